@@ -1,0 +1,41 @@
+# Thin wrapper around CMake. `make run` and `make test` first install whatever
+# Debian packages are missing, then configure and build into build/.
+
+BUILD_DIR   ?= build
+BENCH_DIR   ?= build-bench
+JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+DEBIAN_PACKAGES := cmake make g++ pkg-config ccache \
+	liblua5.1-0-dev zlib1g-dev libbrotli-dev liblzma-dev libpng-dev \
+	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh $(DEBIAN_PACKAGES)
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+configure: deps $(BUILD_DIR)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	cd data && ../$(BUILD_DIR)/bin/kesh-game $(ARGS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_BENCHMARKS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/bin/bench-*; do echo "== $$b"; "$$b"; done
+
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)

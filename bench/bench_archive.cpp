@@ -1,0 +1,176 @@
+// Reading KARC archives: every entry of a generated archive of a few MiB,
+// per method, through the file system, against calling the decoders
+// directly on the same stored bytes.
+
+#include <benchmark/benchmark.h>
+#include <brotli/decode.h>
+#include <lzma.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/archive.h"
+#include "files/karc_format.h"
+#include "files/karc_writer.h"
+
+using namespace Kesh;
+
+namespace {
+
+constexpr int kEntries = 48;
+constexpr size_t kEntrySize = 96 * 1024;  // 4.5 MiB per archive
+
+// Script-like text with some repetition, so that each method has work.
+std::string entryData(int index) {
+    static const char* const kWords[] = {"local ", "function ", "end\n", "return ", "self.", "patient", "station",
+                                         " = ", "{ x = 10, y = 20 }", "if ", " then\n", "nil", "true", "\"text\""};
+    std::mt19937 rng(static_cast<unsigned>(index) * 7919u + 1u);
+    std::string s;
+    s.reserve(kEntrySize);
+    while (s.size() < kEntrySize) {
+        s += kWords[rng() % 14];
+        if (rng() % 5 == 0) s += std::to_string(rng() % 100000);
+    }
+    s.resize(kEntrySize);
+    return s;
+}
+
+struct Fixture {
+    std::string folder;
+    std::map<int, std::string> archives;                     // method -> archive path
+    std::map<int, std::vector<std::vector<uint8_t>>> packed;  // method -> stored bytes per entry
+    std::vector<std::string> plain;
+
+    Fixture() {
+        folder = (std::filesystem::temp_directory_path() / ("kesh-bench-archive-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < kEntries; ++i) plain.push_back(entryData(i));
+        for (int method : {Karc::MethodStored, Karc::MethodBrotli, Karc::MethodLzma, Karc::MethodZlib}) {
+            Karc::Writer writer;
+            auto& blobs = packed[method];
+            for (int i = 0; i < kEntries; ++i) {
+                writer.add("data/entry" + std::to_string(i) + ".lua", plain[i], method);
+                std::vector<uint8_t> blob;
+                if (method == Karc::MethodStored)
+                    blob.assign(plain[i].begin(), plain[i].end());
+                else
+                    Karc::encode(method, reinterpret_cast<const uint8_t*>(plain[i].data()), plain[i].size(), blob);
+                blobs.push_back(std::move(blob));
+            }
+            const std::string path = folder + "/" + Karc::methodName(method) + ".dat";
+            writer.writeFile(path);
+            archives[method] = path;
+        }
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void setCounters(benchmark::State& state, int method) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kEntries * int64_t(kEntrySize));
+    size_t stored = 0;
+    for (const auto& b : fixture().packed[method]) stored += b.size();
+    state.counters["ratio"] = double(stored) / double(kEntries * kEntrySize);
+}
+
+// Opens and reads every entry through the file system.
+void BM_ArchiveRead(benchmark::State& state) {
+    const int method = static_cast<int>(state.range(0));
+    ArchiveManager fs;
+    if (!fs.mount("bench", utf8string(fixture().archives[method]))) {
+        state.SkipWithError("archive not mounted");
+        return;
+    }
+    std::vector<utf8string> names;
+    for (int i = 0; i < kEntries; ++i) names.emplace_back(("data/entry" + std::to_string(i) + ".lua").c_str());
+    std::vector<char> buffer(kEntrySize);
+    for (auto _ : state) {
+        for (const utf8string& name : names) {
+            auto f = fs.openFile(name);
+            const int n = f ? f->read(buffer.data(), static_cast<int>(buffer.size())) : 0;
+            if (n != static_cast<int>(kEntrySize)) state.SkipWithError("short read");
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+    setCounters(state, method);
+}
+
+// The same bytes handed straight to each library, as a baseline.
+void BM_DirectDecode(benchmark::State& state) {
+    const int method = static_cast<int>(state.range(0));
+    const auto& blobs = fixture().packed[method];
+    std::vector<uint8_t> out(kEntrySize);
+    for (auto _ : state) {
+        for (const auto& blob : blobs) {
+            bool ok = false;
+            switch (method) {
+                case Karc::MethodStored:
+                    std::copy(blob.begin(), blob.end(), out.begin());
+                    ok = true;
+                    break;
+                case Karc::MethodZlib: {
+                    uLongf n = static_cast<uLongf>(out.size());
+                    ok = uncompress(out.data(), &n, blob.data(), static_cast<uLong>(blob.size())) == Z_OK &&
+                         n == out.size();
+                    break;
+                }
+                case Karc::MethodBrotli: {
+                    size_t n = out.size();
+                    ok = BrotliDecoderDecompress(blob.size(), blob.data(), &n, out.data()) ==
+                             BROTLI_DECODER_RESULT_SUCCESS &&
+                         n == out.size();
+                    break;
+                }
+                case Karc::MethodLzma: {
+                    // The format's own properties, dictionary included.
+                    lzma_options_lzma options{};
+                    options.dict_size = Karc::kLzmaDictionarySize;
+                    options.lc = Karc::kLzmaLc;
+                    options.lp = Karc::kLzmaLp;
+                    options.pb = Karc::kLzmaPb;
+                    options.ext_size_low = static_cast<uint32_t>(out.size());
+                    options.ext_size_high = 0;
+                    const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+                    size_t inPos = 0, outPos = 0;
+                    ok = lzma_raw_buffer_decode(filters, nullptr, blob.data(), &inPos, blob.size(), out.data(),
+                                                &outPos, out.size()) == LZMA_OK &&
+                         outPos == out.size();
+                    break;
+                }
+            }
+            if (!ok) state.SkipWithError("decode failed");
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    setCounters(state, method);
+}
+
+// Registered by name: ArchiveRead/zlib, DirectDecode/zlib, ...
+const bool kRegistered = [] {
+    for (int method : {Karc::MethodStored, Karc::MethodBrotli, Karc::MethodLzma, Karc::MethodZlib}) {
+        const std::string name = Karc::methodName(method);
+        benchmark::RegisterBenchmark(("ArchiveRead/" + name).c_str(), BM_ArchiveRead)
+            ->Arg(method)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DirectDecode/" + name).c_str(), BM_DirectDecode)
+            ->Arg(method)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,30 @@
+# Helpers shared by the engine's and the game's CMake files.
+
+# kesh_library(<name> SOURCES ... DEPS ...)
+# A static library whose public include root is engine/ (and game/), so that
+# headers are included as "foundation/utf8string.h", "files/archive.h", ...
+function(kesh_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/game)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# kesh_test_suite(<name> SOURCES ... DEPS ...)
+# One GoogleTest executable; every TEST becomes a ctest entry. Tests run from
+# a scratch folder and with XDG_DATA_HOME pointing into it, so nothing they
+# save reaches the user's data folder.
+function(kesh_test_suite name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} kesh_test_support GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+        KESH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        KESH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(scratch ${PROJECT_BINARY_DIR}/test-scratch/${name})
+    file(MAKE_DIRECTORY ${scratch})
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${scratch}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

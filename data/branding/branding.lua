@@ -1,0 +1,2 @@
+-- Identity of this build of the game.
+GAME_TITLE = "Kesh Hospital"

@@ -1,0 +1,294 @@
+-- Boot script of the engine: the class model, setup copying and the table
+-- serializer. The engine runs it before it registers its native classes.
+
+classes = classes or {}
+
+-- Metamethods a class hands down to the classes derived from it (Lua looks
+-- them up in the metatable itself, without inheritance).
+local inheritedMetamethods = {
+    "__tostring", "__eq", "__lt", "__le", "__concat", "__call", "__len", "__unm",
+    "__add", "__sub", "__mul", "__div", "__mod", "__pow",
+}
+
+-- The class table of that name, or nil.
+function getClass(name)
+    local cls = classes[name]
+    if type(cls) == "table" then
+        return cls
+    end
+    return nil
+end
+
+-- Reading a field an object does not hold: methods and fields of its class
+-- and base classes, then the getter of that name ("__getters"), nearest
+-- class first.
+local function makeIndex(cls)
+    return function(object, key)
+        local c = cls
+        while c do
+            local value = rawget(c, key)
+            if value ~= nil then
+                return value
+            end
+            local getters = rawget(c, "__getters")
+            if getters then
+                local getter = rawget(getters, key)
+                if getter then
+                    return getter(object)
+                end
+            end
+            c = rawget(c, "__base")
+        end
+        return nil
+    end
+end
+
+-- Writing a field an object does not hold: the setter of that name
+-- ("__setters") in its class or a base class, else a field of its own.
+local function makeNewIndex(cls)
+    return function(object, key, value)
+        local c = cls
+        while c do
+            local setters = rawget(c, "__setters")
+            if setters then
+                local setter = rawget(setters, key)
+                if setter then
+                    setter(object, value)
+                    return
+                end
+            end
+            c = rawget(c, "__base")
+        end
+        rawset(object, key, value)
+    end
+end
+
+-- Makes classes[name] a class inheriting from the class baseName (a root
+-- class without it) and returns it. An existing entry keeps its contents.
+function setupMetatable(name, baseName)
+    local cls = classes[name]
+    if type(cls) ~= "table" then
+        cls = {}
+        classes[name] = cls
+    end
+    local base = nil
+    if baseName ~= nil then
+        base = getClass(baseName)
+    end
+    rawset(cls, "__name", name)
+    rawset(cls, "__base", base)
+    rawset(cls, "__index", makeIndex(cls))
+    rawset(cls, "__newindex", makeNewIndex(cls))
+    if base then
+        for _, event in ipairs(inheritedMetamethods) do
+            if rawget(cls, event) == nil and rawget(base, event) ~= nil then
+                rawset(cls, event, rawget(base, event))
+            end
+        end
+        setmetatable(cls, { __index = base })
+    else
+        setmetatable(cls, nil)
+    end
+    return cls
+end
+
+-- Defines a class in Lua that derives from another (native or Lua) class.
+-- Objects of it are created through the nearest native class of its chain.
+function defineClass(name, baseName)
+    local cls = setupMetatable(name, baseName)
+    rawset(cls, "__scripted", true)
+    return cls
+end
+
+-- The name of the nearest class up the chain of name that the engine
+-- registered natively (not defined through defineClass).
+function getTopMostCppClassName(name)
+    local cls = getClass(name)
+    while cls do
+        if not rawget(cls, "__scripted") then
+            return rawget(cls, "__name")
+        end
+        cls = rawget(cls, "__base")
+    end
+    return nil
+end
+
+-- Copies the fields of a setup table into an object, through its setters.
+-- "class", "setup" and "init" are read by the engine itself.
+local setupKeysKeptByEngine = { class = true, setup = true, init = true }
+
+function copySetupTable(object, setup)
+    if type(object) ~= "table" or type(setup) ~= "table" then
+        return
+    end
+    for key, value in pairs(setup) do
+        if not setupKeysKeptByEngine[key] then
+            object[key] = value
+        end
+    end
+end
+
+-- Every object inherits copySetupTable as a method from the root class.
+classes.LuaObject = classes.LuaObject or {}
+classes.LuaObject.copySetupTable = copySetupTable
+
+-- Whether a value is a table used as an array: its keys are exactly 1..n.
+function table.is_array(value)
+    if type(value) ~= "table" then
+        return false
+    end
+    local n = #value
+    local count = 0
+    for key in pairs(value) do
+        if type(key) ~= "number" or key < 1 or key > n or key % 1 ~= 0 then
+            return false
+        end
+        count = count + 1
+    end
+    return count == n
+end
+
+-- Copies the fields of source into target and returns target.
+-- depth: -1 copies nested tables as new tables all the way down, 1 copies
+-- the values as they are. overwrite: true replaces fields target already
+-- has, false keeps them (nested tables present on both sides are merged).
+local function copyInto(target, source, depth, overwrite, seen)
+    for key, value in pairs(source) do
+        local current = rawget(target, key)
+        if type(value) == "table" and depth ~= 1 then
+            if seen[value] then
+                rawset(target, key, seen[value])
+            elseif type(current) == "table" and not overwrite then
+                copyInto(current, value, depth, overwrite, seen)
+            else
+                local copy = {}
+                seen[value] = copy
+                copyInto(copy, value, depth, true, seen)
+                rawset(target, key, copy)
+            end
+        elseif current == nil or overwrite then
+            rawset(target, key, value)
+        end
+    end
+    return target
+end
+
+function table.copy_into(target, source, depth, overwrite, unused)
+    if type(target) ~= "table" or type(source) ~= "table" then
+        return target
+    end
+    return copyInto(target, source, depth or -1, overwrite ~= false, { [source] = target })
+end
+
+-- Writing tables as Lua text. Strings are written with %q, so every quote,
+-- bracket, backslash and line break reads back as the same text and never
+-- as code; numbers keep all their digits; functions and other values that
+-- cannot be written are left out.
+local function serializeNumber(n)
+    if n ~= n then
+        return "(0/0)"
+    elseif n == math.huge then
+        return "math.huge"
+    elseif n == -math.huge then
+        return "-math.huge"
+    elseif n % 1 == 0 and n > -1e15 and n < 1e15 then
+        return string.format("%d", n)
+    end
+    return string.format("%.17g", n)
+end
+
+local function serializeKey(key)
+    local t = type(key)
+    if t == "string" then
+        return "[" .. string.format("%q", key) .. "]"
+    elseif t == "number" then
+        return "[" .. serializeNumber(key) .. "]"
+    elseif t == "boolean" then
+        return "[" .. tostring(key) .. "]"
+    end
+    return nil
+end
+
+local function serializeValue(value, indent, out, active)
+    local t = type(value)
+    if t == "string" then
+        out[#out + 1] = string.format("%q", value)
+    elseif t == "number" then
+        out[#out + 1] = serializeNumber(value)
+    elseif t == "boolean" then
+        out[#out + 1] = tostring(value)
+    elseif t == "table" then
+        if active[value] then
+            out[#out + 1] = "nil"
+            return
+        end
+        active[value] = true
+        out[#out + 1] = "{\n"
+        local keys = {}
+        for key in pairs(value) do
+            if serializeKey(key) then
+                keys[#keys + 1] = key
+            end
+        end
+        table.sort(keys, function(a, b)
+            local ta, tb = type(a), type(b)
+            if ta ~= tb then
+                return ta < tb
+            end
+            if ta == "boolean" then
+                return (a and 1 or 0) < (b and 1 or 0)
+            end
+            return a < b
+        end)
+        local inner = indent .. "\t"
+        for _, key in ipairs(keys) do
+            local v = value[key]
+            local vt = type(v)
+            if vt == "string" or vt == "number" or vt == "boolean" or vt == "table" then
+                out[#out + 1] = inner .. serializeKey(key) .. " = "
+                serializeValue(v, inner, out, active)
+                out[#out + 1] = ",\n"
+            end
+        end
+        out[#out + 1] = indent .. "}"
+        active[value] = nil
+    else
+        out[#out + 1] = "nil"
+    end
+end
+
+-- Writes value to the file at path as Lua text that, when run, stores an
+-- equal table under name ("a.b" stores field b of the global table a).
+-- Returns the text written and nil, or an error text and true.
+function serializeTable(name, value, path, format)
+    if type(name) ~= "string" or name == "" then
+        return "serializeTable: no name", true
+    end
+    local out = {}
+    local prefix = nil
+    for part in string.gmatch(name, "[^%.]+") do
+        if prefix then
+            out[#out + 1] = prefix .. " = " .. prefix .. " or {}\n"
+            prefix = prefix .. "[" .. string.format("%q", part) .. "]"
+        else
+            if not string.match(part, "^[%a_][%w_]*$") then
+                return "serializeTable: bad name " .. name, true
+            end
+            prefix = part
+        end
+    end
+    out[#out + 1] = prefix .. " = "
+    serializeValue(value, "", out, {})
+    out[#out + 1] = "\n"
+    local text = table.concat(out)
+    local file, err = io.open(path, "wb")
+    if not file then
+        return "serializeTable: " .. tostring(err), true
+    end
+    local ok, writeErr = file:write(text)
+    file:close()
+    if not ok then
+        return "serializeTable: " .. tostring(writeErr), true
+    end
+    return text, nil
+end

@@ -1,0 +1,2 @@
+-- Runs once every native class is registered. Lua classes that the game's
+-- scripts share are defined here with defineClass(name, baseName).

@@ -1,0 +1,274 @@
+// Start-up, frame loop and shutdown of the application object.
+
+#include "foundation/application.h"
+
+#include <cstdlib>
+
+#include "files/archive.h"
+#include "foundation/file_stream.h"
+#include "foundation/lua_binding.h"
+#include "foundation/object_factory.h"
+#include "foundation/lua_state.h"
+#include "foundation/platform_utils.h"
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include "scene/frame_tasks.h"
+#include "scene/task_manager.h"
+
+namespace Kesh {
+
+namespace {
+
+// Entries of the script table "texts" for number formatting.
+bool scriptTextLookup(const char* id, utf8string& out) {
+    Application* app = Application::instance;
+    if (!app || !app->getLuaState()) return false;
+    LuaVar text = app->getLuaState()->getGlobals().get("texts").get(id);
+    if (!text.isString()) return false;
+    out = text.toString();
+    return true;
+}
+
+// Empties a member before the object it held goes, so that code run by
+// that object's destructor finds the member already empty.
+template <typename T>
+void releaseMember(std::shared_ptr<T>& member) {
+    std::shared_ptr<T> old = std::move(member);
+    member.reset();
+    old.reset();
+}
+
+}  // namespace
+
+Application::Application(const utf8string& script)
+    : fileSystem(std::make_shared<ArchiveManager>()), scriptName(script), gameId("<untitled>") {
+    std::srand(Platform::timeGetTime());
+    luaState = std::make_shared<LuaState>(this);
+    setFileOpener([this](const utf8string& path) { return openFile(path); });
+    setTextLookup(scriptTextLookup);
+    // Closing without a window (headless runs with a frame limit) ends the
+    // frame loop as closing the window does.
+    Platform::setThreadMessageHandler([this](const Platform::MSG& msg) {
+        if (msg.message == Platform::WM_CLOSE) quit();
+    });
+}
+
+Application::~Application() {
+    Application::writeShutdownFlag();
+    Application::shutdown();
+    Platform::setThreadMessageHandler(nullptr);
+    setTextLookup(nullptr);
+    setFileOpener(nullptr);
+}
+
+std::shared_ptr<FileStream> Application::openFile(const utf8string& path) {
+    return Kesh::openFile(fileSystem.get(), path);
+}
+
+void Application::run() {
+    init();
+    if (running) {
+        mainLoop();
+        writeShutdownFlag();
+    }
+    close();
+}
+
+void Application::close() { shutdown(); }
+
+void Application::init() {
+    const char* const dataFiles[] = {"install.dat", "main.dat", "main_en.dat"};
+    bool found = false;
+    for (const char* name : dataFiles) {
+        if ((found = findDataFolder(name))) break;
+    }
+    if (!found) found = findDataFolder(scriptName);
+    if (!found) {
+        debugPrintf("Error: Couldn't find '%s' nor 'main.dat'\n", scriptName.c_str());
+        running = false;
+    }
+    initLua();
+    if (!running) return;
+    runApplicationScript();
+    if (!running) return;
+    if (!taskManager) {
+        // Without a task manager no frame can run: refuse to start rather
+        // than run an application that can never draw or react.
+        debugPrintf("Error: '%s' has no \"TaskManager\" entry; the application cannot run frames\n",
+                    scriptName.c_str());
+        running = false;
+        return;
+    }
+    startServices();
+    if (!running) return;
+    start();
+    if (!running) return;
+    runFrame();
+}
+
+void Application::runFrame() {
+    taskManager->stampClock();
+    taskManager->update();
+    Platform::onFrameEnd();
+}
+
+bool Application::findDataFolder(const utf8string& fileName) {
+    const std::string remembered = Platform::GetCurrentDirectory();
+    std::string exePath = Platform::GetModuleFileName();
+    size_t cut = exePath.find_last_of("\\/");
+    std::string exeFolder = cut == std::string::npos ? std::string() : exePath.substr(0, cut);
+    if (!exeFolder.empty()) Platform::SetCurrentDirectory(exeFolder);
+
+    const std::string e = exeFolder.empty() ? std::string() : exeFolder + "/";
+    const std::string candidates[] = {remembered,         exeFolder,       e + "../../package", e + "../package",
+                                      e + "package",      e + "../../data", e + "../data",      e + "data"};
+    for (const std::string& candidate : candidates) {
+        dataFolder = utf8string(candidate);
+        Platform::SetCurrentDirectory(candidate);
+        Platform::DWORD attrs = Platform::GetFileAttributes(fileName.bytes());
+        if (attrs != Platform::INVALID_FILE_ATTRIBUTES && !(attrs & Platform::FILE_ATTRIBUTE_DIRECTORY)) return true;
+    }
+    Platform::SetCurrentDirectory(remembered);
+    return false;
+}
+
+void Application::initLua() {
+    LuaState* state = luaState.get();
+    if (state && state->getInterpreter()) {
+        LuaVar engine = state->getEngineTable();
+        setLuaFunction(engine["exitApp"], [this]() { setRunning(false); });
+        for (const char* name : {"texts", "setups", "scenes", "dialogs", "blueprints"}) {
+            LuaTableRef global = state->getGlobal(name);
+            if (global.isNil()) global.setNewTable();
+        }
+    }
+    if (state) state->runFile("branding/branding.lua", false, -1.0f);
+    mountArchives();
+    if (fileSystem && fileSystem->fileExists("engine/core.lua")) {
+        if (state) state->runFile("engine/core.lua", true, 0.1f);
+        objectFactory = std::make_shared<ObjectFactory>(state);
+        registerFactories();
+        if (state) state->runFile("engine/engine_classes.lua", true, 0.2f);
+        if (state) LuaObject::registerLua(state);
+    } else {
+        running = false;
+    }
+}
+
+void Application::mountArchives() {
+    if (!fileSystem) return;
+    const utf8string base = dataFolder.empty() ? utf8string() : dataFolder + "/";
+    fileSystem->mount("work", dataFolder);
+    fileSystem->mount("main.dat", base + "main%l.dat");
+    fileSystem->mount("install.dat", base + "install%l.dat");
+    fileSystem->mount("1.dat", base + "1%l.dat");
+    if (!fileSystem->mount("loc1", base + "%L")) fileSystem->mount("loc1", "%L");
+    fileSystem->mount("loc2", base + "localization/%L");
+    if (!base.empty()) fileSystem->mount("loc3", "localization/%L");
+}
+
+bool Application::runApplicationScript() {
+    if (!luaState) return false;
+    LuaVar list = luaState->runFile(scriptName, true, 9999.0f);
+    if (!list.isTable()) return false;
+    for (auto it = list.begin(); !it.atEnd(); ++it) {
+        setupSubsystem(it.value);
+        Platform::MSG msg;
+        while (running && Platform::PeekMessage(&msg, nullptr, 0, 0, Platform::PM_REMOVE)) {
+            Platform::TranslateMessage(&msg);
+            Platform::DispatchMessage(&msg);
+        }
+        if (!running) break;
+    }
+    return true;
+}
+
+void Application::setupSubsystem(const LuaVar& setup) {
+    const utf8string name = setup.get("name").toString();
+    if (name == "Application") {
+        gameId = setup.get("gameId").toString();
+        if (luaState) {
+            luaState->getGlobal("language") = setup.get("language");
+            LuaVar version = setup.get("gameVersion");
+            if (version.isString()) luaState->getGlobal("gameVersion") = version;
+        }
+    } else if (name == "TaskManager") {
+        createTaskManager(setup);
+    } else if (name == "Lua") {
+        createDataManager(setup);
+        LuaVar files = setup.get("files");
+        for (auto it = files.begin(); !it.atEnd(); ++it) {
+            const LuaVar& entry = it.value;
+            float priority = entry.get("reloadable") == false ? -1.0f : 9999.0f;
+            float prio = 0.0f;
+            if (entry.getFloat("prio", prio)) priority = prio;
+            const utf8string file = entry.get("file").toString();
+            const bool flag = !entry.get("optional").isTrue();
+            if (luaState) luaState->runFile(file, flag, priority);
+        }
+    }
+    // The other services are created here as their subsystems are built;
+    // names without a service ("DownloadManager", "Log" ...) do nothing.
+}
+
+void Application::createTaskManager(const LuaVar& setup) {
+    taskManager = std::make_shared<TaskManagerTimed>();
+    LuaVar maxFps = setup.get("maxFps");
+    if (maxFps.isTrue()) taskManager->setMaxFps(maxFps.toInt());
+}
+
+void Application::createDataManager(const LuaVar&) {}
+void Application::createPlayerManager(const LuaVar&) {}
+void Application::createResourceManager(const LuaVar&) {}
+void Application::createGameSettings(const LuaVar&) {}
+
+void Application::startServices() {
+    updateTask = std::make_shared<TaskTickUpdate>();
+    if (taskManager) taskManager->addTaskAndLink(updateTask);
+    addListener(updateTask.get());
+    onServicesStarted();
+}
+
+void Application::mainLoop() {
+    while (running) {
+        Platform::MSG msg;
+        if (Platform::PeekMessage(&msg, nullptr, 0, 0, Platform::PM_REMOVE)) {
+            Platform::TranslateMessage(&msg);
+            Platform::DispatchMessage(&msg);
+            continue;
+        }
+        runFrame();
+    }
+}
+
+utf8string Application::getSavedDataDir() { return utf8string(); }
+
+void Application::writeShutdownFlag() {}
+
+void Application::shutdown() {
+    releaseMember(dataManager);
+    releaseMember(playerManager);
+    releaseMember(resourceManager);
+    releaseMember(objectFactory);
+    releaseMember(particleManager);
+    releaseMember(taskManager);
+    if (updateTask) removeListener(updateTask.get());
+    releaseMember(renderTask);
+    releaseMember(updateTask);
+    releaseMember(purgeTask);
+    releaseMember(inputHandler);
+    releaseMember(soundManager);
+    releaseMember(settings);
+    releaseMember(cheatManager);
+    releaseMember(sceneManager);
+    releaseMember(animTree);
+    releaseMember(renderer);
+    if (luaState) {
+        luaState->close();
+        releaseMember(luaState);
+    }
+}
+
+void Application::dispatch(const Message& message) { MessageSender::dispatch(message); }
+
+}  // namespace Kesh

@@ -1,0 +1,30 @@
+// The engine's own factories, in the order the application registers them:
+// shared factories first, then node factories. Each engine class joins this
+// list when it is built; the classes still to come are kept in their places
+// as comments, so that the order stays visible in one place. The setup
+// entries register further factories as they create their services
+// ("SceneManager": Dialog, Scene, SceneTransition, Layer again; "Renderer":
+// Image, Font; "SoundManager": Stream, Sound).
+
+#include "foundation/application.h"
+#include "foundation/object_factory.h"
+
+namespace Kesh {
+
+void Application::registerFactories() {
+    ObjectFactory* factory = objectFactory.get();
+    if (!factory) return;
+    // Shared factories:
+    //   "AnimTree" (AnimTree, given the Lua state), "Mask" (MaskResource),
+    //   "Pyro" (ParticleResource), "DialogPainter", "DialogPainterEx",
+    //   "Modifier", "ModifierGroup", "ModifierAlpha", "ModifierScale",
+    //   "ModifierFraction", "ModifierFrame", "ModifierDelay",
+    //   "ModifierObsolete", "ModifierNumberSpinner" (a ModifierFraction),
+    //   "ModifierPositionLine".
+    // Node factories:
+    //   "Layer", "GameNode", "SoundNode", "Sprite", "Button", "ButtonURL",
+    //   "Label", "InputLabel", "LabelLetters", "ParticleEffect",
+    //   "ScrollPanel", "Slider", "Switch", "TheoraVideo".
+}
+
+}  // namespace Kesh

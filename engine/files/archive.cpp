@@ -1,0 +1,507 @@
+#include "files/archive.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "files/karc_format.h"
+#include "files/paths.h"
+#include "foundation/platform_utils.h"
+#include "foundation/scramble.h"
+
+namespace Kesh {
+
+namespace {
+
+std::string forwardSlashes(std::string s) {
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+bool seekTo(FILE* f, uint64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0; }
+
+bool isFolderHandle(FILE* f) {
+    struct stat st;
+    return fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool readU16(FILE* f, uint16_t& v) {
+    uint8_t b[2];
+    if (std::fread(b, 1, 2, f) != 2) return false;
+    v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return true;
+}
+
+bool readU32(FILE* f, uint32_t& v) {
+    uint8_t b[4];
+    if (std::fread(b, 1, 4, f) != 4) return false;
+    v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    return true;
+}
+
+bool readName(FILE* f, std::string& name) {
+    uint16_t n;
+    if (!readU16(f, n)) return false;
+    name.resize(n);
+    return n == 0 || std::fread(name.data(), 1, n, f) == n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// ArchiveFile
+
+ArchiveFile::ArchiveFile(Archive* owner, const utf8string& path, FILE* file, uint32_t start, uint32_t size, int storage)
+    : owner_(owner), path_(path), file_(file), start_(start), size_(size), storage_(storage) {}
+
+ArchiveFile::~ArchiveFile() {
+    closeHandle();
+    if (owner_) owner_->detach(this);
+}
+
+std::shared_ptr<ArchiveFile> ArchiveFile::openFromDisk(const utf8string& path) {
+    FILE* f = openFileUtf8(path, "rb");
+    if (!f) return nullptr;
+    if (isFolderHandle(f)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return std::shared_ptr<ArchiveFile>(new ArchiveFile(nullptr, path, f, 0, 0, FileStream::Disk));
+}
+
+utf8string ArchiveFile::getPath() const {
+    if (owner_ && !owner_->getPath().empty()) return owner_->getPath() + path_;
+    return path_;
+}
+
+void ArchiveFile::open() {
+    if (storage_ == FileStream::Memory || file_) return;
+    if (storage_ == FileStream::ArchiveInPlace) {
+        if (!owner_) return;
+        file_ = openFileUtf8(owner_->getPath(), "rb");
+    } else {
+        file_ = openFileUtf8(getPath(), "rb");
+    }
+    if (file_) seekTo(file_, uint64_t(start_) + position_);
+}
+
+int ArchiveFile::read(void* buffer, int count) {
+    if (!buffer || count <= 0) return 0;
+    if (storage_ == FileStream::Memory) {
+        if (!buffer_ || position_ >= size_) return 0;
+        const uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(count), size_ - position_);
+        std::memcpy(buffer, buffer_ + position_, n);
+        position_ += n;
+        return static_cast<int>(n);
+    }
+    if (!file_) return 0;
+    size_t want = static_cast<size_t>(count);
+    if (storage_ == FileStream::ArchiveInPlace) {
+        if (position_ >= size_) return 0;
+        want = std::min<size_t>(want, size_ - position_);
+    }
+    want = std::min<size_t>(want, UINT32_MAX - position_);
+    const size_t n = std::fread(buffer, 1, want, file_);
+    position_ += static_cast<uint32_t>(n);
+    return static_cast<int>(n);
+}
+
+uint32_t ArchiveFile::seek(int64_t offset, int origin) {
+    const uint32_t size = getSize();
+    // Anything beyond the 32-bit range ends up at one of the bounds anyway.
+    offset = std::clamp<int64_t>(offset, -(int64_t(1) << 33), int64_t(1) << 33);
+    int64_t target;
+    switch (origin) {
+        case 0: target = offset; break;
+        case 1: target = int64_t(position_) + offset; break;
+        case 2: target = int64_t(size) - offset; break;
+        default: return position_;
+    }
+    const uint32_t next = static_cast<uint32_t>(std::clamp<int64_t>(target, 0, size));
+    const bool changed = next != position_;
+    position_ = next;
+    if (storage_ != FileStream::Memory) {
+        if (!file_) {
+            open();  // positions the new handle itself
+        } else if (changed) {
+            seekTo(file_, uint64_t(start_) + position_);
+        }
+    }
+    return position_;
+}
+
+uint32_t ArchiveFile::getSize() {
+    if (storage_ == FileStream::Disk && size_ == 0) {
+        open();
+        if (file_ && fseeko(file_, 0, SEEK_END) == 0) {
+            const off_t length = ftello(file_);
+            if (length > 0) size_ = static_cast<uint32_t>(std::min<off_t>(length, UINT32_MAX));
+            seekTo(file_, uint64_t(start_) + position_);
+        }
+    }
+    return size_;
+}
+
+uint8_t* ArchiveFile::loadIntoMemory() {
+    if (storage_ == FileStream::Memory) return buffer_;
+    open();
+    if (!file_) return nullptr;
+    const uint32_t size = getSize();
+    if (size > Karc::kMaxInMemorySize) return nullptr;
+    auto* data = static_cast<uint8_t*>(std::malloc(size_t(size) + 2));
+    if (!data) return nullptr;
+    data[size] = 0;
+    data[size + 1] = 0;
+    if (!seekTo(file_, start_) || std::fread(data, 1, size, file_) != size) {
+        // The file is shorter than it says (changed on disk, cut archive).
+        std::free(data);
+        seekTo(file_, uint64_t(start_) + position_);
+        return nullptr;
+    }
+    std::fclose(file_);
+    file_ = nullptr;
+    buffer_ = data;
+    storage_ = FileStream::Memory;
+    start_ = 0;
+    return buffer_;
+}
+
+bool ArchiveFile::descramble() {
+    if (descramblePending_ == 0) return false;
+    uint8_t* data = loadIntoMemory();
+    if (!data || storage_ != FileStream::Memory) return false;
+    descrambleBuffer(data, size_);
+    descramblePending_ = 0;
+    return true;
+}
+
+void ArchiveFile::closeHandle() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (buffer_) {
+        std::free(buffer_);
+        buffer_ = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Archive
+
+Archive::Archive(const utf8string& name, const utf8string& path, int kind)
+    : name_(name), path_(forwardSlashes(path.bytes())), kind_(kind) {
+    if (kind_ == KindFolder && !path_.empty() && !path_.endsWith("/")) path_ += "/";
+}
+
+Archive::~Archive() {
+    // Files still open lose their handle and their owner: they cannot be
+    // reopened once the root is gone.
+    KeshVector<ArchiveFile*> files;
+    files.swap(openFiles_);
+    for (ArchiveFile* f : files) {
+        f->closeHandle();
+        f->owner_ = nullptr;
+    }
+    if (handle_) std::fclose(handle_);
+}
+
+bool Archive::readDirectory() {
+    if (kind_ == KindFolder || root_) return true;
+    FILE* f = openFileUtf8(path_, "rb");
+    if (!f) return false;
+    uint64_t fileSize = 0;
+    if (fseeko(f, 0, SEEK_END) == 0) {
+        const off_t length = ftello(f);
+        if (length > 0) fileSize = static_cast<uint64_t>(length);
+    }
+    if (!seekTo(f, 0) || !parseDirectory(f, fileSize)) {
+        std::fclose(f);
+        root_ = nullptr;
+        folders_.clear();
+        entries_.clear();
+        return false;
+    }
+    handle_ = f;
+    return true;
+}
+
+bool Archive::parseDirectory(FILE* f, uint64_t fileSize) {
+    uint8_t header[Karc::kHeaderSize];
+    if (std::fread(header, 1, sizeof header, f) != sizeof header) return false;
+    if (std::memcmp(header, Karc::kMagic, 4) != 0) return false;
+    auto u32At = [&](int at) {
+        return uint32_t(header[at]) | (uint32_t(header[at + 1]) << 8) | (uint32_t(header[at + 2]) << 16) |
+               (uint32_t(header[at + 3]) << 24);
+    };
+    if (u32At(4) != Karc::kVersion) return false;
+    const uint32_t base = u32At(8);
+
+    folders_.clear();
+    entries_.clear();
+    root_ = &folders_.emplace_back();
+    ArchiveFolder* current = root_;
+    std::vector<ArchiveFolder*> open;
+
+    for (;;) {
+        const int op = std::fgetc(f);
+        if (op == EOF) return false;
+        switch (op) {
+            case Karc::OpOpenFolder: {
+                std::string name;
+                if (!readName(f, name)) return false;
+                ArchiveFolder& folder = folders_.emplace_back();
+                folder.name = std::move(name);
+                folder.next = current->children;
+                current->children = &folder;
+                open.push_back(current);
+                current = &folder;
+                break;
+            }
+            case Karc::OpCloseFolder:
+                // A close without an open folder means nothing: ignored.
+                if (!open.empty()) {
+                    current = open.back();
+                    open.pop_back();
+                }
+                break;
+            case Karc::OpFile: {
+                std::string name;
+                uint32_t offset, stored, unpacked;
+                const bool ok = readName(f, name) && readU32(f, offset) && readU32(f, stored) && readU32(f, unpacked);
+                const int method = ok ? std::fgetc(f) : EOF;
+                if (method == EOF) return false;
+                ArchiveEntry& entry = entries_.emplace_back();
+                entry.name = std::move(name);
+                entry.storedSize = stored;
+                entry.unpackedSize = unpacked;
+                entry.method = static_cast<int8_t>(method);
+                // The directory is not trusted: the data must lie inside the
+                // file (base + offset may not wrap), and a compressed entry
+                // may not ask for more memory than an entry can take.
+                const uint64_t start = uint64_t(base) + offset;
+                entry.readable = start <= UINT32_MAX && start + stored <= fileSize &&
+                                 (entry.isStored() ||
+                                  (stored <= Karc::kMaxInMemorySize && unpacked <= Karc::kMaxInMemorySize));
+                entry.offset = entry.readable ? static_cast<uint32_t>(start) : 0;
+                entry.next = current->files;
+                current->files = &entry;
+                break;
+            }
+            case Karc::OpSkip: {
+                uint32_t n;
+                if (!readU32(f, n)) return false;
+                // Skipping past the end makes the next opcode read fail.
+                if (fseeko(f, static_cast<off_t>(n), SEEK_CUR) != 0) return false;
+                break;
+            }
+            case Karc::OpEnd:
+                return true;
+            default:
+                break;  // unknown opcodes are skipped
+        }
+    }
+}
+
+const ArchiveEntry* Archive::lookup(const std::string& path) const {
+    const ArchiveFolder* folder = root_;
+    if (!folder) return nullptr;
+    size_t from = 0;
+    for (size_t slash; (slash = path.find('/', from)) != std::string::npos; from = slash + 1) {
+        const std::string_view component(path.data() + from, slash - from);
+        const ArchiveFolder* child = folder->children;
+        while (child && child->name != component) child = child->next;
+        if (!child) return nullptr;
+        folder = child;
+    }
+    const std::string_view name(path.data() + from, path.size() - from);
+    for (const ArchiveEntry* e = folder->files; e; e = e->next)
+        if (e->name == name) return e;
+    return nullptr;
+}
+
+const ArchiveEntry* Archive::findEntry(const utf8string& path) {
+    if (kind_ != KindArchive || !readDirectory()) return nullptr;
+    const std::string p = forwardSlashes(path.bytes());
+    if (const ArchiveEntry* e = lookup(p)) return e;
+    return lookup(getLanguage().bytes() + "/" + p);
+}
+
+bool Archive::hasFile(const utf8string& path) {
+    if (kind_ == KindArchive) return findEntry(path) != nullptr;
+    return isRegularFile(path_ + utf8string(forwardSlashes(path.bytes())));
+}
+
+std::shared_ptr<ArchiveFile> Archive::openFile(const utf8string& path) {
+    if (kind_ == KindFolder) {
+        FILE* f = openFileUtf8(path_ + utf8string(forwardSlashes(path.bytes())), "rb");
+        if (!f) return nullptr;
+        if (isFolderHandle(f)) {
+            std::fclose(f);
+            return nullptr;
+        }
+        std::shared_ptr<ArchiveFile> file(new ArchiveFile(this, path, f, 0, 0, FileStream::Disk));
+        openFiles_.pushBack(file.get());
+        return file;
+    }
+
+    const ArchiveEntry* entry = findEntry(path);
+    if (!entry || !entry->readable) return nullptr;
+    FILE* f = openFileUtf8(path_, "rb");
+    if (!f) return nullptr;
+    std::shared_ptr<ArchiveFile> file(
+        new ArchiveFile(this, path, f, entry->offset, entry->storedSize, FileStream::ArchiveInPlace));
+    if (!seekTo(f, entry->offset)) return nullptr;
+
+    if (!entry->isStored()) {
+        // Compressed entries are decoded whole into memory. A failure leaves
+        // the file unreadable: its stored bytes are not its content.
+        std::vector<uint8_t> packed(entry->storedSize);
+        if (std::fread(packed.data(), 1, packed.size(), f) != packed.size()) return nullptr;
+        auto* out = static_cast<uint8_t*>(std::malloc(size_t(entry->unpackedSize) + 2));
+        if (!out) return nullptr;
+        if (!Karc::decode(entry->method, packed.data(), packed.size(), out, entry->unpackedSize)) {
+            std::free(out);
+            return nullptr;
+        }
+        out[entry->unpackedSize] = 0;  // like loadIntoMemory: two zero bytes follow the content
+        out[entry->unpackedSize + 1] = 0;
+        file->closeHandle();
+        file->buffer_ = out;
+        file->storage_ = FileStream::Memory;
+        file->size_ = entry->unpackedSize;
+        file->start_ = 0;
+    }
+    openFiles_.pushBack(file.get());
+    return file;
+}
+
+void Archive::listFiles(const utf8string& folder, KeshVector<utf8string>& out) {
+    const std::string folderText = forwardSlashes(folder.bytes());
+    if (kind_ == KindFolder) {
+        const std::string dirPath = path_.bytes() + folderText;
+        DIR* dir = opendir(dirPath.empty() ? "." : dirPath.c_str());
+        if (!dir) return;
+        std::vector<std::string> names;
+        while (const dirent* d = readdir(dir)) {
+            if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+            names.emplace_back(d->d_name);
+        }
+        closedir(dir);
+        // The order of a folder's listing is the order of the names, the
+        // same on every machine.
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            utf8string full(dirPath + name);
+            if (isRegularFile(full)) out.pushBack(full);
+        }
+        return;
+    }
+
+    if (!readDirectory()) return;
+    const ArchiveFolder* current = root_;
+    size_t from = 0;
+    for (size_t slash; (slash = folderText.find('/', from)) != std::string::npos; from = slash + 1) {
+        const std::string_view component(folderText.data() + from, slash - from);
+        const ArchiveFolder* child = current->children;
+        while (child && child->name != component) child = child->next;
+        if (!child) return;
+        current = child;
+    }
+    if (from != folderText.size()) return;  // the folder text does not end in '/'
+    for (const ArchiveEntry* e = current->files; e; e = e->next) out.pushBack(utf8string(folderText + e->name));
+}
+
+void Archive::forEachEntry(const std::function<void(const std::string& path, const ArchiveEntry& entry)>& visit) {
+    if (kind_ != KindArchive || !readDirectory()) return;
+    // The lists run backwards; walk them in directory order, depth first,
+    // without recursion (a directory may nest very deeply).
+    std::vector<std::pair<const ArchiveFolder*, std::string>> pending{{root_, std::string()}};
+    while (!pending.empty()) {
+        auto [folder, prefix] = std::move(pending.back());
+        pending.pop_back();
+        std::vector<const ArchiveEntry*> files;
+        for (const ArchiveEntry* e = folder->files; e; e = e->next) files.push_back(e);
+        for (auto it = files.rbegin(); it != files.rend(); ++it) visit(prefix + (*it)->name, **it);
+        // Children pushed in list order pop in directory order.
+        for (const ArchiveFolder* c = folder->children; c; c = c->next) pending.emplace_back(c, prefix + c->name + "/");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// ArchiveManager
+
+namespace {
+
+std::shared_ptr<Archive> makeRoot(const utf8string& name, const utf8string& path) {
+    if (path.empty() || isDirectory(path)) return std::make_shared<Archive>(name, path, Archive::KindFolder);
+    if (!isRegularFile(path)) return nullptr;
+    auto root = std::make_shared<Archive>(name, path, Archive::KindArchive);
+    if (!root->readDirectory()) return nullptr;
+    return root;
+}
+
+}  // namespace
+
+ArchiveManager::ArchiveManager() { roots_.pushBack(std::make_shared<Archive>("root", "", Archive::KindFolder)); }
+
+ArchiveManager::~ArchiveManager() = default;
+
+std::shared_ptr<Archive> ArchiveManager::mount(const utf8string& name, const utf8string& path) {
+    const utf8string language = getLanguage();
+    utf8string expanded = path;
+    expanded.replaceAll("%L", language + ".lproj");
+    if (expanded.contains("%l")) {
+        // The localized twin goes in first, so that it is searched after
+        // the plain archive. Its path is used as it is: no second expansion.
+        utf8string twin = expanded;
+        twin.replaceAll("%l", "_" + utf8string::foldCase(language));
+        if (auto root = makeRoot(name + "_loc", twin)) {
+            for (int i = roots_.size() - 1; i >= 0; --i)
+                if (roots_[i]->getName() == root->getName()) roots_.erase(i);
+            roots_.insert(0, root);
+        }
+        expanded.removeAll("%l");
+    }
+    std::shared_ptr<Archive> root = makeRoot(name, expanded);
+    if (!root) return nullptr;
+    for (int i = roots_.size() - 1; i >= 0; --i)
+        if (roots_[i]->getName() == name) roots_.erase(i);
+    roots_.insert(0, root);
+    return root;
+}
+
+bool ArchiveManager::fileExists(const utf8string& path) {
+    for (int i = 0; i < roots_.size(); ++i)
+        if (roots_[i]->hasFile(path)) return true;
+    return false;
+}
+
+std::shared_ptr<ArchiveFile> ArchiveManager::openFile(const utf8string& path) {
+    for (int i = 0; i < roots_.size(); ++i) {
+        const std::shared_ptr<Archive> root = roots_[i];
+        if (auto file = root->openFile(path)) return file;
+    }
+    return nullptr;
+}
+
+void ArchiveManager::listFiles(const utf8string& folder, KeshVector<utf8string>& out) {
+    utf8string text = toForwardSlashes(folder);
+    if (!text.empty() && !text.endsWith("/")) text += "/";
+    for (int i = 0; i < roots_.size(); ++i) {
+        const std::shared_ptr<Archive> root = roots_[i];
+        root->listFiles(text, out);
+    }
+}
+
+std::shared_ptr<ArchiveFile> openFile(ArchiveManager* fileSystem, const utf8string& path) {
+    if (fileSystem) return fileSystem->openFile(path);
+    return ArchiveFile::openFromDisk(path);
+}
+
+}  // namespace Kesh

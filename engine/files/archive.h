@@ -1,0 +1,179 @@
+#pragma once
+// The file system: an ordered list of mount roots (folders on disk and KARC
+// archive files), searched from the most recently mounted one, and the file
+// stream that every loader reads, whatever the file's origin.
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/file_stream.h"
+#include "foundation/kesh_vector.h"
+#include "foundation/utf8string.h"
+
+namespace Kesh {
+
+class Archive;
+
+// A file entry of an archive's directory.
+struct ArchiveEntry {
+    std::string name;
+    uint32_t offset = 0;        // absolute: base offset + data offset
+    uint32_t storedSize = 0;
+    uint32_t unpackedSize = 0;
+    int method = 0;             // the signed method byte
+    ArchiveEntry* next = nullptr;
+    // False when the directory places the data outside the archive file
+    // (also when base + offset overflows) or asks for more memory than an
+    // entry may take: such an entry exists but cannot be opened.
+    bool readable = true;
+
+    bool isStored() const { return unpackedSize == 0 || unpackedSize == storedSize; }
+};
+
+// A folder of an archive's directory. Both lists hold their items in
+// reverse directory order, so among equal names the later one is found.
+struct ArchiveFolder {
+    std::string name;
+    ArchiveEntry* files = nullptr;
+    ArchiveFolder* children = nullptr;
+    ArchiveFolder* next = nullptr;
+};
+
+// An open file: a loose file on disk read in place (storage 0), a slice of
+// an archive file read in place (storage 1) or a buffer in memory (storage
+// 2, decoded archive entries and files loaded into memory).
+class ArchiveFile : public FileStream {
+public:
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+    ~ArchiveFile() override;
+
+    // Opens a path from disk ("rb") as a storage-0 file with no owner; empty
+    // when it cannot be opened or names a folder.
+    static std::shared_ptr<ArchiveFile> openFromDisk(const utf8string& path);
+
+    // Reopens a closed handle of a storage-0 or storage-1 file at its
+    // position (a storage-1 file needs its owner).
+    void open();
+    int read(void* buffer, int count) override;
+    // origin 0: from the start, 1: from the position, 2: size - offset.
+    // The result is clamped to 0..size.
+    uint32_t seek(int64_t offset, int origin) override;
+    uint32_t getSize() override;
+    uint32_t getPosition() const override { return position_; }
+    // The content in a buffer of size + 2 bytes, the last two zero; the
+    // file becomes a memory file. Null when it cannot be read.
+    uint8_t* loadIntoMemory() override;
+    bool descramble() override;
+    bool isDescramblePending() const override { return descramblePending_ != 0; }
+    int getStorage() const override { return storage_; }
+    // The owner's path followed by the requested path (when the owner has
+    // a path), else the requested path.
+    utf8string getPath() const override;
+
+    // Releases the handle (a memory file drops its content).
+    void closeHandle();
+    bool hasHandle() const { return file_ != nullptr || buffer_ != nullptr; }
+    Archive* getOwner() const { return owner_; }
+    const utf8string& getRequestedPath() const { return path_; }
+    uint32_t getStart() const { return start_; }
+
+private:
+    friend class Archive;
+    ArchiveFile(Archive* owner, const utf8string& path, FILE* file, uint32_t start, uint32_t size, int storage);
+
+    Archive* owner_;
+    utf8string path_;
+    FILE* file_ = nullptr;       // storage 0 and 1
+    uint8_t* buffer_ = nullptr;  // storage 2 (malloc)
+    uint32_t start_;
+    uint32_t size_;
+    uint32_t position_ = 0;
+    int storage_;
+    int descramblePending_ = 2;
+};
+
+// One mount root: a folder on disk or a KARC archive file.
+class Archive {
+public:
+    enum Kind { KindFolder = 0, KindArchive = 1 };
+
+    // Turns every '\' of the path into '/'; a folder path that is not empty
+    // gets a trailing '/'.
+    Archive(const utf8string& name, const utf8string& path, int kind);
+    ~Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    const utf8string& getName() const { return name_; }
+    const utf8string& getPath() const { return path_; }
+    int getKind() const { return kind_; }
+
+    // True for a folder; for an archive, reads the directory once.
+    bool readDirectory();
+    // The entry of a path ('\' counts as '/'), tried as is and then under
+    // the language folder ("de/" + path); null when neither is present.
+    const ArchiveEntry* findEntry(const utf8string& path);
+    bool hasFile(const utf8string& path);
+    // Empty when the root has no such file or it cannot be read (also a
+    // compressed entry that does not decode).
+    std::shared_ptr<ArchiveFile> openFile(const utf8string& path);
+    // Appends the files directly in folder (which is empty or ends in '/').
+    void listFiles(const utf8string& folder, KeshVector<utf8string>& out);
+
+    // Every entry of an archive with its full path, in directory order.
+    void forEachEntry(const std::function<void(const std::string& path, const ArchiveEntry& entry)>& visit);
+    int getOpenFileCount() const { return openFiles_.size(); }
+
+private:
+    friend class ArchiveFile;
+    bool parseDirectory(FILE* f, uint64_t fileSize);
+    const ArchiveEntry* lookup(const std::string& path) const;
+    void detach(ArchiveFile* file) { openFiles_.remove(file); }
+
+    utf8string name_;
+    utf8string path_;
+    int kind_;
+    FILE* handle_ = nullptr;
+    ArchiveFolder* root_ = nullptr;
+    std::deque<ArchiveFolder> folders_;  // the directory's nodes, freed with the root
+    std::deque<ArchiveEntry> entries_;
+    KeshVector<ArchiveFile*> openFiles_;
+};
+
+// The file system of the application.
+class ArchiveManager {
+public:
+    // Starts with the folder root "root" (empty path: the current folder),
+    // which stays last: later mounts go in front of it.
+    ArchiveManager();
+    ~ArchiveManager();
+    ArchiveManager(const ArchiveManager&) = delete;
+    ArchiveManager& operator=(const ArchiveManager&) = delete;
+
+    // Mounts a folder or an archive in front of the other roots, replacing a
+    // root of the same name. "%L" in the path becomes the language code +
+    // ".lproj"; a path with "%l" first mounts its localized twin ("%l" ->
+    // "_" + language) as name + "_loc", then itself without "%l". Empty
+    // when the path names neither a folder nor a readable archive.
+    std::shared_ptr<Archive> mount(const utf8string& name, const utf8string& path);
+    bool fileExists(const utf8string& path);
+    std::shared_ptr<ArchiveFile> openFile(const utf8string& path);
+    // Appends the files of one folder (not of its sub-folders) of every root.
+    void listFiles(const utf8string& folder, KeshVector<utf8string>& out);
+
+    const KeshVector<std::shared_ptr<Archive>>& getRoots() const { return roots_; }
+
+private:
+    KeshVector<std::shared_ptr<Archive>> roots_;
+};
+
+// Opens a path through a file system, or straight from disk ("rb", no
+// owner) when there is none.
+std::shared_ptr<ArchiveFile> openFile(ArchiveManager* fileSystem, const utf8string& path);
+
+}  // namespace Kesh

@@ -1,0 +1,28 @@
+#include "files/data_manager.h"
+
+#include "foundation/lua_state.h"
+#include "foundation/lua_var.h"
+#include "foundation/platform_utils.h"
+
+namespace Kesh {
+
+bool DataManager::lookup(const utf8string& id, utf8string* out) const {
+    if (!state_ || !state_->getInterpreter()) return false;
+    const LuaVar texts = state_->getGlobals().get("texts");
+    if (!texts.isTable()) return false;
+    LuaVar value = texts.get(id);
+    if (!value.isString()) value = texts.get(id + "_" + getPlatformName());
+    if (!value.isString()) return false;
+    if (out) *out = value.toString();
+    return true;
+}
+
+utf8string DataManager::getText(const utf8string& id) const {
+    utf8string text;
+    lookup(id, &text);
+    return text;
+}
+
+bool DataManager::hasText(const utf8string& id) const { return lookup(id, nullptr); }
+
+}  // namespace Kesh

@@ -1,0 +1,38 @@
+#pragma once
+// Stack operations on the Lua interpreter that never raise a Lua error.
+// Reading a field of a value that cannot be indexed (a number, a boolean,
+// nil) gives nil instead of an unprotected error that would end the
+// process; metamethods run inside protected calls.
+
+#include <cstdint>
+
+struct lua_State;
+
+namespace Kesh::LuaSafe {
+
+// Stack: ... key (top); the table is at tableIndex. Replaces the key with
+// the value read with metamethods, nil when the value cannot be indexed or
+// a metamethod fails.
+void getTable(lua_State* L, int tableIndex);
+// Stack: ... key value (top). Writes with metamethods and pops both; values
+// that cannot be indexed are left unchanged.
+void setTable(lua_State* L, int tableIndex);
+// Stack: ... key (top). Like lua_next, but an invalid key ends the walk.
+bool next(lua_State* L, int tableIndex);
+// Lua equality of two stack values (same type and equal, "__eq" included).
+bool equal(lua_State* L, int a, int b);
+// A function, or a table whose metatable's "__call" is itself callable.
+bool isCallable(lua_State* L, int index);
+// Calls the function at baseHeight + 1 with the argCount values above it,
+// with luaErrorHandler as message handler. Leaves the results above
+// baseHeight (none when the call failed).
+void protectedCall(lua_State* L, int argCount, int baseHeight);
+// Pushes luaErrorHandler (kept in the registry, so no closure is made).
+void pushErrorHandler(lua_State* L);
+// Truncates toward zero, clamped to the int range (NaN gives 0).
+int64_t truncateToInt(double value);
+
+// Installs the helper functions these operations call into a new state.
+void install(lua_State* L);
+
+}  // namespace Kesh::LuaSafe

@@ -1,0 +1,288 @@
+#include "platform/platform.h"
+#include "platform/win32.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Kesh::Platform {
+
+namespace {
+
+struct State {
+    CommandLine options;
+    Backend backend = Backend::Headless;
+    std::deque<MSG> queue;
+    ThreadMessageHandler threadHandler;
+    uint64_t frames = 0;
+    bool closeRequested = false;
+    bool virtualClock = false;
+    uint64_t virtualNow = 0;
+    std::vector<std::string> debugRecord;
+    bool debugToStderr = true;
+    std::string commandLine;
+    std::vector<MessageBoxRecord> boxes;
+    std::string moduleFileName;
+    std::deque<int> boxAnswers;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+const std::chrono::steady_clock::time_point& clockOrigin() {
+    static const auto origin = std::chrono::steady_clock::now();
+    return origin;
+}
+
+bool parseInt(const char* text, int& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (*end != '\0' || v < 0 || v > 0x7fffffff) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine cl;
+    std::string joined;
+    for (int i = 0; i < argc; ++i) {
+        if (i) joined += ' ';
+        joined += argv[i] ? argv[i] : "";
+    }
+    state().commandLine = joined;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                cl.errors.push_back(std::string(name) + " needs a value");
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--frames") {
+            const char* v = value("--frames");
+            if (v && !parseInt(v, cl.frames)) cl.errors.push_back("--frames takes a whole number, not '" + std::string(v) + "'");
+        } else if (arg == "--fixed-step") {
+            const char* v = value("--fixed-step");
+            if (v && (!parseInt(v, cl.fixedStepMs) || cl.fixedStepMs == 0))
+                cl.errors.push_back("--fixed-step takes a positive number of milliseconds, not '" + std::string(v) + "'");
+        } else if (arg == "--input") {
+            if (const char* v = value("--input")) cl.inputFile = v;
+        } else if (arg == "--screenshot") {
+            if (const char* v = value("--screenshot")) cl.screenshotFile = v;
+        } else {
+            cl.rest.push_back(arg);
+        }
+    }
+    return cl;
+}
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+void initialize(const CommandLine& options) {
+    State& s = state();
+    s.options = options;
+    s.backend = (options.headless || !hasDisplay()) ? Backend::Headless : Backend::Sdl;
+    s.frames = 0;
+    s.closeRequested = false;
+    if (options.fixedStepMs > 0) setVirtualClock(true, 0);
+    (void)clockOrigin();
+}
+
+void shutdown() {
+    state().queue.clear();
+    state().threadHandler = nullptr;
+}
+
+Backend backend() { return state().backend; }
+const CommandLine& options() { return state().options; }
+
+void onFrameEnd() {
+    State& s = state();
+    ++s.frames;
+    if (s.virtualClock && s.options.fixedStepMs > 0) s.virtualNow += static_cast<uint64_t>(s.options.fixedStepMs);
+    if (s.options.frames >= 0 && !s.closeRequested && s.frames >= static_cast<uint64_t>(s.options.frames)) {
+        // As if the player closed the window: the close goes to the window
+        // when there is one, otherwise to the thread's message handler.
+        s.closeRequested = true;
+        PostMessage(nullptr, WM_CLOSE, 0, 0);
+    }
+}
+
+uint64_t frameCount() { return state().frames; }
+
+bool isClockVirtual() { return state().virtualClock; }
+
+void setVirtualClock(bool enabled, uint64_t startMs) {
+    state().virtualClock = enabled;
+    state().virtualNow = startMs;
+}
+
+void setVirtualTime(uint64_t ms) { state().virtualNow = ms; }
+
+const std::vector<std::string>& debugOutputRecord() { return state().debugRecord; }
+void clearDebugOutputRecord() { state().debugRecord.clear(); }
+void setDebugOutputToStderr(bool enabled) { state().debugToStderr = enabled; }
+
+void resetForTests() {
+    State& s = state();
+    s.queue.clear();
+    s.threadHandler = nullptr;
+    s.frames = 0;
+    s.closeRequested = false;
+    s.virtualClock = false;
+    s.virtualNow = 0;
+    s.options = CommandLine{};
+    s.debugRecord.clear();
+    s.boxes.clear();
+    s.boxAnswers.clear();
+    s.moduleFileName.clear();
+}
+
+const std::vector<MessageBoxRecord>& messageBoxRecord() { return state().boxes; }
+void queueMessageBoxAnswer(int answer) { state().boxAnswers.push_back(answer); }
+
+int MessageBox(HWND, const char* text, const char* caption, UINT type) {
+    State& s = state();
+    s.boxes.push_back({text ? text : "", caption ? caption : "", type});
+    if (s.debugToStderr) std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+    if (s.boxAnswers.empty()) return IDOK;
+    int answer = s.boxAnswers.front();
+    s.boxAnswers.pop_front();
+    return answer;
+}
+
+// --- time -----------------------------------------------------------------
+
+uint64_t timeGetTime64() {
+    const State& s = state();
+    if (s.virtualClock) return s.virtualNow;
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - clockOrigin())
+                                     .count());
+}
+
+DWORD timeGetTime() { return static_cast<DWORD>(timeGetTime64()); }
+
+UINT timeBeginPeriod(UINT) { return 0; }  // TIMERR_NOERROR: our clock is always 1 ms
+UINT timeEndPeriod(UINT) { return 0; }
+
+void Sleep(DWORD ms) {
+    State& s = state();
+    if (s.virtualClock) {
+        s.virtualNow += ms;
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// --- debug output -----------------------------------------------------------
+
+void OutputDebugString(const char* text) {
+    State& s = state();
+    const char* t = text ? text : "";
+    s.debugRecord.emplace_back(t);
+    if (s.debugToStderr) {
+        std::fputs(t, stderr);
+        std::fflush(stderr);
+    }
+}
+
+// --- folders and files ------------------------------------------------------
+
+std::string GetCurrentDirectory() {
+    std::string buf(4096, '\0');
+    if (!::getcwd(buf.data(), buf.size())) return {};
+    buf.resize(std::strlen(buf.c_str()));
+    return buf;
+}
+
+BOOL SetCurrentDirectory(const std::string& path) {
+    if (path.empty()) return 0;
+    return ::chdir(path.c_str()) == 0 ? 1 : 0;
+}
+
+void setModuleFileName(const std::string& path) { state().moduleFileName = path; }
+
+std::string GetModuleFileName() {
+    if (!state().moduleFileName.empty()) return state().moduleFileName;
+    std::string buf(4096, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    buf.resize(static_cast<size_t>(n));
+    return buf;
+}
+
+DWORD GetFileAttributes(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    DWORD attrs = FILE_ATTRIBUTE_NORMAL;
+    if (::access(path.c_str(), W_OK) != 0) attrs = FILE_ATTRIBUTE_READONLY;
+    return attrs;
+}
+
+std::string GetCommandLine() { return state().commandLine; }
+
+// --- message queue ----------------------------------------------------------
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    State& s = state();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (hwnd && it->hwnd != hwnd) continue;
+        if ((filterMin || filterMax) && (it->message < filterMin || it->message > filterMax)) continue;
+        if (msg) *msg = *it;
+        if (removeFlags & PM_REMOVE) s.queue.erase(it);
+        return 1;
+    }
+    return 0;
+}
+
+BOOL TranslateMessage(const MSG*) { return 0; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    if (!msg->hwnd) {
+        // Copy the handler: it may replace itself while it runs.
+        ThreadMessageHandler handler = state().threadHandler;
+        if (handler) handler(*msg);
+        return 0;
+    }
+    return 0;
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = timeGetTime();
+    state().queue.push_back(m);
+    return 1;
+}
+
+BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return PostMessage(nullptr, message, wParam, lParam);
+}
+
+void setThreadMessageHandler(ThreadMessageHandler handler) { state().threadHandler = std::move(handler); }
+
+}  // namespace Kesh::Platform

@@ -1,0 +1,37 @@
+// The program entry: parses the platform options, starts the platform and
+// runs the game's application.
+
+#include <cstdio>
+
+#include "foundation/application.h"
+#include "platform/platform.h"
+
+namespace {
+
+int gameMain() {
+    using Kesh::Application;
+    Application::setInstance(nullptr);
+    auto* app = new Application("script/Application.lua");
+    Application::setInstance(app);
+    app->run();
+    delete app;
+    Application::setInstance(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Kesh::Platform::CommandLine options = Kesh::Platform::parseCommandLine(argc, argv);
+    for (const std::string& error : options.errors) std::fprintf(stderr, "kesh-game: %s\n", error.c_str());
+    if (!options.errors.empty()) {
+        std::fprintf(stderr,
+                     "usage: kesh-game [--headless] [--frames N] [--fixed-step MS] [--input FILE] "
+                     "[--screenshot FILE.png]\n");
+        return 2;
+    }
+    Kesh::Platform::initialize(options);
+    int result = gameMain();
+    Kesh::Platform::shutdown();
+    return result;
+}

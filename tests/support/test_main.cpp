@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace {
+// Every test starts with a fresh platform: empty queue, real clock, empty
+// debug recorder, and debugger output kept off the test's stderr.
+class PlatformReset : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        Kesh::Platform::resetForTests();
+        Kesh::Platform::setDebugOutputToStderr(false);
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new PlatformReset);
+    return RUN_ALL_TESTS();
+}

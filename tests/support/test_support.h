@@ -1,0 +1,47 @@
+#pragma once
+// Helpers shared by the test suites.
+
+#include <string>
+#include <vector>
+
+namespace KeshTest {
+
+// The repository's root and the build folder.
+std::string sourceDir();
+std::string binaryDir();
+
+// A fresh, empty folder below the suite's scratch folder, removed when the
+// object goes. Tests write their fixtures into it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    // Writes a file (creating its folders) and returns its full path.
+    std::string write(const std::string& relative, const std::string& content) const;
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+void makeDirs(const std::string& path);
+
+// Runs a program with arguments in a folder, with extra environment entries
+// ("NAME=value"); collects stdout and stderr and the exit status.
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// A program still running after timeoutSeconds is killed (exit code -1).
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+                     const std::vector<std::string>& env = {}, int timeoutSeconds = 60);
+
+// The game's executable in the build folder.
+std::string gameExecutable();
+
+}  // namespace KeshTest
