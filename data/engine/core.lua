@@ -87,6 +87,12 @@ function setupMetatable(name, baseName)
         end
         setmetatable(cls, { __index = base })
     else
+        -- Every object inherits copySetupTable as a method from the root of
+        -- its class chain ("LuaObject"). The root is only made here, so
+        -- that it counts as missing until the engine registers it.
+        if rawget(cls, "copySetupTable") == nil then
+            rawset(cls, "copySetupTable", copySetupTable)
+        end
         setmetatable(cls, nil)
     end
     return cls
@@ -128,10 +134,6 @@ function copySetupTable(object, setup)
     end
 end
 
--- Every object inherits copySetupTable as a method from the root class.
-classes.LuaObject = classes.LuaObject or {}
-classes.LuaObject.copySetupTable = copySetupTable
-
 -- Whether a value is a table used as an array: its keys are exactly 1..n.
 function table.is_array(value)
     if type(value) ~= "table" then
@@ -157,10 +159,14 @@ local function copyInto(target, source, depth, overwrite, seen)
         local current = rawget(target, key)
         if type(value) == "table" and depth ~= 1 then
             if seen[value] then
-                rawset(target, key, seen[value])
+                if current == nil or overwrite then
+                    rawset(target, key, seen[value])
+                end
             elseif type(current) == "table" and not overwrite then
+                -- Merge into the table target has; it now stands for value.
+                seen[value] = current
                 copyInto(current, value, depth, overwrite, seen)
-            else
+            elseif current == nil or overwrite then
                 local copy = {}
                 seen[value] = copy
                 copyInto(copy, value, depth, true, seen)

@@ -1,18 +1,27 @@
 // Start-up, frame loop and shutdown of the application object.
 
-#include "foundation/application.h"
+#include "application/engine_application.h"
 
 #include <cstdlib>
 
 #include "files/archive.h"
+#include "application/game_settings.h"
+#include "application/player_manager.h"
+#include "files/paths.h"
+#include "resources/resource_manager.h"
 #include "foundation/file_stream.h"
 #include "foundation/lua_binding.h"
 #include "foundation/object_factory.h"
 #include "foundation/lua_state.h"
 #include "foundation/platform_utils.h"
+#include "geometry/random.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
+#include "foundation/game_window.h"
+#include "foundation/input_messages.h"
 #include "scene/frame_tasks.h"
+#include "scene/game_tree.h"
+#include "scene/input_handler.h"
 #include "scene/task_manager.h"
 
 namespace Kesh {
@@ -29,6 +38,14 @@ bool scriptTextLookup(const char* id, utf8string& out) {
     return true;
 }
 
+// The game id for the "<game name>" placeholder of save paths.
+bool currentGameId(utf8string& out) {
+    Application* app = Application::instance;
+    if (!app) return false;
+    out = app->getGameId();
+    return true;
+}
+
 // Empties a member before the object it held goes, so that code run by
 // that object's destructor finds the member already empty.
 template <typename T>
@@ -40,12 +57,15 @@ void releaseMember(std::shared_ptr<T>& member) {
 
 }  // namespace
 
-Application::Application(const utf8string& script)
-    : fileSystem(std::make_shared<ArchiveManager>()), scriptName(script), gameId("<untitled>") {
+EngineApplication::EngineApplication(const utf8string& script) {
+    fileSystem = std::make_shared<ArchiveManager>();
+    scriptName = script;
+    gameId = "<untitled>";
     std::srand(Platform::timeGetTime());
     luaState = std::make_shared<LuaState>(this);
     setFileOpener([this](const utf8string& path) { return openFile(path); });
     setTextLookup(scriptTextLookup);
+    setGameIdLookup(currentGameId);
     // Closing without a window (headless runs with a frame limit) ends the
     // frame loop as closing the window does.
     Platform::setThreadMessageHandler([this](const Platform::MSG& msg) {
@@ -53,19 +73,26 @@ Application::Application(const utf8string& script)
     });
 }
 
-Application::~Application() {
-    Application::writeShutdownFlag();
-    Application::shutdown();
+EngineApplication::~EngineApplication() {
+    EngineApplication::writeShutdownFlag();
+    EngineApplication::shutdown();
+    if (instanceMutex) {
+        Platform::ReleaseMutex(instanceMutex);
+        Platform::CloseHandle(instanceMutex);
+        instanceMutex = nullptr;
+    }
+    appStartCursor.setActive(false);
     Platform::setThreadMessageHandler(nullptr);
     setTextLookup(nullptr);
+    setGameIdLookup(nullptr);
     setFileOpener(nullptr);
 }
 
-std::shared_ptr<FileStream> Application::openFile(const utf8string& path) {
+std::shared_ptr<FileStream> EngineApplication::openFile(const utf8string& path) {
     return Kesh::openFile(fileSystem.get(), path);
 }
 
-void Application::run() {
+void EngineApplication::run() {
     init();
     if (running) {
         mainLoop();
@@ -74,9 +101,9 @@ void Application::run() {
     close();
 }
 
-void Application::close() { shutdown(); }
+void EngineApplication::close() { shutdown(); }
 
-void Application::init() {
+void EngineApplication::init() {
     const char* const dataFiles[] = {"install.dat", "main.dat", "main_en.dat"};
     bool found = false;
     for (const char* name : dataFiles) {
@@ -106,13 +133,13 @@ void Application::init() {
     runFrame();
 }
 
-void Application::runFrame() {
+void EngineApplication::runFrame() {
     taskManager->stampClock();
     taskManager->update();
     Platform::onFrameEnd();
 }
 
-bool Application::findDataFolder(const utf8string& fileName) {
+bool EngineApplication::findDataFolder(const utf8string& fileName) {
     const std::string remembered = Platform::GetCurrentDirectory();
     std::string exePath = Platform::GetModuleFileName();
     size_t cut = exePath.find_last_of("\\/");
@@ -132,11 +159,10 @@ bool Application::findDataFolder(const utf8string& fileName) {
     return false;
 }
 
-void Application::initLua() {
+void EngineApplication::initLua() {
     LuaState* state = luaState.get();
+    bindStartupFunctions();
     if (state && state->getInterpreter()) {
-        LuaVar engine = state->getEngineTable();
-        setLuaFunction(engine["exitApp"], [this]() { setRunning(false); });
         for (const char* name : {"texts", "setups", "scenes", "dialogs", "blueprints"}) {
             LuaTableRef global = state->getGlobal(name);
             if (global.isNil()) global.setNewTable();
@@ -155,7 +181,7 @@ void Application::initLua() {
     }
 }
 
-void Application::mountArchives() {
+void EngineApplication::mountArchives() {
     if (!fileSystem) return;
     const utf8string base = dataFolder.empty() ? utf8string() : dataFolder + "/";
     fileSystem->mount("work", dataFolder);
@@ -167,7 +193,7 @@ void Application::mountArchives() {
     if (!base.empty()) fileSystem->mount("loc3", "localization/%L");
 }
 
-bool Application::runApplicationScript() {
+bool EngineApplication::runApplicationScript() {
     if (!luaState) return false;
     LuaVar list = luaState->runFile(scriptName, true, 9999.0f);
     if (!list.isTable()) return false;
@@ -180,56 +206,11 @@ bool Application::runApplicationScript() {
         }
         if (!running) break;
     }
+    appStartCursor.setActive(false);
     return true;
 }
 
-void Application::setupSubsystem(const LuaVar& setup) {
-    const utf8string name = setup.get("name").toString();
-    if (name == "Application") {
-        gameId = setup.get("gameId").toString();
-        if (luaState) {
-            luaState->getGlobal("language") = setup.get("language");
-            LuaVar version = setup.get("gameVersion");
-            if (version.isString()) luaState->getGlobal("gameVersion") = version;
-        }
-    } else if (name == "TaskManager") {
-        createTaskManager(setup);
-    } else if (name == "Lua") {
-        createDataManager(setup);
-        LuaVar files = setup.get("files");
-        for (auto it = files.begin(); !it.atEnd(); ++it) {
-            const LuaVar& entry = it.value;
-            float priority = entry.get("reloadable") == false ? -1.0f : 9999.0f;
-            float prio = 0.0f;
-            if (entry.getFloat("prio", prio)) priority = prio;
-            const utf8string file = entry.get("file").toString();
-            const bool flag = !entry.get("optional").isTrue();
-            if (luaState) luaState->runFile(file, flag, priority);
-        }
-    }
-    // The other services are created here as their subsystems are built;
-    // names without a service ("DownloadManager", "Log" ...) do nothing.
-}
-
-void Application::createTaskManager(const LuaVar& setup) {
-    taskManager = std::make_shared<TaskManagerTimed>();
-    LuaVar maxFps = setup.get("maxFps");
-    if (maxFps.isTrue()) taskManager->setMaxFps(maxFps.toInt());
-}
-
-void Application::createDataManager(const LuaVar&) {}
-void Application::createPlayerManager(const LuaVar&) {}
-void Application::createResourceManager(const LuaVar&) {}
-void Application::createGameSettings(const LuaVar&) {}
-
-void Application::startServices() {
-    updateTask = std::make_shared<TaskTickUpdate>();
-    if (taskManager) taskManager->addTaskAndLink(updateTask);
-    addListener(updateTask.get());
-    onServicesStarted();
-}
-
-void Application::mainLoop() {
+void EngineApplication::mainLoop() {
     while (running) {
         Platform::MSG msg;
         if (Platform::PeekMessage(&msg, nullptr, 0, 0, Platform::PM_REMOVE)) {
@@ -237,22 +218,32 @@ void Application::mainLoop() {
             Platform::DispatchMessage(&msg);
             continue;
         }
+        // Without a window to show, or while it is minimized, idle.
+        if (!window || window->isMinimized() || window->isSuspended()) {
+            Platform::Sleep(40);
+            continue;
+        }
         runFrame();
     }
 }
 
-utf8string Application::getSavedDataDir() { return utf8string(); }
-
-void Application::writeShutdownFlag() {}
-
-void Application::shutdown() {
+void EngineApplication::shutdown() {
+    if (window) {
+        window->destroyWindow();
+        window->releaseCustomCursors();
+        releaseMember(window);
+    }
+    if (resourceManager) removeListener(resourceManager.get());
     releaseMember(dataManager);
     releaseMember(playerManager);
     releaseMember(resourceManager);
     releaseMember(objectFactory);
     releaseMember(particleManager);
     releaseMember(taskManager);
+    // Listeners leave the application before they go.
     if (updateTask) removeListener(updateTask.get());
+    if (settings) removeListener(settings.get());
+    if (inputHandler) removeListener(inputHandler.get());
     releaseMember(renderTask);
     releaseMember(updateTask);
     releaseMember(purgeTask);
@@ -262,6 +253,11 @@ void Application::shutdown() {
     releaseMember(cheatManager);
     releaseMember(sceneManager);
     releaseMember(animTree);
+    if (gameTree) {
+        SmartPtr<GameTree> old = std::move(gameTree);
+        gameTree = nullptr;
+    }
+    Random::global.reset();
     releaseMember(renderer);
     if (luaState) {
         luaState->close();
@@ -269,6 +265,15 @@ void Application::shutdown() {
     }
 }
 
-void Application::dispatch(const Message& message) { MessageSender::dispatch(message); }
+void EngineApplication::dispatch(const Message& message) {
+    MessageSender::dispatch(message);
+    // After a resize every node's scripted layout follows the new size.
+    if (message.id == MessageId::Resized && gameTree) {
+        GameNode::findNodeIf(gameTree.get(), [](GameNode* node) {
+            node->layout();
+            return 0;
+        });
+    }
+}
 
 }  // namespace Kesh

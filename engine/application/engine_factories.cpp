@@ -6,12 +6,13 @@
 // ("SceneManager": Dialog, Scene, SceneTransition, Layer again; "Renderer":
 // Image, Font; "SoundManager": Stream, Sound).
 
-#include "foundation/application.h"
+#include "application/engine_application.h"
 #include "foundation/object_factory.h"
+#include "scene/game_node.h"
 
 namespace Kesh {
 
-void Application::registerFactories() {
+void EngineApplication::registerFactories() {
     ObjectFactory* factory = objectFactory.get();
     if (!factory) return;
     // Shared factories:
@@ -22,9 +23,11 @@ void Application::registerFactories() {
     //   "ModifierObsolete", "ModifierNumberSpinner" (a ModifierFraction),
     //   "ModifierPositionLine".
     // Node factories:
-    //   "Layer", "GameNode", "SoundNode", "Sprite", "Button", "ButtonURL",
-    //   "Label", "InputLabel", "LabelLetters", "ParticleEffect",
-    //   "ScrollPanel", "Slider", "Switch", "TheoraVideo".
+    //   "Layer",
+    factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
+    //   "SoundNode", "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
+    //   "LabelLetters", "ParticleEffect", "ScrollPanel", "Slider", "Switch",
+    //   "TheoraVideo".
 }
 
 }  // namespace Kesh

@@ -1,7 +1,6 @@
 #include "files/data_manager.h"
 
 #include "foundation/lua_state.h"
-#include "foundation/lua_var.h"
 #include "foundation/platform_utils.h"
 
 namespace Kesh {
@@ -24,5 +23,20 @@ utf8string DataManager::getText(const utf8string& id) const {
 }
 
 bool DataManager::hasText(const utf8string& id) const { return lookup(id, nullptr); }
+
+LuaVar DataManager::getDescription(const char* tableName, const utf8string& name) const {
+    if (!state_ || !state_->getInterpreter()) return LuaVar();
+    const LuaVar table = state_->getGlobals().get(tableName);
+    if (!table.isTable()) return LuaVar();
+    LuaVar description = table.get(name);
+    return description.isTable() ? description : LuaVar();
+}
+
+CreatedNode DataManager::create(const char* tableName, const utf8string& name) const {
+    if (!registry_) return CreatedNode();
+    const LuaVar description = getDescription(tableName, name);
+    if (!description.isTable()) return CreatedNode();  // nothing is created for anything else
+    return registry_->createNodeFromTable(description);
+}
 
 }  // namespace Kesh

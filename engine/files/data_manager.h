@@ -1,14 +1,19 @@
 #pragma once
 // The native side of the scripts' data tables: the localized texts
 // ("texts") and the named descriptions of nodes ("blueprints"), dialogs
-// ("dialogs") and scenes ("scenes").
+// ("dialogs") and scenes ("scenes"), created through the class registry.
 
+#include "foundation/lua_var.h"
+#include "foundation/object_factory.h"
+#include "foundation/object_model.h"
 #include "foundation/utf8string.h"
 
 namespace Kesh {
 
 class LuaState;
-class ObjectFactory;
+class GameNode;
+class Dialog;
+class Scene;
 
 class DataManager {
 public:
@@ -20,11 +25,35 @@ public:
     // Whether getText finds a string.
     bool hasText(const utf8string& id) const;
 
+    // Creates the object that the table of that name in "blueprints",
+    // "dialogs" or "scenes" describes (its "class" field names the class).
+    // Empty when there is no such table, it names no known class, or the
+    // object is not of the class asked for (it is released at once). The
+    // pointer holds one reference of the node. The class check happens
+    // here, in the caller, where Dialog and Scene are complete.
+    template <typename T = GameNode>
+    SmartPtr<T> createFromBlueprint(const utf8string& name) const { return as<T>(create("blueprints", name)); }
+    template <typename T = Dialog>
+    SmartPtr<T> createDialog(const utf8string& name) const { return as<T>(create("dialogs", name)); }
+    template <typename T = Scene>
+    SmartPtr<T> createScene(const utf8string& name) const { return as<T>(create("scenes", name)); }
+
+    // The table stored under name in the global table tableName; nil when
+    // either is missing or not a table.
+    LuaVar getDescription(const char* tableName, const utf8string& name) const;
+    // The created node of such a description, of whatever class it is.
+    CreatedNode create(const char* tableName, const utf8string& name) const;
+
     ObjectFactory* getObjectFactory() const { return registry_; }
     LuaState* getLuaState() const { return state_; }
 
 private:
     bool lookup(const utf8string& id, utf8string* out) const;
+
+    template <typename T>
+    static SmartPtr<T> as(const CreatedNode& created) {
+        return SmartPtr<T>(created.node ? dynamic_cast<T*>(created.node.get()) : nullptr);
+    }
 
     ObjectFactory* registry_;
     LuaState* state_;

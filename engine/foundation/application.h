@@ -1,13 +1,13 @@
 #pragma once
 // The application object: one per process, reached through
-// Application::instance. It owns every engine service and drives the
-// program from start-up through the frame loop to shutdown.
+// Application::instance. It owns every engine service.
 //
-// The class is declared here, at the bottom of the engine, so that every
-// layer can reach the services through the one global pointer; the services
-// are named by forward declarations and a layer includes the header of a
-// service it uses. The behaviour (start-up, setup tables, frame loop,
-// shutdown) is built in engine/application, on top of all services.
+// This class is the services' hub, kept at the bottom of the engine so that
+// every layer can reach the services through the one global pointer; the
+// services are named by forward declarations and a layer includes the
+// header of a service it uses. The behaviour that drives the program from
+// start-up through the frame loop to shutdown is EngineApplication
+// (engine/application), built on top of all services.
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,6 @@ class TaskPurge;
 class LuaState;
 class DataManager;
 class AnimTree;
-class FileStream;
 
 class Application : public MessageSender {
 public:
@@ -49,41 +48,20 @@ public:
     // message hub (listeners unregister from it when they go).
     static void setInstance(Application* application);
 
-    explicit Application(const utf8string& scriptName);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    void dispatch(const Message& message) override;
-
-    virtual void run();
-    virtual void init();
-    virtual void close();
-    virtual utf8string getSavedDataDir();
-    virtual void registerFactories();
-    virtual bool findDataFolder(const utf8string& fileName);
-    virtual bool runApplicationScript();
-    virtual void setupSubsystem(const LuaVar& setup);
-    virtual void startServices();
-    virtual void initLua();
-    virtual void mountArchives();
-    virtual void start() {}
-    virtual void mainLoop();
-    virtual void onServicesStarted() {}
-    virtual void writeShutdownFlag();
-    virtual void shutdown();
-    virtual void createTaskManager(const LuaVar& setup);
-    virtual void createDataManager(const LuaVar& setup);
-    virtual void createPlayerManager(const LuaVar& setup);
-    virtual void createResourceManager(const LuaVar& setup);
-    virtual void createGameSettings(const LuaVar& setup);
+    // What the layers below the engine's application call of its behaviour.
+    // The saved-data folder (created when missing).
+    virtual utf8string getSavedDataDir() = 0;
+    // Opens a web link built from the address in the Lua global
+    // addressGlobal and the game's query parameters.
+    virtual void openLink(const utf8string& addressGlobal, const utf8string& action, const utf8string& id) = 0;
 
     void quit() { running = false; }
     void setRunning(bool value) { running = value; }
     bool isRunning() const { return running; }
-
-    // Opens a file through the application's file system.
-    std::shared_ptr<FileStream> openFile(const utf8string& path);
 
     // Services; each is empty until its setup entry has created it.
     const std::shared_ptr<ArchiveManager>& getFileSystem() const { return fileSystem; }
@@ -145,8 +123,7 @@ protected:
     int builtForWidth = 0;
     int builtForHeight = 0;
 
-    // Takes one frame: stamps the task manager's clock and runs its update.
-    void runFrame();
+    Application() = default;
 };
 
 }  // namespace Kesh

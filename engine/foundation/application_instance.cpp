@@ -1,5 +1,5 @@
-// The parts of the application object that every layer may use: the global
-// pointer and script globals. Everything else is built in engine/application.
+// The application object as every layer sees it: the global pointer and
+// the services.
 
 #include "foundation/application.h"
 
@@ -8,6 +8,9 @@
 namespace Kesh {
 
 Application* Application::instance = nullptr;
+
+// Defined here so that the class's type information lives with the class.
+Application::~Application() = default;
 
 void Application::setInstance(Application* application) {
     instance = application;

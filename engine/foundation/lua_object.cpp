@@ -24,8 +24,16 @@ std::unordered_set<const void*>& liveObjects() {
 Interface* objectOfTop(lua_State* L) {
     int type = lua_type(L, -1);
     if (type == LUA_TTABLE) {
+        // An object's own "__cpp" is read raw: the ordinary read gives the
+        // same value for a field the table holds and would cost a protected
+        // call through the class metatable on every bound call.
         lua_pushstring(L, "__cpp");
-        LuaSafe::getTable(L, -2);
+        lua_rawget(L, -2);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushstring(L, "__cpp");
+            LuaSafe::getTable(L, -2);
+        }
         lua_remove(L, -2);
         type = lua_type(L, -1);
     }
@@ -82,7 +90,7 @@ void LuaObject::layout() {
 }
 
 void LuaObject::registerLua(LuaState* state) {
-    LuaVar cls = registerLuaClass(state, "LuaObject", "");
+    LuaVar cls = Kesh::registerLuaClass(state, "LuaObject", "");
     LuaClassBinder<LuaObject>(state, cls).method("setup", &LuaObject::setup);
 }
 

@@ -41,6 +41,9 @@ public:
 
     // Registers the root class "LuaObject" with its method "setup".
     static void registerLua(LuaState* state);
+    // The same under the name every scriptable class gives its registration
+    // function, so that registerDerivedLuaClass<LuaObject> ends the chain.
+    static void registerLuaClass(LuaState* state) { registerLua(state); }
 
     // Whether the address is a live object's script part. Only such
     // addresses are ever turned back into objects.

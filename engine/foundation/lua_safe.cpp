@@ -93,7 +93,9 @@ void setTable(lua_State* L, int tableIndex) {
     int t = absIndex(L, tableIndex);
     int type = lua_type(L, t);
     if (type == LUA_TTABLE && !hasMetatable(L, t)) {
-        if (lua_isnil(L, -2)) {  // a nil key cannot be stored
+        // A nil or NaN key cannot be stored: lua_rawset would raise an error.
+        bool nanKey = lua_type(L, -2) == LUA_TNUMBER && std::isnan(lua_tonumber(L, -2));
+        if (lua_isnil(L, -2) || nanKey) {
             lua_pop(L, 2);
             return;
         }

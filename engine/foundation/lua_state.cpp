@@ -1,6 +1,7 @@
 #include "foundation/lua_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -371,19 +372,117 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
     if (!L) return LuaVar();
     LuaVar fn = getGlobals().get("serializeTable");
     if (!fn.isCallable()) return LuaVar();
+    // The text goes to a temporary file beside the target, which replaces
+    // the target only once it is complete (and scrambled): a program that
+    // dies halfway leaves the old file as it was.
+    const utf8string temporary = path + ".tmp";
     int b = lua_gettop(L);
     fn.pushOn(L);
     push(name);
     push(table);
-    push(path);
+    push(temporary);
     push(3);
     LuaVar r = fn.callWithPushedArgs(4, b);
-    if (!r.isTable()) return LuaVar();
-    LuaVar first = r.get(1);
-    LuaVar second = r.get(2);
-    if (!first.isString() || (second.isTrue())) return LuaVar();
-    if (scramble && !scrambleFileInPlace(path)) return LuaVar();
+    LuaVar first = r.isTable() ? r.get(1) : LuaVar();
+    LuaVar second = r.isTable() ? r.get(2) : LuaVar();
+    bool ok = r.isTable() && first.isString() && !second.isTrue();
+    if (ok && scramble) ok = scrambleFileInPlace(temporary);
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        return LuaVar();
+    }
     return first;
+}
+
+namespace {
+
+// A copy of a value that keeps only data: strings, numbers, booleans and
+// tables of them. Functions, userdata and metatables are left out. A table
+// met again is not copied twice: every reference to it gets its one copy
+// (the table at index seen maps originals to copies), so cycles stay cycles
+// and a file that refers to one table many times costs one copy.
+void pushDataCopy(lua_State* L, int index, int seen, int depth) {
+    index = index < 0 ? lua_gettop(L) + index + 1 : index;
+    switch (lua_type(L, index)) {
+    case LUA_TSTRING:
+    case LUA_TNUMBER:
+    case LUA_TBOOLEAN: lua_pushvalue(L, index); return;
+    case LUA_TTABLE: break;
+    default: lua_pushnil(L); return;
+    }
+    // Each level holds a few values on the stack, which must have room.
+    if (depth > 64 || !lua_checkstack(L, 8)) {
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushvalue(L, index);
+    lua_rawget(L, seen);
+    if (!lua_isnil(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    int copy = lua_gettop(L);
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, copy);
+    lua_rawset(L, seen);
+    lua_pushnil(L);
+    while (lua_next(L, index)) {
+        int k = lua_type(L, -2);
+        if (k == LUA_TSTRING || k == LUA_TNUMBER || k == LUA_TBOOLEAN) {
+            pushDataCopy(L, -1, seen, depth + 1);
+            if (!lua_isnil(L, -1)) {
+                lua_pushvalue(L, -3);
+                lua_insert(L, -2);
+                lua_rawset(L, copy);
+            } else {
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// A saved file only builds tables, a few instructions per value it
+// stores; one that runs far longer (a loop that never ends) is not data and
+// must not hold up the start of the game.
+constexpr int kDataFileInstructionLimit = 20000000;
+
+void stopEndlessDataFile(lua_State* L, lua_Debug*) { luaL_error(L, "saved data runs too long"); }
+
+}  // namespace
+
+LuaVar LuaState::runDataFile(const utf8string& path) {
+    lua_State* L = interpreter_;
+    if (!L) return LuaVar();
+    std::shared_ptr<FileStream> file = openFileStream(path);
+    if (!file) return LuaVar::none(this).nilValue();
+    LuaStackGuard guard(L);
+    int base = lua_gettop(L);
+    if (loadFileStream(L, *file, path.c_str()) != 0) return LuaVar::none(this).nilValue();
+    // The chunk sees a fresh global table with nothing in it but what the
+    // serializer's output needs: it can build tables and nothing else.
+    lua_newtable(L);
+    int env = lua_gettop(L);
+    lua_newtable(L);
+    lua_pushnumber(L, HUGE_VAL);
+    lua_setfield(L, -2, "huge");
+    lua_setfield(L, env, "math");
+    lua_pushvalue(L, env);
+    lua_setfenv(L, base + 1);
+    LuaSafe::pushErrorHandler(L);
+    lua_pushvalue(L, base + 1);
+    lua_sethook(L, stopEndlessDataFile, LUA_MASKCOUNT, kDataFileInstructionLimit);
+    const int status = lua_pcall(L, 0, 0, env + 1);
+    lua_sethook(L, nullptr, 0, 0);
+    if (status != 0) return LuaVar::none(this).nilValue();
+    lua_settop(L, env);
+    lua_pushnil(L);
+    lua_setfield(L, env, "math");
+    lua_newtable(L);
+    pushDataCopy(L, env, env + 1, 0);
+    LuaVar result;
+    result.takeTop(this);
+    return result;
 }
 
 LuaVar LuaState::getGlobals() { return LuaVar::none(this).getGlobals(); }

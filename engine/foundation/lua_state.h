@@ -15,6 +15,7 @@
 #include "foundation/lua_var.h"
 #include "foundation/object_model.h"
 #include "foundation/utf8string.h"
+#include "geometry/point.h"
 
 struct lua_State;
 
@@ -50,7 +51,14 @@ public:
     void rerunScripts();
     bool isValidScriptFile(const utf8string& path);
     bool isValidScriptBuffer(utf8string& buffer);
+    // Has the boot scripts' "serializeTable" write the table to the file as
+    // Lua text stored under name; the file is replaced only once complete.
     LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble);
+    // Runs a saved file (scrambled or not) as data: its code sees a fresh,
+    // empty set of globals (no libraries), and what it stores there comes
+    // back as a table copied down to strings, numbers, booleans and tables.
+    // Nil when the file cannot be read or does not load or run.
+    LuaVar runDataFile(const utf8string& path);
 
     LuaVar getGlobals();
     LuaVar getEngineTable();
@@ -69,6 +77,7 @@ public:
     void push(float number);
     void push(double number);
     void push(const LuaVar& value);
+    void push(const Point_t<float>& point);  // a new table {x, y}
     void pushBool(bool value);
     void pushPointer(void* pointer);
 

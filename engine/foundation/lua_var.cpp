@@ -366,10 +366,16 @@ void* LuaVar::toPointer() const {
 }
 
 int LuaVar::toEnumIndex(const char* const* names) const {
-    if (!names || !isString()) return -1;
-    utf8string s = toString();
+    lua_State* L = interpreter();
+    if (!names || !L || ref_ < 0) return -1;
+    LuaStackGuard guard(L);
+    pushOn(L);
+    if (lua_type(L, -1) != LUA_TSTRING) return -1;
+    // Whole bytes and the same length: "ok\0x" is not "ok".
+    size_t length = 0;
+    const char* s = lua_tolstring(L, -1, &length);
     for (int i = 0; names[i]; ++i) {
-        if (s == names[i]) return i;
+        if (std::strlen(names[i]) == length && std::memcmp(names[i], s, length) == 0) return i;
     }
     return -1;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "foundation/utf8string.h"
+#include "geometry/point.h"
 
 struct lua_State;
 
@@ -260,6 +261,9 @@ public:
     utf8string toString() const { return toLuaVar().toString(); }
     operator utf8string() const { return toString(); }  // NOLINT
     utf8string asString() const { return toLuaVar().asString(); }
+    // A point from the value: "x" else element 1, "y" else element 2,
+    // (0, 0) where neither is a number.
+    explicit operator Point_t<float>() const;
     bool operator==(const utf8string& text) const { return toLuaVar() == text; }
     bool equals(bool value) const { return toLuaVar() == value; }
     bool operator!=(const bool& value) const { return !equals(value); }

@@ -10,7 +10,9 @@ namespace Kesh {
 
 ObjectFactory::ObjectFactory(LuaState* state) : luaState_(state) {
     if (!state || !state->getInterpreter()) return;
-    setLuaFunction(state->getEngineTable()["getCppClassNames"], [this]() { return getCppClassNames(); });
+    std::weak_ptr<int> alive = alive_;
+    setLuaFunction(state->getEngineTable()["getCppClassNames"],
+                   [this, alive]() { return alive.expired() ? LuaVar() : getCppClassNames(); });
 }
 
 void ObjectFactory::registerFactory(const utf8string& name, std::shared_ptr<Factory> factory) {

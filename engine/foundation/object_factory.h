@@ -139,6 +139,9 @@ private:
     // Registration order, for getCppClassNames.
     KeshVector<utf8string> factoryOrder_;
     KeshVector<utf8string> sharedFactoryOrder_;
+    // Goes with the object factory: the engine table's "getCppClassNames"
+    // may outlive it (the Lua state closes later) and then answers nil.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace Kesh

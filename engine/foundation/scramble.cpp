@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "geometry/random.h"
+
 namespace Kesh {
 
 namespace {
@@ -11,37 +13,16 @@ namespace {
 // ships or writes depends on it: changing it makes all of them unreadable.
 constexpr uint64_t kScrambleSeed = 0x4B4553480D1AULL;
 
-// The 48-bit linear congruential generator of the drand48 family; each
-// output is bits 16..47 of the new state.
-class KeyGenerator {
-public:
-    explicit KeyGenerator(uint64_t state) : state_(state & kMask) {}
-    uint32_t next32() {
-        state_ = (state_ * kMultiplier + kAddend) & kMask;
-        return static_cast<uint32_t>(state_ >> 16);
-    }
-
-private:
-    static constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
-    static constexpr uint64_t kAddend = 0xB;
-    static constexpr uint64_t kMask = (uint64_t(1) << 48) - 1;
-    uint64_t state_;
-};
-
 struct Permutation {
     uint8_t table[256];
 
     Permutation() {
-        // 64 outputs, lowest byte first, make the 256-byte key.
+        // 64 outputs of the engine's 48-bit generator, started directly from
+        // the fixed state (not seeded), lowest byte first, make the key.
         uint8_t key[256];
-        KeyGenerator generator(kScrambleSeed);
-        for (int i = 0; i < 64; ++i) {
-            const uint32_t v = generator.next32();
-            key[i * 4 + 0] = static_cast<uint8_t>(v);
-            key[i * 4 + 1] = static_cast<uint8_t>(v >> 8);
-            key[i * 4 + 2] = static_cast<uint8_t>(v >> 16);
-            key[i * 4 + 3] = static_cast<uint8_t>(v >> 24);
-        }
+        Rand generator;
+        generator.setState(kScrambleSeed);
+        generator.fill(key);
         // RC4 key scheduling turns the key into a permutation of 0..255.
         for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
         unsigned j = 0;

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
+#include "platform/window_internal.h"
 
 #include <chrono>
 #include <cstdio>
@@ -96,7 +97,7 @@ bool hasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-void initialize(const CommandLine& options) {
+bool initialize(const CommandLine& options, std::string* error) {
     State& s = state();
     s.options = options;
     s.backend = (options.headless || !hasDisplay()) ? Backend::Headless : Backend::Sdl;
@@ -104,11 +105,16 @@ void initialize(const CommandLine& options) {
     s.closeRequested = false;
     if (options.fixedStepMs > 0) setVirtualClock(true, 0);
     (void)clockOrigin();
+    detail::clearInputScript();
+    if (!options.inputFile.empty()) return loadInputScript(options.inputFile, error);
+    return true;
 }
 
 void shutdown() {
     state().queue.clear();
     state().threadHandler = nullptr;
+    detail::clearInputScript();
+    detail::resetWindows();
 }
 
 Backend backend() { return state().backend; }
@@ -118,11 +124,12 @@ void onFrameEnd() {
     State& s = state();
     ++s.frames;
     if (s.virtualClock && s.options.fixedStepMs > 0) s.virtualNow += static_cast<uint64_t>(s.options.fixedStepMs);
+    detail::runInputScript(s.frames);
     if (s.options.frames >= 0 && !s.closeRequested && s.frames >= static_cast<uint64_t>(s.options.frames)) {
         // As if the player closed the window: the close goes to the window
         // when there is one, otherwise to the thread's message handler.
         s.closeRequested = true;
-        PostMessage(nullptr, WM_CLOSE, 0, 0);
+        PostMessage(mainWindow(), WM_CLOSE, 0, 0);
     }
 }
 
@@ -142,6 +149,9 @@ void clearDebugOutputRecord() { state().debugRecord.clear(); }
 void setDebugOutputToStderr(bool enabled) { state().debugToStderr = enabled; }
 
 void resetForTests() {
+    clearShellOpenRecord();
+    detail::clearInputScript();
+    detail::resetWindows();
     State& s = state();
     s.queue.clear();
     s.threadHandler = nullptr;
@@ -245,17 +255,23 @@ std::string GetCommandLine() { return state().commandLine; }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     State& s = state();
-    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-        if (hwnd && it->hwnd != hwnd) continue;
-        if ((filterMin || filterMax) && (it->message < filterMin || it->message > filterMax)) continue;
-        if (msg) *msg = *it;
-        if (removeFlags & PM_REMOVE) s.queue.erase(it);
-        return 1;
+    // Requests from other processes are handled first, as sent messages are.
+    detail::pollInstanceSockets();
+    for (;;) {
+        for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+            if (hwnd && it->hwnd != hwnd) continue;
+            if ((filterMin || filterMax) && (it->message < filterMin || it->message > filterMax)) continue;
+            if (msg) *msg = *it;
+            if (removeFlags & PM_REMOVE) s.queue.erase(it);
+            return 1;
+        }
+        // Posted messages come before the user's input; a piece of input
+        // becomes messages (or acts on a window) only when it is its turn.
+        if (!detail::processNextInput()) return 0;
     }
-    return 0;
 }
 
-BOOL TranslateMessage(const MSG*) { return 0; }
+BOOL TranslateMessage(const MSG* msg) { return msg ? detail::translateKeyMessage(*msg) : 0; }
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
@@ -265,10 +281,24 @@ LRESULT DispatchMessage(const MSG* msg) {
         if (handler) handler(*msg);
         return 0;
     }
-    return 0;
+    return detail::dispatchToWindow(*msg);
 }
 
+namespace detail {
+
+void dropQueuedMessages(HWND hwnd) {
+    auto& queue = state().queue;
+    for (auto it = queue.begin(); it != queue.end();) it = (it->hwnd == hwnd) ? queue.erase(it) : it + 1;
+}
+
+}  // namespace detail
+
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd && detail::isRemoteWindow(hwnd)) return detail::postToRemoteWindow(hwnd, message, wParam, lParam);
+    if (hwnd && !detail::isLiveLocalWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     MSG m;
     m.hwnd = hwnd;
     m.message = message;

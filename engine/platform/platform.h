@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
+
 namespace Kesh::Platform {
 
 enum class Backend { Headless, Sdl };
@@ -25,16 +27,21 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // Starts the platform. Headless is chosen when asked for or when there is
-// no display to open a window on.
-void initialize(const CommandLine& options);
+// no display to open a window on. An input file (--input) is read here: when
+// it cannot be read or has a bad line, initialize answers false with the
+// reason ("FILE:LINE: what is wrong") in error, and the program must not
+// start.
+bool initialize(const CommandLine& options, std::string* error = nullptr);
 void shutdown();
 Backend backend();
 bool hasDisplay();
 const CommandLine& options();
 
 // Called by the frame loop once a frame has run: counts frames, advances
-// the virtual clock and, at the frame limit, closes the program as if the
-// window had been closed.
+// the virtual clock, hands the input file's events of that frame to the
+// windows and, at the frame limit, closes the program as if the player had
+// closed the main window (a WM_CLOSE to it; without a window, a thread
+// message WM_CLOSE).
 void onFrameEnd();
 uint64_t frameCount();
 
@@ -60,8 +67,90 @@ struct MessageBoxRecord {
 const std::vector<MessageBoxRecord>& messageBoxRecord();
 void queueMessageBoxAnswer(int answer);
 
+// Files and addresses handed to the desktop to open (ShellExecute).
+struct ShellOpenRecord {
+    std::string verb;
+    std::string file;
+    std::string parameters;
+    std::string directory;
+};
+const std::vector<ShellOpenRecord>& shellOpenRecord();
+void clearShellOpenRecord();
+
 // Makes GetModuleFileName answer this path (empty: the real executable).
 void setModuleFileName(const std::string& path);
+
+// --- windows and input (tests and input files) -----------------------------
+
+// The desktop: its size, and the taskbar, a window of class "Shell_traywnd"
+// at that rectangle (an empty rectangle removes it). The defaults are a
+// 1920 x 1080 screen with a 40 pixel taskbar at the bottom.
+void setScreenSize(int width, int height);
+void setTaskbarRect(const RECT& rect);
+
+// The process's main window: its first top-level window that still exists.
+HWND mainWindow();
+
+// The user's part. Each call queues one piece of input; it reaches the
+// windows when the program next takes messages (PeekMessage), after the
+// messages already posted, as input does on Windows. A null window means
+// the main window at that moment; input for a window that no longer exists
+// is dropped.
+//
+// Mouse messages (WM_MOUSEMOVE, WM_xBUTTONDOWN, ...UP, ...DBLCLK) at client
+// pixels, which may lie outside the client area: the cursor moves there;
+// the window gets the message when the position is inside its client area
+// or it holds the capture (coordinates outside arrive as Windows sends
+// them, as 16-bit values); otherwise a pending leave notification is sent.
+void injectMouse(HWND hwnd, UINT message, int x, int y);
+// Wheel turns in WHEEL_DELTA units (positive: away from the user).
+void injectWheel(HWND hwnd, int delta);
+// A key pressed or released. The sided keys (VK_LSHIFT ... VK_RMENU) arrive
+// as their generic key with the scan code and extended bit of that side;
+// the extended bit is set for the keys that have it. Keys go to the active
+// window (none: dropped), as WM_SYSKEYDOWN/UP while Alt is held.
+// TranslateMessage makes their characters.
+void injectKey(UINT virtualKey, bool down, int repeatCount = 1);
+// Typed text (UTF-8): one WM_CHAR per UTF-16 unit, to the active window.
+void injectChar(const std::string& text);
+// Files dropped at client pixels (only on a window that accepts files).
+void injectDropFiles(HWND hwnd, const std::vector<std::string>& files, int x, int y);
+// The window's close box, the taskbar's minimize and restore, switching to
+// another program and back, and dragging the frame to a client size.
+void injectClose(HWND hwnd);
+void injectMinimize(HWND hwnd, bool minimized);
+void injectActivate(HWND hwnd, bool active);
+void injectResize(HWND hwnd, int clientWidth, int clientHeight);
+// Desktop events, sent to the top-level windows: a display mode change,
+// power management, and session changes (to the windows registered for
+// them) of the given console session.
+void injectDisplayChange(int width, int height);
+void injectPowerBroadcast(WPARAM event);
+void injectSessionChange(WPARAM event, DWORD sessionId);
+void setActiveConsoleSession(DWORD sessionId);
+// Sets a key's state at once, as held before the program started.
+void setKeyState(UINT virtualKey, bool down);
+// Makes the next count window creations fail.
+void failWindowCreations(int count);
+// Makes FindWindow ignore this process's own windows, so that a test
+// reaches them through the instance socket as a second process would.
+void setFindWindowSkipsOwnWindows(bool skip);
+
+// What the user would see.
+UINT currentCursorId();            // the IDC_ id of the cursor set, 0 for none
+int cursorDisplayCount();          // ShowCursor's count (shown when 0 or more)
+COLORREF clientFillColor(HWND hwnd);  // the last colour filled in, 0xFFFFFFFF for none
+bool acceptsFiles(HWND hwnd);
+bool isSessionNotificationRegistered(HWND hwnd);
+UINT foregroundLockTimeout();
+
+// Takes and dispatches every waiting message (tests).
+void pumpMessages();
+
+// Input files (--input): timed user input, one event a line (see the
+// README). Parsed here for tests; initialize loads the file of --input.
+bool parseInputScript(const std::string& text, const std::string& fileName, std::string* error);
+bool loadInputScript(const std::string& path, std::string* error);
 
 // Discards the queue, handlers and virtual clock state: a fresh platform for
 // the next test.

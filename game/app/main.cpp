@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "foundation/application.h"
+#include "application/engine_application.h"
 #include "platform/platform.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 int gameMain() {
     using Kesh::Application;
     Application::setInstance(nullptr);
-    auto* app = new Application("script/Application.lua");
+    auto* app = new Kesh::EngineApplication("script/Application.lua");
     Application::setInstance(app);
     app->run();
     delete app;
@@ -30,7 +30,12 @@ int main(int argc, char** argv) {
                      "[--screenshot FILE.png]\n");
         return 2;
     }
-    Kesh::Platform::initialize(options);
+    std::string startError;
+    if (!Kesh::Platform::initialize(options, &startError)) {
+        std::fprintf(stderr, "kesh-game: %s\n", startError.c_str());
+        Kesh::Platform::shutdown();
+        return 2;
+    }
     int result = gameMain();
     Kesh::Platform::shutdown();
     return result;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/application.h"
+#include "application/engine_application.h"
 #include "foundation/lua_state.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
@@ -17,6 +17,7 @@
 namespace {
 
 using Kesh::Application;
+using App = Kesh::EngineApplication;
 using KeshTest::TempDir;
 
 // Keeps the process's current folder and the global application pointer
@@ -64,7 +65,7 @@ TEST_F(ApplicationTest, DataFolderSearchTriesEachFileInAllFoldersFirst) {
     dir.write("bin/main.dat", "");
     dir.write("data/install.dat", "");
     Kesh::Platform::SetCurrentDirectory(dir.path());
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     ASSERT_TRUE(app.findDataFolder("install.dat"));
     EXPECT_EQ(app.getDataFolder().bytes(), dir.path() + "/bin/../data");
     EXPECT_EQ(Kesh::Platform::GetCurrentDirectory(), dir.path() + "/data");
@@ -76,7 +77,7 @@ TEST_F(ApplicationTest, DataFolderSearchPrefersTheCurrentFolder) {
     dir.write("bin/install.dat", "");
     dir.write("elsewhere/install.dat", "");
     Kesh::Platform::SetCurrentDirectory(dir.path() + "/elsewhere");
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     ASSERT_TRUE(app.findDataFolder("install.dat"));
     EXPECT_EQ(app.getDataFolder().bytes(), dir.path() + "/elsewhere");
 }
@@ -86,7 +87,7 @@ TEST_F(ApplicationTest, DataFolderSearchFailureRestoresTheCurrentFolder) {
     placeExecutable(dir);
     dir.write("data/install.dat/placeholder", "");  // a folder of that name does not count
     Kesh::Platform::SetCurrentDirectory(dir.path());
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     EXPECT_FALSE(app.findDataFolder("install.dat"));
     EXPECT_EQ(Kesh::Platform::GetCurrentDirectory(), dir.path());
     EXPECT_EQ(app.getDataFolder().bytes(), dir.path() + "/bin/data");
@@ -96,7 +97,7 @@ TEST_F(ApplicationTest, MissingDataReportsAndStopsWithoutFrames) {
     TempDir dir;
     placeExecutable(dir);
     Kesh::Platform::SetCurrentDirectory(dir.path());
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     app.run();
     EXPECT_EQ(debugText(), "Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n");
@@ -108,7 +109,7 @@ TEST_F(ApplicationTest, BootScriptsRunInOrderBeforeTheApplicationScript) {
     TempDir dir;
     placeExecutable(dir);
     writeBootScripts(dir, "data", kMinimalApp);
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     app.init();
     ASSERT_TRUE(app.isRunning());
@@ -126,7 +127,7 @@ TEST_F(ApplicationTest, WithoutCoreScriptTheApplicationScriptNeverRuns) {
     placeExecutable(dir);
     writeBootScripts(dir, "data", kMinimalApp);
     std::remove((dir.path() + "/data/engine/core.lua").c_str());
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     app.init();
     EXPECT_FALSE(app.isRunning());
@@ -137,7 +138,7 @@ TEST_F(ApplicationTest, ApplicationScriptWithoutTaskManagerRefusesToStart) {
     TempDir dir;
     placeExecutable(dir);
     writeBootScripts(dir, "data", "return { { name = 'Application', gameId = 'x' } }");
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     app.run();
     EXPECT_NE(debugText().find("no \"TaskManager\" entry"), std::string::npos) << debugText();
@@ -152,7 +153,7 @@ TEST_F(ApplicationTest, ApplicationEntrySetsIdentityAndGlobals) {
                      "return { { name = 'Application', gameId = 'MyGame', gameVersion = '2.1' },"
                      "         { name = 'UnknownService' }, { name = 'Log' },"
                      "         { name = 'TaskManager' } }");
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     app.init();
     EXPECT_EQ(app.getGameId().bytes(), "MyGame");
@@ -171,7 +172,7 @@ TEST_F(ApplicationTest, LuaEntryRunsFilesWithTheirRerunPriorities) {
                      "  { file = 'script/early.lua', prio = 2.5, reloadable = false } } } }");
     for (const char* f : {"once", "plain", "early"})
         dir.write(std::string("data/script/") + f + ".lua", std::string("ran = (ran or '') .. '") + f + ",'");
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     app.init();
     EXPECT_EQ(app.getGlobal("ran").toString().bytes(), "once,plain,early,");
@@ -194,7 +195,10 @@ TEST_F(ApplicationTest, LuaEntryRunsFilesWithTheirRerunPriorities) {
 TEST_F(ApplicationTest, ExitAppFromAFrameEndsTheLoopAfterThatFrame) {
     TempDir dir;
     placeExecutable(dir);
-    writeBootScripts(dir, "data", "return { { name = 'TaskManager' } }");
+    // Frames run only while there is a window to show them.
+    writeBootScripts(dir, "data",
+                     "return { { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"
+                     "         { name = 'TaskManager' } }");
     Kesh::Platform::setVirtualClock(true, 1000);
 
     struct Quitter : Kesh::iTask {
@@ -204,7 +208,7 @@ TEST_F(ApplicationTest, ExitAppFromAFrameEndsTheLoopAfterThatFrame) {
         }
         int frames = 0;
     };
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     app.init();
     auto quitter = std::make_shared<Quitter>();
@@ -217,12 +221,14 @@ TEST_F(ApplicationTest, ExitAppFromAFrameEndsTheLoopAfterThatFrame) {
 TEST_F(ApplicationTest, FrameLimitClosesTheProgramAndFramesArePaced) {
     TempDir dir;
     placeExecutable(dir);
-    writeBootScripts(dir, "data", "return { { name = 'TaskManager', maxFps = 50 } }");
+    writeBootScripts(dir, "data",
+                     "return { { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"
+                     "         { name = 'TaskManager', maxFps = 50 } }");
     Kesh::Platform::CommandLine options;
     options.frames = 5;
     options.fixedStepMs = 4;
     Kesh::Platform::initialize(options);
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     const uint64_t start = Kesh::Platform::timeGetTime64();
     app.run();
@@ -242,7 +248,7 @@ TEST_F(ApplicationTest, QueuedMessagesReachListenersWithTheNextFrame) {
         void onMessage(const Kesh::Message& m) override { ids.push_back(m.id); }
         std::vector<int> ids;
     } listener;
-    Application app("script/Application.lua");
+    App app("script/Application.lua");
     Application::setInstance(&app);
     app.init();
     app.addListener(&listener);

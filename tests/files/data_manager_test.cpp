@@ -1,4 +1,5 @@
-// The text table of the data manager.
+// The data manager: the text table and creating objects from the scripts'
+// description tables.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,42 @@
 #include "files/data_manager.h"
 #include "foundation/lua_state.h"
 #include "foundation/lua_var.h"
+#include "foundation/object_factory.h"
 
 using namespace Kesh;
+
+namespace {
+
+// Stand-ins for the node classes: a node, a dialog and a scene.
+struct TestNode : RefCount {
+    explicit TestNode(utf8string c) : cls(std::move(c)) {}
+    utf8string cls;
+    static int alive;
+    TestNode(const TestNode&) = delete;
+    ~TestNode() override { --alive; }
+};
+int TestNode::alive = 0;
+struct TestDialog : TestNode {
+    using TestNode::TestNode;
+};
+struct TestScene : TestDialog {
+    using TestDialog::TestDialog;
+};
+
+template <typename T>
+struct TestFactory : Factory {
+    explicit TestFactory(const char* n) : name(n) {}
+    const char* name;
+    int created = 0;
+    void registerLua(LuaState*) override {}
+    CreatedNode create(const LuaVar&) override {
+        ++created;
+        ++TestNode::alive;
+        return CreatedNode{SmartPtr<RefCount>(new T(name)), nullptr};
+    }
+};
+
+}  // namespace
 
 TEST(DataManager, TextsWithPlatformFallback) {
     auto state = std::make_shared<LuaState>(nullptr);
@@ -24,9 +59,9 @@ TEST(DataManager, TextsWithPlatformFallback) {
         bool has;
         const char* text;
     } cases[] = {
-        {"A", true, "x"},        {"B", true, "only win"},         {"C", false, ""},
-        {"D", false, ""},        {"E", true, "plain"},            {"F", true, "win after number"},
-        {"MISSING", false, ""},  {"", true, "empty id"},          {"A_WIN", true, "y"},
+        {"A", true, "x"},       {"B", true, "only win"}, {"C", false, ""},
+        {"D", false, ""},       {"E", true, "plain"},    {"F", true, "win after number"},
+        {"MISSING", false, ""}, {"", true, "empty id"},  {"A_WIN", true, "y"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(data.hasText(c.id), c.has) << c.id;
@@ -37,4 +72,53 @@ TEST(DataManager, TextsWithPlatformFallback) {
     EXPECT_FALSE(data.hasText("A"));
     DataManager none(nullptr, nullptr);
     EXPECT_EQ(none.getText("A").bytes(), "");
+}
+
+TEST(DataManager, CreatesFromDescriptionsOfTheRightClass) {
+    auto state = std::make_shared<LuaState>(nullptr);
+    ObjectFactory registry(state.get());
+    auto nodes = std::make_shared<TestFactory<TestNode>>("Node");
+    auto dialogs = std::make_shared<TestFactory<TestDialog>>("Dialog");
+    auto scenes = std::make_shared<TestFactory<TestScene>>("Scene");
+    registry.registerFactory("Node", nodes);
+    registry.registerFactory("Dialog", dialogs);
+    registry.registerFactory("Scene", scenes);
+    DataManager data(&registry, state.get());
+    state->runString(
+        "blueprints = { label = { class = 'Node' }, text = 'Node', classless = { x = 1 } }"
+        " dialogs = { menu = { class = 'Dialog' }, plain = { class = 'Node' } }"
+        " scenes = { map = { class = 'Scene' }, notAScene = { class = 'Dialog' } }");
+
+    {
+        auto label = data.createFromBlueprint<TestNode>("label");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->cls.bytes(), "Node");
+        EXPECT_EQ(label->getRefCount(), 1);  // the pointer holds the one reference
+
+        auto menu = data.createDialog<TestDialog>("menu");
+        ASSERT_TRUE(menu);
+        auto map = data.createScene<TestScene>("map");
+        ASSERT_TRUE(map);
+        // A scene is also a dialog and a node.
+        EXPECT_TRUE(data.createDialog<TestDialog>("menu"));
+        EXPECT_EQ(TestNode::alive, 3);
+    }
+    EXPECT_EQ(TestNode::alive, 0);
+
+    // Objects of the wrong class are made and released at once.
+    EXPECT_FALSE(data.createDialog<TestDialog>("plain"));
+    EXPECT_FALSE(data.createScene<TestScene>("notAScene"));
+    EXPECT_EQ(TestNode::alive, 0);
+    const int made = nodes->created + dialogs->created + scenes->created;
+
+    // Nothing is created for a missing name, a value that is not a table,
+    // or a table without a class.
+    EXPECT_FALSE(data.createFromBlueprint<TestNode>("missing"));
+    EXPECT_FALSE(data.createFromBlueprint<TestNode>("text"));
+    EXPECT_FALSE(data.createFromBlueprint<TestNode>("classless"));
+    EXPECT_FALSE(data.createScene<TestScene>("menu"));
+    state->runString("scenes = 5");
+    EXPECT_FALSE(data.createScene<TestScene>("map"));
+    EXPECT_EQ(nodes->created + dialogs->created + scenes->created, made);
+    EXPECT_EQ(TestNode::alive, 0);
 }

@@ -1,0 +1,90 @@
+#pragma once
+// The engine's application: finds the game's data, starts Lua and runs the
+// boot scripts, mounts the archives, registers the engine's classes, applies
+// the application script's setup tables (one service each), wires the
+// services, runs the frame loop until it is told to stop and shuts down in
+// a fixed order. The game's application derives from it.
+
+#include <memory>
+
+#include "foundation/application.h"
+#include "foundation/cursor.h"
+#include "foundation/object_model.h"
+#include "platform/win32.h"
+
+namespace Kesh {
+
+class FileStream;
+class GameTree;
+struct Url;
+
+class EngineApplication : public Application {
+public:
+    explicit EngineApplication(const utf8string& scriptName);
+    ~EngineApplication() override;
+
+    void dispatch(const Message& message) override;
+
+    // init, then the frame loop when start-up succeeded, then shutdown.
+    virtual void run();
+    virtual void init();
+    virtual void close();
+    utf8string getSavedDataDir() override;
+    virtual void registerFactories();
+    virtual bool findDataFolder(const utf8string& fileName);
+    virtual bool runApplicationScript();
+    virtual void setupSubsystem(const LuaVar& setup);
+    virtual void startServices();
+    virtual void initLua();
+    virtual void mountArchives();
+    // The game starts here.
+    virtual void start() {}
+    virtual void mainLoop();
+    virtual void onServicesStarted() {}
+    virtual void writeShutdownFlag();
+    virtual void shutdown();
+    virtual void createTaskManager(const LuaVar& setup);
+    virtual void createDataManager(const LuaVar& setup);
+    virtual void createPlayerManager(const LuaVar& setup);
+    virtual void createResourceManager(const LuaVar& setup);
+    virtual void createGameSettings(const LuaVar& setup);
+
+    // Opens a file through the application's file system.
+    std::shared_ptr<FileStream> openFile(const utf8string& path);
+
+    Url buildLink(const utf8string& addressGlobal, const utf8string& action, const utf8string& id);
+    void openLink(const utf8string& addressGlobal, const utf8string& action, const utf8string& id) override;
+
+    // The settings' "fullscreen" when there are settings, else fallback.
+    bool settingsFullScreen(bool fallback) const;
+
+    // Whether another instance of the game runs (it then gets this
+    // instance's command line and comes to the front); when not, this
+    // instance holds the game id's mutex until it is destroyed.
+    bool checkSingleInstance();
+
+    // The root node of the scene graph ("GameTree" entry).
+    const SmartPtr<GameTree>& getGameTree() const { return gameTree; }
+    // The start-up cursor, shown from the "GameWindow" entry until the
+    // application script has been applied.
+    CursorRequest& getAppStartCursor() { return appStartCursor; }
+
+protected:
+    // Takes one frame: stamps the task manager's clock and runs its update.
+    void runFrame();
+    // The engine table's functions bound at the Lua start-up, and those
+    // bound once the services are wired.
+    void bindStartupFunctions();
+    void bindServiceFunctions();
+    // The "ResourceManager" entry: creates the manager and picks its lists.
+    void applyResourceManagerSetup(const LuaVar& setup);
+    // The "GameWindow" entry: fits the size to the work area, creates the
+    // window and binds "getUnitWidth" and "getUnitHeight".
+    void applyGameWindowSetup(const LuaVar& setup);
+
+    SmartPtr<GameTree> gameTree;
+    CursorRequest appStartCursor{CursorKind::AppStarting};
+    Platform::HANDLE instanceMutex = nullptr;
+};
+
+}  // namespace Kesh

@@ -1,0 +1,111 @@
+#include "application/game_settings.h"
+
+#include "foundation/application.h"
+#include "foundation/lua_state.h"
+
+namespace Kesh {
+
+namespace {
+
+// Copies every pair of source into target; table values become new tables
+// filled by the boot scripts' table.copy_into.
+void copyPairs(LuaVar& target, const LuaVar& source) {
+    for (auto it = source.begin(); !it.atEnd(); ++it) {
+        LuaTableRef field(target, it.key);
+        if (it.value.isTable()) {
+            LuaVar copy = target.newTable();
+            copy.copyInto(it.value, -1, true);
+            field = copy;
+        } else {
+            field = it.value;
+        }
+    }
+}
+
+}  // namespace
+
+utf8string registryFilePath() {
+    // Without a saved-data folder (no user folder at all) the file stays in
+    // the current folder, as the profiles do, never at the file system's root.
+    Application* app = Application::instance;
+    const utf8string folder = app ? app->getSavedDataDir() : utf8string();
+    return folder.empty() ? utf8string("registry.lua") : folder + "/registry.lua";
+}
+
+LuaVar ensureRegistry(LuaState* state) {
+    LuaVar engine = state->getEngineTable();
+    LuaTableRef registry = engine["registry"];
+    if (registry.isNil()) registry.setNewTable();
+    return registry.toLuaVar();
+}
+
+void loadRegistry(LuaState* state) {
+    ensureRegistry(state);
+    const utf8string path = registryFilePath();
+    if (!state->isValidScriptFile(path)) return;
+    // The file is data written by this program, but it lies in a folder
+    // other programs can write: it runs without access to anything, and
+    // only the table it builds is taken over.
+    LuaVar data = state->runDataFile(path);
+    LuaVar registry = data.get("Kesh").get("registry");
+    if (registry.isTable()) state->getEngineTable()["registry"] = registry;
+}
+
+void writeRegistry(LuaState* state) {
+    ensureRegistry(state).serialize("Kesh.registry", registryFilePath(), true);
+}
+
+GameSettings::GameSettings(LuaState* state) : state_(state) {
+    settings_ = state->newTable();
+    LuaVar volatileTable = state->newTable();
+    volatileTable["volatile"] = true;
+    settings_["volatile"] = volatileTable;
+    settings_["fullscreen"] = true;
+    settings_["usehints"] = true;
+    settings_["customcursors"] = true;
+    settings_["soundvolume"].assignNumber(1.0);
+    settings_["musicvolume"].assignNumber(1.0);
+    settings_["onlinescores"] = true;
+    settings_["shutdowncorrect"] = true;
+}
+
+void GameSettings::load() { loadRegistry(state_); }
+
+void GameSettings::init() {
+    load();
+    LuaVar registry = state_->getEngineTable().get("registry");
+    if (registry.isTable()) copyPairs(settings_, registry);
+    if (wasShutdownCorrect()) {
+        setBool("shutdowncorrect", false);
+        save();
+    } else {
+        setBool("fullscreen", false);
+    }
+}
+
+void GameSettings::save() {
+    load();
+    LuaVar registry = ensureRegistry(state_);
+    copyPairs(registry, settings_);
+    writeRegistry(state_);
+}
+
+void GameSettings::setBool(const char* key, bool value) { settings_[key] = value; }
+
+bool GameSettings::getBool(const char* key) const { return settings_.get(key).toBool(); }
+
+void GameSettings::setNumber(const char* key, double value) { settings_[key].assignNumber(value); }
+
+float GameSettings::soundVolume() const { return static_cast<float>(settings_.get("soundvolume").toDouble()); }
+
+float GameSettings::musicVolume() const { return static_cast<float>(settings_.get("musicvolume").toDouble()); }
+
+void GameSettings::onMessage(const Message& message) {
+    if (message.id != kMessageFullScreenChanged) return;
+    auto value = message.getData<bool>();
+    if (!value) return;
+    setFullscreen(value->value);
+    save();
+}
+
+}  // namespace Kesh

@@ -1,0 +1,56 @@
+#pragma once
+// The user's settings and the settings file "registry.lua" in the saved-data
+// folder. In memory the settings are a Lua table (the engine table's field
+// "settings"); the file's content is the engine table's field "registry"
+// ("Kesh.registry"), which also keeps keys written by others (the device id).
+
+#include "foundation/lua_var.h"
+#include "foundation/messages.h"
+
+namespace Kesh {
+
+class LuaState;
+
+class GameSettings : public iMessageListener {
+public:
+    explicit GameSettings(LuaState* state);
+
+    // Reads the file and applies the crash check: a run that follows one
+    // that did not end normally runs windowed.
+    void init();
+    // Runs "registry.lua" (as data) into the engine table's "registry".
+    void load();
+    // Writes every settings key, merged into what the file holds now.
+    void save();
+
+    void setBool(const char* key, bool value);
+    bool getBool(const char* key) const;  // true, a non-zero number or "true"
+    void setNumber(const char* key, double value);
+    bool wasShutdownCorrect() const { return getBool("shutdowncorrect"); }
+    float soundVolume() const;
+    float musicVolume() const;
+    void setSoundVolume(float volume) { setNumber("soundvolume", volume); }
+    void setMusicVolume(float volume) { setNumber("musicvolume", volume); }
+    void setFullscreen(bool value) { setBool("fullscreen", value); }
+    bool isFullscreen() const { return getBool("fullscreen"); }
+
+    const LuaVar& getTable() const { return settings_; }
+
+    // Message 514 (the window switched full screen) is stored and saved.
+    void onMessage(const Message& message) override;
+
+    static constexpr int kMessageFullScreenChanged = 514;
+
+private:
+    LuaState* state_;
+    LuaVar settings_;
+};
+
+// The registry: the engine table's "registry", made a table when missing;
+// loadRegistry runs "registry.lua" into it, writeRegistry writes it back.
+LuaVar ensureRegistry(LuaState* state);
+void loadRegistry(LuaState* state);
+void writeRegistry(LuaState* state);
+utf8string registryFilePath();
+
+}  // namespace Kesh

@@ -1,0 +1,293 @@
+#include "application/player_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include <lua.hpp>
+
+#include "application/game_settings.h"
+#include "files/paths.h"
+#include "foundation/application.h"
+#include "foundation/lua_binding.h"
+#include "foundation/lua_state.h"
+#include "foundation/object_factory.h"
+
+namespace Kesh {
+
+// --- AbstractPlayer ---------------------------------------------------------
+
+AbstractPlayer::AbstractPlayer(const utf8string& playerName) : name(playerName) {
+    setLuaClass("AbstractPlayer");
+    if (luaTable.isTrue()) (*this)["properties"].setNewTable();
+}
+
+void AbstractPlayer::setup(const LuaVar& record) {
+    LuaObject::setup(record);
+    utf8string recordName;
+    if (record.getString("_name", recordName)) name = recordName;
+    int recordRevision = 0;
+    if (record.getInt("_rev", recordRevision)) revision = recordRevision;
+}
+
+void AbstractPlayer::saveTo(LuaVar& record) {
+    record["_name"] = name;
+    record["_rev"].assignNumber(revision);
+    record["properties"] = luaTable.rawGetField("properties");
+}
+
+void AbstractPlayer::mergeFrom(AbstractPlayer& other) {
+    if (other.revision > revision) revision = other.revision;
+    LuaVar merge = luaTable.rawGetField("mergeProperties");
+    if (!merge.isFunction()) merge = luaTable.get("mergeProperties");
+    if (!merge.isFunction()) return;
+    lua_State* L = luaTable.interpreter();
+    LuaStackGuard guard(L);
+    int base = lua_gettop(L);
+    merge.pushOn(L);
+    luaTable.pushOn(L);
+    luaTable.rawGetField("properties").pushOn(L);
+    other.luaTable.rawGetField("properties").pushOn(L);
+    merge.callWithPushedArgs(3, base);
+}
+
+void AbstractPlayer::registerLuaClass(LuaState* state) {
+    LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "AbstractPlayer", "LuaObject");
+    LuaClassBinder<AbstractPlayer>(state, cls).readOnly("name", &AbstractPlayer::getName);
+}
+
+// --- ObservedPlayerFile -------------------------------------------------------
+
+bool ObservedPlayerFile::reportChange(const char* fileName, int length, int) {
+    if (!fileName) return true;
+    std::lock_guard<std::mutex> hold(lock_);
+    changed_.pushBack(utf8string(fileName, static_cast<size_t>(length > 0 ? length : 0)));
+    return true;
+}
+
+bool ObservedPlayerFile::reportChangeEx(int, const char* fileName, int length, int further) {
+    return reportChange(fileName, length, further);
+}
+
+KeshVector<utf8string> ObservedPlayerFile::takeChanges() {
+    std::lock_guard<std::mutex> hold(lock_);
+    KeshVector<utf8string> taken;
+    std::swap(taken, changed_);
+    return taken;
+}
+
+// --- PlayerManager --------------------------------------------------------------
+
+namespace {
+
+utf8string savedDataDir() {
+    Application* app = Application::instance;
+    return app ? app->getSavedDataDir() : utf8string();
+}
+
+utf8string inSavedData(const char* fileName) {
+    utf8string dir = savedDataDir();
+    return dir.empty() ? utf8string(fileName) : dir + "/" + fileName;
+}
+
+}  // namespace
+
+PlayerManager::PlayerManager(LuaState* state)
+    : iTask("PlayerManager"), state_(state), observed_("players.dtt", inSavedData("players.dtt"), utf8string()) {
+    getUniqueDeviceId();
+}
+
+utf8string PlayerManager::getPlayersFilePath() const { return inSavedData("players.dtt"); }
+
+bool PlayerManager::load() {
+    if (!state_) return false;
+    utf8string path = getPlayersFilePath();
+    if (!state_->isValidScriptFile(path)) {
+        // A file that is there but does not load is kept for the player:
+        // the next save makes a copy of it before writing a new one.
+        if (isRegularFile(path)) damagedFile_ = path;
+        path = inSavedData("players.dat");
+        if (!state_->isValidScriptFile(path)) return false;
+    }
+    // Profiles are data: the file runs without access to anything, in a
+    // folder that other programs can write.
+    LuaVar data = state_->runDataFile(path);
+    LuaVar store = data.get("playerManager");
+    if (!store.isTrue()) {
+        if (path == getPlayersFilePath()) damagedFile_ = path;
+        return false;
+    }
+    LuaVar revisions = store.get("revisions");
+    if (revisions.isTable()) {
+        for (auto it = revisions.begin(); !it.atEnd(); ++it)
+            revisions_[it.key.asString()] = it.value.toInt();  // clamped to the int range
+    }
+    Application* app = Application::instance;
+    ObjectFactory* factory = app ? app->getObjectFactory().get() : nullptr;
+    LuaVar records = store.get("players");
+    if (factory && records.isTrue()) {
+        for (auto it = records.begin(); !it.atEnd(); ++it) {
+            auto player = std::dynamic_pointer_cast<AbstractPlayer>(factory->createSharedFromTable(it.value));
+            if (player) players.pushBack(player);  // a record of an unknown class is skipped
+        }
+    }
+    if (players.size() == 0) return true;
+    // Exactly the profile that ends up current is made active.
+    LuaVar currentName = store.get("currentPlayer");
+    std::shared_ptr<AbstractPlayer> chosen = players[players.size() - 1];
+    if (currentName.isString()) {
+        for (const auto& p : players) {
+            if (p->getName() == currentName.toString()) {
+                chosen = p;
+                break;
+            }
+        }
+    }
+    setCurrentPlayer(chosen);
+    // Selecting writes the store, so one read from "players.dat" is written
+    // again as "players.dtt".
+    if (currentName.isString()) save();
+    return true;
+}
+
+void PlayerManager::preserveDamagedFile() {
+    if (damagedFile_.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path source(damagedFile_.bytes());
+    if (fs::exists(source, ec)) {
+        fs::path target = source;
+        target += ".damaged";
+        for (int n = 1; fs::exists(target, ec); ++n) {
+            target = source;
+            target += ".damaged" + std::to_string(n);
+        }
+        fs::copy_file(source, target, ec);
+    }
+    damagedFile_ = utf8string();
+}
+
+void PlayerManager::save() {
+    if (!state_) return;
+    for (const auto& p : players) revisions_[toSafeFileName(p->getName())] = p->getRevision();
+    LuaVar store = state_->newTable();
+    LuaVar revisions = state_->newTable();
+    store["revisions"] = revisions;
+    for (const auto& [safeName, revision] : revisions_) revisions[safeName].assignNumber(revision);
+    if (current) store["currentPlayer"] = current->getName();
+    LuaVar list = state_->newTable();
+    store["players"] = list;
+    for (const auto& p : players) {
+        LuaVar record = list.appendNewTable();
+        p->saveTo(record);
+        // Loading creates each profile by its record's "class": a profile
+        // class that does not name itself is named by its Lua class, so its
+        // record is not dropped at the next start.
+        if (record.get("class").isNil()) {
+            LuaVar className = p->getLuaTable().getMetatable().get("__name");
+            if (className.isString()) record["class"] = className;
+        }
+    }
+    preserveDamagedFile();
+    store.serialize("playerManager", getPlayersFilePath(), scrambleOnSave_);
+}
+
+bool PlayerManager::hasPlayer(const utf8string& playerName) const {
+    const utf8string safe = toSafeFileName(playerName);
+    for (const auto& p : players) {
+        if (toSafeFileName(p->getName()) == safe) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<AbstractPlayer> PlayerManager::findPlayer(const utf8string& playerName) const {
+    utf8string wanted = playerName;
+    if (wanted.empty()) {
+        if (!current) return nullptr;
+        wanted = current->getName();
+    }
+    const utf8string safe = toSafeFileName(wanted);
+    for (const auto& p : players) {
+        if (toSafeFileName(p->getName()) == safe) return p;
+    }
+    return nullptr;
+}
+
+void PlayerManager::selectPlayer(const utf8string& playerName) {
+    for (const auto& p : players) {
+        if (p->getName() == playerName) {
+            setCurrentPlayer(p);
+            break;
+        }
+    }
+    save();
+}
+
+void PlayerManager::setCurrentPlayer(const std::shared_ptr<AbstractPlayer>& player) {
+    std::shared_ptr<AbstractPlayer> old = current;
+    if (old) old->setActive(false);
+    current = player;
+    if (current) current->setActive(true);
+    publishCurrentPlayer();
+}
+
+void PlayerManager::removePlayer(const utf8string& playerName) {
+    std::shared_ptr<AbstractPlayer> player = findPlayer(playerName);
+    if (!player) return;
+    if (player == current) setCurrentPlayer(nullptr);
+    const utf8string safe = toSafeFileName(player->getName());
+    // The profile's own revision counts too (it may be newer than the last
+    // save), so that revisions of one name only grow across deletions.
+    auto it = revisions_.find(safe);
+    const int last = std::max(it == revisions_.end() ? 0 : it->second, player->getRevision());
+    revisions_[safe] = last < INT_MAX ? last + 1 : last;
+    players.remove(player);
+    save();
+}
+
+int PlayerManager::getRevision(const utf8string& playerName) const {
+    auto it = revisions_.find(toSafeFileName(playerName));
+    return it == revisions_.end() ? 1 : it->second;
+}
+
+void PlayerManager::publishCurrentPlayer() {
+    if (!state_) return;
+    LuaTableRef global = state_->getGlobal("player");
+    if (current)
+        global = current->getLuaTable();
+    else
+        global.setNil();
+}
+
+utf8string PlayerManager::getUniqueDeviceId() {
+    if (!deviceId_.empty() || !state_) return deviceId_;
+    loadRegistry(state_);
+    LuaVar registry = ensureRegistry(state_);
+    utf8string id;
+    registry.getString("uniqueDeviceId", id);
+    if (id.empty()) {
+        // Drawn from the system's entropy, not from the game's seeded
+        // generator: that one may not exist yet, and a fixed game seed would
+        // give every installation the same id.
+        static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::random_device entropy;
+        std::uniform_int_distribution<int> pick(0, 35);
+        std::string chars;
+        for (int i = 0; i < 16; ++i) chars += kAlphabet[pick(entropy)];
+        id = utf8string(chars);
+        registry["uniqueDeviceId"] = id;
+        writeRegistry(state_);
+    }
+    deviceId_ = id;
+    return deviceId_;
+}
+
+void PlayerManager::update(int) {
+    // No synchronising service reports changes of the profile file on this
+    // platform; reports, should one arrive, are dropped each frame.
+    observed_.takeChanges();
+}
+
+}  // namespace Kesh

@@ -1,0 +1,103 @@
+#pragma once
+// Player profiles: the engine's profile base and the store that keeps every
+// profile in memory, knows the current one (the Lua global "player") and
+// reads and writes them all as "players.dtt" in the saved-data folder.
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "foundation/kesh_vector.h"
+#include "foundation/lua_object.h"
+#include "foundation/object_factory.h"
+#include "foundation/observed_file.h"
+#include "scene/task.h"
+
+namespace Kesh {
+
+class LuaState;
+
+// The profile of one player. The game's profile class derives from it.
+class AbstractPlayer : public BaseObject, public LuaObject {
+public:
+    explicit AbstractPlayer(const utf8string& name = utf8string());
+
+    // Takes "_name" and "_rev" after the generic setup has copied the
+    // record's fields (its "properties" among them).
+    void setup(const LuaVar& record) override;
+    // Writes "_name", "_rev" and the profile's own "properties" table.
+    virtual void saveTo(LuaVar& record);
+    // Keeps the larger revision; the script function "mergeProperties", when
+    // the profile has one, merges the properties.
+    virtual void mergeFrom(AbstractPlayer& other);
+    virtual void setActive(bool active) { (void)active; }
+
+    const utf8string& getName() const { return name; }
+    int getRevision() const { return revision; }
+    void setRevision(int value) { revision = value; }
+
+    static void registerLuaClass(LuaState* state);
+    using AbstractPlayerFactory = SharedObjectFactory<AbstractPlayer>;
+
+protected:
+    utf8string name;
+    int revision = 1;
+};
+
+// "players.dtt" as an observed file: changes reported from outside are
+// collected under a lock and drained by the store's frame task.
+class ObservedPlayerFile : public ObservedFile {
+public:
+    using ObservedFile::ObservedFile;
+    bool reportChange(const char* fileName, int length, int value) override;
+    bool reportChangeEx(int value, const char* fileName, int length, int further) override;
+    KeshVector<utf8string> takeChanges();
+
+private:
+    std::mutex lock_;
+    KeshVector<utf8string> changed_;
+};
+
+class PlayerManager : public iTask {
+public:
+    explicit PlayerManager(LuaState* state);
+
+    // Reads "players.dtt" ("players.dat" when that is absent); false when
+    // neither file gives a store.
+    bool load();
+    void save();
+
+    bool hasPlayer(const utf8string& name) const;
+    // The profile of that name (compared as safe file names); an empty name
+    // means the current profile.
+    std::shared_ptr<AbstractPlayer> findPlayer(const utf8string& name) const;
+    void selectPlayer(const utf8string& name);
+    void setCurrentPlayer(const std::shared_ptr<AbstractPlayer>& player);
+    void removePlayer(const utf8string& name);
+    int getRevision(const utf8string& name) const;
+    void publishCurrentPlayer();
+    utf8string getPlayersFilePath() const;
+    utf8string getUniqueDeviceId();
+
+    void update(int dt) override;
+
+    // Read and changed directly by game code.
+    KeshVector<std::shared_ptr<AbstractPlayer>> players;
+    std::shared_ptr<AbstractPlayer> current;
+
+    const std::map<utf8string, int>& getRevisions() const { return revisions_; }
+
+private:
+    // Keeps a copy of a profile file that could not be read before the
+    // first save replaces it.
+    void preserveDamagedFile();
+
+    LuaState* state_;
+    std::map<utf8string, int> revisions_;
+    utf8string deviceId_;
+    bool scrambleOnSave_ = true;
+    utf8string damagedFile_;
+    ObservedPlayerFile observed_;
+};
+
+}  // namespace Kesh

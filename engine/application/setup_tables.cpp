@@ -1,0 +1,182 @@
+// The application script's setup tables: each entry creates or configures
+// one service, in the script's order; startServices then wires them.
+
+#include "application/engine_application.h"
+
+#include <cmath>
+
+#include "application/game_settings.h"
+#include "application/player_manager.h"
+#include "files/archive.h"
+#include "files/data_manager.h"
+#include "files/paths.h"
+#include "foundation/lua_state.h"
+#include "geometry/random.h"
+#include "platform/win32.h"
+#include "resources/resource_manager.h"
+#include "foundation/game_window.h"
+#include "scene/frame_tasks.h"
+#include "scene/game_tree.h"
+#include "scene/input_handler.h"
+#include "scene/task_manager.h"
+
+namespace Kesh {
+
+namespace {
+
+// Entries that name a service this engine does not have: accepted, ignored.
+bool isIgnoredEntry(const utf8string& name) {
+    for (const char* ignored : {"AppStartCursor", "DownloadManager", "DebugMenu", "ComponentMover", "Log",
+                                "PhysicsManager", "iCloud", "DataGatherer"}) {
+        if (name == ignored) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void EngineApplication::setupSubsystem(const LuaVar& setup) {
+    const utf8string name = setup.get("name").toString();
+    if (isIgnoredEntry(name)) return;
+    if (name == "Application") {
+        gameId = setup.get("gameId").toString();
+        if (luaState) {
+            luaState->getGlobal("language") = setup.get("language");
+            LuaVar version = setup.get("gameVersion");
+            if (version.isString()) luaState->getGlobal("gameVersion") = version;
+        }
+    } else if (name == "CheckInstance") {
+        if (checkSingleInstance()) running = false;
+    } else if (name == "GameTree") {
+        gameTree = new GameTree(luaState.get());
+    } else if (name == "InputHandler") {
+        inputHandler = std::make_shared<InputHandler>(window, gameTree.get());
+    } else if (name == "GameWindow") {
+        applyGameWindowSetup(setup);
+    } else if (name == "Random") {
+        int64_t seed = static_cast<int64_t>(Platform::timeGetTime());
+        LuaVar seedTable = setup.get("seed");
+        if (seedTable.isTrue()) {
+            LuaVar value = seedTable.get("value");
+            // Truncated toward zero; a value beyond 64 bits (or not a
+            // number at all) seeds with 0 rather than overflow the cast.
+            const double number = value.isNumber() ? value.toNumber() : 0.0;
+            seed = std::fabs(number) < 9.2e18 ? static_cast<int64_t>(number) : 0;
+        }
+        Random::global = std::make_shared<Random>(seed);
+    } else if (name == "SettingsManager") {
+        createGameSettings(setup);
+        if (settings) settings->init();
+        if (luaState && settings) luaState->getEngineTable()["settings"] = settings->getTable();
+    } else if (name == "RunScripts") {
+        if (resourceManager) resourceManager->runScripts();
+    } else if (name == "PlayerManager") {
+        createPlayerManager(setup);
+    } else if (name == "TaskManager") {
+        createTaskManager(setup);
+    } else if (name == "Lua") {
+        createDataManager(setup);
+        LuaVar files = setup.get("files");
+        for (auto it = files.begin(); !it.atEnd(); ++it) {
+            const LuaVar& entry = it.value;
+            float priority = entry.get("reloadable") == false ? -1.0f : 9999.0f;
+            float prio = 0.0f;
+            if (entry.getFloat("prio", prio)) priority = prio;
+            const utf8string file = entry.get("file").toString();
+            const bool flag = !entry.get("optional").isTrue();
+            if (luaState) luaState->runFile(file, flag, priority);
+        }
+    } else if (name == "ResourceManager") {
+        applyResourceManagerSetup(setup);
+    }
+    // "AnimTree", "SceneManager", "CheatManager", "activateScene",
+    // "HardwareCheck", "Renderer", "SoundManager" and "ParticleManager"
+    // create their services here as those subsystems are built. Any other
+    // name does nothing.
+}
+
+void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
+    createResourceManager(setup);
+    if (!resourceManager) return;
+    LuaState* state = luaState.get();
+    auto loadable = [state](const utf8string& file) { return state && state->isValidScriptFile(file); };
+    auto fallback = [](const utf8string& file) { return getPathWithoutExtension(file) + ".v1.lua"; };
+
+    utf8string compiled;
+    setup.getString("compiledFile", compiled);
+    if (!compiled.empty()) {
+        if (loadable(compiled))
+            resourceManager->addResourceListFile(compiled);
+        else if (loadable(fallback(compiled)))
+            resourceManager->addResourceListFile(fallback(compiled));
+    }
+    utf8string localized;
+    setup.getString("localizedCompiledFile", localized);
+    if (!localized.empty()) {
+        if (fileSystem && fileSystem->fileExists(localized))
+            resourceManager->addResourceListFile(localized);
+        else if (loadable(fallback(localized)))
+            resourceManager->addResourceListFile(fallback(localized));
+    }
+    const utf8string file = setup.get("file").toString();
+    if (fileSystem && fileSystem->fileExists(file)) resourceManager->addResourceListFile(file);
+    resourceManager->loadResourceList();
+    // With a window and a renderer, the window recomputes its sizes here:
+    // the lists may have changed the design size.
+}
+
+void EngineApplication::createTaskManager(const LuaVar& setup) {
+    taskManager = std::make_shared<TaskManagerTimed>();
+    LuaVar maxFps = setup.get("maxFps");
+    if (maxFps.isTrue()) taskManager->setMaxFps(maxFps.toInt());
+}
+
+void EngineApplication::createDataManager(const LuaVar&) {
+    dataManager = std::make_shared<DataManager>(objectFactory.get(), luaState.get());
+}
+
+void EngineApplication::createPlayerManager(const LuaVar&) {
+    if (!luaState) return;
+    playerManager = std::make_shared<PlayerManager>(luaState.get());
+    playerManager->load();
+}
+
+void EngineApplication::createResourceManager(const LuaVar& setup) {
+    resourceManager = std::make_shared<ResourceManager>(this);
+    LuaVar sku = setup.get("sku");
+    if (sku.isString()) resourceManager->setSku(sku.toString());
+}
+
+void EngineApplication::createGameSettings(const LuaVar&) {
+    if (luaState) settings = std::make_shared<GameSettings>(luaState.get());
+}
+
+bool EngineApplication::settingsFullScreen(bool fallback) const { return settings ? settings->isFullscreen() : fallback; }
+
+void EngineApplication::startServices() {
+    // Tasks run every frame in the order they are added here.
+    if (inputHandler) {
+        if (taskManager) taskManager->addTaskAndLink(inputHandler);
+        addListener(inputHandler.get());
+    }
+    updateTask = std::make_shared<TaskTickUpdate>();
+    if (taskManager) taskManager->addTaskAndLink(updateTask);
+    addListener(updateTask.get());
+    if (taskManager && playerManager) taskManager->addTaskAndLink(playerManager);
+    if (settings) {
+        if (window) window->setCustomCursorsEnabled(settings->getBool("customcursors"));
+        addListener(settings.get());
+    }
+    if (window) window->reapplyFullScreen(fullScreen);
+    if (resourceManager) addListener(resourceManager.get());
+    bindServiceFunctions();
+    onServicesStarted();
+}
+
+void EngineApplication::writeShutdownFlag() {
+    if (!settings) return;
+    settings->setBool("shutdowncorrect", true);
+    settings->save();
+}
+
+}  // namespace Kesh

@@ -1,0 +1,15 @@
+#include "scene/game_tree.h"
+
+#include "foundation/lua_binding.h"
+#include "foundation/lua_state.h"
+
+namespace Kesh {
+
+GameTree::GameTree(LuaState* state) {
+    if (!state || !getLuaTable().isTable()) return;
+    state->getGlobal("gameTree") = getLuaTable();
+    setLuaFunction(luaMember("logVisibleSprites"), []() {});
+    setLuaFunction(luaMember("logAll"), []() {});
+}
+
+}  // namespace Kesh

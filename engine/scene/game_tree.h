@@ -1,0 +1,20 @@
+#pragma once
+// Kesh::GameTree: the root node of the application's scene, the one node
+// the frame tasks tick, draw and purge every frame. Scripts reach it as the
+// Lua global "gameTree"; its Lua table keeps the class "GameNode".
+
+#include "scene/game_node.h"
+
+namespace Kesh {
+
+class LuaState;
+
+class GameTree : public GameNode {
+public:
+    // With a Lua state: sets the global "gameTree" to the tree's table and
+    // gives the table the functions "logVisibleSprites" and "logAll", which
+    // do nothing.
+    explicit GameTree(LuaState* state);
+};
+
+}  // namespace Kesh

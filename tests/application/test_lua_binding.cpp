@@ -1,0 +1,244 @@
+// Native functions seen from Lua: how a bound function takes its
+// arguments, converts them and its result, how class bindings make
+// methods and properties, bound functions inside coroutines, and how long
+// a wrapper lives.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <lua.hpp>
+
+#include "application/lua_test_classes.h"
+
+namespace {
+
+using Kesh::LuaVar;
+using Kesh::utf8string;
+using KeshTest::TestNode;
+using KeshTest::TestSprite;
+
+// describe(v): a short text of a value, arrays written out as {a,b}.
+const char* kDescribe = R"(
+function describe(v)
+    if type(v) == 'table' then
+        local parts = {}
+        for i = 1, #v do parts[#parts + 1] = describe(v[i]) end
+        return '{' .. table.concat(parts, ',') .. '}'
+    elseif type(v) == 'string' then
+        return "'" .. v .. "'"
+    end
+    return tostring(v)
+end
+)";
+
+class LuaBindingTest : public KeshTest::FactoryFixture {
+protected:
+    void SetUp() override {
+        FactoryFixture::SetUp();
+        if (HasFatalFailure()) return;
+        run(kDescribe);
+        node = new TestNode();
+        sprite = new TestSprite();
+        state->getGlobal("obj") = node->getLuaTable();
+        state->getGlobal("sprite") = sprite->getLuaTable();
+    }
+    void TearDown() override {
+        node.reset();
+        sprite.reset();
+        FactoryFixture::TearDown();
+    }
+
+    struct Case {
+        const char* expression;
+        const char* expected;  // describe() of its first result
+    };
+    void expectAll(const Case* cases, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(cases[i].expression);
+            EXPECT_EQ(run(std::string("return describe(") + cases[i].expression + ")").toString().bytes(),
+                      cases[i].expected);
+        }
+    }
+
+    Kesh::SmartPtr<TestNode> node;
+    Kesh::SmartPtr<TestSprite> sprite;
+};
+
+TEST_F(LuaBindingTest, MethodWithOneExtraParameterPacksSeveralArguments) {
+    const Case cases[] = {
+        {"obj:echo(1, 2)", "{1,2}"},
+        {"obj:echo('a', 'b', 'c')", "{'a','b','c'}"},
+        {"obj:echo(1)", "1"},
+        {"obj:echo()", "nil"},
+        {"(function() local t = { 1 } return obj:echo(t) == t end)()", "true"},
+        {"(function() local t = { 1 } return obj:echo(t, 2)[1] == t end)()", "true"},
+        // Without a table receiver nothing is packed and no object is found.
+        {"select('#', obj.echo(5, 6, 7))", "0"},
+    };
+    expectAll(cases, std::size(cases));
+}
+
+TEST_F(LuaBindingTest, FreeFunctionArgumentsAndConversions) {
+    LuaVar engine = state->getEngineTable();
+    Kesh::setLuaFunction(engine["pair"], [this](utf8string a, LuaVar b) {
+        LuaVar t = state->newTable();
+        t[1] = a;
+        t[2] = b;
+        return t;
+    });
+    Kesh::setLuaFunction(engine["three"], [](LuaVar a, LuaVar b, LuaVar c) {
+        utf8string text;
+        for (const LuaVar* v : {&a, &b, &c}) text += (v->isNil() ? utf8string("nil") : v->asString()) + ";";
+        return text;
+    });
+    Kesh::setLuaFunction(engine["truth"], [](bool b) { return b; });
+    Kesh::setLuaFunction(engine["whole"], [](int n) { return n; });
+    Kesh::setLuaFunction(engine["half"], [](float f) { return f / 2; });
+    Kesh::setLuaFunction(engine["text"], [](const utf8string& s) { return s + "!"; });
+    Kesh::setLuaFunction(engine["empty"], []() { return LuaVar(); });
+    int zeroCalls = 0;
+    Kesh::setLuaFunction(engine["zero"], [&zeroCalls]() { ++zeroCalls; });
+
+    const Case cases[] = {
+        {"Kesh.pair('text')", "{'text'}"},
+        {"Kesh.pair('a', 'b', 'c')", "{'a','b'}"},
+        {"Kesh.pair({}, 1, 2)", "{'',{1,2}}"},
+        {"Kesh.three(1, 2, 3, 4)", "'1;2;3;'"},
+        {"Kesh.three(1)", "'1;nil;nil;'"},
+        {"Kesh.three()", "'nil;nil;nil;'"},
+        {"Kesh.truth(0)", "true"},
+        {"Kesh.truth('')", "true"},
+        {"Kesh.truth(nil)", "false"},
+        {"Kesh.truth(false)", "false"},
+        {"Kesh.truth()", "false"},
+        {"Kesh.whole(5.9)", "5"},
+        {"Kesh.whole(-5.9)", "-5"},
+        {"Kesh.whole('x')", "0"},
+        {"Kesh.whole()", "0"},
+        {"Kesh.half(3)", "1.5"},
+        {"Kesh.text(12)", "'12!'"},
+        {"Kesh.text({})", "'!'"},
+        {"Kesh.text(true)", "'!'"},
+        {"select('#', Kesh.empty())", "1"},
+        {"Kesh.empty()", "nil"},
+        {"select('#', Kesh.zero(1, 2, 3))", "0"},
+    };
+    expectAll(cases, std::size(cases));
+    EXPECT_EQ(zeroCalls, 1);
+}
+
+TEST_F(LuaBindingTest, ObjectAndPointerResults) {
+    const Case cases[] = {
+        {"obj.nobody", "nil"},
+        {"select('#', obj:getNobody())", "1"},
+        {"obj:getSelf() == obj", "true"},
+        {"type(obj.plain)", "'userdata'"},
+        {"sprite:getSelf() == sprite", "true"},
+    };
+    expectAll(cases, std::size(cases));
+    LuaVar plain = run("return obj.plain");
+    EXPECT_TRUE(plain.isLightUserdata());
+    EXPECT_EQ(plain.toPointer(), &TestNode::plain);
+}
+
+TEST_F(LuaBindingTest, MissingOrWrongReceiverIsNoCall) {
+    const Case cases[] = {
+        {"select('#', classes.TestNode.getX())", "0"},
+        {"select('#', classes.TestNode.getX(nil))", "0"},
+        {"select('#', classes.TestNode.getX(42))", "0"},
+        {"select('#', classes.TestSprite.getScale(obj))", "0"},
+        {"select('#', classes.TestSprite.setScale(obj, 5))", "0"},
+        {"select('#', classes.TestNode.poke({}))", "0"},
+    };
+    expectAll(cases, std::size(cases));
+    EXPECT_EQ(node->hits, 0);
+    // A derived object is a receiver of its base class's methods.
+    run("classes.TestNode.poke(sprite)");
+    EXPECT_EQ(sprite->hits, 1);
+}
+
+TEST_F(LuaBindingTest, PropertiesReachGettersAndSettersUpTheBaseChain) {
+    run("sprite.x = 3 sprite.scale = 2 sprite.hits = 5 sprite.own = 'mine' obj.x = 7");
+    EXPECT_FLOAT_EQ(sprite->getX(), 3.0f);
+    EXPECT_FLOAT_EQ(sprite->getScale(), 2.0f);
+    EXPECT_EQ(sprite->hits, 0);  // read-only: the engine's errorFunction swallows the write
+    EXPECT_FLOAT_EQ(node->getX(), 7.0f);
+    sprite->setX(11);
+    const Case cases[] = {
+        {"sprite.x", "11"},
+        {"sprite:getX()", "11"},
+        {"sprite.scale", "2"},
+        {"rawget(sprite, 'x')", "nil"},
+        {"rawget(sprite, 'hits')", "nil"},
+        {"rawget(sprite, 'own')", "'mine'"},
+        {"obj.scale", "nil"},
+        // The getter under a property is the class's getter method.
+        {"rawget(classes.TestNode, '__getters').x == classes.TestNode.getX", "true"},
+        {"rawget(classes.TestNode, '__setters').x == classes.TestNode.setX", "true"},
+        {"rawget(classes.TestNode, '__setters').hits == Kesh.errorFunction", "true"},
+        {"rawget(classes.TestSprite, '__getters').x", "nil"},
+    };
+    expectAll(cases, std::size(cases));
+
+    // A second binding of the same class adds to the same "__getters".
+    LuaVar getters = global("classes").get("TestNode").rawGetField("__getters");
+    Kesh::LuaClassBinder<TestNode>(state, global("classes").get("TestNode")).readOnly("double", [](TestNode* n) {
+        return n ? n->getX() * 2 : 0.0f;
+    });
+    EXPECT_TRUE(getters.equals(global("classes").get("TestNode").rawGetField("__getters")));
+    EXPECT_TRUE(getters.rawGetField("x").isFunction());
+    EXPECT_EQ(run("return sprite.double").toInt(), 22);
+}
+
+TEST_F(LuaBindingTest, BoundFunctionsWorkInsideCoroutines) {
+    node->setX(4);
+    lua_State* L = state->getInterpreter();
+    const int top = lua_gettop(L);
+    const Case cases[] = {
+        {"coroutine.wrap(function() return obj:getX() end)()", "4"},
+        {"coroutine.wrap(function() return obj.x end)()", "4"},
+        {"coroutine.wrap(function() return obj:echo(1, 2) end)()", "{1,2}"},
+        {"coroutine.wrap(function() return Kesh.create('TestNode', { x = 6 }).x end)()", "6"},
+        {"(function()\n"
+         "  local co = coroutine.create(function()\n"
+         "    obj:setX(1) coroutine.yield(obj.x) obj.x = obj.x + 1 return obj:getX() end)\n"
+         "  local _, a = coroutine.resume(co)\n"
+         "  local _, b = coroutine.resume(co)\n"
+         "  return a * 10 + b end)()",
+         "12"},
+    };
+    expectAll(cases, std::size(cases));
+    EXPECT_FLOAT_EQ(node->getX(), 2.0f);
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(LuaBindingTest, EveryWrapperIsDestroyedOnceWhenLuaLetsGo) {
+    auto token = std::make_shared<int>(0);
+    LuaVar engine = state->getEngineTable();
+    Kesh::setLuaFunction(engine["a"], [token]() {});
+    Kesh::setLuaFunction(engine["b"], [token](int n) { return n; });
+    Kesh::setLuaFunction(engine["c"], [token](LuaVar, LuaVar, LuaVar, LuaVar, LuaVar) {});
+    Kesh::setLuaFunction(engine["d"], [token](TestNode*, LuaVar) { return 1; });
+    EXPECT_EQ(token.use_count(), 5);
+    // Empty callables never become functions.
+    Kesh::setLuaFunction(engine["e"], std::function<void()>());
+    Kesh::setLuaFunction(engine["f"], static_cast<void (TestNode::*)()>(nullptr));
+    EXPECT_TRUE(run("return Kesh.e == nil and Kesh.f == nil").isTrue());
+
+    // A function nobody holds is collected with its wrapper.
+    run("Kesh.d = nil");
+    engine = LuaVar();
+    state->collectGarbage();
+    EXPECT_EQ(token.use_count(), 4);
+
+    node.reset();
+    sprite.reset();
+    state->close();
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,421 @@
+// The profile store: "players.dtt" written on save and read at start
+// ("players.dat" when it is absent), the current profile, selecting, removing
+// and revisions, and profile files that are damaged or hostile.
+
+#include "application/startup_fixture.h"
+
+#include <gmock/gmock.h>
+#include <climits>
+#include <thread>
+
+namespace {
+
+using StartupTest::TestPlayer;
+
+const char* kProfilesApp =
+    "return { { name = 'Application', gameId = 'Profiles' }, { name = 'PlayerManager' },"
+    "         { name = 'TaskManager' } }";
+
+class PlayerManagerTest : public StartupTest::StartupFixture {
+protected:
+    std::string playersFile() const { return saveDir("Profiles") + "/players.dtt"; }
+    // A profile file left by an earlier run (plain Lua text, as the reader
+    // also takes unscrambled files).
+    std::string writeSaved(const std::string& name, const std::string& text) {
+        KeshTest::makeDirs(saveDir("Profiles"));
+        const std::string path = saveDir("Profiles") + "/" + name;
+        KeshTest::writeFile(path, text);
+        return path;
+    }
+    Kesh::PlayerManager& store() { return *app().getPlayerManager(); }
+    std::shared_ptr<TestPlayer> addPlayer(const std::string& name, int revision = 1) {
+        auto player = std::make_shared<TestPlayer>(Kesh::utf8string(name));
+        player->setRevision(revision);
+        store().players.pushBack(player);
+        return player;
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const auto& p : store().players) out.push_back(p->getName().bytes());
+        return out;
+    }
+    std::string currentName() { return store().current ? store().current->getName().bytes() : "<none>"; }
+    std::vector<std::string> activeNames() {
+        std::vector<std::string> out;
+        for (const auto& p : store().players) {
+            auto* t = dynamic_cast<TestPlayer*>(p.get());
+            if (t && t->active) out.push_back(t->getName().bytes());
+        }
+        return out;
+    }
+};
+
+const char* kThreePlayers =
+    "playerManager = { revisions = { A = 2, B = 1, C = 5, Gone = 7 }, currentPlayer = 'B', players = {"
+    "  { class = 'TestPlayer', _name = 'A', _rev = 2, properties = { level = 1 } },"
+    "  { class = 'TestPlayer', _name = 'B', _rev = 1, properties = { level = 7, badges = { 'x', 'y' } } },"
+    "  { class = 'TestPlayer', _name = 'C', _rev = 5, properties = {} } } }\n";
+
+TEST_F(PlayerManagerTest, LoadMakesTheSavedCurrentProfileTheOnlyActiveOneAndRewritesTheFile) {
+    writeSaved("players.dtt", kThreePlayers);
+    start(kProfilesApp);
+    ASSERT_TRUE(app().getPlayerManager());
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(currentName(), "B");
+    EXPECT_EQ(activeNames(), std::vector<std::string>{"B"});
+    // Nobody else was switched on along the way.
+    for (const auto& [name, active] : StartupTest::activationLog()) {
+        if (active) {
+            EXPECT_EQ(name, "B");
+        }
+    }
+    EXPECT_EQ(store().getRevision("C"), 5);
+    EXPECT_EQ(store().getRevision("Gone"), 7);  // deleted names keep their revision
+    EXPECT_EQ(store().getRevision("Never"), 1);
+
+    // Selecting the saved current profile wrote the store again, scrambled.
+    EXPECT_NE(KeshTest::readFile(playersFile()), kThreePlayers);
+    EXPECT_EQ(evalSaved(playersFile(), "playerManager.currentPlayer"), "B");
+    EXPECT_EQ(evalSaved(playersFile(), "playerManager.players[2].properties.badges[2]"), "y");
+
+    // The store's global is gone and "player" is the current profile's table.
+    EXPECT_EQ(runLua("return tostring(playerManager)"), "nil");
+    EXPECT_EQ(runLua("return player.name .. ':' .. player.properties.level"), "B:7");
+    EXPECT_TRUE(Kesh::LuaVar(app().getGlobal("player")).equals(store().current->getLuaTable()));
+}
+
+TEST_F(PlayerManagerTest, WithoutCurrentPlayerTheLastProfileIsCurrentAndTheFileIsLeftAlone) {
+    const std::string text =
+        "playerManager = { players = { { class = 'TestPlayer', _name = 'A' }, { class = 'TestPlayer', _name = 'B' } } }";
+    writeSaved("players.dtt", text);
+    start(kProfilesApp);
+    EXPECT_EQ(currentName(), "B");
+    EXPECT_EQ(activeNames(), std::vector<std::string>{"B"});
+    EXPECT_EQ(KeshTest::readFile(playersFile()), text);
+}
+
+TEST_F(PlayerManagerTest, OldProfileFileIsReadWhenTheNewOneIsMissingAndWrittenAgainAsTheNewOne) {
+    writeSaved("players.dat", kThreePlayers);
+    start(kProfilesApp);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    ASSERT_TRUE(exists(playersFile()));
+    EXPECT_EQ(evalSaved(playersFile(), "#playerManager.players"), "3");
+    EXPECT_EQ(evalSaved(playersFile(), "playerManager.revisions.Gone"), "7");
+}
+
+TEST_F(PlayerManagerTest, ProfilesRoundTripThroughTheFileWithAwkwardNames) {
+    const std::vector<std::string> awkward = {
+        "Plain",
+        "Quote \" and 'single'",
+        "Brackets ]] [[ ]=] end",
+        "Line\nbreak\r\nand\ttab",
+        "Back\\slash\\",
+        "\"..os.execute('touch PWNED')..\"",
+        "]] os.execute('touch PWNED') --[[",
+        "Zo\xC3\xAB \xE2\x82\xAC",
+    };
+    start(kProfilesApp);
+    for (size_t i = 0; i < awkward.size(); ++i) {
+        auto player = addPlayer(awkward[i], static_cast<int>(i) + 1);
+        (*player)["properties"].toLuaVar()["motto"] = Kesh::utf8string(awkward[i]);
+    }
+    store().selectPlayer(Kesh::utf8string(awkward[2]));
+    ASSERT_TRUE(exists(playersFile()));
+    const std::string raw = KeshTest::readFile(playersFile());
+    EXPECT_EQ(raw.find("playerManager"), std::string::npos) << "the file is scrambled on disk";
+
+    startAgain();
+    ASSERT_EQ(names(), awkward);
+    EXPECT_EQ(currentName(), awkward[2]);
+    for (size_t i = 0; i < awkward.size(); ++i) {
+        const auto& p = store().players[i];
+        EXPECT_EQ(p->getRevision(), static_cast<int>(i) + 1);
+        EXPECT_EQ(p->getLuaTable().get("properties").get("motto").toString().bytes(), awkward[i]);
+    }
+    EXPECT_FALSE(exists(saveDir("Profiles") + "/PWNED"));
+    EXPECT_FALSE(exists("PWNED"));
+}
+
+TEST_F(PlayerManagerTest, RecordsOfTheEngineProfileClassLoadBack) {
+    start(kProfilesApp);
+    store().players.pushBack(std::make_shared<Kesh::AbstractPlayer>(Kesh::utf8string("Base")));
+    store().save();
+    startAgain();
+    ASSERT_EQ(names(), std::vector<std::string>{"Base"});
+    EXPECT_EQ(currentName(), "Base");
+}
+
+TEST_F(PlayerManagerTest, RemovingCountsTheRevisionOnAndSaves) {
+    start(kProfilesApp);
+    auto a = addPlayer("A", 3);
+    addPlayer("B");
+    store().setCurrentPlayer(a);
+    store().removePlayer("A");
+    EXPECT_EQ(names(), std::vector<std::string>{"B"});
+    EXPECT_EQ(currentName(), "<none>");
+    EXPECT_FALSE(a->active);
+    EXPECT_EQ(runLua("return tostring(player)"), "nil");
+    EXPECT_EQ(store().getRevision("A"), 4);
+    EXPECT_EQ(evalSaved(playersFile(), "playerManager.revisions.A"), "4");
+    EXPECT_EQ(evalSaved(playersFile(), "#playerManager.players"), "1");
+    EXPECT_EQ(evalSaved(playersFile(), "playerManager.currentPlayer"), "nil");
+
+    // A new profile under the deleted name goes on from there.
+    addPlayer("A", store().getRevision("A"));
+    store().removePlayer("A");
+    EXPECT_EQ(store().getRevision("A"), 5);
+}
+
+TEST_F(PlayerManagerTest, UnknownOrEmptyNamesFindNothingAndChangeNothing) {
+    start(kProfilesApp);
+    addPlayer("A");
+    EXPECT_EQ(store().findPlayer(""), nullptr);  // no current profile
+    store().removePlayer("");
+    store().removePlayer("Nobody");
+    EXPECT_EQ(names(), std::vector<std::string>{"A"});
+    EXPECT_FALSE(exists(playersFile())) << "nothing to save";
+    EXPECT_EQ(store().getRevisions().count("Nobody"), 0u);
+
+    store().setCurrentPlayer(store().players[0]);
+    EXPECT_EQ(store().findPlayer(""), store().players[0]);
+}
+
+TEST_F(PlayerManagerTest, NamesMatchAsSafeFileNamesButSelectingNeedsTheExactName) {
+    start(kProfilesApp);
+    auto anna = addPlayer("Anna");
+    EXPECT_TRUE(store().hasPlayer("Anna?"));
+    EXPECT_EQ(store().findPlayer("Anna?"), anna);
+    store().selectPlayer("Anna?");
+    EXPECT_EQ(currentName(), "<none>");
+    ASSERT_TRUE(exists(playersFile())) << "selecting saves also when nothing matched";
+    store().selectPlayer("Anna");
+    EXPECT_EQ(currentName(), "Anna");
+    EXPECT_TRUE(anna->active);
+    EXPECT_EQ(runLua("return player.name"), "Anna");
+}
+
+TEST_F(PlayerManagerTest, SwitchingTheCurrentProfileDeactivatesTheOldOne) {
+    start(kProfilesApp);
+    auto a = addPlayer("A");
+    auto b = addPlayer("B");
+    store().selectPlayer("A");
+    store().selectPlayer("B");
+    EXPECT_FALSE(a->active);
+    EXPECT_TRUE(b->active);
+    const std::vector<std::pair<std::string, bool>> expected = {{"A", true}, {"A", false}, {"B", true}};
+    EXPECT_EQ(StartupTest::activationLog(), expected);
+}
+
+TEST_F(PlayerManagerTest, MergeKeepsTheLargerRevisionAndCallsTheScriptMerge) {
+    start(kProfilesApp);
+    auto mine = addPlayer("A", 2);
+    TestPlayer theirs(Kesh::utf8string("A"));
+    theirs.setRevision(6);
+    (*mine)["mergeProperties"] = lua().runString(
+        "return function(self, own, other) own.merged = (other.coins or 0) + (own.coins or 0) end");
+    (*mine)["properties"].toLuaVar()["coins"].assignNumber(3);
+    theirs["properties"].toLuaVar()["coins"].assignNumber(4);
+    mine->mergeFrom(theirs);
+    EXPECT_EQ(mine->getRevision(), 6);
+    EXPECT_EQ(mine->getLuaTable().get("properties").get("merged").toInt(), 7);
+}
+
+TEST_F(PlayerManagerTest, PlayersPathUsesForwardSlashesAndScriptsCanSave) {
+    start(kProfilesApp);
+    EXPECT_EQ(store().getPlayersFilePath().bytes(), playersFile());
+    addPlayer("Scripted");
+    lua().runString("Kesh.savePlayer()");
+    EXPECT_EQ(evalSaved(playersFile(), "playerManager.players[1]._name"), "Scripted");
+    EXPECT_EQ(filesIn(saveDir("Profiles")), (std::vector<std::string>{"players.dtt", "registry.lua"}))
+        << "no temporary file is left behind";
+}
+
+TEST_F(PlayerManagerTest, SavePlayerWithoutAStoreDoesNothing) {
+    start("return { { name = 'Application', gameId = 'Profiles' }, { name = 'TaskManager' } }");
+    lua().runString("Kesh.savePlayer()");
+    EXPECT_TRUE(app().isRunning());
+    EXPECT_FALSE(exists(playersFile()));
+}
+
+// --- damaged and hostile files -------------------------------------------------
+
+struct BadFile {
+    const char* what;
+    std::string text;
+};
+
+TEST_F(PlayerManagerTest, UnreadableProfileFileIsKeptAndTheGameStarts) {
+    const std::vector<BadFile> cases = {
+        {"binary garbage", std::string("\x01\x02\x7f{{{ not lua", 14)},
+        {"truncated", "playerManager = { players = { { class = 'TestPlayer', _na"},
+        {"runtime error", "playerManager = {} error('boom')"},
+        {"no store", "somethingElse = 1"},
+        {"os.execute", "os.execute('touch PWNED') playerManager = {}"},
+        {"io.open", "io.open('PWNED', 'w'):write('x') playerManager = {}"},
+        {"loaders", "require('os') dofile('x') loadstring('x')() playerManager = {}"},
+        {"endless", "playerManager = {} while true do end"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(xdg_);
+        const std::string path = writeSaved("players.dtt", c.text);
+        start(kProfilesApp);
+        EXPECT_TRUE(app().isRunning());
+        EXPECT_EQ(store().players.size(), 0);
+        EXPECT_EQ(KeshTest::readFile(path), c.text) << "loading leaves the file alone";
+
+        // The first save keeps the unreadable file beside the new one.
+        addPlayer("New");
+        store().save();
+        EXPECT_EQ(KeshTest::readFile(path + ".damaged"), c.text);
+        EXPECT_EQ(evalSaved(path, "playerManager.players[1]._name"), "New");
+        store().save();
+        EXPECT_FALSE(exists(path + ".damaged1")) << "only the unreadable file is kept";
+        EXPECT_FALSE(exists(saveDir("Profiles") + "/PWNED"));
+        EXPECT_FALSE(exists("PWNED"));
+        stop();
+    }
+}
+
+TEST_F(PlayerManagerTest, AnEarlierDamagedCopyIsNotOverwritten) {
+    const std::string path = writeSaved("players.dtt", "first {{{");
+    KeshTest::writeFile(path + ".damaged", "older copy");
+    start(kProfilesApp);
+    store().save();
+    EXPECT_EQ(KeshTest::readFile(path + ".damaged"), "older copy");
+    EXPECT_EQ(KeshTest::readFile(path + ".damaged1"), "first {{{");
+}
+
+TEST_F(PlayerManagerTest, DamagedNewFileFallsBackToTheOldOneAndIsKept) {
+    const std::string path = writeSaved("players.dtt", "}}} broken");
+    writeSaved("players.dat", kThreePlayers);
+    start(kProfilesApp);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(KeshTest::readFile(path + ".damaged"), "}}} broken");
+    EXPECT_EQ(evalSaved(path, "playerManager.currentPlayer"), "B");
+}
+
+TEST_F(PlayerManagerTest, RecordsThatCannotBeMadeAreSkipped) {
+    writeSaved("players.dtt",
+               "playerManager = { revisions = 7, players = { 1, 'text', { _name = 'NoClass' },"
+               "  { class = 'NoSuchClass', _name = 'X' }, { class = 'TestPlayer', _name = 'Kept' } } }");
+    start(kProfilesApp);
+    EXPECT_EQ(names(), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(currentName(), "Kept");
+
+    for (const char* text : {"playerManager = 5", "playerManager = { players = 'x', revisions = { A = 'y' } }",
+                             "playerManager = { players = { { class = 'TestPlayer', _name = 5, _rev = 'z' } } }"}) {
+        SCOPED_TRACE(text);
+        writeSaved("players.dtt", text);
+        startAgain();
+        EXPECT_TRUE(app().isRunning());
+        EXPECT_LE(store().players.size(), 1);
+    }
+}
+
+TEST_F(PlayerManagerTest, ExtremeValuesInAProfileFile) {
+    // Deeply nested data, and revisions no int can hold.
+    std::string deep = "{ leaf = 'bottom' }";
+    for (int i = 0; i < 90; ++i) deep = "{ " + deep + " }";
+    writeSaved("players.dtt", "playerManager = { revisions = { A = 1e300, B = -1e300, C = 0/0 }, players = {"
+                              "  { class = 'TestPlayer', _name = 'A', _rev = 1e300, properties = { deep = " +
+                                  deep + " } } } }");
+    start(kProfilesApp);
+    ASSERT_EQ(names(), std::vector<std::string>{"A"});
+    EXPECT_EQ(store().getRevision("A"), INT_MAX);
+    store().removePlayer("A");
+    EXPECT_EQ(store().getRevision("A"), INT_MAX);
+    EXPECT_EQ(store().getRevision("B"), INT_MIN);
+    EXPECT_EQ(store().getRevision("C"), 0);
+}
+
+TEST_F(PlayerManagerTest, FunctionsInAProfileFileNeverRunAndAreNotKept) {
+    writeSaved("players.dtt",
+               "playerManager = { currentPlayer = 'Eve', players = { {"
+               "  class = 'TestPlayer', _name = 'Eve', init = function(self) HACKED = true end,"
+               "  layout = function() HACKED = true end,"
+               "  properties = { coins = 3, hook = function() HACKED = true end } } } }");
+    start(kProfilesApp);
+    ASSERT_EQ(names(), std::vector<std::string>{"Eve"});
+    EXPECT_EQ(runLua("return tostring(HACKED)"), "nil");
+    EXPECT_EQ(runLua("return tostring(player.init) .. tostring(player.properties.hook)"), "nilnil");
+    EXPECT_EQ(runLua("return tostring(player.properties.coins)"), "3");
+    EXPECT_EQ(savedText(playersFile()).find("function"), std::string::npos);
+}
+
+TEST_F(PlayerManagerTest, AFailedWriteLeavesTheOldFileAsItWas) {
+    start(kProfilesApp);
+    addPlayer("Kept");
+    store().save();
+    const std::string before = KeshTest::readFile(playersFile());
+    // A folder in the way of the temporary file makes the write fail.
+    KeshTest::makeDirs(playersFile() + ".tmp/blocked");
+    addPlayer("Lost");
+    store().save();
+    EXPECT_EQ(KeshTest::readFile(playersFile()), before);
+}
+
+// --- the device id ----------------------------------------------------------------
+
+TEST_F(PlayerManagerTest, DeviceIdIsDrawnOnceAndKept) {
+    start(kProfilesApp);
+    const std::string id = store().getUniqueDeviceId().bytes();
+    EXPECT_THAT(id, testing::MatchesRegex("[A-Z0-9]{16}")) << id;
+    const std::string registry = saveDir("Profiles") + "/registry.lua";
+    EXPECT_EQ(evalSaved(registry, "Kesh.registry.uniqueDeviceId"), id);
+    startAgain();
+    EXPECT_EQ(store().getUniqueDeviceId().bytes(), id);
+
+    // An empty id in the file counts as missing.
+    KeshTest::writeFile(registry, "Kesh = Kesh or {}\nKesh.registry = { uniqueDeviceId = '', other = 1 }\n");
+    startAgain();
+    const std::string fresh = store().getUniqueDeviceId().bytes();
+    EXPECT_THAT(fresh, testing::MatchesRegex("[A-Z0-9]{16}")) << fresh;
+    EXPECT_EQ(evalSaved(registry, "Kesh.registry.uniqueDeviceId"), fresh);
+    EXPECT_EQ(evalSaved(registry, "Kesh.registry.other"), "1");
+}
+
+TEST_F(PlayerManagerTest, DeviceIdDoesNotDependOnTheGameSeed) {
+    // The store comes before the game's generator exists in one script and
+    // after a fixed seed in the other; neither may give a predictable id,
+    // and drawing the id leaves the game's sequence untouched.
+    const std::string before =
+        "return { { name = 'Application', gameId = 'Profiles' }, { name = 'PlayerManager' },"
+        "         { name = 'Random', seed = { value = 42 } }, { name = 'TaskManager' } }";
+    const std::string after =
+        "return { { name = 'Application', gameId = 'Profiles' }, { name = 'Random', seed = { value = 42 } },"
+        "         { name = 'PlayerManager' }, { name = 'TaskManager' } }";
+    std::vector<std::string> ids;
+    for (const std::string& script : {before, after, after}) {
+        std::filesystem::remove_all(xdg_);
+        start(script);
+        ids.push_back(store().getUniqueDeviceId().bytes());
+        ASSERT_TRUE(Kesh::Random::global);
+        EXPECT_EQ(Kesh::Random::global->state(), Kesh::Random(42).state());
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_NE(ids[1], ids[2]);
+}
+
+// --- the observed profile file -------------------------------------------------------
+
+TEST(ObservedPlayerFileTest, ReportsFromOtherThreadsAreCollectedOnce) {
+    Kesh::ObservedPlayerFile file("players.dtt", "saves/players.dtt", "");
+    EXPECT_EQ(file.getPath().bytes(), "saves/players.dtt");
+    EXPECT_TRUE(file.acceptsCount(1));
+    EXPECT_FALSE(file.acceptsCount(0));
+    EXPECT_TRUE(file.reportChange(nullptr, 3, 0));  // taken, but there is nothing to keep
+    std::vector<std::thread> reporters;
+    for (int t = 0; t < 4; ++t) {
+        reporters.emplace_back([&file] {
+            for (int i = 0; i < 50; ++i) file.reportChangeEx(0, "players.dtt", 11, 0);
+        });
+    }
+    for (auto& r : reporters) r.join();
+    Kesh::KeshVector<Kesh::utf8string> changes = file.takeChanges();
+    ASSERT_EQ(changes.size(), 200);
+    EXPECT_EQ(changes[0].bytes(), "players.dtt");
+    EXPECT_EQ(file.takeChanges().size(), 0);
+}
+
+}  // namespace

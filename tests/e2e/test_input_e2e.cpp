@@ -1,0 +1,113 @@
+// The executable driven by input files, and two instances of one game.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/test_support.h"
+
+namespace {
+
+using KeshTest::TempDir;
+namespace fs = std::filesystem;
+
+// The project's data folder copied into dir/data, with the application
+// script replaced when one is given.
+std::string copyData(const TempDir& dir, const std::string& appScript = "") {
+    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
+    if (!appScript.empty()) KeshTest::writeFile(dir.path() + "/data/script/Application.lua", appScript);
+    return dir.path() + "/data";
+}
+
+TEST(InputFileEndToEnd, ACloseInTheFileEndsTheRun) {
+    TempDir dir;
+    const std::string data = copyData(dir);
+    const std::string input = dir.write("input.txt",
+                                        "# click around, type, then close the window\n"
+                                        "frame 1 mousemove 512 384\n"
+                                        "frame 2 lbuttondown 512 384\n"
+                                        "frame 3 lbuttonup 512 384\n"
+                                        "frame 3 char hello\n"
+                                        "frame 4 key return\n"
+                                        "frame 4 wheel -2\n"
+                                        "frame 5 close\n");
+    // No frame limit: only the input file can end this run.
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", input, "--fixed-step", "16"},
+                                  data, {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(InputFileEndToEnd, ABadInputFileStopsTheProgramBeforeItStarts) {
+    TempDir dir;
+    const std::string data = copyData(dir);
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    const std::string bad = dir.path() + "/bad.txt";
+    const Case cases[] = {
+        {"frame 1 close\nframe 2 jump\n", "kesh-game: " + bad + ":2: unknown event 'jump'\n"},
+        {"frame 1 key hyperspace\n", "kesh-game: " + bad + ":1: unknown key 'hyperspace'\n"},
+    };
+    for (const Case& c : cases) {
+        KeshTest::writeFile(bad, c.text);
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", bad}, data, {}, 30);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, c.expected);
+    }
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", dir.path() + "/missing.txt"},
+                                  data, {}, 30);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("missing.txt: cannot read the input file"), std::string::npos) << r.err;
+}
+
+bool hasInstanceSocket(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".window") return true;
+    return false;
+}
+
+TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
+    TempDir dir;
+    const std::string data = copyData(dir,
+                                      "return { { name = 'Application', gameId = 'KeshEndToEndSingle' },"
+                                      "         { name = 'CheckInstance' }, { name = 'GameTree' },"
+                                      "         { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"
+                                      "         { name = 'InputHandler' }, { name = 'TaskManager', maxFps = 60 } }");
+    const std::string runtime = dir.path() + "/runtime";
+    KeshTest::makeDirs(runtime);
+    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime};
+    const std::string input = dir.write("minimize.txt", "frame 1 minimize\n");
+
+    // The first instance minimizes itself after one frame; minimized it
+    // runs no frames, so its frame limit is never reached on its own.
+    std::atomic<bool> firstDone{false};
+    KeshTest::RunResult first;
+    std::thread runner([&] {
+        first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", input, "--frames", "5"},
+                                     data, env, 60);
+        firstDone = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!hasInstanceSocket(runtime + "/kesh") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(firstDone.load()) << "the minimized first instance went on running frames";
+
+    // The second start hands over its command line, restores the first
+    // instance's window (which then runs its remaining frames) and stops.
+    auto second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--from-second"}, data, env, 30);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    runner.join();
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+}
+
+}  // namespace
