@@ -1,6 +1,9 @@
 -- The services of the game, created in this order.
 return {
     { name = "Application", gameId = "KeshHospital", language = "en", gameVersion = "1.0" },
+    { name = "Random" },
+    { name = "SettingsManager" },
+    { name = "PlayerManager" },
     { name = "GameTree" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "InputHandler" },
