@@ -46,15 +46,6 @@ bool currentGameId(utf8string& out) {
     return true;
 }
 
-// Empties a member before the object it held goes, so that code run by
-// that object's destructor finds the member already empty.
-template <typename T>
-void releaseMember(std::shared_ptr<T>& member) {
-    std::shared_ptr<T> old = std::move(member);
-    member.reset();
-    old.reset();
-}
-
 }  // namespace
 
 EngineApplication::EngineApplication(const utf8string& script) {
@@ -227,41 +218,43 @@ void EngineApplication::mainLoop() {
     }
 }
 
+// Each member is emptied before the object it held goes (reset does so), so
+// code run by that object's destructor finds the member already empty.
 void EngineApplication::shutdown() {
     if (window) {
         window->destroyWindow();
         window->releaseCustomCursors();
-        releaseMember(window);
+        window.reset();
     }
     if (resourceManager) removeListener(resourceManager.get());
-    releaseMember(dataManager);
-    releaseMember(playerManager);
-    releaseMember(resourceManager);
-    releaseMember(objectFactory);
-    releaseMember(particleManager);
-    releaseMember(taskManager);
+    dataManager.reset();
+    playerManager.reset();
+    resourceManager.reset();
+    objectFactory.reset();
+    particleManager.reset();
+    taskManager.reset();
     // Listeners leave the application before they go.
     if (updateTask) removeListener(updateTask.get());
     if (settings) removeListener(settings.get());
     if (inputHandler) removeListener(inputHandler.get());
-    releaseMember(renderTask);
-    releaseMember(updateTask);
-    releaseMember(purgeTask);
-    releaseMember(inputHandler);
-    releaseMember(soundManager);
-    releaseMember(settings);
-    releaseMember(cheatManager);
-    releaseMember(sceneManager);
-    releaseMember(animTree);
-    if (gameTree) {
-        SmartPtr<GameTree> old = std::move(gameTree);
-        gameTree = nullptr;
-    }
+    renderTask.reset();
+    updateTask.reset();
+    purgeTask.reset();
+    inputHandler.reset();
+    soundManager.reset();
+    settings.reset();
+    cheatManager.reset();
+    sceneManager.reset();
+    animTree.reset();
+    gameTree.reset();
     Random::global.reset();
-    releaseMember(renderer);
+    renderer.reset();
     if (luaState) {
         luaState->close();
-        releaseMember(luaState);
+        // The closed state object stays until the application goes, so that
+        // script handles still held by a derived application's members are
+        // released harmlessly (a closed state ignores them).
+        retiredLuaState = std::move(luaState);
     }
 }
 
@@ -269,10 +262,16 @@ void EngineApplication::dispatch(const Message& message) {
     MessageSender::dispatch(message);
     // After a resize every node's scripted layout follows the new size.
     if (message.id == MessageId::Resized && gameTree) {
-        GameNode::findNodeIf(gameTree.get(), [](GameNode* node) {
-            node->layout();
+        // The nodes are gathered (and held) first: a script's layout may
+        // change or empty the tree under a running walk.
+        KeshVector<SmartPtr<GameNode>> nodes;
+        GameNode::findNodeIf(gameTree.get(), [&nodes](GameNode* node) {
+            nodes.pushBack(SmartPtr<GameNode>(node));
             return 0;
         });
+        for (const SmartPtr<GameNode>& node : nodes) {
+            if (!node->isObsolete()) node->layout();
+        }
     }
 }
 

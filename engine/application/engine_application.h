@@ -70,6 +70,8 @@ public:
     CursorRequest& getAppStartCursor() { return appStartCursor; }
 
 protected:
+    std::shared_ptr<LuaState> retiredLuaState;
+
     // Takes one frame: stamps the task manager's clock and runs its update.
     void runFrame();
     // The engine table's functions bound at the Lua start-up, and those

@@ -1,6 +1,7 @@
 #include "application/game_settings.h"
 
 #include "foundation/application.h"
+#include "foundation/input_messages.h"
 #include "foundation/lua_state.h"
 
 namespace Kesh {
@@ -8,19 +9,8 @@ namespace Kesh {
 namespace {
 
 // Copies every pair of source into target; table values become new tables
-// filled by the boot scripts' table.copy_into.
-void copyPairs(LuaVar& target, const LuaVar& source) {
-    for (auto it = source.begin(); !it.atEnd(); ++it) {
-        LuaTableRef field(target, it.key);
-        if (it.value.isTable()) {
-            LuaVar copy = target.newTable();
-            copy.copyInto(it.value, -1, true);
-            field = copy;
-        } else {
-            field = it.value;
-        }
-    }
-}
+// (the boot scripts' table.copy_into, deep, replacing what target held).
+void copyPairs(LuaVar& target, const LuaVar& source) { target.copyInto(source, -1, true); }
 
 }  // namespace
 
@@ -101,7 +91,7 @@ float GameSettings::soundVolume() const { return static_cast<float>(settings_.ge
 float GameSettings::musicVolume() const { return static_cast<float>(settings_.get("musicvolume").toDouble()); }
 
 void GameSettings::onMessage(const Message& message) {
-    if (message.id != kMessageFullScreenChanged) return;
+    if (message.id != MessageId::FullScreenChanged) return;
     auto value = message.getData<bool>();
     if (!value) return;
     setFullscreen(value->value);

@@ -36,10 +36,8 @@ public:
 
     const LuaVar& getTable() const { return settings_; }
 
-    // Message 514 (the window switched full screen) is stored and saved.
+    // The window's switch to or from full screen is stored and saved.
     void onMessage(const Message& message) override;
-
-    static constexpr int kMessageFullScreenChanged = 514;
 
 private:
     LuaState* state_;

@@ -34,9 +34,18 @@ void EngineApplication::bindServiceFunctions() {
     LuaState* state = luaState.get();
     if (!state || !state->getInterpreter()) return;
     LuaVar engine = state->getEngineTable();
-    if (DataManager* data = dataManager.get()) {
-        setLuaFunction(engine["getText"], [data](utf8string id) { return data->getText(id); });
-        setLuaFunction(engine["hasText"], [data](utf8string id) { return data->hasText(id); });
+    if (dataManager) {
+        // Bound to the data manager of this moment; once it is gone (at
+        // shutdown) they answer as for a missing text.
+        std::weak_ptr<DataManager> data = dataManager;
+        setLuaFunction(engine["getText"], [data](utf8string id) {
+            auto d = data.lock();
+            return d ? d->getText(id) : utf8string();
+        });
+        setLuaFunction(engine["hasText"], [data](utf8string id) {
+            auto d = data.lock();
+            return d && d->hasText(id);
+        });
     }
     setLuaFunction(engine["toNumberString"], [](LuaVar value, LuaVar option) {
         const float number = static_cast<float>(value.toNumber());

@@ -18,11 +18,6 @@ namespace Kesh {
 
 namespace {
 
-std::string forwardSlashes(std::string s) {
-    std::replace(s.begin(), s.end(), '\\', '/');
-    return s;
-}
-
 bool seekTo(FILE* f, uint64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
 bool isFolderHandle(FILE* f) {
@@ -195,7 +190,7 @@ void ArchiveFile::closeHandle() {
 // Archive
 
 Archive::Archive(const utf8string& name, const utf8string& path, int kind)
-    : name_(name), path_(forwardSlashes(path.bytes())), kind_(kind) {
+    : name_(name), path_(toForwardSlashes(path).bytes()), kind_(kind) {
     if (kind_ == KindFolder && !path_.empty() && !path_.endsWith("/")) path_ += "/";
 }
 
@@ -327,19 +322,19 @@ const ArchiveEntry* Archive::lookup(const std::string& path) const {
 
 const ArchiveEntry* Archive::findEntry(const utf8string& path) {
     if (kind_ != KindArchive || !readDirectory()) return nullptr;
-    const std::string p = forwardSlashes(path.bytes());
+    const std::string p = toForwardSlashes(path).bytes();
     if (const ArchiveEntry* e = lookup(p)) return e;
     return lookup(getLanguage().bytes() + "/" + p);
 }
 
 bool Archive::hasFile(const utf8string& path) {
     if (kind_ == KindArchive) return findEntry(path) != nullptr;
-    return isRegularFile(path_ + utf8string(forwardSlashes(path.bytes())));
+    return isRegularFile(path_ + utf8string(toForwardSlashes(path).bytes()));
 }
 
 std::shared_ptr<ArchiveFile> Archive::openFile(const utf8string& path) {
     if (kind_ == KindFolder) {
-        FILE* f = openFileUtf8(path_ + utf8string(forwardSlashes(path.bytes())), "rb");
+        FILE* f = openFileUtf8(path_ + utf8string(toForwardSlashes(path).bytes()), "rb");
         if (!f) return nullptr;
         if (isFolderHandle(f)) {
             std::fclose(f);
@@ -382,7 +377,7 @@ std::shared_ptr<ArchiveFile> Archive::openFile(const utf8string& path) {
 }
 
 void Archive::listFiles(const utf8string& folder, KeshVector<utf8string>& out) {
-    const std::string folderText = forwardSlashes(folder.bytes());
+    const std::string folderText = toForwardSlashes(folder).bytes();
     if (kind_ == KindFolder) {
         const std::string dirPath = path_.bytes() + folderText;
         DIR* dir = opendir(dirPath.empty() ? "." : dirPath.c_str());

@@ -26,15 +26,6 @@ std::string forwardSlashes(std::string s) {
     return s;
 }
 
-void replaceEvery(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-}
-
 std::string envText(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -96,19 +87,19 @@ utf8string expandPathPlaceholders(const utf8string& text) {
     const std::string temp = getTempFolder().bytes();
     const std::string language = getLanguage().bytes();
 
-    std::string s = text.bytes();
-    replaceEvery(s, "<shared app data>", appData);
-    replaceEvery(s, "<local app data>", appData);
-    replaceEvery(s, "<app dir>", appDir);
-    replaceEvery(s, "<desktop>", desktop);
-    replaceEvery(s, "<work>", work);
-    replaceEvery(s, "<app>", app);
-    replaceEvery(s, "<temp>", temp);
-    replaceEvery(s, "<studio>", "Corvenpal");
-    replaceEvery(s, "<language>", language);
+    utf8string s = text;
+    s.replaceAll("<shared app data>", utf8string(appData));
+    s.replaceAll("<local app data>", utf8string(appData));
+    s.replaceAll("<app dir>", utf8string(appDir));
+    s.replaceAll("<desktop>", utf8string(desktop));
+    s.replaceAll("<work>", utf8string(work));
+    s.replaceAll("<app>", utf8string(app));
+    s.replaceAll("<temp>", utf8string(temp));
+    s.replaceAll("<studio>", "Corvenpal");
+    s.replaceAll("<language>", utf8string(language));
     utf8string gameId;
-    if (gGameIdLookup && gGameIdLookup(gameId)) replaceEvery(s, "<game name>", toSafeFileName(gameId).bytes());
-    return utf8string(s);
+    if (gGameIdLookup && gGameIdLookup(gameId)) s.replaceAll("<game name>", toSafeFileName(gameId));
+    return s;
 }
 
 // ---------------------------------------------------------------------------
@@ -159,8 +150,7 @@ utf8string toSafeFileName(const utf8string& name) {
 
 utf8string normalizePath(const utf8string& path) {
     if (path.empty()) return path;
-    std::string s = forwardSlashes(path.bytes());
-    replaceEvery(s, "//", "/");  // one pass: three slashes in a row become two
+    std::string s = toForwardSlashes(path).replaceAll("//", "/").bytes();  // one pass: "///" becomes "//"
     if (!s.empty() && s.back() == '/') s.pop_back();
     // Drop "./" segments, those that begin the path or follow a '/'. A "./"
     // that ends a longer name ("a./b", "../b") is not a segment and stays.

@@ -10,7 +10,9 @@ namespace Kesh {
 Application* Application::instance = nullptr;
 
 // Defined here so that the class's type information lives with the class.
-Application::~Application() = default;
+Application::~Application() {
+    if (instance == this) instance = nullptr;
+}
 
 void Application::setInstance(Application* application) {
     instance = application;

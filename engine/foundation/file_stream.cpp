@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "foundation/scramble.h"
 
 namespace Kesh {
@@ -15,10 +17,11 @@ namespace {
 class DiskFileStream final : public FileStream {
 public:
     DiskFileStream(FILE* f, const utf8string& path) : file_(f), path_(path) {
-        std::fseek(file_, 0, SEEK_END);
-        long n = std::ftell(file_);
-        size_ = n > 0 ? static_cast<uint32_t>(n) : 0;
-        std::fseek(file_, 0, SEEK_SET);
+        ::fseeko(file_, 0, SEEK_END);
+        off_t n = ::ftello(file_);
+        // Streams address 32-bit sizes; a larger file is read up to that.
+        size_ = n > 0 ? static_cast<uint32_t>(std::min<off_t>(n, 0xFFFFFFFFu)) : 0;
+        ::fseeko(file_, 0, SEEK_SET);
     }
     ~DiskFileStream() override {
         if (file_) std::fclose(file_);
@@ -48,7 +51,7 @@ public:
         if (p < 0) p = 0;
         if (p > size_) p = size_;
         position_ = static_cast<uint32_t>(p);
-        if (file_) std::fseek(file_, static_cast<long>(position_), SEEK_SET);
+        if (file_) ::fseeko(file_, static_cast<off_t>(position_), SEEK_SET);
         return position_;
     }
 
@@ -101,6 +104,8 @@ void setFileOpener(FileOpener o) { opener() = std::move(o); }
 
 std::shared_ptr<FileStream> openDiskFileStream(const utf8string& path) {
     if (path.empty()) return nullptr;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;  // a folder is no file
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return nullptr;
     return std::make_shared<DiskFileStream>(f, path);

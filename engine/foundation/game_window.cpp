@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "foundation/application.h"
+#include "foundation/input_messages.h"
 #include "foundation/lua_state.h"
 #include "foundation/platform_utils.h"
 #include "platform/win32.h"
@@ -26,7 +27,7 @@ void GameWindow::notifyFlag(int id, bool value) { notify(id, std::make_shared<Te
 void GameWindow::setMinimized(bool value) {
     if (value == minimized) return;
     minimized = value;
-    notifyFlag(517, value);
+    notifyFlag(MessageId::MinimizedChanged, value);
 }
 
 float GameWindow::getUnitScale() const {
@@ -135,7 +136,7 @@ void GameWindow::centre() {
 void GameWindow::addCustomCursor(int id, std::shared_ptr<iFramedImage> image, Point_t<int> hotspot,
                                  int frameInterval) {
     customCursors[id] = std::make_shared<CustomCursor>(std::move(image), hotspot, frameInterval);
-    notify(524);
+    notify(MessageId::CursorChanged);
 }
 
 std::shared_ptr<CustomCursor> GameWindow::getCustomCursor() const {
@@ -152,7 +153,7 @@ bool GameWindow::isCustomCursorShown() const {
 bool GameWindow::updateCursor(int dt) {
     std::shared_ptr<CustomCursor> cursor = getCustomCursor();
     if (!cursor || !isCustomCursorShown() || !cursor->advance(dt)) return false;
-    notify(524);
+    notify(MessageId::CursorChanged);
     return true;
 }
 

@@ -159,7 +159,7 @@ void GameWindowEx::setFullScreen(bool value) {
         create();
     }
     show();
-    notifyFlag(514, value);
+    notifyFlag(MessageId::FullScreenChanged, value);
 }
 
 void GameWindowEx::recomputeSizes() {
@@ -232,7 +232,7 @@ void GameWindowEx::applyCursor() {
         const bool changed = kind != currentCursor;
         if (changed) {
             currentCursor = kind;
-            notify(524);
+            notify(MessageId::CursorChanged);
         }
         if (kind < CursorKind::FirstCustom) {
             classCursor = systemCursorFor(kind);
@@ -250,7 +250,7 @@ void GameWindowEx::applyCursor() {
         HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
         if (classCursor != arrow) {
             classCursor = arrow;
-            notify(524);
+            notify(MessageId::CursorChanged);
         }
     }
     if (isCustomCursorShown()) {

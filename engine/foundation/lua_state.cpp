@@ -469,11 +469,26 @@ LuaVar LuaState::runDataFile(const utf8string& path) {
     lua_setfield(L, env, "math");
     lua_pushvalue(L, env);
     lua_setfenv(L, base + 1);
+    // Strings lose their methods while the file runs: the string library's
+    // pattern matching and repetition would run (and allocate) beyond the
+    // reach of the instruction limit.
+    lua_pushliteral(L, "");
+    if (!lua_getmetatable(L, -1)) lua_pushnil(L);
+    int stringMeta = lua_gettop(L);
+    lua_pushliteral(L, "");
+    lua_pushnil(L);
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
     LuaSafe::pushErrorHandler(L);
+    int handler = lua_gettop(L);
     lua_pushvalue(L, base + 1);
     lua_sethook(L, stopEndlessDataFile, LUA_MASKCOUNT, kDataFileInstructionLimit);
-    const int status = lua_pcall(L, 0, 0, env + 1);
+    const int status = lua_pcall(L, 0, 0, handler);
     lua_sethook(L, nullptr, 0, 0);
+    lua_pushliteral(L, "");
+    lua_pushvalue(L, stringMeta);
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
     if (status != 0) return LuaVar::none(this).nilValue();
     lua_settop(L, env);
     lua_pushnil(L);

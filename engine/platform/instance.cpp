@@ -10,6 +10,7 @@
 // a connection carries at most 4 MiB.
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,15 @@ std::set<KernelObject*>& mutexes() {
 bool isFolder(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder only this user can enter: owned by the user, no access for the
+// group or others. Another user's folder of that name must not be trusted
+// with the lock and the socket.
+bool isPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
 }
 
 void makeFolders(const std::string& path) {
@@ -166,7 +176,13 @@ std::string instanceFolder() {
     }
     const std::string folder = base + "/kesh";
     if (!isFolder(folder)) makeFolders(folder);
-    return folder;
+    if (isPrivateFolder(folder)) return folder;
+    // The shared name is taken by someone else (or open to others): use a
+    // name of this user's own.
+    const std::string own = folder + "-" + std::to_string(::getuid());
+    if (!isFolder(own)) makeFolders(own);
+    ::chmod(own.c_str(), 0700);
+    return own;
 }
 
 int openInstanceSocket(const std::string& className, std::string* path) {
@@ -228,11 +244,14 @@ void receiveInstanceRecords(int listenFd, const std::function<void(const Instanc
                               peer.uid == ::getuid();
         std::vector<InstanceRecord> records;
         if (sameUser) {
-            timeval timeout{1, 0};
+            // The frame loop waits while this runs: a slow sender gets at
+            // most about a second in all, not a second per read.
+            timeval timeout{0, 100000};
             ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
             size_t total = 0;
             uint32_t header[5];
-            while (readAll(fd, header, sizeof(header))) {
+            while (std::chrono::steady_clock::now() < deadline && readAll(fd, header, sizeof(header))) {
                 if (header[4] > kMaxRecordBytes || total + header[4] > kMaxConnectionBytes) break;
                 InstanceRecord r;
                 r.kind = header[0];

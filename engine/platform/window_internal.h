@@ -64,7 +64,8 @@ void clearInputScript();
 
 // --- single instance (instance.cpp) ---
 // The folder for lock files and sockets: "kesh" in the user's runtime
-// folder, else in the user's data folder (created when missing).
+// folder, else in the user's data folder (created when missing); when that
+// is not the user's own private folder, "kesh-<uid>" beside it.
 std::string instanceFolder();
 // A listening socket for the windows of a class, or -1 when another live
 // process already listens there (or no socket can be made). path is the

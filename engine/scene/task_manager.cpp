@@ -42,6 +42,9 @@ void TaskManager::removeTask(iTask* task) {
     // Keep the task alive while its stop runs, whoever else lets it go.
     std::shared_ptr<iTask> keep = tasks[i];
     keep->stop();
+    // Unlinked, a task removed during a pass is not updated again after
+    // its stop, though it stays listed until the pass ends.
+    keep->setManager(nullptr);
     if (passDepth > 0) {
         pendingChanges.pushBack(PendingChange{false, keep});
         return;

@@ -25,8 +25,9 @@ public:
     // caller sets the task's manager link (addTaskAndLink does both).
     void addTask(const std::shared_ptr<iTask>& task);
     void addTaskAndLink(const std::shared_ptr<iTask>& task);
-    // Stops a listed task at once; it leaves the list now or, during a
-    // pass, when the pass ends.
+    // Stops a listed task at once and clears its manager link; it leaves the
+    // list now or, during a pass, when the pass ends (unlinked, it is not
+    // updated again meanwhile).
     void removeTask(iTask* task);
     void removeAllTasks();
     void runTasks(int dt);

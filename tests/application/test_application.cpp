@@ -260,4 +260,24 @@ TEST_F(ApplicationTest, QueuedMessagesReachListenersWithTheNextFrame) {
     app.removeListener(&listener);
 }
 
+TEST_F(ApplicationTest, ScriptHandlesHeldPastShutdownAreReleasedHarmlessly) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data", "return { { name = 'TaskManager' } }");
+    // A derived application's member that holds a script value goes after
+    // the engine's shutdown has closed the Lua state.
+    struct HoldingApp : App {
+        using App::App;
+        Kesh::LuaVar held;
+    };
+    HoldingApp app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    app.held = app.getLuaState()->runString("return { 1, 2, 3 }");
+    ASSERT_TRUE(app.held.isTable());
+    app.close();
+    EXPECT_FALSE(app.getLuaState());
+    EXPECT_FALSE(app.held.isTable());  // the closed state holds nothing
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/input_messages.h"
 #include "application/startup_fixture.h"
 
 #include "foundation/messages.h"
@@ -126,12 +127,12 @@ TEST_F(SettingsTest, ScriptsSeeTheSettingsTable) {
 
 TEST_F(SettingsTest, FullScreenSwitchOfTheWindowIsStored) {
     start(kSettingsApp);
-    app().dispatch(Kesh::Message(Kesh::GameSettings::kMessageFullScreenChanged,
+    app().dispatch(Kesh::Message(Kesh::MessageId::FullScreenChanged,
                                  new Kesh::TemplateMessageData<bool>(false)));
     EXPECT_FALSE(settings().isFullscreen());
     EXPECT_EQ(registryValue("fullscreen"), "false");
     // Other messages, and this one without its payload, change nothing.
-    app().dispatch(Kesh::Message(Kesh::GameSettings::kMessageFullScreenChanged));
+    app().dispatch(Kesh::Message(Kesh::MessageId::FullScreenChanged));
     app().dispatch(Kesh::Message(999, new Kesh::TemplateMessageData<bool>(true)));
     EXPECT_FALSE(settings().isFullscreen());
 }
@@ -197,6 +198,9 @@ TEST_F(SettingsTest, SettingsFilesThatTryToRunCodeAreReadAsDataOnly) {
         {"io.open", "io.open('PWNED', 'w'):write('x')\nKesh = { registry = { usehints = false } }"},
         {"loaders", "dofile('PWNED') require('os') loadstring('x')()\nKesh = { registry = { usehints = false } }"},
         {"metatable", "setmetatable(_G, {})\nKesh = { registry = { usehints = false } }"},
+        // String methods would run (and allocate) past the instruction limit.
+        {"string methods",
+         "local x = ('a'):rep(40):find(('a-'):rep(12) .. 'b')\nKesh = { registry = { usehints = false } }"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,6 +230,8 @@ TEST_F(SettingsTest, SettingsFilesThatTryToRunCodeAreReadAsDataOnly) {
     EXPECT_EQ(runLua("return tostring(HACKED)"), "nil");
     EXPECT_EQ(savedText(registryFile()).find("function"), std::string::npos);
     EXPECT_EQ(registryValue("nested.keep"), "1");
+    // Strings have their methods again once the file has run.
+    EXPECT_EQ(runLua("return ('ok'):upper()"), "OK");
 }
 
 }  // namespace

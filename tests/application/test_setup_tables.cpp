@@ -2,6 +2,7 @@
 // its service in the script's order, ignored names change nothing, repeated
 // entries replace their service, and the services are wired at the end.
 
+#include "foundation/input_messages.h"
 #include "application/startup_fixture.h"
 
 #include "resources/resource_manager.h"
@@ -186,7 +187,7 @@ TEST_F(SetupTablesTest, ServicesAreWiredAfterTheLastEntry) {
     for (const auto& task : app().getTaskManager()->getTasks())
         EXPECT_EQ(task->getManager(), app().getTaskManager().get()) << task->getName().bytes();
     // The settings listen to the application.
-    app().dispatch(Kesh::Message(Kesh::GameSettings::kMessageFullScreenChanged,
+    app().dispatch(Kesh::Message(Kesh::MessageId::FullScreenChanged,
                                  new Kesh::TemplateMessageData<bool>(false)));
     EXPECT_FALSE(app().getSettings()->isFullscreen());
 }

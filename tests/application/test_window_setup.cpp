@@ -363,3 +363,25 @@ TEST_F(WindowSetupTest, TheCommandLineIsSentWithItsExactLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowSetupTest, ALayoutThatEmptiesTheTreeDuringTheResizeWalkIsSafe) {
+    WindowApp& game = launch(
+        "return { { name = 'GameTree' }, { name = 'GameWindow', width = 800, height = 600, fullScreen = false },"
+        "         { name = 'TaskManager' } }");
+    ASSERT_TRUE(game.getGameTree());
+    // The first child's layout throws every node of the tree away; the walk
+    // must not visit the freed nodes.
+    for (int i = 0; i < 3; ++i) game.getGameTree()->addChild(new GameNode(""));
+    GameNode* first = game.getGameTree()->getFirstChild();
+    game.getLuaState()->runString("layouts = 0");
+    (*first)["layout"] = game.getLuaState()->runString(
+        "return function(self) layouts = layouts + 1; gameTree:releaseChildren() end");
+    P::injectResize(nullptr, 1000, 700);
+    P::pumpMessages();
+    EXPECT_EQ(game.getGlobal("layouts").toInt(), 1);
+    EXPECT_EQ(game.getGameTree()->getFirstChild(), nullptr);
+}
+
+}  // namespace

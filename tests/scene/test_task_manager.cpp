@@ -86,13 +86,13 @@ TEST_F(TaskManagerTest, ChangesDuringAPassApplyWhenItEnds) {
              t.manager.removeTask(&c);
              EXPECT_EQ(t.manager.getTasks().size(), 3);  // still listed during the pass
          },
-         {"a:1", "c:stop", "b:1", "c:1"},
+         {"a:1", "c:stop", "b:1"},
          {"a", "b"},
          {"a:1", "b:1"}},
         {"remove then add moves to the end, stopped, not restarted",
          [](TaskManagerTest& t, Probe& a, Probe&, Probe&) {
              t.manager.removeTask(&a);
-             t.manager.addTask(t.manager.getTasks()[0]);
+             t.manager.addTaskAndLink(t.manager.getTasks()[0]);
          },
          {"a:1", "a:stop", "b:1", "c:1"},
          {"b", "c", "a"},
@@ -171,7 +171,7 @@ TEST_F(TaskManagerTest, RemovingAndEnabling) {
 
     manager.removeTask(a.get());
     EXPECT_EQ(take(), (Log{"a:stop"}));
-    EXPECT_EQ(a->getManager(), &manager);  // the link stays
+    EXPECT_EQ(a->getManager(), nullptr);  // unlinked
     EXPECT_TRUE(manager.getTasks().empty());
 }
 
