@@ -6,6 +6,7 @@
 #include <string>
 
 #include "application/engine_application.h"
+#include "foundation/game_window.h"
 #include "platform/win32.h"
 
 namespace Kesh {
@@ -13,7 +14,6 @@ namespace Kesh {
 namespace {
 
 constexpr Platform::WPARAM kCopyDataSender = 1234;
-constexpr Platform::ULONG_PTR kCommandLineDataId = 1028;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ bool EngineApplication::checkSingleInstance() {
             std::u16string units = utf8ToWide(utf8string(commandLine));
             units.push_back(u'\0');
             COPYDATASTRUCT data;
-            data.dwData = kCommandLineDataId;
+            data.dwData = kCopyDataTextId;
             data.cbData = static_cast<DWORD>(units.size() * sizeof(char16_t));
             data.lpData = units.data();
             SendMessage(first, WM_COPYDATA, kCopyDataSender, reinterpret_cast<LPARAM>(&data));

@@ -7,6 +7,7 @@
 // turns window messages into engine messages. Every notification goes out
 // through the message target (the application) in send mode 2.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -21,6 +22,10 @@
 #include "platform/win32.h"
 
 namespace Kesh {
+
+// The copy-data id of a text (a second instance's command line) sent to the
+// game window; the window turns it into the engine message of the same id.
+constexpr uintptr_t kCopyDataTextId = 1028;
 
 class Application;
 

@@ -18,9 +18,6 @@ using namespace Platform;
 
 namespace {
 
-// Data id of a text sent by another instance of the program.
-constexpr ULONG_PTR kTextDataId = 1028;
-
 HCURSOR systemCursorFor(int kind) {
     switch (kind) {
     case CursorKind::Hand:
@@ -342,7 +339,7 @@ LRESULT GameWindowEx::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_COPYDATA: {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         if (!data) break;
-        if (data->dwData == kTextDataId) {
+        if (data->dwData == kCopyDataTextId) {
             if (!data->lpData) break;
             // The text ends at its first zero unit or at the length the
             // sender gave, whichever comes first; never beyond the data.

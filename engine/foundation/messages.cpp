@@ -139,10 +139,7 @@ void MessageSender::dropFromDeliveries(iMessageListener* listener) {
 }
 
 bool MessageSender::hasListener(const iMessageListener* listener) const {
-    for (const iMessageListener* l : listeners_) {
-        if (l == listener) return true;
-    }
-    return false;
+    return listeners_.contains(const_cast<iMessageListener*>(listener));
 }
 
 // ---------------------------------------------------------------- key codes
