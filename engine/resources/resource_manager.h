@@ -4,9 +4,9 @@
 // they were added. Reading the lists and the resource kinds come with the
 // resource subsystem.
 
-#include "foundation/kesh_vector.h"
-#include "foundation/messages.h"
-#include "foundation/utf8string.h"
+#include "core/kesh_vector.h"
+#include "core/messages.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 
