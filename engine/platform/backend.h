@@ -12,15 +12,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/render_device.h"
 #include "platform/win32.h"
 
 namespace Kesh::Platform {
-
-struct DisplayMode {
-    int width = 0;
-    int height = 0;
-    int refreshRate = 0;  // Hz, 0 when unknown
-};
 
 class PlatformBackend {
 public:

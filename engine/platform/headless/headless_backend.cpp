@@ -27,7 +27,11 @@ void HeadlessBackend::present(HWND, const uint32_t* pixels, int width, int heigh
 }
 
 std::vector<DisplayMode> HeadlessBackend::displayModes() {
-    return {DisplayMode{detail::screenWidth(), detail::screenHeight(), 60}};
+    DisplayMode mode;
+    mode.width = detail::screenWidth();
+    mode.height = detail::screenHeight();
+    mode.refreshRate = 60;
+    return {mode};
 }
 
 }  // namespace Kesh::Platform
