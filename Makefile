@@ -9,7 +9,8 @@ CMAKE_FLAGS ?=
 DEBIAN_PACKAGES := cmake make g++ pkg-config ccache \
 	liblua5.1-0-dev zlib1g-dev libbrotli-dev liblzma-dev libpng-dev \
 	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	xvfb xauth xdotool
 
 .PHONY: all deps configure build run test bench clean
 

@@ -1,6 +1,9 @@
 #include "platform/backend.h"
 
+#include <cstdio>
+
 #include "platform/headless/headless_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace Kesh::Platform {
 
@@ -14,7 +17,15 @@ std::unique_ptr<PlatformBackend>& installed() {
 }  // namespace
 
 void selectBackend(const CommandLine& options) {
-    (void)options;  // only the headless backend is built so far
+    if (!options.headless && hasDisplay()) {
+        if (installed()->kind() == Backend::Sdl) return;
+        std::string why;
+        if (auto sdl = SdlBackend::create(&why)) {
+            installed() = std::move(sdl);
+            return;
+        }
+        std::fprintf(stderr, "No window can be opened (%s): running headless.\n", why.c_str());
+    }
     if (installed()->kind() != Backend::Headless) installed() = std::make_unique<HeadlessBackend>();
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/software_device.h"
 
+#include "platform/backend.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -606,6 +608,8 @@ public:
                     dst[x] = readPixelARGB(f, src + size_t(int64_t(x) * bw / cw) * 4) | 0xFF000000u;
             }
         }
+        // A backend with a real window shows the picture there.
+        currentBackend().present(window_, pic.pixels.data(), cw, ch, cw);
         return RenderResult::Ok;
     }
 
