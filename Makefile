@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 
 DEBIAN_PACKAGES := cmake make g++ pkg-config ccache \
 	liblua5.1-0-dev zlib1g-dev libbrotli-dev liblzma-dev libpng-dev \
-	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev \
+	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev libgl-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool
 

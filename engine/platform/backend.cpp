@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/sdl/gl_device.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/software_device.h"
 
 namespace Kesh::Platform {
 
@@ -33,6 +35,15 @@ PlatformBackend& currentBackend() { return *installed(); }
 
 void installBackend(std::unique_ptr<PlatformBackend> backend) {
     installed() = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
+}
+
+std::shared_ptr<RenderDriver> loadRenderDriver() {
+    // A real window draws through OpenGL where a context can be made there;
+    // everything else through the software device.
+    if (auto* sdl = dynamic_cast<SdlBackend*>(&currentBackend())) {
+        if (auto driver = GlDevice::loadDriver(*sdl)) return driver;
+    }
+    return SoftwareDevice::loadDriver();
 }
 
 }  // namespace Kesh::Platform

@@ -1415,6 +1415,7 @@ void resetCounters() {
     machine().presents = 0;
 }
 const Picture& lastPresented() { return machine().picture; }
+void setLastPresented(Picture picture) { machine().picture = std::move(picture); }
 int cursorHotSpotX() { return machine().cursorX; }
 int cursorHotSpotY() { return machine().cursorY; }
 bool cursorShown() { return machine().cursorShown; }
@@ -1481,7 +1482,7 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     return SoftwareDevice::machine().windowMonitor;
 }
 
-std::shared_ptr<RenderDriver> loadRenderDriver() {
+std::shared_ptr<RenderDriver> SoftwareDevice::loadDriver() {
     if (!SoftwareDevice::machine().driverAvailable) return nullptr;
     return std::make_shared<SoftwareDevice::Driver>();
 }

@@ -7,20 +7,19 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/win32.h"
+#include "platform/xvfb.h"
 
 namespace Kesh::Platform {
 namespace {
@@ -40,44 +39,12 @@ LRESULT recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-bool onPath(const char* tool) {
-    const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 class SdlBackendTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!onPath("Xvfb") || !onPath("xdotool")) {
-            skipReason = "Xvfb or xdotool is not installed";
-            return;
-        }
-        // A display number nobody uses.
-        for (int n = 90 + static_cast<int>(getpid() % 100); n < 400 && display.empty(); n += 7) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0) continue;
-            display = ":" + std::to_string(n);
-        }
-        server = fork();
-        if (server == 0) {
-            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        setenv("DISPLAY", display.c_str(), 1);
-        for (int i = 0; i < 100; ++i) {
-            if (std::system("xdotool getdisplaygeometry >/dev/null 2>&1") == 0) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        skipReason = "Xvfb did not start on " + display;
-    }
+    static void SetUpTestSuite() { KeshTest::startXvfb(&skipReason); }
     static void TearDownTestSuite() {
         installBackend(nullptr);
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-        unsetenv("DISPLAY");
+        KeshTest::stopXvfb();
     }
 
     void SetUp() override {
@@ -156,9 +123,7 @@ protected:
         return out;
     }
 
-    static inline std::string display;
     static inline std::string skipReason;
-    static inline pid_t server = -1;
     SdlBackend* backend = nullptr;
     HWND hwnd = nullptr;
     std::string xid;
