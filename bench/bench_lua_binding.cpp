@@ -86,15 +86,16 @@ std::string readText(const std::string& path) {
 }
 
 // An application with the boot script, the bound class "BenchNode" and a
-// twin class "PlainNode" (same base, same dispatch) whose getX, setX and
-// __getters.x/__setters.x are plain C functions. Each object's table is
-// stored in a global: "bound" and "plain"; their classes are "boundClass"
-// and "plainClass".
+// twin class "PlainNode" (same base, same dispatch) whose getX, setX, mix
+// and __getters.x/__setters.x are plain C functions. One object stands
+// behind two tables: its own ("bound") and a twin of class PlainNode with
+// the same "__cpp" ("plain"), so both sides find the same object at the same
+// cost (the live-object set takes longer for some addresses than for others).
+// Their classes are "boundClass" and "plainClass".
 struct World {
     std::unique_ptr<EngineApplication> app;
     LuaState* state = nullptr;
-    SmartPtr<BenchNode> bound;
-    SmartPtr<BenchNode> plain;
+    SmartPtr<BenchNode> node;
 
     World() {
         app = std::make_unique<EngineApplication>("script/Application.lua");
@@ -115,17 +116,17 @@ struct World {
         plainClass.getGetters().rawSetField("x", plainClass.rawGetField("getX"));
         plainClass.getSetters().rawSetField("x", plainClass.rawGetField("setX"));
 
-        bound = new BenchNode();
-        plain = new BenchNode();
-        plain->getLuaTable().setMetatable(plainClass);
-        state->getGlobal("bound") = bound->getLuaTable();
-        state->getGlobal("plain") = plain->getLuaTable();
+        node = new BenchNode();
+        LuaVar twin = state->newTable();
+        twin.rawSetField("__cpp", node->getLuaTable().rawGetField("__cpp"));
+        twin.setMetatable(plainClass);
+        state->getGlobal("bound") = node->getLuaTable();
+        state->getGlobal("plain") = twin;
         state->getGlobal("boundClass") = state->getClass("BenchNode");
         state->getGlobal("plainClass") = plainClass;
     }
     ~World() {
-        bound.reset();
-        plain.reset();
+        node.reset();
         app.reset();
         Application::setInstance(nullptr);
     }
