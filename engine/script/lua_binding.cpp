@@ -1,0 +1,179 @@
+#include "script/lua_binding.h"
+
+#include <lua.hpp>
+
+#include "script/lua_safe.h"
+
+namespace Kesh {
+
+static_assert(LuaWrapperBase::WrapperUpvalue == lua_upvalueindex(1));
+static_assert(LuaWrapperBase::CppKeyUpvalue == lua_upvalueindex(2));
+
+namespace {
+
+char wrapperMetatableKey;
+
+// "__gc" of a wrapper's userdata: destroys the wrapper in place (the memory
+// is Lua's).
+int luaWrapperFinalizer(lua_State* L) {
+    auto* wrapper = static_cast<LuaWrapperBase*>(lua_touserdata(L, 1));
+    if (wrapper) wrapper->~LuaWrapperBase();
+    return 0;
+}
+
+void pushWrapperMetatable(lua_State* L) {
+    lua_pushlightuserdata(L, &wrapperMetatableKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushstring(L, "__gc");
+    lua_pushcfunction(L, luaWrapperFinalizer);
+    lua_rawset(L, -3);
+    lua_pushlightuserdata(L, &wrapperMetatableKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+void pushWrapperClosure(LuaState* state, LuaWrapperBase* (*make)(void*, void*), size_t size, void* arg, bool bound,
+                        int (*trampoline)(lua_State*)) {
+    lua_State* L = state ? state->getInterpreter() : nullptr;
+    if (!L) return;
+    if (!bound) {
+        lua_pushnil(L);
+        return;
+    }
+    void* memory = lua_newuserdata(L, size);
+    make(memory, arg);
+    pushWrapperMetatable(L);
+    lua_setmetatable(L, -2);
+    lua_pushliteral(L, "__cpp");
+    lua_pushcclosure(L, trampoline, 2);
+}
+
+void* LuaWrapperBase::wrapperOfCall(lua_State* L) { return lua_touserdata(L, WrapperUpvalue); }
+
+int LuaWrapperBase::prepareArgs(lua_State* L, int paramCount) {
+    const int n = lua_gettop(L);
+    if (paramCount != 2 || n < 3 || lua_type(L, 1) != LUA_TTABLE) return n;
+    lua_createtable(L, n - 1, 0);
+    for (int i = 2; i <= n; ++i) {
+        lua_pushvalue(L, i);
+        lua_rawseti(L, -2, i - 1);
+    }
+    lua_replace(L, 2);
+    lua_settop(L, 2);
+    return 2;
+}
+
+void LuaWrapperBase::clearArgs(lua_State* L) { lua_settop(L, 0); }
+
+// --- argument readers -----------------------------------------------------------
+
+namespace LuaStackRead {
+
+double number(const LuaStackArgs& a, int index) { return index <= a.count ? lua_tonumber(a.L, index) : 0.0; }
+
+int integer(const LuaStackArgs& a, int index) { return static_cast<int>(LuaSafe::truncateToInt(number(a, index))); }
+
+bool truth(const LuaStackArgs& a, int index) { return index <= a.count && lua_toboolean(a.L, index) != 0; }
+
+utf8string text(const LuaStackArgs& a, int index) {
+    if (index > a.count) return utf8string();
+    switch (lua_type(a.L, index)) {
+    case LUA_TSTRING: return utf8string(lua_tostring(a.L, index));
+    case LUA_TNUMBER: {
+        // Converted on a copy: lua_tostring turns a number into a string in place.
+        lua_pushvalue(a.L, index);
+        utf8string result(lua_tostring(a.L, -1));
+        lua_pop(a.L, 1);
+        return result;
+    }
+    default: return utf8string();
+    }
+}
+
+void* pointer(const LuaStackArgs& a, int index) {
+    return index <= a.count && lua_type(a.L, index) == LUA_TLIGHTUSERDATA ? lua_touserdata(a.L, index) : nullptr;
+}
+
+LuaVar value(const LuaStackArgs& a, int index) {
+    return index <= a.count ? LuaVar::fromStack(a.state, a.L, index) : LuaVar::none(a.state).nilValue();
+}
+
+Interface* object(const LuaStackArgs& a, int index) {
+    return index <= a.count ? cppObjectAt(a.L, index, a.cppKey) : nullptr;
+}
+
+}  // namespace LuaStackRead
+
+void LuaPush::value(lua_State* L, LuaState*, bool b) { lua_pushboolean(L, b ? 1 : 0); }
+void LuaPush::number(lua_State* L, double n) { lua_pushnumber(L, n); }
+void LuaPush::text(lua_State* L, const char* s) { lua_pushstring(L, s ? s : ""); }
+
+void LuaPush::value(lua_State* L, LuaState* state, const LuaVar& v) {
+    if (v.getState() == state && v.interpreter())
+        v.pushOn(L);
+    else
+        lua_pushnil(L);
+}
+
+void LuaPush::value(lua_State* L, LuaState* state, const LuaTableRef& field) { value(L, state, field.toLuaVar()); }
+
+void LuaPush::object(lua_State* L, LuaState* state, LuaObject* object) {
+    if (object)
+        value(L, state, object->getLuaTable());
+    else
+        lua_pushnil(L);
+}
+
+void LuaPush::pointer(lua_State* L, void* pointer) {
+    if (pointer)
+        lua_pushlightuserdata(L, pointer);
+    else
+        lua_pushnil(L);
+}
+
+namespace {
+
+// Calls a global function of the boot scripts with string arguments and
+// keeps its first result only (nil when the call fails).
+LuaVar callGlobalFirstResult(LuaState* state, const char* function, const utf8string& a, const utf8string* b) {
+    lua_State* L = state ? state->getInterpreter() : nullptr;
+    if (!L) return LuaVar();
+    LuaVar fn = state->getGlobals().get(function);
+    int base = lua_gettop(L);
+    fn.pushOn(L);
+    lua_pushstring(L, a.c_str());
+    if (b) lua_pushstring(L, b->c_str());
+    LuaSafe::protectedCall(L, b ? 2 : 1, base);
+    LuaVar result = lua_gettop(L) > base ? LuaVar::fromStack(state, L, base + 1) : LuaVar::none(state).nilValue();
+    lua_settop(L, base);
+    return result;
+}
+
+}  // namespace
+
+bool luaClassExists(LuaState* state, const utf8string& className) {
+    return callGlobalFirstResult(state, "getClass", className, nullptr).isTrue();
+}
+
+LuaVar registerLuaClass(LuaState* state, const utf8string& className, const utf8string& baseName) {
+    if (!state || !state->getInterpreter()) return LuaVar();
+    LuaVar globals = state->getGlobals();
+    LuaTableRef classes = globals["classes"];
+    classes.ensureTable();
+    LuaTableRef entry = classes[LuaVar(state, className)];
+    if (!entry.isTable()) entry.setNewTable();
+    return callGlobalFirstResult(state, "setupMetatable", className, baseName.empty() ? nullptr : &baseName);
+}
+
+utf8string capitalizeFirst(const utf8string& name) {
+    std::string bytes = name.bytes();
+    if (!bytes.empty() && bytes[0] >= 'a' && bytes[0] <= 'z') bytes[0] = static_cast<char>(bytes[0] - 'a' + 'A');
+    return utf8string(bytes);
+}
+
+}  // namespace Kesh
