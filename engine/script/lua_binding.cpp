@@ -68,8 +68,6 @@ int LuaWrapperBase::prepareArgs(lua_State* L, int paramCount) {
     return 2;
 }
 
-void LuaWrapperBase::clearArgs(lua_State* L) { lua_settop(L, 0); }
-
 // --- argument readers -----------------------------------------------------------
 
 namespace LuaStackRead {

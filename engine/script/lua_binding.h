@@ -11,7 +11,6 @@
 //         .property("x", &Sprite::getX, &Sprite::setX)   // "getX", "setX", __getters.x, __setters.x
 //         .readOnly("width", &Sprite::getWidth);         // "getWidth", __getters.width
 
-#include <exception>
 #include <functional>
 #include <tuple>
 #include <type_traits>
@@ -182,8 +181,6 @@ public:
     // than one further argument has those packed into one array table that
     // becomes argument 2.
     static int prepareArgs(lua_State* L, int paramCount);
-    // Drops the arguments once they are converted.
-    static void clearArgs(lua_State* L);
 
     LuaState* state;
 };
@@ -230,9 +227,9 @@ private:
 
     template <size_t... I>
     int invoke(const LuaStackArgs& args, std::index_sequence<I...>) {
-        // Braces: the arguments are converted in order.
+        // Braces: the arguments are converted in order. They stay on the
+        // stack below the result, which Lua takes from the top.
         std::tuple<std::decay_t<Args>...> values{luaArgFromStack<std::decay_t<Args>>(args, static_cast<int>(I) + 1)...};
-        clearArgs(args.L);
         if constexpr (sizeof...(Args) > 0) {
             if (method && !receiverOf(values)) return 0;
         }

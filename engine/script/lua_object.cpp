@@ -89,12 +89,13 @@ Interface* cppObjectAt(lua_State* L, int index, int keyIndex) {
         else
             lua_pushliteral(L, "__cpp");
         lua_rawget(L, index);
-        if (lua_isnil(L, -1)) {
+        type = lua_type(L, -1);
+        if (type == LUA_TNIL) {
             lua_pop(L, 1);
             lua_pushliteral(L, "__cpp");
             LuaSafe::getTable(L, index);
+            type = lua_type(L, -1);
         }
-        type = lua_type(L, -1);
         if (type == LUA_TLIGHTUSERDATA) marker = lua_touserdata(L, -1);
         lua_pop(L, 1);
     } else if (type == LUA_TLIGHTUSERDATA) {
