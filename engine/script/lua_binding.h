@@ -1,9 +1,11 @@
 #pragma once
-// Native functions as Lua functions. Each bound function is a C closure over
-// one full userdata that holds a wrapper: the wrapper takes the call's
-// arguments off the calling thread's stack, converts them to the native
-// parameter types, calls, and pushes the converted result. Lua collects the
-// userdata (and so the wrapper) with the closure.
+// Native functions as Lua functions. Each bound function is a C closure of
+// its signature's trampoline over one full userdata that holds a wrapper
+// (and the string "__cpp"): the wrapper reads the call's arguments straight
+// off the calling thread's stack, converts them to the native parameter
+// types, calls, and pushes the converted result. No handle is made for an
+// argument unless its parameter is a LuaVar. Lua collects the userdata (and
+// so the wrapper) with the closure.
 //
 // A class binds its members in one line each:
 //     LuaClassBinder<Sprite>(state, classTable)
