@@ -8,6 +8,9 @@
 
 #include "application/engine_application.h"
 #include "foundation/object_factory.h"
+#include "modifiers/anim_tree.h"
+#include "modifiers/modifier_delay.h"
+#include "modifiers/modifier_group.h"
 #include "scene/game_node.h"
 
 namespace Kesh {
@@ -16,12 +19,18 @@ void EngineApplication::registerFactories() {
     ObjectFactory* factory = objectFactory.get();
     if (!factory) return;
     // Shared factories:
-    //   "AnimTree" (AnimTree, given the Lua state), "Mask" (MaskResource),
-    //   "Pyro" (ParticleResource), "DialogPainter", "DialogPainterEx",
-    //   "Modifier", "ModifierGroup", "ModifierAlpha", "ModifierScale",
-    //   "ModifierFraction", "ModifierFrame", "ModifierDelay",
-    //   "ModifierObsolete", "ModifierNumberSpinner" (a ModifierFraction),
-    //   "ModifierPositionLine".
+    factory->registerSharedFactory("AnimTree", std::make_shared<SharedObjectFactory<AnimTree>>([] { return new AnimTree(); }));
+    //   "Mask" (MaskResource), "Pyro" (ParticleResource), "DialogPainter",
+    //   "DialogPainterEx",
+    factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
+    factory->registerSharedFactory("ModifierGroup",
+                                   std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
+    //   "ModifierAlpha", "ModifierScale", "ModifierFraction", "ModifierFrame",
+    factory->registerSharedFactory("ModifierDelay",
+                                   std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
+    factory->registerSharedFactory(
+        "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
+    //   "ModifierNumberSpinner" (a ModifierFraction), "ModifierPositionLine".
     // Node factories:
     //   "Layer",
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
