@@ -11,6 +11,7 @@
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_group.h"
+#include "resources/mask_resource.h"
 #include "scene/game_node.h"
 
 namespace Kesh {
@@ -20,8 +21,11 @@ void EngineApplication::registerFactories() {
     if (!factory) return;
     // Shared factories:
     factory->registerSharedFactory("AnimTree", std::make_shared<SharedObjectFactory<AnimTree>>([] { return new AnimTree(); }));
-    //   "Mask" (MaskResource), "Pyro" (ParticleResource), "DialogPainter",
-    //   "DialogPainterEx",
+    factory->registerSharedFactory(
+        "Mask", std::make_shared<ResourceFactory<MaskResource>>("MaskResource", [] { return new MaskResource(); }));
+    factory->registerSharedFactory("Pyro", std::make_shared<ResourceFactory<ParticleResource>>(
+                                               "ParticleResource", [] { return new ParticleResource(); }));
+    //   "DialogPainter", "DialogPainterEx",
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
