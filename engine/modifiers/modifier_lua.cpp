@@ -38,8 +38,10 @@ ModifierPtr Modifier::createFromLua(const LuaVar& value) {
         }
         Application* app = Application::instance;
         ObjectFactory* factory = app ? app->getObjectFactory().get() : nullptr;
-        if (factory && value.get("class").isString()) {
-            // An object of another class is dropped here at once.
+        LuaVar className = value.get("class");
+        // A node class makes no modifier; an object of another shared class
+        // is dropped here at once.
+        if (factory && className.isString() && !factory->hasFactory(className.toString())) {
             if (ModifierPtr m = std::dynamic_pointer_cast<Modifier>(factory->createSharedFromTable(value))) return m;
         }
     }
@@ -71,10 +73,7 @@ utf8string groupName(const LuaVar& value) { return value.isString() ? value.toSt
 void Modifier::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "Modifier", "LuaObject");
     LuaClassBinder<Modifier> binder(state, cls);
-    binder.property("name", "getName", [](Modifier* m) { return m ? m->getName() : utf8string(); },
-                    "setName", [](Modifier* m, utf8string name) {
-                        if (m) m->setName(name);
-                    });
+    binder.property("name", "getName", &Modifier::getName, "setName", &Modifier::setName);
     binder.property("client", "getClient", [](Modifier* m) -> GameNode* { return m ? m->getTarget().get() : nullptr; },
                     "setClient", [](Modifier* m, GameNode* node) {
                         if (m) m->setClient(node);
@@ -98,12 +97,8 @@ void Modifier::registerLuaClass(LuaState* state) {
     });
     cls.getSetters().rawSetField("onTick", cls.rawGetField("setOnTick"));
     binder.method("__tostring", &luaObjectToString)
-        .method("setStatus", [](Modifier* m, int bits) {
-            if (m) m->setStatus(static_cast<unsigned>(bits));
-        })
-        .method("clearStatus", [](Modifier* m, int bits) {
-            if (m) m->clearStatus(static_cast<unsigned>(bits));
-        })
+        .method("setStatus", &Modifier::setStatus)
+        .method("clearStatus", &Modifier::clearStatus)
         .method("add", [](Modifier* m, LuaVar value) { return m ? tableOf(m->add(createFromLua(value))) : LuaVar(); })
         .method("atEnd", [](Modifier* m, LuaVar value) { return m ? tableOf(m->atEnd(createFromLua(value))) : LuaVar(); })
         .method("also", [](Modifier* m, LuaVar value) { return m ? tableOf(m->also(createFromLua(value))) : LuaVar(); })
@@ -111,9 +106,7 @@ void Modifier::registerLuaClass(LuaState* state) {
         .method("atEndGroup",
                 [](Modifier* m, LuaVar name) { return m ? tableOf(m->atEndGroup(groupName(name))) : LuaVar(); })
         .method("alsoGroup", [](Modifier* m, LuaVar name) { return m ? tableOf(m->alsoGroup(groupName(name))) : LuaVar(); })
-        .method("finish", [](Modifier* m) {
-            if (m) m->finish();
-        })
+        .method("finish", &Modifier::finish)
         .method("remove", [](Modifier* m) {
             if (m) m->setObsolete(true);
         })
