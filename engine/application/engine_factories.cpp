@@ -7,7 +7,7 @@
 // Image, Font; "SoundManager": Stream, Sound).
 
 #include "application/engine_application.h"
-#include "foundation/object_factory.h"
+#include "script/object_factory.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_group.h"

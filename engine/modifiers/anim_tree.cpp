@@ -1,8 +1,8 @@
 #include "modifiers/anim_tree.h"
 
-#include "foundation/application.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_group.h"
 #include "scene/game_node.h"

@@ -5,7 +5,7 @@
 // Some curves leave 0..1 on the way: "back" first moves backwards, "over"
 // overshoots before settling.
 
-#include "foundation/lua_var.h"
+#include "script/lua_var.h"
 
 namespace Kesh {
 

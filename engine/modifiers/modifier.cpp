@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/application.h"
+#include "script/application.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_group.h"
 #include "scene/game_node.h"

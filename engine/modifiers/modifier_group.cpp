@@ -1,7 +1,7 @@
 #include "modifiers/modifier_group.h"
 
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
 #include "scene/game_node.h"
 
 namespace Kesh {

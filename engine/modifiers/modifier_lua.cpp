@@ -2,10 +2,10 @@
 // methods and properties, the setup keys, and turning any script value into
 // a modifier.
 
-#include "foundation/application.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
-#include "foundation/object_factory.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
 #include "modifiers/modifier.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_group.h"

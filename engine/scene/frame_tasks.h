@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/messages.h"
-#include "foundation/object_model.h"
+#include "core/messages.h"
+#include "core/object_model.h"
 #include "scene/animation_tree.h"
 #include "scene/game_tree.h"
 #include "scene/task.h"

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/lua_object.h"
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "script/lua_object.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 #include "geometry/matrix.h"
 #include "geometry/point.h"
 #include "geometry/rectangle.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/application.h"
+#include "script/application.h"
 #include "modifier_test_support.h"
 #include "modifiers/anim_tree.h"
 #include "scene/game_node.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/messages.h"
+#include "core/messages.h"
 #include "scene/frame_tasks.h"
 #include "scene/game_node.h"
 #include "scene/game_tree.h"
