@@ -241,3 +241,27 @@ TEST_F(ModifierScripts, EasingByNameFromATable) {
         EXPECT_EQ(easeFromLua(lua().runString(utf8string("return ") + c.table)), c.curve);
     }
 }
+
+TEST_F(ModifierScripts, TheProjectSceneMovesItsBoxesWhereItsAnimationSays) {
+    writeData("script/scene.lua", KeshTest::readFile(KeshTest::sourceDir() + "/data/script/scene.lua"));
+    lua().runFile("script/scene.lua", false, -1.0f);
+    GameNode* stage = app().getGameTree()->findChild("stage", false);
+    ASSERT_TRUE(stage);
+    GameNode* boxes[] = {stage->findChild("box1", false), stage->findChild("box2", false),
+                         stage->findChild("box3", false)};
+    for (GameNode* box : boxes) ASSERT_TRUE(box);
+    auto xs = [&] {
+        return std::vector<float>{boxes[0]->getX(), boxes[1]->getX(), boxes[2]->getX()};
+    };
+    // Frames of 100 ms. A box starts 500 ms after the one before it; the
+    // speed a modifier sets moves the box from the next frame on.
+    for (int i = 0; i < 5; ++i) frame(100);
+    EXPECT_EQ(xs(), (std::vector<float>{160, 0, 0}));
+    for (int i = 0; i < 5; ++i) frame(100);
+    EXPECT_EQ(xs(), (std::vector<float>{360, 200, 0}));
+    for (int i = 0; i < 10; ++i) frame(100);
+    EXPECT_EQ(xs(), (std::vector<float>{-40, 200, 400}));
+    for (int i = 0; i < 20; ++i) frame(100);
+    EXPECT_EQ(xs(), (std::vector<float>{-40, 0, 0}));
+    EXPECT_FALSE(AnimTree::findAnimation("boxes")) << "swept once every box has stopped";
+}
