@@ -8,6 +8,7 @@
 
 #include "application/engine_application.h"
 #include "foundation/object_factory.h"
+#include "media/particles/particle_effect.h"
 #include "scene/game_node.h"
 
 namespace Kesh {
@@ -26,8 +27,10 @@ void EngineApplication::registerFactories() {
     //   "Layer",
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     //   "SoundNode", "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
-    //   "LabelLetters", "ParticleEffect", "ScrollPanel", "Slider", "Switch",
-    //   "TheoraVideo".
+    //   "LabelLetters",
+    factory->registerFactory("ParticleEffect",
+                             std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
+    //   "ScrollPanel", "Slider", "Switch", "TheoraVideo".
 }
 
 }  // namespace Kesh

@@ -12,6 +12,7 @@
 #include "files/paths.h"
 #include "foundation/lua_state.h"
 #include "geometry/random.h"
+#include "media/particles/particle_manager.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
 #include "foundation/game_window.h"
@@ -88,11 +89,15 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         }
     } else if (name == "ResourceManager") {
         applyResourceManagerSetup(setup);
+    } else if (name == "ParticleManager") {
+        // The entry's table is not read. Until the renderer exists, the
+        // device makes no textures and particles draw in their colours.
+        particleManager = std::make_shared<ParticleManager>(this);
+        particleManager->create(nullptr);
     }
     // "AnimTree", "SceneManager", "CheatManager", "activateScene",
-    // "HardwareCheck", "Renderer", "SoundManager" and "ParticleManager"
-    // create their services here as those subsystems are built. Any other
-    // name does nothing.
+    // "HardwareCheck", "Renderer" and "SoundManager" create their services
+    // here as those subsystems are built. Any other name does nothing.
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {

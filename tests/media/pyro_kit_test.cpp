@@ -96,12 +96,12 @@ TEST(PyroKit, NonLoopingEmittersEndLoopingOnesGoOnAndClearingRestarts) {
     EXPECT_EQ(l->liveParticleCount(), 93);
 }
 
-TEST(PyroKit, EmissionAlongTheMoveAndGravity) {
+TEST(PyroKit, EmissionAtThePlaceAndGravity) {
     LayerRecord layer = simpleLayer(16, 10);
     Kit kit({simpleEmitter("e", 1, {layer})});
     auto e = kit.file->instantiateEmitter("e");
     e->placeAndEmit(0, 0.25f, 0, 0, 0, false);
-    e->placeAndEmit(0, 0.25f, 100, 0, 0, true);  // 4 particles spread from 0 to 100
+    e->placeAndEmit(0, 0.25f, 100, 0, 0, true);  // 4 particles at the new place
     e->advanceParticles(0, 0.25f);
     e->drawParticles();
     ASSERT_EQ(kit.device.draws.size(), 1u);
@@ -110,7 +110,7 @@ TEST(PyroKit, EmissionAlongTheMoveAndGravity) {
         const auto* v = &kit.device.draws[0].vertices[q * 4];
         xs.push_back((v[0].x + v[2].x) / 2);
     }
-    EXPECT_EQ(xs, (std::vector<float>{25, 50, 75, 100}));
+    EXPECT_EQ(xs, (std::vector<float>{100, 100, 100, 100}));
 
     LayerRecord falling = simpleLayer(0, 10);
     falling.curves[Model::kBurst] = constant(1);

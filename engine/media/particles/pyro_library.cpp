@@ -80,16 +80,10 @@ public:
         }
         age_ = 0;
         nextRun_ = 0;
-        placed_ = false;
     }
 
     void placeAndEmit(float, float step, float x, float y, float, bool emitting) override {
         if (!(step >= 0)) step = 0;
-        const float fromX = placed_ ? lastX_ : x;
-        const float fromY = placed_ ? lastY_ : y;
-        lastX_ = x;
-        lastY_ = y;
-        placed_ = true;
         if (!emitting) return;
 
         const float end = age_ + step;
@@ -119,7 +113,7 @@ public:
                 state.accumulator -= whole;
                 counts[i] += static_cast<int>(std::fmin(whole, 1e6f));
             }
-            emit(i, counts[i], fromX, fromY, x, y, t);
+            emit(i, counts[i], x, y, t);
         }
     }
 
@@ -205,7 +199,7 @@ private:
 
     float runTime() const { return loop_ ? std::fmod(age_, duration_) : std::fmin(age_, duration_); }
 
-    void emit(size_t layerIndex, int count, float fromX, float fromY, float toX, float toY, float t) {
+    void emit(size_t layerIndex, int count, float x, float y, float t) {
         if (count <= 0) return;
         LayerState& state = layers_[layerIndex];
         const size_t room = size_t(library_->capacity) > state.particles.size()
@@ -228,10 +222,9 @@ private:
         const float spinVariation = c[Model::kSpinVariation].evaluate(t, 0);
         state.particles.reserve(state.particles.size() + n);
         for (size_t k = 0; k < n; ++k) {
-            const float along = float(k + 1) / float(n);
             Particle p;
-            p.x = fromX + (toX - fromX) * along;
-            p.y = fromY + (toY - fromY) * along;
+            p.x = x;
+            p.y = y;
             p.life = life * (1 + lifeVariation * random_.signedUnit());
             if (!(p.life > 0)) continue;
             if (p.life > Model::kMaxLife) p.life = Model::kMaxLife;
@@ -288,8 +281,6 @@ private:
     bool loop_ = false;
     float age_ = 0;
     int nextRun_ = 0;
-    bool placed_ = false;
-    float lastX_ = 0, lastY_ = 0;
 };
 
 std::string hexName(const char* key, size_t value) {

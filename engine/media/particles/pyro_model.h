@@ -56,8 +56,8 @@
 //
 // Emission: each step, a layer accumulates rate x E2 x (the part of the
 // step inside a run, only while emitting) and emits the whole particles
-// of the sum; the particles of one step are spread evenly along the path
-// from the previous emitter position to the new one. A layer holds at
+// of the sum at the position given with the step (the caller splits a long
+// move into short steps along its path). A layer holds at
 // most the library's capacity of live particles; emission beyond it is
 // dropped. Random values come from a generator that every instance seeds
 // the same way.
