@@ -15,6 +15,7 @@
 #include "media/particles/particle_manager.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
+#include "resources/sound_resource.h"
 #include "foundation/game_window.h"
 #include "scene/frame_tasks.h"
 #include "scene/game_tree.h"
@@ -89,6 +90,8 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         }
     } else if (name == "ResourceManager") {
         applyResourceManagerSetup(setup);
+    } else if (name == "SoundManager") {
+        registerSoundFactories();
     } else if (name == "ParticleManager") {
         // The entry's table is not read. Until the renderer exists, the
         // device makes no textures and particles draw in their colours.
@@ -96,8 +99,8 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         particleManager->create(nullptr);
     }
     // "AnimTree", "SceneManager", "CheatManager", "activateScene",
-    // "HardwareCheck", "Renderer" and "SoundManager" create their services
-    // here as those subsystems are built. Any other name does nothing.
+    // "HardwareCheck" and "Renderer" create their services here as those
+    // subsystems are built. Any other name does nothing.
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
@@ -128,6 +131,14 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     resourceManager->loadResourceList();
     // With a window and a renderer, the window recomputes its sizes here:
     // the lists may have changed the design size.
+}
+
+void EngineApplication::registerSoundFactories() {
+    if (!objectFactory) return;
+    objectFactory->registerSharedFactory("Stream", std::make_shared<ResourceFactory<StreamingAudioResource>>(
+                                                       "StreamingAudioResource", [] { return new StreamingAudioResource(); }));
+    objectFactory->registerSharedFactory(
+        "Sound", std::make_shared<ResourceFactory<SoundResource>>("SoundResource", [] { return new SoundResource(); }));
 }
 
 void EngineApplication::createTaskManager(const LuaVar& setup) {

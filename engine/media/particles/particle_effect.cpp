@@ -5,8 +5,10 @@
 
 #include <lua.hpp>
 
+#include "foundation/application.h"
 #include "foundation/lua_binding.h"
 #include "foundation/lua_state.h"
+#include "resources/resource_manager.h"
 
 namespace Kesh {
 
@@ -187,7 +189,13 @@ void ParticleEffect::setup(const LuaVar& setupTable) {
     if (named) {
         utf8string section;
         if (setupTable.getString("section", section) && !section.empty()) name = name + ":" + section;
-        library_ = libraryFinder() ? libraryFinder()(name) : nullptr;
+        if (libraryFinder()) {
+            library_ = libraryFinder()(name);
+        } else {
+            Application* application = Application::instance;
+            ResourceManager* resources = application ? application->getResourceManager().get() : nullptr;
+            library_ = resources ? resources->getParticleLibrary(name) : nullptr;
+        }
     }
     LuaVar emitter = setupTable.get("emitter");
     if (emitter.isNil()) emitter = setupTable.get("default");

@@ -86,8 +86,8 @@ public:
     // looping and whether to play at once.
     void setup(const LuaVar& setupTable) override;
 
-    // How setup finds a library by resource name; the application installs
-    // the resource manager's lookup. Without one, setup finds none.
+    // How setup finds a library by resource name: by default the
+    // application's resource manager; tests put their own in its place.
     using LibraryFinder = std::function<std::shared_ptr<ParticleLibrary>(const utf8string& name)>;
     static void setLibraryFinder(LibraryFinder finder);
 

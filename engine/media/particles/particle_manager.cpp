@@ -29,6 +29,7 @@ void ParticleManager::create(ParticleRenderer* renderer) {
         kitLibrary_.reset();
         return;
     }
+    ParticleLibrary::setFileLoader([](ParticleManager& manager, const utf8string& path) { return manager.loadFile(path); });
     device_ = std::make_shared<ParticleDevice>(renderer);
     try {
         kitLibrary_->attachDevice(device_.get());
@@ -53,46 +54,6 @@ std::shared_ptr<PyroParticles::IPyroFile> ParticleManager::loadFile(const utf8st
 
 void ParticleManager::setDrawTarget(std::shared_ptr<ParticleCanvas> graphics) {
     if (device_) device_->setGraphics(std::move(graphics));
-}
-
-ParticleLibrary::ParticleLibrary() {
-    if (Application* application = Application::instance) manager_ = application->getParticleManager();
-}
-
-ParticleLibrary::~ParticleLibrary() {
-    if (file_ && getManager()) file_->releaseTextures();
-    file_.reset();
-}
-
-int ParticleLibrary::load(const utf8string& path) {
-    if (file_) return kAlreadyLoaded;
-    std::shared_ptr<ParticleManager> manager = getManager();
-    if (!manager) return kNoManager;
-    std::shared_ptr<PyroParticles::IPyroFile> file = manager->loadFile(path);
-    if (!file) return kLoadFailed;
-    // Texture names start with the path, so that the device's cache shares
-    // the textures of one file between libraries.
-    try {
-        file->uploadTextures(path.bytes());
-    } catch (const PyroParticles::CPyroException&) {
-        return kLoadFailed;
-    }
-    file_ = std::move(file);
-    return kLoaded;
-}
-
-utf8string ParticleLibrary::getEmitterName(int index) const {
-    if (!file_ || index < 0 || index >= file_->emitterCount()) return utf8string();
-    return utf8string(file_->emitterAt(index)->templateName());
-}
-
-std::shared_ptr<PyroParticles::IPyroParticleEmitter> ParticleLibrary::createEmitter(const utf8string& name) {
-    if (!file_ || !file_->lookupEmitter(name.bytes())) return nullptr;
-    try {
-        return std::shared_ptr<PyroParticles::IPyroParticleEmitter>(file_->instantiateEmitter(name.bytes()));
-    } catch (const PyroParticles::CPyroException&) {
-        return nullptr;
-    }
 }
 
 }  // namespace Kesh

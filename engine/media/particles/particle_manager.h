@@ -3,9 +3,9 @@
 // library (capacity 512 particles) and its drawing device. Made by the
 // application's "ParticleManager" setup entry.
 //
-// Kesh::ParticleLibrary: one loaded ".pyro" file, shared by the effects
-// that play its emitters. Kesh::PyroFileFile lets the kit read through the
-// engine's file streams, so particle files may live in archives.
+// Kesh::PyroFileFile lets the kit read through the engine's file streams,
+// so particle files may live in archives. The libraries of particle files
+// (resources/particle_library.h) load through the manager.
 
 #include <memory>
 
@@ -14,6 +14,7 @@
 #include "foundation/utf8string.h"
 #include "media/particles/particle_device.h"
 #include "media/particles/pyro_kit.h"
+#include "resources/particle_library.h"
 
 namespace Kesh {
 
@@ -60,41 +61,6 @@ private:
     Application* application_;
     std::shared_ptr<ParticleDevice> device_;
     std::unique_ptr<PyroParticles::IPyroParticleLibrary> kitLibrary_;
-};
-
-class ParticleLibrary : public BaseObject, public ToStringable {
-public:
-    // Load results.
-    static constexpr int kLoaded = 0;
-    static constexpr int kAlreadyLoaded = -1;
-    static constexpr int kNoManager = -2;
-    static constexpr int kLoadFailed = -3;
-
-    // Holds the manager weakly: a library that outlives it stays usable for
-    // names and counts, and frees its textures only while it lives.
-    explicit ParticleLibrary(const std::shared_ptr<ParticleManager>& manager) : manager_(manager) {}
-    // Made with the application's current particle manager.
-    ParticleLibrary();
-    ~ParticleLibrary() override;
-
-    // 0 loaded; -1 already loaded (nothing done); -2 no manager; -3 the file
-    // is missing, the kit rejected it, or its images do not decode.
-    int load(const utf8string& path);
-    bool isLoaded() const { return file_ != nullptr; }
-
-    // The name of the template at index, empty outside 0..count-1.
-    utf8string getEmitterName(int index) const;
-    int getEmitterCount() const { return file_ ? file_->emitterCount() : 0; }
-    // A new instance of the first template of that name; empty when none.
-    std::shared_ptr<PyroParticles::IPyroParticleEmitter> createEmitter(const utf8string& name);
-
-    const std::shared_ptr<PyroParticles::IPyroFile>& getFile() const { return file_; }
-    // The manager while it lives.
-    std::shared_ptr<ParticleManager> getManager() const { return manager_.lock(); }
-
-private:
-    std::weak_ptr<ParticleManager> manager_;
-    std::shared_ptr<PyroParticles::IPyroFile> file_;
 };
 
 }  // namespace Kesh
