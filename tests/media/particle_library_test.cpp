@@ -102,3 +102,25 @@ TEST(ParticleLibrary, OutlivesItsManager) {
 }
 
 }  // namespace
+
+namespace {
+
+// The particle library of data/ is what pyro-make writes, and it loads.
+TEST(ParticleLibrary, ProjectDataIsTheGeneratorsOutput) {
+    KeshTest::TempDir dir;
+    const auto result = KeshTest::runProgram(KeshTest::binaryDir() + "/bin/pyro-make", {dir.path() + "/fx.pyro"}, dir.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string written = KeshTest::readFile(dir.path() + "/fx.pyro");
+    EXPECT_EQ(written, KeshTest::readFile(KeshTest::sourceDir() + "/data/particles/effects.pyro"))
+        << "run `cmake --build build --target pyro-data` after changing pyro-make";
+
+    MediaApp app;
+    app.makeParticleManager();
+    app.put("fx.pyro", std::vector<uint8_t>(written.begin(), written.end()));
+    ParticleLibrary library;
+    ASSERT_EQ(library.load("fx.pyro"), 0);
+    EXPECT_EQ(library.getEmitterName(0), utf8string("sparkle"));
+    EXPECT_EQ(library.getEmitterName(1), utf8string("smoke"));
+}
+
+}  // namespace
