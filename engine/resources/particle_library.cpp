@@ -1,6 +1,6 @@
 #include "resources/particle_library.h"
 
-#include "foundation/application.h"
+#include "script/application.h"
 
 namespace Kesh {
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 #include "media/particles/pyro_kit.h"
 
 namespace Kesh {

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "files/archive.h"
-#include "foundation/application.h"
-#include "foundation/lua_state.h"
+#include "script/application.h"
+#include "script/lua_state.h"
 #include "media/particle_fakes.h"
 #include "media/particles/particle_manager.h"
 #include "support/test_support.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "foundation/lua_state.h"
+#include "script/lua_state.h"
 #include "media/media_app.h"
 #include "media/particles/particle_effect.h"
 #include "media/pyro_fixtures.h"

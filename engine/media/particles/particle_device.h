@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/object_model.h"
+#include "core/object_model.h"
 #include "media/particles/particle_render_target.h"
 #include "media/particles/pyro_kit.h"
 

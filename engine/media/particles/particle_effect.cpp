@@ -5,9 +5,9 @@
 
 #include <lua.hpp>
 
-#include "foundation/application.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
 #include "resources/resource_manager.h"
 
 namespace Kesh {

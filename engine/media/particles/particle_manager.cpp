@@ -1,6 +1,6 @@
 #include "media/particles/particle_manager.h"
 
-#include "foundation/application.h"
+#include "script/application.h"
 
 namespace Kesh {
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "files/archive.h"
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 #include "media/particles/particle_device.h"
 #include "media/particles/pyro_kit.h"
 #include "resources/particle_library.h"

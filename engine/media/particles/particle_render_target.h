@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "geometry/matrix.h"
-#include "foundation/utf8string.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 
