@@ -101,6 +101,7 @@ struct Screen {
         m.m[3][0] = (2.0f / kWidth) * -0.5f - 1.0f;
         m.m[3][1] = (-2.0f / kHeight) * -0.5f + 1.0f;
         device->setTransform(TransformState::Projection, m);
+        device->beginScene();
         device->setRenderState(RenderState::AlphaBlendEnable, 1);
         device->setRenderState(RenderState::SrcBlend, BlendSrcAlpha);
         device->setRenderState(RenderState::DestBlend, BlendInvSrcAlpha);

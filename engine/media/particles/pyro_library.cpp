@@ -120,15 +120,20 @@ public:
     void advanceParticles(float, float step) override {
         if (!(step >= 0)) step = 0;
         for (LayerState& layer : layers_) {
+            // Each particle is read once, moved in registers and written
+            // once, in place, keeping the survivors in their order.
+            Particle* data = layer.particles.data();
+            const size_t count = layer.particles.size();
             size_t kept = 0;
-            for (Particle& p : layer.particles) {
+            for (size_t i = 0; i < count; ++i) {
+                Particle p = data[i];
                 p.age += step;
                 if (p.age >= p.life) continue;
                 p.vy += p.gravity * step;
                 p.x += p.vx * step;
                 p.y += p.vy * step;
                 p.rotation += p.spin * step;
-                layer.particles[kept++] = p;
+                data[kept++] = p;
             }
             layer.particles.resize(kept);
         }
