@@ -1,6 +1,8 @@
 #include "graphics/bitmap_font.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace Kesh {
@@ -27,7 +29,8 @@ utf8string fromCodePoints(std::initializer_list<int> codes) {
 bool readNumber(const LuaVar& table, const char* key, float& out) {
     LuaVar value = table.get(key);
     if (!value.isNumber()) return false;
-    out = static_cast<float>(value.toNumber());
+    const double number = value.toNumber();
+    out = std::isnan(number) ? 0.0f : static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, number)));
     return true;
 }
 
