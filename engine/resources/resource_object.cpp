@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "files/paths.h"
-#include "foundation/lua_binding.h"
+#include "script/lua_binding.h"
 
 namespace Kesh {
 

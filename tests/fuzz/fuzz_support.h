@@ -14,10 +14,10 @@
 #include <string>
 
 #include "files/archive.h"
-#include "foundation/application.h"
-#include "foundation/file_stream.h"
-#include "foundation/lua_state.h"
-#include "foundation/object_factory.h"
+#include "script/application.h"
+#include "core/file_stream.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
 #include "resources/mask_resource.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
