@@ -3,6 +3,7 @@ return {
     { name = "Application", gameId = "KeshHospital", language = "en", gameVersion = "1.0" },
     { name = "Random" },
     { name = "SettingsManager" },
+    { name = "SoundManager" },
     { name = "PlayerManager" },
     { name = "GameTree" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },

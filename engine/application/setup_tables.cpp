@@ -12,6 +12,9 @@
 #include "files/paths.h"
 #include "foundation/lua_state.h"
 #include "geometry/random.h"
+#include "media/kit/sound_kit.h"
+#include "media/sound/sound_manager.h"
+#include "platform/platform.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
 #include "foundation/game_window.h"
@@ -88,9 +91,11 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         }
     } else if (name == "ResourceManager") {
         applyResourceManagerSetup(setup);
+    } else if (name == "SoundManager") {
+        createSoundManager();
     }
     // "AnimTree", "SceneManager", "CheatManager", "activateScene",
-    // "HardwareCheck", "Renderer", "SoundManager" and "ParticleManager"
+    // "HardwareCheck", "Renderer" and "ParticleManager"
     // create their services here as those subsystems are built. Any other
     // name does nothing.
 }
@@ -123,6 +128,21 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     resourceManager->loadResourceList();
     // With a window and a renderer, the window recomputes its sizes here:
     // the lists may have changed the design size.
+}
+
+void EngineApplication::createSoundManager() {
+    // A run asked to be headless mixes into memory; any other run plays on
+    // the default audio device when there is one. Without one the manager
+    // runs silent: the game never fails to start for want of sound.
+    SoundKit::instance().setOutput(Platform::options().headless ? SoundKit::Output::Loopback : SoundKit::Output::Device);
+    soundManager = std::make_shared<SoundManager>(luaState.get());
+    applySoundVolumes();
+}
+
+void EngineApplication::applySoundVolumes() {
+    if (!soundManager || !settings) return;
+    soundManager->setMusicVolume(settings->musicVolume());
+    soundManager->setSoundVolume(settings->soundVolume());
 }
 
 void EngineApplication::createTaskManager(const LuaVar& setup) {
@@ -162,6 +182,10 @@ void EngineApplication::startServices() {
     updateTask = std::make_shared<TaskTickUpdate>();
     if (taskManager) taskManager->addTaskAndLink(updateTask);
     addListener(updateTask.get());
+    if (soundManager) {
+        if (taskManager) taskManager->addTaskAndLink(soundManager);
+        addListener(soundManager.get());
+    }
     if (taskManager && playerManager) taskManager->addTaskAndLink(playerManager);
     if (settings) {
         if (window) window->setCustomCursorsEnabled(settings->getBool("customcursors"));
@@ -169,6 +193,7 @@ void EngineApplication::startServices() {
     }
     if (window) window->reapplyFullScreen(fullScreen);
     if (resourceManager) addListener(resourceManager.get());
+    applySoundVolumes();
     bindServiceFunctions();
     onServicesStarted();
 }
