@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "foundation/application.h"
-#include "foundation/cursor.h"
-#include "foundation/object_model.h"
+#include "script/application.h"
+#include "window/cursor.h"
+#include "core/object_model.h"
 #include "platform/win32.h"
 
 namespace Kesh {
@@ -85,6 +85,8 @@ protected:
     void bindServiceFunctions();
     // The "ResourceManager" entry: creates the manager and picks its lists.
     void applyResourceManagerSetup(const LuaVar& setup);
+    // The "SoundManager" entry: the sound and music resource kinds.
+    void registerSoundFactories();
     // The "GameWindow" entry: fits the size to the work area, creates the
     // window and binds "getUnitWidth" and "getUnitHeight".
     void applyGameWindowSetup(const LuaVar& setup);

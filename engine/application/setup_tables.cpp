@@ -10,14 +10,15 @@
 #include "files/archive.h"
 #include "files/data_manager.h"
 #include "files/paths.h"
-#include "foundation/lua_state.h"
+#include "script/lua_state.h"
 #include "geometry/random.h"
 #include "media/kit/sound_kit.h"
 #include "media/sound/sound_manager.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
-#include "foundation/game_window.h"
+#include "resources/sound_resource.h"
+#include "window/game_window.h"
 #include "scene/frame_tasks.h"
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
@@ -93,6 +94,7 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         applyResourceManagerSetup(setup);
     } else if (name == "SoundManager") {
         createSoundManager();
+        registerSoundFactories();
     }
     // "AnimTree", "SceneManager", "CheatManager", "activateScene",
     // "HardwareCheck", "Renderer" and "ParticleManager"
@@ -143,6 +145,14 @@ void EngineApplication::applySoundVolumes() {
     if (!soundManager || !settings) return;
     soundManager->setMusicVolume(settings->musicVolume());
     soundManager->setSoundVolume(settings->soundVolume());
+}
+
+void EngineApplication::registerSoundFactories() {
+    if (!objectFactory) return;
+    objectFactory->registerSharedFactory("Stream", std::make_shared<ResourceFactory<StreamingAudioResource>>(
+                                                       "StreamingAudioResource", [] { return new StreamingAudioResource(); }));
+    objectFactory->registerSharedFactory(
+        "Sound", std::make_shared<ResourceFactory<SoundResource>>("SoundResource", [] { return new SoundResource(); }));
 }
 
 void EngineApplication::createTaskManager(const LuaVar& setup) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "files/archive.h"
-#include "foundation/application.h"
+#include "script/application.h"
 #include "media/kit/sound_kit.h"
 
 namespace Kesh {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

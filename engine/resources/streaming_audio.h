@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/file_stream.h"
-#include "foundation/object_model.h"
+#include "core/file_stream.h"
+#include "core/object_model.h"
 #include "media/kit/sound_kit.h"
 
 namespace Kesh {

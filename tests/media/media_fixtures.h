@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "audio_encoder.h"
-#include "foundation/application.h"
-#include "foundation/game_window.h"
+#include "script/application.h"
+#include "window/game_window.h"
 #include "media/kit/sound_kit.h"
 #include "support/test_support.h"
 

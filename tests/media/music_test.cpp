@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "foundation/file_stream.h"
+#include "core/file_stream.h"
 #include "media/sound/sound_manager.h"
 #include "media_fixtures.h"
 

@@ -3,8 +3,8 @@
 // volumes, silence while the window is inactive, and the silent path
 // without a device.
 
-#include "foundation/lua_state.h"
-#include "foundation/messages.h"
+#include "script/lua_state.h"
+#include "core/messages.h"
 #include "media/sound/sound_manager.h"
 #include "media_fixtures.h"
 #include "resources/sound.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/application.h"
-#include "foundation/game_window.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
+#include "script/application.h"
+#include "window/game_window.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
 #include "media/kit/sound_kit.h"
 #include "resources/resource_manager.h"
 
@@ -141,7 +141,9 @@ void SoundManager::setLoopsPaused(bool paused) {
 
 std::shared_ptr<Sound> SoundManager::findSound(const utf8string& name) {
     if (soundLookup) return soundLookup(name);
-    return nullptr;
+    Application* app = Application::instance;
+    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
+    return resources ? resources->getSound(name) : nullptr;
 }
 
 void SoundManager::loopSound(const utf8string& name) {

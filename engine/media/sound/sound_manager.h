@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/messages.h"
-#include "foundation/utf8string.h"
+#include "core/messages.h"
+#include "core/utf8string.h"
 #include "resources/sound.h"
 #include "resources/streaming_audio.h"
 #include "scene/task.h"
