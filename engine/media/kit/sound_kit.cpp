@@ -318,6 +318,13 @@ struct SoundKit::Impl {
     }
 };
 
+std::unique_ptr<ByteSource> SoundKit::openFileSource(const FileCallbacks& callbacks, const char* name, void* userData) {
+    if (!callbacks.open || !name) return nullptr;
+    void* handle = callbacks.open(name, userData);
+    if (!handle) return nullptr;
+    return std::make_unique<CallbackSource>(callbacks, handle);
+}
+
 SoundKit& SoundKit::instance() {
     static SoundKit kit;
     return kit;
@@ -714,10 +721,7 @@ SoundStream* SoundKit::streamOpen(const char* name, int mode, void* userData) {
         if (!impl_->context) return nullptr;
         files = impl_->files;
     }
-    if (!files.open || !name) return nullptr;
-    void* handle = files.open(name, userData);
-    if (!handle) return nullptr;
-    auto decoder = AudioDecoder::open(std::make_unique<CallbackSource>(files, handle));
+    auto decoder = AudioDecoder::open(openFileSource(files, name, userData));
     if (!decoder) return nullptr;
     std::lock_guard<std::mutex> guard(impl_->lock);
     if (!impl_->context) return nullptr;

@@ -28,6 +28,7 @@ namespace Kesh {
 
 struct SoundSample;
 struct SoundStream;
+class ByteSource;
 
 class SoundKit {
 public:
@@ -60,6 +61,10 @@ public:
     };
     // Fills length bytes of a user stream; answers whether it wrote them.
     using StreamCallback = bool (*)(SoundStream* stream, void* buffer, int length, void* userData);
+
+    // A byte source over a file opened through callbacks (null when the
+    // file does not open); the stream decoders read through one of these.
+    static std::unique_ptr<ByteSource> openFileSource(const FileCallbacks& callbacks, const char* name, void* userData);
 
     // The process's kit.
     static SoundKit& instance();
