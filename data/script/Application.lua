@@ -4,9 +4,11 @@ return {
     { name = "Random" },
     { name = "SettingsManager" },
     { name = "SoundManager" },
+    { name = "ResourceManager", file = "script/resources.lua" },
     { name = "PlayerManager" },
     { name = "GameTree" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "InputHandler" },
     { name = "TaskManager", maxFps = 60 },
+    { name = "Lua", files = { { file = "script/sounds.lua" } } },
 }
