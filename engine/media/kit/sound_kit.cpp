@@ -58,7 +58,11 @@ struct SoundStream {
 
 namespace {
 
-constexpr int StreamBufferCount = 4;
+// Buffers queued per stream: file streams keep more in hand against a late
+// streaming thread; user streams keep two, as their callbacks fill them
+// with what is due now (a video's sound), so that it is not heard late.
+constexpr int FileStreamBuffers = 4;
+constexpr int UserStreamBuffers = 2;
 
 struct Channel {
     ALuint source = 0;
@@ -702,12 +706,12 @@ int SoundKit::getChannelsPlaying() {
 
 namespace {
 
-std::shared_ptr<SoundStream> makeStream(int rate, int channels) {
+std::shared_ptr<SoundStream> makeStream(int rate, int channels, int buffers) {
     auto s = std::make_shared<SoundStream>();
     s->rate = rate;
     s->channels = channels;
-    s->allBuffers.resize(StreamBufferCount);
-    alGenBuffers(StreamBufferCount, s->allBuffers.data());
+    s->allBuffers.resize(static_cast<size_t>(buffers));
+    alGenBuffers(buffers, s->allBuffers.data());
     s->freeBuffers = s->allBuffers;
     return s;
 }
@@ -725,7 +729,7 @@ SoundStream* SoundKit::streamOpen(const char* name, int mode, void* userData) {
     if (!decoder) return nullptr;
     std::lock_guard<std::mutex> guard(impl_->lock);
     if (!impl_->context) return nullptr;
-    auto s = makeStream(decoder->getRate(), decoder->getChannels());
+    auto s = makeStream(decoder->getRate(), decoder->getChannels(), FileStreamBuffers);
     s->length = std::max<int64_t>(decoder->getLengthFrames(), 0);
     s->loop = (mode & LoopNormal) != 0;
     s->decoder = std::move(decoder);
@@ -738,7 +742,7 @@ SoundStream* SoundKit::streamCreate(StreamCallback callback, int length, int mod
     if (!impl_->context || !callback || rate <= 0) return nullptr;
     const int channels = (mode & Stereo) ? 2 : 1;
     if (length < 2 * channels) return nullptr;
-    auto s = makeStream(rate, channels);
+    auto s = makeStream(rate, channels, UserStreamBuffers);
     s->callback = callback;
     s->userData = userData;
     s->chunkBytes = length - length % (2 * channels);
