@@ -15,6 +15,7 @@
 #include "media/kit/sound_kit.h"
 #include "media/sound/sound_manager.h"
 #include "platform/platform.h"
+#include "media/particles/particle_manager.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
@@ -95,11 +96,15 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "SoundManager") {
         createSoundManager();
         registerSoundFactories();
+    } else if (name == "ParticleManager") {
+        // The entry's table is not read. Until the renderer exists, the
+        // device makes no textures and particles draw in their colours.
+        particleManager = std::make_shared<ParticleManager>(this);
+        particleManager->create(nullptr);
     }
     // "AnimTree", "SceneManager", "CheatManager", "activateScene",
-    // "HardwareCheck", "Renderer" and "ParticleManager"
-    // create their services here as those subsystems are built. Any other
-    // name does nothing.
+    // "HardwareCheck" and "Renderer" create their services here as those
+    // subsystems are built. Any other name does nothing.
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
