@@ -37,7 +37,7 @@ TEST_F(SoundSetupTest, TheEntryMakesTheManagerWithTheSettingsVolumes) {
     EXPECT_EQ(Kesh::SoundKit::instance().getSFXMasterVolume(), 0);
     std::vector<std::string> names;
     for (const auto& task : app().getTaskManager()->getTasks()) names.push_back(task->getName().bytes());
-    EXPECT_EQ(names, (std::vector<std::string>{"UpdateTask", "SoundManager", "PlayerManager"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"UpdateTask", "SoundManager", "PurgeTask", "PlayerManager"}));
     EXPECT_EQ(runLua("return type(Kesh.loopSound) .. type(Kesh.stopLoop) .. type(Kesh.stopAllLoops) .. "
                      "type(Kesh.setStreamVolumeTimed)"),
               "functionfunctionfunctionfunction");
