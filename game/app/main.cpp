@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         Kesh::Platform::shutdown();
         return 2;
     }
-    if (Kesh::Platform::backend() == Kesh::Platform::Backend::Headless && options.frames < 0)
+    if (!options.headless && Kesh::Platform::backend() == Kesh::Platform::Backend::Headless && options.frames < 0)
         std::fprintf(stderr, "kesh-game: running headless (no window); stop it with Ctrl+C\n");
     int result = gameMain();
     Kesh::Platform::shutdown();
