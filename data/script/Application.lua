@@ -3,6 +3,8 @@ return {
     { name = "Application", gameId = "KeshHospital", language = "en", gameVersion = "1.0" },
     { name = "Random" },
     { name = "SettingsManager" },
+    { name = "SoundManager" },
+    { name = "ResourceManager", file = "resources/sounds.lua" },
     { name = "PlayerManager" },
     { name = "GameTree" },
     { name = "AnimTree" },
@@ -10,5 +12,5 @@ return {
     { name = "InputHandler" },
     { name = "TaskManager", maxFps = 60 },
     { name = "ParticleManager" },
-    { name = "Lua", files = { { file = "script/scene.lua" } } },
+    { name = "Lua", files = { { file = "script/scene.lua" }, { file = "script/sounds.lua" } } },
 }
