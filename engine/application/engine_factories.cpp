@@ -13,6 +13,7 @@
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
+#include "modifiers/modifier_position.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 
@@ -39,7 +40,9 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
         "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
-    //   "ModifierNumberSpinner" (a ModifierFraction), "ModifierPositionLine".
+    //   "ModifierNumberSpinner" (a ModifierFraction),
+    factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
+                                                               [] { return new ModifierPositionLine(); }));
     // Node factories:
     //   "Layer",
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
