@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/bitmap_font.h"
+#include "scene/label_layout.h"
 
 namespace Kesh {
 namespace {
@@ -104,6 +105,63 @@ TEST(LabelLines, CharacterClasses) {
     for (int cp : {0x20, 0xA0, 0x2000, 0x200B, 0x202F, 0x205F, 0x3000})
         EXPECT_TRUE(LabelLines::isTruncationBlank(cp)) << cp;
     for (int cp : {0x09, 0x2028}) EXPECT_FALSE(LabelLines::isTruncationBlank(cp)) << cp;
+}
+
+
+TEST(LabelLayout, PlacesLinesAndSizesTheBlock) {
+    FixedFont font;
+    KeshVector<LabelLine> placed;
+    for (const char* text : {"abcd", "ab", "abc"}) placed.pushBack(LabelLine{text});
+    // Centred in the widest line (40), not in any maximum width.
+    TextRect rect = LabelLayout::placeLines(placed, &font, 0, 15, TextAlignCenter, false);
+    EXPECT_EQ(rect, (TextRect{0, 0, 40, 12 + 2 * 15}));
+    EXPECT_FLOAT_EQ(placed[1].x, 10);
+    EXPECT_FLOAT_EQ(placed[2].x, 5);
+    EXPECT_FLOAT_EQ(placed[2].y, 30);
+    LabelLayout::placeLines(placed, &font, 0, 15, TextAlignCenter, true);
+    EXPECT_FLOAT_EQ(placed[2].x, 5);
+    LabelLayout::placeLines(placed, &font, 0, -1, TextAlignRight, false);  // the font's line step (12)
+    EXPECT_FLOAT_EQ(placed[1].x, 20);
+    EXPECT_FLOAT_EQ(placed[2].y, 24);
+    LabelLayout::placeLines(placed, &font, 0, -1, 7, false);  // unknown alignment: left
+    EXPECT_FLOAT_EQ(placed[1].x, 0);
+
+    // No lines: the cell height minus one line step.
+    KeshVector<LabelLine> none;
+    EXPECT_EQ(LabelLayout::placeLines(none, &font, 0, 15, TextAlignLeft, false), (TextRect{0, 0, 0, -3}));
+    EXPECT_EQ(LabelLayout::placeLines(placed, nullptr, 0, 15, TextAlignLeft, false), TextRect());
+}
+
+TEST(LabelLayout, EscapesScaleAndPadding) {
+    EXPECT_EQ(LabelLayout::replaceEscapes(R"(a\nb\n)").bytes(), "a\nb\n");
+    EXPECT_EQ(LabelLayout::replaceEscapes(R"(a\\nb)").bytes(), "a\\\nb");  // the second backslash pairs with n
+    EXPECT_EQ(LabelLayout::replaceEscapes(R"(\t)").bytes(), R"(\t)");      // no other escape
+    EXPECT_EQ(LabelLayout::escapeForDisplay("a\r\n\tb").bytes(), R"(a\r\n\tb)");
+    EXPECT_FLOAT_EQ(LabelLayout::textScale(24, 24), 1);
+    EXPECT_FLOAT_EQ(LabelLayout::textScale(36, 24), 1.5f);
+    EXPECT_FLOAT_EQ(LabelLayout::textScale(30, 0), 30);  // a font without a size
+    const PointF expected[9] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    for (int mode = 0; mode < 9; ++mode) {
+        EXPECT_EQ(LabelLayout::paddingFactors(TextPadOffset, mode), expected[mode]) << mode;
+        EXPECT_EQ(LabelLayout::paddingFactors(TextPadNone, mode), PointF()) << mode;
+    }
+    EXPECT_EQ(LabelLayout::paddingFactors(TextPadOffset, 9), PointF());
+}
+
+TEST(LabelLayout, NodeSize) {
+    float w = -1, h = -1;
+    const TextRect block{0, 0, 120.2f, 30.5f};
+    EXPECT_FALSE(LabelLayout::nodeSize(TextWrapWord, 0, true, 0, block, w, h));  // keeps its size
+    ASSERT_TRUE(LabelLayout::nodeSize(TextWrapAuto, 0, true, 0, block, w, h));
+    EXPECT_EQ(PointF(w, h), PointF(121, 31));
+    ASSERT_TRUE(LabelLayout::nodeSize(TextWrapAuto, 0, false, 0, block, w, h));  // height capped, text still drawn
+    EXPECT_EQ(PointF(w, h), PointF(121, 0));
+    // A breaking style caps the width at the maximum width (a dash may
+    // reach past it); the height is the text's.
+    ASSERT_TRUE(LabelLayout::nodeSize(TextWrapWord, 100, true, 0, block, w, h));
+    EXPECT_EQ(PointF(w, h), PointF(100, 31));
+    ASSERT_TRUE(LabelLayout::nodeSize(TextWrapTruncate, 200, true, 0, TextRect{0, 0, 20, 100}, w, h));
+    EXPECT_EQ(PointF(w, h), PointF(20, 100));
 }
 
 }  // namespace
