@@ -11,7 +11,9 @@
 #include "files/data_manager.h"
 #include "files/paths.h"
 #include "foundation/lua_state.h"
+#include "foundation/platform_utils.h"
 #include "geometry/random.h"
+#include "graphics/renderer_d3d.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
@@ -91,9 +93,11 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         applyResourceManagerSetup(setup);
     } else if (name == "SoundManager") {
         registerSoundFactories();
+    } else if (name == "Renderer") {
+        applyRendererSetup(setup);
     }
     // "AnimTree", "SceneManager", "CheatManager", "activateScene",
-    // "HardwareCheck", "Renderer" and "ParticleManager"
+    // "HardwareCheck" and "ParticleManager"
     // create their services here as those subsystems are built. Any other
     // name does nothing.
 }
@@ -126,6 +130,19 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     resourceManager->loadResourceList();
     // With a window and a renderer, the window recomputes its sizes here:
     // the lists may have changed the design size.
+}
+
+void EngineApplication::applyRendererSetup(const LuaVar& setup) {
+    if (luaState) Renderer::registerLuaClass(luaState.get());
+    renderer = std::make_shared<RendererD3D>(this);
+    renderer->setup(setup);
+    const int error = renderer->init();
+    if (error == RendererErrorNone) return;
+    // Start-up stops: the player is told why.
+    const utf8string text = Renderer::getErrorText(error) + " [" + utf8string(std::to_string(error)) + "].";
+    showMessageBox(text, "Graphics initialization failed", Platform::MB_OK);
+    renderer.reset();
+    running = false;
 }
 
 void EngineApplication::registerSoundFactories() {
@@ -173,7 +190,16 @@ void EngineApplication::startServices() {
     updateTask = std::make_shared<TaskTickUpdate>();
     if (taskManager) taskManager->addTaskAndLink(updateTask);
     addListener(updateTask.get());
+    if (renderer) {
+        renderTask = std::make_shared<TaskRender>(gameTree.get(), renderer.get());
+        if (taskManager) taskManager->addTaskAndLink(renderTask);
+    }
+    if (taskManager) {
+        purgeTask = std::make_shared<TaskPurge>(gameTree.get(), renderer.get());
+        taskManager->addTaskAndLink(purgeTask);
+    }
     if (taskManager && playerManager) taskManager->addTaskAndLink(playerManager);
+    if (renderer) addListener(renderer.get());
     if (settings) {
         if (window) window->setCustomCursorsEnabled(settings->getBool("customcursors"));
         addListener(settings.get());
