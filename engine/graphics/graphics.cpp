@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/application.h"
-#include "foundation/game_window.h"
+#include "script/application.h"
+#include "window/game_window.h"
 #include "graphics/device_objects.h"
 #include "graphics/renderer.h"
 

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "foundation/kesh_vector.h"
-#include "foundation/object_model.h"
+#include "core/kesh_vector.h"
+#include "core/object_model.h"
 #include "geometry/rectangle.h"
 #include "graphics/render_batch.h"
 

@@ -1,10 +1,10 @@
 #include "graphics/renderer.h"
 
-#include "foundation/application.h"
-#include "foundation/game_window.h"
-#include "foundation/input_messages.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
+#include "script/application.h"
+#include "window/game_window.h"
+#include "window/input_messages.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
 #include "graphics/graphics.h"
 
 namespace Kesh {

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/kesh_vector.h"
-#include "foundation/lua_object.h"
-#include "foundation/messages.h"
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/kesh_vector.h"
+#include "script/lua_object.h"
+#include "core/messages.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 #include "graphics/color.h"
 #include "graphics/device_objects.h"
 #include "graphics/render_batch.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/application.h"
-#include "foundation/cursor.h"
-#include "foundation/game_window.h"
-#include "foundation/input_messages.h"
+#include "script/application.h"
+#include "window/cursor.h"
+#include "window/game_window.h"
+#include "window/input_messages.h"
 #include "graphics/graphics.h"
 
 namespace Kesh {

@@ -1,10 +1,10 @@
 #include "scene/frame_tasks.h"
 
-#include "foundation/application.h"
 #include "graphics/graphics.h"
 #include "graphics/renderer.h"
 #include "scene/game_tree.h"
 #include "scene/task_manager.h"
+#include "script/application.h"
 
 namespace Kesh {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The frame tasks that carry the scene graph through a frame.
 
-#include "foundation/messages.h"
-#include "foundation/object_model.h"
+#include "core/messages.h"
+#include "core/object_model.h"
 #include "scene/task.h"
 
 namespace Kesh {

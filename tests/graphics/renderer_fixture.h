@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/application.h"
-#include "foundation/game_window.h"
+#include "script/application.h"
+#include "window/game_window.h"
 #include "graphics/graphics.h"
 #include "graphics/renderer_d3d.h"
 #include "platform/platform.h"

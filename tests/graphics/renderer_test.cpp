@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/input_messages.h"
+#include "window/input_messages.h"
 #include "graphics/renderer_fixture.h"
 
 using namespace Kesh;
