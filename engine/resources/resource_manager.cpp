@@ -7,7 +7,8 @@
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "platform/win32.h"
-#include "resources/audio_content.h"
+#include "resources/sound.h"
+#include "resources/streaming_audio.h"
 #include "resources/image_loader.h"
 #include "resources/mask_resource.h"
 #include "resources/sound_resource.h"
@@ -40,7 +41,7 @@ private:
 
 int truncatedField(const LuaVar& table, const char* key) {
     LuaVar value = table.get(key);
-    return value.isNumber() ? static_cast<int>(value.toNumber()) : 0;
+    return value.isNumber() ? value.toInt() : 0;
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ void ResourceManager::readEntry(const LuaVar& key, LuaVar entry) {
 
     if (className == "Lua") {
         ScriptEntry script;
-        entry.getFloat("exeOrder", script.exeOrder);
+        readFloatField(entry, "exeOrder", script.exeOrder);
         script.entry = entry;
         scriptEntries_.pushBack(script);
         return;

@@ -27,9 +27,9 @@ utf8string replaceExtension(const utf8string& path, const char* from, const char
 
 void SoundResource::setup(const LuaVar& entry) {
     ResourceObject::setup(entry);
-    entry.getFloat("volume", volume_);
-    entry.getFloat("panning", panning_);
-    entry.getFloat("pitch", pitch_);
+    readFloatField(entry, "volume", volume_);
+    readFloatField(entry, "panning", panning_);
+    readFloatField(entry, "pitch", pitch_);
     file = replaceExtension(replaceExtension(file, "ogg", "mp3"), "m4a", "mp3");
 }
 
@@ -40,7 +40,7 @@ void SoundResource::load(ResourceManager* manager) {
         return;
     }
     Application* application = manager ? manager->getApplication() : nullptr;
-    sound_ = std::make_shared<Sound>(application, volume_, panning_, pitch_);
+    sound_ = std::make_shared<Sound>(volume_, panning_, application, pitch_);
     weakSound_ = sound_;
     loadSoundFile(application);
 }
@@ -72,8 +72,8 @@ void SoundResource::unload() {
 
 void StreamingAudioResource::setup(const LuaVar& entry) {
     ResourceObject::setup(entry);
-    entry.getFloat("volume", volume_);
-    entry.getFloat("panning", panning_);
+    readFloatField(entry, "volume", volume_);
+    readFloatField(entry, "panning", panning_);
 }
 
 void StreamingAudioResource::load(ResourceManager* manager) {

@@ -5,6 +5,7 @@
 #include "window/input_messages.h"
 #include "application/startup_fixture.h"
 
+#include "media/particles/particle_manager.h"
 #include "resources/resource_manager.h"
 #include "scene/task_manager.h"
 
@@ -182,7 +183,8 @@ TEST_F(SetupTablesTest, ServicesAreWiredAfterTheLastEntry) {
     EXPECT_EQ(app().getGlobal("during").toString().bytes(), "nil,nil,nil");
     EXPECT_EQ(runLua("return type(Kesh.toNumberString) .. ',' .. type(Kesh.computerName) .. ',' .. type(Kesh.getText)"),
               "function,string,function");
-    // The tasks in the order they were added: the update task, then the store.
+    // The tasks in the order they were added: the update and purge tasks,
+    // then the store.
     EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PurgeTask", "PlayerManager"}));
     for (const auto& task : app().getTaskManager()->getTasks())
         EXPECT_EQ(task->getManager(), app().getTaskManager().get()) << task->getName().bytes();
@@ -206,3 +208,14 @@ TEST_F(SetupTablesTest, EntriesAfterAStopAreNotApplied) {
 }
 
 }  // namespace
+
+TEST_F(SetupTablesTest, ParticleManagerEntryMakesTheKitLibraryAndItsDevice) {
+    start("return { { name = 'TaskManager' } }");
+    EXPECT_FALSE(app().getParticleManager());
+    EXPECT_EQ(Kesh::ParticleLibrary().load("any.pyro"), Kesh::ParticleLibrary::kNoManager);
+    start("return { { name = 'TaskManager' }, { name = 'ParticleManager', capacity = 3 } }");
+    ASSERT_TRUE(app().getParticleManager());
+    EXPECT_TRUE(app().getParticleManager()->hasKitLibrary());
+    EXPECT_TRUE(app().getParticleManager()->getDevice());
+    EXPECT_EQ(Kesh::ParticleLibrary().load("missing.pyro"), Kesh::ParticleLibrary::kLoadFailed);
+}

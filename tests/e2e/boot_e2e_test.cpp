@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "support/test_support.h"
 
@@ -64,6 +65,32 @@ TEST(BootEndToEnd, ExitAppFromAScriptEndsTheProgram) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
+// The saved files below a data folder, with their contents.
+std::map<std::string, std::string> savedFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file()) files[entry.path().string()] = KeshTest::readFile(entry.path().string());
+    return files;
+}
+
+TEST(BootEndToEnd, ARunThatCannotWriteKeepsTheSavedFiles) {
+    TempDir dir;
+    const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir.path() + "/xdg"};
+    auto first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "2"},
+                                      KeshTest::sourceDir() + "/data", env, 60);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto before = savedFiles(dir.path() + "/xdg");
+    ASSERT_FALSE(before.empty());
+    // Files may not grow at all (as on a full disk); the run still ends normally.
+    auto second = KeshTest::runProgram(
+        "/bin/sh",
+        {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\"", KeshTest::gameExecutable(), "--headless", "--frames", "2"},
+        KeshTest::sourceDir() + "/data", env, 60);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(savedFiles(dir.path() + "/xdg"), before);
+}
+
 TEST(BootEndToEnd, RejectsUnusableOptions) {
     auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--frames", "many"}, KeshTest::sourceDir() + "/data");
     EXPECT_EQ(r.exitCode, 2);
@@ -71,3 +98,13 @@ TEST(BootEndToEnd, RejectsUnusableOptions) {
 }
 
 }  // namespace
+
+TEST(BootEndToEnd, StartsWithoutAnAudioDevice) {
+    TempDir dir;
+    copyData(dir);
+    // Not headless: the program asks for the audio device, and OpenAL Soft
+    // is given no backend that could open one.
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--frames", "5", "--fixed-step", "16"}, dir.path() + "/data",
+                                  {"ALSOFT_DRIVERS=kesh-none", "DISPLAY=", "WAYLAND_DISPLAY="}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
