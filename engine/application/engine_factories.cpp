@@ -10,6 +10,7 @@
 #include "script/object_factory.h"
 #include "media/particles/particle_effect.h"
 #include "modifiers/anim_tree.h"
+#include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
@@ -32,7 +33,9 @@ void EngineApplication::registerFactories() {
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
-    //   "ModifierAlpha", "ModifierScale",
+    factory->registerSharedFactory("ModifierAlpha",
+                                   std::make_shared<SharedObjectFactory<ModifierAlpha>>([] { return new ModifierAlpha(); }));
+    //   "ModifierScale",
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     //   "ModifierFrame",
