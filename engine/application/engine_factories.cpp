@@ -9,8 +9,11 @@
 #include "application/engine_application.h"
 #include "script/object_factory.h"
 #include "media/particles/particle_effect.h"
+#include "media/sound/sound_node.h"
+#include "media/video/video.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_delay.h"
+#include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
@@ -30,7 +33,10 @@ void EngineApplication::registerFactories() {
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
-    //   "ModifierAlpha", "ModifierScale", "ModifierFraction", "ModifierFrame",
+    //   "ModifierAlpha", "ModifierScale",
+    factory->registerSharedFactory(
+        "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
+    //   "ModifierFrame",
     factory->registerSharedFactory("ModifierDelay",
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
@@ -39,11 +45,13 @@ void EngineApplication::registerFactories() {
     // Node factories:
     //   "Layer",
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
-    //   "SoundNode", "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
+    factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
+    //   "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
     //   "LabelLetters",
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
-    //   "ScrollPanel", "Slider", "Switch", "TheoraVideo".
+    //   "ScrollPanel", "Slider", "Switch",
+    factory->registerFactory("TheoraVideo", std::make_shared<NodeFactory<TheoraVideo>>([] { return new TheoraVideo(); }));
 }
 
 }  // namespace Kesh
