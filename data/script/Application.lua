@@ -5,8 +5,10 @@ return {
     { name = "SettingsManager" },
     { name = "PlayerManager" },
     { name = "GameTree" },
+    { name = "AnimTree" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "InputHandler" },
     { name = "TaskManager", maxFps = 60 },
     { name = "ParticleManager" },
+    { name = "Lua", files = { { file = "script/scene.lua" } } },
 }

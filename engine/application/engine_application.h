@@ -44,6 +44,11 @@ public:
     virtual void writeShutdownFlag();
     virtual void shutdown();
     virtual void createTaskManager(const LuaVar& setup);
+    // The "AnimTree" entry: the animation tree made through the class
+    // registry, its own root, and the engine table's "animTree".
+    virtual void createAnimTree(const LuaVar& setup);
+    // Cancels the modifiers that act on a node being destroyed.
+    void onNodeDestroyed(GameNode* node) override;
     virtual void createDataManager(const LuaVar& setup);
     virtual void createPlayerManager(const LuaVar& setup);
     virtual void createResourceManager(const LuaVar& setup);

@@ -17,6 +17,8 @@
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 #include "window/game_window.h"
+#include "script/object_factory.h"
+#include "modifiers/anim_tree.h"
 #include "scene/frame_tasks.h"
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
@@ -51,6 +53,8 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         if (checkSingleInstance()) running = false;
     } else if (name == "GameTree") {
         gameTree = new GameTree(luaState.get());
+    } else if (name == "AnimTree") {
+        createAnimTree(setup);
     } else if (name == "InputHandler") {
         inputHandler = std::make_shared<InputHandler>(window, gameTree.get());
     } else if (name == "GameWindow") {
@@ -98,9 +102,9 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         particleManager = std::make_shared<ParticleManager>(this);
         particleManager->create(nullptr);
     }
-    // "AnimTree", "SceneManager", "CheatManager", "activateScene",
-    // "HardwareCheck" and "Renderer" create their services here as those
-    // subsystems are built. Any other name does nothing.
+    // "SceneManager", "CheatManager", "activateScene", "HardwareCheck" and
+    // "Renderer" create their services here as those subsystems are built.
+    // Any other name does nothing.
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
@@ -147,6 +151,18 @@ void EngineApplication::createTaskManager(const LuaVar& setup) {
     if (maxFps.isTrue()) taskManager->setMaxFps(maxFps.toInt());
 }
 
+void EngineApplication::createAnimTree(const LuaVar& setup) {
+    if (!objectFactory) return;
+    animTree = std::dynamic_pointer_cast<AnimTree>(objectFactory->createShared("AnimTree", setup));
+    if (!animTree) return;
+    animTree->setRootRecursive(animTree);
+    if (luaState && luaState->getInterpreter()) luaState->getEngineTable()["animTree"] = animTree->getLuaTable();
+}
+
+void EngineApplication::onNodeDestroyed(GameNode* node) {
+    if (animTree) animTree->removeModifiersOf(node);
+}
+
 void EngineApplication::createDataManager(const LuaVar&) {
     dataManager = std::make_shared<DataManager>(objectFactory.get(), luaState.get());
 }
@@ -170,14 +186,17 @@ void EngineApplication::createGameSettings(const LuaVar&) {
 bool EngineApplication::settingsFullScreen(bool fallback) const { return settings ? settings->isFullscreen() : fallback; }
 
 void EngineApplication::startServices() {
-    // Tasks run every frame in the order they are added here.
+    // Tasks run every frame in the order they are added here: input,
+    // update, (render, sound,) purge, player manager.
     if (inputHandler) {
         if (taskManager) taskManager->addTaskAndLink(inputHandler);
         addListener(inputHandler.get());
     }
-    updateTask = std::make_shared<TaskTickUpdate>();
+    updateTask = std::make_shared<TaskTickUpdate>(gameTree, animTree);
+    purgeTask = std::make_shared<TaskPurge>(gameTree, animTree);
     if (taskManager) taskManager->addTaskAndLink(updateTask);
     addListener(updateTask.get());
+    if (taskManager) taskManager->addTaskAndLink(purgeTask);
     if (taskManager && playerManager) taskManager->addTaskAndLink(playerManager);
     if (settings) {
         if (window) window->setCustomCursorsEnabled(settings->getBool("customcursors"));

@@ -16,7 +16,7 @@ void MaskResource::setup(const LuaVar& entry) {
         file = name;
         maskKind_ = Mask::BitMask;
     }
-    entry.getFloat("hitMaskThreshold", hitMaskThreshold_);
+    readFloatField(entry, "hitMaskThreshold", hitMaskThreshold_);
     entry.getInt("frames", frames_);
 }
 
