@@ -10,5 +10,6 @@ return {
     { name = "InputHandler" },
     { name = "TaskManager", maxFps = 60 },
     { name = "ParticleManager" },
-    { name = "Lua", files = { { file = "script/scene.lua" } } },
+    { name = "ResourceManager", file = "resources/particles.lua" },
+    { name = "Lua", files = { { file = "script/scene.lua" }, { file = "script/particles.lua" } } },
 }

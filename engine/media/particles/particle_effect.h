@@ -45,7 +45,7 @@ public:
     void addInitialTime(int ms);
 
     // One frame of dt milliseconds.
-    void tick(int dt);
+    void tick(int dt) override;
     // Draws the particles through the library's manager into the context.
     void drawParticles(const std::shared_ptr<ParticleCanvas>& graphics);
 
