@@ -53,6 +53,11 @@ public:
     virtual void createPlayerManager(const LuaVar& setup);
     virtual void createResourceManager(const LuaVar& setup);
     virtual void createGameSettings(const LuaVar& setup);
+    // The "SoundManager" entry: the sound manager, with the settings'
+    // volumes.
+    void createSoundManager();
+    // The settings' music and sound volumes into the sound manager.
+    void applySoundVolumes();
 
     // Opens a file through the application's file system.
     std::shared_ptr<FileStream> openFile(const utf8string& path);

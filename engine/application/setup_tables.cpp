@@ -12,6 +12,9 @@
 #include "files/paths.h"
 #include "script/lua_state.h"
 #include "geometry/random.h"
+#include "media/kit/sound_kit.h"
+#include "media/sound/sound_manager.h"
+#include "platform/platform.h"
 #include "media/particles/particle_manager.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
@@ -95,6 +98,7 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "ResourceManager") {
         applyResourceManagerSetup(setup);
     } else if (name == "SoundManager") {
+        createSoundManager();
         registerSoundFactories();
     } else if (name == "ParticleManager") {
         // The entry's table is not read. Until the renderer exists, the
@@ -135,6 +139,21 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     resourceManager->loadResourceList();
     // With a window and a renderer, the window recomputes its sizes here:
     // the lists may have changed the design size.
+}
+
+void EngineApplication::createSoundManager() {
+    // A run asked to be headless mixes into memory; any other run plays on
+    // the default audio device when there is one. Without one the manager
+    // runs silent: the game never fails to start for want of sound.
+    SoundKit::instance().setOutput(Platform::options().headless ? SoundKit::Output::Loopback : SoundKit::Output::Device);
+    soundManager = std::make_shared<SoundManager>(luaState.get());
+    applySoundVolumes();
+}
+
+void EngineApplication::applySoundVolumes() {
+    if (!soundManager || !settings) return;
+    soundManager->setMusicVolume(settings->musicVolume());
+    soundManager->setSoundVolume(settings->soundVolume());
 }
 
 void EngineApplication::registerSoundFactories() {
@@ -187,7 +206,7 @@ bool EngineApplication::settingsFullScreen(bool fallback) const { return setting
 
 void EngineApplication::startServices() {
     // Tasks run every frame in the order they are added here: input,
-    // update, (render, sound,) purge, player manager.
+    // update, (render,) sound, purge, player manager.
     if (inputHandler) {
         if (taskManager) taskManager->addTaskAndLink(inputHandler);
         addListener(inputHandler.get());
@@ -196,6 +215,10 @@ void EngineApplication::startServices() {
     purgeTask = std::make_shared<TaskPurge>(gameTree, animTree);
     if (taskManager) taskManager->addTaskAndLink(updateTask);
     addListener(updateTask.get());
+    if (soundManager) {
+        if (taskManager) taskManager->addTaskAndLink(soundManager);
+        addListener(soundManager.get());
+    }
     if (taskManager) taskManager->addTaskAndLink(purgeTask);
     if (taskManager && playerManager) taskManager->addTaskAndLink(playerManager);
     if (settings) {
@@ -204,6 +227,7 @@ void EngineApplication::startServices() {
     }
     if (window) window->reapplyFullScreen(fullScreen);
     if (resourceManager) addListener(resourceManager.get());
+    applySoundVolumes();
     bindServiceFunctions();
     onServicesStarted();
 }
