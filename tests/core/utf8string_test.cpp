@@ -121,7 +121,8 @@ TEST(Utf8String, CountRules) {
     self += self;
     EXPECT_EQ(self, "abcabc");
     EXPECT_EQ(self.cachedCount(), 6);
-    self = self;
+    const utf8string& same = self;  // self-assignment, through a reference
+    self = same;
     EXPECT_EQ(self.cachedCount(), 6);
     self = static_cast<const char*>(nullptr);
     EXPECT_TRUE(self.empty());
