@@ -212,6 +212,7 @@ void EngineApplication::mainLoop() {
         }
         // Without a window to show, or while it is minimized, idle.
         if (!window || window->isMinimized() || window->isSuspended()) {
+            if (!window) Platform::onPassWithoutWindow();
             Platform::Sleep(40);
             continue;
         }
