@@ -8,7 +8,10 @@
 #include "script/object_factory.h"
 #include "platform/win32.h"
 #include "resources/audio_content.h"
+#include "graphics/bitmap_font.h"
+#include "graphics/image.h"
 #include "resources/image_loader.h"
+#include "resources/image_resource.h"
 #include "resources/mask_resource.h"
 #include "resources/sound_resource.h"
 
@@ -171,6 +174,16 @@ std::shared_ptr<ResourceObject> ResourceManager::getLoadedResource(const utf8str
     if (!resource) return nullptr;
     if (!resource->isLoaded()) loadResource(resource);
     return resource->isLoaded() && resource->getErrorCode() == ResourceErrorNone ? resource : nullptr;
+}
+
+std::shared_ptr<Image> ResourceManager::getImage(const utf8string& name) {
+    auto resource = std::dynamic_pointer_cast<ImageResource>(getLoadedResource(name));
+    return resource ? resource->getImage() : nullptr;
+}
+
+std::shared_ptr<Font> ResourceManager::getFont(const utf8string& name) {
+    auto resource = std::dynamic_pointer_cast<FontResource>(getLoadedResource(name));
+    return resource ? resource->getBitmapFont() : nullptr;
 }
 
 std::shared_ptr<Mask> ResourceManager::getMask(const utf8string& name) {
