@@ -7,6 +7,8 @@ return {
     { name = "GameTree" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "InputHandler" },
+    { name = "Renderer" },
+    { name = "ResourceManager", compiledFile = "resources/resources.lua" },
     { name = "TaskManager", maxFps = 60 },
     { name = "ParticleManager" },
 }

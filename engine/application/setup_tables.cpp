@@ -10,10 +10,13 @@
 #include "files/archive.h"
 #include "files/data_manager.h"
 #include "files/paths.h"
+#include "core/debug_output.h"
 #include "script/lua_state.h"
 #include "geometry/random.h"
 #include "media/particles/particle_manager.h"
+#include "graphics/renderer_d3d.h"
 #include "platform/win32.h"
+#include "resources/image_resource.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 #include "window/game_window.h"
@@ -97,10 +100,12 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         // device makes no textures and particles draw in their colours.
         particleManager = std::make_shared<ParticleManager>(this);
         particleManager->create(nullptr);
+    } else if (name == "Renderer") {
+        applyRendererSetup(setup);
     }
-    // "AnimTree", "SceneManager", "CheatManager", "activateScene",
-    // "HardwareCheck" and "Renderer" create their services here as those
-    // subsystems are built. Any other name does nothing.
+    // "AnimTree", "SceneManager", "CheatManager", "activateScene" and
+    // "HardwareCheck" create their services here as those subsystems are
+    // built. Any other name does nothing.
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
@@ -131,6 +136,31 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     resourceManager->loadResourceList();
     // With a window and a renderer, the window recomputes its sizes here:
     // the lists may have changed the design size.
+}
+
+void EngineApplication::applyRendererSetup(const LuaVar& setup) {
+    if (luaState) Renderer::registerLuaClass(luaState.get());
+    renderer = std::make_shared<RendererD3D>(this);
+    renderer->setup(setup);
+    const int error = renderer->init();
+    if (error == RendererErrorNone) {
+        registerImageFactories();
+        return;
+    }
+    // Start-up stops: the player is told why.
+    const utf8string text = Renderer::getErrorText(error) + " [" + utf8string(std::to_string(error)) + "].";
+    showMessageBox(text, "Graphics initialization failed", Platform::MB_OK);
+    renderer.reset();
+    running = false;
+}
+
+void EngineApplication::registerImageFactories() {
+    if (!objectFactory) return;
+    Renderer* drawing = renderer.get();
+    objectFactory->registerSharedFactory("Image", std::make_shared<ResourceFactory<ImageResource>>(
+                                                      "ImageResource", [drawing] { return new ImageResource(drawing); }));
+    objectFactory->registerSharedFactory("Font", std::make_shared<ResourceFactory<FontResource>>(
+                                                     "FontResource", [drawing] { return new FontResource(drawing); }));
 }
 
 void EngineApplication::registerSoundFactories() {
@@ -178,7 +208,16 @@ void EngineApplication::startServices() {
     updateTask = std::make_shared<TaskTickUpdate>();
     if (taskManager) taskManager->addTaskAndLink(updateTask);
     addListener(updateTask.get());
+    if (renderer) {
+        renderTask = std::make_shared<TaskRender>(gameTree.get(), renderer.get());
+        if (taskManager) taskManager->addTaskAndLink(renderTask);
+    }
+    if (taskManager) {
+        purgeTask = std::make_shared<TaskPurge>(gameTree.get(), renderer.get());
+        taskManager->addTaskAndLink(purgeTask);
+    }
     if (taskManager && playerManager) taskManager->addTaskAndLink(playerManager);
+    if (renderer) addListener(renderer.get());
     if (settings) {
         if (window) window->setCustomCursorsEnabled(settings->getBool("customcursors"));
         addListener(settings.get());

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "core/debug_output.h"
 #include "files/paths.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/color.h"

@@ -37,7 +37,7 @@ public:
 
     std::shared_ptr<Image> getImage() const;
     int getBufferMode() const { return bufferMode_; }
-    const std::shared_ptr<Image>& getDescription() const { return prototype_; }
+    const std::shared_ptr<Image>& getPrototype() const { return prototype_; }
 
 private:
     Renderer* renderer_;

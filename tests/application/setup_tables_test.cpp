@@ -56,7 +56,7 @@ TEST_F(SetupTablesTest, IgnoredAndUnknownEntriesChangeNothing) {
     EXPECT_FALSE(app().getResourceManager());
     EXPECT_FALSE(app().getDataManager());
     EXPECT_FALSE(Kesh::Random::global);
-    EXPECT_EQ(taskNames(), std::vector<std::string>{"UpdateTask"});
+    EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PurgeTask"}));
     EXPECT_FALSE(exists(xdg_ + "/Corvenpal")) << "nothing was saved";
 }
 
@@ -136,6 +136,21 @@ TEST_F(SetupTablesTest, ResourceListFilesAndTheirFallback) {
     EXPECT_EQ(app().getResourceManager()->getSku().bytes(), "");
 }
 
+TEST_F(SetupTablesTest, ResourceKindsFollowTheirServices) {
+    // A list read before the renderer knows no images; after it, it does.
+    writeData("res/list.lua", "resourceList = { a = { class = 'Mask', id = 'm', file = 'none.png', sections = 's' },"
+                              " b = { class = 'Sound', id = 'snd', file = 'x.ogg', sections = 's' } }");
+    start("return { { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' } }");
+    EXPECT_NE(app().getResourceManager()->findResource("m:s"), nullptr);
+    EXPECT_EQ(app().getResourceManager()->findResource("snd:s"), nullptr);
+    EXPECT_FALSE(app().getObjectFactory()->hasSharedFactory("Image"));
+    start("return { { name = 'SoundManager' }, { name = 'GameWindow', width = 64, height = 48 }, { name = 'Renderer' },"
+          " { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' } }");
+    EXPECT_NE(app().getResourceManager()->findResource("snd:s"), nullptr);
+    EXPECT_TRUE(app().getObjectFactory()->hasSharedFactory("Image"));
+    EXPECT_TRUE(app().getObjectFactory()->hasSharedFactory("Font"));
+}
+
 TEST_F(SetupTablesTest, FixedSeedRepeatsTheSequenceAndTheClockSeedDoesNot) {
     start("return { { name = 'Random', seed = { value = 42 } }, { name = 'TaskManager' } }");
     ASSERT_TRUE(Kesh::Random::global);
@@ -184,7 +199,7 @@ TEST_F(SetupTablesTest, ServicesAreWiredAfterTheLastEntry) {
     EXPECT_EQ(runLua("return type(Kesh.toNumberString) .. ',' .. type(Kesh.computerName) .. ',' .. type(Kesh.getText)"),
               "function,string,function");
     // The tasks in the order they were added: the update task, then the store.
-    EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PlayerManager"}));
+    EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PurgeTask", "PlayerManager"}));
     for (const auto& task : app().getTaskManager()->getTasks())
         EXPECT_EQ(task->getManager(), app().getTaskManager().get()) << task->getName().bytes();
     // The settings listen to the application.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "graphics/bitmap_font.h"
 #include "graphics/device_objects.h"
 #include "graphics/image.h"
@@ -30,10 +32,13 @@ protected:
         app_->registerImageFactories(renderer);
     }
     void TearDown() override {
-        app_->manager().getSections();
-        app_.reset();
+        // Resources first (their textures), then the renderer (its Lua
+        // table), then the application with the Lua state.
+        app_->dropResources();
+        app_->setWindow(nullptr);
         renderer_.reset();
         window_.reset();
+        app_.reset();
         ResourceFixture::TearDown();
     }
 

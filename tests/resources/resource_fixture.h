@@ -59,6 +59,7 @@ public:
     void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
 
     Kesh::ResourceManager& manager() { return *resourceManager; }
+    void dropResources() { resourceManager.reset(); }
     Kesh::LuaState& lua() { return *luaState; }
     void setWindow(std::shared_ptr<Kesh::GameWindow> w) { window = std::move(w); }
     // The image and font kinds, which need a renderer.
