@@ -101,10 +101,14 @@ TEST_F(ImageResourceTest, FailuresLeaveErrorCodes) {
     for (size_t i = 41; i < damaged.size() - 16; ++i) damaged[i] = static_cast<char>(i * 13);
     write("bad.png", damaged);
     write("text.png", "not a png at all");
+    const std::string pixel = ResourceTest::makeRgbaPng(1, 1, {0xFFFFFFFFu});
+    write("wide.png", ResourceTest::withDeclaredSize(pixel, 3 * renderer_->getMaxTextureWidth(), 2));
     loadList("list.lua", R"(resourceList = {
         a = { class = "Image", id = "missing", file = "none.png", sections = "x" },
         b = { class = "Image", id = "text", file = "text.png", sections = "x" },
-        c = { class = "Image", id = "damaged", file = "bad.png", sections = "x" } })");
+        c = { class = "Image", id = "damaged", file = "bad.png", sections = "x" },
+        d = { class = "Image", id = "wide", file = "wide.png", sections = "x" },
+        e = { class = "Image", id = "strip", file = "wide.png", cols = 3, sections = "x" } })");
     for (const char* name : {"missing:x", "text:x", "damaged:x"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(manager().getImage(name), nullptr);
@@ -112,6 +116,14 @@ TEST_F(ImageResourceTest, FailuresLeaveErrorCodes) {
         EXPECT_FALSE(r->isLoaded());
         EXPECT_EQ(r->getErrorCode(), Kesh::ResourceErrorUnspecified);
     }
+    // Wider than a texture can be: refused before anything is allocated.
+    // Spread over three grid columns the size passes, but the renderer
+    // makes no such texture: not loaded, without an error code.
+    EXPECT_EQ(manager().getImage("wide:x"), nullptr);
+    EXPECT_EQ(manager().findResource("wide:x")->getErrorCode(), Kesh::ResourceErrorTooBig);
+    EXPECT_EQ(manager().getImage("strip:x"), nullptr);
+    EXPECT_EQ(manager().findResource("strip:x")->getErrorCode(), Kesh::ResourceErrorNone);
+    EXPECT_FALSE(manager().findResource("strip:x")->isLoaded());
     // The damaged file's texture went with the failed load.
     EXPECT_EQ(renderer_->findImageData("bad.png"), nullptr);
 
