@@ -1,16 +1,128 @@
 #include "scene/game_node.h"
 
+#include <cmath>
+
+#include <lua.hpp>
+#include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "script/object_factory.h"
 
 namespace Kesh {
 
 GameNode::GameNode(const utf8string& name) : name_(name) { setLuaClass("GameNode"); }
 
+GameNode::GameNode(const GameNode& other)
+    : BaseObject(),
+      ToStringable(),
+      RefCount(),
+      LuaObject(),
+      position_(other.position_),
+      tag_(other.tag_),
+      suspended_(other.suspended_),
+      visible_(other.visible_),
+      name_(other.name_) {
+    setLuaClass("GameNode");
+}
+
 GameNode::~GameNode() {
     releaseChildren(this);
+    if (Application* app = Application::instance) app->onNodeDestroyed(this);
     name_.clear();
 }
+
+// --- the node's own operations --------------------------------------------------
+
+void GameNode::reset() {
+    name_.clear();
+    position_ = PointF();
+    tag_ = 0;
+    obsolete_ = false;
+    suspended_ = false;
+    visible_ = true;
+    onTickLookup_ = true;
+    if (luaTable.isTable()) luaTable.rawSetField("onTick", luaTable.nilValue());
+}
+
+void GameNode::draw(Graphics*) {}
+
+void GameNode::setPosition(const PointF& p) {
+    setX(p.x);
+    setY(p.y);
+}
+
+void GameNode::handleCommand(const utf8string&, GameNode*) {}
+
+LuaTableRef GameNode::getOnClick() { return LuaTableRef(LuaVar(), LuaVar()); }
+
+void GameNode::tick(int) {}
+
+NodeBounds GameNode::getBounds(const Matrix3x3&) { return NodeBounds(); }
+
+bool GameNode::isInside(float, float) { return false; }
+
+namespace {
+
+bool awayFromOrigin(const PointF& p) { return std::fabs(p.x) > 0.001f || std::fabs(p.y) > 0.001f; }
+
+}  // namespace
+
+bool GameNode::getLocalTransform(Matrix3x3& m) {
+    if (!awayFromOrigin(position_)) return false;
+    m.m[2] = position_.x;
+    m.m[5] = position_.y;
+    return true;
+}
+
+bool GameNode::getInverseLocalTransform(Matrix3x3& m) {
+    if (!awayFromOrigin(position_)) return false;
+    m.m[2] = -position_.x;
+    m.m[5] = -position_.y;
+    return true;
+}
+
+bool GameNode::getWorldTransform(const GameNode* node, Matrix3x3& m, const GameNode* stop, bool includeSelf) {
+    bool any = false;
+    for (const GameNode* n = includeSelf ? node : (node ? node->parent_ : nullptr); n && n != stop; n = n->parent_) {
+        Matrix3x3 local;
+        if (const_cast<GameNode*>(n)->getLocalTransform(local)) {
+            m.fromProduct(local, m);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool GameNode::getInverseWorldTransform(Matrix3x3& m, const GameNode* node, const GameNode* stop) {
+    if (!node || node == stop) return false;
+    bool any = getInverseWorldTransform(m, node->parent_, stop);
+    Matrix3x3 inverse;
+    if (const_cast<GameNode*>(node)->getInverseLocalTransform(inverse)) {
+        m.fromProduct(inverse, m);
+        any = true;
+    }
+    return any;
+}
+
+PointF GameNode::getScreenPosition() const {
+    Matrix3x3 m;
+    getWorldTransform(this, m, nullptr, true);
+    return m.map(0.0f, 0.0f);
+}
+
+PointF GameNode::localToScreen(float x, float y) {
+    Matrix3x3 m;
+    getWorldTransform(this, m, nullptr, true);
+    return m.map(x, y);
+}
+
+PointF GameNode::screenToLocal(float x, float y) {
+    Matrix3x3 m;
+    getInverseWorldTransform(m, this, nullptr);
+    return m.map(x, y);
+}
+
+// --- tree operations -------------------------------------------------------------
 
 void GameNode::unlink(GameNode* node) {
     GameNode* parent = node->parent_;
@@ -30,6 +142,17 @@ void GameNode::unlink(GameNode* node) {
     node->nextSibling_ = nullptr;
 }
 
+void GameNode::appendTo(GameNode* parent, GameNode* node) {
+    node->parent_ = parent;
+    if (!parent->firstChild_) {
+        parent->firstChild_ = node;
+    } else {
+        GameNode* last = parent->firstChild_;
+        while (last->nextSibling_) last = last->nextSibling_;
+        last->nextSibling_ = node;
+    }
+}
+
 void GameNode::detachFromParent(GameNode* node) {
     node->setObsolete(false);
     if (!node->parent_) {
@@ -41,20 +164,51 @@ void GameNode::detachFromParent(GameNode* node) {
 
 void GameNode::attachChild(GameNode* parent, GameNode* node) {
     detachFromParent(node);
-    node->parent_ = parent;
-    if (!parent->firstChild_) {
-        parent->firstChild_ = node;
-    } else {
-        GameNode* last = parent->firstChild_;
-        while (last->nextSibling_) last = last->nextSibling_;
-        last->nextSibling_ = node;
-    }
+    appendTo(parent, node);
     node->setObsolete(false);
 }
 
+bool GameNode::isInSubtreeOf(const GameNode* ancestor) const {
+    for (const GameNode* n = this; n; n = n->parent_) {
+        if (n == ancestor) return true;
+    }
+    return false;
+}
+
 GameNode* GameNode::addChild(GameNode* node) {
-    if (node && node != this) attachChild(this, node);
+    if (!node || isInSubtreeOf(node)) return nullptr;
+    attachChild(this, node);
     return node;
+}
+
+void GameNode::insertAfter(GameNode* sibling, GameNode* node) {
+    if (!sibling || !node || !sibling->parent_ || sibling->isInSubtreeOf(node)) return;
+    if (sibling->nextSibling_ == node) return;
+    detachFromParent(node);
+    node->parent_ = sibling->parent_;
+    node->nextSibling_ = sibling->nextSibling_;
+    sibling->nextSibling_ = node;
+    node->setObsolete(false);
+}
+
+void GameNode::insertBefore(GameNode* sibling, GameNode* node) {
+    if (!sibling || !node || !sibling->parent_ || sibling->isInSubtreeOf(node)) return;
+    if (node->parent_ == sibling->parent_ && node->nextSibling_ == sibling) return;
+    detachFromParent(node);
+    GameNode* parent = sibling->parent_;
+    node->parent_ = parent;
+    node->nextSibling_ = sibling;
+    if (parent->firstChild_ == sibling) {
+        parent->firstChild_ = node;
+    } else {
+        for (GameNode* c = parent->firstChild_; c; c = c->nextSibling_) {
+            if (c->nextSibling_ == sibling) {
+                c->nextSibling_ = node;
+                break;
+            }
+        }
+    }
+    node->setObsolete(false);
 }
 
 void GameNode::removeChild(GameNode* node) {
@@ -63,12 +217,62 @@ void GameNode::removeChild(GameNode* node) {
     node->release();
 }
 
+void GameNode::bringToFront() {
+    if (parent_) attachChild(parent_, this);
+}
+
+void GameNode::sendToBack() {
+    GameNode* parent = parent_;
+    if (!parent) return;
+    detachFromParent(this);
+    parent_ = parent;
+    nextSibling_ = parent->firstChild_;
+    parent->firstChild_ = this;
+    setObsolete(false);
+}
+
 void GameNode::releaseChildren(GameNode* node) {
     while (GameNode* last = node->firstChild_) {
         while (last->nextSibling_) last = last->nextSibling_;
         unlink(last);
         last->release();
     }
+}
+
+void GameNode::purgeObsolete(GameNode* node) {
+    for (GameNode* child = node->firstChild_; child;) {
+        GameNode* next = child->nextSibling_;
+        purgeObsolete(child);
+        child = next;
+    }
+    if (!node->obsolete_ || !node->parent_) return;
+    unlink(node);
+    node->setObsolete(false);
+    node->release();
+}
+
+// --- lookup ---------------------------------------------------------------------------
+
+GameNode* GameNode::findChild(const utf8string& name, bool recursive) const {
+    for (GameNode* child = firstChild_; child; child = child->nextSibling_) {
+        if (child->obsolete_) continue;
+        if (child->name_ == name) return child;
+        if (recursive) {
+            if (GameNode* found = child->findChild(name, true)) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameNode* GameNode::findChildByTag(int tag, bool recursive) const {
+    for (GameNode* child = firstChild_; child; child = child->nextSibling_) {
+        if (child->obsolete_) continue;
+        if (child->getTag() == tag) return child;
+        if (recursive) {
+            if (GameNode* found = child->findChildByTag(tag, true)) return found;
+        }
+    }
+    return nullptr;
 }
 
 GameNode* GameNode::getNext(const GameNode* root) const {
@@ -102,23 +306,74 @@ GameNode* GameNode::findNodeIf(GameNode* root, const std::function<int(GameNode*
     return nullptr;
 }
 
+// --- per-frame hook ----------------------------------------------------------------------
+
+void GameNode::callOnTick(int dt) {
+    if (onTickLookup_) {
+        lua_State* L = luaTable.isTable() ? luaTable.interpreter() : nullptr;
+        LuaVar fn = L ? luaTable.get("onTick") : LuaVar();
+        if (fn.isNil()) {
+            onTickLookup_ = false;
+        } else {
+            const int base = lua_gettop(L);
+            fn.pushOn(L);
+            luaTable.pushOn(L);
+            lua_pushnumber(L, dt);
+            fn.callWithPushedArgs(2, base);
+        }
+    }
+    if (!onTickLookup_) tick(dt);
+}
+
+void GameNode::setOnTick(const LuaVar& callback) {
+    onTickLookup_ = !callback.isNil();
+    if (luaTable.isTable()) luaTable.rawSetField("onTick", callback);
+}
+
 utf8string GameNode::toString() const {
     utf8string text = ToStringable::toString();
     if (!name_.empty()) text += " \"" + name_ + "\"";
     return text;
 }
 
+// --- script side ---------------------------------------------------------------------------
+
 void GameNode::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "GameNode", "LuaObject");
-    LuaClassBinder<GameNode>(state, cls)
-        .property("name", "getName", &GameNode::getName, "setName", &GameNode::setName)
+    LuaClassBinder<GameNode> binder(state, cls);
+    binder.property("name", "getName", &GameNode::getName, "setName", &GameNode::setName)
+        .property("x", &GameNode::getX, &GameNode::setX)
+        .property("y", &GameNode::getY, &GameNode::setY)
+        .property("tag", &GameNode::getTag, &GameNode::setTag)
         .property("visible", "isVisible", &GameNode::isVisible, "setVisible", &GameNode::setVisible)
         .property("obsolete", "isObsolete", &GameNode::isObsolete, "setObsolete", &GameNode::setObsolete)
         .property("suspended", "isSuspended", &GameNode::isSuspended, "setSuspended", &GameNode::setSuspended)
+        .method("setOnTick", &GameNode::setOnTick)
+        .method("tick", &GameNode::tick)
+        .method("remove", [](GameNode* self) {
+            if (self) self->setObsolete(true);
+        })
+        .method("removeFromParent", [](GameNode* self) {
+            if (self) self->setObsolete(true);
+        })
+        .method("addChild", [](GameNode* self, LuaVar value) -> GameNode* {
+            if (!self) return nullptr;
+            if (value.toCppObject()) {
+                GameNode* node = nullptr;
+                value.getCppObject(node);
+                return node ? self->addChild(node) : nullptr;
+            }
+            if (!value.isTable()) return nullptr;
+            Application* app = Application::instance;
+            if (!app || !app->getObjectFactory()) return nullptr;
+            SmartPtr<GameNode> created = app->getObjectFactory()->createFromTable<GameNode>(value);
+            return created ? self->addChildShared(created) : nullptr;
+        })
         .method("releaseChildren", [](GameNode* self) {
             if (self) releaseChildren(self);
         })
         .method("__tostring", &luaObjectToString);
+    cls.getSetters().rawSetField("onTick", cls.rawGetField("setOnTick"));
 }
 
 }  // namespace Kesh

@@ -198,7 +198,8 @@ TEST_F(SetupTablesTest, ServicesAreWiredAfterTheLastEntry) {
     EXPECT_EQ(app().getGlobal("during").toString().bytes(), "nil,nil,nil");
     EXPECT_EQ(runLua("return type(Kesh.toNumberString) .. ',' .. type(Kesh.computerName) .. ',' .. type(Kesh.getText)"),
               "function,string,function");
-    // The tasks in the order they were added: the update task, then the store.
+    // The tasks in the order they were added: the update and purge tasks,
+    // then the store.
     EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PurgeTask", "PlayerManager"}));
     for (const auto& task : app().getTaskManager()->getTasks())
         EXPECT_EQ(task->getManager(), app().getTaskManager().get()) << task->getName().bytes();

@@ -253,7 +253,7 @@ TEST_F(WindowSetupTest, InputListenersTakeTheirFlagsFromSetupsAndScripts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
-        node->reset();
+        node->iInputListener::reset();
         node->iInputListener::setup(lua->runString(utf8string("return ") + c.setup));
         EXPECT_EQ(node->isSelfInputActive(), c.self);
         EXPECT_EQ(node->isChildrenInputActive(), c.children);
