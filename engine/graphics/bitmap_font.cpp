@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/graphics.h"
 #include "graphics/image.h"
 
 namespace Kesh {
@@ -292,6 +293,46 @@ void BitmapFont::buildQuads(FontQuadLists& lists, const KeshVector<TextLine>& li
         }
     }
     for (auto& list : lists) list.resize(k);
+}
+
+}  // namespace Kesh
+
+namespace Kesh {
+
+void BitmapFont::draw(Graphics& context, const FontQuadLists& lists, const KeshVector<Color>* layerColours) const {
+    float alpha = context.color.a;
+    const auto& stack = context.getColorStack();
+    if (!stack.empty() && !context.hasFlag(IgnoreParentsAlpha)) alpha *= stack.back().a;
+    if (alpha == 0 || context.scaleX == 0 || context.scaleY == 0) return;
+    context.pushColor(context.color);
+    const std::shared_ptr<ImageFrame> savedFrame = context.imageFrame;
+    const std::shared_ptr<Quad> savedQuad = context.quad;
+    const Color savedColour = context.color;
+    for (int b = layers_.size() - 1; b >= 0; --b) {
+        if (b >= lists.size()) continue;
+        const FontLayer& layer = *layers_[b];
+        const Image* image = layer.image ? layer.image.get() : defaultImage_.get();
+        std::shared_ptr<ImageFrame> frame = image ? image->firstFrame() : nullptr;
+        if (!frame) continue;
+        context.setImageFrame(frame);
+        if (layerColours && b < layerColours->size()) {
+            if ((*layerColours)[b].a == 0) continue;
+            context.setColor((*layerColours)[b]);
+        } else {
+            context.setColorRGB(layer.colour);
+        }
+        for (const auto& quad : lists[b]) {
+            if (!quad) continue;
+            context.quad = quad;
+            context.drawImage();
+        }
+    }
+    // The context's own state as it was; its colour now stands on the stack.
+    context.setImageFrame(savedFrame);
+    context.quad = savedQuad;
+    context.color = savedColour;
+    context.popColor();
+    context.markTransformDirty();
 }
 
 }  // namespace Kesh

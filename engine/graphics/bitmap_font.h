@@ -19,6 +19,7 @@
 
 namespace Kesh {
 
+class Graphics;
 class Image;
 
 // One drawing layer: an image of the glyphs with padding pixels around
@@ -107,6 +108,10 @@ public:
     // a glyph cell in a layer image with padding p is sw + 2p by sh + 2p
     // pixels, shifted by 2p for every column and row before it.
     void buildQuads(FontQuadLists& lists, const KeshVector<TextLine>& lines, float extraSpacing) const;
+    // Draws the layers back to front (layer 0 on top) through the context,
+    // each in its colour, or in the given layer colours (a colour of alpha
+    // 0 skips its layer).
+    void draw(Graphics& context, const FontQuadLists& lists, const KeshVector<Color>* layerColours) const;
     float getMaxPadding() const override { return maxPadding_; }
 
     // The code point to draw for c: c itself when the font has it or it is

@@ -8,7 +8,9 @@
 #include "graphics/device_objects.h"
 #include "graphics/image.h"
 #include "graphics/renderer_d3d.h"
+#include "graphics/graphics.h"
 #include "platform/platform.h"
+#include "platform/software_device.h"
 #include "png_fixtures.h"
 #include "resource_fixture.h"
 #include "resources/image_resource.h"
@@ -193,4 +195,53 @@ TEST_F(ImageResourceTest, FontResourcesBuildLayeredFonts) {
     // Unloaded while held: the same font comes back.
     manager().findResource("f:ui")->unload();
     EXPECT_EQ(std::dynamic_pointer_cast<Kesh::BitmapFont>(manager().getFont("f:ui")), font);
+}
+
+TEST_F(ImageResourceTest, FontsDrawTheirLayersBackToFront) {
+    // One glyph "A", 4 x 4 pixels: a white fill layer (padding 0) over a
+    // 6 x 6 outline layer (padding 1) drawn in red.
+    write("f/fill.png", ResourceTest::makeRgbaPng(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFFu)));
+    write("f/outline.png", ResourceTest::makeRgbaPng(6, 6, std::vector<uint32_t>(36, 0xFFFFFFFFu)));
+    write("f/f.lua", R"(return { layers = {
+            { file = "fill.png", padding = 0 },
+            { file = "outline.png", padding = 1, color = { r = 1, g = 0, b = 0 } } },
+        chars = { { c = 65, sw = 4, sh = 4, width = 5 } } })");
+    loadList("list.lua", R"(resourceList = { ["f/f.lua"] = { class = "Font", id = "f", sections = "ui" } })");
+    auto font = std::dynamic_pointer_cast<Kesh::BitmapFont>(manager().getFont("f:ui"));
+    ASSERT_NE(font, nullptr);
+    Kesh::FontQuadLists lists;
+    Kesh::KeshVector<Kesh::TextLine> lines;
+    lines.pushBack({"A", 20, 10});
+    font->buildQuads(lists, lines, 0);
+
+    auto drawFrame = [&](const Kesh::KeshVector<Kesh::Color>* colours) {
+        auto g = renderer_->getBackBufferGraphics();
+        ASSERT_NE(g, nullptr);
+        ASSERT_TRUE(g->beginDraw());
+        g->resetSettings();
+        font->draw(*g, lists, colours);
+        EXPECT_TRUE(g->getColorStack().empty());
+        ASSERT_TRUE(g->endDraw());
+        renderer_->present();
+    };
+    auto shot = [](int x, int y) {
+        const auto& pic = Kesh::Platform::SoftwareDevice::lastPresented();
+        return pic.pixels.at(size_t(y) * size_t(pic.width) + size_t(x)) & 0xFFFFFFu;
+    };
+    drawFrame(nullptr);
+    // maxPadding 1: the glyph's cell starts at (21, 11); the outline one
+    // pixel around it.
+    EXPECT_EQ(shot(22, 12), 0xFFFFFFu);  // fill on top
+    EXPECT_EQ(shot(20, 10), 0xFF0000u);  // outline around it
+    EXPECT_EQ(shot(26, 16), 0u);         // outside both
+
+    // Override colours: the outline's alpha 0 skips that layer only.
+    Kesh::KeshVector<Kesh::Color> colours;
+    colours.pushBack(Kesh::Color(1, 0, 1, 0));
+    colours.pushBack(Kesh::Color(0, 1, 1, 1));
+    lines[0].x = 60;  // somewhere not drawn yet
+    font->buildQuads(lists, lines, 0);
+    drawFrame(&colours);
+    EXPECT_EQ(shot(62, 12), 0x00FF00u);
+    EXPECT_EQ(shot(60, 10), 0u);
 }
