@@ -245,3 +245,30 @@ TEST_F(ImageResourceTest, FontsDrawTheirLayersBackToFront) {
     EXPECT_EQ(shot(62, 12), 0x00FF00u);
     EXPECT_EQ(shot(60, 10), 0u);
 }
+
+// The project's own data: its resource list, images and pixel font.
+TEST_F(ImageResourceTest, ProjectDataLoads) {
+    for (const char* f : {"resources/resources.lua", "images/logo.png", "images/tiles.png", "fonts/pixel.lua",
+                          "fonts/pixel_fill.png", "fonts/pixel_outline.png"})
+        write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/data/" + f));
+    manager().addResourceListFile("resources/resources.lua");
+    manager().loadResourceList();
+    auto logo = manager().getImage("logo:demo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->firstFrame()->size, Kesh::Point_t<int>(96, 96));
+    auto tiles = manager().getImage("tiles:demo");
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->getFrameCount(), 4);
+    auto mask = manager().getMask("logo:masks");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_GT(mask->valueAt(48, 48), 200);  // inside the disc: its red channel
+    EXPECT_EQ(mask->valueAt(1, 1), 0);
+    auto font = std::dynamic_pointer_cast<Kesh::BitmapFont>(manager().getFont("pixel:ui"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getLayerCount(), 2);
+    EXPECT_TRUE(font->hasCharacter('K'));
+    EXPECT_FALSE(font->isImageMissing());
+    // Ten pixels a glyph, two of spacing, kerning A-V by -2.
+    EXPECT_FLOAT_EQ(font->getTextWidth("KESH", 0, 1, 0, -1), 2 + 4 * 12.0f);
+    EXPECT_FLOAT_EQ(font->getTextWidth("AV", 0, 1, 0, -1), 2 + 2 * 12.0f - 2);
+}
