@@ -11,6 +11,7 @@
 #include "media/particles/particle_effect.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_delay.h"
+#include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
@@ -30,7 +31,10 @@ void EngineApplication::registerFactories() {
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
-    //   "ModifierAlpha", "ModifierScale", "ModifierFraction", "ModifierFrame",
+    //   "ModifierAlpha", "ModifierScale",
+    factory->registerSharedFactory(
+        "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
+    //   "ModifierFrame",
     factory->registerSharedFactory("ModifierDelay",
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(

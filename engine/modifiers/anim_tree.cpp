@@ -180,6 +180,30 @@ void AnimTree::bindLuaApi(LuaState* state) {
     // A new named animation of a scene; there are no scenes in this engine
     // yet, so no scene is ever found and the answer is nil.
     setLuaFunction(anim["animation"], [](LuaVar) -> LuaVar { return LuaVar(); });
+    bindNodeMethods(state);
+}
+
+void AnimTree::bindNodeMethods(LuaState* state) {
+    if (!luaClassExists(state, "GameNode")) GameNode::registerLuaClass(state);
+    LuaClassBinder<GameNode>(state, state->getClass("GameNode"))
+        .method("cancelAnimations",
+                [](GameNode* self, LuaVar which) {
+                    AnimTree* tree = applicationTree();
+                    if (!self || !tree) return;
+                    if (!which.isString() || which == "all" || which == "tree" || which == "node")
+                        tree->removeModifiersOf(self);
+                })
+        .method("removeAllModifiers",
+                [](GameNode* self) {
+                    if (AnimTree* tree = applicationTree(); self && tree) tree->removeModifiersOf(self);
+                })
+        .method("beginSimultaneousAnimation",
+                [](GameNode* self) {
+                    if (AnimTree* tree = applicationTree(); self && tree) tree->beginSimultaneous();
+                })
+        .method("endSimultaneousAnimation", [](GameNode* self) {
+            if (AnimTree* tree = applicationTree(); self && tree) tree->endSimultaneous(self);
+        });
 }
 
 }  // namespace Kesh

@@ -49,6 +49,10 @@ public:
     // script functions.
     static void registerLuaClass(LuaState* state);
     static void bindLuaApi(LuaState* state);
+    // The node methods that work on the application's tree:
+    // "cancelAnimations", "removeAllModifiers", "beginSimultaneousAnimation"
+    // and "endSimultaneousAnimation" of the class "GameNode".
+    static void bindNodeMethods(LuaState* state);
 
     int passCounter = 0;
     ModifierPtr insertionPoint;

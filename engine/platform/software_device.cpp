@@ -5,6 +5,8 @@
 
 #include "platform/software_device.h"
 
+#include "platform/backend.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -606,6 +608,8 @@ public:
                     dst[x] = readPixelARGB(f, src + size_t(int64_t(x) * bw / cw) * 4) | 0xFF000000u;
             }
         }
+        // A backend with a real window shows the picture there.
+        currentBackend().present(window_, pic.pixels.data(), cw, ch, cw);
         return RenderResult::Ok;
     }
 
@@ -1414,6 +1418,7 @@ void resetCounters() {
     machine().presents = 0;
 }
 const Picture& lastPresented() { return machine().picture; }
+void setLastPresented(Picture picture) { machine().picture = std::move(picture); }
 int cursorHotSpotX() { return machine().cursorX; }
 int cursorHotSpotY() { return machine().cursorY; }
 bool cursorShown() { return machine().cursorShown; }
@@ -1480,7 +1485,7 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     return SoftwareDevice::machine().windowMonitor;
 }
 
-std::shared_ptr<RenderDriver> loadRenderDriver() {
+std::shared_ptr<RenderDriver> SoftwareDevice::loadDriver() {
     if (!SoftwareDevice::machine().driverAvailable) return nullptr;
     return std::make_shared<SoftwareDevice::Driver>();
 }

@@ -1,11 +1,13 @@
 #include "scene/game_node.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <lua.hpp>
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "script/lua_geometry.h"
 #include "script/object_factory.h"
 
 namespace Kesh {
@@ -120,6 +122,68 @@ PointF GameNode::screenToLocal(float x, float y) {
     Matrix3x3 m;
     getInverseWorldTransform(m, this, nullptr);
     return m.map(x, y);
+}
+
+GameNode* GameNode::findCommonAncestor(const GameNode* a, const GameNode* b) {
+    for (const GameNode* x = a; x; x = x->parent_) {
+        for (const GameNode* y = b; y; y = y->parent_) {
+            if (x == y) return const_cast<GameNode*>(x);
+        }
+    }
+    return nullptr;
+}
+
+bool GameNode::getTransformToNode(const GameNode* from, Matrix3x3& m, const GameNode* to) {
+    const GameNode* common = findCommonAncestor(from, to);
+    bool any = getWorldTransform(from, m, common, false);
+    if (getInverseWorldTransform(m, to, common)) any = true;
+    return any;
+}
+
+PointF GameNode::convertPoint(const PointF& point, const GameNode* from, const GameNode* to) {
+    const GameNode* common = findCommonAncestor(from, to);
+    Matrix3x3 m;
+    getWorldTransform(from, m, common, true);
+    getInverseWorldTransform(m, to, common);
+    return m.map(point);
+}
+
+void GameNode::reparentKeepingPosition(GameNode* newParent, GameNode* node) {
+    if (!newParent || !node || newParent->isInSubtreeOf(node)) return;
+    Matrix3x3 m;
+    getTransformToNode(node, m, newParent);
+    node->setPosition(m.map(node->getPosition()));
+    attachChild(newParent, node);
+}
+
+namespace {
+
+void unite(NodeBounds& into, const NodeBounds& b) {
+    into.left = std::min(into.left, b.left);
+    into.top = std::min(into.top, b.top);
+    into.right = std::max(into.right, b.right);
+    into.bottom = std::max(into.bottom, b.bottom);
+}
+
+}  // namespace
+
+NodeBounds GameNode::getSubtreeBounds(bool includeSelf, const Matrix3x3& m) {
+    NodeBounds bounds;
+    if (includeSelf) unite(bounds, getBounds(m));
+    if (!firstChild_) return bounds;
+    Matrix3x3 forChildren(m);
+    Matrix3x3 local;
+    if (getLocalTransform(local)) forChildren.fromProduct(m, local);
+    for (GameNode* child = firstChild_; child; child = child->nextSibling_) {
+        if (!child->obsolete_) unite(bounds, child->getSubtreeBounds(true, forChildren));
+    }
+    return bounds;
+}
+
+NodeBounds GameNode::getBoundsRelativeTo(bool includeSelf, const GameNode* other) {
+    Matrix3x3 m;
+    if (includeSelf || this != other) getWorldTransform(this, m, other, false);
+    return getSubtreeBounds(includeSelf, m);
 }
 
 // --- tree operations -------------------------------------------------------------
@@ -338,42 +402,143 @@ utf8string GameNode::toString() const {
 
 // --- script side ---------------------------------------------------------------------------
 
+LuaVar GameNode::writeSetup(LuaVar table) {
+    LuaState* state = getLuaState();
+    if (!table.isTable()) {
+        if (!state) return table;
+        table = state->newTable();
+    }
+    if (luaTable.isTable()) {
+        LuaVar cls = luaTable.get("class");
+        if (cls.isTable()) table["class"] = cls.get("className");
+    }
+    if (!name_.empty()) table["name"] = name_;
+    if (getX() != 0.0f) table["x"].assignNumber(getX());
+    if (getY() != 0.0f) table["y"].assignNumber(getY());
+    if (suspended_) table["suspended"] = true;
+    if (!visible_) table["visible"] = false;
+    if (getTag() != 0) table["tag"].assignNumber(getTag());
+    return table;
+}
+
+GameNode* GameNode::newChild(const LuaVar& table) {
+    Application* app = Application::instance;
+    if (!table.isTable() || !app || !app->getObjectFactory()) return nullptr;
+    SmartPtr<GameNode> created = app->getObjectFactory()->createFromTable<GameNode>(table);
+    return created ? addChildShared(created) : nullptr;
+}
+
+void GameNode::setup(const LuaVar& table) {
+    LuaObject::setup(table);
+    LuaVar children = table.get("children");
+    if (children.isTable()) {
+        for (auto it = children.begin(); !it.atEnd(); ++it) {
+            if (!it.value.isTable()) continue;
+            LuaVar child(it.value);
+            child.resolveSetup();
+            newChild(child);
+        }
+    }
+    LuaVar onTick = table.get("onTick");
+    if (onTick.isCallable()) setOnTick(onTick);
+}
+
+namespace {
+
+// The node a value stands for; null for any other value.
+GameNode* nodeOf(const LuaVar& value) {
+    GameNode* node = nullptr;
+    return value.getCppObject(node) ? node : nullptr;
+}
+
+// "getChild" and the "child" property: the first child, or a search by the
+// name a string or a table {name, recursive} gives.
+GameNode* childByArgument(GameNode* self, const LuaVar& argument) {
+    if (argument.isString()) return self->findChild(argument.toString(), true);
+    if (argument.isTable() && argument.get(1).isString()) {
+        const bool recursive = argument.length() < 2 || argument.get(2).isTrue();
+        return self->findChild(argument.get(1).toString(), recursive);
+    }
+    return self->getFirstChild();
+}
+
+}  // namespace
+
 void GameNode::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "GameNode", "LuaObject");
     LuaClassBinder<GameNode> binder(state, cls);
-    binder.property("name", "getName", &GameNode::getName, "setName", &GameNode::setName)
-        .property("x", &GameNode::getX, &GameNode::setX)
+    LuaVar ignore = state->getEngineTable().get("errorFunction");
+    binder.property("x", &GameNode::getX, &GameNode::setX)
         .property("y", &GameNode::getY, &GameNode::setY)
-        .property("tag", &GameNode::getTag, &GameNode::setTag)
-        .property("visible", "isVisible", &GameNode::isVisible, "setVisible", &GameNode::setVisible)
-        .property("obsolete", "isObsolete", &GameNode::isObsolete, "setObsolete", &GameNode::setObsolete)
+        .property("name", "getName", &GameNode::getName, "setName", &GameNode::setName)
+        .property("position", "getPosition", &GameNode::getPosition, "setPosition",
+                  [](GameNode* self, LuaVar value) {
+                      if (!self || !value.isTable()) return;
+                      float x = 0.0f, y = 0.0f;
+                      if (value.getFloat("x", x) || value.getFloat(1, x)) self->setX(x);
+                      if (value.getFloat("y", y) || value.getFloat(2, y)) self->setY(y);
+                  })
         .property("suspended", "isSuspended", &GameNode::isSuspended, "setSuspended", &GameNode::setSuspended)
-        .method("setOnTick", &GameNode::setOnTick)
+        .property("visible", "isVisible", &GameNode::isVisible, "setVisible", &GameNode::setVisible)
+        .property("tag", &GameNode::getTag, &GameNode::setTag)
+        .property("obsolete", "isObsolete", &GameNode::isObsolete, "setObsolete", &GameNode::setObsolete)
+        .method("setOnTick", &GameNode::setOnTick);
+    cls.getSetters().rawSetField("onTick", cls.rawGetField("setOnTick"));
+
+    // Read-only: writes go to the engine's function that does nothing.
+    binder.method("getTooltip", [](GameNode*) { return LuaVar(); })
+        .method("getSibling", [](GameNode* self) { return self ? self->getNextSibling() : nullptr; })
+        .method("getChild", [](GameNode* self, LuaVar argument) { return self ? childByArgument(self, argument) : nullptr; })
+        .method("getParent", [](GameNode* self) { return self ? self->getParent() : nullptr; });
+    for (const char* name : {"tooltip", "sibling", "child", "parent"}) {
+        const utf8string getter = "get" + capitalizeFirst(name);
+        cls.getGetters().rawSetField(name, cls.rawGetField(getter.c_str()));
+        cls.getSetters().rawSetField(name, ignore);
+        cls.rawSetField(("set" + capitalizeFirst(name)).c_str(), ignore);
+    }
+    binder.readOnly("parentX", &GameNode::getParentX)
+        .readOnly("parentY", &GameNode::getParentY)
+        .readOnly("screenX", &GameNode::getScreenX)
+        .readOnly("screenY", &GameNode::getScreenY)
+        .readOnly("screenPosition", &GameNode::getScreenPosition)
+        .readOnly("next", [](GameNode* self, LuaVar root) { return self ? self->getNext(nodeOf(root)) : nullptr; });
+
+    binder.method("__tostring", &luaObjectToString)
+        .method("reset", &GameNode::reset)
         .method("tick", &GameNode::tick)
+        .method("releaseChildren", [](GameNode* self) {
+            if (self) releaseChildren(self);
+        })
         .method("remove", [](GameNode* self) {
             if (self) self->setObsolete(true);
         })
         .method("removeFromParent", [](GameNode* self) {
             if (self) self->setObsolete(true);
         })
+        .method("newChild", [](GameNode* self, LuaVar table) { return self ? self->newChild(table) : nullptr; })
         .method("addChild", [](GameNode* self, LuaVar value) -> GameNode* {
             if (!self) return nullptr;
             if (value.toCppObject()) {
-                GameNode* node = nullptr;
-                value.getCppObject(node);
+                GameNode* node = nodeOf(value);
                 return node ? self->addChild(node) : nullptr;
             }
-            if (!value.isTable()) return nullptr;
-            Application* app = Application::instance;
-            if (!app || !app->getObjectFactory()) return nullptr;
-            SmartPtr<GameNode> created = app->getObjectFactory()->createFromTable<GameNode>(value);
-            return created ? self->addChildShared(created) : nullptr;
+            return self->newChild(value);
         })
-        .method("releaseChildren", [](GameNode* self) {
-            if (self) releaseChildren(self);
+        .method("becomeChildOf", [](GameNode* self, LuaVar parent) { reparentKeepingPosition(nodeOf(parent), self); })
+        .method("bringToFront", &GameNode::bringToFront)
+        .method("sendToBack", &GameNode::sendToBack)
+        .method("moveBehind", [](GameNode* self, LuaVar sibling) {
+            if (self) insertBefore(nodeOf(sibling), self);
         })
-        .method("__tostring", &luaObjectToString);
-    cls.getSetters().rawSetField("onTick", cls.rawGetField("setOnTick"));
+        .method("moveInFrontOf", [](GameNode* self, LuaVar sibling) {
+            if (self) insertAfter(nodeOf(sibling), self);
+        })
+        .method("toLocal", [](GameNode* self, PointF p) { return self ? self->screenToLocal(p.x, p.y) : p; })
+        .method("toGlobal", [](GameNode* self, PointF p) { return self ? self->localToScreen(p.x, p.y) : p; })
+        .method("toNodeLocal", [](GameNode* self, PointF p) { return self ? self->GameNode::screenToLocal(p.x, p.y) : p; })
+        .method("toNodeGlobal", [](GameNode* self, PointF p) { return self ? self->GameNode::localToScreen(p.x, p.y) : p; })
+        .method("isInside", [](GameNode* self, PointF p) { return self && self->isInside(p.x, p.y); })
+        .method("firstChild", [](GameNode* self) { return self ? self->getFirstChild() : nullptr; });
 }
 
 }  // namespace Kesh

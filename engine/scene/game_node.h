@@ -53,6 +53,9 @@ public:
     // lookup again, with the table's "onTick" cleared). The place in the
     // tree, the children and the modifiers stay.
     virtual void reset();
+    // Writes the node's values that differ from the defaults into a setup
+    // table (a new one when the value is not a table) and returns it.
+    virtual LuaVar writeSetup(LuaVar table);
     virtual void draw(Graphics* graphics);
     virtual float getX() const { return position_.x; }
     virtual void setX(float value) { position_.x = value; }
@@ -164,6 +167,25 @@ public:
     PointF getScreenPosition() const;
     float getScreenX() const { return getScreenPosition().x; }
     float getScreenY() const { return getScreenPosition().y; }
+    // The parent's screen x or y; 0 without a parent.
+    float getParentX() const { return parent_ ? parent_->getScreenX() : 0.0f; }
+    float getParentY() const { return parent_ ? parent_->getScreenY() : 0.0f; }
+    // The first node on both chains (a and b included); null when the two
+    // are in different trees.
+    static GameNode* findCommonAncestor(const GameNode* a, const GameNode* b);
+    // The matrix from the space of from's position (its parent's space)
+    // into to's own space, through their common ancestor (or both roots).
+    static bool getTransformToNode(const GameNode* from, Matrix3x3& m, const GameNode* to);
+    // A point of from's own space in to's own space.
+    static PointF convertPoint(const PointF& point, const GameNode* from, const GameNode* to);
+    // Makes node the last child of newParent at the same place on screen.
+    // Nothing for a null parent or node.
+    static void reparentKeepingPosition(GameNode* newParent, GameNode* node);
+    // The union of the bounds of the node (when includeSelf) and of every
+    // child subtree that is not obsolete, under the transform m.
+    NodeBounds getSubtreeBounds(bool includeSelf, const Matrix3x3& m);
+    // The subtree's bounds in the space of other, an ancestor.
+    NodeBounds getBoundsRelativeTo(bool includeSelf, const GameNode* other);
 
     // --- per-frame hook -------------------------------------------------------------
     // The node's Lua "onTick" (self, dt) when it has one, else tick (dt).
@@ -182,6 +204,14 @@ public:
 
     // The class name and an address tag, then the name in quotes.
     utf8string toString() const override;
+
+    // The base setup (the ordinary keys through the properties), then the
+    // "children" tables, made through the class registry and added in order,
+    // and a callable "onTick".
+    void setup(const LuaVar& table) override;
+    // Makes a node from a setup table through the class registry and adds
+    // it as the last child; null when nothing was made.
+    GameNode* newChild(const LuaVar& table);
 
     // Registers the Lua class "GameNode" (on "LuaObject") and binds the
     // node's members.

@@ -8,6 +8,7 @@
 #include "modifiers/anim_tree.h"
 #include "modifiers/easing.h"
 #include "modifiers/modifier_delay.h"
+#include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
 #include "scene/game_tree.h"
 #include "scene/task_manager.h"
@@ -264,4 +265,29 @@ TEST_F(ModifierScripts, TheProjectSceneMovesItsBoxesWhereItsAnimationSays) {
     for (int i = 0; i < 20; ++i) frame(100);
     EXPECT_EQ(xs(), (std::vector<float>{-40, 0, 0}));
     EXPECT_FALSE(AnimTree::findAnimation("boxes")) << "swept once every box has stopped";
+}
+
+TEST_F(ModifierScripts, FractionModifiersFromScripts) {
+    runLua(
+        "local Squared = defineClass('Squared', 'ModifierFraction')\n"
+        "function Squared:calcFraction(x) return x * x end\n"
+        "squared = Kesh.animTree:add({ class = 'Squared', duration = 200 })\n"
+        "plain = Kesh.animTree:add({ class = 'ModifierFraction', duration = 100, repeatCount = 0 })\n"
+        "plain.alternate = true\n"
+        "text = Kesh.animTree:add({ class = 'ModifierFraction', duration = 1000, calcFraction = function() return 'x' end })\n");
+    auto* squared = dynamic_cast<ModifierFraction*>(modifier("squared"));
+    auto* plain = dynamic_cast<ModifierFraction*>(modifier("plain"));
+    ASSERT_TRUE(squared);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->getRepeat(), -1) << "a count of 0 runs without end";
+    squared->setCurve(easeOut);  // a script curve wins over the easing
+    frame(100);
+    EXPECT_EQ(runLua("return squared.fraction .. ',' .. squared:getFraction() .. ',' .. text.fraction"),
+              "0.25,0.25,0");
+    EXPECT_EQ(runLua("return tostring(plain.alternate) .. tostring(plain['repeat'])"), "nilnil") << "write-only";
+    frame(150);
+    EXPECT_FLOAT_EQ(plain->getFraction(), 0.5f) << "the second pass runs backwards";
+    runLua("squared.calcFraction = nil");
+    frame(50);
+    EXPECT_FALSE(modifier("squared")) << "finished at 200 ms and swept";
 }

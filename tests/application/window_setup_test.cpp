@@ -259,7 +259,7 @@ TEST_F(WindowSetupTest, InputListenersTakeTheirFlagsFromSetupsAndScripts) {
         EXPECT_EQ(node->isChildrenInputActive(), c.children);
         EXPECT_EQ(node->isModal(), c.modal);
         LuaVar written = lua->runString("return {}");
-        node->writeSetup(written);
+        node->iInputListener::writeSetup(written);
         lua->getGlobal("written") = written;
         EXPECT_EQ(run("local keys = {} for k, v in pairs(written) do keys[#keys + 1] = k .. '=' .. tostring(v) end"
                       " table.sort(keys) return table.concat(keys, ',')"),

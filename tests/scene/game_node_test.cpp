@@ -210,3 +210,40 @@ TEST_F(NodeTree, TheUpdateTaskTicksTheTreeUnlessItIsSuspendedOrSwitchedOff) {
     task.onMessage(Message(TaskTickUpdate::kMessageEnable));
     EXPECT_TRUE(task.isEnabled());
 }
+
+TEST_F(NodeTree, ReparentingKeepsTheScreenPlace) {
+    GameNode* left = add("left");
+    GameNode* right = add("right");
+    right->setPosition(PointF(100, 0));
+    GameNode* node = add("node", left);
+    node->setPosition(PointF(150, 30));
+    GameNode::reparentKeepingPosition(right, node);
+    EXPECT_EQ(node->getParent(), right);
+    EXPECT_EQ(node->getPosition(), PointF(50, 30));
+    EXPECT_EQ(node->getScreenPosition(), PointF(150, 30));
+    GameNode::reparentKeepingPosition(nullptr, node);  // refused
+    GameNode::reparentKeepingPosition(node, right);    // below itself: refused
+    EXPECT_EQ(node->getParent(), right);
+    EXPECT_EQ(right->getParent(), root.get());
+}
+
+TEST_F(NodeTree, PointsConvertThroughTheCommonAncestorOrBothRoots) {
+    GameNode* a = add("a");
+    a->setPosition(PointF(10, 20));
+    GameNode* a1 = add("a1", a);
+    a1->setPosition(PointF(1, 2));
+    GameNode* b = add("b");
+    b->setPosition(PointF(-5, 5));
+    EXPECT_EQ(GameNode::findCommonAncestor(a1, b), root.get());
+    EXPECT_EQ(GameNode::convertPoint(PointF(0, 0), a1, b), PointF(16, 17));
+    Matrix3x3 m;
+    EXPECT_TRUE(GameNode::getTransformToNode(a1, m, b));
+    EXPECT_EQ(m.map(a1->getPosition()), PointF(16, 17)) << "from the space of a1's position";
+    SmartPtr<GameNode> other(new GameNode("other"));
+    other->setPosition(PointF(3, 3));
+    GameNode* inOther = other->addChild(new GameNode("inOther"));
+    EXPECT_EQ(GameNode::findCommonAncestor(a1, inOther), nullptr);
+    EXPECT_EQ(GameNode::convertPoint(PointF(0, 0), a1, inOther), PointF(8, 19));
+    EXPECT_TRUE(root->getBoundsRelativeTo(true, root.get()).isEmpty()) << "plain nodes cover nothing";
+    EXPECT_TRUE(a->getSubtreeBounds(false, Matrix3x3()).isEmpty());
+}
