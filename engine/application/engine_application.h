@@ -95,6 +95,8 @@ protected:
     void applyRendererSetup(const LuaVar& setup);
     // The "SoundManager" entry: the sound and music resource kinds.
     void registerSoundFactories();
+    // After the renderer started: the image and font resource kinds.
+    void registerImageFactories();
     // The "GameWindow" entry: fits the size to the work area, creates the
     // window and binds "getUnitWidth" and "getUnitHeight".
     void applyGameWindowSetup(const LuaVar& setup);

@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "media/particles/particle_manager.h"
 #include "platform/win32.h"
+#include "resources/image_resource.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 #include "window/game_window.h"
@@ -150,12 +151,24 @@ void EngineApplication::applyRendererSetup(const LuaVar& setup) {
     renderer = std::make_shared<RendererD3D>(this);
     renderer->setup(setup);
     const int error = renderer->init();
-    if (error == RendererErrorNone) return;
+    if (error == RendererErrorNone) {
+        registerImageFactories();
+        return;
+    }
     // Start-up stops: the player is told why.
     const utf8string text = Renderer::getErrorText(error) + " [" + utf8string(std::to_string(error)) + "].";
     showMessageBox(text, "Graphics initialization failed", Platform::MB_OK);
     renderer.reset();
     running = false;
+}
+
+void EngineApplication::registerImageFactories() {
+    if (!objectFactory) return;
+    Renderer* drawing = renderer.get();
+    objectFactory->registerSharedFactory("Image", std::make_shared<ResourceFactory<ImageResource>>(
+                                                      "ImageResource", [drawing] { return new ImageResource(drawing); }));
+    objectFactory->registerSharedFactory("Font", std::make_shared<ResourceFactory<FontResource>>(
+                                                     "FontResource", [drawing] { return new FontResource(drawing); }));
 }
 
 void EngineApplication::createSoundManager() {
