@@ -7,5 +7,6 @@ return {
     { name = "GameTree" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "InputHandler" },
+    { name = "CheatManager" },
     { name = "TaskManager", maxFps = 60 },
 }

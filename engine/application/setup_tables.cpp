@@ -15,6 +15,7 @@
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
 #include "foundation/game_window.h"
+#include "scene/cheat_manager.h"
 #include "scene/frame_tasks.h"
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
@@ -72,6 +73,11 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         if (resourceManager) resourceManager->runScripts();
     } else if (name == "PlayerManager") {
         createPlayerManager(setup);
+    } else if (name == "CheatManager") {
+        // The scenes cheats act on come from the scene manager once it
+        // provides them; until then cheats get no target.
+        cheatManager = std::make_shared<CheatManager>(inputHandler, nullptr);
+        CheatManager::registerLua(luaState.get(), cheatManager);
     } else if (name == "TaskManager") {
         createTaskManager(setup);
     } else if (name == "Lua") {
@@ -89,7 +95,7 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "ResourceManager") {
         applyResourceManagerSetup(setup);
     }
-    // "AnimTree", "SceneManager", "CheatManager", "activateScene",
+    // "AnimTree", "SceneManager", "activateScene",
     // "HardwareCheck", "Renderer", "SoundManager" and "ParticleManager"
     // create their services here as those subsystems are built. Any other
     // name does nothing.
