@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
+#include "platform/software_device.h"
 #include "platform/window_internal.h"
 
 #include <chrono>
@@ -111,6 +112,12 @@ bool initialize(const CommandLine& options, std::string* error) {
 }
 
 void shutdown() {
+    // --screenshot: the last picture the program presented.
+    if (!state().options.screenshotFile.empty()) {
+        std::string error;
+        if (!SoftwareDevice::writeScreenshot(state().options.screenshotFile, &error))
+            std::fprintf(stderr, "kesh-game: screenshot not written: %s\n", error.c_str());
+    }
     state().queue.clear();
     state().threadHandler = nullptr;
     detail::clearInputScript();
@@ -150,6 +157,7 @@ void setDebugOutputToStderr(bool enabled) { state().debugToStderr = enabled; }
 
 void resetForTests() {
     clearShellOpenRecord();
+    SoftwareDevice::resetForTests();
     detail::clearInputScript();
     detail::resetWindows();
     State& s = state();

@@ -1,0 +1,103 @@
+#pragma once
+// The software render device: the render driver of headless runs. It keeps
+// every surface in memory and rasterizes into them (see render_device.h for
+// the rules it keeps), presents into an in-memory picture of the window
+// that --screenshot writes, and lets tests set up the machine it pretends
+// to run on (adapters, their modes and limits), inject faults and watch the
+// draw calls it receives.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render_device.h"
+
+namespace Kesh::Platform::SoftwareDevice {
+
+// One adapter of the pretend machine.
+struct Adapter {
+    HMONITOR monitor = 1;
+    DisplayMode desktop;                // the desktop's current mode
+    std::vector<DisplayMode> modes;     // every mode, in enumeration order
+    DeviceCaps caps;
+    AdapterIdentifier identifier;
+    bool desktopModeFails = false;      // getAdapterDisplayMode fails
+    bool capsFail = false;              // getDeviceCaps fails (no hardware device)
+    bool identifierFails = false;
+    bool renderTargetTextures = true;   // checkDeviceFormat for render targets
+};
+
+// The default machine: one adapter on monitor 1 showing the platform's
+// screen size in X8R8G8B8, with a list of common modes in that format and
+// in R5G6B5, textures up to 4096, separate alpha blending, no size rules.
+Adapter defaultAdapter();
+void setAdapters(const std::vector<Adapter>& adapters);
+// The monitor MonitorFromWindow answers for every window (default 1).
+void setWindowMonitor(HMONITOR monitor);
+
+// Loading the driver: it can be missing, lack its create function, or its
+// create function can return nothing.
+void setDriverAvailable(bool available);
+void setCreateFunctionAvailable(bool available);
+void setCreateReturnsSystem(bool returnsSystem);
+
+// Faults. Each count makes that many next calls of the kind fail:
+// creations (devices, textures, surfaces, buffers), locks (textures,
+// surfaces, buffers), presents and resets.
+void failNextCreates(int count);
+void failNextLocks(int count);
+void failNextPresents(int count);
+void failNextResets(int count);
+// Loses every device: testCooperativeLevel answers DeviceNotReset when
+// resettable, DeviceLost otherwise; presents fail and drawing is dropped
+// until a successful reset.
+void loseDevice(bool resettable = true);
+void setDeviceResettable(bool resettable);
+
+// Draw calls as received (recorded only while recording is on).
+struct DrawCall {
+    PrimitiveType type = PrimitiveType::TriangleList;
+    bool indexed = false;
+    int baseVertex = 0, minIndex = 0, numVertices = 0, startIndex = 0, primitiveCount = 0;
+    int startVertex = 0;
+    const RenderTexture* texture = nullptr;
+    const RenderSurface* target = nullptr;
+    uint32_t alphaBlendEnable = 0, srcBlend = 0, destBlend = 0, separateAlpha = 0, blendOpAlpha = 0;
+    uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
+    uint32_t colorOp = 0, colorArg1 = 0, alphaOp = 0, alphaArg1 = 0;
+    std::vector<Vertex> vertices;    // the vertices the call read, in order of use
+    std::vector<uint16_t> indices;   // indexed calls: the indices read
+};
+void setRecordDraws(bool record);
+const std::vector<DrawCall>& drawRecord();
+void clearDrawRecord();
+// Draw calls since the last reset of the counters (always counted).
+uint64_t drawCallCount();
+uint64_t presentCount();
+void resetCounters();
+
+// The picture last presented, at the window's client size (ARGB, alpha
+// opaque); empty before the first present.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+const Picture& lastPresented();
+
+// The hardware cursor as last set.
+int cursorHotSpotX();
+int cursorHotSpotY();
+bool cursorShown();
+
+// Writes ARGB pixels as an 8-bit RGBA PNG. False, with the reason in
+// error, when the file cannot be written.
+bool writePng(const std::string& path, int width, int height, const uint32_t* pixels, std::string* error);
+
+// Writes the last presented picture for --screenshot (called at shutdown).
+bool writeScreenshot(const std::string& path, std::string* error);
+
+// Back to the default machine with no faults, records or pictures.
+void resetForTests();
+
+}  // namespace Kesh::Platform::SoftwareDevice

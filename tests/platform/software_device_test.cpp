@@ -1,0 +1,422 @@
+// The software render device: driver loading and the pretend machine,
+// device objects and faults, and the rasterizer's pixel rules.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/render_device.h"
+#include "platform/software_device.h"
+#include "platform/win32.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace Kesh::Platform;
+namespace SD = Kesh::Platform::SoftwareDevice;
+
+HWND makeWindow(int w, int h) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "KeshDeviceTest";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindowEx(0, "KeshDeviceTest", "device", WS_POPUP, 0, 0, w, h, nullptr, nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    return hwnd;
+}
+
+// The pixel projection the renderer sets: pixel (x, y) at clip
+// (2 (x - 0.5) / w - 1, 1 - 2 (y - 0.5) / h).
+Matrix4 pixelProjection(float w, float h) {
+    Matrix4 m;
+    m.m[0][0] = 2.0f / w;
+    m.m[1][1] = -2.0f / h;
+    m.m[3][0] = (2.0f / w) * -0.5f - 1.0f;
+    m.m[3][1] = (-2.0f / h) * -0.5f + 1.0f;
+    return m;
+}
+
+class DeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hwnd = makeWindow(64, 48);
+        auto driver = loadRenderDriver();
+        ASSERT_TRUE(driver);
+        system = driver->createFunction()(kRenderSdkVersion);
+        ASSERT_TRUE(system);
+        PresentParameters pp;
+        pp.deviceWindow = hwnd;
+        pp.backBufferFormat = PixelFormat::X8R8G8B8;
+        ASSERT_EQ(system->createDevice(0, hwnd, CreateHardwareVertexProcessing, &pp, &device), RenderResult::Ok);
+        ASSERT_EQ(pp.backBufferWidth, 64);
+        ASSERT_EQ(pp.backBufferHeight, 48);
+        ASSERT_EQ(device->createVertexBuffer(1000 * 20, UsageDynamic | UsageWriteOnly, Pool::Default, &vb),
+                  RenderResult::Ok);
+        ASSERT_EQ(device->createIndexBuffer(3000 * 2, UsageDynamic | UsageWriteOnly, PixelFormat::Index16,
+                                            Pool::Default, &ib),
+                  RenderResult::Ok);
+        device->setStreamSource(0, vb, 0, 20);
+        device->setIndices(ib);
+    }
+
+    // A render-target texture bound as the target, cleared to a colour.
+    std::shared_ptr<RenderSurface> target(int w, int h, uint32_t clearColor) {
+        std::shared_ptr<RenderTexture> t;
+        EXPECT_EQ(device->createTexture(w, h, 1, UsageRenderTarget, PixelFormat::A8R8G8B8, Pool::Default, &t),
+                  RenderResult::Ok);
+        std::shared_ptr<RenderSurface> s;
+        t->getSurfaceLevel(0, &s);
+        EXPECT_EQ(device->setRenderTarget(0, s), RenderResult::Ok);
+        device->setTransform(TransformState::Projection, pixelProjection(float(w), float(h)));
+        device->clear(ClearTarget, clearColor, 1.0f, 0);
+        targets.push_back(t);
+        return s;
+    }
+
+    std::shared_ptr<RenderTexture> texture(int w, int h, const std::vector<uint32_t>& pixels) {
+        std::shared_ptr<RenderTexture> t;
+        EXPECT_EQ(device->createTexture(w, h, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+        LockedRect r;
+        EXPECT_EQ(t->lockRect(0, &r, nullptr, 0), RenderResult::Ok);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(r.bits + y * r.pitch, pixels.data() + size_t(y) * w, size_t(w) * 4);
+        t->unlockRect(0);
+        return t;
+    }
+
+    // Draws quads (x0, y0, x1, y1 with u, v corners) as an indexed list.
+    struct Quad {
+        float x0, y0, x1, y1;
+        uint32_t color = 0xFFFFFFFFu;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    void drawQuads(const std::vector<Quad>& quads) {
+        Vertex* v = nullptr;
+        uint16_t* idx = nullptr;
+        ASSERT_EQ(vb->lock(0, 0, reinterpret_cast<void**>(&v), LockDiscard), RenderResult::Ok);
+        ASSERT_EQ(ib->lock(0, 0, reinterpret_cast<void**>(&idx), LockDiscard), RenderResult::Ok);
+        for (size_t q = 0; q < quads.size(); ++q) {
+            const Quad& s = quads[q];
+            v[q * 4 + 0] = {s.x0, s.y0, s.color, s.u0, s.v0};
+            v[q * 4 + 1] = {s.x1, s.y0, s.color, s.u1, s.v0};
+            v[q * 4 + 2] = {s.x1, s.y1, s.color, s.u1, s.v1};
+            v[q * 4 + 3] = {s.x0, s.y1, s.color, s.u0, s.v1};
+            const uint16_t b = uint16_t(q * 4);
+            const uint16_t pattern[6] = {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)};
+            std::memcpy(idx + q * 6, pattern, sizeof pattern);
+        }
+        vb->unlock();
+        ib->unlock();
+        ASSERT_EQ(device->beginScene(), RenderResult::Ok);
+        ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, int(quads.size() * 4), 0,
+                                               int(quads.size() * 2)),
+                  RenderResult::Ok);
+        ASSERT_EQ(device->endScene(), RenderResult::Ok);
+    }
+
+    void untextured() {
+        device->setTexture(0, nullptr);
+        device->setTextureStageState(0, TextureStageState::ColorOp, OpSelectArg1);
+        device->setTextureStageState(0, TextureStageState::ColorArg1, ArgDiffuse);
+        device->setTextureStageState(0, TextureStageState::AlphaOp, OpSelectArg1);
+        device->setTextureStageState(0, TextureStageState::AlphaArg1, ArgDiffuse);
+    }
+    void textured(const std::shared_ptr<RenderTexture>& t, uint32_t filter, uint32_t address) {
+        device->setTexture(0, t);
+        device->setTextureStageState(0, TextureStageState::ColorOp, OpModulate);
+        device->setTextureStageState(0, TextureStageState::ColorArg1, ArgTexture);
+        device->setTextureStageState(0, TextureStageState::ColorArg2, ArgDiffuse);
+        device->setTextureStageState(0, TextureStageState::AlphaOp, OpModulate);
+        device->setTextureStageState(0, TextureStageState::AlphaArg1, ArgTexture);
+        device->setTextureStageState(0, TextureStageState::AlphaArg2, ArgDiffuse);
+        device->setSamplerState(0, SamplerState::MagFilter, filter);
+        device->setSamplerState(0, SamplerState::MinFilter, filter);
+        device->setSamplerState(0, SamplerState::AddressU, address);
+        device->setSamplerState(0, SamplerState::AddressV, address);
+    }
+
+    static uint32_t pixel(const std::shared_ptr<RenderSurface>& s, int x, int y) {
+        LockedRect r;
+        EXPECT_EQ(s->lockRect(&r, nullptr, LockReadOnly), RenderResult::Ok);
+        uint32_t v = readPixelARGB(s->format(), r.bits + y * r.pitch + x * 4);
+        s->unlockRect();
+        return v;
+    }
+    static std::vector<uint32_t> row(const std::shared_ptr<RenderSurface>& s, int y, int n) {
+        std::vector<uint32_t> out;
+        for (int x = 0; x < n; ++x) out.push_back(pixel(s, x, y));
+        return out;
+    }
+
+    HWND hwnd = nullptr;
+    std::shared_ptr<RenderSystem> system;
+    std::shared_ptr<RenderDevice> device;
+    std::shared_ptr<RenderVertexBuffer> vb;
+    std::shared_ptr<RenderIndexBuffer> ib;
+    std::vector<std::shared_ptr<RenderTexture>> targets;
+};
+
+TEST(SoftwareDriver, LoadingFailsAtEachStepAsConfigured) {
+    EXPECT_TRUE(loadRenderDriver());
+    SD::setCreateReturnsSystem(false);
+    EXPECT_FALSE(loadRenderDriver()->createFunction()(kRenderSdkVersion));
+    SD::setCreateReturnsSystem(true);
+    EXPECT_FALSE(loadRenderDriver()->createFunction()(31)) << "another interface version is refused";
+    SD::setCreateFunctionAvailable(false);
+    EXPECT_FALSE(loadRenderDriver()->createFunction());
+    SD::setDriverAvailable(false);
+    EXPECT_FALSE(loadRenderDriver());
+}
+
+TEST(SoftwareDriver, AdaptersAreWhatTheTestConfigures) {
+    SD::Adapter a = SD::defaultAdapter();
+    a.monitor = 7;
+    a.desktop = {1280, 1024, 60, PixelFormat::X8R8G8B8};
+    a.modes = {{800, 600, 60, PixelFormat::X8R8G8B8}, {1024, 768, 60, PixelFormat::R5G6B5},
+               {1280, 1024, 60, PixelFormat::X8R8G8B8}};
+    a.caps.maxTextureWidth = 1024;
+    SD::Adapter broken = a;
+    broken.capsFail = true;
+    broken.desktopModeFails = true;
+    SD::setAdapters({a, broken});
+    auto sys = loadRenderDriver()->createFunction()(kRenderSdkVersion);
+    ASSERT_EQ(sys->getAdapterCount(), 2);
+    EXPECT_EQ(sys->getAdapterMonitor(0), 7);
+    DisplayMode m;
+    ASSERT_EQ(sys->getAdapterDisplayMode(0, &m), RenderResult::Ok);
+    EXPECT_EQ(m.width, 1280);
+    EXPECT_EQ(sys->getAdapterModeCount(0, PixelFormat::X8R8G8B8), 2);
+    ASSERT_EQ(sys->enumAdapterModes(0, PixelFormat::X8R8G8B8, 1, &m), RenderResult::Ok);
+    EXPECT_EQ(m.height, 1024);
+    EXPECT_NE(sys->enumAdapterModes(0, PixelFormat::X8R8G8B8, 2, &m), RenderResult::Ok);
+    DeviceCaps caps;
+    ASSERT_EQ(sys->getDeviceCaps(0, &caps), RenderResult::Ok);
+    EXPECT_EQ(caps.maxTextureWidth, 1024);
+    EXPECT_NE(sys->getDeviceCaps(1, &caps), RenderResult::Ok);
+    EXPECT_NE(sys->getAdapterDisplayMode(1, &m), RenderResult::Ok);
+    EXPECT_NE(sys->getAdapterDisplayMode(2, &m), RenderResult::Ok) << "no third adapter";
+    EXPECT_EQ(sys->checkDeviceFormat(0, PixelFormat::X8R8G8B8, UsageRenderTarget, PixelFormat::A8R8G8B8),
+              RenderResult::Ok);
+    SD::setWindowMonitor(7);
+    EXPECT_EQ(MonitorFromWindow(makeWindow(10, 10), MONITOR_DEFAULTTONEAREST), 7);
+}
+
+TEST_F(DeviceTest, TexturesFollowTheAdapterRulesAndInjectedFailures) {
+    std::shared_ptr<RenderTexture> t;
+    EXPECT_EQ(device->createTexture(300, 200, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+    EXPECT_EQ(t->width(), 300);
+    EXPECT_NE(device->createTexture(8192, 8, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+    EXPECT_FALSE(t);
+    EXPECT_NE(device->createTexture(8, 8, 1, UsageRenderTarget, PixelFormat::A8R8G8B8, Pool::Managed, &t),
+              RenderResult::Ok)
+        << "render targets live in the default pool";
+
+    SD::failNextCreates(1);
+    EXPECT_EQ(device->createTexture(8, 8, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t),
+              RenderResult::OutOfVideoMemory);
+    EXPECT_EQ(device->createTexture(8, 8, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+
+    LockedRect r;
+    SD::failNextLocks(1);
+    EXPECT_NE(t->lockRect(0, &r, nullptr, 0), RenderResult::Ok);
+    ASSERT_EQ(t->lockRect(0, &r, nullptr, 0), RenderResult::Ok);
+    EXPECT_EQ(r.pitch, 32);
+    EXPECT_NE(t->lockRect(0, &r, nullptr, 0), RenderResult::Ok) << "a locked texture cannot be locked again";
+    EXPECT_EQ(t->unlockRect(0), RenderResult::Ok);
+    EXPECT_NE(t->unlockRect(0), RenderResult::Ok);
+}
+
+TEST_F(DeviceTest, PowerOfTwoAndSquareRulesOfTheAdapter) {
+    SD::Adapter a = SD::defaultAdapter();
+    a.caps.pow2Textures = true;
+    a.caps.squareOnlyTextures = true;
+    SD::setAdapters({a});
+    auto sys = loadRenderDriver()->createFunction()(kRenderSdkVersion);
+    PresentParameters pp;
+    pp.deviceWindow = hwnd;
+    std::shared_ptr<RenderDevice> d;
+    ASSERT_EQ(sys->createDevice(0, hwnd, 0, &pp, &d), RenderResult::Ok);
+    std::shared_ptr<RenderTexture> t;
+    EXPECT_NE(d->createTexture(300, 200, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+    EXPECT_NE(d->createTexture(512, 256, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+    EXPECT_EQ(d->createTexture(512, 512, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+}
+
+TEST_F(DeviceTest, LossResetAndPresentFaults) {
+    device->clear(ClearTarget, 0xFF336699u, 1, 0);
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+    EXPECT_EQ(SD::lastPresented().width, 64);
+    EXPECT_EQ(SD::lastPresented().pixels[0], 0xFF336699u);
+
+    SD::failNextPresents(1);
+    EXPECT_NE(device->present(), RenderResult::Ok);
+    EXPECT_EQ(device->present(), RenderResult::Ok);
+
+    SD::loseDevice(false);
+    EXPECT_EQ(device->testCooperativeLevel(), RenderResult::DeviceLost);
+    EXPECT_EQ(device->present(), RenderResult::DeviceLost);
+    PresentParameters pp;
+    pp.deviceWindow = hwnd;
+    EXPECT_EQ(device->reset(&pp), RenderResult::DeviceLost) << "not resettable yet";
+    SD::setDeviceResettable(true);
+    EXPECT_EQ(device->testCooperativeLevel(), RenderResult::DeviceNotReset);
+    EXPECT_EQ(device->reset(&pp), RenderResult::InvalidCall) << "the dynamic buffers are still alive";
+    vb.reset();
+    ib.reset();
+    std::shared_ptr<RenderSurface> back;
+    device->getRenderTarget(0, &back);
+    EXPECT_EQ(device->reset(&pp), RenderResult::InvalidCall) << "the back buffer is still held";
+    back.reset();
+    SD::failNextResets(1);
+    EXPECT_EQ(device->reset(&pp), RenderResult::Failed);
+    EXPECT_EQ(device->testCooperativeLevel(), RenderResult::DeviceNotReset);
+    EXPECT_EQ(device->reset(&pp), RenderResult::Ok);
+    EXPECT_EQ(device->testCooperativeLevel(), RenderResult::Ok);
+    EXPECT_EQ(device->present(), RenderResult::Ok);
+}
+
+TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
+    device->clear(ClearTarget, 0xFF102030u, 1, 0);
+    std::shared_ptr<RenderSurface> back;
+    device->getRenderTarget(0, &back);
+    const RECT left{0, 0, 32, 48};
+    device->colorFill(back, &left, 0xFFFF0000u);
+    MoveWindow(hwnd, 0, 0, 128, 24, 0);  // the window was resized, the back buffer not yet
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+    const SD::Picture& pic = SD::lastPresented();
+    ASSERT_EQ(pic.width, 128);
+    ASSERT_EQ(pic.height, 24);
+    EXPECT_EQ(pic.pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pic.pixels[127], 0xFF102030u);
+
+    KeshTest::TempDir dir;
+    const std::string path = dir.path() + "/shot.png";
+    std::string error;
+    ASSERT_TRUE(SD::writeScreenshot(path, &error)) << error;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    EXPECT_EQ(image.width, 128u);
+    EXPECT_EQ(pixels, pic.pixels);
+    EXPECT_FALSE(SD::writeScreenshot(dir.path() + "/missing/shot.png", &error));
+}
+
+// Quads that share edges, at whole, half and odd fractional positions,
+// add 0x10 each: every pixel inside is covered exactly once.
+TEST_F(DeviceTest, SharedEdgesNeitherOverlapNorLeaveGaps) {
+    auto s = target(24, 24, 0x00000000u);
+    untextured();
+    device->setRenderState(RenderState::AlphaBlendEnable, 1);
+    device->setRenderState(RenderState::SrcBlend, BlendOne);
+    device->setRenderState(RenderState::DestBlend, BlendOne);
+    const float cuts[] = {1.0f, 2.5f, 3.0f, 7.25f, 10.5f, 11.75f, 20.0f};
+    std::vector<Quad> quads;
+    for (int i = 0; i + 1 < 7; ++i)
+        for (int j = 0; j + 1 < 7; ++j) quads.push_back({cuts[i], cuts[j], cuts[i + 1], cuts[j + 1], 0x10101010u});
+    drawQuads(quads);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            // Pixel centres sit at whole positions, shifted by the projection
+            // to the pixel's middle: the area is [1, 20) in both axes.
+            const bool inside = x >= 1 && x < 20 && y >= 1 && y < 20;
+            EXPECT_EQ(pixel(s, x, y), inside ? 0x10101010u : 0u) << x << "," << y;
+        }
+}
+
+TEST_F(DeviceTest, AddressModesRepeatMirrorAndClampTheTexture) {
+    // Four texels 0, 1, 2, 3 in the blue channel; u from -1 to 2 over 12
+    // pixels: four pixels per texture width.
+    auto t = texture(4, 1, {0xFF000000u, 0xFF000001u, 0xFF000002u, 0xFF000003u});
+    struct Case {
+        uint32_t mode;
+        std::vector<uint32_t> blue;
+    } cases[] = {
+        {AddressWrap, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}},
+        {AddressMirror, {3, 2, 1, 0, 0, 1, 2, 3, 3, 2, 1, 0}},
+        {AddressClamp, {0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        auto s = target(12, 1, 0);
+        textured(t, FilterPoint, c.mode);
+        drawQuads({{0, 0, 12, 1, 0xFFFFFFFFu, -1, 0, 2, 1}});
+        std::vector<uint32_t> blue;
+        for (uint32_t p : row(s, 0, 12)) blue.push_back(p & 255u);
+        EXPECT_EQ(blue, c.blue) << "mode " << c.mode;
+    }
+}
+
+TEST_F(DeviceTest, LinearFilteringBlendsNeighbouringTexelsAndPointPicksOne) {
+    auto t = texture(2, 1, {0xFF000000u, 0xFFFFFFFFu});
+    auto s = target(4, 1, 0);
+    textured(t, FilterLinear, AddressClamp);
+    drawQuads({{0, 0, 4, 1}});
+    // Pixel centres at u = 1/8, 3/8, 5/8, 7/8: a quarter of the way from
+    // texel to texel, clamped at the ends.
+    EXPECT_EQ(row(s, 0, 4), (std::vector<uint32_t>{0xFF000000u, 0xFF404040u, 0xFFBFBFBFu, 0xFFFFFFFFu}));
+    s = target(4, 1, 0);
+    textured(t, FilterPoint, AddressClamp);
+    drawQuads({{0, 0, 4, 1}});
+    EXPECT_EQ(row(s, 0, 4), (std::vector<uint32_t>{0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu}));
+}
+
+TEST_F(DeviceTest, ModulateMultipliesTextureAndVertexColour) {
+    auto t = texture(1, 1, {0x80FF8040u});
+    auto s = target(2, 1, 0);
+    textured(t, FilterPoint, AddressClamp);
+    drawQuads({{0, 0, 2, 1, 0xFF808080u}});
+    // Blending is off: the modulated colour is written as it is.
+    EXPECT_EQ(pixel(s, 0, 0), 0x80804020u);
+}
+
+TEST_F(DeviceTest, DrawsAreRecordedWithTheirStatesAndDroppedWhileLost) {
+    SD::setRecordDraws(true);
+    auto s = target(4, 4, 0);
+    untextured();
+    drawQuads({{0, 0, 4, 4, 0xFF00FF00u}});
+    ASSERT_EQ(SD::drawRecord().size(), 1u);
+    const SD::DrawCall& call = SD::drawRecord()[0];
+    EXPECT_TRUE(call.indexed);
+    EXPECT_EQ(call.primitiveCount, 2);
+    EXPECT_EQ(call.indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(call.vertices.size(), 6u);
+    EXPECT_EQ(call.colorOp, uint32_t(OpSelectArg1));
+    EXPECT_EQ(call.target, s.get());
+    EXPECT_EQ(pixel(s, 3, 3), 0xFF00FF00u);
+
+    device->clear(ClearTarget, 0, 1, 0);
+    SD::loseDevice();
+    drawQuads({{0, 0, 4, 4, 0xFF00FF00u}});
+    EXPECT_EQ(pixel(s, 3, 3), 0u);
+    EXPECT_EQ(SD::drawCallCount(), 2u);
+
+    ASSERT_EQ(device->beginScene(), RenderResult::Ok);
+    EXPECT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 2999, 2), RenderResult::InvalidCall)
+        << "indices past the buffer's end";
+    device->endScene();
+}
+
+TEST_F(DeviceTest, LinesLeaveOutTheirLastPixel) {
+    auto s = target(6, 1, 0);
+    untextured();
+    Vertex* v = nullptr;
+    vb->lock(0, 0, reinterpret_cast<void**>(&v), LockDiscard);
+    const float xs[] = {0, 2, 4, 6};
+    for (int i = 0; i < 4; ++i) v[i] = {xs[i], 0, 0xFF000001u * uint32_t(i + 1), 0, 0};
+    vb->unlock();
+    device->beginScene();
+    device->drawPrimitive(PrimitiveType::LineStrip, 0, 3);
+    device->endScene();
+    std::vector<uint32_t> blue;
+    for (uint32_t p : row(s, 0, 6)) blue.push_back(p & 255u);
+    // Colours run from one end to the other; each segment stops short of
+    // its end, where the next begins.
+    EXPECT_EQ(blue, (std::vector<uint32_t>{1, 2, 2, 3, 3, 4}));
+}
+
+}  // namespace
