@@ -80,6 +80,8 @@ protected:
     void bindServiceFunctions();
     // The "ResourceManager" entry: creates the manager and picks its lists.
     void applyResourceManagerSetup(const LuaVar& setup);
+    // The "SoundManager" entry: the sound and music resource kinds.
+    void registerSoundFactories();
     // The "GameWindow" entry: fits the size to the work area, creates the
     // window and binds "getUnitWidth" and "getUnitHeight".
     void applyGameWindowSetup(const LuaVar& setup);

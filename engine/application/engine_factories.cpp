@@ -8,6 +8,7 @@
 
 #include "application/engine_application.h"
 #include "foundation/object_factory.h"
+#include "resources/mask_resource.h"
 #include "scene/game_node.h"
 
 namespace Kesh {
@@ -16,8 +17,12 @@ void EngineApplication::registerFactories() {
     ObjectFactory* factory = objectFactory.get();
     if (!factory) return;
     // Shared factories:
-    //   "AnimTree" (AnimTree, given the Lua state), "Mask" (MaskResource),
-    //   "Pyro" (ParticleResource), "DialogPainter", "DialogPainterEx",
+    //   "AnimTree" (AnimTree, given the Lua state),
+    factory->registerSharedFactory(
+        "Mask", std::make_shared<ResourceFactory<MaskResource>>("MaskResource", [] { return new MaskResource(); }));
+    factory->registerSharedFactory("Pyro", std::make_shared<ResourceFactory<ParticleResource>>(
+                                               "ParticleResource", [] { return new ParticleResource(); }));
+    //   "DialogPainter", "DialogPainterEx",
     //   "Modifier", "ModifierGroup", "ModifierAlpha", "ModifierScale",
     //   "ModifierFraction", "ModifierFrame", "ModifierDelay",
     //   "ModifierObsolete", "ModifierNumberSpinner" (a ModifierFraction),

@@ -14,6 +14,7 @@
 #include "geometry/random.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
+#include "resources/sound_resource.h"
 #include "foundation/game_window.h"
 #include "scene/cheat_manager.h"
 #include "scene/frame_tasks.h"
@@ -94,9 +95,11 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         }
     } else if (name == "ResourceManager") {
         applyResourceManagerSetup(setup);
+    } else if (name == "SoundManager") {
+        registerSoundFactories();
     }
     // "AnimTree", "SceneManager", "activateScene",
-    // "HardwareCheck", "Renderer", "SoundManager" and "ParticleManager"
+    // "HardwareCheck", "Renderer" and "ParticleManager"
     // create their services here as those subsystems are built. Any other
     // name does nothing.
 }
@@ -129,6 +132,14 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     resourceManager->loadResourceList();
     // With a window and a renderer, the window recomputes its sizes here:
     // the lists may have changed the design size.
+}
+
+void EngineApplication::registerSoundFactories() {
+    if (!objectFactory) return;
+    objectFactory->registerSharedFactory("Stream", std::make_shared<ResourceFactory<StreamingAudioResource>>(
+                                                       "StreamingAudioResource", [] { return new StreamingAudioResource(); }));
+    objectFactory->registerSharedFactory(
+        "Sound", std::make_shared<ResourceFactory<SoundResource>>("SoundResource", [] { return new SoundResource(); }));
 }
 
 void EngineApplication::createTaskManager(const LuaVar& setup) {

@@ -125,6 +125,13 @@ public:
     bool areCustomCursorsEnabled() const { return customCursorsEnabled; }
     int getCurrentCursor() const { return currentCursor; }
     bool keepsUnitWidth() const { return keepUnitWidth; }
+    // The design size a resource list asks for; a list that gives a width
+    // keeps the unit width when the window changes shape.
+    void setBuiltFor(int width, int height, bool keepWidth) {
+        builtForWidth = width;
+        builtForHeight = height;
+        keepUnitWidth = keepWidth;
+    }
     MessageSender* getMessageTarget() const { return target; }
 
 protected:

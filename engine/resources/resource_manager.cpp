@@ -1,1 +1,211 @@
 #include "resources/resource_manager.h"
+
+#include <algorithm>
+
+#include "foundation/application.h"
+#include "foundation/game_window.h"
+#include "foundation/lua_state.h"
+#include "foundation/object_factory.h"
+#include "platform/win32.h"
+#include "resources/audio_content.h"
+#include "resources/image_loader.h"
+#include "resources/mask_resource.h"
+#include "resources/sound_resource.h"
+
+namespace Kesh {
+
+namespace {
+
+// Makes a folder current for its lifetime and brings the previous current
+// folder back when it ends, whatever path the load took.
+class CurrentFolderScope {
+public:
+    explicit CurrentFolderScope(const utf8string& folder) {
+        if (folder.empty()) return;
+        previous_ = Platform::GetCurrentDirectory();
+        if (folder.bytes() == previous_) return;
+        changed_ = true;
+        Platform::SetCurrentDirectory(folder.bytes());
+    }
+    ~CurrentFolderScope() {
+        if (changed_) Platform::SetCurrentDirectory(previous_);
+    }
+    CurrentFolderScope(const CurrentFolderScope&) = delete;
+    CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+
+private:
+    std::string previous_;
+    bool changed_ = false;
+};
+
+int truncatedField(const LuaVar& table, const char* key) {
+    LuaVar value = table.get(key);
+    return value.isNumber() ? static_cast<int>(value.toNumber()) : 0;
+}
+
+}  // namespace
+
+ResourceManager::~ResourceManager() {
+    sections_.clear();
+    scriptEntries_.clear();
+    if (Application::instance && Application::instance == application_) application_->removeListener(this);
+}
+
+void ResourceManager::addResourceListFile(const utf8string& file) {
+    for (int i = 0; i < listFiles_.size(); ++i) {
+        if (listFiles_[i] == file) {
+            listFiles_.erase(i);
+            break;
+        }
+    }
+    listFiles_.pushBack(file);
+}
+
+void ResourceManager::loadResourceList() {
+    LuaState* state = application_ ? application_->getLuaState().get() : nullptr;
+    if (!state || !state->getInterpreter()) return;
+    // A list may add further list files while it runs: walk a copy.
+    const KeshVector<utf8string> files(listFiles_);
+    for (int i = 0; i < files.size(); ++i) {
+        LuaTableRef global = state->getGlobal("resourceList");
+        global.setNil();
+        state->runFile(files[i], false, static_cast<float>(i) + 100.0f);
+        LuaVar list = state->getGlobal("resourceList");
+        if (!list.isTable()) continue;
+
+        const int builtForWidth = truncatedField(list, "builtForWidth");
+        const int builtForHeight = truncatedField(list, "builtForHeight");
+        if (builtForWidth > 0 || builtForHeight > 0) {
+            application_->setBuiltFor(builtForWidth, builtForHeight);
+            if (const auto& window = application_->getWindow())
+                window->setBuiltFor(builtForWidth, builtForHeight, builtForWidth > 0);
+        }
+        for (auto it = list.begin(); !it.atEnd(); ++it) {
+            if (it.value.isTable()) readEntry(it.key, it.value);
+        }
+    }
+    state->getGlobal("resourceList").setNil();
+}
+
+void ResourceManager::readEntry(const LuaVar& key, LuaVar entry) {
+    if (entry.get("ignored").isTrue()) return;
+    LuaVar classValue = entry.get("class");
+    if (!classValue.isString()) return;
+    const utf8string className = classValue.toString();
+    if (className == "ResourceFolder" || className == "ResourceFile" || className == "Video") return;
+    if (entry.get("onlyCopy").isTrue()) return;
+    if (!sku_.empty()) {
+        LuaVar skip = entry.get("skipSkus");
+        if (skip.isTable()) {
+            for (auto it = skip.begin(); !it.atEnd(); ++it) {
+                if (it.value == sku_) return;
+            }
+        }
+    }
+    if (entry.get("file").isNil()) entry["file"] = key;
+
+    if (className == "Lua") {
+        ScriptEntry script;
+        entry.getFloat("exeOrder", script.exeOrder);
+        script.entry = entry;
+        scriptEntries_.pushBack(script);
+        return;
+    }
+
+    ObjectFactory* factory = application_->getObjectFactory().get();
+    if (!factory) return;
+    auto resource = std::dynamic_pointer_cast<ResourceObject>(factory->createSharedFromTable(entry));
+    if (!resource) return;
+    utf8string sectionList;
+    if (!entry.getString("sections", sectionList) || sectionList.empty()) return;
+    KeshVector<utf8string> names;
+    sectionList.splitNonEmpty(names, "|");
+    KeshVector<utf8string> unique;
+    for (const utf8string& name : names) unique.pushUnique(name);
+    for (const utf8string& name : unique) {
+        auto& section = sections_[name];
+        if (!section) section = std::make_shared<ResourceSection>(name);
+        section->add(resource);
+    }
+}
+
+void ResourceManager::runScripts() {
+    LuaState* state = application_ ? application_->getLuaState().get() : nullptr;
+    if (!state) return;
+    std::stable_sort(scriptEntries_.begin(), scriptEntries_.end(),
+                     [](const ScriptEntry& a, const ScriptEntry& b) { return a.exeOrder < b.exeOrder; });
+    // A script may read further lists: run a copy of the entries.
+    const KeshVector<ScriptEntry> entries(scriptEntries_);
+    for (const ScriptEntry& script : entries) {
+        const utf8string file = script.entry.get("file").toString();
+        const float priority = script.entry.get("reloadable") == false ? -1.0f : script.exeOrder;
+        const bool mustExist = !(script.entry.get("mustExist") == false);
+        state->runFile(file, mustExist, priority);
+    }
+}
+
+std::shared_ptr<ResourceObject> ResourceManager::findResource(const utf8string& name) const {
+    const size_t colon = name.bytes().find(':');
+    if (colon == std::string::npos) {
+        for (const auto& [sectionName, section] : sections_) {
+            if (auto found = section->find(name)) return found;
+        }
+        return nullptr;
+    }
+    const utf8string id(name.bytes().substr(0, colon));
+    const utf8string sectionName(name.bytes().substr(colon + 1));
+    auto it = sections_.find(sectionName);
+    return it == sections_.end() ? nullptr : it->second->find(id);
+}
+
+void ResourceManager::loadResource(const std::shared_ptr<ResourceObject>& resource) {
+    if (!resource) return;
+    utf8string folder = resource->getWorkDir();
+    if (folder.empty() && application_) folder = application_->getDataFolder();
+    CurrentFolderScope scope(folder);
+    resource->load(this);
+}
+
+std::shared_ptr<ResourceObject> ResourceManager::getLoadedResource(const utf8string& name) {
+    auto resource = findResource(name);
+    if (!resource) return nullptr;
+    if (!resource->isLoaded()) loadResource(resource);
+    return resource->isLoaded() && resource->getErrorCode() == ResourceErrorNone ? resource : nullptr;
+}
+
+std::shared_ptr<Mask> ResourceManager::getMask(const utf8string& name) {
+    auto resource = std::dynamic_pointer_cast<MaskResource>(getLoadedResource(name));
+    return resource ? resource->getMask() : nullptr;
+}
+
+std::shared_ptr<ParticleLibrary> ResourceManager::getParticleLibrary(const utf8string& name) {
+    auto resource = std::dynamic_pointer_cast<ParticleResource>(getLoadedResource(name));
+    return resource ? resource->getParticleLibrary() : nullptr;
+}
+
+std::shared_ptr<Sound> ResourceManager::getSound(const utf8string& name) {
+    auto resource = std::dynamic_pointer_cast<SoundResource>(getLoadedResource(name));
+    return resource ? resource->getSound() : nullptr;
+}
+
+std::shared_ptr<StreamingAudio> ResourceManager::getStreamingAudio(const utf8string& name) {
+    auto resource = std::dynamic_pointer_cast<StreamingAudioResource>(getLoadedResource(name));
+    return resource ? resource->getStreamingAudio() : nullptr;
+}
+
+std::shared_ptr<Loader> ResourceManager::shareLoader(const std::shared_ptr<Loader>& loader) {
+    if (!loader) return loader;
+    for (int i = 0; i < loaders_.size();) {
+        if (auto live = loaders_[i].lock()) {
+            if (live->isSameAs(*loader)) return live;
+            ++i;
+        } else {
+            // Forget loaders that are gone, so the list stays short.
+            loaders_.erase(i);
+        }
+    }
+    loaders_.pushBack(loader);
+    return loader;
+}
+
+}  // namespace Kesh

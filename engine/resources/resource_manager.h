@@ -1,38 +1,90 @@
 #pragma once
-// The resource registry. So far it keeps what the application's setup gives
-// it: the edition name and the compiled resource-list files in the order
-// they were added. Reading the lists and the resource kinds come with the
-// resource subsystem.
+// The registry of every named asset of the game: images, bitmap fonts, hit
+// masks, particle libraries, sounds and music streams. It is built from
+// compiled resource lists (Lua files assigning the global "resourceList")
+// and answers lookups by "id:section". Resources are created when a list is
+// read and load on first use, in their working folder; the manager also
+// collects the lists' script entries and runs them on request.
+
+#include <memory>
+#include <unordered_map>
 
 #include "foundation/kesh_vector.h"
+#include "foundation/lua_var.h"
 #include "foundation/messages.h"
 #include "foundation/utf8string.h"
+#include "resources/resource_object.h"
 
 namespace Kesh {
 
 class Application;
+class Loader;
+class Mask;
+class ParticleLibrary;
+class Sound;
+class StreamingAudio;
 
 class ResourceManager : public iMessageListener {
 public:
+    struct ScriptEntry {
+        float exeOrder = 9999.0f;
+        LuaVar entry;
+    };
+
     explicit ResourceManager(Application* application) : application_(application) {}
-
-    void setSku(const utf8string& sku) { sku_ = sku; }
-    const utf8string& getSku() const { return sku_; }
-
-    void addResourceListFile(const utf8string& file) { listFiles_.pushBack(file); }
-    const KeshVector<utf8string>& getResourceListFiles() const { return listFiles_; }
-
-    // Reads the list files in the order added.
-    virtual void loadResourceList() {}
-    // Runs the scripts the resource lists name.
-    virtual void runScripts() {}
+    ~ResourceManager() override;
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
 
     void onMessage(const Message&) override {}
 
+    // Reads every list file in order; see the source for the entry rules.
+    virtual void loadResourceList();
+    // Runs the collected "Lua" entries by ascending "exeOrder"; a second
+    // call runs them again.
+    void runScripts();
+
+    // Moves an already listed file to the end, else appends it.
+    void addResourceListFile(const utf8string& file);
+    const KeshVector<utf8string>& getResourceListFiles() const { return listFiles_; }
+    void setSku(const utf8string& sku) { sku_ = sku; }
+    const utf8string& getSku() const { return sku_; }
+
+    // "id:section" (further colons belong to the section), or a bare id
+    // searched in every section. Does not load.
+    std::shared_ptr<ResourceObject> findResource(const utf8string& name) const;
+    // Loads the resource with its working folder (else the data folder)
+    // made current; the previous current folder comes back afterwards.
+    void loadResource(const std::shared_ptr<ResourceObject>& resource);
+    // The resource, loaded now when needed; empty unless it loaded without
+    // an error.
+    std::shared_ptr<ResourceObject> getLoadedResource(const utf8string& name);
+
+    // Typed getters: empty when the resource is missing, failed or of
+    // another kind.
+    std::shared_ptr<Mask> getMask(const utf8string& name);
+    std::shared_ptr<ParticleLibrary> getParticleLibrary(const utf8string& name);
+    std::shared_ptr<Sound> getSound(const utf8string& name);
+    std::shared_ptr<StreamingAudio> getStreamingAudio(const utf8string& name);
+
+    // The live loader already handed out for the same file, else the given
+    // one, which is remembered.
+    std::shared_ptr<Loader> shareLoader(const std::shared_ptr<Loader>& loader);
+
+    Application* getApplication() const { return application_; }
+    const std::unordered_map<utf8string, std::shared_ptr<ResourceSection>>& getSections() const { return sections_; }
+    const KeshVector<ScriptEntry>& getScriptEntries() const { return scriptEntries_; }
+
 private:
+    // One table entry of a list; false when it is skipped.
+    void readEntry(const LuaVar& key, LuaVar entry);
+
     Application* application_;
-    utf8string sku_;
+    std::unordered_map<utf8string, std::shared_ptr<ResourceSection>> sections_;
     KeshVector<utf8string> listFiles_;
+    KeshVector<std::weak_ptr<Loader>> loaders_;
+    KeshVector<ScriptEntry> scriptEntries_;
+    utf8string sku_;
 };
 
 }  // namespace Kesh

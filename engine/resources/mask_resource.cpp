@@ -1,0 +1,54 @@
+#include "resources/mask_resource.h"
+
+#include "foundation/application.h"
+#include "resources/resource_manager.h"
+
+namespace Kesh {
+
+void MaskResource::setup(const LuaVar& entry) {
+    ResourceObject::setup(entry);
+    utf8string name;
+    if (entry.getString("alphaMask", name)) {
+        file = name;
+        maskKind_ = Mask::AlphaMask;
+    }
+    if (entry.getString("bitMask", name)) {
+        file = name;
+        maskKind_ = Mask::BitMask;
+    }
+    entry.getFloat("hitMaskThreshold", hitMaskThreshold_);
+    entry.getInt("frames", frames_);
+}
+
+void MaskResource::load(ResourceManager* manager) {
+    if (!mask_) {
+        // The entry's frame count becomes the mask's, so hit tests that
+        // split the mask into frames see the real frame height.
+        mask_ = std::make_shared<Mask>(file, maskKind_, frames_ > 0 ? frames_ : 1);
+        setErrorCode(mask_->load(hitMaskThreshold_, manager ? manager->getApplication() : nullptr));
+    }
+    markLoaded();
+}
+
+void MaskResource::unload() {
+    ResourceObject::unload();
+    mask_.reset();
+}
+
+void ParticleResource::load(ResourceManager* manager) {
+    if (!library_) library_ = weakLibrary_.lock();
+    if (!library_) {
+        Application* application = manager ? manager->getApplication() : nullptr;
+        library_ = std::make_shared<ParticleLibrary>(application ? application->getParticleManager().get() : nullptr);
+        weakLibrary_ = library_;
+        if (library_->load(file) < 0) setErrorCode(ResourceErrorUnspecified);
+    }
+    markLoaded();
+}
+
+void ParticleResource::unload() {
+    ResourceObject::unload();
+    library_.reset();
+}
+
+}  // namespace Kesh

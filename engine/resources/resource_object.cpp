@@ -1,0 +1,75 @@
+#include "resources/resource_object.h"
+
+#include "files/paths.h"
+#include "foundation/lua_binding.h"
+
+namespace Kesh {
+
+ResourceObject::ResourceObject(const utf8string& path) : file(normalizeRelativePath(path)) {}
+
+void ResourceObject::setup(const LuaVar& entry) {
+    LuaVar value = entry.get("id");
+    if (value.isString()) id = value.toString();
+    value = entry.get("workDir");
+    if (value.isString()) workDir = value.toString();
+    // Only a real string: a number (say the key of an entry stored under a
+    // numeric index) is not a file name.
+    value = entry.get("file");
+    if (value.type() == LuaVar::TString) file = normalizeRelativePath(value.toString());
+}
+
+void ResourceObject::unload() {
+    loaded = false;
+    errorCode = ResourceErrorNone;
+}
+
+bool ResourceObject::isSameAs(const ResourceObject& other) const { return !file.empty() && file == other.file; }
+
+const char* ResourceObject::errorText(int code) {
+    switch (code) {
+        case ResourceErrorNone: return "None.";
+        case ResourceErrorUnspecified: return "Unspecified.";
+        case ResourceErrorOutOfMemory: return "Out of memory.";
+        case ResourceErrorPrerequisites: return "Prerequisites not fulfilled.";
+        case ResourceErrorFileNotFound: return "File not found.";
+        case ResourceErrorEmptyFileName: return "Filename is empty.";
+        case ResourceErrorInvalidFormat: return "Invalid format.";
+        case ResourceErrorSubResource: return "A sub-resource didn't load.";
+        case ResourceErrorTooBig: return "The file or the dimensions is too big.";
+        default: return "Unknown.";
+    }
+}
+
+utf8string ResourceObject::getDescription() const {
+    utf8string text = "\"" + file + "\"";
+    if (loaded) text += " Loaded.";
+    if (errorCode != ResourceErrorNone)
+        text += utf8string::format(" Error: %s [%d]", errorText(errorCode), errorCode);
+    return text;
+}
+
+void ResourceObject::registerLuaClass(LuaState* state) { Kesh::registerLuaClass(state, "ResourceObject", ""); }
+
+void ResourceObject::registerKindLuaClass(LuaState* state, const char* className) {
+    registerDerivedLuaClass<ResourceObject>(state, className, "ResourceObject");
+}
+
+void ResourceSection::add(const std::shared_ptr<ResourceObject>& resource) {
+    if (!resource) return;
+    for (auto& held : resources_) {
+        if (held && held->getId() == resource->getId()) {
+            held = resource;
+            return;
+        }
+    }
+    resources_.pushBack(resource);
+}
+
+std::shared_ptr<ResourceObject> ResourceSection::find(const utf8string& id) const {
+    for (const auto& held : resources_) {
+        if (held && held->getId() == id) return held;
+    }
+    return nullptr;
+}
+
+}  // namespace Kesh

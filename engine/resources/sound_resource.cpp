@@ -1,0 +1,122 @@
+#include "resources/sound_resource.h"
+
+#include "files/archive.h"
+#include "files/paths.h"
+#include "foundation/application.h"
+#include "resources/resource_manager.h"
+
+namespace Kesh {
+
+namespace {
+
+bool exists(Application* application, const utf8string& path) {
+    ArchiveManager* fileSystem = application ? application->getFileSystem().get() : nullptr;
+    return fileSystem ? fileSystem->fileExists(path) : isRegularFile(path);
+}
+
+}  // namespace
+
+utf8string replaceExtension(const utf8string& path, const char* from, const char* to) {
+    const std::string& bytes = path.bytes();
+    const size_t slash = bytes.find_last_of("/\\");
+    const size_t dot = bytes.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+    if (bytes.compare(dot + 1, std::string::npos, from) != 0) return path;
+    return utf8string(bytes.substr(0, dot + 1) + to);
+}
+
+void SoundResource::setup(const LuaVar& entry) {
+    ResourceObject::setup(entry);
+    entry.getFloat("volume", volume_);
+    entry.getFloat("panning", panning_);
+    entry.getFloat("pitch", pitch_);
+    file = replaceExtension(replaceExtension(file, "ogg", "mp3"), "m4a", "mp3");
+}
+
+void SoundResource::load(ResourceManager* manager) {
+    if (!sound_) sound_ = weakSound_.lock();
+    if (sound_) {
+        markLoaded();
+        return;
+    }
+    Application* application = manager ? manager->getApplication() : nullptr;
+    sound_ = std::make_shared<Sound>(application, volume_, panning_, pitch_);
+    weakSound_ = sound_;
+    loadSoundFile(application);
+}
+
+void SoundResource::loadSoundFile(Application* application) {
+    if (!exists(application, file)) {
+        file = replaceExtension(replaceExtension(file, "m4a", "mp3"), "ogg", "mp3");
+        if (!exists(application, file)) {
+            file = replaceExtension(file, "mp3", "m4a");
+            if (!exists(application, file)) {
+                file = replaceExtension(file, "m4a", "ogg");
+                if (!exists(application, file)) {
+                    // Not loaded: the next request searches again.
+                    sound_.reset();
+                    setErrorCode(ResourceErrorFileNotFound);
+                    return;
+                }
+            }
+        }
+    }
+    if (!sound_->load(file)) setErrorCode(ResourceErrorUnspecified);
+    markLoaded();
+}
+
+void SoundResource::unload() {
+    ResourceObject::unload();
+    sound_.reset();
+}
+
+void StreamingAudioResource::setup(const LuaVar& entry) {
+    ResourceObject::setup(entry);
+    entry.getFloat("volume", volume_);
+    entry.getFloat("panning", panning_);
+}
+
+void StreamingAudioResource::load(ResourceManager* manager) {
+    if (!stream_) stream_ = weakStream_.lock();
+    if (stream_) {
+        markLoaded();
+        return;
+    }
+    stream_ = std::make_shared<StreamingAudio>();
+    weakStream_ = stream_;
+    Application* application = manager ? manager->getApplication() : nullptr;
+    if (!application) {
+        stream_.reset();
+        setErrorCode(ResourceErrorFileNotFound);
+        return;
+    }
+    openStreamFile(application);
+}
+
+void StreamingAudioResource::openStreamFile(Application* application) {
+    file = replaceExtension(replaceExtension(file, "m4a", "ogg"), "mp3", "ogg");
+    if (!exists(application, file)) {
+        file = replaceExtension(replaceExtension(file, "ogg", "m4a"), "mp3", "m4a");
+        if (!exists(application, file)) {
+            // Not loaded: the next request searches again.
+            stream_.reset();
+            setErrorCode(ResourceErrorFileNotFound);
+            return;
+        }
+    }
+    if (auto opened = openFile(application->getFileSystem().get(), file)) {
+        stream_->setFile(opened);
+        stream_->setVolume(volume_);
+        stream_->setPanning(panning_);
+    } else {
+        setErrorCode(ResourceErrorFileNotFound);
+    }
+    markLoaded();
+}
+
+void StreamingAudioResource::unload() {
+    ResourceObject::unload();
+    stream_.reset();
+}
+
+}  // namespace Kesh

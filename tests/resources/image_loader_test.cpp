@@ -1,0 +1,210 @@
+// PNG decoding: every layout converted to ARGB words, damaged and absurd
+// files refused without a crash, and the 8-bit form used by masks.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <zlib.h>
+
+#include "png_fixtures.h"
+#include "resources/image_loader.h"
+#include "support/test_support.h"
+
+using Kesh::ImageLoader;
+using ResourceTest::makePng;
+using ResourceTest::PngSpec;
+
+namespace {
+
+std::vector<uint32_t> decodeAll(const std::string& path, int& width, int& height) {
+    ImageLoader loader(nullptr, Kesh::utf8string(path));
+    width = height = -1;
+    if (!loader.getSize(width, height) || !loader.readHeader()) return {};
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xDEADBEEFu);
+    if (!loader.decodeArgb(reinterpret_cast<uint8_t*>(pixels.data()), width * 4, width, height)) return {};
+    return pixels;
+}
+
+PngSpec oneRow(int colorType, int bitDepth, std::vector<uint8_t> row, int width) {
+    PngSpec spec;
+    spec.colorType = colorType;
+    spec.bitDepth = bitDepth;
+    spec.width = width;
+    spec.rows = {std::move(row)};
+    return spec;
+}
+
+// Writes the chunk's CRC after its type and data have been changed.
+void fixChunkCrc(std::string& png, size_t chunkStart) {
+    uint32_t length = (uint8_t(png[chunkStart]) << 24) | (uint8_t(png[chunkStart + 1]) << 16) |
+                      (uint8_t(png[chunkStart + 2]) << 8) | uint8_t(png[chunkStart + 3]);
+    const auto* p = reinterpret_cast<const Bytef*>(png.data() + chunkStart + 4);
+    uint32_t crc = crc32(0, p, 4 + length);
+    for (int i = 0; i < 4; ++i) png[chunkStart + 8 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
+}
+
+}  // namespace
+
+TEST(ImageLoader, ConvertsEveryLayoutToArgb) {
+    struct Case {
+        const char* name;
+        PngSpec spec;
+        std::vector<uint32_t> expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"rgba8", oneRow(PNG_COLOR_TYPE_RGB_ALPHA, 8, {10, 20, 30, 40}, 1), {0x280A141Eu}});
+    cases.push_back({"rgb8", oneRow(PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}, 1), {0xFF010203u}});
+    cases.push_back({"grey8", oneRow(PNG_COLOR_TYPE_GRAY, 8, {128}, 1), {0xFF808080u}});
+    cases.push_back({"grey-alpha8", oneRow(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {90, 33}, 1), {0x215A5A5Au}});
+    cases.push_back({"rgba16", oneRow(PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}, 1),
+                     {0xDE12569Au}});
+    cases.push_back({"grey16", oneRow(PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}, 1), {0xFFABABABu}});
+    cases.push_back({"grey1", oneRow(PNG_COLOR_TYPE_GRAY, 1, {0xA0}, 3), {0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu}});
+    {
+        PngSpec spec = oneRow(PNG_COLOR_TYPE_PALETTE, 8, {0, 1}, 2);
+        spec.palette = {{200, 100, 50}, {1, 2, 3}};
+        cases.push_back({"palette8", spec, {0xFFC86432u, 0xFF010203u}});
+        spec.paletteAlpha = {7};
+        cases.push_back({"palette8-trns", spec, {0x07C86432u, 0xFF010203u}});
+    }
+    {
+        PngSpec spec = oneRow(PNG_COLOR_TYPE_PALETTE, 4, {0x10, 0x20}, 3);
+        spec.palette = {{0, 0, 0}, {9, 8, 7}, {60, 50, 40}};
+        cases.push_back({"palette4", spec, {0xFF090807u, 0xFF000000u, 0xFF3C3228u}});
+    }
+    {
+        PngSpec spec = oneRow(PNG_COLOR_TYPE_GRAY, 2, {0x1B}, 4);  // 0, 1, 2, 3
+        spec.transparentGrey = 1;
+        cases.push_back({"grey2-trns", spec, {0xFF000000u, 0x00555555u, 0xFFAAAAAAu, 0xFFFFFFFFu}});
+    }
+    KeshTest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = makePng(c.spec);
+        ASSERT_FALSE(png.empty());
+        int w = 0, h = 0;
+        EXPECT_EQ(decodeAll(dir.write(std::string(c.name) + ".png", png), w, h), c.expected);
+    }
+}
+
+TEST(ImageLoader, InterlacedImageDecodesLikeThePlainOne) {
+    std::vector<uint32_t> argb(11 * 9);
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    PngSpec spec;
+    spec.width = 11;
+    spec.height = 9;
+    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    for (int y = 0; y < 9; ++y) {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < 11; ++x) {
+            const uint32_t p = argb[y * 11 + x];
+            row.insert(row.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+        }
+        spec.rows.push_back(row);
+    }
+    spec.interlaced = true;
+    KeshTest::TempDir dir;
+    int w = 0, h = 0;
+    EXPECT_EQ(decodeAll(dir.write("i.png", makePng(spec)), w, h), argb);
+    EXPECT_EQ(w, 11);
+    EXPECT_EQ(h, 9);
+}
+
+TEST(ImageLoader, WritesRowsAtThePitchAndEightBitForm) {
+    KeshTest::TempDir dir;
+    const std::string path = dir.write("a.png", ResourceTest::makeRgbaPng(2, 2, {0x01020304u, 0x05060708u,
+                                                                                0x090A0B0Cu, 0x0D0E0F10u}));
+    ImageLoader loader(nullptr, Kesh::utf8string(path));
+    int w = -1, h = -1;
+    ASSERT_TRUE(loader.getSize(w, h));
+    // Three words a row: the third stays as it was.
+    std::vector<uint32_t> target(6, 0x11111111u);
+    ASSERT_TRUE(loader.decodeArgb(reinterpret_cast<uint8_t*>(target.data()), 12, w, h));
+    EXPECT_EQ(target, (std::vector<uint32_t>{0x01020304u, 0x05060708u, 0x11111111u, 0x090A0B0Cu, 0x0D0E0F10u,
+                                             0x11111111u}));
+    // The red channel, rows without gaps; a second decode reuses the pixels.
+    uint8_t bytes[4] = {};
+    ASSERT_TRUE(loader.decodeInto8(bytes, w, h));
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), (std::vector<uint8_t>{0x02, 0x06, 0x0A, 0x0E}));
+}
+
+TEST(ImageLoader, DamagedFilesAreFailuresNotCrashes) {
+    KeshTest::TempDir dir;
+    const std::string good = ResourceTest::makeRgbaPng(4, 4, std::vector<uint32_t>(16, 0xFF00FF00u));
+    std::string badCrc = good;
+    badCrc[20] ^= 0x40;  // inside IHDR
+    std::string truncated = good.substr(0, good.size() - 30);
+    std::string garbledData = good;
+    for (size_t i = 41; i < good.size() - 16; ++i) garbledData[i] = static_cast<char>(i * 7);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"not a png", "GIF89a-------------", false},
+        {"signature only, 3 bytes", good.substr(0, 3), false},
+        {"signature only", good.substr(0, 8), false},
+        {"header crc", badCrc, false},
+        {"pixels cut off", truncated, true},
+        {"garbled pixels", garbledData, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageLoader loader(nullptr, Kesh::utf8string(dir.write("bad.png", c.bytes)));
+        int w = -1, h = -1;
+        EXPECT_EQ(loader.getSize(w, h), c.opens);
+        if (!c.opens) continue;
+        std::vector<uint32_t> pixels(16);
+        EXPECT_FALSE(loader.decodeArgb(reinterpret_cast<uint8_t*>(pixels.data()), 16, 4, 4));
+        // A second attempt answers the same, without reading again.
+        EXPECT_FALSE(loader.decodeArgb(reinterpret_cast<uint8_t*>(pixels.data()), 16, 4, 4));
+    }
+    ImageLoader missing(nullptr, Kesh::utf8string(dir.path() + "/missing.png"));
+    EXPECT_FALSE(missing.open());
+}
+
+TEST(ImageLoader, AbsurdSizesAreRefusedBeforeDecoding) {
+    KeshTest::TempDir dir;
+    std::string png = ResourceTest::makeRgbaPng(1, 1, {0xFFFFFFFFu});
+    // IHDR starts at byte 8; width at 16, height at 20.
+    auto setSize = [&](uint32_t width, uint32_t height) {
+        std::string copy = png;
+        for (int i = 0; i < 4; ++i) {
+            copy[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+            copy[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+        }
+        fixChunkCrc(copy, 8);
+        return copy;
+    };
+    {
+        // 16384 x 16384 x 4 bytes is 1 GiB.
+        ImageLoader loader(nullptr, Kesh::utf8string(dir.write("huge.png", setSize(16384, 16384))));
+        int w = -1, h = -1;
+        EXPECT_FALSE(loader.getSize(w, h));
+        EXPECT_TRUE(loader.isTooBig());
+    }
+    {
+        // Within the byte limit, beyond the size the caller allows.
+        ImageLoader loader(nullptr, Kesh::utf8string(dir.write("wide.png", setSize(4096, 2))));
+        loader.setMaxSize(2048, 2048);
+        EXPECT_FALSE(loader.open());
+        EXPECT_TRUE(loader.isTooBig());
+    }
+    {
+        // Accepted by size, but the pixels are not there: a plain failure.
+        ImageLoader loader(nullptr, Kesh::utf8string(dir.write("big.png", setSize(4096, 4096))));
+        int w = -1, h = -1;
+        EXPECT_TRUE(loader.getSize(w, h));
+        EXPECT_EQ(w, 4096);
+        std::vector<uint8_t> row(4096 * 4);
+        EXPECT_FALSE(loader.decodeInto8(row.data(), 1, 1));
+    }
+}
+
+TEST(ImageLoader, SameFileMeansSameLoader) {
+    ImageLoader a(nullptr, "img/a.png"), b(nullptr, "img/a.png"), c(nullptr, "img/A.png");
+    EXPECT_TRUE(a.isSameAs(b));
+    EXPECT_FALSE(a.isSameAs(c));
+}

@@ -1,0 +1,83 @@
+#pragma once
+// PNG files of every layout, written with libpng into memory, for the
+// loader's tests. Rows are given in the file's own format (packed bits
+// below 8 bits, big-endian samples at 16 bits).
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ResourceTest {
+
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int bitDepth = 8;
+    int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    bool interlaced = false;
+    std::vector<std::vector<uint8_t>> rows;
+    std::vector<png_color> palette;
+    std::vector<uint8_t> paletteAlpha;  // tRNS for palettes
+    int transparentGrey = -1;           // tRNS for grey
+};
+
+namespace detail {
+inline void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+inline void noFlush(png_structp) {}
+inline bool writeAll(png_structp png, png_infop info, const PngSpec& spec, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty())
+        png_set_PLTE(png, info, const_cast<png_colorp>(spec.palette.data()), static_cast<int>(spec.palette.size()));
+    if (!spec.paletteAlpha.empty())
+        png_set_tRNS(png, info, const_cast<png_bytep>(spec.paletteAlpha.data()),
+                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    if (spec.transparentGrey >= 0) {
+        png_color_16 grey{};
+        grey.gray = static_cast<png_uint_16>(spec.transparentGrey);
+        png_set_tRNS(png, info, nullptr, 0, &grey);
+    }
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+}  // namespace detail
+
+inline std::string makePng(const PngSpec& spec) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, detail::appendBytes, detail::noFlush);
+    std::vector<png_bytep> rows;
+    for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+    const bool ok = detail::writeAll(png, info, spec, rows.data());
+    png_destroy_write_struct(&png, &info);
+    return ok ? out : std::string();
+}
+
+// An RGBA image from 32-bit words (alpha in the top byte).
+inline std::string makeRgbaPng(int width, int height, const std::vector<uint32_t>& argb) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    for (int y = 0; y < height; ++y) {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = argb[static_cast<size_t>(y) * width + x];
+            row.insert(row.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+        }
+        spec.rows.push_back(row);
+    }
+    return makePng(spec);
+}
+
+}  // namespace ResourceTest

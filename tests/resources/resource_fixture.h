@@ -1,0 +1,93 @@
+#pragma once
+// An application with just what the resource manager needs: a Lua state
+// with the engine's boot script, the object factory with the resource
+// kinds, and a file system over a scratch data folder.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "files/archive.h"
+#include "foundation/application.h"
+#include "foundation/file_stream.h"
+#include "foundation/lua_state.h"
+#include "foundation/object_factory.h"
+#include "platform/win32.h"
+#include "resources/mask_resource.h"
+#include "resources/resource_manager.h"
+#include "resources/sound_resource.h"
+#include "support/test_support.h"
+
+namespace ResourceTest {
+
+class ResourceApp : public Kesh::Application {
+public:
+    explicit ResourceApp(const std::string& dataDir) {
+        setInstance(this);
+        dataFolder = Kesh::utf8string(dataDir);
+        fileSystem = std::make_shared<Kesh::ArchiveManager>();
+        fileSystem->mount("work", dataFolder);
+        Kesh::ArchiveManager* fs = fileSystem.get();
+        Kesh::setFileOpener([fs](const Kesh::utf8string& path) { return Kesh::openFile(fs, path); });
+        luaState = std::make_shared<Kesh::LuaState>(this);
+        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
+        using Kesh::ResourceFactory;
+        objectFactory->registerSharedFactory("Mask", std::make_shared<ResourceFactory<Kesh::MaskResource>>(
+                                                         "MaskResource", [] { return new Kesh::MaskResource(); }));
+        objectFactory->registerSharedFactory(
+            "Pyro", std::make_shared<ResourceFactory<Kesh::ParticleResource>>(
+                        "ParticleResource", [] { return new Kesh::ParticleResource(); }));
+        objectFactory->registerSharedFactory("Sound", std::make_shared<ResourceFactory<Kesh::SoundResource>>(
+                                                          "SoundResource", [] { return new Kesh::SoundResource(); }));
+        objectFactory->registerSharedFactory(
+            "Stream", std::make_shared<ResourceFactory<Kesh::StreamingAudioResource>>(
+                          "StreamingAudioResource", [] { return new Kesh::StreamingAudioResource(); }));
+        resourceManager = std::make_shared<Kesh::ResourceManager>(this);
+    }
+    ~ResourceApp() override {
+        resourceManager.reset();
+        objectFactory.reset();
+        if (luaState) luaState->close();
+        luaState.reset();
+        Kesh::setFileOpener(nullptr);
+    }
+
+    Kesh::utf8string getSavedDataDir() override { return dataFolder; }
+    void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
+
+    Kesh::ResourceManager& manager() { return *resourceManager; }
+    Kesh::LuaState& lua() { return *luaState; }
+    void setWindow(std::shared_ptr<Kesh::GameWindow> w) { window = std::move(w); }
+};
+
+// A scratch data folder made current for the test, and the application.
+class ResourceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedCwd_ = Kesh::Platform::GetCurrentDirectory();
+        Kesh::Platform::SetCurrentDirectory(dir_.path());
+        app_ = std::make_unique<ResourceApp>(dir_.path());
+    }
+    void TearDown() override {
+        app_.reset();
+        Kesh::Platform::SetCurrentDirectory(savedCwd_);
+    }
+
+    // Writes a list file and has the manager read it (with any listed
+    // before it).
+    void loadList(const std::string& name, const std::string& body) {
+        dir_.write(name, body);
+        app_->manager().addResourceListFile(Kesh::utf8string(name));
+        app_->manager().loadResourceList();
+    }
+    std::string write(const std::string& name, const std::string& content) { return dir_.write(name, content); }
+    Kesh::ResourceManager& manager() { return app_->manager(); }
+
+    KeshTest::TempDir dir_;
+    std::string savedCwd_;
+    std::unique_ptr<ResourceApp> app_;
+};
+
+}  // namespace ResourceTest
