@@ -14,9 +14,9 @@
 #include <lua.hpp>
 
 #include "application/engine_application.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_object.h"
-#include "foundation/lua_state.h"
+#include "script/lua_binding.h"
+#include "script/lua_object.h"
+#include "script/lua_state.h"
 
 using namespace Kesh;
 

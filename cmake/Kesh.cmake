@@ -2,7 +2,7 @@
 
 # kesh_library(<name> SOURCES ... DEPS ...)
 # A static library whose public include root is engine/ (and game/), so that
-# headers are included as "foundation/utf8string.h", "files/archive.h", ...
+# headers are included as "core/utf8string.h", "files/archive.h", ...
 function(kesh_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generate engine/foundation/casefold_table.inc, the lower-case table that
+"""Generate engine/core/casefold_table.inc, the lower-case table that
 utf8string::foldCase reads.
 
 The table holds the Unicode 5.0 lower-case mappings of the upper-case and
@@ -112,7 +112,7 @@ def main():
     parser.add_argument("--ucd", default="/usr/share/unicode",
                         help="folder of UnicodeData.txt, DerivedAge.txt, SpecialCasing.txt")
     parser.add_argument("-o", "--output",
-                        default=os.path.join(here, "..", "engine", "foundation", "casefold_table.inc"))
+                        default=os.path.join(here, "..", "engine", "core", "casefold_table.inc"))
     args = parser.parse_args()
 
     rows = build_rows(args.ucd)

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "foundation/application.h"
-#include "foundation/cursor.h"
-#include "foundation/object_model.h"
+#include "script/application.h"
+#include "window/cursor.h"
+#include "core/object_model.h"
 #include "platform/win32.h"
 
 namespace Kesh {

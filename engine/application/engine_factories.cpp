@@ -7,7 +7,7 @@
 // Image, Font; "SoundManager": Stream, Sound).
 
 #include "application/engine_application.h"
-#include "foundation/object_factory.h"
+#include "script/object_factory.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 

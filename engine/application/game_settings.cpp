@@ -1,8 +1,8 @@
 #include "application/game_settings.h"
 
-#include "foundation/application.h"
-#include "foundation/input_messages.h"
-#include "foundation/lua_state.h"
+#include "script/application.h"
+#include "window/input_messages.h"
+#include "script/lua_state.h"
 
 namespace Kesh {
 

@@ -4,8 +4,8 @@
 // "settings"); the file's content is the engine table's field "registry"
 // ("Kesh.registry"), which also keeps keys written by others (the device id).
 
-#include "foundation/lua_var.h"
-#include "foundation/messages.h"
+#include "script/lua_var.h"
+#include "core/messages.h"
 
 namespace Kesh {
 

@@ -7,9 +7,9 @@
 #include "files/data_manager.h"
 #include "files/paths.h"
 #include "files/url.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
-#include "foundation/platform_utils.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "window/platform_utils.h"
 
 namespace Kesh {
 

@@ -10,10 +10,10 @@
 
 #include "application/game_settings.h"
 #include "files/paths.h"
-#include "foundation/application.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
-#include "foundation/object_factory.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
 
 namespace Kesh {
 

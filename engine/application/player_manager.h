@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 
-#include "foundation/kesh_vector.h"
-#include "foundation/lua_object.h"
-#include "foundation/object_factory.h"
-#include "foundation/observed_file.h"
+#include "core/kesh_vector.h"
+#include "script/lua_object.h"
+#include "script/object_factory.h"
+#include "core/observed_file.h"
 #include "scene/task.h"
 
 namespace Kesh {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "application/engine_application.h"
-#include "foundation/game_window.h"
+#include "window/game_window.h"
 #include "platform/win32.h"
 
 namespace Kesh {

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "application/engine_application.h"
-#include "foundation/game_window.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
-#include "foundation/platform_utils.h"
+#include "window/game_window.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "window/platform_utils.h"
 #include "platform/win32.h"
 
 namespace Kesh {

@@ -11,8 +11,8 @@
 
 #include "files/karc_format.h"
 #include "files/paths.h"
-#include "foundation/platform_utils.h"
-#include "foundation/scramble.h"
+#include "window/platform_utils.h"
+#include "core/scramble.h"
 
 namespace Kesh {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/file_stream.h"
-#include "foundation/kesh_vector.h"
-#include "foundation/utf8string.h"
+#include "core/file_stream.h"
+#include "core/kesh_vector.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

@@ -1,7 +1,7 @@
 #include "files/data_manager.h"
 
-#include "foundation/lua_state.h"
-#include "foundation/platform_utils.h"
+#include "script/lua_state.h"
+#include "core/debug_output.h"
 
 namespace Kesh {
 

@@ -3,10 +3,10 @@
 // ("texts") and the named descriptions of nodes ("blueprints"), dialogs
 // ("dialogs") and scenes ("scenes"), created through the class registry.
 
-#include "foundation/lua_var.h"
-#include "foundation/object_factory.h"
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "script/lua_var.h"
+#include "script/object_factory.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

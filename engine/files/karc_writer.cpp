@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "foundation/scramble.h"
+#include "core/scramble.h"
 
 namespace Kesh::Karc {
 

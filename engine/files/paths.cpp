@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/platform_utils.h"
+#include "window/platform_utils.h"
 
 namespace Kesh {
 

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "foundation/utf8string.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "foundation/utf8string.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

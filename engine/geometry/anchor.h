@@ -1,7 +1,7 @@
 #pragma once
 // Kesh::AnchorPoint: where a node's anchor or pivot sits within its size,
 // either one of nine named places or a custom point. The Lua side (reading
-// and writing setup tables) is in foundation/lua_geometry.h.
+// and writing setup tables) is in script/lua_geometry.h.
 
 #include "geometry/point.h"
 

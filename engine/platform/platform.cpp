@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/backend.h"
 #include "platform/win32.h"
 #include "platform/software_device.h"
 #include "platform/window_internal.h"
@@ -106,9 +107,8 @@ bool initialize(const CommandLine& options, std::string* error) {
     s.closeRequested = false;
     if (options.fixedStepMs > 0) setVirtualClock(true, 0);
     (void)clockOrigin();
-    detail::clearInputScript();
-    if (!options.inputFile.empty()) return loadInputScript(options.inputFile, error);
-    return true;
+    selectBackend(options);
+    return currentBackend().start(options, error);
 }
 
 void shutdown() {
@@ -120,7 +120,7 @@ void shutdown() {
     }
     state().queue.clear();
     state().threadHandler = nullptr;
-    detail::clearInputScript();
+    currentBackend().stop();
     detail::resetWindows();
 }
 
@@ -131,7 +131,7 @@ void onFrameEnd() {
     State& s = state();
     ++s.frames;
     if (s.virtualClock && s.options.fixedStepMs > 0) s.virtualNow += static_cast<uint64_t>(s.options.fixedStepMs);
-    detail::runInputScript(s.frames);
+    currentBackend().pollInput(s.frames);
     if (s.options.frames >= 0 && !s.closeRequested && s.frames >= static_cast<uint64_t>(s.options.frames)) {
         // As if the player closed the window: the close goes to the window
         // when there is one, otherwise to the thread's message handler.
@@ -158,7 +158,7 @@ void setDebugOutputToStderr(bool enabled) { state().debugToStderr = enabled; }
 void resetForTests() {
     clearShellOpenRecord();
     SoftwareDevice::resetForTests();
-    detail::clearInputScript();
+    currentBackend().stop();
     detail::resetWindows();
     State& s = state();
     s.queue.clear();

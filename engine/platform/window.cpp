@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "platform/window_internal.h"
@@ -571,6 +572,25 @@ void ensureTaskbar() {
     s.taskbar = makeTaskbar(RECT{0, 1040, 1920, 1080});
 }
 
+// A backend with a system clipboard is the clipboard's source of truth: its
+// text replaces the platform's own text entry whenever a program reads.
+void syncClipboardFromSystem() {
+    std::u16string text;
+    if (!currentBackend().readSystemClipboard(&text)) return;
+    Windows& s = ws();
+    auto* m = new GlobalMemory;
+    m->bytes.resize(2 * text.size() + 2, 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        m->bytes[2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
+        m->bytes[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+    }
+    m->ownedByClipboard = true;
+    s.memory.insert(m);
+    auto it = s.clipboard.find(CF_UNICODETEXT);
+    if (it != s.clipboard.end()) freeMemory(it->second);
+    s.clipboard[CF_UNICODETEXT] = m;
+}
+
 }  // namespace
 
 // --------------------------------------------------------------- internals
@@ -639,6 +659,9 @@ BOOL translateKeyMessage(const MSG& msg) {
     PostMessage(msg.hwnd, msg.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), msg.lParam);
     return 1;
 }
+
+int screenWidth() { return ws().screenWidth; }
+int screenHeight() { return ws().screenHeight; }
 
 void resetWindows() {
     Windows& s = ws();
@@ -1175,12 +1198,17 @@ HCURSOR LoadCursor(void*, uintptr_t id) {
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = ws().cursorShape;
     ws().cursorShape = cursor;
+    if (old != cursor) currentBackend().showCursor(currentCursorId(), ws().cursorCount >= 0);
     return old;
 }
 
 HCURSOR GetCursor() { return ws().cursorShape; }
 
-int ShowCursor(BOOL show) { return show ? ++ws().cursorCount : --ws().cursorCount; }
+int ShowCursor(BOOL show) {
+    const int count = show ? ++ws().cursorCount : --ws().cursorCount;
+    currentBackend().showCursor(currentCursorId(), count >= 0);
+    return count;
+}
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) return 0;
@@ -1259,11 +1287,15 @@ BOOL EmptyClipboard() {
     return 1;
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) { return ws().clipboard.count(format) ? 1 : 0; }
+BOOL IsClipboardFormatAvailable(UINT format) {
+    syncClipboardFromSystem();
+    return ws().clipboard.count(format) ? 1 : 0;
+}
 
 HGLOBAL GetClipboardData(UINT format) {
     Windows& s = ws();
     if (!s.clipboardOpen) return nullptr;
+    syncClipboardFromSystem();
     auto it = s.clipboard.find(format);
     return it == s.clipboard.end() ? nullptr : it->second;
 }
@@ -1275,6 +1307,16 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL memory) {
     if (it != s.clipboard.end() && it->second != memory) freeMemory(it->second);
     memory->ownedByClipboard = true;
     s.clipboard[format] = memory;
+    if (format == CF_UNICODETEXT) {
+        // The system clipboard gets the text up to its first zero unit.
+        std::u16string text;
+        for (size_t i = 0; i + 1 < memory->bytes.size(); i += 2) {
+            const auto unit = static_cast<char16_t>(memory->bytes[i] | (memory->bytes[i + 1] << 8));
+            if (unit == 0) break;
+            text.push_back(unit);
+        }
+        currentBackend().writeSystemClipboard(text);
+    }
     return memory;
 }
 

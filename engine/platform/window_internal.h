@@ -53,14 +53,12 @@ LRESULT dispatchToWindow(const MSG& msg);
 BOOL postToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL translateKeyMessage(const MSG& msg);
 void resetWindows();
+// The desktop's size in pixels (setScreenSize).
+int screenWidth();
+int screenHeight();
 
 // --- the message queue (platform.cpp) ---
 void dropQueuedMessages(HWND hwnd);
-
-// --- input files (input_script.cpp) ---
-// Queues the events of every frame up to completedFrames not queued yet.
-void runInputScript(uint64_t completedFrames);
-void clearInputScript();
 
 // --- single instance (instance.cpp) ---
 // The folder for lock files and sockets: "kesh" in the user's runtime

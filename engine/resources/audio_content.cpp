@@ -1,7 +1,7 @@
 #include "resources/audio_content.h"
 
 #include "files/archive.h"
-#include "foundation/application.h"
+#include "script/application.h"
 
 namespace Kesh {
 

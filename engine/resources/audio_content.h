@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/file_stream.h"
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/file_stream.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "files/archive.h"
-#include "foundation/application.h"
-#include "foundation/platform_utils.h"
+#include "script/application.h"
+#include "window/platform_utils.h"
 
 namespace Kesh {
 

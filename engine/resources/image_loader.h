@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/file_stream.h"
-#include "foundation/utf8string.h"
+#include "core/file_stream.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

@@ -1,6 +1,6 @@
 #include "resources/mask_resource.h"
 
-#include "foundation/application.h"
+#include "script/application.h"
 #include "resources/resource_manager.h"
 
 namespace Kesh {

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

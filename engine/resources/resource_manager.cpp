@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/application.h"
-#include "foundation/game_window.h"
-#include "foundation/lua_state.h"
-#include "foundation/object_factory.h"
+#include "script/application.h"
+#include "window/game_window.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
 #include "platform/win32.h"
 #include "resources/audio_content.h"
 #include "resources/image_loader.h"

@@ -9,11 +9,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "foundation/kesh_vector.h"
-#include "foundation/lua_var.h"
-#include "foundation/messages.h"
-#include "foundation/utf8string.h"
+#include "core/kesh_vector.h"
+#include "core/messages.h"
+#include "core/utf8string.h"
 #include "resources/resource_object.h"
+#include "script/lua_var.h"
 
 namespace Kesh {
 

@@ -1,7 +1,7 @@
 #include "resources/resource_object.h"
 
 #include "files/paths.h"
-#include "foundation/lua_binding.h"
+#include "script/lua_binding.h"
 
 namespace Kesh {
 

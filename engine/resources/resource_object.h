@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/kesh_vector.h"
-#include "foundation/lua_var.h"
-#include "foundation/object_factory.h"
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/kesh_vector.h"
+#include "script/lua_var.h"
+#include "script/object_factory.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

@@ -2,7 +2,7 @@
 
 #include "files/archive.h"
 #include "files/paths.h"
-#include "foundation/application.h"
+#include "script/application.h"
 #include "resources/resource_manager.h"
 
 namespace Kesh {

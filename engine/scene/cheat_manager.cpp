@@ -2,11 +2,12 @@
 
 #include <lua.hpp>
 
-#include "foundation/input_messages.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
-#include "foundation/lua_var.h"
-#include "foundation/platform_utils.h"
+#include "window/input_messages.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "script/lua_var.h"
+#include "core/debug_output.h"
+#include "window/platform_utils.h"
 #include "scene/input_handler.h"
 
 namespace Kesh {

@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/kesh_vector.h"
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "core/kesh_vector.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 #include "scene/game_node.h"
 #include "scene/input_listener.h"
 

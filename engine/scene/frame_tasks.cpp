@@ -1,6 +1,6 @@
 #include "scene/frame_tasks.h"
 
-#include "foundation/application.h"
+#include "script/application.h"
 
 namespace Kesh {
 

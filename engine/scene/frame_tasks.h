@@ -1,7 +1,7 @@
 #pragma once
 // The frame tasks that carry the scene graph through a frame.
 
-#include "foundation/messages.h"
+#include "core/messages.h"
 #include "scene/task.h"
 
 namespace Kesh {

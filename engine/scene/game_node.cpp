@@ -1,7 +1,7 @@
 #include "scene/game_node.h"
 
-#include "foundation/lua_binding.h"
-#include "foundation/lua_state.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
 
 namespace Kesh {
 

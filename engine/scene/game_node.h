@@ -11,9 +11,9 @@
 
 #include <functional>
 
-#include "foundation/lua_object.h"
-#include "foundation/object_model.h"
-#include "foundation/utf8string.h"
+#include "script/lua_object.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/game_window.h"
-#include "foundation/platform_utils.h"
+#include "window/game_window.h"
+#include "window/platform_utils.h"
 #include "scene/input_listener.h"
 
 namespace Kesh {

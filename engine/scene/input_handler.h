@@ -8,10 +8,10 @@
 #include <deque>
 #include <memory>
 
-#include "foundation/input_messages.h"
-#include "foundation/kesh_vector.h"
-#include "foundation/messages.h"
-#include "foundation/object_model.h"
+#include "window/input_messages.h"
+#include "core/kesh_vector.h"
+#include "core/messages.h"
+#include "core/object_model.h"
 #include "geometry/point.h"
 #include "scene/game_node.h"
 #include "scene/task.h"

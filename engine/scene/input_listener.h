@@ -8,9 +8,9 @@
 // with a payload of another class) and return true when they handled the
 // message, which ends its delivery.
 
-#include "foundation/input_messages.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_var.h"
+#include "window/input_messages.h"
+#include "script/lua_binding.h"
+#include "script/lua_var.h"
 #include "scene/game_node.h"
 
 namespace Kesh {

@@ -1,7 +1,7 @@
 #pragma once
 // A unit of per-frame work run by the task manager.
 
-#include "foundation/utf8string.h"
+#include "core/utf8string.h"
 
 namespace Kesh {
 

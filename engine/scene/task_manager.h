@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/kesh_vector.h"
+#include "core/kesh_vector.h"
 #include "scene/task.h"
 
 namespace Kesh {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "application/engine_application.h"
-#include "foundation/application.h"
-#include "foundation/lua_binding.h"
-#include "foundation/lua_object.h"
-#include "foundation/lua_state.h"
-#include "foundation/object_factory.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_object.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
 #include "support/test_support.h"
 
 namespace KeshTest {

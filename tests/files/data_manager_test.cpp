@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "files/data_manager.h"
-#include "foundation/lua_state.h"
-#include "foundation/lua_var.h"
-#include "foundation/object_factory.h"
+#include "script/lua_state.h"
+#include "script/lua_var.h"
+#include "script/object_factory.h"
 
 using namespace Kesh;
 

@@ -8,7 +8,7 @@
 #include "files/archive.h"
 #include "files/karc_format.h"
 #include "files/karc_writer.h"
-#include "foundation/scramble.h"
+#include "core/scramble.h"
 #include "karc_fixtures.h"
 
 using namespace Kesh;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "files/archive.h"
-#include "foundation/scramble.h"
+#include "core/scramble.h"
 #include "karc_fixtures.h"
 
 using namespace Kesh;

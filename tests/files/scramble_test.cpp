@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "foundation/scramble.h"
+#include "core/scramble.h"
 #include "karc_fixtures.h"
 
 using namespace Kesh;

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "files/archive.h"
-#include "foundation/application.h"
-#include "foundation/file_stream.h"
-#include "foundation/lua_state.h"
-#include "foundation/object_factory.h"
+#include "script/application.h"
+#include "core/file_stream.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
 #include "platform/win32.h"
 #include "resources/mask_resource.h"
 #include "resources/resource_manager.h"

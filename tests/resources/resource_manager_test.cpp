@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/game_window.h"
+#include "window/game_window.h"
 #include "png_fixtures.h"
 #include "resource_fixture.h"
 #include "resources/audio_content.h"

@@ -15,7 +15,7 @@
 #include "files/archive.h"
 #include "files/karc_format.h"
 #include "files/karc_writer.h"
-#include "foundation/scramble.h"
+#include "core/scramble.h"
 
 namespace fs = std::filesystem;
 using namespace Kesh;

@@ -1,0 +1,322 @@
+#pragma once
+// Native functions as Lua functions. Each bound function is a C closure over
+// one full userdata that holds a wrapper: the wrapper takes the call's
+// arguments off the calling thread's stack, converts them to the native
+// parameter types, calls, and pushes the converted result. Lua collects the
+// userdata (and so the wrapper) with the closure.
+//
+// A class binds its members in one line each:
+//     LuaClassBinder<Sprite>(state, classTable)
+//         .method("remove", &Sprite::remove)
+//         .property("x", &Sprite::getX, &Sprite::setX)   // "getX", "setX", __getters.x, __setters.x
+//         .readOnly("width", &Sprite::getWidth);         // "getWidth", __getters.width
+
+#include <exception>
+#include <functional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "script/lua_object.h"
+#include "script/lua_state.h"
+#include "script/lua_var.h"
+#include "core/utf8string.h"
+
+struct lua_State;
+
+namespace Kesh {
+
+// --- argument conversions ---------------------------------------------------
+// LuaArg<T>::from turns a fetched argument into a native parameter value.
+// Other engine value types add their own specialisations beside their class.
+
+template <typename T, typename Enable = void>
+struct LuaArg;
+
+template <>
+struct LuaArg<LuaVar> {
+    static LuaVar from(const LuaVar& v) { return v; }
+};
+template <>
+struct LuaArg<utf8string> {
+    static utf8string from(const LuaVar& v) { return v.toString(); }
+};
+template <>
+struct LuaArg<bool> {
+    static bool from(const LuaVar& v) { return v.isTrue(); }
+};
+template <typename T>
+struct LuaArg<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static T from(const LuaVar& v) { return static_cast<T>(v.toInt()); }
+};
+template <typename T>
+struct LuaArg<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static T from(const LuaVar& v) { return static_cast<T>(v.toNumber()); }
+};
+template <typename T>
+struct LuaArg<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static T from(const LuaVar& v) { return static_cast<T>(v.toInt()); }
+};
+// An engine object: the live object behind the value, if it is of the class.
+template <typename T>
+struct LuaArg<T*, std::enable_if_t<std::is_base_of_v<Interface, T>>> {
+    static T* from(const LuaVar& v) {
+        Interface* object = v.toCppObject();
+        return object ? dynamic_cast<T*>(object) : nullptr;
+    }
+};
+// Another engine pointer, handed to scripts as a light userdata.
+template <typename T>
+struct LuaArg<T*, std::enable_if_t<!std::is_base_of_v<Interface, T>>> {
+    static T* from(const LuaVar& v) { return static_cast<T*>(v.toPointer()); }
+};
+
+// --- result conversions -------------------------------------------------------
+
+struct LuaPush {
+    static void value(lua_State* L, LuaState* state, bool b);
+    static void number(lua_State* L, double n);
+    static void text(lua_State* L, const char* s);
+    static void value(lua_State* L, LuaState* state, const LuaVar& v);
+    static void value(lua_State* L, LuaState* state, const LuaTableRef& field);
+    static void object(lua_State* L, LuaState* state, LuaObject* object);
+    static void pointer(lua_State* L, void* pointer);
+};
+
+template <typename R, typename Enable = void>
+struct LuaResult;
+
+template <>
+struct LuaResult<bool> {
+    static void push(lua_State* L, LuaState* s, bool v) { LuaPush::value(L, s, v); }
+};
+template <typename R>
+struct LuaResult<R, std::enable_if_t<(std::is_arithmetic_v<R> && !std::is_same_v<R, bool>) || std::is_enum_v<R>>> {
+    static void push(lua_State* L, LuaState*, R v) { LuaPush::number(L, static_cast<double>(v)); }
+};
+template <>
+struct LuaResult<utf8string> {
+    static void push(lua_State* L, LuaState*, const utf8string& v) { LuaPush::text(L, v.c_str()); }
+};
+template <>
+struct LuaResult<const char*> {
+    static void push(lua_State* L, LuaState*, const char* v) { LuaPush::text(L, v); }
+};
+template <>
+struct LuaResult<LuaVar> {
+    static void push(lua_State* L, LuaState* s, const LuaVar& v) { LuaPush::value(L, s, v); }
+};
+template <>
+struct LuaResult<LuaTableRef> {
+    static void push(lua_State* L, LuaState* s, const LuaTableRef& v) { LuaPush::value(L, s, v); }
+};
+template <typename T>
+struct LuaResult<T*, std::enable_if_t<std::is_base_of_v<LuaObject, T>>> {
+    static void push(lua_State* L, LuaState* s, T* v) { LuaPush::object(L, s, v); }
+};
+template <typename T>
+struct LuaResult<T*, std::enable_if_t<!std::is_base_of_v<LuaObject, T>>> {
+    static void push(lua_State* L, LuaState*, T* v) { LuaPush::pointer(L, const_cast<std::remove_const_t<T>*>(v)); }
+};
+
+// --- wrappers -------------------------------------------------------------------
+
+class LuaWrapperBase : public Interface {
+public:
+    explicit LuaWrapperBase(LuaState* s) : state(s) {}
+    // Runs the bound function for a call made on thread L; returns the
+    // number of results left on L's stack (0 or 1).
+    virtual int call(lua_State* L) = 0;
+    virtual bool isBound() const = 0;
+
+    // Takes the call's arguments off L's stack into count handles: one
+    // parameter takes argument 1; two take argument 1 and 2, except that a
+    // table receiver followed by several arguments gets them packed into
+    // one array table; more take arguments 1 to count (missing ones nil,
+    // extra ones ignored).
+    static void fetchArgs(LuaState* state, lua_State* L, int count, LuaVar* out);
+
+    LuaState* state;
+};
+
+template <typename Signature>
+class LuaWrapper;
+
+template <typename R, typename... Args>
+class LuaWrapper<R(Args...)> final : public LuaWrapperBase {
+public:
+    // A method wrapper does nothing when its receiver (first parameter) is
+    // not a live object of its class.
+    LuaWrapper(LuaState* s, std::function<R(Args...)> f, bool isMethod)
+        : LuaWrapperBase(s), function(std::move(f)), method(isMethod) {}
+
+    bool isBound() const override { return static_cast<bool>(function); }
+
+    int call(lua_State* L) override {
+        try {
+            constexpr int n = static_cast<int>(sizeof...(Args));
+            LuaVar args[n > 0 ? n : 1];
+            fetchArgs(state, L, n, args);
+            return invoke(L, args, std::index_sequence_for<Args...>{});
+        } catch (const std::exception&) {
+            return 0;  // a native exception must not unwind through Lua
+        }
+    }
+
+    std::function<R(Args...)> function;
+    bool method;
+
+private:
+    template <size_t... I>
+    int invoke(lua_State* L, LuaVar* args, std::index_sequence<I...>) {
+        std::tuple<std::decay_t<Args>...> values(LuaArg<std::decay_t<Args>>::from(args[I])...);
+        if constexpr (sizeof...(Args) > 0) {
+            if (method && !receiverOf(values)) return 0;
+        }
+        if constexpr (std::is_void_v<R>) {
+            std::apply(function, values);
+            return 0;
+        } else {
+            decltype(auto) result = std::apply(function, values);
+            LuaResult<std::remove_cv_t<std::remove_reference_t<R>>>::push(L, state, result);
+            return 1;
+        }
+    }
+
+    template <typename Tuple>
+    static bool receiverOf(const Tuple& values) {
+        using First = std::tuple_element_t<0, Tuple>;
+        if constexpr (std::is_pointer_v<First>)
+            return std::get<0>(values) != nullptr;
+        else
+            return true;
+    }
+};
+
+// Pushes a Lua function for a wrapper made in place (nil for an empty one).
+void pushWrapperClosure(LuaState* state, LuaWrapperBase* (*make)(void* memory, void* arg), size_t size, void* arg,
+                        bool bound);
+
+template <typename R, typename... Args>
+void pushLuaFunction(LuaState* state, std::function<R(Args...)> fn, bool isMethod = false) {
+    using W = LuaWrapper<R(Args...)>;
+    struct Parts {
+        LuaState* state;
+        std::function<R(Args...)>* fn;
+        bool isMethod;
+    } parts{state, &fn, isMethod};
+    bool bound = static_cast<bool>(fn);
+    pushWrapperClosure(
+        state,
+        [](void* memory, void* arg) -> LuaWrapperBase* {
+            auto* p = static_cast<Parts*>(arg);
+            return new (memory) W(p->state, std::move(*p->fn), p->isMethod);
+        },
+        sizeof(W), &parts, bound);
+}
+
+template <typename R, typename... Args>
+void pushLuaFunction(LuaState* state, R (*fn)(Args...)) {
+    pushLuaFunction(state, fn ? std::function<R(Args...)>(fn) : std::function<R(Args...)>());
+}
+
+template <typename R, typename C, typename... Args>
+void pushLuaFunction(LuaState* state, R (C::*fn)(Args...)) {
+    using Out = std::remove_cv_t<std::remove_reference_t<R>>;
+    std::function<Out(C*, Args...)> f;
+    if (fn) f = [fn](C* self, Args... args) -> Out { return (self->*fn)(std::forward<Args>(args)...); };
+    pushLuaFunction(state, std::move(f), true);
+}
+
+template <typename R, typename C, typename... Args>
+void pushLuaFunction(LuaState* state, R (C::*fn)(Args...) const) {
+    using Out = std::remove_cv_t<std::remove_reference_t<R>>;
+    std::function<Out(C*, Args...)> f;
+    if (fn) f = [fn](C* self, Args... args) -> Out { return (self->*fn)(std::forward<Args>(args)...); };
+    pushLuaFunction(state, std::move(f), true);
+}
+
+// Any other callable (a lambda): its signature is deduced.
+template <typename F, typename = decltype(std::function{std::declval<F>()})>
+void pushLuaFunction(LuaState* state, F&& callable) {
+    pushLuaFunction(state, std::function{std::forward<F>(callable)});
+}
+
+// Stores a bound function into a table field.
+template <typename F>
+void setLuaFunction(LuaTableRef field, F&& fn) {
+    pushLuaFunction(field.getState(), std::forward<F>(fn));
+    field.setFromStackTop();
+}
+
+// --- class registration -------------------------------------------------------------
+
+// Whether the boot scripts' getClass knows the class.
+bool luaClassExists(LuaState* state, const utf8string& className);
+// Makes sure classes[className] is a table, sets it up through the boot
+// scripts' setupMetatable (with the base, when one is given) and returns
+// the class table (nil when that fails).
+LuaVar registerLuaClass(LuaState* state, const utf8string& className, const utf8string& baseName);
+
+// The registration of a class X with native base B: registers B first when
+// its class is missing, then X.
+template <typename Base>
+LuaVar registerDerivedLuaClass(LuaState* state, const utf8string& className, const utf8string& baseName) {
+    if (!luaClassExists(state, baseName)) Base::registerLuaClass(state);
+    return registerLuaClass(state, className, baseName);
+}
+
+// "x" -> "X": the property part of the accessor names "getX" and "setX".
+utf8string capitalizeFirst(const utf8string& name);
+
+// Binds the members of class C into its class table.
+template <typename C>
+class LuaClassBinder {
+public:
+    LuaClassBinder(LuaState* state, const LuaVar& classTable) : state_(state), table_(classTable) {}
+
+    template <typename F>
+    LuaClassBinder& method(const char* name, F fn) {
+        setLuaFunction(LuaTableRef(table_, LuaVar(state_, name)), fn);
+        return *this;
+    }
+
+    // "getX" and "setX" become methods and the getter and setter of "x".
+    template <typename G, typename S>
+    LuaClassBinder& property(const char* name, G getter, S setter) {
+        utf8string cap = capitalizeFirst(name);
+        return property(name, ("get" + cap).c_str(), getter, ("set" + cap).c_str(), setter);
+    }
+
+    template <typename G, typename S>
+    LuaClassBinder& property(const char* name, const char* getterName, G getter, const char* setterName, S setter) {
+        method(getterName, getter);
+        method(setterName, setter);
+        table_.getGetters().rawSetField(name, table_.rawGetField(getterName));
+        table_.getSetters().rawSetField(name, table_.rawGetField(setterName));
+        return *this;
+    }
+
+    // A property that scripts can read but not write: assigning it calls
+    // the engine table's "errorFunction", which does nothing.
+    template <typename G>
+    LuaClassBinder& readOnly(const char* name, G getter) {
+        return readOnly(name, ("get" + capitalizeFirst(name)).c_str(), getter);
+    }
+
+    template <typename G>
+    LuaClassBinder& readOnly(const char* name, const char* getterName, G getter) {
+        method(getterName, getter);
+        table_.getGetters().rawSetField(name, table_.rawGetField(getterName));
+        table_.getSetters().rawSetField(name, state_->getEngineTable().get("errorFunction"));
+        return *this;
+    }
+
+    const LuaVar& table() const { return table_; }
+
+private:
+    LuaState* state_;
+    LuaVar table_;
+};
+
+}  // namespace Kesh

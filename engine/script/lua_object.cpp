@@ -1,0 +1,127 @@
+#include "script/lua_object.h"
+
+#include <unordered_set>
+
+#include <lua.hpp>
+
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_safe.h"
+#include "script/lua_state.h"
+
+namespace Kesh {
+
+namespace {
+
+// Addresses of the script parts of live objects. A "__cpp" marker is only
+// turned back into an object when its address is in here, so a stale table
+// or a forged light userdata can never reach freed or foreign memory.
+std::unordered_set<const void*>& liveObjects() {
+    static std::unordered_set<const void*> set;
+    return set;
+}
+
+Interface* objectOfTop(lua_State* L) {
+    int type = lua_type(L, -1);
+    if (type == LUA_TTABLE) {
+        // An object's own "__cpp" is read raw: the ordinary read gives the
+        // same value for a field the table holds and would cost a protected
+        // call through the class metatable on every bound call.
+        lua_pushstring(L, "__cpp");
+        lua_rawget(L, -2);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushstring(L, "__cpp");
+            LuaSafe::getTable(L, -2);
+        }
+        lua_remove(L, -2);
+        type = lua_type(L, -1);
+    }
+    Interface* result = nullptr;
+    if (type == LUA_TLIGHTUSERDATA) {
+        if (LuaObject* object = LuaObject::fromMarker(lua_touserdata(L, -1))) result = object;
+    }
+    lua_pop(L, 1);
+    return result;
+}
+
+}  // namespace
+
+bool LuaObject::isLive(const void* address) { return address && liveObjects().count(address) != 0; }
+
+LuaObject::~LuaObject() {
+    liveObjects().erase(this);
+    if (luaTable.isTrue()) {
+        if (luaTable.rawGetField("__cpp").isTrue()) luaTable.rawSetField("__cpp", LuaVar(luaTable.getState(), "<deleted>"));
+        luaTable.setMetatable(luaTable.nilValue());
+        luaTable.rawSetField("__deleted", LuaVar::fromBool(luaTable.getState(), true));
+    }
+    luaTable.setNil();
+}
+
+void LuaObject::createLuaTable() {
+    Application* app = Application::instance;
+    LuaState* state = app ? app->getLuaState().get() : nullptr;
+    if (!state || !state->getInterpreter()) return;
+    luaTable = state->newTable();
+    liveObjects().insert(this);
+    LuaTableRef(luaTable, LuaVar(state, "__cpp")).assignPointer(this);
+}
+
+void LuaObject::setLuaClass(const char* className) {
+    if (!luaTable.isTrue()) createLuaTable();
+    if (!luaTable.isTrue()) return;
+    luaTable.setMetatable(luaTable.getState()->getClass(className));
+}
+
+LuaTableRef LuaObject::operator[](const char* key) const { return LuaTableRef(luaTable, LuaVar(luaTable.getState(), key)); }
+
+void LuaObject::setup(const LuaVar& setupTable) {
+    if (!luaTable.isTrue()) return;
+    (*this)["copySetupTable"].callMethod(setupTable);
+    LuaVar init = setupTable.get("init");
+    if (init.isCallable()) (*this)["init"] = init;
+}
+
+void LuaObject::layout() {
+    if (!luaTable.isTrue()) return;
+    LuaVar fn = luaTable.get("layout");
+    if (fn.isTrue()) fn.call(luaTable);
+}
+
+void LuaObject::registerLua(LuaState* state) {
+    LuaVar cls = Kesh::registerLuaClass(state, "LuaObject", "");
+    LuaClassBinder<LuaObject>(state, cls).method("setup", &LuaObject::setup);
+}
+
+utf8string luaObjectToString(const LuaVar& value) {
+    if (!value.isTable()) return value.asString();
+    LuaVar marker = value.rawGetField("__cpp");
+    if (marker == "<deleted>") return utf8string("<deleted>");
+    return marker.asString();
+}
+
+Interface* popCppObject(lua_State* L) { return objectOfTop(L); }
+
+Interface* LuaVar::toCppObject() const {
+    lua_State* L = interpreter();
+    if (!L || isNil()) return nullptr;
+    LuaStackGuard guard(L);
+    pushOn(L);
+    return objectOfTop(L);
+}
+
+LuaVar LuaVar::callWithObject(LuaObject* object) const {
+    return call(object ? object->getLuaTable() : nilValue());
+}
+
+LuaTableRef& LuaTableRef::assignObject(LuaObject* object) {
+    return *this = (object ? object->getLuaTable() : table.nilValue());
+}
+
+LuaVar LuaTableRef::callMethodWithObject(LuaObject* object) const {
+    LuaVar argument = object ? object->getLuaTable() : table.nilValue();
+    return callMethodImpl(&argument, false);
+}
+
+}  // namespace Kesh

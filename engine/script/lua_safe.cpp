@@ -1,0 +1,198 @@
+#include "script/lua_safe.h"
+
+#include <climits>
+#include <cmath>
+
+#include <lua.hpp>
+
+#include "script/lua_state.h"
+
+namespace Kesh::LuaSafe {
+
+namespace {
+
+// Registry keys of the helper functions (their addresses are unique).
+char gettableKey;
+char settableKey;
+char nextKey;
+char equalKey;
+char errorHandlerKey;
+
+int gettableHelper(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
+}
+
+int settableHelper(lua_State* L) {
+    lua_settable(L, 1);
+    return 0;
+}
+
+int nextHelper(lua_State* L) {
+    if (lua_next(L, 1)) return 2;
+    return 0;
+}
+
+int equalHelper(lua_State* L) {
+    lua_pushboolean(L, lua_equal(L, 1, 2));
+    return 1;
+}
+
+void pushHelper(lua_State* L, char* key) {
+    lua_pushlightuserdata(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+int absIndex(lua_State* L, int index) {
+    return (index > 0 || index <= LUA_REGISTRYINDEX) ? index : lua_gettop(L) + index + 1;
+}
+
+bool hasMetatable(lua_State* L, int index) {
+    if (!lua_getmetatable(L, index)) return false;
+    lua_pop(L, 1);
+    return true;
+}
+
+}  // namespace
+
+void install(lua_State* L) {
+    struct { char* key; lua_CFunction fn; } helpers[] = {
+        {&gettableKey, gettableHelper}, {&settableKey, settableHelper}, {&nextKey, nextHelper},
+        {&equalKey, equalHelper}, {&errorHandlerKey, luaErrorHandler}};
+    for (auto& h : helpers) {
+        lua_pushlightuserdata(L, h.key);
+        lua_pushcfunction(L, h.fn);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+}
+
+void getTable(lua_State* L, int tableIndex) {
+    int t = absIndex(L, tableIndex);
+    int type = lua_type(L, t);
+    if (type == LUA_TTABLE && !hasMetatable(L, t)) {
+        lua_rawget(L, t);
+        return;
+    }
+    if (type != LUA_TTABLE && type != LUA_TUSERDATA && type != LUA_TSTRING) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        return;
+    }
+    int keyIndex = lua_gettop(L);
+    pushHelper(L, &gettableKey);
+    lua_pushvalue(L, t);
+    lua_pushvalue(L, keyIndex);
+    if (lua_pcall(L, 2, 1, 0) != 0) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    lua_remove(L, keyIndex);
+}
+
+void setTable(lua_State* L, int tableIndex) {
+    int t = absIndex(L, tableIndex);
+    int type = lua_type(L, t);
+    if (type == LUA_TTABLE && !hasMetatable(L, t)) {
+        // A nil or NaN key cannot be stored: lua_rawset would raise an error.
+        bool nanKey = lua_type(L, -2) == LUA_TNUMBER && std::isnan(lua_tonumber(L, -2));
+        if (lua_isnil(L, -2) || nanKey) {
+            lua_pop(L, 2);
+            return;
+        }
+        lua_rawset(L, t);
+        return;
+    }
+    if (type != LUA_TTABLE && type != LUA_TUSERDATA) {
+        lua_pop(L, 2);
+        return;
+    }
+    int keyIndex = lua_gettop(L) - 1;
+    pushHelper(L, &settableKey);
+    lua_pushvalue(L, t);
+    lua_pushvalue(L, keyIndex);
+    lua_pushvalue(L, keyIndex + 1);
+    if (lua_pcall(L, 3, 0, 0) != 0) lua_pop(L, 1);
+    lua_settop(L, keyIndex - 1);
+}
+
+bool next(lua_State* L, int tableIndex) {
+    int t = absIndex(L, tableIndex);
+    if (lua_type(L, t) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return false;
+    }
+    int keyIndex = lua_gettop(L);
+    pushHelper(L, &nextKey);
+    lua_pushvalue(L, t);
+    lua_pushvalue(L, keyIndex);
+    int before = lua_gettop(L) - 3;
+    if (lua_pcall(L, 2, LUA_MULTRET, 0) != 0) {
+        lua_settop(L, keyIndex - 1);
+        return false;
+    }
+    if (lua_gettop(L) - before != 2) {
+        lua_settop(L, keyIndex - 1);
+        return false;
+    }
+    lua_remove(L, keyIndex);
+    return true;
+}
+
+bool equal(lua_State* L, int a, int b) {
+    a = absIndex(L, a);
+    b = absIndex(L, b);
+    if (lua_type(L, a) != lua_type(L, b)) return false;
+    if (lua_rawequal(L, a, b)) return true;
+    int type = lua_type(L, a);
+    if (type != LUA_TTABLE && type != LUA_TUSERDATA) return false;
+    pushHelper(L, &equalKey);
+    lua_pushvalue(L, a);
+    lua_pushvalue(L, b);
+    if (lua_pcall(L, 2, 1, 0) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    bool eq = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return eq;
+}
+
+bool isCallable(lua_State* L, int index) {
+    int i = absIndex(L, index);
+    int top = lua_gettop(L);
+    bool result = false;
+    // Follow "__call" through at most a few metatables; a cycle ends it.
+    for (int depth = 0; depth < 16; ++depth) {
+        int type = lua_type(L, i);
+        if (type == LUA_TFUNCTION) {
+            result = true;
+            break;
+        }
+        if (type != LUA_TTABLE || !lua_getmetatable(L, i)) break;
+        if (lua_type(L, -1) != LUA_TTABLE) break;
+        lua_pushstring(L, "__call");
+        lua_rawget(L, -2);
+        i = lua_gettop(L);
+    }
+    lua_settop(L, top);
+    return result;
+}
+
+void pushErrorHandler(lua_State* L) { pushHelper(L, &errorHandlerKey); }
+
+void protectedCall(lua_State* L, int argCount, int baseHeight) {
+    int funcIndex = baseHeight + 1;
+    pushErrorHandler(L);
+    lua_insert(L, funcIndex);
+    if (lua_pcall(L, argCount, LUA_MULTRET, funcIndex) != 0) lua_pop(L, 1);
+    lua_remove(L, funcIndex);
+}
+
+int64_t truncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int64_t>(value);
+}
+
+}  // namespace Kesh::LuaSafe

@@ -1,0 +1,571 @@
+#include "script/lua_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <lua.hpp>
+
+#include "core/file_stream.h"
+#include "script/lua_safe.h"
+#include "core/debug_output.h"
+#include "core/scramble.h"
+
+namespace Kesh {
+
+namespace {
+
+constexpr const char* kStringChunkName = "Run From String";
+constexpr const char* kStringChunkNameDecrypted = "Run From String (Decrypted)";
+constexpr float kNoRegistration = -1.0f;
+
+bool reportErrors() {
+    static const bool enabled = [] {
+        const char* v = std::getenv("KESH_LUA_ERRORS");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    return enabled;
+}
+
+bool hasBom(const char* data, size_t size) {
+    return size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB &&
+           static_cast<unsigned char>(data[2]) == 0xBF;
+}
+
+// luaL_loadbuffer that skips a leading UTF-8 byte-order mark.
+int loadBuffer(lua_State* L, const char* data, size_t size, const char* chunkName) {
+    if (hasBom(data, size)) {
+        data += 3;
+        size -= 3;
+    }
+    return luaL_loadbuffer(L, data, size, chunkName);
+}
+
+// Reader for lua_load over an engine file stream, 512 bytes at a time; a
+// byte-order mark at the start of the first block is skipped.
+struct FileReaderState {
+    FileStream* file = nullptr;
+    char buffer[512];
+    bool first = true;
+};
+
+const char* luaFileReader(lua_State*, void* data, size_t* size) {
+    auto* st = static_cast<FileReaderState*>(data);
+    int n = st->file->read(st->buffer, sizeof(st->buffer));
+    if (n <= 0) {
+        *size = 0;
+        return nullptr;
+    }
+    const char* start = st->buffer;
+    if (st->first) {
+        st->first = false;
+        if (n > 2 && hasBom(st->buffer, static_cast<size_t>(n))) {
+            start += 3;
+            n -= 3;
+        }
+    }
+    *size = static_cast<size_t>(n);
+    return start;
+}
+
+// Loads an opened file: stream first, then, on a syntax error of a file
+// that may be scrambled, its descrambled memory copy. Leaves the chunk on
+// the stack and returns 0, or returns an error status with the stack as
+// it was.
+int loadFileStream(lua_State* L, FileStream& file, const char* chunkName) {
+    int top = lua_gettop(L);
+    FileReaderState reader;
+    reader.file = &file;
+    int status = lua_load(L, luaFileReader, &reader, chunkName);
+    if (status == LUA_ERRSYNTAX && file.isDescramblePending()) {
+        file.descramble();
+        lua_settop(L, top);
+        const uint8_t* data = file.getStorage() == FileStream::Memory ? file.loadIntoMemory() : nullptr;
+        uint32_t size = file.getSize();
+        if (!data || size == 0) return LUA_ERRFILE;
+        file.seek(0, 0);
+        status = loadBuffer(L, reinterpret_cast<const char*>(data), size, chunkName);
+    }
+    if (status != 0) lua_settop(L, top);
+    return status;
+}
+
+// Lua's own "loadfile", "dofile" and "loadstring", replaced so that files
+// open by UTF-8 path and a leading byte-order mark is skipped.
+int loadFileFromDisk(lua_State* L, const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        lua_pushfstring(L, "cannot open %s", path);
+        return LUA_ERRFILE;
+    }
+    std::string content;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) content.append(buf, n);
+    std::fclose(f);
+    std::string chunk = std::string("@") + path;
+    return loadBuffer(L, content.data(), content.size(), chunk.c_str());
+}
+
+int luaLoadfileReplacement(lua_State* L) {
+    const char* path = luaL_optstring(L, 1, nullptr);
+    if (!path) return luaL_error(L, "loadfile needs a file name");
+    if (loadFileFromDisk(L, path) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+int luaDofileReplacement(lua_State* L) {
+    const char* path = luaL_optstring(L, 1, nullptr);
+    if (!path) return luaL_error(L, "dofile needs a file name");
+    int n = lua_gettop(L);
+    if (loadFileFromDisk(L, path) != 0) lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - n;
+}
+
+int luaLoadstringReplacement(lua_State* L) {
+    size_t size = 0;
+    const char* s = luaL_checklstring(L, 1, &size);
+    const char* chunkName = luaL_optstring(L, 2, s);
+    if (loadBuffer(L, s, size, chunkName) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+LuaState* stateOfUpvalue(lua_State* L) { return static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1))); }
+
+// The engine table's functions. Each takes its arguments as the bound
+// functions of the engine do: missing ones are nil.
+int engineNoop(lua_State*) { return 0; }
+
+int engineMessageBox(lua_State* L) {
+    LuaState* state = stateOfUpvalue(L);
+    LuaVar arg = LuaVar::none(state);
+    if (lua_gettop(L) >= 1) {
+        lua_pushvalue(L, 1);
+        lua_xmove(L, state->getInterpreter(), 1);
+        arg.popFromStack();
+    }
+    lua_pushnumber(L, LuaState::messageBoxFromLua(arg));
+    return 1;
+}
+
+int engineLoadfile(lua_State* L) {
+    LuaState* state = stateOfUpvalue(L);
+    utf8string name = lua_type(L, 1) == LUA_TSTRING ? utf8string(lua_tostring(L, 1)) : utf8string();
+    bool flag = lua_type(L, 2) == LUA_TBOOLEAN ? lua_toboolean(L, 2) != 0 : true;
+    LuaVar result = state->runFile(name, flag, kNoRegistration);
+    result.pushOn(L);
+    return 1;
+}
+
+int engineCreateFilePath(lua_State* L) {
+    const char* path = lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER ? lua_tostring(L, 1) : "";
+    std::string p = path;
+    size_t cut = p.find_last_of("/\\");
+    std::string folder = cut == std::string::npos ? std::string() : p.substr(0, cut);
+    if (!folder.empty()) {
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
+    return 0;
+}
+
+void setEngineFunction(lua_State* L, LuaState* state, const char* name, lua_CFunction fn) {
+    lua_getglobal(L, "Kesh");
+    lua_pushstring(L, name);
+    lua_pushlightuserdata(L, state);
+    lua_pushcclosure(L, fn, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+int luaErrorHandler(lua_State* L) {
+    if (reportErrors()) {
+        const char* message = lua_tostring(L, 1);
+        lua_getglobal(L, "debug");
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, "traceback");
+            if (lua_isfunction(L, -1)) {
+                lua_pushstring(L, message ? message : "(error object is not a string)");
+                lua_pushinteger(L, 2);
+                if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) message = lua_tostring(L, -1);
+            }
+        }
+        outputDebugText(utf8string("Lua error: ") + (message ? message : "?") + "\n");
+    }
+    return 0;
+}
+
+LuaState::LuaState(Application* application) : application_(application) {
+    interpreter_ = luaL_newstate();
+    if (!interpreter_) return;
+    lua_State* L = interpreter_;
+    lua_pushcfunction(L, luaErrorHandler);
+    lua_setglobal(L, "_ALERT");
+    lua_atpanic(L, luaErrorHandler);
+    luaL_openlibs(L);
+    LuaSafe::install(L);
+    defineGlobals();
+}
+
+void LuaState::defineGlobals() {
+    lua_State* L = interpreter_;
+    lua_pushcfunction(L, luaLoadfileReplacement);
+    lua_setglobal(L, "loadfile");
+    lua_pushcfunction(L, luaDofileReplacement);
+    lua_setglobal(L, "dofile");
+    lua_pushcfunction(L, luaLoadstringReplacement);
+    lua_setglobal(L, "loadstring");
+
+    lua_pushlightuserdata(L, nullptr);
+    lua_setglobal(L, "null");
+    lua_pushboolean(L, 0);
+    lua_setglobal(L, "isDebug");
+    lua_pushboolean(L, 1);
+    lua_setglobal(L, "Windows");
+    lua_getglobal(L, "Kesh");
+    bool missing = lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (missing) {
+        lua_newtable(L);
+        lua_setglobal(L, "Kesh");
+    }
+    setEngineFunction(L, this, "playTestTrackEvent", engineNoop);
+    setEngineFunction(L, this, "messageBox", engineMessageBox);
+    setEngineFunction(L, this, "loadfile", engineLoadfile);
+    setEngineFunction(L, this, "errorFunction", engineNoop);
+    setEngineFunction(L, this, "create_file_path", engineCreateFilePath);
+}
+
+LuaState::~LuaState() { close(); }
+
+void LuaState::close() {
+    if (!interpreter_) return;
+    lua_State* L = interpreter_;
+    lua_close(L);
+    interpreter_ = nullptr;
+}
+
+LuaVar LuaState::execute(const utf8string& text, int mode) {
+    lua_State* L = interpreter_;
+    if (!L) return LuaVar();
+    int base = lua_gettop(L);
+    LuaStackGuard guard(L);
+    int status;
+    if (mode == 1) {
+        status = loadBuffer(L, text.c_str(), static_cast<size_t>(text.byteLength()), kStringChunkName);
+        if (status == LUA_ERRSYNTAX) {
+            lua_pop(L, 1);
+            std::string bytes = text.bytes();
+            descrambleBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            status = loadBuffer(L, bytes.data(), bytes.size(), kStringChunkNameDecrypted);
+        }
+    } else if (mode == 0) {
+        executedFiles_.pushBack(text);
+        std::shared_ptr<FileStream> file = openFileStream(text);
+        if (!file) return LuaVar::none(this).nilValue();
+        status = loadFileStream(L, *file, text.c_str());
+    } else {
+        status = LUA_ERRRUN;
+    }
+    if (status != 0) return LuaVar::none(this).nilValue();
+    // The chunk is at base + 1; call it like every other protected call.
+    LuaSafe::protectedCall(L, 0, base);
+    int results = lua_gettop(L) - base;
+    if (results <= 0) return LuaVar::none(this).nilValue();
+    lua_settop(L, base + 1);
+    LuaVar result;
+    result.takeTop(this);
+    return result;
+}
+
+LuaVar LuaState::runFile(const utf8string& fileName, bool reloadable, float priority) {
+    if (priority != kNoRegistration) {
+        bool known = false;
+        for (const LuaScriptEntry& e : scripts_) {
+            if (e.name == fileName) {
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            LuaScriptEntry entry;
+            entry.name = fileName;
+            entry.mode = 0;
+            entry.priority = priority;
+            entry.reloadable = reloadable;
+            scripts_.pushBack(entry);
+            std::stable_sort(scripts_.begin(), scripts_.end(),
+                             [](const LuaScriptEntry& a, const LuaScriptEntry& b) { return a.priority < b.priority; });
+        }
+    }
+    return execute(fileName, 0);
+}
+
+LuaVar LuaState::runString(const utf8string& code, float priority) {
+    // Code text is never registered for reruns: a rerun runs files only.
+    (void)priority;
+    return execute(code, 1);
+}
+
+void LuaState::rerunScripts() {
+    executedFiles_.clear();
+    // Work on a copy: a rerun script may register further files.
+    KeshVector<LuaScriptEntry> entries(scripts_);
+    for (const LuaScriptEntry& e : entries) {
+        if (e.mode == 0) {
+            bool done = false;
+            for (const utf8string& f : executedFiles_) {
+                if (f == e.name) {
+                    done = true;
+                    break;
+                }
+            }
+            if (done) continue;
+        }
+        execute(e.name, e.mode);
+    }
+}
+
+bool LuaState::isValidScriptFile(const utf8string& path) {
+    lua_State* L = interpreter_;
+    if (!L) return false;
+    std::shared_ptr<FileStream> file = openFileStream(path);
+    if (!file) return false;
+    if (file->getStorage() == FileStream::ArchiveInPlace) return true;
+    LuaStackGuard guard(L);
+    return loadFileStream(L, *file, "") == 0;
+}
+
+bool LuaState::isValidScriptBuffer(utf8string& buffer) {
+    lua_State* L = interpreter_;
+    if (!L) return false;
+    LuaStackGuard guard(L);
+    int status = loadBuffer(L, buffer.c_str(), static_cast<size_t>(buffer.byteLength()), "Valid Buffer Check");
+    if (status == LUA_ERRSYNTAX) {
+        lua_pop(L, 1);
+        std::string bytes = buffer.bytes();
+        descrambleBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        buffer = utf8string(bytes);
+        status = loadBuffer(L, bytes.data(), bytes.size(), "Valid Buffer Check (Decrypted)");
+    }
+    return status == 0;
+}
+
+LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble) {
+    lua_State* L = interpreter_;
+    if (!L) return LuaVar();
+    LuaVar fn = getGlobals().get("serializeTable");
+    if (!fn.isCallable()) return LuaVar();
+    // The text goes to a temporary file beside the target, which replaces
+    // the target only once it is complete (and scrambled): a program that
+    // dies halfway leaves the old file as it was.
+    const utf8string temporary = path + ".tmp";
+    int b = lua_gettop(L);
+    fn.pushOn(L);
+    push(name);
+    push(table);
+    push(temporary);
+    push(3);
+    LuaVar r = fn.callWithPushedArgs(4, b);
+    LuaVar first = r.isTable() ? r.get(1) : LuaVar();
+    LuaVar second = r.isTable() ? r.get(2) : LuaVar();
+    bool ok = r.isTable() && first.isString() && !second.isTrue();
+    if (ok && scramble) ok = scrambleFileInPlace(temporary);
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        return LuaVar();
+    }
+    return first;
+}
+
+namespace {
+
+// A copy of a value that keeps only data: strings, numbers, booleans and
+// tables of them. Functions, userdata and metatables are left out. A table
+// met again is not copied twice: every reference to it gets its one copy
+// (the table at index seen maps originals to copies), so cycles stay cycles
+// and a file that refers to one table many times costs one copy.
+void pushDataCopy(lua_State* L, int index, int seen, int depth) {
+    index = index < 0 ? lua_gettop(L) + index + 1 : index;
+    switch (lua_type(L, index)) {
+    case LUA_TSTRING:
+    case LUA_TNUMBER:
+    case LUA_TBOOLEAN: lua_pushvalue(L, index); return;
+    case LUA_TTABLE: break;
+    default: lua_pushnil(L); return;
+    }
+    // Each level holds a few values on the stack, which must have room.
+    if (depth > 64 || !lua_checkstack(L, 8)) {
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushvalue(L, index);
+    lua_rawget(L, seen);
+    if (!lua_isnil(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    int copy = lua_gettop(L);
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, copy);
+    lua_rawset(L, seen);
+    lua_pushnil(L);
+    while (lua_next(L, index)) {
+        int k = lua_type(L, -2);
+        if (k == LUA_TSTRING || k == LUA_TNUMBER || k == LUA_TBOOLEAN) {
+            pushDataCopy(L, -1, seen, depth + 1);
+            if (!lua_isnil(L, -1)) {
+                lua_pushvalue(L, -3);
+                lua_insert(L, -2);
+                lua_rawset(L, copy);
+            } else {
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// A saved file only builds tables, a few instructions per value it
+// stores; one that runs far longer (a loop that never ends) is not data and
+// must not hold up the start of the game.
+constexpr int kDataFileInstructionLimit = 20000000;
+
+void stopEndlessDataFile(lua_State* L, lua_Debug*) { luaL_error(L, "saved data runs too long"); }
+
+}  // namespace
+
+LuaVar LuaState::runDataFile(const utf8string& path) {
+    lua_State* L = interpreter_;
+    if (!L) return LuaVar();
+    std::shared_ptr<FileStream> file = openFileStream(path);
+    if (!file) return LuaVar::none(this).nilValue();
+    LuaStackGuard guard(L);
+    int base = lua_gettop(L);
+    if (loadFileStream(L, *file, path.c_str()) != 0) return LuaVar::none(this).nilValue();
+    // The chunk sees a fresh global table with nothing in it but what the
+    // serializer's output needs: it can build tables and nothing else.
+    lua_newtable(L);
+    int env = lua_gettop(L);
+    lua_newtable(L);
+    lua_pushnumber(L, HUGE_VAL);
+    lua_setfield(L, -2, "huge");
+    lua_setfield(L, env, "math");
+    lua_pushvalue(L, env);
+    lua_setfenv(L, base + 1);
+    // Strings lose their methods while the file runs: the string library's
+    // pattern matching and repetition would run (and allocate) beyond the
+    // reach of the instruction limit.
+    lua_pushliteral(L, "");
+    if (!lua_getmetatable(L, -1)) lua_pushnil(L);
+    int stringMeta = lua_gettop(L);
+    lua_pushliteral(L, "");
+    lua_pushnil(L);
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+    LuaSafe::pushErrorHandler(L);
+    int handler = lua_gettop(L);
+    lua_pushvalue(L, base + 1);
+    lua_sethook(L, stopEndlessDataFile, LUA_MASKCOUNT, kDataFileInstructionLimit);
+    const int status = lua_pcall(L, 0, 0, handler);
+    lua_sethook(L, nullptr, 0, 0);
+    lua_pushliteral(L, "");
+    lua_pushvalue(L, stringMeta);
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+    if (status != 0) return LuaVar::none(this).nilValue();
+    lua_settop(L, env);
+    lua_pushnil(L);
+    lua_setfield(L, env, "math");
+    lua_newtable(L);
+    pushDataCopy(L, env, env + 1, 0);
+    LuaVar result;
+    result.takeTop(this);
+    return result;
+}
+
+LuaVar LuaState::getGlobals() { return LuaVar::none(this).getGlobals(); }
+
+LuaVar LuaState::getEngineTable() { return getGlobals().get("Kesh"); }
+
+LuaTableRef LuaState::getGlobal(const utf8string& name) { return LuaTableRef(getGlobals(), LuaVar(this, name)); }
+
+LuaVar LuaState::getClass(const utf8string& className) {
+    LuaVar fn = getGlobals().get("getClass");
+    return fn.call(LuaVar(this, className));
+}
+
+LuaVar LuaState::newTable() { return LuaVar::none(this).newTable(); }
+
+int LuaState::collectGarbage() {
+    lua_State* L = interpreter_;
+    if (!L) return 0;
+    int before = lua_gc(L, LUA_GCCOUNT, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return before - lua_gc(L, LUA_GCCOUNT, 0);
+}
+
+void LuaState::push(const char* text) {
+    if (interpreter_) lua_pushstring(interpreter_, text ? text : "");
+}
+void LuaState::push(const utf8string& text) { push(text.c_str()); }
+void LuaState::push(int number) {
+    if (interpreter_) lua_pushnumber(interpreter_, number);
+}
+void LuaState::push(float number) {
+    if (interpreter_) lua_pushnumber(interpreter_, number);
+}
+void LuaState::push(double number) {
+    if (interpreter_) lua_pushnumber(interpreter_, number);
+}
+void LuaState::push(const LuaVar& value) {
+    if (!interpreter_) return;
+    if (value.getState() == this)
+        value.pushOn(interpreter_);
+    else
+        lua_pushnil(interpreter_);
+}
+void LuaState::pushBool(bool value) {
+    if (interpreter_) lua_pushboolean(interpreter_, value ? 1 : 0);
+}
+void LuaState::pushPointer(void* pointer) {
+    if (!interpreter_) return;
+    if (pointer)
+        lua_pushlightuserdata(interpreter_, pointer);
+    else
+        lua_pushnil(interpreter_);
+}
+
+int LuaState::messageBoxFromLua(const LuaVar& argument) {
+    utf8string caption = "Lua message";
+    utf8string text;
+    int style = 0;
+    if (argument.isString()) {
+        text = argument.toString();
+    } else if (argument.isTable()) {
+        if (!argument.getString("msg", text)) argument.getString(1, text);
+        utf8string head;
+        if (argument.getString("head", head) || argument.getString(2, head)) caption = head;
+        static const char* const kStyles[] = {"ok", "ok_cancel", "yes_no", "yes_no_cancel", "abort_retry_ignore", nullptr};
+        style = std::max(0, argument.getEnumField("style", kStyles));
+    }
+    return showMessageBox(text, caption, style);
+}
+
+}  // namespace Kesh

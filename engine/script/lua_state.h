@@ -1,0 +1,101 @@
+#pragma once
+// The application's one Lua 5.1 interpreter: standard libraries, the
+// engine's base globals and engine table "Kesh", running script files and
+// code text, the registry of script files that a level runs again, and the
+// table serializer of the boot scripts.
+//
+// Every protected call uses luaErrorHandler, which returns nothing: a failed
+// load or call yields nil and the error text is dropped. Setting the
+// environment variable KESH_LUA_ERRORS=1 writes each error with its stack
+// trace to the debugger output, for script authors.
+
+#include <memory>
+
+#include "core/kesh_vector.h"
+#include "script/lua_var.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
+#include "geometry/point.h"
+
+struct lua_State;
+
+namespace Kesh {
+
+class Application;
+class LuaTableRef;
+
+struct LuaScriptEntry {
+    utf8string name;
+    int mode = 0;           // how the entry is run again: 0 = file
+    float priority = 0.0f;  // order of reruns, ascending
+    bool reloadable = true;
+};
+
+// The message handler of every protected call: returns no values.
+int luaErrorHandler(lua_State* L);
+
+class LuaState : public BaseObject {
+public:
+    explicit LuaState(Application* application);
+    ~LuaState() override;
+    LuaState(const LuaState&) = delete;
+    LuaState& operator=(const LuaState&) = delete;
+
+    lua_State* getInterpreter() const { return interpreter_; }
+    Application* getApplication() const { return application_; }
+
+    // Runs a file and returns its first result (nil on any failure). A
+    // priority other than -1 registers the file for rerunScripts.
+    LuaVar runFile(const utf8string& fileName, bool reloadable, float priority);
+    LuaVar runString(const utf8string& code, float priority = -1.0f);
+    void rerunScripts();
+    bool isValidScriptFile(const utf8string& path);
+    bool isValidScriptBuffer(utf8string& buffer);
+    // Has the boot scripts' "serializeTable" write the table to the file as
+    // Lua text stored under name; the file is replaced only once complete.
+    LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble);
+    // Runs a saved file (scrambled or not) as data: its code sees a fresh,
+    // empty set of globals (no libraries), and what it stores there comes
+    // back as a table copied down to strings, numbers, booleans and tables.
+    // Nil when the file cannot be read or does not load or run.
+    LuaVar runDataFile(const utf8string& path);
+
+    LuaVar getGlobals();
+    LuaVar getEngineTable();
+    LuaTableRef getGlobal(const utf8string& name);
+    LuaVar getClass(const utf8string& className);
+    LuaVar newTable();
+    int collectGarbage();
+
+    const KeshVector<LuaScriptEntry>& getScripts() const { return scripts_; }
+    const KeshVector<utf8string>& getExecutedFiles() const { return executedFiles_; }
+
+    // Pushing native values onto the interpreter's stack.
+    void push(const char* text);
+    void push(const utf8string& text);
+    void push(int number);
+    void push(float number);
+    void push(double number);
+    void push(const LuaVar& value);
+    void push(const Point_t<float>& point);  // a new table {x, y}
+    void pushBool(bool value);
+    void pushPointer(void* pointer);
+
+    // The engine table's "messageBox": a text, or a table {msg|[1], head|[2], style}.
+    static int messageBoxFromLua(const LuaVar& argument);
+
+    // Closes the interpreter (finalizers run while the registry exists);
+    // handles released afterwards do nothing.
+    void close();
+
+private:
+    LuaVar execute(const utf8string& text, int mode);
+    void defineGlobals();
+
+    Application* application_ = nullptr;
+    lua_State* interpreter_ = nullptr;
+    KeshVector<LuaScriptEntry> scripts_;
+    KeshVector<utf8string> executedFiles_;
+};
+
+}  // namespace Kesh

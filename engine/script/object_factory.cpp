@@ -1,0 +1,111 @@
+#include "script/object_factory.h"
+
+#include <lua.hpp>
+
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "core/debug_output.h"
+
+namespace Kesh {
+
+ObjectFactory::ObjectFactory(LuaState* state) : luaState_(state) {
+    if (!state || !state->getInterpreter()) return;
+    std::weak_ptr<int> alive = alive_;
+    setLuaFunction(state->getEngineTable()["getCppClassNames"],
+                   [this, alive]() { return alive.expired() ? LuaVar() : getCppClassNames(); });
+}
+
+void ObjectFactory::registerFactory(const utf8string& name, std::shared_ptr<Factory> factory) {
+    if (!factories_.count(name)) factoryOrder_.pushBack(name);
+    factories_[name] = factory;
+    if (factory && luaState_) factory->registerLua(luaState_);
+}
+
+void ObjectFactory::registerSharedFactory(const utf8string& name, std::shared_ptr<SharedFactory> factory) {
+    if (!sharedFactories_.count(name)) sharedFactoryOrder_.pushBack(name);
+    sharedFactories_[name] = factory;
+    if (factory && luaState_) factory->registerLua(luaState_);
+}
+
+utf8string ObjectFactory::topMostCppClassName(const utf8string& className) {
+    if (!luaState_) return utf8string();
+    LuaVar name = luaState_->getGlobals().get("getTopMostCppClassName").call(LuaVar(luaState_, className));
+    return name.toString();
+}
+
+void ObjectFactory::reportUnknownClass(const utf8string& className, const LuaVar& setup) {
+    showMessageBox("Type not found: " + className + " in Lua " + setup.toString() + "\n", utf8string(), 0);
+}
+
+void ObjectFactory::runInit(LuaObject* object, const LuaVar& setup) {
+    if (!object || !object->getLuaTable().isTrue()) return;
+    (*object)["init"].callMethodIfCallable(setup);
+}
+
+CreatedNode ObjectFactory::createNode(const utf8string& className, const LuaVar& setup) {
+    CreatedNode result;
+    auto it = factories_.find(className);
+    if (it != factories_.end() && it->second) {
+        result = it->second->create(setup);
+    } else {
+        utf8string native = topMostCppClassName(className);
+        auto base = native.empty() ? factories_.end() : factories_.find(native);
+        if (base != factories_.end() && base->second) {
+            result = base->second->create(setup);
+            if (result.lua && luaState_) result.lua->getLuaTable().setMetatable(luaState_->getClass(className));
+        } else {
+            reportUnknownClass(className, setup);
+            return result;
+        }
+    }
+    runInit(result.lua, setup);
+    return result;
+}
+
+std::shared_ptr<BaseObject> ObjectFactory::createShared(const utf8string& className, const LuaVar& setup) {
+    std::shared_ptr<BaseObject> result;
+    auto it = sharedFactories_.find(className);
+    if (it != sharedFactories_.end() && it->second) {
+        result = it->second->create(setup);
+    } else {
+        utf8string native = topMostCppClassName(className);
+        auto base = native.empty() ? sharedFactories_.end() : sharedFactories_.find(native);
+        if (base != sharedFactories_.end() && base->second) {
+            result = base->second->create(setup);
+            if (auto* lua = dynamic_cast<LuaObject*>(result.get()); lua && luaState_)
+                lua->getLuaTable().setMetatable(luaState_->getClass(className));
+        } else {
+            reportUnknownClass(className, setup);
+            return result;
+        }
+    }
+    runInit(dynamic_cast<LuaObject*>(result.get()), setup);
+    return result;
+}
+
+std::shared_ptr<BaseObject> ObjectFactory::createShared(const utf8string& className) {
+    return createShared(className, luaState_ ? luaState_->newTable() : LuaVar());
+}
+
+CreatedNode ObjectFactory::createNodeFromTable(const LuaVar& setup) {
+    LuaVar cls = setup.get("class");
+    if (!cls.isString()) return CreatedNode();
+    return createNode(cls.toString(), setup);
+}
+
+std::shared_ptr<BaseObject> ObjectFactory::createSharedFromTable(const LuaVar& setup) {
+    LuaVar cls = setup.get("class");
+    if (!cls.isString()) return nullptr;
+    return createShared(cls.toString(), setup);
+}
+
+LuaVar ObjectFactory::getCppClassNames() const {
+    if (!luaState_) return LuaVar();
+    LuaVar names = luaState_->newTable();
+    LuaVar yes = LuaVar::fromBool(luaState_, true);
+    for (const utf8string& name : factoryOrder_) names[name] = yes;
+    for (const utf8string& name : sharedFactoryOrder_) names[name] = yes;
+    return names;
+}
+
+}  // namespace Kesh

@@ -1,0 +1,147 @@
+#pragma once
+// Creating engine objects by class name. Scripts and setup tables name a
+// class; the object factory finds the native factory registered under that
+// name, lets it build the object and apply its setup table, and then runs
+// the object's script "init". A class defined only in Lua is built by the
+// nearest native class of its chain and then given its own Lua class.
+//
+// Node factories build reference-counted scene nodes; shared factories build
+// objects owned through shared pointers (modifiers, resources, tasks ...).
+
+#include <memory>
+#include <unordered_map>
+
+#include "core/kesh_vector.h"
+#include "script/lua_object.h"
+#include "script/lua_var.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
+
+namespace Kesh {
+
+class LuaState;
+class GameNode;
+
+// What a node factory hands out: the counted node and its script part.
+struct CreatedNode {
+    SmartPtr<RefCount> node;
+    LuaObject* lua = nullptr;
+};
+
+class Factory {
+public:
+    virtual ~Factory() = default;
+    // Registers the Lua class of the factory's class.
+    virtual void registerLua(LuaState* state) = 0;
+    virtual CreatedNode create(const LuaVar& setup) = 0;
+};
+
+class SharedFactory {
+public:
+    virtual ~SharedFactory() = default;
+    virtual void registerLua(LuaState* state) = 0;
+    virtual std::shared_ptr<BaseObject> create(const LuaVar& setup) = 0;
+};
+
+// The common steps of a node factory: build, hold one reference, expand
+// the setup's inheritance and apply it, then lay the object out.
+// T derives from RefCount and LuaObject and has a static registerLuaClass.
+template <typename T>
+class NodeFactory : public Factory {
+public:
+    explicit NodeFactory(std::function<T*()> make) : make_(std::move(make)) {}
+    void registerLua(LuaState* state) override { T::registerLuaClass(state); }
+    CreatedNode create(const LuaVar& setup) override {
+        T* object = make_();
+        CreatedNode result{SmartPtr<RefCount>(object), object};
+        LuaVar expanded(setup);
+        expanded.resolveSetup();
+        object->setup(expanded);
+        object->layout();
+        return result;
+    }
+
+private:
+    std::function<T*()> make_;
+};
+
+// The same for shared objects (the shared pointer gives the object its weak
+// self reference). T derives from BaseObject and LuaObject.
+template <typename T>
+class SharedObjectFactory : public SharedFactory {
+public:
+    explicit SharedObjectFactory(std::function<T*()> make) : make_(std::move(make)) {}
+    void registerLua(LuaState* state) override { T::registerLuaClass(state); }
+    std::shared_ptr<BaseObject> create(const LuaVar& setup) override {
+        std::shared_ptr<T> object(make_());
+        LuaVar expanded(setup);
+        expanded.resolveSetup();
+        object->setup(expanded);
+        object->layout();
+        return object;
+    }
+
+private:
+    std::function<T*()> make_;
+};
+
+class ObjectFactory {
+public:
+    // Stores "getCppClassNames" into the engine table.
+    explicit ObjectFactory(LuaState* state);
+
+    LuaState* getLuaState() const { return luaState_; }
+
+    // Registering a name again replaces its factory. Registering binds the
+    // factory's class to Lua at once.
+    void registerFactory(const utf8string& name, std::shared_ptr<Factory> factory);
+    void registerSharedFactory(const utf8string& name, std::shared_ptr<SharedFactory> factory);
+
+    // Empty when the class is unknown (after telling the player so in a
+    // message box).
+    CreatedNode createNode(const utf8string& className, const LuaVar& setup);
+    std::shared_ptr<BaseObject> createShared(const utf8string& className, const LuaVar& setup);
+    std::shared_ptr<BaseObject> createShared(const utf8string& className);
+    // The class named by the setup's "class" string; empty without one.
+    CreatedNode createNodeFromTable(const LuaVar& setup);
+    std::shared_ptr<BaseObject> createSharedFromTable(const LuaVar& setup);
+
+    // Typed forms: the node as the given class (empty when it is not one).
+    template <typename T = GameNode>
+    SmartPtr<T> create(const utf8string& className, const LuaVar& setup) {
+        return castNode<T>(createNode(className, setup));
+    }
+    template <typename T = GameNode>
+    SmartPtr<T> createFromTable(const LuaVar& setup) {
+        return castNode<T>(createNodeFromTable(setup));
+    }
+
+    // Names of every registered factory, node factories first, each mapped
+    // to true in a new table.
+    LuaVar getCppClassNames() const;
+
+    bool hasFactory(const utf8string& name) const { return factories_.count(name) != 0; }
+    bool hasSharedFactory(const utf8string& name) const { return sharedFactories_.count(name) != 0; }
+
+private:
+    template <typename T>
+    static SmartPtr<T> castNode(const CreatedNode& created) {
+        return SmartPtr<T>(created.node ? dynamic_cast<T*>(created.node.get()) : nullptr);
+    }
+    // Runs "init" of a new object with its setup, through its table.
+    void runInit(LuaObject* object, const LuaVar& setup);
+    void reportUnknownClass(const utf8string& className, const LuaVar& setup);
+    utf8string topMostCppClassName(const utf8string& className);
+
+    LuaState* luaState_;
+    std::unordered_map<utf8string, std::shared_ptr<Factory>> factories_;
+    std::unordered_map<utf8string, std::shared_ptr<SharedFactory>> sharedFactories_;
+    // Registration order, for getCppClassNames.
+    KeshVector<utf8string> factoryOrder_;
+    KeshVector<utf8string> sharedFactoryOrder_;
+    // Goes with the object factory: the engine table's "getCppClassNames"
+    // may outlive it (the Lua state closes later) and then answers nil.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace Kesh

@@ -1,0 +1,283 @@
+// Start-up, frame loop and shutdown of the application object, driven with
+// small data folders written by the tests.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "application/engine_application.h"
+#include "script/lua_state.h"
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include "scene/task_manager.h"
+#include "support/test_support.h"
+
+namespace {
+
+using Kesh::Application;
+using App = Kesh::EngineApplication;
+using KeshTest::TempDir;
+
+// Keeps the process's current folder and the global application pointer
+// as they were.
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { savedCwd_ = Kesh::Platform::GetCurrentDirectory(); }
+    void TearDown() override {
+        Kesh::Platform::SetCurrentDirectory(savedCwd_);
+        Application::setInstance(nullptr);
+    }
+
+    // Pretends the executable lives in dir/bin.
+    void placeExecutable(const TempDir& dir) {
+        KeshTest::makeDirs(dir.path() + "/bin");
+        Kesh::Platform::setModuleFileName(dir.path() + "/bin/kesh-game");
+    }
+
+    // A data folder whose boot scripts append their names to the global
+    // "bootOrder", and whose application script is the given text.
+    static void writeBootScripts(const TempDir& dir, const std::string& folder, const std::string& appScript) {
+        const std::string base = folder.empty() ? "" : folder + "/";
+        dir.write(base + "branding/branding.lua", "bootOrder = bootOrder or {} table.insert(bootOrder, 'branding')");
+        dir.write(base + "engine/core.lua", "bootOrder = bootOrder or {} table.insert(bootOrder, 'core')");
+        dir.write(base + "engine/engine_classes.lua", "table.insert(bootOrder, 'engine_classes')");
+        dir.write(base + "script/Application.lua", appScript);
+    }
+
+    static std::string debugText() {
+        std::string all;
+        for (const auto& s : Kesh::Platform::debugOutputRecord()) all += s;
+        return all;
+    }
+
+    std::string savedCwd_;
+};
+
+const char* kMinimalApp =
+    "table.insert(bootOrder, 'application')\n"
+    "return { { name = 'TaskManager', maxFps = 30 } }\n";
+
+TEST_F(ApplicationTest, DataFolderSearchTriesEachFileInAllFoldersFirst) {
+    TempDir dir;
+    placeExecutable(dir);
+    dir.write("bin/main.dat", "");
+    dir.write("data/install.dat", "");
+    Kesh::Platform::SetCurrentDirectory(dir.path());
+    App app("script/Application.lua");
+    ASSERT_TRUE(app.findDataFolder("install.dat"));
+    EXPECT_EQ(app.getDataFolder().bytes(), dir.path() + "/bin/../data");
+    EXPECT_EQ(Kesh::Platform::GetCurrentDirectory(), dir.path() + "/data");
+}
+
+TEST_F(ApplicationTest, DataFolderSearchPrefersTheCurrentFolder) {
+    TempDir dir;
+    placeExecutable(dir);
+    dir.write("bin/install.dat", "");
+    dir.write("elsewhere/install.dat", "");
+    Kesh::Platform::SetCurrentDirectory(dir.path() + "/elsewhere");
+    App app("script/Application.lua");
+    ASSERT_TRUE(app.findDataFolder("install.dat"));
+    EXPECT_EQ(app.getDataFolder().bytes(), dir.path() + "/elsewhere");
+}
+
+TEST_F(ApplicationTest, DataFolderSearchFailureRestoresTheCurrentFolder) {
+    TempDir dir;
+    placeExecutable(dir);
+    dir.write("data/install.dat/placeholder", "");  // a folder of that name does not count
+    Kesh::Platform::SetCurrentDirectory(dir.path());
+    App app("script/Application.lua");
+    EXPECT_FALSE(app.findDataFolder("install.dat"));
+    EXPECT_EQ(Kesh::Platform::GetCurrentDirectory(), dir.path());
+    EXPECT_EQ(app.getDataFolder().bytes(), dir.path() + "/bin/data");
+}
+
+TEST_F(ApplicationTest, MissingDataReportsAndStopsWithoutFrames) {
+    TempDir dir;
+    placeExecutable(dir);
+    Kesh::Platform::SetCurrentDirectory(dir.path());
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.run();
+    EXPECT_EQ(debugText(), "Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n");
+    EXPECT_EQ(Kesh::Platform::frameCount(), 0u);
+    EXPECT_FALSE(app.getLuaState());
+}
+
+TEST_F(ApplicationTest, BootScriptsRunInOrderBeforeTheApplicationScript) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data", kMinimalApp);
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    ASSERT_TRUE(app.isRunning());
+    Kesh::LuaVar order = app.getLuaState()->runString("return table.concat(bootOrder, ',')");
+    EXPECT_EQ(order.toString(), "branding,core,engine_classes,application");
+    EXPECT_EQ(app.getTaskManager()->frameInterval, 33);
+    EXPECT_EQ(Kesh::Platform::frameCount(), 1u);  // init runs the first frame
+    // The script tables exist before the boot scripts run.
+    for (const char* name : {"texts", "setups", "scenes", "dialogs", "blueprints"})
+        EXPECT_TRUE(app.getGlobal(name).isTable()) << name;
+}
+
+TEST_F(ApplicationTest, WithoutCoreScriptTheApplicationScriptNeverRuns) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data", kMinimalApp);
+    std::remove((dir.path() + "/data/engine/core.lua").c_str());
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    EXPECT_FALSE(app.isRunning());
+    EXPECT_EQ(app.getLuaState()->runString("return table.concat(bootOrder, ',')").toString(), "branding");
+}
+
+TEST_F(ApplicationTest, ApplicationScriptWithoutTaskManagerRefusesToStart) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data", "return { { name = 'Application', gameId = 'x' } }");
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.run();
+    EXPECT_NE(debugText().find("no \"TaskManager\" entry"), std::string::npos) << debugText();
+    EXPECT_EQ(Kesh::Platform::frameCount(), 0u);
+}
+
+TEST_F(ApplicationTest, ApplicationEntrySetsIdentityAndGlobals) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data",
+                     "language = 'stale'\n"
+                     "return { { name = 'Application', gameId = 'MyGame', gameVersion = '2.1' },"
+                     "         { name = 'UnknownService' }, { name = 'Log' },"
+                     "         { name = 'TaskManager' } }");
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    EXPECT_EQ(app.getGameId().bytes(), "MyGame");
+    EXPECT_TRUE(app.getGlobal("language").isNil());  // always written, nil when absent
+    EXPECT_EQ(app.getGlobal("gameVersion").toString().bytes(), "2.1");
+    EXPECT_EQ(app.getTaskManager()->frameInterval, 16);
+}
+
+TEST_F(ApplicationTest, LuaEntryRunsFilesWithTheirRerunPriorities) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data",
+                     "return { { name = 'TaskManager' }, { name = 'Lua', files = {"
+                     "  { file = 'script/once.lua', reloadable = false },"
+                     "  { file = 'script/plain.lua' },"
+                     "  { file = 'script/early.lua', prio = 2.5, reloadable = false } } } }");
+    for (const char* f : {"once", "plain", "early"})
+        dir.write(std::string("data/script/") + f + ".lua", std::string("ran = (ran or '') .. '") + f + ",'");
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    EXPECT_EQ(app.getGlobal("ran").toString().bytes(), "once,plain,early,");
+    // Registered files and their priorities; "once" ran without registering.
+    std::map<std::string, float> registered;
+    float previous = -1.0f;
+    for (const auto& e : app.getLuaState()->getScripts()) {
+        registered[e.name.bytes()] = e.priority;
+        EXPECT_LE(previous, e.priority);  // kept in rerun order
+        previous = e.priority;
+    }
+    const std::map<std::string, float> expected = {{"engine/core.lua", 0.1f},
+                                                   {"engine/engine_classes.lua", 0.2f},
+                                                   {"script/early.lua", 2.5f},
+                                                   {"script/plain.lua", 9999.0f},
+                                                   {"script/Application.lua", 9999.0f}};
+    EXPECT_EQ(registered, expected);
+}
+
+TEST_F(ApplicationTest, ExitAppFromAFrameEndsTheLoopAfterThatFrame) {
+    TempDir dir;
+    placeExecutable(dir);
+    // Frames run only while there is a window to show them.
+    writeBootScripts(dir, "data",
+                     "return { { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"
+                     "         { name = 'TaskManager' } }");
+    Kesh::Platform::setVirtualClock(true, 1000);
+
+    struct Quitter : Kesh::iTask {
+        Quitter() : iTask("Quitter") {}
+        void update(int) override {
+            if (++frames == 3) Application::instance->getLuaState()->runString("Kesh.exitApp()");
+        }
+        int frames = 0;
+    };
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    auto quitter = std::make_shared<Quitter>();
+    app.getTaskManager()->addTaskAndLink(quitter);
+    app.mainLoop();
+    EXPECT_EQ(quitter->frames, 3);
+    EXPECT_FALSE(app.isRunning());
+}
+
+TEST_F(ApplicationTest, FrameLimitClosesTheProgramAndFramesArePaced) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data",
+                     "return { { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"
+                     "         { name = 'TaskManager', maxFps = 50 } }");
+    Kesh::Platform::CommandLine options;
+    options.frames = 5;
+    options.fixedStepMs = 4;
+    Kesh::Platform::initialize(options);
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    const uint64_t start = Kesh::Platform::timeGetTime64();
+    app.run();
+    EXPECT_EQ(Kesh::Platform::frameCount(), 5u);
+    // Each frame lasts the 20 ms interval (4 ms of step, the rest slept);
+    // the last frame's step passes after it has run.
+    EXPECT_EQ(Kesh::Platform::timeGetTime64() - start, 5u * 20u + 4u);
+    EXPECT_FALSE(app.getLuaState());  // shut down
+}
+
+TEST_F(ApplicationTest, QueuedMessagesReachListenersWithTheNextFrame) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data", "return { { name = 'TaskManager' } }");
+    Kesh::Platform::setVirtualClock(true, 0);
+    struct Listener : Kesh::iMessageListener {
+        void onMessage(const Kesh::Message& m) override { ids.push_back(m.id); }
+        std::vector<int> ids;
+    } listener;
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    app.addListener(&listener);
+    app.send(Kesh::Message(4242), 1);
+    EXPECT_TRUE(listener.ids.empty());
+    app.getTaskManager()->stampClock();
+    app.getTaskManager()->update();
+    EXPECT_EQ(listener.ids, std::vector<int>{4242});
+    app.removeListener(&listener);
+}
+
+TEST_F(ApplicationTest, ScriptHandlesHeldPastShutdownAreReleasedHarmlessly) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data", "return { { name = 'TaskManager' } }");
+    // A derived application's member that holds a script value goes after
+    // the engine's shutdown has closed the Lua state.
+    struct HoldingApp : App {
+        using App::App;
+        Kesh::LuaVar held;
+    };
+    HoldingApp app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    app.held = app.getLuaState()->runString("return { 1, 2, 3 }");
+    ASSERT_TRUE(app.held.isTable());
+    app.close();
+    EXPECT_FALSE(app.getLuaState());
+    EXPECT_FALSE(app.held.isTable());  // the closed state holds nothing
+}
+
+}  // namespace

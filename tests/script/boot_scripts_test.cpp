@@ -1,0 +1,355 @@
+// The engine's boot script data/engine/core.lua, run in a Lua state and
+// checked through Lua code and through the native calls that rely on it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <lua.hpp>
+
+#include "script/lua_state.h"
+#include "core/scramble.h"
+#include "support/test_support.h"
+
+using namespace Kesh;
+
+namespace {
+
+// Lua helpers for the checks: deepEqual compares two values field by field
+// (strings byte for byte, NaN equal to NaN) and names the first difference.
+const char* kHelpers = R"(
+function deepEqual(a, b, path)
+    path = path or "value"
+    if type(a) ~= type(b) then return false, path .. ": " .. type(a) .. " vs " .. type(b) end
+    if type(a) ~= "table" then
+        if a ~= a and b ~= b then return true end
+        if a ~= b then return false, path .. ": " .. tostring(a) .. " vs " .. tostring(b) end
+        return true
+    end
+    for k, v in pairs(a) do
+        local ok, where = deepEqual(v, b[k], path .. "[" .. tostring(k) .. "]")
+        if not ok then return false, where end
+    end
+    for k in pairs(b) do
+        if a[k] == nil then return false, path .. "[" .. tostring(k) .. "] is extra" end
+    end
+    return true
+end
+function expect(ok, message) if not ok then error(message or "expectation failed", 2) end end
+)";
+
+class BootScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(state.isValidScriptFile(KESH_SOURCE_DIR "/data/engine/core.lua"));
+        state.runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        ASSERT_TRUE(state.getGlobals().get("getClass").isFunction());
+        state.runString(kHelpers);
+        height = lua_gettop(state.getInterpreter());
+    }
+    void TearDown() override { EXPECT_EQ(lua_gettop(state.getInterpreter()), height); }
+
+    // Runs Lua code; "ok" when it finished, else the error text.
+    std::string check(const std::string& code) {
+        state.getGlobals()["checkCode"] = code.c_str();
+        LuaVar r = state.runString(
+            "local f, e = loadstring(checkCode) if not f then return 'compile: ' .. e end "
+            "local ok, err = pcall(f) if ok then return 'ok' end return tostring(err)");
+        return r.toString().c_str();
+    }
+
+    LuaState state{nullptr};
+    KeshTest::TempDir dir;
+    int height = 0;
+};
+
+}  // namespace
+
+TEST_F(BootScriptTest, PropertiesDispatchUpTheClassChain) {
+    EXPECT_EQ(check(R"(
+        local A = setupMetatable("A")
+        A.__tostring = function() return "an A" end  -- handed down to classes set up later
+        local B = setupMetatable("B", "A")
+        local C = setupMetatable("C", "B")
+        expect(getClass("C") == C and classes.B == B, "getClass")
+        expect(getClass("Nope") == nil, "unknown class")
+        expect(setupMetatable("B", "A") == B, "existing entry kept")
+
+        A.__getters = {x = function(self) return rawget(self, "_x") * 2 end,
+                       y = function() return "A.y" end}
+        A.__setters = {x = function(self, v) rawset(self, "_x", v) end}
+        B.__getters = {y = function() return "B.y" end}
+        A.hello = function(self) return "hello " .. self.x end
+
+        local o = setmetatable({}, C)
+        o.x = 3
+        expect(rawget(o, "x") == nil and rawget(o, "_x") == 3, "setter of the base's base")
+        expect(o.x == 6, "getter of the base's base")
+        expect(o.y == "B.y", "nearest getter wins")
+        expect(o:hello() == "hello 6", "inherited method")
+        expect(C.hello == A.hello, "class-level lookup")
+        o.plain = 5
+        expect(rawget(o, "plain") == 5, "field without setter stored raw")
+        expect(o.missing == nil, "missing field")
+        expect(tostring(o) == "an A", "inherited __tostring")
+    )"), "ok");
+
+    // The engine side of the same classes.
+    LuaVar a = state.getClass("A");
+    EXPECT_TRUE(a.isTable());
+    EXPECT_TRUE(a.getGetters().equals(a.rawGetField("__getters")));
+    EXPECT_TRUE(state.getClass("Nope").isNil());
+    LuaVar object = state.newTable();
+    object.setMetatable(state.getClass("C"));
+    object["x"] = 4.0f;
+    EXPECT_EQ(object["x"].toInt(), 8);
+    EXPECT_EQ(object["hello"].callMethod().toString(), "hello 8");
+}
+
+TEST_F(BootScriptTest, TopMostNativeClass) {
+    EXPECT_EQ(check(R"(
+        setupMetatable("LuaObject")
+        setupMetatable("Node", "LuaObject")
+        setupMetatable("Sprite", "Node")
+        defineClass("Button", "Sprite")
+        defineClass("FancyButton", "Button")
+        expect(getTopMostCppClassName("FancyButton") == "Sprite", "two levels below")
+        expect(getTopMostCppClassName("Button") == "Sprite", "one level below")
+        expect(getTopMostCppClassName("Node") == "Node", "a native class itself")
+        expect(getTopMostCppClassName("Unknown") == nil, "unknown")
+        expect(getClass("FancyButton").__scripted == true, "marked")
+    )"), "ok");
+}
+
+TEST_F(BootScriptTest, CopySetupTableGoesThroughSetters) {
+    EXPECT_EQ(check(R"(
+        local root = setupMetatable("LuaObject")
+        expect(root.copySetupTable == copySetupTable, "root class method")
+        local Node = setupMetatable("Node", "LuaObject")
+        Node.__setters = {x = function(self, v) rawset(self, "_x", v + 1) end}
+        local o = setmetatable({}, Node)
+        local init = function() end
+        o:copySetupTable({x = 1, y = 2, nested = {z = 3}, init = init, class = "Node"})
+        expect(rawget(o, "_x") == 2 and rawget(o, "x") == nil, "setter used")
+        expect(rawget(o, "y") == 2 and rawget(o, "nested").z == 3, "plain fields")
+        copySetupTable(o, {y = 5})
+        expect(o.y == 5, "global form")
+        copySetupTable(o, nil)
+        copySetupTable(5, {})
+    )"), "ok");
+
+    // As the engine calls it: a method call on the object's table.
+    LuaVar object = state.newTable();
+    object.setMetatable(state.getClass("Node"));
+    LuaVar setup = state.runString("return {x = 10, name = 'n'}");
+    object["copySetupTable"].callMethod(setup);
+    EXPECT_EQ(object.rawGetField("_x").toInt(), 11);
+    EXPECT_EQ(object.rawGetField("name").toString(), "n");
+}
+
+TEST_F(BootScriptTest, SerializedTablesReadBackEqual) {
+    const std::string path = dir.path() + "/saved.lua";
+    LuaVar data = state.runString(R"(
+        return {
+            quotes = "say \"hi\" and 'bye'",
+            brackets = "]] [[ ]=] [==[",
+            lines = "one\ntwo\r\nthree",
+            backslashes = "C:\\path\\to\\",
+            zeros = "a\0b\0\0001",
+            bytes = "\1\2\127\128\255",
+            empty = "",
+            tenth = 0.1,
+            big = 1e300,
+            small = -1e-300,
+            third = 1 / 3,
+            huge = math.huge,
+            negHuge = -math.huge,
+            nan = 0 / 0,
+            negZero = -0,
+            int = 2 ^ 53,
+            flags = {on = true, off = false},
+            list = {1, "two", {3}, [10] = "ten", [-1] = "minus", [1.5] = "half"},
+            ["key with \"quotes\" ]]"] = {deep = {deeper = {deepest = "bottom"}}},
+            [true] = "boolean key",
+            skipped = print,
+        }
+    )");
+    ASSERT_TRUE(data.isTable());
+    state.getGlobals()["original"] = data;
+
+    struct Case {
+        const char* name;
+        const char* readBack;  // Lua expression of the table after running the file
+        bool scramble;
+    };
+    const Case cases[] = {
+        {"Kesh.registry", "Kesh.registry", false},
+        {"Kesh.registry", "Kesh.registry", true},
+        {"playerManager", "playerManager", false},
+        {"a.b.c", "a.b.c", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LuaVar text = state.serializeTable(data, c.name, utf8string(path), c.scramble);
+        ASSERT_TRUE(text.isString());
+        std::string written = KeshTest::readFile(path);
+        if (c.scramble) descrambleBuffer(written.data(), static_cast<uint32_t>(written.size()));
+        EXPECT_EQ(written, text.toString().bytes());
+
+        state.runString(utf8string(std::string(c.readBack) + " = nil"));
+        state.runFile(utf8string(path), true, -1.0f);
+        EXPECT_EQ(check(std::string("local t = ") + c.readBack + R"(
+            original.skipped = nil
+            local ok, where = deepEqual(original, t)
+            original.skipped = print
+            expect(ok, where)
+        )"),
+                  "ok");
+    }
+    // The engine table survives being written into.
+    EXPECT_TRUE(state.getEngineTable().get("messageBox").isFunction());
+
+    // Cycles are cut instead of looping forever.
+    LuaVar cyclic = state.runString("local t = {name = 'loop'} t.self = t return t");
+    ASSERT_TRUE(state.serializeTable(cyclic, "cyclic", utf8string(path), false).isString());
+    state.runFile(utf8string(path), true, -1.0f);
+    EXPECT_EQ(check("expect(cyclic.name == 'loop' and cyclic.self == nil)"), "ok");
+
+    // Failures the script reports give nil.
+    EXPECT_TRUE(state.serializeTable(data, "1bad", utf8string(path), false).isNil());
+    EXPECT_TRUE(state.serializeTable(data, "", utf8string(path), false).isNil());
+    EXPECT_TRUE(state.serializeTable(data, "x", utf8string(dir.path() + "/no/such/folder/f.lua"), false).isNil());
+}
+
+TEST_F(BootScriptTest, IsArray) {
+    struct Case {
+        const char* expression;
+        bool array;
+    };
+    const Case cases[] = {
+        {"{1, 2, 3}", true},    {"{'a'}", true},         {"{}", true},
+        {"{a = 1}", false},     {"{1, 2, x = 1}", false}, {"{[1] = 1, [3] = 3}", false},
+        {"{[0] = 1}", false},   {"{[1.5] = 1}", false},   {"{[2] = 2}", false},
+        {"'text'", false},      {"nil", false},           {"5", false},
+    };
+    for (const Case& c : cases) {
+        LuaVar v = state.runString(utf8string(std::string("return ") + c.expression));
+        EXPECT_EQ(v.isArray(), c.array) << c.expression;
+    }
+}
+
+TEST_F(BootScriptTest, CopyIntoDepthAndOverwrite) {
+    // target {a = 1, n = {x = 1, keep = true}, s = "str"} receives
+    // source {a = 2, b = 3, n = {x = 2, y = 2}, s = {t = 1}}.
+    struct Case {
+        int depth;
+        bool overwrite;
+        const char* expected;  // Lua expression; "SOURCE_N" is the source's own n
+    };
+    const Case cases[] = {
+        {-1, true, "{a = 2, b = 3, n = {x = 2, y = 2}, s = {t = 1}}"},
+        {-1, false, "{a = 1, b = 3, n = {x = 1, y = 2, keep = true}, s = 'str'}"},
+        {1, true, "{a = 2, b = 3, n = SOURCE_N, s = source.s}"},
+        {1, false, "{a = 1, b = 3, n = {x = 1, keep = true}, s = 'str'}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " " << c.overwrite);
+        LuaVar target = state.runString("return {a = 1, n = {x = 1, keep = true}, s = 'str'}");
+        LuaVar source = state.runString("return {a = 2, b = 3, n = {x = 2, y = 2}, s = {t = 1}}");
+        LuaVar targetN = target.get("n");
+        target.copyInto(source, c.depth, c.overwrite);
+        state.getGlobals()["target"] = target;
+        state.getGlobals()["source"] = source;
+        state.getGlobals()["targetN"] = targetN;
+        std::string expected = c.expected;
+        size_t at = expected.find("SOURCE_N");
+        if (at != std::string::npos) expected.replace(at, 8, "source.n");
+        EXPECT_EQ(check("local ok, where = deepEqual(target, " + expected + ") expect(ok, where)"), "ok");
+        bool shared = c.depth == 1 && c.overwrite;
+        EXPECT_EQ(check(std::string("expect((target.n == source.n) == ") + (shared ? "true" : "false") + ")"), "ok");
+        if (!c.overwrite) {
+            EXPECT_EQ(check("expect(target.n == targetN, 'merged in place')"), "ok");
+        }
+    }
+
+    // Cycles in the source are copied as cycles; the target is returned.
+    EXPECT_EQ(check(R"(
+        local s = {v = 1} s.me = s s.sub = {up = s}
+        local t = {}
+        expect(table.copy_into(t, s, -1, true, false) == t)
+        expect(t.me == t and t.sub.up == t and t.sub ~= s.sub and t.v == 1)
+        local u = {} u.me = u
+        table.copy_into(u, s, -1, false, false)
+        expect(u.me == u and u.v == 1)
+        expect(table.copy_into(5, s, -1, true) == 5)
+        local t2 = {a = {}} t2.a.a = t2.a
+        local s2 = {a = {x = 1}} s2.a.a = s2.a
+        table.copy_into(t2, s2, -1, false, false)
+        expect(t2.a.x == 1 and t2.a.a == t2.a, "cycles on both sides merge")
+    )"), "ok");
+
+    // clone and assignCopy make a deep copy through copy_into.
+    LuaVar original = state.runString("return {a = {b = {c = 1}}, list = {1, 2}}");
+    LuaVar copy = original.clone();
+    EXPECT_FALSE(copy.equals(original));
+    EXPECT_FALSE(copy.get("a").equals(original.get("a")));
+    EXPECT_EQ(copy.get("a").get("b").get("c").toInt(), 1);
+    LuaVar holder = state.runString("return {field = {x = 1}}");
+    LuaVar fieldCopy = holder["field"].clone();
+    EXPECT_FALSE(fieldCopy.equals(holder.get("field")));
+    EXPECT_EQ(fieldCopy.get("x").toInt(), 1);
+    LuaVar assigned = state.newTable();
+    assigned.assignCopy(state.runString("return 'text'"));
+    EXPECT_EQ(assigned.toString(), "text");
+}
+
+TEST_F(BootScriptTest, SavedFilesReadBackAsData) {
+    const std::string path = dir.path() + "/registry.lua";
+    LuaVar data = state.runString("local t = {s = 'a\\0b', n = 0.1, inf = math.huge, list = {1, 2, {3}}} "
+                                  "local c = t for i = 1, 60 do c.next = {depth = i} c = c.next end return t");
+    state.getGlobals()["original"] = data;
+    for (bool scramble : {false, true}) {
+        SCOPED_TRACE(scramble);
+        ASSERT_TRUE(state.serializeTable(data, "Kesh.registry", utf8string(path), scramble).isString());
+        LuaVar read = state.runDataFile(utf8string(path));
+        ASSERT_TRUE(read.isTable());
+        EXPECT_EQ(read.countPairs(), 1);  // only what the file stored
+        state.getGlobals()["read"] = read.get("Kesh").get("registry");
+        EXPECT_EQ(check("local ok, where = deepEqual(original, read) expect(ok, where)"), "ok");
+    }
+
+    // Saved files are data: they reach no library, and what they build is
+    // copied down to plain values.
+    struct Case {
+        const char* content;
+        const char* check;  // Lua check on the result "read" (nil when the file fails)
+    };
+    const Case cases[] = {
+        {"x = os and os.exit and os.exit(3)", "expect(read ~= nil and read.x == nil)"},
+        {"x = print", "expect(read.x == nil)"},
+        {"x = setmetatable and 1 or 2", "expect(read.x == 2)"},
+        {"x = {f = function() end, t = {1}, [{}] = 1}", "expect(read.x.f == nil and read.x.t[1] == 1 and next(read.x, next(read.x)) == nil)"},
+        {"x = {} x.self = x x.y = 1", "expect(read.x.y == 1 and read.x.self == read.x)"},
+        {"x = {} x.a = x x.b = x x.c = x x.d = x", "expect(read.x.a == read.x and read.x.d == read.x)"},
+        {"local t = {} for i = 1, 40 do t = {t, t} end x = t", "expect(read.x[1] == read.x[2])"},
+        {"x = (", "expect(read == nil)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        KeshTest::writeFile(path, c.content);
+        state.getGlobals()["read"] = state.runDataFile(utf8string(path));
+        EXPECT_EQ(check(c.check), "ok");
+    }
+    EXPECT_TRUE(state.runDataFile(utf8string(dir.path() + "/missing.lua")).isNil());
+
+    // A deeply nested file read by a fresh state, whose stack is still small.
+    std::string nested = "x = ";
+    for (int i = 0; i < 60; ++i) nested += "{";
+    for (int i = 0; i < 60; ++i) nested += "}";
+    KeshTest::writeFile(path, nested);
+    LuaState fresh(nullptr);
+    LuaVar deep = fresh.runDataFile(utf8string(path)).get("x");
+    for (int i = 1; i < 60 && deep.isTable(); ++i) deep = deep.get(1);
+    EXPECT_TRUE(deep.isTable());
+    EXPECT_EQ(lua_gettop(fresh.getInterpreter()), 0);
+}

@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "script/lua_state.h"
+#include "core/scramble.h"
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include "support/test_support.h"
+
+using namespace Kesh;
+
+namespace {
+
+std::string scrambled(std::string text) {
+    descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+    return text;
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+class LuaStateTest : public ::testing::Test {
+protected:
+    int top() const { return lua_gettop(state.getInterpreter()); }
+    LuaVar run(const std::string& code) { return state.runString(utf8string(code)); }
+    std::string file(const std::string& name, const std::string& content) { return dir.write(name, content); }
+
+    LuaState state{nullptr};
+    KeshTest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(LuaStateTest, ChunkResultsFromCodeAndFiles) {
+    struct Case {
+        const char* code;
+        const char* expected;  // asString of the result, nullptr for nil
+    };
+    const Case cases[] = {
+        {"return 1, 2, 3", "1"},
+        {"return 'a', nil", "a"},
+        {"return", nullptr},
+        {"x = 1", nullptr},
+        {"return nil, 2", nullptr},
+        {"error('boom')", nullptr},
+        {"return (", nullptr},
+        {"local t = {} for i = 1, 300 do t[i] = i end return unpack(t)", "1"},
+        {"return 1 -- a comment without a line break", "1"},
+    };
+    const int height = top();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string path = file("chunk.lua", c.code);
+        for (const LuaVar& result : {run(c.code), state.runFile(utf8string(path), true, -1.0f)}) {
+            if (c.expected) {
+                EXPECT_EQ(result.asString(), c.expected);
+            } else {
+                EXPECT_TRUE(result.isNil());
+                EXPECT_EQ(result.getState(), &state);
+            }
+            EXPECT_EQ(top(), height);
+        }
+    }
+    EXPECT_TRUE(state.runFile("missing/file.lua", true, -1.0f).isNil());
+    EXPECT_EQ(top(), height);
+    // Errors are swallowed: nothing reaches the debugger output by default.
+    EXPECT_TRUE(Platform::debugOutputRecord().empty());
+}
+
+TEST_F(LuaStateTest, ErrorsReachTheDebuggerOutputOnlyWhenAsked) {
+    run("error('visible problem')");
+    const char* flag = std::getenv("KESH_LUA_ERRORS");
+    if (flag && std::string(flag) == "1") {
+        ASSERT_EQ(Platform::debugOutputRecord().size(), 1u);
+        const std::string& text = Platform::debugOutputRecord()[0];
+        EXPECT_NE(text.find("visible problem"), std::string::npos) << text;
+        EXPECT_NE(text.find("stack traceback"), std::string::npos) << text;
+        return;
+    }
+    EXPECT_TRUE(Platform::debugOutputRecord().empty());
+    // The switch is read once per process: check it in a child run of this test.
+    KeshTest::RunResult child = KeshTest::runProgram(
+        std::filesystem::read_symlink("/proc/self/exe").string(),
+        {"--gtest_filter=LuaStateTest.ErrorsReachTheDebuggerOutputOnlyWhenAsked"}, dir.path(), {"KESH_LUA_ERRORS=1"});
+    EXPECT_EQ(child.exitCode, 0) << child.out << child.err;
+    EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
+}
+
+TEST_F(LuaStateTest, AFileThatLoadsItselfEndsWithNil) {
+    std::string self = file("self.lua", "depth = (depth or 0) + 1 return Kesh.loadfile(path)");
+    state.getGlobals()["path"] = self.c_str();
+    EXPECT_TRUE(state.runFile(utf8string(self), true, -1.0f).isNil());
+    EXPECT_GT(state.getGlobals().get("depth").toInt(), 10);
+    EXPECT_EQ(top(), 0);
+}
+
+TEST_F(LuaStateTest, BaseGlobalsAndEngineTable) {
+    LuaVar check = run(R"(
+        local bad = {}
+        local function want(ok, what) if not ok then bad[#bad + 1] = what end end
+        want(type(null) == "userdata" and null ~= nil, "null")
+        want(isDebug == false, "isDebug")
+        want(Windows == true, "Windows")
+        want(type(_ALERT) == "function" and select("#", _ALERT("x")) == 0, "_ALERT")
+        for _, name in ipairs({"playTestTrackEvent", "messageBox", "loadfile", "errorFunction", "create_file_path"}) do
+            want(type(Kesh[name]) == "function", name)
+        end
+        want(select("#", Kesh.errorFunction()) == 0, "errorFunction result")
+        want(select("#", Kesh.playTestTrackEvent("n", 1)) == 0, "playTestTrackEvent result")
+        return table.concat(bad, ",")
+    )");
+    EXPECT_EQ(check.toString(), "");
+    EXPECT_TRUE(state.getEngineTable().isTable());
+    EXPECT_TRUE(state.getGlobals().get("Kesh").equals(state.getEngineTable()));
+    LuaVar null = state.getGlobals().get("null");
+    EXPECT_TRUE(null.isLightUserdata());
+    EXPECT_EQ(null.toPointer(), nullptr);
+    EXPECT_TRUE(state.getGlobal("Windows").isTrue());
+}
+
+TEST_F(LuaStateTest, ByteOrderMarkIsSkippedOnEveryLoadPath) {
+    std::string path = file("bom.lua", kBom + "return 1");
+    std::string empty = file("only_bom.lua", kBom);
+    state.getGlobals()["path"] = path.c_str();
+    EXPECT_EQ(state.runFile(utf8string(path), true, -1.0f).toInt(), 1);
+    EXPECT_EQ(run(kBom + "return 1").toInt(), 1);
+    EXPECT_EQ(run("return loadfile(path)()").toInt(), 1);
+    EXPECT_EQ(run("return dofile(path)").toInt(), 1);
+    EXPECT_EQ(run("return loadstring('\\239\\187\\191return 1')()").toInt(), 1);
+    EXPECT_TRUE(run("local f, e = loadfile('no/such/file.lua') return f == nil and type(e) == 'string'").isTrue());
+    EXPECT_TRUE(state.runFile(utf8string(empty), true, -1.0f).isNil());
+    // A BOM in a long file only counts at its very start.
+    std::string longCode = kBom + "local s = '" + std::string(600, 'x') + "' return #s";
+    EXPECT_EQ(state.runFile(utf8string(file("long.lua", longCode)), true, -1.0f).toInt(), 600);
+}
+
+TEST_F(LuaStateTest, ScrambledCodeAndFilesAreDescrambledOnSyntaxError) {
+    const std::string source = "return debug.getinfo(1, 'S').source";
+    EXPECT_EQ(run(source).toString(), "Run From String");
+    EXPECT_EQ(run(scrambled(source)).toString(), "Run From String (Decrypted)");
+    EXPECT_EQ(run(scrambled(kBom + "return 5")).toInt(), 5);
+    EXPECT_TRUE(run("return (").isNil());  // compiles neither way
+    EXPECT_TRUE(run("error('x')").isNil());  // a runtime error is not retried
+    EXPECT_TRUE(run(scrambled("error('x')")).isNil());
+
+    std::string plain = file("plain.lua", source);
+    std::string secret = file("secret.lua", scrambled(source));
+    std::string secretBom = file("secret_bom.lua", scrambled(kBom + "return 7"));
+    EXPECT_EQ(state.runFile(utf8string(plain), true, -1.0f).toString(), utf8string(plain));
+    EXPECT_EQ(state.runFile(utf8string(secret), true, -1.0f).toString(), utf8string(secret));
+    EXPECT_EQ(state.runFile(utf8string(secretBom), true, -1.0f).toInt(), 7);
+    EXPECT_TRUE(state.runFile(utf8string(file("bad.lua", "return (")), true, -1.0f).isNil());
+}
+
+TEST_F(LuaStateTest, ValidatingFilesAndBuffersRunsNothing) {
+    const int height = top();
+    struct FileCase {
+        std::string content;
+        bool valid;
+    };
+    const FileCase files[] = {
+        {"ran = true return 1", true},
+        {scrambled("ran = true return 1"), true},
+        {kBom + "ran = true", true},
+        {"ran = (", false},
+        {"", true},
+    };
+    for (const FileCase& c : files) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(state.isValidScriptFile(utf8string(file("check.lua", c.content))), c.valid);
+    }
+    EXPECT_FALSE(state.isValidScriptFile("no/such/file.lua"));
+
+    struct BufferCase {
+        std::string text;
+        bool valid;
+        bool descrambled;  // the buffer is left descrambled
+    };
+    const BufferCase buffers[] = {
+        {"ran = true", true, false},
+        {kBom + "ran = true", true, false},
+        {"error('runtime errors do not count')", true, false},
+        {scrambled("ran = true"), true, true},
+        {scrambled(kBom + "ran = true"), true, true},
+        {"ran = (", false, true},
+    };
+    for (const BufferCase& c : buffers) {
+        SCOPED_TRACE(c.text);
+        utf8string buffer{c.text};
+        EXPECT_EQ(state.isValidScriptBuffer(buffer), c.valid);
+        EXPECT_EQ(buffer.bytes(), c.descrambled ? scrambled(c.text) : c.text);
+    }
+    // A buffer fixed by validation runs as plain text.
+    utf8string buffer{scrambled("return 9")};
+    ASSERT_TRUE(state.isValidScriptBuffer(buffer));
+    EXPECT_EQ(state.runString(buffer).toInt(), 9);
+
+    EXPECT_TRUE(state.getGlobals().get("ran").isNil());
+    EXPECT_EQ(top(), height);
+}
+
+TEST_F(LuaStateTest, RegistrationKeepsTheFirstPriorityAndRunsEveryTime) {
+    std::string a = file("a.lua", "count = (count or 0) + 1 return count");
+    EXPECT_EQ(state.runFile(utf8string(a), true, 5.0f).toInt(), 1);
+    EXPECT_EQ(state.runFile(utf8string(a), false, 1.0f).toInt(), 2);
+    EXPECT_EQ(state.runFile(utf8string(a), true, -1.0f).toInt(), 3);
+    state.runFile(utf8string(file("b.lua", "")), true, -1.0f);  // priority -1 never registers
+    state.runString("return 1", 3.0f);                          // code text never registers
+    state.runFile("missing.lua", true, 2.0f);                   // a missing file still registers
+    ASSERT_EQ(state.getScripts().size(), 2);
+    EXPECT_EQ(state.getScripts()[0].name, "missing.lua");
+    EXPECT_EQ(state.getScripts()[1].name, utf8string(a));
+    EXPECT_EQ(state.getScripts()[1].priority, 5.0f);
+    EXPECT_TRUE(state.getScripts()[1].reloadable);
+    EXPECT_EQ(state.getScripts()[1].mode, 0);
+}
+
+TEST_F(LuaStateTest, RerunInPriorityOrderSkippingFilesAlreadyRun) {
+    std::string p3 = file("p3.lua", "order = order .. '3'");
+    std::string p1 = file("p1.lua", "order = order .. '1'");
+    std::string p5 = file("p5.lua", "order = order .. '5'");
+    state.getGlobals()["order"] = "";
+    state.runFile(utf8string(p5), true, 5.0f);
+    state.runFile(utf8string(p1), true, 1.0f);
+    state.runFile(utf8string(p3), true, 3.0f);
+    EXPECT_EQ(state.getGlobals().get("order").toString(), "513");
+    state.getGlobals()["order"] = "";
+    state.rerunScripts();
+    EXPECT_EQ(state.getGlobals().get("order").toString(), "135");
+
+    // p1 now runs p3 itself through the engine table: p3's own entry is skipped.
+    KeshTest::writeFile(p1, "order = order .. '1' Kesh.loadfile('" + p3 + "')");
+    state.getGlobals()["order"] = "";
+    state.rerunScripts();
+    EXPECT_EQ(state.getGlobals().get("order").toString(), "135");
+    ASSERT_EQ(state.getExecutedFiles().size(), 3);
+    EXPECT_EQ(state.getExecutedFiles()[0], utf8string(p1));
+    EXPECT_EQ(state.getExecutedFiles()[1], utf8string(p3));
+    EXPECT_EQ(state.getExecutedFiles()[2], utf8string(p5));
+    EXPECT_EQ(state.getScripts().size(), 3);  // Kesh.loadfile does not register
+}
+
+TEST_F(LuaStateTest, EngineLoadfileAndCreateFilePath) {
+    std::string f = file("f.lua", "return 'first', 'second'");
+    state.getGlobals()["path"] = f.c_str();
+    EXPECT_EQ(run("return Kesh.loadfile(path)").toString(), "first");
+    EXPECT_EQ(run("return Kesh.loadfile(path, false)").toString(), "first");
+    EXPECT_TRUE(run("return Kesh.loadfile(42)").isNil());
+    EXPECT_TRUE(run("return Kesh.loadfile()").isNil());
+
+    state.getGlobals()["root"] = dir.path().c_str();
+    run("Kesh.create_file_path(root .. '/made/deep/file.txt')");
+    run("Kesh.create_file_path(root .. '\\\\back\\\\slash\\\\file.txt')");
+    run("Kesh.create_file_path('no_folder_part.txt')");
+    run("Kesh.create_file_path()");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/made/deep"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/made/deep/file.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/back/slash"));
+    EXPECT_FALSE(std::filesystem::exists("no_folder_part.txt"));
+}
+
+TEST_F(LuaStateTest, MessageBoxFromScripts) {
+    using namespace Platform;
+    const unsigned flags = MB_ICONEXCLAMATION | MB_SETFOREGROUND | MB_TOPMOST;
+    struct Case {
+        const char* argument;
+        int answer;  // 0: none queued (OK)
+        const char* text;
+        const char* caption;
+        unsigned type;
+        int result;
+    };
+    const Case cases[] = {
+        {"{'Save?', 'Question', style = 'yes_no'}", IDYES, "Save?", "Question", MB_YESNO, 3},
+        {"{'Save?', 'Question', style = 'yes_no'}", IDNO, "Save?", "Question", MB_YESNO, 4},
+        {"{'Hi', style = 'YES_NO'}", 0, "Hi", "Lua message", MB_OK, 1},
+        {"{msg = 'm', head = 'h', 'one', 'two', style = 'ok_cancel'}", IDCANCEL, "m", "h", MB_OKCANCEL, 2},
+        {"{msg = 5, head = true, 'one', 'two', style = 'abort_retry_ignore'}", IDIGNORE, "one", "two",
+         MB_ABORTRETRYIGNORE, 202},
+        {"{style = 'abort_retry_ignore'}", IDRETRY, "", "Lua message", MB_ABORTRETRYIGNORE, 6},
+        {"{style = 'abort_retry_ignore'}", IDABORT, "", "Lua message", MB_ABORTRETRYIGNORE, 5},
+        {"{style = 'yes_no_cancel'}", IDCANCEL, "", "Lua message", MB_YESNOCANCEL, 2},
+        {"'plain text'", 0, "plain text", "Lua message", MB_OK, 1},
+        {"42", 0, "", "Lua message", MB_OK, 1},
+        {"", 0, "", "Lua message", MB_OK, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        if (c.answer) queueMessageBoxAnswer(c.answer);
+        size_t shown = messageBoxRecord().size();
+        LuaVar result = run(std::string("return Kesh.messageBox(") + c.argument + ")");
+        EXPECT_TRUE(result.isNumber());
+        EXPECT_EQ(result.toInt(), c.result);
+        ASSERT_EQ(messageBoxRecord().size(), shown + 1);
+        const MessageBoxRecord& box = messageBoxRecord().back();
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, c.caption);
+        EXPECT_EQ(box.type, c.type | flags);
+    }
+}
+
+TEST_F(LuaStateTest, SerializeTableChecksTheScriptResult) {
+    const std::string out = dir.path() + "/out.txt";
+    LuaVar table = state.newTable();
+    table["k"] = "v";
+    // Stand-ins for the boot scripts' serializer: they write "x = 1" to the
+    // path they are given and return what the case says.
+    run("function write(path) local f = io.open(path, 'wb') f:write('x = 1') f:close() end");
+    struct Case {
+        const char* function;  // Lua expression defining the global "serializeTable"
+        const char* expected;  // nullptr: nil
+    };
+    const Case cases[] = {
+        {"nil", nullptr},
+        {"{}", nullptr},
+        {"function(n, t, path) write(path) return 'text' end", nullptr},
+        {"function(n, t, path) write(path) return 'text', nil end", "text"},
+        {"function(n, t, path) write(path) return 'text', false end", "text"},
+        {"function(n, t, path) write(path) return 'error', true end", nullptr},
+        {"function(n, t, path) write(path) return 5, nil end", nullptr},
+        {"function(n, t, path) write(path) error('fails') end", nullptr},
+        {"function(n, t, path, format) write(path) "
+         "  return table.concat({n, t.k, tostring(format), type(format)}, '|'), nil end",
+         "reg|v|3|number"},
+    };
+    const int height = top();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        std::filesystem::remove(out);
+        run(std::string("serializeTable = ") + c.function);
+        LuaVar result = state.serializeTable(table, "reg", utf8string(out), false);
+        if (c.expected) {
+            EXPECT_EQ(result.toString(), c.expected);
+            EXPECT_EQ(KeshTest::readFile(out), "x = 1");
+        } else {
+            EXPECT_TRUE(result.isNil());
+            EXPECT_FALSE(std::filesystem::exists(out));  // a failed write leaves no file behind
+        }
+        EXPECT_EQ(top(), height);
+    }
+    EXPECT_EQ(table.serialize("reg", utf8string(out), false).toString(), "reg|v|3|number");
+    EXPECT_TRUE(LuaVar().serialize("reg", utf8string(out), false).isNil());
+
+    // With scrambling the file is scrambled; running it descrambles it.
+    run("serializeTable = function(n, t, path) write(path) return 'x = 1', nil end");
+    EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), true).toString(), "x = 1");
+    EXPECT_EQ(KeshTest::readFile(out), scrambled("x = 1"));
+    state.runFile(utf8string(out), true, -1.0f);
+    EXPECT_EQ(state.getGlobals().get("x").toInt(), 1);
+    // A failed call keeps the file that was there.
+    run("serializeTable = function(n, t, path) write(path) return 'error', true end");
+    EXPECT_TRUE(state.serializeTable(table, "reg", utf8string(out), true).isNil());
+    EXPECT_EQ(KeshTest::readFile(out), scrambled("x = 1"));
+    // Nothing written: scrambling fails and so does the call.
+    run("serializeTable = function() return 'text', nil end");
+    EXPECT_TRUE(state.serializeTable(table, "reg", utf8string(dir.path() + "/absent.txt"), true).isNil());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/absent.txt"));
+    // An empty file scrambles to an empty file.
+    run("serializeTable = function(n, t, path) io.open(path, 'wb'):close() return 'text', nil end");
+    EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), true).toString(), "text");
+    EXPECT_EQ(KeshTest::readFile(out), "");
+}
+
+TEST_F(LuaStateTest, ClassLookupTablesAndGarbage) {
+    EXPECT_TRUE(state.getClass("Node").isNil());
+    run("getClass = function(name) if name == 'Node' then return {name = name} end end");
+    EXPECT_EQ(state.getClass("Node").get("name").toString(), "Node");
+    EXPECT_TRUE(state.getClass("Other").isNil());
+    run("getClass = function() error('broken') end");
+    EXPECT_TRUE(state.getClass("Node").isNil());
+
+    LuaVar t = state.newTable();
+    EXPECT_TRUE(t.isTable());
+    EXPECT_FALSE(t.equals(state.newTable()));
+
+    run("garbage = {} for i = 1, 20000 do garbage[i] = {i} end");
+    state.getGlobals()["garbage"].setNil();
+    EXPECT_GT(state.collectGarbage(), 100);
+    EXPECT_GE(state.collectGarbage(), 0);
+}
+
+TEST_F(LuaStateTest, PushingNativeValues) {
+    lua_State* L = state.getInterpreter();
+    LuaState other(nullptr);
+    const int height = top();
+    state.push(utf8string(std::string("ab\0cd", 5)));
+    state.push(static_cast<const char*>(nullptr));
+    state.push(7);
+    state.push(2.5f);
+    state.push(LuaVar());
+    state.push(LuaVar(&other, "foreign"));
+    state.pushBool(false);
+    state.pushPointer(nullptr);
+    state.pushPointer(&state);
+    ASSERT_EQ(top(), height + 9);
+    EXPECT_STREQ(lua_tostring(L, height + 1), "ab");
+    EXPECT_EQ(lua_objlen(L, height + 1), 2u);
+    EXPECT_STREQ(lua_tostring(L, height + 2), "");
+    EXPECT_EQ(lua_tonumber(L, height + 3), 7.0);
+    EXPECT_EQ(lua_tonumber(L, height + 4), 2.5);
+    EXPECT_TRUE(lua_isnil(L, height + 5));
+    EXPECT_TRUE(lua_isnil(L, height + 6));
+    EXPECT_TRUE(lua_isboolean(L, height + 7));
+    EXPECT_TRUE(lua_isnil(L, height + 8));
+    EXPECT_EQ(lua_touserdata(L, height + 9), &state);
+    lua_settop(L, height);
+}
+
+TEST_F(LuaStateTest, HandlesOutlivingTheInterpreterDoNothing) {
+    LuaVar t = state.newTable();
+    LuaVar copy = t;
+    state.close();
+    EXPECT_EQ(state.getInterpreter(), nullptr);
+    EXPECT_FALSE(t.isTable());
+    EXPECT_TRUE(state.runString("return 1").isNil());
+    EXPECT_TRUE(state.runFile("x.lua", true, 1.0f).isNil());
+    utf8string buffer("x");
+    EXPECT_FALSE(state.isValidScriptBuffer(buffer));
+    copy = t;  // both handles are released later without an interpreter
+}
