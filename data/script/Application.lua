@@ -6,6 +6,7 @@ return {
     { name = "PlayerManager" },
     { name = "GameTree" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
+    { name = "HardwareCheck", usingBuffering = true },
     { name = "InputHandler" },
     { name = "CheatManager" },
     { name = "TaskManager", maxFps = 60 },

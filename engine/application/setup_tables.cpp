@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "application/game_settings.h"
+#include "application/hardware_check.h"
 #include "application/player_manager.h"
 #include "files/archive.h"
 #include "files/data_manager.h"
@@ -79,6 +80,10 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         // provides them; until then cheats get no target.
         cheatManager = std::make_shared<CheatManager>(inputHandler, nullptr);
         CheatManager::registerLua(luaState.get(), cheatManager);
+    } else if (name == "HardwareCheck") {
+        // The check shows its own message; a failure ends the start-up.
+        HardwareCheck check(luaState.get());
+        if (!check.check(setup.get("usingBuffering").isTrue())) running = false;
     } else if (name == "TaskManager") {
         createTaskManager(setup);
     } else if (name == "Lua") {
@@ -98,8 +103,8 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "SoundManager") {
         registerSoundFactories();
     }
-    // "AnimTree", "SceneManager", "activateScene",
-    // "HardwareCheck", "Renderer" and "ParticleManager"
+    // "AnimTree", "SceneManager", "activateScene", "Renderer" and
+    // "ParticleManager"
     // create their services here as those subsystems are built. Any other
     // name does nothing.
 }
