@@ -1,9 +1,12 @@
 // Reading KARC archives: every entry of a generated archive of a few MiB,
 // per method, through the file system, against calling the decoders
-// directly on the same stored bytes.
+// directly on the same stored bytes. And decoding a PNG image: through the
+// engine's image loader from an archive, against libpng decoding the same
+// bytes from memory.
 
 #include <benchmark/benchmark.h>
 #include <brotli/decode.h>
+#include <png.h>
 #include <lzma.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -19,6 +22,8 @@
 #include "files/archive.h"
 #include "files/karc_format.h"
 #include "files/karc_writer.h"
+#include "resources/image_loader.h"
+#include "script/application.h"
 
 using namespace Kesh;
 
@@ -158,6 +163,113 @@ void BM_DirectDecode(benchmark::State& state) {
     }
     setCounters(state, method);
 }
+
+// --- PNG decoding -------------------------------------------------------------
+
+constexpr int kPngSize = 512;
+
+// A 512 x 512 RGBA image with smooth gradients and some noise, so that the
+// decoder has real work.
+std::string makeBenchPng() {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, kPngSize, kPngSize, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::mt19937 rng(7);
+    std::vector<uint8_t> row(kPngSize * 4);
+    for (int y = 0; y < kPngSize; ++y) {
+        for (int x = 0; x < kPngSize; ++x) {
+            row[x * 4 + 0] = static_cast<uint8_t>(x / 2 + rng() % 8);
+            row[x * 4 + 1] = static_cast<uint8_t>(y / 2);
+            row[x * 4 + 2] = static_cast<uint8_t>((x + y) / 4);
+            row[x * 4 + 3] = static_cast<uint8_t>(255 - (x ^ y) % 64);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// The services the image loader reaches: only the file system.
+class BenchApplication : public Application {
+public:
+    BenchApplication() { fileSystem = std::make_shared<ArchiveManager>(); }
+    utf8string getSavedDataDir() override { return utf8string(); }
+    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
+    ArchiveManager& files() { return *fileSystem; }
+};
+
+struct PngFixture {
+    std::string png = makeBenchPng();
+    std::string archive;
+    PngFixture() {
+        Karc::Writer writer;
+        // PNG data is compressed already; archives store it as it is.
+        writer.add("images/bench.png", png, Karc::MethodStored);
+        archive = fixture().folder + "/png.dat";
+        writer.writeFile(archive);
+    }
+};
+
+PngFixture& pngFixture() {
+    static PngFixture f;
+    return f;
+}
+
+void setPngCounters(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPngSize * kPngSize * 4);
+}
+
+// Opens the image in the archive through the file system and decodes it
+// into ARGB words, as the image resource does.
+void BM_PngThroughArchive(benchmark::State& state) {
+    BenchApplication app;
+    if (!app.files().mount("bench", utf8string(pngFixture().archive))) {
+        state.SkipWithError("archive not mounted");
+        return;
+    }
+    std::vector<uint32_t> pixels(kPngSize * kPngSize);
+    for (auto _ : state) {
+        ImageLoader loader(&app, "images/bench.png");
+        int width = -1, height = -1;
+        if (!loader.getSize(width, height) || !loader.readHeader() ||
+            !loader.decodeArgb(reinterpret_cast<uint8_t*>(pixels.data()), width * 4, width, height))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    setPngCounters(state);
+}
+
+// libpng's own reader on the same bytes in memory, into the same layout.
+void BM_PngFromMemory(benchmark::State& state) {
+    const std::string& png = pngFixture().png;
+    std::vector<uint32_t> pixels(kPngSize * kPngSize);
+    for (auto _ : state) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        bool ok = png_image_begin_read_from_memory(&image, png.data(), png.size()) != 0;
+        if (ok) {
+            image.format = PNG_FORMAT_BGRA;
+            ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+        }
+        png_image_free(&image);
+        if (!ok) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    setPngCounters(state);
+}
+
+BENCHMARK(BM_PngThroughArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngFromMemory)->Unit(benchmark::kMillisecond);
 
 // Registered by name: ArchiveRead/zlib, DirectDecode/zlib, ...
 const bool kRegistered = [] {

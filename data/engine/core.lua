@@ -291,10 +291,15 @@ function serializeTable(name, value, path, format)
     if not file then
         return "serializeTable: " .. tostring(err), true
     end
+    -- A buffered write can fail only when the file is closed (a full disk):
+    -- both results count.
     local ok, writeErr = file:write(text)
-    file:close()
+    local closed, closeErr = file:close()
     if not ok then
         return "serializeTable: " .. tostring(writeErr), true
+    end
+    if not closed then
+        return "serializeTable: " .. tostring(closeErr), true
     end
     return text, nil
 end

@@ -10,4 +10,5 @@ return {
     { name = "InputHandler" },
     { name = "CheatManager" },
     { name = "TaskManager", maxFps = 60 },
+    { name = "ParticleManager" },
 }

@@ -8,6 +8,7 @@
 
 #include "application/engine_application.h"
 #include "script/object_factory.h"
+#include "media/particles/particle_effect.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 
@@ -31,8 +32,10 @@ void EngineApplication::registerFactories() {
     //   "Layer",
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     //   "SoundNode", "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
-    //   "LabelLetters", "ParticleEffect", "ScrollPanel", "Slider", "Switch",
-    //   "TheoraVideo".
+    //   "LabelLetters",
+    factory->registerFactory("ParticleEffect",
+                             std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
+    //   "ScrollPanel", "Slider", "Switch", "TheoraVideo".
 }
 
 }  // namespace Kesh

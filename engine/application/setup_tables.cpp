@@ -13,6 +13,7 @@
 #include "files/paths.h"
 #include "script/lua_state.h"
 #include "geometry/random.h"
+#include "media/particles/particle_manager.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
@@ -102,11 +103,15 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         applyResourceManagerSetup(setup);
     } else if (name == "SoundManager") {
         registerSoundFactories();
+    } else if (name == "ParticleManager") {
+        // The entry's table is not read. Until the renderer exists, the
+        // device makes no textures and particles draw in their colours.
+        particleManager = std::make_shared<ParticleManager>(this);
+        particleManager->create(nullptr);
     }
-    // "AnimTree", "SceneManager", "activateScene", "Renderer" and
-    // "ParticleManager"
-    // create their services here as those subsystems are built. Any other
-    // name does nothing.
+    // "AnimTree", "SceneManager", "activateScene" and "Renderer" create
+    // their services here as those subsystems are built. Any other name does
+    // nothing.
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {

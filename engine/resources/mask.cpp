@@ -8,8 +8,9 @@
 namespace Kesh {
 
 int Mask::thresholdByte(float threshold) {
-    const int t = static_cast<int>(threshold * 255.0f + 0.5f);
-    return t < 0 ? 0 : (t > 255 ? 255 : t);
+    const float t = threshold * 255.0f + 0.5f;
+    if (!(t > 0.0f)) return 0;  // also NaN
+    return t >= 255.0f ? 255 : static_cast<int>(t);
 }
 
 int Mask::load(float threshold, Application* application) {

@@ -16,7 +16,7 @@ void MaskResource::setup(const LuaVar& entry) {
         file = name;
         maskKind_ = Mask::BitMask;
     }
-    entry.getFloat("hitMaskThreshold", hitMaskThreshold_);
+    readFloatField(entry, "hitMaskThreshold", hitMaskThreshold_);
     entry.getInt("frames", frames_);
 }
 
@@ -39,7 +39,7 @@ void ParticleResource::load(ResourceManager* manager) {
     if (!library_) library_ = weakLibrary_.lock();
     if (!library_) {
         Application* application = manager ? manager->getApplication() : nullptr;
-        library_ = std::make_shared<ParticleLibrary>(application ? application->getParticleManager().get() : nullptr);
+        library_ = std::make_shared<ParticleLibrary>(application ? application->getParticleManager() : nullptr);
         weakLibrary_ = library_;
         if (library_->load(file) < 0) setErrorCode(ResourceErrorUnspecified);
     }

@@ -40,7 +40,7 @@ private:
 
 int truncatedField(const LuaVar& table, const char* key) {
     LuaVar value = table.get(key);
-    return value.isNumber() ? static_cast<int>(value.toNumber()) : 0;
+    return value.isNumber() ? value.toInt() : 0;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void ResourceManager::readEntry(const LuaVar& key, LuaVar entry) {
 
     if (className == "Lua") {
         ScriptEntry script;
-        entry.getFloat("exeOrder", script.exeOrder);
+        readFloatField(entry, "exeOrder", script.exeOrder);
         script.entry = entry;
         scriptEntries_.pushBack(script);
         return;

@@ -1,5 +1,8 @@
 #include "resources/resource_object.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "files/paths.h"
 #include "script/lua_binding.h"
 
@@ -52,6 +55,14 @@ void ResourceObject::registerLuaClass(LuaState* state) { Kesh::registerLuaClass(
 
 void ResourceObject::registerKindLuaClass(LuaState* state, const char* className) {
     registerDerivedLuaClass<ResourceObject>(state, className, "ResourceObject");
+}
+
+bool readFloatField(const LuaVar& table, const char* key, float& out) {
+    LuaVar value = table.get(key);
+    if (!value.isNumber()) return false;
+    const double number = value.toNumber();
+    out = std::isnan(number) ? 0.0f : static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, number)));
+    return true;
 }
 
 void ResourceSection::add(const std::shared_ptr<ResourceObject>& resource) {

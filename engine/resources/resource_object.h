@@ -98,6 +98,10 @@ private:
     utf8string name_;
 };
 
+// A number field as a float (clamped to the float range); false when the
+// field holds no number.
+bool readFloatField(const LuaVar& table, const char* key, float& out);
+
 // The shared factory of a resource kind: constructs it, applies the list
 // entry through the resource's setup, then onCreated. Registering the
 // factory registers the kind's Lua class.

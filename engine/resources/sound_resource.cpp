@@ -27,9 +27,9 @@ utf8string replaceExtension(const utf8string& path, const char* from, const char
 
 void SoundResource::setup(const LuaVar& entry) {
     ResourceObject::setup(entry);
-    entry.getFloat("volume", volume_);
-    entry.getFloat("panning", panning_);
-    entry.getFloat("pitch", pitch_);
+    readFloatField(entry, "volume", volume_);
+    readFloatField(entry, "panning", panning_);
+    readFloatField(entry, "pitch", pitch_);
     file = replaceExtension(replaceExtension(file, "ogg", "mp3"), "m4a", "mp3");
 }
 
@@ -72,8 +72,8 @@ void SoundResource::unload() {
 
 void StreamingAudioResource::setup(const LuaVar& entry) {
     ResourceObject::setup(entry);
-    entry.getFloat("volume", volume_);
-    entry.getFloat("panning", panning_);
+    readFloatField(entry, "volume", volume_);
+    readFloatField(entry, "panning", panning_);
 }
 
 void StreamingAudioResource::load(ResourceManager* manager) {

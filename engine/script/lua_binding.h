@@ -169,7 +169,7 @@ public:
 private:
     template <size_t... I>
     int invoke(lua_State* L, LuaVar* args, std::index_sequence<I...>) {
-        std::tuple<std::decay_t<Args>...> values(LuaArg<std::decay_t<Args>>::from(args[I])...);
+        auto values = std::tuple<std::decay_t<Args>...>(LuaArg<std::decay_t<Args>>::from(args[I])...);
         if constexpr (sizeof...(Args) > 0) {
             if (method && !receiverOf(values)) return 0;
         }

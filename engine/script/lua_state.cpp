@@ -1,12 +1,19 @@
 #include "script/lua_state.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <lua.hpp>
 
@@ -51,7 +58,12 @@ struct FileReaderState {
     FileStream* file = nullptr;
     char buffer[512];
     bool first = true;
+    bool textOnly = false;  // a precompiled chunk is refused
+    bool refused = false;
 };
+
+// Lua takes a chunk that starts with this byte as precompiled code.
+bool isPrecompiled(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
 
 const char* luaFileReader(lua_State*, void* data, size_t* size) {
     auto* st = static_cast<FileReaderState*>(data);
@@ -67,6 +79,12 @@ const char* luaFileReader(lua_State*, void* data, size_t* size) {
             start += 3;
             n -= 3;
         }
+        if (st->textOnly && isPrecompiled(start, static_cast<size_t>(n))) {
+            // Ends the chunk here: the caller turns the empty chunk into an error.
+            st->refused = true;
+            *size = 0;
+            return nullptr;
+        }
     }
     *size = static_cast<size_t>(n);
     return start;
@@ -75,12 +93,19 @@ const char* luaFileReader(lua_State*, void* data, size_t* size) {
 // Loads an opened file: stream first, then, on a syntax error of a file
 // that may be scrambled, its descrambled memory copy. Leaves the chunk on
 // the stack and returns 0, or returns an error status with the stack as
-// it was.
-int loadFileStream(lua_State* L, FileStream& file, const char* chunkName) {
+// it was. With textOnly, a precompiled chunk counts as a syntax error: Lua's
+// loader of binary chunks does not check them, and crafted ones can break
+// out of the interpreter.
+int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool textOnly = false) {
     int top = lua_gettop(L);
     FileReaderState reader;
     reader.file = &file;
+    reader.textOnly = textOnly;
     int status = lua_load(L, luaFileReader, &reader, chunkName);
+    if (reader.refused) {
+        lua_settop(L, top);
+        status = LUA_ERRSYNTAX;
+    }
     if (status == LUA_ERRSYNTAX && file.isDescramblePending()) {
         file.descramble();
         lua_settop(L, top);
@@ -88,7 +113,14 @@ int loadFileStream(lua_State* L, FileStream& file, const char* chunkName) {
         uint32_t size = file.getSize();
         if (!data || size == 0) return LUA_ERRFILE;
         file.seek(0, 0);
-        status = loadBuffer(L, reinterpret_cast<const char*>(data), size, chunkName);
+        const char* text = reinterpret_cast<const char*>(data);
+        size_t length = size;
+        if (hasBom(text, length)) {
+            text += 3;
+            length -= 3;
+        }
+        if (textOnly && isPrecompiled(text, length)) return LUA_ERRSYNTAX;
+        status = luaL_loadbuffer(L, text, length, chunkName);
     }
     if (status != 0) lua_settop(L, top);
     return status;
@@ -367,6 +399,32 @@ bool LuaState::isValidScriptBuffer(utf8string& buffer) {
     return status == 0;
 }
 
+namespace {
+
+// The size of a file in bytes, -1 when it cannot be read.
+int64_t fileSize(const utf8string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+// Flushes a file's (or a folder's) data from the system's cache to the disk.
+bool syncToDisk(const utf8string& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+utf8string folderOf(const utf8string& path) {
+    const std::string bytes = path.bytes();
+    const size_t cut = bytes.find_last_of('/');
+    if (cut == std::string::npos) return utf8string(".");
+    return utf8string(cut == 0 ? std::string("/") : bytes.substr(0, cut));
+}
+
+}  // namespace
+
 LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble) {
     lua_State* L = interpreter_;
     if (!L) return LuaVar();
@@ -386,8 +444,15 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
     LuaVar first = r.isTable() ? r.get(1) : LuaVar();
     LuaVar second = r.isTable() ? r.get(2) : LuaVar();
     bool ok = r.isTable() && first.isString() && !second.isTrue();
+    // The script reports a write that failed part-way (a full disk, a size
+    // limit); a file it left empty is never complete either (the text names
+    // at least the table). Only a complete temporary file, once it is on the
+    // disk, replaces the old file.
+    if (ok) ok = fileSize(temporary) > 0;
     if (ok && scramble) ok = scrambleFileInPlace(temporary);
+    if (ok) ok = syncToDisk(temporary, false);
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (ok) syncToDisk(folderOf(path), true);  // makes the rename itself last
     if (!ok) {
         std::remove(temporary.c_str());
         return LuaVar();
@@ -397,40 +462,78 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
 
 namespace {
 
-// A copy of a value that keeps only data: strings, numbers, booleans and
+// A copy of the data a saved file built: strings, numbers, booleans and
 // tables of them. Functions, userdata and metatables are left out. A table
-// met again is not copied twice: every reference to it gets its one copy
-// (the table at index seen maps originals to copies), so cycles stay cycles
-// and a file that refers to one table many times costs one copy.
-void pushDataCopy(lua_State* L, int index, int seen, int depth) {
+// met again while its own copy is still being made (a cycle) is left out
+// there, as the serializer leaves it out; a table met again later shares its
+// one copy. The size of the copy is counted as the serializer would write
+// it, a shared table each time it is met: a file of a few bytes can share
+// one table so often that writing it out would take gigabytes, and such a
+// file is refused.
+constexpr size_t kDataCopyLimit = size_t(16) << 20;  // bytes, about those of the text written
+constexpr size_t kCopyInProgress = SIZE_MAX;
+
+size_t scalarCost(lua_State* L, int index) {
+    size_t length = 0;
+    if (lua_type(L, index) == LUA_TSTRING) lua_tolstring(L, index, &length);
+    return 8 + length;
+}
+
+struct DataCopy {
+    lua_State* L = nullptr;
+    int seen = 0;  // stack index of the table mapping originals to copies
+    std::unordered_map<const void*, size_t> sizes;  // tables copied (or being copied) and their size
+};
+
+// Pushes the copy of the value at index and sets cost to its size; false
+// (with the stack left as it is) when the copy passes the limit.
+bool pushDataCopy(DataCopy& c, int index, int depth, size_t& cost) {
+    lua_State* L = c.L;
     index = index < 0 ? lua_gettop(L) + index + 1 : index;
+    cost = 0;
     switch (lua_type(L, index)) {
     case LUA_TSTRING:
     case LUA_TNUMBER:
-    case LUA_TBOOLEAN: lua_pushvalue(L, index); return;
+    case LUA_TBOOLEAN:
+        lua_pushvalue(L, index);
+        cost = scalarCost(L, index);
+        return true;
     case LUA_TTABLE: break;
-    default: lua_pushnil(L); return;
+    default: lua_pushnil(L); return true;
     }
     // Each level holds a few values on the stack, which must have room.
     if (depth > 64 || !lua_checkstack(L, 8)) {
         lua_pushnil(L);
-        return;
+        return true;
     }
-    lua_pushvalue(L, index);
-    lua_rawget(L, seen);
-    if (!lua_isnil(L, -1)) return;
-    lua_pop(L, 1);
+    const void* original = lua_topointer(L, index);
+    auto known = c.sizes.find(original);
+    if (known != c.sizes.end()) {
+        if (known->second == kCopyInProgress) {
+            lua_pushnil(L);
+            return true;
+        }
+        cost = known->second;
+        lua_pushvalue(L, index);
+        lua_rawget(L, c.seen);
+        return true;
+    }
+    c.sizes[original] = kCopyInProgress;
     lua_newtable(L);
     int copy = lua_gettop(L);
     lua_pushvalue(L, index);
     lua_pushvalue(L, copy);
-    lua_rawset(L, seen);
+    lua_rawset(L, c.seen);
+    size_t size = 8;
     lua_pushnil(L);
     while (lua_next(L, index)) {
         int k = lua_type(L, -2);
         if (k == LUA_TSTRING || k == LUA_TNUMBER || k == LUA_TBOOLEAN) {
-            pushDataCopy(L, -1, seen, depth + 1);
+            size_t valueCost = 0;
+            if (!pushDataCopy(c, -1, depth + 1, valueCost)) return false;
             if (!lua_isnil(L, -1)) {
+                size += scalarCost(L, -3) + valueCost;
+                if (size > kDataCopyLimit) return false;
                 lua_pushvalue(L, -3);
                 lua_insert(L, -2);
                 lua_rawset(L, copy);
@@ -440,6 +543,9 @@ void pushDataCopy(lua_State* L, int index, int seen, int depth) {
         }
         lua_pop(L, 1);
     }
+    c.sizes[original] = size;
+    cost = size;
+    return true;
 }
 
 // A saved file only builds tables, a few instructions per value it
@@ -448,6 +554,26 @@ void pushDataCopy(lua_State* L, int index, int seen, int depth) {
 constexpr int kDataFileInstructionLimit = 20000000;
 
 void stopEndlessDataFile(lua_State* L, lua_Debug*) { luaL_error(L, "saved data runs too long"); }
+
+// Nor may it take more memory than its data can need: while it runs, the
+// interpreter's allocator refuses to grow its memory by more than this, and
+// the run fails with a memory error.
+constexpr int64_t kDataFileMemoryBudget = int64_t(64) << 20;
+
+struct MemoryBudget {
+    lua_Alloc allocator = nullptr;
+    void* allocatorData = nullptr;
+    int64_t grown = 0;  // bytes taken since the run began, less those given back
+};
+
+void* allocateWithinBudget(void* data, void* block, size_t oldSize, size_t newSize) {
+    auto* budget = static_cast<MemoryBudget*>(data);
+    const int64_t change = static_cast<int64_t>(newSize) - static_cast<int64_t>(block ? oldSize : 0);
+    if (change > 0 && budget->grown + change > kDataFileMemoryBudget) return nullptr;
+    void* result = budget->allocator(budget->allocatorData, block, oldSize, newSize);
+    if (result || newSize == 0) budget->grown += change;
+    return result;
+}
 
 }  // namespace
 
@@ -458,7 +584,7 @@ LuaVar LuaState::runDataFile(const utf8string& path) {
     if (!file) return LuaVar::none(this).nilValue();
     LuaStackGuard guard(L);
     int base = lua_gettop(L);
-    if (loadFileStream(L, *file, path.c_str()) != 0) return LuaVar::none(this).nilValue();
+    if (loadFileStream(L, *file, path.c_str(), true) != 0) return LuaVar::none(this).nilValue();
     // The chunk sees a fresh global table with nothing in it but what the
     // serializer's output needs: it can build tables and nothing else.
     lua_newtable(L);
@@ -482,19 +608,32 @@ LuaVar LuaState::runDataFile(const utf8string& path) {
     LuaSafe::pushErrorHandler(L);
     int handler = lua_gettop(L);
     lua_pushvalue(L, base + 1);
+    MemoryBudget budget;
+    budget.allocator = lua_getallocf(L, &budget.allocatorData);
+    lua_setallocf(L, allocateWithinBudget, &budget);
     lua_sethook(L, stopEndlessDataFile, LUA_MASKCOUNT, kDataFileInstructionLimit);
     const int status = lua_pcall(L, 0, 0, handler);
     lua_sethook(L, nullptr, 0, 0);
+    lua_setallocf(L, budget.allocator, budget.allocatorData);
     lua_pushliteral(L, "");
     lua_pushvalue(L, stringMeta);
     lua_setmetatable(L, -2);
     lua_pop(L, 1);
-    if (status != 0) return LuaVar::none(this).nilValue();
+    if (status != 0) {
+        // What a refused file built is garbage now: it goes at once.
+        lua_settop(L, base);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return LuaVar::none(this).nilValue();
+    }
     lua_settop(L, env);
     lua_pushnil(L);
     lua_setfield(L, env, "math");
     lua_newtable(L);
-    pushDataCopy(L, env, env + 1, 0);
+    DataCopy copy;
+    copy.L = L;
+    copy.seen = env + 1;
+    size_t size = 0;
+    if (!pushDataCopy(copy, env, 0, size)) return LuaVar::none(this).nilValue();
     LuaVar result;
     result.takeTop(this);
     return result;

@@ -56,8 +56,10 @@ public:
     LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble);
     // Runs a saved file (scrambled or not) as data: its code sees a fresh,
     // empty set of globals (no libraries), and what it stores there comes
-    // back as a table copied down to strings, numbers, booleans and tables.
-    // Nil when the file cannot be read or does not load or run.
+    // back as a table copied down to strings, numbers, booleans and tables
+    // (cycles left out). Nil when the file cannot be read, is not Lua text
+    // (a precompiled chunk), does not load or run, runs too long, needs more
+    // memory than saved data can, or would be too large to write back.
     LuaVar runDataFile(const utf8string& path);
 
     LuaVar getGlobals();

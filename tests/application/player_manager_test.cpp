@@ -3,6 +3,7 @@
 // and revisions, and profile files that are damaged or hostile.
 
 #include "application/startup_fixture.h"
+#include "support/precompiled_lua.h"
 
 #include <gmock/gmock.h>
 #include <climits>
@@ -254,6 +255,9 @@ TEST_F(PlayerManagerTest, UnreadableProfileFileIsKeptAndTheGameStarts) {
         {"io.open", "io.open('PWNED', 'w'):write('x') playerManager = {}"},
         {"loaders", "require('os') dofile('x') loadstring('x')() playerManager = {}"},
         {"endless", "playerManager = {} while true do end"},
+        {"memory", "local s = 'x' for i = 1, 30 do s = s .. s end playerManager = {}"},
+        {"shared tables", "local t = {} for i = 1, 35 do t = {t, t} end playerManager = {x = t}"},
+        {"precompiled", KeshTest::precompiledLua("playerManager = {}")},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

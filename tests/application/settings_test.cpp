@@ -6,6 +6,7 @@
 
 #include "window/input_messages.h"
 #include "application/startup_fixture.h"
+#include "support/precompiled_lua.h"
 
 #include "core/messages.h"
 
@@ -201,6 +202,12 @@ TEST_F(SettingsTest, SettingsFilesThatTryToRunCodeAreReadAsDataOnly) {
         // String methods would run (and allocate) past the instruction limit.
         {"string methods",
          "local x = ('a'):rep(40):find(('a-'):rep(12) .. 'b')\nKesh = { registry = { usehints = false } }"},
+        // Files that would take gigabytes to run or to write back, and
+        // precompiled code.
+        {"memory", "local s = 'x' for i = 1, 30 do s = s .. s end Kesh = { registry = { usehints = false } }"},
+        {"shared tables",
+         "local t = {} for i = 1, 35 do t = {t, t} end Kesh = { registry = { usehints = false, x = t } }"},
+        {"precompiled", KeshTest::precompiledLua("Kesh = { registry = { usehints = false } }")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

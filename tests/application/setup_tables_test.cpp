@@ -5,6 +5,7 @@
 #include "window/input_messages.h"
 #include "application/startup_fixture.h"
 
+#include "media/particles/particle_manager.h"
 #include "resources/resource_manager.h"
 #include "scene/task_manager.h"
 
@@ -206,3 +207,14 @@ TEST_F(SetupTablesTest, EntriesAfterAStopAreNotApplied) {
 }
 
 }  // namespace
+
+TEST_F(SetupTablesTest, ParticleManagerEntryMakesTheKitLibraryAndItsDevice) {
+    start("return { { name = 'TaskManager' } }");
+    EXPECT_FALSE(app().getParticleManager());
+    EXPECT_EQ(Kesh::ParticleLibrary().load("any.pyro"), Kesh::ParticleLibrary::kNoManager);
+    start("return { { name = 'TaskManager' }, { name = 'ParticleManager', capacity = 3 } }");
+    ASSERT_TRUE(app().getParticleManager());
+    EXPECT_TRUE(app().getParticleManager()->hasKitLibrary());
+    EXPECT_TRUE(app().getParticleManager()->getDevice());
+    EXPECT_EQ(Kesh::ParticleLibrary().load("missing.pyro"), Kesh::ParticleLibrary::kLoadFailed);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "support/test_support.h"
 
@@ -62,6 +63,32 @@ TEST(BootEndToEnd, ExitAppFromAScriptEndsTheProgram) {
     // No frame limit: only the script can end this run.
     auto r = KeshTest::runProgram(exe, {"--headless"}, dir.path() + "/data", {}, 30);
     EXPECT_EQ(r.exitCode, 0);
+}
+
+// The saved files below a data folder, with their contents.
+std::map<std::string, std::string> savedFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file()) files[entry.path().string()] = KeshTest::readFile(entry.path().string());
+    return files;
+}
+
+TEST(BootEndToEnd, ARunThatCannotWriteKeepsTheSavedFiles) {
+    TempDir dir;
+    const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir.path() + "/xdg"};
+    auto first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "2"},
+                                      KeshTest::sourceDir() + "/data", env, 60);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto before = savedFiles(dir.path() + "/xdg");
+    ASSERT_FALSE(before.empty());
+    // Files may not grow at all (as on a full disk); the run still ends normally.
+    auto second = KeshTest::runProgram(
+        "/bin/sh",
+        {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\"", KeshTest::gameExecutable(), "--headless", "--frames", "2"},
+        KeshTest::sourceDir() + "/data", env, 60);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(savedFiles(dir.path() + "/xdg"), before);
 }
 
 TEST(BootEndToEnd, RejectsUnusableOptions) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include "window/game_window.h"
 #include "png_fixtures.h"
 #include "resource_fixture.h"
@@ -268,4 +270,22 @@ TEST_F(ResourceManagerTest, StreamsPreferOggAndNeverOpenMp3) {
     // Unloaded while somebody holds it: the same stream comes back.
     manager().findResource("theme:m")->unload();
     EXPECT_EQ(manager().getStreamingAudio("theme:m"), theme);
+}
+
+// Inputs found by fuzzing the list reader: numbers beyond every range.
+TEST_F(ResourceManagerTest, OutOfRangeNumbersAreClamped) {
+    write("m.png", pixel(0xFF800000u));
+    loadList("list.lua", R"(resourceList = {
+        builtForWidth = 10444444444444424, builtForHeight = -1e300,
+        m = { class = "Mask", id = "m", file = "m.png", hitMaskThreshold = 1e39, frames = 1e300, bitMask = "m.png",
+              sections = "x" },
+        s = { class = "Sound", id = "s", file = "m.png", volume = -1e300, pitch = 0/0, sections = "x" },
+        l = { class = "Lua", file = "none.lua", exeOrder = 1e300 } })");
+    EXPECT_GT(app_->getBuiltForWidth(), 0);
+    auto mask = manager().getMask("m:x");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->valueAt(0, 0), 0);  // threshold 255: the pixel's 128 stays below
+    ASSERT_NE(manager().getSound("s:x"), nullptr);
+    EXPECT_FLOAT_EQ(manager().getSound("s:x")->getVolumeFactor(), -FLT_MAX);
+    manager().runScripts();
 }

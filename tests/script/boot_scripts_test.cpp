@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <lua.hpp>
 
 #include "script/lua_state.h"
 #include "core/scramble.h"
+#include "support/precompiled_lua.h"
 #include "support/test_support.h"
 
 using namespace Kesh;
@@ -303,6 +310,38 @@ TEST_F(BootScriptTest, CopyIntoDepthAndOverwrite) {
     EXPECT_EQ(assigned.toString(), "text");
 }
 
+TEST_F(BootScriptTest, AWriteThatFailsPartWayKeepsTheOldFile) {
+    // A child process whose files cannot grow past 100 bytes, as on a full
+    // disk: the buffered text fails only when the file is closed.
+    const std::string path = dir.path() + "/registry.lua";
+    for (bool scramble : {false, true}) {
+        SCOPED_TRACE(scramble);
+        KeshTest::writeFile(path, "old content");
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100, 100};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            LuaVar data = state.runString("local t = {} for i = 1, 50 do t[i] = 'entry ' .. i end return t");
+            int failures = 0;
+            if (!state.serializeTable(data, "Kesh.registry", utf8string(path), scramble).isNil()) failures |= 1;
+            // The boot script's serializer reports the failure itself.
+            state.getGlobals()["data"] = data;
+            state.getGlobals()["target"] = (dir.path() + "/other.lua").c_str();
+            if (!state.runString("local _, failed = serializeTable('x', data, target) return failed").isTrue())
+                failures |= 2;
+            _exit(failures);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written, 2: the script's serializer missed it";
+        EXPECT_EQ(KeshTest::readFile(path), "old content");
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "the short temporary file is removed";
+    }
+}
+
 TEST_F(BootScriptTest, SavedFilesReadBackAsData) {
     const std::string path = dir.path() + "/registry.lua";
     LuaVar data = state.runString("local t = {s = 'a\\0b', n = 0.1, inf = math.huge, list = {1, 2, {3}}} "
@@ -329,9 +368,25 @@ TEST_F(BootScriptTest, SavedFilesReadBackAsData) {
         {"x = print", "expect(read.x == nil)"},
         {"x = setmetatable and 1 or 2", "expect(read.x == 2)"},
         {"x = {f = function() end, t = {1}, [{}] = 1}", "expect(read.x.f == nil and read.x.t[1] == 1 and next(read.x, next(read.x)) == nil)"},
-        {"x = {} x.self = x x.y = 1", "expect(read.x.y == 1 and read.x.self == read.x)"},
-        {"x = {} x.a = x x.b = x x.c = x x.d = x", "expect(read.x.a == read.x and read.x.d == read.x)"},
-        {"local t = {} for i = 1, 40 do t = {t, t} end x = t", "expect(read.x[1] == read.x[2])"},
+        // Cycles are left out, as the serializer leaves them out; a table
+        // shared without a cycle keeps its one copy.
+        {"x = {} x.self = x x.y = 1", "expect(read.x.y == 1 and read.x.self == nil)"},
+        {"x = {} x.a = {b = x} x.c = x.a", "expect(read.x.a.b == nil and read.x.c == read.x.a)"},
+        {"local t = {} for i = 1, 12 do t = {t, t} end x = t", "expect(read.x[1] == read.x[2])"},
+        // Written out, a table shared this often would take gigabytes, and a
+        // long string shared a few times as well.
+        {"local t = {} for i = 1, 35 do t = {t, t} end x = t", "expect(read == nil)"},
+        {"local t = {} for i = 1, 20 do t = {t, t} end x = t", "expect(read == nil)"},
+        {"local s = 'x' for i = 1, 22 do s = s .. s end x = {s, s, s, s, s}", "expect(read == nil)"},
+        // References back to an outer table are cycles: left out, they cannot
+        // make the big table below it written once for each of them.
+        {"local t = {} for i = 1, 14 do t = {t, t} end x = {big = t, list = {}} "
+         "for i = 1, 1000 do x.list[i] = x end",
+         "expect(read.x.big[1][1] ~= nil and next(read.x.list) == nil)"},
+        // Memory is bounded while the file runs.
+        {"local s = 'x' for i = 1, 30 do s = s .. s end x = 1", "expect(read == nil)"},
+        {"local t = {} for i = 1, 400000 do t[i] = {i, i, i, i, i, i, i, i, i, i, i, i, i, i, i, i} end x = 1",
+         "expect(read == nil)"},
         {"x = (", "expect(read == nil)"},
     };
     for (const Case& c : cases) {
@@ -341,6 +396,19 @@ TEST_F(BootScriptTest, SavedFilesReadBackAsData) {
         EXPECT_EQ(check(c.check), "ok");
     }
     EXPECT_TRUE(state.runDataFile(utf8string(dir.path() + "/missing.lua")).isNil());
+
+    // Saved data is Lua text: a precompiled chunk, plain or scrambled, is
+    // refused (Lua's loader of binary chunks does not check them), while
+    // the game's own scripts may still be precompiled.
+    for (bool scramble : {false, true}) {
+        SCOPED_TRACE(scramble);
+        std::string chunk = KeshTest::precompiledLua("x = 1 return 7");
+        ASSERT_FALSE(chunk.empty());
+        if (scramble) descrambleBuffer(chunk.data(), static_cast<uint32_t>(chunk.size()));
+        KeshTest::writeFile(path, chunk);
+        EXPECT_TRUE(state.runDataFile(utf8string(path)).isNil());
+        EXPECT_EQ(state.runFile(utf8string(path), false, -1.0f).toInt(), 7);
+    }
 
     // A deeply nested file read by a fresh state, whose stack is still small.
     std::string nested = "x = ";

@@ -360,10 +360,10 @@ TEST_F(LuaStateTest, SerializeTableChecksTheScriptResult) {
     run("serializeTable = function() return 'text', nil end");
     EXPECT_TRUE(state.serializeTable(table, "reg", utf8string(dir.path() + "/absent.txt"), true).isNil());
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/absent.txt"));
-    // An empty file scrambles to an empty file.
+    // A file left empty (a write that failed unnoticed) replaces nothing.
     run("serializeTable = function(n, t, path) io.open(path, 'wb'):close() return 'text', nil end");
-    EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), true).toString(), "text");
-    EXPECT_EQ(KeshTest::readFile(out), "");
+    EXPECT_TRUE(state.serializeTable(table, "reg", utf8string(out), true).isNil());
+    EXPECT_EQ(KeshTest::readFile(out), scrambled("x = 1"));
 }
 
 TEST_F(LuaStateTest, ClassLookupTablesAndGarbage) {

@@ -1,0 +1,235 @@
+#include "graphics/bitmap_font.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace Kesh {
+
+namespace {
+
+// The code points of a text, one per character as utf8string counts them.
+std::vector<int> codePointsOf(const utf8string& text) {
+    std::vector<int> out;
+    const std::string& bytes = text.bytes();
+    out.reserve(bytes.size());
+    for (size_t b = 0; b < bytes.size(); ++b) {
+        if ((static_cast<unsigned char>(bytes[b]) & 0xC0) != 0x80) out.push_back(text.codePointAtByte(static_cast<int>(b)));
+    }
+    return out;
+}
+
+utf8string fromCodePoints(std::initializer_list<int> codes) {
+    utf8string s;
+    for (int c : codes) s.appendCodePoint(c);
+    return s;
+}
+
+bool readNumber(const LuaVar& table, const char* key, float& out) {
+    LuaVar value = table.get(key);
+    if (!value.isNumber()) return false;
+    const double number = value.toNumber();
+    out = std::isnan(number) ? 0.0f : static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, number)));
+    return true;
+}
+
+int hexValue(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+}  // namespace
+
+// Needed here, where FontLayer is complete for whoever destroys the font.
+BitmapFont::~BitmapFont() = default;
+
+bool BitmapFont::isSpace(int c) {
+    return c == 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+namespace {
+
+int readCodePointIn(const std::vector<int>& codes, int position, int& next) {
+    next = position + 1;
+    if (position < 0 || position >= static_cast<int>(codes.size())) return 0;
+    if (codes[position] != '#') return codes[position];
+    int end = position + 1;
+    while (end < static_cast<int>(codes.size()) && end - position <= 7 && codes[end] != ';') ++end;
+    const int digits = end - position - 1;
+    // Fewer than two digits, no ";", or more digits than a code point has:
+    // a plain "#".
+    if (end >= static_cast<int>(codes.size()) || codes[end] != ';' || digits < 2 || digits > 6) return '#';
+    int value = 0;
+    for (int i = position + 1; i < end; ++i) value = value * 16 + hexValue(codes[i]);
+    next = end + 1;
+    return value;
+}
+
+}  // namespace
+
+int BitmapFont::readCodePoint(const utf8string& text, int position, int& next) {
+    return readCodePointIn(codePointsOf(text), position, next);
+}
+
+BitmapFont::BitmapFont(const LuaVar& description, std::shared_ptr<Image> defaultImage)
+    : defaultImage_(std::move(defaultImage)) {
+    substitutionGroups_.pushBack(fromCodePoints(
+        {0x22, 0xA8, 0xBB, 0x201C, 0x201D, 0x201E, 0x2033, 0x275D, 0x275E, 0x301D, 0x301E}));
+    substitutionGroups_.pushBack(
+        fromCodePoints({0x27, 0x60, 0xB4, 0x2BB, 0x2BC, 0x2018, 0x2019, 0x275B, 0x275C, 0x7F4}));
+    substitutionGroups_.pushBack(fromCodePoints({0xBA, 0xB0, 0x2DA, 0x30A, 0x2070, 0x2218}));
+    substitutionGroups_.pushBack(
+        fromCodePoints({0x2D, 0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0xFE58, 0xFE63, 0xFF0D}));
+
+    readNumber(description, "charspacing", charSpacing_);
+    readNumber(description, "lineheight", lineHeight_);
+    readNumber(description, "maxpadding", maxPadding_);
+    readNumber(description, "baseline", baseline_);
+
+    float spaceWidth = 2.0f;
+    readNumber(description, "spacewidth", spaceWidth);
+    Glyph& space = glyphs_[0x20];
+    space.width = space.sw = spaceWidth;
+    Glyph& noBreak = glyphs_[0xA0];
+    noBreak.width = noBreak.sw = spaceWidth;
+    Glyph& enSpace = glyphs_[0x2002];
+    enSpace.width = spaceWidth / 2;
+    enSpace.sw = spaceWidth;
+
+    LuaVar chars = description.get("chars");
+    if (chars.isTable()) {
+        for (auto it = chars.begin(); !it.atEnd(); ++it) {
+            if (!it.value.isTable()) continue;
+            LuaVar code = it.value.get("c");
+            if (!code.isNumber()) continue;
+            Glyph& g = glyphs_[code.toInt()];
+            readNumber(it.value, "width", g.width);
+            readNumber(it.value, "sw", g.sw);
+            readNumber(it.value, "sh", g.sh);
+            readNumber(it.value, "bx", g.bx);
+            readNumber(it.value, "by", g.by);
+            it.value.getInt("ix", g.ix);
+            it.value.getInt("iy", g.iy);
+            readNumber(it.value, "sx", g.sx);
+            readNumber(it.value, "sy", g.sy);
+            maxGlyphHeight_ = std::max(maxGlyphHeight_, g.sh + g.by);
+        }
+    }
+    readKerning(description.get("kerning"));
+    readKerning(description.get("manualkerning"));
+    readNumber(description, "size", size_);
+
+    float bearingSum = 0;
+    for (const auto& [code, glyph] : glyphs_) {
+        bearingSum += glyph.bx;
+        if (code >= 32 && code <= 255) hasGlyph_[code - 32] = true;
+    }
+    defaultGlyph_.width = defaultGlyph_.sw = 2 * glyphs_[0x20].width;
+    defaultGlyph_.bx = bearingSum / static_cast<float>(glyphs_.size());
+}
+
+void BitmapFont::readKerning(const LuaVar& table) {
+    if (!table.isTable()) return;
+    for (auto it = table.begin(); !it.atEnd(); ++it) {
+        if (!it.value.isTable()) continue;
+        float amount = 0;
+        readNumber(it.value, "width", amount);
+        utf8string chars;
+        if (!it.value.getString("chars", chars)) continue;
+        const std::vector<int> codes = codePointsOf(chars);
+        const int n = static_cast<int>(codes.size());
+        Glyph* left = nullptr;
+        for (int i = 0; i < n;) {
+            int next = i + 1;
+            const int c = readCodePointIn(codes, i, next);
+            // An escape is never a group separator, even for "#2C;".
+            const bool escaped = next != i + 1;
+            if (c == ',' && !escaped) {
+                left = nullptr;
+            } else if (!left) {
+                left = &glyphs_[c];
+            } else {
+                left->kerning[c] = amount;
+            }
+            i = next;
+        }
+    }
+}
+
+const Glyph* BitmapFont::findGlyph(int codePoint) const {
+    auto it = glyphs_.find(codePoint);
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+int BitmapFont::findGlyphCode(int c) const {
+    if (c >= 32 && c <= 255 && hasGlyph_[c - 32]) return c;
+    if (isSpace(c) || glyphs_.count(c)) return c;
+    for (const utf8string& group : substitutionGroups_) {
+        const std::vector<int> members = codePointsOf(group);
+        if (std::find(members.begin(), members.end(), c) == members.end()) continue;
+        for (int member : members) {
+            if (glyphs_.count(member)) return member;
+        }
+    }
+    return 0;
+}
+
+void BitmapFont::layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start,
+                            int count) const {
+    const std::vector<int> codes = codePointsOf(text);
+    const int n = static_cast<int>(codes.size());
+    if (start < 0) start = 0;
+    if (start >= n) return;
+    if (count < 0 || count > n - start) count = n - start;
+    if (count <= 0) return;
+    const float pad = maxPadding_;
+    const float spacing = charSpacing_ + extraSpacing;
+    float pen = pad;
+    float inkEnd = 0;
+    for (int i = start; i < start + count; ++i) {
+        const int c = codes[i];
+        const int drawn = findGlyphCode(c);
+        const Glyph* found = drawn ? findGlyph(drawn) : nullptr;
+        const Glyph& g = found ? *found : defaultGlyph_;
+        const float visible = isSpace(c) ? (inkEnd - pen) + g.sw : g.sw;
+        GlyphPlacement p;
+        if (i == 0) {
+            p.left = pen;
+            pen -= g.bx;  // the first glyph's bearing is dropped
+        } else {
+            p.left = pen + g.bx;
+        }
+        p.top = g.by + pad;
+        p.right = p.left + visible + pad;
+        p.advanceEnd = pen + g.width + spacing;
+        p.trimmedRight = i < n - 1 ? p.right - pad : p.right;
+        layout.placements.pushBack(p);
+        layout.maxRight = std::max(layout.maxRight, p.right);
+        layout.maxAdvance = std::max(layout.maxAdvance, p.advanceEnd);
+        layout.maxPad = std::max(layout.maxPad, pad);
+        float kern = 0;
+        if (i < n - 1) {
+            auto k = g.kerning.find(codes[i + 1]);
+            if (k != g.kerning.end()) kern = k->second;
+        }
+        pen = p.advanceEnd + kern;
+        inkEnd = p.left + g.sw;
+    }
+}
+
+float BitmapFont::getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const {
+    LineLayout layout;
+    layoutLine(text, layout, extraSpacing, start, count);
+    if (!layout.placements.empty()) {
+        if (which == 0) return layout.maxRight;
+        if (which == 1) return layout.maxAdvance;
+        if (which == 2) return layout.maxPad;
+        return 0;
+    }
+    return !text.empty() && which == 1 ? getMaxPadding() : 0;
+}
+
+}  // namespace Kesh

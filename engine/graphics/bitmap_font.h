@@ -1,0 +1,126 @@
+#pragma once
+// Bitmap fonts: a glyph table read from a font description (a Lua table),
+// a default image and drawing layers (for instance outline, shadow and
+// fill), each an image of the same glyphs with its own padding and colour.
+// The font lays out single lines (bearings, advances, character spacing,
+// kerning), measures them and turns them into one textured quad per
+// visible glyph and layer. Callers break text into lines themselves.
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+#include "core/kesh_vector.h"
+#include "script/lua_var.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
+
+namespace Kesh {
+
+class Image;
+class FontLayer;
+
+struct Glyph {
+    int ix = 0, iy = 0;        // column and row in the font images' grid
+    float sx = 0, sy = 0;      // pixel position in an unpadded image
+    float sw = 0, sh = 0;      // glyph image size
+    float bx = 0, by = 0;      // horizontal bearing, offset from the line top
+    float width = 0;           // advance
+    std::unordered_map<int, float> kerning;  // by the following code point
+};
+
+// Where one character of a laid-out line sits.
+struct GlyphPlacement {
+    float left = 0, top = 0, right = 0, advanceEnd = 0, trimmedRight = 0;
+};
+
+struct LineLayout {
+    KeshVector<GlyphPlacement> placements;
+    float maxRight = 0, maxAdvance = 0, maxPad = 0;
+};
+
+class Font {
+public:
+    virtual ~Font() = default;
+    // Lays characters start .. start + count - 1 of the text out, appending
+    // to the layout. A negative count means to the end.
+    virtual void layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start,
+                            int count) const = 0;
+    // which: 0 the ink's right edge, 1 the advance, 2 the padding.
+    virtual float getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const = 0;
+    virtual bool hasCharacter(int codePoint) const = 0;
+    virtual bool getSwitchOption() const = 0;
+    virtual void setSwitchOption(bool value) = 0;
+    virtual bool getStoredOption() const = 0;
+    virtual float getMaxHeight() const = 0;
+    virtual float getBaseline() const = 0;
+    virtual float getCharSpacing() const = 0;
+    virtual float getLineHeight() const = 0;
+    virtual int getLayerCount() const = 0;
+    virtual float getMaxPadding() const = 0;
+};
+
+class BitmapFont : public Font, public BaseObject {
+public:
+    // Reads the description ("charspacing", "lineheight", "maxpadding",
+    // "baseline", "spacewidth", "chars", "kerning", "manualkerning",
+    // "size"); missing keys keep their defaults.
+    BitmapFont(const LuaVar& description, std::shared_ptr<Image> defaultImage);
+    ~BitmapFont() override;
+
+    void layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start,
+                    int count) const override;
+    float getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const override;
+    bool hasCharacter(int codePoint) const override { return findGlyphCode(codePoint) != 0; }
+    bool getSwitchOption() const override { return switchOption_; }
+    void setSwitchOption(bool value) override { switchOption_ = value; }
+    bool getStoredOption() const override { return storedOption_; }
+    float getMaxHeight() const override { return maxPadding_ * 2 + maxGlyphHeight_; }
+    float getBaseline() const override { return baseline_; }
+    float getCharSpacing() const override { return charSpacing_; }
+    float getLineHeight() const override { return lineHeight_ > 0 ? lineHeight_ : getMaxHeight(); }
+    int getLayerCount() const override { return layers_.size(); }
+    float getMaxPadding() const override { return maxPadding_; }
+
+    // The code point to draw for c: c itself when the font has it or it is
+    // a space, else the first member of a substitution group of c that the
+    // font has; 0 when there is none.
+    int findGlyphCode(int codePoint) const;
+    // The glyph of a code point, null when the table has none.
+    const Glyph* findGlyph(int codePoint) const;
+    const Glyph& getDefaultGlyph() const { return defaultGlyph_; }
+    float getSize() const { return size_; }
+    void raiseMaxPadding(float padding) {
+        if (padding > maxPadding_) maxPadding_ = padding;
+    }
+
+    const std::shared_ptr<Image>& getDefaultImage() const { return defaultImage_; }
+    const std::shared_ptr<FontLayer>& getLayer(int index) const { return layers_[index]; }
+    void addLayer(std::shared_ptr<FontLayer> layer) { layers_.pushBack(std::move(layer)); }
+
+    static bool isSpace(int codePoint);
+    // One character of a kerning string at a code-point index: "#", at
+    // least two hexadecimal digits and ";" stand for that code point. Sets
+    // next to the index after the character.
+    static int readCodePoint(const utf8string& text, int position, int& next);
+
+private:
+    void readKerning(const LuaVar& table);
+
+    float size_ = 0;
+    std::shared_ptr<Image> defaultImage_;
+    KeshVector<std::shared_ptr<FontLayer>> layers_;
+    std::unordered_map<int, Glyph> glyphs_;
+    float charSpacing_ = 0;
+    float lineHeight_ = 0;
+    float maxGlyphHeight_ = 0;
+    float baseline_ = 0;
+    bool storedOption_ = false;
+    bool switchOption_ = true;
+    float maxPadding_ = 0;
+    Glyph defaultGlyph_;
+    KeshVector<utf8string> substitutionGroups_;
+    std::array<bool, 224> hasGlyph_{};
+};
+
+}  // namespace Kesh

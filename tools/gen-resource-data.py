@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Writes the project's own resource data into data/: a resource list, a few
+PNG images, a hit mask and a two-layer bitmap font (fill and outline) with its
+description. Standard library only: PNGs are made with zlib and struct.
+
+    python3 tools/gen-resource-data.py [DATA_FOLDER]
+"""
+import os
+import struct
+import sys
+import zlib
+
+# A 5 x 7 pixel font: each glyph is seven rows of five columns.
+GLYPHS = {
+    'A': ".###.|#...#|#...#|#####|#...#|#...#|#...#",
+    'B': "####.|#...#|#...#|####.|#...#|#...#|####.",
+    'C': ".###.|#...#|#....|#....|#....|#...#|.###.",
+    'D': "####.|#...#|#...#|#...#|#...#|#...#|####.",
+    'E': "#####|#....|#....|####.|#....|#....|#####",
+    'F': "#####|#....|#....|####.|#....|#....|#....",
+    'G': ".###.|#...#|#....|#.###|#...#|#...#|.####",
+    'H': "#...#|#...#|#...#|#####|#...#|#...#|#...#",
+    'I': ".###.|..#..|..#..|..#..|..#..|..#..|.###.",
+    'J': "..###|...#.|...#.|...#.|...#.|#..#.|.##..",
+    'K': "#...#|#..#.|#.#..|##...|#.#..|#..#.|#...#",
+    'L': "#....|#....|#....|#....|#....|#....|#####",
+    'M': "#...#|##.##|#.#.#|#.#.#|#...#|#...#|#...#",
+    'N': "#...#|##..#|#.#.#|#..##|#...#|#...#|#...#",
+    'O': ".###.|#...#|#...#|#...#|#...#|#...#|.###.",
+    'P': "####.|#...#|#...#|####.|#....|#....|#....",
+    'Q': ".###.|#...#|#...#|#...#|#.#.#|#..#.|.##.#",
+    'R': "####.|#...#|#...#|####.|#.#..|#..#.|#...#",
+    'S': ".####|#....|#....|.###.|....#|....#|####.",
+    'T': "#####|..#..|..#..|..#..|..#..|..#..|..#..",
+    'U': "#...#|#...#|#...#|#...#|#...#|#...#|.###.",
+    'V': "#...#|#...#|#...#|#...#|#...#|.#.#.|..#..",
+    'W': "#...#|#...#|#...#|#.#.#|#.#.#|#.#.#|.#.#.",
+    'X': "#...#|#...#|.#.#.|..#..|.#.#.|#...#|#...#",
+    'Y': "#...#|#...#|.#.#.|..#..|..#..|..#..|..#..",
+    'Z': "#####|....#|...#.|..#..|.#...|#....|#####",
+    '0': ".###.|#...#|#..##|#.#.#|##..#|#...#|.###.",
+    '1': "..#..|.##..|..#..|..#..|..#..|..#..|.###.",
+    '2': ".###.|#...#|....#|...#.|..#..|.#...|#####",
+    '3': "####.|....#|....#|.###.|....#|....#|####.",
+    '4': "...#.|..##.|.#.#.|#..#.|#####|...#.|...#.",
+    '5': "#####|#....|####.|....#|....#|#...#|.###.",
+    '6': ".###.|#....|#....|####.|#...#|#...#|.###.",
+    '7': "#####|....#|...#.|..#..|.#...|.#...|.#...",
+    '8': ".###.|#...#|#...#|.###.|#...#|#...#|.###.",
+    '9': ".###.|#...#|#...#|.####|....#|....#|.###.",
+    '.': ".....|.....|.....|.....|.....|.##..|.##..",
+    ',': ".....|.....|.....|.....|.##..|..#..|.#...",
+    '!': "..#..|..#..|..#..|..#..|..#..|.....|..#..",
+    '?': ".###.|#...#|....#|...#.|..#..|.....|..#..",
+    ':': ".....|.##..|.##..|.....|.##..|.##..|.....",
+    '-': ".....|.....|.....|#####|.....|.....|.....",
+    "'": "..#..|..#..|.#...|.....|.....|.....|.....",
+    '"': ".#.#.|.#.#.|.....|.....|.....|.....|.....",
+}
+SCALE = 2           # every font pixel is SCALE x SCALE image pixels
+COLS = 8            # glyphs per row of the font images
+CELL_W, CELL_H = 5 * SCALE, 7 * SCALE
+OUTLINE = 2         # padding of the outline layer
+
+
+def png(width, height, argb_rows):
+    """An 8-bit RGBA PNG from rows of (a, r, g, b) tuples."""
+    raw = bytearray()
+    for row in argb_rows:
+        raw.append(0)
+        for a, r, g, b in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+
+
+def glyph_pixels(ch):
+    rows = GLYPHS[ch].split('|')
+    return {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == '#'}
+
+
+def font_image(chars, padding, colour, grow):
+    """A layer image: cell (ix, iy) starts at (ix * (w + 2p), iy * (h + 2p))."""
+    rows_needed = (len(chars) + COLS - 1) // COLS
+    cw, ch = CELL_W + 2 * padding, CELL_H + 2 * padding
+    width, height = COLS * cw, rows_needed * ch
+    img = [[(0, 0, 0, 0)] * width for _ in range(height)]
+    for i, c in enumerate(chars):
+        ox, oy = (i % COLS) * cw + padding, (i // COLS) * ch + padding
+        for (px, py) in glyph_pixels(c):
+            for sy in range(SCALE):
+                for sx in range(SCALE):
+                    x, y = ox + px * SCALE + sx, oy + py * SCALE + sy
+                    for dy in range(-grow, grow + 1):
+                        for dx in range(-grow, grow + 1):
+                            img[y + dy][x + dx] = colour
+    return png(width, height, img)
+
+
+def lua_string(s):
+    return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
+
+
+def font_description(chars):
+    lines = ['-- The pixel font of the project data (written by tools/gen-resource-data.py).', 'return {',
+             '    size = %d,' % CELL_H, '    lineheight = %d,' % (CELL_H + 6), '    baseline = %d,' % CELL_H,
+             '    spacewidth = %d,' % (4 * SCALE), '    charspacing = %d,' % SCALE,
+             '    image = { file = "pixel_fill.png" },',
+             '    layers = {',
+             '        { file = "pixel_fill.png", padding = 0 },',
+             '        { file = "pixel_outline.png", padding = %d, color = { r = 0.1, g = 0.15, b = 0.4 } },' % OUTLINE,
+             '    },', '    chars = {']
+    for i, c in enumerate(chars):
+        ix, iy = i % COLS, i // COLS
+        lines.append('        { c = %d, ix = %d, iy = %d, sx = %d, sy = %d, sw = %d, sh = %d, bx = 0, by = 0, width = %d },'
+                     % (ord(c), ix, iy, ix * CELL_W, iy * CELL_H, CELL_W, CELL_H, CELL_W))
+    lines += ['    },', '    kerning = {', '        { width = -%d, chars = "AV,AT,LT,#0054;A" },' % SCALE,
+              '    },', '}', '']
+    return '\n'.join(lines)
+
+
+def logo():
+    """A 96 x 96 badge: a radial gradient disc on a transparent ground."""
+    size = 96
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - 47.5, y - 47.5
+            d2 = dx * dx + dy * dy
+            if d2 > 46 * 46:
+                row.append((0, 0, 0, 0))
+            else:
+                t = d2 / (46 * 46)
+                row.append((255, int(240 - 120 * t), int(90 + 60 * (x / size)), int(60 + 160 * (y / size))))
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def tiles():
+    """A 2 x 2 grid of 32 x 32 frames in four colours with a light border."""
+    colours = [(255, 200, 60, 60), (255, 60, 170, 80), (255, 60, 110, 210), (255, 230, 200, 60)]
+    rows = []
+    for y in range(64):
+        row = []
+        for x in range(64):
+            border = x % 32 in (0, 31) or y % 32 in (0, 31)
+            row.append((255, 250, 250, 250) if border else colours[(y // 32) * 2 + x // 32])
+        rows.append(row)
+    return png(64, 64, rows)
+
+
+RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
+resourceList = {
+    builtForWidth = 1024,
+    builtForHeight = 768,
+    ["images/logo.png"] = { class = "Image", id = "logo", sections = "demo" },
+    ["images/tiles.png"] = { class = "Image", id = "tiles", cols = 2, rows = 2, sections = "demo" },
+    logoMask = { class = "Mask", id = "logo", alphaMask = "images/logo.png", hitMaskThreshold = 0.5,
+                 sections = "demo" },
+    ["fonts/pixel.lua"] = { class = "Font", id = "pixel", sections = "demo|ui" },
+}
+'''
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
+    chars = ''.join(sorted(GLYPHS))
+    files = {
+        'images/logo.png': logo(),
+        'images/tiles.png': tiles(),
+        'fonts/pixel_fill.png': font_image(chars, 0, (255, 255, 255, 255), 0),
+        'fonts/pixel_outline.png': font_image(chars, OUTLINE, (255, 255, 255, 255), OUTLINE),
+        'fonts/pixel.lua': font_description(chars).encode(),
+        'resources/resources.lua': RESOURCE_LIST.encode(),
+    }
+    for name, content in files.items():
+        path = os.path.join(data, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(content)
+
+
+if __name__ == '__main__':
+    main()
