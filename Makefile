@@ -8,8 +8,10 @@ CMAKE_FLAGS ?=
 
 DEBIAN_PACKAGES := cmake make g++ pkg-config ccache \
 	liblua5.1-0-dev zlib1g-dev libbrotli-dev liblzma-dev libpng-dev \
-	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev
+	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev libgl-dev libgl1-mesa-dri \
+	libopenal-dev libmpg123-dev libavformat-dev libavcodec-dev libavutil-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	xvfb xauth xdotool
 
 .PHONY: all deps configure build run test bench clean
 

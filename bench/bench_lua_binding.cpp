@@ -1,8 +1,11 @@
 // Calling native code from Lua: a loop of 100000 calls inside one chunk to
-// a bound method (getX, setX) and reads of a bound property (through the
-// class's "__getters"), against the same loops where the class's functions
-// are plain lua_CFunctions doing the same work (find the object behind
-// "__cpp", check it is alive and of the class, read or write its field).
+// a bound method (getX, setX, and mix with a number, a string and an
+// object), reads of a bound property (through the class's "__getters"), and
+// the same functions called directly (taken from the class once, so no
+// method lookup), against the same loops where the class's functions are
+// plain lua_CFunctions doing the same work (find the object behind "__cpp",
+// check it is alive and of the class, convert the arguments, call, push the
+// result).
 
 #include <benchmark/benchmark.h>
 
@@ -29,18 +32,23 @@ public:
     BenchNode() { setLuaClass("BenchNode"); }
     float getX() const { return x; }
     void setX(float value) { x = value; }
+    float mix(float n, const utf8string& name, BenchNode* other) const {
+        return n + static_cast<float>(name.bytes().size()) + (other ? other->x : 0.0f);
+    }
 
     static void registerLuaClass(LuaState* state) {
         LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "BenchNode", "LuaObject");
-        LuaClassBinder<BenchNode>(state, cls).property("x", &BenchNode::getX, &BenchNode::setX);
+        LuaClassBinder<BenchNode>(state, cls)
+            .property("x", &BenchNode::getX, &BenchNode::setX)
+            .method("mix", &BenchNode::mix);
     }
 
     float x = 1.0f;
 };
 
-BenchNode* nodeOf(lua_State* L) {
-    if (!lua_istable(L, 1)) return nullptr;
-    lua_getfield(L, 1, "__cpp");
+BenchNode* nodeOf(lua_State* L, int index = 1) {
+    if (!lua_istable(L, index)) return nullptr;
+    lua_getfield(L, index, "__cpp");
     LuaObject* object = LuaObject::fromMarker(lua_touserdata(L, -1));
     lua_pop(L, 1);
     return object ? dynamic_cast<BenchNode*>(static_cast<Interface*>(object)) : nullptr;
@@ -59,6 +67,17 @@ int plainSetX(lua_State* L) {
     return 0;
 }
 
+int plainMix(lua_State* L) {
+    BenchNode* node = nodeOf(L);
+    if (!node) return 0;
+    float n = static_cast<float>(lua_tonumber(L, 2));
+    int type = lua_type(L, 3);
+    utf8string name(type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tostring(L, 3) : "");
+    BenchNode* other = nodeOf(L, 4);
+    lua_pushnumber(L, node->mix(n, name, other));
+    return 1;
+}
+
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -67,14 +86,16 @@ std::string readText(const std::string& path) {
 }
 
 // An application with the boot script, the bound class "BenchNode" and a
-// twin class "PlainNode" (same base, same dispatch) whose getX, setX and
-// __getters.x/__setters.x are plain C functions. Each object's table is
-// stored in a global: "bound" and "plain".
+// twin class "PlainNode" (same base, same dispatch) whose getX, setX, mix
+// and __getters.x/__setters.x are plain C functions. One object stands
+// behind two tables: its own ("bound") and a twin of class PlainNode with
+// the same "__cpp" ("plain"), so both sides find the same object at the same
+// cost (the live-object set takes longer for some addresses than for others).
+// Their classes are "boundClass" and "plainClass".
 struct World {
     std::unique_ptr<EngineApplication> app;
     LuaState* state = nullptr;
-    SmartPtr<BenchNode> bound;
-    SmartPtr<BenchNode> plain;
+    SmartPtr<BenchNode> node;
 
     World() {
         app = std::make_unique<EngineApplication>("script/Application.lua");
@@ -90,27 +111,33 @@ struct World {
         LuaTableRef(plainClass, LuaVar(state, "getX")).setFromStackTop();
         lua_pushcfunction(L, plainSetX);
         LuaTableRef(plainClass, LuaVar(state, "setX")).setFromStackTop();
+        lua_pushcfunction(L, plainMix);
+        LuaTableRef(plainClass, LuaVar(state, "mix")).setFromStackTop();
         plainClass.getGetters().rawSetField("x", plainClass.rawGetField("getX"));
         plainClass.getSetters().rawSetField("x", plainClass.rawGetField("setX"));
 
-        bound = new BenchNode();
-        plain = new BenchNode();
-        plain->getLuaTable().setMetatable(plainClass);
-        state->getGlobal("bound") = bound->getLuaTable();
-        state->getGlobal("plain") = plain->getLuaTable();
+        node = new BenchNode();
+        LuaVar twin = state->newTable();
+        twin.rawSetField("__cpp", node->getLuaTable().rawGetField("__cpp"));
+        twin.setMetatable(plainClass);
+        state->getGlobal("bound") = node->getLuaTable();
+        state->getGlobal("plain") = twin;
+        state->getGlobal("boundClass") = state->getClass("BenchNode");
+        state->getGlobal("plainClass") = plainClass;
     }
     ~World() {
-        bound.reset();
-        plain.reset();
+        node.reset();
         app.reset();
         Application::setInstance(nullptr);
     }
 
-    // A loop over kCalls calls, compiled once; each run gives its sum.
-    LuaVar compile(const std::string& body, const char* object) {
-        std::string code = "return function() local o = " + std::string(object) +
-                           " local s = 0 for i = 1, " + std::to_string(kCalls) + " do " + body +
-                           " end return s end";
+    // A loop over kCalls calls, compiled once; each run gives its sum. The
+    // loop body sees the object as "o" and, for direct calls, the class's
+    // function of that name as "f".
+    LuaVar compile(const std::string& body, const char* object, const char* direct) {
+        std::string code = "return function() local o = " + std::string(object) + " local f = " + object +
+                           "Class." + (direct ? direct : "nothing") + " local s = 0 for i = 1, " +
+                           std::to_string(kCalls) + " do " + body + " end return s end";
         return state->runString(utf8string(code));
     }
 };
@@ -120,8 +147,8 @@ World& world() {
     return w;
 }
 
-void runLoop(benchmark::State& bench, const char* body, const char* object) {
-    LuaVar loop = world().compile(body, object);
+void runLoop(benchmark::State& bench, const char* body, const char* object, const char* direct = nullptr) {
+    LuaVar loop = world().compile(body, object, direct);
     if (!loop.isFunction()) {
         bench.SkipWithError("loop did not compile");
         return;
@@ -138,6 +165,10 @@ void runLoop(benchmark::State& bench, const char* body, const char* object) {
 const char* kMethodGet = "s = s + o:getX()";
 const char* kPropertyGet = "s = s + o.x";
 const char* kMethodSet = "o:setX(i) s = s + 1";
+const char* kMethodMix = "s = s + o:mix(i, 'name', o)";
+const char* kDirectGet = "s = s + f(o)";
+const char* kDirectSet = "f(o, i) s = s + 1";
+const char* kDirectMix = "s = s + f(o, i, 'name', o)";
 
 void BM_BoundMethodGet(benchmark::State& s) { runLoop(s, kMethodGet, "bound"); }
 void BM_PlainMethodGet(benchmark::State& s) { runLoop(s, kMethodGet, "plain"); }
@@ -145,6 +176,14 @@ void BM_BoundPropertyGet(benchmark::State& s) { runLoop(s, kPropertyGet, "bound"
 void BM_PlainPropertyGet(benchmark::State& s) { runLoop(s, kPropertyGet, "plain"); }
 void BM_BoundMethodSet(benchmark::State& s) { runLoop(s, kMethodSet, "bound"); }
 void BM_PlainMethodSet(benchmark::State& s) { runLoop(s, kMethodSet, "plain"); }
+void BM_BoundMethodMix(benchmark::State& s) { runLoop(s, kMethodMix, "bound"); }
+void BM_PlainMethodMix(benchmark::State& s) { runLoop(s, kMethodMix, "plain"); }
+void BM_BoundDirectGet(benchmark::State& s) { runLoop(s, kDirectGet, "bound", "getX"); }
+void BM_PlainDirectGet(benchmark::State& s) { runLoop(s, kDirectGet, "plain", "getX"); }
+void BM_BoundDirectSet(benchmark::State& s) { runLoop(s, kDirectSet, "bound", "setX"); }
+void BM_PlainDirectSet(benchmark::State& s) { runLoop(s, kDirectSet, "plain", "setX"); }
+void BM_BoundDirectMix(benchmark::State& s) { runLoop(s, kDirectMix, "bound", "mix"); }
+void BM_PlainDirectMix(benchmark::State& s) { runLoop(s, kDirectMix, "plain", "mix"); }
 
 }  // namespace
 
@@ -154,3 +193,11 @@ BENCHMARK(BM_BoundPropertyGet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPropertyGet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundMethodSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMethodSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundMethodMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainMethodMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundDirectGet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDirectGet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundDirectSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDirectSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundDirectMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDirectMix)->Unit(benchmark::kMillisecond);

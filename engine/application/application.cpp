@@ -1,6 +1,7 @@
 // Start-up, frame loop and shutdown of the application object.
 
 #include "application/engine_application.h"
+#include "graphics/renderer.h"
 
 #include <cstdlib>
 
@@ -237,6 +238,7 @@ void EngineApplication::shutdown() {
     if (updateTask) removeListener(updateTask.get());
     if (settings) removeListener(settings.get());
     if (inputHandler) removeListener(inputHandler.get());
+    if (renderer) removeListener(renderer.get());
     renderTask.reset();
     updateTask.reset();
     purgeTask.reset();

@@ -44,10 +44,20 @@ public:
     virtual void writeShutdownFlag();
     virtual void shutdown();
     virtual void createTaskManager(const LuaVar& setup);
+    // The "AnimTree" entry: the animation tree made through the class
+    // registry, its own root, and the engine table's "animTree".
+    virtual void createAnimTree(const LuaVar& setup);
+    // Cancels the modifiers that act on a node being destroyed.
+    void onNodeDestroyed(GameNode* node) override;
     virtual void createDataManager(const LuaVar& setup);
     virtual void createPlayerManager(const LuaVar& setup);
     virtual void createResourceManager(const LuaVar& setup);
     virtual void createGameSettings(const LuaVar& setup);
+    // The "SoundManager" entry: the sound manager, with the settings'
+    // volumes.
+    void createSoundManager();
+    // The settings' music and sound volumes into the sound manager.
+    void applySoundVolumes();
 
     // Opens a file through the application's file system.
     std::shared_ptr<FileStream> openFile(const utf8string& path);
@@ -80,6 +90,9 @@ protected:
     void bindServiceFunctions();
     // The "ResourceManager" entry: creates the manager and picks its lists.
     void applyResourceManagerSetup(const LuaVar& setup);
+    // The "Renderer" entry: creates and starts the renderer; a failure
+    // tells the player and stops start-up.
+    void applyRendererSetup(const LuaVar& setup);
     // The "SoundManager" entry: the sound and music resource kinds.
     void registerSoundFactories();
     // The "GameWindow" entry: fits the size to the work area, creates the

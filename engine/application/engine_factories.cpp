@@ -9,6 +9,10 @@
 #include "application/engine_application.h"
 #include "script/object_factory.h"
 #include "media/particles/particle_effect.h"
+#include "modifiers/anim_tree.h"
+#include "modifiers/modifier_delay.h"
+#include "modifiers/modifier_fraction.h"
+#include "modifiers/modifier_group.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 
@@ -18,16 +22,24 @@ void EngineApplication::registerFactories() {
     ObjectFactory* factory = objectFactory.get();
     if (!factory) return;
     // Shared factories:
-    //   "AnimTree" (AnimTree, given the Lua state),
+    factory->registerSharedFactory("AnimTree", std::make_shared<SharedObjectFactory<AnimTree>>([] { return new AnimTree(); }));
     factory->registerSharedFactory(
         "Mask", std::make_shared<ResourceFactory<MaskResource>>("MaskResource", [] { return new MaskResource(); }));
     factory->registerSharedFactory("Pyro", std::make_shared<ResourceFactory<ParticleResource>>(
                                                "ParticleResource", [] { return new ParticleResource(); }));
     //   "DialogPainter", "DialogPainterEx",
-    //   "Modifier", "ModifierGroup", "ModifierAlpha", "ModifierScale",
-    //   "ModifierFraction", "ModifierFrame", "ModifierDelay",
-    //   "ModifierObsolete", "ModifierNumberSpinner" (a ModifierFraction),
-    //   "ModifierPositionLine".
+    factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
+    factory->registerSharedFactory("ModifierGroup",
+                                   std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
+    //   "ModifierAlpha", "ModifierScale",
+    factory->registerSharedFactory(
+        "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
+    //   "ModifierFrame",
+    factory->registerSharedFactory("ModifierDelay",
+                                   std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
+    factory->registerSharedFactory(
+        "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
+    //   "ModifierNumberSpinner" (a ModifierFraction), "ModifierPositionLine".
     // Node factories:
     //   "Layer",
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));

@@ -11,14 +11,21 @@
 #include "files/archive.h"
 #include "files/data_manager.h"
 #include "files/paths.h"
+#include "core/debug_output.h"
 #include "script/lua_state.h"
 #include "geometry/random.h"
+#include "graphics/renderer_d3d.h"
+#include "media/kit/sound_kit.h"
+#include "media/sound/sound_manager.h"
+#include "platform/platform.h"
 #include "media/particles/particle_manager.h"
 #include "platform/win32.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 #include "window/game_window.h"
 #include "scene/cheat_manager.h"
+#include "script/object_factory.h"
+#include "modifiers/anim_tree.h"
 #include "scene/frame_tasks.h"
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
@@ -53,6 +60,8 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         if (checkSingleInstance()) running = false;
     } else if (name == "GameTree") {
         gameTree = new GameTree(luaState.get());
+    } else if (name == "AnimTree") {
+        createAnimTree(setup);
     } else if (name == "InputHandler") {
         inputHandler = std::make_shared<InputHandler>(window, gameTree.get());
     } else if (name == "GameWindow") {
@@ -102,16 +111,18 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "ResourceManager") {
         applyResourceManagerSetup(setup);
     } else if (name == "SoundManager") {
+        createSoundManager();
         registerSoundFactories();
+    } else if (name == "Renderer") {
+        applyRendererSetup(setup);
     } else if (name == "ParticleManager") {
         // The entry's table is not read. Until the renderer exists, the
         // device makes no textures and particles draw in their colours.
         particleManager = std::make_shared<ParticleManager>(this);
         particleManager->create(nullptr);
     }
-    // "AnimTree", "SceneManager", "activateScene" and "Renderer" create
-    // their services here as those subsystems are built. Any other name does
-    // nothing.
+    // "SceneManager" and "activateScene" create their services here as
+    // those subsystems are built. Any other name does nothing.
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
@@ -144,6 +155,34 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     // the lists may have changed the design size.
 }
 
+void EngineApplication::applyRendererSetup(const LuaVar& setup) {
+    if (luaState) Renderer::registerLuaClass(luaState.get());
+    renderer = std::make_shared<RendererD3D>(this);
+    renderer->setup(setup);
+    const int error = renderer->init();
+    if (error == RendererErrorNone) return;
+    // Start-up stops: the player is told why.
+    const utf8string text = Renderer::getErrorText(error) + " [" + utf8string(std::to_string(error)) + "].";
+    showMessageBox(text, "Graphics initialization failed", Platform::MB_OK);
+    renderer.reset();
+    running = false;
+}
+
+void EngineApplication::createSoundManager() {
+    // A run asked to be headless mixes into memory; any other run plays on
+    // the default audio device when there is one. Without one the manager
+    // runs silent: the game never fails to start for want of sound.
+    SoundKit::instance().setOutput(Platform::options().headless ? SoundKit::Output::Loopback : SoundKit::Output::Device);
+    soundManager = std::make_shared<SoundManager>(luaState.get());
+    applySoundVolumes();
+}
+
+void EngineApplication::applySoundVolumes() {
+    if (!soundManager || !settings) return;
+    soundManager->setMusicVolume(settings->musicVolume());
+    soundManager->setSoundVolume(settings->soundVolume());
+}
+
 void EngineApplication::registerSoundFactories() {
     if (!objectFactory) return;
     objectFactory->registerSharedFactory("Stream", std::make_shared<ResourceFactory<StreamingAudioResource>>(
@@ -156,6 +195,18 @@ void EngineApplication::createTaskManager(const LuaVar& setup) {
     taskManager = std::make_shared<TaskManagerTimed>();
     LuaVar maxFps = setup.get("maxFps");
     if (maxFps.isTrue()) taskManager->setMaxFps(maxFps.toInt());
+}
+
+void EngineApplication::createAnimTree(const LuaVar& setup) {
+    if (!objectFactory) return;
+    animTree = std::dynamic_pointer_cast<AnimTree>(objectFactory->createShared("AnimTree", setup));
+    if (!animTree) return;
+    animTree->setRootRecursive(animTree);
+    if (luaState && luaState->getInterpreter()) luaState->getEngineTable()["animTree"] = animTree->getLuaTable();
+}
+
+void EngineApplication::onNodeDestroyed(GameNode* node) {
+    if (animTree) animTree->removeModifiersOf(node);
 }
 
 void EngineApplication::createDataManager(const LuaVar&) {
@@ -181,21 +232,35 @@ void EngineApplication::createGameSettings(const LuaVar&) {
 bool EngineApplication::settingsFullScreen(bool fallback) const { return settings ? settings->isFullscreen() : fallback; }
 
 void EngineApplication::startServices() {
-    // Tasks run every frame in the order they are added here.
+    // Tasks run every frame in the order they are added here: input,
+    // update, (render,) sound, purge, player manager.
     if (inputHandler) {
         if (taskManager) taskManager->addTaskAndLink(inputHandler);
         addListener(inputHandler.get());
     }
-    updateTask = std::make_shared<TaskTickUpdate>();
+    updateTask = std::make_shared<TaskTickUpdate>(gameTree, animTree);
+    purgeTask = std::make_shared<TaskPurge>(gameTree, animTree);
     if (taskManager) taskManager->addTaskAndLink(updateTask);
     addListener(updateTask.get());
+    if (renderer) {
+        renderTask = std::make_shared<TaskRender>(gameTree, renderer.get());
+        if (taskManager) taskManager->addTaskAndLink(renderTask);
+    }
+    if (soundManager) {
+        if (taskManager) taskManager->addTaskAndLink(soundManager);
+        addListener(soundManager.get());
+    }
+    purgeTask->setRenderer(renderer.get());
+    if (taskManager) taskManager->addTaskAndLink(purgeTask);
     if (taskManager && playerManager) taskManager->addTaskAndLink(playerManager);
+    if (renderer) addListener(renderer.get());
     if (settings) {
         if (window) window->setCustomCursorsEnabled(settings->getBool("customcursors"));
         addListener(settings.get());
     }
     if (window) window->reapplyFullScreen(fullScreen);
     if (resourceManager) addListener(resourceManager.get());
+    applySoundVolumes();
     bindServiceFunctions();
     onServicesStarted();
 }

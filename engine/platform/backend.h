@@ -29,6 +29,15 @@ public:
     // Drops whatever input is still pending.
     virtual void stop() = 0;
 
+    // Takes the system's pending events (a real window's input, its moves,
+    // closes and focus changes) whenever the program takes messages, so that
+    // a window keeps answering while no frames run.
+    virtual void pumpEvents() = 0;
+    // Whether typed text arrives from the system as text: then key presses
+    // make only the control characters (Backspace, Tab, Return, Escape and
+    // Ctrl combinations), and the printable characters come as typed.
+    virtual bool deliversText() const = 0;
+
     // Hands the user's input that is due after completedFrames frames to the
     // windows (queued through the inject functions of platform.h, so that it
     // reaches the windows when the program next takes messages).

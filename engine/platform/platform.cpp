@@ -108,6 +108,7 @@ bool initialize(const CommandLine& options, std::string* error) {
     if (options.fixedStepMs > 0) setVirtualClock(true, 0);
     (void)clockOrigin();
     selectBackend(options);
+    s.backend = currentBackend().kind();
     return currentBackend().start(options, error);
 }
 
@@ -265,6 +266,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     State& s = state();
     // Requests from other processes are handled first, as sent messages are.
     detail::pollInstanceSockets();
+    currentBackend().pumpEvents();
     for (;;) {
         for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
             if (hwnd && it->hwnd != hwnd) continue;

@@ -5,6 +5,8 @@
 
 #include "platform/software_device.h"
 
+#include "platform/backend.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -606,6 +608,8 @@ public:
                     dst[x] = readPixelARGB(f, src + size_t(int64_t(x) * bw / cw) * 4) | 0xFF000000u;
             }
         }
+        // A backend with a real window shows the picture there.
+        currentBackend().present(window_, pic.pixels.data(), cw, ch, cw);
         return RenderResult::Ok;
     }
 
@@ -1022,8 +1026,11 @@ private:
             return s;
         }
         const float limit = 1 << 19;
-        s.x = std::clamp((cx / cw + 1.0f) * 0.5f * float(p.w), -limit, limit);
-        s.y = std::clamp((1.0f - cy / cw) * 0.5f * float(p.h), -limit, limit);
+        // Positions snap to the rasterizer's sub-pixel grid (1/256 pixel),
+        // where the fill rule is decided, so attributes are interpolated
+        // over the very triangle that is filled.
+        s.x = std::round(std::clamp((cx / cw + 1.0f) * 0.5f * float(p.w), -limit, limit) * 256.0f) / 256.0f;
+        s.y = std::round(std::clamp((1.0f - cy / cw) * 0.5f * float(p.h), -limit, limit) * 256.0f) / 256.0f;
         s.argb = v.color;
         s.c[0] = float(v.color & 255u);
         s.c[1] = float((v.color >> 8) & 255u);
@@ -1411,6 +1418,7 @@ void resetCounters() {
     machine().presents = 0;
 }
 const Picture& lastPresented() { return machine().picture; }
+void setLastPresented(Picture picture) { machine().picture = std::move(picture); }
 int cursorHotSpotX() { return machine().cursorX; }
 int cursorHotSpotY() { return machine().cursorY; }
 bool cursorShown() { return machine().cursorShown; }
@@ -1477,7 +1485,7 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     return SoftwareDevice::machine().windowMonitor;
 }
 
-std::shared_ptr<RenderDriver> loadRenderDriver() {
+std::shared_ptr<RenderDriver> SoftwareDevice::loadDriver() {
     if (!SoftwareDevice::machine().driverAvailable) return nullptr;
     return std::make_shared<SoftwareDevice::Driver>();
 }

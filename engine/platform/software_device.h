@@ -84,6 +84,9 @@ struct Picture {
     std::vector<uint32_t> pixels;
 };
 const Picture& lastPresented();
+// Another device (OpenGL) hands over the picture it presented, for
+// --screenshot.
+void setLastPresented(Picture picture);
 
 // The hardware cursor as last set.
 int cursorHotSpotX();
@@ -96,6 +99,9 @@ bool writePng(const std::string& path, int width, int height, const uint32_t* pi
 
 // Writes the last presented picture for --screenshot (called at shutdown).
 bool writeScreenshot(const std::string& path, std::string* error);
+
+// The software render driver (null while tests make it unavailable).
+std::shared_ptr<RenderDriver> loadDriver();
 
 // Back to the default machine with no faults, records or pictures.
 void resetForTests();

@@ -324,6 +324,16 @@ int characterOf(UINT vk) {
     const bool shift = keyDown(VK_SHIFT);
     const bool control = keyDown(VK_CONTROL);
     const bool caps = (ws().keys[VK_CAPITAL] & 1) != 0;
+    if (currentBackend().deliversText() && !control) {
+        // The system types the printable characters itself.
+        switch (vk) {
+        case VK_BACK: return 8;
+        case VK_TAB: return 9;
+        case VK_RETURN: return 13;
+        case VK_ESCAPE: return 27;
+        default: return 0;
+        }
+    }
     if (vk >= 'A' && vk <= 'Z') {
         if (control) return static_cast<int>(vk - 'A' + 1);
         return (shift != caps) ? static_cast<int>(vk) : static_cast<int>(vk + 32);
@@ -660,6 +670,10 @@ BOOL translateKeyMessage(const MSG& msg) {
     PostMessage(msg.hwnd, msg.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), msg.lParam);
     return 1;
 }
+
+const WindowState* windowState(HWND hwnd) { return live(hwnd); }
+int clientWidthOf(const WindowState* w) { return clientWidth(w); }
+int clientHeightOf(const WindowState* w) { return clientHeight(w); }
 
 int screenWidth() { return ws().screenWidth; }
 int screenHeight() { return ws().screenHeight; }

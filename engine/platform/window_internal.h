@@ -53,6 +53,11 @@ LRESULT dispatchToWindow(const MSG& msg);
 BOOL postToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL translateKeyMessage(const MSG& msg);
 void resetWindows();
+// The record of a live window of this process (null for any other handle),
+// and its client size.
+const WindowState* windowState(HWND hwnd);
+int clientWidthOf(const WindowState* w);
+int clientHeightOf(const WindowState* w);
 // The desktop's size in pixels (setScreenSize).
 int screenWidth();
 int screenHeight();

@@ -40,7 +40,7 @@ void SoundResource::load(ResourceManager* manager) {
         return;
     }
     Application* application = manager ? manager->getApplication() : nullptr;
-    sound_ = std::make_shared<Sound>(application, volume_, panning_, pitch_);
+    sound_ = std::make_shared<Sound>(volume_, panning_, application, pitch_);
     weakSound_ = sound_;
     loadSoundFile(application);
 }

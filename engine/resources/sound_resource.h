@@ -8,7 +8,8 @@
 
 #include <memory>
 
-#include "resources/audio_content.h"
+#include "resources/sound.h"
+#include "resources/streaming_audio.h"
 #include "resources/resource_object.h"
 
 namespace Kesh {

@@ -1,15 +1,40 @@
 #include "scene/frame_tasks.h"
 
+#include "graphics/graphics.h"
+#include "graphics/renderer.h"
+#include "scene/task_manager.h"
 #include "script/application.h"
+#include "window/game_window.h"
 
 namespace Kesh {
 
-TaskTickUpdate::TaskTickUpdate() : iTask("UpdateTask") {}
+TaskTickUpdate::TaskTickUpdate(const SmartPtr<GameTree>& gameTree, const std::shared_ptr<iAnimationTree>& animTree)
+    : iTask("UpdateTask"), gameTree_(gameTree), animTree_(animTree) {}
 
 void TaskTickUpdate::update(int dt) {
-    (void)dt;
-    // The node tree and the animation tree are ticked here once they exist.
+    if (gameTree_ && !gameTree_->isSuspended()) tickNode(gameTree_.get(), dt);
+    if (animTree_) animTree_->runPass(dt);
     if (Application* app = Application::instance) app->flushQueue();
+}
+
+void TaskTickUpdate::tickNode(GameNode* node, int dt) {
+    // Every walk over a child list has a number of its own; a child records
+    // the number of the walk that ticked it, which is this walk's set of
+    // handled children without building one.
+    static uint64_t walks = 0;
+    node->callOnTick(dt);
+    const uint64_t walk = ++walks;
+    for (GameNode* child = node->firstChild_; child;) {
+        if (child->suspended_ || child->obsolete_ || child->tickWalk_ == walk) {
+            child = child->nextSibling_;
+            continue;
+        }
+        child->tickWalk_ = walk;
+        // Held while it ticks: a script may release it from the tree.
+        SmartPtr<GameNode> hold(child);
+        tickNode(child, dt);
+        child = child->nextSibling_;
+    }
 }
 
 void TaskTickUpdate::onMessage(const Message& message) {
@@ -17,6 +42,36 @@ void TaskTickUpdate::onMessage(const Message& message) {
         setEnabled(false);
     else if (message.id == kMessageEnable)
         setEnabled(true);
+}
+
+TaskPurge::TaskPurge(const SmartPtr<GameTree>& gameTree, const std::shared_ptr<iAnimationTree>& animTree)
+    : iTask("PurgeTask"), gameTree_(gameTree), animTree_(animTree) {}
+
+void TaskPurge::update(int) {
+    if (gameTree_) GameNode::purgeObsolete(gameTree_.get());
+    if (animTree_) animTree_->sweep();
+    if (renderer_ && manager) renderer_->purgeIdleTextures(manager->currentTime);
+}
+
+TaskRender::TaskRender(const SmartPtr<GameTree>& gameTree, Renderer* renderer)
+    : iTask("RenderTask"), gameTree_(gameTree), renderer_(renderer) {}
+
+void TaskRender::update(int) {
+    if (!renderer_) return;
+    std::shared_ptr<Graphics> graphics = renderer_->getBackBufferGraphics();
+    if (!graphics) {
+        // A reset that failed left the renderer without its device objects:
+        // ask again each frame until the device is back.
+        if (renderer_->isDeviceLost()) renderer_->restore();
+        return;
+    }
+    graphics->beginDraw();
+    const Application* app = Application::instance;
+    const float scale = app && app->getWindow() ? app->getWindow()->getUnitScale() : 1.0f;
+    if (scale != 1.0f) graphics->pushTransform(Matrix3x3(scale, scale, 1));
+    // The nodes draw here once they can.
+    if (scale != 1.0f) graphics->popTransform();
+    if (graphics->endDraw()) renderer_->present();
 }
 
 }  // namespace Kesh

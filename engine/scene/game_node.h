@@ -1,54 +1,156 @@
 #pragma once
 // Kesh::GameNode: a node of the scene tree and the base of everything that
-// lives in it. A node has a name, three state flags (visible, obsolete,
-// suspended), an ordered list of children and a Lua table.
+// lives in it. A node has a name, a position in its parent's space, an
+// integer tag, three state flags (obsolete, suspended, visible), an ordered
+// list of children and a Lua table.
 //
 // The children form a singly linked list from the first child along the
 // next-sibling links; that order is the drawing order (a later child is
 // drawn over an earlier one), the tick order and the search order. Every
 // node that has a parent carries exactly one reference owned by the tree;
-// the parent link does not own.
+// the parent link does not own. Removal is deferred: a node marked obsolete
+// is skipped by lookups, ticks, drawing and input until the purge at the end
+// of the frame takes it out.
 
+#include <cstdint>
 #include <functional>
 
 #include "script/lua_object.h"
 #include "core/object_model.h"
 #include "core/utf8string.h"
+#include "geometry/matrix.h"
+#include "geometry/point.h"
+#include "geometry/rectangle.h"
 
 namespace Kesh {
 
+class Graphics;
 class LuaState;
+class TaskTickUpdate;
+
+// Bounds as four edges; the empty value has left and top at the largest
+// float and right and bottom at its negative, so that a union with it gives
+// the other operand.
+struct NodeBounds {
+    float left = 3.4028235e38f;
+    float top = 3.4028235e38f;
+    float right = -3.4028235e38f;
+    float bottom = -3.4028235e38f;
+
+    bool isEmpty() const { return left > right || top > bottom; }
+};
 
 class GameNode : public BaseObject, public ToStringable, public RefCount, public LuaObject {
 public:
     explicit GameNode(const utf8string& name = utf8string());
-    // Releases the children (the last one first).
+    // Releases the children (the last one first) and cancels the modifiers
+    // that act on the node.
     ~GameNode() override;
-    GameNode(const GameNode&) = delete;
     GameNode& operator=(const GameNode&) = delete;
 
-    // Tree links.
+    // --- the node's own operations ----------------------------------------
+    // Back to the defaults (name, position, tag and flags; the on-tick
+    // lookup again, with the table's "onTick" cleared). The place in the
+    // tree, the children and the modifiers stay.
+    virtual void reset();
+    // Writes the node's values that differ from the defaults into a setup
+    // table (a new one when the value is not a table) and returns it.
+    virtual LuaVar writeSetup(LuaVar table);
+    virtual void draw(Graphics* graphics);
+    virtual float getX() const { return position_.x; }
+    virtual void setX(float value) { position_.x = value; }
+    virtual float getY() const { return position_.y; }
+    virtual void setY(float value) { position_.y = value; }
+    // setX, then setY.
+    virtual void setPosition(const PointF& p);
+    virtual PointF getPosition() { return positionRef(); }
+    virtual PointF& positionRef() { return position_; }
+    virtual float getLeft() const { return getX(); }
+    virtual float getTop() const { return getY(); }
+    virtual PointF topLeft() const { return position_; }
+    virtual PointF bottomRight() const { return position_; }
+    virtual PointF center() const { return position_; }
+    virtual PointF localCenter() const { return PointF(); }
+    virtual PointF localTopLeft() const { return PointF(); }
+    virtual float getWidth() const { return 0.0f; }
+    virtual float getHeight() const { return 0.0f; }
+    virtual PointF screenTopLeft() { return getScreenPosition(); }
+    virtual PointF screenCenter() { return getScreenPosition(); }
+    virtual RectangleF getRect() const { return RectangleF(getLeft(), getTop(), getWidth(), getHeight()); }
+    // A screen point in the node's own space.
+    virtual PointF screenToLocal(float x, float y);
+    // The translation by (-x, -y) into m; false (m untouched) when the node
+    // sits within 0.001 of its parent's origin.
+    virtual bool getInverseLocalTransform(Matrix3x3& m);
+    // A point of the node's own space on the screen.
+    virtual PointF localToScreen(float x, float y);
+    // The translation by (x, y) into m; false (m untouched) when the node
+    // sits within 0.001 of its parent's origin.
+    virtual bool getLocalTransform(Matrix3x3& m);
+    // A plain node covers nothing: the empty bounds.
+    virtual NodeBounds getBounds(const Matrix3x3& transform);
+    virtual bool isInside(float x, float y);
+    virtual int getTag() const { return tag_; }
+    virtual void setTag(int value) { tag_ = value; }
+    virtual GameNode* addChildShared(const SmartPtr<GameNode>& node) { return addChild(node.get()); }
+    // Appends node as the last child (moving it from its old parent, or
+    // taking the tree's reference when it had none); returns node. Null,
+    // the node itself or one of its ancestors is refused (null returned).
+    virtual GameNode* addChild(GameNode* node);
+    virtual void setObsolete(bool value) { obsolete_ = value; }
+    virtual void setVisible(bool value) { visible_ = value; }
+    virtual bool hasTooltip() const { return false; }
+    // Whether the node also takes input (derives from iInputListener).
+    virtual bool isInputListener() const { return false; }
+    // Called when input is taken away from the node; nodes that take input
+    // drop their pressed and hover states.
+    virtual void resetInputState() {}
+    virtual void handleCommand(const utf8string& command, GameNode* sender);
+    // The field a button keeps its click handler in; none for a plain node.
+    virtual LuaTableRef getOnClick();
+    // The native per-frame work, run when the script has no "onTick".
+    virtual void tick(int dt);
+
+    // --- tree links and operations -----------------------------------------
     GameNode* getParent() const { return parent_; }
     GameNode* getFirstChild() const { return firstChild_; }
     GameNode* getNextSibling() const { return nextSibling_; }
-
-    // Appends node as the last child (moving it from its old parent, or
-    // taking the tree's reference when it had none); returns node. Null
-    // does nothing.
-    virtual GameNode* addChild(GameNode* node);
-    // Takes a child out of this node's list and drops the tree's reference
-    // (which destroys it when nothing else holds it). Nothing when node is
-    // not a child of this node.
-    void removeChild(GameNode* node);
 
     // Unmarks node; a parentless node takes the reference the tree will
     // own, otherwise it leaves its parent's list (keeping that reference).
     static void detachFromParent(GameNode* node);
     static void attachChild(GameNode* parent, GameNode* node);
+    // Links node right after / before sibling in sibling's parent's list.
+    // Refused (nothing happens) for a null sibling, a sibling without a
+    // parent, the node itself, or a node that holds sibling in its subtree.
+    static void insertAfter(GameNode* sibling, GameNode* node);
+    static void insertBefore(GameNode* sibling, GameNode* node);
+    // Takes a child out of this node's list at once and drops the tree's
+    // reference (which destroys it when nothing else holds it). Nothing
+    // when node is not a child of this node.
+    void removeChild(GameNode* node);
+    // Last / first in the own parent's list; nothing without a parent.
+    void bringToFront();
+    void sendToBack();
     // Removes every child, the last one first, releasing the tree's
     // references. Children are not marked obsolete.
     static void releaseChildren(GameNode* node);
+    // Takes every obsolete node of the subtree out of the tree, children
+    // before their parents. A node without a parent is never taken out: the
+    // tree holds no reference to it.
+    static void purgeObsolete(GameNode* node);
+    // Whether node is this node or lies below it.
+    bool isInSubtreeOf(const GameNode* ancestor) const;
 
+    // --- lookup ------------------------------------------------------------------
+    // The first node of that name among the children (or, recursive, the
+    // whole subtree in pre-order), skipping obsolete subtrees.
+    GameNode* findChild(const utf8string& name, bool recursive) const;
+    GameNode* findChildByTag(int tag, bool recursive) const;
+    template <typename T>
+    T* getChild(const utf8string& name) const {
+        return dynamic_cast<T*>(findChild(name, true));
+    }
     // Depth-first pre-order walk from root (root included). The predicate
     // answers 0 to go on, 1 to stop at that node (returned), 2 to go on
     // without entering the node's children. Null when nothing stopped it.
@@ -56,41 +158,90 @@ public:
     // The pre-order successor of this node inside root's subtree, or null.
     GameNode* getNext(const GameNode* root) const;
 
+    // --- coordinates ---------------------------------------------------------------
+    // M = L(highest below stop) x ... x L(node) x M, starting at the node
+    // itself or at its parent; whether any node had a transform.
+    static bool getWorldTransform(const GameNode* node, Matrix3x3& m, const GameNode* stop, bool includeSelf);
+    // M = Linv(node) x ... x Linv(highest below stop) x M.
+    static bool getInverseWorldTransform(Matrix3x3& m, const GameNode* node, const GameNode* stop);
+    PointF getScreenPosition() const;
+    float getScreenX() const { return getScreenPosition().x; }
+    float getScreenY() const { return getScreenPosition().y; }
+    // The parent's screen x or y; 0 without a parent.
+    float getParentX() const { return parent_ ? parent_->getScreenX() : 0.0f; }
+    float getParentY() const { return parent_ ? parent_->getScreenY() : 0.0f; }
+    // The first node on both chains (a and b included); null when the two
+    // are in different trees.
+    static GameNode* findCommonAncestor(const GameNode* a, const GameNode* b);
+    // The matrix from the space of from's position (its parent's space)
+    // into to's own space, through their common ancestor (or both roots).
+    static bool getTransformToNode(const GameNode* from, Matrix3x3& m, const GameNode* to);
+    // A point of from's own space in to's own space.
+    static PointF convertPoint(const PointF& point, const GameNode* from, const GameNode* to);
+    // Makes node the last child of newParent at the same place on screen.
+    // Nothing for a null parent or node.
+    static void reparentKeepingPosition(GameNode* newParent, GameNode* node);
+    // The union of the bounds of the node (when includeSelf) and of every
+    // child subtree that is not obsolete, under the transform m.
+    NodeBounds getSubtreeBounds(bool includeSelf, const Matrix3x3& m);
+    // The subtree's bounds in the space of other, an ancestor.
+    NodeBounds getBoundsRelativeTo(bool includeSelf, const GameNode* other);
+
+    // --- per-frame hook -------------------------------------------------------------
+    // The node's Lua "onTick" (self, dt) when it has one, else tick (dt).
+    void callOnTick(int dt);
+    // Stores the value raw as the table's "onTick"; a non-nil value makes
+    // the next frames look it up again.
+    void setOnTick(const LuaVar& callback);
+
+    // --- names and flags -------------------------------------------------------------
     const utf8string& getName() const { return name_; }
     void setName(const utf8string& name) { name_ = name; }
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool value) { visible_ = value; }
-    // An obsolete node is skipped by lookups, ticks, drawing and input until
-    // the purge removes it.
     bool isObsolete() const { return obsolete_; }
-    virtual void setObsolete(bool value) { obsolete_ = value; }
     bool isSuspended() const { return suspended_; }
     void setSuspended(bool value) { suspended_ = value; }
 
-    // Whether the node also takes input (derives from iInputListener).
-    virtual bool isInputListener() const { return false; }
-    // Called when input is taken away from the node; nodes that take input
-    // drop their pressed and hover states.
-    virtual void resetInputState() {}
-
     // The class name and an address tag, then the name in quotes.
     utf8string toString() const override;
+
+    // The base setup (the ordinary keys through the properties), then the
+    // "children" tables, made through the class registry and added in order,
+    // and a callable "onTick".
+    void setup(const LuaVar& table) override;
+    // Makes a node from a setup table through the class registry and adds
+    // it as the last child; null when nothing was made.
+    GameNode* newChild(const LuaVar& table);
 
     // Registers the Lua class "GameNode" (on "LuaObject") and binds the
     // node's members.
     static void registerLuaClass(LuaState* state);
 
+protected:
+    // A copy has the position, tag, suspended and visible flags and name of
+    // the original, but no place in any tree and a Lua table of its own.
+    GameNode(const GameNode& other);
+
 private:
     GameNode* parent_ = nullptr;
     GameNode* nextSibling_ = nullptr;
     GameNode* firstChild_ = nullptr;
+    PointF position_;
+    int tag_ = 0;
     bool obsolete_ = false;
     bool suspended_ = false;
     bool visible_ = true;
     utf8string name_;
+    bool onTickLookup_ = true;
+    // The tick walk that handled this node last (the tick walk's record of
+    // the children it has already ticked).
+    uint64_t tickWalk_ = 0;
 
     // Takes node out of its parent's list and clears its links.
     static void unlink(GameNode* node);
+    static void appendTo(GameNode* parent, GameNode* node);
+
+    friend class TaskTickUpdate;
 };
 
 }  // namespace Kesh

@@ -12,4 +12,8 @@ GameTree::GameTree(LuaState* state) {
     setLuaFunction(luaMember("logAll"), []() {});
 }
 
+void GameTree::setObsolete(bool value) {
+    if (!value) GameNode::setObsolete(false);
+}
+
 }  // namespace Kesh

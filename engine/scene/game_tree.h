@@ -15,6 +15,10 @@ public:
     // gives the table the functions "logVisibleSprites" and "logAll", which
     // do nothing.
     explicit GameTree(LuaState* state);
+
+    // The root is never removed: marking it obsolete (a script's
+    // gameTree:remove()) is ignored.
+    void setObsolete(bool value) override;
 };
 
 }  // namespace Kesh

@@ -38,6 +38,7 @@ class TaskPurge;
 class LuaState;
 class DataManager;
 class AnimTree;
+class GameNode;
 
 class Application : public MessageSender {
 public:
@@ -58,6 +59,10 @@ public:
     // Opens a web link built from the address in the Lua global
     // addressGlobal and the game's query parameters.
     virtual void openLink(const utf8string& addressGlobal, const utf8string& action, const utf8string& id) = 0;
+
+    // Called by every scene node as it is destroyed: the engine's
+    // application cancels the modifiers that act on it.
+    virtual void onNodeDestroyed(GameNode* node) { (void)node; }
 
     void quit() { running = false; }
     void setRunning(bool value) { running = value; }

@@ -6,16 +6,12 @@
 
 namespace Kesh {
 
+static_assert(LuaWrapperBase::WrapperUpvalue == lua_upvalueindex(1));
+static_assert(LuaWrapperBase::CppKeyUpvalue == lua_upvalueindex(2));
+
 namespace {
 
 char wrapperMetatableKey;
-
-// The Lua function behind every bound native function.
-int luaWrapperTrampoline(lua_State* L) {
-    auto* wrapper = static_cast<LuaWrapperBase*>(lua_touserdata(L, lua_upvalueindex(1)));
-    if (!wrapper || !wrapper->isBound()) return 0;
-    return wrapper->call(L);
-}
 
 // "__gc" of a wrapper's userdata: destroys the wrapper in place (the memory
 // is Lua's).
@@ -39,23 +35,10 @@ void pushWrapperMetatable(lua_State* L) {
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-// The arguments first..last of L as one table: a single table argument is
-// taken as it is.
-LuaVar collectArgs(LuaState* state, lua_State* L, int first, int last) {
-    if (first == last && lua_type(L, first) == LUA_TTABLE) return LuaVar::fromStack(state, L, first);
-    lua_createtable(L, last >= first ? last - first + 1 : 0, 0);
-    for (int i = first; i <= last; ++i) {
-        lua_pushvalue(L, i);
-        lua_rawseti(L, -2, i - first + 1);
-    }
-    LuaVar table = LuaVar::fromStack(state, L, -1);
-    lua_pop(L, 1);
-    return table;
-}
-
 }  // namespace
 
-void pushWrapperClosure(LuaState* state, LuaWrapperBase* (*make)(void*, void*), size_t size, void* arg, bool bound) {
+void pushWrapperClosure(LuaState* state, LuaWrapperBase* (*make)(void*, void*), size_t size, void* arg, bool bound,
+                        int (*trampoline)(lua_State*)) {
     lua_State* L = state ? state->getInterpreter() : nullptr;
     if (!L) return;
     if (!bound) {
@@ -66,27 +49,63 @@ void pushWrapperClosure(LuaState* state, LuaWrapperBase* (*make)(void*, void*), 
     make(memory, arg);
     pushWrapperMetatable(L);
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, luaWrapperTrampoline, 1);
+    lua_pushliteral(L, "__cpp");
+    lua_pushcclosure(L, trampoline, 2);
 }
 
-void LuaWrapperBase::fetchArgs(LuaState* state, lua_State* L, int count, LuaVar* out) {
+void* LuaWrapperBase::wrapperOfCall(lua_State* L) { return lua_touserdata(L, WrapperUpvalue); }
+
+int LuaWrapperBase::prepareArgs(lua_State* L, int paramCount) {
     const int n = lua_gettop(L);
-    for (int i = 0; i < count; ++i) out[i] = LuaVar::none(state).nilValue();
-    if (count == 1) {
-        if (n >= 1) out[0] = LuaVar::fromStack(state, L, 1);
-    } else if (count == 2) {
-        if (n >= 3 && lua_type(L, 1) == LUA_TTABLE) {
-            out[0] = LuaVar::fromStack(state, L, 1);
-            out[1] = collectArgs(state, L, 2, n);
-        } else {
-            if (n >= 2) out[1] = LuaVar::fromStack(state, L, 2);
-            if (n >= 1) out[0] = LuaVar::fromStack(state, L, 1);
-        }
-    } else {
-        for (int i = std::min(count, n); i >= 1; --i) out[i - 1] = LuaVar::fromStack(state, L, i);
+    if (paramCount != 2 || n < 3 || lua_type(L, 1) != LUA_TTABLE) return n;
+    lua_createtable(L, n - 1, 0);
+    for (int i = 2; i <= n; ++i) {
+        lua_pushvalue(L, i);
+        lua_rawseti(L, -2, i - 1);
     }
-    lua_settop(L, 0);
+    lua_replace(L, 2);
+    lua_settop(L, 2);
+    return 2;
 }
+
+// --- argument readers -----------------------------------------------------------
+
+namespace LuaStackRead {
+
+double number(const LuaStackArgs& a, int index) { return index <= a.count ? lua_tonumber(a.L, index) : 0.0; }
+
+int integer(const LuaStackArgs& a, int index) { return static_cast<int>(LuaSafe::truncateToInt(number(a, index))); }
+
+bool truth(const LuaStackArgs& a, int index) { return index <= a.count && lua_toboolean(a.L, index) != 0; }
+
+utf8string text(const LuaStackArgs& a, int index) {
+    if (index > a.count) return utf8string();
+    switch (lua_type(a.L, index)) {
+    case LUA_TSTRING: return utf8string(lua_tostring(a.L, index));
+    case LUA_TNUMBER: {
+        // Converted on a copy: lua_tostring turns a number into a string in place.
+        lua_pushvalue(a.L, index);
+        utf8string result(lua_tostring(a.L, -1));
+        lua_pop(a.L, 1);
+        return result;
+    }
+    default: return utf8string();
+    }
+}
+
+void* pointer(const LuaStackArgs& a, int index) {
+    return index <= a.count && lua_type(a.L, index) == LUA_TLIGHTUSERDATA ? lua_touserdata(a.L, index) : nullptr;
+}
+
+LuaVar value(const LuaStackArgs& a, int index) {
+    return index <= a.count ? LuaVar::fromStack(a.state, a.L, index) : LuaVar::none(a.state).nilValue();
+}
+
+Interface* object(const LuaStackArgs& a, int index) {
+    return index <= a.count ? cppObjectAt(a.L, index, a.cppKey) : nullptr;
+}
+
+}  // namespace LuaStackRead
 
 void LuaPush::value(lua_State* L, LuaState*, bool b) { lua_pushboolean(L, b ? 1 : 0); }
 void LuaPush::number(lua_State* L, double n) { lua_pushnumber(L, n); }

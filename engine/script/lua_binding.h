@@ -1,9 +1,11 @@
 #pragma once
-// Native functions as Lua functions. Each bound function is a C closure over
-// one full userdata that holds a wrapper: the wrapper takes the call's
-// arguments off the calling thread's stack, converts them to the native
-// parameter types, calls, and pushes the converted result. Lua collects the
-// userdata (and so the wrapper) with the closure.
+// Native functions as Lua functions. Each bound function is a C closure of
+// its signature's trampoline over one full userdata that holds a wrapper
+// (and the string "__cpp"): the wrapper reads the call's arguments straight
+// off the calling thread's stack, converts them to the native parameter
+// types, calls, and pushes the converted result. No handle is made for an
+// argument unless its parameter is a LuaVar. Lua collects the userdata (and
+// so the wrapper) with the closure.
 //
 // A class binds its members in one line each:
 //     LuaClassBinder<Sprite>(state, classTable)
@@ -11,7 +13,6 @@
 //         .property("x", &Sprite::getX, &Sprite::setX)   // "getX", "setX", __getters.x, __setters.x
 //         .readOnly("width", &Sprite::getWidth);         // "getWidth", __getters.width
 
-#include <exception>
 #include <functional>
 #include <tuple>
 #include <type_traits>
@@ -27,49 +28,91 @@ struct lua_State;
 namespace Kesh {
 
 // --- argument conversions ---------------------------------------------------
-// LuaArg<T>::from turns a fetched argument into a native parameter value.
-// Other engine value types add their own specialisations beside their class.
+// A bound call reads its arguments straight from the calling thread's
+// stack: parameter i takes argument i (see LuaWrapper for the one case that
+// packs arguments). LuaArg<T>::fromStack turns the argument at an index into
+// a native parameter value; an index past the last argument reads as nil.
+// Other engine value types add their own specialisations beside their
+// class, either with fromStack or with from(const LuaVar&), which is given
+// a handle on the argument.
+
+// The stack of a bound call.
+struct LuaStackArgs {
+    LuaState* state;  // the state the bound function lives in
+    lua_State* L;     // the calling thread (the main thread or a coroutine)
+    int count;        // number of arguments
+    int cppKey;       // index of the string "__cpp" (an upvalue), 0 when none is at hand
+};
+
+// The readers behind the conversions; each leaves the stack unchanged.
+namespace LuaStackRead {
+// Numbers and numeric strings as numbers, anything else 0.
+double number(const LuaStackArgs& a, int index);
+// A number truncated toward zero and clamped to the int range.
+int integer(const LuaStackArgs& a, int index);
+// Lua truth: only nil and false (and a missing argument) are false.
+bool truth(const LuaStackArgs& a, int index);
+// Strings and numbers as text (up to the first zero byte), anything else empty.
+utf8string text(const LuaStackArgs& a, int index);
+// A light userdata's pointer, anything else null.
+void* pointer(const LuaStackArgs& a, int index);
+// A handle on the value (nil for a missing argument).
+LuaVar value(const LuaStackArgs& a, int index);
+// The live native object behind a table's "__cpp" or a light userdata,
+// else null (see cppObjectAt).
+Interface* object(const LuaStackArgs& a, int index);
+}  // namespace LuaStackRead
 
 template <typename T, typename Enable = void>
 struct LuaArg;
 
 template <>
 struct LuaArg<LuaVar> {
-    static LuaVar from(const LuaVar& v) { return v; }
+    static LuaVar fromStack(const LuaStackArgs& a, int i) { return LuaStackRead::value(a, i); }
 };
 template <>
 struct LuaArg<utf8string> {
-    static utf8string from(const LuaVar& v) { return v.toString(); }
+    static utf8string fromStack(const LuaStackArgs& a, int i) { return LuaStackRead::text(a, i); }
 };
 template <>
 struct LuaArg<bool> {
-    static bool from(const LuaVar& v) { return v.isTrue(); }
+    static bool fromStack(const LuaStackArgs& a, int i) { return LuaStackRead::truth(a, i); }
 };
 template <typename T>
 struct LuaArg<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static T from(const LuaVar& v) { return static_cast<T>(v.toInt()); }
+    static T fromStack(const LuaStackArgs& a, int i) { return static_cast<T>(LuaStackRead::integer(a, i)); }
 };
 template <typename T>
 struct LuaArg<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static T from(const LuaVar& v) { return static_cast<T>(v.toNumber()); }
+    static T fromStack(const LuaStackArgs& a, int i) { return static_cast<T>(LuaStackRead::number(a, i)); }
 };
 template <typename T>
 struct LuaArg<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static T from(const LuaVar& v) { return static_cast<T>(v.toInt()); }
+    static T fromStack(const LuaStackArgs& a, int i) { return static_cast<T>(LuaStackRead::integer(a, i)); }
 };
 // An engine object: the live object behind the value, if it is of the class.
 template <typename T>
 struct LuaArg<T*, std::enable_if_t<std::is_base_of_v<Interface, T>>> {
-    static T* from(const LuaVar& v) {
-        Interface* object = v.toCppObject();
+    static T* fromStack(const LuaStackArgs& a, int i) {
+        Interface* object = LuaStackRead::object(a, i);
         return object ? dynamic_cast<T*>(object) : nullptr;
     }
 };
 // Another engine pointer, handed to scripts as a light userdata.
 template <typename T>
 struct LuaArg<T*, std::enable_if_t<!std::is_base_of_v<Interface, T>>> {
-    static T* from(const LuaVar& v) { return static_cast<T*>(v.toPointer()); }
+    static T* fromStack(const LuaStackArgs& a, int i) { return static_cast<T*>(LuaStackRead::pointer(a, i)); }
 };
+
+// The conversion of one argument, through a handle for types that only
+// convert from one.
+template <typename T>
+T luaArgFromStack(const LuaStackArgs& a, int index) {
+    if constexpr (requires { LuaArg<T>::fromStack(a, index); })
+        return LuaArg<T>::fromStack(a, index);
+    else
+        return LuaArg<T>::from(LuaStackRead::value(a, index));
+}
 
 // --- result conversions -------------------------------------------------------
 
@@ -129,12 +172,17 @@ public:
     virtual int call(lua_State* L) = 0;
     virtual bool isBound() const = 0;
 
-    // Takes the call's arguments off L's stack into count handles: one
-    // parameter takes argument 1; two take argument 1 and 2, except that a
-    // table receiver followed by several arguments gets them packed into
-    // one array table; more take arguments 1 to count (missing ones nil,
-    // extra ones ignored).
-    static void fetchArgs(LuaState* state, lua_State* L, int count, LuaVar* out);
+    // The pseudo-indexes of a trampoline's upvalues: the wrapper's userdata
+    // and the string "__cpp" (checked against Lua's own in the source).
+    static constexpr int WrapperUpvalue = -10003;
+    static constexpr int CppKeyUpvalue = -10004;
+    // The wrapper of the running closure (upvalue 1), null when it has none.
+    static void* wrapperOfCall(lua_State* L);
+    // Gets the arguments ready for a function of paramCount parameters and
+    // gives their number: with two parameters, a table followed by more
+    // than one further argument has those packed into one array table that
+    // becomes argument 2.
+    static int prepareArgs(lua_State* L, int paramCount);
 
     LuaState* state;
 };
@@ -142,34 +190,48 @@ public:
 template <typename Signature>
 class LuaWrapper;
 
+// The wrapper of one signature. Parameter i takes argument i; missing
+// arguments read as nil and extra ones are ignored, except that a function
+// of two parameters called with a table followed by several arguments
+// receives those as one array table. A method wrapper does nothing when its
+// receiver (first parameter) is not a live object of its class. Its
+// trampoline is the Lua function's C function: it reaches the wrapper
+// (upvalue 1) without a virtual call and reads the arguments straight off
+// the stack, with the interned key "__cpp" in upvalue 2.
 template <typename R, typename... Args>
 class LuaWrapper<R(Args...)> final : public LuaWrapperBase {
 public:
-    // A method wrapper does nothing when its receiver (first parameter) is
-    // not a live object of its class.
     LuaWrapper(LuaState* s, std::function<R(Args...)> f, bool isMethod)
         : LuaWrapperBase(s), function(std::move(f)), method(isMethod) {}
 
     bool isBound() const override { return static_cast<bool>(function); }
 
-    int call(lua_State* L) override {
-        try {
-            constexpr int n = static_cast<int>(sizeof...(Args));
-            LuaVar args[n > 0 ? n : 1];
-            fetchArgs(state, L, n, args);
-            return invoke(L, args, std::index_sequence_for<Args...>{});
-        } catch (const std::exception&) {
-            return 0;  // a native exception must not unwind through Lua
-        }
+    int call(lua_State* L) override { return run(L, 0); }
+
+    static int trampoline(lua_State* L) {
+        auto* self = static_cast<LuaWrapper*>(wrapperOfCall(L));
+        if (!self || !self->function) return 0;
+        return self->run(L, CppKeyUpvalue);
     }
 
     std::function<R(Args...)> function;
     bool method;
 
 private:
+    int run(lua_State* L, int cppKey) {
+        try {
+            LuaStackArgs args{state, L, prepareArgs(L, static_cast<int>(sizeof...(Args))), cppKey};
+            return invoke(args, std::index_sequence_for<Args...>{});
+        } catch (...) {
+            return 0;  // a native exception must not unwind through Lua
+        }
+    }
+
     template <size_t... I>
-    int invoke(lua_State* L, LuaVar* args, std::index_sequence<I...>) {
-        auto values = std::tuple<std::decay_t<Args>...>(LuaArg<std::decay_t<Args>>::from(args[I])...);
+    int invoke(const LuaStackArgs& args, std::index_sequence<I...>) {
+        // Braces: the arguments are converted in order. They stay on the
+        // stack below the result, which Lua takes from the top.
+        std::tuple<std::decay_t<Args>...> values{luaArgFromStack<std::decay_t<Args>>(args, static_cast<int>(I) + 1)...};
         if constexpr (sizeof...(Args) > 0) {
             if (method && !receiverOf(values)) return 0;
         }
@@ -178,7 +240,7 @@ private:
             return 0;
         } else {
             decltype(auto) result = std::apply(function, values);
-            LuaResult<std::remove_cv_t<std::remove_reference_t<R>>>::push(L, state, result);
+            LuaResult<std::remove_cv_t<std::remove_reference_t<R>>>::push(args.L, state, result);
             return 1;
         }
     }
@@ -193,9 +255,11 @@ private:
     }
 };
 
-// Pushes a Lua function for a wrapper made in place (nil for an empty one).
+// Pushes a Lua function for a wrapper made in place (nil for an empty one):
+// the C closure of the wrapper's trampoline over the wrapper's userdata and
+// the key "__cpp".
 void pushWrapperClosure(LuaState* state, LuaWrapperBase* (*make)(void* memory, void* arg), size_t size, void* arg,
-                        bool bound);
+                        bool bound, int (*trampoline)(lua_State*));
 
 template <typename R, typename... Args>
 void pushLuaFunction(LuaState* state, std::function<R(Args...)> fn, bool isMethod = false) {
@@ -212,7 +276,7 @@ void pushLuaFunction(LuaState* state, std::function<R(Args...)> fn, bool isMetho
             auto* p = static_cast<Parts*>(arg);
             return new (memory) W(p->state, std::move(*p->fn), p->isMethod);
         },
-        sizeof(W), &parts, bound);
+        sizeof(W), &parts, bound, &W::trampoline);
 }
 
 template <typename R, typename... Args>

@@ -21,30 +21,6 @@ std::unordered_set<const void*>& liveObjects() {
     return set;
 }
 
-Interface* objectOfTop(lua_State* L) {
-    int type = lua_type(L, -1);
-    if (type == LUA_TTABLE) {
-        // An object's own "__cpp" is read raw: the ordinary read gives the
-        // same value for a field the table holds and would cost a protected
-        // call through the class metatable on every bound call.
-        lua_pushstring(L, "__cpp");
-        lua_rawget(L, -2);
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-            lua_pushstring(L, "__cpp");
-            LuaSafe::getTable(L, -2);
-        }
-        lua_remove(L, -2);
-        type = lua_type(L, -1);
-    }
-    Interface* result = nullptr;
-    if (type == LUA_TLIGHTUSERDATA) {
-        if (LuaObject* object = LuaObject::fromMarker(lua_touserdata(L, -1))) result = object;
-    }
-    lua_pop(L, 1);
-    return result;
-}
-
 }  // namespace
 
 bool LuaObject::isLive(const void* address) { return address && liveObjects().count(address) != 0; }
@@ -101,14 +77,48 @@ utf8string luaObjectToString(const LuaVar& value) {
     return marker.asString();
 }
 
-Interface* popCppObject(lua_State* L) { return objectOfTop(L); }
+Interface* cppObjectAt(lua_State* L, int index, int keyIndex) {
+    void* marker = nullptr;
+    int type = lua_type(L, index);
+    if (type == LUA_TTABLE) {
+        // An object's own "__cpp" is read raw: the ordinary read gives the
+        // same value for a field the table holds, and only a table without
+        // it pays for the protected read through its metatable.
+        if (keyIndex)
+            lua_pushvalue(L, keyIndex);
+        else
+            lua_pushliteral(L, "__cpp");
+        lua_rawget(L, index);
+        type = lua_type(L, -1);
+        if (type == LUA_TNIL) {
+            lua_pop(L, 1);
+            lua_pushliteral(L, "__cpp");
+            LuaSafe::getTable(L, index);
+            type = lua_type(L, -1);
+        }
+        if (type == LUA_TLIGHTUSERDATA) marker = lua_touserdata(L, -1);
+        lua_pop(L, 1);
+    } else if (type == LUA_TLIGHTUSERDATA) {
+        marker = lua_touserdata(L, index);
+    }
+    // Only a live object's address is ever turned back into an object.
+    return LuaObject::fromMarker(marker);
+}
+
+Interface* popCppObject(lua_State* L) {
+    const int top = lua_gettop(L);
+    if (top == 0) return nullptr;
+    Interface* result = cppObjectAt(L, top, 0);
+    lua_pop(L, 1);
+    return result;
+}
 
 Interface* LuaVar::toCppObject() const {
     lua_State* L = interpreter();
     if (!L || isNil()) return nullptr;
     LuaStackGuard guard(L);
     pushOn(L);
-    return objectOfTop(L);
+    return popCppObject(L);
 }
 
 LuaVar LuaVar::callWithObject(LuaObject* object) const {

@@ -288,8 +288,13 @@ private:
     LuaVar callMethodImpl(const LuaVar* argument, bool onlyIfCallable) const;
 };
 
-// Pushes the native object a value stands for and pops it: see
-// LuaVar::toCppObject. Used by the function wrappers.
+// Pops the stack top and gives the native object it stands for: see
+// LuaVar::toCppObject.
 Interface* popCppObject(lua_State* L);
+// The native object of the value at a (positive) stack index, which stays
+// on the stack: see LuaVar::toCppObject. keyIndex is the index of the
+// string "__cpp" when the caller holds it (an upvalue), else 0. Used by the
+// function wrappers.
+Interface* cppObjectAt(lua_State* L, int index, int keyIndex);
 
 }  // namespace Kesh

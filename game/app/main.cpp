@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
         Kesh::Platform::shutdown();
         return 2;
     }
+    if (!options.headless && Kesh::Platform::backend() == Kesh::Platform::Backend::Headless && options.frames < 0)
+        std::fprintf(stderr, "kesh-game: running headless (no window); stop it with Ctrl+C\n");
     int result = gameMain();
     Kesh::Platform::shutdown();
     return result;

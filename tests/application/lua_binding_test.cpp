@@ -161,6 +161,26 @@ TEST_F(LuaBindingTest, MissingOrWrongReceiverIsNoCall) {
     EXPECT_EQ(sprite->hits, 1);
 }
 
+TEST_F(LuaBindingTest, MethodArgumentsOfEachKindAreReadInPlace) {
+    node->setX(4);
+    sprite->setX(9);
+    run("failing = setmetatable({}, { __index = function() error('no field') end })");
+    const Case cases[] = {
+        {"obj:mix(1.5, 'a', sprite)", "'1.5|a|9'"},
+        {"obj:mix('2', 3, obj)", "'2|3|4'"},
+        {"obj:mix(nil, {}, 42)", "'0||-'"},
+        {"obj:mix()", "'0||-'"},
+        {"obj:mix(1, 'a\\0b', obj, 'extra')", "'1|a|4'"},
+        // A live object's marker stands for the object, as receiver or argument.
+        {"classes.TestNode.mix(rawget(obj, '__cpp'), 1, 'b', rawget(sprite, '__cpp'))", "'1|b|9'"},
+        // A table whose "__cpp" read fails is no object; the error stays inside.
+        {"obj:mix(1, 'c', failing)", "'1|c|-'"},
+        {"select('#', classes.TestNode.mix(failing, 1, 'c', obj))", "0"},
+        {"coroutine.wrap(function() return sprite:mix(2, 'co', obj) end)()", "'2|co|4'"},
+    };
+    expectAll(cases, std::size(cases));
+}
+
 TEST_F(LuaBindingTest, PropertiesReachGettersAndSettersUpTheBaseChain) {
     run("sprite.x = 3 sprite.scale = 2 sprite.hits = 5 sprite.own = 'mine' obj.x = 7");
     EXPECT_FLOAT_EQ(sprite->getX(), 3.0f);

@@ -44,6 +44,11 @@ public:
     void poke() { ++hits; }
     // Gives back what the binding made of its one extra argument.
     Kesh::LuaVar echo(Kesh::LuaVar value) { return value; }
+    // Describes its arguments: "n|text|x of other" ("-" for no other).
+    Kesh::utf8string mix(float n, const Kesh::utf8string& text, TestNode* other) const {
+        return Kesh::utf8string::fromDouble(n, 6, true) + "|" + text + "|" +
+               (other ? Kesh::utf8string::fromDouble(other->x, 6, true) : Kesh::utf8string("-"));
+    }
     TestNode* getNobody() const { return nullptr; }
     TestNode* getSelf() { return this; }
     PlainThing* getPlain() const { return &plain; }
@@ -66,6 +71,7 @@ public:
             .readOnly("plain", &TestNode::getPlain)
             .method("poke", &TestNode::poke)
             .method("echo", &TestNode::echo)
+            .method("mix", &TestNode::mix)
             .method("getSelf", &TestNode::getSelf)
             .method("__tostring", &Kesh::luaObjectToString);
     }

@@ -56,7 +56,7 @@ TEST_F(SetupTablesTest, IgnoredAndUnknownEntriesChangeNothing) {
     EXPECT_FALSE(app().getResourceManager());
     EXPECT_FALSE(app().getDataManager());
     EXPECT_FALSE(Kesh::Random::global);
-    EXPECT_EQ(taskNames(), std::vector<std::string>{"UpdateTask"});
+    EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PurgeTask"}));
     EXPECT_FALSE(exists(xdg_ + "/Corvenpal")) << "nothing was saved";
 }
 
@@ -183,8 +183,9 @@ TEST_F(SetupTablesTest, ServicesAreWiredAfterTheLastEntry) {
     EXPECT_EQ(app().getGlobal("during").toString().bytes(), "nil,nil,nil");
     EXPECT_EQ(runLua("return type(Kesh.toNumberString) .. ',' .. type(Kesh.computerName) .. ',' .. type(Kesh.getText)"),
               "function,string,function");
-    // The tasks in the order they were added: the update task, then the store.
-    EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PlayerManager"}));
+    // The tasks in the order they were added: the update and purge tasks,
+    // then the store.
+    EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PurgeTask", "PlayerManager"}));
     for (const auto& task : app().getTaskManager()->getTasks())
         EXPECT_EQ(task->getManager(), app().getTaskManager().get()) << task->getName().bytes();
     // The settings listen to the application.

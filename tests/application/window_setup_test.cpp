@@ -253,13 +253,13 @@ TEST_F(WindowSetupTest, InputListenersTakeTheirFlagsFromSetupsAndScripts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
-        node->reset();
+        node->iInputListener::reset();
         node->iInputListener::setup(lua->runString(utf8string("return ") + c.setup));
         EXPECT_EQ(node->isSelfInputActive(), c.self);
         EXPECT_EQ(node->isChildrenInputActive(), c.children);
         EXPECT_EQ(node->isModal(), c.modal);
         LuaVar written = lua->runString("return {}");
-        node->writeSetup(written);
+        node->iInputListener::writeSetup(written);
         lua->getGlobal("written") = written;
         EXPECT_EQ(run("local keys = {} for k, v in pairs(written) do keys[#keys + 1] = k .. '=' .. tostring(v) end"
                       " table.sort(keys) return table.concat(keys, ',')"),

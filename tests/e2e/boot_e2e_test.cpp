@@ -98,3 +98,13 @@ TEST(BootEndToEnd, RejectsUnusableOptions) {
 }
 
 }  // namespace
+
+TEST(BootEndToEnd, StartsWithoutAnAudioDevice) {
+    TempDir dir;
+    copyData(dir);
+    // Not headless: the program asks for the audio device, and OpenAL Soft
+    // is given no backend that could open one.
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--frames", "5", "--fixed-step", "16"}, dir.path() + "/data",
+                                  {"ALSOFT_DRIVERS=kesh-none", "DISPLAY=", "WAYLAND_DISPLAY="}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}

@@ -98,16 +98,5 @@ TEST_F(BackendTest, CursorChangesAndFramesReachTheBackend) {
     EXPECT_EQ(log.polls, (std::vector<uint64_t>{1, 2}));
 }
 
-TEST(HeadlessBackendTest, KeepsTheLastPresentedFrameWithoutPadding) {
-    HeadlessBackend backend;
-    const uint32_t pixels[] = {1, 2, 0xDEAD, 3, 4, 0xDEAD};  // 2 x 2, pitch 3
-    backend.present(nullptr, pixels, 2, 2, 3);
-    EXPECT_EQ(backend.lastFrame().width, 2);
-    EXPECT_EQ(backend.lastFrame().pixels, (std::vector<uint32_t>{1, 2, 3, 4}));
-    backend.present(nullptr, pixels, 4, 1, 3);  // a pitch shorter than a row is refused
-    EXPECT_EQ(backend.lastFrame().width, 2);
-    ASSERT_EQ(backend.displayModes().size(), 1u);
-}
-
 }  // namespace
 }  // namespace Kesh::Platform

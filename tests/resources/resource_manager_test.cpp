@@ -8,7 +8,9 @@
 #include "window/game_window.h"
 #include "png_fixtures.h"
 #include "resource_fixture.h"
-#include "resources/audio_content.h"
+#include "media/kit/sound_kit.h"
+#include "resources/sound.h"
+#include "resources/streaming_audio.h"
 #include "resources/image_loader.h"
 #include "resources/particle_library.h"
 
@@ -224,9 +226,9 @@ TEST_F(ResourceManagerTest, SoundFileSearchChangesOnlyTheExtension) {
         } else {
             ASSERT_NE(sound, nullptr);
             EXPECT_EQ(r->getFile(), c.loaded);
-            EXPECT_FLOAT_EQ(sound->getVolumeFactor(), 0.5f);
-            EXPECT_FLOAT_EQ(sound->getPanningFactor(), 1.0f);
-            EXPECT_FLOAT_EQ(sound->getPitchFactor(), 2.0f);
+            EXPECT_FLOAT_EQ(sound->getVolume(), 0.5f);
+            EXPECT_FLOAT_EQ(sound->getPanning(), 1.0f);
+            EXPECT_FLOAT_EQ(sound->getPitch(), 2.0f);
         }
         Kesh::Platform::SetCurrentDirectory(dir_.path());
     }
@@ -235,16 +237,18 @@ TEST_F(ResourceManagerTest, SoundFileSearchChangesOnlyTheExtension) {
 TEST_F(ResourceManagerTest, SoundKitRefusingASampleIsAnError) {
     write("beep.mp3", "not a sound");
     loadList("list.lua", R"(resourceList = { s = { class = "Sound", id = "s", file = "beep.mp3", sections = "x" } })");
-    int offered = 0;
-    Kesh::Sound::setSampleMaker([&](Kesh::Sound&, const uint8_t* data, uint32_t size) {
-        ++offered;
-        return size == 11 && data[0] == 'n' && false;
-    });
+    // The kit runs (mixing into memory) and cannot decode the file.
+    Kesh::SoundKit& kit = Kesh::SoundKit::instance();
+    kit.setOutput(Kesh::SoundKit::Output::Loopback);
+    ASSERT_TRUE(kit.init(44100, 32));
+    Kesh::soundAvailable = true;
     EXPECT_EQ(manager().getSound("s:x"), nullptr);
+    EXPECT_TRUE(manager().findResource("s:x")->isLoaded());  // loaded with its error: not tried again
     EXPECT_EQ(manager().getSound("s:x"), nullptr);
-    Kesh::Sound::setSampleMaker(nullptr);
-    EXPECT_EQ(offered, 1);  // loaded with its error: not tried again
     EXPECT_EQ(manager().findResource("s:x")->getErrorCode(), Kesh::ResourceErrorUnspecified);
+    Kesh::soundAvailable = false;
+    kit.shutdown();
+    kit.setOutput(Kesh::SoundKit::Output::Device);
 }
 
 TEST_F(ResourceManagerTest, StreamsPreferOggAndNeverOpenMp3) {
@@ -259,7 +263,7 @@ TEST_F(ResourceManagerTest, StreamsPreferOggAndNeverOpenMp3) {
     ASSERT_NE(theme, nullptr);
     ASSERT_NE(theme->getFile(), nullptr);
     EXPECT_EQ(theme->getFile()->getSize(), 8u);
-    EXPECT_FLOAT_EQ(theme->getVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(theme->getBaseVolume(), 0.7f);
     EXPECT_FLOAT_EQ(theme->getPanning(), 0.0f);
     EXPECT_EQ(manager().getStreamingAudio("other:m"), nullptr);
     EXPECT_EQ(manager().findResource("other:m")->getErrorCode(), Kesh::ResourceErrorFileNotFound);
@@ -286,6 +290,6 @@ TEST_F(ResourceManagerTest, OutOfRangeNumbersAreClamped) {
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->valueAt(0, 0), 0);  // threshold 255: the pixel's 128 stays below
     ASSERT_NE(manager().getSound("s:x"), nullptr);
-    EXPECT_FLOAT_EQ(manager().getSound("s:x")->getVolumeFactor(), -FLT_MAX);
+    EXPECT_FLOAT_EQ(manager().getSound("s:x")->getVolume(), -FLT_MAX);
     manager().runScripts();
 }

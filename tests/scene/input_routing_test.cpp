@@ -176,7 +176,7 @@ TEST_F(RoutingTest, SwitchingInputOffResetsAtOnce) {
     panel->setInputActive(true);
     EXPECT_TRUE(panel->isChildrenInputActive());
     panel->setModal(true);
-    panel->reset();
+    panel->iInputListener::reset();
     EXPECT_FALSE(panel->isModal());
 }
 

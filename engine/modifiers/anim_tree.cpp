@@ -1,0 +1,209 @@
+#include "modifiers/anim_tree.h"
+
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "modifiers/modifier_delay.h"
+#include "modifiers/modifier_group.h"
+#include "scene/game_node.h"
+
+namespace Kesh {
+
+AnimTree::AnimTree() : ModifierRoot("Animation Tree") { setLuaClass("AnimTree"); }
+
+AnimTree::~AnimTree() = default;
+
+ModifierPtr AnimTree::beginAnimation(const ModifierPtr& root, const utf8string& name) {
+    if (!root) return ModifierPtr();
+    ModifierPtr group = root->addGroup(name);
+    insertionPoint = group;
+    lastBlockMember.reset();
+    return group;
+}
+
+ModifierPtr AnimTree::addModifier(GameNode* node, const ModifierPtr& m, int duration) {
+    if (!m) return m;
+    m->setClient(node);
+    if (!simultaneous) {
+        if (insertionPoint) insertionPoint->add(m);
+        return m;
+    }
+    if (lastBlockMember)
+        lastBlockMember->also(m);
+    else if (insertionPoint)
+        insertionPoint->add(m);
+    lastBlockMember = m;
+    if (duration > blockDuration) blockDuration = duration;
+    return m;
+}
+
+void AnimTree::beginSimultaneous() {
+    lastBlockMember.reset();
+    blockDuration = 0;
+    simultaneous = true;
+}
+
+void AnimTree::endSimultaneous(GameNode* node) {
+    ModifierPtr wait = ModifierDelay::create(blockDuration);
+    wait->setName("endSimultaneousAnimation");
+    wait->setClient(node);
+    if (lastBlockMember)
+        lastBlockMember->also(wait);
+    else if (insertionPoint)
+        insertionPoint->also(wait);
+    insertionPoint = wait;
+    simultaneous = false;
+    lastBlockMember.reset();
+}
+
+ModifierPtr AnimTree::findAnimation(const utf8string& name) {
+    Application* app = Application::instance;
+    if (!app || !app->getAnimTree()) return ModifierPtr();
+    return app->getAnimTree()->findGroup(name);
+}
+
+void AnimTree::cancelAnimation(const utf8string& name) {
+    if (ModifierPtr m = findAnimation(name)) m->setObsolete(true);
+}
+
+void AnimTree::cancelAnimations(const utf8string& name) {
+    // Each removed group is no longer found, so this ends; an animation that
+    // ignores being removed ends the search instead of looping on it.
+    while (ModifierPtr m = findAnimation(name)) {
+        m->setObsolete(true);
+        if (!m->isObsolete()) break;
+    }
+}
+
+void AnimTree::completeAnimation(Modifier* m) {
+    if (!m) return;
+    ++passCounter;
+    complete(m);
+}
+
+void AnimTree::complete(Modifier* m) {
+    if (auto* group = dynamic_cast<ModifierGroup*>(m)) {
+        if (!group->getMembers().empty()) completeList(group->getMembers());
+    }
+    if (m->hasChildren()) completeList(m->getChildren());
+}
+
+void AnimTree::completeList(const ModifierList& list) {
+    const ModifierList copy(list);
+    for (const ModifierPtr& x : copy) {
+        if (!(x->getStatus() & kDone) && !x->isObsolete() && x->getPassStamp() != passCounter) x->finish();
+        complete(x.get());
+    }
+}
+
+namespace {
+
+void sweepList(const ModifierList& list) {
+    const ModifierList copy(list);
+    for (const ModifierPtr& x : copy) {
+        AnimTree::purgeModifiers(x.get());
+        if (!x->isObsolete() && !x->isDone()) continue;
+        if (!x->isObsolete() && (x->getOptions() & Modifier::kRemoveClientNode)) x->removeClientNode();
+        x->detach();
+    }
+}
+
+}  // namespace
+
+void AnimTree::purgeModifiers(Modifier* m) {
+    if (!m) return;
+    if (m->hasContents()) {
+        if (auto* group = dynamic_cast<ModifierGroup*>(m)) sweepList(group->getMembers());
+    }
+    if (m->hasChildren()) sweepList(m->getChildren());
+}
+
+void AnimTree::runPass(int dt) {
+    if (paused_) return;
+    ++passCounter;
+    tickChildren(dt, passCounter);
+}
+
+void AnimTree::sweep() {
+    ModifierPtr keep = self();
+    purgeModifiers(this);
+    if (obsolete_ || isDone()) detach();
+}
+
+void AnimTree::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<ModifierRoot>(state, "AnimTree", "ModifierRoot");
+    bindLuaApi(state);
+}
+
+namespace {
+
+AnimTree* applicationTree() {
+    Application* app = Application::instance;
+    return app ? app->getAnimTree().get() : nullptr;
+}
+
+}  // namespace
+
+void AnimTree::bindLuaApi(LuaState* state) {
+    if (!state || !state->getInterpreter()) return;
+    LuaVar engine = state->getEngineTable();
+    setLuaFunction(engine["pauseAnimation"], [](utf8string name, bool paused) {
+        if (ModifierPtr m = findAnimation(name)) m->setPaused(paused);
+    });
+    setLuaFunction(engine["cancelAnimation"], [](LuaVar value) {
+        Modifier* m = nullptr;
+        if (value.isString())
+            cancelAnimation(value.toString());
+        else if (value.getCppObject(m) && m)
+            m->setObsolete(true);
+    });
+    setLuaFunction(engine["completeAnimation"], [](LuaVar value) {
+        AnimTree* tree = applicationTree();
+        if (!tree) return;
+        Modifier* m = nullptr;
+        if (value.isString()) {
+            if (ModifierPtr found = findAnimation(value.toString())) tree->completeAnimation(found.get());
+        } else if (value.getCppObject(m) && m) {
+            tree->completeAnimation(m);
+        }
+    });
+    setLuaFunction(engine["completeAnimations"], []() {
+        if (AnimTree* tree = applicationTree()) tree->completeAnimation(tree);
+    });
+    LuaTableRef animField = engine["anim"];
+    animField.ensureTable();
+    LuaVar anim = animField.toLuaVar();
+    setLuaFunction(anim["get"], [](utf8string name) -> LuaVar {
+        ModifierPtr m = findAnimation(name);
+        return m ? m->getLuaTable() : LuaVar();
+    });
+    // A new named animation of a scene; there are no scenes in this engine
+    // yet, so no scene is ever found and the answer is nil.
+    setLuaFunction(anim["animation"], [](LuaVar) -> LuaVar { return LuaVar(); });
+    bindNodeMethods(state);
+}
+
+void AnimTree::bindNodeMethods(LuaState* state) {
+    if (!luaClassExists(state, "GameNode")) GameNode::registerLuaClass(state);
+    LuaClassBinder<GameNode>(state, state->getClass("GameNode"))
+        .method("cancelAnimations",
+                [](GameNode* self, LuaVar which) {
+                    AnimTree* tree = applicationTree();
+                    if (!self || !tree) return;
+                    if (!which.isString() || which == "all" || which == "tree" || which == "node")
+                        tree->removeModifiersOf(self);
+                })
+        .method("removeAllModifiers",
+                [](GameNode* self) {
+                    if (AnimTree* tree = applicationTree(); self && tree) tree->removeModifiersOf(self);
+                })
+        .method("beginSimultaneousAnimation",
+                [](GameNode* self) {
+                    if (AnimTree* tree = applicationTree(); self && tree) tree->beginSimultaneous();
+                })
+        .method("endSimultaneousAnimation", [](GameNode* self) {
+            if (AnimTree* tree = applicationTree(); self && tree) tree->endSimultaneous(self);
+        });
+}
+
+}  // namespace Kesh

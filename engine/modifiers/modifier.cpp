@@ -1,0 +1,303 @@
+#include "modifiers/modifier.h"
+
+#include <cmath>
+#include <limits>
+
+#include "script/application.h"
+#include "modifiers/anim_tree.h"
+#include "modifiers/modifier_group.h"
+#include "scene/game_node.h"
+
+namespace Kesh {
+
+Modifier::Modifier() { setLuaClass("Modifier"); }
+
+Modifier::~Modifier() = default;
+
+int& Modifier::nestingDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// --- the tick -------------------------------------------------------------------
+
+int Modifier::tickList(const ModifierList& list, int dt, int pass) {
+    // The copy keeps every member alive while it runs and makes the pass
+    // blind to members attached meanwhile.
+    const ModifierList members(list);
+    int result = dt;
+    for (const ModifierPtr& m : members) {
+        if (m->passStamp_ == pass || m->paused_) {
+            result = -1;
+            continue;
+        }
+        int remaining = dt;
+        if (!m->obsolete_ && !(m->status_ & kDone)) {
+            if (!(m->status_ & kStarted)) {
+                m->start();
+                m->status_ |= kStarted;
+            }
+            const int left = m->update(dt);
+            remaining = left < dt ? left : dt;
+        }
+        if (remaining < 0 || !m->isFinished()) {
+            result = -1;
+            continue;
+        }
+        const int childResult = m->tickChildren(remaining, pass);
+        if (childResult < result) result = childResult;
+    }
+    return result;
+}
+
+int Modifier::tickChildren(int dt, int pass) {
+    if (children_.empty()) return dt;
+    int& depth = nestingDepth();
+    if (depth >= kMaxNesting) return dt;
+    ++depth;
+    const int result = tickList(children_, dt, pass);
+    --depth;
+    return result;
+}
+
+int Modifier::update(int dt) {
+    if (onTick_.isNil()) return dt;
+    LuaVar result = onTick_.call(luaTable);
+    if (result.isNumber()) {
+        const double n = std::trunc(result.toNumber());
+        if (std::isnan(n)) return dt;
+        if (n >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+        if (n <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+        return static_cast<int>(n);
+    }
+    if (result.isBoolean() && !result.isTrue()) finish();
+    return dt;
+}
+
+bool Modifier::isFinished() const { return obsolete_ || (status_ & kDone); }
+
+bool Modifier::isDone() const { return (status_ & kDone) != 0; }
+
+void Modifier::finish() { status_ |= kDone; }
+
+void Modifier::setObsolete(bool value) { obsolete_ = value; }
+
+void Modifier::setClient(GameNode* node) { client_ = node; }
+
+void Modifier::clearClient() { client_.reset(); }
+
+SmartPtr<GameNode> Modifier::getTarget() const { return client_.lock(); }
+
+void Modifier::removeClientNode() {
+    if (SmartPtr<GameNode> node = client_.lock()) node->setObsolete(true);
+}
+
+void Modifier::start() {
+    if (client_.alive()) return;
+    if (SmartPtr<GameNode> inherited = getInheritedClient()) setClient(inherited.get());
+}
+
+SmartPtr<GameNode> Modifier::getInheritedClient() {
+    ModifierPtr parent = parent_.lock();
+    return parent ? parent->getInheritedClient() : SmartPtr<GameNode>();
+}
+
+void Modifier::removeModifiersOf(GameNode* node) {
+    // Compared by address while the node's weak block still lives (it dies
+    // only after the node's own destructor, which is what calls this), so a
+    // node being destroyed still finds its modifiers.
+    const WeakBlock* block = client_.getBlock();
+    if (node && client_ == node && block && !block->dead) {
+        clearClient();
+        setObsolete(true);
+    }
+    for (int i = 0; i < children_.size(); ++i) {
+        ModifierPtr child = children_[i];
+        child->removeModifiersOf(node);
+    }
+}
+
+// --- the tree -------------------------------------------------------------------
+
+ModifierPtr Modifier::getRoot() const {
+    if (ModifierPtr root = root_.lock()) return root;
+    if (Application* app = Application::instance) return app->getAnimTree();
+    return ModifierPtr();
+}
+
+ModifierPtr Modifier::getChild(int index) const {
+    if (index < 0 || index >= children_.size()) return ModifierPtr();
+    return children_[index];
+}
+
+void Modifier::setOnTick(const LuaVar& callback) {
+    onTick_ = callback;
+    if (luaTable.isTable()) luaTable.rawSetField("onTick", callback);
+}
+
+void Modifier::setRootRecursive(const ModifierPtr& root) {
+    root_ = root;
+    for (int i = 0; i < children_.size(); ++i) children_[i]->setRootRecursive(root);
+}
+
+void Modifier::shareRoot(const ModifierPtr& m) {
+    ModifierPtr mine = root_.lock();
+    ModifierPtr theirs = m->root_.lock();
+    if (mine && !theirs)
+        m->setRootRecursive(mine);
+    else if (!mine && theirs)
+        setRootRecursive(theirs);
+}
+
+void Modifier::adopt(const ModifierPtr& m) {
+    shareRoot(m);
+    ModifierPtr root = getRoot();
+    m->passStamp_ = root ? root->passStamp_ : 0;
+}
+
+int Modifier::indexIn(const ModifierList& list, const Modifier* m) {
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].get() == m) return i;
+    }
+    return -1;
+}
+
+bool Modifier::removeFromList(ModifierList& list, Modifier* m, Modifier* newParent) {
+    int at = indexIn(list, m);
+    if (at < 0) return false;
+    // Held until the list no longer names it: releasing it may destroy it.
+    ModifierPtr keep = list[at];
+    if (!m->children_.empty()) {
+        std::weak_ptr<Modifier> parent = newParent ? newParent->self() : ModifierPtr();
+        for (const ModifierPtr& child : m->children_) child->parent_ = parent;
+        list.insertRange(at, m->children_.data(), m->children_.size());
+        at += m->children_.size();
+    }
+    list.erase(at);
+    return true;
+}
+
+bool Modifier::insertIntoList(ModifierList& list, Modifier* after, const ModifierPtr& m) {
+    const int i = indexIn(list, after);
+    if (i < 0) return false;
+    list.insert(i + 1, m);
+    return true;
+}
+
+bool Modifier::removeChild(Modifier* m) { return removeFromList(children_, m, this); }
+
+void Modifier::insertChildAfter(Modifier* after, const ModifierPtr& m) { insertIntoList(children_, after, m); }
+
+bool Modifier::takeOutOf(ModifierList& list, Modifier* m) {
+    const int i = indexIn(list, m);
+    if (i < 0) return false;
+    ModifierPtr keep = list[i];
+    list.erase(i);
+    return true;
+}
+
+bool Modifier::takeOut(Modifier* m) { return takeOutOf(children_, m); }
+
+void Modifier::leaveParent(Modifier* m) {
+    ModifierPtr parent = m->parent_.lock();
+    if (parent) parent->takeOut(m);
+    m->parent_.reset();
+}
+
+namespace {
+
+// Whether m is this modifier or one of the modifiers it hangs below:
+// attaching such a one under it would make a cycle.
+bool isSelfOrAncestor(const Modifier* self, const Modifier* m) {
+    for (ModifierPtr p = self->getParent(); p; p = p->getParent()) {
+        if (p.get() == m) return true;
+    }
+    return self == m;
+}
+
+}  // namespace
+
+ModifierPtr Modifier::atEnd(const ModifierPtr& m) {
+    if (!m || isSelfOrAncestor(this, m.get())) return m;
+    leaveParent(m.get());
+    m->parent_ = self();
+    children_.pushBack(m);
+    adopt(m);
+    return m;
+}
+
+ModifierPtr Modifier::also(const ModifierPtr& m) {
+    if (!m || isSelfOrAncestor(this, m.get())) return m;
+    leaveParent(m.get());
+    ModifierPtr parent = parent_.lock();
+    m->parent_ = parent;
+    if (parent) parent->insertChildAfter(this, m);
+    adopt(m);
+    return m;
+}
+
+ModifierPtr Modifier::add(const ModifierPtr& m) { return atEnd(m); }
+
+ModifierPtr Modifier::addChained(const ModifierPtr& m) {
+    add(m);
+    return self();
+}
+
+ModifierPtr Modifier::atEndGroup(const utf8string& name) { return atEnd(std::make_shared<ModifierGroup>(name)); }
+
+ModifierPtr Modifier::addGroup(const utf8string& name) { return add(std::make_shared<ModifierGroup>(name)); }
+
+ModifierPtr Modifier::alsoGroup(const utf8string& name) { return also(std::make_shared<ModifierGroup>(name)); }
+
+void Modifier::detach() {
+    ModifierPtr keep = self();
+    if (ModifierPtr parent = parent_.lock()) parent->removeChild(this);
+    parent_.reset();
+    ModifierList dropped;
+    dropped.swap(children_);
+}
+
+void Modifier::cancelDescendants() {
+    for (int i = 0; i < children_.size(); ++i) {
+        ModifierPtr child = children_[i];
+        child->setObsolete(true);
+        child->cancelDescendants();
+    }
+}
+
+ModifierPtr Modifier::findGroup(const utf8string& name) {
+    for (int i = 0; i < children_.size(); ++i) {
+        ModifierPtr child = children_[i];
+        if (ModifierPtr found = child->findGroup(name)) return found;
+    }
+    return ModifierPtr();
+}
+
+// --- roots ------------------------------------------------------------------------
+
+ModifierRoot::ModifierRoot(const utf8string& name) {
+    name_ = name;
+    status_ = kDone;
+}
+
+std::shared_ptr<ModifierRoot> ModifierRoot::create(const utf8string& name) {
+    return std::make_shared<ModifierRoot>(name);
+}
+
+ModifierPtr ModifierRoot::findGroup(const utf8string& name) {
+    if (!obsolete_ && name_ == name) return self();
+    return Modifier::findGroup(name);
+}
+
+void ModifierRoot::setObsolete(bool value) {
+    if (value == obsolete_) return;
+    obsolete_ = value;
+    if (!value) return;
+    for (int i = 0; i < children_.size(); ++i) {
+        ModifierPtr child = children_[i];
+        child->setObsolete(true);
+        child->cancelDescendants();
+    }
+}
+
+}  // namespace Kesh

@@ -1,0 +1,82 @@
+#include "modifiers/modifier_group.h"
+
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "scene/game_node.h"
+
+namespace Kesh {
+
+ModifierGroup::ModifierGroup(const utf8string& name) {
+    name_ = name;
+    setLuaClass("ModifierGroup");
+}
+
+int ModifierGroup::tickChildren(int dt, int pass) {
+    int result = dt;
+    if (!obsolete_ && !members_.empty()) result = tickList(members_, dt, pass);
+    if (result < 0 || children_.empty()) return result;
+    int& depth = nestingDepth();
+    if (depth >= kMaxNesting) return result;
+    ++depth;
+    result = tickList(children_, result, pass);
+    --depth;
+    return result;
+}
+
+void ModifierGroup::removeModifiersOf(GameNode* node) {
+    Modifier::removeModifiersOf(node);
+    for (int i = 0; i < members_.size(); ++i) {
+        ModifierPtr member = members_[i];
+        member->removeModifiersOf(node);
+    }
+}
+
+SmartPtr<GameNode> ModifierGroup::getInheritedClient() {
+    if (SmartPtr<GameNode> own = client_.lock()) return own;
+    return Modifier::getInheritedClient();
+}
+
+ModifierPtr ModifierGroup::add(const ModifierPtr& m) {
+    if (!m || m.get() == this) return m;
+    for (ModifierPtr p = getParent(); p; p = p->getParent()) {
+        if (p == m) return m;  // an enclosing modifier can't become a member
+    }
+    leaveParent(m.get());
+    m->parent_ = self();
+    members_.pushBack(m);
+    adopt(m);
+    return m;
+}
+
+ModifierPtr ModifierGroup::findGroup(const utf8string& name) {
+    if (!obsolete_) {
+        if (name_ == name) return self();
+        for (int i = 0; i < members_.size(); ++i) {
+            ModifierPtr member = members_[i];
+            if (ModifierPtr found = member->findGroup(name)) return found;
+        }
+    }
+    return Modifier::findGroup(name);
+}
+
+bool ModifierGroup::removeChild(Modifier* m) {
+    return removeFromList(members_, m, this) || Modifier::removeChild(m);
+}
+
+void ModifierGroup::insertChildAfter(Modifier* after, const ModifierPtr& m) {
+    if (!insertIntoList(members_, after, m)) Modifier::insertChildAfter(after, m);
+}
+
+bool ModifierGroup::takeOut(Modifier* m) { return takeOutOf(members_, m) || Modifier::takeOut(m); }
+
+void ModifierGroup::removeContents() {
+    ModifierList dropped;
+    dropped.swap(members_);
+}
+
+ModifierPtr ModifierGroup::getContent(int index) const {
+    if (index < 0 || index >= members_.size()) return ModifierPtr();
+    return members_[index];
+}
+
+}  // namespace Kesh

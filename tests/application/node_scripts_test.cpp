@@ -1,0 +1,142 @@
+// The Lua class "GameNode": properties, lookups, tree methods, setup keys,
+// written setup, and the node methods that work on the animation tree.
+
+#include <gtest/gtest.h>
+
+#include "modifiers/anim_tree.h"
+#include "modifiers/modifier_delay.h"
+#include "scene/game_tree.h"
+#include "scene/task_manager.h"
+#include "startup_fixture.h"
+
+using namespace Kesh;
+
+namespace {
+
+class NodeScripts : public StartupTest::StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        start("return { { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'TaskManager' } }");
+        runLua(
+            "a = gameTree:newChild({ class = 'GameNode', name = 'a', x = 10,"
+            "  children = { { class = 'GameNode', name = 'a1' }, 5, { class = 'GameNode', name = 'target' } } })\n"
+            "b = gameTree:addChild({ class = 'GameNode', name = 'b', position = { 3, 4 } })\n"
+            "t = b:newChild({ class = 'GameNode', name = 'target', tag = 2 })\n");
+    }
+    GameNode* node(const char* global) {
+        GameNode* n = nullptr;
+        lua().getGlobals().get(global).getCppObject(n);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(NodeScripts, SetupKeysBuildTheTree) {
+    ASSERT_TRUE(node("a"));
+    EXPECT_EQ(node("a")->getX(), 10.0f);
+    EXPECT_EQ(runLua("return a:firstChild().name .. ',' .. a:firstChild().sibling.name"), "a1,target");
+    EXPECT_EQ(runLua("return b.x .. ',' .. b.y .. ',' .. t.tag"), "3,4,2");
+    EXPECT_EQ(runLua("return tostring(gameTree:newChild({ name = 'no class' }))"), "nil");
+}
+
+TEST_F(NodeScripts, GetChildSearchesByTheArgument) {
+    struct Case {
+        const char* call;
+        const char* parent;
+    };
+    const Case cases[] = {
+        {"gameTree:getChild()", "gameTree"},          // the first child
+        {"gameTree:getChild('target')", "a"},         // all descendants, pre-order
+        {"gameTree:getChild({ 'target', false })", "none"},
+        {"gameTree:getChild({ 'target' })", "a"},     // recursive by default
+        {"b:getChild({ 'target', false })", "b"},
+        {"gameTree.child", "gameTree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        const std::string code = std::string("local n = ") + c.call +
+                                 "; if not n then return 'none' end; local p = n.parent;"
+                                 " return p == gameTree and 'gameTree' or p.name";
+        EXPECT_EQ(runLua(code), c.parent);
+    }
+}
+
+TEST_F(NodeScripts, NextWalksPreOrderInsideItsRoot) {
+    EXPECT_EQ(runLua("local out = {}; local n = gameTree; while n do out[#out + 1] = n.name; n = n:getNext() end;"
+                     " return table.concat(out, ',')"),
+              ",a,a1,target,b,target");
+    EXPECT_EQ(runLua("return tostring(a:firstChild().sibling:getNext(a))"), "nil");
+}
+
+TEST_F(NodeScripts, PositionsAndReadOnlyProperties) {
+    runLua("b:setPosition({ x = 7 }); b.parent = a; b.sibling = a; b.tooltip = 'x'");
+    EXPECT_EQ(runLua("return b.x .. ',' .. b.y"), "7,4") << "a missing coordinate is left alone";
+    EXPECT_EQ(runLua("return tostring(b.parent == gameTree) .. tostring(b.tooltip)"), "truenil");
+    runLua("b.position = { 100, 0 }; t.position = { 5, 6 }");
+    EXPECT_EQ(runLua("local p = t.screenPosition; return p.x .. ',' .. p.y .. ',' .. t.parentX"), "105,6,100");
+    EXPECT_EQ(runLua("local p = t:toLocal({ 105, 6 }); return p.x .. ',' .. p.y"), "0,0");
+    EXPECT_EQ(runLua("local p = t:toGlobal({ x = 1, y = 1 }); return p.x .. ',' .. p.y"), "106,7");
+    EXPECT_EQ(runLua("return tostring(t:isInside({ 0, 0 }))"), "false");
+}
+
+TEST_F(NodeScripts, TreeMethodsMoveNodes) {
+    runLua("t:becomeChildOf(a)");
+    EXPECT_EQ(node("t")->getParent(), node("a"));
+    EXPECT_EQ(runLua("return t.x .. ',' .. t.y"), "-7,4") << "kept its place on screen";
+    runLua("t:becomeChildOf(nil); t:becomeChildOf(42)");
+    EXPECT_EQ(node("t")->getParent(), node("a"));
+    runLua("t:sendToBack(); first = a:firstChild().name; t:bringToFront(); b:moveBehind(a)");
+    EXPECT_EQ(lua().getGlobals().get("first").toString(), "target");
+    EXPECT_EQ(app().getGameTree()->getFirstChild(), node("b"));
+    runLua("a:moveInFrontOf(nil); a:moveBehind(a)");
+    EXPECT_EQ(app().getGameTree()->getFirstChild(), node("b"));
+    runLua("b:removeFromParent()");
+    app().getTaskManager()->runTasks(16);
+    EXPECT_EQ(runLua("return b.__cpp"), "<deleted>");
+}
+
+TEST_F(NodeScripts, WrittenSetupHoldsOnlyWhatDiffers) {
+    LuaVar written = node("t")->writeSetup(LuaVar());
+    EXPECT_EQ(written.get("name").toString(), "target");
+    EXPECT_EQ(written.get("tag").toInt(), 2);
+    EXPECT_TRUE(written.get("x").isNil());
+    EXPECT_TRUE(written.get("visible").isNil());
+    node("t")->setVisible(false);
+    node("t")->setSuspended(true);
+    written = node("t")->writeSetup(written);
+    EXPECT_EQ(written.get("visible") == false, true);
+    EXPECT_EQ(written.get("suspended") == true, true);
+    SmartPtr<GameNode> plain(new GameNode());
+    EXPECT_EQ(plain->writeSetup(LuaVar()).countPairs(), 0);
+}
+
+TEST_F(NodeScripts, NodesDropTheirModifiersOnRequest) {
+    auto a1 = app().getAnimTree()->add(ModifierDelay::create(1000));
+    a1->setClient(node("a"));
+    runLua("a:cancelAnimations('scene')");
+    EXPECT_FALSE(a1->isObsolete()) << "another word leaves them alone";
+    runLua("a:cancelAnimations()");
+    EXPECT_TRUE(a1->isObsolete());
+    auto a2 = app().getAnimTree()->add(ModifierDelay::create(1000));
+    a2->setClient(node("a"));
+    runLua("a:cancelAnimations('all')");
+    EXPECT_TRUE(a2->isObsolete());
+    auto a3 = app().getAnimTree()->add(ModifierDelay::create(1000));
+    a3->setClient(node("a"));
+    runLua("a:removeAllModifiers()");
+    EXPECT_TRUE(a3->isObsolete());
+}
+
+TEST_F(NodeScripts, SimultaneousBlocksFromNodes) {
+    AnimTree& tree = *app().getAnimTree();
+    tree.beginAnimation(app().getAnimTree(), "walk");
+    runLua("a:beginSimultaneousAnimation()");
+    EXPECT_TRUE(tree.simultaneous);
+    tree.addModifier(node("a"), ModifierDelay::create(300), 300);
+    runLua("a:endSimultaneousAnimation()");
+    EXPECT_FALSE(tree.simultaneous);
+    EXPECT_EQ(tree.insertionPoint->getTarget(), node("a"));
+    EXPECT_EQ(std::static_pointer_cast<ModifierDelay>(tree.insertionPoint)->getRemaining(), 300);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// Fixtures of the media tests: the sound kit on its loopback output (it
+// renders into memory, so no audio device is needed), sound files made by
+// the tests themselves, a stand-in game window and application.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio_encoder.h"
+#include "script/application.h"
+#include "window/game_window.h"
+#include "media/kit/sound_kit.h"
+#include "support/test_support.h"
+
+namespace MediaTest {
+
+using Kesh::SoundKit;
+
+// The kit on the loopback output for the test's time.
+class LoopbackKit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SoundKit::instance().shutdown();
+        SoundKit::instance().setOutput(SoundKit::Output::Loopback);
+    }
+    void TearDown() override {
+        SoundKit::instance().shutdown();
+        SoundKit::instance().setOutput(SoundKit::Output::Device);
+    }
+    SoundKit& kit() { return SoundKit::instance(); }
+
+    // Renders frames stereo frames.
+    std::vector<int16_t> render(int frames) {
+        std::vector<int16_t> out(2 * static_cast<size_t>(frames));
+        kit().render(out.data(), frames);
+        return out;
+    }
+
+    // Writes a sound file into the test's folder and returns its path.
+    std::string writeSound(const std::string& name, const std::vector<int16_t>& pcm, int rate, int channels) {
+        const std::string path = dir.path() + "/" + name;
+        std::string error;
+        EXPECT_TRUE(Kesh::AudioEncoder::writeFile(path, pcm, rate, channels, &error)) << error;
+        return path;
+    }
+    std::string writeTone(const std::string& name, double hz, int ms, int rate = 44100, int channels = 1) {
+        return writeSound(name, Kesh::AudioEncoder::makeNotes({{hz, ms}}, rate, channels, 0.5), rate, channels);
+    }
+
+    KeshTest::TempDir dir;
+};
+
+// Mean absolute value of one channel (0 left, 1 right) of stereo frames.
+inline double level(const std::vector<int16_t>& stereo, int channel, size_t from = 0) {
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = 2 * from + static_cast<size_t>(channel); i < stereo.size(); i += 2, ++n) sum += std::abs(stereo[i]);
+    return n ? sum / static_cast<double>(n) : 0.0;
+}
+
+// Sign changes of one channel, from a frame on.
+inline int crossings(const std::vector<int16_t>& samples, int stride, int channel, size_t from = 0) {
+    int count = 0;
+    int last = 0;
+    for (size_t i = from * static_cast<size_t>(stride) + static_cast<size_t>(channel); i < samples.size(); i += static_cast<size_t>(stride)) {
+        const int s = samples[i] > 200 ? 1 : samples[i] < -200 ? -1 : 0;
+        if (s != 0 && last != 0 && s != last) ++count;
+        if (s != 0) last = s;
+    }
+    return count;
+}
+
+// A game window with nothing behind it; tests set its state.
+class StubWindow : public Kesh::GameWindow {
+public:
+    StubWindow() : GameWindow(nullptr) {}
+    void show() override {}
+    void setFullScreen(bool) override {}
+    void applyCursor() override {}
+    Kesh::Rectangle_t<int> getClientRect() const override { return {0, 0, 1024, 768}; }
+    void setAcceptFiles(bool) override {}
+    Kesh::Platform::HWND getHandle() const override { return Kesh::Platform::HWND(); }
+    bool create() override { return true; }
+    Kesh::Rectangle_t<int> windowRectForClient() const override { return {0, 0, 1024, 768}; }
+    void setState(bool isActive, bool isMinimized) {
+        active = isActive;
+        minimized = isMinimized;
+    }
+};
+
+// The application object with a stub window; it becomes the instance.
+class StubApplication : public Kesh::Application {
+public:
+    StubApplication() {
+        window = std::make_shared<StubWindow>();
+        setInstance(this);
+    }
+    ~StubApplication() override {
+        window.reset();
+        if (instance == this) setInstance(nullptr);
+    }
+    Kesh::utf8string getSavedDataDir() override { return Kesh::utf8string(); }
+    void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
+    StubWindow& stubWindow() { return static_cast<StubWindow&>(*window); }
+    void setResourceManager(std::shared_ptr<Kesh::ResourceManager> manager) { resourceManager = std::move(manager); }
+    void setSoundManager(std::shared_ptr<Kesh::SoundManager> manager) { soundManager = std::move(manager); }
+};
+
+}  // namespace MediaTest

@@ -1,0 +1,227 @@
+// The Theora decoder: colour conversion through the fixed-point tables,
+// pictures of clips made by the test decoded at their times, picture
+// offsets kept inside the decoded planes, the end of a clip, the sound fed
+// to the kit's user stream, and a sound stream that cannot play.
+
+#include "media/video/theora_data.h"
+#include "media_fixtures.h"
+#include "platform/win32.h"
+#include "platform/platform.h"
+#include "resources/sound.h"
+#include "theora_clip.h"
+
+using namespace Kesh;
+using namespace MediaTest;
+
+namespace {
+
+constexpr YCbCr Red{81, 90, 240};
+constexpr YCbCr Green{145, 54, 34};
+constexpr YCbCr Blue{41, 240, 110};
+
+uint8_t redOf(uint32_t p) { return static_cast<uint8_t>(p >> 16); }
+uint8_t greenOf(uint32_t p) { return static_cast<uint8_t>(p >> 8); }
+uint8_t blueOf(uint32_t p) { return static_cast<uint8_t>(p); }
+
+class TheoraDataTest : public LoopbackKit {
+protected:
+    void SetUp() override {
+        LoopbackKit::SetUp();
+        Platform::setVirtualClock(true, 10000);
+    }
+    void TearDown() override {
+        soundAvailable = false;
+        LoopbackKit::TearDown();
+        Platform::setVirtualClock(false);
+    }
+    std::string clip(const std::string& name, const ClipSpec& spec) {
+        const std::string path = dir.path() + "/" + name;
+        EXPECT_TRUE(writeClip(path, spec));
+        return path;
+    }
+    void advance(int ms) { Platform::setVirtualTime(Platform::timeGetTime64() + static_cast<uint64_t>(ms)); }
+    // Starts the kit as the sound manager would.
+    void startSound() {
+        ASSERT_TRUE(kit().init(44100, 32));
+        soundAvailable = true;
+    }
+    // The colour in the middle of the picture.
+    static uint32_t middle(const TheoraData& d) { return d.getPixels()[static_cast<size_t>(d.getHeight() / 2 * d.getWidth() + d.getWidth() / 2)]; }
+};
+
+}  // namespace
+
+TEST_F(TheoraDataTest, ColourTablesClampAndConvert) {
+    TheoraData tables;
+    struct Case {
+        int y, cb, cr;
+        uint32_t argb;
+    };
+    for (const Case& c : {Case{16, 128, 128, 0xFF000000u}, Case{235, 128, 128, 0xFFFEFEFEu}, Case{236, 128, 128, 0xFFFFFFFFu},
+                          Case{255, 128, 128, 0xFFFFFFFFu}, Case{0, 128, 128, 0xFF000000u}, Case{15, 128, 128, 0xFF000000u}}) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(TheoraData::convertPixel(c.y, c.cb, c.cr), c.argb);
+    }
+    const uint32_t red = TheoraData::convertPixel(Red.y, Red.cb, Red.cr);
+    EXPECT_GT(redOf(red), 230);
+    EXPECT_LT(greenOf(red), 20);
+    EXPECT_LT(blueOf(red), 20);
+}
+
+TEST_F(TheoraDataTest, PicturesComeAtTheirTimesAndTheClipEnds) {
+    ClipSpec spec;
+    spec.frames = {Red, Green, Blue};
+    const std::string path = clip("rgb.ogg", spec);
+    TheoraData decoder;
+    ASSERT_TRUE(decoder.open(utf8string(path)));
+    EXPECT_TRUE(decoder.hasVideoPart());
+    EXPECT_FALSE(decoder.hasAudioPart());
+    EXPECT_EQ(decoder.getWidth(), 64);
+    EXPECT_EQ(decoder.getHeight(), 48);
+
+    // Frames every 10 ms. A picture is due at the end of its tenth of a
+    // second; the next one is decoded ahead and waits for its time.
+    int now = 0;
+    auto runUntil = [&](int ms) {
+        for (; now <= ms; now += 10) {
+            decoder.update();
+            advance(10);
+        }
+    };
+    struct Step {
+        int untilMs;
+        int pictures;
+        int colour;  // 0 red, 1 green, 2 blue
+    };
+    for (const Step& s : {Step{0, 1, 0}, Step{190, 1, 0}, Step{210, 2, 1}, Step{290, 2, 1}, Step{310, 3, 2}}) {
+        runUntil(s.untilMs);
+        EXPECT_EQ(decoder.getPictureCount(), s.pictures) << "at " << s.untilMs;
+        const uint32_t p = middle(decoder);
+        const uint8_t channels[3] = {redOf(p), greenOf(p), blueOf(p)};
+        for (int c = 0; c < 3; ++c) {
+            if (c == s.colour)
+                EXPECT_GT(channels[c], 200) << "at " << s.untilMs;
+            else
+                EXPECT_LT(channels[c], 50) << "at " << s.untilMs;
+        }
+        EXPECT_EQ(p >> 24, 0xFFu);
+    }
+    runUntil(500);
+    EXPECT_TRUE(decoder.isVideoEnded());
+    EXPECT_TRUE(decoder.isAudioEnded());
+    EXPECT_EQ(decoder.getPictureCount(), 3);
+}
+
+TEST_F(TheoraDataTest, TheFirstPictureShowsHoweverLateAndPauseHoldsTheClock) {
+    ClipSpec spec;
+    spec.frames = {Red, Green, Blue, Red, Green, Blue};
+    const std::string path = clip("late.ogg", spec);
+    TheoraData decoder;
+    ASSERT_TRUE(decoder.open(utf8string(path)));
+    decoder.update();
+    advance(5000);
+    EXPECT_NEAR(decoder.playbackTime(), 5.0, 1e-9);
+    TheoraData late;
+    ASSERT_TRUE(late.open(utf8string(path)));
+    late.update();
+    EXPECT_EQ(late.getPictureCount(), 1);
+
+    decoder.pause();
+    advance(1000);
+    EXPECT_NEAR(decoder.playbackTime(), 5.0, 1e-9);
+    decoder.resume();
+    EXPECT_NEAR(decoder.playbackTime(), 5.0, 1e-9) << "the paused time does not count";
+}
+
+TEST_F(TheoraDataTest, PictureOffsetsStayInsideTheDecodedPlanes) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{3, 1}, {0, 7}, {15, 15}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        ClipSpec spec;
+        spec.width = 61;
+        spec.height = 45;
+        spec.picX = x;
+        spec.picY = y;
+        spec.frames = {Green};
+        const std::string path = clip("offset.ogg", spec);
+        TheoraData decoder;
+        ASSERT_TRUE(decoder.open(utf8string(path)));
+        EXPECT_EQ(decoder.getWidth(), ((x + 61 + 1) & ~1) - (x & ~1));
+        EXPECT_EQ(decoder.getHeight(), ((y + 45 + 1) & ~1) - (y & ~1));
+        decoder.update();
+        EXPECT_EQ(decoder.getPictureCount(), 1);
+        EXPECT_GT(greenOf(middle(decoder)), 200);
+    }
+}
+
+TEST_F(TheoraDataTest, FilesWithoutPartsEndAtOnce) {
+    TheoraData missing;
+    EXPECT_FALSE(missing.open(utf8string(dir.path() + "/missing.ogg")));
+    missing.update();
+    EXPECT_TRUE(missing.isVideoEnded() && missing.isAudioEnded());
+    for (const std::string& content : {std::string(), std::string("OggS not really"), std::string(9000, 'x')}) {
+        TheoraData broken;
+        EXPECT_TRUE(broken.open(utf8string(dir.write("broken.ogg", content))));
+        EXPECT_FALSE(broken.hasVideoPart() || broken.hasAudioPart());
+        broken.update();
+        EXPECT_TRUE(broken.isVideoEnded() && broken.isAudioEnded());
+    }
+}
+
+TEST_F(TheoraDataTest, SoundGoesToTheKitStreamAndEnds) {
+    startSound();
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        ClipSpec spec;
+        spec.audioChannels = channels;
+        spec.audioMs = 1000;
+        const std::string path = clip("tone.ogg", spec);
+        TheoraData decoder;
+        ASSERT_TRUE(decoder.open(utf8string(path)));
+        EXPECT_FALSE(decoder.hasVideoPart());
+        ASSERT_TRUE(decoder.hasAudioPart());
+        EXPECT_GT(decoder.getChannel(), 0);
+        double loudest = 0;
+        int frames = 0;
+        auto frame = [&] {
+            decoder.update();
+            loudest = std::max(loudest, level(render(1024), 0));
+            advance(23);
+            ++frames;
+        };
+        while (!(decoder.isAudioEnded() && decoder.isVideoEnded()) && frames < 400) frame();
+        EXPECT_LT(frames, 400) << "the sound ends";
+        for (int i = 0; i < 40; ++i) frame();  // what is queued plays out
+        EXPECT_GT(loudest, 1000) << "the tone is heard";
+        // Each hand-over counts 8192 samples: one channel's 8192 frames, or
+        // two channels' 4096.
+        const uint32_t played = decoder.getPlayedSamples();
+        EXPECT_GT(played, 0u);
+        EXPECT_EQ(played % static_cast<uint32_t>(8192 / channels), 0u);
+        EXPECT_GE(played, 22050u * 9 / 10) << "the whole second was handed over, the last part-filled buffer too";
+    }
+}
+
+TEST_F(TheoraDataTest, ASoundStreamThatCannotPlayMeansNoSound) {
+    startSound();
+    // Every channel taken by a looping sound.
+    std::vector<uint8_t> wav;
+    ASSERT_TRUE(AudioEncoder::encode("wav", AudioEncoder::makeConstant(441, 1, 100), 44100, 1, wav));
+    SoundSample* sample = kit().sampleLoad(wav.data(), wav.size());
+    kit().sampleSetMode(sample, SoundKit::LoopNormal);
+    while (kit().playSound(sample) > 0) {
+    }
+    ClipSpec spec;
+    spec.frames = {Red};
+    spec.audioChannels = 1;
+    spec.audioMs = 500;
+    const std::string path = clip("both.ogg", spec);
+    TheoraData decoder;
+    ASSERT_TRUE(decoder.open(utf8string(path)));
+    EXPECT_FALSE(decoder.hasAudioPart());
+    EXPECT_EQ(decoder.getChannel(), 0);
+    decoder.update();
+    advance(200);
+    decoder.update();
+    EXPECT_TRUE(decoder.isVideoEnded() && decoder.isAudioEnded()) << "the video still reaches its end";
+    kit().sampleFree(sample);
+}

@@ -1,0 +1,216 @@
+// The SDL backend on a real X server (Xvfb): a window of the platform layer
+// becomes a desktop window, and what xdotool does to it arrives as the
+// window messages the engine's window procedure reads. Without Xvfb or
+// xdotool the tests are skipped, saying why.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/win32.h"
+#include "platform/xvfb.h"
+
+namespace Kesh::Platform {
+namespace {
+
+std::vector<MSG> received;
+
+int xOf(LPARAM l) { return static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(l))); }
+int yOf(LPARAM l) { return static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(l))); }
+
+LRESULT recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    received.push_back(m);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { KeshTest::startXvfb(&skipReason); }
+    static void TearDownTestSuite() {
+        installBackend(nullptr);
+        KeshTest::stopXvfb();
+    }
+
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        resetForTests();
+        std::string why;
+        auto sdl = SdlBackend::create(&why);
+        if (!sdl) GTEST_SKIP() << "SDL cannot open the display: " << why;
+        backend = sdl.get();
+        installBackend(std::move(sdl));
+        CommandLine options;
+        ASSERT_TRUE(currentBackend().start(options, nullptr));
+        WNDCLASS wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = recordingProc;
+        wc.lpszClassName = "SdlBackendTest";
+        RegisterClass(&wc);
+        hwnd = CreateWindowEx(0, "SdlBackendTest", "Kesh SDL test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320,
+                              240, nullptr, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        pumpFor(200);
+        ASSERT_NE(backend->window(), nullptr);
+        const unsigned long id = windowXid();
+        ASSERT_NE(id, 0u) << "the window is not on the display";
+        xid = std::to_string(id);
+        received.clear();
+    }
+    void TearDown() override {
+        if (hwnd) DestroyWindow(hwnd);
+        pumpFor(50);
+        UnregisterClass("SdlBackendTest");
+        installBackend(nullptr);
+        resetForTests();
+    }
+
+    // The X window of the test window, found by its title.
+    static unsigned long windowXid() {
+        FILE* out = popen("xdotool search --name '^Kesh SDL test$' 2>/dev/null", "r");
+        if (!out) return 0;
+        unsigned long id = 0;
+        if (std::fscanf(out, "%lu", &id) != 1) id = 0;
+        pclose(out);
+        return id;
+    }
+
+    // Takes and dispatches messages for a while, as the frame loop does.
+    static void pumpFor(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (std::chrono::steady_clock::now() < end);
+    }
+
+    // Runs xdotool against the window and pumps until a message of that
+    // kind arrives (or a second passes).
+    const MSG* act(const std::string& arguments, UINT message) {
+        const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        for (int i = 0; i < 100; ++i) {
+            pumpFor(10);
+            for (const MSG& m : received)
+                if (m.message == message) return &m;
+        }
+        return nullptr;
+    }
+
+    std::vector<WPARAM> characters() const {
+        std::vector<WPARAM> out;
+        for (const MSG& m : received)
+            if (m.message == WM_CHAR) out.push_back(m.wParam);
+        return out;
+    }
+
+    static inline std::string skipReason;
+    SdlBackend* backend = nullptr;
+    HWND hwnd = nullptr;
+    std::string xid;
+};
+
+TEST_F(SdlBackendTest, MouseMovesClicksAndWheelArriveAtClientPixels) {
+    const MSG* move = act("mousemove --window " + xid + " 40 30", WM_MOUSEMOVE);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(xOf(move->lParam), 40);
+    EXPECT_EQ(yOf(move->lParam), 30);
+
+    const MSG* down = act("click --window " + xid + " 1", WM_LBUTTONUP);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(xOf(down->lParam), 40);
+
+    received.clear();
+    ASSERT_NE(act("click --window " + xid + " --repeat 2 --delay 50 3", WM_RBUTTONDBLCLK), nullptr);
+
+    received.clear();
+    const MSG* wheel = act("click --window " + xid + " 4", WM_MOUSEWHEEL);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wParam), 120);
+}
+
+TEST_F(SdlBackendTest, KeysMakeControlCharactersAndTypedTextArrivesOnce) {
+    SetForegroundWindow(hwnd);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + xid + " >/dev/null 2>&1").c_str()), 0);
+    pumpFor(100);
+    received.clear();
+
+    ASSERT_NE(act("type 'aB'", WM_CHAR), nullptr);
+    pumpFor(200);
+    EXPECT_EQ(characters(), (std::vector<WPARAM>{'a', 'B'}));
+
+    received.clear();
+    ASSERT_NE(act("key Return", WM_CHAR), nullptr);
+    EXPECT_EQ(characters(), std::vector<WPARAM>{13});
+
+    received.clear();
+    ASSERT_NE(act("key ctrl+c", WM_CHAR), nullptr);
+    EXPECT_EQ(characters(), std::vector<WPARAM>{3});
+
+    // The right-hand Control key carries the extended bit (xdotool may
+    // press other modifiers around it).
+    received.clear();
+    ASSERT_NE(act("key Control_R", WM_KEYUP), nullptr);
+    bool rightControl = false;
+    for (const MSG& m : received)
+        rightControl |= m.message == WM_KEYDOWN && m.wParam == VK_CONTROL && (m.lParam & (1 << 24)) != 0;
+    EXPECT_TRUE(rightControl);
+}
+
+TEST_F(SdlBackendTest, TitleSizeAndClipboardReachTheDesktop) {
+    SetWindowText(hwnd, "Renamed");
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    MoveWindow(hwnd, outer.left, outer.top, outer.right - outer.left + 100, outer.bottom - outer.top + 50, 1);
+    pumpFor(200);
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Renamed");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend->window(), &w, &h);
+    EXPECT_EQ(w, client.right + 100);
+    EXPECT_EQ(h, client.bottom + 50);
+
+    currentBackend().writeSystemClipboard(u"caf\u00e9");
+    std::u16string back;
+    ASSERT_TRUE(currentBackend().readSystemClipboard(&back));
+    EXPECT_EQ(back, u"caf\u00e9");
+}
+
+TEST(SdlKeyMapTest, SidedModifiersLettersAndKeypad) {
+    struct Case {
+        int scancode;
+        int keycode;
+        UINT vk;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_RCTRL, SDLK_RCTRL, VK_RCONTROL}, {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, VK_LSHIFT},
+        {SDL_SCANCODE_RALT, SDLK_RALT, VK_RMENU},      {SDL_SCANCODE_A, SDLK_q, 'Q'},  // the layout's letter
+        {SDL_SCANCODE_7, SDLK_7, '7'},                 {SDL_SCANCODE_KP_7, SDLK_KP_7, VK_NUMPAD0 + 7},
+        {SDL_SCANCODE_F13, SDLK_F13, VK_F1 + 12},      {SDL_SCANCODE_RETURN, SDLK_RETURN, VK_RETURN},
+        {SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SdlBackend::virtualKeyOf(c.scancode, c.keycode), c.vk) << c.keycode;
+}
+
+}  // namespace
+}  // namespace Kesh::Platform
