@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "application/game_settings.h"
+#include "application/hardware_check.h"
 #include "application/player_manager.h"
 #include "files/archive.h"
 #include "files/data_manager.h"
@@ -23,6 +24,7 @@
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 #include "window/game_window.h"
+#include "scene/cheat_manager.h"
 #include "script/object_factory.h"
 #include "modifiers/anim_tree.h"
 #include "scene/frame_tasks.h"
@@ -84,6 +86,15 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         if (resourceManager) resourceManager->runScripts();
     } else if (name == "PlayerManager") {
         createPlayerManager(setup);
+    } else if (name == "CheatManager") {
+        // The scenes cheats act on come from the scene manager once it
+        // provides them; until then cheats get no target.
+        cheatManager = std::make_shared<CheatManager>(inputHandler, nullptr);
+        CheatManager::registerLua(luaState.get(), cheatManager);
+    } else if (name == "HardwareCheck") {
+        // The check shows its own message; a failure ends the start-up.
+        HardwareCheck check(luaState.get());
+        if (!check.check(setup.get("usingBuffering").isTrue())) running = false;
     } else if (name == "TaskManager") {
         createTaskManager(setup);
     } else if (name == "Lua") {
@@ -111,9 +122,8 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         particleManager = std::make_shared<ParticleManager>(this);
         particleManager->create(nullptr);
     }
-    // "SceneManager", "CheatManager", "activateScene" and "HardwareCheck"
-    // create their services here as those subsystems are built. Any other
-    // name does nothing.
+    // "SceneManager" and "activateScene" create their services here as
+    // those subsystems are built. Any other name does nothing.
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
