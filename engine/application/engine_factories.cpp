@@ -12,9 +12,11 @@
 #include "media/sound/sound_node.h"
 #include "media/video/video.h"
 #include "modifiers/anim_tree.h"
+#include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
+#include "modifiers/modifier_position.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 
@@ -33,7 +35,9 @@ void EngineApplication::registerFactories() {
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
-    //   "ModifierAlpha", "ModifierScale",
+    factory->registerSharedFactory("ModifierAlpha",
+                                   std::make_shared<SharedObjectFactory<ModifierAlpha>>([] { return new ModifierAlpha(); }));
+    //   "ModifierScale",
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     //   "ModifierFrame",
@@ -41,7 +45,9 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
         "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
-    //   "ModifierNumberSpinner" (a ModifierFraction), "ModifierPositionLine".
+    //   "ModifierNumberSpinner" (a ModifierFraction),
+    factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
+                                                               [] { return new ModifierPositionLine(); }));
     // Node factories:
     //   "Layer",
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
