@@ -237,6 +237,7 @@ void EngineApplication::shutdown() {
     if (updateTask) removeListener(updateTask.get());
     if (settings) removeListener(settings.get());
     if (inputHandler) removeListener(inputHandler.get());
+    if (sceneManager) removeListener(sceneManager.get());
     renderTask.reset();
     updateTask.reset();
     purgeTask.reset();

@@ -15,6 +15,7 @@
 #include "modifiers/modifier_group.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
+#include "scenes/layer.h"
 
 namespace Kesh {
 
@@ -41,7 +42,7 @@ void EngineApplication::registerFactories() {
         "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
     //   "ModifierNumberSpinner" (a ModifierFraction), "ModifierPositionLine".
     // Node factories:
-    //   "Layer",
+    factory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     //   "SoundNode", "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
     //   "LabelLetters",
