@@ -23,6 +23,7 @@
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
 #include "scene/task_manager.h"
+#include "scenes/scene_manager.h"
 
 namespace Kesh {
 
