@@ -1,12 +1,13 @@
 #!/bin/sh
-# Makes the project's own sounds in data/ from sine notes, with kesh-tone
-# (tools/audio, built into build/bin): a short chime as MP3 and a music
-# stream as Ogg Vorbis.
-#   tools/gen-sounds.sh [path/to/kesh-tone]
+# Makes the project's own sounds and video in data/ with kesh-tone and
+# kesh-clip (tools/audio, built into build/bin): a short chime as MP3, a
+# music stream as Ogg Vorbis, and a two-second intro video with a tone.
+#   tools/gen-sounds.sh [build/bin]
 set -e
 cd "$(dirname "$0")/.."
-TONE=${1:-build/bin/kesh-tone}
-mkdir -p data/sound data/music
+BIN=${1:-build/bin}
+TONE=$BIN/kesh-tone
+mkdir -p data/sound data/music data/video
 # A two-note chime followed by a rest, so that it can be looped.
 "$TONE" data/sound/chime.mp3 --amplitude 0.4 1318.5:120 1568:220 0:1160
 # Eight seconds of a slow melody over C, F, G and C.
@@ -15,3 +16,10 @@ mkdir -p data/sound data/music
     698.46:500 880:500 1046.5:500 880:500 \
     783.99:500 987.77:500 1174.66:500 987.77:500 \
     1046.5:1000 783.99:500 523.25:500
+# Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
+# blue, twice each, with a tone.
+"$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \
+    81,90,240 81,90,240 210,16,146 210,16,146 145,54,34 145,54,34 \
+    170,166,16 170,166,16 41,240,110 41,240,110 \
+    81,90,240 81,90,240 210,16,146 210,16,146 145,54,34 145,54,34 \
+    170,166,16 170,166,16 41,240,110 41,240,110

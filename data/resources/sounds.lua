@@ -1,4 +1,4 @@
--- The project's resources: a chime and a music stream (made by
+-- The project's sounds: a chime and a music stream (made by
 -- tools/gen-sounds.sh).
 resourceList = {
     chime = { class = "Sound", id = "chime", file = "sound/chime.mp3", sections = "sounds" },

@@ -10,6 +10,7 @@ return {
     { name = "AnimTree" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "InputHandler" },
+    { name = "Renderer" },
     { name = "TaskManager", maxFps = 60 },
     { name = "ParticleManager" },
     { name = "Lua", files = { { file = "script/scene.lua" }, { file = "script/sounds.lua" } } },

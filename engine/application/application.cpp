@@ -1,6 +1,7 @@
 // Start-up, frame loop and shutdown of the application object.
 
 #include "application/engine_application.h"
+#include "graphics/renderer.h"
 
 #include <cstdlib>
 
@@ -239,6 +240,7 @@ void EngineApplication::shutdown() {
     if (settings) removeListener(settings.get());
     if (inputHandler) removeListener(inputHandler.get());
     if (sceneManager) removeListener(sceneManager.get());
+    if (renderer) removeListener(renderer.get());
     renderTask.reset();
     updateTask.reset();
     purgeTask.reset();

@@ -95,6 +95,9 @@ protected:
     void bindServiceFunctions();
     // The "ResourceManager" entry: creates the manager and picks its lists.
     void applyResourceManagerSetup(const LuaVar& setup);
+    // The "Renderer" entry: creates and starts the renderer; a failure
+    // tells the player and stops start-up.
+    void applyRendererSetup(const LuaVar& setup);
     // The "SoundManager" entry: the sound and music resource kinds.
     void registerSoundFactories();
     // The "GameWindow" entry: fits the size to the work area, creates the

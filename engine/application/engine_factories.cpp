@@ -9,6 +9,8 @@
 #include "application/engine_application.h"
 #include "script/object_factory.h"
 #include "media/particles/particle_effect.h"
+#include "media/sound/sound_node.h"
+#include "media/video/video.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_fraction.h"
@@ -44,11 +46,13 @@ void EngineApplication::registerFactories() {
     // Node factories:
     factory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
-    //   "SoundNode", "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
+    factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
+    //   "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
     //   "LabelLetters",
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
-    //   "ScrollPanel", "Slider", "Switch", "TheoraVideo".
+    //   "ScrollPanel", "Slider", "Switch",
+    factory->registerFactory("TheoraVideo", std::make_shared<NodeFactory<TheoraVideo>>([] { return new TheoraVideo(); }));
 }
 
 }  // namespace Kesh

@@ -10,8 +10,10 @@
 #include "files/archive.h"
 #include "files/data_manager.h"
 #include "files/paths.h"
+#include "core/debug_output.h"
 #include "script/lua_state.h"
 #include "geometry/random.h"
+#include "graphics/renderer_d3d.h"
 #include "media/kit/sound_kit.h"
 #include "media/sound/sound_manager.h"
 #include "platform/platform.h"
@@ -101,6 +103,8 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "SoundManager") {
         createSoundManager();
         registerSoundFactories();
+    } else if (name == "Renderer") {
+        applyRendererSetup(setup);
     } else if (name == "ParticleManager") {
         // The entry's table is not read. Until the renderer exists, the
         // device makes no textures and particles draw in their colours.
@@ -111,9 +115,8 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "activateScene") {
         activateScene(setup.get("scene").toString());
     }
-    // "CheatManager", "HardwareCheck" and "Renderer" create their services
-    // here as those subsystems are built.
-    // Any other name does nothing.
+    // "CheatManager" and "HardwareCheck" create their services here as
+    // those subsystems are built. Any other name does nothing.
 }
 
 void EngineApplication::createSceneManager() {
@@ -163,6 +166,19 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     resourceManager->loadResourceList();
     // With a window and a renderer, the window recomputes its sizes here:
     // the lists may have changed the design size.
+}
+
+void EngineApplication::applyRendererSetup(const LuaVar& setup) {
+    if (luaState) Renderer::registerLuaClass(luaState.get());
+    renderer = std::make_shared<RendererD3D>(this);
+    renderer->setup(setup);
+    const int error = renderer->init();
+    if (error == RendererErrorNone) return;
+    // Start-up stops: the player is told why.
+    const utf8string text = Renderer::getErrorText(error) + " [" + utf8string(std::to_string(error)) + "].";
+    showMessageBox(text, "Graphics initialization failed", Platform::MB_OK);
+    renderer.reset();
+    running = false;
 }
 
 void EngineApplication::createSoundManager() {
@@ -243,12 +259,18 @@ void EngineApplication::startServices() {
     purgeTask = std::make_shared<TaskPurge>(gameTree, animTree);
     if (taskManager) taskManager->addTaskAndLink(updateTask);
     addListener(updateTask.get());
+    if (renderer) {
+        renderTask = std::make_shared<TaskRender>(gameTree, renderer.get());
+        if (taskManager) taskManager->addTaskAndLink(renderTask);
+    }
     if (soundManager) {
         if (taskManager) taskManager->addTaskAndLink(soundManager);
         addListener(soundManager.get());
     }
+    purgeTask->setRenderer(renderer.get());
     if (taskManager) taskManager->addTaskAndLink(purgeTask);
     if (taskManager && playerManager) taskManager->addTaskAndLink(playerManager);
+    if (renderer) addListener(renderer.get());
     if (settings) {
         if (window) window->setCustomCursorsEnabled(settings->getBool("customcursors"));
         addListener(settings.get());

@@ -1026,8 +1026,11 @@ private:
             return s;
         }
         const float limit = 1 << 19;
-        s.x = std::clamp((cx / cw + 1.0f) * 0.5f * float(p.w), -limit, limit);
-        s.y = std::clamp((1.0f - cy / cw) * 0.5f * float(p.h), -limit, limit);
+        // Positions snap to the rasterizer's sub-pixel grid (1/256 pixel),
+        // where the fill rule is decided, so attributes are interpolated
+        // over the very triangle that is filled.
+        s.x = std::round(std::clamp((cx / cw + 1.0f) * 0.5f * float(p.w), -limit, limit) * 256.0f) / 256.0f;
+        s.y = std::round(std::clamp((1.0f - cy / cw) * 0.5f * float(p.h), -limit, limit) * 256.0f) / 256.0f;
         s.argb = v.color;
         s.c[0] = float(v.color & 255u);
         s.c[1] = float((v.color >> 8) & 255u);

@@ -1,6 +1,10 @@
 #include "scene/frame_tasks.h"
 
+#include "graphics/graphics.h"
+#include "graphics/renderer.h"
+#include "scene/task_manager.h"
 #include "script/application.h"
+#include "window/game_window.h"
 
 namespace Kesh {
 
@@ -46,6 +50,28 @@ TaskPurge::TaskPurge(const SmartPtr<GameTree>& gameTree, const std::shared_ptr<i
 void TaskPurge::update(int) {
     if (gameTree_) GameNode::purgeObsolete(gameTree_.get());
     if (animTree_) animTree_->sweep();
+    if (renderer_ && manager) renderer_->purgeIdleTextures(manager->currentTime);
+}
+
+TaskRender::TaskRender(const SmartPtr<GameTree>& gameTree, Renderer* renderer)
+    : iTask("RenderTask"), gameTree_(gameTree), renderer_(renderer) {}
+
+void TaskRender::update(int) {
+    if (!renderer_) return;
+    std::shared_ptr<Graphics> graphics = renderer_->getBackBufferGraphics();
+    if (!graphics) {
+        // A reset that failed left the renderer without its device objects:
+        // ask again each frame until the device is back.
+        if (renderer_->isDeviceLost()) renderer_->restore();
+        return;
+    }
+    graphics->beginDraw();
+    const Application* app = Application::instance;
+    const float scale = app && app->getWindow() ? app->getWindow()->getUnitScale() : 1.0f;
+    if (scale != 1.0f) graphics->pushTransform(Matrix3x3(scale, scale, 1));
+    // The nodes draw here once they can.
+    if (scale != 1.0f) graphics->popTransform();
+    if (graphics->endDraw()) renderer_->present();
 }
 
 }  // namespace Kesh

@@ -15,6 +15,9 @@
 
 namespace Kesh {
 
+class Graphics;
+class Renderer;
+
 // "UpdateTask": ticks the node tree (unless its root is suspended), runs a
 // pass of the animation tree, then delivers the application's queued
 // messages. Message 2134 switches it off, 2135 on again.
@@ -38,16 +41,31 @@ private:
     std::shared_ptr<iAnimationTree> animTree_;
 };
 
-// "PurgeTask": takes the obsolete nodes out of the tree and sweeps the
-// finished modifiers out of the animation tree.
-class TaskPurge : public iTask {
+// "RenderTask": draws the frame through the renderer's back-buffer drawing
+// context and presents it.
+class TaskRender : public iTask, public BaseObject {
 public:
-    TaskPurge(const SmartPtr<GameTree>& gameTree, const std::shared_ptr<iAnimationTree>& animTree);
+    TaskRender(const SmartPtr<GameTree>& gameTree, Renderer* renderer);
     void update(int dt) override;
 
 private:
     SmartPtr<GameTree> gameTree_;
+    Renderer* renderer_;
+};
+
+// "PurgeTask": takes the obsolete nodes out of the tree, sweeps the
+// finished modifiers out of the animation tree and lets the renderer give
+// back the memory of idle textures.
+class TaskPurge : public iTask {
+public:
+    TaskPurge(const SmartPtr<GameTree>& gameTree, const std::shared_ptr<iAnimationTree>& animTree);
+    void update(int dt) override;
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+
+private:
+    SmartPtr<GameTree> gameTree_;
     std::shared_ptr<iAnimationTree> animTree_;
+    Renderer* renderer_ = nullptr;
 };
 
 }  // namespace Kesh

@@ -15,6 +15,7 @@
 #include "script/application.h"
 #include "window/game_window.h"
 #include "media/kit/sound_kit.h"
+#include "script/lua_state.h"
 #include "support/test_support.h"
 
 namespace MediaTest {
@@ -102,11 +103,21 @@ public:
     }
     ~StubApplication() override {
         window.reset();
+        if (luaState) luaState->close();
         if (instance == this) setInstance(nullptr);
     }
     Kesh::utf8string getSavedDataDir() override { return Kesh::utf8string(); }
     void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
     StubWindow& stubWindow() { return static_cast<StubWindow&>(*window); }
+    // The application's Lua state with the boot scripts run, made on first
+    // use; objects made afterwards get their script tables in it.
+    Kesh::LuaState& lua() {
+        if (!luaState) {
+            luaState = std::make_shared<Kesh::LuaState>(this);
+            luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        }
+        return *luaState;
+    }
     void setResourceManager(std::shared_ptr<Kesh::ResourceManager> manager) { resourceManager = std::move(manager); }
     void setSoundManager(std::shared_ptr<Kesh::SoundManager> manager) { soundManager = std::move(manager); }
 };

@@ -8,10 +8,11 @@
 #include "platform/win32.h"
 #include "platform/platform.h"
 #include "resources/sound.h"
-#include "theora_clip.h"
+#include "clip_encoder.h"
 
 using namespace Kesh;
 using namespace MediaTest;
+using namespace Kesh::ClipEncoder;
 
 namespace {
 

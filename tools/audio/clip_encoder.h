@@ -1,6 +1,7 @@
 #pragma once
 // Writes short Ogg files with libtheora's and libvorbis's encoders: a few
-// flat pictures of known colours and, optionally, a tone.
+// flat pictures of known colours and, optionally, a tone. Used by the
+// video tests and by kesh-clip.
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +14,7 @@
 #include <theora/theoraenc.h>
 #include <vorbis/vorbisenc.h>
 
-namespace MediaTest {
+namespace Kesh::ClipEncoder {
 
 struct YCbCr {
     unsigned char y, cb, cr;
@@ -159,4 +160,4 @@ inline bool writeClip(const std::string& path, const ClipSpec& spec) {
     return static_cast<bool>(out);
 }
 
-}  // namespace MediaTest
+}  // namespace Kesh::ClipEncoder

@@ -1,0 +1,172 @@
+// The renderer on the software device: N textured, alpha-blended 64 x 64
+// sprites per frame (one texture, normal blending), against a plain loop
+// that blends the same pixels from the same texture into a buffer of the
+// same size; and the renderer's own cost per sprite, with the sprites
+// placed outside the target so that the rasterizer draws no pixel.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "graphics/graphics.h"
+#include "graphics/renderer_d3d.h"
+#include "platform/platform.h"
+#include "platform/software_device.h"
+#include "script/application.h"
+#include "window/game_window.h"
+
+using namespace Kesh;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720, kSprite = 64;
+
+class BenchApplication : public Application {
+public:
+    utf8string getSavedDataDir() override { return utf8string(); }
+    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
+    void setWindow(std::shared_ptr<GameWindow> w) { window = std::move(w); }
+};
+
+// A sprite texture: colour gradients, alpha from 0 to 255 over it.
+std::vector<uint32_t> spritePixels() {
+    std::vector<uint32_t> p(size_t(kSprite) * kSprite);
+    for (int y = 0; y < kSprite; ++y)
+        for (int x = 0; x < kSprite; ++x)
+            p[size_t(y) * kSprite + x] =
+                uint32_t(((x + y) * 2) & 255) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80u;
+    return p;
+}
+
+std::vector<std::pair<int, int>> positions(int n, int maxX, int maxY) {
+    std::mt19937 rng(12345);
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < n; ++i) out.emplace_back(int(rng() % unsigned(maxX)), int(rng() % unsigned(maxY)));
+    return out;
+}
+
+struct Scene {
+    BenchApplication app;
+    std::shared_ptr<GameWindowEx> window;
+    std::shared_ptr<RendererD3D> renderer;
+    std::shared_ptr<ImageData> texture;
+
+    Scene() {
+        static bool started = false;
+        if (!started) {
+            Platform::CommandLine options;
+            options.headless = true;
+            Platform::initialize(options);
+            started = true;
+        }
+        Application::setInstance(&app);
+        window = GameWindowEx::createGameWindow("Bench", &app, "KeshBench", kWidth, kHeight, kWidth, kHeight, kWidth,
+                                                kHeight);
+        app.setWindow(window);
+        Platform::pumpMessages();
+        renderer = std::make_shared<RendererD3D>(&app);
+        renderer->setVertexCapacity(Renderer::kMaxVertexCapacity);
+        if (renderer->init() != 0) std::abort();
+        texture = renderer->createImageData("sprite", 0, kSprite, kSprite, 0, false, true);
+        texture->lock(Lockable::kWrite);
+        const auto pixels = spritePixels();
+        for (int y = 0; y < kSprite; ++y)
+            std::memcpy(texture->getPixels() + y * texture->getPitch(), &pixels[size_t(y) * kSprite], kSprite * 4);
+        texture->unlock();
+    }
+    ~Scene() {
+        texture.reset();
+        renderer.reset();
+        app.setWindow(nullptr);
+        window.reset();
+        Application::setInstance(nullptr);
+    }
+
+    // One frame of sprites at the positions, as the drawing context writes
+    // quads: four vertices, six indices and a batch record each.
+    void frame(const std::vector<std::pair<int, int>>& at) {
+        Graphics& g = *renderer->getBackBufferGraphics();
+        g.beginDraw();
+        for (const auto& [x, y] : at) {
+            RenderBatch* b = g.allocateBatch(4, 6);
+            auto* v = reinterpret_cast<Platform::Vertex*>(b->vertexBuffer->getData()) + b->firstVertex;
+            const float fx = float(x), fy = float(y), s = float(kSprite);
+            v[0] = {fx, fy, 0xFFFFFFFFu, 0, 0};
+            v[1] = {fx + s, fy, 0xFFFFFFFFu, 1, 0};
+            v[2] = {fx + s, fy + s, 0xFFFFFFFFu, 1, 1};
+            v[3] = {fx, fy + s, 0xFFFFFFFFu, 0, 1};
+            const uint16_t f = uint16_t(b->firstVertex);
+            uint16_t* idx = b->indexData();
+            idx[0] = f, idx[1] = uint16_t(f + 1), idx[2] = uint16_t(f + 2);
+            idx[3] = f, idx[4] = uint16_t(f + 2), idx[5] = uint16_t(f + 3);
+            b->type = RenderBatch::Triangles;
+            b->primitive = 0;
+            b->texture = texture;
+            b->blendMode = BlendNormal;
+            b->alphaBlend = true;
+            b->addressU = b->addressV = AddressModeClamp;
+            renderer->batchAdded(b);
+        }
+        g.endDraw();
+    }
+};
+
+void report(benchmark::State& state, int n) {
+    state.counters["sprites/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(n) * kSprite * kSprite * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_RendererSprites(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Scene scene;
+    const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
+    for (auto _ : state) scene.frame(at);
+    report(state, n);
+}
+
+// The same sprites outside the target: everything but the pixels.
+void BM_RendererSpritesOffTarget(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Scene scene;
+    auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
+    for (auto& p : at) p.first += 4 * kWidth;
+    for (auto _ : state) scene.frame(at);
+    state.counters["sprites/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The limit: the same pixels blended by a plain loop, source over
+// destination with the same rounding, into a buffer of the target's size.
+void BM_PlainBlendLoop(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const auto tex = spritePixels();
+    std::vector<uint32_t> target(size_t(kWidth) * kHeight, 0xFF204060u);
+    const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
+    for (auto _ : state) {
+        for (const auto& [px, py] : at) {
+            for (int y = 0; y < kSprite; ++y) {
+                const uint32_t* s = &tex[size_t(y) * kSprite];
+                uint32_t* d = &target[size_t(py + y) * kWidth + size_t(px)];
+                for (int x = 0; x < kSprite; ++x) {
+                    const uint32_t t = s[x], a = t >> 24, ia = 255 - a, o = d[x];
+                    const uint32_t r = (((t >> 16) & 255) * a + ((o >> 16) & 255) * ia + 127) / 255;
+                    const uint32_t g = (((t >> 8) & 255) * a + ((o >> 8) & 255) * ia + 127) / 255;
+                    const uint32_t b = ((t & 255) * a + (o & 255) * ia + 127) / 255;
+                    d[x] = 0xFF000000u | r << 16 | g << 8 | b;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    report(state, n);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RendererSprites)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererSpritesOffTarget)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBlendLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

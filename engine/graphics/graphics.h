@@ -1,0 +1,111 @@
+#pragma once
+// Kesh::Graphics: the drawing context of one render target. It carries the
+// state inherited down the node tree on three stacks (transforms, colours,
+// clip shapes), holds a copy of the draw settings of the node being drawn
+// (it is itself a GraphicsSettings), and turns images, filled rectangles
+// and lines into vertices and indices in the renderer's shared buffers
+// with batch records. endDraw merges consecutive compatible batches and
+// draws them into the target. Contexts nest: an inner context (an image
+// being drawn into) keeps the shared buffers locked for the outer one.
+
+#include <memory>
+
+#include "core/kesh_vector.h"
+#include "core/object_model.h"
+#include "geometry/clip_shape.h"
+#include "geometry/rectangle.h"
+#include "graphics/graphics_settings.h"
+#include "graphics/render_batch.h"
+
+namespace Kesh {
+
+class Renderer;
+class RenderTarget;
+class ImageFrame;
+
+class Graphics : public GraphicsSettings, public BaseObject {
+public:
+    Graphics(Renderer* renderer, std::shared_ptr<RenderTarget> target);
+    ~Graphics() override;
+
+    // The node's settings, and its position as the translation.
+    void copySettings(const GraphicsSettings& other) override;
+    void resetSettings() override;
+    // Starts from the inherited matrix (unless the node ignores it),
+    // applies the settings and rounds the translation with "roundPos".
+    bool applyTransform(Matrix3x3& m) override;
+    float getX() const override { return x; }
+    float getY() const override { return y; }
+
+    // Prepares a frame; false when nothing may be drawn (the buffers could
+    // not be locked: the device is lost).
+    bool beginDraw();
+    // Draws the collected batches into the target; true when the frame
+    // ended well or there was nothing to draw.
+    bool endDraw();
+
+    // Stacks; each entry is already combined with the one below.
+    void pushTransform(const Matrix3x3& m);
+    void pushTranslation(float tx, float ty);
+    void popTransform();
+    void pushColor(const Color& c);
+    void pushColorRGB(float r, float g, float b);
+    void pushAlpha(float a);
+    void popColor();
+    // A copy of the shape, moved by the current transform and cut to the
+    // current clip (the first one pushed on the screen shape is kept whole).
+    void pushClipShape(const Fans_t& shape);
+    void popClipShape();
+    Color getCurrentColor() const;
+
+    // Drawing of the current settings.
+    void drawImage();
+    void fillRect(const RectangleF& r);
+    void drawLine(float x0, float y0, float x1, float y1);
+    void buildWorkQuad(bool trim);
+    void emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend);
+    void emitFans(const ClipResult& result, const ImageFrame* frame, bool alphaBlend);
+
+    // Reserves vertexCount vertices and indexCount indices in the shared
+    // buffers and returns the batch record that draws them; a record with
+    // no buffers when they do not fit (the caller then draws nothing).
+    RenderBatch* allocateBatch(int vertexCount, int indexCount);
+    // Merges consecutive compatible batches and draws them.
+    void flushBatches();
+
+    bool isDrawing() const { return drawing; }
+    int getBatchCount() const { return batchCount; }
+    const RenderBatch& getBatch(int i) const { return batches[i]; }
+    const RectangleF& getDrawArea() const { return drawArea; }
+    const RectangleF& getScreenArea() const { return screenArea; }
+    Renderer* getRenderer() const { return renderer; }
+    const std::shared_ptr<RenderTarget>& getTarget() const { return target; }
+    const KeshVector<Matrix3x3>& getMatrixStack() const { return matrixStack; }
+    const KeshVector<Color>& getColorStack() const { return colorStack; }
+    const KeshVector<std::shared_ptr<Fans_t>>& getClipStack() const { return clipStack; }
+    Quad& getWorkQuad() { return workQuad; }
+
+    // The contexts between beginDraw and endDraw, innermost last.
+    static KeshVector<Graphics*>& activeContexts();
+
+private:
+    // The clip step of the image, colour and rectangle styles.
+    void clipAndEmit(const ImageFrame* frame, bool alphaBlend, int mask);
+    void setLineBatch(RenderBatch& b);
+
+    std::shared_ptr<RenderTarget> target;
+    Renderer* renderer;
+    KeshVector<std::shared_ptr<Fans_t>> clipStack;
+    KeshVector<Matrix3x3> matrixStack;
+    KeshVector<Color> colorStack;
+    RectangleF drawArea;
+    RectangleF screenArea;
+    Quad workQuad;
+    ClipResult clipResult;
+    KeshVector<RenderBatch> batches;
+    int batchCount = 0;
+    bool drawing = false;
+    float x = 0, y = 0;
+};
+
+}  // namespace Kesh

@@ -1,0 +1,154 @@
+// The video node: decoding starts with its setup, the end of a clip (the
+// script's "onEndReached", message 1793, looping, holding the last
+// picture, stopping), and the script surface.
+
+#include "core/messages.h"
+#include "media/video/theora_data.h"
+#include "media/video/video.h"
+#include "media_fixtures.h"
+#include "platform/platform.h"
+#include "script/lua_state.h"
+#include "clip_encoder.h"
+
+using namespace Kesh;
+using namespace MediaTest;
+using namespace Kesh::ClipEncoder;
+
+namespace {
+
+struct EndListener : iMessageListener {
+    void onMessage(const Message& message) override {
+        if (message.id != MessageVideoEnded) return;
+        auto data = message.getData<SmartPtr<GameNode>>();
+        ends.push_back(data ? data->getValue().get() : nullptr);
+    }
+    std::vector<GameNode*> ends;
+};
+
+class VideoTest : public LoopbackKit {
+protected:
+    void SetUp() override {
+        LoopbackKit::SetUp();
+        Platform::setVirtualClock(true, 10000);
+        app.addListener(&listener);
+        Video::registerLuaClass(&lua);
+        TheoraVideo::registerLuaClass(&lua);
+        ClipSpec spec;
+        spec.frames = {{81, 90, 240}, {145, 54, 34}};
+        spec.fps = 20;
+        path = dir.path() + "/clip.ogg";
+        ASSERT_TRUE(writeClip(path, spec));
+    }
+    void TearDown() override {
+        app.removeListener(&listener);
+        LoopbackKit::TearDown();
+        Platform::setVirtualClock(false);
+    }
+    // A node made as the factory makes it, with a setup table.
+    SmartPtr<TheoraVideo> make(const std::string& setupCode) {
+        SmartPtr<TheoraVideo> node(new TheoraVideo());
+        node->setup(lua.runString(utf8string(setupCode)));
+        return node;
+    }
+    // Frames of 10 ms until the node ends (or 100 frames).
+    int runToEnd(TheoraVideo& node) {
+        const size_t before = listener.ends.size();
+        int frames = 0;
+        while (listener.ends.size() == before && frames < 100) {
+            node.tick(10);
+            Platform::setVirtualTime(Platform::timeGetTime64() + 10);
+            ++frames;
+        }
+        return frames;
+    }
+
+    StubApplication app;
+    LuaState& lua = app.lua();
+    EndListener listener;
+    std::string path;
+};
+
+}  // namespace
+
+TEST_F(VideoTest, AFileInTheSetupDecodesAtTheFirstTick) {
+    auto node = make("return { file = '" + path + "' }");
+    EXPECT_EQ(node->getFileName().bytes(), path);
+    EXPECT_TRUE(node->isPlaying());
+    node->tick(10);
+    ASSERT_TRUE(node->getDecoder());
+    EXPECT_EQ(node->getDecoder()->getPictureCount(), 1);
+    EXPECT_TRUE(node->hasPicture());
+}
+
+TEST_F(VideoTest, TheEndIsReportedThenHeldLoopedOrStopped) {
+    lua.runString("ended = 0");
+    struct Case {
+        const char* what;
+        bool looped, hold;
+        bool playingAfter, pausedAfter, pictureAfter;
+    };
+    for (const Case& c : {Case{"hold the last picture", false, true, false, true, true},
+                          Case{"stop", false, false, false, false, false}, Case{"loop", true, true, true, false, true}}) {
+        SCOPED_TRACE(c.what);
+        auto node = make("return { file = '" + path + "' }");
+        node->setLooped(c.looped);
+        node->setHoldLastFrame(c.hold);
+        lua.getGlobals()["probe"] = node->getLuaTable();
+        lua.runString("probe.target = 'T' function probe:onEndReached(target) ended = ended + 1 endTarget = target end");
+        listener.ends.clear();
+        EXPECT_LT(runToEnd(*node), 100);
+        ASSERT_EQ(listener.ends.size(), 1u);
+        EXPECT_EQ(listener.ends[0], node.get()) << "message 1793 carries the node";
+        EXPECT_EQ(lua.runString("return endTarget").toString().bytes(), "T");
+        EXPECT_EQ(node->isPlaying(), c.playingAfter);
+        EXPECT_EQ(node->isPaused(), c.pausedAfter);
+        EXPECT_EQ(node->hasPicture(), c.pictureAfter);
+        if (c.looped) {
+            EXPECT_LT(runToEnd(*node), 100) << "a looped video ends again";
+            EXPECT_EQ(listener.ends.size(), 2u);
+        }
+    }
+    EXPECT_EQ(lua.runString("return ended").toInt(), 4);
+}
+
+TEST_F(VideoTest, AFileThatDoesNotOpenEndsAtTheFirstTick) {
+    auto node = make("return { file = 'no such clip.ogg' }");
+    lua.getGlobals()["probe"] = node->getLuaTable();
+    lua.runString("called = false function probe:onEndReached() called = true end");
+    node->tick(10);
+    EXPECT_TRUE(lua.runString("return called").isTrue());
+    EXPECT_TRUE(node->isPaused());
+    EXPECT_FALSE(node->hasPicture());
+}
+
+TEST_F(VideoTest, TheScriptSurfaceStartsStopsAndReopens) {
+    SmartPtr<TheoraVideo> node(new TheoraVideo());
+    lua.getGlobals()["probe"] = node->getLuaTable();
+    EXPECT_FALSE(lua.runString("return probe.playing").isTrue());
+    lua.runString("probe.paused = false");
+    EXPECT_TRUE(node->isPlaying()) << "unpausing a stopped video starts it";
+    lua.runString("probe:stop()");
+    EXPECT_FALSE(node->getDecoder());
+
+    EXPECT_TRUE(lua.runString(utf8string("return probe:open('" + path + "')")).isTrue());
+    ClipSpec other;
+    other.frames = {{41, 240, 110}};
+    const std::string second = dir.path() + "/second.ogg";
+    ASSERT_TRUE(writeClip(second, other));
+    const TheoraData* playingDecoder = node->getDecoder().get();
+    node->open(utf8string(second));
+    EXPECT_EQ(node->getDecoder().get(), playingDecoder) << "the open video keeps playing";
+    lua.runString("probe:stop() probe:play()");
+    ASSERT_TRUE(node->getDecoder());
+    EXPECT_NE(node->getDecoder().get(), playingDecoder) << "the new file plays";
+    lua.runString("probe:hide(true)");
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_TRUE(node->isPaused());
+    lua.runString("probe:show(true) probe.volume = 0.5 probe.holdLastFrame = false probe.looped = true");
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_TRUE(node->isPlaying());
+    EXPECT_EQ(node->getVolume(), 0.5f);
+    EXPECT_FALSE(node->getHoldLastFrame());
+    EXPECT_TRUE(node->isLooped());
+    EXPECT_EQ(lua.runString("return probe.fileName").toString().bytes(), second);
+}
