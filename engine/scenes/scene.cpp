@@ -1,6 +1,7 @@
 #include "scenes/scene.h"
 
 #include "files/data_manager.h"
+#include "graphics/renderer.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/object_factory.h"
@@ -74,6 +75,8 @@ void Scene::deactivate() {
 void Scene::hide() {
     deactivate();
     if (state_ != SceneState::Shown) return;
+    Application* app = Application::getInstance();
+    if (app && app->getRenderer()) app->getRenderer()->evictManagedResources();
     setVisible(false);
     setSuspended(true);
     modifierRoot_->setPaused(true);
