@@ -24,6 +24,7 @@
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
 #include "scene/task_manager.h"
+#include "scenes/scene_manager.h"
 
 namespace Kesh {
 
@@ -239,6 +240,7 @@ void EngineApplication::shutdown() {
     if (updateTask) removeListener(updateTask.get());
     if (settings) removeListener(settings.get());
     if (inputHandler) removeListener(inputHandler.get());
+    if (sceneManager) removeListener(sceneManager.get());
     if (renderer) removeListener(renderer.get());
     renderTask.reset();
     updateTask.reset();

@@ -19,6 +19,7 @@
 #include "modifiers/modifier_position.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
+#include "scenes/layer.h"
 
 namespace Kesh {
 
@@ -49,7 +50,7 @@ void EngineApplication::registerFactories() {
     factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
                                                                [] { return new ModifierPositionLine(); }));
     // Node factories:
-    //   "Layer",
+    factory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     //   "Sprite", "Button", "ButtonURL", "Label", "InputLabel",

@@ -31,6 +31,7 @@
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
 #include "scene/task_manager.h"
+#include "scenes/scene_manager.h"
 
 namespace Kesh {
 
@@ -121,9 +122,31 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         // device makes no textures and particles draw in their colours.
         particleManager = std::make_shared<ParticleManager>(this);
         particleManager->create(nullptr);
+    } else if (name == "SceneManager") {
+        createSceneManager();
+    } else if (name == "activateScene") {
+        activateScene(setup.get("scene").toString());
     }
-    // "SceneManager" and "activateScene" create their services here as
-    // those subsystems are built. Any other name does nothing.
+    // Any other name does nothing.
+}
+
+void EngineApplication::createSceneManager() {
+    sceneManager = std::make_shared<SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(),
+                                                  objectFactory.get());
+    if (!objectFactory) return;
+    SceneManager* manager = sceneManager.get();
+    objectFactory->registerFactory("Dialog",
+                                   std::make_shared<NodeFactory<Dialog>>([manager] { return new Dialog(manager); }));
+    objectFactory->registerFactory("Scene", std::make_shared<NodeFactory<Scene>>([manager] { return new Scene(manager); }));
+    objectFactory->registerFactory("SceneTransition", std::make_shared<NodeFactory<SceneTransition>>(
+                                                          [manager] { return new SceneTransition(manager); }));
+    objectFactory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
+}
+
+void EngineApplication::activateScene(const utf8string& name) {
+    if (!sceneManager) return;
+    if (!sceneManager->findScene(name)) sceneManager->createScene(name, utf8string());
+    sceneManager->setNextSceneByName(name);
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
@@ -245,8 +268,12 @@ void EngineApplication::createGameSettings(const LuaVar&) {
 bool EngineApplication::settingsFullScreen(bool fallback) const { return settings ? settings->isFullscreen() : fallback; }
 
 void EngineApplication::startServices() {
-    // Tasks run every frame in the order they are added here: input,
-    // update, (render,) sound, purge, player manager.
+    // Tasks run every frame in the order they are added here: scene
+    // manager, input, update, (render,) sound, purge, player manager.
+    if (sceneManager) {
+        if (taskManager) taskManager->addTaskAndLink(sceneManager);
+        addListener(sceneManager.get());
+    }
     if (inputHandler) {
         if (taskManager) taskManager->addTaskAndLink(inputHandler);
         addListener(inputHandler.get());
