@@ -15,6 +15,7 @@
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
+#include "modifiers/modifier_transform.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 
@@ -33,7 +34,9 @@ void EngineApplication::registerFactories() {
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
-    //   "ModifierAlpha", "ModifierScale",
+    //   "ModifierAlpha",
+    factory->registerSharedFactory("ModifierScale",
+                                   std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     //   "ModifierFrame",
