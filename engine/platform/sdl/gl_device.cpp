@@ -537,7 +537,7 @@ public:
         (void)numVertices;
         if (first < 0 || first + int64_t(maxIndex + 1) * int64_t(sizeof(Vertex)) > vertices_->size())
             return RenderResult::InvalidCall;
-        DriverAllocations driverAllocations;
+        [[maybe_unused]] DriverAllocations driverAllocations;
         prepareDraw(vertices_->bytes() + first);
         glDrawElements(glMode(type), count, GL_UNSIGNED_SHORT, idx);
         ++drawCalls;
@@ -548,7 +548,7 @@ public:
         const int count = vertexCount(type, primitiveCount);
         const int64_t first = int64_t(vertexOffset_) + int64_t(startVertex) * int64_t(sizeof(Vertex));
         if (first + int64_t(count) * int64_t(sizeof(Vertex)) > vertices_->size()) return RenderResult::InvalidCall;
-        DriverAllocations driverAllocations;
+        [[maybe_unused]] DriverAllocations driverAllocations;
         prepareDraw(vertices_->bytes() + first);
         glDrawArrays(glMode(type), 0, count);
         ++drawCalls;
@@ -811,7 +811,7 @@ public:
         backend_.pumpEvents();  // the window is made when it is first shown
         SDL_Window* window = backend_.window();
         if (!window) return RenderResult::NotAvailable;
-        DriverAllocations driverAllocations;
+        [[maybe_unused]] DriverAllocations driverAllocations;
         SDL_GLContext context = SDL_GL_CreateContext(window);
         if (!context) return RenderResult::NotAvailable;
         SDL_GL_MakeCurrent(window, context);
