@@ -17,6 +17,7 @@
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
 #include "modifiers/modifier_position.h"
+#include "modifiers/modifier_transform.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 #include "scenes/layer.h"
@@ -38,7 +39,8 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
     factory->registerSharedFactory("ModifierAlpha",
                                    std::make_shared<SharedObjectFactory<ModifierAlpha>>([] { return new ModifierAlpha(); }));
-    //   "ModifierScale",
+    factory->registerSharedFactory("ModifierScale",
+                                   std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     //   "ModifierFrame",
