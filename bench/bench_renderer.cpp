@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "graphics/graphics.h"
+#include "graphics/graphics_settings.h"
+#include "graphics/image.h"
 #include "graphics/renderer_d3d.h"
 #include "platform/platform.h"
 #include "platform/software_device.h"
@@ -165,8 +167,101 @@ void BM_PlainBlendLoop(benchmark::State& state) {
     report(state, n);
 }
 
+// 10,000 sprites from one 256 x 256 atlas of sixteen 64 x 64 frames, in
+// four blend modes, sorted by mode, drawn through the drawing context: each
+// run of one mode reaches the device as one draw call.
+void BM_AtlasSpritesFourBlendModes(benchmark::State& state) {
+    constexpr int n = 10000;
+    Scene scene;
+    auto atlas = scene.renderer->createImageData("atlas", 0, 256, 256, 0, true, true);
+    Image image;
+    image.cols = 4;
+    image.createFrames(16);
+    image.assignTexture(atlas);
+    const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
+    std::vector<GraphicsSettings> sprites(n);
+    for (int i = 0; i < n; ++i) {
+        GraphicsSettings& s = sprites[size_t(i)];
+        s.setImageFrame(image.getFrame(i % 16));
+        s.setQuadRect(RectangleF(float(at[size_t(i)].first), float(at[size_t(i)].second), kSprite, kSprite));
+        s.setBlendMode(i * 4 / n);
+    }
+    const uint64_t before = Platform::SoftwareDevice::drawCallCount();
+    for (auto _ : state) {
+        Graphics& g = *scene.renderer->getBackBufferGraphics();
+        g.beginDraw();
+        for (const GraphicsSettings& s : sprites) {
+            g.copySettings(s);
+            g.drawImage();
+        }
+        g.endDraw();
+    }
+    state.counters["drawCalls"] =
+        double(Platform::SoftwareDevice::drawCallCount() - before) / double(state.iterations());
+    report(state, n);
+}
+
+// The drawing context alone: settings copied, transform, screen and clip
+// tests, vertices and indices written and batches merged, without the
+// device's drawing (endDraw is left out of the timing).
+void BM_DrawingContextPerSprite(benchmark::State& state) {
+    constexpr int n = 10000;
+    Scene scene;
+    const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
+    auto frame = std::make_shared<ImageFrame>(scene.texture, Rectangle_t<int>(0, 0, kSprite, kSprite), Point_t<int>(),
+                                              Point_t<int>(), Point_t<int>());
+    std::vector<GraphicsSettings> sprites(n);
+    for (int i = 0; i < n; ++i) {
+        sprites[size_t(i)].setImageFrame(frame);
+        sprites[size_t(i)].setQuadRect(
+            RectangleF(float(at[size_t(i)].first), float(at[size_t(i)].second), kSprite, kSprite));
+    }
+    for (auto _ : state) {
+        Graphics& g = *scene.renderer->getBackBufferGraphics();
+        g.beginDraw();
+        for (const GraphicsSettings& s : sprites) {
+            g.copySettings(s);
+            g.drawImage();
+        }
+        state.PauseTiming();
+        g.endDraw();
+        state.ResumeTiming();
+    }
+    state.counters["sprites/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Its limit: the same 4 vertices and 6 indices a sprite written into a
+// buffer by a plain loop.
+void BM_PlainQuadWriting(benchmark::State& state) {
+    constexpr int n = 10000;
+    const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
+    std::vector<Platform::Vertex> vertices(size_t(n) * 4);
+    std::vector<uint16_t> indices(size_t(n) * 6);
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            const float x = float(at[size_t(i)].first), y = float(at[size_t(i)].second), s = float(kSprite);
+            Platform::Vertex* v = &vertices[size_t(i) * 4];
+            v[0] = {x, y, 0xFFFFFFFFu, 0.0078125f, 0.0078125f};
+            v[1] = {x + s, y, 0xFFFFFFFFu, 0.9921875f, 0.0078125f};
+            v[2] = {x + s, y + s, 0xFFFFFFFFu, 0.9921875f, 0.9921875f};
+            v[3] = {x, y + s, 0xFFFFFFFFu, 0.0078125f, 0.9921875f};
+            const uint16_t f = uint16_t(i * 4);
+            uint16_t* idx = &indices[size_t(i) * 6];
+            idx[0] = f, idx[1] = uint16_t(f + 1), idx[2] = uint16_t(f + 2);
+            idx[3] = f, idx[4] = uint16_t(f + 2), idx[5] = uint16_t(f + 3);
+        }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["sprites/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_AtlasSpritesFourBlendModes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingContextPerSprite)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainQuadWriting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererSprites)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererSpritesOffTarget)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBlendLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

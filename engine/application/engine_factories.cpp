@@ -17,8 +17,10 @@
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
 #include "modifiers/modifier_position.h"
+#include "modifiers/modifier_transform.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
+#include "scenes/layer.h"
 
 namespace Kesh {
 
@@ -37,7 +39,8 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
     factory->registerSharedFactory("ModifierAlpha",
                                    std::make_shared<SharedObjectFactory<ModifierAlpha>>([] { return new ModifierAlpha(); }));
-    //   "ModifierScale",
+    factory->registerSharedFactory("ModifierScale",
+                                   std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     //   "ModifierFrame",
@@ -49,7 +52,7 @@ void EngineApplication::registerFactories() {
     factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
                                                                [] { return new ModifierPositionLine(); }));
     // Node factories:
-    //   "Layer",
+    factory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     //   "Sprite", "Button", "ButtonURL", "Label", "InputLabel",

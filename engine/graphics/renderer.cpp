@@ -6,6 +6,7 @@
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "graphics/graphics.h"
+#include "graphics/image.h"
 
 namespace Kesh {
 
@@ -149,6 +150,10 @@ std::shared_ptr<ImageData> Renderer::createRenderTargetImageData(const utf8strin
     if (width != s || height != s)
         if (auto t = createRenderTargetTexture(name, s, s, format, clear, registerIt)) return t;
     return nullptr;
+}
+
+std::shared_ptr<Image> Renderer::createImage(const utf8string& name, int accessMode, int width, int height) {
+    return std::make_shared<Image>(createImageData(name, accessMode, width, height, PixelFormatARGB32, false, true), 1);
 }
 
 void Renderer::onMessage(const Message& message) {

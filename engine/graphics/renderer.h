@@ -23,6 +23,7 @@
 namespace Kesh {
 
 class Application;
+class Image;
 class LuaState;
 
 // Results of init and reinit.
@@ -107,6 +108,11 @@ public:
 
     // The Lua class "Renderer" with its three setters.
     static void registerLuaClass(LuaState* state);
+
+    // An image of one frame over a new registered 32-bit texture of that
+    // size; made also when the texture could not be (its frame then has
+    // none).
+    std::shared_ptr<Image> createImage(const utf8string& name, int accessMode, int width, int height);
 
     void registerDeviceObject(const std::shared_ptr<ImageData>& texture);
     // Drops the texture's entries and those of textures that are gone.

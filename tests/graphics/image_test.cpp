@@ -158,3 +158,14 @@ TEST_F(ImageTest, BlendOntoATransparentDestinationCopiesVisiblePixels) {
     // Each channel: (0 * 204 + 255 * 51) >> 8 = 50; alpha stays 255.
     EXPECT_EQ(texel(*opaque, 0, 0), 0xFF323232u);
 }
+
+TEST_F(ImageTest, TheRendererMakesOneFrameImages) {
+    auto image = renderer->createImage("painted", 1, 100, 50);
+    ASSERT_EQ(image->getFrameCount(), 1);
+    EXPECT_EQ(image->firstFrame()->rect, Rectangle_t<int>(0, 0, 100, 50));
+    EXPECT_EQ(renderer->findImageData("painted"), image->firstFrame()->texture);
+    Platform::SoftwareDevice::failNextCreates(3);
+    auto failed = renderer->createImage("none", 1, 100, 50);
+    ASSERT_EQ(failed->getFrameCount(), 1) << "the image is made all the same";
+    EXPECT_FALSE(failed->firstFrame()->texture);
+}
