@@ -4,6 +4,7 @@ return {
     { name = "Random" },
     { name = "SettingsManager" },
     { name = "SoundManager" },
+    { name = "ParticleManager" },
     { name = "ResourceManager", file = "resources/sounds.lua" },
     { name = "PlayerManager" },
     { name = "GameTree" },
@@ -12,6 +13,6 @@ return {
     { name = "InputHandler" },
     { name = "Renderer" },
     { name = "TaskManager", maxFps = 60 },
-    { name = "ParticleManager" },
-    { name = "Lua", files = { { file = "script/scene.lua" }, { file = "script/sounds.lua" } } },
+    { name = "Lua", files = { { file = "script/scene.lua" }, { file = "script/sounds.lua" },
+                              { file = "script/particles.lua" } } },
 }

@@ -55,7 +55,7 @@ protected:
     // The particles' centres, as the effect draws them.
     std::vector<std::pair<float, float>> centres(ParticleEffect& e) {
         auto canvas = std::make_shared<FakeCanvas>();
-        e.draw(canvas);
+        e.drawParticles(canvas);
         std::vector<std::pair<float, float>> out;
         for (const ParticleRenderBatch& b : canvas->batches)
             for (uint32_t q = 0; q < b.vertexCount / 4; ++q)
@@ -290,7 +290,7 @@ TEST_F(EffectTest, DrawsThroughTheManagersDeviceAndMovesWithPositionSetters) {
     ParticleEffect::setEmitterPositionOf(&other, 1, 1, true, true);
     e->tick(20);
     auto canvas = std::make_shared<FakeCanvas>();
-    e->draw(canvas);
+    e->drawParticles(canvas);
     ASSERT_EQ(canvas->batches.size(), 1u);  // one layer, one batch
     EXPECT_EQ(canvas->batches[0].vertexCount, 4u * 20);
     EXPECT_EQ(canvas->blendMode, 0);  // source alpha, inverse source alpha
@@ -299,12 +299,12 @@ TEST_F(EffectTest, DrawsThroughTheManagersDeviceAndMovesWithPositionSetters) {
 
     canvas->color[0] = 0;  // a node of alpha 0 draws nothing
     canvas->batches.clear();
-    e->draw(canvas);
+    e->drawParticles(canvas);
     EXPECT_TRUE(canvas->batches.empty());
 
     app.dropParticleManager();
     canvas->color[0] = 1;
-    e->draw(canvas);
+    e->drawParticles(canvas);
     EXPECT_TRUE(canvas->batches.empty());
 }
 

@@ -157,7 +157,7 @@ void ParticleEffect::finish() {
     if (removeWhenFinished_) setObsolete(true);
 }
 
-void ParticleEffect::draw(const std::shared_ptr<ParticleCanvas>& graphics) {
+void ParticleEffect::drawParticles(const std::shared_ptr<ParticleCanvas>& graphics) {
     if (!instance_ || !library_) return;
     std::shared_ptr<ParticleManager> manager = library_->getManager();
     if (!manager) return;

@@ -45,9 +45,9 @@ public:
     void addInitialTime(int ms);
 
     // One frame of dt milliseconds.
-    void tick(int dt);
+    void tick(int dt) override;
     // Draws the particles through the library's manager into the context.
-    void draw(const std::shared_ptr<ParticleCanvas>& graphics);
+    void drawParticles(const std::shared_ptr<ParticleCanvas>& graphics);
 
     // The position setter that position modifiers use for effects: moves
     // the emitter of a particle effect, leaves other nodes alone.
