@@ -3,6 +3,7 @@
 
 BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
+CLANG_DIR   ?= build-clang
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
@@ -13,7 +14,7 @@ DEBIAN_PACKAGES := cmake make g++ pkg-config ccache \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clang clean
 
 all: build
 
@@ -39,5 +40,12 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bin/bench-*; do echo "== $$b"; "$$b"; done
 
+# The same build with clang (the fuzz targets need it); `make test` stays on
+# the default compiler.
+clang: deps
+	@tools/install-deps.sh clang
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) $(CMAKE_FLAGS)
+	cmake --build $(CLANG_DIR) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(CLANG_DIR)

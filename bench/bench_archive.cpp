@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -141,9 +142,12 @@ void BM_DirectDecode(benchmark::State& state) {
                     break;
                 }
                 case Karc::MethodLzma: {
-                    // The format's own properties, dictionary included.
+                    // The format's own properties, with the dictionary no
+                    // larger than the entry, as the best plain decoder of
+                    // these streams would take it (and the engine does).
                     lzma_options_lzma options{};
-                    options.dict_size = Karc::kLzmaDictionarySize;
+                    options.dict_size = std::clamp<uint32_t>(static_cast<uint32_t>(out.size()), LZMA_DICT_SIZE_MIN,
+                                                             Karc::kLzmaDictionarySize);
                     options.lc = Karc::kLzmaLc;
                     options.lp = Karc::kLzmaLp;
                     options.pb = Karc::kLzmaPb;

@@ -102,7 +102,7 @@ def render(rows):
     ]
     for cp, lower in rows:
         values = [cp] + lower + [0] * (4 - len(lower))
-        out.append("{" + ", ".join("0x%04X" % v for v in values) + "},")
+        out.append("{0x%04X, {" % values[0] + ", ".join("0x%04X" % v for v in values[1:]) + "}},")
     return "\n".join(out) + "\n"
 
 

@@ -24,6 +24,7 @@
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
 #include "scene/task_manager.h"
+#include "scenes/scene_manager.h"
 
 namespace Kesh {
 
@@ -212,6 +213,7 @@ void EngineApplication::mainLoop() {
         }
         // Without a window to show, or while it is minimized, idle.
         if (!window || window->isMinimized() || window->isSuspended()) {
+            if (!window) Platform::onPassWithoutWindow();
             Platform::Sleep(40);
             continue;
         }
@@ -238,6 +240,7 @@ void EngineApplication::shutdown() {
     if (updateTask) removeListener(updateTask.get());
     if (settings) removeListener(settings.get());
     if (inputHandler) removeListener(inputHandler.get());
+    if (sceneManager) removeListener(sceneManager.get());
     if (renderer) removeListener(renderer.get());
     renderTask.reset();
     updateTask.reset();

@@ -47,6 +47,11 @@ public:
     // The "AnimTree" entry: the animation tree made through the class
     // registry, its own root, and the engine table's "animTree".
     virtual void createAnimTree(const LuaVar& setup);
+    // The "SceneManager" entry: the manager and the factories of its classes.
+    virtual void createSceneManager();
+    // The "activateScene" entry: the scene of that name (made from its
+    // blueprint when it is not registered) is asked for.
+    virtual void activateScene(const utf8string& name);
     // Cancels the modifiers that act on a node being destroyed.
     void onNodeDestroyed(GameNode* node) override;
     virtual void createDataManager(const LuaVar& setup);
@@ -95,6 +100,8 @@ protected:
     void applyRendererSetup(const LuaVar& setup);
     // The "SoundManager" entry: the sound and music resource kinds.
     void registerSoundFactories();
+    // After the renderer started: the image and font resource kinds.
+    void registerImageFactories();
     // The "GameWindow" entry: fits the size to the work area, creates the
     // window and binds "getUnitWidth" and "getUnitHeight".
     void applyGameWindowSetup(const LuaVar& setup);

@@ -12,11 +12,15 @@
 #include "media/sound/sound_node.h"
 #include "media/video/video.h"
 #include "modifiers/anim_tree.h"
+#include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
+#include "modifiers/modifier_position.h"
+#include "modifiers/modifier_transform.h"
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
+#include "scenes/layer.h"
 
 namespace Kesh {
 
@@ -33,7 +37,10 @@ void EngineApplication::registerFactories() {
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
-    //   "ModifierAlpha", "ModifierScale",
+    factory->registerSharedFactory("ModifierAlpha",
+                                   std::make_shared<SharedObjectFactory<ModifierAlpha>>([] { return new ModifierAlpha(); }));
+    factory->registerSharedFactory("ModifierScale",
+                                   std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     //   "ModifierFrame",
@@ -41,9 +48,11 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
         "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
-    //   "ModifierNumberSpinner" (a ModifierFraction), "ModifierPositionLine".
+    //   "ModifierNumberSpinner" (a ModifierFraction),
+    factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
+                                                               [] { return new ModifierPositionLine(); }));
     // Node factories:
-    //   "Layer",
+    factory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     //   "Sprite", "Button", "ButtonURL", "Label", "InputLabel",

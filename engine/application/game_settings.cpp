@@ -31,12 +31,11 @@ LuaVar ensureRegistry(LuaState* state) {
 
 void loadRegistry(LuaState* state) {
     ensureRegistry(state);
-    const utf8string path = registryFilePath();
-    if (!state->isValidScriptFile(path)) return;
     // The file is data written by this program, but it lies in a folder
     // other programs can write: it runs without access to anything, and
-    // only the table it builds is taken over.
-    LuaVar data = state->runDataFile(path);
+    // only the table it builds is taken over. A file that does not load
+    // gives nothing.
+    LuaVar data = state->runDataFile(registryFilePath());
     LuaVar registry = data.get("Kesh").get("registry");
     if (registry.isTable()) state->getEngineTable()["registry"] = registry;
 }
@@ -93,7 +92,9 @@ float GameSettings::musicVolume() const { return static_cast<float>(settings_.ge
 void GameSettings::onMessage(const Message& message) {
     if (message.id != MessageId::FullScreenChanged) return;
     auto value = message.getData<bool>();
-    if (!value) return;
+    // The window reports its mode also when it only applies the stored one:
+    // the file is written only for a change.
+    if (!value || isFullscreen() == value->value) return;
     setFullscreen(value->value);
     save();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "application/game_settings.h"
+#include "application/hardware_check.h"
 #include "application/player_manager.h"
 #include "files/archive.h"
 #include "files/data_manager.h"
@@ -19,15 +20,18 @@
 #include "platform/platform.h"
 #include "media/particles/particle_manager.h"
 #include "platform/win32.h"
+#include "resources/image_resource.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 #include "window/game_window.h"
+#include "scene/cheat_manager.h"
 #include "script/object_factory.h"
 #include "modifiers/anim_tree.h"
 #include "scene/frame_tasks.h"
 #include "scene/game_tree.h"
 #include "scene/input_handler.h"
 #include "scene/task_manager.h"
+#include "scenes/scene_manager.h"
 
 namespace Kesh {
 
@@ -83,6 +87,15 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         if (resourceManager) resourceManager->runScripts();
     } else if (name == "PlayerManager") {
         createPlayerManager(setup);
+    } else if (name == "CheatManager") {
+        // The scenes cheats act on come from the scene manager once it
+        // provides them; until then cheats get no target.
+        cheatManager = std::make_shared<CheatManager>(inputHandler, nullptr);
+        CheatManager::registerLua(luaState.get(), cheatManager);
+    } else if (name == "HardwareCheck") {
+        // The check shows its own message; a failure ends the start-up.
+        HardwareCheck check(luaState.get());
+        if (!check.check(setup.get("usingBuffering").isTrue())) running = false;
     } else if (name == "TaskManager") {
         createTaskManager(setup);
     } else if (name == "Lua") {
@@ -109,10 +122,31 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         // device makes no textures and particles draw in their colours.
         particleManager = std::make_shared<ParticleManager>(this);
         particleManager->create(nullptr);
+    } else if (name == "SceneManager") {
+        createSceneManager();
+    } else if (name == "activateScene") {
+        activateScene(setup.get("scene").toString());
     }
-    // "SceneManager", "CheatManager", "activateScene" and "HardwareCheck"
-    // create their services here as those subsystems are built. Any other
-    // name does nothing.
+    // Any other name does nothing.
+}
+
+void EngineApplication::createSceneManager() {
+    sceneManager = std::make_shared<SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(),
+                                                  objectFactory.get());
+    if (!objectFactory) return;
+    SceneManager* manager = sceneManager.get();
+    objectFactory->registerFactory("Dialog",
+                                   std::make_shared<NodeFactory<Dialog>>([manager] { return new Dialog(manager); }));
+    objectFactory->registerFactory("Scene", std::make_shared<NodeFactory<Scene>>([manager] { return new Scene(manager); }));
+    objectFactory->registerFactory("SceneTransition", std::make_shared<NodeFactory<SceneTransition>>(
+                                                          [manager] { return new SceneTransition(manager); }));
+    objectFactory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
+}
+
+void EngineApplication::activateScene(const utf8string& name) {
+    if (!sceneManager) return;
+    if (!sceneManager->findScene(name)) sceneManager->createScene(name, utf8string());
+    sceneManager->setNextSceneByName(name);
 }
 
 void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
@@ -150,12 +184,24 @@ void EngineApplication::applyRendererSetup(const LuaVar& setup) {
     renderer = std::make_shared<RendererD3D>(this);
     renderer->setup(setup);
     const int error = renderer->init();
-    if (error == RendererErrorNone) return;
+    if (error == RendererErrorNone) {
+        registerImageFactories();
+        return;
+    }
     // Start-up stops: the player is told why.
     const utf8string text = Renderer::getErrorText(error) + " [" + utf8string(std::to_string(error)) + "].";
     showMessageBox(text, "Graphics initialization failed", Platform::MB_OK);
     renderer.reset();
     running = false;
+}
+
+void EngineApplication::registerImageFactories() {
+    if (!objectFactory) return;
+    Renderer* drawing = renderer.get();
+    objectFactory->registerSharedFactory("Image", std::make_shared<ResourceFactory<ImageResource>>(
+                                                      "ImageResource", [drawing] { return new ImageResource(drawing); }));
+    objectFactory->registerSharedFactory("Font", std::make_shared<ResourceFactory<FontResource>>(
+                                                     "FontResource", [drawing] { return new FontResource(drawing); }));
 }
 
 void EngineApplication::createSoundManager() {
@@ -222,8 +268,12 @@ void EngineApplication::createGameSettings(const LuaVar&) {
 bool EngineApplication::settingsFullScreen(bool fallback) const { return settings ? settings->isFullscreen() : fallback; }
 
 void EngineApplication::startServices() {
-    // Tasks run every frame in the order they are added here: input,
-    // update, (render,) sound, purge, player manager.
+    // Tasks run every frame in the order they are added here: scene
+    // manager, input, update, (render,) sound, purge, player manager.
+    if (sceneManager) {
+        if (taskManager) taskManager->addTaskAndLink(sceneManager);
+        addListener(sceneManager.get());
+    }
     if (inputHandler) {
         if (taskManager) taskManager->addTaskAndLink(inputHandler);
         addListener(inputHandler.get());

@@ -324,7 +324,11 @@ utf8string fromFloatGrouped(float value, int decimals) {
     const int digits = decimals < 0 ? 6 : (decimals < 250 ? decimals : 250);
     std::string text = utf8string::format("%.*f", digits, std::fabs(v)).bytes();
     const size_t point = text.find('.');
-    if (point == std::string::npos) return numberText(text.data(), text.size());  // inf, nan
+    if (point == std::string::npos) {
+        // Infinity keeps its sign; "nan" has none to keep.
+        if (std::isinf(v) && v < 0) text = std::string("-") + text;
+        return numberText(text.data(), text.size());
+    }
     const bool zero = text.find_first_not_of("0.") == std::string::npos;
     std::string out = (std::signbit(v) && !zero) ? "-" : "";
     out += groupDigits(text.substr(0, point), group.bytes());

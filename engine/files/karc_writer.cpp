@@ -76,8 +76,9 @@ bool encodeZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out, int
 }
 
 // Splits an archive path into its components; false for an empty
-// component (a leading, doubled or trailing separator) or one that does
-// not fit the directory's 16-bit name length.
+// component (a leading, doubled or trailing separator), "." or ".." (a name
+// that would lead out of the archive's root when extracted) or one that
+// does not fit the directory's 16-bit name length.
 bool splitPath(const std::string& path, std::vector<std::string>& parts) {
     parts.clear();
     std::string current;
@@ -91,7 +92,7 @@ bool splitPath(const std::string& path, std::vector<std::string>& parts) {
     }
     parts.push_back(current);
     for (const std::string& p : parts)
-        if (p.empty() || p.size() > 0xFFFF) return false;
+        if (p.empty() || p == "." || p == ".." || p.size() > 0xFFFF) return false;
     return true;
 }
 

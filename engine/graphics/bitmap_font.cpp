@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/graphics.h"
+#include "graphics/image.h"
+
 namespace Kesh {
 
 namespace {
@@ -230,6 +233,106 @@ float BitmapFont::getTextWidth(const utf8string& text, float extraSpacing, int w
         return 0;
     }
     return !text.empty() && which == 1 ? getMaxPadding() : 0;
+}
+
+}  // namespace Kesh
+
+namespace Kesh {
+
+Color BitmapFont::getColor() const { return layers_.empty() ? Color::Black : layers_.back()->colour; }
+
+bool BitmapFont::isImageMissing() const {
+    const std::shared_ptr<Image>& image =
+        !layers_.empty() && layers_[0]->image ? layers_[0]->image : defaultImage_;
+    return !image || !image->firstFrame();
+}
+
+void BitmapFont::buildQuads(FontQuadLists& lists, const KeshVector<TextLine>& lines, float extraSpacing) const {
+    KeshVector<LineLayout> layouts;
+    int total = 0;
+    for (const TextLine& line : lines) {
+        LineLayout& layout = layouts.appendDefault();
+        layoutLine(line.text, layout, extraSpacing, 0, -1);
+        total += layout.placements.size();
+    }
+    lists.resize(layers_.size());
+    for (auto& list : lists) list.resize(total);
+
+    int k = 0;
+    for (int l = 0; l < lines.size(); ++l) {
+        const std::vector<int> codes = codePointsOf(lines[l].text);
+        const LineLayout& layout = layouts[l];
+        for (int i = 0; i < layout.placements.size() && i < static_cast<int>(codes.size()); ++i) {
+            const int c = findGlyphCode(codes[i]);
+            if (c == 0 || isSpace(c)) continue;
+            const Glyph* found = findGlyph(c);
+            const Glyph& g = found ? *found : defaultGlyph_;
+            const float x = layout.placements[i].left + lines[l].x;
+            const float y = layout.placements[i].top + lines[l].y;
+            for (int b = 0; b < layers_.size(); ++b) {
+                const FontLayer& layer = *layers_[b];
+                const float p = layer.padding;
+                const Image* image = layer.image ? layer.image.get() : defaultImage_.get();
+                auto frame = image ? image->firstFrame() : nullptr;
+                std::shared_ptr<Quad>& quad = lists[b][k];
+                if (!quad) quad = std::make_shared<Quad>();
+                const float left = x - p, top = y - p, right = left + g.sw + 2 * p, bottom = top + g.sh + 2 * p;
+                const float fw = frame && frame->rect.width ? static_cast<float>(frame->rect.width) : 1.0f;
+                const float fh = frame && frame->rect.height ? static_cast<float>(frame->rect.height) : 1.0f;
+                const float u0 = (g.ix * 2 * p + g.sx) / fw, v0 = (g.iy * 2 * p + g.sy) / fh;
+                const float u1 = (g.ix * 2 * p + g.sx + g.sw + 2 * p) / fw;
+                const float v1 = (g.iy * 2 * p + g.sy + g.sh + 2 * p) / fh;
+                quad->q0 = {left, top, u0, v0};
+                quad->q1 = {right, top, u1, v0};
+                quad->q2 = {right, bottom, u1, v1};
+                quad->q3 = {left, bottom, u0, v1};
+                quad->bounds = RectangleF(left, top, right - left, bottom - top);
+                quad->markDirty();
+            }
+            ++k;
+        }
+    }
+    for (auto& list : lists) list.resize(k);
+}
+
+}  // namespace Kesh
+
+namespace Kesh {
+
+void BitmapFont::draw(Graphics& context, const FontQuadLists& lists, const KeshVector<Color>* layerColours) const {
+    float alpha = context.color.a;
+    const auto& stack = context.getColorStack();
+    if (!stack.empty() && !context.hasFlag(IgnoreParentsAlpha)) alpha *= stack.back().a;
+    if (alpha == 0 || context.scaleX == 0 || context.scaleY == 0) return;
+    context.pushColor(context.color);
+    const std::shared_ptr<ImageFrame> savedFrame = context.imageFrame;
+    const std::shared_ptr<Quad> savedQuad = context.quad;
+    const Color savedColour = context.color;
+    for (int b = layers_.size() - 1; b >= 0; --b) {
+        if (b >= lists.size()) continue;
+        const FontLayer& layer = *layers_[b];
+        const Image* image = layer.image ? layer.image.get() : defaultImage_.get();
+        std::shared_ptr<ImageFrame> frame = image ? image->firstFrame() : nullptr;
+        if (!frame) continue;
+        context.setImageFrame(frame);
+        if (layerColours && b < layerColours->size()) {
+            if ((*layerColours)[b].a == 0) continue;
+            context.setColor((*layerColours)[b]);
+        } else {
+            context.setColorRGB(layer.colour);
+        }
+        for (const auto& quad : lists[b]) {
+            if (!quad) continue;
+            context.quad = quad;
+            context.drawImage();
+        }
+    }
+    // The context's own state as it was; its colour now stands on the stack.
+    context.setImageFrame(savedFrame);
+    context.quad = savedQuad;
+    context.color = savedColour;
+    context.popColor();
+    context.markTransformDirty();
 }
 
 }  // namespace Kesh

@@ -11,14 +11,33 @@
 #include <unordered_map>
 
 #include "core/kesh_vector.h"
+#include "geometry/quad.h"
+#include "graphics/color.h"
 #include "script/lua_var.h"
 #include "core/object_model.h"
 #include "core/utf8string.h"
 
 namespace Kesh {
 
+class Graphics;
 class Image;
-class FontLayer;
+
+// One drawing layer: an image of the glyphs with padding pixels around
+// every glyph, drawn in its colour.
+struct FontLayer {
+    std::shared_ptr<Image> image;
+    float padding = 0;
+    Color colour;  // opaque white
+};
+
+// A line of text placed for buildQuads.
+struct TextLine {
+    utf8string text;
+    float x = 0, y = 0;
+};
+
+// Per layer, the quads of the visible glyphs; reused from build to build.
+using FontQuadLists = KeshVector<KeshVector<std::shared_ptr<Quad>>>;
 
 struct Glyph {
     int ix = 0, iy = 0;        // column and row in the font images' grid
@@ -80,6 +99,19 @@ public:
     float getCharSpacing() const override { return charSpacing_; }
     float getLineHeight() const override { return lineHeight_ > 0 ? lineHeight_ : getMaxHeight(); }
     int getLayerCount() const override { return layers_.size(); }
+    // The last layer's colour, opaque black without layers.
+    Color getColor() const;
+    // Neither the first layer's image (or, without one, the default image)
+    // has a first frame.
+    bool isImageMissing() const;
+    // Lays every line out and makes one quad per visible glyph and layer:
+    // a glyph cell in a layer image with padding p is sw + 2p by sh + 2p
+    // pixels, shifted by 2p for every column and row before it.
+    void buildQuads(FontQuadLists& lists, const KeshVector<TextLine>& lines, float extraSpacing) const;
+    // Draws the layers back to front (layer 0 on top) through the context,
+    // each in its colour, or in the given layer colours (a colour of alpha
+    // 0 skips its layer).
+    void draw(Graphics& context, const FontQuadLists& lists, const KeshVector<Color>* layerColours) const;
     float getMaxPadding() const override { return maxPadding_; }
 
     // The code point to draw for c: c itself when the font has it or it is

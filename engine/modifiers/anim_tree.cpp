@@ -1,4 +1,5 @@
 #include "modifiers/anim_tree.h"
+#include "modifiers/node_animation.h"
 
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -9,7 +10,10 @@
 
 namespace Kesh {
 
-AnimTree::AnimTree() : ModifierRoot("Animation Tree") { setLuaClass("AnimTree"); }
+AnimTree::AnimTree() : ModifierRoot("Animation Tree") {
+    setLuaClass("AnimTree");
+    GameNode::setAnimateFunction(animateNode);
+}
 
 AnimTree::~AnimTree() = default;
 
@@ -201,8 +205,25 @@ void AnimTree::bindNodeMethods(LuaState* state) {
                 [](GameNode* self) {
                     if (AnimTree* tree = applicationTree(); self && tree) tree->beginSimultaneous();
                 })
-        .method("endSimultaneousAnimation", [](GameNode* self) {
-            if (AnimTree* tree = applicationTree(); self && tree) tree->endSimultaneous(self);
+        .method("endSimultaneousAnimation",
+                [](GameNode* self) {
+                    if (AnimTree* tree = applicationTree(); self && tree) tree->endSimultaneous(self);
+                })
+        // The description animates its "client" (else its "sprite", else
+        // this node) for its "duration"; what it builds becomes the
+        // insertion point, so the next animation follows it.
+        .method("addSequentialAnimation", [](GameNode* self, LuaVar, LuaVar description) {
+            AnimTree* tree = applicationTree();
+            if (!self || !tree || !description.isTable()) return;
+            GameNode* target = nullptr;
+            LuaVar named = description.get("client");
+            if (!(named.toCppObject() && named.getCppObject(target) && target)) {
+                named = description.get("sprite");
+                if (!(named.toCppObject() && named.getCppObject(target) && target)) target = self;
+            }
+            int duration = 0;
+            description.getInt("duration", duration);
+            if (ModifierPtr m = target->animate(tree, description, duration)) tree->setCurrent(m);
         });
 }
 

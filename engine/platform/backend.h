@@ -55,8 +55,11 @@ public:
     virtual bool readSystemClipboard(std::u16string* text) = 0;
     virtual void writeSystemClipboard(const std::u16string& text) = 0;
 
-    // The display modes of the desktop, the current one first.
+    // The display modes of the desktop, the current one first (a format of
+    // Unknown counts as 32 bits per pixel).
     virtual std::vector<DisplayMode> displayModes() = 0;
+    // The name of the display's driver.
+    virtual std::string displayDriverName() { return "display"; }
 };
 
 // Installs the backend that the command line and the machine ask for:

@@ -86,6 +86,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (const char* v = value("--input")) cl.inputFile = v;
         } else if (arg == "--screenshot") {
             if (const char* v = value("--screenshot")) cl.screenshotFile = v;
+        } else if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            cl.errors.push_back("unknown option '" + arg + "'");
         } else {
             cl.rest.push_back(arg);
         }
@@ -128,10 +132,11 @@ void shutdown() {
 Backend backend() { return state().backend; }
 const CommandLine& options() { return state().options; }
 
-void onFrameEnd() {
+namespace {
+
+void countFrame() {
     State& s = state();
     ++s.frames;
-    if (s.virtualClock && s.options.fixedStepMs > 0) s.virtualNow += static_cast<uint64_t>(s.options.fixedStepMs);
     currentBackend().pollInput(s.frames);
     if (s.options.frames >= 0 && !s.closeRequested && s.frames >= static_cast<uint64_t>(s.options.frames)) {
         // As if the player closed the window: the close goes to the window
@@ -140,6 +145,16 @@ void onFrameEnd() {
         PostMessage(mainWindow(), WM_CLOSE, 0, 0);
     }
 }
+
+}  // namespace
+
+void onFrameEnd() {
+    State& s = state();
+    if (s.virtualClock && s.options.fixedStepMs > 0) s.virtualNow += static_cast<uint64_t>(s.options.fixedStepMs);
+    countFrame();
+}
+
+void onPassWithoutWindow() { countFrame(); }
 
 uint64_t frameCount() { return state().frames; }
 

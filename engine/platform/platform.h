@@ -12,9 +12,11 @@ namespace Kesh::Platform {
 
 enum class Backend { Headless, Sdl };
 
-// What the command line asks of the platform. Options the platform does not
-// know are kept in `rest`, in order, for the program.
+// What the command line asks of the platform. Arguments that are not
+// options are kept in `rest`, in order, for the program; an option (a word
+// starting with "-") that is not known is an error.
 struct CommandLine {
+    bool help = false;        // --help (-h): show the usage and start nothing
     bool headless = false;
     int frames = -1;          // --frames N: stop after N frames (-1: run until closed)
     int fixedStepMs = 0;      // --fixed-step MS: virtual clock advancing MS per frame
@@ -43,6 +45,10 @@ const CommandLine& options();
 // closed the main window (a WM_CLOSE to it; without a window, a thread
 // message WM_CLOSE).
 void onFrameEnd();
+// Called by the frame loop for each pass it idles because there is no window
+// at all: such a pass counts as a frame (without moving the clock), so that
+// a program without a window also ends at its frame limit.
+void onPassWithoutWindow();
 uint64_t frameCount();
 
 // Virtual clock. With a fixed step the clock only moves by Sleep and by

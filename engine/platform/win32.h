@@ -438,6 +438,23 @@ constexpr COLORREF RGB(int r, int g, int b) {
 
 // The desktop.
 int GetSystemMetrics(int index);
+// The desktop's own window (class "#32769"), covering the screen.
+HWND GetDesktopWindow();
+
+// Display settings of the primary display (deviceName null or empty):
+// modeNum ENUM_CURRENT_SETTINGS for the current ones, else the modes by
+// index from 0; FALSE past the last mode. dmDeviceName names the display
+// driver.
+struct DEVMODE {
+    DWORD dmSize = 0;
+    char dmDeviceName[32] = {};
+    DWORD dmBitsPerPel = 0;
+    DWORD dmPelsWidth = 0;
+    DWORD dmPelsHeight = 0;
+    DWORD dmDisplayFrequency = 0;
+};
+constexpr DWORD ENUM_CURRENT_SETTINGS = 0xFFFFFFFFu;
+BOOL EnumDisplaySettings(const char* deviceName, DWORD modeNum, DEVMODE* devMode);
 BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT flags);
 
 // Keyboard state as of the last input message taken from the queue: bit

@@ -89,6 +89,7 @@ struct Windows {
     std::vector<std::unique_ptr<WindowState>> windows;  // every record, live or dead
     bool desktopReady = false;
     WindowState* taskbar = nullptr;
+    WindowState* desktopWindow = nullptr;
     int screenWidth = 1920;
     int screenHeight = 1080;
     WindowState* foreground = nullptr;
@@ -689,6 +690,42 @@ void resetWindows() {
 }
 
 }  // namespace detail
+
+// --------------------------------------------------------------- the desktop
+
+HWND GetDesktopWindow() {
+    Windows& s = ws();
+    if (!s.desktopWindow) {
+        auto w = std::make_unique<WindowState>();
+        w->system = true;
+        w->className = "#32769";
+        w->visible = true;
+        w->style = WS_POPUP;
+        s.desktopWindow = w.get();
+        s.windows.push_back(std::move(w));
+    }
+    // It covers the screen, whatever size the screen has now.
+    s.desktopWindow->outer = RECT{0, 0, s.screenWidth, s.screenHeight};
+    return s.desktopWindow;
+}
+
+BOOL EnumDisplaySettings(const char* deviceName, DWORD modeNum, DEVMODE* devMode) {
+    // Only the primary display is known.
+    if (!devMode || (deviceName && *deviceName)) return 0;
+    const std::vector<DisplayMode> modes = currentBackend().displayModes();
+    const size_t index = modeNum == ENUM_CURRENT_SETTINGS ? 0 : modeNum;
+    if (index >= modes.size()) return 0;
+    const DisplayMode& mode = modes[index];
+    const std::string driver = currentBackend().displayDriverName();
+    std::memset(devMode->dmDeviceName, 0, sizeof devMode->dmDeviceName);
+    std::memcpy(devMode->dmDeviceName, driver.data(), std::min(driver.size(), sizeof devMode->dmDeviceName - 1));
+    const int bytes = mode.format == PixelFormat::Unknown ? 4 : bytesPerPixel(mode.format);
+    devMode->dmBitsPerPel = static_cast<DWORD>(mode.format == PixelFormat::P8 ? 8 : bytes * 8);
+    devMode->dmPelsWidth = static_cast<DWORD>(mode.width);
+    devMode->dmPelsHeight = static_cast<DWORD>(mode.height);
+    devMode->dmDisplayFrequency = static_cast<DWORD>(mode.refreshRate);
+    return 1;
+}
 
 // --------------------------------------------------------------- errors
 

@@ -9,7 +9,10 @@
 #include "platform/win32.h"
 #include "resources/sound.h"
 #include "resources/streaming_audio.h"
+#include "graphics/bitmap_font.h"
+#include "graphics/image.h"
 #include "resources/image_loader.h"
+#include "resources/image_resource.h"
 #include "resources/mask_resource.h"
 #include "resources/sound_resource.h"
 
@@ -172,6 +175,16 @@ std::shared_ptr<ResourceObject> ResourceManager::getLoadedResource(const utf8str
     if (!resource) return nullptr;
     if (!resource->isLoaded()) loadResource(resource);
     return resource->isLoaded() && resource->getErrorCode() == ResourceErrorNone ? resource : nullptr;
+}
+
+std::shared_ptr<Image> ResourceManager::getImage(const utf8string& name) {
+    auto resource = std::dynamic_pointer_cast<ImageResource>(getLoadedResource(name));
+    return resource ? resource->getImage() : nullptr;
+}
+
+std::shared_ptr<Font> ResourceManager::getFont(const utf8string& name) {
+    auto resource = std::dynamic_pointer_cast<FontResource>(getLoadedResource(name));
+    return resource ? resource->getBitmapFont() : nullptr;
 }
 
 std::shared_ptr<Mask> ResourceManager::getMask(const utf8string& name) {

@@ -18,6 +18,8 @@
 namespace Kesh {
 
 class Application;
+class Font;
+class Image;
 class Loader;
 class Mask;
 class ParticleLibrary;
@@ -62,6 +64,8 @@ public:
 
     // Typed getters: empty when the resource is missing, failed or of
     // another kind.
+    std::shared_ptr<Image> getImage(const utf8string& name);
+    std::shared_ptr<Font> getFont(const utf8string& name);
     std::shared_ptr<Mask> getMask(const utf8string& name);
     std::shared_ptr<ParticleLibrary> getParticleLibrary(const utf8string& name);
     std::shared_ptr<Sound> getSound(const utf8string& name);

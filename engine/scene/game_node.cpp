@@ -55,6 +55,16 @@ void GameNode::setPosition(const PointF& p) {
 
 void GameNode::handleCommand(const utf8string&, GameNode*) {}
 
+namespace {
+GameNode::AnimateFunction animateFunction = nullptr;
+}
+
+void GameNode::setAnimateFunction(AnimateFunction function) { animateFunction = function; }
+
+std::shared_ptr<Modifier> GameNode::animate(AnimTree* tree, const LuaVar& description, int duration) {
+    return animateFunction ? animateFunction(this, tree, description, duration) : std::shared_ptr<Modifier>();
+}
+
 LuaTableRef GameNode::getOnClick() { return LuaTableRef(LuaVar(), LuaVar()); }
 
 void GameNode::tick(int) {}

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "script/lua_object.h"
 #include "core/object_model.h"
@@ -24,8 +25,10 @@
 
 namespace Kesh {
 
+class AnimTree;
 class Graphics;
 class LuaState;
+class Modifier;
 class TaskTickUpdate;
 
 // Bounds as four edges; the empty value has left and top at the largest
@@ -110,6 +113,14 @@ public:
     virtual LuaTableRef getOnClick();
     // The native per-frame work, run when the script has no "onTick".
     virtual void tick(int dt);
+    // Turns a script animation description into modifiers added to tree
+    // (through the builder the modifier library installs); the modifier of
+    // the last step, empty when the description held none of the keys.
+    virtual std::shared_ptr<Modifier> animate(AnimTree* tree, const LuaVar& description, int duration);
+
+    using AnimateFunction = std::shared_ptr<Modifier> (*)(GameNode* self, AnimTree* tree, const LuaVar& description,
+                                                         int duration);
+    static void setAnimateFunction(AnimateFunction function);
 
     // --- tree links and operations -----------------------------------------
     GameNode* getParent() const { return parent_; }

@@ -175,6 +175,56 @@ int luaLoadstringReplacement(lua_State* L) {
     return 1;
 }
 
+// The search of "require" for a Lua module along package.path, loading
+// the file as loadfile does (a byte-order mark skipped). Leaves the chunk,
+// or the list of files tried, on the stack and returns 0; returns an error
+// status with its message on the stack when a file is there but does not
+// load. No C++ object lives across the Lua error the caller raises.
+int findModuleFile(lua_State* L, const char* name, std::string& failedFile) {
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1)) lua_getfield(L, -1, "path");
+    const char* templates = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    std::string module = name;
+    std::replace(module.begin(), module.end(), '.', '/');
+    std::string tried;
+    std::string all = templates;
+    lua_settop(L, 1);
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(';', start);
+        if (end == std::string::npos) end = all.size();
+        std::string candidate = all.substr(start, end - start);
+        start = end + 1;
+        if (candidate.empty()) continue;
+        for (size_t at = candidate.find('?'); at != std::string::npos; at = candidate.find('?', at + module.size()))
+            candidate.replace(at, 1, module);
+        if (FILE* f = std::fopen(candidate.c_str(), "r")) {
+            std::fclose(f);
+            const int status = loadFileFromDisk(L, candidate.c_str());
+            if (status != 0) failedFile = candidate;
+            return status;
+        }
+        tried += "\n\tno file '" + candidate + "'";
+    }
+    lua_pushlstring(L, tried.data(), tried.size());
+    return 0;
+}
+
+int luaModuleLoader(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    int status;
+    {
+        std::string failedFile;
+        status = findModuleFile(L, name, failedFile);
+        if (status != 0) {
+            lua_pushfstring(L, "error loading module '%s' from file '%s':\n\t%s", name, failedFile.c_str(),
+                            lua_tostring(L, -1));
+        }
+    }
+    if (status != 0) return lua_error(L);
+    return 1;
+}
+
 LuaState* stateOfUpvalue(lua_State* L) { return static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1))); }
 
 // The engine table's functions. Each takes its arguments as the bound
@@ -263,6 +313,17 @@ void LuaState::defineGlobals() {
     lua_setglobal(L, "dofile");
     lua_pushcfunction(L, luaLoadstringReplacement);
     lua_setglobal(L, "loadstring");
+    // "require" finds Lua modules through the same loader.
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "loaders");
+        if (lua_istable(L, -1)) {
+            lua_pushcfunction(L, luaModuleLoader);
+            lua_rawseti(L, -2, 2);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
 
     lua_pushlightuserdata(L, nullptr);
     lua_setglobal(L, "null");

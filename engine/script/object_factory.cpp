@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "script/lua_binding.h"
+#include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "core/debug_output.h"
 
@@ -29,8 +30,20 @@ void ObjectFactory::registerSharedFactory(const utf8string& name, std::shared_pt
 
 utf8string ObjectFactory::topMostCppClassName(const utf8string& className) {
     if (!luaState_) return utf8string();
-    LuaVar name = luaState_->getGlobals().get("getTopMostCppClassName").call(LuaVar(luaState_, className));
-    return name.toString();
+    lua_State* L = luaState_->getInterpreter();
+    if (!L) return utf8string();
+    LuaVar fn = luaState_->getGlobals().get("getTopMostCppClassName");
+    // Only the first result counts, however many the function returns.
+    LuaStackGuard guard(L);
+    const int base = lua_gettop(L);
+    fn.pushOn(L);
+    lua_pushstring(L, className.c_str());
+    LuaSafe::protectedCall(L, 1, base);
+    const int type = lua_gettop(L) > base ? lua_type(L, base + 1) : LUA_TNONE;
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) return utf8string();
+    size_t length = 0;
+    const char* name = lua_tolstring(L, base + 1, &length);
+    return utf8string(name, length);
 }
 
 void ObjectFactory::reportUnknownClass(const utf8string& className, const LuaVar& setup) {

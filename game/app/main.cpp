@@ -19,16 +19,27 @@ int gameMain() {
     return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: kesh-game [--headless] [--frames N] [--fixed-step MS] [--input FILE] [--screenshot FILE.png]\n"
+    "  --headless             run without showing anything (also when there is no display)\n"
+    "  --frames N             close the main window after N frames (without a window, end)\n"
+    "  --fixed-step MS        a virtual clock that every frame advances by MS milliseconds\n"
+    "  --input FILE           play the user's input from FILE\n"
+    "  --screenshot FILE.png  write the last picture shown to FILE.png at the end\n"
+    "  --help                 show this text\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Kesh::Platform::CommandLine options = Kesh::Platform::parseCommandLine(argc, argv);
     for (const std::string& error : options.errors) std::fprintf(stderr, "kesh-game: %s\n", error.c_str());
     if (!options.errors.empty()) {
-        std::fprintf(stderr,
-                     "usage: kesh-game [--headless] [--frames N] [--fixed-step MS] [--input FILE] "
-                     "[--screenshot FILE.png]\n");
+        std::fputs(kUsage, stderr);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     std::string startError;
     if (!Kesh::Platform::initialize(options, &startError)) {

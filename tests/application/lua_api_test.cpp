@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/utsname.h>
+
 #include "application/startup_fixture.h"
 
 #include "files/paths.h"
@@ -140,11 +142,15 @@ TEST_F(LuaApiTest, NumberStrings) {
     EXPECT_EQ(runLua("return Kesh.toNumberString('abc', 1)"), "0.0");
 }
 
-TEST_F(LuaApiTest, ComputerNameIsPublished) {
+TEST_F(LuaApiTest, ComputerNameIsTheSystemsHostName) {
+    // Scripts see the name the system gives this machine, read here from
+    // the system itself, in full.
+    utsname system{};
+    ASSERT_EQ(::uname(&system), 0);
+    ASSERT_NE(system.nodename[0], '\0');
     start("return { { name = 'TaskManager' } }");
-    const std::string name = runLua("return Kesh.computerName");
-    EXPECT_FALSE(name.empty());
-    EXPECT_EQ(name, Kesh::getComputerName().bytes());
+    EXPECT_EQ(runLua("return type(Kesh.computerName) .. ':' .. Kesh.computerName"),
+              std::string("string:") + system.nodename);
 }
 
 TEST_F(LuaApiTest, PlatformServices) {

@@ -226,6 +226,13 @@ TEST_F(ObjectFactoryTest, UnknownClassIsReportedAndGivesNothing) {
         EXPECT_EQ(boxes()[0].type & 0xFu, static_cast<unsigned>(Kesh::Platform::MB_OK));  // one OK button
     }
 
+    // Of several answers the first counts.
+    Kesh::Platform::resetForTests();
+    run("local original = getTopMostCppClassName "
+        "getTopMostCppClassName = function(name) return original(name), 'more' end");
+    EXPECT_TRUE(factory->createNode("MyNode", run("return {}")).node);
+    EXPECT_TRUE(boxes().empty());
+
     // A failing getTopMostCppClassName is the same as no answer.
     Kesh::Platform::resetForTests();
     run("getTopMostCppClassName = function() error('broken') end");

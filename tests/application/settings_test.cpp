@@ -64,6 +64,26 @@ TEST_F(SettingsTest, AfterAnAbnormalExitTheRunIsWindowedAndTheFileKeepsFullScree
     }
 }
 
+TEST_F(SettingsTest, AStartThatChangesNothingWritesTheFileOnce) {
+    writeData("script/count.lua",
+              "registryWrites = 0 local write = serializeTable "
+              "serializeTable = function(name, ...) "
+              "  if name == 'Kesh.registry' then registryWrites = registryWrites + 1 end return write(name, ...) end");
+    const std::string app =
+        "return { { name = 'Application', gameId = 'My:Game' }, { name = 'Lua', files = { { file = 'script/count.lua' } } },"
+        "         { name = 'SettingsManager' }, { name = 'PlayerManager' },"
+        "         { name = 'GameWindow', width = 640, height = 480 }, { name = 'TaskManager' } }";
+    start(app);
+    stop();
+    // The next start only marks the file for the crash check; the window
+    // applying the stored mode and the device id already there write nothing.
+    const std::string id = registryValue("uniqueDeviceId");
+    startAgain();
+    EXPECT_EQ(runLua("return registryWrites"), "1");
+    EXPECT_EQ(registryValue("shutdowncorrect"), "false");
+    EXPECT_EQ(registryValue("uniqueDeviceId"), id);
+}
+
 TEST_F(SettingsTest, WhatCountsAsANormalLastExit) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"true", true}, {"'true'", true}, {"1", true},      {"-2.5", true},    {"false", false},

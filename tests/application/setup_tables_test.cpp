@@ -136,6 +136,21 @@ TEST_F(SetupTablesTest, ResourceListFilesAndTheirFallback) {
     EXPECT_EQ(app().getResourceManager()->getSku().bytes(), "");
 }
 
+TEST_F(SetupTablesTest, ResourceKindsFollowTheirServices) {
+    // A list read before the renderer knows no images; after it, it does.
+    writeData("res/list.lua", "resourceList = { a = { class = 'Mask', id = 'm', file = 'none.png', sections = 's' },"
+                              " b = { class = 'Sound', id = 'snd', file = 'x.ogg', sections = 's' } }");
+    start("return { { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' } }");
+    EXPECT_NE(app().getResourceManager()->findResource("m:s"), nullptr);
+    EXPECT_EQ(app().getResourceManager()->findResource("snd:s"), nullptr);
+    EXPECT_FALSE(app().getObjectFactory()->hasSharedFactory("Image"));
+    start("return { { name = 'SoundManager' }, { name = 'GameWindow', width = 64, height = 48 }, { name = 'Renderer' },"
+          " { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' } }");
+    EXPECT_NE(app().getResourceManager()->findResource("snd:s"), nullptr);
+    EXPECT_TRUE(app().getObjectFactory()->hasSharedFactory("Image"));
+    EXPECT_TRUE(app().getObjectFactory()->hasSharedFactory("Font"));
+}
+
 TEST_F(SetupTablesTest, FixedSeedRepeatsTheSequenceAndTheClockSeedDoesNot) {
     start("return { { name = 'Random', seed = { value = 42 } }, { name = 'TaskManager' } }");
     ASSERT_TRUE(Kesh::Random::global);

@@ -87,7 +87,8 @@ TEST_F(ObjectModelTest, SmartPtrAssignment) {
     Node* raw = new Node;
     SmartPtr<Node> p(raw);
     p = raw;  // the pointer it already holds
-    p = p;
+    const SmartPtr<Node>& same = p;  // self-assignment, through a reference
+    p = same;
     EXPECT_EQ(raw->getRefCount(), 1);
     EXPECT_EQ(Node::destroyed, 0);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -119,7 +121,8 @@ TEST(Utf8String, CountRules) {
     self += self;
     EXPECT_EQ(self, "abcabc");
     EXPECT_EQ(self.cachedCount(), 6);
-    self = self;
+    const utf8string& same = self;  // self-assignment, through a reference
+    self = same;
     EXPECT_EQ(self.cachedCount(), 6);
     self = static_cast<const char*>(nullptr);
     EXPECT_TRUE(self.empty());
@@ -513,6 +516,10 @@ TEST(Utf8Format, ToNumberString) {
         {3e10f, NumberOption::WholeOnly, 0, "30,000,001,024"},  // beyond the int range
         {3e30f, NumberOption::Decimals, 0, "2,999,999,894,026,671,207,801,419,726,848"},
         {2.25f, NumberOption::Decimals, -3, "2.250000"},
+        {-INFINITY, NumberOption::Decimals, 2, "-inf"},
+        {-INFINITY, NumberOption::None, 0, "-inf"},
+        {-INFINITY, NumberOption::WholeOnly, 0, "-inf"},
+        {INFINITY, NumberOption::Decimals, 2, "inf"},
     };
     for (const Case& c : cases) {
         const utf8string s = Kesh::toNumberString(c.value, c.option, c.decimals);

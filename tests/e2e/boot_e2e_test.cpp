@@ -91,10 +91,44 @@ TEST(BootEndToEnd, ARunThatCannotWriteKeepsTheSavedFiles) {
     EXPECT_EQ(savedFiles(dir.path() + "/xdg"), before);
 }
 
-TEST(BootEndToEnd, RejectsUnusableOptions) {
-    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--frames", "many"}, KeshTest::sourceDir() + "/data");
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("--frames takes a whole number"), std::string::npos) << r.err;
+TEST(BootEndToEnd, AFrameLimitEndsAProgramWithoutAWindow) {
+    TempDir dir;
+    const std::string exe = isolatedExecutable(dir);
+    copyData(dir, "return { { name = 'Application', gameId = 'KeshNoWindow' }, { name = 'TaskManager' } }");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--frames", "5", "--fixed-step", "16"},
+          std::vector<std::string>{"--headless", "--frames", "3"}}) {
+        auto r = KeshTest::runProgram(exe, args, dir.path() + "/data", {}, 30);
+        EXPECT_EQ(r.exitCode, 0) << args.size();
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(BootEndToEnd, HelpAndUnusableOptions) {
+    const std::string data = KeshTest::sourceDir() + "/data";
+    auto help = KeshTest::runProgram(KeshTest::gameExecutable(), {"--help"}, data, {}, 30);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: kesh-game", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--input FILE"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--frames", "many"}, "kesh-game: --frames takes a whole number, not 'many'\n"},
+        {{"--headless", "--frames"}, "kesh-game: --frames needs a value\n"},
+        {{"--headless", "--fullscreen"}, "kesh-game: unknown option '--fullscreen'\n"},
+        {{"-x"}, "kesh-game: unknown option '-x'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), c.args, data, {}, 30);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("usage: kesh-game"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -64,6 +64,10 @@ TEST(InputFileEndToEnd, ABadInputFileStopsTheProgramBeforeItStarts) {
                                   data, {}, 30);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("missing.txt: cannot read the input file"), std::string::npos) << r.err;
+    // A folder is no input file either.
+    r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", dir.path()}, data, {}, 30);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "kesh-game: " + dir.path() + ": cannot read the input file (Is a directory)\n");
 }
 
 bool hasInstanceSocket(const std::string& folder) {
@@ -102,7 +106,7 @@ TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
 
     // The second start hands over its command line, restores the first
     // instance's window (which then runs its remaining frames) and stops.
-    auto second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--from-second"}, data, env, 30);
+    auto second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "from-second"}, data, env, 30);
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.err, "");
     runner.join();

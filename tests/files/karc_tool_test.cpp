@@ -116,6 +116,11 @@ TEST_F(KarcTool, ReportsErrors) {
         {{"create", "o.dat"}, 2},
         {{"create", "o.dat", "missing.txt"}, 1},
         {{"create", "o.dat", "a.txt=bad//name"}, 1},
+        // Names that would leave the archive's root.
+        {{"create", "o.dat", "a.txt=../up.txt"}, 1},
+        {{"create", "o.dat", "a.txt=sub/../../up.txt"}, 1},
+        {{"create", "o.dat", "a.txt=/etc/up.txt"}, 1},
+        {{"create", "o.dat", "a.txt=.\\a.txt"}, 1},
         {{"list", "broken.dat"}, 1},
         {{"list", "missing.dat"}, 1},
         {{"extract", "broken.dat", "out"}, 1},

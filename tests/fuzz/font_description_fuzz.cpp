@@ -11,6 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Kesh::LuaVar description = app.lua().runString(source);
     if (!description.isTable()) description = app.lua().newTable();
     Kesh::BitmapFont font(description, nullptr);
+    auto layer = std::make_shared<Kesh::FontLayer>();
+    layer->padding = 2;
+    font.addLayer(layer);
+    Kesh::FontQuadLists quads;
+    Kesh::KeshVector<Kesh::TextLine> lines;
+    lines.pushBack({source, 3, 4});
+    lines.pushBack({"AV To", 0, 20});
+    font.buildQuads(quads, lines, 0.5f);
     for (const Kesh::utf8string& text : {Kesh::utf8string("AV To \xE2\x80\x9Cq\xE2\x80\x9D #41;"), source}) {
         Kesh::LineLayout layout;
         font.layoutLine(text, layout, 1.5f, 0, -1);

@@ -66,7 +66,8 @@ TEST(Matrix3x3, ConstructionAndCopy) {
     Matrix3x3 copy;
     copy = diag;
     EXPECT_EQ(copy, diag);
-    copy = copy;
+    const Matrix3x3& same = copy;  // self-assignment, through a reference
+    copy = same;
     EXPECT_EQ(copy, diag);
 }
 

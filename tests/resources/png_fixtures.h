@@ -4,6 +4,7 @@
 // below 8 bits, big-endian samples at 16 bits).
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdint>
@@ -78,6 +79,17 @@ inline std::string makeRgbaPng(int width, int height, const std::vector<uint32_t
         spec.rows.push_back(row);
     }
     return makePng(spec);
+}
+
+// The same PNG with another size in its header (the header's CRC fixed).
+inline std::string withDeclaredSize(std::string png, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
 }
 
 }  // namespace ResourceTest

@@ -14,6 +14,7 @@
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "platform/win32.h"
+#include "resources/image_resource.h"
 #include "resources/mask_resource.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
@@ -58,8 +59,19 @@ public:
     void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
 
     Kesh::ResourceManager& manager() { return *resourceManager; }
+    void dropResources() { resourceManager.reset(); }
     Kesh::LuaState& lua() { return *luaState; }
     void setWindow(std::shared_ptr<Kesh::GameWindow> w) { window = std::move(w); }
+    // The image and font kinds, which need a renderer.
+    void registerImageFactories(Kesh::Renderer* renderer) {
+        using Kesh::ResourceFactory;
+        objectFactory->registerSharedFactory(
+            "Image", std::make_shared<ResourceFactory<Kesh::ImageResource>>(
+                         "ImageResource", [renderer] { return new Kesh::ImageResource(renderer); }));
+        objectFactory->registerSharedFactory(
+            "Font", std::make_shared<ResourceFactory<Kesh::FontResource>>(
+                        "FontResource", [renderer] { return new Kesh::FontResource(renderer); }));
+    }
 };
 
 // A scratch data folder made current for the test, and the application.

@@ -133,6 +133,18 @@ TEST_F(LuaStateTest, ByteOrderMarkIsSkippedOnEveryLoadPath) {
     EXPECT_EQ(run("return dofile(path)").toInt(), 1);
     EXPECT_EQ(run("return loadstring('\\239\\187\\191return 1')()").toInt(), 1);
     EXPECT_TRUE(run("local f, e = loadfile('no/such/file.lua') return f == nil and type(e) == 'string'").isTrue());
+    // Modules found by require, also in a sub-folder; missing and broken ones fail with their reason.
+    file("mods/bom_module.lua", kBom + "return 'loaded'");
+    file("mods/sub/inner.lua", kBom + "return ...");
+    file("mods/broken.lua", "return (");
+    state.getGlobals()["modules"] = (dir.path() + "/mods/?.lua").c_str();
+    run("package.path = modules");
+    EXPECT_EQ(run("return require('bom_module')").toString(), "loaded");
+    EXPECT_EQ(run("return require('sub.inner')").toString(), "sub.inner");
+    EXPECT_TRUE(run("local ok, e = pcall(require, 'absent') return not ok and e:find('no file .-absent%.lua') ~= nil")
+                    .isTrue());
+    EXPECT_TRUE(run("local ok, e = pcall(require, 'broken') return not ok and e:find(\"module 'broken'\") ~= nil")
+                    .isTrue());
     EXPECT_TRUE(state.runFile(utf8string(empty), true, -1.0f).isNil());
     // A BOM in a long file only counts at its very start.
     std::string longCode = kBom + "local s = '" + std::string(600, 'x') + "' return #s";

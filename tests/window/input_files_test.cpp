@@ -31,6 +31,8 @@ TEST(InputFiles, LinesThatParse) {
         "frame 50 keydown ralt",
         "frame 50 keyup numpad7",
         "frame 51 wheel -3",
+        "frame 51 wheel 273",
+        "frame 51 wheel -273",
         "frame 60 drop 10 20 a.txt \"b c.png\"",
         "frame 70 resize 800 600",
         "FRAME 80 Close",
@@ -66,7 +68,10 @@ TEST(InputFiles, BadLinesAreReportedWithFileAndLine) {
         {"frame 5 key banana", "in.txt:1: unknown key 'banana'"},
         {"frame 5 keydown f25", "in.txt:1: unknown key 'f25'"},
         {"frame 5 char", "in.txt:1: 'char' takes the text to type"},
-        {"frame 5 wheel", "in.txt:1: 'wheel' takes a whole number of notches"},
+        {"frame 5 wheel", "in.txt:1: 'wheel' takes a whole number of notches from -273 to 273"},
+        // More notches do not fit the 16 bits of one wheel message.
+        {"frame 5 wheel 274", "in.txt:1: 'wheel' takes a whole number of notches from -273 to 273, not '274'"},
+        {"frame 5 wheel -274", "in.txt:1: 'wheel' takes a whole number of notches from -273 to 273, not '-274'"},
         {"frame 5 drop 1 2", "in.txt:1: 'drop' takes X Y and one or more file names"},
         {"frame 5 drop 1 \"a.txt", "in.txt:1: a quoted word has no closing '\"'"},
         {"frame 5 close now", "in.txt:1: 'close' takes nothing more"},
@@ -80,6 +85,10 @@ TEST(InputFiles, BadLinesAreReportedWithFileAndLine) {
     std::string error;
     EXPECT_FALSE(P::loadInputScript("/nonexistent/in.txt", &error));
     EXPECT_EQ(error.rfind("/nonexistent/in.txt: cannot read the input file", 0), 0u) << error;
+    // A folder cannot be read either.
+    KeshTest::TempDir dir;
+    EXPECT_FALSE(P::loadInputScript(dir.path(), &error));
+    EXPECT_EQ(error, dir.path() + ": cannot read the input file (Is a directory)");
 }
 
 using InputFileRunTest = KeshTest::WindowTest;

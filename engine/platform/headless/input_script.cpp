@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,7 +185,13 @@ bool parseLine(const std::string& raw, ScriptEvent& event, std::string& error) {
         return true;
     };
     if (isMouseEvent(event.name)) return numbers(2, "two whole numbers X Y (client pixels)", -32768, 32767);
-    if (event.name == "wheel") return numbers(1, "a whole number of notches", -1000, 1000);
+    if (event.name == "wheel") {
+        // One wheel message carries at most 32767 / WHEEL_DELTA notches.
+        const long long most = 32767 / WHEEL_DELTA;
+        const std::string what =
+            "a whole number of notches from " + std::to_string(-most) + " to " + std::to_string(most);
+        return numbers(1, what.c_str(), -most, most);
+    }
     if (event.name == "resize") return numbers(2, "two whole numbers W H (client pixels)", 0, 32767);
     if (event.name == "key" || event.name == "keydown" || event.name == "keyup") {
         if (args.size() != 1) {
@@ -298,14 +304,22 @@ bool parseInputScript(const std::string& text, const std::string& fileName, std:
 }
 
 bool loadInputScript(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot read the input file (" + std::strerror(errno) + ")";
+    // A folder opens like a file but cannot be read: every read is checked.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    int failure = in ? 0 : errno;
+    std::string text;
+    if (in) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+        if (std::ferror(in)) failure = errno ? errno : EIO;
+        std::fclose(in);
+    }
+    if (failure) {
+        if (error) *error = path + ": cannot read the input file (" + std::strerror(failure) + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path, error);
+    return parseInputScript(text, path, error);
 }
 
 namespace detail {

@@ -1,0 +1,23 @@
+#pragma once
+// Node animation from a script description: each group of keys of one Lua
+// table (a straight move, a path, removal, visibility, a new child, a call,
+// a command, a delay, a jump, a wave) becomes one modifier on the node, or
+// on the node the description names, added at the animation tree's
+// insertion point. GameNode::animate comes here once an animation tree
+// exists.
+
+#include "modifiers/modifier.h"
+
+namespace Kesh {
+
+class AnimTree;
+
+// The modifier of the last step that ran; empty when the description held
+// none of the keys (nothing is added then).
+ModifierPtr animateNode(GameNode* self, AnimTree* tree, const LuaVar& description, int duration);
+
+// Points of a description: x = "x" else [1], y = "y" else [2]; false when
+// either is missing.
+bool pointFromLua(const LuaVar& value, float& x, float& y);
+
+}  // namespace Kesh

@@ -1,0 +1,184 @@
+#include "resources/image_resource.h"
+
+#include <thread>
+
+#include "core/debug_output.h"
+#include "files/paths.h"
+#include "graphics/bitmap_font.h"
+#include "graphics/color.h"
+#include "graphics/device_objects.h"
+#include "graphics/image.h"
+#include "graphics/renderer.h"
+#include "resources/image_loader.h"
+#include "resources/resource_manager.h"
+#include "script/application.h"
+#include "script/lua_state.h"
+
+namespace Kesh {
+
+namespace {
+// How often a texture is asked for before the load gives up for now.
+constexpr int kTextureRequests = 99;
+}  // namespace
+
+ImageResource::ImageResource(Renderer* renderer) : renderer_(renderer), prototype_(std::make_shared<Image>()) {}
+
+ImageResource::ImageResource(Renderer* renderer, const utf8string& path, int frameCount)
+    : ResourceObject(path), renderer_(renderer), prototype_(std::make_shared<Image>()) {
+    prototype_->createFrames(frameCount);
+}
+
+void ImageResource::setup(const LuaVar& entry) {
+    ResourceObject::setup(entry);
+    prototype_->setup(entry);
+    LuaVar buffer = entry.get("buffer");
+    if (buffer == "no")
+        bufferMode_ = 0;
+    else if (buffer == "yes")
+        bufferMode_ = 1;
+    else if (buffer == "software")
+        bufferMode_ = 2;
+}
+
+void ImageResource::prepare(ResourceManager* manager) {
+    if (loader_) return;
+    Application* application = manager ? manager->getApplication() : nullptr;
+    auto loader = std::make_shared<ImageLoader>(application, file);
+    loader_ = manager ? std::static_pointer_cast<ImageLoader>(manager->shareLoader(loader)) : loader;
+}
+
+void ImageResource::load(ResourceManager* manager) {
+    if (image_) {
+        markLoaded();
+        return;
+    }
+    image_ = weakImage_.lock();
+    if (image_) {
+        markLoaded();
+        return;
+    }
+    std::shared_ptr<ImageData> data;
+    if (!file.empty()) {
+        if (!renderer_) {
+            setErrorCode(ResourceErrorPrerequisites);
+            return;
+        }
+        data = renderer_->findImageData(file);
+        if (!data) {
+            prepare(manager);
+            // A texture holds at most the device's largest texture; a grid
+            // image may spread its frames over no more than its cells.
+            const int maxWidth = renderer_->getMaxTextureWidth();
+            const int maxHeight = renderer_->getMaxTextureHeight();
+            if (maxWidth > 0 && maxHeight > 0 && !loader_->isTooBig()) {
+                const int cols = std::max(1, prototype_->cols);
+                const int rows = std::max(1, (prototype_->getFrameCount() + cols - 1) / cols);
+                loader_->setMaxSize(maxWidth * cols, maxHeight * rows);
+            }
+            int width = -1, height = -1;
+            if (!loader_->getSize(width, height)) {
+                setErrorCode(loader_->isTooBig() ? ResourceErrorTooBig : ResourceErrorUnspecified);
+                loader_.reset();
+                return;
+            }
+            if (!loader_->readHeader()) {
+                setErrorCode(ResourceErrorUnspecified);
+                loader_.reset();
+                return;
+            }
+            for (int attempt = 0; attempt < kTextureRequests && !data; ++attempt) {
+                data = renderer_->createImageData(file, bufferMode_, width, height, 0, false, true);
+                if (!data && attempt + 1 < kTextureRequests) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!data) return;  // not loaded: the next request tries again
+            bool decoded = true;
+            if (data->lock(Lockable::kWrite)) {
+                uint8_t* pixels = data->getPixels();
+                if (!pixels)
+                    outputDebugText("Error: no buffer for image '" + file + "'.\n");
+                else
+                    decoded = loader_->decodeArgb(pixels, data->getPitch(), width, height);
+                data->unlock();
+            }
+            loader_.reset();
+            if (!decoded) {
+                // Damaged pixel data: the texture goes (and with it its
+                // registration), so no other image of the file finds it.
+                setErrorCode(ResourceErrorUnspecified);
+                return;
+            }
+        }
+    }
+    image_ = std::make_shared<Image>(*prototype_);
+    if (data) image_->assignTexture(data);
+    weakImage_ = image_;
+    markLoaded();
+}
+
+void ImageResource::unload() {
+    ResourceObject::unload();
+    image_.reset();
+    if (weakImage_.expired()) loader_.reset();
+}
+
+bool ImageResource::isSameAs(const ResourceObject& other) const {
+    return dynamic_cast<const ImageResource*>(&other) && ResourceObject::isSameAs(other);
+}
+
+std::shared_ptr<Image> ImageResource::getImage() const { return image_ ? image_ : weakImage_.lock(); }
+
+std::shared_ptr<ImageResource> loadFontImage(const utf8string& folder, Renderer* renderer, const LuaVar& table,
+                                             ResourceManager* manager) {
+    utf8string path = folder;
+    if (!path.empty()) path += "/";
+    utf8string name;
+    if (table.getString("file", name)) path += name;
+    if (path.empty()) return nullptr;
+    auto resource = std::make_shared<ImageResource>(renderer, path, 1);
+    // Loaded here, in the font's own folder: the path is relative to it.
+    resource->load(manager);
+    return resource->getErrorCode() == ResourceErrorNone && resource->getImage() ? resource : nullptr;
+}
+
+void FontResource::load(ResourceManager* manager) {
+    if (!font_) font_ = weakFont_.lock();
+    if (!font_) {
+        loaded = false;
+        Application* application = manager ? manager->getApplication() : nullptr;
+        LuaState* state = application ? application->getLuaState().get() : nullptr;
+        LuaVar description = state ? state->runFile(file, false, -1.0f) : LuaVar();
+        if (description.isTable()) {
+            const utf8string folder = getDirectoryOnly(file);
+            auto defaultImage = loadFontImage(folder, renderer_, description.get("image"), manager);
+            font_ = std::make_shared<BitmapFont>(description, defaultImage ? defaultImage->getImage() : nullptr);
+            weakFont_ = font_;
+            LuaVar layers = description.get("layers");
+            for (auto it = layers.begin(); !it.atEnd(); ++it) {
+                if (!it.value.isTable()) continue;
+                auto image = loadFontImage(folder, renderer_, it.value, manager);
+                if (!image) continue;  // a layer without an image is dropped
+                auto layer = std::make_shared<FontLayer>();
+                layer->image = image->getImage();
+                LuaVar colour = it.value.get("color");
+                if (!colour.isNil()) layer->colour = Color(colour);
+                readFloatField(it.value, "padding", layer->padding);
+                font_->raiseMaxPadding(layer->padding);
+                font_->addLayer(layer);
+            }
+        }
+    }
+    markLoaded();
+}
+
+void FontResource::unload() {
+    ResourceObject::unload();
+    font_.reset();
+}
+
+bool FontResource::isSameAs(const ResourceObject& other) const {
+    return dynamic_cast<const FontResource*>(&other) && ResourceObject::isSameAs(other);
+}
+
+std::shared_ptr<BitmapFont> FontResource::getBitmapFont() const { return font_ ? font_ : weakFont_.lock(); }
+
+}  // namespace Kesh

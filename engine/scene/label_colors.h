@@ -1,0 +1,23 @@
+#pragma once
+// The colour layers of a text node (a label keeps one colour per font
+// layer), as the colour animations see them.
+
+#include "graphics/color.h"
+
+namespace Kesh {
+
+class GameNode;
+
+class LayerColors {
+public:
+    virtual ~LayerColors() = default;
+    // Both grow the layer list to hold the index first (new layers white).
+    virtual Color getLayerColor(int layer) = 0;
+    // Changes red, green and blue; the layer's alpha stays.
+    virtual void setLayerColor(const Color& color, int layer) = 0;
+};
+
+// The node's colour layers; null for a node that has none.
+LayerColors* layerColorsOf(GameNode* node);
+
+}  // namespace Kesh

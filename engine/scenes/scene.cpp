@@ -1,0 +1,184 @@
+#include "scenes/scene.h"
+
+#include "files/data_manager.h"
+#include "graphics/renderer.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/object_factory.h"
+#include "scenes/scene_manager.h"
+
+namespace Kesh {
+
+Scene::Scene(SceneManager* manager)
+    : Dialog(manager), modifierRoot_(ModifierRoot::create(utf8string())), dialogLayer_(new Layer()) {
+    setLuaClass("Scene");
+    dialogLayer_->setName("dialogs");
+    if (manager) {
+        if (const auto& root = manager->getModifierRoot()) root->add(modifierRoot_);
+        modifierRoot_->setPaused(true);
+    }
+    switchInputOff();
+    setSuspended(true);
+    setVisible(false);
+}
+
+Scene::~Scene() {
+    modifierRoot_->setObsolete(true);
+    dialogLayer_ = nullptr;
+    modifierRoot_.reset();
+    dialogs_.clear();
+}
+
+void Scene::setup(const LuaVar& table) {
+    Dialog::setup(table);
+    if (!dialogLayer_->getParent()) addChild(dialogLayer_.get());
+    for (const char* key : {"onActivate", "onDeactivate"}) {
+        LuaVar callback = table.get(key);
+        if (callback.isCallable()) luaMember(key) = callback;
+    }
+}
+
+void Scene::show() {
+    if (state_ == SceneState::New) {
+        if (!componentLayer_->getParent()) addChild(componentLayer_.get());
+        onFirstActivate();
+        state_ = SceneState::Hidden;
+    }
+    if (state_ == SceneState::Hidden) {
+        switchInputOff();
+        Dialog::show();
+        state_ = SceneState::Shown;
+    }
+    // "scaleToFillScreen" is read here once dialogs know their size.
+}
+
+void Scene::activate() {
+    show();
+    if (state_ != SceneState::Shown) return;
+    setVisible(true);
+    setSuspended(false);
+    modifierRoot_->setPaused(false);
+    switchInputOn();
+    luaMember("onActivate").callMethodIfCallable();
+    onActivated();
+    state_ = SceneState::Active;
+}
+
+void Scene::deactivate() {
+    if (state_ != SceneState::Active) return;
+    switchInputOff();
+    luaMember("onDeactivate").callMethodIfCallable();
+    onDeactivated();
+    state_ = SceneState::Shown;
+}
+
+void Scene::hide() {
+    deactivate();
+    if (state_ != SceneState::Shown) return;
+    Application* app = Application::getInstance();
+    if (app && app->getRenderer()) app->getRenderer()->evictManagedResources();
+    setVisible(false);
+    setSuspended(true);
+    modifierRoot_->setPaused(true);
+    switchInputOff();
+    Dialog::hide();
+    state_ = SceneState::Hidden;
+}
+
+// --- dialogs ------------------------------------------------------------------------
+
+Dialog* Scene::addDialog(const SmartPtr<Dialog>& dialog) {
+    if (!dialog) return nullptr;
+    if (!hasDialogObject(dialog.get())) dialogs_.pushBack(dialog);
+    dialogLayer_->addChild(dialog.get());
+    dialog->show();
+    return dialog.get();
+}
+
+void Scene::closeDialog(Dialog* dialog) {
+    if (dialog) dialog->close();
+}
+
+void Scene::removeDialog(Dialog* dialog) {
+    if (!dialog) return;
+    SmartPtr<Dialog> keep(dialog);
+    dialog->hide();
+    dialog->setObsolete(true);
+    const int index = dialogs_.indexOf(keep);
+    if (index >= 0) dialogs_.erase(index, index + 1);
+}
+
+Dialog* Scene::createDialogByName(const utf8string& name) {
+    Application* app = Application::getInstance();
+    if (!app || !app->getDataManager()) return nullptr;
+    SmartPtr<Dialog> dialog = app->getDataManager()->createDialog<Dialog>(name);
+    if (!dialog) return nullptr;
+    if (dialog->getName().empty()) dialog->setName(name);
+    dialogs_.pushBack(dialog);
+    return dialog.get();
+}
+
+Dialog* Scene::createDialog(const LuaVar& value) {
+    if (value.isString()) return createDialogByName(value.toString());
+    if (!value.isTable()) return nullptr;
+    Application* app = Application::getInstance();
+    if (!app || !app->getObjectFactory()) return nullptr;
+    SmartPtr<Dialog> dialog = app->getObjectFactory()->createFromTable<Dialog>(value);
+    if (!dialog) return nullptr;
+    dialogs_.pushBack(dialog);
+    return dialog.get();
+}
+
+Dialog* Scene::findDialog(const utf8string& name) const {
+    for (const auto& dialog : dialogs_)
+        if (dialog->getName() == name) return dialog.get();
+    return nullptr;
+}
+
+Dialog* Scene::getDialog(const LuaVar& value) const {
+    if (value.isString()) return findDialog(value.toString());
+    Interface* object = value.toCppObject();
+    return object ? dynamic_cast<Dialog*>(object) : nullptr;
+}
+
+Dialog* Scene::openDialog(const LuaVar& value) {
+    Dialog* dialog = getDialog(value);
+    if (!dialog && value.isTable() && value.get("__cpp").isNil()) dialog = createDialog(value);
+    return addDialog(dialog);
+}
+
+void Scene::removeDialogByName(const utf8string& name) { removeDialog(findDialog(name)); }
+
+void Scene::removeAllDialogs() {
+    KeshVector<SmartPtr<Dialog>> list;
+    list.swap(dialogs_);
+    for (const auto& dialog : list) {
+        dialog->hide();
+        dialog->setObsolete(true);
+    }
+}
+
+bool Scene::hasDialogObject(const Dialog* dialog) const {
+    for (const auto& listed : dialogs_)
+        if (listed.get() == dialog) return true;
+    return false;
+}
+
+void Scene::registerLuaClass(LuaState* state) {
+    LuaVar cls = registerDerivedLuaClass<Dialog>(state, "Scene", "Dialog");
+    LuaClassBinder<Scene>(state, cls)
+        .method("createDialog", [](Scene* self, LuaVar value) { return self ? self->createDialog(value) : nullptr; })
+        .method("openDialog", [](Scene* self, LuaVar value) { return self ? self->openDialog(value) : nullptr; })
+        .method("getDialog", [](Scene* self, LuaVar value) { return self ? self->getDialog(value) : nullptr; })
+        .method("closeDialog", [](Scene* self, LuaVar value) {
+            if (self) self->closeDialog(self->getDialog(value));
+        })
+        .method("removeDialog", [](Scene* self, LuaVar value) {
+            if (self) self->removeDialog(self->getDialog(value));
+        })
+        // Whether the name or dialog is found (a dialog object counts even
+        // when another scene lists it, as getDialog answers it).
+        .method("hasDialog", [](Scene* self, LuaVar value) { return self && self->getDialog(value) != nullptr; });
+}
+
+}  // namespace Kesh

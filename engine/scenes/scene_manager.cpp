@@ -1,0 +1,204 @@
+#include "scenes/scene_manager.h"
+
+#include "files/data_manager.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
+#include "window/input_messages.h"
+
+namespace Kesh {
+
+namespace {
+const char* const kEngineFunctions[] = {"getScene", "createScene", "setTransition", "gotoScene"};
+}
+
+SceneManager::SceneManager(const SmartPtr<GameTree>& scenesNode, const ModifierPtr& animTree, LuaState* state,
+                           DataManager* dataManager, ObjectFactory* registry)
+    : iTask("SceneManager"),
+      luaState_(state && state->getInterpreter() ? state : nullptr),
+      dataManager_(dataManager),
+      registry_(registry),
+      scenesNode_(scenesNode),
+      modifierRoot_(ModifierRoot::create("Scene Manager")) {
+    if (animTree) animTree->add(modifierRoot_);
+    if (luaState_) {
+        if (scenesNode_)
+            luaState_->getGlobal("scenesNode") = scenesNode_->getLuaTable();
+        bindLuaApi();
+    }
+}
+
+SceneManager::~SceneManager() {
+    modifierRoot_->setObsolete(true);
+    if (luaState_) {
+        // The functions reach this manager: scripts that outlive it get nil.
+        LuaVar engine = luaState_->getEngineTable();
+        for (const char* name : kEngineFunctions) LuaTableRef(engine, LuaVar(luaState_, name)).setNil();
+    }
+    transition_ = nullptr;
+    modifierRoot_.reset();
+    scenesNode_ = nullptr;
+    nextScene_ = nullptr;
+    currentScene_ = nullptr;
+    previousScene_ = nullptr;
+    scenes_.clear();
+}
+
+void SceneManager::bindLuaApi() {
+    LuaVar engine = luaState_->getEngineTable();
+    auto field = [&](const char* name) { return LuaTableRef(engine, LuaVar(luaState_, name)); };
+    setLuaFunction(field("getScene"), [this](utf8string name) { return findScene(name); });
+    setLuaFunction(field("createScene"), [this](LuaVar value) -> Scene* {
+        if (value.isString()) return createScene(value.toString(), value.toString());
+        if (!value.isTable() || !registry_) return nullptr;
+        SmartPtr<Scene> scene = registry_->createFromTable<Scene>(value);
+        return scene ? addScene(scene->getName(), scene) : nullptr;
+    });
+    setLuaFunction(field("setTransition"), [this](utf8string name) { return setTransition(name); });
+    setLuaFunction(field("gotoScene"), [this](LuaVar value) {
+        if (value.isString()) {
+            setNextSceneByName(value.toString());
+            return;
+        }
+        Interface* object = value.toCppObject();
+        if (auto* scene = object ? dynamic_cast<Scene*>(object) : nullptr) setNextScene(scene);
+    });
+}
+
+DataManager* SceneManager::data() const {
+    // The manager may be set up before the data tables are: then the
+    // application's data manager is taken once it exists.
+    if (dataManager_) return dataManager_;
+    Application* app = Application::getInstance();
+    return app ? app->getDataManager().get() : nullptr;
+}
+
+Scene* SceneManager::addScene(const utf8string& name, const SmartPtr<Scene>& scene) {
+    if (!scene) return nullptr;
+    scene->setName(name);
+    scenes_.pushBack(scene);
+    if (scenesNode_) scenesNode_->addChild(scene.get());
+    modifierRoot_->add(scene->getModifierRoot());
+    return scene.get();
+}
+
+Scene* SceneManager::createScene(const utf8string& blueprint, const utf8string& sceneName) {
+    DataManager* manager = data();
+    if (!manager) return nullptr;
+    SmartPtr<Scene> scene = manager->createScene<Scene>(blueprint);
+    if (!scene) return nullptr;
+    return addScene(sceneName.empty() ? blueprint : sceneName, scene);
+}
+
+Scene* SceneManager::findScene(const utf8string& name) const {
+    for (const auto& scene : scenes_)
+        if (scene->getName() == name) return scene.get();
+    return nullptr;
+}
+
+Scene* SceneManager::getCurrentScene() const {
+    if (auto* running = dynamic_cast<SceneTransition*>(currentScene_.get())) return running->getTarget().get();
+    return currentScene_.get();
+}
+
+void SceneManager::setNextScene(const SmartPtr<Scene>& scene) {
+    if (currentScene_ && !transition_) currentScene_->setVisible(false);
+    nextScene_ = scene;
+}
+
+void SceneManager::setNextSceneByName(const utf8string& name) { setNextScene(findScene(name)); }
+
+void SceneManager::startTransition(const SmartPtr<SceneTransition>& transition) {
+    // An earlier transition is only let go of: it stays in the tree, hidden
+    // and inactive, until it is removed.
+    transition_ = transition;
+    if (!transition) return;
+    if (scenesNode_) scenesNode_->addChild(transition.get());
+    modifierRoot_->add(transition->getModifierRoot());
+}
+
+SceneTransition* SceneManager::setTransition(const utf8string& blueprint) {
+    DataManager* manager = data();
+    if (!manager) return nullptr;
+    SmartPtr<SceneTransition> transition = manager->createScene<SceneTransition>(blueprint);
+    if (!transition) return nullptr;
+    startTransition(transition);
+    return transition.get();
+}
+
+void SceneManager::update(int) {
+    for (int i = scenes_.size() - 1; i >= 0; --i) {
+        const SmartPtr<Scene>& scene = scenes_[i];
+        if (scene->isObsolete() && scene->getState() != SceneState::Active) scenes_.erase(i, i + 1);
+    }
+    if (!currentScene_) {
+        if (nextScene_) switchScene();
+        return;
+    }
+    if (currentScene_->getState() == SceneState::Active && nextScene_) {
+        switchScene();
+        finishPreviousScene();
+    }
+    if (currentScene_ && currentScene_.get() == transition_.get()) {
+        if (GameNode* parent = currentScene_->getParent()) parent->addChild(currentScene_.get());
+    }
+}
+
+void SceneManager::switchScene() {
+    SmartPtr<Scene> current = currentScene_;
+    SmartPtr<Scene> target;
+    const bool finishing = transition_ && transition_.get() == current.get();
+    if (!transition_ || finishing) {
+        target = nextScene_;
+        if (finishing) {
+            transition_->setObsolete(true);
+            transition_->getModifierRoot()->setObsolete(true);
+            transition_ = nullptr;
+        }
+    } else {
+        target = transition_;
+        transition_->setScenes(current.get(), nextScene_.get());
+    }
+    previousScene_ = current;
+    currentScene_ = target;
+    nextScene_ = nullptr;
+    setGlobals(target.get());
+    if (!finishing && target) target->show();
+    if (previousScene_) previousScene_->deactivate();
+    if (target) target->activate();
+}
+
+void SceneManager::finishPreviousScene() {
+    if (!previousScene_) return;
+    const SceneState state = previousScene_->getState();
+    if (state != SceneState::Shown && state != SceneState::Active) return;
+    resetInputStateOfChildren(previousScene_.get());
+    if (!(transition_ && currentScene_.get() == transition_.get())) previousScene_->hide();
+    previousScene_ = nullptr;
+}
+
+void SceneManager::setGlobals(Scene* current) {
+    if (!luaState_) return;
+    LuaTableRef scene = luaState_->getGlobal("scene");
+    LuaTableRef transition = luaState_->getGlobal("transition");
+    auto* running = dynamic_cast<SceneTransition*>(current);
+    Scene* shown = running ? running->getTarget().get() : current;
+    if (shown)
+        scene = shown->getLuaTable();
+    else
+        scene.setNil();
+    if (running)
+        transition = running->getLuaTable();
+    else
+        transition.setNil();
+}
+
+void SceneManager::onMessage(const Message& message) {
+    if (message.getId() != MessageId::CloseRequested) return;
+    auto request = message.getPayloadAs<CancelMessage>();
+    Scene* scene = getCurrentScene();
+    if (request && scene && scene->onQuitRequest()) request->cancel = true;
+}
+
+}  // namespace Kesh

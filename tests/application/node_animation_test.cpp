@@ -1,0 +1,114 @@
+// Node animation from script descriptions: which keys build which steps,
+// on which node, for how long.
+
+#include <gtest/gtest.h>
+
+#include "modifiers/anim_tree.h"
+#include "modifiers/modifier_fraction.h"
+#include "modifiers/modifier_position.h"
+#include "scene/game_tree.h"
+#include "startup_fixture.h"
+
+using namespace Kesh;
+
+namespace {
+
+class CommandLog : public GameNode {
+public:
+    void handleCommand(const utf8string& command, GameNode* sender) override {
+        log += std::string(command.c_str()) + ":" + (sender ? sender->getName().c_str() : "-") + ";";
+    }
+    std::string log;
+};
+
+class NodeAnimation : public StartupTest::StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        start("return { { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'TaskManager' } }");
+        runLua("n = gameTree:newChild({ class = 'GameNode', name = 'n', x = 10, y = 20 })");
+        lua().getGlobals().get("n").getCppObject(node);
+        tree = app().getAnimTree().get();
+        tree->setCurrent(tree->self());
+    }
+    void TearDown() override {
+        tree->setCurrent(nullptr);  // the tree must not hold itself
+        StartupFixture::TearDown();
+    }
+    ModifierPtr animate(const char* description, int duration) {
+        return node->animate(tree, lua().runString(utf8string("return ") + description), duration);
+    }
+    void run(int ms) { tree->runPass(ms); }
+
+    GameNode* node = nullptr;
+    AnimTree* tree = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NodeAnimation, StraightMovesWriteOnlyTheGivenAxes) {
+    struct Case {
+        const char* description;
+        float x, y;
+    } cases[] = {
+        {"{x = 100}", 100, 20},
+        {"{dx = 10}", 20, 20},
+        {"{dx = 10, y = 50}", 20, 50},   // y by 50 minus the current y: ends at 50
+        {"{dy = 5, x = 20}", 20, 25},
+        {"{wave = {amplitude = 30}}", 10, 20},  // no centre given: writes neither axis
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        node->setPosition(PointF(10, 20));
+        node->setY(20);
+        ASSERT_TRUE(animate(c.description, 100));
+        node->setY(20);
+        run(100);
+        EXPECT_FLOAT_EQ(node->getX(), c.x);
+        EXPECT_FLOAT_EQ(node->getY(), c.y);
+    }
+    EXPECT_FALSE(animate("{unknown = 1}", 100));
+}
+
+TEST_F(NodeAnimation, PathLoopsStretchTheDurationOfLaterSteps) {
+    tree->beginSimultaneous();
+    ModifierPtr last = animate("{path = {{0, 0}, {100, 0}, {100, 100}, {x = 0, y = 100}, {5}}, smooth = 0,"
+                               " pathLoops = 3, remove = false}",
+                               1000);
+    EXPECT_EQ(tree->blockDuration, 3000);
+    ASSERT_TRUE(tree->lastBlockMember);
+    // The path walker sits before the removal step in the block.
+    auto walk = std::dynamic_pointer_cast<ModifierPositionPolygonicPath>(tree->getChild(0));
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->getDuration(), 3000);
+    EXPECT_EQ(walk->getRepeat(), 3);
+    EXPECT_TRUE(last);
+    tree->runPass(1);
+    EXPECT_TRUE(node->isObsolete());  // "remove = false" still removes
+}
+
+TEST_F(NodeAnimation, VisibilityCommandsAndCalls) {
+    struct Case {
+        const char* value;
+        bool before, after;
+    } cases[] = {{"'flip'", true, false}, {"'invert'", false, true}, {"false", true, false},
+                 {"true", false, true},   {"'anything'", false, true}};
+    for (const Case& c : cases) {
+        node->setVisible(c.before);
+        animate((std::string("{visible = ") + c.value + "}").c_str(), 0);
+        run(1);
+        EXPECT_EQ(node->isVisible(), c.after) << c.value;
+    }
+
+    SmartPtr<CommandLog> target(new CommandLog);
+    target->setName("t");
+    LuaVar description = lua().runString("return {command = 'open', call = function(a) seen = tostring(a) end}");
+    target->createLuaTable();
+    description["target"] = target->getLuaTable();
+    ModifierPtr m = node->animate(tree, description, 0);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->getClientUnchecked(), target.get());
+    run(1);
+    EXPECT_EQ(target->log, "open:n;");
+    EXPECT_EQ(runLua("return seen"), "nil");
+}

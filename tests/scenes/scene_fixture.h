@@ -1,0 +1,86 @@
+#pragma once
+// A small application for the scene tests: a Lua state with the boot
+// scripts, the class registry with the scene classes, the data tables, a
+// game tree, an animation tree and a scene manager over them. Scripts log
+// the callbacks of scenes into the global "log".
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "files/data_manager.h"
+#include "modifiers/anim_tree.h"
+#include "scene/game_tree.h"
+#include "script/application.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
+#include "scenes/scene_manager.h"
+
+namespace SceneTest {
+
+class SceneApp : public Kesh::Application {
+public:
+    SceneApp() {
+        setInstance(this);
+        luaState = std::make_shared<Kesh::LuaState>(this);
+        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
+        dataManager = std::make_shared<Kesh::DataManager>(objectFactory.get(), luaState.get());
+        animTree = std::make_shared<Kesh::AnimTree>();
+        animTree->setRootRecursive(animTree);
+        using namespace Kesh;
+        auto manager = [this] { return sceneManager.get(); };
+        objectFactory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
+        objectFactory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
+        objectFactory->registerFactory("Dialog",
+                                       std::make_shared<NodeFactory<Dialog>>([manager] { return new Dialog(manager()); }));
+        objectFactory->registerFactory("Scene",
+                                       std::make_shared<NodeFactory<Scene>>([manager] { return new Scene(manager()); }));
+        objectFactory->registerFactory("SceneTransition", std::make_shared<NodeFactory<SceneTransition>>(
+                                                              [manager] { return new SceneTransition(manager()); }));
+        gameTree = new GameTree(luaState.get());
+        sceneManager = std::make_shared<SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(),
+                                                      objectFactory.get());
+        addListener(sceneManager.get());
+        run(R"(
+            log = {}
+            function logged(name)
+                local t = { class = "Scene" }
+                for _, event in ipairs({ "onShow", "onHide", "onActivate", "onDeactivate" }) do
+                    t[event] = function(self) table.insert(log, name .. ":" .. event) end
+                end
+                return t
+            end
+            scenes = { menu = logged("menu"), game = logged("game"),
+                       fade = { class = "SceneTransition", unload = "yes" },
+                       notATransition = { class = "Scene" } }
+            dialogs = { options = { class = "Dialog", onShow = function() table.insert(log, "options:onShow") end } }
+        )");
+    }
+    ~SceneApp() override {
+        removeListener(sceneManager.get());
+        sceneManager.reset();
+        gameTree = nullptr;
+        animTree.reset();
+        dataManager.reset();
+        objectFactory.reset();
+        luaState.reset();
+        setInstance(nullptr);
+    }
+    Kesh::utf8string getSavedDataDir() override { return Kesh::utf8string(); }
+    void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
+
+    Kesh::LuaVar run(const std::string& code) { return luaState->runString(code.c_str()); }
+    // The callbacks logged since the last call, joined by spaces.
+    std::string takeLog() {
+        std::string out = run("local s = table.concat(log, ' '); log = {}; return s").toString().c_str();
+        return out;
+    }
+    Kesh::SceneManager& manager() { return *sceneManager; }
+    void frame() { sceneManager->update(16); }
+
+    Kesh::SmartPtr<Kesh::GameTree> gameTree;
+};
+
+}  // namespace SceneTest
