@@ -7,19 +7,19 @@ namespace Kesh {
 
 namespace {
 
-// Formats one conversion spec (from "%" to the conversion letter) with one
+// Formats one conversion directive (from "%" to the conversion letter) with one
 // value through snprintf.
 template <typename T>
-void appendFormatted(std::string& out, const std::string& spec, T value) {
+void appendFormatted(std::string& out, const std::string& directive, T value) {
     char small[128];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    int n = std::snprintf(small, sizeof small, directive.c_str(), value);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof small) {
         out.append(small, static_cast<size_t>(n));
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), directive.c_str(), value);
     out.append(big.data(), static_cast<size_t>(n));
 }
 
@@ -57,28 +57,28 @@ utf8string formatChecked(const utf8string& format, std::initializer_list<TextArg
         }
         const char conv = f[j];
         const std::string text = f.substr(i, j + 1 - i);
-        const std::string spec = f.substr(i, flagsEnd - i);
+        const std::string directive = f.substr(i, flagsEnd - i);
         const TextArg* arg = next != args.end() ? next++ : nullptr;
         bool done = false;
         if (arg && std::strchr("diuxXoc", conv)) {
             if (const long long* v = std::get_if<long long>(&arg->value())) {
                 if (conv == 'c')
-                    appendFormatted(out, spec + "c", static_cast<int>(*v));
+                    appendFormatted(out, directive + "c", static_cast<int>(*v));
                 else
-                    appendFormatted(out, spec + "ll" + conv, *v);
+                    appendFormatted(out, directive + "ll" + conv, *v);
                 done = true;
             }
         } else if (arg && std::strchr("fFeEgG", conv)) {
             if (const double* v = std::get_if<double>(&arg->value())) {
-                appendFormatted(out, spec + conv, *v);
+                appendFormatted(out, directive + conv, *v);
                 done = true;
             } else if (const long long* w = std::get_if<long long>(&arg->value())) {
-                appendFormatted(out, spec + conv, static_cast<double>(*w));
+                appendFormatted(out, directive + conv, static_cast<double>(*w));
                 done = true;
             }
         } else if (arg && conv == 's') {
             if (const std::string* v = std::get_if<std::string>(&arg->value())) {
-                appendFormatted(out, spec + "s", v->c_str());
+                appendFormatted(out, directive + "s", v->c_str());
                 done = true;
             }
         }
