@@ -363,6 +363,15 @@ void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
     get("flipHorizontal", [](GS* s) { return (s->flip & 1u) != 0; });
     set("flipVertical", [](GS* s, bool v) { s->setFlipY(v); });
     get("flipVertical", [](GS* s) { return (s->flip & 2u) != 0; });
+    // Frames travel as plain addresses: only a live frame owned by shared
+    // pointers is taken; any other address, and nil, clears the frame.
+    set("imageFrame", [](GS* s, LuaVar v) {
+        if (v.isLightUserdata())
+            s->setImageFrame(ImageFrame::fromAddress(v.toPointer()));
+        else if (v.isNil())
+            s->setImageFrame(nullptr);
+    });
+    get("imageFrame", [](GS* s) { return s->imageFrame.get(); });
     auto setBlend = [](GS* s, LuaVar v) {
         if (!v.isString()) return;
         const int i = indexOfName(kBlendModeNames, v.toString());
