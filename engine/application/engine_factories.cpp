@@ -48,7 +48,9 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
         "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
-    //   "ModifierNumberSpinner" (a ModifierFraction),
+    // A number spinner is a plain fraction modifier under a second name.
+    factory->registerSharedFactory(
+        "ModifierNumberSpinner", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
                                                                [] { return new ModifierPositionLine(); }));
     // Node factories:
