@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include "graphics/graphics.h"
+#include "media/particles/particle_graphics.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -155,6 +157,14 @@ void ParticleEffect::finish() {
         }
     }
     if (removeWhenFinished_) setObsolete(true);
+}
+
+void ParticleEffect::draw(Graphics* graphics) {
+    if (!graphics || !instance_) return;
+    graphics->resetSettings();
+    graphics->pushTranslation(getX(), getY());
+    drawParticles(std::make_shared<ParticleGraphicsCanvas>(graphics));
+    graphics->popTransform();
 }
 
 void ParticleEffect::drawParticles(const std::shared_ptr<ParticleCanvas>& graphics) {

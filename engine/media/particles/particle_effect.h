@@ -46,6 +46,9 @@ public:
 
     // One frame of dt milliseconds.
     void tick(int dt) override;
+    // Draws the particles in the node's drawing space into the frame's
+    // drawing context.
+    void draw(Graphics* graphics) override;
     // Draws the particles through the library's manager into the context.
     void drawParticles(const std::shared_ptr<ParticleCanvas>& graphics);
 
