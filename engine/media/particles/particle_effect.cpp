@@ -31,6 +31,13 @@ constexpr float kMaxMove = 8.0f;
 
 void ParticleEffect::setLibraryFinder(LibraryFinder finder) { libraryFinder() = std::move(finder); }
 
+std::shared_ptr<ParticleLibrary> ParticleEffect::findLibrary(const utf8string& name) {
+    if (libraryFinder()) return libraryFinder()(name);
+    Application* application = Application::instance;
+    ResourceManager* resources = application ? application->getResourceManager().get() : nullptr;
+    return resources ? resources->getParticleLibrary(name) : nullptr;
+}
+
 ParticleEffect::ParticleEffect(std::shared_ptr<ParticleLibrary> library) : library_(std::move(library)) {
     setLuaClass("ParticleEffect");
     if (library_ && library_->getEmitterCount() > 0) emitterName_ = library_->getEmitterName(0);
@@ -199,13 +206,7 @@ void ParticleEffect::setup(const LuaVar& setupTable) {
     if (named) {
         utf8string section;
         if (setupTable.getString("section", section) && !section.empty()) name = name + ":" + section;
-        if (libraryFinder()) {
-            library_ = libraryFinder()(name);
-        } else {
-            Application* application = Application::instance;
-            ResourceManager* resources = application ? application->getResourceManager().get() : nullptr;
-            library_ = resources ? resources->getParticleLibrary(name) : nullptr;
-        }
+        library_ = findLibrary(name);
     }
     LuaVar emitter = setupTable.get("emitter");
     if (emitter.isNil()) emitter = setupTable.get("default");

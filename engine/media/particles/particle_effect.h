@@ -93,6 +93,9 @@ public:
     // application's resource manager; tests put their own in its place.
     using LibraryFinder = std::function<std::shared_ptr<ParticleLibrary>(const utf8string& name)>;
     static void setLibraryFinder(LibraryFinder finder);
+    // The library of that resource name, through the finder; empty when
+    // there is none.
+    static std::shared_ptr<ParticleLibrary> findLibrary(const utf8string& name);
 
     // Registers "ParticleEffect" on its base class and binds its members.
     static void registerLuaClass(LuaState* state);
