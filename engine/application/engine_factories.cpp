@@ -8,6 +8,7 @@
 
 #include "application/engine_application.h"
 #include "script/object_factory.h"
+#include "media/media_animation.h"
 #include "media/particles/particle_effect.h"
 #include "media/sound/sound_node.h"
 #include "media/video/video.h"
@@ -25,6 +26,8 @@
 namespace Kesh {
 
 void EngineApplication::registerFactories() {
+    // The media keys of node animations ("play", "sound", "particle").
+    installMediaAnimationSteps();
     ObjectFactory* factory = objectFactory.get();
     if (!factory) return;
     // Shared factories:

@@ -18,6 +18,7 @@
 #include "media/kit/sound_kit.h"
 #include "media/sound/sound_manager.h"
 #include "platform/platform.h"
+#include "media/particles/particle_graphics.h"
 #include "media/particles/particle_manager.h"
 #include "platform/win32.h"
 #include "resources/image_resource.h"
@@ -118,10 +119,11 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "Renderer") {
         applyRendererSetup(setup);
     } else if (name == "ParticleManager") {
-        // The entry's table is not read. Until the renderer exists, the
-        // device makes no textures and particles draw in their colours.
+        // The entry's table is not read. The device draws through the
+        // application's renderer once it has started; textures asked for
+        // before then are not made, and such particles draw in their colours.
         particleManager = std::make_shared<ParticleManager>(this);
-        particleManager->create(nullptr);
+        particleManager->create(std::make_shared<ParticleGraphicsRenderer>(this));
     } else if (name == "SceneManager") {
         createSceneManager();
     } else if (name == "activateScene") {
