@@ -8,6 +8,7 @@
 
 #include "application/engine_application.h"
 #include "script/object_factory.h"
+#include "media/media_animation.h"
 #include "media/particles/particle_effect.h"
 #include "media/sound/sound_node.h"
 #include "media/video/video.h"
@@ -26,6 +27,8 @@
 namespace Kesh {
 
 void EngineApplication::registerFactories() {
+    // The media keys of node animations ("play", "sound", "particle").
+    installMediaAnimationSteps();
     ObjectFactory* factory = objectFactory.get();
     if (!factory) return;
     // Shared factories:
@@ -49,7 +52,9 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
         "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
-    //   "ModifierNumberSpinner" (a ModifierFraction),
+    // A number spinner is a plain fraction modifier under a second name.
+    factory->registerSharedFactory(
+        "ModifierNumberSpinner", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
                                                                [] { return new ModifierPositionLine(); }));
     // Node factories:

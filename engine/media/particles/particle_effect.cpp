@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include "graphics/graphics.h"
+#include "media/particles/particle_graphics.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -28,6 +30,13 @@ constexpr float kMaxMove = 8.0f;
 }  // namespace
 
 void ParticleEffect::setLibraryFinder(LibraryFinder finder) { libraryFinder() = std::move(finder); }
+
+std::shared_ptr<ParticleLibrary> ParticleEffect::findLibrary(const utf8string& name) {
+    if (libraryFinder()) return libraryFinder()(name);
+    Application* application = Application::instance;
+    ResourceManager* resources = application ? application->getResourceManager().get() : nullptr;
+    return resources ? resources->getParticleLibrary(name) : nullptr;
+}
 
 ParticleEffect::ParticleEffect(std::shared_ptr<ParticleLibrary> library) : library_(std::move(library)) {
     setLuaClass("ParticleEffect");
@@ -157,6 +166,14 @@ void ParticleEffect::finish() {
     if (removeWhenFinished_) setObsolete(true);
 }
 
+void ParticleEffect::draw(Graphics* graphics) {
+    if (!graphics || !instance_) return;
+    graphics->resetSettings();
+    graphics->pushTranslation(getX(), getY());
+    drawParticles(std::make_shared<ParticleGraphicsCanvas>(graphics));
+    graphics->popTransform();
+}
+
 void ParticleEffect::drawParticles(const std::shared_ptr<ParticleCanvas>& graphics) {
     if (!instance_ || !library_) return;
     std::shared_ptr<ParticleManager> manager = library_->getManager();
@@ -189,13 +206,7 @@ void ParticleEffect::setup(const LuaVar& setupTable) {
     if (named) {
         utf8string section;
         if (setupTable.getString("section", section) && !section.empty()) name = name + ":" + section;
-        if (libraryFinder()) {
-            library_ = libraryFinder()(name);
-        } else {
-            Application* application = Application::instance;
-            ResourceManager* resources = application ? application->getResourceManager().get() : nullptr;
-            library_ = resources ? resources->getParticleLibrary(name) : nullptr;
-        }
+        library_ = findLibrary(name);
     }
     LuaVar emitter = setupTable.get("emitter");
     if (emitter.isNil()) emitter = setupTable.get("default");

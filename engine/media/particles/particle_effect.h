@@ -46,6 +46,9 @@ public:
 
     // One frame of dt milliseconds.
     void tick(int dt) override;
+    // Draws the particles in the node's drawing space into the frame's
+    // drawing context.
+    void draw(Graphics* graphics) override;
     // Draws the particles through the library's manager into the context.
     void drawParticles(const std::shared_ptr<ParticleCanvas>& graphics);
 
@@ -90,6 +93,9 @@ public:
     // application's resource manager; tests put their own in its place.
     using LibraryFinder = std::function<std::shared_ptr<ParticleLibrary>(const utf8string& name)>;
     static void setLibraryFinder(LibraryFinder finder);
+    // The library of that resource name, through the finder; empty when
+    // there is none.
+    static std::shared_ptr<ParticleLibrary> findLibrary(const utf8string& name);
 
     // Registers "ParticleEffect" on its base class and binds its members.
     static void registerLuaClass(LuaState* state);
