@@ -22,6 +22,7 @@
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 #include "scenes/layer.h"
+#include "sprites/sprite.h"
 
 namespace Kesh {
 
@@ -51,14 +52,17 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
         "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
-    //   "ModifierNumberSpinner" (a ModifierFraction),
+    // A number spinner is a plain fraction modifier under a second name.
+    factory->registerSharedFactory(
+        "ModifierNumberSpinner", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
                                                                [] { return new ModifierPositionLine(); }));
     // Node factories:
     factory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
-    //   "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
+    factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
+    //   "Button", "ButtonURL", "Label", "InputLabel",
     //   "LabelLetters",
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));

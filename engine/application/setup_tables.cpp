@@ -89,9 +89,9 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "PlayerManager") {
         createPlayerManager(setup);
     } else if (name == "CheatManager") {
-        // The scenes cheats act on come from the scene manager once it
-        // provides them; until then cheats get no target.
-        cheatManager = std::make_shared<CheatManager>(inputHandler, nullptr);
+        // Cheats act on the scene manager's current scene (or one of its
+        // open dialogs); without a scene manager they get no target.
+        cheatManager = std::make_shared<CheatManager>(inputHandler, sceneManager);
         CheatManager::registerLua(luaState.get(), cheatManager);
     } else if (name == "HardwareCheck") {
         // The check shows its own message; a failure ends the start-up.
@@ -133,6 +133,9 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
 }
 
 void EngineApplication::createSceneManager() {
+    // A repeated entry: the earlier manager goes first, so that its leaving
+    // does not take the script functions the new one binds.
+    sceneManager.reset();
     sceneManager = std::make_shared<SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(),
                                                   objectFactory.get());
     if (!objectFactory) return;
@@ -177,8 +180,11 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     const utf8string file = setup.get("file").toString();
     if (fileSystem && fileSystem->fileExists(file)) resourceManager->addResourceListFile(file);
     resourceManager->loadResourceList();
-    // With a window and a renderer, the window recomputes its sizes here:
-    // the lists may have changed the design size.
+    // The lists may have changed the design size: with a window and a
+    // renderer the window's sizes and units follow it.
+    if (window && renderer) {
+        if (auto* systemWindow = dynamic_cast<GameWindowEx*>(window.get())) systemWindow->recomputeSizes();
+    }
 }
 
 void EngineApplication::applyRendererSetup(const LuaVar& setup) {

@@ -35,6 +35,10 @@ SceneManager::~SceneManager() {
         // The functions reach this manager: scripts that outlive it get nil.
         LuaVar engine = luaState_->getEngineTable();
         for (const char* name : kEngineFunctions) LuaTableRef(engine, LuaVar(luaState_, name)).setNil();
+        // Without the manager there is no scene to animate.
+        LuaVar anim = engine.get("anim");
+        if (anim.isTable())
+            setLuaFunction(LuaTableRef(anim, LuaVar(luaState_, "animation")), [](LuaVar) { return LuaVar(); });
     }
     transition_ = nullptr;
     modifierRoot_.reset();
@@ -63,6 +67,28 @@ void SceneManager::bindLuaApi() {
         }
         Interface* object = value.toCppObject();
         if (auto* scene = object ? dynamic_cast<Scene*>(object) : nullptr) setNextScene(scene);
+    });
+    // Kesh.anim.animation(scene | name | {scene, name}): a new named group
+    // under the scene's animations; the current scene when none is given.
+    LuaTableRef animField = field("anim");
+    animField.ensureTable();
+    LuaVar anim = animField.toLuaVar();
+    setLuaFunction(LuaTableRef(anim, LuaVar(luaState_, "animation")), [this](LuaVar value) -> LuaVar {
+        auto sceneOf = [](const LuaVar& v) -> Scene* {
+            Interface* object = v.isTable() ? v.toCppObject() : nullptr;
+            return object ? dynamic_cast<Scene*>(object) : nullptr;
+        };
+        Scene* scene = sceneOf(value);
+        if (!scene && value.isTable() && !value.toCppObject()) scene = sceneOf(value.get(1));
+        utf8string name;
+        if (value.isString())
+            name = value.toString();
+        else if (value.isTable() && value.get(2).isString())
+            name = value.get(2).toString();
+        if (!scene) scene = getCurrentScene();
+        if (!scene) return LuaVar();
+        ModifierPtr group = scene->newAnimation(name);
+        return group ? group->getLuaTable() : LuaVar();
     });
 }
 
@@ -192,6 +218,19 @@ void SceneManager::setGlobals(Scene* current) {
         transition = running->getLuaTable();
     else
         transition.setNil();
+}
+
+ModifierPtr newSceneAnimation(const utf8string& name) {
+    Application* app = Application::getInstance();
+    SceneManager* manager = app ? app->getSceneManager().get() : nullptr;
+    Scene* scene = manager ? manager->getCurrentScene() : nullptr;
+    return scene ? scene->newAnimation(name) : nullptr;
+}
+
+bool SceneManager::isOpenDialog(GameNode* scene, GameNode* node) {
+    auto* owner = dynamic_cast<Scene*>(scene);
+    auto* dialog = dynamic_cast<Dialog*>(node);
+    return owner && dialog && !dynamic_cast<Scene*>(node) && owner->hasDialogObject(dialog);
 }
 
 void SceneManager::onMessage(const Message& message) {
