@@ -47,8 +47,9 @@ Shot readShot(const std::string& path) {
     return shot;
 }
 
-// Golden: the sparks' colours from pale yellow to orange.
-bool golden(uint8_t r, uint8_t g, uint8_t b) { return r > 180 && g > 60 && b < r - 60; }
+// Golden: the sparks' colours from pale yellow to orange (the scene's red
+// box is not).
+bool golden(uint8_t r, uint8_t g, uint8_t b) { return r > 180 && g > 100 && b < r - 60; }
 
 TEST(MediaScreenEndToEnd, ParticlesAndTheVideoShowInTheScreenshot) {
     KeshTest::TempDir dir;
@@ -65,7 +66,8 @@ TEST(MediaScreenEndToEnd, ParticlesAndTheVideoShowInTheScreenshot) {
     const Shot with = readShot(dir.path() + "/with.png");
     ASSERT_EQ(with.width, 1024u);
     ASSERT_EQ(with.height, 768u);
-    EXPECT_GT(with.count(312, 100, 712, 500, golden), 200) << "the sparks about (512, 300)";
+    // The sparks about (512, 300), right of the sliding boxes.
+    EXPECT_GT(with.count(400, 200, 624, 440, golden), 100);
     // The video's picture: its first frames are not black.
     EXPECT_GT(with.count(0, 0, 160, 120, [](uint8_t r, uint8_t g, uint8_t b) { return r + g + b > 60; }), 160 * 120 / 2);
 
@@ -73,7 +75,7 @@ TEST(MediaScreenEndToEnd, ParticlesAndTheVideoShowInTheScreenshot) {
     r = run(dir.path() + "/without.png");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Shot without = readShot(dir.path() + "/without.png");
-    EXPECT_EQ(without.count(312, 100, 712, 500, golden), 0);
+    EXPECT_EQ(without.count(400, 200, 624, 440, golden), 0);
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ public:
     }
     void setResourceManager(std::shared_ptr<Kesh::ResourceManager> manager) { resourceManager = std::move(manager); }
     void setSoundManager(std::shared_ptr<Kesh::SoundManager> manager) { soundManager = std::move(manager); }
+    void setRenderer(std::shared_ptr<Kesh::Renderer> value) { renderer = std::move(value); }
 };
 
 // The renderer on the software device, over a window of an application of
