@@ -22,6 +22,7 @@
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 #include "scenes/layer.h"
+#include "sprites/label.h"
 #include "sprites/sprite.h"
 
 namespace Kesh {
@@ -62,7 +63,9 @@ void EngineApplication::registerFactories() {
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
-    //   "Button", "ButtonURL", "Label", "InputLabel",
+    //   "Button", "ButtonURL",
+    factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
+    //   "InputLabel",
     //   "LabelLetters",
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));

@@ -41,8 +41,9 @@ public:
     LuaVar writeSetup(LuaVar table) override;
     const Fans_t* getClipShape() const override { return clipShape_.get(); }
     void draw(Graphics* graphics) override;
-    float getX() const override { return GameNode::getX(); }
-    float getY() const override { return GameNode::getY(); }
+    // The drawing origin: the node's position.
+    float getOriginX() const override { return getX(); }
+    float getOriginY() const override { return getY(); }
     void setX(float value) override;
     void setY(float value) override;
     float getLeft() const override { return GameNode::getX() - anchor.point.x; }
