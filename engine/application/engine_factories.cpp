@@ -22,6 +22,7 @@
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 #include "scenes/layer.h"
+#include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
 
 namespace Kesh {
@@ -47,7 +48,8 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
-    //   "ModifierFrame",
+    factory->registerSharedFactory("ModifierFrame",
+                                   std::make_shared<SharedObjectFactory<ModifierFrame>>([] { return new ModifierFrame(); }));
     factory->registerSharedFactory("ModifierDelay",
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
