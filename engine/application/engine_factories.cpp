@@ -23,6 +23,7 @@
 #include "scene/game_node.h"
 #include "scenes/layer.h"
 #include "sprites/label.h"
+#include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
 
 namespace Kesh {
@@ -48,7 +49,8 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
-    //   "ModifierFrame",
+    factory->registerSharedFactory("ModifierFrame",
+                                   std::make_shared<SharedObjectFactory<ModifierFrame>>([] { return new ModifierFrame(); }));
     factory->registerSharedFactory("ModifierDelay",
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
