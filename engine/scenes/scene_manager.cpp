@@ -1,5 +1,7 @@
 #include "scenes/scene_manager.h"
 
+#include "modifiers/anim_tree.h"
+
 #include "files/data_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -39,6 +41,10 @@ SceneManager::~SceneManager() {
         LuaVar anim = engine.get("anim");
         if (anim.isTable())
             setLuaFunction(LuaTableRef(anim, LuaVar(luaState_, "animation")), [](LuaVar) { return LuaVar(); });
+        LuaVar nodeClass = luaState_->getClass("GameNode");
+        if (nodeClass.isTable())
+            setLuaFunction(LuaTableRef(nodeClass, LuaVar(luaState_, "beginAnimation")),
+                           [](LuaVar, LuaVar) { return LuaVar(); });
     }
     transition_ = nullptr;
     modifierRoot_.reset();
@@ -90,6 +96,18 @@ void SceneManager::bindLuaApi() {
         ModifierPtr group = scene->newAnimation(name);
         return group ? group->getLuaTable() : LuaVar();
     });
+    // node:beginAnimation(): a new unnamed group under the current scene's
+    // animations, where the node's next animation steps go.
+    LuaVar nodeClass = luaState_->getClass("GameNode");
+    if (nodeClass.isTable())
+        setLuaFunction(LuaTableRef(nodeClass, LuaVar(luaState_, "beginAnimation")), [this](LuaVar, LuaVar) -> LuaVar {
+            Application* app = Application::getInstance();
+            AnimTree* tree = app ? app->getAnimTree().get() : nullptr;
+            Scene* scene = getCurrentScene();
+            if (!scene || !tree) return LuaVar();
+            ModifierPtr group = tree->beginAnimation(scene->getModifierRoot(), utf8string());
+            return group ? group->getLuaTable() : LuaVar();
+        });
 }
 
 DataManager* SceneManager::data() const {
