@@ -32,3 +32,6 @@ for i = 1, 3 do
         :atEnd({ class = "ModifierDelay", duration = 1000 })
         :atEnd(setSpeed(box, 0))
 end
+
+-- The title and the walking logo.
+dofile("script/title.lua")

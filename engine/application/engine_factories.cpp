@@ -22,6 +22,8 @@
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 #include "scenes/layer.h"
+#include "sprites/label.h"
+#include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
 
 namespace Kesh {
@@ -47,7 +49,8 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
-    //   "ModifierFrame",
+    factory->registerSharedFactory("ModifierFrame",
+                                   std::make_shared<SharedObjectFactory<ModifierFrame>>([] { return new ModifierFrame(); }));
     factory->registerSharedFactory("ModifierDelay",
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
@@ -62,7 +65,9 @@ void EngineApplication::registerFactories() {
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
-    //   "Button", "ButtonURL", "Label", "InputLabel",
+    //   "Button", "ButtonURL",
+    factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
+    //   "InputLabel",
     //   "LabelLetters",
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));

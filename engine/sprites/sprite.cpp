@@ -14,6 +14,7 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "sprites/modifier_frame.h"
 
 #include <lua.hpp>
 
@@ -21,7 +22,9 @@ namespace Kesh {
 
 namespace {
 
-Sprite::FrameAnimationBuilder frameAnimationBuilder = nullptr;
+// The frame cycling of a setup's "frameTime": an endless ModifierFrame in
+// the application's animation tree.
+Sprite::FrameAnimationBuilder frameAnimationBuilder = ModifierFrame::buildSpriteAnimation;
 
 }  // namespace
 

@@ -41,8 +41,9 @@ public:
     LuaVar writeSetup(LuaVar table) override;
     const Fans_t* getClipShape() const override { return clipShape_.get(); }
     void draw(Graphics* graphics) override;
-    float getX() const override { return GameNode::getX(); }
-    float getY() const override { return GameNode::getY(); }
+    // The drawing origin: the node's position.
+    float getOriginX() const override { return getX(); }
+    float getOriginY() const override { return getY(); }
     void setX(float value) override;
     void setY(float value) override;
     float getLeft() const override { return GameNode::getX() - anchor.point.x; }
@@ -65,6 +66,10 @@ public:
     NodeBounds getBounds(const Matrix3x3& transform) override;
     bool isInside(float x, float y) override;
     bool hasTooltip() const override { return tooltip_ != nullptr; }
+    // The node's keys of an animation description, then the sprite's: fades,
+    // tints, turns and spins, scale and skew, frames, wobbles, blinks and the
+    // clip rectangle (sprite_animation.cpp).
+    std::shared_ptr<Modifier> animate(AnimTree* tree, const LuaVar& description, int duration) override;
 
     // --- the sprite's own operations ------------------------------------------
     // Makes the current frame's texture the renderer's current one.
@@ -162,7 +167,8 @@ public:
     static void registerLuaClass(LuaState* state);
 
     // Builds the frame animation of a setup's "frameTime" (ms per frame) and
-    // "frameDirection"; installed by the library that has frame modifiers.
+    // "frameDirection"; by default an endless frame modifier added to the
+    // application's animation tree.
     using FrameAnimationBuilder = std::shared_ptr<Modifier> (*)(Sprite* sprite, float frameTime, const LuaVar& setup);
     static void setFrameAnimationBuilder(FrameAnimationBuilder builder);
 

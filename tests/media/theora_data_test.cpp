@@ -4,6 +4,7 @@
 // to the kit's user stream, and a sound stream that cannot play.
 
 #include "media/video/theora_data.h"
+#include "graphics/image.h"
 #include "media_fixtures.h"
 #include "platform/win32.h"
 #include "platform/platform.h"
@@ -152,6 +153,46 @@ TEST_F(TheoraDataTest, PictureOffsetsStayInsideTheDecodedPlanes) {
         EXPECT_EQ(decoder.getPictureCount(), 1);
         EXPECT_GT(greenOf(middle(decoder)), 200);
     }
+}
+
+TEST_F(TheoraDataTest, PicturesGoIntoATextureImageThatTheNextDecoderReuses) {
+    SoftwareScreen screen;
+    ASSERT_EQ(screen.initResult, 0);
+    ClipSpec spec;
+    spec.frames = {Red, Green};
+    const std::string path = clip("rg.ogg", spec);
+    TheoraData decoder;
+    ASSERT_TRUE(decoder.open(utf8string(path), screen.renderer.get()));
+    ASSERT_TRUE(decoder.getImage());
+    std::shared_ptr<ImageFrame> frame = decoder.getImage()->firstFrame();
+    ASSERT_TRUE(frame && frame->texture);
+    EXPECT_EQ(frame->texture->getName(), utf8string("TheoraVideo1"));
+    EXPECT_EQ(frame->rect.width, 64);
+    EXPECT_EQ(frame->rect.height, 48);
+    for (int ms = 0; ms <= 210; ms += 10) {
+        decoder.update();
+        if (ms == 0) {
+            EXPECT_EQ(SoftwareScreen::texels(*frame->texture), decoder.getPixels()) << "the first picture";
+        }
+        advance(10);
+    }
+    EXPECT_EQ(decoder.getPictureCount(), 2);
+    EXPECT_EQ(SoftwareScreen::texels(*frame->texture), decoder.getPixels()) << "the second picture";
+    EXPECT_GT(greenOf(SoftwareScreen::texels(*frame->texture)[64 * 24 + 32]), 200);
+
+    // A decoder given the image reuses it for a picture of the same size
+    // only.
+    TheoraData again;
+    again.setImage(decoder.getImage());
+    ASSERT_TRUE(again.open(utf8string(path), screen.renderer.get()));
+    EXPECT_EQ(again.getImage(), decoder.getImage());
+    spec.width = 32;
+    TheoraData narrower;
+    narrower.setImage(decoder.getImage());
+    ASSERT_TRUE(narrower.open(utf8string(clip("narrow.ogg", spec)), screen.renderer.get()));
+    ASSERT_TRUE(narrower.getImage());
+    EXPECT_NE(narrower.getImage(), decoder.getImage());
+    EXPECT_EQ(narrower.getImage()->firstFrame()->rect.width, 32);
 }
 
 TEST_F(TheoraDataTest, FilesWithoutPartsEndAtOnce) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/image.h"
+#include "graphics/renderer.h"
 #include "media/kit/sound_kit.h"
 #include "platform/win32.h"
 #include "resources/sound.h"
@@ -100,7 +102,7 @@ void TheoraData::queuePage(ogg_page* p) {
     if (hasAudio) ogg_stream_pagein(&vorbisStream, p);
 }
 
-bool TheoraData::open(const utf8string& path) {
+bool TheoraData::open(const utf8string& path, Renderer* renderer) {
     release();
     hasVideo = hasAudio = audioEnded = videoEnded = paused = firstFrameShown = frameReady = false;
     startTime = pauseTime = 0;
@@ -184,6 +186,9 @@ bool TheoraData::open(const utf8string& path) {
             width = ((picX + static_cast<int>(theoraInfo.pic_width) + 1) & ~1) - (picX & ~1);
             height = ((picY + static_cast<int>(theoraInfo.pic_height) + 1) & ~1) - (picY & ~1);
             if (static_cast<int>(pixels.size()) != width * height) pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+            std::shared_ptr<ImageFrame> frame = image ? image->firstFrame() : nullptr;
+            if (renderer && (!frame || frame->rect.width != width || frame->rect.height != height))
+                image = renderer->createImage("TheoraVideo1", 3, width, height);
         } else {
             hasVideo = false;
         }
@@ -353,6 +358,21 @@ void TheoraData::convertPicture() {
         }
     }
     ++pictureCount;
+    uploadPicture();
+}
+
+void TheoraData::uploadPicture() {
+    std::shared_ptr<ImageFrame> frame = image ? image->firstFrame() : nullptr;
+    ImageData* texture = frame ? frame->texture.get() : nullptr;
+    if (!texture || texture->getBytesPerPixel() != 4 || !texture->lock(Lockable::kWrite)) return;
+    if (uint8_t* out = texture->getPixels()) {
+        const int rows = std::min(height, texture->getTextureHeight());
+        const size_t bytes = static_cast<size_t>(std::min(width, texture->getTextureWidth())) * 4;
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(out + static_cast<ptrdiff_t>(row) * texture->getPitch(),
+                        pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width), bytes);
+    }
+    texture->unlock();
 }
 
 bool TheoraData::soundCallback(SoundStream*, void* buffer, int length, void* userData) {
