@@ -55,6 +55,13 @@ TEST(MediaScreenEndToEnd, ParticlesAndTheVideoShowInTheScreenshot) {
     KeshTest::TempDir dir;
     fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
     const std::string data = dir.path() + "/data";
+    // Without the settings (whose first start is full screen) the window
+    // is the application script's 1024 x 768, one pixel a game unit.
+    std::string app = KeshTest::readFile(data + "/script/Application.lua");
+    const std::string settings = "{ name = \"SettingsManager\" },";
+    ASSERT_NE(app.find(settings), std::string::npos);
+    app.erase(app.find(settings), settings.size());
+    KeshTest::writeFile(data + "/script/Application.lua", app);
     // Half a second in: the sparks' first burst is in the air.
     auto run = [&](const std::string& shot) {
         return KeshTest::runProgram(KeshTest::gameExecutable(),
@@ -68,8 +75,10 @@ TEST(MediaScreenEndToEnd, ParticlesAndTheVideoShowInTheScreenshot) {
     ASSERT_EQ(with.height, 768u);
     // The sparks about (512, 300), right of the sliding boxes.
     EXPECT_GT(with.count(400, 200, 624, 440, golden), 100);
-    // The video's picture: its first frames are not black.
-    EXPECT_GT(with.count(0, 0, 160, 120, [](uint8_t r, uint8_t g, uint8_t b) { return r + g + b > 60; }), 160 * 120 / 2);
+    // The video's picture: its first frames are neither black nor the
+    // background's dark blue.
+    EXPECT_GT(with.count(0, 0, 160, 120, [](uint8_t r, uint8_t g, uint8_t b) { return r + g + b > 150; }),
+              160 * 120 / 2);
 
     KeshTest::writeFile(data + "/script/particles.lua", "particleEffects = {}\n");
     r = run(dir.path() + "/without.png");
