@@ -64,6 +64,12 @@ TEST_F(SceneSetupTest, EveryServiceJoinsTheFrameInItsOrder) {
     ASSERT_TRUE(scenes().getCurrentScene());
     EXPECT_EQ(scenes().getCurrentScene()->getName().bytes(), "menu");
     EXPECT_EQ(scenes().getCurrentScene()->getState(), SceneState::Active);
+    // The engine's classes, those of the renderer and of the scene manager
+    // included, are known by name.
+    EXPECT_EQ(runLua("local n = Kesh.getCppClassNames()\n"
+                     "return tostring(n.Sprite and n.AnimTree and n.Image and n.Font and n.Scene and n.Dialog and "
+                     "n.SceneTransition and n.Layer and n.ModifierNumberSpinner and n.Sound)"),
+              "true");
     // The manager and the renderer listen to the application.
     EXPECT_TRUE(app().hasListener(app().getSceneManager().get()));
     EXPECT_TRUE(app().hasListener(app().getRenderer().get()));

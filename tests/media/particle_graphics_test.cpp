@@ -141,4 +141,29 @@ TEST_F(ParticleScreenTest, EffectsLeaveTheirPixelsAroundTheNode) {
     EXPECT_EQ(shot(300, 200), kBackground);
 }
 
+TEST_F(ParticleScreenTest, TheParticlesTakeTheNodesDrawSettings) {
+    ASSERT_EQ(app.initResult, 0);
+    struct Case {
+        const char* what;
+        void (*set)(ParticleEffect&);
+        std::pair<int, int> lit, dark;  // a pixel in red, one left dark
+    };
+    const Case cases[] = {
+        {"plain", [](ParticleEffect&) {}, {96, 80}, {86, 80}},
+        {"scaled twice about the node", [](ParticleEffect& e) { e.setScale(2.0f); }, {86, 80}, {104, 80}},
+        {"rotated half a turn", [](ParticleEffect& e) { e.setRotation(3.14159265f); }, {104, 80}, {96, 80}},
+        {"alpha 0", [](ParticleEffect& e) { e.setAlpha(0); }, {-1, -1}, {96, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmartPtr<ParticleEffect> red = playing("red", 100, 80);
+        c.set(*red);
+        frame({red.get()});
+        if (c.lit.first >= 0) {
+            EXPECT_EQ(shot(c.lit.first, c.lit.second), 0xFFFF0000u);
+        }
+        EXPECT_EQ(shot(c.dark.first, c.dark.second), kBackground);
+    }
+}
+
 }  // namespace

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <lua.hpp>
-
 #include "graphics/graphics.h"
 #include "media/particles/particle_graphics.h"
 #include "script/application.h"
@@ -151,27 +149,17 @@ void ParticleEffect::finish() {
     // The callback may drop the tree's reference; keep the node alive
     // until this call is done.
     SmartPtr<ParticleEffect> self(this);
-    LuaVar callback = luaTable.get("onFinished");
-    if (callback.isFunction() || callback.isTable()) {
-        lua_State* L = luaTable.interpreter();
-        if (L) {
-            LuaStackGuard guard(L);
-            const int base = lua_gettop(L);
-            callback.pushOn(L);
-            luaTable.pushOn(L);
-            luaTable.get("target").pushOn(L);
-            callback.callWithPushedArgs(2, base);
-        }
-    }
+    sendCommandToTarget("onFinished");
     if (removeWhenFinished_) setObsolete(true);
 }
 
 void ParticleEffect::draw(Graphics* graphics) {
-    if (!graphics || !instance_) return;
-    graphics->resetSettings();
-    graphics->pushTranslation(getX(), getY());
+    if (!graphics) return;
+    Sprite::draw(graphics);
+    if (!instance_ || !library_ || !library_->getManager()) return;
+    // The image's drawing may have left its own state in the context.
+    graphics->copySettings(*this);
     drawParticles(std::make_shared<ParticleGraphicsCanvas>(graphics));
-    graphics->popTransform();
 }
 
 void ParticleEffect::drawParticles(const std::shared_ptr<ParticleCanvas>& graphics) {
@@ -200,7 +188,7 @@ utf8string ParticleEffect::toString() const {
 }
 
 void ParticleEffect::setup(const LuaVar& setupTable) {
-    GameNode::setup(setupTable);
+    Sprite::setup(setupTable);
     utf8string name;
     bool named = setupTable.getString("library", name) || setupTable.getString("particle", name);
     if (named) {
@@ -241,7 +229,7 @@ void ParticleEffect::setup(const LuaVar& setupTable) {
 }
 
 void ParticleEffect::registerLuaClass(LuaState* state) {
-    LuaVar cls = registerDerivedLuaClass<GameNode>(state, "ParticleEffect", "GameNode");
+    LuaVar cls = registerDerivedLuaClass<Sprite>(state, "ParticleEffect", "Sprite");
     auto playFn = [](ParticleEffect* self) {
         if (self) self->play();
     };
