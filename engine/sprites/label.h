@@ -115,6 +115,9 @@ public:
     static void registerLuaClass(LuaState* state);
     // Reads the creating table after the sprite's keys (label_lua.cpp).
     void setup(const LuaVar& table) override;
+    // The sprite's keys of an animation description, then "text" and
+    // "layerColor" with "layer" (label_lua.cpp).
+    std::shared_ptr<Modifier> animate(AnimTree* tree, const LuaVar& description, int duration) override;
 
 private:
     KeshVector<Color> layerColors_;

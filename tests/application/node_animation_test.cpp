@@ -160,3 +160,20 @@ TEST_F(NodeAnimation, SoundAndParticleKeysBuildTheirMediaModifiers) {
     ModifierSound::setSoundFinder(nullptr);
     ParticleEffect::setLibraryFinder(nullptr);
 }
+
+TEST_F(NodeAnimation, ANewChildStepAddsOnlySprites) {
+    struct Case {
+        const char* description;
+        bool added;
+    } cases[] = {{"{newChild = {class = 'Sprite', name = 'made'}}", true},
+                 {"{newChild = {class = 'GameNode', name = 'made'}}", false},
+                 {"{newChild = {class = 'ModifierDelay', name = 'made'}}", false},
+                 {"{newChild = {name = 'made'}}", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        GameNode::releaseChildren(node);
+        ASSERT_TRUE(animate(c.description, 0));
+        run(1);
+        EXPECT_EQ(node->findChild("made", false) != nullptr, c.added);
+    }
+}

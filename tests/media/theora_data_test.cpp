@@ -267,3 +267,29 @@ TEST_F(TheoraDataTest, ASoundStreamThatCannotPlayMeansNoSound) {
     EXPECT_TRUE(decoder.isVideoEnded() && decoder.isAudioEnded()) << "the video still reaches its end";
     kit().sampleFree(sample);
 }
+
+TEST_F(TheoraDataTest, AHeaderClaimingAHugePictureMeansNoPicture) {
+    ClipSpec spec;
+    spec.frames = {Red, Red};
+    std::string bytes = KeshTest::readFile(clip("huge.ogg", spec));
+    // The identification header: "\x80theora", version, then the frame's
+    // width and height in 16-pixel blocks; claim 65535 of each, then mend
+    // the page's checksum so that only the claim is wrong.
+    const size_t id = bytes.find("\x80theora");
+    ASSERT_NE(id, std::string::npos);
+    bytes[id + 10] = bytes[id + 11] = bytes[id + 12] = bytes[id + 13] = '\xFF';
+    const size_t start = bytes.rfind("OggS", id);
+    ogg_page page;
+    page.header = reinterpret_cast<unsigned char*>(&bytes[start]);
+    page.header_len = 27 + static_cast<unsigned char>(bytes[start + 26]);
+    page.body = page.header + page.header_len;
+    page.body_len = 0;
+    for (long i = 0; i < page.header_len - 27; ++i) page.body_len += page.header[27 + i];
+    ogg_page_checksum_set(&page);
+
+    TheoraData data;
+    EXPECT_TRUE(data.open(utf8string(dir.write("huge.ogg", bytes))));
+    EXPECT_FALSE(data.hasVideoPart());
+    data.update();
+    EXPECT_TRUE(data.isVideoEnded());
+}

@@ -215,6 +215,14 @@ TEST_F(SpriteAnimation, TheLastModifierTakesRepeatAndAlternationFromTheDescripti
     auto repeated = std::dynamic_pointer_cast<ModifierFraction>(animate("{scale = 2, ['repeat'] = 3}", 100));
     ASSERT_TRUE(repeated);
     EXPECT_EQ(repeated->getRepeat(), 3);
+
+    // Keys inside the clip rectangle's table are the rectangle's, not the
+    // repeat count.
+    auto clip = std::dynamic_pointer_cast<ModifierFraction>(animate("{clip = {0, 0, 10, 10, loops = 5}}", 100));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->getRepeat(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<ModifierFraction>(animate("{clip = {0, 0, 10, 10}, loops = 4}", 100))->getRepeat(),
+              4);
 }
 
 TEST_F(SpriteAnimation, ClipKeyMovesTheClipRectangleFromWhereItIs) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/debug_output.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
 #include "media/kit/sound_kit.h"
@@ -12,6 +13,9 @@
 namespace Kesh {
 
 namespace {
+
+// The largest picture side a video may have.
+constexpr ogg_uint32_t kMaxFrameSide = 8192;
 
 // 16.16 fixed-point contributions of each luma and chroma value.
 int yTable[256];
@@ -176,6 +180,13 @@ bool TheoraData::open(const utf8string& path, Renderer* renderer) {
         }
     }
 
+    // A damaged header can claim frames of up to a million pixels a side,
+    // which the decoder would try to allocate; no texture shows more than
+    // this, so such a file plays without its picture.
+    if (hasVideo && (theoraInfo.frame_width > kMaxFrameSide || theoraInfo.frame_height > kMaxFrameSide)) {
+        debugPrintf("Video picture too large: %ux%u\n", theoraInfo.frame_width, theoraInfo.frame_height);
+        hasVideo = false;
+    }
     if (hasVideo) {
         theoraDecoder = th_decode_alloc(&theoraInfo, theoraSetup);
         if (theoraDecoder) {
