@@ -1,22 +1,34 @@
 // One frame of the scene graph: the update task ticking a tree of N nodes
-// and its running modifiers, and the purge task's walk, against walking the
-// same tree doing nothing.
+// and its running modifiers, the purge task's walk, and the render task
+// drawing the same tree made of sprites on the software device, against
+// walking the same tree doing nothing.
 //
 // The tree: groups of ten plain nodes under the root, each node with one
 // child, so half of the nodes are leaves at depth 3. One modifier per five
 // nodes moves its node a little every pass (10,000 nodes, 2,000 modifiers);
 // the modifiers hang in groups of ten under the animation tree, as named
-// animations do.
+// animations do. For rendering, the nodes below the groups are sprites
+// showing a 16 x 16 image with alpha at random places of a 1280 x 720
+// window (each child 8 units right of and below its parent).
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
+#include "graphics/image.h"
+#include "graphics/renderer_d3d.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_group.h"
+#include "platform/platform.h"
+#include "platform/software_device.h"
 #include "scene/frame_tasks.h"
 #include "scene/game_tree.h"
+#include "script/application.h"
+#include "sprites/sprite.h"
+#include "window/game_window.h"
 
 using namespace Kesh;
 
@@ -31,16 +43,29 @@ public:
     }
 };
 
+// Nodes of the tree: plain ones, or sprites showing the image.
+struct NodeMaker {
+    std::shared_ptr<Image> image;
+    std::mt19937 rng{12345};
+    GameNode* make(bool child) {
+        if (!image) return new GameNode();
+        if (child) return new Sprite(8, 8, image);
+        return new Sprite(float(rng() % 1264u), float(rng() % 704u), image);
+    }
+};
+
 struct Scene {
-    explicit Scene(int nodes) : tree(new GameTree(nullptr)), animTree(std::make_shared<AnimTree>()) {
+    explicit Scene(int nodes, std::shared_ptr<Image> image = nullptr)
+        : tree(new GameTree(nullptr)), animTree(std::make_shared<AnimTree>()) {
         animTree->setRootRecursive(animTree);
+        NodeMaker maker{std::move(image)};
         std::vector<GameNode*> all;
         GameNode* group = nullptr;
         for (int i = 0; i < nodes / 2; ++i) {
             if (i % 10 == 0) group = tree->addChild(new GameNode());
-            GameNode* node = group->addChild(new GameNode());
+            GameNode* node = group->addChild(maker.make(false));
             all.push_back(node);
-            all.push_back(node->addChild(new GameNode()));
+            all.push_back(node->addChild(maker.make(true)));
         }
         ModifierPtr animation;
         for (size_t i = 0; i < all.size(); i += 5) {
@@ -83,8 +108,72 @@ void BM_PurgeFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+class BenchApplication : public Application {
+public:
+    utf8string getSavedDataDir() override { return utf8string(); }
+    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
+    void setWindow(std::shared_ptr<GameWindow> w) { window = std::move(w); }
+};
+
+// A headless window at 1280 x 720 with the renderer on the software device.
+struct Screen {
+    BenchApplication app;
+    std::shared_ptr<GameWindowEx> window;
+    std::shared_ptr<RendererD3D> renderer;
+    std::shared_ptr<Image> image;
+
+    Screen() {
+        static bool started = false;
+        if (!started) {
+            Platform::CommandLine options;
+            options.headless = true;
+            Platform::initialize(options);
+            started = true;
+        }
+        Application::setInstance(&app);
+        window = GameWindowEx::createGameWindow("Bench", &app, "KeshBench", 1280, 720, 1280, 720, 1280, 720);
+        app.setWindow(window);
+        Platform::pumpMessages();
+        renderer = std::make_shared<RendererD3D>(&app);
+        renderer->setVertexCapacity(Renderer::kMaxVertexCapacity);
+        if (renderer->init() != 0) std::abort();
+        std::shared_ptr<ImageData> texture = renderer->createImageData("sprite", 0, 16, 16, 0, false, true);
+        texture->lock(Lockable::kWrite);
+        for (int y = 0; y < 16; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(texture->getPixels() + y * texture->getPitch());
+            for (int x = 0; x < 16; ++x) row[x] = uint32_t((x + y) * 8) << 24 | uint32_t(x * 16) << 16 | 0x4080u;
+        }
+        texture->unlock();
+        image = std::make_shared<Image>(texture, 1);
+    }
+    ~Screen() {
+        image.reset();
+        renderer.reset();
+        app.setWindow(nullptr);
+        window.reset();
+        Application::setInstance(nullptr);
+    }
+};
+
+// A frame's geometry shares one vertex buffer of 65,536 vertices, so at most
+// 16,384 sprites are drawn a frame (the rest is dropped): the largest tree
+// drawn here stays below that.
+void BM_RenderFrame(benchmark::State& state) {
+    Screen screen;
+    {
+        Scene scene(static_cast<int>(state.range(0)), screen.image);
+        TaskRender render(scene.tree, screen.renderer.get());
+        const uint64_t before = Platform::SoftwareDevice::drawCallCount();
+        for (auto _ : state) render.update(16);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+        state.counters["drawCalls"] =
+            double(Platform::SoftwareDevice::drawCallCount() - before) / double(state.iterations());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_WalkTree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PurgeFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFrame)->Arg(1000)->Arg(10000)->Arg(16000)->Unit(benchmark::kMicrosecond);

@@ -224,6 +224,14 @@ void EngineApplication::mainLoop() {
 // Each member is emptied before the object it held goes (reset does so), so
 // code run by that object's destructor finds the member already empty.
 void EngineApplication::shutdown() {
+    if (sceneManager) {
+        // Held for the calls: a scene's script may change the manager's
+        // scenes while it hides.
+        const SmartPtr<Scene> current = sceneManager->getActiveScene();
+        const SmartPtr<Scene> next = sceneManager->getNextScene();
+        if (current) current->hide();
+        if (next) next->hide();
+    }
     if (window) {
         window->destroyWindow();
         window->releaseCustomCursors();
@@ -234,6 +242,7 @@ void EngineApplication::shutdown() {
     playerManager.reset();
     resourceManager.reset();
     objectFactory.reset();
+    if (renderer) renderer->releaseResources();
     particleManager.reset();
     taskManager.reset();
     // Listeners leave the application before they go.

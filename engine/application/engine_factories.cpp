@@ -8,6 +8,7 @@
 
 #include "application/engine_application.h"
 #include "script/object_factory.h"
+#include "media/media_animation.h"
 #include "media/particles/particle_effect.h"
 #include "media/sound/sound_node.h"
 #include "media/video/video.h"
@@ -21,10 +22,15 @@
 #include "resources/mask_resource.h"
 #include "scene/game_node.h"
 #include "scenes/layer.h"
+#include "sprites/label.h"
+#include "sprites/modifier_frame.h"
+#include "sprites/sprite.h"
 
 namespace Kesh {
 
 void EngineApplication::registerFactories() {
+    // The media keys of node animations ("play", "sound", "particle").
+    installMediaAnimationSteps();
     ObjectFactory* factory = objectFactory.get();
     if (!factory) return;
     // Shared factories:
@@ -43,19 +49,25 @@ void EngineApplication::registerFactories() {
                                    std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
     factory->registerSharedFactory(
         "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
-    //   "ModifierFrame",
+    factory->registerSharedFactory("ModifierFrame",
+                                   std::make_shared<SharedObjectFactory<ModifierFrame>>([] { return new ModifierFrame(); }));
     factory->registerSharedFactory("ModifierDelay",
                                    std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
     factory->registerSharedFactory(
         "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
-    //   "ModifierNumberSpinner" (a ModifierFraction),
+    // A number spinner is a plain fraction modifier under a second name.
+    factory->registerSharedFactory(
+        "ModifierNumberSpinner", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
     factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
                                                                [] { return new ModifierPositionLine(); }));
     // Node factories:
     factory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
-    //   "Sprite", "Button", "ButtonURL", "Label", "InputLabel",
+    factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
+    //   "Button", "ButtonURL",
+    factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
+    //   "InputLabel",
     //   "LabelLetters",
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));

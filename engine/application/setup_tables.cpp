@@ -18,6 +18,7 @@
 #include "media/kit/sound_kit.h"
 #include "media/sound/sound_manager.h"
 #include "platform/platform.h"
+#include "media/particles/particle_graphics.h"
 #include "media/particles/particle_manager.h"
 #include "platform/win32.h"
 #include "resources/image_resource.h"
@@ -88,9 +89,9 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "PlayerManager") {
         createPlayerManager(setup);
     } else if (name == "CheatManager") {
-        // The scenes cheats act on come from the scene manager once it
-        // provides them; until then cheats get no target.
-        cheatManager = std::make_shared<CheatManager>(inputHandler, nullptr);
+        // Cheats act on the scene manager's current scene (or one of its
+        // open dialogs); without a scene manager they get no target.
+        cheatManager = std::make_shared<CheatManager>(inputHandler, sceneManager);
         CheatManager::registerLua(luaState.get(), cheatManager);
     } else if (name == "HardwareCheck") {
         // The check shows its own message; a failure ends the start-up.
@@ -118,10 +119,11 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "Renderer") {
         applyRendererSetup(setup);
     } else if (name == "ParticleManager") {
-        // The entry's table is not read. Until the renderer exists, the
-        // device makes no textures and particles draw in their colours.
+        // The entry's table is not read. The device draws through the
+        // application's renderer once it has started; textures asked for
+        // before then are not made, and such particles draw in their colours.
         particleManager = std::make_shared<ParticleManager>(this);
-        particleManager->create(nullptr);
+        particleManager->create(std::make_shared<ParticleGraphicsRenderer>(this));
     } else if (name == "SceneManager") {
         createSceneManager();
     } else if (name == "activateScene") {
@@ -131,6 +133,9 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
 }
 
 void EngineApplication::createSceneManager() {
+    // A repeated entry: the earlier manager goes first, so that its leaving
+    // does not take the script functions the new one binds.
+    sceneManager.reset();
     sceneManager = std::make_shared<SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(),
                                                   objectFactory.get());
     if (!objectFactory) return;
@@ -175,8 +180,11 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     const utf8string file = setup.get("file").toString();
     if (fileSystem && fileSystem->fileExists(file)) resourceManager->addResourceListFile(file);
     resourceManager->loadResourceList();
-    // With a window and a renderer, the window recomputes its sizes here:
-    // the lists may have changed the design size.
+    // The lists may have changed the design size: with a window and a
+    // renderer the window's sizes and units follow it.
+    if (window && renderer) {
+        if (auto* systemWindow = dynamic_cast<GameWindowEx*>(window.get())) systemWindow->recomputeSizes();
+    }
 }
 
 void EngineApplication::applyRendererSetup(const LuaVar& setup) {

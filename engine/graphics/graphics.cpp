@@ -24,8 +24,8 @@ Graphics::Graphics(Renderer* r, std::shared_ptr<RenderTarget> t) : target(std::m
 
 void Graphics::copySettings(const GraphicsSettings& other) {
     GraphicsSettings::copySettings(other);
-    x = other.getX();
-    y = other.getY();
+    x = other.getOriginX();
+    y = other.getOriginY();
 }
 
 void Graphics::resetSettings() {

@@ -34,8 +34,8 @@ public:
     // Starts from the inherited matrix (unless the node ignores it),
     // applies the settings and rounds the translation with "roundPos".
     bool applyTransform(Matrix3x3& m) override;
-    float getX() const override { return x; }
-    float getY() const override { return y; }
+    float getOriginX() const override { return x; }
+    float getOriginY() const override { return y; }
 
     // Prepares a frame; false when nothing may be drawn (the buffers could
     // not be locked: the device is lost).

@@ -184,7 +184,7 @@ void GraphicsSettings::setQuad(const Quad& q) {
 
 void GraphicsSettings::updateTransform() {
     if (!transformDirty) return;
-    float tx = getX(), ty = getY(), sx = scaleX, sy = scaleY;
+    float tx = getOriginX(), ty = getOriginY(), sx = scaleX, sy = scaleY;
     const float kx = skewX, ky = skewY, r = rotation;
     Application* app = Application::instance;
     if (aspectRatioCorrected && app && app->getRenderer()) {

@@ -77,8 +77,10 @@ public:
     virtual bool hasTransform();
     // m = m * local * T(-anchor); whether anything changed.
     virtual bool applyTransform(Matrix3x3& m);
-    virtual float getX() const { return 0; }
-    virtual float getY() const { return 0; }
+    // Where the drawn thing sits in its parent's space: the translation of
+    // the local transform (a sprite's node position).
+    virtual float getOriginX() const { return 0; }
+    virtual float getOriginY() const { return 0; }
     virtual void setSkewX(float v);
     virtual void setSkewY(float v);
     virtual void setScaleX(float v);

@@ -3,6 +3,8 @@
 // (ModifierAlpha) or colour (ModifierColor) into its drawing settings. A
 // node without drawing settings is not taken as client.
 
+#include <memory>
+
 #include "graphics/color.h"
 #include "modifiers/modifier_fraction.h"
 
@@ -17,6 +19,10 @@ public:
     ModifierAlpha(float startAlpha, float endAlpha, int duration);
     // From the client's alpha when it starts.
     ModifierAlpha(float endAlpha, int duration);
+    // Builders with node as the client: a fade from the node's alpha when
+    // it starts, or between two given alphas.
+    static std::shared_ptr<ModifierAlpha> create(GameNode* node, float endAlpha, int duration);
+    static std::shared_ptr<ModifierAlpha> create(GameNode* node, float startAlpha, float endAlpha, int duration);
 
     int update(int dt) override;
     void finish() override;
@@ -56,6 +62,9 @@ public:
     // label. Both capture the start colour.
     ModifierColor(const Color& endColor, int duration, bool includeAlpha);
     ModifierColor(const Color& endColor, int layerIndex, int duration, bool includeAlpha);
+    // A tint of the node itself, node its client.
+    static std::shared_ptr<ModifierColor> create(GameNode* node, const Color& endColor, int duration,
+                                                 bool includeAlpha);
 
     int update(int dt) override;
     void finish() override;

@@ -7,6 +7,7 @@
 // is made obsolete or its nodes leave the scene.
 
 #include <cstdint>
+#include <memory>
 
 #include "graphics/color.h"
 #include "modifiers/easing.h"
@@ -47,6 +48,10 @@ public:
     // Cycles below 1 blink without end.
     ModifierBlink(float firstValue, float secondValue, uint32_t timeToSecond, uint32_t timeToFirst,
                   uint32_t holdSecond, uint32_t holdFirst, int cycles, EaseCurve curve = easeLinear);
+    // The same with sprite as its client.
+    static std::shared_ptr<ModifierBlink> create(GameNode* sprite, float firstValue, float secondValue,
+                                                 uint32_t timeToSecond, uint32_t timeToFirst, uint32_t holdSecond,
+                                                 uint32_t holdFirst, int cycles, EaseCurve curve = easeLinear);
 
     int update(int dt) override;
     // Back at the first value.
@@ -71,6 +76,10 @@ public:
     // The hold at the first colour is 0.
     ModifierBlinkColor(const Color& firstColor, const Color& secondColor, uint32_t timeToSecond,
                        uint32_t timeToFirst, uint32_t holdSecond, int cycles);
+    // The same colouring sprite.
+    static std::shared_ptr<ModifierBlinkColor> create(GameNode* sprite, const Color& firstColor,
+                                                      const Color& secondColor, uint32_t timeToSecond,
+                                                      uint32_t timeToFirst, uint32_t holdSecond, int cycles);
 
     int update(int dt) override;
     // Takes the node as one more sprite to colour, not as its client.

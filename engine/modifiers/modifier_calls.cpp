@@ -1,5 +1,7 @@
 #include "modifiers/modifier_calls.h"
 
+#include "graphics/graphics_settings.h"
+
 #include "scene/game_node.h"
 #include "script/application.h"
 #include "script/object_factory.h"
@@ -52,7 +54,8 @@ int ModifierLuaFunctionDelay::update(int dt) {
 
 ModifierLuaNewChild::ModifierLuaNewChild(const LuaVar& description) : description_(description) {}
 
-bool ModifierLuaNewChild::acceptsChild(GameNode* node) { return node != nullptr; }
+// Sprites are the nodes that carry draw settings.
+bool ModifierLuaNewChild::acceptsChild(GameNode* node) { return dynamic_cast<GraphicsSettings*>(node) != nullptr; }
 
 int ModifierLuaNewChild::update(int dt) {
     finish();

@@ -18,6 +18,9 @@ public:
     explicit ModifierFunction(std::function<void()> callback);
     // With client as its client when given.
     static std::shared_ptr<ModifierFunction> create(std::function<void()> callback, GameNode* client = nullptr);
+    static std::shared_ptr<ModifierFunction> create(GameNode* client, std::function<void()> callback);
+    // Without a client.
+    static std::shared_ptr<ModifierFunction> createDetached(std::function<void()> callback);
 
     int update(int dt) override;
     void finish() override;
@@ -98,5 +101,8 @@ public:
 private:
     int mode_;
 };
+
+// Hides (mode 0), shows (1) or toggles (2) node once, node its client.
+std::shared_ptr<ModifierVisible> makeModifierVisible(GameNode* node, int mode);
 
 }  // namespace Kesh

@@ -59,6 +59,9 @@ public:
     ModifierPositionLine();
     ModifierPositionLine(float targetX, float targetY, int duration, bool relative);
     ModifierPositionLine(float startX, float startY, float targetX, float targetY);
+    // A move of the x coordinate only, from where the node is when it
+    // starts to x; node its client.
+    static std::shared_ptr<ModifierPositionLine> create(GameNode* node, float x, int duration);
 
     int update(int dt) override;
     void finish() override;
@@ -123,6 +126,9 @@ public:
                    int duration);
     // Captures the start from the client.
     ModifierFollow(GameNode* target, PointF drift, PointF targetOffset, PointF approachOffset, int duration);
+    // From where the node is when it starts; node its client.
+    static std::shared_ptr<ModifierFollow> create(GameNode* node, GameNode* target, PointF drift, PointF targetOffset,
+                                                  PointF approachOffset, int duration);
 
     int update(int dt) override;
     void finish() override;
@@ -142,5 +148,19 @@ private:
     PointF approachOffset_;
     bool hasTarget_;
 };
+
+// The settings of a follow move in one block.
+struct FollowParameters {
+    GameNode* target = nullptr;
+    PointF start;
+    PointF drift;
+    PointF targetOffset;
+    PointF approachOffset;
+    int duration = 0;
+};
+
+// A follow move from the block's start point (not the node's position),
+// node its client.
+std::shared_ptr<ModifierFollow> makeModifierFollow(const FollowParameters& parameters, GameNode* node);
 
 }  // namespace Kesh

@@ -53,6 +53,12 @@ float ModifierRotation::getEndAngle() const {
 float ModifierRotation::getProgress(float x) const { return floorMod(x, 1.0f); }
 
 int ModifierRotation::update(int dt) {
+    // Without end and without a period there is no turn to make: the node
+    // keeps the start angle and the modifier ends, handing on the frame.
+    if (turns_ == -1 && period_ <= 0) {
+        finish();
+        return dt;
+    }
     elapsed_ += dt;
     if (turns_ != -1 && elapsed_ >= runLength()) {
         const int left = static_cast<int>(elapsed_ - runLength());

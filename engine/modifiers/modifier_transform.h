@@ -48,6 +48,12 @@ public:
                                                 EaseCurve curve = easeLinear);
 
     ModifierRotation(float startAngle, float endAngle, int period, int turns, EaseCurve curve);
+    // Builders with node as the client: one turn to endAngle (by endAngle
+    // when relative), or whole turns without end from startAngle.
+    static std::shared_ptr<ModifierRotation> create(GameNode* node, float endAngle, int period, bool relative,
+                                                    EaseCurve curve = easeLinear);
+    static std::shared_ptr<ModifierRotation> create(GameNode* node, int period, bool clockwise, float startAngle,
+                                                    EaseCurve curve = easeLinear);
 
     virtual float getStartAngle() const;
     virtual float getEndAngle() const;
@@ -84,6 +90,14 @@ public:
     // period; swings -1 swings between startAngle and endAngle without end.
     ModifierWobble(float startAngle, float startAngleMax, float endAngle, float endAngleMax, int period, int swings,
                    EaseCurve curve = easeLinear);
+    // Builders with node as the client: swings between startAngle and
+    // endAngle without end, or a counted number of swings between drifting
+    // bounds.
+    static std::shared_ptr<ModifierWobble> create(GameNode* node, float startAngle, float endAngle, int period,
+                                                  EaseCurve curve = easeLinear);
+    static std::shared_ptr<ModifierWobble> create(GameNode* node, float startAngle, float startAngleMax,
+                                                  float endAngle, float endAngleMax, int period, int swings,
+                                                  EaseCurve curve = easeLinear);
 
     float getStartAngle() const override;
     float getEndAngle() const override;
@@ -138,6 +152,10 @@ public:
     ModifierScale(float startX, float startY, float endX, float endY, int duration);
     // From the client's scale to the end (a factor on it when relative).
     ModifierScale(float endX, float endY, int duration, bool relative);
+    // Builders with node as the client: from the node's scale to (scale,
+    // scale), or to (x, y) (factors on the start when relative).
+    static std::shared_ptr<ModifierScale> create(GameNode* node, float scale, int duration);
+    static std::shared_ptr<ModifierScale> create(GameNode* node, float x, float y, int duration, bool relative);
 
     // "scale" (the end) and "startScale" (a fixed start instead of the
     // client's) after the fraction keys.
@@ -156,6 +174,7 @@ class ModifierSkew : public ModifierAxisPair {
 public:
     // From the client's skew to the end.
     ModifierSkew(float endX, float endY, int duration);
+    static std::shared_ptr<ModifierSkew> create(GameNode* node, float x, float y, int duration);
 
 protected:
     void read(const GraphicsSettings& g, float& x, float& y) const override;
@@ -163,5 +182,8 @@ protected:
     void writeY(GraphicsSettings& g, float v) const override;
     float relativeEnd(float start, float end) const override { return start + end; }
 };
+
+// A uniform scale from start to end, node its client.
+std::shared_ptr<ModifierScale> makeModifierScale(GameNode* node, float start, float end, int duration);
 
 }  // namespace Kesh

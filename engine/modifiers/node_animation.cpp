@@ -23,7 +23,14 @@ GameNode* nodeFromLua(const LuaVar& value) {
 
 bool present(const LuaVar& table, const char* key) { return !table.get(key).isNil(); }
 
+MediaAnimationSteps& mediaSteps() {
+    static MediaAnimationSteps steps;
+    return steps;
+}
+
 }  // namespace
+
+void setMediaAnimationSteps(const MediaAnimationSteps& steps) { mediaSteps() = steps; }
 
 bool pointFromLua(const LuaVar& value, float& x, float& y) {
     if (!value.isTable()) return false;
@@ -115,9 +122,20 @@ ModifierPtr animateNode(GameNode* self, AnimTree* tree, const LuaVar& d, int dur
         add(self, std::make_shared<ModifierVisible>(mode), duration);
     }
 
+    // 6. Sound.
+    if (mediaSteps().sound) {
+        if (ModifierPtr sound = mediaSteps().sound(d)) add(self, sound, duration);
+    }
+
     // 7. Target.
     GameNode* target = self;
     if (GameNode* named = nodeFromLua(d.get("target"))) target = named;
+
+    // 8. Particles: made for the target, added with self and no duration
+    // of its own.
+    if (mediaSteps().particles) {
+        if (ModifierPtr particles = mediaSteps().particles(target, d)) add(self, particles, 0);
+    }
 
     // 9. New child.
     LuaVar child = d.get("newChild");

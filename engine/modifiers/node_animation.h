@@ -16,6 +16,17 @@ class AnimTree;
 // none of the keys (nothing is added then).
 ModifierPtr animateNode(GameNode* self, AnimTree* tree, const LuaVar& description, int duration);
 
+// The steps of a description that need the media layer, which installs
+// them: the sound step ("play" or "sound") and the particle step
+// ("particle"). Each answers its modifier, or empty when the description
+// does not ask for it; without them those keys are passed over.
+struct MediaAnimationSteps {
+    ModifierPtr (*sound)(const LuaVar& description) = nullptr;
+    // target: the node the description names, else the animated node.
+    ModifierPtr (*particles)(GameNode* target, const LuaVar& description) = nullptr;
+};
+void setMediaAnimationSteps(const MediaAnimationSteps& steps);
+
 // Points of a description: x = "x" else [1], y = "y" else [2]; false when
 // either is missing.
 bool pointFromLua(const LuaVar& value, float& x, float& y);

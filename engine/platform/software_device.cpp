@@ -321,8 +321,20 @@ struct BlendSetup {
     uint32_t srcA = BlendOne, destA = BlendZero, opA = BlendOpAdd;
 };
 
+// Whether the setup is the usual "source over": colour and alpha (or a
+// separate alpha that adds the source's alpha in full or by itself) scaled by
+// the source's alpha and its inverse.
+inline bool isSourceOver(const BlendSetup& b) {
+    if (b.op != BlendOpAdd || b.src != BlendSrcAlpha || b.dest != BlendInvSrcAlpha) return false;
+    return !b.separate ||
+           (b.opA == BlendOpAdd && (b.srcA == BlendOne || b.srcA == BlendSrcAlpha) && b.destA == BlendInvSrcAlpha);
+}
+
 inline uint32_t blendPixel(const BlendSetup& b, uint32_t s, uint32_t d) {
     const uint32_t sa = s >> 24, da = d >> 24;
+    // Opaque and fully transparent sources give exactly the source or the
+    // target under "source over": most pixels of most pictures.
+    if ((sa == 255 || sa == 0) && isSourceOver(b)) return sa ? s : d;
     uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const uint32_t sc = chan(s, shift), dc = chan(d, shift);

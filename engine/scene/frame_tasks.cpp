@@ -1,5 +1,8 @@
 #include "scene/frame_tasks.h"
 
+#include <cmath>
+
+#include "geometry/clip_shape.h"
 #include "graphics/graphics.h"
 #include "graphics/renderer.h"
 #include "scene/task_manager.h"
@@ -69,9 +72,42 @@ void TaskRender::update(int) {
     const Application* app = Application::instance;
     const float scale = app && app->getWindow() ? app->getWindow()->getUnitScale() : 1.0f;
     if (scale != 1.0f) graphics->pushTransform(Matrix3x3(scale, scale, 1));
-    // The nodes draw here once they can.
+    if (gameTree_) renderNode(graphics.get(), gameTree_.get());
     if (scale != 1.0f) graphics->popTransform();
     if (graphics->endDraw()) renderer_->present();
+}
+
+void TaskRender::renderNode(Graphics* graphics, GameNode* node) {
+    if (!node->isVisible() || node->isObsolete()) return;
+    const Fans_t* clip = node->getClipShape();
+    if (clip) graphics->pushClipShape(*clip);
+    node->draw(graphics);
+    if (GameNode* child = node->getFirstChild()) {
+        bool transformPushed = false, colorPushed = false;
+        if (GraphicsSettings* settings = dynamic_cast<GraphicsSettings*>(node)) {
+            if (settings->hasFlag(TransformChildren) && settings->hasTransform()) {
+                graphics->pushTransform(settings->localMatrix);
+                transformPushed = true;
+            }
+            const Color& c = settings->color;
+            const bool colorChildren = settings->hasFlag(ColorChildren), alphaChildren = settings->hasFlag(AlphaChildren);
+            const bool white = c.r == 1 && c.g == 1 && c.b == 1;
+            if (colorChildren && alphaChildren) {
+                if (!white || c.a != 1) graphics->pushColor(c), colorPushed = true;
+            } else if (colorChildren) {
+                if (!white) graphics->pushColorRGB(c.r, c.g, c.b), colorPushed = true;
+            } else if (alphaChildren) {
+                if (c.a != 1) graphics->pushAlpha(c.a), colorPushed = true;
+            }
+        } else if (std::fabs(node->getX()) > 0.001f || std::fabs(node->getY()) > 0.001f) {
+            graphics->pushTranslation(node->getX(), node->getY());
+            transformPushed = true;
+        }
+        for (; child; child = child->getNextSibling()) renderNode(graphics, child);
+        if (colorPushed) graphics->popColor();
+        if (transformPushed) graphics->popTransform();
+    }
+    if (clip) graphics->popClipShape();
 }
 
 }  // namespace Kesh

@@ -47,6 +47,10 @@ class TaskRender : public iTask, public BaseObject {
 public:
     TaskRender(const SmartPtr<GameTree>& gameTree, Renderer* renderer);
     void update(int dt) override;
+    // Draws a visible subtree depth first: the node's clip shape around the
+    // node and its subtree, the node itself, then its children under its
+    // transform (and colour, when it passes it on).
+    static void renderNode(Graphics* graphics, GameNode* node);
 
 private:
     SmartPtr<GameTree> gameTree_;

@@ -26,6 +26,7 @@
 namespace Kesh {
 
 class AnimTree;
+struct Fans_t;
 class Graphics;
 class LuaState;
 class Modifier;
@@ -59,6 +60,9 @@ public:
     // Writes the node's values that differ from the defaults into a setup
     // table (a new one when the value is not a table) and returns it.
     virtual LuaVar writeSetup(LuaVar table);
+    // The shape the node and its subtree are clipped to, in the parent's
+    // space; none for a plain node.
+    virtual const Fans_t* getClipShape() const { return nullptr; }
     virtual void draw(Graphics* graphics);
     virtual float getX() const { return position_.x; }
     virtual void setX(float value) { position_.x = value; }

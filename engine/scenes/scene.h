@@ -67,6 +67,10 @@ public:
     void removeAllDialogs();
     bool hasDialogObject(const Dialog* dialog) const;
 
+    // A new named group of animations under the scene's own root: it runs
+    // only while the scene is active.
+    ModifierPtr newAnimation(const utf8string& name) { return modifierRoot_->addGroup(name); }
+
     SceneState getState() const { return state_; }
     const KeshVector<SmartPtr<Dialog>>& getDialogs() const { return dialogs_; }
     Layer* getDialogLayer() const { return dialogLayer_.get(); }

@@ -1,5 +1,7 @@
 #include "scenes/scene_manager.h"
 
+#include "modifiers/anim_tree.h"
+
 #include "files/data_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -35,6 +37,14 @@ SceneManager::~SceneManager() {
         // The functions reach this manager: scripts that outlive it get nil.
         LuaVar engine = luaState_->getEngineTable();
         for (const char* name : kEngineFunctions) LuaTableRef(engine, LuaVar(luaState_, name)).setNil();
+        // Without the manager there is no scene to animate.
+        LuaVar anim = engine.get("anim");
+        if (anim.isTable())
+            setLuaFunction(LuaTableRef(anim, LuaVar(luaState_, "animation")), [](LuaVar) { return LuaVar(); });
+        LuaVar nodeClass = luaState_->getClass("GameNode");
+        if (nodeClass.isTable())
+            setLuaFunction(LuaTableRef(nodeClass, LuaVar(luaState_, "beginAnimation")),
+                           [](LuaVar, LuaVar) { return LuaVar(); });
     }
     transition_ = nullptr;
     modifierRoot_.reset();
@@ -64,6 +74,40 @@ void SceneManager::bindLuaApi() {
         Interface* object = value.toCppObject();
         if (auto* scene = object ? dynamic_cast<Scene*>(object) : nullptr) setNextScene(scene);
     });
+    // Kesh.anim.animation(scene | name | {scene, name}): a new named group
+    // under the scene's animations; the current scene when none is given.
+    LuaTableRef animField = field("anim");
+    animField.ensureTable();
+    LuaVar anim = animField.toLuaVar();
+    setLuaFunction(LuaTableRef(anim, LuaVar(luaState_, "animation")), [this](LuaVar value) -> LuaVar {
+        auto sceneOf = [](const LuaVar& v) -> Scene* {
+            Interface* object = v.isTable() ? v.toCppObject() : nullptr;
+            return object ? dynamic_cast<Scene*>(object) : nullptr;
+        };
+        Scene* scene = sceneOf(value);
+        if (!scene && value.isTable() && !value.toCppObject()) scene = sceneOf(value.get(1));
+        utf8string name;
+        if (value.isString())
+            name = value.toString();
+        else if (value.isTable() && value.get(2).isString())
+            name = value.get(2).toString();
+        if (!scene) scene = getCurrentScene();
+        if (!scene) return LuaVar();
+        ModifierPtr group = scene->newAnimation(name);
+        return group ? group->getLuaTable() : LuaVar();
+    });
+    // node:beginAnimation(): a new unnamed group under the current scene's
+    // animations, where the node's next animation steps go.
+    LuaVar nodeClass = luaState_->getClass("GameNode");
+    if (nodeClass.isTable())
+        setLuaFunction(LuaTableRef(nodeClass, LuaVar(luaState_, "beginAnimation")), [this](LuaVar, LuaVar) -> LuaVar {
+            Application* app = Application::getInstance();
+            AnimTree* tree = app ? app->getAnimTree().get() : nullptr;
+            Scene* scene = getCurrentScene();
+            if (!scene || !tree) return LuaVar();
+            ModifierPtr group = tree->beginAnimation(scene->getModifierRoot(), utf8string());
+            return group ? group->getLuaTable() : LuaVar();
+        });
 }
 
 DataManager* SceneManager::data() const {
@@ -192,6 +236,19 @@ void SceneManager::setGlobals(Scene* current) {
         transition = running->getLuaTable();
     else
         transition.setNil();
+}
+
+ModifierPtr newSceneAnimation(const utf8string& name) {
+    Application* app = Application::getInstance();
+    SceneManager* manager = app ? app->getSceneManager().get() : nullptr;
+    Scene* scene = manager ? manager->getCurrentScene() : nullptr;
+    return scene ? scene->newAnimation(name) : nullptr;
+}
+
+bool SceneManager::isOpenDialog(GameNode* scene, GameNode* node) {
+    auto* owner = dynamic_cast<Scene*>(scene);
+    auto* dialog = dynamic_cast<Dialog*>(node);
+    return owner && dialog && !dynamic_cast<Scene*>(node) && owner->hasDialogObject(dialog);
 }
 
 void SceneManager::onMessage(const Message& message) {

@@ -12,6 +12,7 @@
 #include "core/kesh_vector.h"
 #include "core/messages.h"
 #include "modifiers/modifier.h"
+#include "scene/cheat_manager.h"
 #include "scene/game_tree.h"
 #include "scene/task.h"
 #include "scenes/scene.h"
@@ -23,7 +24,7 @@ class DataManager;
 class LuaState;
 class ObjectFactory;
 
-class SceneManager : public iTask, public iMessageListener {
+class SceneManager : public iTask, public iMessageListener, public iCheatScenes {
 public:
     // Puts the modifier root under animTree when there is one; with a Lua
     // state, sets "scenesNode" and the engine table's "getScene",
@@ -59,6 +60,11 @@ public:
     // onQuitRequest answers true keeps the window open.
     void onMessage(const Message& message) override;
 
+    // Cheats act on the current scene (a running transition's target).
+    GameNode* getCheatScene() override { return getCurrentScene(); }
+    // Whether node is a dialog, not a scene, listed by scene.
+    bool isOpenDialog(GameNode* scene, GameNode* node) override;
+
     const std::shared_ptr<ModifierRoot>& getModifierRoot() const { return modifierRoot_; }
     const KeshVector<SmartPtr<Scene>>& getScenes() const { return scenes_; }
     Scene* getNextScene() const { return nextScene_.get(); }
@@ -85,5 +91,9 @@ private:
     std::shared_ptr<ModifierRoot> modifierRoot_;
     SmartPtr<SceneTransition> transition_;
 };
+
+// A new named animation of the application's current scene (a running
+// transition's target); empty when there is no such scene.
+ModifierPtr newSceneAnimation(const utf8string& name);
 
 }  // namespace Kesh

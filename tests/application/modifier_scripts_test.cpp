@@ -274,7 +274,9 @@ TEST_F(ModifierScripts, FractionModifiersFromScripts) {
         "squared = Kesh.animTree:add({ class = 'Squared', duration = 200 })\n"
         "plain = Kesh.animTree:add({ class = 'ModifierFraction', duration = 100, repeatCount = 0 })\n"
         "plain.alternate = true\n"
-        "text = Kesh.animTree:add({ class = 'ModifierFraction', duration = 1000, calcFraction = function() return 'x' end })\n");
+        "text = Kesh.animTree:add({ class = 'ModifierFraction', duration = 1000, calcFraction = function() return 'x' end })\n"
+        "spinner = Kesh.animTree:add({ class = 'ModifierNumberSpinner', duration = 100 })\n");
+    EXPECT_TRUE(dynamic_cast<ModifierFraction*>(modifier("spinner"))) << "a number spinner is a fraction modifier";
     auto* squared = dynamic_cast<ModifierFraction*>(modifier("squared"));
     auto* plain = dynamic_cast<ModifierFraction*>(modifier("plain"));
     ASSERT_TRUE(squared);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "media/particles/modifier_particles.h"
+#include "media/particles/particle_effect.h"
+#include "media/sound/modifier_sound.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_position.h"
@@ -111,4 +114,66 @@ TEST_F(NodeAnimation, VisibilityCommandsAndCalls) {
     run(1);
     EXPECT_EQ(target->log, "open:n;");
     EXPECT_EQ(runLua("return seen"), "nil");
+}
+
+TEST_F(NodeAnimation, SoundAndParticleKeysBuildTheirMediaModifiers) {
+    std::vector<std::string> asked;
+    ModifierSound::setSoundFinder([&](const utf8string& name) {
+        asked.push_back(name.c_str());
+        return std::shared_ptr<Sound>();
+    });
+    ParticleEffect::setLibraryFinder([&](const utf8string& name) {
+        asked.push_back(name.c_str());
+        return std::shared_ptr<ParticleLibrary>();
+    });
+    struct Case {
+        const char* description;
+        const char* asked;
+        int flags;
+    } sounds[] = {
+        {"{play = 'a:sound'}", "a:sound", 0},
+        {"{play = 5, sound = 'b:sound', loop = true, wait = 1}", "b:sound", 3},
+        {"{sound = 'c:sound', loop = 'yes', wait = false}", "c:sound", 0},
+    };
+    for (const Case& c : sounds) {
+        SCOPED_TRACE(c.description);
+        asked.clear();
+        auto m = std::dynamic_pointer_cast<ModifierSound>(animate(c.description, 100));
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->getFlags(), c.flags);
+        EXPECT_EQ(asked, std::vector<std::string>{c.asked});
+    }
+
+    asked.clear();
+    auto particles = std::dynamic_pointer_cast<ModifierParticles>(
+        animate("{particle = 'fx', section = 'effects', emitter = 'spark', ex = 3, ey = 4, scale = 2, escale = 5}", 100));
+    ASSERT_TRUE(particles);
+    EXPECT_EQ(asked, std::vector<std::string>{"fx:effects"});
+    EXPECT_EQ(particles->getEmitterName(), utf8string("spark"));
+    EXPECT_FLOAT_EQ(particles->getX(), 3);
+    EXPECT_FLOAT_EQ(particles->getY(), 4);
+    EXPECT_FLOAT_EQ(particles->getScale(), 5);
+    EXPECT_EQ(particles->getDuration(), 0);
+    EXPECT_FALSE(animate("{particle = ''}", 100));
+    EXPECT_FALSE(animate("{play = 3}", 100));
+
+    ModifierSound::setSoundFinder(nullptr);
+    ParticleEffect::setLibraryFinder(nullptr);
+}
+
+TEST_F(NodeAnimation, ANewChildStepAddsOnlySprites) {
+    struct Case {
+        const char* description;
+        bool added;
+    } cases[] = {{"{newChild = {class = 'Sprite', name = 'made'}}", true},
+                 {"{newChild = {class = 'GameNode', name = 'made'}}", false},
+                 {"{newChild = {class = 'ModifierDelay', name = 'made'}}", false},
+                 {"{newChild = {name = 'made'}}", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        GameNode::releaseChildren(node);
+        ASSERT_TRUE(animate(c.description, 0));
+        run(1);
+        EXPECT_EQ(node->findChild("made", false) != nullptr, c.added);
+    }
 }

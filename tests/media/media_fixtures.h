@@ -17,6 +17,7 @@
 #include "media/kit/sound_kit.h"
 #include "script/lua_state.h"
 #include "support/test_support.h"
+#include "graphics/renderer_fixture.h"
 
 namespace MediaTest {
 
@@ -120,6 +121,42 @@ public:
     }
     void setResourceManager(std::shared_ptr<Kesh::ResourceManager> manager) { resourceManager = std::move(manager); }
     void setSoundManager(std::shared_ptr<Kesh::SoundManager> manager) { soundManager = std::move(manager); }
+    void setRenderer(std::shared_ptr<Kesh::Renderer> value) { renderer = std::move(value); }
+};
+
+// The renderer on the software device, over a window of an application of
+// its own.
+struct SoftwareScreen {
+    explicit SoftwareScreen(int width = 320, int height = 240) {
+        window = Kesh::GameWindowEx::createGameWindow("Test", &app, "KeshMediaScreen", width, height, width, height,
+                                                      width, height);
+        app.setWindow(window);
+        Kesh::Platform::pumpMessages();
+        renderer = std::make_shared<Kesh::RendererD3D>(&app);
+        initResult = renderer->init();
+    }
+    ~SoftwareScreen() {
+        renderer.reset();
+        app.setWindow(nullptr);
+        window.reset();
+    }
+    // A texture's pixels, row by row, width x height of them.
+    static std::vector<uint32_t> texels(Kesh::ImageData& texture) {
+        std::vector<uint32_t> out;
+        if (!texture.lock(Kesh::Lockable::kRead)) return out;
+        if (const uint8_t* p = texture.getPixels())
+            for (int y = 0; y < texture.getHeight(); ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(p + static_cast<ptrdiff_t>(y) * texture.getPitch());
+                out.insert(out.end(), row, row + texture.getWidth());
+            }
+        texture.unlock();
+        return out;
+    }
+
+    KeshTest::RendererApplication app;
+    std::shared_ptr<Kesh::GameWindowEx> window;
+    std::shared_ptr<Kesh::RendererD3D> renderer;
+    int initResult = -1;
 };
 
 }  // namespace MediaTest

@@ -276,6 +276,10 @@ TEST_F(EffectTest, ScriptInterface) {
     EXPECT_EQ(r.toString(), utf8string("false true 250 true"));
     EXPECT_TRUE(e->getLoop());
     EXPECT_FLOAT_EQ(e->getSpeedMultiplier(), 0.5f);
+    // The class is a "Sprite": the draw settings' properties reach the node.
+    app.lua().runString("fx.alpha = 0.25; fx.scale = 2");
+    EXPECT_FLOAT_EQ(e->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(e->scaleX, 2.0f);
     app.lua().runString("fx:addInitialTime(100); fx:neverMaxIdleTime(); fx:stop()");
     EXPECT_FALSE(e->isPlaying());
     EXPECT_EQ(e->getMaxIdleTimeMs(), -1000);

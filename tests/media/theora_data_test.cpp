@@ -4,6 +4,7 @@
 // to the kit's user stream, and a sound stream that cannot play.
 
 #include "media/video/theora_data.h"
+#include "graphics/image.h"
 #include "media_fixtures.h"
 #include "platform/win32.h"
 #include "platform/platform.h"
@@ -154,6 +155,46 @@ TEST_F(TheoraDataTest, PictureOffsetsStayInsideTheDecodedPlanes) {
     }
 }
 
+TEST_F(TheoraDataTest, PicturesGoIntoATextureImageThatTheNextDecoderReuses) {
+    SoftwareScreen screen;
+    ASSERT_EQ(screen.initResult, 0);
+    ClipSpec spec;
+    spec.frames = {Red, Green};
+    const std::string path = clip("rg.ogg", spec);
+    TheoraData decoder;
+    ASSERT_TRUE(decoder.open(utf8string(path), screen.renderer.get()));
+    ASSERT_TRUE(decoder.getImage());
+    std::shared_ptr<ImageFrame> frame = decoder.getImage()->firstFrame();
+    ASSERT_TRUE(frame && frame->texture);
+    EXPECT_EQ(frame->texture->getName(), utf8string("TheoraVideo1"));
+    EXPECT_EQ(frame->rect.width, 64);
+    EXPECT_EQ(frame->rect.height, 48);
+    for (int ms = 0; ms <= 210; ms += 10) {
+        decoder.update();
+        if (ms == 0) {
+            EXPECT_EQ(SoftwareScreen::texels(*frame->texture), decoder.getPixels()) << "the first picture";
+        }
+        advance(10);
+    }
+    EXPECT_EQ(decoder.getPictureCount(), 2);
+    EXPECT_EQ(SoftwareScreen::texels(*frame->texture), decoder.getPixels()) << "the second picture";
+    EXPECT_GT(greenOf(SoftwareScreen::texels(*frame->texture)[64 * 24 + 32]), 200);
+
+    // A decoder given the image reuses it for a picture of the same size
+    // only.
+    TheoraData again;
+    again.setImage(decoder.getImage());
+    ASSERT_TRUE(again.open(utf8string(path), screen.renderer.get()));
+    EXPECT_EQ(again.getImage(), decoder.getImage());
+    spec.width = 32;
+    TheoraData narrower;
+    narrower.setImage(decoder.getImage());
+    ASSERT_TRUE(narrower.open(utf8string(clip("narrow.ogg", spec)), screen.renderer.get()));
+    ASSERT_TRUE(narrower.getImage());
+    EXPECT_NE(narrower.getImage(), decoder.getImage());
+    EXPECT_EQ(narrower.getImage()->firstFrame()->rect.width, 32);
+}
+
 TEST_F(TheoraDataTest, FilesWithoutPartsEndAtOnce) {
     TheoraData missing;
     EXPECT_FALSE(missing.open(utf8string(dir.path() + "/missing.ogg")));
@@ -225,4 +266,30 @@ TEST_F(TheoraDataTest, ASoundStreamThatCannotPlayMeansNoSound) {
     decoder.update();
     EXPECT_TRUE(decoder.isVideoEnded() && decoder.isAudioEnded()) << "the video still reaches its end";
     kit().sampleFree(sample);
+}
+
+TEST_F(TheoraDataTest, AHeaderClaimingAHugePictureMeansNoPicture) {
+    ClipSpec spec;
+    spec.frames = {Red, Red};
+    std::string bytes = KeshTest::readFile(clip("huge.ogg", spec));
+    // The identification header: "\x80theora", version, then the frame's
+    // width and height in 16-pixel blocks; claim 65535 of each, then mend
+    // the page's checksum so that only the claim is wrong.
+    const size_t id = bytes.find("\x80theora");
+    ASSERT_NE(id, std::string::npos);
+    bytes[id + 10] = bytes[id + 11] = bytes[id + 12] = bytes[id + 13] = '\xFF';
+    const size_t start = bytes.rfind("OggS", id);
+    ogg_page page;
+    page.header = reinterpret_cast<unsigned char*>(&bytes[start]);
+    page.header_len = 27 + static_cast<unsigned char>(bytes[start + 26]);
+    page.body = page.header + page.header_len;
+    page.body_len = 0;
+    for (long i = 0; i < page.header_len - 27; ++i) page.body_len += page.header[27 + i];
+    ogg_page_checksum_set(&page);
+
+    TheoraData data;
+    EXPECT_TRUE(data.open(utf8string(dir.write("huge.ogg", bytes))));
+    EXPECT_FALSE(data.hasVideoPart());
+    data.update();
+    EXPECT_TRUE(data.isVideoEnded());
 }

@@ -6,7 +6,10 @@
 #include "media/video/theora_data.h"
 #include "media/video/video.h"
 #include "media_fixtures.h"
+#include "graphics/graphics.h"
+#include "graphics/image.h"
 #include "platform/platform.h"
+#include "platform/software_device.h"
 #include "script/lua_state.h"
 #include "clip_encoder.h"
 
@@ -151,4 +154,39 @@ TEST_F(VideoTest, TheScriptSurfaceStartsStopsAndReopens) {
     EXPECT_FALSE(node->getHoldLastFrame());
     EXPECT_TRUE(node->isLooped());
     EXPECT_EQ(lua.runString("return probe.fileName").toString().bytes(), second);
+    lua.runString("probe.alpha = 0.5");  // a "Sprite" property
+    EXPECT_EQ(node->color.a, 0.5f);
+}
+
+TEST_F(VideoTest, ThePictureShowsAsTheSpritesTexture) {
+    SoftwareScreen screen;
+    ASSERT_EQ(screen.initResult, 0);
+    app.setRenderer(screen.renderer);
+    auto node = make("return { file = '" + path + "', x = 10, y = 20 }");
+    node->tick(10);
+    const std::shared_ptr<Image> image = node->getImage();
+    ASSERT_TRUE(image && image->firstFrame() && image->firstFrame()->texture);
+    EXPECT_EQ(node->getWidth(), 64.0f);
+    EXPECT_EQ(node->getHeight(), 48.0f);
+    const TheoraData& decoder = *node->getDecoder();
+    EXPECT_EQ(SoftwareScreen::texels(*image->firstFrame()->texture), decoder.getPixels());
+
+    // Drawn as a sprite: the red first picture at the node's place.
+    auto g = screen.renderer->getBackBufferGraphics();
+    ASSERT_TRUE(g && g->beginDraw());
+    node->draw(g.get());
+    ASSERT_TRUE(g->endDraw());
+    screen.renderer->present();
+    const auto& shot = Platform::SoftwareDevice::lastPresented();
+    EXPECT_EQ(shot.pixels.at(size_t(20 + 24) * size_t(shot.width) + 10 + 32), decoder.getPixels()[48 / 2 * 64 + 32]);
+    EXPECT_EQ(shot.pixels.at(size_t(20 + 24) * size_t(shot.width) + 10 + 70), 0xFF000000u);
+
+    // A looped restart reuses the texture; a stop drops the picture.
+    node->setLooped(true);
+    runToEnd(*node);
+    EXPECT_EQ(node->getImage(), image);
+    node->stop();
+    EXPECT_FALSE(node->getImage());
+    EXPECT_EQ(node->getWidth(), 0.0f);
+    app.setRenderer(nullptr);
 }

@@ -16,8 +16,8 @@ namespace {
 // A node with drawing settings, as sprites have them.
 class PaintedNode : public GameNode, public GraphicsSettings {
 public:
-    float getX() const override { return GameNode::getX(); }
-    float getY() const override { return GameNode::getY(); }
+    float getOriginX() const override { return getX(); }
+    float getOriginY() const override { return getY(); }
 };
 
 // A node with colour layers, as labels have them.

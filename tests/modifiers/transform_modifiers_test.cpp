@@ -70,9 +70,13 @@ TEST_F(TransformModifiers, AnEndlessRotationWrapsEveryPeriodAndFinishesAtItsStar
     auto back = run(ModifierRotation::endless(1.0f, 1000, false));
     back->update(250);
     EXPECT_NEAR(node->rotation, 1.0f - kPi / 2, 1e-5f) << "counter-clockwise turns go down";
-    auto stuck = run(ModifierRotation::endless(1.0f, 0, true));
-    EXPECT_EQ(stuck->update(16), -1) << "a period of 0 keeps the start angle";
-    EXPECT_FLOAT_EQ(node->rotation, 1.0f);
+    for (const int period : {0, -5}) {
+        node->rotation = 3.0f;
+        auto stuck = run(ModifierRotation::endless(1.0f, period, true));
+        EXPECT_EQ(stuck->update(16), 16) << "without a period the spin sets its start angle and ends";
+        EXPECT_FLOAT_EQ(node->rotation, 1.0f);
+        EXPECT_TRUE(stuck->isDone());
+    }
 }
 
 TEST_F(TransformModifiers, AWobbleNarrowsBetweenItsDriftingBounds) {

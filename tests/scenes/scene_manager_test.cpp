@@ -185,3 +185,14 @@ TEST_F(SceneManagerTest, TheCloseRequestAsksTheCurrentScene) {
     app.frame();
     EXPECT_TRUE(closeRequest());
 }
+
+TEST_F(SceneManagerTest, BeginAnimationOpensAGroupUnderTheCurrentScene) {
+    EXPECT_TRUE(app.run("return scenesNode:beginAnimation()").isNil()) << "no scene yet";
+    Scene* menu = startOnMenu();
+    ASSERT_NE(menu, nullptr);
+    LuaVar group = app.run("return scenesNode:beginAnimation()");
+    Modifier* m = nullptr;
+    ASSERT_TRUE(group.getCppObject(m));
+    EXPECT_EQ(m->getParent(), menu->getModifierRoot());
+    EXPECT_EQ(app.getAnimTree()->insertionPoint.get(), m) << "the node's next steps go into it";
+}

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -83,9 +84,25 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // Runs that share the suite's saved-data folder would write the same
+    // settings and profiles at once: unless the caller names a folder, each
+    // run saves into a private one that is removed afterwards.
+    std::string privateData;
+    std::vector<std::string> runEnv = env;
+    const bool namesDataHome = std::any_of(env.begin(), env.end(), [](const std::string& kv) {
+        return kv.rfind("XDG_DATA_HOME=", 0) == 0;
+    });
+    if (!namesDataHome) {
+        char dataName[] = "/tmp/kesh-run-data-XXXXXX";
+        if (::mkdtemp(dataName)) {
+            privateData = dataName;
+            runEnv.push_back("XDG_DATA_HOME=" + privateData);
+        }
+    }
+
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    for (const auto& kv : env) {
+    for (const auto& kv : runEnv) {
         const std::string key = kv.substr(0, kv.find('=') + 1);
         for (auto it = envStore.begin(); it != envStore.end();) {
             it = (it->rfind(key, 0) == 0) ? envStore.erase(it) : it + 1;
@@ -122,6 +139,10 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+    if (!privateData.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(privateData, ignored);
+    }
     ::close(outFd);
     ::close(errFd);
     result.out = readFile(outName);

@@ -31,7 +31,9 @@ void writeFile(const std::string& path, const std::string& content);
 void makeDirs(const std::string& path);
 
 // Runs a program with arguments in a folder, with extra environment entries
-// ("NAME=value"); collects stdout and stderr and the exit status.
+// ("NAME=value"); collects stdout and stderr and the exit status. Unless
+// the entries name XDG_DATA_HOME, the program saves into a private folder
+// of its own, removed when it ends.
 struct RunResult {
     int exitCode = -1;
     std::string out;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <lua.hpp>
-
+#include "graphics/graphics.h"
+#include "media/particles/particle_graphics.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -28,6 +28,13 @@ constexpr float kMaxMove = 8.0f;
 }  // namespace
 
 void ParticleEffect::setLibraryFinder(LibraryFinder finder) { libraryFinder() = std::move(finder); }
+
+std::shared_ptr<ParticleLibrary> ParticleEffect::findLibrary(const utf8string& name) {
+    if (libraryFinder()) return libraryFinder()(name);
+    Application* application = Application::instance;
+    ResourceManager* resources = application ? application->getResourceManager().get() : nullptr;
+    return resources ? resources->getParticleLibrary(name) : nullptr;
+}
 
 ParticleEffect::ParticleEffect(std::shared_ptr<ParticleLibrary> library) : library_(std::move(library)) {
     setLuaClass("ParticleEffect");
@@ -142,19 +149,17 @@ void ParticleEffect::finish() {
     // The callback may drop the tree's reference; keep the node alive
     // until this call is done.
     SmartPtr<ParticleEffect> self(this);
-    LuaVar callback = luaTable.get("onFinished");
-    if (callback.isFunction() || callback.isTable()) {
-        lua_State* L = luaTable.interpreter();
-        if (L) {
-            LuaStackGuard guard(L);
-            const int base = lua_gettop(L);
-            callback.pushOn(L);
-            luaTable.pushOn(L);
-            luaTable.get("target").pushOn(L);
-            callback.callWithPushedArgs(2, base);
-        }
-    }
+    sendCommandToTarget("onFinished");
     if (removeWhenFinished_) setObsolete(true);
+}
+
+void ParticleEffect::draw(Graphics* graphics) {
+    if (!graphics) return;
+    Sprite::draw(graphics);
+    if (!instance_ || !library_ || !library_->getManager()) return;
+    // The image's drawing may have left its own state in the context.
+    graphics->copySettings(*this);
+    drawParticles(std::make_shared<ParticleGraphicsCanvas>(graphics));
 }
 
 void ParticleEffect::drawParticles(const std::shared_ptr<ParticleCanvas>& graphics) {
@@ -183,19 +188,13 @@ utf8string ParticleEffect::toString() const {
 }
 
 void ParticleEffect::setup(const LuaVar& setupTable) {
-    GameNode::setup(setupTable);
+    Sprite::setup(setupTable);
     utf8string name;
     bool named = setupTable.getString("library", name) || setupTable.getString("particle", name);
     if (named) {
         utf8string section;
         if (setupTable.getString("section", section) && !section.empty()) name = name + ":" + section;
-        if (libraryFinder()) {
-            library_ = libraryFinder()(name);
-        } else {
-            Application* application = Application::instance;
-            ResourceManager* resources = application ? application->getResourceManager().get() : nullptr;
-            library_ = resources ? resources->getParticleLibrary(name) : nullptr;
-        }
+        library_ = findLibrary(name);
     }
     LuaVar emitter = setupTable.get("emitter");
     if (emitter.isNil()) emitter = setupTable.get("default");
@@ -230,7 +229,7 @@ void ParticleEffect::setup(const LuaVar& setupTable) {
 }
 
 void ParticleEffect::registerLuaClass(LuaState* state) {
-    LuaVar cls = registerDerivedLuaClass<GameNode>(state, "ParticleEffect", "GameNode");
+    LuaVar cls = registerDerivedLuaClass<Sprite>(state, "ParticleEffect", "Sprite");
     auto playFn = [](ParticleEffect* self) {
         if (self) self->play();
     };

@@ -15,14 +15,14 @@
 #include <memory>
 
 #include "media/particles/particle_manager.h"
-#include "scene/game_node.h"
+#include "sprites/sprite.h"
 
 namespace Kesh {
 
 class LuaState;
 class ParticleCanvas;
 
-class ParticleEffect : public GameNode {
+class ParticleEffect : public Sprite {
 public:
     // The first emitter of the library when it has one; the object factory
     // makes effects with no library and then applies the setup table.
@@ -46,6 +46,10 @@ public:
 
     // One frame of dt milliseconds.
     void tick(int dt) override;
+    // Draws the sprite's own image, if it has one, then the particles in
+    // the node's drawing space: with the node's transform, its colour and
+    // alpha combined with its parents', and the blend modes of the layers.
+    void draw(Graphics* graphics) override;
     // Draws the particles through the library's manager into the context.
     void drawParticles(const std::shared_ptr<ParticleCanvas>& graphics);
 
@@ -90,8 +94,12 @@ public:
     // application's resource manager; tests put their own in its place.
     using LibraryFinder = std::function<std::shared_ptr<ParticleLibrary>(const utf8string& name)>;
     static void setLibraryFinder(LibraryFinder finder);
+    // The library of that resource name, through the finder; empty when
+    // there is none.
+    static std::shared_ptr<ParticleLibrary> findLibrary(const utf8string& name);
 
-    // Registers "ParticleEffect" on its base class and binds its members.
+    // Registers "ParticleEffect" on "Sprite" (registering that first when it
+    // is missing) and binds its members.
     static void registerLuaClass(LuaState* state);
 
 private:

@@ -39,6 +39,11 @@ void ParticleManager::create(ParticleRenderer* renderer) {
     }
 }
 
+void ParticleManager::create(std::shared_ptr<ParticleRenderer> renderer) {
+    ownedRenderer_ = std::move(renderer);
+    create(ownedRenderer_.get());
+}
+
 std::shared_ptr<PyroParticles::IPyroFile> ParticleManager::loadFile(const utf8string& path) {
     if (!kitLibrary_) return nullptr;
     std::shared_ptr<ArchiveFile> file =

@@ -48,6 +48,9 @@ public:
     // renderer (which may be null: textures are then not made and particles
     // draw in their vertex colours), attached at once.
     void create(ParticleRenderer* renderer);
+    // The same with a renderer side that the manager keeps as long as the
+    // device.
+    void create(std::shared_ptr<ParticleRenderer> renderer);
     // The file at path read through the application's file system; empty on
     // any failure.
     std::shared_ptr<PyroParticles::IPyroFile> loadFile(const utf8string& path);
@@ -59,6 +62,7 @@ public:
 
 private:
     Application* application_;
+    std::shared_ptr<ParticleRenderer> ownedRenderer_;  // outlives the device
     std::shared_ptr<ParticleDevice> device_;
     std::unique_ptr<PyroParticles::IPyroParticleLibrary> kitLibrary_;
 };

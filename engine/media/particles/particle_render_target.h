@@ -13,6 +13,8 @@
 
 namespace Kesh {
 
+struct RenderBatch;
+
 // Texture data: a 32-bit ARGB image of at least the requested size.
 class ParticleTextureData {
 public:
@@ -57,6 +59,9 @@ struct ParticleRenderBatch {
     ParticleEngineVertex* vertices = nullptr;  // storage for vertexCount vertices, null when full
     uint16_t* indices = nullptr;               // storage for indexCount indices, null when full
     uint32_t indexCount = 0;
+    // The drawing context's own record of the batch, when the context is
+    // the renderer's; the renderer side completes it in batchAdded.
+    RenderBatch* engineBatch = nullptr;
 };
 
 class ParticleRenderer {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/debug_output.h"
+#include "graphics/image.h"
+#include "graphics/renderer.h"
 #include "media/kit/sound_kit.h"
 #include "platform/win32.h"
 #include "resources/sound.h"
@@ -10,6 +13,9 @@
 namespace Kesh {
 
 namespace {
+
+// The largest picture side a video may have.
+constexpr ogg_uint32_t kMaxFrameSide = 8192;
 
 // 16.16 fixed-point contributions of each luma and chroma value.
 int yTable[256];
@@ -100,7 +106,7 @@ void TheoraData::queuePage(ogg_page* p) {
     if (hasAudio) ogg_stream_pagein(&vorbisStream, p);
 }
 
-bool TheoraData::open(const utf8string& path) {
+bool TheoraData::open(const utf8string& path, Renderer* renderer) {
     release();
     hasVideo = hasAudio = audioEnded = videoEnded = paused = firstFrameShown = frameReady = false;
     startTime = pauseTime = 0;
@@ -174,6 +180,13 @@ bool TheoraData::open(const utf8string& path) {
         }
     }
 
+    // A damaged header can claim frames of up to a million pixels a side,
+    // which the decoder would try to allocate; no texture shows more than
+    // this, so such a file plays without its picture.
+    if (hasVideo && (theoraInfo.frame_width > kMaxFrameSide || theoraInfo.frame_height > kMaxFrameSide)) {
+        debugPrintf("Video picture too large: %ux%u\n", theoraInfo.frame_width, theoraInfo.frame_height);
+        hasVideo = false;
+    }
     if (hasVideo) {
         theoraDecoder = th_decode_alloc(&theoraInfo, theoraSetup);
         if (theoraDecoder) {
@@ -184,6 +197,9 @@ bool TheoraData::open(const utf8string& path) {
             width = ((picX + static_cast<int>(theoraInfo.pic_width) + 1) & ~1) - (picX & ~1);
             height = ((picY + static_cast<int>(theoraInfo.pic_height) + 1) & ~1) - (picY & ~1);
             if (static_cast<int>(pixels.size()) != width * height) pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+            std::shared_ptr<ImageFrame> frame = image ? image->firstFrame() : nullptr;
+            if (renderer && (!frame || frame->rect.width != width || frame->rect.height != height))
+                image = renderer->createImage("TheoraVideo1", 3, width, height);
         } else {
             hasVideo = false;
         }
@@ -353,6 +369,21 @@ void TheoraData::convertPicture() {
         }
     }
     ++pictureCount;
+    uploadPicture();
+}
+
+void TheoraData::uploadPicture() {
+    std::shared_ptr<ImageFrame> frame = image ? image->firstFrame() : nullptr;
+    ImageData* texture = frame ? frame->texture.get() : nullptr;
+    if (!texture || texture->getBytesPerPixel() != 4 || !texture->lock(Lockable::kWrite)) return;
+    if (uint8_t* out = texture->getPixels()) {
+        const int rows = std::min(height, texture->getTextureHeight());
+        const size_t bytes = static_cast<size_t>(std::min(width, texture->getTextureWidth())) * 4;
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(out + static_cast<ptrdiff_t>(row) * texture->getPitch(),
+                        pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width), bytes);
+    }
+    texture->unlock();
 }
 
 bool TheoraData::soundCallback(SoundStream*, void* buffer, int length, void* userData) {

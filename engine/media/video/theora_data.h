@@ -26,6 +26,8 @@
 namespace Kesh {
 
 struct SoundStream;
+class Image;
+class Renderer;
 
 class TheoraData {
 public:
@@ -38,7 +40,10 @@ public:
 
     // Opens the file and reads the stream headers; true when the file
     // opened (it may still hold neither stream: then it ends at once).
-    bool open(const utf8string& path);
+    // With a video part and a renderer, the texture image that receives
+    // the pictures is made (named "TheoraVideo1", of the picture's size),
+    // unless the image given before has a first frame of that size.
+    bool open(const utf8string& path, Renderer* renderer = nullptr);
     // One decoding step: fills the sound buffers, decodes pictures until
     // one is due and converts it when its time has come.
     void update();
@@ -66,6 +71,10 @@ public:
     const std::vector<uint32_t>& getPixels() const { return pixels; }
     // Counts the pictures converted so far.
     int getPictureCount() const { return pictureCount; }
+    // The texture image that receives every converted picture (may be
+    // empty); a new decoder is given the last one to reuse its texture.
+    void setImage(std::shared_ptr<Image> value) { image = std::move(value); }
+    const std::shared_ptr<Image>& getImage() const { return image; }
 
     // The ARGB pixel of one luma and chroma triple through the tables.
     static uint32_t convertPixel(int y, int cb, int cr);
@@ -80,6 +89,8 @@ private:
     // Gives a page to the known streams.
     void queuePage(ogg_page* page);
     void convertPicture();
+    // Copies the converted picture into the image's texture.
+    void uploadPicture();
     void fillSound(int16_t* out, int length);
     static void fillColourTables();
     uint32_t clock() const;
@@ -131,6 +142,7 @@ private:
     int height = 0;
     std::vector<uint32_t> pixels;
     int pictureCount = 0;
+    std::shared_ptr<Image> image;
 };
 
 }  // namespace Kesh

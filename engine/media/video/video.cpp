@@ -1,6 +1,7 @@
 #include "media/video/video.h"
 
 #include "core/messages.h"
+#include "graphics/renderer.h"
 #include "media/sound/sound_manager.h"
 #include "media/video/theora_data.h"
 #include "resources/resource_manager.h"
@@ -9,7 +10,7 @@
 
 namespace Kesh {
 
-Video::Video(const utf8string& name) : GameNode(utf8string()), fileName(name) { setLuaClass("Video"); }
+Video::Video(const utf8string& name) : fileName(name) { setLuaClass("Video"); }
 
 bool Video::open(const utf8string& name) {
     fileName = name;
@@ -23,7 +24,7 @@ void Video::setCustomStreamName(const utf8string& name) {
 }
 
 void Video::registerLuaClass(LuaState* state) {
-    LuaVar cls = registerDerivedLuaClass<GameNode>(state, "Video", "GameNode");
+    LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Video", "Sprite");
     LuaClassBinder<Video>(state, cls)
         .readOnly("playing", "isPlaying", &Video::isPlaying)
         .property("paused", "isPaused", &Video::isPaused, "setPaused",
@@ -62,9 +63,14 @@ TheoraVideo::~TheoraVideo() = default;
 
 void TheoraVideo::makeDecoder() {
     decoder = std::make_shared<TheoraData>();
+    decoder->setImage(lastImage);
+    Application* app = Application::instance;
     // A file that does not open leaves the decoder without parts: the
     // video ends at the next tick.
-    if (decoder->open(fileName)) showing = decoder->hasVideoPart();
+    if (!decoder->open(fileName, app ? app->getRenderer().get() : nullptr)) return;
+    showing = decoder->hasVideoPart();
+    setImage(decoder->getImage());
+    lastImage = getImage();
 }
 
 bool TheoraVideo::open(const utf8string& name) {
@@ -101,6 +107,7 @@ void TheoraVideo::pause() {
 void TheoraVideo::stop() {
     decoder.reset();
     showing = false;
+    setImage(nullptr);
 }
 
 bool TheoraVideo::isPlaying() const { return decoder && !decoder->isPaused(); }
@@ -135,10 +142,11 @@ void TheoraVideo::tick(int) {
         return;
     }
     showing = decoder->hasVideoPart() && decoder->isFirstFrameShown();
+    setImage(decoder->getImage());
 }
 
 void TheoraVideo::setup(const LuaVar& table) {
-    GameNode::setup(table);
+    Sprite::setup(table);
     LuaVar file = table.get("file");
     if (file.isString()) open(file.toString());
 }

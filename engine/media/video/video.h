@@ -6,13 +6,13 @@
 // 1793). A video may carry a music stream of its own that plays as the
 // game's music while the video runs.
 //
-// Until the engine has sprites the video is a plain node: its picture is
-// the decoder's converted picture.
+// A video is a sprite whose image is the decoder's texture image: every
+// converted picture goes into that texture, and the sprite shows it.
 
 #include <memory>
 
 #include "resources/streaming_audio.h"
-#include "scene/game_node.h"
+#include "sprites/sprite.h"
 
 namespace Kesh {
 
@@ -22,7 +22,7 @@ class TheoraData;
 // video node (TemplateMessageData<SmartPtr<GameNode>>).
 constexpr int MessageVideoEnded = 1793;
 
-class Video : public GameNode {
+class Video : public Sprite {
 public:
     explicit Video(const utf8string& fileName);
 
@@ -46,7 +46,7 @@ public:
     void setCustomStream(std::shared_ptr<StreamingAudio> stream) { customStream = std::move(stream); }
     const std::shared_ptr<StreamingAudio>& getCustomStream() const { return customStream; }
 
-    // Registers "Video" on "GameNode".
+    // Registers "Video" on "Sprite".
     static void registerLuaClass(LuaState* state);
 
 protected:
@@ -75,7 +75,7 @@ public:
     // The node's setup, then "file" opens the video.
     void setup(const LuaVar& table) override;
 
-    // Whether the node shows a picture, and the decoder behind it.
+    // Whether the node shows a decoded picture, and the decoder behind it.
     bool hasPicture() const { return showing; }
     const std::shared_ptr<TheoraData>& getDecoder() const { return decoder; }
 
@@ -87,6 +87,9 @@ private:
     void raiseEnd();
 
     std::shared_ptr<TheoraData> decoder;
+    // The node's image after the last decoder was made: the next decoder
+    // reuses its texture.
+    std::shared_ptr<Image> lastImage;
     bool showing = false;
 };
 

@@ -1,0 +1,74 @@
+// The project data's sprites in the running program: the script-built
+// background, logo and tiles are drawn with their images from the resource
+// list, and the tiles' modifiers move them.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    // The pixel at design units (x, y); the window shows the 1024 units of
+    // the design's width across its whole width.
+    uint32_t at(float x, float y) const {
+        const float scale = float(width) / 1024.0f;
+        const size_t i = (size_t(y * scale) * width + size_t(x * scale)) * 3;
+        return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
+    }
+};
+
+Picture readPng(const std::string& path) {
+    Picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+    image.format = PNG_FORMAT_RGB;
+    p.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
+        p.width = image.width;
+        p.height = image.height;
+    }
+    png_image_free(&image);
+    return p;
+}
+
+TEST(SpritesEndToEnd, TheSceneShowsItsImagesAndTheTilesMove) {
+    KeshTest::TempDir dir;
+    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
+    const std::string early = dir.path() + "/early.png", later = dir.path() + "/later.png";
+    for (const auto& [frames, shot] : {std::pair{"3", early}, std::pair{"40", later}}) {
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
+                                      {"--headless", "--frames", frames, "--fixed-step", "16", "--screenshot", shot},
+                                      dir.path() + "/data", {"KESH_LUA_ERRORS=1"}, 60);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    const Picture a = readPng(early), b = readPng(later);
+    ASSERT_GT(a.width, 0u);
+    ASSERT_GT(b.width, 0u);
+    // The background sprite's colour (0.1, 0.12, 0.18), not the cleared black.
+    const uint32_t background = a.at(600, 100);
+    EXPECT_EQ(background, 0x1A1F2Eu) << std::hex << background;
+    EXPECT_NE(a.at(944, 80), background) << "the logo's disc";
+    EXPECT_EQ(a.at(900, 36), background) << "the logo's transparent corner";
+    // The tiles (twice the size of a 32-pixel frame) show frames 0, 1, 2.
+    EXPECT_EQ(a.at(150, 220), 0xC83C3Cu);
+    EXPECT_EQ(a.at(150, 380), 0x3CAA50u);
+    EXPECT_EQ(a.at(150, 540), 0x3C6ED2u);
+    // After 40 frames the first tile has slid to the right by 250 units.
+    EXPECT_EQ(b.at(150, 220), background);
+    EXPECT_EQ(b.at(400, 220), 0xC83C3Cu);
+    EXPECT_EQ(b.at(200, 380), 0x3CAA50u) << "the second tile started half a second later";
+    EXPECT_EQ(b.at(150, 540), 0x3C6ED2u) << "the third one waits a second";
+}
+
+}  // namespace
