@@ -8,6 +8,7 @@ return {
     { name = "PlayerManager" },
     { name = "GameTree" },
     { name = "AnimTree" },
+    { name = "SceneManager" },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "HardwareCheck", usingBuffering = true },
     { name = "InputHandler" },
@@ -16,5 +17,6 @@ return {
     { name = "ResourceManager", compiledFile = "resources/resources.lua", file = "resources/sounds.lua" },
     { name = "TaskManager", maxFps = 60 },
     { name = "Lua", files = { { file = "script/scene.lua" }, { file = "script/sounds.lua" },
-                              { file = "script/particles.lua" } } },
+                              { file = "script/particles.lua" }, { file = "script/scenes.lua" } } },
+    { name = "activateScene", scene = "first" },
 }

@@ -4,8 +4,8 @@
 
 namespace Kesh {
 
-Layer::Layer() { setLuaClass("Layer"); }
+Layer::Layer() : Sprite(0, 0, nullptr) { setLuaClass("Layer"); }
 
-void Layer::registerLuaClass(LuaState* state) { registerDerivedLuaClass<GameNode>(state, "Layer", "GameNode"); }
+void Layer::registerLuaClass(LuaState* state) { registerDerivedLuaClass<Sprite>(state, "Layer", "Sprite"); }
 
 }  // namespace Kesh

@@ -49,7 +49,7 @@ void Scene::show() {
         Dialog::show();
         state_ = SceneState::Shown;
     }
-    // "scaleToFillScreen" is read here once dialogs know their size.
+    if (luaMember("scaleToFillScreen").toBool()) scaleToFillScreen();
 }
 
 void Scene::activate() {

@@ -16,8 +16,21 @@
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "scenes/scene_manager.h"
+#include "script/lua_binding.h"
+#include "window/game_window.h"
 
 namespace SceneTest {
+
+// A sprite that answers its "onClick" field as its command callback, as
+// buttons do.
+class Clicker : public Kesh::Sprite {
+public:
+    Clicker() : Sprite(0, 0, nullptr) { setLuaClass("Clicker"); }
+    Kesh::LuaTableRef getOnClick() override { return luaMember("onClick"); }
+    static void registerLuaClass(Kesh::LuaState* state) {
+        Kesh::registerDerivedLuaClass<Kesh::Sprite>(state, "Clicker", "Sprite");
+    }
+};
 
 class SceneApp : public Kesh::Application {
 public:
@@ -32,6 +45,8 @@ public:
         using namespace Kesh;
         auto manager = [this] { return sceneManager.get(); };
         objectFactory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
+        objectFactory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(0, 0, nullptr); }));
+        objectFactory->registerFactory("Clicker", std::make_shared<NodeFactory<Clicker>>([] { return new Clicker(); }));
         objectFactory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
         objectFactory->registerFactory("Dialog",
                                        std::make_shared<NodeFactory<Dialog>>([manager] { return new Dialog(manager()); }));
@@ -60,6 +75,7 @@ public:
     }
     ~SceneApp() override {
         removeListener(sceneManager.get());
+        window.reset();
         sceneManager.reset();
         gameTree = nullptr;
         animTree.reset();
@@ -78,6 +94,11 @@ public:
         return out;
     }
     Kesh::SceneManager& manager() { return *sceneManager; }
+    // A window of that client size showing that many game units.
+    void openWindow(int width, int height, int unitWidth, int unitHeight) {
+        window = Kesh::GameWindowEx::createGameWindow("Scenes", this, width, height, unitWidth, unitHeight, unitWidth,
+                                                      unitHeight);
+    }
     void frame() { sceneManager->update(16); }
 
     Kesh::SmartPtr<Kesh::GameTree> gameTree;

@@ -122,9 +122,11 @@ TEST_F(SceneTestBase, SetupKeepsOnlyCallableCallbacks) {
     EXPECT_EQ(app.takeLog(), "off");
 }
 
-TEST_F(SceneTestBase, LayersAreNodesOfTheirOwnClass) {
+TEST_F(SceneTestBase, LayersAreSpritesOfTheirOwnClass) {
+    // The sprite's setup and properties apply unchanged.
     EXPECT_EQ(app.run(R"(
-        local layer = gameTree:newChild({ class = "Layer", name = "hud", x = 5 })
-        return tostring(getmetatable(layer) == classes.Layer) .. " " .. layer.x .. " " .. layer:getName()
-    )").toString().c_str(), std::string("true 5 hud"));
+        local layer = gameTree:newChild({ class = "Layer", name = "hud", x = 5, size = 32, draw = "color" })
+        return tostring(getmetatable(layer) == classes.Layer) .. " " .. tostring(rawget(classes.Layer, "__base") == classes.Sprite)
+            .. " " .. layer.x .. " " .. layer:getName() .. " " .. layer.width .. "x" .. layer.height .. " " .. layer.draw
+    )").toString().c_str(), std::string("true true 5 hud 32x32 color"));
 }
