@@ -13,19 +13,7 @@ float reciprocal(float v) { return v == 0.0f ? kHuge : 1.0f / v; }
 
 }  // namespace
 
-Matrix3x3::Matrix3x3() : m{1, 0, 0, 0, 1, 0, 0, 0, 1} {}
-
 Matrix3x3::Matrix3x3(float a, float b, float c) : m{a, 0, 0, 0, b, 0, 0, 0, c} {}
-
-Matrix3x3::Matrix3x3(const Matrix3x3& other) {
-    for (int i = 0; i < 9; ++i) m[i] = other.m[i];
-}
-
-Matrix3x3& Matrix3x3::operator=(const Matrix3x3& other) {
-    if (this != &other)
-        for (int i = 0; i < 9; ++i) m[i] = other.m[i];
-    return *this;
-}
 
 bool Matrix3x3::operator==(const Matrix3x3& o) const {
     for (int i = 0; i < 9; ++i)

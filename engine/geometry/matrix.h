@@ -10,11 +10,18 @@ namespace Kesh {
 class Matrix3x3 {
 public:
     // The identity.
-    Matrix3x3();
+    Matrix3x3() : m{1, 0, 0, 0, 1, 0, 0, 0, 1} {}
     // diag(a, b, c): m[0] = a, m[4] = b, m[8] = c, zeros elsewhere.
     Matrix3x3(float a, float b, float c);
-    Matrix3x3(const Matrix3x3& other);
-    Matrix3x3& operator=(const Matrix3x3& other);
+    // Inline: drawing copies matrices for every sprite.
+    Matrix3x3(const Matrix3x3& other) {
+        for (int i = 0; i < 9; ++i) m[i] = other.m[i];
+    }
+    Matrix3x3& operator=(const Matrix3x3& other) {
+        if (this != &other)
+            for (int i = 0; i < 9; ++i) m[i] = other.m[i];
+        return *this;
+    }
     virtual ~Matrix3x3() = default;
 
     // this = a x b (row by column): mapping a point with the result maps it

@@ -33,7 +33,10 @@ uint32_t pack(float c) {
 }
 }  // namespace
 
-uint32_t Color::toARGB() const { return pack(a) << 24 | pack(r) << 16 | pack(g) << 8 | pack(b); }
+uint32_t Color::toARGB() const {
+    if (a == 1 && r == 1 && g == 1 && b == 1) return 0xFFFFFFFFu;  // the usual untinted colour
+    return pack(a) << 24 | pack(r) << 16 | pack(g) << 8 | pack(b);
+}
 
 Color::Color(const LuaVar& value) { fromLua(value); }
 

@@ -430,6 +430,16 @@ void Graphics::drawLine(float x0, float y0, float x1, float y1) {
     v[1] = {b.x, b.y, c, 0, 0};
 }
 
+void Graphics::setBatchTexture(RenderBatch& b, const ImageFrame* frame) {
+    // Records are reused frame after frame, mostly for the same texture:
+    // no reference counting when it stays.
+    if (!frame) {
+        if (b.texture) b.texture.reset();
+    } else if (b.texture != frame->texture) {
+        b.texture = frame->texture;
+    }
+}
+
 void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
     if (q.isEmpty()) return;
     VertexBuffer* vb = renderer ? renderer->getVertexBuffer().get() : nullptr;
@@ -437,7 +447,7 @@ void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
     if (!vb || !ib) return;
     RenderBatch* b = allocateBatch(4, 6);
     if (!b->vertexBuffer || !b->indexBuffer) return;
-    b->texture = frame ? frame->texture : nullptr;
+    setBatchTexture(*b, frame);
     b->blendMode = blendMode;
     b->addressU = textureWrapU;
     b->addressV = textureWrapV;
@@ -446,21 +456,24 @@ void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
     b->primitive = 0;
     auto* v = reinterpret_cast<Platform::Vertex*>(vb->getData()) + b->firstVertex;
     const uint32_t c = getCurrentColor().toARGB();
-    float hu = 0, hv = 0;
-    const ImageData* t = frame ? frame->texture.get() : nullptr;
-    if (t && t->getTextureWidth() > 0 && t->getTextureHeight() > 0) {
-        hu = 0.5f / float(t->getTextureWidth());
-        hv = 0.5f / float(t->getTextureHeight());
-    }
-    const float du[4] = {hu, -hu, -hu, hu}, dv[4] = {hv, hv, -hv, -hv};
-    for (int i = 0; i < 4; ++i) {
-        const QuadVertex& p = q.vertex(i);
-        v[i].x = p.x;
-        v[i].y = p.y;
-        v[i].color = c;
-        if (frame) {
-            v[i].u = p.u + du[i];
-            v[i].v = p.v + dv[i];
+    if (frame) {
+        // Half a texel inwards on every side.
+        float hu = 0, hv = 0;
+        const ImageData* t = frame->texture.get();
+        if (t && t->getTextureWidth() > 0 && t->getTextureHeight() > 0) {
+            hu = 0.5f / float(t->getTextureWidth());
+            hv = 0.5f / float(t->getTextureHeight());
+        }
+        v[0] = {q.q0.x, q.q0.y, c, q.q0.u + hu, q.q0.v + hv};
+        v[1] = {q.q1.x, q.q1.y, c, q.q1.u - hu, q.q1.v + hv};
+        v[2] = {q.q2.x, q.q2.y, c, q.q2.u - hu, q.q2.v - hv};
+        v[3] = {q.q3.x, q.q3.y, c, q.q3.u + hu, q.q3.v - hv};
+    } else {
+        // Untextured: the texture coordinates are not read.
+        for (int i = 0; i < 4; ++i) {
+            v[i].x = q.vertex(i).x;
+            v[i].y = q.vertex(i).y;
+            v[i].color = c;
         }
     }
     renderer->batchAdded(b);
@@ -479,7 +492,7 @@ void Graphics::emitFans(const ClipResult& result, const ImageFrame* frame, bool 
     if (n == 0) return;
     RenderBatch* b = allocateBatch(n + 2 * int(result.polygons.size()), 3 * n);
     if (!b->vertexBuffer || !b->indexBuffer) return;
-    b->texture = frame ? frame->texture : nullptr;
+    setBatchTexture(*b, frame);
     b->blendMode = blendMode;
     b->addressU = textureWrapU;
     b->addressV = textureWrapV;

@@ -57,7 +57,8 @@ void GraphicsSettings::copySettings(const GraphicsSettings& o) {
     tileRect = o.tileRect;
     flip = o.flip;
     blendMode = o.blendMode;
-    imageFrame = o.imageFrame;
+    // Sprites of one frame share it: no reference counting when it is the same.
+    if (imageFrame != o.imageFrame) imageFrame = o.imageFrame;
     skewX = o.skewX, skewY = o.skewY;
     scaleX = o.scaleX, scaleY = o.scaleY;
     rotation = o.rotation;
@@ -196,14 +197,17 @@ void GraphicsSettings::updateTransform() {
             if (b.height != 0) ty += (anchor.point.y / b.height - 0.5f) * (b.height * ay - b.height);
         }
     }
+    const bool had = hasLocalTransform;
     hasLocalTransform = std::fabs(tx) > 0.001f || std::fabs(ty) > 0.001f || std::fabs(kx) > 0.001f ||
                         std::fabs(ky) > 0.001f || std::fabs(sx - 1) > 0.001f || std::fabs(sy - 1) > 0.001f ||
-                        std::fabs(floorMod(r, 6.2831855f)) > 0.001f;
+                        (r != 0 && std::fabs(floorMod(r, 6.2831855f)) > 0.001f);
     if (hasLocalTransform) {
         const PointF p = pivot.point - anchor.point;
         localMatrix.makeTransform(tx, ty, p, r, sx, sy, kx, ky);
         inverseMatrix.makeInverseTransform(tx, ty, p, r, sx, sy, kx, ky);
-    } else {
+    } else if (had) {
+        // Without a local transform both matrices stay the identity, so
+        // they are only written when a transform goes away.
         localMatrix = Matrix3x3();
         inverseMatrix = Matrix3x3();
     }
@@ -218,18 +222,14 @@ bool GraphicsSettings::hasTransform() {
 bool GraphicsSettings::applyTransform(Matrix3x3& m) {
     bool changed = false;
     if (hasTransform()) {
-        Matrix3x3 product;
-        product.fromProduct(m, localMatrix);
-        m = product;
+        m.fromProduct(m, localMatrix);
         changed = true;
     }
     if (std::fabs(anchor.point.x) > 0.001f || std::fabs(anchor.point.y) > 0.001f) {
         Matrix3x3 shift;
         shift.m[2] = -anchor.point.x;
         shift.m[5] = -anchor.point.y;
-        Matrix3x3 product;
-        product.fromProduct(m, shift);
-        m = product;
+        m.fromProduct(m, shift);
         changed = true;
     }
     return changed;
@@ -363,6 +363,15 @@ void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
     get("flipHorizontal", [](GS* s) { return (s->flip & 1u) != 0; });
     set("flipVertical", [](GS* s, bool v) { s->setFlipY(v); });
     get("flipVertical", [](GS* s) { return (s->flip & 2u) != 0; });
+    // Frames travel as plain addresses: only a live frame owned by shared
+    // pointers is taken; any other address, and nil, clears the frame.
+    set("imageFrame", [](GS* s, LuaVar v) {
+        if (v.isLightUserdata())
+            s->setImageFrame(ImageFrame::fromAddress(v.toPointer()));
+        else if (v.isNil())
+            s->setImageFrame(nullptr);
+    });
+    get("imageFrame", [](GS* s) { return s->imageFrame.get(); });
     auto setBlend = [](GS* s, LuaVar v) {
         if (!v.isString()) return;
         const int i = indexOfName(kBlendModeNames, v.toString());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "script/application.h"
 #include "script/lua_var.h"
@@ -12,11 +13,33 @@ namespace Kesh {
 
 // --- frames -------------------------------------------------------------------------------
 
+namespace {
+
+// Addresses of the live frames: only these are turned back into frames.
+std::unordered_set<const void*>& liveFrames() {
+    static std::unordered_set<const void*> set;
+    return set;
+}
+
+}  // namespace
+
+ImageFrame::ImageFrame() { liveFrames().insert(this); }
+
 ImageFrame::ImageFrame(const ImageFrame& other)
     : BaseObject(), iTexturedFrame(), texture(other.texture), rect(other.rect), size(other.size),
-      untrimmedSize(other.untrimmedSize), offset(other.offset), u(other.u), v(other.v), du(other.du), dv(other.dv) {}
+      untrimmedSize(other.untrimmedSize), offset(other.offset), u(other.u), v(other.v), du(other.du), dv(other.dv) {
+    liveFrames().insert(this);
+}
+
+ImageFrame::~ImageFrame() { liveFrames().erase(this); }
+
+std::shared_ptr<ImageFrame> ImageFrame::fromAddress(const void* address) {
+    if (!address || !liveFrames().count(address)) return nullptr;
+    return static_cast<ImageFrame*>(const_cast<void*>(address))->sharedFromThisAs<ImageFrame>();
+}
 
 ImageFrame::ImageFrame(const LuaVar& t) {
+    liveFrames().insert(this);
     auto number = [&t](const char* key, int index, int& out) {
         if (t.getInt(key, out)) return true;
         return index > 0 && t.getInt(index, out);
@@ -43,6 +66,7 @@ ImageFrame::ImageFrame(const LuaVar& t) {
 ImageFrame::ImageFrame(std::shared_ptr<ImageData> t, const Rectangle_t<int>& r, const Point_t<int>& untrimmed,
                        const Point_t<int>& off, const Point_t<int>& sz)
     : texture(std::move(t)) {
+    liveFrames().insert(this);
     Rectangle_t<int> full = r;
     if (texture && full.width == 0) full.width = texture->getWidth();
     if (texture && full.height == 0) full.height = texture->getHeight();

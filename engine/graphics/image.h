@@ -21,8 +21,10 @@ class LuaVar;
 
 class ImageFrame : public BaseObject, public iTexturedFrame {
 public:
-    ImageFrame() = default;
+    ImageFrame();
     ImageFrame(const ImageFrame& other);
+    ImageFrame& operator=(const ImageFrame&) = delete;
+    ~ImageFrame() override;
     // From a frame table: {x, y, width, height} or keyed "x", "y",
     // "width"/"w", "height"/"h", edges "minX", "minY", "maxX", "maxY",
     // drawn size "sw", "sh", untrimmed size "ow", "oh", offset "rx", "ry".
@@ -37,6 +39,11 @@ public:
                      const Point_t<int>& size);
     void setTexture(std::shared_ptr<ImageData> texture);
     std::shared_ptr<ImageData> getFrameTexture() const override { return texture; }
+
+    // Scripts hold frames as plain addresses. The frame living at the
+    // address, shared with its owners; empty when no frame lives there (a
+    // stale or forged address) or no shared pointer owns it.
+    static std::shared_ptr<ImageFrame> fromAddress(const void* address);
 
     // Pixel operations; (x, y) is relative to the frame's rectangle. Parts
     // outside either frame or either texture are left out. False when a

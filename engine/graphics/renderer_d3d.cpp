@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "script/application.h"
 #include "window/cursor.h"
 #include "window/game_window.h"
 #include "window/input_messages.h"
 #include "graphics/graphics.h"
+#include "graphics/image.h"
 
 namespace Kesh {
 
@@ -594,17 +596,65 @@ void RendererD3D::evictManagedResources() {
     if (device) device->evictManagedResources();
 }
 
+namespace {
+
+// The picture of one frame for the device cursor: the frame's rectangle of
+// the texture, placed at its offset in the frame's untrimmed size, so that
+// a frame of a grid shows only its own cell and the hot spot counts from
+// the frame's corner. A frame that is its whole texture uses the texture's
+// own surface. Null when the pixels cannot be read.
+std::shared_ptr<RenderSurface> cursorPicture(RenderDevice& device, RenderTexture& texture, const ImageFrame* frame) {
+    std::shared_ptr<RenderSurface> whole;
+    if (failed(texture.getSurfaceLevel(0, &whole)) || !whole) return nullptr;
+    if (!frame) return whole;
+    const Rectangle_t<int>& r = frame->rect;
+    if (r.x == 0 && r.y == 0 && r.width == texture.width() && r.height == texture.height() && frame->offset.x == 0 &&
+        frame->offset.y == 0 && frame->untrimmedSize.x <= r.width && frame->untrimmedSize.y <= r.height)
+        return whole;
+    if (texture.format() != Platform::PixelFormat::A8R8G8B8 || r.width < 1 || r.height < 1) return nullptr;
+    const int ox = std::max(0, frame->offset.x), oy = std::max(0, frame->offset.y);
+    const int w = std::max(frame->untrimmedSize.x, ox + r.width), h = std::max(frame->untrimmedSize.y, oy + r.height);
+    std::shared_ptr<RenderSurface> picture;
+    if (failed(device.createOffscreenPlainSurface(w, h, Platform::PixelFormat::A8R8G8B8, Pool::SystemMemory, &picture)) ||
+        !picture)
+        return nullptr;
+    // The part of the rectangle that lies on the texture.
+    const int left = std::max(0, r.x), top = std::max(0, r.y);
+    const int right = std::min(texture.width(), r.x + r.width), bottom = std::min(texture.height(), r.y + r.height);
+    LockedRect out;
+    if (failed(picture->lockRect(&out, nullptr, 0))) return nullptr;
+    for (int y = 0; y < h; ++y) std::memset(out.bits + size_t(y) * size_t(out.pitch), 0, size_t(w) * 4);
+    bool ok = true;
+    if (right > left && bottom > top) {
+        LockedRect in;
+        ok = succeeded(texture.lockRect(0, &in, nullptr, LockReadOnly));
+        if (ok) {
+            for (int y = top; y < bottom; ++y)
+                std::memcpy(out.bits + size_t(oy + y - r.y) * size_t(out.pitch) + size_t(ox + left - r.x) * 4,
+                            in.bits + size_t(y) * size_t(in.pitch) + size_t(left) * 4, size_t(right - left) * 4);
+            texture.unlockRect(0);
+        }
+    }
+    picture->unlockRect();
+    return ok ? picture : nullptr;
+}
+
+}  // namespace
+
 void RendererD3D::updateCursor() {
     const auto& window = application ? application->getWindow() : nullptr;
     if (!device || !window || !window->isCustomCursorShown()) return;
     const auto cursor = window->getCustomCursor();
     if (!cursor) return;
-    const auto frame = std::dynamic_pointer_cast<iTexturedFrame>(cursor->currentFrame());
+    const auto object = cursor->currentFrame();
+    const auto frame = std::dynamic_pointer_cast<iTexturedFrame>(object);
     const auto texture = frame ? std::dynamic_pointer_cast<ImageDataD3D>(frame->getFrameTexture()) : nullptr;
+    // Render targets keep their pixels on the device: they are no cursor.
     if (!texture || dynamic_cast<ImageDataRenderTargetD3D*>(texture.get())) return;
     const auto deviceTexture = texture->getDeviceTexture();
-    std::shared_ptr<RenderSurface> surface;
-    if (!deviceTexture || failed(deviceTexture->getSurfaceLevel(0, &surface)) || !surface) return;
+    if (!deviceTexture) return;
+    const auto surface = cursorPicture(*device, *deviceTexture, dynamic_cast<const ImageFrame*>(object.get()));
+    if (!surface) return;
     device->setCursorProperties(cursor->hotspot.x, cursor->hotspot.y, surface);
 }
 

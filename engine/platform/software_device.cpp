@@ -119,6 +119,7 @@ struct Machine {
     Picture picture;
     int cursorX = 0, cursorY = 0;
     bool cursorShown = false;
+    Picture cursorPicture;
 };
 
 Machine& machine() {
@@ -859,10 +860,20 @@ public:
         return RenderResult::Ok;
     }
 
+    // The picture is copied: the surface may change or go afterwards.
     RenderResult setCursorProperties(int x, int y, const std::shared_ptr<RenderSurface>& image) override {
-        if (!image || image->format() != PixelFormat::A8R8G8B8) return RenderResult::InvalidCall;
+        auto* s = dynamic_cast<Surface*>(image.get());
+        if (!s || s->format() != PixelFormat::A8R8G8B8 || s->width() < 1 || s->height() < 1 || s->isLocked())
+            return RenderResult::InvalidCall;
+        Picture picture;
+        picture.width = s->width();
+        picture.height = s->height();
+        picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+        for (int row = 0; row < picture.height; ++row)
+            std::memcpy(&picture.pixels[size_t(row) * size_t(picture.width)], s->row(row), size_t(picture.width) * 4);
         machine().cursorX = x;
         machine().cursorY = y;
+        machine().cursorPicture = std::move(picture);
         return RenderResult::Ok;
     }
     bool showCursor(bool show) override {
@@ -1434,6 +1445,7 @@ void setLastPresented(Picture picture) { machine().picture = std::move(picture);
 int cursorHotSpotX() { return machine().cursorX; }
 int cursorHotSpotY() { return machine().cursorY; }
 bool cursorShown() { return machine().cursorShown; }
+const Picture& cursorPicture() { return machine().cursorPicture; }
 
 bool writePng(const std::string& path, int width, int height, const uint32_t* pixels, std::string* error) {
     auto fail = [&](const std::string& why) {

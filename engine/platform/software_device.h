@@ -88,10 +88,12 @@ const Picture& lastPresented();
 // --screenshot.
 void setLastPresented(Picture picture);
 
-// The hardware cursor as last set.
+// The hardware cursor as last set: its hot spot, whether it is shown, and
+// a copy of its picture (empty before the first setCursorProperties).
 int cursorHotSpotX();
 int cursorHotSpotY();
 bool cursorShown();
+const Picture& cursorPicture();
 
 // Writes ARGB pixels as an 8-bit RGBA PNG. False, with the reason in
 // error, when the file cannot be written.

@@ -10,6 +10,7 @@
 #include "graphics/image.h"
 #include "graphics/renderer_fixture.h"
 #include "script/lua_binding.h"
+#include "script/lua_object.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;
@@ -119,6 +120,73 @@ TEST(GraphicsSettings, SetupAndWriteSetupRoundTrip) {
     EXPECT_EQ(lua.runString("local n = 0 for k in pairs(p) do n = n + 1 end return n .. tostring(p.linkPivot)")
                   .toString(),
               "1true");
+}
+
+namespace {
+
+// A drawn thing seen from scripts: the draw settings' properties on a class
+// of the boot scripts' class model.
+class ScriptApplication : public KeshTest::RendererApplication {
+public:
+    ScriptApplication() {
+        setInstance(this);
+        luaState = std::make_shared<LuaState>(this);
+        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        GraphicsSettings::registerLuaProperties(registerDerivedLuaClass<LuaObject>(luaState.get(), "Drawn", "LuaObject"));
+    }
+    ~ScriptApplication() override { setInstance(nullptr); }
+};
+
+class Drawn : public LuaObject, public GraphicsSettings {
+public:
+    Drawn() { setLuaClass("Drawn"); }
+};
+
+}  // namespace
+
+TEST(GraphicsSettingsScript, ImageFrameTravelsAsAnAddressAndOnlyLiveFramesComeBack) {
+    ScriptApplication app;
+    LuaState& lua = *app.getLuaState();
+    Drawn a, b;
+    lua.getGlobal("a") = a.getLuaTable();
+    lua.getGlobal("b") = b.getLuaTable();
+    EXPECT_EQ(lua.runString("return type(a.imageFrame)").toString(), "nil");
+    auto frame = std::make_shared<ImageFrame>();
+    a.setImageFrame(frame);
+    EXPECT_EQ(lua.runString("return type(a.imageFrame)").toString(), "userdata");
+    lua.runString("b.imageFrame = a.imageFrame");
+    EXPECT_EQ(b.imageFrame, frame) << "shared with its owner";
+
+    struct Case {
+        const char* code;
+        bool keeps;  // b still shows the frame afterwards
+    };
+    const Case cases[] = {
+        {"b.imageFrame = 5", true},
+        {"b.imageFrame = 'frame'", true},
+        {"b.imageFrame = {}", true},
+        {"b.imageFrame = nil", false},
+        {"b.imageFrame = rawget(a, '__cpp')", false},  // an address, but not of a frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        b.setImageFrame(frame);
+        lua.runString(c.code);
+        EXPECT_EQ(b.imageFrame == frame, c.keeps);
+    }
+
+    // The address of a frame gone, or of one no shared pointer owns.
+    lua.runString("gone = a.imageFrame");
+    b.setImageFrame(std::make_shared<ImageFrame>());  // made before the other goes: another address
+    a.setImageFrame(nullptr);
+    frame.reset();
+    lua.runString("b.imageFrame = gone");
+    EXPECT_FALSE(b.imageFrame);
+    ImageFrame unowned;
+    lua.getGlobal("unowned").assignPointer(&unowned);
+    b.setImageFrame(std::make_shared<ImageFrame>());
+    lua.runString("b.imageFrame = unowned");
+    EXPECT_FALSE(b.imageFrame);
 }
 
 TEST_F(DrawingTest, StacksCombineWithTheEntryBelow) {

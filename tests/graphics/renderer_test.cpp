@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "window/cursor.h"
 #include "window/input_messages.h"
+#include "graphics/image.h"
 #include "graphics/renderer_fixture.h"
 
 using namespace Kesh;
@@ -487,4 +491,59 @@ TEST_F(RendererTest, BuffersRefuseBatchesThatDoNotFit) {
     EXPECT_FALSE(quad(*g, 0, 0, 1, 1, 0)->vertexBuffer);
     EXPECT_EQ(g->getBatchCount(), 1);
     g->endDraw();
+}
+
+TEST_F(RendererTest, TheDeviceCursorShowsTheCustomCursorsCurrentFrame) {
+    SD::resetForTests();
+    open(64, 48);
+    ASSERT_EQ(start(), 0);
+    // An 8 x 4 texture whose every pixel tells where it is.
+    auto texture = renderer->createImageData("cursor", 0, 8, 4, 0, false, true);
+    ASSERT_TRUE(texture && texture->lock(Lockable::kWrite));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint32_t argb = 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
+            std::memcpy(texture->getPixels() + y * texture->getPitch() + x * 4, &argb, 4);
+        }
+    texture->unlock();
+    // Frame 0: the left half. Frame 1: the right half, trimmed from a 6 x 6
+    // frame where it sat at (1, 2).
+    auto image = std::make_shared<Image>();
+    image->frames.pushBack(std::make_shared<ImageFrame>(texture, Rectangle_t<int>(0, 0, 4, 4), Point_t<int>(),
+                                                        Point_t<int>(), Point_t<int>()));
+    image->frames.pushBack(std::make_shared<ImageFrame>(texture, Rectangle_t<int>(4, 0, 4, 4), Point_t<int>(6, 6),
+                                                        Point_t<int>(1, 2), Point_t<int>(4, 4)));
+    window->addCustomCursor(1000, image, Point_t<int>(1, 2), 100);
+    CursorRequest request(1000, this);
+    request.setActive(true);
+    Platform::POINT inside{10, 10};
+    Platform::ClientToScreen(window->getHandle(), &inside);
+    Platform::SetCursorPos(inside.x, inside.y);
+    window->applyCursor();
+    ASSERT_TRUE(window->isCustomCursorShown());
+
+    renderer->onMessage(Message(MessageId::CursorChanged));
+    const SD::Picture& pic = SD::cursorPicture();
+    ASSERT_EQ(pic.width, 4);
+    ASSERT_EQ(pic.height, 4);
+    EXPECT_EQ(SD::cursorHotSpotX(), 1);
+    EXPECT_EQ(SD::cursorHotSpotY(), 2);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(pic.pixels[size_t(y * 4 + x)], 0xFF000000u | uint32_t(x) << 8 | uint32_t(y));
+
+    // The next frame of the animation: its cell at its place in the
+    // untrimmed frame, transparent around it.
+    EXPECT_TRUE(window->updateCursor(100));
+    renderer->onMessage(Message(MessageId::CursorChanged));
+    ASSERT_EQ(pic.width, 6);
+    ASSERT_EQ(pic.height, 6);
+    EXPECT_EQ(pic.pixels[0], 0u);
+    EXPECT_EQ(pic.pixels[size_t(2 * 6 + 1)], 0xFF000400u);
+    EXPECT_EQ(pic.pixels[size_t(5 * 6 + 4)], 0xFF000703u);
+    EXPECT_EQ(pic.pixels[size_t(5 * 6 + 5)], 0u);
+
+    // Every frame shows the device cursor while the custom cursor is shown.
+    EXPECT_FALSE(SD::cursorShown());
+    EXPECT_TRUE(frame([](Graphics& g) { clearBatch(g, Color::Black); }));
+    EXPECT_TRUE(SD::cursorShown());
 }

@@ -5,6 +5,8 @@
 // that cannot start.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -243,6 +245,42 @@ TEST_F(GlDeviceTest, DrawsTheScenesAsTheSoftwareDeviceDoes) {
     EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
     // The scene is not trivially empty: its corners differ.
     EXPECT_NE(viaSoftware[2 * kSize + 2], viaSoftware[0]);
+}
+
+TEST_F(GlDeviceTest, TheCursorPictureTakesTheSystemCursorsPlaceUntilTheWindowSetsOneAgain) {
+    auto gl = GlDevice::loadDriver(*backend);
+    if (!gl) GTEST_SKIP() << "no OpenGL on this display";
+    auto system = gl->createFunction()(kRenderSdkVersion);
+    ASSERT_TRUE(system);
+    PresentParameters p;
+    p.backBufferWidth = p.backBufferHeight = kSize;
+    p.backBufferFormat = PixelFormat::X8R8G8B8;
+    p.deviceWindow = hwnd;
+    std::shared_ptr<RenderDevice> device;
+    ASSERT_TRUE(succeeded(system->createDevice(0, hwnd, CreateHardwareVertexProcessing, &p, &device)));
+    std::shared_ptr<RenderTexture> texture;
+    ASSERT_TRUE(succeeded(device->createTexture(8, 8, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &texture)));
+    std::shared_ptr<RenderSurface> picture;
+    ASSERT_TRUE(succeeded(texture->getSurfaceLevel(0, &picture)));
+
+    // The window hides its system cursor while a custom one is shown.
+    backend->showCursor(IDC_ARROW, true);
+    SDL_Cursor* arrow = SDL_GetCursor();
+    backend->showCursor(0, true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    ASSERT_TRUE(succeeded(device->setCursorProperties(2, 3, picture)));
+    device->showCursor(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_NE(SDL_GetCursor(), arrow);
+    // The same system cursor as before comes back.
+    backend->showCursor(IDC_ARROW, true);
+    EXPECT_EQ(SDL_GetCursor(), arrow);
+
+    std::shared_ptr<RenderSurface> wrongFormat;
+    ASSERT_TRUE(succeeded(device->createOffscreenPlainSurface(8, 8, PixelFormat::R5G6B5, Pool::SystemMemory,
+                                                              &wrongFormat)));
+    EXPECT_EQ(device->setCursorProperties(0, 0, wrongFormat), RenderResult::InvalidCall);
+    EXPECT_EQ(device->setCursorProperties(0, 0, nullptr), RenderResult::InvalidCall);
 }
 
 }  // namespace

@@ -564,15 +564,23 @@ public:
         SDL_Cursor* next = SDL_CreateColorCursor(pic, hotSpotX, hotSpotY);
         SDL_FreeSurface(pic);
         if (!next) return RenderResult::Failed;
-        if (cursorShown_) SDL_SetCursor(next);
+        if (cursorShown_ || (cursor_ && SDL_GetCursor() == cursor_)) SDL_SetCursor(next);
         if (cursor_) SDL_FreeCursor(cursor_);
         cursor_ = next;
         return RenderResult::Ok;
     }
+    // SDL shows one cursor: the picture replaces the system cursor (hidden
+    // by the window while a custom cursor is shown) until the window sets a
+    // system cursor again.
     bool showCursor(bool show) override {
         const bool was = cursorShown_;
         cursorShown_ = show;
-        if (show && cursor_) SDL_SetCursor(cursor_);
+        if (show && cursor_) {
+            if (SDL_GetCursor() != cursor_) SDL_SetCursor(cursor_);
+            if (SDL_ShowCursor(SDL_QUERY) != SDL_ENABLE) SDL_ShowCursor(SDL_ENABLE);
+        } else if (!show && cursor_ && SDL_GetCursor() == cursor_) {
+            SDL_ShowCursor(SDL_DISABLE);
+        }
         return was;
     }
     RenderResult evictManagedResources() override { return RenderResult::Ok; }

@@ -306,7 +306,12 @@ void SdlBackend::present(HWND, const uint32_t* pixels, int width, int height, in
 
 void SdlBackend::showCursor(UINT id, bool visible) {
     SDL_ShowCursor(visible && id ? SDL_ENABLE : SDL_DISABLE);
-    if (!id || id == cursorId) return;
+    if (!id) return;
+    if (id == cursorId && cursor) {
+        // The render device's cursor picture may have taken its place.
+        if (SDL_GetCursor() != cursor) SDL_SetCursor(cursor);
+        return;
+    }
     SDL_Cursor* next = SDL_CreateSystemCursor(systemCursorOf(id));
     if (!next) return;
     SDL_SetCursor(next);
