@@ -23,6 +23,7 @@
 #include "scene/game_node.h"
 #include "scenes/layer.h"
 #include "sprites/label.h"
+#include "sprites/label_letters.h"
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
 
@@ -68,7 +69,7 @@ void EngineApplication::registerFactories() {
     //   "Button", "ButtonURL",
     factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
     //   "InputLabel",
-    //   "LabelLetters",
+    factory->registerFactory("LabelLetters", std::make_shared<NodeFactory<LabelLetters>>([] { return new LabelLetters(); }));
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
     //   "ScrollPanel", "Slider", "Switch",

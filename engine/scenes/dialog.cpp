@@ -151,6 +151,7 @@ void Dialog::reset() {
     autoCenter_ = false;
     autoEnlarge_ = true;
     minWidth_ = minHeight_ = -1;
+    centerOffsetX_ = centerOffsetY_ = 0;
     coverColor_ = Color(0, 0, 0, 0);
 }
 

@@ -35,6 +35,8 @@ public:
     // dialog. Answers the node.
     virtual GameNode* addComponent(GameNode* node, bool connect = true);
 
+    // The sprite's reset, then the input flags and the dialog's own fields
+    // (no centring, no centre offsets, no cover, sizes not requested).
     void reset() override;
     // The sprite's and the input listener's setup, then "components",
     // "autoCenter", "autoEnlarge", "coverColor", "background",

@@ -178,6 +178,8 @@ TEST_F(ParticleModifiers, ADurationOfZeroStartsOneEffectAtOnce) {
     EXPECT_EQ(made[0]->getEmitterName(), utf8string("spark"));
     EXPECT_FLOAT_EQ(made[0]->getX(), 12);
     EXPECT_FLOAT_EQ(made[0]->getY(), 34);
+    EXPECT_FLOAT_EQ(made[0]->scaleX, 2);
+    EXPECT_FLOAT_EQ(made[0]->scaleY, 2);
     EXPECT_FLOAT_EQ(made[0]->scaleX, 2);  // the effect is a sprite and takes the scale
     EXPECT_FLOAT_EQ(made[0]->scaleY, 2);
 

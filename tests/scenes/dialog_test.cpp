@@ -142,6 +142,13 @@ TEST_F(DialogTest, ShowingCentresTheDialogOnTheScreen) {
     EXPECT_EQ(scaled->getPosition(), PointF(155, 141)) << "the scaled size, rounded down";
     EXPECT_EQ(still->getPosition(), PointF(7, 9));
     EXPECT_EQ(centred->getComponentLayer()->getParent(), centred.get());
+
+    // A reset drops the offsets with the centring.
+    offset->reset();
+    offset->setAutoCenter(true);
+    offset->setSize(100, 50);
+    offset->show();
+    EXPECT_EQ(offset->getPosition(), PointF(206, 167));
 }
 
 TEST_F(DialogTest, AShownSceneCanBeScaledToCoverTheWindow) {
