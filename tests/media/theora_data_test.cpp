@@ -36,9 +36,9 @@ protected:
         LoopbackKit::TearDown();
         Platform::setVirtualClock(false);
     }
-    std::string clip(const std::string& name, const ClipSpec& spec) {
+    std::string clip(const std::string& name, const ClipSpec& desc) {
         const std::string path = dir.path() + "/" + name;
-        EXPECT_TRUE(writeClip(path, spec));
+        EXPECT_TRUE(writeClip(path, desc));
         return path;
     }
     void advance(int ms) { Platform::setVirtualTime(Platform::timeGetTime64() + static_cast<uint64_t>(ms)); }
@@ -71,9 +71,9 @@ TEST_F(TheoraDataTest, ColourTablesClampAndConvert) {
 }
 
 TEST_F(TheoraDataTest, PicturesComeAtTheirTimesAndTheClipEnds) {
-    ClipSpec spec;
-    spec.frames = {Red, Green, Blue};
-    const std::string path = clip("rgb.ogg", spec);
+    ClipSpec desc;
+    desc.frames = {Red, Green, Blue};
+    const std::string path = clip("rgb.ogg", desc);
     TheoraData decoder;
     ASSERT_TRUE(decoder.open(utf8string(path)));
     EXPECT_TRUE(decoder.hasVideoPart());
@@ -115,9 +115,9 @@ TEST_F(TheoraDataTest, PicturesComeAtTheirTimesAndTheClipEnds) {
 }
 
 TEST_F(TheoraDataTest, TheFirstPictureShowsHoweverLateAndPauseHoldsTheClock) {
-    ClipSpec spec;
-    spec.frames = {Red, Green, Blue, Red, Green, Blue};
-    const std::string path = clip("late.ogg", spec);
+    ClipSpec desc;
+    desc.frames = {Red, Green, Blue, Red, Green, Blue};
+    const std::string path = clip("late.ogg", desc);
     TheoraData decoder;
     ASSERT_TRUE(decoder.open(utf8string(path)));
     decoder.update();
@@ -138,13 +138,13 @@ TEST_F(TheoraDataTest, TheFirstPictureShowsHoweverLateAndPauseHoldsTheClock) {
 TEST_F(TheoraDataTest, PictureOffsetsStayInsideTheDecodedPlanes) {
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{3, 1}, {0, 7}, {15, 15}}) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        ClipSpec spec;
-        spec.width = 61;
-        spec.height = 45;
-        spec.picX = x;
-        spec.picY = y;
-        spec.frames = {Green};
-        const std::string path = clip("offset.ogg", spec);
+        ClipSpec desc;
+        desc.width = 61;
+        desc.height = 45;
+        desc.picX = x;
+        desc.picY = y;
+        desc.frames = {Green};
+        const std::string path = clip("offset.ogg", desc);
         TheoraData decoder;
         ASSERT_TRUE(decoder.open(utf8string(path)));
         EXPECT_EQ(decoder.getWidth(), ((x + 61 + 1) & ~1) - (x & ~1));
@@ -158,9 +158,9 @@ TEST_F(TheoraDataTest, PictureOffsetsStayInsideTheDecodedPlanes) {
 TEST_F(TheoraDataTest, PicturesGoIntoATextureImageThatTheNextDecoderReuses) {
     SoftwareScreen screen;
     ASSERT_EQ(screen.initResult, 0);
-    ClipSpec spec;
-    spec.frames = {Red, Green};
-    const std::string path = clip("rg.ogg", spec);
+    ClipSpec desc;
+    desc.frames = {Red, Green};
+    const std::string path = clip("rg.ogg", desc);
     TheoraData decoder;
     ASSERT_TRUE(decoder.open(utf8string(path), screen.renderer.get()));
     ASSERT_TRUE(decoder.getImage());
@@ -186,10 +186,10 @@ TEST_F(TheoraDataTest, PicturesGoIntoATextureImageThatTheNextDecoderReuses) {
     again.setImage(decoder.getImage());
     ASSERT_TRUE(again.open(utf8string(path), screen.renderer.get()));
     EXPECT_EQ(again.getImage(), decoder.getImage());
-    spec.width = 32;
+    desc.width = 32;
     TheoraData narrower;
     narrower.setImage(decoder.getImage());
-    ASSERT_TRUE(narrower.open(utf8string(clip("narrow.ogg", spec)), screen.renderer.get()));
+    ASSERT_TRUE(narrower.open(utf8string(clip("narrow.ogg", desc)), screen.renderer.get()));
     ASSERT_TRUE(narrower.getImage());
     EXPECT_NE(narrower.getImage(), decoder.getImage());
     EXPECT_EQ(narrower.getImage()->firstFrame()->rect.width, 32);
@@ -213,10 +213,10 @@ TEST_F(TheoraDataTest, SoundGoesToTheKitStreamAndEnds) {
     startSound();
     for (int channels : {1, 2}) {
         SCOPED_TRACE(channels);
-        ClipSpec spec;
-        spec.audioChannels = channels;
-        spec.audioMs = 1000;
-        const std::string path = clip("tone.ogg", spec);
+        ClipSpec desc;
+        desc.audioChannels = channels;
+        desc.audioMs = 1000;
+        const std::string path = clip("tone.ogg", desc);
         TheoraData decoder;
         ASSERT_TRUE(decoder.open(utf8string(path)));
         EXPECT_FALSE(decoder.hasVideoPart());
@@ -252,11 +252,11 @@ TEST_F(TheoraDataTest, ASoundStreamThatCannotPlayMeansNoSound) {
     kit().sampleSetMode(sample, SoundKit::LoopNormal);
     while (kit().playSound(sample) > 0) {
     }
-    ClipSpec spec;
-    spec.frames = {Red};
-    spec.audioChannels = 1;
-    spec.audioMs = 500;
-    const std::string path = clip("both.ogg", spec);
+    ClipSpec desc;
+    desc.frames = {Red};
+    desc.audioChannels = 1;
+    desc.audioMs = 500;
+    const std::string path = clip("both.ogg", desc);
     TheoraData decoder;
     ASSERT_TRUE(decoder.open(utf8string(path)));
     EXPECT_FALSE(decoder.hasAudioPart());
@@ -269,9 +269,9 @@ TEST_F(TheoraDataTest, ASoundStreamThatCannotPlayMeansNoSound) {
 }
 
 TEST_F(TheoraDataTest, AHeaderClaimingAHugePictureMeansNoPicture) {
-    ClipSpec spec;
-    spec.frames = {Red, Red};
-    std::string bytes = KeshTest::readFile(clip("huge.ogg", spec));
+    ClipSpec desc;
+    desc.frames = {Red, Red};
+    std::string bytes = KeshTest::readFile(clip("huge.ogg", desc));
     // The identification header: "\x80theora", version, then the frame's
     // width and height in 16-pixel blocks; claim 65535 of each, then mend
     // the page's checksum so that only the claim is wrong.

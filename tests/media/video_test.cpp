@@ -36,11 +36,11 @@ protected:
         app.addListener(&listener);
         Video::registerLuaClass(&lua);
         TheoraVideo::registerLuaClass(&lua);
-        ClipSpec spec;
-        spec.frames = {{81, 90, 240}, {145, 54, 34}};
-        spec.fps = 20;
+        ClipSpec desc;
+        desc.frames = {{81, 90, 240}, {145, 54, 34}};
+        desc.fps = 20;
         path = dir.path() + "/clip.ogg";
-        ASSERT_TRUE(writeClip(path, spec));
+        ASSERT_TRUE(writeClip(path, desc));
     }
     void TearDown() override {
         app.removeListener(&listener);

@@ -26,12 +26,12 @@ std::vector<uint32_t> decodeAll(const std::string& path, int& width, int& height
 }
 
 PngSpec oneRow(int colorType, int bitDepth, std::vector<uint8_t> row, int width) {
-    PngSpec spec;
-    spec.colorType = colorType;
-    spec.bitDepth = bitDepth;
-    spec.width = width;
-    spec.rows = {std::move(row)};
-    return spec;
+    PngSpec desc;
+    desc.colorType = colorType;
+    desc.bitDepth = bitDepth;
+    desc.width = width;
+    desc.rows = {std::move(row)};
+    return desc;
 }
 
 // Writes the chunk's CRC after its type and data have been changed.
@@ -48,7 +48,7 @@ void fixChunkCrc(std::string& png, size_t chunkStart) {
 TEST(ImageLoader, ConvertsEveryLayoutToArgb) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngSpec desc;
         std::vector<uint32_t> expected;
     };
     std::vector<Case> cases;
@@ -61,26 +61,26 @@ TEST(ImageLoader, ConvertsEveryLayoutToArgb) {
     cases.push_back({"grey16", oneRow(PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}, 1), {0xFFABABABu}});
     cases.push_back({"grey1", oneRow(PNG_COLOR_TYPE_GRAY, 1, {0xA0}, 3), {0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu}});
     {
-        PngSpec spec = oneRow(PNG_COLOR_TYPE_PALETTE, 8, {0, 1}, 2);
-        spec.palette = {{200, 100, 50}, {1, 2, 3}};
-        cases.push_back({"palette8", spec, {0xFFC86432u, 0xFF010203u}});
-        spec.paletteAlpha = {7};
-        cases.push_back({"palette8-trns", spec, {0x07C86432u, 0xFF010203u}});
+        PngSpec desc = oneRow(PNG_COLOR_TYPE_PALETTE, 8, {0, 1}, 2);
+        desc.palette = {{200, 100, 50}, {1, 2, 3}};
+        cases.push_back({"palette8", desc, {0xFFC86432u, 0xFF010203u}});
+        desc.paletteAlpha = {7};
+        cases.push_back({"palette8-trns", desc, {0x07C86432u, 0xFF010203u}});
     }
     {
-        PngSpec spec = oneRow(PNG_COLOR_TYPE_PALETTE, 4, {0x10, 0x20}, 3);
-        spec.palette = {{0, 0, 0}, {9, 8, 7}, {60, 50, 40}};
-        cases.push_back({"palette4", spec, {0xFF090807u, 0xFF000000u, 0xFF3C3228u}});
+        PngSpec desc = oneRow(PNG_COLOR_TYPE_PALETTE, 4, {0x10, 0x20}, 3);
+        desc.palette = {{0, 0, 0}, {9, 8, 7}, {60, 50, 40}};
+        cases.push_back({"palette4", desc, {0xFF090807u, 0xFF000000u, 0xFF3C3228u}});
     }
     {
-        PngSpec spec = oneRow(PNG_COLOR_TYPE_GRAY, 2, {0x1B}, 4);  // 0, 1, 2, 3
-        spec.transparentGrey = 1;
-        cases.push_back({"grey2-trns", spec, {0xFF000000u, 0x00555555u, 0xFFAAAAAAu, 0xFFFFFFFFu}});
+        PngSpec desc = oneRow(PNG_COLOR_TYPE_GRAY, 2, {0x1B}, 4);  // 0, 1, 2, 3
+        desc.transparentGrey = 1;
+        cases.push_back({"grey2-trns", desc, {0xFF000000u, 0x00555555u, 0xFFAAAAAAu, 0xFFFFFFFFu}});
     }
     KeshTest::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string png = makePng(c.spec);
+        const std::string png = makePng(c.desc);
         ASSERT_FALSE(png.empty());
         int w = 0, h = 0;
         EXPECT_EQ(decodeAll(dir.write(std::string(c.name) + ".png", png), w, h), c.expected);
@@ -90,22 +90,22 @@ TEST(ImageLoader, ConvertsEveryLayoutToArgb) {
 TEST(ImageLoader, InterlacedImageDecodesLikeThePlainOne) {
     std::vector<uint32_t> argb(11 * 9);
     for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-    PngSpec spec;
-    spec.width = 11;
-    spec.height = 9;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    PngSpec desc;
+    desc.width = 11;
+    desc.height = 9;
+    desc.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     for (int y = 0; y < 9; ++y) {
         std::vector<uint8_t> row;
         for (int x = 0; x < 11; ++x) {
             const uint32_t p = argb[y * 11 + x];
             row.insert(row.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
         }
-        spec.rows.push_back(row);
+        desc.rows.push_back(row);
     }
-    spec.interlaced = true;
+    desc.interlaced = true;
     KeshTest::TempDir dir;
     int w = 0, h = 0;
-    EXPECT_EQ(decodeAll(dir.write("i.png", makePng(spec)), w, h), argb);
+    EXPECT_EQ(decodeAll(dir.write("i.png", makePng(desc)), w, h), argb);
     EXPECT_EQ(w, 11);
     EXPECT_EQ(h, 9);
 }

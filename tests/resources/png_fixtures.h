@@ -31,19 +31,19 @@ inline void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     out->append(reinterpret_cast<const char*>(data), length);
 }
 inline void noFlush(png_structp) {}
-inline bool writeAll(png_structp png, png_infop info, const PngSpec& spec, png_bytepp rows) {
+inline bool writeAll(png_structp png, png_infop info, const PngSpec& desc, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, desc.width, desc.height, desc.bitDepth, desc.colorType,
+                 desc.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, const_cast<png_colorp>(spec.palette.data()), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, const_cast<png_bytep>(spec.paletteAlpha.data()),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    if (spec.transparentGrey >= 0) {
+    if (!desc.palette.empty())
+        png_set_PLTE(png, info, const_cast<png_colorp>(desc.palette.data()), static_cast<int>(desc.palette.size()));
+    if (!desc.paletteAlpha.empty())
+        png_set_tRNS(png, info, const_cast<png_bytep>(desc.paletteAlpha.data()),
+                     static_cast<int>(desc.paletteAlpha.size()), nullptr);
+    if (desc.transparentGrey >= 0) {
         png_color_16 grey{};
-        grey.gray = static_cast<png_uint_16>(spec.transparentGrey);
+        grey.gray = static_cast<png_uint_16>(desc.transparentGrey);
         png_set_tRNS(png, info, nullptr, 0, &grey);
     }
     png_write_info(png, info);
@@ -53,32 +53,32 @@ inline bool writeAll(png_structp png, png_infop info, const PngSpec& spec, png_b
 }
 }  // namespace detail
 
-inline std::string makePng(const PngSpec& spec) {
+inline std::string makePng(const PngSpec& desc) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, detail::appendBytes, detail::noFlush);
     std::vector<png_bytep> rows;
-    for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
-    const bool ok = detail::writeAll(png, info, spec, rows.data());
+    for (const auto& row : desc.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+    const bool ok = detail::writeAll(png, info, desc, rows.data());
     png_destroy_write_struct(&png, &info);
     return ok ? out : std::string();
 }
 
 // An RGBA image from 32-bit words (alpha in the top byte).
 inline std::string makeRgbaPng(int width, int height, const std::vector<uint32_t>& argb) {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
+    PngSpec desc;
+    desc.width = width;
+    desc.height = height;
     for (int y = 0; y < height; ++y) {
         std::vector<uint8_t> row;
         for (int x = 0; x < width; ++x) {
             const uint32_t p = argb[static_cast<size_t>(y) * width + x];
             row.insert(row.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
         }
-        spec.rows.push_back(row);
+        desc.rows.push_back(row);
     }
-    return makePng(spec);
+    return makePng(desc);
 }
 
 // The same PNG with another size in its header (the header's CRC fixed).

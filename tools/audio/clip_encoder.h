@@ -40,23 +40,23 @@ inline void writePages(ogg_stream_state& stream, std::vector<std::string>& pages
     }
 }
 
-inline bool writeClip(const std::string& path, const ClipSpec& spec) {
+inline bool writeClip(const std::string& path, const ClipSpec& desc) {
     std::vector<std::string> firstPages, headerPages, videoPages, audioPages;
-    const bool video = !spec.frames.empty();
-    const bool audio = spec.audioChannels > 0;
+    const bool video = !desc.frames.empty();
+    const bool audio = desc.audioChannels > 0;
 
     th_info ti;
     th_enc_ctx* encoder = nullptr;
     ogg_stream_state theoraStream;
     if (video) {
         th_info_init(&ti);
-        ti.frame_width = static_cast<ogg_uint32_t>((spec.picX + spec.width + 15) & ~15);
-        ti.frame_height = static_cast<ogg_uint32_t>((spec.picY + spec.height + 15) & ~15);
-        ti.pic_width = static_cast<ogg_uint32_t>(spec.width);
-        ti.pic_height = static_cast<ogg_uint32_t>(spec.height);
-        ti.pic_x = static_cast<ogg_uint32_t>(spec.picX);
-        ti.pic_y = static_cast<ogg_uint32_t>(spec.picY);
-        ti.fps_numerator = static_cast<ogg_uint32_t>(spec.fps);
+        ti.frame_width = static_cast<ogg_uint32_t>((desc.picX + desc.width + 15) & ~15);
+        ti.frame_height = static_cast<ogg_uint32_t>((desc.picY + desc.height + 15) & ~15);
+        ti.pic_width = static_cast<ogg_uint32_t>(desc.width);
+        ti.pic_height = static_cast<ogg_uint32_t>(desc.height);
+        ti.pic_x = static_cast<ogg_uint32_t>(desc.picX);
+        ti.pic_y = static_cast<ogg_uint32_t>(desc.picY);
+        ti.fps_numerator = static_cast<ogg_uint32_t>(desc.fps);
         ti.fps_denominator = 1;
         ti.aspect_numerator = ti.aspect_denominator = 1;
         ti.colorspace = TH_CS_UNSPECIFIED;
@@ -83,7 +83,7 @@ inline bool writeClip(const std::string& path, const ClipSpec& spec) {
     ogg_stream_state vorbisStream;
     if (audio) {
         vorbis_info_init(&vi);
-        if (vorbis_encode_init_vbr(&vi, spec.audioChannels, spec.audioRate, 0.4f) != 0) return false;
+        if (vorbis_encode_init_vbr(&vi, desc.audioChannels, desc.audioRate, 0.4f) != 0) return false;
         vorbis_comment vc;
         vorbis_comment_init(&vc);
         vorbis_analysis_init(&vd, &vi);
@@ -101,17 +101,17 @@ inline bool writeClip(const std::string& path, const ClipSpec& spec) {
     if (video) {
         const int w = static_cast<int>(ti.frame_width), h = static_cast<int>(ti.frame_height);
         std::vector<unsigned char> y(static_cast<size_t>(w * h)), cb(static_cast<size_t>(w * h / 4)), cr(static_cast<size_t>(w * h / 4));
-        for (size_t f = 0; f < spec.frames.size(); ++f) {
-            std::memset(y.data(), spec.frames[f].y, y.size());
-            std::memset(cb.data(), spec.frames[f].cb, cb.size());
-            std::memset(cr.data(), spec.frames[f].cr, cr.size());
+        for (size_t f = 0; f < desc.frames.size(); ++f) {
+            std::memset(y.data(), desc.frames[f].y, y.size());
+            std::memset(cb.data(), desc.frames[f].cb, cb.size());
+            std::memset(cr.data(), desc.frames[f].cr, cr.size());
             th_ycbcr_buffer buffer;
             buffer[0] = {w, h, w, y.data()};
             buffer[1] = {w / 2, h / 2, w / 2, cb.data()};
             buffer[2] = {w / 2, h / 2, w / 2, cr.data()};
             th_encode_ycbcr_in(encoder, buffer);
             ogg_packet op;
-            while (th_encode_packetout(encoder, f + 1 == spec.frames.size(), &op) > 0) ogg_stream_packetin(&theoraStream, &op);
+            while (th_encode_packetout(encoder, f + 1 == desc.frames.size(), &op) > 0) ogg_stream_packetin(&theoraStream, &op);
             writePages(theoraStream, videoPages, false);
         }
         writePages(theoraStream, videoPages, true);
@@ -120,7 +120,7 @@ inline bool writeClip(const std::string& path, const ClipSpec& spec) {
         th_info_clear(&ti);
     }
     if (audio) {
-        const int frames = spec.audioRate * spec.audioMs / 1000;
+        const int frames = desc.audioRate * desc.audioMs / 1000;
         int done = 0;
         while (done <= frames) {
             const int n = std::min(1024, frames - done);
@@ -130,8 +130,8 @@ inline bool writeClip(const std::string& path, const ClipSpec& spec) {
             } else {
                 float** buffer = vorbis_analysis_buffer(&vd, n);
                 for (int i = 0; i < n; ++i)
-                    for (int c = 0; c < spec.audioChannels; ++c)
-                        buffer[c][i] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265 * 441.0 * (done + i) / spec.audioRate));
+                    for (int c = 0; c < desc.audioChannels; ++c)
+                        buffer[c][i] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265 * 441.0 * (done + i) / desc.audioRate));
                 vorbis_analysis_wrote(&vd, n);
                 done += n;
             }
