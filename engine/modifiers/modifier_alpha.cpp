@@ -26,9 +26,7 @@ ModifierAlpha::ModifierAlpha(float endAlpha, int duration) : ModifierFraction(du
 }
 
 void ModifierAlpha::setClient(GameNode* node) {
-    graphics_ = graphicsOf(node);
-    graphicsNode_ = graphics_ ? node : nullptr;
-    if (graphics_)
+    if (graphics_.bind(node))
         Modifier::setClient(node);
     else
         Modifier::clearClient();
@@ -36,15 +34,11 @@ void ModifierAlpha::setClient(GameNode* node) {
 
 void ModifierAlpha::clearClient() {
     Modifier::clearClient();
-    graphics_ = nullptr;
-    graphicsNode_ = nullptr;
+    graphics_.drop();
 }
 
 void ModifierAlpha::removeModifiersOf(GameNode* node) {
-    if (!obsolete_ && node && node == graphicsNode_) {
-        graphics_ = nullptr;
-        graphicsNode_ = nullptr;
-    }
+    if (!obsolete_ && graphics_.ownedBy(node)) graphics_.drop();
     Modifier::removeModifiersOf(node);
 }
 
@@ -54,7 +48,7 @@ void ModifierAlpha::apply() {
     const float alpha = startAlpha_ + (end - startAlpha_) * fraction_;
     // The settings are reached through the live client only: a node that
     // died without telling this modifier is never written.
-    if (graphics_ && client_.alive()) graphics_->setAlpha(alpha);
+    if (GraphicsSettings* g = graphics_.get()) g->setAlpha(alpha);
 }
 
 int ModifierAlpha::update(int dt) {
@@ -69,17 +63,19 @@ void ModifierAlpha::finish() {
 }
 
 void ModifierAlpha::captureStart() {
-    if (graphics_ && client_.alive()) startAlpha_ = graphics_->color.a;
+    if (GraphicsSettings* g = graphics_.get()) startAlpha_ = g->color.a;
 }
 
 void ModifierAlpha::captureStartAlternate() {
-    if (!graphics_ || !client_.alive()) return;
-    const float r = endAlpha_ != startAlpha_ ? (graphics_->color.a - startAlpha_) / (endAlpha_ - startAlpha_) : 1.0f;
+    GraphicsSettings* g = graphics_.get();
+    if (!g) return;
+    const float r = endAlpha_ != startAlpha_ ? (g->color.a - startAlpha_) / (endAlpha_ - startAlpha_) : 1.0f;
     elapsed_ = static_cast<int>(static_cast<float>(duration_) * r);
 }
 
 float ModifierAlpha::getDurationScale() {
-    return graphics_ && client_.alive() ? std::fabs(endAlpha_ - graphics_->color.a) : 0.0f;
+    GraphicsSettings* g = graphics_.get();
+    return g ? std::fabs(endAlpha_ - g->color.a) : 0.0f;
 }
 
 void ModifierAlpha::setup(const LuaVar& table) {
@@ -113,9 +109,7 @@ ModifierColor::ModifierColor(const Color& endColor, int layerIndex, int duration
 }
 
 void ModifierColor::setClient(GameNode* node) {
-    graphics_ = graphicsOf(node);
-    graphicsNode_ = graphics_ ? node : nullptr;
-    if (graphics_)
+    if (graphics_.bind(node))
         Modifier::setClient(node);
     else
         Modifier::clearClient();
@@ -123,37 +117,35 @@ void ModifierColor::setClient(GameNode* node) {
 
 void ModifierColor::clearClient() {
     Modifier::clearClient();
-    graphics_ = nullptr;
-    graphicsNode_ = nullptr;
+    graphics_.drop();
 }
 
 void ModifierColor::removeModifiersOf(GameNode* node) {
-    if (!obsolete_ && node && node == graphicsNode_) {
-        graphics_ = nullptr;
-        graphicsNode_ = nullptr;
-    }
+    if (!obsolete_ && graphics_.ownedBy(node)) graphics_.drop();
     Modifier::removeModifiersOf(node);
 }
 
 void ModifierColor::start() {
-    if (!(options_ & CaptureStart) || !graphics_ || !client_.alive()) return;
+    GraphicsSettings* g = graphics_.get();
+    if (!(options_ & CaptureStart) || !g) return;
     if (layerIndex_ < 0)
-        startColor_ = graphics_->color;
-    else if (LayerColors* layers = layerColorsOf(graphicsNode_))
+        startColor_ = g->color;
+    else if (LayerColors* layers = layerColorsOf(graphics_.node()))
         startColor_ = layers->getLayerColor(layerIndex_);
 }
 
 void ModifierColor::apply() {
-    if (!graphics_ || !client_.alive()) return;
+    GraphicsSettings* g = graphics_.get();
+    if (!g) return;
     const float f = fraction_;
     const Color c(startColor_.a + (endColor_.a - startColor_.a) * f, startColor_.r + (endColor_.r - startColor_.r) * f,
                   startColor_.g + (endColor_.g - startColor_.g) * f, startColor_.b + (endColor_.b - startColor_.b) * f);
     if (layerIndex_ < 0) {
         if (includeAlpha_)
-            graphics_->setColor(c);
+            g->setColor(c);
         else
-            graphics_->setColorRGB(c);
-    } else if (LayerColors* layers = layerColorsOf(graphicsNode_)) {
+            g->setColorRGB(c);
+    } else if (LayerColors* layers = layerColorsOf(graphics_.node())) {
         layers->setLayerColor(c, layerIndex_);
     }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "graphics/color.h"
+#include "modifiers/client_graphics.h"
 #include "modifiers/modifier_fraction.h"
 
 namespace Kesh {
@@ -50,8 +51,7 @@ public:
 protected:
     void apply();
 
-    GraphicsSettings* graphics_ = nullptr;
-    GameNode* graphicsNode_ = nullptr;
+    ClientGraphics graphics_;
     float startAlpha_ = 1;
     float endAlpha_ = 1;
 };
@@ -79,8 +79,7 @@ public:
 private:
     void apply();
 
-    GraphicsSettings* graphics_ = nullptr;
-    GameNode* graphicsNode_ = nullptr;
+    ClientGraphics graphics_;
     Color startColor_;
     Color endColor_;
     bool includeAlpha_;

@@ -11,21 +11,6 @@
 
 namespace Kesh {
 
-// --- the client's draw settings -------------------------------------------------
-
-bool ClientGraphics::bind(GameNode* node) {
-    settings_ = dynamic_cast<GraphicsSettings*>(node);
-    owner_ = settings_ ? node : nullptr;
-    return settings_ != nullptr;
-}
-
-void ClientGraphics::drop() {
-    settings_ = nullptr;
-    owner_.reset();
-}
-
-GraphicsSettings* ClientGraphics::get() const { return settings_ && owner_.alive() ? settings_ : nullptr; }
-
 // --- rotation ---------------------------------------------------------------------
 
 ModifierRotation::ModifierRotation(float startAngle, float endAngle, int period, int turns, EaseCurve curve)

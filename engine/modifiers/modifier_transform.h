@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/object_model.h"
+#include "modifiers/client_graphics.h"
 #include "modifiers/easing.h"
 #include "modifiers/modifier.h"
 #include "modifiers/modifier_fraction.h"
@@ -21,21 +22,6 @@
 namespace Kesh {
 
 class GraphicsSettings;
-
-// The draw settings of a client node, held weakly through their node.
-class ClientGraphics {
-public:
-    // Takes the node's draw settings; false when it has none.
-    bool bind(GameNode* node);
-    void drop();
-    // The settings while their node lives, else null.
-    GraphicsSettings* get() const;
-    bool ownedBy(const GameNode* node) const { return node && settings_ && owner_.getUnchecked() == node; }
-
-private:
-    GraphicsSettings* settings_ = nullptr;
-    WeakRef<GameNode> owner_;
-};
 
 class ModifierRotation : public Modifier {
 public:
