@@ -12,6 +12,7 @@
 #include "script/application.h"
 #include "script/lua_state.h"
 #include "sprites/label_letters.h"
+#include "script_app.h"
 
 using namespace Kesh;
 
@@ -21,25 +22,6 @@ namespace {
 // padding is 1.
 const char* const kFont = R"(return { size = 10, maxpadding = 1, lineheight = 12,
     chars = { { c = 65, width = 6, sw = 5, sh = 8 }, { c = 66, width = 6, sw = 5, sh = 8, ix = 1, sx = 5 } } })";
-
-class LettersApp : public Application {
-public:
-    LettersApp() {
-        setInstance(this);
-        luaState = std::make_shared<LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
-        dataManager = std::make_shared<DataManager>(nullptr, luaState.get());
-        LabelLetters::registerLuaClass(luaState.get());
-    }
-    ~LettersApp() override {
-        dataManager.reset();
-        luaState.reset();
-        setInstance(nullptr);
-    }
-    utf8string getSavedDataDir() override { return utf8string(); }
-    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
-    LuaState& lua() { return *luaState; }
-};
 
 class LabelLettersTest : public ::testing::Test {
 protected:
@@ -65,7 +47,7 @@ protected:
         return n;
     }
 
-    LettersApp app;
+    SpriteFixture::ScriptApp app{&LabelLetters::registerLuaClass};
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "script/lua_state.h"
 #include "sprites/label.h"
 #include "sprites/modifier_text_dots.h"
+#include "script_app.h"
 
 using namespace Kesh;
 
@@ -20,25 +21,6 @@ namespace {
 
 const char* const kFont = R"(return { size = 10, maxpadding = 1, lineheight = 12,
     chars = { { c = 65, width = 6, sw = 5, sh = 8 }, { c = 66, width = 6, sw = 5, sh = 8, ix = 1, sx = 5 } } })";
-
-class ScriptApp : public Application {
-public:
-    ScriptApp() {
-        setInstance(this);
-        luaState = std::make_shared<LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
-        dataManager = std::make_shared<DataManager>(nullptr, luaState.get());
-        Label::registerLuaClass(luaState.get());
-    }
-    ~ScriptApp() override {
-        dataManager.reset();
-        luaState.reset();
-        setInstance(nullptr);
-    }
-    utf8string getSavedDataDir() override { return utf8string(); }
-    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
-    LuaState& lua() { return *luaState; }
-};
 
 class LabelScript : public ::testing::Test {
 protected:
@@ -57,7 +39,7 @@ protected:
         return l->animate(tree.get(), run("return " + description), duration);
     }
 
-    ScriptApp app;
+    SpriteFixture::ScriptApp app{&Label::registerLuaClass};
     std::shared_ptr<AnimTree> tree = std::make_shared<AnimTree>();
 };
 

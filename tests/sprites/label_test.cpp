@@ -15,6 +15,7 @@
 #include "scene/frame_tasks.h"
 #include "script/lua_state.h"
 #include "sprites/label.h"
+#include "script_app.h"
 
 using namespace Kesh;
 
@@ -26,25 +27,6 @@ namespace {
 const char* const kFont = R"(return { size = 10, maxpadding = 1, lineheight = 12,
     chars = { { c = 65, width = 6, sw = 5, sh = 8 }, { c = 66, width = 6, sw = 5, sh = 8, ix = 1, sx = 5 },
               { c = 45, width = 6, sw = 5, sh = 8, ix = 2, sx = 10 } } })";
-
-class LabelApp : public Application {
-public:
-    LabelApp() {
-        setInstance(this);
-        luaState = std::make_shared<LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
-        dataManager = std::make_shared<DataManager>(nullptr, luaState.get());
-        Label::registerLuaClass(luaState.get());
-    }
-    ~LabelApp() override {
-        dataManager.reset();
-        luaState.reset();
-        setInstance(nullptr);
-    }
-    utf8string getSavedDataDir() override { return utf8string(); }
-    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
-    LuaState& lua() { return *luaState; }
-};
 
 class LabelTest : public ::testing::Test {
 protected:
@@ -63,7 +45,7 @@ protected:
         return l;
     }
 
-    LabelApp app;
+    SpriteFixture::ScriptApp app{&Label::registerLuaClass};
 };
 
 }  // namespace

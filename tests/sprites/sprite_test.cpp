@@ -17,6 +17,7 @@
 #include "script/lua_state.h"
 #include "sprites/sprite.h"
 #include "support/test_support.h"
+#include "script_app.h"
 
 using namespace Kesh;
 
@@ -30,24 +31,6 @@ std::shared_ptr<Image> image(int w, int h, int count = 1) {
         img->frames[i]->setGeometry(Rectangle_t<int>(i * w, 0, w, h), Point_t<int>(), Point_t<int>(), Point_t<int>());
     return img;
 }
-
-class SpriteApp : public Application {
-public:
-    SpriteApp() {
-        setInstance(this);
-        luaState = std::make_shared<LuaState>(this);
-        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
-        dataManager = std::make_shared<DataManager>(nullptr, luaState.get());
-        Sprite::registerLuaClass(luaState.get());
-    }
-    ~SpriteApp() override {
-        dataManager.reset();
-        luaState.reset();
-        setInstance(nullptr);
-    }
-    utf8string getSavedDataDir() override { return utf8string(); }
-    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
-};
 
 // A sprite that records the native commands it handles.
 class CommandSprite : public Sprite {
@@ -68,9 +51,7 @@ protected:
     // Puts the sprite's table into the global "s".
     void expose(Sprite* s, const char* name = "s") { app.lua().getGlobals()[name] = s->getLuaTable(); }
 
-    struct App : SpriteApp {
-        LuaState& lua() { return *luaState; }
-    } app;
+    SpriteFixture::ScriptApp app{&Sprite::registerLuaClass};
 };
 
 TEST_F(SpriteTest, SizeFollowsTheFrameUntilSetAndThenTiles) {
