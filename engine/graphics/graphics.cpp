@@ -440,6 +440,18 @@ void Graphics::setBatchTexture(RenderBatch& b, const ImageFrame* frame) {
     }
 }
 
+// A batch of textured (or plain) triangles in the current settings' blend
+// and wrap modes.
+void Graphics::setTriangleBatch(RenderBatch& b, const ImageFrame* frame, bool alphaBlend) {
+    setBatchTexture(b, frame);
+    b.blendMode = blendMode;
+    b.addressU = textureWrapU;
+    b.addressV = textureWrapV;
+    b.alphaBlend = alphaBlend;
+    b.type = RenderBatch::Triangles;
+    b.primitive = 0;
+}
+
 void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
     if (q.isEmpty()) return;
     VertexBuffer* vb = renderer ? renderer->getVertexBuffer().get() : nullptr;
@@ -447,13 +459,7 @@ void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
     if (!vb || !ib) return;
     RenderBatch* b = allocateBatch(4, 6);
     if (!b->vertexBuffer || !b->indexBuffer) return;
-    setBatchTexture(*b, frame);
-    b->blendMode = blendMode;
-    b->addressU = textureWrapU;
-    b->addressV = textureWrapV;
-    b->alphaBlend = alphaBlend;
-    b->type = RenderBatch::Triangles;
-    b->primitive = 0;
+    setTriangleBatch(*b, frame, alphaBlend);
     auto* v = reinterpret_cast<Platform::Vertex*>(vb->getData()) + b->firstVertex;
     const uint32_t c = getCurrentColor().toARGB();
     if (frame) {
@@ -492,13 +498,7 @@ void Graphics::emitFans(const ClipResult& result, const ImageFrame* frame, bool 
     if (n == 0) return;
     RenderBatch* b = allocateBatch(n + 2 * int(result.polygons.size()), 3 * n);
     if (!b->vertexBuffer || !b->indexBuffer) return;
-    setBatchTexture(*b, frame);
-    b->blendMode = blendMode;
-    b->addressU = textureWrapU;
-    b->addressV = textureWrapV;
-    b->alphaBlend = alphaBlend;
-    b->type = RenderBatch::Triangles;
-    b->primitive = 0;
+    setTriangleBatch(*b, frame, alphaBlend);
     if (renderer->isDeviceLost()) return;
     const uint32_t c = getCurrentColor().toARGB();
     auto* v = reinterpret_cast<Platform::Vertex*>(b->vertexBuffer->getData()) + b->firstVertex;

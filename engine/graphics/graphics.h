@@ -92,6 +92,7 @@ private:
     // The clip step of the image, colour and rectangle styles.
     void clipAndEmit(const ImageFrame* frame, bool alphaBlend, int mask);
     void setLineBatch(RenderBatch& b);
+    void setTriangleBatch(RenderBatch& b, const ImageFrame* frame, bool alphaBlend);
     void setBatchTexture(RenderBatch& b, const ImageFrame* frame);
 
     std::shared_ptr<RenderTarget> target;
