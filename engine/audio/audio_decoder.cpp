@@ -1,4 +1,4 @@
-#include "media/kit/audio_decoder.h"
+#include "audio/audio_decoder.h"
 
 #include <sys/types.h>
 

@@ -1,4 +1,4 @@
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "media/kit/audio_decoder.h"
+#include "audio/audio_decoder.h"
 
 namespace Kesh {
 

@@ -1,4 +1,4 @@
-#include "scene/cheat_manager.h"
+#include "nodes/cheat_manager.h"
 
 #include <lua.hpp>
 
@@ -8,7 +8,7 @@
 #include "script/lua_var.h"
 #include "core/debug_output.h"
 #include "window/platform_utils.h"
-#include "scene/input_handler.h"
+#include "nodes/input_handler.h"
 
 namespace Kesh {
 

@@ -19,8 +19,8 @@
 #include "core/kesh_vector.h"
 #include "core/object_model.h"
 #include "core/utf8string.h"
-#include "scene/game_node.h"
-#include "scene/input_listener.h"
+#include "nodes/game_node.h"
+#include "nodes/input_listener.h"
 
 namespace Kesh {
 

@@ -1,11 +1,11 @@
-#include "scene/frame_tasks.h"
+#include "nodes/frame_tasks.h"
 
 #include <cmath>
 
 #include "geometry/clip_shape.h"
 #include "graphics/graphics.h"
 #include "graphics/renderer.h"
-#include "scene/task_manager.h"
+#include "nodes/task_manager.h"
 #include "script/application.h"
 #include "window/game_window.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/messages.h"
 #include "core/object_model.h"
-#include "scene/animation_tree.h"
-#include "scene/game_tree.h"
-#include "scene/task.h"
+#include "nodes/animation_tree.h"
+#include "nodes/game_tree.h"
+#include "nodes/task.h"
 
 namespace Kesh {
 

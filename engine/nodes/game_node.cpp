@@ -1,4 +1,4 @@
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 #include <algorithm>
 #include <cmath>

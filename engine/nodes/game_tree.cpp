@@ -1,4 +1,4 @@
-#include "scene/game_tree.h"
+#include "nodes/game_tree.h"
 
 #include "script/lua_binding.h"
 #include "script/lua_state.h"

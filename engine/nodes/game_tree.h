@@ -3,7 +3,7 @@
 // the frame tasks tick, draw and purge every frame. Scripts reach it as the
 // Lua global "gameTree"; its Lua table keeps the class "GameNode".
 
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

@@ -1,11 +1,11 @@
-#include "scene/input_handler.h"
+#include "nodes/input_handler.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "window/game_window.h"
 #include "window/platform_utils.h"
-#include "scene/input_listener.h"
+#include "nodes/input_listener.h"
 
 namespace Kesh {
 

@@ -13,8 +13,8 @@
 #include "core/messages.h"
 #include "core/object_model.h"
 #include "geometry/point.h"
-#include "scene/game_node.h"
-#include "scene/task.h"
+#include "nodes/game_node.h"
+#include "nodes/task.h"
 
 namespace Kesh {
 

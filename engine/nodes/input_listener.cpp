@@ -1,6 +1,6 @@
-#include "scene/input_listener.h"
+#include "nodes/input_listener.h"
 
-#include "scene/input_handler.h"
+#include "nodes/input_handler.h"
 
 namespace Kesh {
 

@@ -11,7 +11,7 @@
 #include "window/input_messages.h"
 #include "script/lua_binding.h"
 #include "script/lua_var.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

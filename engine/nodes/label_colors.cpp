@@ -1,6 +1,6 @@
-#include "scene/label_colors.h"
+#include "nodes/label_colors.h"
 
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

@@ -1,4 +1,4 @@
-#include "scene/task_manager.h"
+#include "nodes/task_manager.h"
 
 #include "platform/win32.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/kesh_vector.h"
-#include "scene/task.h"
+#include "nodes/task.h"
 
 namespace Kesh {
 

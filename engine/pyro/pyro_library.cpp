@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "media/particles/pyro_kit.h"
-#include "media/particles/pyro_model.h"
-#include "media/particles/pyro_records.h"
+#include "pyro/pyro_kit.h"
+#include "pyro/pyro_model.h"
+#include "pyro/pyro_records.h"
 
 namespace PyroParticles {
 

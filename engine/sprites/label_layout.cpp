@@ -1,9 +1,9 @@
-#include "scene/label_layout.h"
+#include "sprites/label_layout.h"
 
 #include <cmath>
 
 #include "graphics/bitmap_font.h"
-#include "scene/label_lines.h"
+#include "sprites/label_lines.h"
 
 namespace Kesh {
 

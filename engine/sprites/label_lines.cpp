@@ -1,4 +1,4 @@
-#include "scene/label_lines.h"
+#include "sprites/label_lines.h"
 
 #include <vector>
 

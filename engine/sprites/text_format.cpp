@@ -1,4 +1,4 @@
-#include "scene/text_format.h"
+#include "sprites/text_format.h"
 
 #include <cstdio>
 #include <cstring>

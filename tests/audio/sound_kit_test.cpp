@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "media/kit/audio_decoder.h"
-#include "media_fixtures.h"
+#include "audio/audio_decoder.h"
+#include "loopback_kit.h"
 
 using namespace Kesh;
-using namespace MediaTest;
+using namespace AudioTest;
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "core/messages.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
-#include "scene/cheat_manager.h"
-#include "scene/game_node.h"
-#include "scene/game_tree.h"
-#include "scene/input_handler.h"
-#include "scene/input_listener.h"
+#include "nodes/cheat_manager.h"
+#include "nodes/game_node.h"
+#include "nodes/game_tree.h"
+#include "nodes/input_handler.h"
+#include "nodes/input_listener.h"
 
 using namespace Kesh;
 

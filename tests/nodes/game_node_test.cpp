@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "scene/frame_tasks.h"
-#include "scene/game_node.h"
-#include "scene/game_tree.h"
+#include "nodes/frame_tasks.h"
+#include "nodes/game_node.h"
+#include "nodes/game_tree.h"
 
 using namespace Kesh;
 

@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32.h"
-#include "scene/task_manager.h"
+#include "nodes/task_manager.h"
 
 using namespace Kesh;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "media/particles/pyro_kit.h"
-#include "media/particles/pyro_model.h"
-#include "media/particles/pyro_records.h"
+#include "pyro/pyro_kit.h"
+#include "pyro/pyro_model.h"
+#include "pyro/pyro_records.h"
 #include "pyro/pyro_writer.h"
 
 namespace PyroTest {

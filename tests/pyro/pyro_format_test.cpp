@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "media/particles/pyro_kit.h"
-#include "media/pyro_fixtures.h"
+#include "pyro/pyro_kit.h"
+#include "pyro/pyro_fixtures.h"
 
 using namespace PyroParticles;
 using namespace PyroTest;

@@ -1,4 +1,4 @@
-#include "scene/label_lines.h"
+#include "sprites/label_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/bitmap_font.h"
-#include "scene/label_layout.h"
+#include "sprites/label_layout.h"
 
 namespace Kesh {
 namespace {
