@@ -15,23 +15,14 @@
 #include "graphics/graphics_settings.h"
 #include "graphics/image.h"
 #include "graphics/renderer_d3d.h"
-#include "platform/platform.h"
+#include "headless_screen.h"
 #include "platform/software_device.h"
-#include "script/application.h"
-#include "window/game_window.h"
 
 using namespace Kesh;
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kSprite = 64;
-
-class BenchApplication : public Application {
-public:
-    utf8string getSavedDataDir() override { return utf8string(); }
-    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
-    void setWindow(std::shared_ptr<GameWindow> w) { window = std::move(w); }
-};
 
 // A sprite texture: colour gradients, alpha from 0 to 255 over it.
 std::vector<uint32_t> spritePixels() {
@@ -50,42 +41,11 @@ std::vector<std::pair<int, int>> positions(int n, int maxX, int maxY) {
     return out;
 }
 
-struct Scene {
-    BenchApplication app;
-    std::shared_ptr<GameWindowEx> window;
-    std::shared_ptr<RendererD3D> renderer;
+struct Scene : Bench::HeadlessScreen {
     std::shared_ptr<ImageData> texture;
 
-    Scene() {
-        static bool started = false;
-        if (!started) {
-            Platform::CommandLine options;
-            options.headless = true;
-            Platform::initialize(options);
-            started = true;
-        }
-        Application::setInstance(&app);
-        window = GameWindowEx::createGameWindow("Bench", &app, "KeshBench", kWidth, kHeight, kWidth, kHeight, kWidth,
-                                                kHeight);
-        app.setWindow(window);
-        Platform::pumpMessages();
-        renderer = std::make_shared<RendererD3D>(&app);
-        renderer->setVertexCapacity(Renderer::kMaxVertexCapacity);
-        if (renderer->init() != 0) std::abort();
-        texture = renderer->createImageData("sprite", 0, kSprite, kSprite, 0, false, true);
-        texture->lock(Lockable::kWrite);
-        const auto pixels = spritePixels();
-        for (int y = 0; y < kSprite; ++y)
-            std::memcpy(texture->getPixels() + y * texture->getPitch(), &pixels[size_t(y) * kSprite], kSprite * 4);
-        texture->unlock();
-    }
-    ~Scene() {
-        texture.reset();
-        renderer.reset();
-        app.setWindow(nullptr);
-        window.reset();
-        Application::setInstance(nullptr);
-    }
+    Scene() : HeadlessScreen(kWidth, kHeight) { texture = spriteTexture(kSprite, kSprite, spritePixels()); }
+    ~Scene() { texture.reset(); }
 
     // One frame of sprites at the positions, as the drawing context writes
     // quads: four vertices, six indices and a batch record each.
