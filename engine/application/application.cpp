@@ -167,9 +167,11 @@ void EngineApplication::initLua() {
         if (state) state->runFile("engine/core.lua", true, 0.1f);
         objectFactory = std::make_shared<ObjectFactory>(state);
         registerFactories();
-        if (state) state->runFile("engine/engine_classes.lua", true, 0.2f);
+        // The game's shared script classes, when it has any.
+        if (state) state->runFile("engine/engine_classes.lua", false, 0.2f);
         if (state) LuaObject::registerLua(state);
     } else {
+        if (running) debugPrintf("Error: the game folder has no 'engine/core.lua', the engine's boot script\n");
         running = false;
     }
 }
