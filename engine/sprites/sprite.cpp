@@ -460,8 +460,11 @@ void Sprite::setup(const LuaVar& table) {
             auto resource = std::make_shared<ImageResource>(app->getRenderer().get(), file, frames);
             resource->prepare(app->getResourceManager().get());
             resource->load(app->getResourceManager().get());
-            if (resource->getErrorCode() == ResourceErrorNone)
-                if (std::shared_ptr<Image> image = resource->getImage()) setImage(image);
+            std::shared_ptr<Image> image = resource->getErrorCode() == ResourceErrorNone ? resource->getImage() : nullptr;
+            if (image)
+                setImage(image);
+            else
+                resource->reportFailure(file);
         }
     }
     int frame = 0;

@@ -9,6 +9,7 @@
 #include "png_fixtures.h"
 #include "resource_fixture.h"
 #include "media/kit/sound_kit.h"
+#include "platform/platform.h"
 #include "resources/sound.h"
 #include "resources/streaming_audio.h"
 #include "resources/image_loader.h"
@@ -170,6 +171,35 @@ TEST_F(ResourceManagerTest, MaskResources) {
     EXPECT_EQ(manager().findResource("empty:x")->getErrorCode(), Kesh::ResourceErrorEmptyFileName);
     // Another kind's getter gives nothing.
     EXPECT_EQ(manager().getSound("alpha:x"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, FailedLookupsNameTheResourceAndTheReason) {
+    write("m.png", ResourceTest::makeRgbaPng(1, 1, {0xFF000000u}));
+    loadList("list.lua", R"(resourceList = {
+        a = { class = "Mask", id = "ok", alphaMask = "m.png", sections = "x" },
+        c = { class = "Mask", id = "missing", alphaMask = "nope.png", sections = "x" },
+        d = { class = "Mask", id = "empty", alphaMask = "", sections = "x" } })");
+    struct Case {
+        const char* name;
+        bool asSound;  // else as a mask
+        const char* line;  // nullptr: nothing written
+    };
+    const Case cases[] = {
+        {"ok:x", false, nullptr},
+        {"bal:x", false, "Resource \"bal:x\" not found: no resource list names it.\n"},
+        {"ok:game", false, "Resource \"ok:game\" not found: no resource list names it.\n"},
+        {"missing:x", false, "Resource \"missing:x\" (file \"nope.png\") did not load: Unspecified.\n"},
+        {"empty:x", false, "Resource \"empty:x\" (file \"\") did not load: Filename is empty.\n"},
+        {"ok:x", true, "Resource \"ok:x\" is not a sound.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kesh::Platform::clearDebugOutputRecord();
+        const bool found = c.asSound ? manager().getSound(c.name) != nullptr : manager().getMask(c.name) != nullptr;
+        EXPECT_EQ(found, c.line == nullptr);
+        EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
+                  c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(ResourceManagerTest, ParticleResourcesNeedTheParticleKit) {
