@@ -20,7 +20,7 @@
 
 #include "core/kesh_vector.h"
 #include "graphics/bitmap_font.h"
-#include "scene/label_lines.h"
+#include "sprites/label_lines.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;
