@@ -115,8 +115,12 @@ int GraphicsSettings::getImageHeight() const { return imageFrame ? imageFrame->u
     }
 void GraphicsSettings::setSkewX(float v) { KESH_SET_DIRTY(skewX) }
 void GraphicsSettings::setSkewY(float v) { KESH_SET_DIRTY(skewY) }
-void GraphicsSettings::setScaleX(float v) { KESH_SET_DIRTY(scaleX) }
-void GraphicsSettings::setScaleY(float v) { KESH_SET_DIRTY(scaleY) }
+void GraphicsSettings::setScaleX(float v) {
+    if (std::isfinite(v)) { KESH_SET_DIRTY(scaleX) }
+}
+void GraphicsSettings::setScaleY(float v) {
+    if (std::isfinite(v)) { KESH_SET_DIRTY(scaleY) }
+}
 void GraphicsSettings::setRotation(float v) { KESH_SET_DIRTY(rotation) }
 #undef KESH_SET_DIRTY
 

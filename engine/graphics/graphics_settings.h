@@ -83,6 +83,7 @@ public:
     virtual float getOriginY() const { return 0; }
     virtual void setSkewX(float v);
     virtual void setSkewY(float v);
+    // A scale that is not finite is refused.
     virtual void setScaleX(float v);
     virtual void setScaleY(float v);
     virtual void setScale(const PointF& s) { setScaleX(s.x), setScaleY(s.y); }

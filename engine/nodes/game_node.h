@@ -12,6 +12,7 @@
 // is skipped by lookups, ticks, drawing and input until the purge at the end
 // of the frame takes it out.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,10 +65,15 @@ public:
     // space; none for a plain node.
     virtual const Fans_t* getClipShape() const { return nullptr; }
     virtual void draw(Graphics* graphics);
+    // The position setters refuse values that are not finite.
     virtual float getX() const { return position_.x; }
-    virtual void setX(float value) { position_.x = value; }
+    virtual void setX(float value) {
+        if (std::isfinite(value)) position_.x = value;
+    }
     virtual float getY() const { return position_.y; }
-    virtual void setY(float value) { position_.y = value; }
+    virtual void setY(float value) {
+        if (std::isfinite(value)) position_.y = value;
+    }
     // setX, then setY.
     virtual void setPosition(const PointF& p);
     virtual PointF getPosition() { return positionRef(); }
