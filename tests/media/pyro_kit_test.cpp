@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "media/particles/pyro_kit.h"
 #include "media/pyro_fixtures.h"
@@ -94,6 +95,37 @@ TEST(PyroKit, NonLoopingEmittersEndLoopingOnesGoOnAndClearingRestarts) {
     Kit::run(*l, 320, kStep);
     // The bursts of the last second (three) and 63 steps of the rate.
     EXPECT_EQ(l->liveParticleCount(), 93);
+}
+
+TEST(PyroKit, SkippedTimeEmitsNothingAndKeepsTheRunsOnTime) {
+    LayerRecord layer = simpleLayer(64, 1);
+    layer.curves[Model::kBurst] = constant(10);
+    EmitterRecord once = simpleEmitter("once", 0.25f, {layer});
+    EmitterRecord loop = simpleEmitter("loop", 0.25f, {layer});
+    loop.flags[Model::kLoop] = true;
+    Kit kit({once, loop});
+
+    auto e = kit.file->instantiateEmitter("once");
+    Kit::run(*e, 1, kStep);
+    e->skipTime(0.125f);  // the particles age (they live 1 s); nothing new
+    EXPECT_EQ(e->liveParticleCount(), 11);
+    Kit::run(*e, 8, kStep);
+    EXPECT_EQ(e->liveParticleCount(), 18) << "the rest of the run's rate (7/64 s), no second burst";
+    e->skipTime(1000);
+    Kit::run(*e, 8, kStep);
+    EXPECT_FALSE(e->hasLiveParticles()) << "the run is over";
+
+    // A day later, 1/8 s into a run: the next run bursts on time.
+    auto l = kit.file->instantiateEmitter("loop");
+    Kit::run(*l, 8, kStep);
+    l->skipTime(86400);
+    l->skipTime(-1);
+    l->skipTime(std::nanf(""));
+    EXPECT_EQ(l->liveParticleCount(), 0);
+    Kit::run(*l, 8, kStep);
+    EXPECT_EQ(l->liveParticleCount(), 8);
+    Kit::run(*l, 1, kStep);
+    EXPECT_EQ(l->liveParticleCount(), 19);
 }
 
 TEST(PyroKit, EmissionAtThePlaceAndGravity) {
