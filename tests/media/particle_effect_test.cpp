@@ -79,7 +79,7 @@ TEST_F(EffectTest, SelectingEmittersAndPlaying) {
     EXPECT_EQ(ParticleEffect(library).getEmitterName(), utf8string("burst"));
     EXPECT_EQ(ParticleEffect(library, 2).getEmitterName(), utf8string("stream"));
     ParticleEffect e(library, utf8string("falling"));
-    e.setEmitterByIndex(4);
+    e.setEmitterByIndex(5);  // one past the last
     e.setEmitterByIndex(-1);
     e.setEmitterByName("nope");
     EXPECT_EQ(e.getEmitterName(), utf8string("falling"));
