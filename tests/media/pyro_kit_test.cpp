@@ -35,6 +35,17 @@ struct Kit {
     std::unique_ptr<IPyroFile> file;
 };
 
+// "once" and "loop": runs of 0.25 s that burst 10 particles and emit 64 a
+// second, each living 1 s.
+std::vector<EmitterRecord> onceAndLoop() {
+    LayerRecord layer = simpleLayer(64, 1);
+    layer.curves[Model::kBurst] = constant(10);
+    EmitterRecord once = simpleEmitter("once", 0.25f, {layer});
+    EmitterRecord loop = simpleEmitter("loop", 0.25f, {layer});
+    loop.flags[Model::kLoop] = true;
+    return {once, loop};
+}
+
 TEST(PyroKit, LibraryMakesTheSharedVertexBufferAndFindsEmitters) {
     Kit kit({simpleEmitter("a", 1, {}), simpleEmitter("b", 1, {}), simpleEmitter("a", 2, {})});
     ASSERT_FALSE(kit.device.buffers.empty());
@@ -74,12 +85,7 @@ TEST(PyroKit, RepliesAreExactAndAnEmitterToldNotToEmitEmitsNothing) {
 }
 
 TEST(PyroKit, NonLoopingEmittersEndLoopingOnesGoOnAndClearingRestarts) {
-    LayerRecord layer = simpleLayer(64, 1);
-    layer.curves[Model::kBurst] = constant(10);
-    EmitterRecord once = simpleEmitter("once", 0.25f, {layer});
-    EmitterRecord loop = simpleEmitter("loop", 0.25f, {layer});
-    loop.flags[Model::kLoop] = true;
-    Kit kit({once, loop});
+    Kit kit(onceAndLoop());
     auto e = kit.file->instantiateEmitter("once");
     Kit::run(*e, 1, 0.0f);  // a step of 0 at the start still bursts
     EXPECT_EQ(e->liveParticleCount(), 10);
@@ -98,12 +104,7 @@ TEST(PyroKit, NonLoopingEmittersEndLoopingOnesGoOnAndClearingRestarts) {
 }
 
 TEST(PyroKit, SkippedTimeEmitsNothingAndKeepsTheRunsOnTime) {
-    LayerRecord layer = simpleLayer(64, 1);
-    layer.curves[Model::kBurst] = constant(10);
-    EmitterRecord once = simpleEmitter("once", 0.25f, {layer});
-    EmitterRecord loop = simpleEmitter("loop", 0.25f, {layer});
-    loop.flags[Model::kLoop] = true;
-    Kit kit({once, loop});
+    Kit kit(onceAndLoop());
 
     auto e = kit.file->instantiateEmitter("once");
     Kit::run(*e, 1, kStep);
