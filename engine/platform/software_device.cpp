@@ -113,6 +113,7 @@ struct Machine {
     bool lost = false;
     bool resettable = true;
     bool recordDraws = false;
+    bool fastSpans = true;
     std::vector<DrawCall> draws;
     uint64_t drawCalls = 0;
     uint64_t presents = 0;
@@ -384,28 +385,48 @@ struct Sampler {
         if (f == PixelFormat::A8) return uint32_t(p[0]) << 24;
         return readPixelARGB(f, p);
     }
+    // The texel index at or before f; far and invalid values pin to
+    // +-1e9, far outside any texture.
     static int floorToInt(float f) {
         if (!(f > -1e9f)) return -1000000000;
         if (!(f < 1e9f)) return 1000000000;
-        return int(std::floor(f));
+        const int t = int(f);
+        return float(t) > f ? t - 1 : t;
+    }
+    // One axis of a linear sample at texture coordinate t over n texels:
+    // the first texel and the weight of the next one (0 to 256).
+    static void linearTap(float t, int n, int* first, uint32_t* weight) {
+        const float f = t * float(n) - 0.5f;
+        *first = floorToInt(f);
+        const float below = *first == 1000000000 || *first == -1000000000 ? std::floor(f) : float(*first);
+        *weight = uint32_t(std::clamp((f - below) * 256.0f, 0.0f, 256.0f));
     }
     uint32_t sample(float u, float v) const {
         if (!linear) return texel(floorToInt(u * float(w)), floorToInt(v * float(h)));
-        const float fu = u * float(w) - 0.5f, fv = v * float(h) - 0.5f;
-        const int x0 = floorToInt(fu), y0 = floorToInt(fv);
-        const uint32_t fx = uint32_t(std::clamp((fu - std::floor(fu)) * 256.0f, 0.0f, 256.0f));
-        const uint32_t fy = uint32_t(std::clamp((fv - std::floor(fv)) * 256.0f, 0.0f, 256.0f));
+        int x0, y0;
+        uint32_t fx, fy;
+        linearTap(u, w, &x0, &fx);
+        linearTap(v, h, &y0, &fy);
         if (fx == 0 && fy == 0) return texel(x0, y0);
-        const uint32_t c00 = texel(x0, y0), c10 = texel(x0 + 1, y0), c01 = texel(x0, y0 + 1),
-                       c11 = texel(x0 + 1, y0 + 1);
-        const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-        uint32_t out = 0;
-        for (int shift = 0; shift <= 24; shift += 8) {
-            const uint32_t v2 = chan(c00, shift) * w00 + chan(c10, shift) * w10 + chan(c01, shift) * w01 +
-                                chan(c11, shift) * w11;
-            out |= ((v2 + 32768u) >> 16) << shift;
-        }
-        return out;
+        return bilinear(texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1), fx, fy);
+    }
+    // The four texels weighted (256 - fx)(256 - fy), fx (256 - fy),
+    // (256 - fx) fy and fx fy, each channel rounded from 16 fractional bits.
+    // Across first (two channels to a word, each sum below 65536), then down
+    // (two channels to a 64-bit word): the same integers as the four
+    // products added channel by channel.
+    static uint32_t bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
+        const uint32_t ix = 256 - fx;
+        const uint32_t rb0 = (c00 & 0x00FF00FFu) * ix + (c10 & 0x00FF00FFu) * fx;
+        const uint32_t ag0 = ((c00 >> 8) & 0x00FF00FFu) * ix + ((c10 >> 8) & 0x00FF00FFu) * fx;
+        const uint32_t rb1 = (c01 & 0x00FF00FFu) * ix + (c11 & 0x00FF00FFu) * fx;
+        const uint32_t ag1 = ((c01 >> 8) & 0x00FF00FFu) * ix + ((c11 >> 8) & 0x00FF00FFu) * fx;
+        auto spread = [](uint32_t x) { return uint64_t(x & 0xFFFFu) | (uint64_t(x >> 16) << 32); };
+        const uint64_t iy = 256 - fy, round = 0x0000800000008000ull;
+        const uint64_t rb = (spread(rb0) * iy + spread(rb1) * fy + round) >> 16;
+        const uint64_t ag = (spread(ag0) * iy + spread(ag1) * fy + round) >> 16;
+        return uint32_t(rb & 255u) | uint32_t(ag & 255u) << 8 | uint32_t((rb >> 32) & 255u) << 16 |
+               uint32_t((ag >> 32) & 255u) << 24;
     }
 };
 
@@ -1251,12 +1272,7 @@ private:
                 aligned = std::fabs(tu - std::round(tu)) < tol && std::fabs(tv - std::round(tv)) < tol;
             }
         }
-        const bool fastBlend = p.target32 && p.blend.enabled && !p.blend.separate && p.blend.op == BlendOpAdd &&
-                               p.blend.src == BlendSrcAlpha && p.blend.dest == BlendInvSrcAlpha;
-        const bool modulateAll = p.stage.colorOp == OpModulate && p.stage.alphaOp == OpModulate &&
-                                 (p.stage.colorArg1 == ArgTexture && p.stage.alphaArg1 == ArgTexture) &&
-                                 p.stage.colorArg2 != ArgConstant && p.stage.alphaArg2 != ArgConstant &&
-                                 p.stage.colorArg2 != ArgTexture && p.stage.alphaArg2 != ArgTexture;
+        const SpanFunction fast = spanFor(p, sampler, aligned, flat, vdx);
         const int bpp = bytesPerPixel(p.target->format());
         const PixelFormat tf = p.target->format();
 
@@ -1282,9 +1298,8 @@ private:
             for (int k = 0; k < 4; ++k) cc[k] = v[0]->c[k] + cdx[k] * dxs + cdy[k] * dys;
             float u = v[0]->u + udx * dxs + udy * dys, vv = v[0]->v + vdx * dxs + vdy * dys;
 
-            if (p.textured && aligned && flat && fastBlend && modulateAll &&
-                sampler.surface->format() == PixelFormat::A8R8G8B8) {
-                spanAlignedModulateBlend(p, sampler, row, i0, i1, u, vv, a.argb);
+            if (fast) {
+                fast(p, sampler, row, i0, i1, u, vv, udx, a.argb);
                 continue;
             }
             int tx = 0, ty = 0;
@@ -1314,29 +1329,120 @@ private:
         }
     }
 
-    // The common case of sprites: one texel per pixel, a flat colour
-    // modulating the texture, normal alpha blending into a 32-bit target.
-    static void spanAlignedModulateBlend(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, float u,
-                                         float v, uint32_t diffuse) {
-        int tx = int(std::lround(u * float(s.w) - 0.5f));
-        const int ty = Sampler::address(int(std::lround(v * float(s.h) - 0.5f)), s.h, s.addressV);
-        const uint32_t* texRow = reinterpret_cast<const uint32_t*>(s.surface->row(ty));
+    // --- spans of sprites ---------------------------------------------------------
+    //
+    // Sprites are flat-coloured textured triangles whose texture row stays
+    // the same along a row of pixels. Their spans skip the general
+    // per-pixel steps, but take every texture coordinate, texel, weight
+    // and blend from the same arithmetic in the same order, so that they
+    // give exactly the pixels of the general path.
+
+    enum class SpanSampling { Aligned, Nearest, Linear };
+    enum class SpanBlend { Off, SourceOver, General };
+    using SpanFunction = void (*)(const Pipeline&, const Sampler&, uint8_t* row, int i0, int i1, float u, float v,
+                                  float udx, uint32_t diffuse);
+
+    // The span for the setup, or null when the general path must draw it.
+    static SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool flat, float vdx) {
+        if (!machine().fastSpans || !p.textured || !flat || !p.target32 || s.surface->format() != PixelFormat::A8R8G8B8)
+            return nullptr;
+        const StageSetup& st = p.stage;
+        const bool modulateByDiffuse = st.colorOp == OpModulate && st.alphaOp == OpModulate &&
+                                       st.colorArg1 == ArgTexture && st.alphaArg1 == ArgTexture &&
+                                       (st.colorArg2 == ArgDiffuse || st.colorArg2 == ArgCurrent) &&
+                                       (st.alphaArg2 == ArgDiffuse || st.alphaArg2 == ArgCurrent);
+        if (!modulateByDiffuse || (!aligned && vdx != 0.0f)) return nullptr;
+        const SpanBlend blend = !p.blend.enabled ? SpanBlend::Off
+                                : (!p.blend.separate && p.blend.op == BlendOpAdd && p.blend.src == BlendSrcAlpha &&
+                                   p.blend.dest == BlendInvSrcAlpha)
+                                    ? SpanBlend::SourceOver
+                                    : SpanBlend::General;
+        const SpanSampling sampling = aligned ? SpanSampling::Aligned
+                                      : s.linear ? SpanSampling::Linear
+                                                 : SpanSampling::Nearest;
+        static constexpr SpanFunction table[3][3] = {
+            {span<SpanSampling::Aligned, SpanBlend::Off>, span<SpanSampling::Aligned, SpanBlend::SourceOver>,
+             span<SpanSampling::Aligned, SpanBlend::General>},
+            {span<SpanSampling::Nearest, SpanBlend::Off>, span<SpanSampling::Nearest, SpanBlend::SourceOver>,
+             span<SpanSampling::Nearest, SpanBlend::General>},
+            {span<SpanSampling::Linear, SpanBlend::Off>, span<SpanSampling::Linear, SpanBlend::SourceOver>,
+             span<SpanSampling::Linear, SpanBlend::General>},
+        };
+        return table[int(sampling)][int(blend)];
+    }
+
+    // Sampler::address for an index that is mostly inside the texture.
+    static int addressFast(int i, int n, uint32_t mode) {
+        return unsigned(i) < unsigned(n) ? i : Sampler::address(i, n, mode);
+    }
+
+    template <SpanSampling S, SpanBlend B>
+    static void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, float u, float v, float udx,
+                     uint32_t diffuse) {
         uint32_t* dst = reinterpret_cast<uint32_t*>(row);
         const bool opaqueTarget = !p.targetHasAlpha;
+        const uint32_t targetAlpha = opaqueTarget ? 0xFF000000u : 0u;
         const bool white = diffuse == 0xFFFFFFFFu;
-        const bool inside = tx >= 0 && tx + (i1 - i0) < s.w;
-        for (int i = i0; i <= i1; ++i, ++tx) {
-            uint32_t t = texRow[inside ? tx : Sampler::address(tx, s.w, s.addressU)];
+        const int w = s.w;
+        const uint32_t au = s.addressU;
+        // The texture rows the span reads, and (aligned) the first column.
+        const uint32_t* row0 = nullptr;
+        const uint32_t* row1 = nullptr;
+        uint32_t fy = 0;
+        int tx = 0;
+        if constexpr (S == SpanSampling::Aligned) {
+            tx = int(std::lround(u * float(s.w) - 0.5f));
+            const int ty = int(std::lround(v * float(s.h) - 0.5f));
+            row0 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(ty, s.h, s.addressV)));
+        } else if constexpr (S == SpanSampling::Nearest) {
+            const int ty = Sampler::floorToInt(v * float(s.h));
+            row0 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(ty, s.h, s.addressV)));
+        } else {
+            int y0;
+            Sampler::linearTap(v, s.h, &y0, &fy);
+            row0 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(y0, s.h, s.addressV)));
+            row1 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(y0 + 1, s.h, s.addressV)));
+        }
+        for (int i = i0; i <= i1; ++i) {
+            uint32_t t;
+            if constexpr (S == SpanSampling::Aligned) {
+                t = row0[addressFast(tx++, w, au)];
+            } else if constexpr (S == SpanSampling::Nearest) {
+                t = row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)];
+                u += udx;
+            } else {
+                int x0;
+                uint32_t fx;
+                Sampler::linearTap(u, w, &x0, &fx);
+                u += udx;
+                const int xa = addressFast(x0, w, au);
+                if (fx == 0 && fy == 0) {
+                    t = row0[xa];
+                } else {
+                    const int xb = addressFast(x0 + 1, w, au);
+                    t = Sampler::bilinear(row0[xa], row0[xb], row1[xa], row1[xb], fx, fy);
+                }
+            }
             if (!white) t = modulate(t, diffuse);
-            const uint32_t sa = t >> 24;
-            if (sa == 0) continue;  // mode 0 leaves the pixel as it was
-            const uint32_t d = dst[i];
-            const uint32_t ia = 255 - sa;
-            const uint32_t rb = ((t & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * ia);
-            const uint32_t r = ((rb >> 16) & 0xFFFFu) + 127u, b = (rb & 0xFFFFu) + 127u;
-            const uint32_t g = ((t >> 8) & 255u) * sa + ((d >> 8) & 255u) * ia + 127u;
-            const uint32_t da = opaqueTarget ? 255u : ((sa * sa + (d >> 24) * ia + 127u) / 255u);
-            dst[i] = (da << 24) | ((r / 255u) << 16) | ((g / 255u) << 8) | (b / 255u);
+            if constexpr (B == SpanBlend::Off) {
+                dst[i] = t | targetAlpha;
+            } else if constexpr (B == SpanBlend::General) {
+                const uint32_t d = readPixelARGB(p.target->format(), row + size_t(i) * 4) | targetAlpha;
+                dst[i] = blendPixel(p.blend, t, d) | targetAlpha;
+            } else {
+                const uint32_t sa = t >> 24;
+                const uint32_t d = dst[i];
+                if (sa == 0) {  // the target stays as it was
+                    dst[i] = d | targetAlpha;
+                    continue;
+                }
+                const uint32_t ia = 255 - sa;
+                const uint32_t rb = ((t & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * ia);
+                const uint32_t r = ((rb >> 16) & 0xFFFFu) + 127u, b = (rb & 0xFFFFu) + 127u;
+                const uint32_t g = ((t >> 8) & 255u) * sa + ((d >> 8) & 255u) * ia + 127u;
+                const uint32_t da = opaqueTarget ? 255u : ((sa * sa + (d >> 24) * ia + 127u) / 255u);
+                dst[i] = (da << 24) | ((r / 255u) << 16) | ((g / 255u) << 8) | (b / 255u);
+            }
         }
     }
 
@@ -1432,6 +1538,7 @@ void loseDevice(bool resettable) {
 }
 void setDeviceResettable(bool resettable) { machine().resettable = resettable; }
 void setRecordDraws(bool record) { machine().recordDraws = record; }
+void setFastSpans(bool on) { machine().fastSpans = on; }
 const std::vector<DrawCall>& drawRecord() { return machine().draws; }
 void clearDrawRecord() { machine().draws.clear(); }
 uint64_t drawCallCount() { return machine().drawCalls; }
