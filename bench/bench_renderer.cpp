@@ -8,6 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 #include <memory>
 #include <random>
@@ -129,12 +133,53 @@ void report(benchmark::State& state, int n) {
 // The plain way to draw the same sprites with the same result: each
 // pixel samples the texture linearly half a texel inside its edges (63/64
 // of a texel per pixel, pixel centres half a step in; 16.16 fixed point;
-// the four texels weighted with 8-bit fractions, two channels to a word,
-// rounded from 16 bits) and blends it source over destination with the
-// same rounding.
+// 8-bit weights, rounded from 16 bits) and blends it source over
+// destination with the same rounding. With SSE2, as the device has it:
+// each row of a sprite first weighs its two texture rows once for all
+// columns (four 16-bit channels a column), then every pixel weighs its two
+// columns and blends four channels at a time.
 __attribute__((noinline)) void plainSprites(std::vector<uint32_t>& target, const std::vector<uint32_t>& tex,
-                  const std::vector<std::pair<int, int>>& at) {
+                                            const std::vector<std::pair<int, int>>& at) {
     constexpr uint32_t step = (uint32_t(kSprite - 1) << 16) / kSprite;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    alignas(16) uint16_t columns[kSprite * 4];
+    for (const auto& [px, py] : at) {
+        for (int j = 0; j < kSprite; ++j) {
+            const uint32_t vy = step / 2 + uint32_t(j) * step, fy = (vy >> 8) & 255u;
+            const uint32_t* r0 = &tex[size_t(vy >> 16) * kSprite];
+            const uint32_t* r1 = r0 + kSprite;  // row 62 at most
+            const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
+            for (int x = 0; x < kSprite; x += 2) {
+                const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x)), zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x)), zero);
+                _mm_store_si128(reinterpret_cast<__m128i*>(columns + x * 4),
+                                _mm_add_epi16(_mm_mullo_epi16(a, up), _mm_mullo_epi16(b, down)));
+            }
+            uint32_t* d = &target[size_t(py + j) * kWidth + size_t(px)];
+            uint32_t ux = step / 2;
+            for (int i = 0; i < kSprite; ++i, ux += step) {
+                const uint32_t x0 = ux >> 16, fx = (ux >> 8) & 255u;  // column 62 at most
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + x0 * 4));
+                const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+                const __m128i lo = _mm_mullo_epi16(c, w), hi = _mm_mulhi_epu16(c, w);
+                const __m128i sum = _mm_srli_epi32(
+                    _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
+                                  _mm_set1_epi32(32768)),
+                    16);
+                const __m128i s = _mm_packs_epi32(sum, zero);  // the sample, 16 bits a channel
+                const uint32_t a = uint32_t(_mm_extract_epi16(s, 3));
+                if (a == 0) continue;
+                const __m128i o = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d[i])), zero);
+                const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(short(a))),
+                                                              _mm_mullo_epi16(o, _mm_set1_epi16(short(255 - a)))),
+                                                _mm_set1_epi16(127));
+                const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7);
+                d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero))) | 0xFF000000u;
+            }
+        }
+    }
+#else
     auto lerp = [](uint32_t c0, uint32_t c1, uint32_t f) {  // two channels, 16-bit lanes
         return (c0 & 0x00FF00FFu) * (256 - f) + (c1 & 0x00FF00FFu) * f;
     };
@@ -162,6 +207,7 @@ __attribute__((noinline)) void plainSprites(std::vector<uint32_t>& target, const
             }
         }
     }
+#endif
 }
 
 void BM_RendererSprites(benchmark::State& state) {

@@ -9,6 +9,10 @@
 
 #include <png.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -429,6 +433,59 @@ struct Sampler {
                uint32_t((ag >> 32) & 255u) << 24;
     }
 };
+
+#if defined(__SSE2__)
+// Two texture columns already weighted down (four 16-bit channels each,
+// the left one first) weighted across and rounded: the sample.
+inline uint32_t acrossColumns(__m128i columns, uint32_t fx) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+    const __m128i lo = _mm_mullo_epi16(columns, across), hi = _mm_mulhi_epu16(columns, across);
+    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
+                                      _mm_set1_epi32(32768));
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(sum, 16), zero), zero)));
+}
+#endif
+
+// Sampler::bilinear four channels at a time: down first (each channel
+// of a column below 65536 in 16 bits), then across in 32 bits. The same
+// integers as the four weighted texels added channel by channel.
+inline uint32_t bilinearQuick(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(c00)), _mm_cvtsi32_si128(int(c10))), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(c01)), _mm_cvtsi32_si128(int(c11))), zero);
+    const __m128i columns = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                          _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy))));
+    return acrossColumns(columns, fx);
+#else
+    return Sampler::bilinear(c00, c10, c01, c11, fx, fy);
+#endif
+}
+
+// "Source over" of a source with alpha 1 to 255: every channel (alpha
+// too) round((s sa + d (255 - sa)) / 255), as blendPixel gives it.
+inline uint32_t sourceOverQuick(uint32_t s, uint32_t d) {
+    const uint32_t sa = s >> 24, ia = 255 - sa;
+#if defined(__SSE2__)
+    // Each sum below 65536; (v * 0x8081) >> 23 is v / 255 for such v.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s)), zero);
+    const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
+    const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, _mm_set1_epi16(short(sa))),
+                                                  _mm_mullo_epi16(d16, _mm_set1_epi16(short(ia)))),
+                                    _mm_set1_epi16(127));
+    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero)));
+#else
+    const uint32_t rb = (s & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * ia;
+    const uint32_t r = ((rb >> 16) & 0xFFFFu) + 127u, b = (rb & 0xFFFFu) + 127u;
+    const uint32_t g = ((s >> 8) & 255u) * sa + ((d >> 8) & 255u) * ia + 127u;
+    const uint32_t a = sa * sa + (d >> 24) * ia + 127u;
+    return (a / 255u) << 24 | (r / 255u) << 16 | (g / 255u) << 8 | (b / 255u);
+#endif
+}
 
 struct StageSetup {
     uint32_t colorOp = OpModulate, colorArg1 = ArgTexture, colorArg2 = ArgCurrent;
@@ -1403,26 +1460,8 @@ private:
             row0 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(y0, s.h, s.addressV)));
             row1 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(y0 + 1, s.h, s.addressV)));
         }
-        for (int i = i0; i <= i1; ++i) {
-            uint32_t t;
-            if constexpr (S == SpanSampling::Aligned) {
-                t = row0[addressFast(tx++, w, au)];
-            } else if constexpr (S == SpanSampling::Nearest) {
-                t = row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)];
-                u += udx;
-            } else {
-                int x0;
-                uint32_t fx;
-                Sampler::linearTap(u, w, &x0, &fx);
-                u += udx;
-                const int xa = addressFast(x0, w, au);
-                if (fx == 0 && fy == 0) {
-                    t = row0[xa];
-                } else {
-                    const int xb = addressFast(x0 + 1, w, au);
-                    t = Sampler::bilinear(row0[xa], row0[xb], row1[xa], row1[xb], fx, fy);
-                }
-            }
+        // The texel, tinted and blended into pixel i.
+        auto put = [&](int i, uint32_t t) {
             if (!white) t = modulate(t, diffuse);
             if constexpr (B == SpanBlend::Off) {
                 dst[i] = t | targetAlpha;
@@ -1430,20 +1469,121 @@ private:
                 const uint32_t d = readPixelARGB(p.target->format(), row + size_t(i) * 4) | targetAlpha;
                 dst[i] = blendPixel(p.blend, t, d) | targetAlpha;
             } else {
-                const uint32_t sa = t >> 24;
+                // A transparent source leaves the target as it was.
                 const uint32_t d = dst[i];
-                if (sa == 0) {  // the target stays as it was
-                    dst[i] = d | targetAlpha;
-                    continue;
-                }
-                const uint32_t ia = 255 - sa;
-                const uint32_t rb = ((t & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * ia);
-                const uint32_t r = ((rb >> 16) & 0xFFFFu) + 127u, b = (rb & 0xFFFFu) + 127u;
-                const uint32_t g = ((t >> 8) & 255u) * sa + ((d >> 8) & 255u) * ia + 127u;
-                const uint32_t da = opaqueTarget ? 255u : ((sa * sa + (d >> 24) * ia + 127u) / 255u);
-                dst[i] = (da << 24) | ((r / 255u) << 16) | ((g / 255u) << 8) | (b / 255u);
+                dst[i] = ((t >> 24) == 0 ? d : sourceOverQuick(t, d)) | targetAlpha;
             }
+        };
+        // A linear sample of the span's rows: the first column and the
+        // weight of the next.
+        auto linear = [&](int x0, uint32_t fx) {
+            const int xa = addressFast(x0, w, au);
+            if (fx == 0 && fy == 0) return row0[xa];
+            const int xb = addressFast(x0 + 1, w, au);
+            return bilinearQuick(row0[xa], row0[xb], row1[xa], row1[xb], fx, fy);
+        };
+        if constexpr (S == SpanSampling::Aligned) {
+            for (int i = i0; i <= i1; ++i) put(i, row0[addressFast(tx++, w, au)]);
+            return;
         }
+        FixedSteps steps;
+        if (fixedSteps(u, udx, i1 - i0 + 1, w, &steps)) {
+            int64_t f = steps.first;
+            const int shift = steps.shift;
+#if defined(__SSE2__)
+            if constexpr (S == SpanSampling::Linear) {
+                // The texture columns the span reads, inside the texture: both
+                // rows weighted once per column (16 bits a channel), then
+                // each pixel weighs its two columns.
+                const int64_t last = f + int64_t(i1 - i0) * steps.step;
+                const int first = int(std::min(f, last) >> shift), end = int(std::max(f, last) >> shift) + 2;
+                if (first >= 0 && end <= w && end - first <= kSpanColumns) {
+                    alignas(16) uint16_t columns[4 * (kSpanColumns + 1)];
+                    const __m128i zero = _mm_setzero_si128();
+                    const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
+                    for (int x = first; x < end; x += 2) {
+                        // Two columns at a time; the last one alone when it is odd.
+                        auto load = [&](const uint32_t* r) {
+                            const __m128i pair = x + 1 < end
+                                                     ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x))
+                                                     : _mm_cvtsi32_si128(int(r[x]));
+                            return _mm_unpacklo_epi8(pair, zero);
+                        };
+                        _mm_store_si128(reinterpret_cast<__m128i*>(columns + (x - first) * 4),
+                                        _mm_add_epi16(_mm_mullo_epi16(load(row0), up), _mm_mullo_epi16(load(row1), down)));
+                    }
+                    for (int i = i0; i <= i1; ++i, f += steps.step) {
+                        const uint32_t fx = uint32_t(f >> (shift - 8)) & 255u;
+                        const __m128i c = _mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(columns + (int(f >> shift) - first) * 4));
+                        put(i, acrossColumns(c, fx));
+                    }
+                    return;
+                }
+            }
+#endif
+            for (int i = i0; i <= i1; ++i, f += steps.step) {
+                if constexpr (S == SpanSampling::Nearest)
+                    put(i, row0[addressFast(int((f + (int64_t(1) << (shift - 1))) >> shift), w, au)]);
+                else
+                    put(i, linear(int(f >> shift), uint32_t(f >> (shift - 8)) & 255u));
+            }
+            return;
+        }
+        for (int i = i0; i <= i1; ++i) {
+            if constexpr (S == SpanSampling::Nearest) {
+                put(i, row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)]);
+            } else {
+                int x0;
+                uint32_t fx;
+                Sampler::linearTap(u, w, &x0, &fx);
+                put(i, linear(x0, fx));
+            }
+            u += udx;
+        }
+    }
+
+    // The texture coordinates of a span in fixed point. The rasterizer
+    // steps u by du in floats and samples at f = u w - 0.5 (the texel
+    // f >> shift, the weight of the next one the 8 bits below). When every
+    // u and every f of the span is a float exactly (no rounding anywhere),
+    // f is the integer first + k step over 2^shift at the k-th pixel.
+    // The most texture columns a span weighs in advance.
+    static constexpr int kSpanColumns = 2048;
+
+    struct FixedSteps {
+        int64_t first = 0, step = 0;
+        int shift = 8;
+    };
+    static bool fixedSteps(float u, float du, int n, int w, FixedSteps* out) {
+        // The smallest e with x 2^e a whole number (far below for zero).
+        auto exponent = [](float x) {
+            uint32_t bits;
+            std::memcpy(&bits, &x, 4);
+            const int biased = int((bits >> 23) & 255u);
+            uint32_t mantissa = bits & 0x7FFFFFu;
+            if (biased == 255) return 1000;  // infinite or not a number
+            if (biased != 0) mantissa |= 0x800000u;
+            if (mantissa == 0) return -1000;
+            return (biased != 0 ? 150 - biased : 149) - __builtin_ctz(mantissa);
+        };
+        const int e = std::max(exponent(u), exponent(du));
+        if (n < 1 || e > 24) return false;
+        // Multiples of 2^-shift: u w (u has at most 24 bits, w fewer, so
+        // the double product is exact), 0.5 and their difference.
+        const int shift = std::max(e, 8);
+        const double scale = double(int64_t(1) << shift);
+        const double first = (double(u) * double(w) - 0.5) * scale, step = double(du) * double(w) * scale;
+        const double last = first + double(n - 1) * step;
+        // Every u w and f of the span within 24 bits: floats exactly, so
+        // the float steps and products round nowhere (the values run
+        // evenly from the first to the last).
+        const double limit = double((int64_t(1) << 24) - (int64_t(1) << (shift - 1)));
+        if (!(std::fabs(first) < limit && std::fabs(last) < limit)) return false;
+        out->first = int64_t(first);
+        out->step = int64_t(step);
+        out->shift = shift;
+        return true;
     }
 
     DeviceCaps caps_;
