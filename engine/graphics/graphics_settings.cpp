@@ -186,7 +186,7 @@ void GraphicsSettings::setQuad(const Quad& q) {
     hasQuad = true;
 }
 
-void GraphicsSettings::updateTransform() {
+void GraphicsSettings::updateTransform() const {
     if (!transformDirty) return;
     float tx = getOriginX(), ty = getOriginY(), sx = scaleX, sy = scaleY;
     const float kx = skewX, ky = skewY, r = rotation;

@@ -249,6 +249,7 @@ TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
         g.copySettings(s);
         g.drawImage();
         g.drawImage();
+        EXPECT_EQ(g.getBatchCount(), 2) << "the clear, and one record the second quad joined";
         g.drawLine(0, 0, 10, 10);  // a line keeps what follows apart
         g.drawImage();
     });
@@ -262,6 +263,30 @@ TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
     EXPECT_FLOAT_EQ(calls[0].vertices[2].u, 1 - 0.0078125f);
     EXPECT_EQ(calls[0].vertices[0].color, 0xFFFFFFFFu);
     EXPECT_EQ(shot(5, 7), 0xFF000507u) << "texels land on their pixels";
+}
+
+// The context takes the node's transform as the node caches it, building
+// it for the node when the cache is dirty; a node that moves draws at its
+// new place.
+TEST_F(DrawingTest, TheNodesCachedTransformIsBuiltOnceAndFollowsChanges) {
+    auto t = coded(8, 8);
+    GraphicsSettings s = sprite(t);
+    s.setScale(2.0f);
+    draw([&](Graphics& g) {
+        g.copySettings(s);
+        g.drawImage();
+    });
+    EXPECT_FALSE(s.transformDirty) << "the node keeps what was built for it";
+    EXPECT_EQ(shot(15, 15), 0xFF000707u);
+    EXPECT_EQ(shot(17, 15), 0xFF000000u);
+    s.setScale(3.0f);
+    EXPECT_TRUE(s.transformDirty);
+    draw([&](Graphics& g) {
+        g.copySettings(s);
+        g.drawImage();
+    });
+    EXPECT_EQ(shot(23, 23), 0xFF000707u);
+    EXPECT_EQ(shot(25, 23), 0xFF000000u);
 }
 
 TEST_F(DrawingTest, RotatedScaledSpriteInPixels) {
