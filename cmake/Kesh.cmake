@@ -26,5 +26,5 @@ function(kesh_test_suite name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${scratch}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()

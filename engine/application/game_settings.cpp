@@ -63,13 +63,23 @@ void GameSettings::load() { loadRegistry(state_); }
 void GameSettings::init() {
     load();
     LuaVar registry = state_->getEngineTable().get("registry");
+    modeDecided_ = registry.isTable() && !registry.get("fullscreen").isNil();
     if (registry.isTable()) copyPairs(settings_, registry);
     if (wasShutdownCorrect()) {
         setBool("shutdowncorrect", false);
         save();
     } else {
         setBool("fullscreen", false);
+        modeDecided_ = true;
     }
+}
+
+bool GameSettings::startFullscreen(bool gameChoice) {
+    if (!modeDecided_) {
+        setFullscreen(gameChoice);
+        modeDecided_ = true;
+    }
+    return isFullscreen();
 }
 
 void GameSettings::save() {

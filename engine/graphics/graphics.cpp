@@ -203,7 +203,10 @@ bool Graphics::endDraw() {
     unlockBuffer(renderer, renderer->getVertexBuffer().get());
     if (renderer->getIndexBuffer()) unlockBuffer(renderer, renderer->getIndexBuffer().get());
     bool ok = true;
-    if (batchCount > 0 && target && target->isValid()) {
+    // The window's frame runs also when nothing is drawn, so that it shows
+    // an empty picture rather than the last one.
+    const bool window = target && target == renderer->getBackBufferTarget();
+    if ((batchCount > 0 || window) && target && target->isValid()) {
         renderer->setRenderTarget(target);
         renderer->beginFrame();
         target->beginDraw();

@@ -41,8 +41,32 @@ TEST_F(SettingsTest, FirstStartWritesDefaultsTheCrashMarkAndADeviceId) {
     for (const auto& [key, value] : expected) EXPECT_EQ(registryValue(key), value) << key;
     EXPECT_THAT(registryValue("uniqueDeviceId"), testing::MatchesRegex("[A-Z0-9]{16}"));
     EXPECT_TRUE(settings().isFullscreen());
-    EXPECT_TRUE(app().settingsFullScreen(false));
     EXPECT_EQ(filesIn(saveDir("MyGame")), (std::vector<std::string>{"registry.lua"}));
+}
+
+TEST_F(SettingsTest, AFirstStartTakesTheGamesModeAndLaterStartsTheStoredOne) {
+    const auto appWith = [](const char* fullScreen) {
+        return std::string("return { { name = 'Application', gameId = 'My:Game' }, { name = 'SettingsManager' },"
+                           "         { name = 'GameWindow', width = 640, height = 480, fullScreen = ") +
+               fullScreen + " }, { name = 'TaskManager' } }";
+    };
+    start(appWith("false"));
+    EXPECT_FALSE(app().getWindow()->isFullScreen());
+    EXPECT_FALSE(settings().isFullscreen());
+    stop();
+    EXPECT_EQ(registryValue("fullscreen"), "false");
+
+    // The stored mode wins over the script from now on.
+    start(appWith("true"));
+    EXPECT_FALSE(app().getWindow()->isFullScreen());
+    stop();
+
+    // A file without a stored mode counts as a first start.
+    writeRegistry("shutdowncorrect = true, uniqueDeviceId = 'ABCDEFGHIJKLMNOP'", true);
+    start(appWith("true"));
+    EXPECT_TRUE(settings().isFullscreen());
+    stop();
+    EXPECT_EQ(registryValue("fullscreen"), "true");
 }
 
 TEST_F(SettingsTest, AfterAnAbnormalExitTheRunIsWindowedAndTheFileKeepsFullScreen) {

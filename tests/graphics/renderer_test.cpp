@@ -142,6 +142,32 @@ TEST_F(RendererTest, DrawingIsPlacedInsideTheLetterbox) {
     EXPECT_EQ(shot(80, 10), 0xFF000000u);
 }
 
+TEST_F(RendererTest, EveryFrameOfTheWindowStartsFromBlack) {
+    open(64, 48);
+    ASSERT_EQ(start(), 0);
+    ASSERT_TRUE(frame([](Graphics& g) { quad(g, 0, 0, 10, 10, 0xFFFF0000u); }));
+    EXPECT_EQ(shot(5, 5), 0xFFFF0000u);
+    // The quad moves on and leaves no trail; a frame that draws nothing
+    // shows nothing.
+    ASSERT_TRUE(frame([](Graphics& g) { quad(g, 20, 0, 10, 10, 0xFFFF0000u); }));
+    EXPECT_EQ(shot(5, 5), 0xFF000000u);
+    EXPECT_EQ(shot(25, 5), 0xFFFF0000u);
+    ASSERT_TRUE(frame([](Graphics&) {}));
+    EXPECT_EQ(shot(25, 5), 0xFF000000u);
+
+    // A render target keeps what earlier drawing left in it.
+    auto rt = renderer->createRenderTargetImageData("target", 4, 4, PixelFormatARGB32, true, true);
+    ASSERT_TRUE(rt);
+    auto g = std::dynamic_pointer_cast<ImageDataRenderTargetD3D>(rt)->createGraphics();
+    for (float x : {0.0f, 2.0f}) {
+        ASSERT_TRUE(g->beginDraw());
+        quad(*g, x, 0, 2, 4, 0xFF00FF00u);
+        ASSERT_TRUE(g->endDraw());
+    }
+    EXPECT_EQ(texel(*rt, 0, 0), 0xFF00FF00u);
+    EXPECT_EQ(texel(*rt, 3, 0), 0xFF00FF00u);
+}
+
 TEST(ModeChoice, RanksTheAdapterModes) {
     using R = DisplayModeRecord;
     const R target = R::make(1280, 720, -1, 0);

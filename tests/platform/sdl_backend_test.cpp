@@ -196,6 +196,47 @@ TEST_F(SdlBackendTest, TitleSizeAndClipboardReachTheDesktop) {
     EXPECT_EQ(back, u"caf\u00e9");
 }
 
+TEST_F(SdlBackendTest, MessageBoxesShowOnTheDesktopAndAnswerTheButtonPressed) {
+    if (!KeshTest::onPath("xprop")) GTEST_SKIP() << "xprop is not installed";
+    // Return presses the first button; Escape backs out (Cancel, or OK when
+    // it is the only button).
+    struct Case {
+        UINT type;
+        const char* key;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONEXCLAMATION, "Return", IDYES},
+        {MB_OKCANCEL, "Escape", IDCANCEL},
+        {MB_YESNOCANCEL, "Return", IDYES},
+        {MB_OK, "Escape", IDOK},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string caption = "Kesh box " + std::to_string(++n);
+        SCOPED_TRACE(caption);
+        // The box blocks this thread; the "user" finds it and presses a key.
+        // (SDL names the box in UTF-8 only, which xdotool's name search
+        // does not read: xprop finds it.)
+        std::thread user([&] {
+            const std::string command =
+                "timeout 20 sh -c 'while :; do for w in $(xdotool search --class \"\" 2>/dev/null); do "
+                "xprop -id $w _NET_WM_NAME | grep -q \"\\\"" + caption + "\\\"\" && "
+                "exec xdotool windowfocus --sync $w sleep 0.2 key " + c.key + "; done; sleep 0.1; done' >/dev/null 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        });
+        EXPECT_EQ(MessageBox(nullptr, "Shall we?", caption.c_str(), c.type), c.answer);
+        user.join();
+    }
+    EXPECT_EQ(messageBoxRecord().size(), std::size(cases));
+
+    // Where no box can be shown (here: no display for it), the box cancels.
+    const std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    EXPECT_EQ(MessageBox(nullptr, "Nobody sees this", "Kesh box hidden", MB_YESNO), IDCANCEL);
+    setenv("DISPLAY", display.c_str(), 1);
+}
+
 TEST(SdlKeyMapTest, SidedModifiersLettersAndKeypad) {
     struct Case {
         int scancode;
