@@ -158,6 +158,10 @@ std::vector<uint32_t> drawScene(RenderDevice& d) {
     d.setSamplerState(0, SamplerState::AddressU, AddressWrap);
     d.setSamplerState(0, SamplerState::AddressV, AddressWrap);
     paint.quad({4, 44, 36, 60, 0xFFFFFFFFu, 0, 0, 2, 1});
+    // A colour fill of a strip near the top of the back buffer (the
+    // renderer's letterbox bars).
+    const RECT strip{40, 1, 56, 5};
+    EXPECT_TRUE(succeeded(d.colorFill(back, &strip, 0xFF00FF00u)));
     EXPECT_TRUE(succeeded(d.endScene()));
 
     // Read back the back buffer.
@@ -245,6 +249,7 @@ TEST_F(GlDeviceTest, DrawsTheScenesAsTheSoftwareDeviceDoes) {
     EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
     // The scene is not trivially empty: its corners differ.
     EXPECT_NE(viaSoftware[2 * kSize + 2], viaSoftware[0]);
+    EXPECT_EQ(viaSoftware[3 * kSize + 45], 0xFF00FF00u) << "the fill";
 }
 
 TEST_F(GlDeviceTest, TheCursorPictureTakesTheSystemCursorsPlaceUntilTheWindowSetsOneAgain) {
