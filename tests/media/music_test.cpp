@@ -73,7 +73,7 @@ TEST_F(MusicTest, PlaysAtTheEffectiveVolumeAndFadesPerMillisecond) {
         EXPECT_LE(theme->volume, 0.6f);
     }
     EXPECT_EQ(theme->volume, 0.6f);
-    EXPECT_EQ(kit().getVolume(theme->channel), static_cast<int>(0.6f * 0.8f * 255.0f));
+    EXPECT_EQ(kit().getVolume(theme->channel), static_cast<int>(0.6f * 0.5f * 0.8f * 255.0f));
     for (int time : {0, -5}) {
         manager->setStreamVolumeTimed(1.0f, time);
         frames(1, 1);

@@ -212,8 +212,19 @@ protected:
         hwnd = CreateWindowEx(0, "GlDeviceTest", "Kesh GL test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                               r.right - r.left, r.bottom - r.top, nullptr, nullptr);
         ASSERT_NE(hwnd, nullptr);
-        backend->pumpEvents();
+        // A loaded X server may take a while to map the window; its events
+        // (mapping, focus, the pointer entering) are all taken before the
+        // test looks at cursors.
+        for (int i = 0; i < 300 && !(backend->window() && mapped()); ++i) {
+            backend->pumpEvents();
+            SDL_Delay(50);
+        }
         ASSERT_NE(backend->window(), nullptr);
+        ASSERT_TRUE(mapped()) << "the window is not on the display";
+        backend->pumpEvents();
+    }
+    static bool mapped() {
+        return std::system("xdotool search --onlyvisible --name '^Kesh GL test$' >/dev/null 2>&1") == 0;
     }
     void TearDown() override {
         if (hwnd) DestroyWindow(hwnd);

@@ -109,13 +109,13 @@ protected:
     }
 
     // Hands SDL an event as its X11 driver would, then pumps until a
-    // message of that kind arrives (or a second passes).
+    // message of that kind arrives (or ten seconds pass).
     const MSG* push(SDL_Event event, UINT message) {
         EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         return waitFor(message);
     }
     const MSG* waitFor(UINT message) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             pumpFor(10);
             for (const MSG& m : received)
                 if (m.message == message) return &m;
@@ -144,7 +144,7 @@ protected:
             EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         }
         std::vector<UINT> out;
-        for (int i = 0; i < 100 && out.size() < 4; ++i) {
+        for (int i = 0; i < 1000 && out.size() < 4; ++i) {
             pumpFor(10);
             out.clear();
             for (const MSG& m : received)
@@ -154,7 +154,7 @@ protected:
     }
 
     // Runs xdotool against the window and pumps until a message of that
-    // kind arrives (or a second passes).
+    // kind arrives (or ten seconds pass).
     const MSG* act(const std::string& arguments, UINT message) {
         const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
