@@ -234,7 +234,7 @@ RenderBatch* Graphics::allocateBatch(int v, int n) {
     IndexBuffer* ib = renderer ? renderer->getIndexBuffer().get() : nullptr;
     const bool accepted = (v < 1 || (vb && vb->isLocked())) && (n < 1 || (ib && ib->isLocked())) &&
                           (!vb || vb->getUsed() + v <= vb->getCapacity()) &&
-                          (n < 1 || !ib || ib->getUsed() + n < ib->getCapacity());
+                          (n < 1 || !ib || ib->getUsed() + n <= ib->getCapacity());
     if (!accepted) {
         b.vertexCount = b.firstVertex = b.indexCount = b.firstIndex = 0;
         b.vertexBuffer = nullptr;

@@ -281,6 +281,18 @@ TEST_F(SoundKitTest, FileStreamsPlayLoopSeekStopAndClose) {
     EXPECT_FALSE(kit().isPlaying(channel));
     EXPECT_EQ(openCount, 1);
     EXPECT_EQ(closeCount, 1) << "closing the stream closes its file";
+
+    // Without the loop flag the stream ends with its file.
+    SoundStream* once = kit().streamOpen(path.c_str(), (SoundKit::MusicMode & ~SoundKit::LoopNormal) | SoundKit::LoopOff,
+                                         nullptr);
+    ASSERT_NE(once, nullptr);
+    const int onceChannel = kit().streamPlay(once);
+    ASSERT_GT(onceChannel, 0);
+    EXPECT_GT(level(render(8820), 0), 1000);
+    render(44100);
+    EXPECT_FALSE(kit().isPlaying(onceChannel)) << "played to its end";
+    EXPECT_LT(level(render(8820), 0), 1.0) << "and did not start over";
+    EXPECT_TRUE(kit().streamClose(once));
 }
 
 TEST_F(SoundKitTest, UserStreamsPlayWhatTheirCallbackWrites) {

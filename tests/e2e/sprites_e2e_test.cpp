@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
+#include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 #include "support/test_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Picture : KeshTest::RgbPicture {
     // The pixel at design units (x, y); the window shows the 1024 units of
@@ -27,12 +25,13 @@ Picture readPng(const std::string& path) { return Picture{KeshTest::readRgbPng(p
 
 TEST(SpritesEndToEnd, TheSceneShowsItsImagesAndTheTilesMove) {
     KeshTest::TempDir dir;
-    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
+    // The script-built scene alone, four game units a pixel.
+    const std::string data = KeshE2E::projectData(dir, {.scripts = {"script/scene.lua"}});
     const std::string early = dir.path() + "/early.png", later = dir.path() + "/later.png";
     for (const auto& [frames, shot] : {std::pair{"3", early}, std::pair{"40", later}}) {
         auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
                                       {"--headless", "--frames", frames, "--fixed-step", "16", "--screenshot", shot},
-                                      dir.path() + "/data", {"KESH_LUA_ERRORS=1"}, 60);
+                                      data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
     }

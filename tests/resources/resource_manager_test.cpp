@@ -156,6 +156,10 @@ TEST_F(ResourceManagerTest, MaskResources) {
     auto alpha = manager().getMask("alpha:x");
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->getBits(), (std::vector<uint8_t>{0, 0x7F, 0x80, 0xFF, 0, 0, 0, 0, 0xFF}));
+    // Reads outside the mask answer 0, one past the right edge too (where
+    // the next row's first byte lies).
+    for (auto [x, y] : {std::pair{3, 0}, {-1, 1}, {0, 3}, {0, -1}}) EXPECT_EQ(alpha->valueAt(x, y), 0) << x << "," << y;
+    EXPECT_EQ(alpha->valueAt(0, 1), 0xFF);
     auto bits = manager().getMask("bits:x");
     ASSERT_NE(bits, nullptr);
     // Cut-off 128: pixels 2, 3 and 8 are set, most significant bit first.

@@ -38,6 +38,9 @@ TEST_F(SceneTestBase, TheLifeCycleRunsItsCallbacksInOrderAndDrivesTheFlags) {
     EXPECT_TRUE(menu->isSelfInputActive());
     EXPECT_EQ(menu->getComponentLayer()->getParent(), menu);
     EXPECT_EQ(menu->getDialogLayer()->getParent(), menu);
+    menu->activate();
+    EXPECT_EQ(app.takeLog(), "") << "activating an active scene calls nothing again";
+    EXPECT_EQ(menu->getState(), SceneState::Active);
 
     // Deactivated only: still drawn and animated, but no input.
     menu->deactivate();
