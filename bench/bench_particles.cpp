@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "media/particles/particle_device.h"
-#include "media/particles/pyro_model.h"
+#include "pyro/pyro_model.h"
 #include "platform/render_device.h"
 #include "platform/software_device.h"
 #include "platform/win32.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "audio_encoder.h"
-#include "media/kit/audio_decoder.h"
-#include "media/kit/sound_kit.h"
+#include "audio/audio_decoder.h"
+#include "audio/sound_kit.h"
 #include "resources/streaming_audio.h"
 
 using namespace Kesh;

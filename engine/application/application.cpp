@@ -20,10 +20,10 @@
 #include "platform/win32.h"
 #include "window/game_window.h"
 #include "window/input_messages.h"
-#include "scene/frame_tasks.h"
-#include "scene/game_tree.h"
-#include "scene/input_handler.h"
-#include "scene/task_manager.h"
+#include "nodes/frame_tasks.h"
+#include "nodes/game_tree.h"
+#include "nodes/input_handler.h"
+#include "nodes/task_manager.h"
 #include "scenes/scene_manager.h"
 
 namespace Kesh {

@@ -20,7 +20,7 @@
 #include "modifiers/modifier_position.h"
 #include "modifiers/modifier_transform.h"
 #include "resources/mask_resource.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 #include "scenes/layer.h"
 #include "sprites/label.h"
 #include "sprites/label_letters.h"

@@ -11,7 +11,7 @@
 #include "script/lua_object.h"
 #include "script/object_factory.h"
 #include "core/observed_file.h"
-#include "scene/task.h"
+#include "nodes/task.h"
 
 namespace Kesh {
 

@@ -6,7 +6,7 @@
 #include "script/lua_state.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_group.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

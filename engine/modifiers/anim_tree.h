@@ -7,7 +7,7 @@
 // engine table "Kesh" and its sub-table "anim".
 
 #include "modifiers/modifier.h"
-#include "scene/animation_tree.h"
+#include "nodes/animation_tree.h"
 
 namespace Kesh {
 

@@ -1,7 +1,7 @@
 #include "modifiers/client_graphics.h"
 
 #include "graphics/graphics_settings.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

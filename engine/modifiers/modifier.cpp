@@ -6,7 +6,7 @@
 #include "script/application.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_group.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

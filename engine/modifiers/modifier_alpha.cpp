@@ -4,8 +4,8 @@
 
 #include "graphics/graphics_settings.h"
 #include "modifiers/modifier_blink.h"
-#include "scene/game_node.h"
-#include "scene/label_colors.h"
+#include "nodes/game_node.h"
+#include "nodes/label_colors.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 

@@ -6,7 +6,7 @@
 #include "modifiers/modifier_calls.h"
 #include "modifiers/modifier_position.h"
 #include "modifiers/modifier_transform.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

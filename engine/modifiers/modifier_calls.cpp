@@ -2,7 +2,7 @@
 
 #include "graphics/graphics_settings.h"
 
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 #include "script/application.h"
 #include "script/object_factory.h"
 

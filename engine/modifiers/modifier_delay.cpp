@@ -2,7 +2,7 @@
 
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

@@ -9,7 +9,7 @@
 #include "modifiers/modifier.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_group.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

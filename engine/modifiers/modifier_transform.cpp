@@ -5,7 +5,7 @@
 
 #include "geometry/floor_mod.h"
 #include "graphics/graphics_settings.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 

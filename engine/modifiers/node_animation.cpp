@@ -8,7 +8,7 @@
 #include "modifiers/modifier_calls.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_position.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

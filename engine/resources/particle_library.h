@@ -13,7 +13,7 @@
 
 #include "core/object_model.h"
 #include "core/utf8string.h"
-#include "media/particles/pyro_kit.h"
+#include "pyro/pyro_kit.h"
 
 namespace Kesh {
 

@@ -5,7 +5,7 @@
 
 #include "files/archive.h"
 #include "script/application.h"
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 
 namespace Kesh {
 

@@ -15,7 +15,7 @@
 
 #include "core/file_stream.h"
 #include "core/object_model.h"
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 
 namespace Kesh {
 

@@ -9,7 +9,7 @@
 // come with the interface widgets.
 
 #include "graphics/color.h"
-#include "scene/input_listener.h"
+#include "nodes/input_listener.h"
 #include "scenes/layer.h"
 #include "sprites/sprite.h"
 

@@ -12,9 +12,9 @@
 #include "core/kesh_vector.h"
 #include "core/messages.h"
 #include "modifiers/modifier.h"
-#include "scene/cheat_manager.h"
-#include "scene/game_tree.h"
-#include "scene/task.h"
+#include "nodes/cheat_manager.h"
+#include "nodes/game_tree.h"
+#include "nodes/task.h"
 #include "scenes/scene.h"
 #include "scenes/scene_transition.h"
 

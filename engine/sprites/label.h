@@ -16,10 +16,10 @@
 #include "core/utf8string.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/color.h"
-#include "scene/label_colors.h"
-#include "scene/label_layout.h"
-#include "scene/label_lines.h"
-#include "scene/text_format.h"
+#include "nodes/label_colors.h"
+#include "sprites/label_layout.h"
+#include "sprites/label_lines.h"
+#include "sprites/text_format.h"
 #include "sprites/sprite.h"
 
 namespace Kesh {

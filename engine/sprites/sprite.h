@@ -18,7 +18,7 @@
 
 #include "geometry/clip_shape.h"
 #include "graphics/graphics_settings.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

@@ -11,7 +11,7 @@
 #include "script/lua_state.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
-#include "scene/task_manager.h"
+#include "nodes/task_manager.h"
 #include "support/test_support.h"
 
 namespace {

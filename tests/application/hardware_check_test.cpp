@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/render_device.h"
 #include "platform/software_device.h"
-#include "scene/task_manager.h"
+#include "nodes/task_manager.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;

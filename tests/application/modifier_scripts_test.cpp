@@ -10,8 +10,8 @@
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_group.h"
-#include "scene/game_tree.h"
-#include "scene/task_manager.h"
+#include "nodes/game_tree.h"
+#include "nodes/task_manager.h"
 #include "startup_fixture.h"
 
 using namespace Kesh;

@@ -9,7 +9,7 @@
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_fraction.h"
 #include "modifiers/modifier_position.h"
-#include "scene/game_tree.h"
+#include "nodes/game_tree.h"
 #include "startup_fixture.h"
 
 using namespace Kesh;

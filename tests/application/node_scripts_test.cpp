@@ -5,8 +5,8 @@
 
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_delay.h"
-#include "scene/game_tree.h"
-#include "scene/task_manager.h"
+#include "nodes/game_tree.h"
+#include "nodes/task_manager.h"
 #include "startup_fixture.h"
 
 using namespace Kesh;

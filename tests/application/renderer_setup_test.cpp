@@ -6,7 +6,7 @@
 #include "window/game_window.h"
 #include "graphics/renderer.h"
 #include "platform/software_device.h"
-#include "scene/task_manager.h"
+#include "nodes/task_manager.h"
 
 namespace {
 

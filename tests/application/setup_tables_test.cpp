@@ -7,7 +7,7 @@
 
 #include "media/particles/particle_manager.h"
 #include "resources/resource_manager.h"
-#include "scene/task_manager.h"
+#include "nodes/task_manager.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // script functions.
 
 #include "application/startup_fixture.h"
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 #include "media/sound/sound_manager.h"
-#include "scene/task_manager.h"
+#include "nodes/task_manager.h"
 
 namespace {
 

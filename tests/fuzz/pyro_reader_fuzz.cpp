@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "media/particles/pyro_kit.h"
+#include "pyro/pyro_kit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "media/kit/audio_decoder.h"
+#include "audio/audio_decoder.h"
 
 namespace {
 

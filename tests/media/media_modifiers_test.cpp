@@ -8,7 +8,7 @@
 #include "media/media_fixtures.h"
 #include "media/particles/modifier_particles.h"
 #include "media/particles/particle_effect.h"
-#include "media/pyro_fixtures.h"
+#include "pyro/pyro_fixtures.h"
 #include "media/sound/modifier_sound.h"
 #include "media/sound/sound_manager.h"
 #include "media/sound/sound_node.h"

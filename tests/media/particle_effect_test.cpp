@@ -9,7 +9,7 @@
 #include "script/lua_state.h"
 #include "media/media_app.h"
 #include "media/particles/particle_effect.h"
-#include "media/pyro_fixtures.h"
+#include "pyro/pyro_fixtures.h"
 
 using namespace Kesh;
 using namespace ParticleTest;

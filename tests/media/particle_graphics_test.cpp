@@ -8,7 +8,7 @@
 #include "media/media_app.h"
 #include "media/particles/particle_effect.h"
 #include "media/particles/particle_graphics.h"
-#include "media/pyro_fixtures.h"
+#include "pyro/pyro_fixtures.h"
 #include "platform/platform.h"
 #include "platform/software_device.h"
 #include "window/game_window.h"

@@ -6,7 +6,7 @@
 
 #include "files/karc_writer.h"
 #include "media/media_app.h"
-#include "media/pyro_fixtures.h"
+#include "pyro/pyro_fixtures.h"
 
 using namespace Kesh;
 using namespace ParticleTest;

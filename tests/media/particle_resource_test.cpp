@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "media/particles/particle_effect.h"
-#include "media/pyro_fixtures.h"
+#include "pyro/pyro_fixtures.h"
 #include "platform/win32.h"
 #include "resources/resource_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "media/sound/sound_node.h"
 #include "media_fixtures.h"
 #include "script/lua_state.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 using namespace Kesh;
 using namespace MediaTest;

@@ -11,7 +11,7 @@
 #include "modifiers/modifier_calls.h"
 #include "modifiers/modifier_position.h"
 #include "modifiers/modifier_transform.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 using namespace Kesh;
 

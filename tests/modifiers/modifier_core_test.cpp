@@ -6,7 +6,7 @@
 
 #include "modifier_test_support.h"
 #include "modifiers/anim_tree.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 using namespace Kesh;
 using namespace ModifierTest;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "modifiers/modifier_position.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 using namespace Kesh;
 

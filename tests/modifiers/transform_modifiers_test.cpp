@@ -8,7 +8,7 @@
 
 #include "graphics/graphics_settings.h"
 #include "modifiers/modifier_transform.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;

@@ -8,7 +8,7 @@
 #include "window/game_window.h"
 #include "png_fixtures.h"
 #include "resource_fixture.h"
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 #include "resources/sound.h"
 #include "resources/streaming_audio.h"
 #include "resources/image_loader.h"

@@ -11,7 +11,7 @@
 
 #include "files/data_manager.h"
 #include "modifiers/anim_tree.h"
-#include "scene/game_tree.h"
+#include "nodes/game_tree.h"
 #include "script/application.h"
 #include "script/lua_state.h"
 #include "script/object_factory.h"

@@ -12,7 +12,7 @@
 #include "graphics/image.h"
 #include "graphics/renderer_fixture.h"
 #include "modifiers/modifier_alpha.h"
-#include "scene/frame_tasks.h"
+#include "nodes/frame_tasks.h"
 #include "script/lua_state.h"
 #include "sprites/label.h"
 #include "script_app.h"

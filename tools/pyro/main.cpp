@@ -3,12 +3,12 @@
 //     pyro-make OUTPUT.pyro
 //
 // The effects are described here in code with the kit's records; what each
-// numbered slot means is written down in engine/media/particles/pyro_model.h.
+// numbered slot means is written down in engine/pyro/pyro_model.h.
 
 #include <cstdio>
 #include <exception>
 
-#include "media/particles/pyro_model.h"
+#include "pyro/pyro_model.h"
 #include "pyro/pyro_writer.h"
 
 using namespace PyroParticles;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "media/particles/pyro_records.h"
+#include "pyro/pyro_records.h"
 
 namespace PyroTools {
 

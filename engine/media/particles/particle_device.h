@@ -14,7 +14,7 @@
 
 #include "core/object_model.h"
 #include "media/particles/particle_render_target.h"
-#include "media/particles/pyro_kit.h"
+#include "pyro/pyro_kit.h"
 
 namespace Kesh {
 

@@ -1,6 +1,6 @@
 #include "media/sound/modifier_sound.h"
 
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 #include "media/sound/sound_node.h"
 #include "resources/resource_manager.h"
 #include "script/application.h"

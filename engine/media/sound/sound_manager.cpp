@@ -7,7 +7,7 @@
 #include "window/game_window.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 #include "resources/resource_manager.h"
 
 namespace Kesh {

@@ -18,7 +18,7 @@
 #include "core/utf8string.h"
 #include "resources/sound.h"
 #include "resources/streaming_audio.h"
-#include "scene/task.h"
+#include "nodes/task.h"
 
 namespace Kesh {
 

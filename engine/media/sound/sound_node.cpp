@@ -5,7 +5,7 @@
 #include "script/application.h"
 #include "window/game_window.h"
 #include "script/lua_binding.h"
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 #include "resources/resource_manager.h"
 
 namespace Kesh {

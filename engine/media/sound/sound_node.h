@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "resources/sound.h"
-#include "scene/game_node.h"
+#include "nodes/game_node.h"
 
 namespace Kesh {
 

@@ -6,7 +6,7 @@
 #include "core/debug_output.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "media/kit/sound_kit.h"
+#include "audio/sound_kit.h"
 #include "platform/win32.h"
 #include "resources/sound.h"
 

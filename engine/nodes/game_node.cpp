@@ -1,0 +1,554 @@
+#include "nodes/game_node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <lua.hpp>
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "script/lua_geometry.h"
+#include "script/object_factory.h"
+
+namespace Kesh {
+
+GameNode::GameNode(const utf8string& name) : name_(name) { setLuaClass("GameNode"); }
+
+GameNode::GameNode(const GameNode& other)
+    : BaseObject(),
+      ToStringable(),
+      RefCount(),
+      LuaObject(),
+      position_(other.position_),
+      tag_(other.tag_),
+      suspended_(other.suspended_),
+      visible_(other.visible_),
+      name_(other.name_) {
+    setLuaClass("GameNode");
+}
+
+GameNode::~GameNode() {
+    releaseChildren(this);
+    if (Application* app = Application::instance) app->onNodeDestroyed(this);
+    name_.clear();
+}
+
+// --- the node's own operations --------------------------------------------------
+
+void GameNode::reset() {
+    name_.clear();
+    position_ = PointF();
+    tag_ = 0;
+    obsolete_ = false;
+    suspended_ = false;
+    visible_ = true;
+    onTickLookup_ = true;
+    if (luaTable.isTable()) luaTable.rawSetField("onTick", luaTable.nilValue());
+}
+
+void GameNode::draw(Graphics*) {}
+
+void GameNode::setPosition(const PointF& p) {
+    setX(p.x);
+    setY(p.y);
+}
+
+void GameNode::handleCommand(const utf8string&, GameNode*) {}
+
+namespace {
+GameNode::AnimateFunction animateFunction = nullptr;
+}
+
+void GameNode::setAnimateFunction(AnimateFunction function) { animateFunction = function; }
+
+std::shared_ptr<Modifier> GameNode::animate(AnimTree* tree, const LuaVar& description, int duration) {
+    return animateFunction ? animateFunction(this, tree, description, duration) : std::shared_ptr<Modifier>();
+}
+
+LuaTableRef GameNode::getOnClick() { return LuaTableRef(LuaVar(), LuaVar()); }
+
+void GameNode::tick(int) {}
+
+NodeBounds GameNode::getBounds(const Matrix3x3&) { return NodeBounds(); }
+
+bool GameNode::isInside(float, float) { return false; }
+
+namespace {
+
+bool awayFromOrigin(const PointF& p) { return std::fabs(p.x) > 0.001f || std::fabs(p.y) > 0.001f; }
+
+}  // namespace
+
+bool GameNode::getLocalTransform(Matrix3x3& m) {
+    if (!awayFromOrigin(position_)) return false;
+    m.m[2] = position_.x;
+    m.m[5] = position_.y;
+    return true;
+}
+
+bool GameNode::getInverseLocalTransform(Matrix3x3& m) {
+    if (!awayFromOrigin(position_)) return false;
+    m.m[2] = -position_.x;
+    m.m[5] = -position_.y;
+    return true;
+}
+
+bool GameNode::getWorldTransform(const GameNode* node, Matrix3x3& m, const GameNode* stop, bool includeSelf) {
+    bool any = false;
+    for (const GameNode* n = includeSelf ? node : (node ? node->parent_ : nullptr); n && n != stop; n = n->parent_) {
+        Matrix3x3 local;
+        if (const_cast<GameNode*>(n)->getLocalTransform(local)) {
+            m.fromProduct(local, m);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool GameNode::getInverseWorldTransform(Matrix3x3& m, const GameNode* node, const GameNode* stop) {
+    if (!node || node == stop) return false;
+    bool any = getInverseWorldTransform(m, node->parent_, stop);
+    Matrix3x3 inverse;
+    if (const_cast<GameNode*>(node)->getInverseLocalTransform(inverse)) {
+        m.fromProduct(inverse, m);
+        any = true;
+    }
+    return any;
+}
+
+PointF GameNode::getScreenPosition() const {
+    Matrix3x3 m;
+    getWorldTransform(this, m, nullptr, true);
+    return m.map(0.0f, 0.0f);
+}
+
+PointF GameNode::localToScreen(float x, float y) {
+    Matrix3x3 m;
+    getWorldTransform(this, m, nullptr, true);
+    return m.map(x, y);
+}
+
+PointF GameNode::screenToLocal(float x, float y) {
+    Matrix3x3 m;
+    getInverseWorldTransform(m, this, nullptr);
+    return m.map(x, y);
+}
+
+GameNode* GameNode::findCommonAncestor(const GameNode* a, const GameNode* b) {
+    for (const GameNode* x = a; x; x = x->parent_) {
+        for (const GameNode* y = b; y; y = y->parent_) {
+            if (x == y) return const_cast<GameNode*>(x);
+        }
+    }
+    return nullptr;
+}
+
+bool GameNode::getTransformToNode(const GameNode* from, Matrix3x3& m, const GameNode* to) {
+    const GameNode* common = findCommonAncestor(from, to);
+    bool any = getWorldTransform(from, m, common, false);
+    if (getInverseWorldTransform(m, to, common)) any = true;
+    return any;
+}
+
+PointF GameNode::convertPoint(const PointF& point, const GameNode* from, const GameNode* to) {
+    const GameNode* common = findCommonAncestor(from, to);
+    Matrix3x3 m;
+    getWorldTransform(from, m, common, true);
+    getInverseWorldTransform(m, to, common);
+    return m.map(point);
+}
+
+void GameNode::reparentKeepingPosition(GameNode* newParent, GameNode* node) {
+    if (!newParent || !node || newParent->isInSubtreeOf(node)) return;
+    Matrix3x3 m;
+    getTransformToNode(node, m, newParent);
+    node->setPosition(m.map(node->getPosition()));
+    attachChild(newParent, node);
+}
+
+namespace {
+
+void unite(NodeBounds& into, const NodeBounds& b) {
+    into.left = std::min(into.left, b.left);
+    into.top = std::min(into.top, b.top);
+    into.right = std::max(into.right, b.right);
+    into.bottom = std::max(into.bottom, b.bottom);
+}
+
+}  // namespace
+
+NodeBounds GameNode::getSubtreeBounds(bool includeSelf, const Matrix3x3& m) {
+    NodeBounds bounds;
+    if (includeSelf) unite(bounds, getBounds(m));
+    if (!firstChild_) return bounds;
+    Matrix3x3 forChildren(m);
+    Matrix3x3 local;
+    if (getLocalTransform(local)) forChildren.fromProduct(m, local);
+    for (GameNode* child = firstChild_; child; child = child->nextSibling_) {
+        if (!child->obsolete_) unite(bounds, child->getSubtreeBounds(true, forChildren));
+    }
+    return bounds;
+}
+
+NodeBounds GameNode::getBoundsRelativeTo(bool includeSelf, const GameNode* other) {
+    Matrix3x3 m;
+    if (includeSelf || this != other) getWorldTransform(this, m, other, false);
+    return getSubtreeBounds(includeSelf, m);
+}
+
+// --- tree operations -------------------------------------------------------------
+
+void GameNode::unlink(GameNode* node) {
+    GameNode* parent = node->parent_;
+    if (parent) {
+        if (parent->firstChild_ == node) {
+            parent->firstChild_ = node->nextSibling_;
+        } else {
+            for (GameNode* c = parent->firstChild_; c; c = c->nextSibling_) {
+                if (c->nextSibling_ == node) {
+                    c->nextSibling_ = node->nextSibling_;
+                    break;
+                }
+            }
+        }
+    }
+    node->parent_ = nullptr;
+    node->nextSibling_ = nullptr;
+}
+
+void GameNode::appendTo(GameNode* parent, GameNode* node) {
+    node->parent_ = parent;
+    if (!parent->firstChild_) {
+        parent->firstChild_ = node;
+    } else {
+        GameNode* last = parent->firstChild_;
+        while (last->nextSibling_) last = last->nextSibling_;
+        last->nextSibling_ = node;
+    }
+}
+
+void GameNode::detachFromParent(GameNode* node) {
+    node->setObsolete(false);
+    if (!node->parent_) {
+        node->addRef();  // the reference the tree will own
+        return;
+    }
+    unlink(node);
+}
+
+void GameNode::attachChild(GameNode* parent, GameNode* node) {
+    detachFromParent(node);
+    appendTo(parent, node);
+    node->setObsolete(false);
+}
+
+bool GameNode::isInSubtreeOf(const GameNode* ancestor) const {
+    for (const GameNode* n = this; n; n = n->parent_) {
+        if (n == ancestor) return true;
+    }
+    return false;
+}
+
+GameNode* GameNode::addChild(GameNode* node) {
+    if (!node || isInSubtreeOf(node)) return nullptr;
+    attachChild(this, node);
+    return node;
+}
+
+void GameNode::insertAfter(GameNode* sibling, GameNode* node) {
+    if (!sibling || !node || !sibling->parent_ || sibling->isInSubtreeOf(node)) return;
+    if (sibling->nextSibling_ == node) return;
+    detachFromParent(node);
+    node->parent_ = sibling->parent_;
+    node->nextSibling_ = sibling->nextSibling_;
+    sibling->nextSibling_ = node;
+    node->setObsolete(false);
+}
+
+void GameNode::insertBefore(GameNode* sibling, GameNode* node) {
+    if (!sibling || !node || !sibling->parent_ || sibling->isInSubtreeOf(node)) return;
+    if (node->parent_ == sibling->parent_ && node->nextSibling_ == sibling) return;
+    detachFromParent(node);
+    GameNode* parent = sibling->parent_;
+    node->parent_ = parent;
+    node->nextSibling_ = sibling;
+    if (parent->firstChild_ == sibling) {
+        parent->firstChild_ = node;
+    } else {
+        for (GameNode* c = parent->firstChild_; c; c = c->nextSibling_) {
+            if (c->nextSibling_ == sibling) {
+                c->nextSibling_ = node;
+                break;
+            }
+        }
+    }
+    node->setObsolete(false);
+}
+
+void GameNode::removeChild(GameNode* node) {
+    if (!node || node->parent_ != this) return;
+    unlink(node);
+    node->release();
+}
+
+void GameNode::bringToFront() {
+    if (parent_) attachChild(parent_, this);
+}
+
+void GameNode::sendToBack() {
+    GameNode* parent = parent_;
+    if (!parent) return;
+    detachFromParent(this);
+    parent_ = parent;
+    nextSibling_ = parent->firstChild_;
+    parent->firstChild_ = this;
+    setObsolete(false);
+}
+
+void GameNode::releaseChildren(GameNode* node) {
+    while (GameNode* last = node->firstChild_) {
+        while (last->nextSibling_) last = last->nextSibling_;
+        unlink(last);
+        last->release();
+    }
+}
+
+void GameNode::purgeObsolete(GameNode* node) {
+    for (GameNode* child = node->firstChild_; child;) {
+        GameNode* next = child->nextSibling_;
+        purgeObsolete(child);
+        child = next;
+    }
+    if (!node->obsolete_ || !node->parent_) return;
+    unlink(node);
+    node->setObsolete(false);
+    node->release();
+}
+
+// --- lookup ---------------------------------------------------------------------------
+
+GameNode* GameNode::findChild(const utf8string& name, bool recursive) const {
+    for (GameNode* child = firstChild_; child; child = child->nextSibling_) {
+        if (child->obsolete_) continue;
+        if (child->name_ == name) return child;
+        if (recursive) {
+            if (GameNode* found = child->findChild(name, true)) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameNode* GameNode::findChildByTag(int tag, bool recursive) const {
+    for (GameNode* child = firstChild_; child; child = child->nextSibling_) {
+        if (child->obsolete_) continue;
+        if (child->getTag() == tag) return child;
+        if (recursive) {
+            if (GameNode* found = child->findChildByTag(tag, true)) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameNode* GameNode::getNext(const GameNode* root) const {
+    if (firstChild_) return firstChild_;
+    const GameNode* n = this;
+    while (n && n != root) {
+        if (n->nextSibling_) return n->nextSibling_;
+        n = n->parent_;
+    }
+    return nullptr;
+}
+
+GameNode* GameNode::findNodeIf(GameNode* root, const std::function<int(GameNode*)>& predicate) {
+    GameNode* node = root;
+    while (node) {
+        const int answer = predicate(node);
+        if (answer == 1) return node;
+        GameNode* next = nullptr;
+        if (answer != 2 && node->firstChild_) {
+            next = node->firstChild_;
+        } else {
+            for (GameNode* n = node; n && n != root; n = n->parent_) {
+                if (n->nextSibling_) {
+                    next = n->nextSibling_;
+                    break;
+                }
+            }
+        }
+        node = next;
+    }
+    return nullptr;
+}
+
+// --- per-frame hook ----------------------------------------------------------------------
+
+void GameNode::callOnTick(int dt) {
+    if (onTickLookup_) {
+        lua_State* L = luaTable.isTable() ? luaTable.interpreter() : nullptr;
+        LuaVar fn = L ? luaTable.get("onTick") : LuaVar();
+        if (fn.isNil()) {
+            onTickLookup_ = false;
+        } else {
+            const int base = lua_gettop(L);
+            fn.pushOn(L);
+            luaTable.pushOn(L);
+            lua_pushnumber(L, dt);
+            fn.callWithPushedArgs(2, base);
+        }
+    }
+    if (!onTickLookup_) tick(dt);
+}
+
+void GameNode::setOnTick(const LuaVar& callback) {
+    onTickLookup_ = !callback.isNil();
+    if (luaTable.isTable()) luaTable.rawSetField("onTick", callback);
+}
+
+utf8string GameNode::toString() const {
+    utf8string text = ToStringable::toString();
+    if (!name_.empty()) text += " \"" + name_ + "\"";
+    return text;
+}
+
+// --- script side ---------------------------------------------------------------------------
+
+LuaVar GameNode::writeSetup(LuaVar table) {
+    LuaState* state = getLuaState();
+    if (!table.isTable()) {
+        if (!state) return table;
+        table = state->newTable();
+    }
+    if (luaTable.isTable()) {
+        LuaVar cls = luaTable.get("class");
+        if (cls.isTable()) table["class"] = cls.get("className");
+    }
+    if (!name_.empty()) table["name"] = name_;
+    if (getX() != 0.0f) table["x"].assignNumber(getX());
+    if (getY() != 0.0f) table["y"].assignNumber(getY());
+    if (suspended_) table["suspended"] = true;
+    if (!visible_) table["visible"] = false;
+    if (getTag() != 0) table["tag"].assignNumber(getTag());
+    return table;
+}
+
+GameNode* GameNode::newChild(const LuaVar& table) {
+    Application* app = Application::instance;
+    if (!table.isTable() || !app || !app->getObjectFactory()) return nullptr;
+    SmartPtr<GameNode> created = app->getObjectFactory()->createFromTable<GameNode>(table);
+    return created ? addChildShared(created) : nullptr;
+}
+
+void GameNode::setup(const LuaVar& table) {
+    LuaObject::setup(table);
+    LuaVar children = table.get("children");
+    if (children.isTable()) {
+        for (auto it = children.begin(); !it.atEnd(); ++it) {
+            if (!it.value.isTable()) continue;
+            LuaVar child(it.value);
+            child.resolveSetup();
+            newChild(child);
+        }
+    }
+    LuaVar onTick = table.get("onTick");
+    if (onTick.isCallable()) setOnTick(onTick);
+}
+
+namespace {
+
+// The node a value stands for; null for any other value.
+GameNode* nodeOf(const LuaVar& value) {
+    GameNode* node = nullptr;
+    return value.getCppObject(node) ? node : nullptr;
+}
+
+// "getChild" and the "child" property: the first child, or a search by the
+// name a string or a table {name, recursive} gives.
+GameNode* childByArgument(GameNode* self, const LuaVar& argument) {
+    if (argument.isString()) return self->findChild(argument.toString(), true);
+    if (argument.isTable() && argument.get(1).isString()) {
+        const bool recursive = argument.length() < 2 || argument.get(2).isTrue();
+        return self->findChild(argument.get(1).toString(), recursive);
+    }
+    return self->getFirstChild();
+}
+
+}  // namespace
+
+void GameNode::registerLuaClass(LuaState* state) {
+    LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "GameNode", "LuaObject");
+    LuaClassBinder<GameNode> binder(state, cls);
+    LuaVar ignore = state->getEngineTable().get("errorFunction");
+    binder.property("x", &GameNode::getX, &GameNode::setX)
+        .property("y", &GameNode::getY, &GameNode::setY)
+        .property("name", "getName", &GameNode::getName, "setName", &GameNode::setName)
+        .property("position", "getPosition", &GameNode::getPosition, "setPosition",
+                  [](GameNode* self, LuaVar value) {
+                      if (!self || !value.isTable()) return;
+                      float x = 0.0f, y = 0.0f;
+                      if (value.getFloat("x", x) || value.getFloat(1, x)) self->setX(x);
+                      if (value.getFloat("y", y) || value.getFloat(2, y)) self->setY(y);
+                  })
+        .property("suspended", "isSuspended", &GameNode::isSuspended, "setSuspended", &GameNode::setSuspended)
+        .property("visible", "isVisible", &GameNode::isVisible, "setVisible", &GameNode::setVisible)
+        .property("tag", &GameNode::getTag, &GameNode::setTag)
+        .property("obsolete", "isObsolete", &GameNode::isObsolete, "setObsolete", &GameNode::setObsolete)
+        .method("setOnTick", &GameNode::setOnTick);
+    cls.getSetters().rawSetField("onTick", cls.rawGetField("setOnTick"));
+
+    // Read-only: writes go to the engine's function that does nothing.
+    binder.method("getTooltip", [](GameNode*) { return LuaVar(); })
+        .method("getSibling", [](GameNode* self) { return self ? self->getNextSibling() : nullptr; })
+        .method("getChild", [](GameNode* self, LuaVar argument) { return self ? childByArgument(self, argument) : nullptr; })
+        .method("getParent", [](GameNode* self) { return self ? self->getParent() : nullptr; });
+    for (const char* name : {"tooltip", "sibling", "child", "parent"}) {
+        const utf8string getter = "get" + capitalizeFirst(name);
+        cls.getGetters().rawSetField(name, cls.rawGetField(getter.c_str()));
+        cls.getSetters().rawSetField(name, ignore);
+        cls.rawSetField(("set" + capitalizeFirst(name)).c_str(), ignore);
+    }
+    binder.readOnly("parentX", &GameNode::getParentX)
+        .readOnly("parentY", &GameNode::getParentY)
+        .readOnly("screenX", &GameNode::getScreenX)
+        .readOnly("screenY", &GameNode::getScreenY)
+        .readOnly("screenPosition", &GameNode::getScreenPosition)
+        .readOnly("next", [](GameNode* self, LuaVar root) { return self ? self->getNext(nodeOf(root)) : nullptr; });
+
+    binder.method("__tostring", &luaObjectToString)
+        .method("reset", &GameNode::reset)
+        .method("tick", &GameNode::tick)
+        .method("releaseChildren", [](GameNode* self) {
+            if (self) releaseChildren(self);
+        })
+        .method("remove", [](GameNode* self) {
+            if (self) self->setObsolete(true);
+        })
+        .method("removeFromParent", [](GameNode* self) {
+            if (self) self->setObsolete(true);
+        })
+        .method("newChild", [](GameNode* self, LuaVar table) { return self ? self->newChild(table) : nullptr; })
+        .method("addChild", [](GameNode* self, LuaVar value) -> GameNode* {
+            if (!self) return nullptr;
+            if (value.toCppObject()) {
+                GameNode* node = nodeOf(value);
+                return node ? self->addChild(node) : nullptr;
+            }
+            return self->newChild(value);
+        })
+        .method("becomeChildOf", [](GameNode* self, LuaVar parent) { reparentKeepingPosition(nodeOf(parent), self); })
+        .method("bringToFront", &GameNode::bringToFront)
+        .method("sendToBack", &GameNode::sendToBack)
+        .method("moveBehind", [](GameNode* self, LuaVar sibling) {
+            if (self) insertBefore(nodeOf(sibling), self);
+        })
+        .method("moveInFrontOf", [](GameNode* self, LuaVar sibling) {
+            if (self) insertAfter(nodeOf(sibling), self);
+        })
+        .method("toLocal", [](GameNode* self, PointF p) { return self ? self->screenToLocal(p.x, p.y) : p; })
+        .method("toGlobal", [](GameNode* self, PointF p) { return self ? self->localToScreen(p.x, p.y) : p; })
+        .method("toNodeLocal", [](GameNode* self, PointF p) { return self ? self->GameNode::screenToLocal(p.x, p.y) : p; })
+        .method("toNodeGlobal", [](GameNode* self, PointF p) { return self ? self->GameNode::localToScreen(p.x, p.y) : p; })
+        .method("isInside", [](GameNode* self, PointF p) { return self && self->isInside(p.x, p.y); })
+        .method("firstChild", [](GameNode* self) { return self ? self->getFirstChild() : nullptr; });
+}
+
+}  // namespace Kesh

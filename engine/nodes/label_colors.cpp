@@ -1,0 +1,9 @@
+#include "nodes/label_colors.h"
+
+#include "nodes/game_node.h"
+
+namespace Kesh {
+
+LayerColors* layerColorsOf(GameNode* node) { return dynamic_cast<LayerColors*>(node); }
+
+}  // namespace Kesh

@@ -1,9 +1,0 @@
-#include "scene/label_colors.h"
-
-#include "scene/game_node.h"
-
-namespace Kesh {
-
-LayerColors* layerColorsOf(GameNode* node) { return dynamic_cast<LayerColors*>(node); }
-
-}  // namespace Kesh
