@@ -128,8 +128,12 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
         createSceneManager();
     } else if (name == "activateScene") {
         activateScene(setup.get("scene").toString());
+    } else {
+        // Passed over, but never silently: a misspelt service would
+        // otherwise show only as a later, puzzling failure.
+        const utf8string what = name.empty() ? utf8string("An entry without a \"name\"") : "Unknown entry \"" + name + "\"";
+        outputDebugText(what + " in " + scriptName + " is passed over.\n");
     }
-    // Any other name does nothing.
 }
 
 void EngineApplication::createSceneManager() {
@@ -158,7 +162,9 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
     createResourceManager(setup);
     if (!resourceManager) return;
     LuaState* state = luaState.get();
-    auto loadable = [state](const utf8string& file) { return state && state->isValidScriptFile(file); };
+    auto loadable = [state](const utf8string& file, bool report = false) {
+        return state && state->isValidScriptFile(file, report);
+    };
     auto fallback = [](const utf8string& file) { return getPathWithoutExtension(file) + ".v1.lua"; };
 
     utf8string compiled;
@@ -168,6 +174,8 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
             resourceManager->addResourceListFile(compiled);
         else if (loadable(fallback(compiled)))
             resourceManager->addResourceListFile(fallback(compiled));
+        else
+            loadable(compiled, true);  // says why the list is left out
     }
     utf8string localized;
     setup.getString("localizedCompiledFile", localized);
@@ -178,7 +186,10 @@ void EngineApplication::applyResourceManagerSetup(const LuaVar& setup) {
             resourceManager->addResourceListFile(fallback(localized));
     }
     const utf8string file = setup.get("file").toString();
-    if (fileSystem && fileSystem->fileExists(file)) resourceManager->addResourceListFile(file);
+    if (fileSystem && fileSystem->fileExists(file))
+        resourceManager->addResourceListFile(file);
+    else if (!file.empty())
+        outputDebugText("Resource list \"" + file + "\" not found.\n");
     resourceManager->loadResourceList();
     // The lists may have changed the design size: with a window and a
     // renderer the window's sizes and units follow it.
@@ -273,7 +284,9 @@ void EngineApplication::createGameSettings(const LuaVar&) {
     if (luaState) settings = std::make_shared<GameSettings>(luaState.get());
 }
 
-bool EngineApplication::settingsFullScreen(bool fallback) const { return settings ? settings->isFullscreen() : fallback; }
+bool EngineApplication::settingsFullScreen(bool fallback) const {
+    return settings ? settings->startFullscreen(fallback) : fallback;
+}
 
 void EngineApplication::startServices() {
     // Tasks run every frame in the order they are added here: scene

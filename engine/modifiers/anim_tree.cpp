@@ -25,17 +25,24 @@ ModifierPtr AnimTree::beginAnimation(const ModifierPtr& root, const utf8string& 
     return group;
 }
 
+ModifierPtr AnimTree::placeUnderInsertionPoint(const ModifierPtr& m) {
+    // An insertion point that has left the tree (it finished and was swept)
+    // runs nothing any more: then, as without one, m goes under the tree.
+    const bool placed = insertionPoint && (insertionPoint->getParent() || dynamic_cast<ModifierRoot*>(insertionPoint.get()));
+    return placed ? insertionPoint->add(m) : add(m);
+}
+
 ModifierPtr AnimTree::addModifier(GameNode* node, const ModifierPtr& m, int duration) {
     if (!m) return m;
     m->setClient(node);
     if (!simultaneous) {
-        if (insertionPoint) insertionPoint->add(m);
+        placeUnderInsertionPoint(m);
         return m;
     }
     if (lastBlockMember)
         lastBlockMember->also(m);
-    else if (insertionPoint)
-        insertionPoint->add(m);
+    else
+        placeUnderInsertionPoint(m);
     lastBlockMember = m;
     if (duration > blockDuration) blockDuration = duration;
     return m;
@@ -53,8 +60,10 @@ void AnimTree::endSimultaneous(GameNode* node) {
     wait->setClient(node);
     if (lastBlockMember)
         lastBlockMember->also(wait);
-    else if (insertionPoint)
+    else if (insertionPoint && insertionPoint->getParent())
         insertionPoint->also(wait);
+    else
+        add(wait);
     insertionPoint = wait;
     simultaneous = false;
     lastBlockMember.reset();
@@ -181,10 +190,17 @@ void AnimTree::bindLuaApi(LuaState* state) {
         ModifierPtr m = findAnimation(name);
         return m ? m->getLuaTable() : LuaVar();
     });
-    // A new named animation of a scene; there are no scenes in this engine
-    // yet, so no scene is ever found and the answer is nil.
-    setLuaFunction(anim["animation"], [](LuaVar) -> LuaVar { return LuaVar(); });
     bindNodeMethods(state);
+    bindSceneFunctionsWithoutScenes(state);
+}
+
+void AnimTree::bindSceneFunctionsWithoutScenes(LuaState* state) {
+    if (!state || !state->getInterpreter()) return;
+    LuaVar anim = state->getEngineTable().get("anim");
+    if (anim.isTable()) setLuaFunction(LuaTableRef(anim, LuaVar(state, "animation")), [](LuaVar) { return LuaVar(); });
+    LuaVar nodeClass = state->getClass("GameNode");
+    if (nodeClass.isTable())
+        setLuaFunction(LuaTableRef(nodeClass, LuaVar(state, "beginAnimation")), [](LuaVar, LuaVar) { return LuaVar(); });
 }
 
 void AnimTree::bindNodeMethods(LuaState* state) {

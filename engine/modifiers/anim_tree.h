@@ -20,8 +20,9 @@ public:
     // A new group of that name under root becomes the insertion point.
     ModifierPtr beginAnimation(const ModifierPtr& root, const utf8string& name);
     void setCurrent(const ModifierPtr& m) { insertionPoint = m; }
-    // Gives m the node as client and adds it at the insertion point, or,
-    // inside a simultaneous block, beside the block's last member. Answers m.
+    // Gives m the node as client and adds it at the insertion point (under
+    // the tree itself when there is none, so that it runs), or, inside a
+    // simultaneous block, beside the block's last member. Answers m.
     ModifierPtr addModifier(GameNode* node, const ModifierPtr& m, int duration);
     void beginSimultaneous();
     // Ends the block with a wait as long as its longest member, placed
@@ -53,6 +54,10 @@ public:
     // "cancelAnimations", "removeAllModifiers", "beginSimultaneousAnimation"
     // and "endSimultaneousAnimation" of the class "GameNode".
     static void bindNodeMethods(LuaState* state);
+    // "anim.animation" and the node method "beginAnimation" as they are
+    // without a scene manager: there is no current scene, so both answer
+    // nothing. The scene manager binds its own while it exists.
+    static void bindSceneFunctionsWithoutScenes(LuaState* state);
 
     int passCounter = 0;
     ModifierPtr insertionPoint;
@@ -61,6 +66,9 @@ public:
     int blockDuration = 0;
 
 private:
+    // Adds m at the insertion point, or under the tree itself where there
+    // is none.
+    ModifierPtr placeUnderInsertionPoint(const ModifierPtr& m);
     void complete(Modifier* m);
     void completeList(const ModifierList& list);
 };

@@ -11,6 +11,7 @@ MemorySurface::MemorySurface(int w, int h, PixelFormat f, Pool p, uint32_t u)
 
 RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint32_t flags) {
     if (!locked || locked_) return RenderResult::InvalidCall;
+    if (const RenderResult result = beginLock(); result != RenderResult::Ok) return result;
     RECT r{0, 0, w_, h_};
     if (rect) {
         if (rect->left < 0 || rect->top < 0 || rect->right > w_ || rect->bottom > h_ || rect->left > rect->right ||
@@ -18,7 +19,6 @@ RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint3
             return RenderResult::InvalidCall;
         r = *rect;
     }
-    if (const RenderResult result = beginLock(); result != RenderResult::Ok) return result;
     locked_ = true;
     lockedRect_ = r;
     lockFlags_ = flags;

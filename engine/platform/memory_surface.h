@@ -34,8 +34,8 @@ public:
     bool isLocked() const { return locked_; }
 
 protected:
-    // Called once a lock's arguments are found good, before it takes the
-    // rectangle; a result other than Ok refuses the lock with it.
+    // Called when a lock of an unlocked surface begins, before its
+    // rectangle is checked; a result other than Ok refuses the lock with it.
     virtual RenderResult beginLock() { return RenderResult::Ok; }
     // Called after an unlock, with the rectangle and flags of the lock.
     virtual void endLock(const RECT& rect, uint32_t flags) {
@@ -118,7 +118,8 @@ public:
     const uint8_t* bytes() const { return data_.data(); }
 
 protected:
-    // As MemorySurface::beginLock.
+    // Called once a lock's arguments are found good; a result other than
+    // Ok refuses the lock with it.
     virtual RenderResult beginLock() { return RenderResult::Ok; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/debug_output.h"
 #include "script/application.h"
 #include "window/game_window.h"
 #include "script/lua_state.h"
@@ -172,38 +173,51 @@ void ResourceManager::loadResource(const std::shared_ptr<ResourceObject>& resour
 
 std::shared_ptr<ResourceObject> ResourceManager::getLoadedResource(const utf8string& name) {
     auto resource = findResource(name);
-    if (!resource) return nullptr;
+    if (!resource) {
+        outputDebugText("Resource \"" + name + "\" not found: no resource list names it.\n");
+        return nullptr;
+    }
     if (!resource->isLoaded()) loadResource(resource);
-    return resource->isLoaded() && resource->getErrorCode() == ResourceErrorNone ? resource : nullptr;
+    if (resource->isLoaded() && resource->getErrorCode() == ResourceErrorNone) return resource;
+    resource->reportFailure(name);
+    return nullptr;
+}
+
+template <typename Kind>
+std::shared_ptr<Kind> ResourceManager::getLoadedAs(const utf8string& name, const char* kind) {
+    auto resource = getLoadedResource(name);
+    auto typed = std::dynamic_pointer_cast<Kind>(resource);
+    if (resource && !typed) outputDebugText("Resource \"" + name + "\" is not " + kind + ".\n");
+    return typed;
 }
 
 std::shared_ptr<Image> ResourceManager::getImage(const utf8string& name) {
-    auto resource = std::dynamic_pointer_cast<ImageResource>(getLoadedResource(name));
+    auto resource = getLoadedAs<ImageResource>(name, "an image");
     return resource ? resource->getImage() : nullptr;
 }
 
 std::shared_ptr<Font> ResourceManager::getFont(const utf8string& name) {
-    auto resource = std::dynamic_pointer_cast<FontResource>(getLoadedResource(name));
+    auto resource = getLoadedAs<FontResource>(name, "a font");
     return resource ? resource->getBitmapFont() : nullptr;
 }
 
 std::shared_ptr<Mask> ResourceManager::getMask(const utf8string& name) {
-    auto resource = std::dynamic_pointer_cast<MaskResource>(getLoadedResource(name));
+    auto resource = getLoadedAs<MaskResource>(name, "a mask");
     return resource ? resource->getMask() : nullptr;
 }
 
 std::shared_ptr<ParticleLibrary> ResourceManager::getParticleLibrary(const utf8string& name) {
-    auto resource = std::dynamic_pointer_cast<ParticleResource>(getLoadedResource(name));
+    auto resource = getLoadedAs<ParticleResource>(name, "a particle library");
     return resource ? resource->getParticleLibrary() : nullptr;
 }
 
 std::shared_ptr<Sound> ResourceManager::getSound(const utf8string& name) {
-    auto resource = std::dynamic_pointer_cast<SoundResource>(getLoadedResource(name));
+    auto resource = getLoadedAs<SoundResource>(name, "a sound");
     return resource ? resource->getSound() : nullptr;
 }
 
 std::shared_ptr<StreamingAudio> ResourceManager::getStreamingAudio(const utf8string& name) {
-    auto resource = std::dynamic_pointer_cast<StreamingAudioResource>(getLoadedResource(name));
+    auto resource = getLoadedAs<StreamingAudioResource>(name, "a music stream");
     return resource ? resource->getStreamingAudio() : nullptr;
 }
 

@@ -59,11 +59,12 @@ public:
     // made current; the previous current folder comes back afterwards.
     void loadResource(const std::shared_ptr<ResourceObject>& resource);
     // The resource, loaded now when needed; empty unless it loaded without
-    // an error.
+    // an error. A name that finds no resource, and a resource that fails to
+    // load, write a line naming it and the reason to the debug output.
     std::shared_ptr<ResourceObject> getLoadedResource(const utf8string& name);
 
     // Typed getters: empty when the resource is missing, failed or of
-    // another kind.
+    // another kind (each written to the debug output).
     std::shared_ptr<Image> getImage(const utf8string& name);
     std::shared_ptr<Font> getFont(const utf8string& name);
     std::shared_ptr<Mask> getMask(const utf8string& name);
@@ -80,6 +81,8 @@ public:
     const KeshVector<ScriptEntry>& getScriptEntries() const { return scriptEntries_; }
 
 private:
+    template <typename Kind>
+    std::shared_ptr<Kind> getLoadedAs(const utf8string& name, const char* kind);
     // One table entry of a list; false when it is skipped.
     void readEntry(const LuaVar& key, LuaVar entry);
 

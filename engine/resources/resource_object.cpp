@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/debug_output.h"
 #include "files/paths.h"
 #include "script/lua_binding.h"
 
@@ -49,6 +50,13 @@ utf8string ResourceObject::getDescription() const {
     if (errorCode != ResourceErrorNone)
         text += utf8string::format(" Error: %s [%d]", errorText(errorCode), errorCode);
     return text;
+}
+
+void ResourceObject::reportFailure(const utf8string& name) const {
+    utf8string text = "Resource \"" + name + "\"";
+    if (name != file) text += " (file \"" + file + "\")";
+    const char* reason = errorCode == ResourceErrorNone ? "Unspecified." : errorText(errorCode);
+    outputDebugText(text + " did not load: " + reason + "\n");
 }
 
 void ResourceObject::registerLuaClass(LuaState* state) { Kesh::registerLuaClass(state, "ResourceObject", ""); }

@@ -64,6 +64,9 @@ public:
     int getErrorCode() const { return errorCode; }
     utf8string getErrorText() const { return errorText(errorCode); }
     static const char* errorText(int code);
+    // Writes to the debug output that the resource of that name (its file
+    // when the name is not the file) did not load, and the error's text.
+    void reportFailure(const utf8string& name) const;
 
     utf8string toString() const override { return getDescription(); }
 

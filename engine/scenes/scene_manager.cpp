@@ -38,13 +38,7 @@ SceneManager::~SceneManager() {
         LuaVar engine = luaState_->getEngineTable();
         for (const char* name : kEngineFunctions) LuaTableRef(engine, LuaVar(luaState_, name)).setNil();
         // Without the manager there is no scene to animate.
-        LuaVar anim = engine.get("anim");
-        if (anim.isTable())
-            setLuaFunction(LuaTableRef(anim, LuaVar(luaState_, "animation")), [](LuaVar) { return LuaVar(); });
-        LuaVar nodeClass = luaState_->getClass("GameNode");
-        if (nodeClass.isTable())
-            setLuaFunction(LuaTableRef(nodeClass, LuaVar(luaState_, "beginAnimation")),
-                           [](LuaVar, LuaVar) { return LuaVar(); });
+        AnimTree::bindSceneFunctionsWithoutScenes(luaState_);
     }
     transition_ = nullptr;
     modifierRoot_.reset();

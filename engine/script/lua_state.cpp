@@ -92,10 +92,10 @@ const char* luaFileReader(lua_State*, void* data, size_t* size) {
 
 // Loads an opened file: stream first, then, on a syntax error of a file
 // that may be scrambled, its descrambled memory copy. Leaves the chunk on
-// the stack and returns 0, or returns an error status with the stack as
-// it was. With textOnly, a precompiled chunk counts as a syntax error: Lua's
-// loader of binary chunks does not check them, and crafted ones can break
-// out of the interpreter.
+// the stack and returns 0, or returns an error status with the error text
+// on the stack in its place. With textOnly, a precompiled chunk counts as a
+// syntax error: Lua's loader of binary chunks does not check them, and
+// crafted ones can break out of the interpreter.
 int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool textOnly = false) {
     int top = lua_gettop(L);
     FileReaderState reader;
@@ -104,11 +104,14 @@ int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool t
     int status = lua_load(L, luaFileReader, &reader, chunkName);
     if (reader.refused) {
         lua_settop(L, top);
+        lua_pushliteral(L, "precompiled chunks are not loaded");
         status = LUA_ERRSYNTAX;
     }
     if (status == LUA_ERRSYNTAX && file.isDescramblePending()) {
+        // The text's own error stays the one reported: a file that does not
+        // load descrambled either is a script with a mistake in it.
+        lua_settop(L, top + 1);
         file.descramble();
-        lua_settop(L, top);
         const uint8_t* data = file.getStorage() == FileStream::Memory ? file.loadIntoMemory() : nullptr;
         uint32_t size = file.getSize();
         if (!data || size == 0) return LUA_ERRFILE;
@@ -121,8 +124,10 @@ int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool t
         }
         if (textOnly && isPrecompiled(text, length)) return LUA_ERRSYNTAX;
         status = luaL_loadbuffer(L, text, length, chunkName);
+        lua_remove(L, status == 0 ? top + 1 : -1);
+        return status;
     }
-    if (status != 0) lua_settop(L, top);
+    if (status != 0) lua_settop(L, top + 1);
     return status;
 }
 
@@ -276,20 +281,59 @@ void setEngineFunction(lua_State* L, LuaState* state, const char* name, lua_CFun
 
 }  // namespace
 
-int luaErrorHandler(lua_State* L) {
-    if (reportErrors()) {
-        const char* message = lua_tostring(L, 1);
-        lua_getglobal(L, "debug");
-        if (lua_istable(L, -1)) {
-            lua_getfield(L, -1, "traceback");
-            if (lua_isfunction(L, -1)) {
-                lua_pushstring(L, message ? message : "(error object is not a string)");
-                lua_pushinteger(L, 2);
-                if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) message = lua_tostring(L, -1);
-            }
+namespace {
+
+// The error's text with the stack trace below it, as debug.traceback
+// writes it; the text alone when that cannot be had.
+const char* errorWithTraceback(lua_State* L, const char* message) {
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "traceback");
+        if (lua_isfunction(L, -1)) {
+            lua_pushstring(L, message);
+            lua_pushinteger(L, 2);
+            if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) return lua_tostring(L, -1);
         }
-        outputDebugText(utf8string("Lua error: ") + (message ? message : "?") + "\n");
     }
+    return message;
+}
+
+const char* errorText(lua_State* L) {
+    const char* message = lua_tostring(L, 1);
+    return message ? message : lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+}
+
+// The message handler of a script file's run: keeps the error's text, with
+// the stack trace when KESH_LUA_ERRORS asks for it, for reportFileError.
+int fileErrorHandler(lua_State* L) {
+    const char* message = errorText(L);
+    lua_pushstring(L, reportErrors() ? errorWithTraceback(L, message) : message);
+    return 1;
+}
+
+constexpr const char* kTracebackStart = "\nstack traceback:";
+
+// One line on the debug output (stderr) for a script file that failed to
+// load or run: the file, and Lua's text of the error, which mostly starts
+// with the file and line itself. A stack trace follows on lines of its own.
+void reportFileError(const utf8string& fileName, const char* error) {
+    std::string text = error ? error : "unknown error";
+    std::string trace;
+    const size_t cut = text.find(kTracebackStart);
+    if (cut != std::string::npos) {
+        trace = text.substr(cut + 1) + "\n";
+        text.resize(cut);
+    }
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    const std::string& file = fileName.bytes();
+    if (text.compare(0, file.size() + 1, file + ":") != 0) text = file + ": " + text;
+    outputDebugText(utf8string("Lua error: " + text + "\n" + trace));
+}
+
+}  // namespace
+
+int luaErrorHandler(lua_State* L) {
+    if (reportErrors()) outputDebugText(utf8string("Lua error: ") + errorWithTraceback(L, errorText(L)) + "\n");
     return 0;
 }
 
@@ -354,9 +398,10 @@ void LuaState::close() {
     interpreter_ = nullptr;
 }
 
-LuaVar LuaState::execute(const utf8string& text, int mode) {
+LuaVar LuaState::execute(const utf8string& text, int mode, bool mustExist) {
     lua_State* L = interpreter_;
     if (!L) return LuaVar();
+    if (mode == 0) return executeFile(text, mustExist);
     int base = lua_gettop(L);
     LuaStackGuard guard(L);
     int status;
@@ -368,26 +413,51 @@ LuaVar LuaState::execute(const utf8string& text, int mode) {
             descrambleBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
             status = loadBuffer(L, bytes.data(), bytes.size(), kStringChunkNameDecrypted);
         }
-    } else if (mode == 0) {
-        executedFiles_.pushBack(text);
-        std::shared_ptr<FileStream> file = openFileStream(text);
-        if (!file) return LuaVar::none(this).nilValue();
-        status = loadFileStream(L, *file, text.c_str());
     } else {
         status = LUA_ERRRUN;
     }
     if (status != 0) return LuaVar::none(this).nilValue();
     // The chunk is at base + 1; call it like every other protected call.
     LuaSafe::protectedCall(L, 0, base);
-    int results = lua_gettop(L) - base;
-    if (results <= 0) return LuaVar::none(this).nilValue();
+    return firstResult(base);
+}
+
+LuaVar LuaState::executeFile(const utf8string& fileName, bool mustExist) {
+    lua_State* L = interpreter_;
+    int base = lua_gettop(L);
+    LuaStackGuard guard(L);
+    executedFiles_.pushBack(fileName);
+    std::shared_ptr<FileStream> file = openFileStream(fileName);
+    if (!file) {
+        if (mustExist) reportFileError(fileName, "cannot open the file");
+        return LuaVar::none(this).nilValue();
+    }
+    // "@" makes Lua name the file as it is in its messages.
+    const std::string chunkName = "@" + fileName.bytes();
+    if (loadFileStream(L, *file, chunkName.c_str()) != 0) {
+        reportFileError(fileName, lua_tostring(L, -1));
+        return LuaVar::none(this).nilValue();
+    }
+    lua_pushcfunction(L, fileErrorHandler);
+    lua_insert(L, base + 1);
+    if (lua_pcall(L, 0, LUA_MULTRET, base + 1) != 0) {
+        reportFileError(fileName, lua_tostring(L, -1));
+        return LuaVar::none(this).nilValue();
+    }
+    lua_remove(L, base + 1);
+    return firstResult(base);
+}
+
+LuaVar LuaState::firstResult(int base) {
+    lua_State* L = interpreter_;
+    if (lua_gettop(L) <= base) return LuaVar::none(this).nilValue();
     lua_settop(L, base + 1);
     LuaVar result;
     result.takeTop(this);
     return result;
 }
 
-LuaVar LuaState::runFile(const utf8string& fileName, bool reloadable, float priority) {
+LuaVar LuaState::runFile(const utf8string& fileName, bool mustExist, float priority) {
     if (priority != kNoRegistration) {
         bool known = false;
         for (const LuaScriptEntry& e : scripts_) {
@@ -401,13 +471,13 @@ LuaVar LuaState::runFile(const utf8string& fileName, bool reloadable, float prio
             entry.name = fileName;
             entry.mode = 0;
             entry.priority = priority;
-            entry.reloadable = reloadable;
+            entry.mustExist = mustExist;
             scripts_.pushBack(entry);
             std::stable_sort(scripts_.begin(), scripts_.end(),
                              [](const LuaScriptEntry& a, const LuaScriptEntry& b) { return a.priority < b.priority; });
         }
     }
-    return execute(fileName, 0);
+    return execute(fileName, 0, mustExist);
 }
 
 LuaVar LuaState::runString(const utf8string& code, float priority) {
@@ -431,18 +501,24 @@ void LuaState::rerunScripts() {
             }
             if (done) continue;
         }
-        execute(e.name, e.mode);
+        execute(e.name, e.mode, e.mustExist);
     }
 }
 
-bool LuaState::isValidScriptFile(const utf8string& path) {
+bool LuaState::isValidScriptFile(const utf8string& path, bool report) {
     lua_State* L = interpreter_;
     if (!L) return false;
     std::shared_ptr<FileStream> file = openFileStream(path);
-    if (!file) return false;
+    if (!file) {
+        if (report) reportFileError(path, "cannot open the file");
+        return false;
+    }
     if (file->getStorage() == FileStream::ArchiveInPlace) return true;
     LuaStackGuard guard(L);
-    return loadFileStream(L, *file, "") == 0;
+    const std::string chunkName = "@" + path.bytes();
+    if (loadFileStream(L, *file, report ? chunkName.c_str() : "") == 0) return true;
+    if (report) reportFileError(path, lua_tostring(L, -1));
+    return false;
 }
 
 bool LuaState::isValidScriptBuffer(utf8string& buffer) {

@@ -4,10 +4,13 @@
 // code text, the registry of script files that a level runs again, and the
 // table serializer of the boot scripts.
 //
-// Every protected call uses luaErrorHandler, which returns nothing: a failed
-// load or call yields nil and the error text is dropped. Setting the
-// environment variable KESH_LUA_ERRORS=1 writes each error with its stack
-// trace to the debugger output, for script authors.
+// A script file that fails to load or run yields nil and writes one line to
+// the debugger output (stderr): "Lua error: ", the file, the line and Lua's
+// message. Every other protected call uses luaErrorHandler, which returns
+// nothing: a failed call yields nil and the error text is dropped. Setting
+// the environment variable KESH_LUA_ERRORS=1 adds the stack trace to the
+// line of a file and writes the errors of the other calls with theirs, for
+// script authors.
 
 #include <memory>
 
@@ -28,7 +31,7 @@ struct LuaScriptEntry {
     utf8string name;
     int mode = 0;           // how the entry is run again: 0 = file
     float priority = 0.0f;  // order of reruns, ascending
-    bool reloadable = true;
+    bool mustExist = true;  // a missing file is reported
 };
 
 // The message handler of every protected call: returns no values.
@@ -44,12 +47,15 @@ public:
     lua_State* getInterpreter() const { return interpreter_; }
     Application* getApplication() const { return application_; }
 
-    // Runs a file and returns its first result (nil on any failure). A
-    // priority other than -1 registers the file for rerunScripts.
-    LuaVar runFile(const utf8string& fileName, bool reloadable, float priority);
+    // Runs a file and returns its first result (nil on any failure; a
+    // failed load or run is reported, a missing file only when it must
+    // exist). A priority other than -1 registers the file for rerunScripts.
+    LuaVar runFile(const utf8string& fileName, bool mustExist, float priority);
     LuaVar runString(const utf8string& code, float priority = -1.0f);
     void rerunScripts();
-    bool isValidScriptFile(const utf8string& path);
+    // Whether the file loads as a chunk (nothing runs); with report, a file
+    // that is missing or does not load is reported as a failed run is.
+    bool isValidScriptFile(const utf8string& path, bool report = false);
     bool isValidScriptBuffer(utf8string& buffer);
     // Has the boot scripts' "serializeTable" write the table to the file as
     // Lua text stored under name; the file is replaced only once complete.
@@ -91,7 +97,11 @@ public:
     void close();
 
 private:
-    LuaVar execute(const utf8string& text, int mode);
+    LuaVar execute(const utf8string& text, int mode, bool mustExist = false);
+    LuaVar executeFile(const utf8string& fileName, bool mustExist);
+    // The value at base + 1 as the result (nil when there is none); the
+    // stack goes back to base.
+    LuaVar firstResult(int base);
     void defineGlobals();
 
     Application* application_ = nullptr;

@@ -132,6 +132,7 @@ TEST_F(ApplicationTest, WithoutCoreScriptTheApplicationScriptNeverRuns) {
     app.init();
     EXPECT_FALSE(app.isRunning());
     EXPECT_EQ(app.getLuaState()->runString("return table.concat(bootOrder, ',')").toString(), "branding");
+    EXPECT_EQ(debugText(), "Error: the game folder has no 'engine/core.lua', the engine's boot script\n");
 }
 
 TEST_F(ApplicationTest, ApplicationScriptWithoutTaskManagerRefusesToStart) {

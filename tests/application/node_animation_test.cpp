@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 #include "media/particles/modifier_particles.h"
 #include "media/particles/particle_effect.h"
 #include "media/sound/modifier_sound.h"
@@ -88,6 +91,21 @@ TEST_F(NodeAnimation, PathLoopsStretchTheDurationOfLaterSteps) {
     EXPECT_TRUE(last);
     tree->runPass(1);
     EXPECT_TRUE(node->isObsolete());  // "remove = false" still removes
+}
+
+TEST_F(NodeAnimation, RepeatedDurationsPastTheIntRangeEndAtItsTop) {
+    for (const char* description : {"{path = {{0, 0}, {100, 0}}, pathLoops = 100000}",
+                                     "{wave = {x = 0, y = 0, amplitude = 5, loops = 100000}}",
+                                     "{wave = {0, 0, 5, 5, 0, 1, 100000, 2000000000, 3}}"}) {
+        SCOPED_TRACE(description);
+        tree->beginSimultaneous();
+        tree->blockDuration = 0;
+        ModifierPtr m = animate(description, 100000);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(tree->blockDuration, INT_MAX);
+        tree->simultaneous = false;
+        tree->lastBlockMember.reset();
+    }
 }
 
 TEST_F(NodeAnimation, VisibilityCommandsAndCalls) {
@@ -176,4 +194,78 @@ TEST_F(NodeAnimation, ANewChildStepAddsOnlySprites) {
         run(1);
         EXPECT_EQ(node->findChild("made", false) != nullptr, c.added);
     }
+}
+
+namespace {
+
+// A script that animates a node without opening an animation first (no
+// "beginAnimation", no scene manager): the tree has no insertion point.
+class AnimationWithoutInsertionPoint : public StartupTest::StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        start("return { { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'TaskManager' } }");
+        runLua("n = gameTree:newChild({ class = 'GameNode', name = 'n' })");
+        lua().getGlobals().get("n").getCppObject(node);
+        tree = app().getAnimTree().get();
+    }
+    // Passes of the frame's update and purge.
+    void run(int ms, int passes = 1) {
+        for (int i = 0; i < passes; ++i) {
+            tree->runPass(ms);
+            tree->sweep();
+        }
+    }
+    bool treeHolds(const std::function<bool(Modifier*)>& kind) {
+        for (const ModifierPtr& m : tree->getChildren())
+            if (kind(m.get())) return true;
+        return false;
+    }
+
+    GameNode* node = nullptr;
+    AnimTree* tree = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnimationWithoutInsertionPoint, SequentialStepsGoUnderTheTreeAndRunInTurn) {
+    runLua("n:addSequentialAnimation(0, { x = 200, duration = 1000 })"
+           " n:addSequentialAnimation(0, { y = 50, duration = 500 })");
+    run(100, 10);
+    EXPECT_FLOAT_EQ(node->getX(), 200);
+    EXPECT_FLOAT_EQ(node->getY(), 0);
+    run(100, 6);
+    EXPECT_FLOAT_EQ(node->getY(), 50);
+    // The chain has ended and left the tree; an animation added later still runs.
+    EXPECT_FALSE(tree->hasChildren());
+    runLua("n:addSequentialAnimation(0, { x = 20, duration = 100 })");
+    run(100, 2);
+    EXPECT_FLOAT_EQ(node->getX(), 20);
+    // A simultaneous block, then a step that waits for it.
+    runLua("n:beginSimultaneousAnimation()"
+           " n:addSequentialAnimation(0, { x = 100, duration = 300 })"
+           " n:endSimultaneousAnimation()"
+           " n:addSequentialAnimation(0, { y = 0, duration = 100 })");
+    run(100, 3);
+    EXPECT_FLOAT_EQ(node->getX(), 100);
+    EXPECT_FLOAT_EQ(node->getY(), 50);
+    run(100, 2);
+    EXPECT_FLOAT_EQ(node->getY(), 0);
+}
+
+TEST_F(AnimationWithoutInsertionPoint, SoundAndParticleStepsGoUnderTheTree) {
+    ModifierSound::setSoundFinder([](const utf8string&) { return std::shared_ptr<Sound>(); });
+    ParticleEffect::setLibraryFinder([](const utf8string&) { return std::shared_ptr<ParticleLibrary>(); });
+    runLua("n:addSequentialAnimation(0, { play = 'chime:sounds' })");
+    EXPECT_TRUE(treeHolds([](Modifier* m) { return dynamic_cast<ModifierSound*>(m) != nullptr; }));
+    run(10);
+    runLua("n:addSequentialAnimation(0, { particle = 'fx:effects' })");
+    EXPECT_TRUE(treeHolds([](Modifier* m) { return dynamic_cast<ModifierParticles*>(m) != nullptr; }));
+    ModifierSound::setSoundFinder(nullptr);
+    ParticleEffect::setLibraryFinder(nullptr);
+}
+
+TEST_F(AnimationWithoutInsertionPoint, BeginAnimationWithoutScenesAnswersNothing) {
+    EXPECT_EQ(runLua("local ok, group = pcall(n.beginAnimation, n) return tostring(ok) .. ',' .. tostring(group)"),
+              "true,nil");
 }

@@ -43,7 +43,7 @@ TEST_F(SetupTablesTest, FrameRateOfTheTaskManager) {
     }
 }
 
-TEST_F(SetupTablesTest, IgnoredAndUnknownEntriesChangeNothing) {
+TEST_F(SetupTablesTest, IgnoredAndUnknownEntriesChangeNothingAndUnknownOnesAreNamed) {
     start(
         "return { { name = 'DownloadManager' }, { name = 'DebugMenu' }, { name = 'ComponentMover' },"
         "  { name = 'Log' }, { name = 'PhysicsManager' }, { name = 'iCloud' }, { name = 'DataGatherer' },"
@@ -58,6 +58,13 @@ TEST_F(SetupTablesTest, IgnoredAndUnknownEntriesChangeNothing) {
     EXPECT_FALSE(Kesh::Random::global);
     EXPECT_EQ(taskNames(), (std::vector<std::string>{"UpdateTask", "PurgeTask"}));
     EXPECT_FALSE(exists(xdg_ + "/Corvenpal")) << "nothing was saved";
+    // The names of services this engine leaves out pass quietly.
+    const std::string unknown = "\" in script/Application.lua is passed over.\n";
+    const std::string nameless = "An entry without a \"name\" in script/Application.lua is passed over.\n";
+    EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
+              (std::vector<std::string>{"Unknown entry \"NoSuchService" + unknown, nameless,
+                                        "Unknown entry \"42" + unknown, "Unknown entry \"application" + unknown,
+                                        nameless, nameless}));
 }
 
 TEST_F(SetupTablesTest, RepeatedEntriesReplaceTheirService) {
@@ -85,17 +92,17 @@ TEST_F(SetupTablesTest, LuaEntryRunsItsFilesWithTheirPriorities) {
     EXPECT_EQ(app().getGlobal("ran").toString().bytes(), "once,plain,reload,prio,opt,word,");
     struct Registered {
         float priority;
-        bool reloadable;
+        bool mustExist;
     };
     std::map<std::string, Registered> registered;
-    for (const auto& e : lua().getScripts()) registered[e.name.bytes()] = {e.priority, e.reloadable};
+    for (const auto& e : lua().getScripts()) registered[e.name.bytes()] = {e.priority, e.mustExist};
     EXPECT_EQ(registered.count("script/once.lua"), 0u);
     EXPECT_EQ(registered["script/plain.lua"].priority, 9999.0f);
     EXPECT_EQ(registered["script/reload.lua"].priority, 9999.0f);
     EXPECT_EQ(registered["script/prio.lua"].priority, 5.0f);
     EXPECT_EQ(registered["script/opt.lua"].priority, 3.0f);
-    EXPECT_FALSE(registered["script/opt.lua"].reloadable);
-    EXPECT_TRUE(registered["script/plain.lua"].reloadable);
+    EXPECT_FALSE(registered["script/opt.lua"].mustExist);
+    EXPECT_TRUE(registered["script/plain.lua"].mustExist);
     EXPECT_EQ(registered["script/word.lua"].priority, 9999.0f);
     EXPECT_TRUE(app().getDataManager());
 }

@@ -24,6 +24,18 @@ std::string scrambled(std::string text) {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
+// Makes a folder current while it lives.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
 class LuaStateTest : public ::testing::Test {
 protected:
     int top() const { return lua_gettop(state.getInterpreter()); }
@@ -68,21 +80,67 @@ TEST_F(LuaStateTest, ChunkResultsFromCodeAndFiles) {
     }
     EXPECT_TRUE(state.runFile("missing/file.lua", true, -1.0f).isNil());
     EXPECT_EQ(top(), height);
-    // Errors are swallowed: nothing reaches the debugger output by default.
+}
+
+// A script file that fails to load or run writes one line: the file, the
+// line and Lua's reason. Errors of code text stay quiet.
+TEST_F(LuaStateTest, AFailingFileWritesOneLineWithItsLineAndReason) {
+    InFolder here(dir.path());  // the game names its files relative to its folder
+    file("lib.lua", "function helper()\n  error('helper failed')\nend");
+    struct Case {
+        const char* content;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"x = 1\nreturn (", "bad.lua:2: unexpected symbol near '<eof>'"},
+        {"x = 1\nlocal t\nreturn t.field", "bad.lua:3: attempt to index local 't' (a nil value)"},
+        {"error({})", "bad.lua: (error object is a table value)"},
+        {"error('without a place', 0)", "bad.lua: without a place"},
+        {"error('two\\nlines')", "bad.lua:1: two lines"},
+        {"dofile('lib.lua')\nhelper()", "bad.lua: lib.lua:2: helper failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        file("bad.lua", c.content);
+        Platform::clearDebugOutputRecord();
+        EXPECT_TRUE(state.runFile("bad.lua", false, -1.0f).isNil());
+        EXPECT_EQ(Platform::debugOutputRecord(), std::vector<std::string>{"Lua error: " + std::string(c.line) + "\n"});
+    }
+    // The same through the engine's "loadfile", from a file that runs on.
+    file("outer.lua", "Kesh.loadfile('bad.lua') return 'ran on'");
+    Platform::clearDebugOutputRecord();
+    EXPECT_EQ(state.runFile("outer.lua", true, -1.0f).toString(), "ran on");
+    EXPECT_EQ(Platform::debugOutputRecord().size(), 1u);
+    // A missing file is reported only when it must exist.
+    Platform::clearDebugOutputRecord();
+    state.runFile("absent.lua", false, -1.0f);
+    EXPECT_TRUE(Platform::debugOutputRecord().empty());
+    state.runFile("absent.lua", true, -1.0f);
+    EXPECT_EQ(Platform::debugOutputRecord(),
+              std::vector<std::string>{"Lua error: absent.lua: cannot open the file\n"});
+    Platform::clearDebugOutputRecord();
+    run("error('boom')");
+    run("return (");
     EXPECT_TRUE(Platform::debugOutputRecord().empty());
 }
 
 TEST_F(LuaStateTest, ErrorsReachTheDebuggerOutputOnlyWhenAsked) {
+    InFolder here(dir.path());
     run("error('visible problem')");
+    file("broken.lua", "error('file problem')");
+    state.runFile("broken.lua", true, -1.0f);
     const char* flag = std::getenv("KESH_LUA_ERRORS");
     if (flag && std::string(flag) == "1") {
-        ASSERT_EQ(Platform::debugOutputRecord().size(), 1u);
+        ASSERT_EQ(Platform::debugOutputRecord().size(), 2u);
         const std::string& text = Platform::debugOutputRecord()[0];
         EXPECT_NE(text.find("visible problem"), std::string::npos) << text;
         EXPECT_NE(text.find("stack traceback"), std::string::npos) << text;
+        // A file's line, then its stack trace.
+        const std::string& fileText = Platform::debugOutputRecord()[1];
+        EXPECT_EQ(fileText.rfind("Lua error: broken.lua:1: file problem\nstack traceback:\n", 0), 0u) << fileText;
         return;
     }
-    EXPECT_TRUE(Platform::debugOutputRecord().empty());
+    EXPECT_EQ(Platform::debugOutputRecord(), std::vector<std::string>{"Lua error: broken.lua:1: file problem\n"});
     // The switch is read once per process: check it in a child run of this test.
     KeshTest::RunResult child = KeshTest::runProgram(
         std::filesystem::read_symlink("/proc/self/exe").string(),
@@ -163,8 +221,9 @@ TEST_F(LuaStateTest, ScrambledCodeAndFilesAreDescrambledOnSyntaxError) {
     std::string plain = file("plain.lua", source);
     std::string secret = file("secret.lua", scrambled(source));
     std::string secretBom = file("secret_bom.lua", scrambled(kBom + "return 7"));
-    EXPECT_EQ(state.runFile(utf8string(plain), true, -1.0f).toString(), utf8string(plain));
-    EXPECT_EQ(state.runFile(utf8string(secret), true, -1.0f).toString(), utf8string(secret));
+    // Files are named as Lua names files ("@" and the name as given).
+    EXPECT_EQ(state.runFile(utf8string(plain), true, -1.0f).toString(), utf8string("@" + plain));
+    EXPECT_EQ(state.runFile(utf8string(secret), true, -1.0f).toString(), utf8string("@" + secret));
     EXPECT_EQ(state.runFile(utf8string(secretBom), true, -1.0f).toInt(), 7);
     EXPECT_TRUE(state.runFile(utf8string(file("bad.lua", "return (")), true, -1.0f).isNil());
 }
@@ -228,7 +287,7 @@ TEST_F(LuaStateTest, RegistrationKeepsTheFirstPriorityAndRunsEveryTime) {
     EXPECT_EQ(state.getScripts()[0].name, "missing.lua");
     EXPECT_EQ(state.getScripts()[1].name, utf8string(a));
     EXPECT_EQ(state.getScripts()[1].priority, 5.0f);
-    EXPECT_TRUE(state.getScripts()[1].reloadable);
+    EXPECT_TRUE(state.getScripts()[1].mustExist);
     EXPECT_EQ(state.getScripts()[1].mode, 0);
 }
 
