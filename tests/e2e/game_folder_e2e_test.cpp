@@ -3,41 +3,25 @@
 // the mistakes a new game maker makes are named on stderr.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "e2e/png_picture.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A screenshot as RGB words, read at the window's client size.
-struct Shot {
-    unsigned width = 0, height = 0;
-    std::vector<uint32_t> rgb;
-    uint32_t at(unsigned x, unsigned y) const { return rgb[size_t(y) * width + x] & 0xFFFFFFu; }
+// A screenshot, read at the window's client size.
+struct Shot : KeshTest::RgbPicture {
+    uint32_t at(unsigned x, unsigned y) const { return pixel(x, y); }
 };
 
-Shot readShot(const std::string& path) {
-    Shot shot;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return shot;
-    image.format = PNG_FORMAT_BGRA;  // little-endian words 0xAARRGGBB
-    std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        shot.width = image.width;
-        shot.height = image.height;
-        shot.rgb = std::move(pixels);
-    }
-    png_image_free(&image);
-    return shot;
-}
+Shot readShot(const std::string& path) { return Shot{KeshTest::readRgbPng(path)}; }
 
 // The example copied into dir/game (the link to the engine's boot script
 // followed), so that a test may break it.

@@ -4,45 +4,29 @@
 // the effects shows no sparks there.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
 
 namespace {
 
-struct Shot {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+struct Shot : KeshTest::RgbPicture {
     // Pixels in the rectangle for which the test holds.
     template <typename F>
     int count(unsigned left, unsigned top, unsigned right, unsigned bottom, F test) const {
         int n = 0;
         for (unsigned y = top; y < bottom && y < height; ++y)
             for (unsigned x = left; x < right && x < width; ++x) {
-                const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+                const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
                 if (test(p[0], p[1], p[2])) ++n;
             }
         return n;
     }
 };
 
-Shot readShot(const std::string& path) {
-    Shot shot;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return shot;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        shot.width = image.width;
-        shot.height = image.height;
-        shot.rgba = std::move(pixels);
-    }
-    png_image_free(&image);
-    return shot;
-}
+Shot readShot(const std::string& path) { return Shot{KeshTest::readRgbPng(path)}; }
 
 // Golden: the sparks' colours from pale yellow to orange (the scene's red
 // box is not).
