@@ -1,7 +1,10 @@
 # Thin wrapper around CMake. `make run` and `make test` first install whatever
-# Debian packages are missing, then configure and build into build/.
+# Debian packages are missing. `make test` configures and builds everything
+# with the sanitizers into build/; `make run` builds the game alone, optimised
+# and without sanitizers, into build-run/.
 
 BUILD_DIR   ?= build
+RUN_DIR     ?= build-run
 BENCH_DIR   ?= build-bench
 CLANG_DIR   ?= build-clang
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +15,7 @@ DEBIAN_PACKAGES := cmake make g++ pkg-config ccache \
 	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev libgl-dev libgl1-mesa-dri \
 	libopenal-dev libmpg123-dev libavformat-dev libavcodec-dev libavutil-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	xvfb xauth xdotool
+	xvfb xauth xdotool x11-utils xfonts-base
 
 .PHONY: all deps configure build run test bench clang clean
 
@@ -29,8 +32,12 @@ configure: deps $(BUILD_DIR)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	cd data && ../$(BUILD_DIR)/bin/kesh-game $(ARGS)
+$(RUN_DIR)/CMakeCache.txt:
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_TESTS=OFF
+
+run: deps $(RUN_DIR)/CMakeCache.txt
+	cmake --build $(RUN_DIR) -j $(JOBS) --target kesh-game
+	cd data && ../$(RUN_DIR)/bin/kesh-game $(ARGS)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -48,4 +55,4 @@ clang: deps
 	cmake --build $(CLANG_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(CLANG_DIR)
+	rm -rf $(BUILD_DIR) $(RUN_DIR) $(BENCH_DIR) $(CLANG_DIR)

@@ -1,10 +1,16 @@
-// The renderer on the software device: N textured, alpha-blended 64 x 64
-// sprites per frame (one texture, normal blending), against a plain loop
-// that blends the same pixels from the same texture into a buffer of the
-// same size; and the renderer's own cost per sprite, with the sprites
-// placed outside the target so that the rasterizer draws no pixel.
+// The renderer on the software device: N real 64 x 64 sprites per frame
+// (nodes' settings through the drawing context, which insets their texture
+// coordinates by half a texel; linear filtering, normal blending), against
+// the plain loop that draws the same sprites with the same result into a
+// buffer of the same size; the renderer's own cost per sprite, with the
+// sprites placed outside the target so that the rasterizer draws no pixel;
+// and the drawing context's own work per sprite.
 
 #include <benchmark/benchmark.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstring>
 #include <memory>
@@ -87,32 +93,34 @@ struct Scene {
         Application::setInstance(nullptr);
     }
 
-    // One frame of sprites at the positions, as the drawing context writes
-    // quads: four vertices, six indices and a batch record each.
-    void frame(const std::vector<std::pair<int, int>>& at) {
+    // N real sprites as nodes hand them to the drawing context: a 64 x 64
+    // frame of the texture at each position. The context writes their
+    // quads (texture coordinates half a texel inside the frame) and the
+    // renderer draws them (linear filtering, normal blending).
+    std::vector<GraphicsSettings> sprites(const std::vector<std::pair<int, int>>& at) {
+        auto frame = std::make_shared<ImageFrame>(texture, Rectangle_t<int>(0, 0, kSprite, kSprite), Point_t<int>(),
+                                                  Point_t<int>(), Point_t<int>());
+        std::vector<GraphicsSettings> out(at.size());
+        for (size_t i = 0; i < at.size(); ++i) {
+            out[i].setImageFrame(frame);
+            out[i].setQuadRect(RectangleF(float(at[i].first), float(at[i].second), kSprite, kSprite));
+        }
+        return out;
+    }
+    // Out of line, so that callgrind can count its instructions.
+    __attribute__((noinline)) void frame(const std::vector<GraphicsSettings>& sprites) {
         Graphics& g = *renderer->getBackBufferGraphics();
         g.beginDraw();
-        for (const auto& [x, y] : at) {
-            RenderBatch* b = g.allocateBatch(4, 6);
-            auto* v = reinterpret_cast<Platform::Vertex*>(b->vertexBuffer->getData()) + b->firstVertex;
-            const float fx = float(x), fy = float(y), s = float(kSprite);
-            v[0] = {fx, fy, 0xFFFFFFFFu, 0, 0};
-            v[1] = {fx + s, fy, 0xFFFFFFFFu, 1, 0};
-            v[2] = {fx + s, fy + s, 0xFFFFFFFFu, 1, 1};
-            v[3] = {fx, fy + s, 0xFFFFFFFFu, 0, 1};
-            const uint16_t f = uint16_t(b->firstVertex);
-            uint16_t* idx = b->indexData();
-            idx[0] = f, idx[1] = uint16_t(f + 1), idx[2] = uint16_t(f + 2);
-            idx[3] = f, idx[4] = uint16_t(f + 2), idx[5] = uint16_t(f + 3);
-            b->type = RenderBatch::Triangles;
-            b->primitive = 0;
-            b->texture = texture;
-            b->blendMode = BlendNormal;
-            b->alphaBlend = true;
-            b->addressU = b->addressV = AddressModeClamp;
-            renderer->batchAdded(b);
+        for (const GraphicsSettings& s : sprites) {
+            g.copySettings(s);
+            g.drawImage();
         }
         g.endDraw();
+    }
+    // The back buffer as the window shows it (presented).
+    std::vector<uint32_t> picture() {
+        renderer->present();
+        return Platform::SoftwareDevice::lastPresented().pixels;
     }
 };
 
@@ -122,11 +130,97 @@ void report(benchmark::State& state, int n) {
         benchmark::Counter(double(n) * kSprite * kSprite * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The plain way to draw the same sprites with the same result: each
+// pixel samples the texture linearly half a texel inside its edges (63/64
+// of a texel per pixel, pixel centres half a step in; 16.16 fixed point;
+// 8-bit weights, rounded from 16 bits) and blends it source over
+// destination with the same rounding. With SSE2, as the device has it:
+// each row of a sprite first weighs its two texture rows once for all
+// columns (four 16-bit channels a column), then every pixel weighs its two
+// columns and blends four channels at a time.
+__attribute__((noinline)) void plainSprites(std::vector<uint32_t>& target, const std::vector<uint32_t>& tex,
+                                            const std::vector<std::pair<int, int>>& at) {
+    constexpr uint32_t step = (uint32_t(kSprite - 1) << 16) / kSprite;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    alignas(16) uint16_t columns[kSprite * 4];
+    for (const auto& [px, py] : at) {
+        for (int j = 0; j < kSprite; ++j) {
+            const uint32_t vy = step / 2 + uint32_t(j) * step, fy = (vy >> 8) & 255u;
+            const uint32_t* r0 = &tex[size_t(vy >> 16) * kSprite];
+            const uint32_t* r1 = r0 + kSprite;  // row 62 at most
+            const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
+            for (int x = 0; x < kSprite; x += 2) {
+                const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x)), zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x)), zero);
+                _mm_store_si128(reinterpret_cast<__m128i*>(columns + x * 4),
+                                _mm_add_epi16(_mm_mullo_epi16(a, up), _mm_mullo_epi16(b, down)));
+            }
+            uint32_t* d = &target[size_t(py + j) * kWidth + size_t(px)];
+            uint32_t ux = step / 2;
+            for (int i = 0; i < kSprite; ++i, ux += step) {
+                const uint32_t x0 = ux >> 16, fx = (ux >> 8) & 255u;  // column 62 at most
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + x0 * 4));
+                const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+                const __m128i lo = _mm_mullo_epi16(c, w), hi = _mm_mulhi_epu16(c, w);
+                const __m128i sum = _mm_srli_epi32(
+                    _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
+                                  _mm_set1_epi32(32768)),
+                    16);
+                const __m128i s = _mm_packs_epi32(sum, zero);  // the sample, 16 bits a channel
+                const uint32_t a = uint32_t(_mm_extract_epi16(s, 3));
+                if (a == 0) continue;
+                const __m128i o = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d[i])), zero);
+                const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(short(a))),
+                                                              _mm_mullo_epi16(o, _mm_set1_epi16(short(255 - a)))),
+                                                _mm_set1_epi16(127));
+                const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7);
+                d[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero))) | 0xFF000000u;
+            }
+        }
+    }
+#else
+    auto lerp = [](uint32_t c0, uint32_t c1, uint32_t f) {  // two channels, 16-bit lanes
+        return (c0 & 0x00FF00FFu) * (256 - f) + (c1 & 0x00FF00FFu) * f;
+    };
+    auto spread = [](uint32_t x) { return uint64_t(x & 0xFFFFu) | (uint64_t(x >> 16) << 32); };
+    for (const auto& [px, py] : at) {
+        for (int j = 0; j < kSprite; ++j) {
+            const uint32_t vy = step / 2 + uint32_t(j) * step, fy = (vy >> 8) & 255u;
+            const uint32_t* r0 = &tex[size_t(vy >> 16) * kSprite];
+            const uint32_t* r1 = r0 + kSprite;  // row 62 at most
+            uint32_t* d = &target[size_t(py + j) * kWidth + size_t(px)];
+            uint32_t ux = step / 2;
+            for (int i = 0; i < kSprite; ++i, ux += step) {
+                const uint32_t x0 = ux >> 16, fx = (ux >> 8) & 255u, x1 = x0 + 1;  // column 63 at most
+                const uint64_t rb = (spread(lerp(r0[x0], r0[x1], fx)) * (256 - fy) +
+                                     spread(lerp(r1[x0], r1[x1], fx)) * fy + 0x0000800000008000ull) >> 16;
+                const uint64_t ag = (spread(lerp(r0[x0] >> 8, r0[x1] >> 8, fx)) * (256 - fy) +
+                                     spread(lerp(r1[x0] >> 8, r1[x1] >> 8, fx)) * fy + 0x0000800000008000ull) >> 16;
+                const uint32_t a = uint32_t(ag >> 32) & 255u;
+                if (a == 0) continue;
+                const uint32_t ia = 255 - a, o = d[i];
+                const uint32_t r = ((uint32_t(rb >> 32) & 255u) * a + ((o >> 16) & 255u) * ia + 127) / 255;
+                const uint32_t g = ((uint32_t(ag) & 255u) * a + ((o >> 8) & 255u) * ia + 127) / 255;
+                const uint32_t b = ((uint32_t(rb) & 255u) * a + (o & 255u) * ia + 127) / 255;
+                d[i] = 0xFF000000u | r << 16 | g << 8 | b;
+            }
+        }
+    }
+#endif
+}
+
 void BM_RendererSprites(benchmark::State& state) {
     const int n = int(state.range(0));
     Scene scene;
     const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
-    for (auto _ : state) scene.frame(at);
+    const auto sprites = scene.sprites(at);
+    // The same result as the plain loop's, pixel for pixel.
+    scene.frame(sprites);
+    std::vector<uint32_t> plain(size_t(kWidth) * kHeight, 0xFF000000u);
+    plainSprites(plain, spritePixels(), at);
+    if (scene.picture() != plain) state.SkipWithError("the renderer's pixels differ from the plain loop's");
+    for (auto _ : state) scene.frame(sprites);
     report(state, n);
 }
 
@@ -136,31 +230,19 @@ void BM_RendererSpritesOffTarget(benchmark::State& state) {
     Scene scene;
     auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
     for (auto& p : at) p.first += 4 * kWidth;
-    for (auto _ : state) scene.frame(at);
+    const auto sprites = scene.sprites(at);
+    for (auto _ : state) scene.frame(sprites);
     state.counters["sprites/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The limit: the same pixels blended by a plain loop, source over
-// destination with the same rounding, into a buffer of the target's size.
-void BM_PlainBlendLoop(benchmark::State& state) {
+// The limit: the plain loop, into a buffer of the target's size.
+void BM_PlainSpriteLoop(benchmark::State& state) {
     const int n = int(state.range(0));
     const auto tex = spritePixels();
-    std::vector<uint32_t> target(size_t(kWidth) * kHeight, 0xFF204060u);
+    std::vector<uint32_t> target(size_t(kWidth) * kHeight, 0xFF000000u);
     const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
     for (auto _ : state) {
-        for (const auto& [px, py] : at) {
-            for (int y = 0; y < kSprite; ++y) {
-                const uint32_t* s = &tex[size_t(y) * kSprite];
-                uint32_t* d = &target[size_t(py + y) * kWidth + size_t(px)];
-                for (int x = 0; x < kSprite; ++x) {
-                    const uint32_t t = s[x], a = t >> 24, ia = 255 - a, o = d[x];
-                    const uint32_t r = (((t >> 16) & 255) * a + ((o >> 16) & 255) * ia + 127) / 255;
-                    const uint32_t g = (((t >> 8) & 255) * a + ((o >> 8) & 255) * ia + 127) / 255;
-                    const uint32_t b = ((t & 255) * a + (o & 255) * ia + 127) / 255;
-                    d[x] = 0xFF000000u | r << 16 | g << 8 | b;
-                }
-            }
-        }
+        plainSprites(target, tex, at);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
@@ -207,15 +289,7 @@ void BM_AtlasSpritesFourBlendModes(benchmark::State& state) {
 void BM_DrawingContextPerSprite(benchmark::State& state) {
     constexpr int n = 10000;
     Scene scene;
-    const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
-    auto frame = std::make_shared<ImageFrame>(scene.texture, Rectangle_t<int>(0, 0, kSprite, kSprite), Point_t<int>(),
-                                              Point_t<int>(), Point_t<int>());
-    std::vector<GraphicsSettings> sprites(n);
-    for (int i = 0; i < n; ++i) {
-        sprites[size_t(i)].setImageFrame(frame);
-        sprites[size_t(i)].setQuadRect(
-            RectangleF(float(at[size_t(i)].first), float(at[size_t(i)].second), kSprite, kSprite));
-    }
+    const auto sprites = scene.sprites(positions(n, kWidth - kSprite, kHeight - kSprite));
     for (auto _ : state) {
         Graphics& g = *scene.renderer->getBackBufferGraphics();
         g.beginDraw();
@@ -264,4 +338,4 @@ BENCHMARK(BM_DrawingContextPerSprite)->Iterations(20)->Unit(benchmark::kMillisec
 BENCHMARK(BM_PlainQuadWriting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererSprites)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererSpritesOffTarget)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainBlendLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSpriteLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,9 @@ endfunction()
 # kesh_test_suite(<name> SOURCES ... DEPS ...)
 # One GoogleTest executable; every TEST becomes a ctest entry. Tests run from
 # a scratch folder and with XDG_DATA_HOME pointing into it, so nothing they
-# save reaches the user's data folder.
+# save reaches the user's data folder. Listing the tests is only limited
+# against a hang: a loaded machine may take many seconds to start a
+# sanitizer build.
 function(kesh_test_suite name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -26,5 +28,6 @@ function(kesh_test_suite name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${scratch}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        DISCOVERY_TIMEOUT 300
+        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()

@@ -60,9 +60,10 @@ EngineApplication::EngineApplication(const utf8string& script) {
     setTextLookup(scriptTextLookup);
     setGameIdLookup(currentGameId);
     // Closing without a window (headless runs with a frame limit) ends the
-    // frame loop as closing the window does.
+    // frame loop as closing the window does; a stop signal ends the program.
     Platform::setThreadMessageHandler([this](const Platform::MSG& msg) {
-        if (msg.message == Platform::WM_CLOSE) quit();
+        if (msg.message == Platform::WM_QUIT) stopSignalled = true;
+        if (msg.message == Platform::WM_CLOSE || msg.message == Platform::WM_QUIT) quit();
     });
 }
 
@@ -87,10 +88,9 @@ std::shared_ptr<FileStream> EngineApplication::openFile(const utf8string& path) 
 
 void EngineApplication::run() {
     init();
-    if (running) {
-        mainLoop();
-        writeShutdownFlag();
-    }
+    const bool started = running;
+    if (started) mainLoop();
+    if (started || stopSignalled) writeShutdownFlag();
     close();
 }
 

@@ -70,7 +70,8 @@ public:
     Url buildLink(const utf8string& addressGlobal, const utf8string& action, const utf8string& id);
     void openLink(const utf8string& addressGlobal, const utf8string& action, const utf8string& id) override;
 
-    // The settings' "fullscreen" when there are settings, else fallback.
+    // The mode the window starts in: with settings, their stored mode (on a
+    // first start fallback, which they keep); without settings, fallback.
     bool settingsFullScreen(bool fallback) const;
 
     // Whether another instance of the game runs (it then gets this
@@ -108,6 +109,9 @@ protected:
 
     SmartPtr<GameTree> gameTree;
     CursorRequest appStartCursor{CursorKind::AppStarting};
+    // A stop signal (Ctrl+C, SIGTERM) ended the run: a normal exit, also
+    // when it came during start-up.
+    bool stopSignalled = false;
     Platform::HANDLE instanceMutex = nullptr;
 };
 

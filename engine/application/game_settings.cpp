@@ -1,5 +1,10 @@
 #include "application/game_settings.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/debug_output.h"
+#include "files/paths.h"
 #include "script/application.h"
 #include "window/input_messages.h"
 #include "script/lua_state.h"
@@ -35,9 +40,18 @@ void loadRegistry(LuaState* state) {
     // other programs can write: it runs without access to anything, and
     // only the table it builds is taken over. A file that does not load
     // gives nothing.
-    LuaVar data = state->runDataFile(registryFilePath());
+    const utf8string path = registryFilePath();
+    LuaVar data = state->runDataFile(path);
     LuaVar registry = data.get("Kesh").get("registry");
-    if (registry.isTable()) state->getEngineTable()["registry"] = registry;
+    if (registry.isTable()) {
+        state->getEngineTable()["registry"] = registry;
+    } else if (isRegularFile(path)) {
+        // A damaged file is moved aside, so that the next save, which writes
+        // the defaults, does not destroy what it still holds.
+        const utf8string kept = keepDamagedFile(path, true);
+        outputDebugText("Error: " + path + " does not load (damaged or cut short); the settings start from their defaults" +
+                        (kept.empty() ? utf8string(" and the file could not be kept.\n") : ", the file is kept as " + kept + ".\n"));
+    }
 }
 
 void writeRegistry(LuaState* state) {
@@ -63,13 +77,23 @@ void GameSettings::load() { loadRegistry(state_); }
 void GameSettings::init() {
     load();
     LuaVar registry = state_->getEngineTable().get("registry");
+    modeDecided_ = registry.isTable() && !registry.get("fullscreen").isNil();
     if (registry.isTable()) copyPairs(settings_, registry);
     if (wasShutdownCorrect()) {
         setBool("shutdowncorrect", false);
         save();
     } else {
         setBool("fullscreen", false);
+        modeDecided_ = true;
     }
+}
+
+bool GameSettings::startFullscreen(bool gameChoice) {
+    if (!modeDecided_) {
+        setFullscreen(gameChoice);
+        modeDecided_ = true;
+    }
+    return isFullscreen();
 }
 
 void GameSettings::save() {
@@ -85,9 +109,19 @@ bool GameSettings::getBool(const char* key) const { return settings_.get(key).to
 
 void GameSettings::setNumber(const char* key, double value) { settings_[key].assignNumber(value); }
 
-float GameSettings::soundVolume() const { return static_cast<float>(settings_.get("soundvolume").toDouble()); }
+namespace {
+// A volume read back from the file: 0 to 1, the default (full) when it is
+// no number at all.
+float savedVolume(const LuaVar& value) {
+    const double v = value.toDouble();
+    if (std::isnan(v)) return 1.0f;
+    return static_cast<float>(std::clamp(v, 0.0, 1.0));
+}
+}  // namespace
 
-float GameSettings::musicVolume() const { return static_cast<float>(settings_.get("musicvolume").toDouble()); }
+float GameSettings::soundVolume() const { return savedVolume(settings_.get("soundvolume")); }
+
+float GameSettings::musicVolume() const { return savedVolume(settings_.get("musicvolume")); }
 
 void GameSettings::onMessage(const Message& message) {
     if (message.id != MessageId::FullScreenChanged) return;

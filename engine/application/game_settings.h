@@ -33,6 +33,10 @@ public:
     void setMusicVolume(float volume) { setNumber("musicvolume", volume); }
     void setFullscreen(bool value) { setBool("fullscreen", value); }
     bool isFullscreen() const { return getBool("fullscreen"); }
+    // The mode this run starts in: the stored one, or after an abnormal exit
+    // windowed; on a first start (no stored mode) the game's own choice,
+    // which the settings then keep.
+    bool startFullscreen(bool gameChoice);
 
     const LuaVar& getTable() const { return settings_; }
 
@@ -42,6 +46,7 @@ public:
 private:
     LuaState* state_;
     LuaVar settings_;
+    bool modeDecided_ = false;  // the file held a mode, or the crash check chose one
 };
 
 // The registry: the engine table's "registry", made a table when missing;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 #include <lua.hpp>
@@ -154,18 +153,7 @@ bool PlayerManager::load() {
 
 void PlayerManager::preserveDamagedFile() {
     if (damagedFile_.empty()) return;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path source(damagedFile_.bytes());
-    if (fs::exists(source, ec)) {
-        fs::path target = source;
-        target += ".damaged";
-        for (int n = 1; fs::exists(target, ec); ++n) {
-            target = source;
-            target += ".damaged" + std::to_string(n);
-        }
-        fs::copy_file(source, target, ec);
-    }
+    keepDamagedFile(damagedFile_, false);
     damagedFile_ = utf8string();
 }
 

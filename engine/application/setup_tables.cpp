@@ -284,7 +284,9 @@ void EngineApplication::createGameSettings(const LuaVar&) {
     if (luaState) settings = std::make_shared<GameSettings>(luaState.get());
 }
 
-bool EngineApplication::settingsFullScreen(bool fallback) const { return settings ? settings->isFullscreen() : fallback; }
+bool EngineApplication::settingsFullScreen(bool fallback) const {
+    return settings ? settings->startFullscreen(fallback) : fallback;
+}
 
 void EngineApplication::startServices() {
     // Tasks run every frame in the order they are added here: scene

@@ -35,7 +35,7 @@ bool MemorySource::seek(int64_t offset, int origin) {
 std::vector<int16_t> AudioDecoder::readAll() {
     std::vector<int16_t> pcm;
     if (channels_ <= 0) return pcm;
-    if (length_ > 0) pcm.reserve(static_cast<size_t>(length_) * channels_);
+    // The length is what the file claims; the data may hold far less.
     std::vector<int16_t> chunk(4096 * static_cast<size_t>(channels_));
     for (;;) {
         size_t n = read(chunk.data(), 4096);
@@ -171,6 +171,17 @@ public:
             error = "Ogg Vorbis: unsupported channel layout or rate";
             return false;
         }
+        // libvorbisfile builds a link's decoder only when it first decodes,
+        // and a decoder whose codebooks do not build is left half made: a
+        // seek then decodes with it and divides by zero. Every link's
+        // decoder is built here once, and a file with one that fails is
+        // refused.
+        for (long link = 0; link < ov_streams(&file_); ++link) {
+            if (!decoderBuilds(ov_info(&file_, static_cast<int>(link)))) {
+                error = "Ogg Vorbis: damaged setup header";
+                return false;
+            }
+        }
         rate_ = static_cast<int>(info->rate);
         channels_ = info->channels;
         ogg_int64_t total = ov_pcm_total(&file_, -1);
@@ -181,11 +192,13 @@ public:
     size_t read(int16_t* out, size_t frames) override {
         size_t done = 0;
         const size_t frameBytes = 2 * static_cast<size_t>(channels_);
-        while (done < frames) {
+        while (done < frames && !broken_) {
             int section = 0;
             const size_t want = std::min<size_t>((frames - done) * frameBytes, 1 << 20);
             long n = ov_read(&file_, reinterpret_cast<char*>(out + done * channels_), static_cast<int>(want), 0, 2, 1, &section);
             if (n == OV_HOLE) continue;
+            // A link whose decoder could not be made is never used again.
+            if (n == OV_EBADLINK || n == OV_EFAULT) broken_ = true;
             if (n <= 0) break;
             // A chained file whose later link has another layout ends here.
             vorbis_info* info = ov_info(&file_, section);
@@ -195,11 +208,21 @@ public:
         return done;
     }
 
-    bool seek(int64_t frame) override { return ov_pcm_seek(&file_, frame) == 0; }
+    bool seek(int64_t frame) override { return !broken_ && ov_pcm_seek(&file_, frame) == 0; }
 
 private:
+    static bool decoderBuilds(vorbis_info* info) {
+        if (!info) return false;
+        vorbis_dsp_state dsp{};
+        // A failed set-up clears what it made.
+        if (vorbis_synthesis_init(&dsp, info) != 0) return false;
+        vorbis_dsp_clear(&dsp);
+        return true;
+    }
+
     OggVorbis_File file_{};
     bool opened_ = false;
+    bool broken_ = false;
 };
 
 // --- MP3 -------------------------------------------------------------------------

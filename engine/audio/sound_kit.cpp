@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,6 +58,27 @@ struct SoundStream {
 };
 
 namespace {
+
+// Where the machine has no audio device, OpenAL Soft's probe of its
+// backends makes ALSA print its failures, and OpenAL its own, on stderr.
+// Both are kept quiet (a user's own ALSOFT_LOGLEVEL still counts); the
+// engine says once that the game runs silent instead.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAudioProbe() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // ALSA's error handler is process-wide: set on the library OpenAL will
+    // load, it silences what that library prints. The handle stays open.
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(ignoreAlsaError);
+}
 
 // Buffers queued per stream: file streams keep more in hand against a late
 // streaming thread; user streams keep two, as their callbacks fill them
@@ -356,6 +378,7 @@ void SoundKit::setFileCallbacks(const FileCallbacks& callbacks) {
 
 int SoundKit::getNumDrivers() {
     if (output_ == Output::Loopback || !impl_->deviceName.empty()) return 1;
+    quietAudioProbe();
     if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATION_EXT") != ALC_TRUE) return 1;
     const ALCchar* list = alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
     int count = 0;
@@ -382,6 +405,7 @@ bool SoundKit::init(int rate, int channels) {
             }
             attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_HRTF_SOFT, ALC_FALSE};
         } else {
+            quietAudioProbe();
             d.device = alcOpenDevice(d.deviceName.empty() ? nullptr : d.deviceName.c_str());
         }
         if (!d.device) return false;

@@ -41,28 +41,30 @@ int byteOfChar(const std::string& bytes, int n, bool allowEnd) {
 }
 
 // Decodes the character that begins at byte b (see codePointAtByte). A
-// sequence cut off by the end of the bytes decodes to its lead byte, and an
-// offset outside the bytes to 0, so nothing past the end is ever read.
+// sequence cut off by the end of the bytes, or by a byte that begins a
+// character of its own, decodes to its lead byte (the bytes after it count
+// as characters of their own), and an offset outside the bytes to 0, so
+// nothing past the end is ever read.
 int decodeAt(const std::string& bytes, int b) {
     const int size = static_cast<int>(bytes.size());
     if (b < 0 || b >= size) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + b;
     const unsigned lead = p[0];
-    const int available = size - b;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        if (available < 2) return static_cast<int>(lead);
-        return static_cast<int>(((lead << 6) & 0x7FF) | (p[1] & 0x3F));
+    const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4                                 ? 4
+                                                                                      : 1;
+    if (length > size - b) return static_cast<int>(lead);
+    for (int i = 1; i < length; ++i) {
+        if (beginsChar(p[i])) return static_cast<int>(lead);
     }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (available < 3) return static_cast<int>(lead);
-        return static_cast<int>(((lead << 12) & 0xFFFF) | ((p[1] << 6) & 0xFFF) | (p[2] & 0x3F));
+    switch (length) {
+        case 2: return static_cast<int>(((lead << 6) & 0x7FF) | (p[1] & 0x3F));
+        case 3: return static_cast<int>(((lead << 12) & 0xFFFF) | ((p[1] << 6) & 0xFFF) | (p[2] & 0x3F));
+        case 4:
+            return static_cast<int>(((lead << 18) & 0x1FFFFF) | ((p[1] << 12) & 0x3FFFF) | ((p[2] << 6) & 0xFFF) |
+                                    (p[3] & 0x3F));
+        default: return static_cast<int>(lead);
     }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (available < 4) return static_cast<int>(lead);
-        return static_cast<int>(((lead << 18) & 0x1FFFFF) | ((p[1] << 12) & 0x3FFFF) |
-                                ((p[2] << 6) & 0xFFF) | (p[3] & 0x3F));
-    }
-    return static_cast<int>(lead);
 }
 
 // Calls f(charIndex, byteOffset) for every character in order; stops early
@@ -198,6 +200,20 @@ int utf8string::charIndexOfByte(int b) const {
 }
 
 int utf8string::codePointAtByte(int b) const { return decodeAt(bytes_, b); }
+
+std::vector<int> utf8string::codePoints(std::vector<int>* byteOffsets) const {
+    std::vector<int> out;
+    out.reserve(count_ >= 0 ? static_cast<size_t>(count_) : bytes_.size());
+    if (byteOffsets) byteOffsets->clear();
+    forEachChar(bytes_, [&](int, int b) {
+        out.push_back(decodeAt(bytes_, b));
+        if (byteOffsets) byteOffsets->push_back(b);
+        return false;
+    });
+    if (byteOffsets) byteOffsets->push_back(byteLength());
+    count_ = static_cast<int>(out.size());
+    return out;
+}
 
 // ---------------------------------------------------------------------------
 // Pieces

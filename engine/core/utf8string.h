@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Kesh {
 
@@ -40,6 +41,10 @@ public:
     int byteIndexOfChar(int n, bool allowEnd = false) const;
     int charIndexOfByte(int b) const;
     int codePointAtByte(int b) const;
+    // The code point of every character in order, decoded by the rule of
+    // charAt (one per lead byte); byteOffsets, when given, receives where
+    // each character begins, then the byte length.
+    std::vector<int> codePoints(std::vector<int>* byteOffsets = nullptr) const;
 
     // Pieces (start and n in characters).
     utf8string substr(int start, int n = -1) const;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "window/platform_utils.h"
@@ -234,6 +235,24 @@ bool isRegularFile(const utf8string& path) {
     if (path.empty()) return false;
     struct stat st;
     return ::stat(forwardSlashes(path.bytes()).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+utf8string keepDamagedFile(const utf8string& path, bool move) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path source(forwardSlashes(path.bytes()));
+    if (path.empty() || !fs::is_regular_file(source, ec)) return utf8string();
+    fs::path target = source;
+    target += ".damaged";
+    for (int n = 1; fs::exists(target, ec); ++n) {
+        target = source;
+        target += ".damaged" + std::to_string(n);
+    }
+    if (move)
+        fs::rename(source, target, ec);
+    else
+        fs::copy_file(source, target, ec);
+    return ec ? utf8string() : utf8string(target.string());
 }
 
 void createDirectoryPath(const utf8string& path) {

@@ -47,6 +47,10 @@ utf8string getPathWithoutExtension(const utf8string& path);  // "a/b.c/d.tar.gz"
 FILE* openFileUtf8(const utf8string& path, const char* mode);  // null mode is ""
 bool isDirectory(const utf8string& path);
 bool isRegularFile(const utf8string& path);  // exists and is not a folder
+// Keeps a file that does not load beside itself, as "NAME.damaged" (or
+// "NAME.damagedN", the first name that is free), copied or moved there; the
+// name it got, empty when nothing was kept.
+utf8string keepDamagedFile(const utf8string& path, bool move);
 void createDirectoryPath(const utf8string& path);  // with its missing parents; failures are silent
 // Created folders and files keep the user's own permissions: nothing is
 // opened to other users. Answers true.

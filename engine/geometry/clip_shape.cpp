@@ -26,13 +26,12 @@ void Fans_t::transform(const Matrix3x3& m) {
     }
 }
 
-namespace {
-
-// The inside test of a rectangle against the bounds of a quad.
 bool boundsInside(const RectangleF& r, const RectangleF& b) {
     return r.width > 0 && r.height > 0 && b.width >= 0 && b.height >= 0 && b.x - r.x >= 0 && b.y - r.y >= 0 &&
            r.width >= (b.x - r.x) + b.width && r.height >= (b.y - r.y) + b.height;
 }
+
+namespace {
 
 bool boundsOverlap(const RectangleF& r, const RectangleF& b) {
     return (b.x - r.x) + b.width > 0 && (b.y - r.y) + b.height > 0 && r.width > b.x - r.x && r.height > b.y - r.y;

@@ -45,6 +45,9 @@ enum : int { ClipInside = 0, ClipOutside = 1, ClipPartly = 2 };
 // Which parts of texture coordinates clipQuad interpolates.
 enum : int { ClipInterpolateU = 0x10, ClipInterpolateV = 0x20, ClipInterpolateUV = 0x30 };
 
+// Whether bounds b lie inside rectangle r (edges included): the test by
+// which a rectangular shape holds a quad whole.
+bool boundsInside(const RectangleF& r, const RectangleF& b);
 int classifyQuad(Quad& quad, const Fans_t& shape);
 // Replaces result with the part of the quad inside the shape.
 void clipQuad(ClipResult& result, Quad& quad, const Fans_t& shape, int mask);

@@ -12,22 +12,14 @@ namespace Kesh {
 
 namespace {
 
-// The code points of a text, one per character as utf8string counts them.
-std::vector<int> codePointsOf(const utf8string& text) {
-    std::vector<int> out;
-    const std::string& bytes = text.bytes();
-    out.reserve(bytes.size());
-    for (size_t b = 0; b < bytes.size(); ++b) {
-        if ((static_cast<unsigned char>(bytes[b]) & 0xC0) != 0x80) out.push_back(text.codePointAtByte(static_cast<int>(b)));
-    }
-    return out;
-}
-
-utf8string fromCodePoints(std::initializer_list<int> codes) {
-    utf8string s;
-    for (int c : codes) s.appendCodePoint(c);
-    return s;
-}
+// Characters a font may draw in one another's place: a character the font
+// lacks is drawn as the first member of its group that the font has.
+const std::initializer_list<int> kSubstitutionGroups[] = {
+    {0x22, 0xA8, 0xBB, 0x201C, 0x201D, 0x201E, 0x2033, 0x275D, 0x275E, 0x301D, 0x301E},
+    {0x27, 0x60, 0xB4, 0x2BB, 0x2BC, 0x2018, 0x2019, 0x275B, 0x275C, 0x7F4},
+    {0xBA, 0xB0, 0x2DA, 0x30A, 0x2070, 0x2218},
+    {0x2D, 0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0xFE58, 0xFE63, 0xFF0D},
+};
 
 bool readNumber(const LuaVar& table, const char* key, float& out) {
     LuaVar value = table.get(key);
@@ -74,19 +66,11 @@ int readCodePointIn(const std::vector<int>& codes, int position, int& next) {
 }  // namespace
 
 int BitmapFont::readCodePoint(const utf8string& text, int position, int& next) {
-    return readCodePointIn(codePointsOf(text), position, next);
+    return readCodePointIn(text.codePoints(), position, next);
 }
 
 BitmapFont::BitmapFont(const LuaVar& description, std::shared_ptr<Image> defaultImage)
     : defaultImage_(std::move(defaultImage)) {
-    substitutionGroups_.pushBack(fromCodePoints(
-        {0x22, 0xA8, 0xBB, 0x201C, 0x201D, 0x201E, 0x2033, 0x275D, 0x275E, 0x301D, 0x301E}));
-    substitutionGroups_.pushBack(
-        fromCodePoints({0x27, 0x60, 0xB4, 0x2BB, 0x2BC, 0x2018, 0x2019, 0x275B, 0x275C, 0x7F4}));
-    substitutionGroups_.pushBack(fromCodePoints({0xBA, 0xB0, 0x2DA, 0x30A, 0x2070, 0x2218}));
-    substitutionGroups_.pushBack(
-        fromCodePoints({0x2D, 0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0xFE58, 0xFE63, 0xFF0D}));
-
     readNumber(description, "charspacing", charSpacing_);
     readNumber(description, "lineheight", lineHeight_);
     readNumber(description, "maxpadding", maxPadding_);
@@ -132,6 +116,14 @@ BitmapFont::BitmapFont(const LuaVar& description, std::shared_ptr<Image> default
     }
     defaultGlyph_.width = defaultGlyph_.sw = 2 * glyphs_[0x20].width;
     defaultGlyph_.bx = bearingSum / static_cast<float>(glyphs_.size());
+
+    // The glyph table is complete: every group member points at the
+    // group's first member the font has.
+    for (const auto& group : kSubstitutionGroups) {
+        const auto present = std::find_if(group.begin(), group.end(), [&](int c) { return glyphs_.count(c) != 0; });
+        if (present == group.end()) continue;
+        for (int member : group) substitutes_.emplace(member, *present);
+    }
 }
 
 void BitmapFont::readKerning(const LuaVar& table) {
@@ -142,7 +134,7 @@ void BitmapFont::readKerning(const LuaVar& table) {
         readNumber(it.value, "width", amount);
         utf8string chars;
         if (!it.value.getString("chars", chars)) continue;
-        const std::vector<int> codes = codePointsOf(chars);
+        const std::vector<int> codes = chars.codePoints();
         const int n = static_cast<int>(codes.size());
         Glyph* left = nullptr;
         for (int i = 0; i < n;) {
@@ -170,60 +162,69 @@ const Glyph* BitmapFont::findGlyph(int codePoint) const {
 int BitmapFont::findGlyphCode(int c) const {
     if (c >= 32 && c <= 255 && hasGlyph_[c - 32]) return c;
     if (isSpace(c) || glyphs_.count(c)) return c;
-    for (const utf8string& group : substitutionGroups_) {
-        const std::vector<int> members = codePointsOf(group);
-        if (std::find(members.begin(), members.end(), c) == members.end()) continue;
-        for (int member : members) {
-            if (glyphs_.count(member)) return member;
-        }
-    }
-    return 0;
+    const auto it = substitutes_.find(c);
+    return it == substitutes_.end() ? 0 : it->second;
 }
 
-void BitmapFont::layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start,
-                            int count) const {
-    const std::vector<int> codes = codePointsOf(text);
+LinePen BitmapFont::beginLine(bool atTextStart) const {
+    LinePen pen;
+    pen.pen = maxPadding_;
+    pen.atTextStart = atTextStart;
+    return pen;
+}
+
+GlyphPlacement BitmapFont::placeCharacter(LinePen& pen, int c, int next, float extraSpacing) const {
+    const float pad = maxPadding_;
+    const int drawn = findGlyphCode(c);
+    const Glyph* found = drawn ? findGlyph(drawn) : nullptr;
+    const Glyph& g = found ? *found : defaultGlyph_;
+    // A space reaches from the last glyph's ink to its own width.
+    const float visible = isSpace(c) ? (pen.inkEnd - pen.pen) + g.sw : g.sw;
+    GlyphPlacement p;
+    if (pen.atTextStart) {
+        p.left = pen.pen;
+        pen.pen -= g.bx;  // the first glyph's bearing is dropped
+        pen.atTextStart = false;
+    } else {
+        p.left = pen.pen + g.bx;
+    }
+    p.top = g.by + pad;
+    p.right = p.left + visible + pad;
+    p.advanceEnd = pen.pen + g.width + charSpacing_ + extraSpacing;
+    p.trimmedRight = next >= 0 ? p.right - pad : p.right;
+    float kern = 0;
+    if (next >= 0) {
+        auto k = g.kerning.find(next);
+        if (k != g.kerning.end()) kern = k->second;
+    }
+    pen.pen = p.advanceEnd + kern;
+    pen.inkEnd = p.left + g.sw;
+    return p;
+}
+
+void Font::layoutCodes(std::span<const int> codes, LineLayout& layout, float extraSpacing, int start,
+                       int count) const {
     const int n = static_cast<int>(codes.size());
     if (start < 0) start = 0;
     if (start >= n) return;
     if (count < 0 || count > n - start) count = n - start;
     if (count <= 0) return;
-    const float pad = maxPadding_;
-    const float spacing = charSpacing_ + extraSpacing;
-    float pen = pad;
-    float inkEnd = 0;
+    const float pad = getMaxPadding();
+    LinePen pen = beginLine(start == 0);
     for (int i = start; i < start + count; ++i) {
-        const int c = codes[i];
-        const int drawn = findGlyphCode(c);
-        const Glyph* found = drawn ? findGlyph(drawn) : nullptr;
-        const Glyph& g = found ? *found : defaultGlyph_;
-        const float visible = isSpace(c) ? (inkEnd - pen) + g.sw : g.sw;
-        GlyphPlacement p;
-        if (i == 0) {
-            p.left = pen;
-            pen -= g.bx;  // the first glyph's bearing is dropped
-        } else {
-            p.left = pen + g.bx;
-        }
-        p.top = g.by + pad;
-        p.right = p.left + visible + pad;
-        p.advanceEnd = pen + g.width + spacing;
-        p.trimmedRight = i < n - 1 ? p.right - pad : p.right;
+        const GlyphPlacement p = placeCharacter(pen, codes[i], i < n - 1 ? codes[i + 1] : -1, extraSpacing);
         layout.placements.pushBack(p);
         layout.maxRight = std::max(layout.maxRight, p.right);
         layout.maxAdvance = std::max(layout.maxAdvance, p.advanceEnd);
         layout.maxPad = std::max(layout.maxPad, pad);
-        float kern = 0;
-        if (i < n - 1) {
-            auto k = g.kerning.find(codes[i + 1]);
-            if (k != g.kerning.end()) kern = k->second;
-        }
-        pen = p.advanceEnd + kern;
-        inkEnd = p.left + g.sw;
     }
 }
 
-float BitmapFont::getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const {
+void Font::layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start, int count) const {
+    layoutCodes(text.codePoints(), layout, extraSpacing, start, count);
+}
+
+float Font::getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const {
     LineLayout layout;
     layoutLine(text, layout, extraSpacing, start, count);
     if (!layout.placements.empty()) {
@@ -260,7 +261,7 @@ void BitmapFont::buildQuads(FontQuadLists& lists, const KeshVector<TextLine>& li
 
     int k = 0;
     for (int l = 0; l < lines.size(); ++l) {
-        const std::vector<int> codes = codePointsOf(lines[l].text);
+        const std::vector<int> codes = lines[l].text.codePoints();
         const LineLayout& layout = layouts[l];
         for (int i = 0; i < layout.placements.size() && i < static_cast<int>(codes.size()); ++i) {
             const int c = findGlyphCode(codes[i]);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 #include "core/kesh_vector.h"
@@ -58,15 +59,23 @@ struct LineLayout {
     float maxRight = 0, maxAdvance = 0, maxPad = 0;
 };
 
+// Where the pen stands between two characters of a line being laid out.
+struct LinePen {
+    float pen = 0;     // where the next character's advance begins
+    float inkEnd = 0;  // the right edge of the last glyph's image
+    bool atTextStart = false;  // the next character is the text's first: its bearing is dropped
+};
+
 class Font {
 public:
     virtual ~Font() = default;
-    // Lays characters start .. start + count - 1 of the text out, appending
-    // to the layout. A negative count means to the end.
-    virtual void layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start,
-                            int count) const = 0;
-    // which: 0 the ink's right edge, 1 the advance, 2 the padding.
-    virtual float getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const = 0;
+    // The pen before the first character of a line (or of a range of a
+    // text; atTextStart when the range begins the text).
+    virtual LinePen beginLine(bool atTextStart) const = 0;
+    // Places the character c and moves the pen past it; next is the
+    // character that follows it in the text (its kerning partner), -1 at
+    // the text's end.
+    virtual GlyphPlacement placeCharacter(LinePen& pen, int c, int next, float extraSpacing) const = 0;
     virtual bool hasCharacter(int codePoint) const = 0;
     virtual bool getSwitchOption() const = 0;
     virtual void setSwitchOption(bool value) = 0;
@@ -77,6 +86,15 @@ public:
     virtual float getLineHeight() const = 0;
     virtual int getLayerCount() const = 0;
     virtual float getMaxPadding() const = 0;
+
+    // Lays characters start .. start + count - 1 of a text's code points
+    // out, appending to the layout. A negative count means to the end.
+    void layoutCodes(std::span<const int> codes, LineLayout& layout, float extraSpacing, int start,
+                     int count) const;
+    // The same for a text.
+    void layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start, int count) const;
+    // which: 0 the ink's right edge, 1 the advance, 2 the padding.
+    float getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const;
 };
 
 class BitmapFont : public Font, public BaseObject {
@@ -87,9 +105,8 @@ public:
     BitmapFont(const LuaVar& description, std::shared_ptr<Image> defaultImage);
     ~BitmapFont() override;
 
-    void layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start,
-                    int count) const override;
-    float getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const override;
+    LinePen beginLine(bool atTextStart) const override;
+    GlyphPlacement placeCharacter(LinePen& pen, int c, int next, float extraSpacing) const override;
     bool hasCharacter(int codePoint) const override { return findGlyphCode(codePoint) != 0; }
     bool getSwitchOption() const override { return switchOption_; }
     void setSwitchOption(bool value) override { switchOption_ = value; }
@@ -151,7 +168,7 @@ private:
     bool switchOption_ = true;
     float maxPadding_ = 0;
     Glyph defaultGlyph_;
-    KeshVector<utf8string> substitutionGroups_;
+    std::unordered_map<int, int> substitutes_;  // a lacking character's stand-in
     std::array<bool, 224> hasGlyph_{};
 };
 

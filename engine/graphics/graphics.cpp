@@ -26,6 +26,22 @@ void Graphics::copySettings(const GraphicsSettings& other) {
     GraphicsSettings::copySettings(other);
     x = other.getOriginX();
     y = other.getOriginY();
+    // The node's cached transform is the one this copy would build (the
+    // same settings and origin), so it is built once for the node and kept
+    // from frame to frame. The aspect correction follows the renderer, not
+    // the node: such transforms are built afresh.
+    if (other.aspectRatioCorrected) return;
+    other.updateTransform();
+    const bool had = hasLocalTransform;
+    hasLocalTransform = other.hasLocalTransform;
+    if (hasLocalTransform) {
+        localMatrix = other.localMatrix;
+        inverseMatrix = other.inverseMatrix;
+    } else if (had) {
+        localMatrix = Matrix3x3();
+        inverseMatrix = Matrix3x3();
+    }
+    transformDirty = false;
 }
 
 void Graphics::resetSettings() {
@@ -187,7 +203,10 @@ bool Graphics::endDraw() {
     unlockBuffer(renderer, renderer->getVertexBuffer().get());
     if (renderer->getIndexBuffer()) unlockBuffer(renderer, renderer->getIndexBuffer().get());
     bool ok = true;
-    if (batchCount > 0 && target && target->isValid()) {
+    // The window's frame runs also when nothing is drawn, so that it shows
+    // an empty picture rather than the last one.
+    const bool window = target && target == renderer->getBackBufferTarget();
+    if ((batchCount > 0 || window) && target && target->isValid()) {
         renderer->setRenderTarget(target);
         renderer->beginFrame();
         target->beginDraw();
@@ -215,7 +234,7 @@ RenderBatch* Graphics::allocateBatch(int v, int n) {
     IndexBuffer* ib = renderer ? renderer->getIndexBuffer().get() : nullptr;
     const bool accepted = (v < 1 || (vb && vb->isLocked())) && (n < 1 || (ib && ib->isLocked())) &&
                           (!vb || vb->getUsed() + v <= vb->getCapacity()) &&
-                          (n < 1 || !ib || ib->getUsed() + n < ib->getCapacity());
+                          (n < 1 || !ib || ib->getUsed() + n <= ib->getCapacity());
     if (!accepted) {
         b.vertexCount = b.firstVertex = b.indexCount = b.firstIndex = 0;
         b.vertexBuffer = nullptr;
@@ -323,6 +342,11 @@ void Graphics::clipAndEmit(const ImageFrame* frame, bool alphaBlend, int mask) {
         return;
     }
     const Fans_t& clip = *clipStack.back();
+    // Only the screen shape: a rectangle that holds nearly every quad whole.
+    if (clipStack.size() == 1 && clip.rect && boundsInside(*clip.rect, workQuad.getBounds())) {
+        emitQuad(workQuad, frame, alphaBlend);
+        return;
+    }
     const int where = classifyQuad(workQuad, clip);
     if (where == ClipOutside) return;
     if (where == ClipInside) {
@@ -452,15 +476,45 @@ void Graphics::setTriangleBatch(RenderBatch& b, const ImageFrame* frame, bool al
     b.primitive = 0;
 }
 
+RenderBatch* Graphics::extendLastBatch(VertexBuffer* vb, IndexBuffer* ib, const ImageFrame* frame, bool alphaBlend) {
+    if (batchCount == 0) return nullptr;
+    RenderBatch& b = batches[batchCount - 1];
+    // The record a new one would merge with when drawn, ending where the
+    // buffers' free space starts (an inner context may have written since).
+    const ImageData* texture = frame ? frame->texture.get() : nullptr;
+    if (b.type != RenderBatch::Triangles || b.primitive != 0 || b.vertexBuffer != vb || b.indexBuffer != ib ||
+        b.texture.get() != texture || b.blendMode != blendMode || b.addressU != textureWrapU ||
+        b.addressV != textureWrapV || b.alphaBlend != alphaBlend)
+        return nullptr;
+    if (!vb->isLocked() || !ib->isLocked() || b.firstVertex + b.vertexCount != vb->getUsed() ||
+        b.firstIndex + b.indexCount != ib->getUsed() || vb->getUsed() + 4 > vb->getCapacity() ||
+        ib->getUsed() + 6 >= ib->getCapacity())
+        return nullptr;
+    vb->setUsed(vb->getUsed() + 4);
+    ib->setUsed(ib->getUsed() + 6);
+    b.vertexCount += 4;
+    b.indexCount += 6;
+    return &b;
+}
+
 void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
     if (q.isEmpty()) return;
     VertexBuffer* vb = renderer ? renderer->getVertexBuffer().get() : nullptr;
     IndexBuffer* ib = renderer ? renderer->getIndexBuffer().get() : nullptr;
     if (!vb || !ib) return;
-    RenderBatch* b = allocateBatch(4, 6);
-    if (!b->vertexBuffer || !b->indexBuffer) return;
-    setTriangleBatch(*b, frame, alphaBlend);
-    auto* v = reinterpret_cast<Platform::Vertex*>(vb->getData()) + b->firstVertex;
+    RenderBatch* b = extendLastBatch(vb, ib, frame, alphaBlend);
+    int first = 0, firstIndex = 0;
+    if (b) {
+        first = b->firstVertex + b->vertexCount - 4;
+        firstIndex = b->firstIndex + b->indexCount - 6;
+    } else {
+        b = allocateBatch(4, 6);
+        if (!b->vertexBuffer || !b->indexBuffer) return;
+        setTriangleBatch(*b, frame, alphaBlend);
+        first = b->firstVertex;
+        firstIndex = b->firstIndex;
+    }
+    auto* v = reinterpret_cast<Platform::Vertex*>(vb->getData()) + first;
     const uint32_t c = getCurrentColor().toARGB();
     if (frame) {
         // Half a texel inwards on every side.
@@ -484,8 +538,8 @@ void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
     }
     renderer->batchAdded(b);
     if (!renderer->isDeviceLost()) {
-        uint16_t* idx = b->indexData();
-        const uint16_t f = uint16_t(b->firstVertex);
+        uint16_t* idx = reinterpret_cast<uint16_t*>(ib->getData()) + firstIndex;
+        const uint16_t f = uint16_t(first);
         idx[0] = f, idx[1] = uint16_t(f + 1), idx[2] = uint16_t(f + 2);
         idx[3] = f, idx[4] = uint16_t(f + 2), idx[5] = uint16_t(f + 3);
     }

@@ -4,7 +4,8 @@
 // clip shapes), holds a copy of the draw settings of the node being drawn
 // (it is itself a GraphicsSettings), and turns images, filled rectangles
 // and lines into vertices and indices in the renderer's shared buffers
-// with batch records. endDraw merges consecutive compatible batches and
+// with batch records (a quad that can be drawn with the record before it
+// joins that record). endDraw merges consecutive compatible batches and
 // draws them into the target. Contexts nest: an inner context (an image
 // being drawn into) keeps the shared buffers locked for the outer one.
 
@@ -21,6 +22,8 @@ namespace Kesh {
 
 class Renderer;
 class RenderTarget;
+class VertexBuffer;
+class IndexBuffer;
 class ImageFrame;
 
 class Graphics : public GraphicsSettings, public BaseObject {
@@ -94,6 +97,9 @@ private:
     void setLineBatch(RenderBatch& b);
     void setTriangleBatch(RenderBatch& b, const ImageFrame* frame, bool alphaBlend);
     void setBatchTexture(RenderBatch& b, const ImageFrame* frame);
+    // The last record, grown by one quad (4 vertices, 6 indices), when the
+    // quad could be drawn with it; null otherwise.
+    RenderBatch* extendLastBatch(VertexBuffer* vb, IndexBuffer* ib, const ImageFrame* frame, bool alphaBlend);
 
     std::shared_ptr<RenderTarget> target;
     Renderer* renderer;

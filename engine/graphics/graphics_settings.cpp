@@ -115,8 +115,12 @@ int GraphicsSettings::getImageHeight() const { return imageFrame ? imageFrame->u
     }
 void GraphicsSettings::setSkewX(float v) { KESH_SET_DIRTY(skewX) }
 void GraphicsSettings::setSkewY(float v) { KESH_SET_DIRTY(skewY) }
-void GraphicsSettings::setScaleX(float v) { KESH_SET_DIRTY(scaleX) }
-void GraphicsSettings::setScaleY(float v) { KESH_SET_DIRTY(scaleY) }
+void GraphicsSettings::setScaleX(float v) {
+    if (std::isfinite(v)) { KESH_SET_DIRTY(scaleX) }
+}
+void GraphicsSettings::setScaleY(float v) {
+    if (std::isfinite(v)) { KESH_SET_DIRTY(scaleY) }
+}
 void GraphicsSettings::setRotation(float v) { KESH_SET_DIRTY(rotation) }
 #undef KESH_SET_DIRTY
 
@@ -182,7 +186,7 @@ void GraphicsSettings::setQuad(const Quad& q) {
     hasQuad = true;
 }
 
-void GraphicsSettings::updateTransform() {
+void GraphicsSettings::updateTransform() const {
     if (!transformDirty) return;
     float tx = getOriginX(), ty = getOriginY(), sx = scaleX, sy = scaleY;
     const float kx = skewX, ky = skewY, r = rotation;

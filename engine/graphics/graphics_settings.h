@@ -73,7 +73,9 @@ public:
     virtual int getImageWidth() const;
     virtual int getImageHeight() const;
     virtual void setTextureWrap(int u, int v) { textureWrapU = u, textureWrapV = v; }
-    virtual void updateTransform();
+    // Rebuilds the cached local transform when it is dirty (a cache: the
+    // settings themselves stay as they are).
+    virtual void updateTransform() const;
     virtual bool hasTransform();
     // m = m * local * T(-anchor); whether anything changed.
     virtual bool applyTransform(Matrix3x3& m);
@@ -83,6 +85,7 @@ public:
     virtual float getOriginY() const { return 0; }
     virtual void setSkewX(float v);
     virtual void setSkewY(float v);
+    // A scale that is not finite is refused.
     virtual void setScaleX(float v);
     virtual void setScaleY(float v);
     virtual void setScale(const PointF& s) { setScaleX(s.x), setScaleY(s.y); }
@@ -113,10 +116,10 @@ public:
     AnchorPoint anchor;
     AnchorPoint pivot;
     bool linkPivot = true;
-    Matrix3x3 localMatrix;
-    Matrix3x3 inverseMatrix;
-    bool hasLocalTransform = false;
-    bool transformDirty = true;
+    mutable Matrix3x3 localMatrix;
+    mutable Matrix3x3 inverseMatrix;
+    mutable bool hasLocalTransform = false;
+    mutable bool transformDirty = true;
     Color color;
     RectangleF tileRect{0, 0, 1, 1};
     uint32_t flip = 0;

@@ -1,6 +1,8 @@
 #include "graphics/image.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -48,11 +50,14 @@ ImageFrame::ImageFrame(const LuaVar& t) {
     number("y", 2, rect.y);
     if (!t.getInt("width", rect.width)) number("w", 3, rect.width);
     if (!t.getInt("height", rect.height)) number("h", 4, rect.height);
+    // Edges and sizes come from the file: the corner is worked out in 64
+    // bits and kept in the int range.
+    auto corner = [](int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); };
     int edge = 0;
-    if (t.getInt("minX", edge)) rect.x = edge + (rect.width < 0 ? -rect.width : 0);
-    if (t.getInt("minY", edge)) rect.y = edge + (rect.height < 0 ? -rect.height : 0);
-    if (t.getInt("maxX", edge)) rect.x = rect.width >= 0 ? edge - rect.width : edge;
-    if (t.getInt("maxY", edge)) rect.y = rect.height >= 0 ? edge - rect.height : edge;
+    if (t.getInt("minX", edge)) rect.x = corner(int64_t{edge} + (rect.width < 0 ? -int64_t{rect.width} : 0));
+    if (t.getInt("minY", edge)) rect.y = corner(int64_t{edge} + (rect.height < 0 ? -int64_t{rect.height} : 0));
+    if (t.getInt("maxX", edge)) rect.x = rect.width >= 0 ? corner(int64_t{edge} - rect.width) : edge;
+    if (t.getInt("maxY", edge)) rect.y = rect.height >= 0 ? corner(int64_t{edge} - rect.height) : edge;
     size = Point_t<int>(rect.width, rect.height);
     t.getInt("sw", size.x);
     t.getInt("sh", size.y);
@@ -256,7 +261,7 @@ void scaleSizes(ImageFrame& f, float s) {
 }
 }  // namespace
 
-void Image::setup(const LuaVar& t) {
+bool Image::setup(const LuaVar& t) {
     scale = 1;
     Application* app = Application::instance;
     const GameWindow* window = app ? app->getWindow().get() : nullptr;
@@ -267,6 +272,7 @@ void Image::setup(const LuaVar& t) {
         if (t.getFloat("createdHeight", created) && created != 0)
             scale = float(window->getBuiltForHeight()) / created;
     }
+    bool accepted = true;
     LuaVar list = t.get("f");
     if (list.isTable()) {
         cols = -1;
@@ -274,15 +280,20 @@ void Image::setup(const LuaVar& t) {
         const int n = list.length();
         for (int i = 1; i <= n; ++i) frames.pushBack(std::make_shared<ImageFrame>(list.get(i)));
     } else {
-        cols = 1;
-        int count = 1, rows = 1;
-        const bool hasCols = t.getInt("cols", cols);
-        if (hasCols) count = cols;
-        const bool hasFrames = t.getInt("frames", count);
-        const bool hasRows = t.getInt("rows", rows);
-        if (hasFrames && hasRows && rows > 0) cols = (count + rows - 1) / rows;
-        if (!hasFrames && hasRows) count = cols * rows;
-        createFrames(std::max(count, cols));
+        int colsRead = 1, countRead = 1, rowsRead = 1;
+        const bool hasCols = t.getInt("cols", colsRead);
+        if (hasCols) countRead = colsRead;
+        const bool hasFrames = t.getInt("frames", countRead);
+        const bool hasRows = t.getInt("rows", rowsRead);
+        int64_t columns = colsRead, count = countRead;
+        const int64_t rows = rowsRead;
+        if (hasFrames && hasRows && rows > 0) columns = (count + rows - 1) / rows;
+        if (!hasFrames && hasRows) count = columns * rows;
+        const int64_t cells = std::max(count, columns);
+        const int64_t usedRows = columns > 0 ? (cells + columns - 1) / columns : 1;
+        accepted = columns <= kMaxGridSide && usedRows <= kMaxGridSide && rows <= kMaxGridSide && cells <= kMaxGridFrames;
+        cols = accepted ? static_cast<int>(columns) : 1;
+        createFrames(accepted ? static_cast<int>(cells) : 1);
     }
     int w = 0, h = 0;
     if (t.getInt("w", w) && t.getInt("h", h))
@@ -291,6 +302,7 @@ void Image::setup(const LuaVar& t) {
             if (h != 0) f->untrimmedSize.y = h;
         }
     for (const auto& f : frames) scaleSizes(*f, scale);
+    return accepted;
 }
 
 void Image::assignTexture(std::shared_ptr<ImageData> data) {

@@ -78,8 +78,13 @@ public:
 
     // Reads the image's description (see the image resource): scale from
     // "createdWidth" / "createdHeight", explicit frames "f" or a grid
-    // ("cols", "rows", "frames"), untrimmed size "w", "h".
-    virtual void setup(const LuaVar& table);
+    // ("cols", "rows", "frames"), untrimmed size "w", "h". A grid no texture
+    // can hold (more than kMaxGridSide columns or rows of at least a pixel
+    // each, or more than kMaxGridFrames frames) is refused: the image gets
+    // one frame, and the answer is false.
+    virtual bool setup(const LuaVar& table);
+    static constexpr int64_t kMaxGridSide = 16384;
+    static constexpr int64_t kMaxGridFrames = 65536;
     void createFrames(int count);
     // Gives every frame the texture; grid frames get their cells (scaled).
     void assignTexture(std::shared_ptr<ImageData> data);

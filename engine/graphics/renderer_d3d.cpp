@@ -383,7 +383,11 @@ void RendererD3D::setProjection(float width, float height) {
 
 void RendererD3D::beginFrame() {
     if (!device) return;
-    clear(Color::Black, 2);
+    // A frame of the window starts from black: nothing of an earlier frame
+    // (after a swap, the back buffer may hold any of them) shows where this
+    // one draws nothing. Render targets keep what they hold.
+    const bool window = currentTarget && currentTarget == backBufferTarget;
+    clear(Color::Black, window ? 3 : 2);
     device->beginScene();
 }
 

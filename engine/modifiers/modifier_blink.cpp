@@ -40,7 +40,7 @@ BlinkPhases::BlinkPhases(uint32_t timeToSecond, uint32_t timeToFirst, uint32_t h
       timeToFirst_(timeToFirst),
       holdSecond_(holdSecond),
       holdFirst_(holdFirst),
-      maxArrivals_(cycles >= 1 ? 2 * cycles : -1) {}
+      maxArrivals_(cycles >= 1 ? 2 * int64_t{cycles} : -1) {}
 
 bool BlinkPhases::advance(int dt, int& leftover) {
     if (timeToSecond_ == 0 && timeToFirst_ == 0 && holdSecond_ == 0 && holdFirst_ == 0) {

@@ -39,8 +39,9 @@ private:
     uint32_t phaseLength_ = 0;
     int phase_ = 0;
     uint32_t timeToSecond_, timeToFirst_, holdSecond_, holdFirst_;
-    int arrivals_ = 0;
-    int maxArrivals_;
+    // Two arrivals a cycle, counted in 64 bits for any int count of cycles.
+    int64_t arrivals_ = 0;
+    int64_t maxArrivals_;
 };
 
 class ModifierBlink : public Modifier {

@@ -52,7 +52,7 @@ int ModifierRotation::update(int dt) {
     }
     // Without end the clock is kept within two periods (the rotation repeats
     // every period, the wobble every two), so it can never overflow.
-    if (turns_ == -1 && period_ > 0) elapsed_ %= 2 * period_;
+    if (turns_ == -1 && period_ > 0) elapsed_ %= 2 * int64_t{period_};
     const float x = period_ > 0 ? static_cast<float>(elapsed_) / static_cast<float>(period_) : 0.0f;
     const float e = curve_(getProgress(x));
     const float s = getStartAngle();
@@ -82,7 +82,7 @@ void ModifierRotation::start() {
 }
 
 void ModifierRotation::finish() {
-    elapsed_ = static_cast<int>(runLength());
+    elapsed_ = runLength();
     write(turns_ == -1 ? getStartAngle() : getEndAngle());
     status_ |= kDone;
 }

@@ -52,7 +52,7 @@ public:
     void finish() override;
     void removeModifiersOf(GameNode* node) override;
 
-    int getElapsed() const { return elapsed_; }
+    int64_t getElapsed() const { return elapsed_; }
     int getTurns() const { return turns_; }
 
 protected:
@@ -63,7 +63,8 @@ protected:
     ClientGraphics graphics_;
     float startAngle_;
     float endAngle_;
-    int elapsed_ = 0;
+    // 64 bits, as long as turns x period.
+    int64_t elapsed_ = 0;
     int period_;
     EaseCurve curve_;
     int turns_;

@@ -1,5 +1,7 @@
 #include "modifiers/node_animation.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "geometry/polygon.h"
@@ -31,6 +33,12 @@ MediaAnimationSteps& mediaSteps() {
 }  // namespace
 
 void setMediaAnimationSteps(const MediaAnimationSteps& steps) { mediaSteps() = steps; }
+
+int repeatedDuration(int64_t stepMs, int count) {
+    // Both factors within the int range: the product fits in 64 bits.
+    const int64_t step = std::clamp<int64_t>(stepMs, INT_MIN, INT_MAX);
+    return static_cast<int>(std::clamp<int64_t>(step * count, INT_MIN, INT_MAX));
+}
 
 bool pointFromLua(const LuaVar& value, float& x, float& y) {
     if (!value.isTable()) return false;
@@ -98,7 +106,7 @@ ModifierPtr animateNode(GameNode* self, AnimTree* tree, const LuaVar& d, int dur
         if (smooth > 0) PolygonF::smooth(*polygon, *polygon, pathStart, pathEnd, smooth, sharp);
         int loops = 1;
         d.getInt("pathLoops", loops);
-        if (loops > 0) duration *= loops;
+        if (loops > 0) duration = repeatedDuration(duration, loops);
         auto walk = std::make_shared<ModifierPositionPolygonicPath>(polygon, duration);
         walk->setRepeat(loops);
         walk->setCurve(ease);
@@ -199,7 +207,7 @@ ModifierPtr animateNode(GameNode* self, AnimTree* tree, const LuaVar& d, int dur
         m->setWriteX(hasX);
         m->setWriteY(hasY);
         int waveDuration = amplitudeDuration > angleDuration ? amplitudeDuration : angleDuration;
-        if (loops > 0) waveDuration *= loops;
+        if (loops > 0) waveDuration = repeatedDuration(waveDuration, loops);
         add(self, m, waveDuration);
     }
 

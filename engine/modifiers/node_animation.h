@@ -6,6 +6,8 @@
 // insertion point. GameNode::animate comes here once an animation tree
 // exists.
 
+#include <cstdint>
+
 #include "modifiers/modifier.h"
 
 namespace Kesh {
@@ -26,6 +28,11 @@ struct MediaAnimationSteps {
     ModifierPtr (*particles)(GameNode* target, const LuaVar& description) = nullptr;
 };
 void setMediaAnimationSteps(const MediaAnimationSteps& steps);
+
+// A duration built from script values, a step's time times its count of
+// passes: computed in 64 bits and clamped to the int range of the
+// modifiers' clocks.
+int repeatedDuration(int64_t stepMs, int count);
 
 // Points of a description: x = "x" else [1], y = "y" else [2]; false when
 // either is missing.

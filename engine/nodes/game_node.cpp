@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <lua.hpp>
+#include "core/debug_output.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -159,7 +161,7 @@ PointF GameNode::convertPoint(const PointF& point, const GameNode* from, const G
 }
 
 void GameNode::reparentKeepingPosition(GameNode* newParent, GameNode* node) {
-    if (!newParent || !node || newParent->isInSubtreeOf(node)) return;
+    if (!newParent || !node || newParent->isInSubtreeOf(node) || !fitsBelow(newParent, node)) return;
     Matrix3x3 m;
     getTransformToNode(node, m, newParent);
     node->setPosition(m.map(node->getPosition()));
@@ -236,10 +238,12 @@ void GameNode::detachFromParent(GameNode* node) {
     unlink(node);
 }
 
-void GameNode::attachChild(GameNode* parent, GameNode* node) {
+bool GameNode::attachChild(GameNode* parent, GameNode* node) {
+    if (!fitsBelow(parent, node)) return false;
     detachFromParent(node);
     appendTo(parent, node);
     node->setObsolete(false);
+    return true;
 }
 
 bool GameNode::isInSubtreeOf(const GameNode* ancestor) const {
@@ -249,14 +253,51 @@ bool GameNode::isInSubtreeOf(const GameNode* ancestor) const {
     return false;
 }
 
+int GameNode::levelsAbove() const {
+    int depth = 0;
+    for (const GameNode* n = parent_; n; n = n->parent_) ++depth;
+    return depth;
+}
+
+int GameNode::levelsBelow(int limit) const {
+    // Pre-order without recursion, tracking the level of the current node.
+    int height = 0, level = 0;
+    const GameNode* n = this;
+    for (;;) {
+        if (n->firstChild_) {
+            n = n->firstChild_;
+            height = std::max(height, ++level);
+            if (height > limit) return height;
+            continue;
+        }
+        while (n != this && !n->nextSibling_) {
+            n = n->parent_;
+            --level;
+        }
+        if (n == this) return height;
+        n = n->nextSibling_;
+    }
+}
+
+bool GameNode::fitsBelow(const GameNode* parent, const GameNode* node) {
+    if (node->parent_ == parent) return true;
+    const int depth = parent->levelsAbove() + 1;
+    // No deeper than where it is now: it fits, as it did there.
+    if (node->parent_ && node->parent_->levelsAbove() + 1 >= depth) return true;
+    if (depth + node->levelsBelow(kMaxDepth - depth) <= kMaxDepth) return true;
+    debugPrintf("%s not added to %s: the node tree would be deeper than %d levels.\n", node->toString().c_str(),
+                parent->toString().c_str(), kMaxDepth);
+    return false;
+}
+
 GameNode* GameNode::addChild(GameNode* node) {
     if (!node || isInSubtreeOf(node)) return nullptr;
-    attachChild(this, node);
-    return node;
+    return attachChild(this, node) ? node : nullptr;
 }
 
 void GameNode::insertAfter(GameNode* sibling, GameNode* node) {
     if (!sibling || !node || !sibling->parent_ || sibling->isInSubtreeOf(node)) return;
+    if (!fitsBelow(sibling->parent_, node)) return;
     if (sibling->nextSibling_ == node) return;
     detachFromParent(node);
     node->parent_ = sibling->parent_;
@@ -267,6 +308,7 @@ void GameNode::insertAfter(GameNode* sibling, GameNode* node) {
 
 void GameNode::insertBefore(GameNode* sibling, GameNode* node) {
     if (!sibling || !node || !sibling->parent_ || sibling->isInSubtreeOf(node)) return;
+    if (!fitsBelow(sibling->parent_, node)) return;
     if (node->parent_ == sibling->parent_ && node->nextSibling_ == sibling) return;
     detachFromParent(node);
     GameNode* parent = sibling->parent_;
@@ -431,9 +473,36 @@ LuaVar GameNode::writeSetup(LuaVar table) {
     return table;
 }
 
+namespace {
+
+// The setups that are making children: their tables, outermost first, and
+// the depth in the tree of the node the outermost one sets up (0 unless a
+// newChild started it).
+struct SetupWalk {
+    std::vector<const void*> tables;
+    int firstDepth = 0;
+};
+
+SetupWalk& setupWalk() {
+    static SetupWalk walk;
+    return walk;
+}
+
+}  // namespace
+
 GameNode* GameNode::newChild(const LuaVar& table) {
     Application* app = Application::instance;
     if (!table.isTable() || !app || !app->getObjectFactory()) return nullptr;
+    // The child's setup, and those it starts, know where it will sit.
+    SetupWalk& walk = setupWalk();
+    struct FirstDepth {
+        SetupWalk& walk;
+        const bool outermost = walk.tables.empty();
+        ~FirstDepth() {
+            if (outermost) walk.firstDepth = 0;
+        }
+    } first{walk};
+    if (first.outermost) walk.firstDepth = levelsAbove() + 1;
     SmartPtr<GameNode> created = app->getObjectFactory()->createFromTable<GameNode>(table);
     return created ? addChildShared(created) : nullptr;
 }
@@ -441,9 +510,25 @@ GameNode* GameNode::newChild(const LuaVar& table) {
 void GameNode::setup(const LuaVar& table) {
     LuaObject::setup(table);
     LuaVar children = table.get("children");
-    if (children.isTable()) {
+    SetupWalk& walk = setupWalk();
+    std::vector<const void*>& open = walk.tables;
+    if (children.isTable() && walk.firstDepth + static_cast<int>(open.size()) >= kMaxDepth) {
+        debugPrintf("Setup of %s: its children are left out, the node tree would be deeper than %d levels.\n",
+                    toString().c_str(), kMaxDepth);
+    } else if (children.isTable()) {
+        open.push_back(table.identity());
+        struct Pop {
+            std::vector<const void*>& open;
+            ~Pop() { open.pop_back(); }
+        } pop{open};
         for (auto it = children.begin(); !it.atEnd(); ++it) {
             if (!it.value.isTable()) continue;
+            if (std::find(open.begin(), open.end(), it.value.identity()) != open.end()) {
+                debugPrintf("Setup of %s: a child table that is the setup table of the node or of an ancestor"
+                            " is left out.\n",
+                            toString().c_str());
+                continue;
+            }
             LuaVar child(it.value);
             child.resolveSetup();
             newChild(child);

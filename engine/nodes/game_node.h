@@ -11,7 +11,13 @@
 // the parent link does not own. Removal is deferred: a node marked obsolete
 // is skipped by lookups, ticks, drawing and input until the purge at the end
 // of the frame takes it out.
+//
+// A tree is at most kMaxDepth levels deep: linking a node where the tree
+// would grow deeper is refused (with a line on the debug output), and setup
+// builds no deeper, so the recursive walks over a tree (tick, draw, purge,
+// destruction, setup, lookups) stay within the stack.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +52,9 @@ struct NodeBounds {
 
 class GameNode : public BaseObject, public ToStringable, public RefCount, public LuaObject {
 public:
+    // The most levels a tree has below its root.
+    static constexpr int kMaxDepth = 1000;
+
     explicit GameNode(const utf8string& name = utf8string());
     // Releases the children (the last one first) and cancels the modifiers
     // that act on the node.
@@ -64,10 +73,15 @@ public:
     // space; none for a plain node.
     virtual const Fans_t* getClipShape() const { return nullptr; }
     virtual void draw(Graphics* graphics);
+    // The position setters refuse values that are not finite.
     virtual float getX() const { return position_.x; }
-    virtual void setX(float value) { position_.x = value; }
+    virtual void setX(float value) {
+        if (std::isfinite(value)) position_.x = value;
+    }
     virtual float getY() const { return position_.y; }
-    virtual void setY(float value) { position_.y = value; }
+    virtual void setY(float value) {
+        if (std::isfinite(value)) position_.y = value;
+    }
     // setX, then setY.
     virtual void setPosition(const PointF& p);
     virtual PointF getPosition() { return positionRef(); }
@@ -102,7 +116,8 @@ public:
     virtual GameNode* addChildShared(const SmartPtr<GameNode>& node) { return addChild(node.get()); }
     // Appends node as the last child (moving it from its old parent, or
     // taking the tree's reference when it had none); returns node. Null,
-    // the node itself or one of its ancestors is refused (null returned).
+    // the node itself, one of its ancestors, or a node whose subtree would
+    // reach below kMaxDepth is refused (null returned).
     virtual GameNode* addChild(GameNode* node);
     virtual void setObsolete(bool value) { obsolete_ = value; }
     virtual void setVisible(bool value) { visible_ = value; }
@@ -134,10 +149,13 @@ public:
     // Unmarks node; a parentless node takes the reference the tree will
     // own, otherwise it leaves its parent's list (keeping that reference).
     static void detachFromParent(GameNode* node);
-    static void attachChild(GameNode* parent, GameNode* node);
+    // Makes node the last child of parent; false (nothing changes) when the
+    // tree would grow deeper than kMaxDepth.
+    static bool attachChild(GameNode* parent, GameNode* node);
     // Links node right after / before sibling in sibling's parent's list.
     // Refused (nothing happens) for a null sibling, a sibling without a
-    // parent, the node itself, or a node that holds sibling in its subtree.
+    // parent, the node itself, a node that holds sibling in its subtree, or
+    // one whose subtree would reach below kMaxDepth.
     static void insertAfter(GameNode* sibling, GameNode* node);
     static void insertBefore(GameNode* sibling, GameNode* node);
     // Takes a child out of this node's list at once and drops the tree's
@@ -156,6 +174,11 @@ public:
     static void purgeObsolete(GameNode* node);
     // Whether node is this node or lies below it.
     bool isInSubtreeOf(const GameNode* ancestor) const;
+    // Levels above the node: 0 for a root.
+    int levelsAbove() const;
+    // Levels below the node (0 for a node without children), counted up to
+    // limit + 1 at most.
+    int levelsBelow(int limit = kMaxDepth) const;
 
     // --- lookup ------------------------------------------------------------------
     // The first node of that name among the children (or, recursive, the
@@ -222,7 +245,10 @@ public:
 
     // The base setup (the ordinary keys through the properties), then the
     // "children" tables, made through the class registry and added in order,
-    // and a callable "onTick".
+    // and a callable "onTick". A child table that is the table of a node
+    // being set up (a table holding itself) is left out, and so are the
+    // children of setups nested kMaxDepth deep; both say so on the debug
+    // output.
     void setup(const LuaVar& table) override;
     // Makes a node from a setup table through the class registry and adds
     // it as the last child; null when nothing was made.
@@ -254,6 +280,10 @@ private:
 
     // Takes node out of its parent's list and clears its links.
     static void unlink(GameNode* node);
+    // Whether node, with its subtree, may become a child of parent without
+    // the tree growing deeper than kMaxDepth; says why not on the debug
+    // output.
+    static bool fitsBelow(const GameNode* parent, const GameNode* node);
     static void appendTo(GameNode* parent, GameNode* node);
 
     friend class TaskTickUpdate;

@@ -11,9 +11,11 @@ class GameNode;
 class LayerColors {
 public:
     virtual ~LayerColors() = default;
-    // Both grow the layer list to hold the index first (new layers white).
-    virtual Color getLayerColor(int layer) = 0;
-    // Changes red, green and blue; the layer's alpha stays.
+    // A layer the node does not hold reads as opaque white.
+    virtual Color getLayerColor(int layer) const = 0;
+    // Changes red, green and blue; the layer's alpha stays. Grows the
+    // layer list to hold the index (new layers white); an index beyond
+    // the layers the node can have changes nothing.
     virtual void setLayerColor(const Color& color, int layer) = 0;
 };
 

@@ -60,6 +60,15 @@ public:
     virtual std::vector<DisplayMode> displayModes() = 0;
     // The name of the display's driver.
     virtual std::string displayDriverName() { return "display"; }
+
+    // Shows a modal message box (MB_ style bits) and answers the ID of the
+    // button pressed: IDCANCEL when the box is closed otherwise or cannot be
+    // shown. Without a desktop nobody can answer: every box is taken as
+    // confirmed (IDOK).
+    virtual int showMessageBox(const std::string& text, const std::string& caption, UINT type) {
+        (void)text, (void)caption, (void)type;
+        return IDOK;
+    }
 };
 
 // Installs the backend that the command line and the machine ask for:

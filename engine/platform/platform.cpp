@@ -11,6 +11,8 @@
 #include <deque>
 #include <thread>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,24 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+// Set by SIGINT or SIGTERM (Ctrl+C in the terminal, the desktop's logout):
+// the next look at the message queue asks the program to end.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+void onStopSignal(int) { stopSignalled = 1; }
+
+// The first SIGINT or SIGTERM ends the program through its normal shutdown;
+// a second one (the handler resets itself) ends it at once.
+void catchStopSignals() {
+    stopSignalled = 0;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 const std::chrono::steady_clock::time_point& clockOrigin() {
@@ -113,6 +133,7 @@ bool initialize(const CommandLine& options, std::string* error) {
     (void)clockOrigin();
     selectBackend(options);
     s.backend = currentBackend().kind();
+    catchStopSignals();
     return currentBackend().start(options, error);
 }
 
@@ -181,6 +202,7 @@ void resetForTests() {
     s.threadHandler = nullptr;
     s.frames = 0;
     s.closeRequested = false;
+    stopSignalled = 0;
     s.virtualClock = false;
     s.virtualNow = 0;
     s.options = CommandLine{};
@@ -197,7 +219,7 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
     State& s = state();
     s.boxes.push_back({text ? text : "", caption ? caption : "", type});
     if (s.debugToStderr) std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
-    if (s.boxAnswers.empty()) return IDOK;
+    if (s.boxAnswers.empty()) return currentBackend().showMessageBox(text ? text : "", caption ? caption : "", type);
     int answer = s.boxAnswers.front();
     s.boxAnswers.pop_front();
     return answer;
@@ -279,6 +301,11 @@ std::string GetCommandLine() { return state().commandLine; }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     State& s = state();
+    if (stopSignalled) {
+        // The program ends at once, with no window asked.
+        stopSignalled = 0;
+        PostThreadMessage(WM_QUIT, 0, 0);
+    }
     // Requests from other processes are handled first, as sent messages are.
     detail::pollInstanceSockets();
     currentBackend().pumpEvents();

@@ -9,6 +9,10 @@
 
 #include <png.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -113,6 +117,7 @@ struct Machine {
     bool lost = false;
     bool resettable = true;
     bool recordDraws = false;
+    bool fastSpans = true;
     std::vector<DrawCall> draws;
     uint64_t drawCalls = 0;
     uint64_t presents = 0;
@@ -384,30 +389,103 @@ struct Sampler {
         if (f == PixelFormat::A8) return uint32_t(p[0]) << 24;
         return readPixelARGB(f, p);
     }
+    // The texel index at or before f; far and invalid values pin to
+    // +-1e9, far outside any texture.
     static int floorToInt(float f) {
         if (!(f > -1e9f)) return -1000000000;
         if (!(f < 1e9f)) return 1000000000;
-        return int(std::floor(f));
+        const int t = int(f);
+        return float(t) > f ? t - 1 : t;
+    }
+    // One axis of a linear sample at texture coordinate t over n texels:
+    // the first texel and the weight of the next one (0 to 256).
+    static void linearTap(float t, int n, int* first, uint32_t* weight) {
+        const float f = t * float(n) - 0.5f;
+        *first = floorToInt(f);
+        const float below = *first == 1000000000 || *first == -1000000000 ? std::floor(f) : float(*first);
+        *weight = uint32_t(std::clamp((f - below) * 256.0f, 0.0f, 256.0f));
     }
     uint32_t sample(float u, float v) const {
         if (!linear) return texel(floorToInt(u * float(w)), floorToInt(v * float(h)));
-        const float fu = u * float(w) - 0.5f, fv = v * float(h) - 0.5f;
-        const int x0 = floorToInt(fu), y0 = floorToInt(fv);
-        const uint32_t fx = uint32_t(std::clamp((fu - std::floor(fu)) * 256.0f, 0.0f, 256.0f));
-        const uint32_t fy = uint32_t(std::clamp((fv - std::floor(fv)) * 256.0f, 0.0f, 256.0f));
+        int x0, y0;
+        uint32_t fx, fy;
+        linearTap(u, w, &x0, &fx);
+        linearTap(v, h, &y0, &fy);
         if (fx == 0 && fy == 0) return texel(x0, y0);
-        const uint32_t c00 = texel(x0, y0), c10 = texel(x0 + 1, y0), c01 = texel(x0, y0 + 1),
-                       c11 = texel(x0 + 1, y0 + 1);
-        const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-        uint32_t out = 0;
-        for (int shift = 0; shift <= 24; shift += 8) {
-            const uint32_t v2 = chan(c00, shift) * w00 + chan(c10, shift) * w10 + chan(c01, shift) * w01 +
-                                chan(c11, shift) * w11;
-            out |= ((v2 + 32768u) >> 16) << shift;
-        }
-        return out;
+        return bilinear(texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1), fx, fy);
+    }
+    // The four texels weighted (256 - fx)(256 - fy), fx (256 - fy),
+    // (256 - fx) fy and fx fy, each channel rounded from 16 fractional bits.
+    // Across first (two channels to a word, each sum below 65536), then down
+    // (two channels to a 64-bit word): the same integers as the four
+    // products added channel by channel.
+    static uint32_t bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
+        const uint32_t ix = 256 - fx;
+        const uint32_t rb0 = (c00 & 0x00FF00FFu) * ix + (c10 & 0x00FF00FFu) * fx;
+        const uint32_t ag0 = ((c00 >> 8) & 0x00FF00FFu) * ix + ((c10 >> 8) & 0x00FF00FFu) * fx;
+        const uint32_t rb1 = (c01 & 0x00FF00FFu) * ix + (c11 & 0x00FF00FFu) * fx;
+        const uint32_t ag1 = ((c01 >> 8) & 0x00FF00FFu) * ix + ((c11 >> 8) & 0x00FF00FFu) * fx;
+        auto spread = [](uint32_t x) { return uint64_t(x & 0xFFFFu) | (uint64_t(x >> 16) << 32); };
+        const uint64_t iy = 256 - fy, round = 0x0000800000008000ull;
+        const uint64_t rb = (spread(rb0) * iy + spread(rb1) * fy + round) >> 16;
+        const uint64_t ag = (spread(ag0) * iy + spread(ag1) * fy + round) >> 16;
+        return uint32_t(rb & 255u) | uint32_t(ag & 255u) << 8 | uint32_t((rb >> 32) & 255u) << 16 |
+               uint32_t((ag >> 32) & 255u) << 24;
     }
 };
+
+#if defined(__SSE2__)
+// Two texture columns already weighted down (four 16-bit channels each,
+// the left one first) weighted across and rounded: the sample.
+inline uint32_t acrossColumns(__m128i columns, uint32_t fx) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+    const __m128i lo = _mm_mullo_epi16(columns, across), hi = _mm_mulhi_epu16(columns, across);
+    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
+                                      _mm_set1_epi32(32768));
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(sum, 16), zero), zero)));
+}
+#endif
+
+// Sampler::bilinear four channels at a time: down first (each channel
+// of a column below 65536 in 16 bits), then across in 32 bits. The same
+// integers as the four weighted texels added channel by channel.
+inline uint32_t bilinearQuick(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(c00)), _mm_cvtsi32_si128(int(c10))), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(c01)), _mm_cvtsi32_si128(int(c11))), zero);
+    const __m128i columns = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                          _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy))));
+    return acrossColumns(columns, fx);
+#else
+    return Sampler::bilinear(c00, c10, c01, c11, fx, fy);
+#endif
+}
+
+// "Source over" of a source with alpha 1 to 255: every channel (alpha
+// too) round((s sa + d (255 - sa)) / 255), as blendPixel gives it.
+inline uint32_t sourceOverQuick(uint32_t s, uint32_t d) {
+    const uint32_t sa = s >> 24, ia = 255 - sa;
+#if defined(__SSE2__)
+    // Each sum below 65536; (v * 0x8081) >> 23 is v / 255 for such v.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s)), zero);
+    const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
+    const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, _mm_set1_epi16(short(sa))),
+                                                  _mm_mullo_epi16(d16, _mm_set1_epi16(short(ia)))),
+                                    _mm_set1_epi16(127));
+    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero)));
+#else
+    const uint32_t rb = (s & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * ia;
+    const uint32_t r = ((rb >> 16) & 0xFFFFu) + 127u, b = (rb & 0xFFFFu) + 127u;
+    const uint32_t g = ((s >> 8) & 255u) * sa + ((d >> 8) & 255u) * ia + 127u;
+    const uint32_t a = sa * sa + (d >> 24) * ia + 127u;
+    return (a / 255u) << 24 | (r / 255u) << 16 | (g / 255u) << 8 | (b / 255u);
+#endif
+}
 
 struct StageSetup {
     uint32_t colorOp = OpModulate, colorArg1 = ArgTexture, colorArg2 = ArgCurrent;
@@ -1254,12 +1332,7 @@ private:
                 aligned = std::fabs(tu - std::round(tu)) < tol && std::fabs(tv - std::round(tv)) < tol;
             }
         }
-        const bool fastBlend = p.target32 && p.blend.enabled && !p.blend.separate && p.blend.op == BlendOpAdd &&
-                               p.blend.src == BlendSrcAlpha && p.blend.dest == BlendInvSrcAlpha;
-        const bool modulateAll = p.stage.colorOp == OpModulate && p.stage.alphaOp == OpModulate &&
-                                 (p.stage.colorArg1 == ArgTexture && p.stage.alphaArg1 == ArgTexture) &&
-                                 p.stage.colorArg2 != ArgConstant && p.stage.alphaArg2 != ArgConstant &&
-                                 p.stage.colorArg2 != ArgTexture && p.stage.alphaArg2 != ArgTexture;
+        const SpanFunction fast = spanFor(p, sampler, aligned, flat, vdx);
         const int bpp = bytesPerPixel(p.target->format());
         const PixelFormat tf = p.target->format();
 
@@ -1285,9 +1358,8 @@ private:
             for (int k = 0; k < 4; ++k) cc[k] = v[0]->c[k] + cdx[k] * dxs + cdy[k] * dys;
             float u = v[0]->u + udx * dxs + udy * dys, vv = v[0]->v + vdx * dxs + vdy * dys;
 
-            if (p.textured && aligned && flat && fastBlend && modulateAll &&
-                sampler.surface->format() == PixelFormat::A8R8G8B8) {
-                spanAlignedModulateBlend(p, sampler, row, i0, i1, u, vv, a.argb);
+            if (fast) {
+                fast(p, sampler, row, i0, i1, u, vv, udx, a.argb);
                 continue;
             }
             int tx = 0, ty = 0;
@@ -1317,30 +1389,204 @@ private:
         }
     }
 
-    // The common case of sprites: one texel per pixel, a flat colour
-    // modulating the texture, normal alpha blending into a 32-bit target.
-    static void spanAlignedModulateBlend(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, float u,
-                                         float v, uint32_t diffuse) {
-        int tx = int(std::lround(u * float(s.w) - 0.5f));
-        const int ty = Sampler::address(int(std::lround(v * float(s.h) - 0.5f)), s.h, s.addressV);
-        const uint32_t* texRow = reinterpret_cast<const uint32_t*>(s.surface->row(ty));
+    // --- spans of sprites ---------------------------------------------------------
+    //
+    // Sprites are flat-coloured textured triangles whose texture row stays
+    // the same along a row of pixels. Their spans skip the general
+    // per-pixel steps, but take every texture coordinate, texel, weight
+    // and blend from the same arithmetic in the same order, so that they
+    // give exactly the pixels of the general path.
+
+    enum class SpanSampling { Aligned, Nearest, Linear };
+    enum class SpanBlend { Off, SourceOver, General };
+    using SpanFunction = void (*)(const Pipeline&, const Sampler&, uint8_t* row, int i0, int i1, float u, float v,
+                                  float udx, uint32_t diffuse);
+
+    // The span for the setup, or null when the general path must draw it.
+    static SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool flat, float vdx) {
+        if (!machine().fastSpans || !p.textured || !flat || !p.target32 || s.surface->format() != PixelFormat::A8R8G8B8)
+            return nullptr;
+        const StageSetup& st = p.stage;
+        const bool modulateByDiffuse = st.colorOp == OpModulate && st.alphaOp == OpModulate &&
+                                       st.colorArg1 == ArgTexture && st.alphaArg1 == ArgTexture &&
+                                       (st.colorArg2 == ArgDiffuse || st.colorArg2 == ArgCurrent) &&
+                                       (st.alphaArg2 == ArgDiffuse || st.alphaArg2 == ArgCurrent);
+        if (!modulateByDiffuse || (!aligned && vdx != 0.0f)) return nullptr;
+        const SpanBlend blend = !p.blend.enabled ? SpanBlend::Off
+                                : (!p.blend.separate && p.blend.op == BlendOpAdd && p.blend.src == BlendSrcAlpha &&
+                                   p.blend.dest == BlendInvSrcAlpha)
+                                    ? SpanBlend::SourceOver
+                                    : SpanBlend::General;
+        const SpanSampling sampling = aligned ? SpanSampling::Aligned
+                                      : s.linear ? SpanSampling::Linear
+                                                 : SpanSampling::Nearest;
+        static constexpr SpanFunction table[3][3] = {
+            {span<SpanSampling::Aligned, SpanBlend::Off>, span<SpanSampling::Aligned, SpanBlend::SourceOver>,
+             span<SpanSampling::Aligned, SpanBlend::General>},
+            {span<SpanSampling::Nearest, SpanBlend::Off>, span<SpanSampling::Nearest, SpanBlend::SourceOver>,
+             span<SpanSampling::Nearest, SpanBlend::General>},
+            {span<SpanSampling::Linear, SpanBlend::Off>, span<SpanSampling::Linear, SpanBlend::SourceOver>,
+             span<SpanSampling::Linear, SpanBlend::General>},
+        };
+        return table[int(sampling)][int(blend)];
+    }
+
+    // Sampler::address for an index that is mostly inside the texture.
+    static int addressFast(int i, int n, uint32_t mode) {
+        return unsigned(i) < unsigned(n) ? i : Sampler::address(i, n, mode);
+    }
+
+    template <SpanSampling S, SpanBlend B>
+    static void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, float u, float v, float udx,
+                     uint32_t diffuse) {
         uint32_t* dst = reinterpret_cast<uint32_t*>(row);
         const bool opaqueTarget = !p.targetHasAlpha;
+        const uint32_t targetAlpha = opaqueTarget ? 0xFF000000u : 0u;
         const bool white = diffuse == 0xFFFFFFFFu;
-        const bool inside = tx >= 0 && tx + (i1 - i0) < s.w;
-        for (int i = i0; i <= i1; ++i, ++tx) {
-            uint32_t t = texRow[inside ? tx : Sampler::address(tx, s.w, s.addressU)];
-            if (!white) t = modulate(t, diffuse);
-            const uint32_t sa = t >> 24;
-            if (sa == 0) continue;  // mode 0 leaves the pixel as it was
-            const uint32_t d = dst[i];
-            const uint32_t ia = 255 - sa;
-            const uint32_t rb = ((t & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * ia);
-            const uint32_t r = ((rb >> 16) & 0xFFFFu) + 127u, b = (rb & 0xFFFFu) + 127u;
-            const uint32_t g = ((t >> 8) & 255u) * sa + ((d >> 8) & 255u) * ia + 127u;
-            const uint32_t da = opaqueTarget ? 255u : ((sa * sa + (d >> 24) * ia + 127u) / 255u);
-            dst[i] = (da << 24) | ((r / 255u) << 16) | ((g / 255u) << 8) | (b / 255u);
+        const int w = s.w;
+        const uint32_t au = s.addressU;
+        // The texture rows the span reads, and (aligned) the first column.
+        const uint32_t* row0 = nullptr;
+        const uint32_t* row1 = nullptr;
+        uint32_t fy = 0;
+        int tx = 0;
+        if constexpr (S == SpanSampling::Aligned) {
+            tx = int(std::lround(u * float(s.w) - 0.5f));
+            const int ty = int(std::lround(v * float(s.h) - 0.5f));
+            row0 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(ty, s.h, s.addressV)));
+        } else if constexpr (S == SpanSampling::Nearest) {
+            const int ty = Sampler::floorToInt(v * float(s.h));
+            row0 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(ty, s.h, s.addressV)));
+        } else {
+            int y0;
+            Sampler::linearTap(v, s.h, &y0, &fy);
+            row0 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(y0, s.h, s.addressV)));
+            row1 = reinterpret_cast<const uint32_t*>(s.surface->row(Sampler::address(y0 + 1, s.h, s.addressV)));
         }
+        // The texel, tinted and blended into pixel i.
+        auto put = [&](int i, uint32_t t) {
+            if (!white) t = modulate(t, diffuse);
+            if constexpr (B == SpanBlend::Off) {
+                dst[i] = t | targetAlpha;
+            } else if constexpr (B == SpanBlend::General) {
+                const uint32_t d = readPixelARGB(p.target->format(), row + size_t(i) * 4) | targetAlpha;
+                dst[i] = blendPixel(p.blend, t, d) | targetAlpha;
+            } else {
+                // A transparent source leaves the target as it was.
+                const uint32_t d = dst[i];
+                dst[i] = ((t >> 24) == 0 ? d : sourceOverQuick(t, d)) | targetAlpha;
+            }
+        };
+        // A linear sample of the span's rows: the first column and the
+        // weight of the next.
+        auto linear = [&](int x0, uint32_t fx) {
+            const int xa = addressFast(x0, w, au);
+            if (fx == 0 && fy == 0) return row0[xa];
+            const int xb = addressFast(x0 + 1, w, au);
+            return bilinearQuick(row0[xa], row0[xb], row1[xa], row1[xb], fx, fy);
+        };
+        if constexpr (S == SpanSampling::Aligned) {
+            for (int i = i0; i <= i1; ++i) put(i, row0[addressFast(tx++, w, au)]);
+            return;
+        }
+        FixedSteps steps;
+        if (fixedSteps(u, udx, i1 - i0 + 1, w, &steps)) {
+            int64_t f = steps.first;
+            const int shift = steps.shift;
+#if defined(__SSE2__)
+            if constexpr (S == SpanSampling::Linear) {
+                // The texture columns the span reads, inside the texture: both
+                // rows weighted once per column (16 bits a channel), then
+                // each pixel weighs its two columns.
+                const int64_t last = f + int64_t(i1 - i0) * steps.step;
+                const int first = int(std::min(f, last) >> shift), end = int(std::max(f, last) >> shift) + 2;
+                if (first >= 0 && end <= w && end - first <= kSpanColumns) {
+                    alignas(16) uint16_t columns[4 * (kSpanColumns + 1)];
+                    const __m128i zero = _mm_setzero_si128();
+                    const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
+                    for (int x = first; x < end; x += 2) {
+                        // Two columns at a time; the last one alone when it is odd.
+                        auto load = [&](const uint32_t* r) {
+                            const __m128i pair = x + 1 < end
+                                                     ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x))
+                                                     : _mm_cvtsi32_si128(int(r[x]));
+                            return _mm_unpacklo_epi8(pair, zero);
+                        };
+                        _mm_store_si128(reinterpret_cast<__m128i*>(columns + (x - first) * 4),
+                                        _mm_add_epi16(_mm_mullo_epi16(load(row0), up), _mm_mullo_epi16(load(row1), down)));
+                    }
+                    for (int i = i0; i <= i1; ++i, f += steps.step) {
+                        const uint32_t fx = uint32_t(f >> (shift - 8)) & 255u;
+                        const __m128i c = _mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(columns + (int(f >> shift) - first) * 4));
+                        put(i, acrossColumns(c, fx));
+                    }
+                    return;
+                }
+            }
+#endif
+            for (int i = i0; i <= i1; ++i, f += steps.step) {
+                if constexpr (S == SpanSampling::Nearest)
+                    put(i, row0[addressFast(int((f + (int64_t(1) << (shift - 1))) >> shift), w, au)]);
+                else
+                    put(i, linear(int(f >> shift), uint32_t(f >> (shift - 8)) & 255u));
+            }
+            return;
+        }
+        for (int i = i0; i <= i1; ++i) {
+            if constexpr (S == SpanSampling::Nearest) {
+                put(i, row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)]);
+            } else {
+                int x0;
+                uint32_t fx;
+                Sampler::linearTap(u, w, &x0, &fx);
+                put(i, linear(x0, fx));
+            }
+            u += udx;
+        }
+    }
+
+    // The texture coordinates of a span in fixed point. The rasterizer
+    // steps u by du in floats and samples at f = u w - 0.5 (the texel
+    // f >> shift, the weight of the next one the 8 bits below). When every
+    // u and every f of the span is a float exactly (no rounding anywhere),
+    // f is the integer first + k step over 2^shift at the k-th pixel.
+    // The most texture columns a span weighs in advance.
+    static constexpr int kSpanColumns = 2048;
+
+    struct FixedSteps {
+        int64_t first = 0, step = 0;
+        int shift = 8;
+    };
+    static bool fixedSteps(float u, float du, int n, int w, FixedSteps* out) {
+        // The smallest e with x 2^e a whole number (far below for zero).
+        auto exponent = [](float x) {
+            uint32_t bits;
+            std::memcpy(&bits, &x, 4);
+            const int biased = int((bits >> 23) & 255u);
+            uint32_t mantissa = bits & 0x7FFFFFu;
+            if (biased == 255) return 1000;  // infinite or not a number
+            if (biased != 0) mantissa |= 0x800000u;
+            if (mantissa == 0) return -1000;
+            return (biased != 0 ? 150 - biased : 149) - __builtin_ctz(mantissa);
+        };
+        const int e = std::max(exponent(u), exponent(du));
+        if (n < 1 || e > 24) return false;
+        // Multiples of 2^-shift: u w (u has at most 24 bits, w fewer, so
+        // the double product is exact), 0.5 and their difference.
+        const int shift = std::max(e, 8);
+        const double scale = double(int64_t(1) << shift);
+        const double first = (double(u) * double(w) - 0.5) * scale, step = double(du) * double(w) * scale;
+        const double last = first + double(n - 1) * step;
+        // Every u w and f of the span within 24 bits: floats exactly, so
+        // the float steps and products round nowhere (the values run
+        // evenly from the first to the last).
+        const double limit = double((int64_t(1) << 24) - (int64_t(1) << (shift - 1)));
+        if (!(std::fabs(first) < limit && std::fabs(last) < limit)) return false;
+        out->first = int64_t(first);
+        out->step = int64_t(step);
+        out->shift = shift;
+        return true;
     }
 
     DeviceCaps caps_;
@@ -1435,6 +1681,7 @@ void loseDevice(bool resettable) {
 }
 void setDeviceResettable(bool resettable) { machine().resettable = resettable; }
 void setRecordDraws(bool record) { machine().recordDraws = record; }
+void setFastSpans(bool on) { machine().fastSpans = on; }
 const std::vector<DrawCall>& drawRecord() { return machine().draws; }
 void clearDrawRecord() { machine().draws.clear(); }
 uint64_t drawCallCount() { return machine().drawCalls; }

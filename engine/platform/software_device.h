@@ -54,6 +54,12 @@ void failNextResets(int count);
 void loseDevice(bool resettable = true);
 void setDeviceResettable(bool resettable);
 
+// Whether sprite-like triangles (flat colour times a 32-bit texture, the
+// texture row the same along each row of pixels, into a 32-bit target)
+// take the rasterizer's quick spans (default on). Off, every pixel takes the
+// general path: tests compare the two.
+void setFastSpans(bool on);
+
 // Draw calls as received (recorded only while recording is on).
 struct DrawCall {
     PrimitiveType type = PrimitiveType::TriangleList;

@@ -65,8 +65,9 @@ std::string GetModuleFileName();  // full path of the running executable
 DWORD GetFileAttributes(const std::string& path);
 std::string GetCommandLine();
 
-// Message boxes (MB_ styles and ID results as in Win32). The headless
-// backend records every box and answers from a queue (IDOK when empty).
+// Message boxes (MB_ styles and ID results as in Win32). Every box is
+// recorded (platform.h) and written to stderr; queued answers come first,
+// otherwise the backend shows the box (the headless one answers IDOK).
 constexpr UINT MB_OK = 0x0;
 constexpr UINT MB_OKCANCEL = 0x1;
 constexpr UINT MB_ABORTRETRYIGNORE = 0x2;

@@ -145,6 +145,10 @@ public:
     virtual void placeAndEmit(float time, float step, float x, float y, float z, bool emitting) = 0;
     // Ages and moves every particle by step seconds, then the emitter's clock.
     virtual void advanceParticles(float time, float step) = 0;
+    // Moves the emitter's clock on by step seconds in one go, emitting
+    // nothing: the particles age and move by the whole step at once, and
+    // the runs that start within it are passed over.
+    virtual void skipTime(float step) = 0;
     virtual const std::string& templateName() const = 0;
     virtual bool hasLiveParticles() const = 0;
     virtual int liveParticleCount() const = 0;

@@ -140,6 +140,21 @@ public:
         age_ += step;
     }
 
+    void skipTime(float step) override {
+        if (!(step > 0)) return;
+        advanceParticles(0, step);
+        if (loop_) {
+            // Only the place within the run matters; keeping the clock
+            // inside one run keeps its precision. A run that starts right
+            // at the end of the skip bursts in the next step, as it would
+            // after any step.
+            age_ = std::fmod(age_, duration_);
+            nextRun_ = age_ > 0 ? 1 : 0;
+        } else {
+            nextRun_ = 1;
+        }
+    }
+
     void drawParticles() override {
         LibraryContext& library = *library_;
         IDevice* device = library.device;

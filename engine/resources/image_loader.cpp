@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -232,7 +235,59 @@ bool ImageLoader::decodeArgb(uint8_t* pixels, int pitch, int width, int height) 
             }
         }
     }
+    fillTransparentPixels(pixels, pitch, w, h);
     return true;
+}
+
+void fillTransparentPixels(uint8_t* pixels, int pitch, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0) return;
+    auto word = [&](int x, int y) { return pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * 4; };
+    auto load = [](const uint8_t* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    // A breadth-first fill from every visible pixel at once: each pixel is
+    // reached once, from one of its nearest visible pixels.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (count > UINT32_MAX) return;
+    std::vector<uint8_t> reached(count, 0);
+    size_t visible = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (load(word(x, y)) >> 24) {
+                reached[static_cast<size_t>(y) * width + x] = 1;
+                ++visible;
+            }
+    if (visible == 0 || visible == count) return;
+    // The fill starts from the visible pixels beside a transparent one.
+    std::vector<uint32_t> queue;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t index = static_cast<size_t>(y) * width + x;
+            if (!reached[index]) continue;
+            bool edge = false;
+            for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1) && !edge; ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx)
+                    if (!reached[static_cast<size_t>(ny) * width + nx]) edge = true;
+            if (edge) queue.push_back(static_cast<uint32_t>(index));
+        }
+    for (size_t next = 0; next < queue.size(); ++next) {
+        const int x = static_cast<int>(queue[next] % static_cast<uint32_t>(width));
+        const int y = static_cast<int>(queue[next] / static_cast<uint32_t>(width));
+        const uint32_t colour = load(word(x, y)) & 0x00FFFFFFu;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                const size_t index = static_cast<size_t>(ny) * width + nx;
+                if (reached[index]) continue;
+                reached[index] = 1;
+                std::memcpy(word(nx, ny), &colour, 4);
+                queue.push_back(static_cast<uint32_t>(index));
+            }
+        }
+    }
 }
 
 bool ImageLoader::decodeInto8(uint8_t* buffer, int width, int height) {

@@ -64,6 +64,8 @@ public:
     // lies inside the image is written. False when the pixels could not be
     // decoded. The decoded pixels stay with the loader until it is closed,
     // so a second decode converts them again without reading the file.
+    // Fully transparent pixels get the colour of their nearest visible
+    // pixel (see fillTransparentPixels).
     bool decodeArgb(uint8_t* pixels, int pitch, int width, int height);
     // One byte per pixel (the red channel), rows without gaps.
     bool decodeInto8(uint8_t* buffer, int width, int height);
@@ -89,5 +91,12 @@ private:
     int maxHeight_ = 0;
     std::unique_ptr<PngState> png_;
 };
+
+// Gives every fully transparent pixel of ARGB words (rows pitch bytes apart)
+// the colour of its nearest visible pixel, counting diagonal steps as one;
+// its alpha stays 0. Filtering that mixes in transparent pixels then mixes
+// in the colour beside them, not black. Linear in the pixel count; a picture
+// with no visible pixel stays as it is.
+void fillTransparentPixels(uint8_t* pixels, int pitch, int width, int height);
 
 }  // namespace Kesh

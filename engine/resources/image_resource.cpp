@@ -1,5 +1,8 @@
 #include "resources/image_resource.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <thread>
 
 #include "core/debug_output.h"
@@ -30,7 +33,8 @@ ImageResource::ImageResource(Renderer* renderer, const utf8string& path, int fra
 
 void ImageResource::setup(const LuaVar& entry) {
     ResourceObject::setup(entry);
-    prototype_->setup(entry);
+    if (!prototype_->setup(entry))
+        outputDebugText("Error: image '" + file + "': a grid of more cells than a texture can hold; it has one frame.\n");
     LuaVar buffer = entry.get("buffer");
     if (buffer == "no")
         bufferMode_ = 0;
@@ -71,9 +75,10 @@ void ImageResource::load(ResourceManager* manager) {
             const int maxWidth = renderer_->getMaxTextureWidth();
             const int maxHeight = renderer_->getMaxTextureHeight();
             if (maxWidth > 0 && maxHeight > 0 && !loader_->isTooBig()) {
-                const int cols = std::max(1, prototype_->cols);
-                const int rows = std::max(1, (prototype_->getFrameCount() + cols - 1) / cols);
-                loader_->setMaxSize(maxWidth * cols, maxHeight * rows);
+                const int64_t cols = std::max(1, prototype_->cols);
+                const int64_t rows = std::max<int64_t>(1, (prototype_->getFrameCount() + cols - 1) / cols);
+                loader_->setMaxSize(static_cast<int>(std::min<int64_t>(maxWidth * cols, INT_MAX)),
+                                    static_cast<int>(std::min<int64_t>(maxHeight * rows, INT_MAX)));
             }
             int width = -1, height = -1;
             if (!loader_->getSize(width, height)) {

@@ -72,6 +72,7 @@ void SoundResource::unload() {
 
 void StreamingAudioResource::setup(const LuaVar& entry) {
     ResourceObject::setup(entry);
+    named_ = file;
     readFloatField(entry, "volume", volume_);
     readFloatField(entry, "panning", panning_);
 }
@@ -94,15 +95,23 @@ void StreamingAudioResource::load(ResourceManager* manager) {
 }
 
 void StreamingAudioResource::openStreamFile(Application* application) {
-    file = replaceExtension(replaceExtension(file, "m4a", "ogg"), "mp3", "ogg");
-    if (!exists(application, file)) {
-        file = replaceExtension(replaceExtension(file, "ogg", "m4a"), "mp3", "m4a");
-        if (!exists(application, file)) {
-            // Not loaded: the next request searches again.
-            stream_.reset();
-            setErrorCode(ResourceErrorFileNotFound);
-            return;
+    if (named_.empty()) named_ = file;
+    // The file as named, else the same name as ".ogg", else as ".m4a".
+    const utf8string asOgg = replaceExtension(replaceExtension(named_, "m4a", "ogg"), "mp3", "ogg");
+    const utf8string asM4a = replaceExtension(replaceExtension(named_, "ogg", "m4a"), "mp3", "m4a");
+    bool found = false;
+    for (const utf8string& candidate : {named_, asOgg, asM4a}) {
+        if (exists(application, candidate)) {
+            file = candidate;
+            found = true;
+            break;
         }
+    }
+    if (!found) {
+        // Not loaded: the next request searches again.
+        stream_.reset();
+        setErrorCode(ResourceErrorFileNotFound);
+        return;
     }
     if (auto opened = openFile(application->getFileSystem().get(), file)) {
         stream_->setFile(opened);

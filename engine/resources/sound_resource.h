@@ -2,7 +2,8 @@
 // Resource kinds of the "Sound" and "Stream" list classes: a short sample
 // loaded whole, and a music stream read from its file while it plays. Both
 // accept their file under ".mp3", ".m4a" or ".ogg" and use the one that
-// exists: a sound prefers ".mp3", a stream ".ogg". Only the extension is
+// exists: a sound prefers ".mp3", a stream the file as named, then ".ogg".
+// Only the extension is
 // ever changed, never a folder or a name that happens to contain the same
 // letters.
 
@@ -44,6 +45,8 @@ private:
 class StreamingAudioResource : public ResourceObject {
 public:
     // Besides the common keys "volume" and "panning"; the file name is kept.
+    // Loading opens the file as named, else the same name as ".ogg", else as
+    // ".m4a".
     void setup(const LuaVar& entry) override;
     void load(ResourceManager* manager) override;
     void unload() override;
@@ -58,6 +61,7 @@ private:
 
     std::shared_ptr<StreamingAudio> stream_;
     std::weak_ptr<StreamingAudio> weakStream_;
+    utf8string named_;  // the file the entry names; file is the one found
     float volume_ = 1.0f;
     float panning_ = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include "scenes/scene.h"
 
+#include "core/debug_output.h"
 #include "files/data_manager.h"
 #include "graphics/renderer.h"
 #include "script/application.h"
@@ -89,6 +90,13 @@ void Scene::hide() {
 
 Dialog* Scene::addDialog(const SmartPtr<Dialog>& dialog) {
     if (!dialog) return nullptr;
+    // The scene itself, or a node that holds it: its list would keep the
+    // scene alive, and the dialog layer cannot take it.
+    if (isInSubtreeOf(dialog.get())) {
+        debugPrintf("%s cannot open %s as its dialog: the dialog holds the scene.\n", toString().c_str(),
+                    dialog->toString().c_str());
+        return nullptr;
+    }
     if (!hasDialogObject(dialog.get())) dialogs_.pushBack(dialog);
     dialogLayer_->addChild(dialog.get());
     dialog->show();

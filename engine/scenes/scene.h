@@ -42,7 +42,8 @@ public:
 
     // --- dialogs ------------------------------------------------------------------
     // Lists a dialog not yet listed, moves it to the top of the dialog layer
-    // and shows it. Answers the dialog.
+    // and shows it. Answers the dialog; null for the scene itself or a node
+    // that holds it, which are refused.
     virtual Dialog* addDialog(const SmartPtr<Dialog>& dialog);
     virtual void closeDialog(Dialog* dialog);
     // Hides the dialog, marks it obsolete and drops its first entry.

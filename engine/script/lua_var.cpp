@@ -365,6 +365,14 @@ void* LuaVar::toPointer() const {
     return lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
 }
 
+const void* LuaVar::identity() const {
+    lua_State* L = interpreter();
+    if (!L || ref_ < 0) return nullptr;
+    LuaStackGuard guard(L);
+    pushOn(L);
+    return lua_topointer(L, -1);
+}
+
 int LuaVar::toEnumIndex(const char* const* names) const {
     lua_State* L = interpreter();
     if (!names || !L || ref_ < 0) return -1;

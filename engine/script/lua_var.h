@@ -108,6 +108,10 @@ public:
     bool toBool() const;
     double toDouble() const;
     void* toPointer() const;  // a light userdata's pointer, else null
+    // Which table, function, userdata or thread the value is (two values
+    // answer the same address exactly when they are the same object); null
+    // for any other value.
+    const void* identity() const;
     int toEnumIndex(const char* const* names) const;
 
     // Comparisons.

@@ -1,5 +1,6 @@
 #include "sprites/label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "files/data_manager.h"
@@ -87,19 +88,19 @@ void Label::setWrapStyle(int style) {
 }
 
 void Label::setMaxWidth(float width) {
-    if (width == maxWidth_) return;
+    if (width == maxWidth_ || !std::isfinite(width)) return;
     maxWidth_ = std::fmax(width, 0.0f);
     layoutText();
 }
 
 void Label::setMaxHeight(float height) {
-    if (height == maxHeight_) return;
+    if (height == maxHeight_ || !std::isfinite(height)) return;
     maxHeight_ = height;
     layoutText();
 }
 
 void Label::setFontSize(float size) {
-    if (size == fontSize_) return;
+    if (size == fontSize_ || !std::isfinite(size)) return;
     fontSize_ = size;
     layoutText();
 }
@@ -111,13 +112,13 @@ void Label::setAutoFitHeight(bool on) {
 }
 
 void Label::setLineHeight(float height) {
-    if (height == lineHeight_) return;
+    if (height == lineHeight_ || !std::isfinite(height)) return;
     lineHeight_ = height;
     layoutText();
 }
 
 void Label::setCharSpacing(float spacing) {
-    if (spacing == charSpacing_) return;
+    if (spacing == charSpacing_ || !std::isfinite(spacing)) return;
     charSpacing_ = spacing;
     layoutText();
 }
@@ -136,11 +137,12 @@ float Label::getTextScale() const {
 // --- layer colours ------------------------------------------------------------------------
 
 void Label::ensureLayerColors(int count) {
+    count = std::min(count, kMaxLayerColors);
     while (layerColors_.size() < count) layerColors_.pushBack(kWhite);
 }
 
 void Label::setLayerColor(const Color& c, int layer) {
-    if (layer < 0) return;
+    if (layer < 0 || layer >= kMaxLayerColors) return;
     ensureLayerColors(layer + 1);
     Color& stored = layerColors_[layer];
     if (stored == c) return;
@@ -150,18 +152,16 @@ void Label::setLayerColor(const Color& c, int layer) {
 }
 
 void Label::setLayerAlpha(float alpha, int layer) {
-    if (layer < 0) return;
+    if (layer < 0 || layer >= kMaxLayerColors) return;
     ensureLayerColors(layer + 1);
     layerColors_[layer].a = alpha;
 }
 
-Color Label::getLayerColor(int layer) {
-    if (layer < 0) return kWhite;
-    ensureLayerColors(layer + 1);
-    return layerColors_[layer];
+Color Label::getLayerColor(int layer) const {
+    return layer >= 0 && layer < layerColors_.size() ? layerColors_[layer] : kWhite;
 }
 
-float Label::getLayerAlpha(int layer) { return getLayerColor(layer).a; }
+float Label::getLayerAlpha(int layer) const { return getLayerColor(layer).a; }
 
 // --- anchor ---------------------------------------------------------------------------------
 

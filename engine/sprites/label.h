@@ -61,6 +61,7 @@ public:
     virtual int getAlign() const { return align_; }
     virtual void setWrapStyle(int style);
     virtual int getWrapStyle() const { return wrapStyle_; }
+    // The size and spacing setters refuse values that are not finite.
     // Stores max(width, 0).
     virtual void setMaxWidth(float width);
     virtual float getMaxWidth() const { return maxWidth_; }
@@ -90,15 +91,18 @@ public:
     int getLineCount() const { return lineCount_; }
     const FontQuadLists& getGlyphLists() const { return glyphLists_; }
 
-    // Layer colours: one per font layer index; reading or setting an index
-    // grows the list to hold it (new entries opaque white). A negative
-    // index changes nothing and reads as opaque white.
+    // Layer colours: one per font layer index, for the first
+    // kMaxLayerColors layers. Setting an index grows the list to hold it
+    // (new entries opaque white); reading never grows it, and an index the
+    // list does not hold reads as opaque white. Other indexes change
+    // nothing.
+    static constexpr int kMaxLayerColors = 16;
     void ensureLayerColors(int count);
     // Changes red, green and blue; the layer's alpha stays.
     void setLayerColor(const Color& color, int layer) override;
     virtual void setLayerAlpha(float alpha, int layer);
-    Color getLayerColor(int layer) override;
-    float getLayerAlpha(int layer);
+    Color getLayerColor(int layer) const override;
+    float getLayerAlpha(int layer) const;
     const KeshVector<Color>& getLayerColors() const { return layerColors_; }
 
     // Lays the whole text out again: lines, glyph quads, text rectangle,

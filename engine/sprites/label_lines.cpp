@@ -1,5 +1,6 @@
 #include "sprites/label_lines.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "graphics/bitmap_font.h"
@@ -8,25 +9,46 @@ namespace Kesh {
 
 namespace {
 
-// The code points of a text, one per character position.
-std::vector<int> codePoints(const utf8string& text) {
-    std::vector<int> out;
-    const std::string& bytes = text.bytes();
-    size_t b = 0;
-    while (b < bytes.size()) {
-        out.push_back(text.codePointAtByte(static_cast<int>(b)));
-        unsigned char lead = static_cast<unsigned char>(bytes[b]);
-        size_t step = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        b += step;
+// The width of a growing run of characters, as getTextWidth measures it
+// (the widest right edge so far, at least 0), one character at a time, so
+// that measuring every prefix of a run costs no more than the run.
+// Without a font every width is 0.
+class RunWidth {
+public:
+    RunWidth(const Font* font, float spacing) : font_(font), spacing_(spacing) {}
+    void begin(bool atTextStart) {
+        if (font_) pen_ = font_->beginLine(atTextStart);
+        width_ = 0;
     }
-    return out;
-}
+    // Adds c, followed in the text by next (-1: nothing), and answers the
+    // width of the run so far.
+    float add(int c, int next) {
+        if (font_) width_ = std::max(width_, font_->placeCharacter(pen_, c, next, spacing_).right);
+        return width_;
+    }
+    float width() const { return width_; }
 
-// Width of count characters of text from start (count negative: to the end).
-float measure(const Font* font, const utf8string& text, float spacing, int start, int count) {
-    if (!font) return 0;
-    return font->getTextWidth(text, spacing, 0, start, count);
-}
+private:
+    const Font* font_;
+    float spacing_;
+    LinePen pen_;
+    float width_ = 0;
+};
+
+// A paragraph decoded once: its code points and where each begins.
+struct Decoded {
+    explicit Decoded(const utf8string& paragraph) : text(paragraph), codes(paragraph.codePoints(&offsets)) {}
+    int size() const { return static_cast<int>(codes.size()); }
+    int next(int i) const { return i + 1 < size() ? codes[i + 1] : -1; }
+    // Characters from .. to - 1.
+    utf8string piece(int from, int to) const {
+        return utf8string(text.bytes().data() + offsets[from], static_cast<size_t>(offsets[to] - offsets[from]));
+    }
+
+    const utf8string& text;
+    std::vector<int> offsets;
+    const std::vector<int> codes;
+};
 
 }  // namespace
 
@@ -101,38 +123,32 @@ KeshVector<utf8string> LabelLines::breakLines(const utf8string& text, int style,
 
 void LabelLines::wrapWords(const utf8string& paragraph, const Font* font, float charSpacing, float width,
                            KeshVector<utf8string>& lines) {
-    if (paragraph.empty() || measure(font, paragraph, charSpacing, 0, -1) <= width) {
+    if (paragraph.empty()) {
         lines.pushBack(paragraph);
         return;
     }
-    const std::vector<int> cps = codePoints(paragraph);
-    const int total = static_cast<int>(cps.size());
-    // The rest still to place is the paragraph from `start` on.
+    const Decoded text(paragraph);
+    const int total = text.size();
+    RunWidth run(font, charSpacing);
+    // The rest still to place is the paragraph from `start` on. Each line
+    // measures its characters once, up to the first that does not fit.
     int start = 0;
-    auto skipLeading = [&] {
-        while (start < total && isLeadingBlank(cps[start])) ++start;
-    };
     while (true) {
         const int length = total - start;
+        run.begin(start == 0);
         int b = 1;
-        bool found = false;
+        bool found = false, fits = true;
         for (int n = 1; n <= length; ++n) {
-            if (measure(font, paragraph, charSpacing, start, n) > width) {
-                if (!found) {
-                    b = 1;
-                    for (int k = n - 1; k >= 2; --k) {
-                        if (measure(font, paragraph, charSpacing, start, k) <= width) {
-                            b = k;
-                            break;
-                        }
-                    }
-                }
+            if (run.add(text.codes[start + n - 1], text.next(start + n - 1)) > width) {
+                // No place to break: as many characters as fit, at least one.
+                if (!found) b = std::max(n - 1, 1);
+                fits = false;
                 break;
             }
             if (n >= length) break;
-            const int c = cps[start + n];
+            const int c = text.codes[start + n];
             const bool hasNext = n + 1 < length;
-            const int next = hasNext ? cps[start + n + 1] : 0;
+            const int next = hasNext ? text.codes[start + n + 1] : 0;
             if (isBreakingBlank(c)) {
                 if (!(hasNext && (next == '?' || next == '!'))) {
                     b = n;
@@ -143,37 +159,51 @@ void LabelLines::wrapWords(const utf8string& paragraph, const Font* font, float 
                 found = true;
             }
         }
+        if (fits) {
+            lines.pushBack(start == 0 ? paragraph : text.piece(start, total));
+            return;
+        }
         if (b > length) b = length;
-        lines.pushBack(paragraph.substr(start, b));
+        lines.pushBack(text.piece(start, start + b));
         start += b;
-        skipLeading();
+        while (start < total && isLeadingBlank(text.codes[start])) ++start;
         if (start >= total) return;
-        if (measure(font, paragraph, charSpacing, start, -1) <= width) break;
     }
-    skipLeading();
-    if (start < total) lines.pushBack(paragraph.substr(start));
 }
 
 void LabelLines::truncateLine(const utf8string& paragraph, const Font* font, float charSpacing, float width,
                               KeshVector<utf8string>& lines) {
-    if (paragraph.empty() || measure(font, paragraph, charSpacing, 0, -1) <= width) {
+    const Decoded text(paragraph);
+    const int total = text.size();
+    RunWidth whole(font, charSpacing);
+    whole.begin(true);
+    for (int i = 0; i < total; ++i) whole.add(text.codes[i], text.next(i));
+    if (paragraph.empty() || whole.width() <= width) {
         lines.pushBack(paragraph);
         return;
     }
     const utf8string& ellipsis = getEllipsis(font);
-    const std::vector<int> cps = codePoints(paragraph);
-    const int total = static_cast<int>(cps.size());
-    utf8string best;
+    const std::vector<int> dots = ellipsis.codePoints();
+    // The cut's characters but its last, each followed by its own next;
+    // every candidate adds its last character and the ellipsis to a copy.
+    RunWidth prefix(font, charSpacing);
+    prefix.begin(true);
+    int placed = 0;
+    int best = -1;
     int n = 1;
     while (n <= total) {
         // A cut never ends in a blank.
-        while (n <= total && isTruncationBlank(cps[n - 1])) ++n;
-        utf8string candidate = paragraph.substr(0, n < total ? n : total) + ellipsis;
-        if (measure(font, candidate, charSpacing, 0, -1) > width) break;
-        best = std::move(candidate);
+        while (n <= total && isTruncationBlank(text.codes[n - 1])) ++n;
+        const int cut = n < total ? n : total;
+        for (; placed < cut - 1; ++placed) prefix.add(text.codes[placed], text.codes[placed + 1]);
+        RunWidth candidate = prefix;
+        candidate.add(text.codes[cut - 1], dots[0]);
+        for (size_t j = 0; j < dots.size(); ++j) candidate.add(dots[j], j + 1 < dots.size() ? dots[j + 1] : -1);
+        if (candidate.width() > width) break;
+        best = cut;
         ++n;
     }
-    lines.pushBack(best);
+    lines.pushBack(best < 0 ? utf8string() : text.piece(0, best) + ellipsis);
 }
 
 }  // namespace Kesh

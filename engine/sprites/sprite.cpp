@@ -111,13 +111,13 @@ void Sprite::draw(Graphics* graphics) {
 }
 
 void Sprite::setX(float value) {
-    if (value == GameNode::getX()) return;
+    if (value == GameNode::getX() || !std::isfinite(value)) return;
     GameNode::setX(value);
     transformDirty = true;
 }
 
 void Sprite::setY(float value) {
-    if (value == GameNode::getY()) return;
+    if (value == GameNode::getY() || !std::isfinite(value)) return;
     GameNode::setY(value);
     transformDirty = true;
 }
@@ -234,6 +234,7 @@ void Sprite::setTextureWrap(int u, int v) {
 // --- size --------------------------------------------------------------------------------
 
 void Sprite::setSize(float w, float h) {
+    if (!std::isfinite(w) || !std::isfinite(h)) return;
     autoSize_ = false;
     resize(w, h);
 }
@@ -245,7 +246,7 @@ void Sprite::resolveAnchorAndPivot() {
 }
 
 void Sprite::resize(float w, float h) {
-    if (w == getWidth() && h == getHeight()) return;
+    if ((w == getWidth() && h == getHeight()) || !std::isfinite(w) || !std::isfinite(h)) return;
     if (w > 0.001f || h > 0.001f)
         setQuadRect(RectangleF(0, 0, w, h));
     else

@@ -95,7 +95,8 @@ public:
     virtual float getScaledWidth() const { return getWidth() * scaleX; }
     virtual float getScaledHeight() const { return getHeight() * scaleY; }
     virtual PointF getScaledSize() const { return PointF(getScaledWidth(), getScaledHeight()); }
-    // Explicit size: auto size off, then resize.
+    // Explicit size: auto size off, then resize. Sizes, like positions,
+    // that are not finite are refused.
     virtual void setSize(float w, float h);
     // Moves the anchor (or the pivot) while the image stays in place.
     virtual void relocateAnchorMode(int mode);

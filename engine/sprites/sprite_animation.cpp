@@ -11,6 +11,7 @@
 #include "modifiers/modifier_blink.h"
 #include "modifiers/modifier_calls.h"
 #include "modifiers/modifier_transform.h"
+#include "modifiers/node_animation.h"
 #include "sprites/modifier_clip_rect.h"
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
@@ -198,7 +199,7 @@ std::shared_ptr<Modifier> Sprite::animate(AnimTree* tree, const LuaVar& d, int d
         int oneWobble = 0;
         if (wobble.getInt("durationOfOneWobble", oneWobble)) {
             period = oneWobble;
-            if (count > 0) D = count * period;
+            if (count > 0) D = repeatedDuration(period, count);
         }
         if (count == -1) {
             add(ModifierWobble::create(this, startAngle, endAngle, period, e));
@@ -234,7 +235,7 @@ std::shared_ptr<Modifier> Sprite::animate(AnimTree* tree, const LuaVar& d, int d
         } else if (blink.isBoolean()) {
             toB = toA = D;
         }
-        if (loops > 0) D = (toB + toA + holdB + holdA) * loops;
+        if (loops > 0) D = repeatedDuration(int64_t{toB} + toA + holdB + holdA, loops);
         add(ModifierBlink::create(this, alphaA, alphaB, phaseTime(toB), phaseTime(toA), phaseTime(holdB),
                                   phaseTime(holdA), loops, e));
     }
@@ -256,7 +257,7 @@ std::shared_ptr<Modifier> Sprite::animate(AnimTree* tree, const LuaVar& d, int d
         readInt(blinkColor, "fadedIn", 5, hold);
         readInt(blinkColor, "fadedOut", 6, hold);
         readInt(blinkColor, "loops", 7, loops);
-        if (loops > 0) D = (toB + toA + hold) * loops;
+        if (loops > 0) D = repeatedDuration(int64_t{toB} + toA + hold, loops);
         add(ModifierBlinkColor::create(this, colorA, colorB, phaseTime(toB), phaseTime(toA), phaseTime(hold), loops));
     }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "media/particles/modifier_particles.h"
@@ -90,6 +91,21 @@ TEST_F(NodeAnimation, PathLoopsStretchTheDurationOfLaterSteps) {
     EXPECT_TRUE(last);
     tree->runPass(1);
     EXPECT_TRUE(node->isObsolete());  // "remove = false" still removes
+}
+
+TEST_F(NodeAnimation, RepeatedDurationsPastTheIntRangeEndAtItsTop) {
+    for (const char* description : {"{path = {{0, 0}, {100, 0}}, pathLoops = 100000}",
+                                     "{wave = {x = 0, y = 0, amplitude = 5, loops = 100000}}",
+                                     "{wave = {0, 0, 5, 5, 0, 1, 100000, 2000000000, 3}}"}) {
+        SCOPED_TRACE(description);
+        tree->beginSimultaneous();
+        tree->blockDuration = 0;
+        ModifierPtr m = animate(description, 100000);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(tree->blockDuration, INT_MAX);
+        tree->simultaneous = false;
+        tree->lastBlockMember.reset();
+    }
 }
 
 TEST_F(NodeAnimation, VisibilityCommandsAndCalls) {

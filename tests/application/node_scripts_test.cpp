@@ -7,6 +7,7 @@
 #include "modifiers/modifier_delay.h"
 #include "nodes/game_tree.h"
 #include "nodes/task_manager.h"
+#include "platform/platform.h"
 #include "startup_fixture.h"
 
 using namespace Kesh;
@@ -39,6 +40,48 @@ TEST_F(NodeScripts, SetupKeysBuildTheTree) {
     EXPECT_EQ(runLua("return a:firstChild().name .. ',' .. a:firstChild().sibling.name"), "a1,target");
     EXPECT_EQ(runLua("return b.x .. ',' .. b.y .. ',' .. t.tag"), "3,4,2");
     EXPECT_EQ(runLua("return tostring(gameTree:newChild({ name = 'no class' }))"), "nil");
+}
+
+TEST_F(NodeScripts, SetupLeavesOutTablesThatHoldThemselvesAndStopsAtTheDepthLimit) {
+    struct Case {
+        const char* build;  // a chunk that returns the setup table
+        int levels;         // below the node made
+    };
+    const Case cases[] = {
+        {"local t = { class = 'GameNode' }; t.children = { t }; return t", 0},
+        {"local t = { class = 'GameNode', children = { { class = 'GameNode' } } }\n"
+         "t.children[1].children = { t, { class = 'GameNode' } }; return t",
+         2},
+        // The child takes the keys of its "setup", children included.
+        {"local t = { class = 'GameNode' }; t.children = { { setup = t } }; return t", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build);
+        Platform::clearDebugOutputRecord();
+        runLua(std::string("made = gameTree:newChild((function() ") + c.build + " end)())");
+        GameNode* made = node("made");
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->levelsBelow(), c.levels);
+        ASSERT_FALSE(Platform::debugOutputRecord().empty());
+        EXPECT_NE(Platform::debugOutputRecord().back().find("is left out"), std::string::npos);
+    }
+
+    // Ten thousand nested levels: the tree is built down to the limit.
+    Platform::clearDebugOutputRecord();
+    runLua("local top = { class = 'GameNode', name = 'deep' }; local t = top\n"
+           "for i = 1, 10000 do local c = { class = 'GameNode' }; t.children = { c }; t = c end\n"
+           "deep = a:newChild(top)");
+    GameNode* deep = node("deep");
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep->levelsAbove(), 2);
+    EXPECT_EQ(deep->levelsBelow(), GameNode::kMaxDepth - 2);
+    ASSERT_EQ(Platform::debugOutputRecord().size(), 1u);
+    EXPECT_NE(Platform::debugOutputRecord()[0].find("left out"), std::string::npos);
+    // A frame's walks over it, then its removal.
+    app().getTaskManager()->runTasks(16);
+    runLua("deep:remove()");
+    app().getTaskManager()->runTasks(16);
+    EXPECT_EQ(runLua("return deep.__cpp"), "<deleted>");
 }
 
 TEST_F(NodeScripts, GetChildSearchesByTheArgument) {

@@ -41,8 +41,32 @@ TEST_F(SettingsTest, FirstStartWritesDefaultsTheCrashMarkAndADeviceId) {
     for (const auto& [key, value] : expected) EXPECT_EQ(registryValue(key), value) << key;
     EXPECT_THAT(registryValue("uniqueDeviceId"), testing::MatchesRegex("[A-Z0-9]{16}"));
     EXPECT_TRUE(settings().isFullscreen());
-    EXPECT_TRUE(app().settingsFullScreen(false));
     EXPECT_EQ(filesIn(saveDir("MyGame")), (std::vector<std::string>{"registry.lua"}));
+}
+
+TEST_F(SettingsTest, AFirstStartTakesTheGamesModeAndLaterStartsTheStoredOne) {
+    const auto appWith = [](const char* fullScreen) {
+        return std::string("return { { name = 'Application', gameId = 'My:Game' }, { name = 'SettingsManager' },"
+                           "         { name = 'GameWindow', width = 640, height = 480, fullScreen = ") +
+               fullScreen + " }, { name = 'TaskManager' } }";
+    };
+    start(appWith("false"));
+    EXPECT_FALSE(app().getWindow()->isFullScreen());
+    EXPECT_FALSE(settings().isFullscreen());
+    stop();
+    EXPECT_EQ(registryValue("fullscreen"), "false");
+
+    // The stored mode wins over the script from now on.
+    start(appWith("true"));
+    EXPECT_FALSE(app().getWindow()->isFullScreen());
+    stop();
+
+    // A file without a stored mode counts as a first start.
+    writeRegistry("shutdowncorrect = true, uniqueDeviceId = 'ABCDEFGHIJKLMNOP'", true);
+    start(appWith("true"));
+    EXPECT_TRUE(settings().isFullscreen());
+    stop();
+    EXPECT_EQ(registryValue("fullscreen"), "true");
 }
 
 TEST_F(SettingsTest, AfterAnAbnormalExitTheRunIsWindowedAndTheFileKeepsFullScreen) {
@@ -128,6 +152,49 @@ TEST_F(SettingsTest, KeysOfTheFileSurviveEverySave) {
     EXPECT_EQ(registryValue("addedLater"), "yes");
     EXPECT_EQ(registryValue("usehints"), "false");
     EXPECT_EQ(registryValue("favourite"), "teal");
+}
+
+TEST_F(SettingsTest, VolumesReadBackAreClampedToTheirRange) {
+    // The serializer itself writes NaN as (0/0).
+    struct Case {
+        const char* value;
+        float volume;
+    };
+    for (const Case& c : {Case{"(0/0)", 1.0f}, Case{"-(0/0)", 1.0f}, Case{"math.huge", 1.0f}, Case{"-math.huge", 0.0f},
+                          Case{"7", 1.0f}, Case{"-0.5", 0.0f}, Case{"0.5", 0.5f}, Case{"'nan'", 1.0f}}) {
+        SCOPED_TRACE(c.value);
+        writeRegistry(std::string("shutdowncorrect = true, soundvolume = ") + c.value + ", musicvolume = " + c.value, true);
+        start(kSettingsApp);
+        EXPECT_FLOAT_EQ(settings().soundVolume(), c.volume);
+        EXPECT_FLOAT_EQ(settings().musicVolume(), c.volume);
+        stop();
+    }
+}
+
+TEST_F(SettingsTest, ADamagedFileIsKeptBesideItAndNamedOnStderr) {
+    KeshTest::makeDirs(saveDir("MyGame"));
+    const std::string whole = "Kesh = Kesh or {}\nKesh.registry = { usehints = false, uniqueDeviceId = 'KEEPTHISDEVICEID' }\n";
+    const std::string cut = whole.substr(0, whole.size() - 10);
+    KeshTest::writeFile(registryFile(), cut);
+    Kesh::Platform::clearDebugOutputRecord();
+    start(kSettingsApp);
+    EXPECT_TRUE(settings().getBool("usehints")) << "the defaults";
+    ASSERT_TRUE(exists(registryFile() + ".damaged"));
+    EXPECT_EQ(KeshTest::readFile(registryFile() + ".damaged"), cut);
+    std::string said;
+    for (const auto& line : Kesh::Platform::debugOutputRecord()) said += line;
+    EXPECT_NE(said.find(registryFile()), std::string::npos) << said;
+    EXPECT_NE(said.find(".damaged"), std::string::npos) << said;
+    // The new file loads; only the damaged one was kept, and a later damaged
+    // file takes the next free name.
+    stop();
+    EXPECT_EQ(registryValue("usehints"), "true");
+    EXPECT_EQ(filesIn(saveDir("MyGame")), (std::vector<std::string>{"registry.lua", "registry.lua.damaged"}));
+    KeshTest::writeFile(registryFile(), "Kesh = {");
+    start(kSettingsApp);
+    stop();
+    EXPECT_EQ(KeshTest::readFile(registryFile() + ".damaged1"), "Kesh = {");
+    EXPECT_EQ(KeshTest::readFile(registryFile() + ".damaged"), cut);
 }
 
 TEST_F(SettingsTest, ScriptsSeeTheSettingsTable) {

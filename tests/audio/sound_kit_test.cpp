@@ -2,6 +2,7 @@
 // refused, channels and their handles, mixing through the loopback output
 // (volume, master volume, pan, frequency, pause), file and user streams.
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -59,6 +60,33 @@ SoundKit::FileCallbacks diskCallbacks() {
     };
     c.tell = [](void* h) -> int { return static_cast<int>(static_cast<TestFile*>(h)->position); };
     return c;
+}
+
+// The checksum of an Ogg page (polynomial 0x04C11DB7, no reflection).
+uint32_t oggCrc(const uint8_t* data, size_t length) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<uint32_t>(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// Where the page holding byte at starts.
+size_t oggPageStart(const std::vector<uint8_t>& ogg, size_t at) {
+    for (size_t p = std::min(at, ogg.size() - 4) + 1; p-- > 0;)
+        if (std::memcmp(ogg.data() + p, "OggS", 4) == 0) return p;
+    return 0;
+}
+
+// Writes the checksum of the page at start after it has been changed.
+void fixOggPage(std::vector<uint8_t>& ogg, size_t start) {
+    const size_t segments = ogg[start + 26];
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += ogg[start + 27 + i];
+    std::memset(ogg.data() + start + 22, 0, 4);
+    const uint32_t crc = oggCrc(ogg.data() + start, length);
+    for (int i = 0; i < 4; ++i) ogg[start + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
 }
 
 }  // namespace
@@ -161,6 +189,60 @@ TEST_F(SoundKitTest, BrokenFilesAreRefusedWithAReason) {
         }
     }
     EXPECT_EQ(kit().sampleLoad(nullptr, 0), nullptr);
+}
+
+// Found by fuzzing: the length a file claims is only a claim.
+TEST_F(SoundKitTest, AnOggClaimingAnEndlessLengthDecodesWhatItHolds) {
+    // Long enough for pages of its own after the first sound page, which
+    // tells where the sound starts.
+    std::vector<uint8_t> ogg = readBytes(writeTone("t.ogg", 440, 3000, 22050));
+    const size_t last = oggPageStart(ogg, ogg.size() - 1);
+    const uint64_t claimed = uint64_t{1} << 62;
+    for (int i = 0; i < 8; ++i) ogg[last + 6 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+    fixOggPage(ogg, last);
+    auto decoder = decoderFor(ogg);
+    ASSERT_TRUE(decoder);
+    EXPECT_GT(decoder->getLengthFrames(), int64_t{1} << 40) << "the claim is read";
+    const std::vector<int16_t> pcm = decoder->readAll();
+    EXPECT_NEAR(static_cast<double>(pcm.size()), 22050 * 3, 2048);
+    ASSERT_TRUE(kit().init(44100, 32));
+    SoundSample* sample = kit().sampleLoad(ogg.data(), ogg.size());
+    ASSERT_NE(sample, nullptr);
+    kit().sampleFree(sample);
+}
+
+// One damaged byte in the Vorbis setup header can leave libvorbis with a
+// codebook it could not build, which it divides by when a looping stream
+// seeks back to its start. Every byte of the header damaged in turn: the
+// file is refused, or plays, seeks back and plays again.
+TEST_F(SoundKitTest, DamagedVorbisSetupHeadersNeverEndTheProgram) {
+    const std::vector<uint8_t> ogg = readBytes(writeTone("t.ogg", 440, 50, 22050));
+    const uint8_t marker[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto setup = std::search(ogg.begin(), ogg.end(), std::begin(marker), std::end(marker));
+    ASSERT_NE(setup, ogg.end());
+    const size_t from = static_cast<size_t>(setup - ogg.begin()) + sizeof marker;
+    const size_t page = oggPageStart(ogg, from);
+    size_t refusedAsDamaged = 0;
+    std::vector<int16_t> pcm(4096);
+    for (size_t at = from; at < ogg.size() && oggPageStart(ogg, at) == page; ++at) {
+        for (uint8_t flip : {uint8_t{0xFF}, uint8_t{0x01}}) {
+            std::vector<uint8_t> damaged = ogg;
+            damaged[at] ^= flip;
+            fixOggPage(damaged, page);
+            std::string error;
+            auto decoder = decoderFor(damaged, &error);
+            if (!decoder) {
+                if (error.find("setup") != std::string::npos) ++refusedAsDamaged;
+                continue;
+            }
+            for (int pass = 0; pass < 2; ++pass) {
+                while (decoder->read(pcm.data(), 4096 / static_cast<size_t>(decoder->getChannels())) > 0) {
+                }
+                decoder->seek(0);
+            }
+        }
+    }
+    EXPECT_GT(refusedAsDamaged, 0u);
 }
 
 TEST_F(SoundKitTest, HandlesAreNeverZeroAndGoStaleWhenTheirChannelIsReused) {
@@ -312,6 +394,18 @@ TEST_F(SoundKitTest, FileStreamsPlayLoopSeekStopAndClose) {
     EXPECT_FALSE(kit().isPlaying(channel));
     EXPECT_EQ(openCount, 1);
     EXPECT_EQ(closeCount, 1) << "closing the stream closes its file";
+
+    // Without the loop flag the stream ends with its file.
+    SoundStream* once = kit().streamOpen(path.c_str(), (SoundKit::MusicMode & ~SoundKit::LoopNormal) | SoundKit::LoopOff,
+                                         nullptr);
+    ASSERT_NE(once, nullptr);
+    const int onceChannel = kit().streamPlay(once);
+    ASSERT_GT(onceChannel, 0);
+    EXPECT_GT(level(render(8820), 0), 1000);
+    render(44100);
+    EXPECT_FALSE(kit().isPlaying(onceChannel)) << "played to its end";
+    EXPECT_LT(level(render(8820), 0), 1.0) << "and did not start over";
+    EXPECT_TRUE(kit().streamClose(once));
 }
 
 TEST_F(SoundKitTest, UserStreamsPlayWhatTheirCallbackWrites) {

@@ -114,6 +114,9 @@ TEST_F(MessagesTest, ListenerDestroyedDuringFlushIsNeverCalled) {
         if (m.getId() == 1) {
             sender.removeListener(b);  // a pending removal of a listener that then dies
             probes[1].reset();
+            // A pending addition of one that dies before the flush ends.
+            auto brief = std::make_unique<Probe>("brief", log);
+            sender.addListener(brief.get());
         }
     };
     sender.send(Message(1), 1);
@@ -121,6 +124,9 @@ TEST_F(MessagesTest, ListenerDestroyedDuringFlushIsNeverCalled) {
     sender.flushQueue();
     EXPECT_EQ(take(), (Log{"a:1", "c:1", "a:2", "c:2"}));
     EXPECT_EQ(sender.getListenerCount(), 2);
+    a->hook = nullptr;
+    sender.send(Message(3), 0);
+    EXPECT_EQ(take(), (Log{"a:3", "c:3"}));
 }
 
 TEST(MessageSenderImmediate, ListChangesDuringDelivery) {

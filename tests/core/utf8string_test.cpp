@@ -86,6 +86,34 @@ TEST(Utf8String, CountsLeadBytesAndDecodesPositions) {
     EXPECT_EQ(c0.codePointAtByte(0), 0xC0);
 }
 
+TEST(Utf8String, BrokenSequencesDecodeToTheirLeadByteAndLoseNothing) {
+    // A lead byte not followed by enough continuation bytes is a character
+    // of its own; the bytes after it are characters too, with every reader.
+    struct Case {
+        const char* text;
+        std::vector<int> codes;
+    } cases[] = {
+        {"A\xE2" "E", {'A', 0xE2, 'E'}},
+        {"\xE2" "EF", {0xE2, 'E', 'F'}},
+        {"\xE2\x82" "A", {0xE2, 'A'}},
+        {"\xF0\x9F\x98" "x", {0xF0, 'x'}},
+        {"\xC3" "\xC3\xA9", {0xC3, 0xE9}},
+        {"\x80" "a\xE2\x82\xAC", {'a', 0x20AC}},
+    };
+    for (const Case& c : cases) {
+        const utf8string s(c.text);
+        std::vector<int> offsets;
+        EXPECT_EQ(s.codePoints(&offsets), c.codes) << c.text;
+        ASSERT_EQ(s.length(), static_cast<int>(c.codes.size())) << c.text;
+        ASSERT_EQ(offsets.size(), c.codes.size() + 1) << c.text;
+        EXPECT_EQ(offsets.back(), s.byteLength());
+        for (int i = 0; i < s.length(); ++i) {
+            EXPECT_EQ(s.charAt(i), c.codes[static_cast<size_t>(i)]) << c.text << " " << i;
+            EXPECT_EQ(offsets[static_cast<size_t>(i)], s.byteIndexOfChar(i)) << c.text << " " << i;
+        }
+    }
+}
+
 TEST(Utf8String, DecodingNeverReadsPastTheEnd) {
     // Multi-byte sequences cut off by the end, and positions outside the text.
     for (const char* text : {"\xE2\x82", "\xF0\x9F\x98", "\xC3", "a\xF4"}) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "support/test_support.h"
+#include "e2e/e2e_data.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ void copyData(const TempDir& dir, const std::string& appScript = "") {
 TEST(BootEndToEnd, WithoutDataItReportsAndExitsCleanly) {
     TempDir dir;
     const std::string exe = isolatedExecutable(dir);
-    auto r = KeshTest::runProgram(exe, {"--headless"}, dir.path(), {}, 30);
+    auto r = KeshTest::runProgram(exe, {"--headless"}, dir.path(), {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n");
 }
 
 TEST(BootEndToEnd, RunsTheProjectDataForAFixedNumberOfFrames) {
     auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "3", "--fixed-step", "16"},
-                                  KeshTest::sourceDir() + "/data", {}, 60);
+                                  KeshTest::sourceDir() + "/data", {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
 }
@@ -46,9 +46,9 @@ TEST(BootEndToEnd, RunsTheProjectDataForAFixedNumberOfFrames) {
 TEST(BootEndToEnd, FindsTheDataFolderBesideTheExecutable) {
     TempDir dir;
     const std::string exe = isolatedExecutable(dir);
-    copyData(dir);
+    copyData(dir, "return { { name = 'Application', gameId = 'KeshBeside' }, { name = 'TaskManager' } }");
     // Started from an unrelated folder: "../data" beside bin/ is found.
-    auto r = KeshTest::runProgram(exe, {"--headless", "--frames", "2", "--fixed-step", "10"}, "/", {}, 60);
+    auto r = KeshTest::runProgram(exe, {"--headless", "--frames", "2", "--fixed-step", "10"}, "/", {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
 }
@@ -61,7 +61,7 @@ TEST(BootEndToEnd, ExitAppFromAScriptEndsTheProgram) {
              "         { name = 'Lua', files = { { file = 'script/quit.lua' } } } }");
     KeshTest::writeFile(dir.path() + "/data/script/quit.lua", "Kesh.exitApp()");
     // No frame limit: only the script can end this run.
-    auto r = KeshTest::runProgram(exe, {"--headless"}, dir.path() + "/data", {}, 30);
+    auto r = KeshTest::runProgram(exe, {"--headless"}, dir.path() + "/data", {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -76,9 +76,11 @@ std::map<std::string, std::string> savedFiles(const std::string& folder) {
 
 TEST(BootEndToEnd, ARunThatCannotWriteKeepsTheSavedFiles) {
     TempDir dir;
+    // The project's services (the settings too) with its script-built scene.
+    const std::string data = KeshE2E::projectData(dir, {.scripts = {"script/scene.lua"}, .settings = true});
     const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir.path() + "/xdg"};
-    auto first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "2"},
-                                      KeshTest::sourceDir() + "/data", env, 60);
+    auto first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "2"}, data, env,
+                                      KeshE2E::kHangGuardSeconds);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const auto before = savedFiles(dir.path() + "/xdg");
     ASSERT_FALSE(before.empty());
@@ -86,7 +88,7 @@ TEST(BootEndToEnd, ARunThatCannotWriteKeepsTheSavedFiles) {
     auto second = KeshTest::runProgram(
         "/bin/sh",
         {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\"", KeshTest::gameExecutable(), "--headless", "--frames", "2"},
-        KeshTest::sourceDir() + "/data", env, 60);
+        data, env, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(savedFiles(dir.path() + "/xdg"), before);
 }
@@ -98,7 +100,7 @@ TEST(BootEndToEnd, AFrameLimitEndsAProgramWithoutAWindow) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--frames", "5", "--fixed-step", "16"},
           std::vector<std::string>{"--headless", "--frames", "3"}}) {
-        auto r = KeshTest::runProgram(exe, args, dir.path() + "/data", {}, 30);
+        auto r = KeshTest::runProgram(exe, args, dir.path() + "/data", {}, KeshE2E::kHangGuardSeconds);
         EXPECT_EQ(r.exitCode, 0) << args.size();
         EXPECT_EQ(r.err, "");
     }
@@ -106,7 +108,7 @@ TEST(BootEndToEnd, AFrameLimitEndsAProgramWithoutAWindow) {
 
 TEST(BootEndToEnd, HelpAndUnusableOptions) {
     const std::string data = KeshTest::sourceDir() + "/data";
-    auto help = KeshTest::runProgram(KeshTest::gameExecutable(), {"--help"}, data, {}, 30);
+    auto help = KeshTest::runProgram(KeshTest::gameExecutable(), {"--help"}, data, {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: kesh-game", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--input FILE"), std::string::npos);
@@ -124,7 +126,7 @@ TEST(BootEndToEnd, HelpAndUnusableOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), c.args, data, {}, 30);
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), c.args, data, {}, KeshE2E::kHangGuardSeconds);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("usage: kesh-game"), std::string::npos);
@@ -135,10 +137,12 @@ TEST(BootEndToEnd, HelpAndUnusableOptions) {
 
 TEST(BootEndToEnd, StartsWithoutAnAudioDevice) {
     TempDir dir;
-    copyData(dir);
+    // The project's sounds, music and video.
+    const std::string data = KeshE2E::projectData(dir, {.scripts = {"script/sounds.lua"}});
     // Not headless: the program asks for the audio device, and OpenAL Soft
     // is given no backend that could open one.
-    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--frames", "5", "--fixed-step", "16"}, dir.path() + "/data",
-                                  {"ALSOFT_DRIVERS=kesh-none", "DISPLAY=", "WAYLAND_DISPLAY="}, 60);
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--frames", "5", "--fixed-step", "16"}, data,
+                                  {"ALSOFT_DRIVERS=kesh-none", "DISPLAY=", "WAYLAND_DISPLAY="},
+                                  KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/test_support.h"
+#include "e2e/e2e_data.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(CheatEndToEnd, ACodeWithExtraCharactersTypedThroughTheInputFile) {
                                         "frame 7 key 3\n");
     // No frame limit: only the cheat can end this run.
     auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", input, "--fixed-step", "16"},
-                                  data, {}, 60);
+                                  data, {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err,
               "Cheat mode ON.\n"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "support/test_support.h"
+#include "e2e/e2e_data.h"
 
 namespace {
 
@@ -25,19 +25,22 @@ std::string copyData(const TempDir& dir, const std::string& appScript = "") {
 
 TEST(InputFileEndToEnd, ACloseInTheFileEndsTheRun) {
     TempDir dir;
-    const std::string data = copyData(dir);
+    // The project's scene and scenes, the first one current, in a window
+    // of 256 x 192 pixels.
+    const std::string data =
+        KeshE2E::projectData(dir, {.scripts = {"script/scene.lua", "script/scenes.lua"}, .firstScene = true});
     const std::string input = dir.write("input.txt",
                                         "# click around, type, then close the window\n"
-                                        "frame 1 mousemove 512 384\n"
-                                        "frame 2 lbuttondown 512 384\n"
-                                        "frame 3 lbuttonup 512 384\n"
+                                        "frame 1 mousemove 128 96\n"
+                                        "frame 2 lbuttondown 128 96\n"
+                                        "frame 3 lbuttonup 128 96\n"
                                         "frame 3 char hello\n"
                                         "frame 4 key return\n"
                                         "frame 4 wheel -2\n"
                                         "frame 5 close\n");
     // No frame limit: only the input file can end this run.
     auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", input, "--fixed-step", "16"},
-                                  data, {}, 60);
+                                  data, {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
 }
@@ -56,16 +59,16 @@ TEST(InputFileEndToEnd, ABadInputFileStopsTheProgramBeforeItStarts) {
     };
     for (const Case& c : cases) {
         KeshTest::writeFile(bad, c.text);
-        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", bad}, data, {}, 30);
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", bad}, data, {}, KeshE2E::kHangGuardSeconds);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.err, c.expected);
     }
     auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", dir.path() + "/missing.txt"},
-                                  data, {}, 30);
+                                  data, {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("missing.txt: cannot read the input file"), std::string::npos) << r.err;
     // A folder is no input file either.
-    r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", dir.path()}, data, {}, 30);
+    r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", dir.path()}, data, {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "kesh-game: " + dir.path() + ": cannot read the input file (Is a directory)\n");
 }
@@ -95,10 +98,10 @@ TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
     KeshTest::RunResult first;
     std::thread runner([&] {
         first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", input, "--frames", "5"},
-                                     data, env, 60);
+                                     data, env, KeshE2E::kHangGuardSeconds);
         firstDone = true;
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(KeshE2E::kHangGuardSeconds);
     while (!hasInstanceSocket(runtime + "/kesh") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -106,7 +109,7 @@ TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
 
     // The second start hands over its command line, restores the first
     // instance's window (which then runs its remaining frames) and stops.
-    auto second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "from-second"}, data, env, 30);
+    auto second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "from-second"}, data, env, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.err, "");
     runner.join();

@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "support/test_support.h"
+#include "e2e/e2e_data.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Shot {
     unsigned width = 0, height = 0;
@@ -53,38 +50,33 @@ bool golden(uint8_t r, uint8_t g, uint8_t b) { return r > 180 && g > 100 && b < 
 
 TEST(MediaScreenEndToEnd, ParticlesAndTheVideoShowInTheScreenshot) {
     KeshTest::TempDir dir;
-    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
-    const std::string data = dir.path() + "/data";
-    // Without the settings (whose first start is full screen) the window
-    // is the application script's 1024 x 768, one pixel a game unit.
-    std::string app = KeshTest::readFile(data + "/script/Application.lua");
-    const std::string settings = "{ name = \"SettingsManager\" },";
-    ASSERT_NE(app.find(settings), std::string::npos);
-    app.erase(app.find(settings), settings.size());
-    KeshTest::writeFile(data + "/script/Application.lua", app);
+    // The data's particle effects and sounds (which start the video) in a
+    // window of half the design's size: two game units a pixel.
+    const std::string data = KeshE2E::projectData(
+        dir, {.scripts = {"script/sounds.lua", "script/particles.lua"}, .width = 512, .height = 384});
     // Half a second in: the sparks' first burst is in the air.
     auto run = [&](const std::string& shot) {
         return KeshTest::runProgram(KeshTest::gameExecutable(),
                                     {"--headless", "--frames", "30", "--fixed-step", "16", "--screenshot", shot},
-                                    data, {"KESH_LUA_ERRORS=1"}, 60);
+                                    data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
     };
     auto r = run(dir.path() + "/with.png");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Shot with = readShot(dir.path() + "/with.png");
-    ASSERT_EQ(with.width, 1024u);
-    ASSERT_EQ(with.height, 768u);
-    // The sparks about (512, 300), right of the sliding boxes.
-    EXPECT_GT(with.count(400, 200, 624, 440, golden), 100);
-    // The video's picture: its first frames are neither black nor the
-    // background's dark blue.
-    EXPECT_GT(with.count(0, 0, 160, 120, [](uint8_t r, uint8_t g, uint8_t b) { return r + g + b > 150; }),
-              160 * 120 / 2);
+    ASSERT_EQ(with.width, 512u);
+    ASSERT_EQ(with.height, 384u);
+    // The sparks about (512, 300) in game units, (256, 150) in pixels.
+    EXPECT_GT(with.count(200, 100, 312, 220, golden), 25);
+    // The video's picture (160 x 120 units) in the top left corner: its
+    // first frames are neither black nor the background's dark blue.
+    EXPECT_GT(with.count(0, 0, 80, 60, [](uint8_t r, uint8_t g, uint8_t b) { return r + g + b > 150; }),
+              80 * 60 / 2);
 
     KeshTest::writeFile(data + "/script/particles.lua", "particleEffects = {}\n");
     r = run(dir.path() + "/without.png");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Shot without = readShot(dir.path() + "/without.png");
-    EXPECT_EQ(without.count(400, 200, 624, 440, golden), 0);
+    EXPECT_EQ(without.count(200, 100, 312, 220, golden), 0);
 }
 
 }  // namespace

@@ -4,25 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "support/test_support.h"
+#include "e2e/e2e_data.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ParticlesEndToEnd, TheOneShotEffectOfTheProjectDataFinishesAndIsRemoved) {
     KeshTest::TempDir dir;
-    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
-    // After the data's own scripts, a watcher reports once the smoke has
-    // finished and then once the purge has taken it out of the tree.
-    std::string app = KeshTest::readFile(dir.path() + "/data/script/Application.lua");
-    const std::string files = "{ file = \"script/particles.lua\" }";
-    ASSERT_NE(app.find(files), std::string::npos);
-    app.replace(app.find(files), files.size(), files + ", { file = \"script/watch.lua\" }");
-    KeshTest::writeFile(dir.path() + "/data/script/Application.lua", app);
-    KeshTest::writeFile(dir.path() + "/data/script/watch.lua", R"(
+    // The data's particle effects alone, and after them a watcher that
+    // reports once the smoke has finished and then once the purge has
+    // taken it out of the tree.
+    const std::string data =
+        KeshE2E::projectData(dir, {.scripts = {"script/particles.lua", "script/watch.lua"}, .width = 128, .height = 96});
+    KeshTest::writeFile(data + "/script/watch.lua", R"(
         local frames, finishedAt = 0, nil
         local smoke = particleEffects.smoke
         local sparks = particleEffects.sparks
@@ -41,7 +34,7 @@ TEST(ParticlesEndToEnd, TheOneShotEffectOfTheProjectDataFinishesAndIsRemoved) {
         end
     )");
     auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "2000", "--fixed-step", "16"},
-                                  dir.path() + "/data", {"KESH_LUA_ERRORS=1"}, 60);
+                                  data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("playing true true"), std::string::npos) << r.out;

@@ -6,16 +6,13 @@
 #include <png.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
+#include "e2e/e2e_data.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Rgb {
     int r, g, b;
@@ -39,20 +36,17 @@ long countPixels(const std::string& path, Rgb colour) {
 }
 
 // The panels of the two scenes (0.9, 0.45, 0.1 and 0.1, 0.6, 0.85), 256 x
-// 192 game units, each at least a pixel.
+// 192 game units, each at least a pixel; the window shows four units a
+// pixel.
 const Rgb kFirst{230, 115, 26}, kSecond{26, 153, 217};
-const long kPanel = 256 * 192;
+const long kPanel = 64 * 48;
 
-// The project's data with a watcher after its scripts: it counts frames and
-// prints "FRAME scene:event" for every callback of the two scenes.
+// The project's scenes alone, with a watcher after them: it counts frames
+// and prints "FRAME scene:event" for every callback of the two scenes.
 std::string copyDataWithWatcher(const KeshTest::TempDir& dir) {
-    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
-    std::string app = KeshTest::readFile(dir.path() + "/data/script/Application.lua");
-    const std::string files = "{ file = \"script/scenes.lua\" }";
-    EXPECT_NE(app.find(files), std::string::npos);
-    app.replace(app.find(files), files.size(), files + ", { file = \"script/watch.lua\" }");
-    KeshTest::writeFile(dir.path() + "/data/script/Application.lua", app);
-    KeshTest::writeFile(dir.path() + "/data/script/watch.lua", R"(
+    const std::string data =
+        KeshE2E::projectData(dir, {.scripts = {"script/scenes.lua", "script/watch.lua"}, .firstScene = true});
+    KeshTest::writeFile(data + "/script/watch.lua", R"(
         local frames = 0
         local watcher = gameTree:addChild({ class = "GameNode", name = "watcher" })
         watcher.onTick = function() frames = frames + 1 end
@@ -66,7 +60,7 @@ std::string copyDataWithWatcher(const KeshTest::TempDir& dir) {
             end
         end
     )");
-    return dir.path() + "/data";
+    return data;
 }
 
 // The frame numbers and events printed, in order.
@@ -84,7 +78,8 @@ TEST(ScenesEndToEnd, TheFirstSceneFadesIntoTheSecond) {
     const std::string data = copyDataWithWatcher(dir);
     auto run = [&](std::vector<std::string> args, const std::string& shot) {
         args.insert(args.end(), {"--headless", "--fixed-step", "16", "--screenshot", shot});
-        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, data, {"KESH_LUA_ERRORS=1"}, 60);
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, data, {"KESH_LUA_ERRORS=1"},
+                                      KeshE2E::kHangGuardSeconds);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
         return r;
@@ -99,8 +94,8 @@ TEST(ScenesEndToEnd, TheFirstSceneFadesIntoTheSecond) {
     // At the turn of the transition the cover hides both panels.
     const std::string covered = dir.path() + "/covered.png";
     run({"--frames", "89"}, covered);
-    EXPECT_LT(countPixels(covered, kFirst), 100);
-    EXPECT_LT(countPixels(covered, kSecond), 100);
+    EXPECT_LT(countPixels(covered, kFirst), 10);
+    EXPECT_LT(countPixels(covered, kSecond), 10);
 
     // Closing the window while a plain scene is current ends the run.
     const std::string after = dir.path() + "/after.png";
@@ -128,7 +123,9 @@ TEST(ScenesEndToEnd, TheFirstSceneFadesIntoTheSecond) {
         EXPECT_NEAR(list[3].first - list[2].first, 25, 3);
         EXPECT_EQ(list[3].first, list[4].first);
         EXPECT_NEAR(list[5].first - list[4].first, 25, 3);
-        EXPECT_EQ(list[6].first, 130);
+        // The close of frame 130 (the game tree has ticked once more
+        // when the window did not go full screen first).
+        EXPECT_NEAR(list[6].first, 130, 1);
     }
 }
 

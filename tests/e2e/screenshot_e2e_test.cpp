@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "support/test_support.h"
+#include "e2e/e2e_data.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(ScreenshotEndToEnd, WrittenWithAFrameLimitAndWhenTheWindowIsClosed) {
     const std::string first = dir.path() + "/frames.png";
     auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
                                   {"--headless", "--frames", "3", "--fixed-step", "16", "--screenshot", first}, data,
-                                  {}, 60);
+                                  {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(pngSize(first), (std::pair<unsigned, unsigned>{320, 200}));
 
@@ -44,14 +44,14 @@ TEST(ScreenshotEndToEnd, WrittenWithAFrameLimitAndWhenTheWindowIsClosed) {
     const std::string second = dir.path() + "/closed.png";
     r = KeshTest::runProgram(KeshTest::gameExecutable(),
                              {"--headless", "--fixed-step", "16", "--input", input, "--screenshot", second}, data, {},
-                             60);
+                             KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(pngSize(second), (std::pair<unsigned, unsigned>{320, 200}));
 
     // Nowhere to write: the run still ends normally and says why.
     r = KeshTest::runProgram(KeshTest::gameExecutable(),
                              {"--headless", "--frames", "1", "--screenshot", dir.path() + "/no/such/folder/x.png"},
-                             data, {}, 60);
+                             data, {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("screenshot not written"), std::string::npos) << r.err;
 }

@@ -3,52 +3,35 @@
 // list, and the tiles' modifiers move them.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <filesystem>
 #include <vector>
 
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
 #include "support/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Picture {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgb;
+struct Picture : KeshTest::RgbPicture {
     // The pixel at design units (x, y); the window shows the 1024 units of
     // the design's width across its whole width.
     uint32_t at(float x, float y) const {
         const float scale = float(width) / 1024.0f;
-        const size_t i = (size_t(y * scale) * width + size_t(x * scale)) * 3;
-        return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
+        return pixel(unsigned(x * scale), unsigned(y * scale));
     }
 };
 
-Picture readPng(const std::string& path) {
-    Picture p;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-    image.format = PNG_FORMAT_RGB;
-    p.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
-        p.width = image.width;
-        p.height = image.height;
-    }
-    png_image_free(&image);
-    return p;
-}
+Picture readPng(const std::string& path) { return Picture{KeshTest::readRgbPng(path)}; }
 
 TEST(SpritesEndToEnd, TheSceneShowsItsImagesAndTheTilesMove) {
     KeshTest::TempDir dir;
-    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
+    // The script-built scene alone, four game units a pixel.
+    const std::string data = KeshE2E::projectData(dir, {.scripts = {"script/scene.lua"}});
     const std::string early = dir.path() + "/early.png", later = dir.path() + "/later.png";
     for (const auto& [frames, shot] : {std::pair{"3", early}, std::pair{"40", later}}) {
         auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
                                       {"--headless", "--frames", frames, "--fixed-step", "16", "--screenshot", shot},
-                                      dir.path() + "/data", {"KESH_LUA_ERRORS=1"}, 60);
+                                      data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
     }

@@ -7,14 +7,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
-#include "support/test_support.h"
+#include "e2e/e2e_data.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Picture {
     unsigned width = 0, height = 0;
@@ -63,12 +60,13 @@ bool drawn(int r, int g, int b) { return std::abs(r - 25) + std::abs(g - 31) + s
 // The logo's warm middle (grey smoke and blue edges are not).
 bool logo(int r, int g, int) { return r >= 150 && r > g + 40; }
 
-Picture shoot(const std::string& data, const std::string& folder, int frames) {
+// A screenshot after that many frames of the given length.
+Picture shoot(const std::string& data, const std::string& folder, int frames, int step) {
     const std::string shot = folder + "/shot" + std::to_string(frames) + ".png";
-    auto r = KeshTest::runProgram(
-        KeshTest::gameExecutable(),
-        {"--headless", "--frames", std::to_string(frames), "--fixed-step", "16", "--screenshot", shot}, data,
-        {"KESH_LUA_ERRORS=1"}, 60);
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
+                                  {"--headless", "--frames", std::to_string(frames), "--fixed-step",
+                                   std::to_string(step), "--screenshot", shot},
+                                  data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     Picture p;
@@ -78,25 +76,21 @@ Picture shoot(const std::string& data, const std::string& folder, int frames) {
 
 TEST(TitleEndToEnd, TheTitleFadesInAndTheLogoWalks) {
     KeshTest::TempDir dir;
-    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
-    const std::string data = dir.path() + "/data";
-    // Without the settings (whose first start is full screen) the window
-    // is the application script's 1024 x 768, one pixel a game unit.
-    std::string app = KeshTest::readFile(data + "/script/Application.lua");
-    const std::string settings = "{ name = \"SettingsManager\" },";
-    ASSERT_NE(app.find(settings), std::string::npos);
-    app.erase(app.find(settings), settings.size());
-    KeshTest::writeFile(data + "/script/Application.lua", app);
+    // The script-built scene (whose last part is the title and the logo)
+    // in a window of the design's size, one pixel a game unit.
+    const std::string data =
+        KeshE2E::projectData(dir, {.scripts = {"script/scene.lua"}, .width = 1024, .height = 768});
 
     // The title spans about 400 x 60 pixels around (512, 96); the logo's
-    // path runs along y 664 to 704, below everything else.
-    const Picture early = shoot(data, dir.path(), 3);
+    // path runs along y 664 to 704, below everything else. Frames of 48
+    // ms; the walk starts with the second frame.
+    const Picture early = shoot(data, dir.path(), 2, 48);
     ASSERT_EQ(early.width, 1024u);
     ASSERT_EQ(early.height, 768u);
     EXPECT_EQ(early.count(280, 40, 744, 152, titleFill), 0) << "still nearly transparent";
     EXPECT_GT(early.count(280, 40, 744, 152, drawn), 1000) << "but already drawn";
 
-    const Picture late = shoot(data, dir.path(), 90);
+    const Picture late = shoot(data, dir.path(), 31, 48);
     const int fill = late.count(280, 40, 744, 152, titleFill);
     EXPECT_GT(fill, 2000) << "eleven glyphs at three times their size";
     EXPECT_EQ(late.count(0, 0, 1024, 40, titleFill) + late.count(0, 152, 1024, 768, titleFill), 0)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "files/archive.h"
 #include "files/karc_format.h"
@@ -267,6 +268,8 @@ TEST(KarcArchive, UntrustworthyEntriesAreUnreadableAndTheArchiveGoesOn) {
         {"short-claim.txt", ol, static_cast<uint32_t>(ls.size()), n + 10, Karc::MethodLzma},
         {"long-claim.txt", ob, static_cast<uint32_t>(bs.size()), n - 10, Karc::MethodBrotli},
         {"garbage-lzma.txt", op, 5, 100, Karc::MethodLzma},
+        // More than an entry may unpack to in memory.
+        {"past-limit.txt", oz, static_cast<uint32_t>(zs.size()), Karc::kMaxInMemorySize + 1, Karc::MethodZlib},
     };
     Karc::DirectoryBuilder d;
     d.file("zlib.txt", oz, static_cast<uint32_t>(zs.size()), n, Karc::MethodZlib);
@@ -274,6 +277,7 @@ TEST(KarcArchive, UntrustworthyEntriesAreUnreadableAndTheArchiveGoesOn) {
     d.file("lzma.txt", ol, static_cast<uint32_t>(ls.size()), n, Karc::MethodLzma);
     d.file("plain.txt", op, 5, 0, Karc::MethodStored);
     for (const Bad& b : bad) d.file(b.name, b.offset, b.stored, b.unpacked, b.method);
+    d.file("at-limit.txt", oz, static_cast<uint32_t>(zs.size()), Karc::kMaxInMemorySize, Karc::MethodZlib);
     d.end();
     // The base offset makes the offsets relative to the data area; for
     // "wraps.txt" base + offset passes 2^32.
@@ -305,6 +309,12 @@ TEST(KarcArchive, UntrustworthyEntriesAreUnreadableAndTheArchiveGoesOn) {
         auto f = fs.getRoots()[0]->openFile(b.name);
         EXPECT_FALSE(f);
     }
+    // The directory trusts sizes up to the limit (the decoder then checks
+    // the claim) and none beyond it.
+    std::map<std::string, bool> readable;
+    fs.getRoots()[0]->forEachEntry([&](const std::string& p, const ArchiveEntry& e) { readable[p] = e.readable; });
+    EXPECT_TRUE(readable.at("at-limit.txt"));
+    EXPECT_FALSE(readable.at("past-limit.txt"));
     auto fallback = fs.openFile("cut-lzma.txt");
     ASSERT_TRUE(fallback);
     EXPECT_EQ(readAll(*fallback), "from the folder");

@@ -203,13 +203,14 @@ TEST_F(DrawingTest, StacksCombineWithTheEntryBelow) {
     g->popColor();
     g->resetSettings();
 
-    g->pushTranslation(10, 0);
+    g->pushTranslation(10, 10);
     g->setFlag(RoundPos, true);
     for (auto [in, out] : {std::pair{10.5f, 20.0f}, {10.51f, 21.0f}, {-0.5f, 9.0f}}) {
-        g->pushTranslation(in, 0);
+        g->pushTranslation(in, in);
         Matrix3x3 m;
         EXPECT_TRUE(g->applyTransform(m));
         EXPECT_EQ(m.m[2], out) << in;
+        EXPECT_EQ(m.m[5], out) << in << ", y as well";
         g->popTransform();
     }
     g->popTransform();
@@ -227,6 +228,14 @@ TEST_F(DrawingTest, ClipShapesFollowTheTransformAndIntersect) {
     g->pushClipShape(b);
     EXPECT_EQ(*g->getClipStack().back()->rect, RectangleF(15, 10, 10, 10));
     g->popClipShape();
+    g->popClipShape();
+    // Nor one that reaches past the screen and its margin.
+    Fans_t wide;
+    wide.setRect(RectangleF(-3000, -10, 6000, 20));
+    g->pushClipShape(wide);
+    EXPECT_EQ(*g->getClipStack().back()->rect, RectangleF(-2995, -10, 6000, 20));
+    g->popClipShape();
+    g->pushClipShape(a);
     Matrix3x3 turn;
     turn.makeTransform(0, 0, PointF(0, 0), 0.3f, 1, 1, 0, 0);
     g->pushTransform(turn);
@@ -249,6 +258,7 @@ TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
         g.copySettings(s);
         g.drawImage();
         g.drawImage();
+        EXPECT_EQ(g.getBatchCount(), 2) << "the clear, and one record the second quad joined";
         g.drawLine(0, 0, 10, 10);  // a line keeps what follows apart
         g.drawImage();
     });
@@ -262,6 +272,52 @@ TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
     EXPECT_FLOAT_EQ(calls[0].vertices[2].u, 1 - 0.0078125f);
     EXPECT_EQ(calls[0].vertices[0].color, 0xFFFFFFFFu);
     EXPECT_EQ(shot(5, 7), 0xFF000507u) << "texels land on their pixels";
+}
+
+// The context takes the node's transform as the node caches it, building
+// it for the node when the cache is dirty; a node that moves draws at its
+// new place.
+TEST_F(DrawingTest, TheNodesCachedTransformIsBuiltOnceAndFollowsChanges) {
+    auto t = coded(8, 8);
+    GraphicsSettings s = sprite(t);
+    s.setScale(2.0f);
+    draw([&](Graphics& g) {
+        g.copySettings(s);
+        g.drawImage();
+    });
+    EXPECT_FALSE(s.transformDirty) << "the node keeps what was built for it";
+    EXPECT_EQ(shot(15, 15), 0xFF000707u);
+    EXPECT_EQ(shot(17, 15), 0xFF000000u);
+    s.setScale(3.0f);
+    EXPECT_TRUE(s.transformDirty);
+    draw([&](Graphics& g) {
+        g.copySettings(s);
+        g.drawImage();
+    });
+    EXPECT_EQ(shot(23, 23), 0xFF000707u);
+    EXPECT_EQ(shot(25, 23), 0xFF000000u);
+}
+
+// A sprite that only touches the target's edge from outside is not sent;
+// one that reaches a pixel in is.
+TEST_F(DrawingTest, AQuadWhollyOffTheTargetMakesNoDrawCall) {
+    auto t = coded(16, 16);
+    GraphicsSettings s = sprite(t);
+    struct Case {
+        float x, y;
+        size_t calls;
+    };
+    for (const Case& c : {Case{64, 0, 0}, Case{-16, 0, 0}, Case{0, 48, 0}, Case{0, -16, 0}, Case{200, 300, 0},
+                          Case{63, 0, 1}, Case{-15, 0, 1}, Case{0, 47, 1}, Case{0, -15, 1}}) {
+        SD::clearDrawRecord();
+        draw([&](Graphics& g) {
+            g.pushTranslation(c.x, c.y);
+            g.copySettings(s);
+            g.drawImage();
+            g.popTransform();
+        });
+        EXPECT_EQ(SD::drawRecord().size(), c.calls) << c.x << ", " << c.y;
+    }
 }
 
 TEST_F(DrawingTest, RotatedScaledSpriteInPixels) {

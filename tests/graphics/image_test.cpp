@@ -44,13 +44,20 @@ TEST_F(ImageTest, GridsFromTheirKeys) {
     struct Case {
         const char* setup;
         int frames, cols;
+        bool accepted = true;
     } cases[] = {
         {"{cols = 4}", 4, 4}, {"{cols = 4, rows = 3}", 12, 4}, {"{frames = 10, rows = 3}", 10, 4},
-        {"{frames = 5}", 5, 1}, {"{}", 1, 1},
+        {"{frames = 5}", 5, 1}, {"{}", 1, 1}, {"{cols = 256, rows = 256}", 65536, 256},
+        {"{cols = 16384, frames = 16384}", 16384, 16384},
+        // Grids no texture can hold (their products overflow int) get one frame.
+        {"{cols = 65536, rows = 65537}", 1, 1, false}, {"{cols = 2147483647, rows = 2147483647}", 1, 1, false},
+        {"{frames = 2147483647, rows = 2}", 1, 1, false}, {"{cols = 16385}", 1, 1, false},
+        {"{frames = 16385}", 1, 1, false}, {"{cols = 257, rows = 256}", 1, 1, false},
+        {"{cols = 1, rows = 16385, frames = 3}", 1, 1, false},
     };
     for (const Case& c : cases) {
         Image image;
-        image.setup(table(c.setup));
+        EXPECT_EQ(image.setup(table(c.setup)), c.accepted) << c.setup;
         EXPECT_EQ(image.getFrameCount(), c.frames) << c.setup;
         EXPECT_EQ(image.cols, c.cols) << c.setup;
     }
@@ -73,6 +80,10 @@ TEST_F(ImageTest, ExplicitFramesAndTheirEdges) {
     EXPECT_EQ(b.rect.x, 70);
     ImageFrame c(table("{minX = 10, w = -30, sw = 5, ow = 7, rx = 2}"));
     EXPECT_EQ(c.rect.x, 40);
+    // Edges and sizes at the ends of the int range stay in it.
+    EXPECT_EQ(ImageFrame(table("{minX = 2147483647, w = -2147483648}")).rect.x, 2147483647);
+    EXPECT_EQ(ImageFrame(table("{maxX = -2147483648, w = 2147483647}")).rect.x, -2147483648);
+    EXPECT_EQ(ImageFrame(table("{maxY = -10, h = 2147483647}")).rect.y, -2147483648);
     EXPECT_EQ(c.size.x, 5);
     EXPECT_EQ(c.untrimmedSize.x, 7);
     EXPECT_EQ(c.offset.x, 2);

@@ -142,6 +142,32 @@ TEST_F(RendererTest, DrawingIsPlacedInsideTheLetterbox) {
     EXPECT_EQ(shot(80, 10), 0xFF000000u);
 }
 
+TEST_F(RendererTest, EveryFrameOfTheWindowStartsFromBlack) {
+    open(64, 48);
+    ASSERT_EQ(start(), 0);
+    ASSERT_TRUE(frame([](Graphics& g) { quad(g, 0, 0, 10, 10, 0xFFFF0000u); }));
+    EXPECT_EQ(shot(5, 5), 0xFFFF0000u);
+    // The quad moves on and leaves no trail; a frame that draws nothing
+    // shows nothing.
+    ASSERT_TRUE(frame([](Graphics& g) { quad(g, 20, 0, 10, 10, 0xFFFF0000u); }));
+    EXPECT_EQ(shot(5, 5), 0xFF000000u);
+    EXPECT_EQ(shot(25, 5), 0xFFFF0000u);
+    ASSERT_TRUE(frame([](Graphics&) {}));
+    EXPECT_EQ(shot(25, 5), 0xFF000000u);
+
+    // A render target keeps what earlier drawing left in it.
+    auto rt = renderer->createRenderTargetImageData("target", 4, 4, PixelFormatARGB32, true, true);
+    ASSERT_TRUE(rt);
+    auto g = std::dynamic_pointer_cast<ImageDataRenderTargetD3D>(rt)->createGraphics();
+    for (float x : {0.0f, 2.0f}) {
+        ASSERT_TRUE(g->beginDraw());
+        quad(*g, x, 0, 2, 4, 0xFF00FF00u);
+        ASSERT_TRUE(g->endDraw());
+    }
+    EXPECT_EQ(texel(*rt, 0, 0), 0xFF00FF00u);
+    EXPECT_EQ(texel(*rt, 3, 0), 0xFF00FF00u);
+}
+
 TEST(ModeChoice, RanksTheAdapterModes) {
     using R = DisplayModeRecord;
     const R target = R::make(1280, 720, -1, 0);
@@ -272,14 +298,18 @@ TEST_F(RendererTest, BatchesMergeOnlyWithTheSameTextureAndState) {
         quad(g, 8, 0, 8, 8, 0xFFFFFFFFu, a);   // merged with the one before
         quad(g, 16, 0, 8, 8, 0xFFFFFFFFu, b);  // another texture object
         quad(g, 24, 0, 8, 8, 0xFFFFFFFFu, b, 1);
+        quad(g, 32, 0, 8, 8, 0xFFFFFFFFu, b, 1, false);  // the same but without alpha blending
     });
     const auto& calls = SD::drawRecord();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].numVertices, 8);
     EXPECT_EQ(calls[0].primitiveCount, 4);
     EXPECT_EQ(calls[0].indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
     EXPECT_EQ(calls[1].minIndex, 8);
     EXPECT_EQ(calls[2].startIndex, 18);
+    EXPECT_EQ(calls[3].startIndex, 24);
+    EXPECT_EQ(calls[2].alphaBlendEnable, 1u);
+    EXPECT_EQ(calls[3].alphaBlendEnable, 0u);
 }
 
 TEST_F(RendererTest, LinesAndSkippedBatches) {
@@ -486,10 +516,14 @@ TEST_F(RendererTest, BuffersRefuseBatchesThatDoNotFit) {
     ASSERT_EQ(renderer->init(), 0);
     auto g = renderer->getBackBufferGraphics();
     ASSERT_TRUE(g->beginDraw());
+    // Both buffers are filled to the last vertex and the last index.
     EXPECT_TRUE(quad(*g, 0, 0, 1, 1, 0)->vertexBuffer);
-    // Six indices are left, but one always stays free.
+    EXPECT_TRUE(quad(*g, 0, 0, 1, 1, 0)->vertexBuffer);
     EXPECT_FALSE(quad(*g, 0, 0, 1, 1, 0)->vertexBuffer);
-    EXPECT_EQ(g->getBatchCount(), 1);
+    EXPECT_EQ(g->getBatchCount(), 2);
+    EXPECT_FALSE(g->allocateBatch(0, 1)->indexBuffer) << "no index left";
+    EXPECT_FALSE(g->allocateBatch(1, 0)->vertexBuffer) << "no vertex left";
+    EXPECT_EQ(g->getBatchCount(), 2);
     g->endDraw();
 }
 

@@ -65,6 +65,15 @@ TEST_F(MusicTest, PlaysAtTheEffectiveVolumeAndFadesPerMillisecond) {
     frames(5, 10);
     EXPECT_EQ(theme->volume, 0.0f);
     EXPECT_EQ(kit().getVolume(theme->channel), 0);
+    // A fade up stops at its level, not at full volume: steps of 16 ms
+    // over 100 ms pass 0.6 in the last one.
+    manager->setStreamVolumeTimed(0.6f, 100);
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        EXPECT_LE(theme->volume, 0.6f);
+    }
+    EXPECT_EQ(theme->volume, 0.6f);
+    EXPECT_EQ(kit().getVolume(theme->channel), static_cast<int>(0.6f * 0.5f * 0.8f * 255.0f));
     for (int time : {0, -5}) {
         manager->setStreamVolumeTimed(1.0f, time);
         frames(1, 1);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <set>
 
 #include "script/lua_state.h"
@@ -23,6 +25,7 @@ namespace {
 //   falling one particle at the start, life 10 s, gravity 1000
 //   stream  1000 particles a second, life 10 s, for 10 s
 //   never   emits nothing
+//   trickle 10 particles a second, life 1000 s, for 1000 s
 std::vector<EmitterRecord> emitters() {
     LayerRecord one = simpleLayer(0, 0.045f);
     one.curves[Model::kBurst] = constant(1);
@@ -30,7 +33,8 @@ std::vector<EmitterRecord> emitters() {
     falling.curves[Model::kBurst] = constant(1);
     falling.curves[Model::kGravity] = constant(1000);
     return {simpleEmitter("burst", 0.05f, {one}), simpleEmitter("falling", 1, {falling}),
-            simpleEmitter("stream", 10, {simpleLayer(1000, 10)}), simpleEmitter("never", 1, {simpleLayer(0)})};
+            simpleEmitter("stream", 10, {simpleLayer(1000, 10)}), simpleEmitter("never", 1, {simpleLayer(0)}),
+            simpleEmitter("trickle", 1000, {simpleLayer(10, 1000)})};
 }
 
 class EffectTest : public ::testing::Test {
@@ -75,7 +79,7 @@ TEST_F(EffectTest, SelectingEmittersAndPlaying) {
     EXPECT_EQ(ParticleEffect(library).getEmitterName(), utf8string("burst"));
     EXPECT_EQ(ParticleEffect(library, 2).getEmitterName(), utf8string("stream"));
     ParticleEffect e(library, utf8string("falling"));
-    e.setEmitterByIndex(4);
+    e.setEmitterByIndex(5);  // one past the last
     e.setEmitterByIndex(-1);
     e.setEmitterByName("nope");
     EXPECT_EQ(e.getEmitterName(), utf8string("falling"));
@@ -224,6 +228,33 @@ TEST_F(EffectTest, InitialTimePreRunsTheNextPlay) {
     EXPECT_EQ(e->toString().bytes().substr(e->toString().bytes().size() - 2), "; ");
 }
 
+TEST_F(EffectTest, LongAdvancesSimulateOnlyTheirLastFiveSeconds) {
+    struct Case {
+        const char* what;
+        float speed;
+        int initialMs;
+        int tickMs;
+        int particles;
+    };
+    const Case cases[] = {
+        {"an initial time of a minute", 1, 60'000, 0, 50},
+        {"a frame of 16 s", 1000, 0, 16, 50},
+        {"a frame of 4 s", 1000, 0, 4, 40},
+        {"an initial time past the run", 1, 2'000'000'000, 0, 0},
+        {"a frame of a billion years", 3e10f, 0, 2'000'000'000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = effect("trickle");
+        e->setSpeedMultiplier(c.speed);
+        e->play();
+        if (c.initialMs) e->addInitialTime(c.initialMs);
+        if (c.tickMs) e->tick(c.tickMs);
+        EXPECT_NEAR(e->getEmitterInstance()->liveParticleCount(), c.particles, 1);
+        EXPECT_TRUE(std::isfinite(e->getTimeOffset() + e->getPlayTime()));
+    }
+}
+
 TEST_F(EffectTest, SetupTables) {
     struct Case {
         const char* setup;
@@ -248,6 +279,7 @@ TEST_F(EffectTest, SetupTables) {
         {"{library = 'fx', maxIdleTime = 0}", "burst", false, false, 0},
         {"{library = 'fx', neverIdle = 1, maxIdleTime = 250}", "burst", false, false, -1000},
         {"{library = 'nothing', emitter = 'stream', play = true}", "", false, false, 100},
+        {"{library = 'fx', maxIdleTime = 1e30}", "burst", false, false, INT_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
@@ -284,6 +316,9 @@ TEST_F(EffectTest, ScriptInterface) {
     EXPECT_FALSE(e->isPlaying());
     EXPECT_EQ(e->getMaxIdleTimeMs(), -1000);
     EXPECT_FLOAT_EQ(e->getTimeOffset(), 0.05f);
+    // Speeds that are not finite are refused.
+    app.lua().runString("fx.speedMultiplier = 1 / 0; fx.speedMultiplier = -1 / 0; fx.speedMultiplier = 0 / 0");
+    EXPECT_FLOAT_EQ(e->getSpeedMultiplier(), 0.5f);
 }
 
 TEST_F(EffectTest, DrawsThroughTheManagersDeviceAndMovesWithPositionSetters) {

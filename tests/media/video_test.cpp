@@ -10,6 +10,7 @@
 #include "graphics/image.h"
 #include "platform/platform.h"
 #include "platform/software_device.h"
+#include "resources/sound.h"
 #include "script/lua_state.h"
 #include "clip_encoder.h"
 
@@ -44,6 +45,7 @@ protected:
     }
     void TearDown() override {
         app.removeListener(&listener);
+        soundAvailable = false;
         LoopbackKit::TearDown();
         Platform::setVirtualClock(false);
     }
@@ -114,6 +116,43 @@ TEST_F(VideoTest, TheEndIsReportedThenHeldLoopedOrStopped) {
     EXPECT_EQ(lua.runString("return ended").toInt(), 4);
 }
 
+// A clip with sound ends when its picture and its sound are both over,
+// whichever lasts longer.
+TEST_F(VideoTest, AVideoWithSoundEndsWhenPictureAndSoundAreOver) {
+    ASSERT_TRUE(kit().init(44100, 32));
+    soundAvailable = true;
+    struct Case {
+        const char* what;
+        int pictures;  // at 20 a second
+        int soundMs;
+    };
+    for (const Case& c : {Case{"the sound lasts longer", 2, 600}, Case{"the picture lasts longer", 12, 100}}) {
+        SCOPED_TRACE(c.what);
+        ClipSpec desc;
+        desc.frames.assign(size_t(c.pictures), {81, 90, 240});
+        desc.fps = 20;
+        desc.audioChannels = 1;
+        desc.audioMs = c.soundMs;
+        const std::string both = dir.path() + "/both.ogg";
+        ASSERT_TRUE(writeClip(both, desc));
+        auto node = make("return { file = '" + both + "' }");
+        node->setHoldLastFrame(true);  // the decoder stays for a look
+        listener.ends.clear();
+        int frames = 0;
+        while (listener.ends.empty() && frames < 300) {
+            node->tick(10);
+            render(441);
+            Platform::setVirtualTime(Platform::timeGetTime64() + 10);
+            ++frames;
+        }
+        ASSERT_EQ(listener.ends.size(), 1u);
+        ASSERT_TRUE(node->getDecoder());
+        EXPECT_TRUE(node->getDecoder()->hasAudioPart());
+        EXPECT_TRUE(node->getDecoder()->isVideoEnded());
+        EXPECT_TRUE(node->getDecoder()->isAudioEnded());
+    }
+}
+
 TEST_F(VideoTest, AFileThatDoesNotOpenEndsAtTheFirstTick) {
     auto node = make("return { file = 'no such clip.ogg' }");
     lua.getGlobals()["probe"] = node->getLuaTable();
@@ -134,16 +173,20 @@ TEST_F(VideoTest, TheScriptSurfaceStartsStopsAndReopens) {
     EXPECT_FALSE(node->getDecoder());
 
     EXPECT_TRUE(lua.runString(utf8string("return probe:open('" + path + "')")).isTrue());
+    // Another file, told apart by its picture size (a new decoder may be
+    // given the freed one's address).
     ClipSpec other;
     other.frames = {{41, 240, 110}};
+    other.width = 32;
+    other.height = 16;
     const std::string second = dir.path() + "/second.ogg";
     ASSERT_TRUE(writeClip(second, other));
-    const TheoraData* playingDecoder = node->getDecoder().get();
+    ASSERT_EQ(node->getDecoder()->getWidth(), 64);
     node->open(utf8string(second));
-    EXPECT_EQ(node->getDecoder().get(), playingDecoder) << "the open video keeps playing";
+    EXPECT_EQ(node->getDecoder()->getWidth(), 64) << "the open video keeps playing";
     lua.runString("probe:stop() probe:play()");
     ASSERT_TRUE(node->getDecoder());
-    EXPECT_NE(node->getDecoder().get(), playingDecoder) << "the new file plays";
+    EXPECT_EQ(node->getDecoder()->getWidth(), 32) << "the new file plays";
     lua.runString("probe:hide(true)");
     EXPECT_FALSE(node->isVisible());
     EXPECT_TRUE(node->isPaused());

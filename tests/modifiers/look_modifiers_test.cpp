@@ -23,12 +23,11 @@ public:
 // A node with colour layers, as labels have them.
 class LayeredNode : public PaintedNode, public LayerColors {
 public:
-    Color getLayerColor(int layer) override {
-        while (layers.size() <= static_cast<size_t>(layer)) layers.push_back(Color());
-        return layers[static_cast<size_t>(layer)];
+    Color getLayerColor(int layer) const override {
+        return static_cast<size_t>(layer) < layers.size() ? layers[static_cast<size_t>(layer)] : Color();
     }
     void setLayerColor(const Color& c, int layer) override {
-        getLayerColor(layer);
+        while (layers.size() <= static_cast<size_t>(layer)) layers.push_back(Color());
         Color& stored = layers[static_cast<size_t>(layer)];
         stored.r = c.r, stored.g = c.g, stored.b = c.b;
     }
@@ -126,7 +125,7 @@ TEST(ColorModifier, TintsNodeOrLabelLayer) {
     ModifierColor layer(Color(0.2f, 0, 1, 0), 2, 100, true);
     layer.setClient(label.get());
     layer.start();
-    EXPECT_EQ(label->layers.size(), 3u);  // grown before the start colour was read
+    EXPECT_EQ(label->layers.size(), 1u);  // reading the start colour grows nothing
     layer.finish();
     EXPECT_EQ(label->layers[2], Color(1, 0, 1, 0));
     EXPECT_EQ(label->color, Color());

@@ -107,6 +107,25 @@ TEST(PositionModifiers, WaveSpiralsOutwardAndEndsAtTheEndAngle) {
     wave.finish();
     EXPECT_NEAR(node->getX(), 110, 0.01f);
     EXPECT_NEAR(node->getY(), 10, 0.01f);
+
+    // The amplitude grows over its own 500 ms, the angle turns a half
+    // circle over 1000 ms: the wave lasts as long as the longer one.
+    ModifierPositionWave uneven(PointF(10, 10), 0, 100, 0, static_cast<float>(M_PI), 500, 1000);
+    EXPECT_EQ(uneven.getDuration(), 1000);
+    uneven.setClient(node.get());
+    uneven.update(250);  // amplitude 50 at a quarter turn
+    EXPECT_NEAR(node->getX(), 10 + 50 * std::sqrt(0.5f), 0.01f);
+    EXPECT_NEAR(node->getY(), 10 + 50 * std::sqrt(0.5f), 0.01f);
+    uneven.update(500);  // the whole amplitude at three eighths of a turn
+    EXPECT_NEAR(node->getX(), 10 - 100 * std::sqrt(0.5f), 0.01f);
+    EXPECT_NEAR(node->getY(), 10 + 100 * std::sqrt(0.5f), 0.01f);
+    // The same with the durations the other way round.
+    ModifierPositionWave turnsFirst(PointF(10, 10), 0, 100, 0, static_cast<float>(M_PI), 1000, 500);
+    EXPECT_EQ(turnsFirst.getDuration(), 1000);
+    turnsFirst.setClient(node.get());
+    turnsFirst.update(750);  // amplitude 75, the half turn done
+    EXPECT_NEAR(node->getX(), 10 - 75, 0.01f);
+    EXPECT_NEAR(node->getY(), 10, 0.01f);
 }
 
 TEST(PositionModifiers, FollowFliesOntoItsTargetInTheParentsSpace) {

@@ -11,6 +11,7 @@
 #include "nodes/frame_tasks.h"
 #include "nodes/game_node.h"
 #include "nodes/game_tree.h"
+#include "platform/platform.h"
 
 using namespace Kesh;
 
@@ -97,6 +98,56 @@ TEST_F(NodeTree, InsertionsThatWouldBreakTheListAreRefused) {
     parentless->bringToFront();
     EXPECT_FALSE(parentless->getParent());
     EXPECT_EQ(parentless->getRefCount(), 1);
+}
+
+TEST_F(NodeTree, NoTreeGrowsDeeperThanTheLimit) {
+    constexpr int kMax = GameNode::kMaxDepth;
+    // A chain of 50,000 built in a loop stops at the limit.
+    GameNode* last = root.get();
+    int added = 0;
+    for (; added < 50'000; ++added) {
+        SmartPtr<GameNode> node(new GameNode());
+        if (!last->addChild(node.get())) break;
+        last = node.get();
+    }
+    EXPECT_EQ(added, kMax);
+    EXPECT_EQ(last->levelsAbove(), kMax);
+    ASSERT_FALSE(Platform::debugOutputRecord().empty());
+    EXPECT_NE(Platform::debugOutputRecord().back().find("deeper than 1000 levels"), std::string::npos);
+
+    // A subtree two levels high fits where its lowest level lands at the
+    // limit, not one level lower, whichever way it is linked.
+    auto ancestor = [&](int depth) {
+        GameNode* n = last;
+        while (n->levelsAbove() > depth) n = n->getParent();
+        return n;
+    };
+    SmartPtr<GameNode> pair(new GameNode("pair"));
+    pair->addChild(SmartPtr<GameNode>(new GameNode("x")).get());
+    GameNode::attachChild(pair.get(), SmartPtr<GameNode>(new GameNode("y")).get());
+    EXPECT_EQ(pair->levelsBelow(), 1);
+    EXPECT_EQ(ancestor(kMax - 1)->addChild(pair.get()), nullptr);
+    EXPECT_FALSE(GameNode::attachChild(ancestor(kMax - 1), pair.get()));
+    GameNode::reparentKeepingPosition(ancestor(kMax - 1), pair.get());
+    GameNode::insertAfter(ancestor(kMax), pair.get());
+    GameNode::insertBefore(ancestor(kMax), pair.get());
+    EXPECT_FALSE(pair->getParent());
+    EXPECT_EQ(ancestor(kMax - 2)->addChild(pair.get()), pair.get());
+    EXPECT_EQ(pair->levelsAbove(), kMax - 1);
+    // Moves that keep or lessen the depth need no count of the subtree.
+    GameNode::insertAfter(ancestor(kMax - 1), pair.get());
+    EXPECT_EQ(pair->getParent(), ancestor(kMax - 2));
+    pair->bringToFront();
+    EXPECT_EQ(root->addChild(pair.get()), pair.get());
+
+    // The walks over the full depth: tick, purge and, at the end, the
+    // destruction of the chain.
+    TaskTickUpdate::tickNode(root.get(), 16);
+    ancestor(kMax / 2)->setObsolete(true);
+    last->setObsolete(true);
+    GameNode::purgeObsolete(root.get());
+    EXPECT_EQ(root->getFirstChild()->levelsBelow(), kMax / 2 - 2);
+    EXPECT_EQ(root->levelsBelow(kMax), kMax / 2 - 1);
 }
 
 TEST_F(NodeTree, LookupIsPreOrderAndSkipsObsoleteSubtrees) {

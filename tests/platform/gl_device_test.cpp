@@ -158,6 +158,10 @@ std::vector<uint32_t> drawScene(RenderDevice& d) {
     d.setSamplerState(0, SamplerState::AddressU, AddressWrap);
     d.setSamplerState(0, SamplerState::AddressV, AddressWrap);
     paint.quad({4, 44, 36, 60, 0xFFFFFFFFu, 0, 0, 2, 1});
+    // A colour fill of a strip near the top of the back buffer (the
+    // renderer's letterbox bars).
+    const RECT strip{40, 1, 56, 5};
+    EXPECT_TRUE(succeeded(d.colorFill(back, &strip, 0xFF00FF00u)));
     EXPECT_TRUE(succeeded(d.endScene()));
 
     // Read back the back buffer.
@@ -208,8 +212,19 @@ protected:
         hwnd = CreateWindowEx(0, "GlDeviceTest", "Kesh GL test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                               r.right - r.left, r.bottom - r.top, nullptr, nullptr);
         ASSERT_NE(hwnd, nullptr);
-        backend->pumpEvents();
+        // A loaded X server may take a while to map the window; its events
+        // (mapping, focus, the pointer entering) are all taken before the
+        // test looks at cursors.
+        for (int i = 0; i < 300 && !(backend->window() && mapped()); ++i) {
+            backend->pumpEvents();
+            SDL_Delay(50);
+        }
         ASSERT_NE(backend->window(), nullptr);
+        ASSERT_TRUE(mapped()) << "the window is not on the display";
+        backend->pumpEvents();
+    }
+    static bool mapped() {
+        return std::system("xdotool search --onlyvisible --name '^Kesh GL test$' >/dev/null 2>&1") == 0;
     }
     void TearDown() override {
         if (hwnd) DestroyWindow(hwnd);
@@ -245,6 +260,7 @@ TEST_F(GlDeviceTest, DrawsTheScenesAsTheSoftwareDeviceDoes) {
     EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
     // The scene is not trivially empty: its corners differ.
     EXPECT_NE(viaSoftware[2 * kSize + 2], viaSoftware[0]);
+    EXPECT_EQ(viaSoftware[3 * kSize + 45], 0xFF00FF00u) << "the fill";
 }
 
 TEST_F(GlDeviceTest, TheCursorPictureTakesTheSystemCursorsPlaceUntilTheWindowSetsOneAgain) {

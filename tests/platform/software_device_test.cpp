@@ -420,3 +420,104 @@ TEST_F(DeviceTest, LinesLeaveOutTheirLastPixel) {
 }
 
 }  // namespace
+
+// Sprites as the drawing context sends them (a flat colour times the
+// texture, coordinates half a texel inside the frame), each drawn once on
+// the rasterizer's quick spans and once on the general path over the same
+// background: every byte of the target is the same.
+TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
+    std::shared_ptr<RenderSurface> backBuffer;  // X8R8G8B8
+    ASSERT_EQ(device->getRenderTarget(0, &backBuffer), RenderResult::Ok);
+    // Every alpha from 0 to 255 over a 16 x 16 texture, the colours mixed.
+    std::vector<uint32_t> pixels(256);
+    for (uint32_t i = 0; i < 256; ++i)
+        pixels[i] = i << 24 | ((i * 37) & 255u) << 16 | ((i * 91) & 255u) << 8 | (255u - i);
+    pixels[17] = 0xFFFFFFFFu;
+    auto t = texture(16, 16, pixels);
+    const float in = 0.5f / 16.0f;  // the drawing context's inset
+
+    struct Blend {
+        bool on;
+        uint32_t src, dest, op;
+        bool separate;
+    };
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    struct Case {
+        const char* name;
+        uint32_t filter, address;
+        Quad quad;
+        Blend blend;
+        bool opaqueTarget;
+    };
+    const Quad sprite{3, 2, 19, 18, 0xFFFFFFFFu, in, in, 1 - in, 1 - in};
+    auto at = [&](float x0, float y0, float x1, float y1, uint32_t color = 0xFFFFFFFFu) {
+        return Quad{x0, y0, x1, y1, color, in, in, 1 - in, 1 - in};
+    };
+    const Case cases[] = {
+        {"inset, linear", FilterLinear, AddressClamp, sprite, normal, false},
+        {"inset, point", FilterPoint, AddressClamp, sprite, normal, false},
+        {"inset, opaque target", FilterLinear, AddressClamp, sprite, normal, true},
+        {"tinted", FilterLinear, AddressClamp, at(3, 2, 19, 18, 0xFFC08040u), normal, false},
+        {"half alpha, point", FilterPoint, AddressClamp, at(3, 2, 19, 18, 0x80FFFFFFu), normal, true},
+        {"clipped left and top", FilterLinear, AddressClamp, at(-7, -5, 9, 11), normal, false},
+        {"clipped right and bottom", FilterPoint, AddressClamp, at(40, 30, 56, 46), normal, true},
+        {"between pixels", FilterLinear, AddressClamp, at(2.25f, 1.625f, 18.75f, 17.5f), normal, false},
+        {"twice the size", FilterLinear, AddressClamp, at(1, 1, 33, 33), normal, false},
+        {"half the size", FilterLinear, AddressClamp, at(4, 4, 12, 12), normal, false},
+        {"flipped", FilterLinear, AddressClamp, {3, 2, 19, 18, 0xFFFFFFFFu, 1 - in, 1 - in, in, in}, normal, false},
+        {"on texel centres", FilterLinear, AddressClamp, {5, 5, 21, 21, 0xFFFFFFFFu, 0, 0, 1, 1}, normal, false},
+        {"tiled, wrap", FilterLinear, AddressWrap, {0, 0, 40, 30, 0xFFFFFFFFu, -0.3f, 0.2f, 2.2f, 1.9f}, normal,
+         false},
+        {"tiled, mirror", FilterPoint, AddressMirror, {0, 0, 40, 30, 0xFFFFFFFFu, -0.3f, 0.2f, 2.2f, 1.9f}, normal,
+         false},
+        {"blending off", FilterLinear, AddressClamp, sprite, {false, BlendOne, BlendZero, BlendOpAdd, false}, false},
+        {"additive by alpha", FilterLinear, AddressClamp, sprite,
+         {true, BlendSrcAlpha, BlendOne, BlendOpAdd, false}, false},
+        {"additive", FilterPoint, AddressClamp, at(3, 2, 19, 18, 0xC0FFFFFFu),
+         {true, BlendOne, BlendOne, BlendOpAdd, false}, true},
+        {"multiply", FilterLinear, AddressClamp, sprite, {true, BlendDestColor, BlendZero, BlendOpAdd, false}, false},
+        {"larger alpha", FilterLinear, AddressClamp, sprite,
+         {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true}, false},
+    };
+    auto bytes = [](const std::shared_ptr<RenderSurface>& s) {
+        LockedRect r;
+        EXPECT_EQ(s->lockRect(&r, nullptr, LockReadOnly), RenderResult::Ok);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < s->height(); ++y) out.insert(out.end(), r.bits + y * r.pitch, r.bits + y * r.pitch + s->width() * 4);
+        s->unlockRect();
+        return out;
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> drawn[2];
+        std::vector<uint8_t> background;
+        for (int fast = 0; fast < 2; ++fast) {
+            // The background: the texture stretched over the target with
+            // blending off, on the general path both times.
+            std::shared_ptr<RenderSurface> s = c.opaqueTarget ? backBuffer : target(48, 40, 0x80336699u);
+            if (c.opaqueTarget) {
+                ASSERT_EQ(device->setRenderTarget(0, backBuffer), RenderResult::Ok);
+                device->setTransform(TransformState::Projection, pixelProjection(64, 48));
+            }
+            SD::setFastSpans(false);
+            textured(t, FilterLinear, AddressClamp);
+            device->setRenderState(RenderState::AlphaBlendEnable, 0);
+            drawQuads({{0, 0, 64, 48, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+            background = bytes(s);
+            SD::setFastSpans(fast == 1);
+            textured(t, c.filter, c.address);
+            device->setRenderState(RenderState::AlphaBlendEnable, c.blend.on ? 1 : 0);
+            device->setRenderState(RenderState::SrcBlend, c.blend.src);
+            device->setRenderState(RenderState::DestBlend, c.blend.dest);
+            device->setRenderState(RenderState::BlendOp, c.blend.op);
+            device->setRenderState(RenderState::SeparateAlphaBlendEnable, c.blend.separate ? 1 : 0);
+            device->setRenderState(RenderState::SrcBlendAlpha, BlendOne);
+            device->setRenderState(RenderState::DestBlendAlpha, BlendInvSrcAlpha);
+            device->setRenderState(RenderState::BlendOpAlpha, c.blend.separate ? BlendOpMax : BlendOpAdd);
+            drawQuads({c.quad});
+            drawn[fast] = bytes(s);
+        }
+        SD::setFastSpans(true);
+        EXPECT_NE(drawn[0], background) << c.name << ": the sprite is drawn";
+        EXPECT_TRUE(drawn[0] == drawn[1]) << c.name;
+    }
+}

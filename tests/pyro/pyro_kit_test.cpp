@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "pyro/pyro_kit.h"
 #include "pyro/pyro_fixtures.h"
@@ -33,6 +34,17 @@ struct Kit {
     std::unique_ptr<IPyroParticleLibrary> library;
     std::unique_ptr<IPyroFile> file;
 };
+
+// "once" and "loop": runs of 0.25 s that burst 10 particles and emit 64 a
+// second, each living 1 s.
+std::vector<EmitterRecord> onceAndLoop() {
+    LayerRecord layer = simpleLayer(64, 1);
+    layer.curves[Model::kBurst] = constant(10);
+    EmitterRecord once = simpleEmitter("once", 0.25f, {layer});
+    EmitterRecord loop = simpleEmitter("loop", 0.25f, {layer});
+    loop.flags[Model::kLoop] = true;
+    return {once, loop};
+}
 
 TEST(PyroKit, LibraryMakesTheSharedVertexBufferAndFindsEmitters) {
     Kit kit({simpleEmitter("a", 1, {}), simpleEmitter("b", 1, {}), simpleEmitter("a", 2, {})});
@@ -73,12 +85,7 @@ TEST(PyroKit, RepliesAreExactAndAnEmitterToldNotToEmitEmitsNothing) {
 }
 
 TEST(PyroKit, NonLoopingEmittersEndLoopingOnesGoOnAndClearingRestarts) {
-    LayerRecord layer = simpleLayer(64, 1);
-    layer.curves[Model::kBurst] = constant(10);
-    EmitterRecord once = simpleEmitter("once", 0.25f, {layer});
-    EmitterRecord loop = simpleEmitter("loop", 0.25f, {layer});
-    loop.flags[Model::kLoop] = true;
-    Kit kit({once, loop});
+    Kit kit(onceAndLoop());
     auto e = kit.file->instantiateEmitter("once");
     Kit::run(*e, 1, 0.0f);  // a step of 0 at the start still bursts
     EXPECT_EQ(e->liveParticleCount(), 10);
@@ -94,6 +101,32 @@ TEST(PyroKit, NonLoopingEmittersEndLoopingOnesGoOnAndClearingRestarts) {
     Kit::run(*l, 320, kStep);
     // The bursts of the last second (three) and 63 steps of the rate.
     EXPECT_EQ(l->liveParticleCount(), 93);
+}
+
+TEST(PyroKit, SkippedTimeEmitsNothingAndKeepsTheRunsOnTime) {
+    Kit kit(onceAndLoop());
+
+    auto e = kit.file->instantiateEmitter("once");
+    Kit::run(*e, 1, kStep);
+    e->skipTime(0.125f);  // the particles age (they live 1 s); nothing new
+    EXPECT_EQ(e->liveParticleCount(), 11);
+    Kit::run(*e, 8, kStep);
+    EXPECT_EQ(e->liveParticleCount(), 18) << "the rest of the run's rate (7/64 s), no second burst";
+    e->skipTime(1000);
+    Kit::run(*e, 8, kStep);
+    EXPECT_FALSE(e->hasLiveParticles()) << "the run is over";
+
+    // A day later, 1/8 s into a run: the next run bursts on time.
+    auto l = kit.file->instantiateEmitter("loop");
+    Kit::run(*l, 8, kStep);
+    l->skipTime(86400);
+    l->skipTime(-1);
+    l->skipTime(std::nanf(""));
+    EXPECT_EQ(l->liveParticleCount(), 0);
+    Kit::run(*l, 8, kStep);
+    EXPECT_EQ(l->liveParticleCount(), 8);
+    Kit::run(*l, 1, kStep);
+    EXPECT_EQ(l->liveParticleCount(), 19);
 }
 
 TEST(PyroKit, EmissionAtThePlaceAndGravity) {

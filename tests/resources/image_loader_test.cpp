@@ -75,7 +75,37 @@ TEST(ImageLoader, ConvertsEveryLayoutToArgb) {
     {
         PngSpec desc = oneRow(PNG_COLOR_TYPE_GRAY, 2, {0x1B}, 4);  // 0, 1, 2, 3
         desc.transparentGrey = 1;
-        cases.push_back({"grey2-trns", desc, {0xFF000000u, 0x00555555u, 0xFFAAAAAAu, 0xFFFFFFFFu}});
+        // The transparent pixel takes the colour of its first nearest
+        // visible pixel (alpha stays 0).
+        cases.push_back({"grey2-trns", desc, {0xFF000000u, 0x00000000u, 0xFFAAAAAAu, 0xFFFFFFFFu}});
+    }
+    {
+        // White at 75 % beside transparent black: filtering would mix black
+        // into the edge, so the transparent pixels become white.
+        PngSpec desc = oneRow(PNG_COLOR_TYPE_PALETTE, 8, {1, 0, 1, 1}, 4);
+        desc.palette = {{255, 255, 255}, {0, 0, 0}};
+        desc.paletteAlpha = {191, 0};
+        cases.push_back({"palette-edge", desc, {0x00FFFFFFu, 0xBFFFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu}});
+    }
+    {
+        // Nearest by steps in any of eight directions: red at the top left,
+        // blue at the bottom right of 5 x 3.
+        PngSpec desc;
+        desc.width = 5;
+        desc.height = 3;
+        const std::vector<uint8_t> clear(20, 0);
+        desc.rows = {clear, clear, clear};
+        desc.rows[0][0] = 255, desc.rows[0][3] = 255;
+        desc.rows[2][4 * 4 + 2] = 255, desc.rows[2][4 * 4 + 3] = 128;
+        const uint32_t r = 0x00FF0000u, b = 0x000000FFu;
+        // Ties go to the pixel that comes first in reading order.
+        cases.push_back({"nearest", desc, {0xFFFF0000u, r, r, b, b,  //
+                                           r, r, r, b, b,            //
+                                           r, r, r, b, 0x800000FFu}});
+    }
+    {
+        PngSpec desc = oneRow(PNG_COLOR_TYPE_RGB_ALPHA, 8, {9, 9, 9, 0, 7, 7, 7, 0}, 2);
+        cases.push_back({"nothing visible", desc, {0x00090909u, 0x00070707u}});
     }
     KeshTest::TempDir dir;
     for (const Case& c : cases) {

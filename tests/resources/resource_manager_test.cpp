@@ -156,6 +156,10 @@ TEST_F(ResourceManagerTest, MaskResources) {
     auto alpha = manager().getMask("alpha:x");
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->getBits(), (std::vector<uint8_t>{0, 0x7F, 0x80, 0xFF, 0, 0, 0, 0, 0xFF}));
+    // Reads outside the mask answer 0, one past the right edge too (where
+    // the next row's first byte lies).
+    for (auto [x, y] : {std::pair{3, 0}, {-1, 1}, {0, 3}, {0, -1}}) EXPECT_EQ(alpha->valueAt(x, y), 0) << x << "," << y;
+    EXPECT_EQ(alpha->valueAt(0, 1), 0xFF);
     auto bits = manager().getMask("bits:x");
     ASSERT_NE(bits, nullptr);
     // Cut-off 128: pixels 2, 3 and 8 are set, most significant bit first.
@@ -281,22 +285,28 @@ TEST_F(ResourceManagerTest, SoundKitRefusingASampleIsAnError) {
     kit.setOutput(Kesh::SoundKit::Output::Device);
 }
 
-TEST_F(ResourceManagerTest, StreamsPreferOggAndNeverOpenMp3) {
+TEST_F(ResourceManagerTest, StreamsOpenTheNamedFileElseTheOggOrM4a) {
     write("music/theme.ogg", "ogg data");
     write("music/other.mp3", "mp3 data");
     write("music/third.m4a", "m4a");
     loadList("list.lua", R"(resourceList = {
         a = { class = "Stream", id = "theme", file = "music/theme.mp3", volume = 0.7, sections = "m" },
         b = { class = "Stream", id = "other", file = "music/other.mp3", sections = "m" },
-        c = { class = "Stream", id = "third", file = "music/third.ogg", panning = -0.5, sections = "m" } })");
+        c = { class = "Stream", id = "third", file = "music/third.ogg", panning = -0.5, sections = "m" },
+        d = { class = "Stream", id = "none", file = "music/none.mp3", sections = "m" } })");
     auto theme = manager().getStreamingAudio("theme:m");
     ASSERT_NE(theme, nullptr);
     ASSERT_NE(theme->getFile(), nullptr);
     EXPECT_EQ(theme->getFile()->getSize(), 8u);
     EXPECT_FLOAT_EQ(theme->getBaseVolume(), 0.7f);
     EXPECT_FLOAT_EQ(theme->getPanning(), 0.0f);
-    EXPECT_EQ(manager().getStreamingAudio("other:m"), nullptr);
-    EXPECT_EQ(manager().findResource("other:m")->getErrorCode(), Kesh::ResourceErrorFileNotFound);
+    auto other = manager().getStreamingAudio("other:m");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->getFile(), nullptr);
+    EXPECT_EQ(other->getFile()->getSize(), 8u);
+    EXPECT_EQ(manager().findResource("other:m")->getFile(), "music/other.mp3");
+    EXPECT_EQ(manager().getStreamingAudio("none:m"), nullptr);
+    EXPECT_EQ(manager().findResource("none:m")->getErrorCode(), Kesh::ResourceErrorFileNotFound);
     auto third = manager().getStreamingAudio("third:m");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(manager().findResource("third:m")->getFile(), "music/third.m4a");

@@ -134,10 +134,13 @@ TEST_F(DialogTest, ShowingCentresTheDialogOnTheScreen) {
     auto offset = makeDialog("{ autoCenter = true, width = 100, height = 50 }");
     auto scaled = makeDialog("{ width = 101, height = 51, scaleX = 2, scaleY = 2, centerOnScreen = true }");
     auto still = makeDialog("{ width = 100, height = 50, x = 7, y = 9 }");
+    auto anchored = makeDialog("{ autoCenter = true, width = 100, height = 50 }");
+    anchored->setAnchorMode(AnchorCenter);
     offset->setDialogCenterOffsetX(10);
     offset->setDialogCenterOffsetY(-5);
-    for (Dialog* d : {centred.get(), offset.get(), scaled.get(), still.get()}) d->show();
+    for (Dialog* d : {centred.get(), offset.get(), scaled.get(), still.get(), anchored.get()}) d->show();
     EXPECT_EQ(centred->getPosition(), PointF(206, 167));
+    EXPECT_EQ(anchored->getPosition(), PointF(256, 192)) << "its middle, the anchor, at the screen's middle";
     EXPECT_EQ(offset->getPosition(), PointF(216, 162));
     EXPECT_EQ(scaled->getPosition(), PointF(155, 141)) << "the scaled size, rounded down";
     EXPECT_EQ(still->getPosition(), PointF(7, 9));

@@ -38,6 +38,9 @@ TEST_F(SceneTestBase, TheLifeCycleRunsItsCallbacksInOrderAndDrivesTheFlags) {
     EXPECT_TRUE(menu->isSelfInputActive());
     EXPECT_EQ(menu->getComponentLayer()->getParent(), menu);
     EXPECT_EQ(menu->getDialogLayer()->getParent(), menu);
+    menu->activate();
+    EXPECT_EQ(app.takeLog(), "") << "activating an active scene calls nothing again";
+    EXPECT_EQ(menu->getState(), SceneState::Active);
 
     // Deactivated only: still drawn and animated, but no input.
     menu->deactivate();
@@ -104,6 +107,17 @@ TEST_F(SceneTestBase, DialogsAreCreatedListedOpenedAndRemoved) {
     EXPECT_TRUE(scene->findDialog("inline"));
     EXPECT_FALSE(app.run("return game:createDialog({ class = 'GameNode' }) ~= nil").toBool());
     EXPECT_EQ(scene->getDialogs().size(), 2);
+
+    // The scene itself, or a scene that holds it, is no dialog of it: the
+    // list would keep the scene alive.
+    EXPECT_TRUE(app.run("return game:openDialog(game) == nil").toBool());
+    Scene* menu = app.manager().createScene("menu", "");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(scene->addDialog(SmartPtr<Dialog>(menu)), menu);
+    EXPECT_EQ(menu->addDialog(SmartPtr<Dialog>(scene)), nullptr);
+    EXPECT_FALSE(scene->hasDialogObject(scene));
+    EXPECT_TRUE(menu->getDialogs().empty());
+    EXPECT_EQ(scene->getDialogs().size(), 3);
 
     scene->removeAllDialogs();
     EXPECT_TRUE(scene->getDialogs().empty());

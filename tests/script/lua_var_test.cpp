@@ -254,6 +254,11 @@ TEST_F(LuaVarTest, EnumIndexAndComparisons) {
         {eval("null"), eval("null"), true},
     };
     for (const EqCase& c : pairs) EXPECT_EQ(c.a.equals(c.b), c.equal) << c.a.asString().c_str() << " vs " << c.b.asString().c_str();
+    // Identity is the same object, whatever "__eq" says.
+    EXPECT_NE(shared.identity(), nullptr);
+    EXPECT_EQ(shared.identity(), LuaVar(shared).identity());
+    EXPECT_NE(eqPair.get(1).identity(), eqPair.get(2).identity());
+    for (const char* plain : {"1", "'a'", "true", "nil"}) EXPECT_EQ(eval(plain).identity(), nullptr) << plain;
 
     EXPECT_TRUE(eval("'abc'") == "abc");
     EXPECT_TRUE(eval("'abc'") == utf8string("abc"));

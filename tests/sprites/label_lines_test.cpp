@@ -12,15 +12,18 @@ namespace Kesh {
 namespace {
 
 // Every character is 10 units wide (plus the spacing); U+2026 is drawable
-// only when asked.
+// only when asked. Counts the characters it places.
 class FixedFont : public Font {
 public:
     explicit FixedFont(bool hasEllipsis = true) : hasEllipsis_(hasEllipsis) {}
-    void layoutLine(const utf8string&, LineLayout&, float, int, int) const override {}
-    float getTextWidth(const utf8string& text, float spacing, int, int start, int count) const override {
-        int len = text.length() - start;
-        if (count >= 0 && count < len) len = count;
-        return len <= 0 ? 0 : len * (10 + spacing);
+    LinePen beginLine(bool atTextStart) const override { return LinePen{0, 0, atTextStart}; }
+    GlyphPlacement placeCharacter(LinePen& pen, int, int, float spacing) const override {
+        ++placed;
+        GlyphPlacement p;
+        p.left = pen.pen;
+        pen.pen += 10 + spacing;
+        p.right = p.advanceEnd = p.trimmedRight = pen.pen;
+        return p;
     }
     bool hasCharacter(int cp) const override { return cp != 0x2026 || hasEllipsis_; }
     bool getSwitchOption() const override { return false; }
@@ -32,6 +35,8 @@ public:
     float getLineHeight() const override { return 12; }
     int getLayerCount() const override { return 1; }
     float getMaxPadding() const override { return 0; }
+
+    mutable long placed = 0;
 
 private:
     bool hasEllipsis_;
@@ -76,6 +81,10 @@ TEST(LabelLines, WordWrapBreaksAtBlanksAndDashes) {
         {"a b c", 0, {"a", "b", "c"}},              // width 0: one character a line
         {"abc", 0, {"a", "b", "c"}},
         {"aa bb cc dd", 50, {"aa bb", "cc dd"}},
+        // A broken sequence is one character, as the string counts it; the
+        // bytes after it stay characters of their own.
+        {"A\xE2" "E", 10, {"A", "\xE2", "E"}},
+        {"A\xE2" "EF GH", 30, {"A\xE2" "E", "F", "GH"}},
     };
     for (const Case& c : cases) EXPECT_EQ(lines(c.text, TextWrapWord, c.width, &font), c.expected) << c.text;
 }
@@ -89,9 +98,28 @@ TEST(LabelLines, TruncationCutsWithEllipsis) {
     // A blank never stands right before the ellipsis.
     EXPECT_EQ(lines("abc defgh", TextWrapTruncate, 50, &withGlyph), Lines({"abc" + ell}));
     EXPECT_EQ(lines("ab   cdefgh", TextWrapTruncate, 70, &withGlyph), Lines({"ab   c" + ell}));
+    // A broken sequence is one character: the blank is found where it is.
+    EXPECT_EQ(lines("\xE2" "ab cdef", TextWrapTruncate, 55, &withGlyph), Lines({"\xE2" "ab" + ell}));
     // Not even one character fits with the ellipsis: an empty line counts.
     EXPECT_EQ(lines("abc\nxy", TextWrapTruncate, 15, &withGlyph), Lines({"", ""}));
     EXPECT_EQ(LabelLines::getEllipsis(nullptr), "...");
+}
+
+TEST(LabelLines, EachCharacterIsMeasuredAFewTimesNotOncePerLine) {
+    // A long paragraph of words, and one that truncates far along.
+    std::string words;
+    while (words.size() < 20000) words += "abc defg hi-jklm ";
+    FixedFont font;
+    const KeshVector<utf8string> wrapped = LabelLines::breakLines(utf8string(words), TextWrapWord, &font, 0, 100);
+    EXPECT_EQ(wrapped[0], "abc defg");
+    EXPECT_EQ(wrapped[1], "hi-jklm");
+    EXPECT_LE(font.placed, 4 * static_cast<long>(words.size()));
+    font.placed = 0;
+    const KeshVector<utf8string> cut =
+        LabelLines::breakLines(utf8string(words), TextWrapTruncate, &font, 0, 10 * 15000);
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_EQ(cut[0].length(), 14999 + 1);  // and the ellipsis
+    EXPECT_LE(font.placed, 4 * static_cast<long>(words.size()));
 }
 
 TEST(LabelLines, CharacterClasses) {

@@ -117,6 +117,13 @@ TEST_F(LabelScript, LayerColourMethods) {
     run("l:setLayerColor('red')");  // a missing layer is layer 0
     EXPECT_EQ(l->getLayerColor(0), Color(1, 1, 0, 0));
     EXPECT_FLOAT_EQ(static_cast<float>(run("return l:getLayerAlpha()").toNumber()), 1);
+    // Layers no font has: ignored by the setters, white to the getters,
+    // and the list never grows for them.
+    const int layers = l->getLayerColors().size();
+    run("l:setLayerColor('red', 2147483647) l:setLayerAlpha(0, 2147483647) l:setLayerColor('red', 1e300)");
+    EXPECT_FLOAT_EQ(static_cast<float>(run("return l:getLayerAlpha(300000000)").toNumber()), 1);
+    EXPECT_TRUE(run("return next(l:getLayerColor(300000000)) == nil").isTrue());
+    EXPECT_EQ(l->getLayerColors().size(), layers);
 }
 
 TEST_F(LabelScript, AnimationKeysSetTextAndFadeALayer) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "files/data_manager.h"
@@ -157,15 +158,26 @@ TEST_F(LabelTest, NodeSizeUnderTheWrapStyles) {
 
 TEST_F(LabelTest, LayerColoursAndTextForm) {
     SmartPtr<Label> l = label();
+    // Reading never grows the list.
     EXPECT_FLOAT_EQ(l->getLayerAlpha(3), 1);
-    ASSERT_EQ(l->getLayerColors().size(), 4);
-    EXPECT_EQ(l->getLayerColors()[0], Color(1, 1, 1, 1));
+    EXPECT_EQ(l->getLayerColors().size(), 0);
     l->setLayerColor(Color(0.5f, 1, 0, 0), 1);
+    ASSERT_EQ(l->getLayerColors().size(), 2);
+    EXPECT_EQ(l->getLayerColors()[0], Color(1, 1, 1, 1));
     EXPECT_EQ(l->getLayerColor(1), Color(1, 1, 0, 0));  // the alpha stays
     l->setLayerAlpha(0.25f, 5);
     EXPECT_EQ(l->getLayerColor(5), Color(0.25f, 1, 1, 1));
-    l->setLayerColor(Color(1, 0, 0, 0), -1);  // no such layer: nothing
     EXPECT_EQ(l->getLayerColors().size(), 6);
+    // Indexes no font layer has change nothing and read as white.
+    for (int layer : {-1, Label::kMaxLayerColors, 300000000, 2147483647}) {
+        l->setLayerColor(Color(1, 0, 0, 0), layer);
+        l->setLayerAlpha(0, layer);
+        EXPECT_EQ(l->getLayerColor(layer), Color(1, 1, 1, 1)) << layer;
+        EXPECT_FLOAT_EQ(l->getLayerAlpha(layer), 1) << layer;
+        EXPECT_EQ(l->getLayerColors().size(), 6) << layer;
+    }
+    l->setLayerAlpha(0.5f, Label::kMaxLayerColors - 1);
+    EXPECT_EQ(l->getLayerColors().size(), Label::kMaxLayerColors);
 
     // The colour animation reaches a label's layers.
     ModifierColor tint(Color(1, 0, 0, 1), 7, 100, false);
@@ -178,6 +190,36 @@ TEST_F(LabelTest, LayerColoursAndTextForm) {
     l->setText("a\r\tb\\nc");
     const std::string text = l->toString().bytes();
     EXPECT_NE(text.find("\"title\" \"a\\r\\tb\\nc\"; "), std::string::npos) << text;
+}
+
+TEST_F(LabelTest, SizesAndSpacingsThatAreNotFiniteAreRefused) {
+    struct Setter {
+        const char* name;
+        void (Label::*set)(float);
+        float (Label::*get)() const;
+    } setters[] = {
+        {"fontSize", &Label::setFontSize, &Label::getFontSize},
+        {"maxWidth", &Label::setMaxWidth, &Label::getMaxWidth},
+        {"maxHeight", &Label::setMaxHeight, &Label::getMaxHeight},
+        {"lineHeight", &Label::setLineHeight, &Label::getLineHeight},
+        {"charSpacing", &Label::setCharSpacing, &Label::getCharSpacing},
+    };
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        for (const Setter& s : setters) {
+            SmartPtr<Label> l = label(TextWrapTruncate, 30, 20);
+            l->setText("ABABAB");
+            const float before = (l.get()->*s.get)();
+            (l.get()->*s.set)(bad);
+            EXPECT_EQ((l.get()->*s.get)(), before) << s.name << " " << bad;
+            EXPECT_EQ(l->getText().bytes(), "ABABAB");
+            EXPECT_TRUE(std::isfinite(l->getTextRect().width) && std::isfinite(l->getWidth())) << s.name;
+        }
+    }
+    // From a script: a label that truncates a long text, scaled by NaN.
+    SmartPtr<Label> l = label(TextWrapTruncate, 30, 20);
+    l->setup(run(R"(return { textScale = 0/0, text = string.rep("AB", 1000) })"));
+    EXPECT_FLOAT_EQ(l->getFontSize(), 10);
+    EXPECT_EQ(l->getLineCount(), 1);
 }
 
 TEST_F(LabelTest, FormattedTextIdsKeepMismatchedPlaceholdersAsText) {

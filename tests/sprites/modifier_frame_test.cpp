@@ -57,6 +57,8 @@ TEST(ModifierFrame, RunsByRangeDirectionAndLoopType) {
         {3, 5, 7, Forward, Loop, "2 2 2"},      // beyond the last frame: clamped
         {3, -9, -1, Forward, Loop, "0 1 2 0"},  // before the first: clamped
         {1, 0, -1, Forward, PingPong, "0 0 0"},
+        {4, 2, 2, Forward, PingPong, "2 2 2 2"},  // a run over one frame stays on it
+        {4, 1, 1, Backward, PingPong, "1 1 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numbers>
 
 #include "graphics/image.h"
@@ -181,6 +182,11 @@ TEST_F(SpriteAnimation, WobblesAndBlinksRecomputeTheDurationOfLaterSteps) {
               200);
     EXPECT_EQ(recorded("{blinkColor = {'red', 'blue', 10, 20, 50}, loops = 2}", 500), 500)
         << "the colour blink's count is its own";
+    // Products past the int range end at its top.
+    EXPECT_EQ(recorded("{wobble = {loops = 100000, durationOfOneWobble = 100000}}", 2000), INT_MAX);
+    EXPECT_EQ(recorded("{blink = {fade = 2000000000, loops = 3}}", 500), INT_MAX);
+    EXPECT_EQ(recorded("{blink = {fade = 100, loops = 2000000000}}", 500), INT_MAX);
+    EXPECT_EQ(recorded("{blinkColor = {fadeIn = 2000000000, fadeOut = 2000000000, loops = 2}}", 500), INT_MAX);
 
     // Four periods of 500 ms; with only "startRot" and "endRot" both bounds
     // coincide, so the sprite turns steadily from one to the other.
@@ -190,6 +196,18 @@ TEST_F(SpriteAnimation, WobblesAndBlinksRecomputeTheDurationOfLaterSteps) {
     EXPECT_NEAR(sprite->rotation, 0.125f, 1e-4f) << "half of the first swing, the bounds drifting";
     run(1750);
     EXPECT_TRUE(wobble->isDone());
+
+    // A wobble without end whose two swings last longer than the int range
+    // (in a tree of its own: the blinks above would take long to run).
+    auto own = std::make_shared<AnimTree>();
+    own->setCurrent(own->self());
+    ModifierPtr endless = sprite->animate(
+        own.get(), app.lua().runString("return {wobble = {durationOfOneWobble = 2000000000, startRot = 0, endRot = 1}}"),
+        0);
+    own->runPass(1'000'000'000);
+    EXPECT_NEAR(sprite->rotation, 0.5f, 1e-4f);
+    EXPECT_FALSE(endless->isDone());
+    own->setCurrent(nullptr);
 
     // A blink with true fades both ways in the duration, without end.
     sprite->setAlpha(1);

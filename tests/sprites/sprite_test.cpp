@@ -308,6 +308,32 @@ TEST_F(SpriteTest, ScriptPropertiesConvertTheirValues) {
     EXPECT_EQ(s->getX(), 5.0f);
 }
 
+TEST_F(SpriteTest, PositionsSizesAndScalesThatAreNotFiniteAreRefused) {
+    SmartPtr<Sprite> s(new Sprite(3, 4, image(6, 6)));
+    SmartPtr<GameNode> n(new GameNode());
+    n->setPosition(PointF(3, 4));
+    s->setScale(PointF(2, 0.5f));
+    expose(s.get());
+    app.lua().getGlobals()["n"] = n->getLuaTable();
+    const char* const assignments[] = {
+        "n.x = V", "n.y = V", "n.position = { V, V }", "s.x = V", "s.y = V", "s.position = { x = V, y = V }",
+        "s.width = V", "s.height = V", "s.size = V", "s.size = { V, 1 }", "s.scale = V", "s.scale = { V, V }",
+        "s.scaleX = V", "s.scaleY = V",
+    };
+    for (const char* value : {"0/0", "1/0", "-1/0", "1e300"}) {
+        for (const char* assignment : assignments) {
+            std::string code = assignment;
+            for (size_t at; (at = code.find('V')) != std::string::npos;) code.replace(at, 1, value);
+            run(code);
+            EXPECT_EQ(n->getPosition(), PointF(3, 4)) << code;
+            EXPECT_EQ(s->getPosition(), PointF(3, 4)) << code;
+            EXPECT_EQ(s->getSize(), PointF(6, 6)) << code;
+            EXPECT_EQ(PointF(s->scaleX, s->scaleY), PointF(2, 0.5f)) << code;
+        }
+    }
+    EXPECT_TRUE(s->getAutoSize()) << "a refused size leaves the size to the frame";
+}
+
 class SpriteDrawing : public KeshTest::RendererTest {
 protected:
     void SetUp() override {

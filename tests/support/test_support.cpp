@@ -69,7 +69,8 @@ void writeFile(const std::string& path, const std::string& content) {
 std::string gameExecutable() { return binaryDir() + "/bin/kesh-game"; }
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
-                     const std::vector<std::string>& env, int timeoutSeconds) {
+                     const std::vector<std::string>& env, int timeoutSeconds,
+                     const std::function<void(int)>& whileRunning) {
     RunResult result;
     char outName[] = "/tmp/kesh-run-out-XXXXXX";
     char errName[] = "/tmp/kesh-run-err-XXXXXX";
@@ -121,6 +122,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        if (whileRunning) whileRunning(pid);
         int status = 0;
         bool finished = false;
         for (int waited = 0; waited < timeoutSeconds * 100; ++waited) {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test suites.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,12 @@ struct RunResult {
     std::string err;
 };
 // A program still running after timeoutSeconds is killed (exit code -1).
+// whileRunning, when given, is called with the started process's id before
+// the wait (to act on the running program, as a user would); the time it
+// takes does not count.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
-                     const std::vector<std::string>& env = {}, int timeoutSeconds = 60);
+                     const std::vector<std::string>& env = {}, int timeoutSeconds = 60,
+                     const std::function<void(int)>& whileRunning = {});
 
 // The game's executable in the build folder.
 std::string gameExecutable();

@@ -30,6 +30,10 @@ TEST(InputFiles, LinesThatParse) {
         "frame 50 KEY F12",
         "frame 50 keydown ralt",
         "frame 50 keyup numpad7",
+        "frame 50 key f1",  // the ends of the numbered names
+        "frame 50 key f24",
+        "frame 50 key numpad0",
+        "frame 50 key numpad9",
         "frame 51 wheel -3",
         "frame 51 wheel 273",
         "frame 51 wheel -273",
@@ -67,6 +71,8 @@ TEST(InputFiles, BadLinesAreReportedWithFileAndLine) {
         {"frame 5 key", "in.txt:1: 'key' takes one key name"},
         {"frame 5 key banana", "in.txt:1: unknown key 'banana'"},
         {"frame 5 keydown f25", "in.txt:1: unknown key 'f25'"},
+        {"frame 5 keydown f0", "in.txt:1: unknown key 'f0'"},
+        {"frame 5 keydown numpad10", "in.txt:1: unknown key 'numpad10'"},
         {"frame 5 char", "in.txt:1: 'char' takes the text to type"},
         {"frame 5 wheel", "in.txt:1: 'wheel' takes a whole number of notches from -273 to 273"},
         // More notches do not fit the 16 bits of one wheel message.

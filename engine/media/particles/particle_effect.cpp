@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/debug_output.h"
 #include "graphics/graphics.h"
 #include "media/particles/particle_graphics.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "resources/resource_manager.h"
 
@@ -24,6 +26,18 @@ ParticleEffect::LibraryFinder& libraryFinder() {
 constexpr float kMaxStep = 0.04f;
 constexpr float kPiece = 0.01f;
 constexpr float kMaxMove = 8.0f;
+// The most seconds one advance simulates: a longer one (a long frame at a
+// high speed, a large initial time) moves the kit's clock over the rest in
+// one go and simulates only its last kMaxSimulated seconds.
+constexpr float kMaxSimulated = 5.0f;
+// Bound of the effect's times, in seconds (some 30 years): far beyond any
+// effect and within what a float holds.
+constexpr double kLongestTime = 1e9;
+
+// Milliseconds at a speed, in seconds.
+float scaledSeconds(int ms, float speed) {
+    return static_cast<float>(std::clamp(ms * static_cast<double>(speed) / 1000.0, -kLongestTime, kLongestTime));
+}
 
 }  // namespace
 
@@ -85,13 +99,29 @@ void ParticleEffect::stop() {
     instance_.reset();
 }
 
+void ParticleEffect::setSpeedMultiplier(float value) {
+    if (!std::isfinite(value)) {
+        debugPrintf("%s: the speed multiplier %g is refused.\n", toString().c_str(), static_cast<double>(value));
+        return;
+    }
+    speedMultiplier_ = value;
+}
+
+int ParticleEffect::getMaxIdleTimeMs() const {
+    return static_cast<int>(LuaSafe::truncateToInt(static_cast<double>(maxIdleTime_) * 1000));
+}
+
 void ParticleEffect::addInitialTime(int ms) {
-    const float x = static_cast<float>(ms) * speedMultiplier_ / 1000.0f;
+    const float x = scaledSeconds(ms, speedMultiplier_);
     timeOffset_ += x;
     if (instance_) advance(x);
 }
 
 void ParticleEffect::advance(float dt) {
+    if (dt > kMaxSimulated) {
+        instance_->skipTime(dt - kMaxSimulated);
+        dt = kMaxSimulated;
+    }
     if (resetPrevious_ || !emitterEnabled_) {
         previousX_ = emitterX_;
         previousY_ = emitterY_;
@@ -126,14 +156,15 @@ void ParticleEffect::advance(float dt) {
 
 void ParticleEffect::tick(int dt) {
     if (!instance_) return;
-    const float step = static_cast<float>(dt) * speedMultiplier_ / 1000.0f;
+    const float step = scaledSeconds(dt, speedMultiplier_);
     playTime_ += step;
     advance(step);
-    const int limit = static_cast<int>(maxIdleTime_ * 1000);
+    // Whole milliseconds, kept as floats: long times do not fit an int.
+    const float limit = std::trunc(maxIdleTime_ * 1000);
     if (limit < 0) return;
     if (instance_->hasLiveParticles() || idleSince_ < 0) return;
-    const int idle = static_cast<int>((timeOffset_ + playTime_ - idleSince_) * 1000);
-    if (static_cast<float>(idle) <= static_cast<float>(limit) * speedMultiplier_) return;
+    const float idle = std::trunc((timeOffset_ + playTime_ - idleSince_) * 1000);
+    if (idle <= limit * speedMultiplier_) return;
     finish();
 }
 

@@ -42,9 +42,11 @@ public:
     void play();
     void stop();
     // Grows the initial time; a playing instance advances by it at once.
+    // Like a frame, an advance longer than five seconds (at the effect's
+    // speed) simulates only its last five.
     void addInitialTime(int ms);
 
-    // One frame of dt milliseconds.
+    // One frame of dt milliseconds at the speed multiplier.
     void tick(int dt) override;
     // Draws the sprite's own image, if it has one, then the particles in
     // the node's drawing space: with the node's transform, its colour and
@@ -71,9 +73,12 @@ public:
     bool getLoop() const { return loop_; }
     void setLoop(bool value) { loop_ = value; }
     float getSpeedMultiplier() const { return speedMultiplier_; }
-    void setSpeedMultiplier(float value) { speedMultiplier_ = value; }
-    // In milliseconds for scripts, truncated toward zero.
-    int getMaxIdleTimeMs() const { return static_cast<int>(maxIdleTime_ * 1000); }
+    // A value that is not finite is refused (with a line on the debug
+    // output); the speed stays.
+    void setSpeedMultiplier(float value);
+    // In milliseconds for scripts, truncated toward zero (and to the int
+    // range).
+    int getMaxIdleTimeMs() const;
     void setMaxIdleTimeMs(int ms) { maxIdleTime_ = ms / 1000.0f; }
     float getMaxIdleTime() const { return maxIdleTime_; }
     void neverMaxIdleTime() { maxIdleTime_ = -1; }

@@ -8,6 +8,7 @@
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "audio/sound_kit.h"
+#include "core/debug_output.h"
 #include "resources/resource_manager.h"
 
 namespace Kesh {
@@ -42,8 +43,14 @@ SoundManager::~SoundManager() {
 bool SoundManager::initKit() {
     SoundKit& k = kit();
     k.setFileCallbacks(StreamingAudio::fileCallbacks());
-    if (k.getNumDrivers() <= 0) return false;
-    return k.init(44100, 32);
+    if (k.getNumDrivers() > 0 && k.init(44100, 32)) return true;
+    // Once per program, however many managers the game makes.
+    static bool told = false;
+    if (k.getOutput() == SoundKit::Output::Device && !told) {
+        told = true;
+        debugPrintf("No audio device: the game runs silent.\n");
+    }
+    return false;
 }
 
 void SoundManager::bindLuaFunctions(LuaState* state) {

@@ -291,10 +291,23 @@ GLint combineSource(uint32_t arg) {
     }
 }
 
+class Device;
+
+// The devices alive, oldest first. A device that goes hands the current
+// context back to the newest one left (the renderer's, when a check's
+// device of its own was made after it).
+std::vector<Device*>& liveDevices() {
+    static std::vector<Device*> devices;
+    return devices;
+}
+
 class Device : public RenderDevice {
 public:
-    Device(SdlBackend& backend, SDL_GLContext context, const PresentParameters& p)
-        : backend_(backend), context_(context) {
+    // ownWindow: a hidden window of the device's own (a device that does not
+    // draw into the main window); null for the main window's device.
+    Device(SdlBackend& backend, SDL_Window* ownWindow, SDL_GLContext context, const PresentParameters& p)
+        : backend_(backend), ownWindow_(ownWindow), context_(context) {
+        liveDevices().push_back(this);
         backBuffer_ = std::make_shared<GlSurface>(1, 1, PixelFormat::X8R8G8B8, Pool::Default, UsageRenderTarget);
         backBuffer_->backBuffer = true;
         applyParameters(p);
@@ -322,29 +335,45 @@ public:
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        backend_.setPresentsItself(true);
+        if (!ownWindow_) backend_.setPresentsItself(true);
     }
     ~Device() override {
-        backend_.setPresentsItself(false);
+        if (!ownWindow_) backend_.setPresentsItself(false);
         if (cursor_) SDL_FreeCursor(cursor_);
         SDL_GL_DeleteContext(context_);
+        if (ownWindow_) SDL_DestroyWindow(ownWindow_);
+        auto& devices = liveDevices();
+        devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+        if (!devices.empty()) devices.back()->makeCurrent();
+    }
+
+    // Makes this device's context current on its window: after another
+    // device's context, and after the main window was made anew (switching
+    // full screen makes a new system window).
+    void makeCurrent() {
+        SDL_Window* w = window();
+        if (w && (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != w))
+            SDL_GL_MakeCurrent(w, context_);
     }
 
     RenderResult testCooperativeLevel() override { return RenderResult::Ok; }
     RenderResult reset(PresentParameters* p) override {
         if (!p) return RenderResult::InvalidCall;
+        makeCurrent();
         applyParameters(*p);
         target_ = backBuffer_;
         return RenderResult::Ok;
     }
     RenderResult present() override {
         if (inScene_) return RenderResult::InvalidCall;
-        if (!options().screenshotFile.empty()) keepPicture();
-        if (SDL_Window* w = backend_.window()) SDL_GL_SwapWindow(w);
+        makeCurrent();
+        if (!options().screenshotFile.empty() && !ownWindow_) keepPicture();
+        if (SDL_Window* w = window()) SDL_GL_SwapWindow(w);
         return RenderResult::Ok;
     }
     RenderResult beginScene() override {
         if (inScene_) return RenderResult::InvalidCall;
+        makeCurrent();
         inScene_ = true;
         return RenderResult::Ok;
     }
@@ -356,6 +385,7 @@ public:
     }
     RenderResult clear(uint32_t flags, uint32_t argb, float, uint32_t) override {
         if (!(flags & ClearTarget)) return RenderResult::Ok;
+        makeCurrent();
         bindTarget();
         glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
                      float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
@@ -609,9 +639,9 @@ private:
 
     void applyParameters(const PresentParameters& p) {
         int w = p.backBufferWidth, h = p.backBufferHeight;
-        if (SDL_Window* window = backend_.window()) {
+        if (SDL_Window* shown = window()) {
             int dw = 0, dh = 0;
-            SDL_GL_GetDrawableSize(window, &dw, &dh);
+            SDL_GL_GetDrawableSize(shown, &dw, &dh);
             if (w <= 0) w = dw;
             if (h <= 0) h = dh;
         }
@@ -752,7 +782,10 @@ private:
         }
     }
 
+    SDL_Window* window() const { return ownWindow_ ? ownWindow_ : backend_.window(); }
+
     SdlBackend& backend_;
+    SDL_Window* ownWindow_;
     SDL_GLContext context_;
     std::shared_ptr<GlSurface> backBuffer_;
     std::shared_ptr<GlSurface> target_;
@@ -813,17 +846,28 @@ public:
         if (!valid(adapter)) return RenderResult::InvalidCall;
         return glFormatOf(checkFormat).supported ? RenderResult::Ok : RenderResult::NotAvailable;
     }
-    RenderResult createDevice(int adapter, HWND, uint32_t, PresentParameters* parameters,
+    RenderResult createDevice(int adapter, HWND deviceWindow, uint32_t, PresentParameters* parameters,
                               std::shared_ptr<RenderDevice>* device) override {
         if (!device || !parameters || !valid(adapter)) return RenderResult::InvalidCall;
-        backend_.pumpEvents();  // the window is made when it is first shown
-        SDL_Window* window = backend_.window();
-        if (!window) return RenderResult::NotAvailable;
         [[maybe_unused]] DriverAllocations driverAllocations;
+        // A device for the desktop window (the hardware check's) draws into
+        // a hidden window of its own, with or without a main window.
+        SDL_Window* own = nullptr;
+        if (deviceWindow && deviceWindow == GetDesktopWindow()) {
+            own = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            if (!own) return RenderResult::NotAvailable;
+        } else {
+            backend_.pumpEvents();  // the window is made when it is first shown
+        }
+        SDL_Window* window = own ? own : backend_.window();
+        if (!window) return RenderResult::NotAvailable;
         SDL_GLContext context = SDL_GL_CreateContext(window);
-        if (!context) return RenderResult::NotAvailable;
+        if (!context) {
+            if (own) SDL_DestroyWindow(own);
+            return RenderResult::NotAvailable;
+        }
         SDL_GL_MakeCurrent(window, context);
-        *device = std::make_shared<Device>(backend_, context, *parameters);
+        *device = std::make_shared<Device>(backend_, own, context, *parameters);
         return RenderResult::Ok;
     }
 

@@ -356,6 +356,42 @@ std::vector<DisplayMode> SdlBackend::displayModes() {
     return modes;
 }
 
+int SdlBackend::showMessageBox(const std::string& text, const std::string& caption, UINT type) {
+    // The buttons in the order Windows shows them; Return presses the first,
+    // Escape the one that backs out (OK when it is the only one).
+    struct Button {
+        int id;
+        const char* label;
+    };
+    std::vector<Button> buttons;
+    switch (type & 0xF) {
+    case MB_OKCANCEL: buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}}; break;
+    case MB_YESNOCANCEL: buttons = {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}; break;
+    case MB_YESNO: buttons = {{IDYES, "Yes"}, {IDNO, "No"}}; break;
+    default: buttons = {{IDOK, "OK"}}; break;
+    }
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (const Button& b : buttons) {
+        Uint32 flags = 0;
+        if (b.id == buttons.front().id) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (b.id == IDCANCEL || buttons.size() == 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data.push_back({flags, b.id, b.label});
+    }
+    SDL_MessageBoxData box{};
+    box.flags = ((type & 0xF0) == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION) |
+                SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = nullptr;  // no owner window
+    box.title = caption.c_str();
+    box.message = text.c_str();
+    box.numbuttons = static_cast<int>(data.size());
+    box.buttons = data.data();
+    int pressed = -1;
+    // A box that cannot be shown, or is closed without a button, cancels.
+    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) return IDCANCEL;
+    return pressed;
+}
+
 UINT SdlBackend::virtualKeyOf(int scancode, int keycode) {
     switch (scancode) {
     case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
@@ -422,4 +458,7 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX\nleak:libGL.so\nleak:swrast_dri\nleak:libLLVM\n"
            "leak:libSDL2\n";
 }
+// The suppressed leaks are expected: the checker keeps its list of them to
+// itself instead of printing it at every exit.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif

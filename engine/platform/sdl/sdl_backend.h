@@ -36,6 +36,7 @@ public:
     bool readSystemClipboard(std::u16string* text) override;
     void writeSystemClipboard(const std::u16string& text) override;
     std::vector<DisplayMode> displayModes() override;
+    int showMessageBox(const std::string& text, const std::string& caption, UINT type) override;
 
     // The SDL window of the main window (null while there is none): the
     // OpenGL device draws into it.

@@ -1,0 +1,70 @@
+#pragma once
+// Data folders for the end-to-end runs. Each run starts the real program
+// under the sanitizers, so a test gives it only what it looks at: a copy of
+// the project's data whose application script loads only the scripts the
+// test checks, without the hardware check, and with a window no larger than
+// the test needs (the game's units stay 1024 x 768, so scripts place things
+// as they do in the game).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace KeshE2E {
+
+// A wall-clock limit that only ends a hung run; a run takes seconds.
+constexpr int kHangGuardSeconds = 600;
+
+// Replaces the one occurrence of `from` in the file with `to`.
+inline void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
+    std::string text = KeshTest::readFile(path);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << path << " has no " << from;
+    text.replace(at, from.size(), to);
+    KeshTest::writeFile(path, text);
+}
+
+struct DataOptions {
+    // The Lua files the application script runs, in order; the project's
+    // own list when empty.
+    std::vector<std::string> scripts;
+    // The window's client size (the design stays 1024 x 768 units).
+    int width = 256, height = 192;
+    // The settings manager makes the first start full screen (the whole
+    // 1920 x 1080 screen of the headless platform): kept only when asked.
+    bool settings = false;
+    // The first scene made current at start-up.
+    bool firstScene = false;
+};
+
+// Copies the project's data folder into dir/data, edits its application
+// script as the options say, and returns the copy's path.
+inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& options = {}) {
+    namespace fs = std::filesystem;
+    const std::string data = dir.path() + "/data";
+    fs::copy(KeshTest::sourceDir() + "/data", data, fs::copy_options::recursive);
+    const std::string app = data + "/script/Application.lua";
+    replaceIn(app, "    { name = \"HardwareCheck\", usingBuffering = true },\n", "");
+    replaceIn(app, "width = 1024, height = 768, unitWidth",
+              "width = " + std::to_string(options.width) + ", height = " + std::to_string(options.height) +
+                  ", unitWidth");
+    if (!options.settings) replaceIn(app, "    { name = \"SettingsManager\" },\n", "");
+    if (!options.firstScene) replaceIn(app, "    { name = \"activateScene\", scene = \"first\" },\n", "");
+    if (!options.scripts.empty()) {
+        std::string files;
+        for (const std::string& s : options.scripts) files += (files.empty() ? "" : ", ") + ("{ file = \"" + s + "\" }");
+        const std::string text = KeshTest::readFile(app);
+        const size_t open = text.find("files = {");
+        const size_t close = text.find("} } }", open);
+        EXPECT_NE(close, std::string::npos) << "the Lua entry's file list";
+        if (close != std::string::npos)
+            KeshTest::writeFile(app, text.substr(0, open) + "files = { " + files + text.substr(close + 2));
+    }
+    return data;
+}
+
+}  // namespace KeshE2E
