@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "window/game_window.h"
 #include "window/input_messages.h"
 #include "application/startup_fixture.h"
 #include "support/precompiled_lua.h"
