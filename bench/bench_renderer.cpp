@@ -21,23 +21,14 @@
 #include "graphics/graphics_settings.h"
 #include "graphics/image.h"
 #include "graphics/renderer_d3d.h"
-#include "platform/platform.h"
+#include "headless_screen.h"
 #include "platform/software_device.h"
-#include "script/application.h"
-#include "window/game_window.h"
 
 using namespace Kesh;
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kSprite = 64;
-
-class BenchApplication : public Application {
-public:
-    utf8string getSavedDataDir() override { return utf8string(); }
-    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
-    void setWindow(std::shared_ptr<GameWindow> w) { window = std::move(w); }
-};
 
 // A sprite texture: colour gradients, alpha from 0 to 255 over it.
 std::vector<uint32_t> spritePixels() {
@@ -56,42 +47,11 @@ std::vector<std::pair<int, int>> positions(int n, int maxX, int maxY) {
     return out;
 }
 
-struct Scene {
-    BenchApplication app;
-    std::shared_ptr<GameWindowEx> window;
-    std::shared_ptr<RendererD3D> renderer;
+struct Scene : Bench::HeadlessScreen {
     std::shared_ptr<ImageData> texture;
 
-    Scene() {
-        static bool started = false;
-        if (!started) {
-            Platform::CommandLine options;
-            options.headless = true;
-            Platform::initialize(options);
-            started = true;
-        }
-        Application::setInstance(&app);
-        window = GameWindowEx::createGameWindow("Bench", &app, "KeshBench", kWidth, kHeight, kWidth, kHeight, kWidth,
-                                                kHeight);
-        app.setWindow(window);
-        Platform::pumpMessages();
-        renderer = std::make_shared<RendererD3D>(&app);
-        renderer->setVertexCapacity(Renderer::kMaxVertexCapacity);
-        if (renderer->init() != 0) std::abort();
-        texture = renderer->createImageData("sprite", 0, kSprite, kSprite, 0, false, true);
-        texture->lock(Lockable::kWrite);
-        const auto pixels = spritePixels();
-        for (int y = 0; y < kSprite; ++y)
-            std::memcpy(texture->getPixels() + y * texture->getPitch(), &pixels[size_t(y) * kSprite], kSprite * 4);
-        texture->unlock();
-    }
-    ~Scene() {
-        texture.reset();
-        renderer.reset();
-        app.setWindow(nullptr);
-        window.reset();
-        Application::setInstance(nullptr);
-    }
+    Scene() : HeadlessScreen(kWidth, kHeight) { texture = spriteTexture(kSprite, kSprite, spritePixels()); }
+    ~Scene() { texture.reset(); }
 
     // N real sprites as nodes hand them to the drawing context: a 64 x 64
     // frame of the texture at each position. The context writes their
@@ -269,15 +229,7 @@ void BM_AtlasSpritesFourBlendModes(benchmark::State& state) {
         s.setBlendMode(i * 4 / n);
     }
     const uint64_t before = Platform::SoftwareDevice::drawCallCount();
-    for (auto _ : state) {
-        Graphics& g = *scene.renderer->getBackBufferGraphics();
-        g.beginDraw();
-        for (const GraphicsSettings& s : sprites) {
-            g.copySettings(s);
-            g.drawImage();
-        }
-        g.endDraw();
-    }
+    for (auto _ : state) scene.frame(sprites);
     state.counters["drawCalls"] =
         double(Platform::SoftwareDevice::drawCallCount() - before) / double(state.iterations());
     report(state, n);

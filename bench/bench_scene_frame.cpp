@@ -19,16 +19,13 @@
 #include <vector>
 
 #include "graphics/image.h"
-#include "graphics/renderer_d3d.h"
+#include "headless_screen.h"
 #include "modifiers/anim_tree.h"
 #include "modifiers/modifier_group.h"
-#include "platform/platform.h"
 #include "platform/software_device.h"
 #include "nodes/frame_tasks.h"
 #include "nodes/game_tree.h"
-#include "script/application.h"
 #include "sprites/sprite.h"
-#include "window/game_window.h"
 
 using namespace Kesh;
 
@@ -108,51 +105,18 @@ void BM_PurgeFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-class BenchApplication : public Application {
-public:
-    utf8string getSavedDataDir() override { return utf8string(); }
-    void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
-    void setWindow(std::shared_ptr<GameWindow> w) { window = std::move(w); }
-};
-
 // A headless window at 1280 x 720 with the renderer on the software device.
-struct Screen {
-    BenchApplication app;
-    std::shared_ptr<GameWindowEx> window;
-    std::shared_ptr<RendererD3D> renderer;
+struct Screen : Bench::HeadlessScreen {
     std::shared_ptr<Image> image;
 
-    Screen() {
-        static bool started = false;
-        if (!started) {
-            Platform::CommandLine options;
-            options.headless = true;
-            Platform::initialize(options);
-            started = true;
-        }
-        Application::setInstance(&app);
-        window = GameWindowEx::createGameWindow("Bench", &app, "KeshBench", 1280, 720, 1280, 720, 1280, 720);
-        app.setWindow(window);
-        Platform::pumpMessages();
-        renderer = std::make_shared<RendererD3D>(&app);
-        renderer->setVertexCapacity(Renderer::kMaxVertexCapacity);
-        if (renderer->init() != 0) std::abort();
-        std::shared_ptr<ImageData> texture = renderer->createImageData("sprite", 0, 16, 16, 0, false, true);
-        texture->lock(Lockable::kWrite);
-        for (int y = 0; y < 16; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(texture->getPixels() + y * texture->getPitch());
-            for (int x = 0; x < 16; ++x) row[x] = uint32_t((x + y) * 8) << 24 | uint32_t(x * 16) << 16 | 0x4080u;
-        }
-        texture->unlock();
-        image = std::make_shared<Image>(texture, 1);
+    Screen() : HeadlessScreen(1280, 720) {
+        std::vector<uint32_t> pixels(16 * 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                pixels[size_t(y) * 16 + x] = uint32_t((x + y) * 8) << 24 | uint32_t(x * 16) << 16 | 0x4080u;
+        image = std::make_shared<Image>(spriteTexture(16, 16, pixels), 1);
     }
-    ~Screen() {
-        image.reset();
-        renderer.reset();
-        app.setWindow(nullptr);
-        window.reset();
-        Application::setInstance(nullptr);
-    }
+    ~Screen() { image.reset(); }
 };
 
 // A frame's geometry shares one vertex buffer of 65,536 vertices, so at most

@@ -5,7 +5,7 @@
 #include "graphics/graphics_settings.h"
 #include "modifiers/modifier_blink.h"
 #include "nodes/game_node.h"
-#include "nodes/label_colors.h"
+#include "nodes/layer_colors.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 

@@ -6,6 +6,7 @@
 #include "platform/software_device.h"
 
 #include "platform/backend.h"
+#include "platform/memory_surface.h"
 
 #include <png.h>
 
@@ -155,127 +156,35 @@ struct Object {
     virtual ~Object() = default;
 };
 
-class Surface final : public RenderSurface, public Object {
+// Locks fail while tests inject lock faults.
+class Surface final : public MemorySurface, public Object {
 public:
-    Surface(int w, int h, PixelFormat f, Pool p, uint32_t u)
-        : w_(w), h_(h), format_(f), pool_(p), usage_(u), pitch_(std::max(1, w * std::max(1, bytesPerPixel(f)))),
-          data_(size_t(pitch_) * size_t(std::max(1, h)), 0) {}
+    using MemorySurface::MemorySurface;
 
-    int width() const override { return w_; }
-    int height() const override { return h_; }
-    PixelFormat format() const override { return format_; }
-    Pool pool() const override { return pool_; }
-    uint32_t usage() const override { return usage_; }
-
-    RenderResult lockRect(LockedRect* locked, const RECT* rect, uint32_t) override {
-        if (!locked || locked_) return RenderResult::InvalidCall;
-        if (takeFault(machine().failLocks)) return RenderResult::Failed;
-        int x = 0, y = 0;
-        if (rect) {
-            if (rect->left < 0 || rect->top < 0 || rect->right > w_ || rect->bottom > h_ || rect->left > rect->right ||
-                rect->top > rect->bottom)
-                return RenderResult::InvalidCall;
-            x = rect->left;
-            y = rect->top;
-        }
-        locked_ = true;
-        locked->pitch = pitch_;
-        locked->bits = data_.data() + size_t(y) * pitch_ + size_t(x) * bytesPerPixel(format_);
-        return RenderResult::Ok;
+protected:
+    RenderResult beginLock() override {
+        return takeFault(machine().failLocks) ? RenderResult::Failed : RenderResult::Ok;
     }
-    RenderResult unlockRect() override {
-        if (!locked_) return RenderResult::InvalidCall;
-        locked_ = false;
-        return RenderResult::Ok;
-    }
-
-    uint8_t* row(int y) { return data_.data() + size_t(y) * pitch_; }
-    const uint8_t* row(int y) const { return data_.data() + size_t(y) * pitch_; }
-    int pitch() const { return pitch_; }
-    bool isLocked() const { return locked_; }
-
-private:
-    int w_, h_;
-    PixelFormat format_;
-    Pool pool_;
-    uint32_t usage_;
-    int pitch_;
-    std::vector<uint8_t> data_;
-    bool locked_ = false;
 };
 
-class Texture final : public RenderTexture, public Object {
+class Texture final : public MemoryTexture<Surface>, public Object {
 public:
-    Texture(int w, int h, PixelFormat f, Pool p, uint32_t u) : surface_(std::make_shared<Surface>(w, h, f, p, u)) {}
-    int width() const override { return surface_->width(); }
-    int height() const override { return surface_->height(); }
-    PixelFormat format() const override { return surface_->format(); }
-    Pool pool() const override { return surface_->pool(); }
-    uint32_t usage() const override { return surface_->usage(); }
-    int levelCount() const override { return 1; }
-    RenderResult getSurfaceLevel(int level, std::shared_ptr<RenderSurface>* surface) override {
-        if (level != 0 || !surface) return RenderResult::InvalidCall;
-        *surface = surface_;
-        return RenderResult::Ok;
-    }
-    RenderResult lockRect(int level, LockedRect* locked, const RECT* rect, uint32_t flags) override {
-        if (level != 0) return RenderResult::InvalidCall;
-        return surface_->lockRect(locked, rect, flags);
-    }
-    RenderResult unlockRect(int level) override {
-        if (level != 0) return RenderResult::InvalidCall;
-        return surface_->unlockRect();
-    }
-    RenderResult addDirtyRect(const RECT*) override { return RenderResult::Ok; }
-    const std::shared_ptr<Surface>& surface() const { return surface_; }
-
-private:
-    std::shared_ptr<Surface> surface_;
+    Texture(int w, int h, PixelFormat f, Pool p, uint32_t u) : MemoryTexture(std::make_shared<Surface>(w, h, f, p, u)) {}
 };
 
-class Buffer : public Object {
+template <class Interface>
+class Buffer final : public MemoryBuffer<Interface>, public Object {
 public:
-    explicit Buffer(int bytes) : data_(size_t(std::max(0, bytes)), 0) {}
-    int size() const { return int(data_.size()); }
-    RenderResult lockBytes(int offset, int sizeToLock, void** data) {
-        if (!data || locked_ || offset < 0 || sizeToLock < 0 || offset + sizeToLock > size())
-            return RenderResult::InvalidCall;
-        if (takeFault(machine().failLocks)) return RenderResult::Failed;
-        locked_ = true;
-        *data = data_.data() + offset;
-        return RenderResult::Ok;
-    }
-    RenderResult unlockBytes() {
-        if (!locked_) return RenderResult::InvalidCall;
-        locked_ = false;
-        return RenderResult::Ok;
-    }
-    const uint8_t* bytes() const { return data_.data(); }
+    using MemoryBuffer<Interface>::MemoryBuffer;
 
-private:
-    std::vector<uint8_t> data_;
-    bool locked_ = false;
+protected:
+    RenderResult beginLock() override {
+        return takeFault(machine().failLocks) ? RenderResult::Failed : RenderResult::Ok;
+    }
 };
 
-class VertexBuffer final : public RenderVertexBuffer, public Buffer {
-public:
-    explicit VertexBuffer(int bytes) : Buffer(bytes) {}
-    int sizeInBytes() const override { return size(); }
-    RenderResult lock(int offset, int sizeToLock, void** data, uint32_t) override {
-        return lockBytes(offset, sizeToLock, data);
-    }
-    RenderResult unlock() override { return unlockBytes(); }
-};
-
-class IndexBuffer final : public RenderIndexBuffer, public Buffer {
-public:
-    explicit IndexBuffer(int bytes) : Buffer(bytes) {}
-    int sizeInBytes() const override { return size(); }
-    RenderResult lock(int offset, int sizeToLock, void** data, uint32_t) override {
-        return lockBytes(offset, sizeToLock, data);
-    }
-    RenderResult unlock() override { return unlockBytes(); }
-};
+using VertexBuffer = Buffer<RenderVertexBuffer>;
+using IndexBuffer = Buffer<RenderIndexBuffer>;
 
 // --- pixel arithmetic ----------------------------------------------------------------
 
@@ -1026,12 +935,6 @@ private:
                 for (int i = 0; i < w; ++i) writePixelARGB(f, p + size_t(i) * bpp, argb);
             }
         }
-    }
-
-    static void copyRows(const Surface& src, int sx, int sy, Surface& dst, int dx, int dy, int w, int h) {
-        const int bpp = bytesPerPixel(src.format());
-        for (int j = 0; j < h; ++j)
-            std::memcpy(dst.row(dy + j) + size_t(dx) * bpp, src.row(sy + j) + size_t(sx) * bpp, size_t(w) * bpp);
     }
 
     DrawCall* beginRecord(PrimitiveType type, bool indexed) {

@@ -42,7 +42,7 @@ struct WindowState {
 
 namespace detail {
 
-// --- the window module (window.cpp) ---
+// --- the windows (window.cpp, desktop.cpp, user_input.cpp) ---
 bool isLiveLocalWindow(HWND hwnd);
 bool isRemoteWindow(HWND hwnd);
 // Takes requests that other processes sent to this process's windows.

@@ -16,7 +16,7 @@
 #include "core/utf8string.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/color.h"
-#include "nodes/label_colors.h"
+#include "nodes/layer_colors.h"
 #include "sprites/label_layout.h"
 #include "sprites/label_lines.h"
 #include "sprites/text_format.h"

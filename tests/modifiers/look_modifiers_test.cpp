@@ -6,7 +6,7 @@
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_blink.h"
 #include "nodes/game_node.h"
-#include "nodes/label_colors.h"
+#include "nodes/layer_colors.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_surface.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/software_device.h"
@@ -57,43 +58,9 @@ GlFormat glFormatOf(PixelFormat f) {
 
 // Memory of a surface: what locks hand out, and what is uploaded to (or
 // read back from) GL.
-class GlSurface : public RenderSurface {
+class GlSurface : public MemorySurface {
 public:
-    GlSurface(int w, int h, PixelFormat f, Pool p, uint32_t u)
-        : w_(w), h_(h), format_(f), pool_(p), usage_(u), pitch_(std::max(1, w * std::max(1, bytesPerPixel(f)))),
-          data_(size_t(pitch_) * size_t(std::max(1, h)), 0) {}
-    int width() const override { return w_; }
-    int height() const override { return h_; }
-    PixelFormat format() const override { return format_; }
-    Pool pool() const override { return pool_; }
-    uint32_t usage() const override { return usage_; }
-
-    RenderResult lockRect(LockedRect* locked, const RECT* rect, uint32_t flags) override {
-        if (!locked || locked_) return RenderResult::InvalidCall;
-        RECT r{0, 0, w_, h_};
-        if (rect) {
-            if (rect->left < 0 || rect->top < 0 || rect->right > w_ || rect->bottom > h_ ||
-                rect->left > rect->right || rect->top > rect->bottom)
-                return RenderResult::InvalidCall;
-            r = *rect;
-        }
-        if (onLock) onLock();
-        locked_ = true;
-        readOnly_ = (flags & LockReadOnly) != 0;
-        dirty_ = r;
-        locked->pitch = pitch_;
-        locked->bits = data_.data() + size_t(r.top) * pitch_ + size_t(r.left) * bytesPerPixel(format_);
-        return RenderResult::Ok;
-    }
-    RenderResult unlockRect() override {
-        if (!locked_) return RenderResult::InvalidCall;
-        locked_ = false;
-        if (!readOnly_ && onUnlock) onUnlock(dirty_);
-        return RenderResult::Ok;
-    }
-
-    uint8_t* bytes() { return data_.data(); }
-    int pitch() const { return pitch_; }
+    using MemorySurface::MemorySurface;
 
     // A texture's surface uploads its changes and reads back render targets.
     std::function<void()> onLock;
@@ -104,16 +71,14 @@ public:
     GLuint framebuffer = 0;
     bool backBuffer = false;
 
-private:
-    int w_, h_;
-    PixelFormat format_;
-    Pool pool_;
-    uint32_t usage_;
-    int pitch_;
-    std::vector<uint8_t> data_;
-    bool locked_ = false;
-    bool readOnly_ = false;
-    RECT dirty_{0, 0, 0, 0};
+protected:
+    RenderResult beginLock() override {
+        if (onLock) onLock();
+        return RenderResult::Ok;
+    }
+    void endLock(const RECT& rect, uint32_t flags) override {
+        if (!(flags & LockReadOnly) && onUnlock) onUnlock(rect);
+    }
 };
 
 void uploadRows(GlSurface& s, const RECT& r) {
@@ -145,9 +110,10 @@ void readFramebuffer(GLuint framebuffer, bool flipped, int w, int h, uint8_t* ou
     }
 }
 
-class GlTexture : public RenderTexture {
+class GlTexture : public MemoryTexture<GlSurface> {
 public:
-    GlTexture(int w, int h, PixelFormat f, Pool p, uint32_t u) : surface_(std::make_shared<GlSurface>(w, h, f, p, u)) {
+    GlTexture(int w, int h, PixelFormat f, Pool p, uint32_t u)
+        : MemoryTexture(std::make_shared<GlSurface>(w, h, f, p, u)) {
         if (p == Pool::SystemMemory) return;
         const GlFormat gf = glFormatOf(f);
         glGenTextures(1, &surface_->texture);
@@ -175,78 +141,18 @@ public:
         surface_->onLock = nullptr;
         surface_->onUnlock = nullptr;
     }
-    int width() const override { return surface_->width(); }
-    int height() const override { return surface_->height(); }
-    PixelFormat format() const override { return surface_->format(); }
-    Pool pool() const override { return surface_->pool(); }
-    uint32_t usage() const override { return surface_->usage(); }
-    int levelCount() const override { return 1; }
-    RenderResult getSurfaceLevel(int level, std::shared_ptr<RenderSurface>* surface) override {
-        if (level != 0 || !surface) return RenderResult::InvalidCall;
-        *surface = surface_;
-        return RenderResult::Ok;
-    }
-    RenderResult lockRect(int level, LockedRect* locked, const RECT* rect, uint32_t flags) override {
-        if (level != 0) return RenderResult::InvalidCall;
-        return surface_->lockRect(locked, rect, flags);
-    }
-    RenderResult unlockRect(int level) override {
-        if (level != 0) return RenderResult::InvalidCall;
-        return surface_->unlockRect();
-    }
-    RenderResult addDirtyRect(const RECT*) override { return RenderResult::Ok; }
-    const std::shared_ptr<GlSurface>& surface() const { return surface_; }
-
     // The sampler state last applied to this texture object.
     uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
-
-private:
-    std::shared_ptr<GlSurface> surface_;
 };
 
 // Buffers stay in memory: drawing hands them to GL as client arrays.
-class GlBuffer {
+template <class Interface>
+class GlBuffer final : public MemoryBuffer<Interface> {
 public:
-    explicit GlBuffer(int bytes) : data_(size_t(std::max(0, bytes)), 0) {}
-    RenderResult lockBytes(int offset, int size, void** data) {
-        if (!data || locked_ || offset < 0 || size < 0 || offset + size > int(data_.size()))
-            return RenderResult::InvalidCall;
-        locked_ = true;
-        *data = data_.data() + offset;
-        return RenderResult::Ok;
-    }
-    RenderResult unlockBytes() {
-        if (!locked_) return RenderResult::InvalidCall;
-        locked_ = false;
-        return RenderResult::Ok;
-    }
-    const uint8_t* bytes() const { return data_.data(); }
-    int size() const { return int(data_.size()); }
-
-private:
-    std::vector<uint8_t> data_;
-    bool locked_ = false;
+    using MemoryBuffer<Interface>::MemoryBuffer;
 };
-
-class GlVertexBuffer : public RenderVertexBuffer, public GlBuffer {
-public:
-    using GlBuffer::GlBuffer;
-    int sizeInBytes() const override { return size(); }
-    RenderResult lock(int offset, int sizeToLock, void** data, uint32_t) override {
-        return lockBytes(offset, sizeToLock ? sizeToLock : size() - offset, data);
-    }
-    RenderResult unlock() override { return unlockBytes(); }
-};
-
-class GlIndexBuffer : public RenderIndexBuffer, public GlBuffer {
-public:
-    using GlBuffer::GlBuffer;
-    int sizeInBytes() const override { return size(); }
-    RenderResult lock(int offset, int sizeToLock, void** data, uint32_t) override {
-        return lockBytes(offset, sizeToLock ? sizeToLock : size() - offset, data);
-    }
-    RenderResult unlock() override { return unlockBytes(); }
-};
+using GlVertexBuffer = GlBuffer<RenderVertexBuffer>;
+using GlIndexBuffer = GlBuffer<RenderIndexBuffer>;
 
 GLenum blendFactor(uint32_t b) {
     switch (b) {
@@ -468,10 +374,7 @@ public:
         if (r.left < 0 || r.top < 0 || r.right > src->width() || r.bottom > src->height() || w < 0 || h < 0 ||
             at.x < 0 || at.y < 0 || at.x + w > dst->width() || at.y + h > dst->height())
             return RenderResult::InvalidCall;
-        const int bpp = bytesPerPixel(src->format());
-        for (int y = 0; y < h; ++y)
-            std::memcpy(dst->bytes() + size_t(at.y + y) * dst->pitch() + size_t(at.x) * bpp,
-                        src->bytes() + size_t(r.top + y) * src->pitch() + size_t(r.left) * bpp, size_t(w) * bpp);
+        copyRows(*src, r.left, r.top, *dst, at.x, at.y, w, h);
         uploadRows(*dst, RECT{at.x, at.y, at.x + w, at.y + h});
         return RenderResult::Ok;
     }

@@ -1,4 +1,4 @@
-#include "nodes/label_colors.h"
+#include "nodes/layer_colors.h"
 
 #include "nodes/game_node.h"
 
