@@ -15,7 +15,9 @@ using namespace Platform;
 
 namespace {
 
-constexpr int kTestSize = 1024;
+// The side of the test textures and of the device's back buffer: the tests
+// exercise the operations, not the size, which the caps check covers.
+constexpr int kTestSize = 64;
 constexpr int kCreateAttempts = 10;
 
 // Creates a test texture, sleeping 10 ms between attempts: a driver may
@@ -101,8 +103,8 @@ int HardwareCheck::testAdapter(int i) {
     direct->device.reset();
     PresentParameters parameters;
     parameters.windowed = true;
-    parameters.backBufferWidth = 0;
-    parameters.backBufferHeight = 0;
+    parameters.backBufferWidth = kTestSize;
+    parameters.backBufferHeight = kTestSize;
     parameters.backBufferFormat = desktop.format;
     parameters.backBufferCount = 1;
     parameters.swapEffect = SwapEffect::Discard;

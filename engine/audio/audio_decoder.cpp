@@ -1,4 +1,5 @@
 #include "audio/audio_decoder.h"
+#include "audio/av_library.h"
 
 #include <sys/types.h>
 
@@ -10,8 +11,6 @@
 #include <vorbis/vorbisfile.h>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 }
 
@@ -304,23 +303,29 @@ class M4aDecoder : public AudioDecoder {
 public:
     explicit M4aDecoder(std::unique_ptr<ByteSource> source) : AudioDecoder(Format::M4a, std::move(source)) {}
     ~M4aDecoder() override {
-        av_frame_free(&frame_);
-        av_packet_free(&packet_);
-        avcodec_free_context(&codec_);
-        if (format_ctx_) avformat_close_input(&format_ctx_);
+        if (!av_) return;
+        av_->av_frame_free(&frame_);
+        av_->av_packet_free(&packet_);
+        av_->avcodec_free_context(&codec_);
+        if (format_ctx_) av_->avformat_close_input(&format_ctx_);
         if (io_) {
-            av_freep(&io_->buffer);
-            avio_context_free(&io_);
+            av_->av_freep(&io_->buffer);
+            av_->avio_context_free(&io_);
         }
     }
 
     bool open(std::string& error) {
+        av_ = avLibrary(error);
+        if (!av_) {
+            error = "M4A: " + error;
+            return false;
+        }
         // Broken files are reported through the result, not the log.
-        av_log_set_level(AV_LOG_QUIET);
+        av_->av_log_set_level(AV_LOG_QUIET);
         constexpr int bufferSize = 32768;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
+        auto* buffer = static_cast<unsigned char*>(av_->av_malloc(bufferSize));
         if (!buffer) return fail(error, "out of memory");
-        io_ = avio_alloc_context(
+        io_ = av_->avio_alloc_context(
             buffer, bufferSize, 0, source_.get(),
             [](void* source, uint8_t* out, int count) -> int {
                 size_t n = static_cast<ByteSource*>(source)->read(out, static_cast<size_t>(count));
@@ -333,36 +338,36 @@ public:
                 return s->seek(offset, whence & ~AVSEEK_FORCE) ? s->tell() : -1;
             });
         if (!io_) {
-            av_free(buffer);
+            av_->av_free(buffer);
             return fail(error, "out of memory");
         }
-        format_ctx_ = avformat_alloc_context();
+        format_ctx_ = av_->avformat_alloc_context();
         if (!format_ctx_) return fail(error, "out of memory");
         format_ctx_->pb = io_;
         format_ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
-        if (avformat_open_input(&format_ctx_, nullptr, av_find_input_format("mp4"), nullptr) < 0) {
+        if (av_->avformat_open_input(&format_ctx_, nullptr, av_->av_find_input_format("mp4"), nullptr) < 0) {
             format_ctx_ = nullptr;  // freed by the failed open
             return fail(error, "not an MP4 container");
         }
-        if (avformat_find_stream_info(format_ctx_, nullptr) < 0) return fail(error, "no stream information");
-        stream_ = av_find_best_stream(format_ctx_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (av_->avformat_find_stream_info(format_ctx_, nullptr) < 0) return fail(error, "no stream information");
+        stream_ = av_->av_find_best_stream(format_ctx_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (stream_ < 0) return fail(error, "no audio stream");
         AVStream* stream = format_ctx_->streams[stream_];
-        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        const AVCodec* codec = av_->avcodec_find_decoder(stream->codecpar->codec_id);
         if (!codec) return fail(error, "no decoder for the audio codec");
-        codec_ = avcodec_alloc_context3(codec);
-        if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return fail(error, "bad codec parameters");
-        if (avcodec_open2(codec_, codec, nullptr) < 0) return fail(error, "codec refused");
+        codec_ = av_->avcodec_alloc_context3(codec);
+        if (!codec_ || av_->avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return fail(error, "bad codec parameters");
+        if (av_->avcodec_open2(codec_, codec, nullptr) < 0) return fail(error, "codec refused");
         rate_ = codec_->sample_rate;
         channels_ = codec_->ch_layout.nb_channels;
         if (!validLayout(rate_, channels_)) return fail(error, "unsupported channel layout or rate");
         timeBase_ = stream->time_base;
         if (stream->duration > 0)
-            length_ = av_rescale_q(stream->duration, timeBase_, AVRational{1, rate_});
+            length_ = av_->av_rescale_q(stream->duration, timeBase_, AVRational{1, rate_});
         else if (format_ctx_->duration > 0)
-            length_ = av_rescale(format_ctx_->duration, rate_, AV_TIME_BASE);
-        frame_ = av_frame_alloc();
-        packet_ = av_packet_alloc();
+            length_ = av_->av_rescale(format_ctx_->duration, rate_, AV_TIME_BASE);
+        frame_ = av_->av_frame_alloc();
+        packet_ = av_->av_packet_alloc();
         if (!frame_ || !packet_) return fail(error, "out of memory");
         return true;
     }
@@ -384,9 +389,9 @@ public:
 
     bool seek(int64_t frame) override {
         if (frame < 0) return false;
-        const int64_t ts = av_rescale_q(frame, AVRational{1, rate_}, timeBase_);
-        if (av_seek_frame(format_ctx_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
-        avcodec_flush_buffers(codec_);
+        const int64_t ts = av_->av_rescale_q(frame, AVRational{1, rate_}, timeBase_);
+        if (av_->av_seek_frame(format_ctx_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+        av_->avcodec_flush_buffers(codec_);
         ended_ = false;
         flushed_ = false;
         frameSamples_ = frameOffset_ = 0;
@@ -403,7 +408,7 @@ private:
     // Receives the next decoded frame, feeding packets as the decoder asks.
     bool nextFrame() {
         while (!ended_) {
-            int rc = avcodec_receive_frame(codec_, frame_);
+            int rc = av_->avcodec_receive_frame(codec_, frame_);
             if (rc == 0) {
                 if (frame_->ch_layout.nb_channels != channels_) continue;
                 frameSamples_ = frame_->nb_samples;
@@ -411,7 +416,7 @@ private:
                 if (skipTo_ >= 0) {
                     // After a seek: drop what lies before the wanted frame.
                     if (frame_->pts != AV_NOPTS_VALUE) {
-                        const int64_t start = av_rescale_q(frame_->pts, timeBase_, AVRational{1, rate_});
+                        const int64_t start = av_->av_rescale_q(frame_->pts, timeBase_, AVRational{1, rate_});
                         const int64_t skip = skipTo_ - start;
                         if (skip >= frameSamples_) continue;
                         if (skip > 0) frameOffset_ = static_cast<int>(skip);
@@ -432,14 +437,14 @@ private:
                 ended_ = true;
                 break;
             }
-            rc = av_read_frame(format_ctx_, packet_);
+            rc = av_->av_read_frame(format_ctx_, packet_);
             if (rc < 0) {
-                avcodec_send_packet(codec_, nullptr);
+                av_->avcodec_send_packet(codec_, nullptr);
                 flushed_ = true;
                 continue;
             }
-            if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
-            av_packet_unref(packet_);
+            if (packet_->stream_index == stream_) av_->avcodec_send_packet(codec_, packet_);
+            av_->av_packet_unref(packet_);
         }
         return false;
     }
@@ -452,14 +457,14 @@ private:
     // Interleaves count frames of the current frame from offset as 16-bit.
     void convert(int16_t* out, int offset, int count) {
         const auto format = static_cast<AVSampleFormat>(frame_->format);
-        const bool planar = av_sample_fmt_is_planar(format);
+        const bool planar = av_->av_sample_fmt_is_planar(format);
         for (int i = 0; i < count; ++i) {
             for (int c = 0; c < channels_; ++c) {
                 const int index = offset + i;
                 const uint8_t* plane = planar ? frame_->extended_data[c] : frame_->extended_data[0];
                 const int at = planar ? index : index * channels_ + c;
                 int16_t v = 0;
-                switch (av_get_packed_sample_fmt(format)) {
+                switch (av_->av_get_packed_sample_fmt(format)) {
                 case AV_SAMPLE_FMT_FLT: v = toShort(reinterpret_cast<const float*>(plane)[at]); break;
                 case AV_SAMPLE_FMT_DBL: v = toShort(static_cast<float>(reinterpret_cast<const double*>(plane)[at])); break;
                 case AV_SAMPLE_FMT_S16: v = reinterpret_cast<const int16_t*>(plane)[at]; break;
@@ -472,6 +477,7 @@ private:
         }
     }
 
+    const AvLibrary* av_ = nullptr;
     AVIOContext* io_ = nullptr;
     AVFormatContext* format_ctx_ = nullptr;
     AVCodecContext* codec_ = nullptr;

@@ -538,6 +538,9 @@ public:
         p->backBufferHeight = h;
         params_ = *p;
         window_ = window;
+        // The old back buffer goes first, so that a reset never holds two.
+        target_.reset();
+        backBuffer_.reset();
         backBuffer_ = std::make_shared<Surface>(w, h, format, Pool::Default, UsageRenderTarget);
         target_ = backBuffer_;
         resetStates();

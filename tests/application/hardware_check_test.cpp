@@ -345,7 +345,7 @@ TEST(HardwareCheck, TheRenderingTestDrawsOneQuadOverTheTarget) {
     EXPECT_EQ(draws[0].type, PrimitiveType::TriangleStrip);
     EXPECT_EQ(draws[0].primitiveCount, 2);
     ASSERT_EQ(draws[0].vertices.size(), 4u);
-    EXPECT_EQ(draws[0].vertices[3].x, 1023.5f);
+    EXPECT_EQ(draws[0].vertices[3].x, 63.5f);
     EXPECT_EQ(draws[0].vertices[3].color, 0xAAFFFFFFu);
     EXPECT_EQ(draws[0].vertices[3].u, 1.0f);
     EXPECT_EQ(draws[0].alphaBlendEnable, 1u);

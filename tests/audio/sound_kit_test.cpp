@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "audio/audio_decoder.h"
+#include "audio/av_library.h"
 #include "loopback_kit.h"
 
 using namespace Kesh;
@@ -119,6 +120,36 @@ TEST_F(SoundKitTest, EveryFormatDecodesToTheToneItHolds) {
         // 441 Hz for one second: 882 sign changes on every channel.
         for (int ch = 0; ch < c.channels; ++ch) EXPECT_NEAR(crossings(pcm, c.channels, ch), 882, 12);
     }
+}
+
+// M4A files need libavformat, libavcodec and libavutil, loaded when the
+// first one is opened: a library or function that is missing is named.
+TEST(AvLibrary, WhatIsMissingIsNamed) {
+    const std::string format = avLibraryName(0), codec = avLibraryName(1), util = avLibraryName(2);
+    struct Case {
+        std::string names[3];
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"libkesh-missing.so.1", codec, util}, "cannot load libkesh-missing.so.1"},
+        {{format, "libkesh-missing.so.1", util}, "cannot load libkesh-missing.so.1"},
+        {{format, codec, "libkesh-missing.so.1"}, "cannot load libkesh-missing.so.1"},
+        {{util, codec, util}, util + " has no function avformat_alloc_context"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const char* const names[3] = {c.names[0].c_str(), c.names[1].c_str(), c.names[2].c_str()};
+        AvLibrary library;
+        std::string error;
+        EXPECT_FALSE(loadAvLibrary(library, names, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(library.av_frame_alloc, nullptr);
+    }
+    const char* const names[3] = {format.c_str(), codec.c_str(), util.c_str()};
+    AvLibrary library;
+    std::string error;
+    EXPECT_TRUE(loadAvLibrary(library, names, error)) << error;
+    EXPECT_NE(library.avformat_open_input, nullptr);
 }
 
 TEST_F(SoundKitTest, BrokenFilesAreRefusedWithAReason) {
