@@ -3,11 +3,19 @@
 # kesh_library(<name> SOURCES ... DEPS ...)
 # A static library whose public include root is engine/ (and game/), so that
 # headers are included as "core/utf8string.h", "files/archive.h", ...
+# A folder without sources yet is an interface library with the same include
+# root and dependencies, so that the libraries above it link the same way.
 function(kesh_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/game)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_SOURCES)
+        add_library(${name} STATIC ${ARG_SOURCES})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/game)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/game)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
 endfunction()
 
 # kesh_test_suite(<name> SOURCES ... DEPS ...)
