@@ -23,9 +23,7 @@ namespace {
 
 // A draw from 1 to 32767: 0 stands for "not drawn yet".
 int drawSortPrio() {
-    if (Random::global) return Random::global->nextInt(1, 32768);
-    static Random fallback(0);
-    return fallback.nextInt(1, 32768);
+    return Random::game().nextInt(1, 32768);
 }
 
 // The application's resource and sound managers, when both run.
@@ -41,8 +39,8 @@ ResourceManager* soundResources() {
 
 SpriteExt::SpriteExt(float x, float y, std::shared_ptr<Image> image)
     : Sprite(x, y, std::move(image)),
-      currentAnimation_(utf8string(), 0, 2, -1.0f, false),
-      defaultAnimation_(utf8string(), 0, 2, 100.0f, false) {
+      currentAnimation_(utf8string(), 0, Animation::Stay, Animation::kDefaultFrameTime, false),
+      defaultAnimation_(utf8string(), 0, Animation::Stay, 100.0f, false) {
     setLuaClass("SpriteExt");
     appearances_.pushBack(AppearanceEntry{"base", utf8string(), kBaseWorth});
 }
@@ -117,11 +115,11 @@ void SpriteExt::setup(const LuaVar& table) {
     v = table.get("section");
     if (v.isString()) section_ = v.toString();
     v = table.get("defaultAnimation");
-    if (v.isTrue()) defaultAnimation_.name = asText(v);
+    if (v.isTrue()) defaultAnimation_.setName(asText(v));
     v = table.get("defaultFrameTime");
-    if (v.isTrue()) defaultAnimation_.frameTime = float(asNumber(v));
+    if (v.isTrue()) defaultAnimation_.setFrameTime(float(asNumber(v)));
     v = table.get("defaultCycles");
-    if (v.isTrue()) defaultAnimation_.cycles = truncatedInt(asNumber(v));
+    if (v.isTrue()) defaultAnimation_.setCycles(truncatedInt(asNumber(v)));
     v = table.get("overheadPosition");
     if (v.isTable()) overheadPosition_ = PointF(LuaTableRef(table, LuaVar(table.getState(), "overheadPosition")));
     v = table.get("floaterPosition");
@@ -165,9 +163,9 @@ LuaVar SpriteExt::writeSetup(LuaVar table) {
     LuaState* state = table.getState();
     table["base"] = getBase();
     table["section"] = section_;
-    table["defaultAnimation"] = defaultAnimation_.name;
-    table["defaultFrameTime"].assignNumber(defaultAnimation_.frameTime);
-    table["defaultCycles"].assignNumber(defaultAnimation_.cycles);
+    table["defaultAnimation"] = defaultAnimation_.getName();
+    table["defaultFrameTime"].assignNumber(defaultAnimation_.getFrameTime());
+    table["defaultCycles"].assignNumber(defaultAnimation_.getCycles());
     LuaVar list = state->newTable();
     for (const AppearanceEntry& entry : appearances_) {
         LuaVar item = list.appendNewTable();

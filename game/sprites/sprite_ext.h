@@ -98,7 +98,7 @@ public:
     virtual bool clickable() { return false; }
     virtual bool inputActive() { return true; }
     virtual void setDisplayState(int state);
-    virtual void playAnimationNamed(const Kesh::utf8string& name, int cycles, int whenFinished, float frameTime,
+    virtual void playAnimationNamed(const Kesh::utf8string& name, int cycles, Animation::WhenFinished whenFinished, float frameTime,
                                     bool reversed);
     virtual void playAnimation(const Animation& animation);
     virtual void replayCurrentAnimation();

@@ -56,10 +56,10 @@ void SpriteExt::removeAppearance(const utf8string& category) {
 
 void SpriteExt::replayAfterChange() {
     // A copy: playing may change the current record.
-    if (getBase().empty() || canPlayAnimation(currentAnimation_.name)) {
+    if (getBase().empty() || canPlayAnimation(currentAnimation_.getName())) {
         const Animation current(currentAnimation_);
         playAnimation(current);
-    } else if (canPlayAnimation(defaultAnimation_.name)) {
+    } else if (canPlayAnimation(defaultAnimation_.getName())) {
         const Animation fallback(defaultAnimation_);
         playAnimation(fallback);
     }
@@ -180,7 +180,7 @@ bool SpriteExt::canPlayAnimation(const utf8string& name) {
 
 // --- playing ------------------------------------------------------------------------------------------
 
-void SpriteExt::playAnimationNamed(const utf8string& name, int cycles, int whenFinished, float frameTime,
+void SpriteExt::playAnimationNamed(const utf8string& name, int cycles, Animation::WhenFinished whenFinished, float frameTime,
                                    bool reversed) {
     playAnimation(Animation(name, cycles, whenFinished, frameTime, reversed));
 }
@@ -188,7 +188,7 @@ void SpriteExt::playAnimationNamed(const utf8string& name, int cycles, int whenF
 void SpriteExt::playAnimation(const Animation& animation) {
     layerOverlays_.clear();
     AppearanceParts parts;
-    collectAppearances(animation.name, parts);
+    collectAppearances(animation.getName(), parts);
     applyAnimation(animation, parts);
 }
 
@@ -202,7 +202,7 @@ void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& part
         setImage(nullptr);
         return;
     }
-    utf8string name = animation.name;
+    utf8string name = animation.getName();
     if (allowAutoHorizontalFlip_ && parts.leftState == 2) {
         parts.leftState = 0;
         for (AppearancePart& part : parts.parts) {
@@ -235,16 +235,16 @@ void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& part
         }
     }
 
-    float frameTime = animation.frameTime;
-    if (frameTime == -1.0f) frameTime = defaultAnimation_.frameTime;
+    float frameTime = animation.getFrameTime();
+    if (frameTime == -1.0f) frameTime = defaultAnimation_.getFrameTime();
     if (!(frameTime > 0)) {
-        frameTime = defaultAnimation_.frameTime;
-        if (!(frameTime > 0) && animation.cycles != 0) return;
+        frameTime = defaultAnimation_.getFrameTime();
+        if (!(frameTime > 0) && animation.getCycles() != 0) return;
     }
 
     const int previousFrame = getFrame();
     currentAnimation_ = animation;
-    currentAnimation_.frameTime = frameTime;
+    currentAnimation_.setFrameTime(frameTime);
     animationFull_ = name;
     setImage(findImage(fullName(name)));
     frameTimeAccumulator_ = 0;
@@ -254,7 +254,7 @@ void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& part
     if (retainFrame_)
         start = previousFrame <= 0 ? 0 : std::min(previousFrame, count - 1);
     else
-        start = animation.reversed ? count - 1 : 0;
+        start = animation.isReversed() ? count - 1 : 0;
     setFrame(start);
 
     onFloorChanged(0);
@@ -265,8 +265,8 @@ void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& part
     updateOverheadPosition();
 
     if (level) {
-        if (currentAnimation_.playDuringStory == 2)
-            currentAnimation_.playDuringStory = level->shouldPlayInStoryMode(currentAnimation_) ? 1 : 0;
+        if (currentAnimation_.getPlayDuringStory() == 2)
+            currentAnimation_.setPlayDuringStory(level->shouldPlayInStoryMode(currentAnimation_) ? 1 : 0);
         cyclePause_ = level->holdCycleDuration(currentAnimation_);
     }
 }
@@ -275,20 +275,20 @@ void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& part
 
 void SpriteExt::stepFrames(int dt) {
     LevelServices* level = LevelServices::current();
-    if (level && currentAnimation_.playDuringStory != 1 && level->isStoryMode()) return;
-    if (currentAnimation_.cycles == 0) return;
+    if (level && currentAnimation_.getPlayDuringStory() != 1 && level->isStoryMode()) return;
+    if (currentAnimation_.getCycles() == 0) return;
     if (cyclePause_ > 0) {
         cyclePause_ -= dt;
         return;
     }
     frameTimeAccumulator_ += float(dt);
-    const float frameTime = currentAnimation_.frameTime;
+    const float frameTime = currentAnimation_.getFrameTime();
     if (!(frameTime > 0) || frameTimeAccumulator_ < frameTime) return;
     const int n = int(frameTimeAccumulator_ / frameTime);
     frameTimeAccumulator_ -= float(n) * frameTime;
 
     const int count = std::max(1, getFrameCount());
-    const bool reversed = currentAnimation_.reversed;
+    const bool reversed = currentAnimation_.isReversed();
     const bool atStart = reversed ? getFrame() == count - 1 : getFrame() == 0;
     if (level && atStart) {
         const utf8string sound = level->appearanceSound(currentAnimation_);
@@ -299,9 +299,9 @@ void SpriteExt::stepFrames(int dt) {
     setFrame(int(((newFrame % count) + count) % count));
 
     if (newFrame < 0 || newFrame >= count) {
-        if (currentAnimation_.cycles > 0) {
-            --currentAnimation_.cycles;
-            if (currentAnimation_.cycles == 0) {
+        if (currentAnimation_.getCycles() > 0) {
+            currentAnimation_.setCycles(currentAnimation_.getCycles() - 1);
+            if (currentAnimation_.getCycles() == 0) {
                 finishCycleAnimation(false);
                 return;
             }
@@ -312,20 +312,20 @@ void SpriteExt::stepFrames(int dt) {
 
 void SpriteExt::finishCycleAnimation(bool force) {
     const int count = getFrameCount();
-    if (!force && currentAnimation_.cycles < 0 && count > 1) return;
-    currentAnimation_.cycles = 0;
-    switch (currentAnimation_.whenFinished) {
+    if (!force && currentAnimation_.getCycles() < 0 && count > 1) return;
+    currentAnimation_.setCycles(0);
+    switch (currentAnimation_.getWhenFinished()) {
     case 0:
-        setFrame(currentAnimation_.reversed ? count - 1 : 0);
+        setFrame(currentAnimation_.isReversed() ? count - 1 : 0);
         break;
     case 1:
-        if (currentAnimation_.name != defaultAnimation_.name) {
+        if (currentAnimation_.getName() != defaultAnimation_.getName()) {
             const Animation fallback(defaultAnimation_);
             playAnimation(fallback);
         }
         break;
     case 2:
-        setFrame(currentAnimation_.reversed ? 0 : count - 1);
+        setFrame(currentAnimation_.isReversed() ? 0 : count - 1);
         break;
     default:
         break;
@@ -335,8 +335,8 @@ void SpriteExt::finishCycleAnimation(bool force) {
 void SpriteExt::matchFrameTimeTo(int milliseconds) {
     if (getImage() && getImage()->getFrameCount() < 1) return;
     const int frames = getImage() ? getImage()->getFrameCount() : 1;
-    const int m = currentAnimation_.cycles > 1 ? currentAnimation_.cycles : 1;
-    currentAnimation_.frameTime = float(milliseconds) / (float(frames) * float(m));
+    const int m = currentAnimation_.getCycles() > 1 ? currentAnimation_.getCycles() : 1;
+    currentAnimation_.setFrameTime(float(milliseconds) / (float(frames) * float(m)));
 }
 
 void SpriteExt::setFrame(int index) {
@@ -344,7 +344,7 @@ void SpriteExt::setFrame(int index) {
     Sprite::setFrame(index);
 }
 
-bool SpriteExt::isInfiniteAnimation() const { return currentAnimation_.cycles < 0 && getFrameCount() > 1; }
+bool SpriteExt::isInfiniteAnimation() const { return currentAnimation_.getCycles() < 0 && getFrameCount() > 1; }
 
 void SpriteExt::setDisplayState(int state) {
     displayState_ = state;

@@ -14,7 +14,7 @@ namespace {
 
 // The default record changed: play it when it can be played.
 void replayDefault(SpriteExt* s) {
-    if (!s->canPlayAnimation(s->defaultAnimation().name)) return;
+    if (!s->canPlayAnimation(s->defaultAnimation().getName())) return;
     const Animation fallback(s->defaultAnimation());
     s->playAnimation(fallback);
 }
@@ -34,20 +34,20 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
 
     get("floor", [](SpriteExt* s) { return s ? s->getFloor() : 0.0f; });
     get("fixedFloor", [](SpriteExt* s) { return s && s->getFixedFloor(); });
-    get("currentAnimation", [](SpriteExt* s) { return s ? s->currentAnimation().name : utf8string(); });
+    get("currentAnimation", [](SpriteExt* s) { return s ? s->currentAnimation().getName() : utf8string(); });
     get("base", [](SpriteExt* s) { return s ? s->getBase() : utf8string(); });
     get("animationFull", [](SpriteExt* s) { return s ? s->getAnimationFull() : utf8string(); });
-    get("defaultAnimation", [](SpriteExt* s) { return s ? s->defaultAnimation().name : utf8string(); });
+    get("defaultAnimation", [](SpriteExt* s) { return s ? s->defaultAnimation().getName() : utf8string(); });
     get("section", [](SpriteExt* s) { return s ? s->getSection() : utf8string(); });
-    get("defaultFrameTime", [](SpriteExt* s) { return s ? s->defaultAnimation().frameTime : 0.0f; });
-    get("currentFrameTime", [](SpriteExt* s) { return s ? s->currentAnimation().frameTime : 0.0f; });
-    get("defaultCycles", [](SpriteExt* s) { return s ? s->defaultAnimation().cycles : 0; });
+    get("defaultFrameTime", [](SpriteExt* s) { return s ? s->defaultAnimation().getFrameTime() : 0.0f; });
+    get("currentFrameTime", [](SpriteExt* s) { return s ? s->currentAnimation().getFrameTime() : 0.0f; });
+    get("defaultCycles", [](SpriteExt* s) { return s ? s->defaultAnimation().getCycles() : 0; });
     get("worldFloor", [](SpriteExt* s) { return s ? s->getWorldFloor() : 0.0f; });
     get("worldX", [](SpriteExt* s) { return s ? s->worldX() : 0.0f; });
     get("worldY", [](SpriteExt* s) { return s ? s->worldY() : 0.0f; });
-    get("isPlayingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().cycles != 0; });
+    get("isPlayingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().getCycles() != 0; });
     get("isInfiniteAnimation", [](SpriteExt* s) { return s && s->isInfiniteAnimation(); });
-    get("isCyclingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().cycles > 0; });
+    get("isCyclingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().getCycles() > 0; });
     get("allowAutoHorizontalFlip", [](SpriteExt* s) { return s && s->getAllowAutoHorizontalFlip(); });
     get("introductionTextId", [](SpriteExt* s) { return s ? s->getIntroductionTextId() : utf8string(); });
     get("retainFrame", [](SpriteExt* s) { return s && s->getRetainFrame(); });
@@ -56,29 +56,29 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
         if (s) s->setBase(v);
     });
     set("defaultAnimation", [](SpriteExt* s, utf8string v) {
-        if (s) s->defaultAnimation().name = v;
+        if (s) s->defaultAnimation().setName(v);
     });
     set("section", [](SpriteExt* s, utf8string v) {
         if (s) s->setSection(v);
     });
     set("defaultFrameTime", [](SpriteExt* s, float v) {
         if (!s) return;
-        s->defaultAnimation().frameTime = v;
+        s->defaultAnimation().setFrameTime(v);
         replayDefault(s);
     });
     set("defaultCycles", [](SpriteExt* s, int v) {
         if (!s) return;
-        s->defaultAnimation().cycles = v;
+        s->defaultAnimation().setCycles(v);
         replayDefault(s);
     });
     set("fixedFloor", [](SpriteExt* s, bool v) {
         if (s) s->setFixedFloor(v);
     });
     set("currentFrameTime", [](SpriteExt* s, float v) {
-        if (s) s->currentAnimation().frameTime = v;
+        if (s) s->currentAnimation().setFrameTime(v);
     });
     set("currentCycles", [](SpriteExt* s, int v) {
-        if (s) s->currentAnimation().cycles = v;
+        if (s) s->currentAnimation().setCycles(v);
     });
     set("allowAutoHorizontalFlip", [](SpriteExt* s, bool v) {
         if (s) s->setAllowAutoHorizontalFlip(v);

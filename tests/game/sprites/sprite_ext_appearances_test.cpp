@@ -53,9 +53,9 @@ TEST_F(SpriteExtAppearanceTest, CompositionTriesLongerNamesFirstAndNeedsTheManda
         SmartPtr<RecordingSprite> s = figure(images);
         s->asked.clear();
         EXPECT_EQ(s->canPlayAnimation("W"), c.playable) << c.shown;
-        s->playAnimationNamed("W", 0, 2, -1, false);
+        s->playAnimationNamed("W", 0, Animation::Stay, -1, false);
         EXPECT_EQ(s->getAnimationFull(), c.shown);
-        EXPECT_EQ(s->currentAnimation().name, "W");
+        EXPECT_EQ(s->currentAnimation().getName(), "W");
     }
     // The order of the candidates.
     ImageTable none;
@@ -68,7 +68,7 @@ TEST_F(SpriteExtAppearanceTest, CompositionTriesLongerNamesFirstAndNeedsTheManda
     SmartPtr<RecordingSprite> plain(new RecordingSprite(&only));
     plain->setSection("s");
     plain->setBase("B");
-    plain->playAnimationNamed("B", 0, 2, -1, false);
+    plain->playAnimationNamed("B", 0, Animation::Stay, -1, false);
     EXPECT_EQ(plain->getAnimationFull(), "B");
 }
 
@@ -78,16 +78,16 @@ TEST_F(SpriteExtAppearanceTest, RepeatedRequestsAnswerFromTheCacheOfTheirSection
     s->setSection("a");
     s->setBase("B");
     s->setAppearance("hat", "H", 8192);
-    s->playAnimationNamed("W", 0, 2, -1, false);
+    s->playAnimationNamed("W", 0, Animation::Stay, -1, false);
     EXPECT_EQ(s->getAnimationFull(), "B_W");
     const int cached = s->composedNameCacheSize();
     s->asked.clear();
-    s->playAnimationNamed("W", 0, 2, -1, false);
+    s->playAnimationNamed("W", 0, Animation::Stay, -1, false);
     EXPECT_EQ(s->asked, (std::vector<std::string>{"B_W"})) << "only the cached name is checked";
     EXPECT_EQ(s->composedNameCacheSize(), cached);
     // Another section composes again.
     s->setSection("b");
-    s->playAnimationNamed("W", 0, 2, -1, false);
+    s->playAnimationNamed("W", 0, Animation::Stay, -1, false);
     EXPECT_EQ(s->getAnimationFull(), "B_H_W");
     EXPECT_EQ(s->getImage(), images["B_H_W:b"]);
 }
@@ -99,7 +99,7 @@ TEST_F(SpriteExtAppearanceTest, AutoFlipShowsTheRightImageMirrored) {
     s->setBase("B");
     s->setAppearance("direction", "left", 8192);
     s->setAllowAutoHorizontalFlip(true);
-    s->playAnimationNamed("walk", -1, 2, 100, false);
+    s->playAnimationNamed("walk", -1, Animation::Stay, 100, false);
     EXPECT_EQ(s->getAnimationFull(), "B_walk_right");
     EXPECT_EQ(s->flip & 1u, 1u);
     s->setAppearance("direction", "right", 0);
@@ -171,22 +171,22 @@ TEST_F(SpriteExtAppearanceTest, FramesStepThroughTheirCyclesAndFinish) {
         int cyclesAfter;
     };
     const Case cases[] = {
-        {"stay", Animation("", 2, 2, 100, false), 4, 8, 100, {1, 2, 3, 0, 1, 2, 3, 3}, 0},
-        {"rewind", Animation("", 1, 0, 100, false), 3, 3, 100, {1, 2, 0}, 0},
-        {"reversed stay", Animation("", 1, 2, 100, true), 3, 3, 100, {1, 0, 0}, 0},
-        {"reversed rewind", Animation("", 1, 0, 100, true), 3, 3, 100, {1, 0, 2}, 0},
-        {"three at once", Animation("", -1, 2, 100, false), 5, 2, 350, {3, 2}, -1},
-        {"frame time fallback", Animation("", -1, 2, -2, false), 3, 2, 100, {1, 2}, -1},
-        {"not playing", Animation("", 0, 2, 100, false), 3, 2, 100, {0, 0}, 0},
+        {"stay", Animation("", 2, Animation::Stay, 100, false), 4, 8, 100, {1, 2, 3, 0, 1, 2, 3, 3}, 0},
+        {"rewind", Animation("", 1, Animation::Rewind, 100, false), 3, 3, 100, {1, 2, 0}, 0},
+        {"reversed stay", Animation("", 1, Animation::Stay, 100, true), 3, 3, 100, {1, 0, 0}, 0},
+        {"reversed rewind", Animation("", 1, Animation::Rewind, 100, true), 3, 3, 100, {1, 0, 2}, 0},
+        {"three at once", Animation("", -1, Animation::Stay, 100, false), 5, 2, 350, {3, 2}, -1},
+        {"frame time fallback", Animation("", -1, Animation::Stay, -2, false), 3, 2, 100, {1, 2}, -1},
+        {"not playing", Animation("", 0, Animation::Stay, 100, false), 3, 2, 100, {0, 0}, 0},
     };
     for (const Case& c : cases) {
         Strip strip(c.frames);
         strip.sprite->playAnimation(c.animation);
         EXPECT_EQ(strip.run(c.ticks, c.dt), c.shown) << c.what;
-        EXPECT_EQ(strip.sprite->currentAnimation().cycles, c.cyclesAfter) << c.what;
+        EXPECT_EQ(strip.sprite->currentAnimation().getCycles(), c.cyclesAfter) << c.what;
     }
     Strip strip(5);
-    strip.sprite->playAnimation(Animation("", -1, 2, 100, false));
+    strip.sprite->playAnimation(Animation("", -1, Animation::Stay, 100, false));
     strip.sprite->tick(350);
     EXPECT_EQ(strip.sprite->getFrameTimeAccumulator(), 50.0f) << "the remainder stays";
 }
@@ -194,19 +194,19 @@ TEST_F(SpriteExtAppearanceTest, FramesStepThroughTheirCyclesAndFinish) {
 TEST_F(SpriteExtAppearanceTest, PlayingSetsTheStartFrameAndIgnoresUnusableFrameTimes) {
     Strip strip(4);
     TestSprite& s = *strip.sprite;
-    s.playAnimation(Animation("", 1, 2, 100, true));
+    s.playAnimation(Animation("", 1, Animation::Stay, 100, true));
     EXPECT_EQ(s.getFrame(), 3) << "reversed starts at the end";
     s.setRetainFrame(true);
     s.setFrame(2);
-    s.playAnimation(Animation("", 1, 2, 100, false));
+    s.playAnimation(Animation("", 1, Animation::Stay, 100, false));
     EXPECT_EQ(s.getFrame(), 2) << "retained";
     s.setRetainFrame(false);
 
-    s.defaultAnimation().frameTime = 0;
-    s.playAnimation(Animation("", 3, 2, 0, false));
-    EXPECT_EQ(s.currentAnimation().cycles, 1) << "no usable frame time with cycles: ignored";
-    s.playAnimation(Animation("", 0, 2, 0, false));
-    EXPECT_EQ(s.currentAnimation().cycles, 0) << "standing still needs no frame time";
+    s.defaultAnimation().setFrameTime(0);
+    s.playAnimation(Animation("", 3, Animation::Stay, 0, false));
+    EXPECT_EQ(s.currentAnimation().getCycles(), 1) << "no usable frame time with cycles: ignored";
+    s.playAnimation(Animation("", 0, Animation::Stay, 0, false));
+    EXPECT_EQ(s.currentAnimation().getCycles(), 0) << "standing still needs no frame time";
 
     s.setFrame(-1);
     s.setFrame(9);
@@ -216,38 +216,38 @@ TEST_F(SpriteExtAppearanceTest, PlayingSetsTheStartFrameAndIgnoresUnusableFrameT
 TEST_F(SpriteExtAppearanceTest, FinishingEndlessAnimationsNeedsForce) {
     Strip strip(4);
     TestSprite& s = *strip.sprite;
-    s.playAnimation(Animation("", -1, 2, 100, false));
+    s.playAnimation(Animation("", -1, Animation::Stay, 100, false));
     EXPECT_TRUE(s.isInfiniteAnimation());
     s.finishCycleAnimation(false);
-    EXPECT_EQ(s.currentAnimation().cycles, -1);
+    EXPECT_EQ(s.currentAnimation().getCycles(), -1);
     s.finishCycleAnimation(true);
-    EXPECT_EQ(s.currentAnimation().cycles, 0);
+    EXPECT_EQ(s.currentAnimation().getCycles(), 0);
     EXPECT_EQ(s.getFrame(), 3) << "stay";
 
     // "default" on the default animation itself: the frame stays.
-    s.defaultAnimation().name = "";
-    s.playAnimation(Animation("", 2, 1, 100, false));
+    s.defaultAnimation().setName("");
+    s.playAnimation(Animation("", 2, Animation::Default, 100, false));
     s.setFrame(1);
     s.finishCycleAnimation(true);
-    EXPECT_EQ(s.currentAnimation().cycles, 0);
+    EXPECT_EQ(s.currentAnimation().getCycles(), 0);
     EXPECT_EQ(s.getFrame(), 1);
 }
 
 TEST_F(SpriteExtAppearanceTest, MatchFrameTimeSpreadsTheTimeOverFramesAndCycles) {
     Strip five(5);
-    five.sprite->currentAnimation().cycles = 2;
+    five.sprite->currentAnimation().setCycles(2);
     five.sprite->matchFrameTimeTo(1000);
-    EXPECT_FLOAT_EQ(five.sprite->currentAnimation().frameTime, 100.0f);
+    EXPECT_FLOAT_EQ(five.sprite->currentAnimation().getFrameTime(), 100.0f);
     Strip three(3);
-    three.sprite->currentAnimation().cycles = 0;
+    three.sprite->currentAnimation().setCycles(0);
     three.sprite->matchFrameTimeTo(1000);
-    EXPECT_FLOAT_EQ(three.sprite->currentAnimation().frameTime, 1000.0f / 3);
+    EXPECT_FLOAT_EQ(three.sprite->currentAnimation().getFrameTime(), 1000.0f / 3);
     SmartPtr<SpriteExt> bare(new SpriteExt());
     bare->matchFrameTimeTo(500);
-    EXPECT_EQ(bare->currentAnimation().frameTime, 500.0f) << "no image counts one frame";
+    EXPECT_EQ(bare->currentAnimation().getFrameTime(), 500.0f) << "no image counts one frame";
     bare->setImage(std::make_shared<Image>());
     bare->matchFrameTimeTo(100);
-    EXPECT_EQ(bare->currentAnimation().frameTime, 500.0f) << "an image without frames: nothing";
+    EXPECT_EQ(bare->currentAnimation().getFrameTime(), 500.0f) << "an image without frames: nothing";
 }
 
 TEST_F(SpriteExtAppearanceTest, TheLevelPausesCyclesAndFreezesStory) {
@@ -256,8 +256,8 @@ TEST_F(SpriteExtAppearanceTest, TheLevelPausesCyclesAndFreezesStory) {
     level.images = &strip.images;
     level.hold = 150;
     TestSprite& s = *strip.sprite;
-    s.playAnimation(Animation("", -1, 2, 100, false));
-    EXPECT_EQ(s.currentAnimation().playDuringStory, 0) << "the level decided";
+    s.playAnimation(Animation("", -1, Animation::Stay, 100, false));
+    EXPECT_EQ(s.currentAnimation().getPlayDuringStory(), 0) << "the level decided";
     EXPECT_EQ(strip.run(4, 50), (std::vector<int>{0, 0, 0, 0})) << "the pause delays the first cycle";
     EXPECT_EQ(strip.run(4, 50), (std::vector<int>{1, 1, 0, 0}));
     EXPECT_EQ(s.getCyclePause(), 100) << "a cycle ended and paused again";
@@ -314,20 +314,20 @@ TEST_F(SpriteExtAppearanceTest, ScriptPropertiesAndMethods) {
     SmartPtr<TestSprite> s(new TestSprite(&images));
     expose(s.get());
     run("s.section = 's'; s.base = 'B'; s.defaultCycles = 2.7; s.introductionTextId = 'none'");
-    EXPECT_EQ(s->defaultAnimation().cycles, 2);
-    EXPECT_EQ(s->currentAnimation().cycles, 2) << "the default animation played";
+    EXPECT_EQ(s->defaultAnimation().getCycles(), 2);
+    EXPECT_EQ(s->currentAnimation().getCycles(), 2) << "the default animation played";
     EXPECT_TRUE(run("return s.introductionTextId == '' and s.isCyclingAnimation and s.isPlayingAnimation").toBool());
     run("s:playAnimation(5)");
     EXPECT_EQ(s->getAnimationFull(), "B") << "a number plays nothing";
     run("s:playAnimation('walk')");
     EXPECT_EQ(s->getAnimationFull(), "B_walk");
-    EXPECT_EQ(s->currentAnimation().cycles, 0);
+    EXPECT_EQ(s->currentAnimation().getCycles(), 0);
     run("s:playAnimation({ 'walk', -1, 50 })");
     EXPECT_TRUE(run("return s.isInfiniteAnimation and s.currentFrameTime == 50 and s.animationFull == 'B_walk' "
                     "and s.currentAnimation == 'walk' and s:canPlayAnimation('walk') and not s:canPlayAnimation('run')")
                     .toBool());
     run("s:finishCycleAnimation(true); s:matchFrameTimeTo(400); s:setAppearance({ 'hat', 'H' })");
-    EXPECT_EQ(s->currentAnimation().frameTime, 100.0f);
+    EXPECT_EQ(s->currentAnimation().getFrameTime(), 100.0f);
     run("s:removeAllAppearances(); s:removeAppearance('base')");
     ASSERT_EQ(s->getAppearances().size(), 1) << "the replay reads the base back, empty";
     EXPECT_EQ(s->getAppearances()[0].worth, 0u);

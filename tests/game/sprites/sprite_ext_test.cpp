@@ -35,8 +35,8 @@ TEST_F(SpriteExtTest, ANewSpriteHasOnlyTheEmptyBase) {
     EXPECT_EQ(s->getBase(), "");
     EXPECT_FALSE(s->clickable());
     EXPECT_TRUE(s->inputActive());
-    EXPECT_EQ(s->defaultAnimation().frameTime, 100.0f);
-    EXPECT_EQ(s->currentAnimation().frameTime, -1.0f);
+    EXPECT_EQ(s->defaultAnimation().getFrameTime(), 100.0f);
+    EXPECT_EQ(s->currentAnimation().getFrameTime(), -1.0f);
     expose(s.get());
     EXPECT_EQ(run("return getmetatable(s) == getClass('SpriteExt') and s.currentAnimation == '' and s.isPlayingAnimation == false "
                   "and s.frame == 0")
@@ -56,18 +56,18 @@ TEST_F(SpriteExtTest, SetupReadsItsKeysInOrder) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->getBase(), "nurse");
     EXPECT_EQ(s->getSection(), "staff");
-    EXPECT_EQ(s->defaultAnimation().cycles, 2);
-    EXPECT_EQ(s->defaultAnimation().frameTime, 50.0f);
+    EXPECT_EQ(s->defaultAnimation().getCycles(), 2);
+    EXPECT_EQ(s->defaultAnimation().getFrameTime(), 50.0f);
     ASSERT_EQ(s->getAppearances().size(), 2) << "the entry without a value is skipped";
     EXPECT_EQ(s->getAppearances()[1].category, "coat");
     EXPECT_EQ(s->getAppearances()[1].worth, 0u) << "a missing worth counts as 0";
-    EXPECT_EQ(s->currentAnimation().name, "walk") << "the record is filled, nothing replays it";
-    EXPECT_EQ(s->currentAnimation().cycles, 3);
+    EXPECT_EQ(s->currentAnimation().getName(), "walk") << "the record is filled, nothing replays it";
+    EXPECT_EQ(s->currentAnimation().getCycles(), 3);
 
     // The base plays the default animation; without a base nothing plays.
     SmartPtr<TestSprite> played(new TestSprite(&images));
     played->setup(run("return { base = 'nurse', section = 'staff', defaultFrameTime = true }"));
-    EXPECT_EQ(played->defaultAnimation().frameTime, 0.0f) << "a value taken as a number";
+    EXPECT_EQ(played->defaultAnimation().getFrameTime(), 0.0f) << "a value taken as a number";
     EXPECT_EQ(played->getAnimationFull(), "nurse");
     EXPECT_EQ(played->getImage(), images["nurse:staff"]);
     SmartPtr<TestSprite> bare(new TestSprite(&images));
@@ -97,30 +97,30 @@ TEST_F(SpriteExtTest, WrittenSetupReadsBackIntoAFreshSprite) {
     s->setBase("nurse");
     s->setAppearance("hat", "cap", 0x2000);
     s->setAppearance("mood", "", 0x80000001u);
-    s->defaultAnimation().name = "idle";
-    s->defaultAnimation().frameTime = 70;
-    s->defaultAnimation().cycles = -1;
-    s->currentAnimation() = Animation("walk", 3, 0, 80, true);
+    s->defaultAnimation().setName("idle");
+    s->defaultAnimation().setFrameTime(70);
+    s->defaultAnimation().setCycles(-1);
+    s->currentAnimation() = Animation("walk", 3, Animation::Rewind, 80, true);
     LuaVar written = s->writeSetup(run("return {}"));
 
     SmartPtr<SpriteExt> copy(new SpriteExt());
     copy->setup(written);
     EXPECT_EQ(copy->getBase(), "nurse");
     EXPECT_EQ(copy->getSection(), "staff");
-    EXPECT_EQ(copy->defaultAnimation().name, "idle");
-    EXPECT_EQ(copy->defaultAnimation().frameTime, 70.0f);
-    EXPECT_EQ(copy->defaultAnimation().cycles, -1);
+    EXPECT_EQ(copy->defaultAnimation().getName(), "idle");
+    EXPECT_EQ(copy->defaultAnimation().getFrameTime(), 70.0f);
+    EXPECT_EQ(copy->defaultAnimation().getCycles(), -1);
     ASSERT_EQ(copy->getAppearances().size(), 3);
     EXPECT_EQ(copy->getAppearances()[1].category, "hat");
     EXPECT_EQ(copy->getAppearances()[1].worth, 0x2000u);
     EXPECT_EQ(copy->getAppearances()[2].value, "") << "an empty text is a true value";
     EXPECT_EQ(copy->getAppearances()[2].worth, 0x80000001u);
     const Animation& a = copy->currentAnimation();
-    EXPECT_EQ(a.name, "walk");
-    EXPECT_EQ(a.cycles, 3);
-    EXPECT_EQ(a.frameTime, 80.0f);
-    EXPECT_EQ(a.whenFinished, 0);
-    EXPECT_TRUE(a.reversed);
+    EXPECT_EQ(a.getName(), "walk");
+    EXPECT_EQ(a.getCycles(), 3);
+    EXPECT_EQ(a.getFrameTime(), 80.0f);
+    EXPECT_EQ(a.getWhenFinished(), 0);
+    EXPECT_TRUE(a.isReversed());
     EXPECT_EQ(written.get("appearances").get(3).get("worth").toNumber(), double(0x80000001u))
         << "a worth is written as an unsigned number";
 }
