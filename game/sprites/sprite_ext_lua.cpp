@@ -138,6 +138,8 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
 }
 
 void SpriteExt::registerLuaClass(LuaState* state) {
+    // The records that "playAnimation" builds from scripts need their class.
+    if (!luaClassExists(state, "Animation")) Animation::registerLuaClass(state);
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "SpriteExt", "Sprite");
     if (cls.isTable()) bindLuaApi(state, cls);
 }
