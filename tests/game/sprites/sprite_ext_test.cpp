@@ -144,6 +144,15 @@ TEST_F(SpriteExtTest, ACopyKeepsTheLookButNoAttachedNodes) {
     EXPECT_TRUE(run("return getmetatable(s) == getClass('SpriteExt')").toBool());
 }
 
+TEST_F(SpriteExtTest, SoundsNeedTheSoundServices) {
+    // The script application has neither a resource nor a sound manager.
+    SmartPtr<SpriteExt> s(new SpriteExt());
+    s->startLoopSample("hum:sound", 1, 0, 1);
+    EXPECT_TRUE(s->getLoopSampleName().empty());
+    s->stopLoopSample();
+    playSound("click:sound", 1, 0, 1);
+}
+
 // --- depth order ------------------------------------------------------------------------------------
 
 struct Layer {
