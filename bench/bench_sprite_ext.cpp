@@ -9,6 +9,7 @@
 // the walk over the other orderings.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -76,6 +77,10 @@ struct Figure {
 };
 
 void BM_PlayAnimationFirstCall(benchmark::State& state) {
+    // Fresh sprites come in batches built while the clock stands; the heap
+    // keeps what a batch freed, so that the timed calls do not pay for the
+    // pages given back to the system in between.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const Figure figure(int(state.range(0)));
     std::vector<SmartPtr<TableSprite>> pool;
     size_t next = 0;

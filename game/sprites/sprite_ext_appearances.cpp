@@ -55,14 +55,12 @@ void SpriteExt::removeAppearance(const utf8string& category) {
 }
 
 void SpriteExt::replayAfterChange() {
-    // A copy: playing may change the current record.
-    if (getBase().empty() || canPlayAnimation(currentAnimation_.getName())) {
-        const Animation current(currentAnimation_);
-        playAnimation(current);
-    } else if (canPlayAnimation(defaultAnimation_.getName())) {
-        const Animation fallback(defaultAnimation_);
-        playAnimation(fallback);
-    }
+    // Playing the current record itself is safe: it is read before it is
+    // assigned to, and assigning it to itself changes nothing.
+    if (getBase().empty() || canPlayAnimation(currentAnimation_.getName()))
+        playAnimation(currentAnimation_);
+    else if (canPlayAnimation(defaultAnimation_.getName()))
+        playAnimation(defaultAnimation_);
 }
 
 void SpriteExt::removeAllAppearances() {
@@ -125,8 +123,9 @@ utf8string SpriteExt::composeResourceName(AppearanceParts& parts, const utf8stri
         complete = false;
         return utf8string();
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const AppearancePart& a, const AppearancePart& b) { return a.worth > b.worth; });
+    // A stable insertion sort: the lists are short.
+    for (int i = 1; i < list.size(); ++i)
+        for (int j = i; j > 0 && list[j - 1].worth < list[j].worth; --j) std::swap(list[j - 1], list[j]);
     uint32_t required = 0;
     for (const AppearancePart& part : list)
         if (part.worth & kMandatory) required |= part.worth;
@@ -192,10 +191,7 @@ void SpriteExt::playAnimation(const Animation& animation) {
     applyAnimation(animation, parts);
 }
 
-void SpriteExt::replayCurrentAnimation() {
-    const Animation current(currentAnimation_);
-    playAnimation(current);
-}
+void SpriteExt::replayCurrentAnimation() { playAnimation(currentAnimation_); }
 
 void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& parts) {
     if (getBase().empty()) {
@@ -319,10 +315,7 @@ void SpriteExt::finishCycleAnimation(bool force) {
         setFrame(currentAnimation_.isReversed() ? count - 1 : 0);
         break;
     case 1:
-        if (currentAnimation_.getName() != defaultAnimation_.getName()) {
-            const Animation fallback(defaultAnimation_);
-            playAnimation(fallback);
-        }
+        if (currentAnimation_.getName() != defaultAnimation_.getName()) playAnimation(defaultAnimation_);
         break;
     case 2:
         setFrame(currentAnimation_.isReversed() ? 0 : count - 1);

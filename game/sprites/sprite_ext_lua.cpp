@@ -14,9 +14,7 @@ namespace {
 
 // The default record changed: play it when it can be played.
 void replayDefault(SpriteExt* s) {
-    if (!s->canPlayAnimation(s->defaultAnimation().getName())) return;
-    const Animation fallback(s->defaultAnimation());
-    s->playAnimation(fallback);
+    if (s->canPlayAnimation(s->defaultAnimation().getName())) s->playAnimation(s->defaultAnimation());
 }
 
 // A field of a table by name, else by position.
@@ -106,9 +104,7 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
             if (s && v.isNumber()) s->matchFrameTimeTo(v.toInt());
         })
         .method("playDefaultAnimation", [](SpriteExt* s) {
-            if (!s) return;
-            const Animation fallback(s->defaultAnimation());
-            s->playAnimation(fallback);
+            if (s) s->playAnimation(s->defaultAnimation());
         })
         .method("stopLoopSample", [](SpriteExt* s) {
             if (s) s->stopLoopSample();
