@@ -60,6 +60,8 @@ public:
     static constexpr uint32_t kBaseWorth = 0x40001000u;
     static constexpr uint32_t kAnimationWorth = 0x40000200u;
     static constexpr uint32_t kScriptWorth = 0x2000u;
+    // The most parts an image name is composed from.
+    static constexpr int kMaxComposedParts = 8;
 
     // The creation by class name: a sprite at (0, 0) without image, its
     // setup, then its layout.

@@ -3,7 +3,9 @@
 // strip and stepping through its frames.
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/debug_output.h"
 #include "graphics/image.h"
 #include "level_services.h"
 #include "resources/resource_manager.h"
@@ -126,6 +128,13 @@ utf8string SpriteExt::composeResourceName(AppearanceParts& parts, const utf8stri
     // A stable insertion sort: the lists are short.
     for (int i = 1; i < list.size(); ++i)
         for (int j = i; j > 0 && list[j - 1].worth < list[j].worth; --j) std::swap(list[j - 1], list[j]);
+    // The search tries every ordering of every subset: beyond a handful of
+    // parts it would not end in any useful time.
+    if (list.size() > kMaxComposedParts) {
+        debugPrintf("%s: %d appearance parts; only the %d of the highest worth make its image name.\n",
+                    toString().c_str(), list.size(), kMaxComposedParts);
+        list.erase(kMaxComposedParts, list.size());
+    }
     uint32_t required = 0;
     for (const AppearancePart& part : list)
         if (part.worth & kMandatory) required |= part.worth;
@@ -280,21 +289,25 @@ void SpriteExt::stepFrames(int dt) {
     frameTimeAccumulator_ += float(dt);
     const float frameTime = currentAnimation_.getFrameTime();
     if (!(frameTime > 0) || frameTimeAccumulator_ < frameTime) return;
-    const int n = int(frameTimeAccumulator_ / frameTime);
-    frameTimeAccumulator_ -= float(n) * frameTime;
+    // A script may set a tiny frame time, which makes more steps than an
+    // int holds: the steps stay a double, and only their remainder modulo
+    // the frame count moves the frame.
+    const double steps = std::floor(double(frameTimeAccumulator_) / double(frameTime));
+    frameTimeAccumulator_ = float(std::fmod(double(frameTimeAccumulator_), double(frameTime)));
 
     const int count = std::max(1, getFrameCount());
+    const int frame = getFrame();
     const bool reversed = currentAnimation_.isReversed();
-    const bool atStart = reversed ? getFrame() == count - 1 : getFrame() == 0;
+    const bool atStart = reversed ? frame == count - 1 : frame == 0;
     if (level && atStart) {
         const utf8string sound = level->appearanceSound(currentAnimation_);
         if (!sound.empty()) playSound(sound, 1.0f, 0.0f, 1.0f);
     }
-    // Far beyond the frame count the step only needs its remainder.
-    const long long newFrame = reversed ? (long long)getFrame() - n : (long long)getFrame() + n;
-    setFrame(int(((newFrame % count) + count) % count));
+    const int step = int(std::fmod(steps, double(count)));
+    setFrame(reversed ? (frame - step + count) % count : (frame + step) % count);
 
-    if (newFrame < 0 || newFrame >= count) {
+    const bool ended = reversed ? steps > double(frame) : steps >= double(count - frame);
+    if (ended) {
         if (currentAnimation_.getCycles() > 0) {
             currentAnimation_.setCycles(currentAnimation_.getCycles() - 1);
             if (currentAnimation_.getCycles() == 0) {

@@ -92,6 +92,19 @@ TEST_F(SpriteExtAppearanceTest, RepeatedRequestsAnswerFromTheCacheOfTheirSection
     EXPECT_EQ(s->getImage(), images["B_H_W:b"]);
 }
 
+TEST_F(SpriteExtAppearanceTest, ManyAppearancesComposeFromTheHighestWorthsOnly) {
+    // Twenty parts would make the search try more names than there is time
+    // for; the eight of the highest worth are composed.
+    ImageTable images{{"B:s", image(8, 8)}, {"B_W_a0_a1_a2_a3_a4_a5:s", image(8, 8)}};
+    SmartPtr<RecordingSprite> s(new RecordingSprite(&images));
+    s->setBase("B");
+    for (int i = 0; i < 18; ++i) s->setAppearance("c" + utf8string::fromInt(i), "a" + utf8string::fromInt(i), 100 - i);
+    s->setSection("s");
+    s->playAnimationNamed("W", 0, Animation::Stay, -1, false);
+    EXPECT_EQ(s->getAnimationFull(), "B_W_a0_a1_a2_a3_a4_a5");
+    EXPECT_LT(s->asked.size(), 20000u);
+}
+
 TEST_F(SpriteExtAppearanceTest, AutoFlipShowsTheRightImageMirrored) {
     ImageTable images{{"B:s", image(8, 8)}, {"B_walk_right:s", image(8, 8)}};
     SmartPtr<TestSprite> s(new TestSprite(&images));
@@ -189,6 +202,16 @@ TEST_F(SpriteExtAppearanceTest, FramesStepThroughTheirCyclesAndFinish) {
     strip.sprite->playAnimation(Animation("", -1, Animation::Stay, 100, false));
     strip.sprite->tick(350);
     EXPECT_EQ(strip.sprite->getFrameTimeAccumulator(), 50.0f) << "the remainder stays";
+    // More steps in one tick than an int holds: 2^31 ms at 0.25 ms a frame
+    // are 2^33 steps, 2 modulo 3 frames.
+    Strip three(3);
+    three.sprite->playAnimation(Animation("", -1, Animation::Stay, 0.25f, false));
+    three.sprite->tick(2147483647);
+    EXPECT_EQ(three.sprite->getFrame(), 2);
+    EXPECT_EQ(three.sprite->getFrameTimeAccumulator(), 0.0f);
+    three.sprite->currentAnimation().setFrameTime(1e-30f);
+    three.sprite->tick(1000);
+    EXPECT_EQ(three.sprite->currentAnimation().getCycles(), -1);
 }
 
 TEST_F(SpriteExtAppearanceTest, PlayingSetsTheStartFrameAndIgnoresUnusableFrameTimes) {
