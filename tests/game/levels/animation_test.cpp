@@ -147,6 +147,9 @@ TEST_F(AnimationTest, PropertiesStoreValuesOfEveryType) {
         {"o.playDuringStory = 0", {"", 0, -1.0f, Animation::Stay, false, 1}},
         {"o.playDuringStory = 'no'", {"", 0, -1.0f, Animation::Stay, false, 1}},
         {"o.playDuringStory = false; o.playDuringStory = nil", kScriptRecord},
+        // The script's "setup" is the record's own.
+        {"o:setup('walk')", {"walk", 0, -1.0f, Animation::Stay, false, kUnset}},
+        {"o:setup({ 'walk', 2 })", {"walk", 2, -1.0f, Animation::Stay, false, kUnset}},
     };
     for (const Case& c : cases) {
         Animation a(value("{}"));
