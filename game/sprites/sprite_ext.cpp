@@ -89,7 +89,7 @@ namespace {
 // Strings and numbers as text, anything else empty.
 utf8string asText(const LuaVar& v) { return v.isString() || v.isNumber() ? v.toString() : utf8string(); }
 // Numbers and numeric strings, anything else 0.
-double asNumber(const LuaVar& v) { return v.isNumber() ? v.toNumber() : 0.0; }
+double asNumber(const LuaVar& v) { return v.toNumber(); }
 
 int truncatedInt(double v) {
     if (std::isnan(v)) return 0;

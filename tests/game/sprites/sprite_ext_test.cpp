@@ -48,7 +48,7 @@ TEST_F(SpriteExtTest, ANewSpriteHasOnlyTheEmptyBase) {
 TEST_F(SpriteExtTest, SetupReadsItsKeysInOrder) {
     ImageTable images{{"nurse:staff", image(32, 48, 4)}};
     LuaVar setup = run(
-        "return { base = 'nurse', section = 'staff', defaultCycles = 2.9, defaultFrameTime = 50,"
+        "return { base = 'nurse', section = 'staff', defaultCycles = 2.9, defaultFrameTime = '50',"
         " appearances = { { id = 'hat', worth = 9 }, { id = 'coat', value = 'white' } },"
         " animation = { animation = 'walk', cycles = 3 } }");
     // Through the factory: copySetupTable, then the sprite's own keys.
@@ -57,7 +57,7 @@ TEST_F(SpriteExtTest, SetupReadsItsKeysInOrder) {
     EXPECT_EQ(s->getBase(), "nurse");
     EXPECT_EQ(s->getSection(), "staff");
     EXPECT_EQ(s->defaultAnimation().getCycles(), 2);
-    EXPECT_EQ(s->defaultAnimation().getFrameTime(), 50.0f);
+    EXPECT_EQ(s->defaultAnimation().getFrameTime(), 50.0f) << "a numeric string counts as its number";
     ASSERT_EQ(s->getAppearances().size(), 2) << "the entry without a value is skipped";
     EXPECT_EQ(s->getAppearances()[1].category, "coat");
     EXPECT_EQ(s->getAppearances()[1].worth, 0u) << "a missing worth counts as 0";
