@@ -427,9 +427,11 @@ void Button::draw(Graphics* graphics) {
     graphics->copySettings(*this);
     const PointF c(getWidth() * 0.5f - anchor.point.x, getHeight() * 0.5f - anchor.point.y);
     if (std::fabs(downScale_ - 1.0f) > 0.001f && (state_ & Highlight) && (state_ & Pressed)) {
+        // The centre stays where it was: it lies c away from the origin in
+        // the button's own units, so scaleX * c.x in its parent's.
+        graphics->moveOrigin(graphics->scaleX * c.x * (1.0f - downScale_), graphics->scaleY * c.y * (1.0f - downScale_));
         graphics->scaleX *= downScale_;
         graphics->scaleY *= downScale_;
-        graphics->moveOrigin(c.x * (1.0f - downScale_), c.y * (1.0f - downScale_));
     }
     graphics->drawImage();
     if (feedbackAlpha_ > 0) {
