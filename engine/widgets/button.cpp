@@ -396,7 +396,8 @@ void Button::playSound(const char* key) {
     if (!id.isString()) return;
     utf8string name = id.toString();
     const LuaVar section = sounds_.get("section");
-    if (section.isString() && !section.toString().empty()) name = section.toString() + ":" + name;
+    // A name in a section is the name, a colon and the section.
+    if (section.isString() && !section.toString().empty()) name = name + ":" + section.toString();
     Application* app = Application::instance;
     if (!app || !app->getResourceManager()) return;
     if (std::shared_ptr<Sound> sound = app->getResourceManager()->getSound(name)) sound->play(1.0f, 0.0f, 1.0f, false);

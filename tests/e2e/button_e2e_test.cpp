@@ -1,8 +1,10 @@
 // A dialog with three buttons built by a data script, clicked through an
 // input file: the flashing button's "onClick" runs 372 ms after the click,
 // input in between is discarded, and the plain buttons send their names to
-// the dialog as commands. While pressed a button and its text shrink about
-// their centre, while it flashes its additive pass brightens it.
+// the dialog as commands (one of them with the project's chime as its
+// click sound, found by its name in its section). While pressed a button
+// and its text shrink about their centre, while it flashes its additive
+// pass brightens it.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,8 @@ const char* const kScript = R"(
                   print(frames .. " onClick " .. self.name)
                   marker.color = { r = 0, g = 0.8, b = 0.8 }
               end },
-            { class = "Button", name = "close", image = "tiles:demo", scale = 4, x = 320, y = 128 },
+            { class = "Button", name = "close", image = "tiles:demo", scale = 4, x = 320, y = 128,
+              clickSound = "chime", soundSection = "sounds" },
             { class = "Button", name = "text", x = 192, y = 296, downScale = 0.5,
               label = { font = "pixel:ui", text = "OK", textScale = 56, color0 = { r = 1, g = 0.8, b = 0.2 } } },
         },
