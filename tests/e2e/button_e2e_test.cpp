@@ -24,7 +24,8 @@ namespace {
 // pixels each, frame 0 red) scaled by 4, so 32 x 32 pixels on screen, at
 // pixels (80, 80) and (144, 80). The third button is its label, "OK" in
 // yellow, 104 x 72 units at pixels (112, 122). The marker is the top-left
-// 32 x 32 pixels.
+// 32 x 32 pixels. Outside the dialog an invisible button the size of the
+// logo (24 x 24 pixels at (200, 150)) takes clicks on the logo's disc.
 const char* const kScript = R"(
     local frames = 0
     local watcher = gameTree:addChild({ class = "GameNode", name = "watcher" })
@@ -49,6 +50,10 @@ const char* const kScript = R"(
         handleCommand = function(self, command) print(frames .. " command " .. command) end,
     })
     dialog:show()
+    -- The logo's disc alone is clickable; the button itself draws nothing.
+    gameTree:addChild({ class = "Button", name = "disc", image = "logo:demo", draw = "nothing", x = 800, y = 600,
+                        hitMask = "logo", section = "masks",
+                        onClick = function(self) print(frames .. " onClick " .. self.name) end })
 )";
 
 const uint32_t kPanel = 0xE6E699, kMarkerBefore = 0x800080, kMarkerAfter = 0x00CCCC, kTileRed = 0xC83C3C;
@@ -118,15 +123,19 @@ GameRun run(const KeshTest::TempDir& dir, const std::string& input, int frames) 
 TEST(ButtonEndToEnd, AClickedButtonRunsItsHandlerAfterTheFlash) {
     KeshTest::TempDir dir;
     // Frame 20: a click on "ok"; frame 30, during its flash, one on "close",
-    // which is lost; frame 60 one on "close" again, frame 70 one on the text.
-    const GameRun r = run(
-        dir, "frame 20 click 96 96\nframe 30 click 160 96\nframe 60 click 160 96\nframe 70 click 125 131\n", 80);
+    // which is lost; frame 60 one on "close" again, frame 70 one on the
+    // text; frame 72 one on the disc button's corner, outside the disc, and
+    // frame 74 one in its middle.
+    const GameRun r = run(dir,
+                          "frame 20 click 96 96\nframe 30 click 160 96\nframe 60 click 160 96\n"
+                          "frame 70 click 125 131\nframe 72 click 201 151\nframe 74 click 212 162\n",
+                          80);
     std::vector<std::pair<int, std::string>> events;
     std::istringstream lines(r.result.out);
     int frame = 0;
     std::string kind, name;
     while (lines >> frame >> kind >> name) events.emplace_back(frame, kind + " " + name);
-    ASSERT_EQ(events.size(), 3u) << r.result.out;
+    ASSERT_EQ(events.size(), 4u) << r.result.out;
     // The click reaches the button in the 21st frame; 372 ms at 16 ms a
     // frame end 23 frames later (the frame's own tick counts 16 ms too).
     EXPECT_EQ(events[0].second, "onClick ok");
@@ -135,6 +144,8 @@ TEST(ButtonEndToEnd, AClickedButtonRunsItsHandlerAfterTheFlash) {
     EXPECT_EQ(events[1].first, 60) << r.result.out;
     EXPECT_EQ(events[2].second, "command text");
     EXPECT_EQ(events[2].first, 70) << r.result.out;
+    EXPECT_EQ(events[3].second, "onClick disc");
+    EXPECT_EQ(events[3].first, 74) << r.result.out;
 
     // The painted dialog with its tile buttons in their normal frame and
     // the text centred on its button, and the marker the handler recoloured.
