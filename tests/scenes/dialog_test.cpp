@@ -146,12 +146,15 @@ TEST_F(DialogTest, ShowingCentresTheDialogOnTheScreen) {
     EXPECT_EQ(still->getPosition(), PointF(7, 9));
     EXPECT_EQ(centred->getComponentLayer()->getParent(), centred.get());
 
-    // A reset drops the offsets with the centring.
+    // A reset drops the centring but keeps the offsets.
     offset->reset();
-    offset->setAutoCenter(true);
     offset->setSize(100, 50);
+    offset->setPosition(PointF(1, 2));
     offset->show();
-    EXPECT_EQ(offset->getPosition(), PointF(206, 167));
+    EXPECT_EQ(offset->getPosition(), PointF(1, 2));
+    offset->setAutoCenter(true);
+    offset->show();
+    EXPECT_EQ(offset->getPosition(), PointF(216, 162));
 }
 
 TEST_F(DialogTest, AShownSceneCanBeScaledToCoverTheWindow) {
