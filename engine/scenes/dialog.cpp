@@ -322,6 +322,10 @@ void Dialog::setupPainter(const LuaVar& value) {
 }
 
 void Dialog::setup(const LuaVar& table) {
+    // The painter first: the script-side copy of the table (in the
+    // sprite's setup) may already ask for sizes ("width", "minWidth"),
+    // and the painter fits them.
+    setupPainter(table.get("painter"));
     Sprite::setup(table);
     iInputListener::setup(table);
     if (!componentLayer_->getParent()) addChild(componentLayer_.get());
@@ -336,11 +340,9 @@ void Dialog::setup(const LuaVar& table) {
         coverColor_ = Color(cover);  // every component not given is 1
     }
     luaMember("__background") = table.get("background");
-    setupPainter(table.get("painter"));
     if (table.getBool("roundAllPositions", flag)) roundAllPositions_ = flag;
     // The script-side copy of the table may have asked for these sizes
-    // already, before the painter was read: they are asked for again, so
-    // that the painter fits them.
+    // already, before "autoEnlarge" was read: they are asked for again.
     float size = 0;
     if (table.get("minWidth").isNumber() && table.getFloat("minWidth", size)) {
         if (size == minWidth_) minWidth_ = -1;
@@ -409,7 +411,7 @@ void Dialog::registerLuaClass(LuaState* state) {
                     if (!self) return;
                     GameNode* node = nullptr;
                     sender.getCppObject(node);
-                    self->GameNode::handleCommand(command.toString(), node);
+                    self->handleCommand(command.toString(), node);
                 })
         .method("show", [](Dialog* self) {
             if (self) self->show();

@@ -67,9 +67,9 @@ public:
     // enlarging on, sizes not requested, no cover, no painter. The state,
     // the centre offsets, roundAllPositions and the components stay.
     void reset() override;
-    // The sprite's and the input listener's setup, the component layer
-    // attached, then "components", "autoCenter", "autoEnlarge",
-    // "coverColor", "background", "painter", "roundAllPositions",
+    // "painter", the sprite's and the input listener's setup, the
+    // component layer attached, then "components", "autoCenter",
+    // "autoEnlarge", "coverColor", "background", "roundAllPositions",
     // "minWidth", "minHeight" and the callbacks "onShow", "onClose" and
     // "onHide".
     void setup(const LuaVar& table) override;
