@@ -64,7 +64,8 @@ bool DialogPainter::paint(ImageFrame& frame) {
     return true;
 }
 
-void DialogPainter::tilePiece(ImageFrame& frame, int index, int x, int y, int w, int h, bool centred) {
+void DialogPainter::tilePiece(ImageFrame& frame, int index, int64_t x, int64_t y, int64_t w, int64_t h,
+                              bool centred) {
     const std::shared_ptr<ImageFrame> piece = getImage(index);
     if (!piece) return;
     const int pw = pieceWidth(piece.get()), ph = pieceHeight(piece.get());
@@ -72,20 +73,32 @@ void DialogPainter::tilePiece(ImageFrame& frame, int index, int x, int y, int w,
     const std::shared_ptr<ImageData> texture = piece->texture;
     if (!texture || !texture->lock(Lockable::kRead)) return;
     const int cw = std::min(piece->rect.width, pw), ch = std::min(piece->rect.height, ph);
-    int offX = 0, offY = 0;
+    int64_t offX = 0, offY = 0;
     if (centred) {
-        offX = int(std::lround(std::ceil(double(w) / pw) * pw - w));
-        offY = int(std::lround(std::ceil(double(h) / ph) * ph - h));
+        offX = std::llround(std::ceil(double(w) / pw) * pw - double(w));
+        offY = std::llround(std::ceil(double(h) / ph) * ph - double(h));
     }
-    const int frameW = frame.rect.width, frameH = frame.rect.height;
-    // 64-bit steps: a rectangle near the int limits must still end.
-    for (int64_t row = int64_t(y) - offY / 2, remH = int64_t(h) + offY / 2; row < int64_t(y) + h;
-         row += ph, remH -= ph) {
+    // The first tile and what is left of the rectangle from it on; tiles
+    // before the frame's edge would be left out, so the walk starts at the
+    // first one that is not and ends at the frame's far edge.
+    auto start = [](int64_t first, int64_t remaining, int step, int64_t& pos, int64_t& rem) {
+        pos = first;
+        rem = remaining;
+        if (pos < 0) {
+            const int64_t skipped = (-pos + step - 1) / step;
+            pos += skipped * step;
+            rem -= skipped * step;
+        }
+    };
+    const int64_t frameW = frame.rect.width, frameH = frame.rect.height;
+    const int64_t endX = std::min(x + w, frameW), endY = std::min(y + h, frameH);
+    int64_t row = 0, remH = 0;
+    for (start(y - offY / 2, h + offY / 2, ph, row, remH); row < endY; row += ph, remH -= ph) {
         const int64_t tileH = std::min<int64_t>(remH, ch);
-        for (int64_t col = int64_t(x) - offX / 2, remW = int64_t(x) + w - col; col < int64_t(x) + w;
-             col += pw, remW -= pw) {
+        int64_t col = 0, remW = 0;
+        for (start(x - offX / 2, x + w - (x - offX / 2), pw, col, remW); col < endX; col += pw, remW -= pw) {
             const int64_t tileW = std::min<int64_t>(remW, cw);
-            if (col < 0 || row < 0 || col + tileW > frameW || row + tileH > frameH) continue;
+            if (col + tileW > frameW || row + tileH > frameH) continue;
             if (useCopyToDrawBorder_)
                 piece->copyRect(0, 0, int(tileW), int(tileH), frame, int(col), int(row));
             else
@@ -100,18 +113,23 @@ void DialogPainter::drawPieces(ImageFrame& frame) {
     frame.fillRect(0, 0, W, H, clearColor_.toARGB() & 0x00FFFFFFu);
     int w[PieceCount], h[PieceCount];
     pieceSizes(w, h);
-    int left = w[Left], top = h[Top], right = w[Right], bottom = h[Bottom];
+    // Bounds come from scripts: worked out in 64 bits.
+    int64_t left = w[Left], top = h[Top], right = w[Right], bottom = h[Bottom];
     if (bounds_) {
         left = bounds_->offsetLeft;
         top = bounds_->offsetTop;
         right = bounds_->offsetRight;
         bottom = bounds_->offsetBottom;
     }
-    const int centerW = W - right - left, centerH = H - bottom - top;
-    if (getImage(Center))
+    const int64_t centerW = W - right - left, centerH = H - bottom - top;
+    if (getImage(Center)) {
         tilePiece(frame, Center, left, top, centerW, centerH, centerImages_);
-    else if (centerW > 0 && centerH > 0)
-        frame.fillRect(left, top, centerW, centerH, centerColor_.toARGB());
+    } else if (centerW > 0 && centerH > 0) {
+        // The part inside the frame.
+        const int64_t x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+        const int64_t x1 = std::min<int64_t>(left + centerW, W), y1 = std::min<int64_t>(top + centerH, H);
+        if (x1 > x0 && y1 > y0) frame.fillRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0), centerColor_.toARGB());
+    }
     drawBorder(frame, w, h, centerImages_);
 }
 

@@ -5,6 +5,7 @@
 // centre piece, can take the centre's border widths from explicit bounds,
 // and fits requested sizes to the corners plus whole edge tiles.
 
+#include <cstdint>
 #include <memory>
 
 #include "graphics/color.h"
@@ -63,7 +64,7 @@ protected:
     // cut at its far edges; with centred the pattern is centred on it. A
     // tile that would leave the frame is left out whole. A piece without a
     // size is not drawn (it could not be repeated).
-    void tilePiece(ImageFrame& frame, int piece, int x, int y, int w, int h, bool centred);
+    void tilePiece(ImageFrame& frame, int piece, int64_t x, int64_t y, int64_t w, int64_t h, bool centred);
     // The image for the texture size, its frame reporting width x height.
     std::shared_ptr<Image> createSizedImage(float width, float height, float textureWidth, float textureHeight);
     // The pixel sizes of the nine pieces (0 for absent ones).

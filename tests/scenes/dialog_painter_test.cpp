@@ -165,6 +165,20 @@ TEST_F(DialogPainterTest, PiecesWithoutASizeAreNotDrawn) {
     EXPECT_EQ(painted(*ex, 6, 2), (Rows{"AA..AA", "AA..AA"}));
 }
 
+TEST_F(DialogPainterTest, BoundsFarOutsideTheFrameTileOnlyWhatTheFrameHolds) {
+    ninePieces();
+    // The centre reaches two thousand million pixels past every side: its
+    // tiles keep their phase, and the painter ends at once.
+    auto p = painter("{ class = 'DialogPainter', section = 'ui', images = { '', '', '', '', 'center' }, "
+                     "bounds = { -2000000000, -2000000000, -2000000000, -2000000000 } }");
+    EXPECT_EQ(painted(*p, 4, 4), (Rows{"cccc", "cHkk", "ckkk", "ckkk"}));
+    p = painter("{ class = 'DialogPainter', section = 'ui', "
+                "bounds = { -2147483648, 2147483647, -2147483648, 2147483647 } }");
+    EXPECT_EQ(painted(*p, 2, 2), (Rows{"cc", "cc"})) << "a centre of no width is not filled";
+    p = painter("{ class = 'DialogPainter', section = 'ui', bounds = { -2147483648, -2147483648, 1, -5 } }");
+    EXPECT_EQ(painted(*p, 2, 2), (Rows{"cc", "ww"}));
+}
+
 TEST_F(DialogPainterTest, RequestedSizesAreFittedToCornersAndWholeEdgeTiles) {
     auto solid = [](int n) { return Rows(size_t(n), std::string(size_t(n), 'A')); };
     pieces({{"c20", solid(20)}, {"e30", solid(30)}, {"c50", solid(50)}});
@@ -219,7 +233,9 @@ TEST_F(DialogPainterTest, ImagesAreMadeAtTheArtScaleAndReportTheSizeInUnits) {
         for (AbstractPainter* painter : {static_cast<AbstractPainter*>(ex.get()), static_cast<AbstractPainter*>(p.get())}) {
             auto image = painter->createImage(hostile, hostile);
             ASSERT_TRUE(image && image->firstFrame()) << hostile;
-            if (hostile > 1 || painter == ex.get()) EXPECT_LE(image->firstFrame()->rect.width, 1) << hostile;
+            if (hostile > 1 || painter == ex.get()) {
+                EXPECT_LE(image->firstFrame()->rect.width, 1) << hostile;
+            }
         }
     }
 }
