@@ -1,6 +1,7 @@
 #include "scenes/dialog_painter.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "graphics/device_objects.h"
@@ -154,6 +155,8 @@ float fitAxis(float requested, int corners, int sides, int tile, int center) {
     double c = corners != 0 ? corners : sides;
     const double t = tile != 0 ? tile : center;
     if (t != 0 && requested > t) c += std::ceil((requested - c) / t) * t;
+    // A request near the float limit stays within it.
+    if (std::isfinite(c)) c = std::clamp(c, -double(FLT_MAX), double(FLT_MAX));
     return std::max(float(c), requested);
 }
 

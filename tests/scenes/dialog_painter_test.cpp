@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <limits>
 #include <string>
 #include <vector>
@@ -197,6 +198,7 @@ TEST_F(DialogPainterTest, RequestedSizesAreFittedToCornersAndWholeEdgeTiles) {
         {"'', 'e30', '', 'c20', '', 'c20', '', 'e30', ''", 101, 130, 120},
         {"'c20', '', 'c20', '', 'e30', '', 'c20', '', 'c20'", 101, 130, 130},
         {"", 5, 5, 5},
+        {"'c20', 'e30', 'c20', 'e30', '', 'e30', 'c20', 'e30', 'c20'", FLT_MAX, FLT_MAX, FLT_MAX},
         {"", -3, 0, 0},
     };
     for (const Case& c : cases) {
