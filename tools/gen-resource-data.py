@@ -154,6 +154,22 @@ def tiles():
     return png(64, 64, rows)
 
 
+# The frames of the figure's walk: one colour each, the right half white, so
+# that a flipped frame shows the white half on the left.
+WALK_COLOURS = [(255, 200, 60, 60), (255, 60, 170, 80), (255, 60, 110, 210), (255, 230, 200, 60)]
+
+
+def strip(colours, size=64):
+    """One frame of size x size for each colour, side by side."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size * len(colours)):
+            row.append((255, 250, 250, 250) if x % size >= size // 2 else colours[x // size])
+        rows.append(row)
+    return png(size * len(colours), size, rows)
+
+
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -163,6 +179,11 @@ resourceList = {
     logoMask = { class = "Mask", id = "logo", alphaMask = "images/logo.png", hitMaskThreshold = 0.5,
                  sections = "masks" },
     ["fonts/pixel.lua"] = { class = "Font", id = "pixel", sections = "demo|ui" },
+    -- A game figure: its base image, its walk, and its walk facing right.
+    ["images/nurse.png"] = { class = "Image", id = "nurse", sections = "figures" },
+    ["images/nurse_walk.png"] = { class = "Image", id = "nurse_walk", sections = "figures" },
+    ["images/nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 4, rows = 1,
+                                        sections = "figures" },
 }
 '''
 
@@ -173,6 +194,9 @@ def main():
     files = {
         'images/logo.png': logo(),
         'images/tiles.png': tiles(),
+        'images/nurse.png': strip([(255, 128, 128, 128)]),
+        'images/nurse_walk.png': strip([(255, 200, 60, 200)]),
+        'images/nurse_walk_right.png': strip(WALK_COLOURS),
         'fonts/pixel_fill.png': font_image(chars, 0, (255, 255, 255, 255), 0),
         'fonts/pixel_outline.png': font_image(chars, OUTLINE, (255, 255, 255, 255), OUTLINE),
         'fonts/pixel.lua': font_description(chars).encode(),

@@ -7,4 +7,9 @@ resourceList = {
     logoMask = { class = "Mask", id = "logo", alphaMask = "images/logo.png", hitMaskThreshold = 0.5,
                  sections = "masks" },
     ["fonts/pixel.lua"] = { class = "Font", id = "pixel", sections = "demo|ui" },
+    -- A game figure: its base image, its walk, and its walk facing right.
+    ["images/nurse.png"] = { class = "Image", id = "nurse", sections = "figures" },
+    ["images/nurse_walk.png"] = { class = "Image", id = "nurse_walk", sections = "figures" },
+    ["images/nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 4, rows = 1,
+                                        sections = "figures" },
 }

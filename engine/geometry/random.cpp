@@ -1,6 +1,7 @@
 #include "geometry/random.h"
 
 #include "geometry/floor_mod.h"
+#include "platform/win32.h"
 
 namespace Kesh {
 
@@ -9,6 +10,12 @@ std::shared_ptr<Random> Random::global;
 int32_t Rand::next32() {
     state_ = (state_ * multiplier_ + addend_) & mask_;
     return static_cast<int32_t>(static_cast<uint32_t>(state_ >> 16));
+}
+
+float Rand::nextFraction() {
+    next32();
+    // 24 bits are exact in a float.
+    return static_cast<float>(state_ >> 24) * (1.0f / 16777216.0f);
 }
 
 void Rand::fill(uint8_t* buffer) {
@@ -22,6 +29,11 @@ void Rand::fill(uint8_t* buffer) {
 }
 
 Random::Random(int64_t seed) { state_ = (static_cast<uint64_t>(seed) ^ multiplier_) & mask_; }
+
+Random& Random::game() {
+    if (!global) global = std::make_shared<Random>(static_cast<int64_t>(Platform::timeGetTime()));
+    return *global;
+}
 
 int Random::nextInt(int min, int max) {
     if (min == max) return min;

@@ -21,6 +21,10 @@ public:
     // mrand48 returns).
     int32_t next32();
 
+    // One step, then the upper 24 of the 48 state bits times 2^-24: a
+    // fraction in [0, 1) (what drand48 gives, cut to float precision).
+    float nextFraction();
+
     // Writes 64 successive next32 values, each lowest byte first, into the
     // 256 bytes at buffer.
     void fill(uint8_t* buffer);
@@ -46,6 +50,11 @@ public:
     // The game's generator, made by the application's "Random" setup table;
     // empty until then.
     static std::shared_ptr<Random> global;
+
+    // The game's generator for a draw: global, first made here (seeded with
+    // the clock, as a "Random" entry without a seed does) when the draw
+    // comes before any "Random" entry. A later entry replaces it.
+    static Random& game();
 };
 
 }  // namespace Kesh

@@ -64,6 +64,50 @@ TEST(Random, NextInt) {
     }
 }
 
+TEST(Random, Fraction) {
+    // One step each, the upper 24 of the 48 bits: the values Java's
+    // Random(seed).nextFloat() gives for the same seeds.
+    struct Case {
+        int64_t seed;
+        float fractions[3];
+    };
+    const Case cases[] = {
+        {0, {0.7309677600860596f, 0.8314409852027893f, 0.2405363917350769f}},
+        {42, {0.7275636792182922f, 0.054665207862854004f, 0.6832234263420105f}},
+    };
+    for (const Case& c : cases) {
+        Random r(c.seed);
+        for (float expected : c.fractions) EXPECT_EQ(r.nextFraction(), expected) << c.seed;
+    }
+    // A fraction takes one step of the state that nextInt draws from.
+    Random a(7), b(7);
+    a.nextFraction();
+    b.next32();
+    EXPECT_EQ(a.state(), b.state());
+    EXPECT_EQ(a.nextInt(0, 1000), b.nextInt(0, 1000));
+    // The step to a state of all ones gives the largest fraction, below 1.
+    Rand top;
+    top.setState(0x817BB27B1744ULL);
+    EXPECT_EQ(top.nextFraction(), 1.0f - 1.0f / 16777216.0f);
+    EXPECT_EQ(top.state(), 0xFFFFFFFFFFFFULL);
+}
+
 TEST(Random, GlobalIsEmptyUntilCreated) {
     EXPECT_EQ(Random::global, nullptr);
+}
+
+TEST(Random, GameDrawsBeforeAnySetupMakeTheGenerator) {
+    // A draw before the "Random" setup entry makes the generator on the
+    // spot; later draws use that same one.
+    ASSERT_EQ(Random::global, nullptr);
+    const float first = Random::game().nextFraction();
+    EXPECT_GE(first, 0.0f);
+    EXPECT_LT(first, 1.0f);
+    ASSERT_NE(Random::global, nullptr);
+    Random* made = Random::global.get();
+    EXPECT_EQ(&Random::game(), made);
+    // One made by the setup is used as it is.
+    Random::global = std::make_shared<Random>(42);
+    EXPECT_EQ(Random::game().nextFraction(), 0.7275636792182922f);
+    Random::global.reset();
 }

@@ -1,0 +1,41 @@
+#pragma once
+// LevelServices: what the game's sprites ask of the running level. The
+// level lives in a library above the sprites, so it hands itself to them
+// through this interface: the level's constructor makes itself the current
+// one and its destructor clears that again. While no level runs, sprites
+// fall back to the resource manager and keep no depth order.
+
+#include "core/utf8string.h"
+
+class Animation;
+
+namespace Kesh {
+class GameNode;
+}
+
+class LevelServices {
+public:
+    virtual ~LevelServices();
+
+    // The layer that holds the level's objects in depth order.
+    virtual Kesh::GameNode* getGameLayer() = 0;
+    // Whether the level's image table holds the image in the section.
+    virtual bool hasImageInSection(const Kesh::utf8string& name, const Kesh::utf8string& section) = 0;
+    // The full name of the overlay layer of an image name ("name=layer"),
+    // empty when it has none.
+    virtual Kesh::utf8string getLayerImage(const Kesh::utf8string& name) = 0;
+    // The level script's configuration of an animation: whether it runs in
+    // story mode, the pause between its cycles (ms) and the sound at the
+    // start of each cycle (empty for none).
+    virtual bool shouldPlayInStoryMode(const Animation& animation) = 0;
+    virtual int holdCycleDuration(const Animation& animation) = 0;
+    virtual Kesh::utf8string appearanceSound(const Animation& animation) = 0;
+    virtual bool isStoryMode() = 0;
+
+    // The running level, null while none runs.
+    static LevelServices* current() { return current_; }
+    static void setCurrent(LevelServices* level) { current_ = level; }
+
+private:
+    static inline LevelServices* current_ = nullptr;
+};

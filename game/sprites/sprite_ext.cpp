@@ -1,0 +1,349 @@
+// SpriteExt: construction, copying and destruction, setup and its writing,
+// the tick, drawing with the overlay layers, the depth order in the level's
+// game layer, world positions, image changes and the sounds.
+
+#include "sprite_ext.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "geometry/random.h"
+#include "graphics/graphics.h"
+#include "graphics/image.h"
+#include "level_services.h"
+#include "media/sound/sound_manager.h"
+#include "resources/resource_manager.h"
+#include "resources/sound.h"
+#include "script/application.h"
+#include "script/lua_state.h"
+
+using namespace Kesh;
+
+namespace {
+
+// A draw from 1 to 32767: 0 stands for "not drawn yet".
+int drawSortPrio() {
+    return Random::game().nextInt(1, 32768);
+}
+
+// The application's resource and sound managers, when both run.
+ResourceManager* soundResources() {
+    Application* app = Application::instance;
+    if (!app || !app->getResourceManager() || !app->getSoundManager()) return nullptr;
+    return app->getResourceManager().get();
+}
+
+}  // namespace
+
+// --- construction ---------------------------------------------------------------------
+
+SpriteExt::SpriteExt(float x, float y, std::shared_ptr<Image> image)
+    : Sprite(x, y, std::move(image)),
+      currentAnimation_(utf8string(), 0, Animation::Stay, Animation::kDefaultFrameTime, false),
+      defaultAnimation_(utf8string(), 0, Animation::Stay, 100.0f, false) {
+    setLuaClass("SpriteExt");
+    appearances_.pushBack(AppearanceEntry{"base", utf8string(), kBaseWorth});
+}
+
+SpriteExt::SpriteExt(const SpriteExt& source)
+    : Sprite(source),
+      overheadParent_(source.overheadParent_),
+      floaterOffset_(source.floaterOffset_),
+      shadowFloorOffset_(source.shadowFloorOffset_),
+      floor_(source.floor_),
+      fixedFloor_(source.fixedFloor_),
+      overheadPosition_(source.overheadPosition_),
+      overheadFloor_(source.overheadFloor_),
+      overheadFrameTime_(source.overheadFrameTime_),
+      isInsidePriority_(source.isInsidePriority_),
+      allowAutoHorizontalFlip_(source.allowAutoHorizontalFlip_),
+      shadowVisible_(source.shadowVisible_),
+      retainFrame_(source.retainFrame_),
+      displayState_(source.displayState_),
+      appearances_(source.appearances_),
+      section_(source.section_),
+      animationFull_(source.animationFull_),
+      currentAnimation_(source.currentAnimation_),
+      frameTimeAccumulator_(source.frameTimeAccumulator_),
+      defaultAnimation_(source.defaultAnimation_),
+      hintArrowOffset_(source.hintArrowOffset_),
+      cyclePause_(source.cyclePause_),
+      introductionTextId_(source.introductionTextId_) {
+    setLuaClass("SpriteExt");
+    if (!overheadParent_ || overheadParent_ == &source) overheadParent_ = this;
+}
+
+SpriteExt::~SpriteExt() {
+    if (shadowSprite_) shadowSprite_->setObsolete(true);
+    if (effect_) effect_->setObsolete(true);
+    if (overhead_) overhead_->setObsolete(true);
+    stopLoopSample();
+}
+
+SmartPtr<SpriteExt> SpriteExt::createEmpty() const { return SmartPtr<SpriteExt>(new SpriteExt()); }
+
+// --- setup ------------------------------------------------------------------------------
+
+namespace {
+
+// Strings and numbers as text, anything else empty.
+utf8string asText(const LuaVar& v) { return v.isString() || v.isNumber() ? v.toString() : utf8string(); }
+// Numbers and numeric strings, anything else 0.
+double asNumber(const LuaVar& v) { return v.toNumber(); }
+
+int truncatedInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
+
+}  // namespace
+
+uint32_t SpriteExt::worthFromNumber(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9223372036854775807.0) return uint32_t(INT64_MAX);
+    if (value <= -9223372036854775808.0) return uint32_t(INT64_MIN);
+    return uint32_t(int64_t(value));
+}
+
+void SpriteExt::setup(const LuaVar& table) {
+    Sprite::setup(table);
+    if (!table.isTable()) return;
+    LuaVar v = table.get("base");
+    if (v.isString()) setBase(v.toString());
+    v = table.get("section");
+    if (v.isString()) section_ = v.toString();
+    v = table.get("defaultAnimation");
+    if (v.isTrue()) defaultAnimation_.setName(asText(v));
+    v = table.get("defaultFrameTime");
+    if (v.isTrue()) defaultAnimation_.setFrameTime(float(asNumber(v)));
+    v = table.get("defaultCycles");
+    if (v.isTrue()) defaultAnimation_.setCycles(truncatedInt(asNumber(v)));
+    v = table.get("overheadPosition");
+    if (v.isTable()) overheadPosition_ = PointF(LuaTableRef(table, LuaVar(table.getState(), "overheadPosition")));
+    v = table.get("floaterPosition");
+    if (v.isTable()) floaterOffset_ = PointF(LuaTableRef(table, LuaVar(table.getState(), "floaterPosition")));
+    v = table.get("overheadFrameTime");
+    if (v.isNumber()) overheadFrameTime_ = float(v.toNumber());
+    if (!getBase().empty()) playAnimation(defaultAnimation_);
+    v = table.get("initialVisible");
+    if (v.isBoolean()) setVisible(v.toBool());
+    // The particle effect's keys ("effect", "effectId") are read once the
+    // sprite carries effects.
+    v = table.get("appearances");
+    if (v.isTrue() && v.isTable()) {
+        for (auto it = v.begin(); !it.atEnd(); ++it) {
+            if (!it.value.isTable()) continue;
+            const uint32_t worth = worthFromNumber(asNumber(it.value.get("worth")));
+            const LuaVar id = it.value.get("id"), value = it.value.get("value");
+            if (id.isTrue() && value.isTrue()) setAppearance(asText(id), asText(value), worth);
+        }
+    }
+    v = table.get("animation");
+    if (v.isTrue()) currentAnimation_.setup(v);
+    if (luaTable.isTable()) {
+        const LuaVar fixed = luaTable.get("isFixedFloor");
+        if (fixed.isBoolean()) fixedFloor_ = fixed.toBool();
+    }
+    copyValueTables();
+}
+
+void SpriteExt::copyValueTables() {
+    if (!luaTable.isTable()) return;
+    for (const char* key : {"valueAdders", "valueMultipliers", "timedValueMultipliers"}) {
+        const LuaVar value = luaTable.get(key);
+        if (value.isTable()) luaTable[key] = value.clone();
+    }
+}
+
+LuaVar SpriteExt::writeSetup(LuaVar table) {
+    table = Sprite::writeSetup(table);
+    if (!table.isTable()) return table;
+    LuaState* state = table.getState();
+    table["base"] = getBase();
+    table["section"] = section_;
+    table["defaultAnimation"] = defaultAnimation_.getName();
+    table["defaultFrameTime"].assignNumber(defaultAnimation_.getFrameTime());
+    table["defaultCycles"].assignNumber(defaultAnimation_.getCycles());
+    LuaVar list = state->newTable();
+    for (const AppearanceEntry& entry : appearances_) {
+        LuaVar item = list.appendNewTable();
+        item["id"] = entry.category;
+        item["value"] = entry.value;
+        item["worth"].assignNumber(double(entry.worth));
+    }
+    table["appearances"] = list;
+    LuaVar animation = state->newTable();
+    currentAnimation_.writeSetup(animation);
+    table["animation"] = animation;
+    return table;
+}
+
+void SpriteExt::writeSetup(LuaVar& table) const { table = const_cast<SpriteExt*>(this)->writeSetup(LuaVar(table)); }
+
+// --- tick and drawing ------------------------------------------------------------------------
+
+void SpriteExt::tick(int dt) {
+    // The timed values expire here and the overhead's alpha follows once
+    // the sprite carries them.
+    stepFrames(dt);
+}
+
+void SpriteExt::drawSprite(Graphics* graphics) { graphics->drawImage(); }
+
+void SpriteExt::draw(Graphics* graphics) {
+    if (!graphics) return;
+    graphics->copySettings(*this);
+    drawSprite(graphics);
+    if (layerOverlays_.empty()) return;
+    // Overlays sit centred on the sprite's frame and stand on its bottom
+    // edge; only the frame and the quad differ from the sprite's drawing.
+    const std::shared_ptr<ImageFrame> base = imageFrame;
+    const float frameW = float(getImageWidth()), frameH = float(getImageHeight());
+    for (const std::shared_ptr<Image>& overlay : layerOverlays_) {
+        std::shared_ptr<ImageFrame> frame = overlay ? overlay->getFrame(getFrame()) : nullptr;
+        if (!frame) continue;
+        graphics->setImageFrame(frame);
+        const float w = float(graphics->getImageWidth()), h = float(graphics->getImageHeight());
+        const float dx = std::floor((frameW - w) * 0.5f), dy = frameH - h;
+        graphics->setQuadRect(RectangleF(dx, dy, w, h));
+        graphics->tileRect = RectangleF(0, 0, 1, 1);
+        drawSprite(graphics);
+    }
+    graphics->setImageFrame(base);
+}
+
+// --- floors and depth order ---------------------------------------------------------------
+
+float SpriteExt::getWorldFloor() const { return GameNode::getY() - anchor.point.y + getHeight() + floor_; }
+
+namespace {
+
+float sortPrioOf(GameNode* node) {
+    LuaVar table = node->getLuaTable();
+    if (!table.isTable()) return 0;
+    const LuaVar value = table.get("sortPrio");
+    float p = value.isNumber() ? float(value.toNumber()) : 0.0f;
+    if (p == 0) {
+        p = float(drawSortPrio());
+        table["sortPrio"].assignNumber(p);
+    }
+    return p;
+}
+
+}  // namespace
+
+float SpriteExt::compareDepth(GameNode* other, float floor) {
+    SpriteExt* sprite = dynamic_cast<SpriteExt*>(other);
+    const float otherFloor = sprite ? sprite->getWorldFloor() : other->getY();
+    const float d = floor - otherFloor;
+    if (std::fabs(d) > 0.001f) return d;
+    const std::string& a = getName().bytes();
+    const std::string& b = other->getName().bytes();
+    const size_t n = std::min(a.size(), b.size());
+    const int c = std::memcmp(a.data(), b.data(), n);
+    if (c != 0) return c < 0 ? -1.0f : 1.0f;
+    if (a.size() != b.size()) return a.size() < b.size() ? -1.0f : 1.0f;
+    return sortPrioOf(this) - sortPrioOf(other);
+}
+
+void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
+    if (!start || isObsolete()) return;
+    for (GameNode* sibling = start; sibling; sibling = sibling->getNextSibling()) {
+        if (sibling == this) return;
+        if (sibling->isObsolete()) continue;
+        if (compareDepth(sibling, floor) <= 0) {
+            GameNode::insertBefore(sibling, this);
+            return;
+        }
+    }
+    if (getParent()) GameNode::attachChild(getParent(), this);
+}
+
+void SpriteExt::correctDepthOrder(float delta) {
+    LevelServices* level = LevelServices::current();
+    if (!level || !getParent() || getParent() != level->getGameLayer()) return;
+    if (delta > 0)
+        placeInDepthOrder(getWorldFloor(), getNextSibling());
+    else if (delta < 0)
+        placeInDepthOrder(getWorldFloor(), getParent()->getFirstChild());
+}
+
+float SpriteExt::worldX() const {
+    LevelServices* level = LevelServices::current();
+    const SpriteExt* parent = dynamic_cast<const SpriteExt*>(getParent());
+    if (!parent || (level && parent == level->getGameLayer())) return getX();
+    return getX() + parent->worldX();
+}
+
+float SpriteExt::worldY() const {
+    LevelServices* level = LevelServices::current();
+    const SpriteExt* parent = dynamic_cast<const SpriteExt*>(getParent());
+    if (!parent || (level && parent == level->getGameLayer())) return getY();
+    return getY() + parent->worldY();
+}
+
+// --- image --------------------------------------------------------------------------------------
+
+void SpriteExt::setImage(std::shared_ptr<Image> image) {
+    // An image without frames has no size to compare: it counts as a change.
+    const std::shared_ptr<Image>& old = getImage();
+    const std::shared_ptr<ImageFrame> before = old ? old->firstFrame() : nullptr;
+    const std::shared_ptr<ImageFrame> after = image ? image->firstFrame() : nullptr;
+    const bool changed = !before || !after || before->untrimmedSize.x != after->untrimmedSize.x ||
+                         before->untrimmedSize.y != after->untrimmedSize.y;
+    const float floorBefore = changed ? getWorldFloor() : 0.0f;
+    Sprite::setImage(std::move(image));
+    if (changed) correctDepthOrder(getWorldFloor() - floorBefore);
+}
+
+std::shared_ptr<Image> SpriteExt::findImage(const utf8string& fullName) {
+    Application* app = Application::instance;
+    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
+    if (!resources || !resources->findResource(fullName)) return nullptr;
+    return resources->getImage(fullName);
+}
+
+utf8string SpriteExt::fullName(const utf8string& name) const {
+    return section_.empty() ? name : name + ":" + section_;
+}
+
+// --- sound ----------------------------------------------------------------------------------------
+
+void SpriteExt::startLoopSample(const utf8string& name, float volume, float pan, float pitch) {
+    ResourceManager* resources = soundResources();
+    if (!resources) return;
+    stopLoopSample();
+    std::shared_ptr<Sound> sound = resources->findResource(name) ? resources->getSound(name) : nullptr;
+    if (!sound) return;
+    if (soundAvailable) sound->stopNamedLoop(name);
+    const int channel = sound->play(volume, pan, pitch, true);
+    sound->getLoopChannels()[name] = channel;
+    loopSampleName_ = name;
+}
+
+void SpriteExt::stopLoopSample() {
+    ResourceManager* resources = soundResources();
+    if (!resources || loopSampleName_.empty()) return;
+    std::shared_ptr<Sound> sound =
+        resources->findResource(loopSampleName_) ? resources->getSound(loopSampleName_) : nullptr;
+    if (sound) sound->stopNamedLoop(loopSampleName_);
+    loopSampleName_.clear();
+}
+
+void playSound(const utf8string& name, float volume, float pan, float pitch) {
+    ResourceManager* resources = soundResources();
+    if (!resources || !resources->findResource(name)) return;
+    if (std::shared_ptr<Sound> sound = resources->getSound(name)) sound->play(volume, pan, pitch, false);
+}
+
+// --- small setters ------------------------------------------------------------------------------
+
+void SpriteExt::setIntroductionTextId(const utf8string& id) { introductionTextId_ = id == "none" ? utf8string() : id; }
+
+void SpriteExt::setAllowAutoHorizontalFlip(bool on) {
+    if (on == allowAutoHorizontalFlip_) return;
+    allowAutoHorizontalFlip_ = on;
+    replayCurrentAnimation();
+}

@@ -1,0 +1,237 @@
+#pragma once
+// SpriteExt: the game's scriptable sprite, which every visible game object
+// derives from. On top of the engine's sprite it keeps an appearance table
+// (ordered categories with values and worths) and two animation records,
+// the current and the default one. Playing an animation composes image
+// names from the appearance values and the animation name, picks the
+// best-scoring name whose image exists, shows that image strip and steps
+// through its frames (sprite_ext_appearances.cpp). Inside the level's game
+// layer sprites keep a depth order by their world floor.
+//
+// A worth is an unsigned 32-bit number: bit 0x40000000 marks a part that
+// every composed name must hold, the other bits weigh the part.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "core/kesh_vector.h"
+#include "core/utf8string.h"
+#include "levels/animation.h"
+#include "media/particles/particle_effect.h"
+#include "script/object_factory.h"
+#include "sprites/sprite.h"
+
+namespace Kesh {
+class Graphics;
+class Image;
+class LuaState;
+}  // namespace Kesh
+
+struct AppearanceEntry {
+    Kesh::utf8string category;
+    Kesh::utf8string value;
+    uint32_t worth = 0;
+};
+
+struct AppearancePart {
+    Kesh::utf8string value;
+    uint32_t worth = 0;
+};
+
+struct AppearanceParts {
+    Kesh::KeshVector<AppearancePart> parts;
+    // 2: not examined yet, 1: a "left" part was turned into "right", 0: none.
+    int leftState = 2;
+};
+
+// One composed name, keyed by the sorted part values and the section.
+struct ComposedNameEntry {
+    Kesh::KeshVector<AppearancePart> parts;
+    Kesh::utf8string section;
+    int leftState = 2;
+    Kesh::utf8string name;
+    bool complete = false;
+};
+
+class SpriteExt : public Kesh::Sprite {
+public:
+    static constexpr uint32_t kMandatory = 0x40000000u;
+    static constexpr uint32_t kBaseWorth = 0x40001000u;
+    static constexpr uint32_t kAnimationWorth = 0x40000200u;
+    static constexpr uint32_t kScriptWorth = 0x2000u;
+    // The most parts an image name is composed from.
+    static constexpr int kMaxComposedParts = 8;
+
+    // The creation by class name: a sprite at (0, 0) without image, its
+    // setup, then its layout.
+    class SpriteExtFactory : public Kesh::NodeFactory<SpriteExt> {
+    public:
+        SpriteExtFactory() : Kesh::NodeFactory<SpriteExt>([] { return new SpriteExt(); }) {}
+    };
+
+    explicit SpriteExt(float x = 0, float y = 0, std::shared_ptr<Kesh::Image> image = nullptr);
+    SpriteExt(const SpriteExt& source);
+    ~SpriteExt() override;
+
+    // Registers "Sprite" first when it is missing, then "SpriteExt" on it.
+    static void registerLuaClass(Kesh::LuaState* state);
+
+    // --- the node's and the sprite's operations ----------------------------------
+    Kesh::LuaVar writeSetup(Kesh::LuaVar table) override;
+    void writeSetup(Kesh::LuaVar& table) const override;
+    void draw(Kesh::Graphics* graphics) override;
+    void tick(int dt) override;
+    void setImage(std::shared_ptr<Kesh::Image> image) override;
+    // Negative indexes, the frame shown and indexes past the frames are
+    // passed over.
+    void setFrame(int index) override;
+    void setup(const Kesh::LuaVar& table) override;
+
+    // --- appearances and animations ------------------------------------------------
+    virtual void setBase(const Kesh::utf8string& value);
+    virtual Kesh::utf8string getBase();
+    // An absent category is appended empty and reads as the empty text.
+    virtual Kesh::utf8string getAppearance(const Kesh::utf8string& category);
+    // Whether the table changed; a change replays the current animation
+    // when the sprite has a section.
+    virtual bool setAppearance(const Kesh::utf8string& category, const Kesh::utf8string& value, uint32_t worth);
+    virtual void removeAppearance(const Kesh::utf8string& category);
+    virtual bool clickable() { return false; }
+    virtual bool inputActive() { return true; }
+    virtual void setDisplayState(int state);
+    virtual void playAnimationNamed(const Kesh::utf8string& name, int cycles, Animation::WhenFinished whenFinished, float frameTime,
+                                    bool reversed);
+    virtual void playAnimation(const Animation& animation);
+    virtual void replayCurrentAnimation();
+    virtual void applyAnimation(const Animation& animation, AppearanceParts& parts);
+    // Whether the image name exists in the section.
+    virtual bool resolveResourceName(const Kesh::utf8string& name, const Kesh::utf8string& section);
+    virtual void collectAppearances(const Kesh::utf8string& animationName, AppearanceParts& parts);
+    virtual Kesh::utf8string composeResourceName(AppearanceParts& parts, const Kesh::utf8string& section,
+                                                 bool& complete);
+    virtual bool resolveAnimationName(AppearanceParts& parts, Kesh::utf8string& name, bool force);
+
+    bool canPlayAnimation(const Kesh::utf8string& name);
+    // Every category but "health", "special" and "base"; nothing replays.
+    void removeAllAppearances();
+    void finishCycleAnimation(bool force);
+    void matchFrameTimeTo(int milliseconds);
+    bool isInfiniteAnimation() const;
+    // One tick of the current animation's frames.
+    void stepFrames(int dt);
+
+    // --- floors and depth order ---------------------------------------------------
+    virtual float getFloor() const { return floor_; }
+    // y - anchor y + height + floor.
+    virtual float getWorldFloor() const;
+    virtual void onFloorChanged(int) {}
+    // Hooks of the shadow, the overhead and the obstruction of objects.
+    virtual void updateShadowPosition() {}
+    virtual void calcSpriteObstructs() {}
+    virtual void updateShadow() {}
+    virtual void updateOverheadPosition() {}
+    // Draws the current image frame with the graphics' current state.
+    virtual void drawSprite(Kesh::Graphics* graphics);
+    virtual Kesh::SmartPtr<SpriteExt> createEmpty() const;
+
+    // Negative when this sprite (standing on floor) goes before other.
+    float compareDepth(Kesh::GameNode* other, float floor);
+    void placeInDepthOrder(float floor, Kesh::GameNode* start);
+    // Re-places the sprite after its world floor changed by delta; only
+    // inside the current level's game layer.
+    void correctDepthOrder(float delta);
+
+    // Positions summed over the parents that are game sprites, up to the
+    // level's game layer.
+    float worldX() const;
+    float worldY() const;
+
+    // --- sound ---------------------------------------------------------------------
+    void startLoopSample(const Kesh::utf8string& name, float volume, float pan, float pitch);
+    void stopLoopSample();
+    const Kesh::utf8string& getLoopSampleName() const { return loopSampleName_; }
+
+    // --- fields --------------------------------------------------------------------
+    const Kesh::KeshVector<AppearanceEntry>& getAppearances() const { return appearances_; }
+    const Kesh::utf8string& getSection() const { return section_; }
+    void setSection(const Kesh::utf8string& section) { section_ = section; }
+    const Kesh::utf8string& getAnimationFull() const { return animationFull_; }
+    Animation& currentAnimation() { return currentAnimation_; }
+    const Animation& currentAnimation() const { return currentAnimation_; }
+    Animation& defaultAnimation() { return defaultAnimation_; }
+    const Animation& defaultAnimation() const { return defaultAnimation_; }
+    int getCyclePause() const { return cyclePause_; }
+    float getFrameTimeAccumulator() const { return frameTimeAccumulator_; }
+    bool getRetainFrame() const { return retainFrame_; }
+    void setRetainFrame(bool on) { retainFrame_ = on; }
+    bool getAllowAutoHorizontalFlip() const { return allowAutoHorizontalFlip_; }
+    // A change replays the current animation.
+    void setAllowAutoHorizontalFlip(bool on);
+    int getDisplayState() const { return displayState_; }
+    bool getFixedFloor() const { return fixedFloor_; }
+    void setFixedFloor(bool on) { fixedFloor_ = on; }
+    const Kesh::utf8string& getIntroductionTextId() const { return introductionTextId_; }
+    // "none" stores the empty text.
+    void setIntroductionTextId(const Kesh::utf8string& id);
+    const Kesh::KeshVector<std::shared_ptr<Kesh::Image>>& getLayerOverlays() const { return layerOverlays_; }
+    int composedNameCacheSize() const { return composedNameCache_.size(); }
+    Kesh::GameNode* getOverhead() const { return overhead_.get(); }
+    Kesh::GameNode* getOverheadParent() const { return overheadParent_; }
+
+    // A worth from a script number: through 64 bits, so that a negative one
+    // wraps, one beyond the 64-bit range saturates first and NaN gives 0.
+    static uint32_t worthFromNumber(double value);
+
+protected:
+    // The image of a full name ("name:section"), through the resource
+    // manager; none when it does not exist.
+    virtual std::shared_ptr<Kesh::Image> findImage(const Kesh::utf8string& fullName);
+
+    Kesh::SmartPtr<SpriteExt> shadowSprite_;
+    Kesh::SmartPtr<Kesh::ParticleEffect> effect_;
+    Kesh::SmartPtr<Kesh::GameNode> overhead_;
+    Kesh::GameNode* overheadParent_ = nullptr;
+
+private:
+    // The replay after a table change.
+    void replayAfterChange();
+    // "name:section", or the name alone without a section.
+    Kesh::utf8string fullName(const Kesh::utf8string& name) const;
+    void copyValueTables();
+
+    Kesh::PointF floaterOffset_;
+    Kesh::utf8string shadowResource_;
+    float shadowFloorOffset_ = 0;
+    float floor_ = 0;
+    bool fixedFloor_ = false;
+    Kesh::PointF overheadPosition_;
+    Kesh::PointF overheadShift_;
+    float overheadFloor_ = 0;
+    float overheadFrameTime_ = 0;
+    float isInsidePriority_ = 0;
+    bool luaIsInsideEnabled_ = true;
+    bool allowAutoHorizontalFlip_ = false;
+    bool shadowVisible_ = true;
+    bool retainFrame_ = false;
+    int displayState_ = 0;
+    Kesh::KeshVector<AppearanceEntry> appearances_;
+    Kesh::utf8string section_;
+    Kesh::utf8string animationFull_;
+    Kesh::KeshVector<ComposedNameEntry> composedNameCache_;
+    Animation currentAnimation_;
+    float frameTimeAccumulator_ = 0;
+    Animation defaultAnimation_;
+    Kesh::PointF hintArrowOffset_;
+    int cyclePause_ = 0;
+    Kesh::utf8string loopSampleName_;
+    Kesh::utf8string introductionTextId_;
+    Kesh::KeshVector<std::shared_ptr<Kesh::Image>> layerOverlays_;
+
+    // The members of the Lua class (sprite_ext_lua.cpp).
+    static void bindLuaApi(Kesh::LuaState* state, const Kesh::LuaVar& cls);
+};
+
+// The game's one-shot sound: nothing without an application, resource
+// manager and sound manager, or when no sound has the name.
+void playSound(const Kesh::utf8string& name, float volume, float pan, float pitch);

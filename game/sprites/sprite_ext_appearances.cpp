@@ -1,0 +1,366 @@
+// SpriteExt's appearance table and animations: composing image names from
+// the appearance values and the animation name, playing the chosen image
+// strip and stepping through its frames.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/debug_output.h"
+#include "graphics/image.h"
+#include "level_services.h"
+#include "resources/resource_manager.h"
+#include "script/application.h"
+#include "sprite_ext.h"
+
+using namespace Kesh;
+
+// --- the table ------------------------------------------------------------------------------
+
+void SpriteExt::setBase(const utf8string& value) { setAppearance("base", value, 0); }
+
+utf8string SpriteExt::getBase() { return getAppearance("base"); }
+
+utf8string SpriteExt::getAppearance(const utf8string& category) {
+    for (const AppearanceEntry& entry : appearances_)
+        if (entry.category == category) return entry.value;
+    appearances_.pushBack(AppearanceEntry{category, utf8string(), 0});
+    return utf8string();
+}
+
+bool SpriteExt::setAppearance(const utf8string& category, const utf8string& value, uint32_t worth) {
+    bool changed = true;
+    AppearanceEntry* found = nullptr;
+    for (AppearanceEntry& entry : appearances_)
+        if (entry.category == category) {
+            found = &entry;
+            break;
+        }
+    if (!found) {
+        appearances_.pushBack(AppearanceEntry{category, value, worth});
+    } else if (found->value == value && (worth == 0 || worth == found->worth)) {
+        changed = false;
+    } else {
+        found->value = value;
+        if (worth != 0) found->worth = worth;
+    }
+    if (changed && !section_.empty()) replayAfterChange();
+    return changed;
+}
+
+void SpriteExt::removeAppearance(const utf8string& category) {
+    for (int i = 0; i < appearances_.size(); ++i) {
+        if (appearances_[i].category != category) continue;
+        appearances_.erase(i, i + 1);
+        replayAfterChange();
+        return;
+    }
+}
+
+void SpriteExt::replayAfterChange() {
+    // Playing the current record itself is safe: it is read before it is
+    // assigned to, and assigning it to itself changes nothing.
+    if (getBase().empty() || canPlayAnimation(currentAnimation_.getName()))
+        playAnimation(currentAnimation_);
+    else if (canPlayAnimation(defaultAnimation_.getName()))
+        playAnimation(defaultAnimation_);
+}
+
+void SpriteExt::removeAllAppearances() {
+    KeshVector<AppearanceEntry> kept;
+    for (const AppearanceEntry& entry : appearances_)
+        if (entry.category == "health" || entry.category == "special" || entry.category == "base")
+            kept.pushBack(entry);
+    appearances_ = std::move(kept);
+}
+
+// --- composing names ----------------------------------------------------------------------------
+
+void SpriteExt::collectAppearances(const utf8string& animationName, AppearanceParts& parts) {
+    for (const AppearanceEntry& entry : appearances_)
+        if (!entry.value.empty()) parts.parts.pushBack(AppearancePart{entry.value, entry.worth});
+    if (!animationName.empty() && animationName != getBase())
+        parts.parts.pushBack(AppearancePart{animationName, kAnimationWorth});
+}
+
+namespace {
+
+// The search over every ordering of every subset of the parts after the
+// first, longer extensions of a candidate before the candidate itself.
+struct NameSearch {
+    SpriteExt* sprite;
+    const KeshVector<AppearancePart>& parts;
+    const utf8string& section;
+    uint32_t required;
+    std::vector<bool> used;
+    utf8string best;
+    uint32_t bestScore = 0;
+    int bestDepth = 0;
+
+    void run(const utf8string& candidate, uint32_t bits, uint32_t score, int depth) {
+        for (int j = 1; j < parts.size(); ++j) {
+            if (used[j]) continue;
+            const utf8string extended = candidate + "_" + parts[j].value;
+            const uint32_t extendedBits = bits | parts[j].worth;
+            const uint32_t extendedScore = score + (parts[j].worth & ~SpriteExt::kMandatory);
+            if (depth + 1 < parts.size()) {
+                used[j] = true;
+                run(extended, extendedBits, extendedScore, depth + 1);
+                used[j] = false;
+            }
+            const bool better = extendedScore > bestScore || (extendedScore == bestScore && depth > bestDepth);
+            if (better && (extendedBits & required) == required && sprite->resolveResourceName(extended, section)) {
+                best = extended;
+                bestScore = extendedScore;
+                bestDepth = depth;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+utf8string SpriteExt::composeResourceName(AppearanceParts& parts, const utf8string& section, bool& complete) {
+    KeshVector<AppearancePart>& list = parts.parts;
+    if (list.empty()) {
+        complete = false;
+        return utf8string();
+    }
+    // A stable insertion sort: the lists are short.
+    for (int i = 1; i < list.size(); ++i)
+        for (int j = i; j > 0 && list[j - 1].worth < list[j].worth; --j) std::swap(list[j - 1], list[j]);
+    // The search tries every ordering of every subset: beyond a handful of
+    // parts it would not end in any useful time.
+    if (list.size() > kMaxComposedParts) {
+        debugPrintf("%s: %d appearance parts; only the %d of the highest worth make its image name.\n",
+                    toString().c_str(), list.size(), kMaxComposedParts);
+        list.erase(kMaxComposedParts, list.size());
+    }
+    uint32_t required = 0;
+    for (const AppearancePart& part : list)
+        if (part.worth & kMandatory) required |= part.worth;
+
+    for (const ComposedNameEntry& entry : composedNameCache_) {
+        if (entry.parts.size() != list.size() || entry.section != section) continue;
+        bool same = true;
+        for (int i = 0; i < list.size() && same; ++i) same = entry.parts[i].value == list[i].value;
+        if (!same) continue;
+        complete = entry.complete;
+        return entry.name;
+    }
+
+    NameSearch search{this, list, section, required, std::vector<bool>(size_t(list.size()), false), list[0].value,
+                      list[0].worth & ~kMandatory, 0};
+    search.used[0] = true;
+    search.run(list[0].value, list[0].worth, list[0].worth & ~kMandatory, 1);
+    complete = (required & (search.bestScore | kMandatory)) == required;
+    composedNameCache_.pushBack(ComposedNameEntry{list, section, parts.leftState, search.best, complete});
+    return search.best;
+}
+
+bool SpriteExt::resolveAnimationName(AppearanceParts& parts, utf8string& name, bool force) {
+    bool complete = true;
+    utf8string composed;
+    if (parts.parts.size() == 1) {
+        composed = parts.parts[0].value;
+    } else {
+        AppearanceParts copy = parts;
+        composed = composeResourceName(copy, section_, complete);
+    }
+    if ((force || complete) && resolveResourceName(composed, section_)) {
+        name = composed;
+        return true;
+    }
+    return false;
+}
+
+bool SpriteExt::resolveResourceName(const utf8string& name, const utf8string& section) {
+    if (LevelServices* level = LevelServices::current()) return level->hasImageInSection(name, section);
+    return findImage(section.empty() ? name : name + ":" + section) != nullptr;
+}
+
+bool SpriteExt::canPlayAnimation(const utf8string& name) {
+    if (getBase().empty()) return false;
+    AppearanceParts parts;
+    collectAppearances(name, parts);
+    utf8string resolved(name);
+    return resolveAnimationName(parts, resolved, false);
+}
+
+// --- playing ------------------------------------------------------------------------------------------
+
+void SpriteExt::playAnimationNamed(const utf8string& name, int cycles, Animation::WhenFinished whenFinished, float frameTime,
+                                   bool reversed) {
+    playAnimation(Animation(name, cycles, whenFinished, frameTime, reversed));
+}
+
+void SpriteExt::playAnimation(const Animation& animation) {
+    layerOverlays_.clear();
+    AppearanceParts parts;
+    collectAppearances(animation.getName(), parts);
+    applyAnimation(animation, parts);
+}
+
+void SpriteExt::replayCurrentAnimation() { playAnimation(currentAnimation_); }
+
+void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& parts) {
+    if (getBase().empty()) {
+        setImage(nullptr);
+        return;
+    }
+    utf8string name = animation.getName();
+    if (allowAutoHorizontalFlip_ && parts.leftState == 2) {
+        parts.leftState = 0;
+        for (AppearancePart& part : parts.parts) {
+            if (part.value != "left") continue;
+            part.value = "right";
+            parts.leftState = 1;
+            break;
+        }
+        setFlipX(parts.leftState == 1);
+    }
+    if (!resolveAnimationName(parts, name, true)) {
+        currentAnimation_ = animation;
+        return;
+    }
+    const float floorBefore = getWorldFloor();
+
+    LevelServices* level = LevelServices::current();
+    if (level) {
+        const utf8string layer = level->getLayerImage(name);
+        if (!layer.empty()) {
+            const int cut = name.findLastChar('_');
+            const utf8string last = cut < 0 ? name : name.substr(cut + 1);
+            for (int i = 0; i < parts.parts.size(); ++i) {
+                if (parts.parts[i].value != last) continue;
+                parts.parts.erase(i, i + 1);
+                layerOverlays_.pushBack(findImage(fullName(layer)));
+                applyAnimation(animation, parts);
+                return;
+            }
+        }
+    }
+
+    float frameTime = animation.getFrameTime();
+    if (frameTime == -1.0f) frameTime = defaultAnimation_.getFrameTime();
+    if (!(frameTime > 0)) {
+        frameTime = defaultAnimation_.getFrameTime();
+        if (!(frameTime > 0) && animation.getCycles() != 0) return;
+    }
+
+    const int previousFrame = getFrame();
+    currentAnimation_ = animation;
+    currentAnimation_.setFrameTime(frameTime);
+    animationFull_ = name;
+    setImage(findImage(fullName(name)));
+    frameTimeAccumulator_ = 0;
+
+    const int count = getImage() ? getImage()->getFrameCount() : 1;
+    int start;
+    if (retainFrame_)
+        start = previousFrame <= 0 ? 0 : std::min(previousFrame, count - 1);
+    else
+        start = animation.isReversed() ? count - 1 : 0;
+    setFrame(start);
+
+    onFloorChanged(0);
+    updateShadowPosition();
+    calcSpriteObstructs();
+    correctDepthOrder(getWorldFloor() - floorBefore);
+    updateShadow();
+    updateOverheadPosition();
+
+    if (level) {
+        if (currentAnimation_.getPlayDuringStory() == 2)
+            currentAnimation_.setPlayDuringStory(level->shouldPlayInStoryMode(currentAnimation_) ? 1 : 0);
+        cyclePause_ = level->holdCycleDuration(currentAnimation_);
+    }
+}
+
+// --- frames ---------------------------------------------------------------------------------------------
+
+void SpriteExt::stepFrames(int dt) {
+    LevelServices* level = LevelServices::current();
+    if (level && currentAnimation_.getPlayDuringStory() != 1 && level->isStoryMode()) return;
+    if (currentAnimation_.getCycles() == 0) return;
+    if (cyclePause_ > 0) {
+        cyclePause_ -= dt;
+        return;
+    }
+    frameTimeAccumulator_ += float(dt);
+    const float frameTime = currentAnimation_.getFrameTime();
+    if (!(frameTime > 0) || frameTimeAccumulator_ < frameTime) return;
+    // A script may set a tiny frame time, which makes more steps than an
+    // int holds: the steps stay a double, and only their remainder modulo
+    // the frame count moves the frame.
+    const double steps = std::floor(double(frameTimeAccumulator_) / double(frameTime));
+    frameTimeAccumulator_ = float(std::fmod(double(frameTimeAccumulator_), double(frameTime)));
+
+    const int count = std::max(1, getFrameCount());
+    const int frame = getFrame();
+    const bool reversed = currentAnimation_.isReversed();
+    const bool atStart = reversed ? frame == count - 1 : frame == 0;
+    if (level && atStart) {
+        const utf8string sound = level->appearanceSound(currentAnimation_);
+        if (!sound.empty()) playSound(sound, 1.0f, 0.0f, 1.0f);
+    }
+    const int step = int(std::fmod(steps, double(count)));
+    setFrame(reversed ? (frame - step + count) % count : (frame + step) % count);
+
+    const bool ended = reversed ? steps > double(frame) : steps >= double(count - frame);
+    if (ended) {
+        if (currentAnimation_.getCycles() > 0) {
+            currentAnimation_.setCycles(currentAnimation_.getCycles() - 1);
+            if (currentAnimation_.getCycles() == 0) {
+                finishCycleAnimation(false);
+                return;
+            }
+        }
+        cyclePause_ = level ? level->holdCycleDuration(currentAnimation_) : 0;
+    }
+}
+
+void SpriteExt::finishCycleAnimation(bool force) {
+    const int count = getFrameCount();
+    if (!force && currentAnimation_.getCycles() < 0 && count > 1) return;
+    currentAnimation_.setCycles(0);
+    switch (currentAnimation_.getWhenFinished()) {
+    case 0:
+        setFrame(currentAnimation_.isReversed() ? count - 1 : 0);
+        break;
+    case 1:
+        if (currentAnimation_.getName() != defaultAnimation_.getName()) playAnimation(defaultAnimation_);
+        break;
+    case 2:
+        setFrame(currentAnimation_.isReversed() ? 0 : count - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void SpriteExt::matchFrameTimeTo(int milliseconds) {
+    if (getImage() && getImage()->getFrameCount() < 1) return;
+    const int frames = getImage() ? getImage()->getFrameCount() : 1;
+    const int m = currentAnimation_.getCycles() > 1 ? currentAnimation_.getCycles() : 1;
+    currentAnimation_.setFrameTime(float(milliseconds) / (float(frames) * float(m)));
+}
+
+void SpriteExt::setFrame(int index) {
+    if (index < 0 || index == getFrame() || index >= getFrameCount()) return;
+    Sprite::setFrame(index);
+}
+
+bool SpriteExt::isInfiniteAnimation() const { return currentAnimation_.getCycles() < 0 && getFrameCount() > 1; }
+
+void SpriteExt::setDisplayState(int state) {
+    displayState_ = state;
+    if (state == 2) {
+        setAlpha(0);
+        return;
+    }
+    if (state != 1) {
+        while (GameNode* child = getFirstChild()) removeChild(child);
+    }
+    setAlpha(1);
+    setVisible(true);
+}

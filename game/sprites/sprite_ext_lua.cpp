@@ -1,0 +1,141 @@
+// The Lua class "SpriteExt" on "Sprite": thin forwards to the sprite's
+// operations. Members reach virtual operations through the object, so the
+// overrides of subclasses apply to script calls too.
+
+#include <cmath>
+
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "sprite_ext.h"
+
+using namespace Kesh;
+
+namespace {
+
+// The default record changed: play it when it can be played.
+void replayDefault(SpriteExt* s) {
+    if (s->canPlayAnimation(s->defaultAnimation().getName())) s->playAnimation(s->defaultAnimation());
+}
+
+// A field of a table by name, else by position.
+LuaVar field(const LuaVar& table, const char* key, int index) {
+    LuaVar v = table.get(key);
+    return v.isNil() ? table.get(index) : v;
+}
+
+}  // namespace
+
+void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
+    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
+    auto get = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(getters, LuaVar(state, name)), fn); };
+    auto set = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(setters, LuaVar(state, name)), fn); };
+
+    get("floor", [](SpriteExt* s) { return s ? s->getFloor() : 0.0f; });
+    get("fixedFloor", [](SpriteExt* s) { return s && s->getFixedFloor(); });
+    get("currentAnimation", [](SpriteExt* s) { return s ? s->currentAnimation().getName() : utf8string(); });
+    get("base", [](SpriteExt* s) { return s ? s->getBase() : utf8string(); });
+    get("animationFull", [](SpriteExt* s) { return s ? s->getAnimationFull() : utf8string(); });
+    get("defaultAnimation", [](SpriteExt* s) { return s ? s->defaultAnimation().getName() : utf8string(); });
+    get("section", [](SpriteExt* s) { return s ? s->getSection() : utf8string(); });
+    get("defaultFrameTime", [](SpriteExt* s) { return s ? s->defaultAnimation().getFrameTime() : 0.0f; });
+    get("currentFrameTime", [](SpriteExt* s) { return s ? s->currentAnimation().getFrameTime() : 0.0f; });
+    get("defaultCycles", [](SpriteExt* s) { return s ? s->defaultAnimation().getCycles() : 0; });
+    get("worldFloor", [](SpriteExt* s) { return s ? s->getWorldFloor() : 0.0f; });
+    get("worldX", [](SpriteExt* s) { return s ? s->worldX() : 0.0f; });
+    get("worldY", [](SpriteExt* s) { return s ? s->worldY() : 0.0f; });
+    get("isPlayingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().getCycles() != 0; });
+    get("isInfiniteAnimation", [](SpriteExt* s) { return s && s->isInfiniteAnimation(); });
+    get("isCyclingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().getCycles() > 0; });
+    get("allowAutoHorizontalFlip", [](SpriteExt* s) { return s && s->getAllowAutoHorizontalFlip(); });
+    get("introductionTextId", [](SpriteExt* s) { return s ? s->getIntroductionTextId() : utf8string(); });
+    get("retainFrame", [](SpriteExt* s) { return s && s->getRetainFrame(); });
+
+    set("base", [](SpriteExt* s, utf8string v) {
+        if (s) s->setBase(v);
+    });
+    set("defaultAnimation", [](SpriteExt* s, utf8string v) {
+        if (s) s->defaultAnimation().setName(v);
+    });
+    set("section", [](SpriteExt* s, utf8string v) {
+        if (s) s->setSection(v);
+    });
+    set("defaultFrameTime", [](SpriteExt* s, float v) {
+        if (!s) return;
+        s->defaultAnimation().setFrameTime(v);
+        replayDefault(s);
+    });
+    set("defaultCycles", [](SpriteExt* s, int v) {
+        if (!s) return;
+        s->defaultAnimation().setCycles(v);
+        replayDefault(s);
+    });
+    set("fixedFloor", [](SpriteExt* s, bool v) {
+        if (s) s->setFixedFloor(v);
+    });
+    set("currentFrameTime", [](SpriteExt* s, float v) {
+        if (s) s->currentAnimation().setFrameTime(v);
+    });
+    set("currentCycles", [](SpriteExt* s, int v) {
+        if (s) s->currentAnimation().setCycles(v);
+    });
+    set("allowAutoHorizontalFlip", [](SpriteExt* s, bool v) {
+        if (s) s->setAllowAutoHorizontalFlip(v);
+    });
+    set("introductionTextId", [](SpriteExt* s, utf8string v) {
+        if (s) s->setIntroductionTextId(v);
+    });
+    set("retainFrame", [](SpriteExt* s, bool v) {
+        if (s) s->setRetainFrame(v);
+    });
+
+    LuaClassBinder<SpriteExt> binder(state, cls);
+    binder
+        .method("calcSpriteObstructs", [](SpriteExt* s) {
+            if (s) s->calcSpriteObstructs();
+        })
+        .method("canPlayAnimation", [](SpriteExt* s, utf8string name) { return s && s->canPlayAnimation(name); })
+        .method("playAnimation", [](SpriteExt* s, LuaVar v) {
+            if (!s || !(v.isString() || v.isTable())) return;
+            const Animation animation(v);
+            s->playAnimation(animation);
+        })
+        .method("matchFrameTimeTo", [](SpriteExt* s, LuaVar v) {
+            // A value name waits for the value calculation.
+            if (s && v.isNumber()) s->matchFrameTimeTo(v.toInt());
+        })
+        .method("playDefaultAnimation", [](SpriteExt* s) {
+            if (s) s->playAnimation(s->defaultAnimation());
+        })
+        .method("stopLoopSample", [](SpriteExt* s) {
+            if (s) s->stopLoopSample();
+        })
+        .method("finishCycleAnimation", [](SpriteExt* s, bool force) {
+            if (s) s->finishCycleAnimation(force);
+        })
+        .method("setAppearance", [](SpriteExt* s, LuaVar t) {
+            if (!s || !t.isTable()) return;
+            const LuaVar id = field(t, "id", 1), value = field(t, "value", 2);
+            const LuaVar worth = field(t, "worth", 3), mandatory = field(t, "mandatory", 4);
+            uint32_t w = SpriteExt::kScriptWorth;
+            if (worth.isNumber())
+                w = SpriteExt::worthFromNumber(std::trunc(worth.toNumber()));
+            else if (worth.isString() && !(worth == "high"))
+                w = 1;
+            if (mandatory.isTrue()) w |= SpriteExt::kMandatory;
+            s->setAppearance(id.isString() || id.isNumber() ? id.toString() : utf8string(),
+                             value.isString() || value.isNumber() ? value.toString() : utf8string(), w);
+        })
+        .method("removeAppearance", [](SpriteExt* s, utf8string category) {
+            if (s) s->removeAppearance(category);
+        })
+        .method("removeAllAppearances", [](SpriteExt* s) {
+            if (s) s->removeAllAppearances();
+        });
+}
+
+void SpriteExt::registerLuaClass(LuaState* state) {
+    // The records that "playAnimation" builds from scripts need their class.
+    if (!luaClassExists(state, "Animation")) Animation::registerLuaClass(state);
+    LuaVar cls = registerDerivedLuaClass<Sprite>(state, "SpriteExt", "Sprite");
+    if (cls.isTable()) bindLuaApi(state, cls);
+}

@@ -1,0 +1,353 @@
+// The game sprite: construction and copies, setup and its writing, the
+// depth order in the level's game layer, world positions, image changes,
+// worths from scripts and drawing with overlay layers.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "geometry/random.h"
+#include "graphics/graphics.h"
+#include "sprite_ext_fixture.h"
+
+using namespace Kesh;
+using namespace SpriteExtFixture;
+
+namespace {
+
+using SpriteExtTest = SpriteExtFixture::Test;
+
+SmartPtr<SpriteExt> create(const LuaVar& setup) {
+    SpriteExt::SpriteExtFactory factory;
+    CreatedNode created = factory.create(setup);
+    return SmartPtr<SpriteExt>(dynamic_cast<SpriteExt*>(created.node.get()));
+}
+
+TEST_F(SpriteExtTest, ANewSpriteHasOnlyTheEmptyBase) {
+    SmartPtr<SpriteExt> s(new SpriteExt());
+    ASSERT_EQ(s->getAppearances().size(), 1);
+    EXPECT_EQ(s->getAppearances()[0].category, "base");
+    EXPECT_EQ(s->getAppearances()[0].value, "");
+    EXPECT_EQ(s->getAppearances()[0].worth, 0x40001000u);
+    EXPECT_EQ(s->getBase(), "");
+    EXPECT_FALSE(s->clickable());
+    EXPECT_TRUE(s->inputActive());
+    EXPECT_EQ(s->defaultAnimation().getFrameTime(), 100.0f);
+    EXPECT_EQ(s->currentAnimation().getFrameTime(), -1.0f);
+    expose(s.get());
+    EXPECT_EQ(run("return getmetatable(s) == getClass('SpriteExt') and s.currentAnimation == '' and s.isPlayingAnimation == false "
+                  "and s.frame == 0")
+                  .toBool(),
+              true)
+        << "the class, its own members and the sprite's";
+}
+
+TEST_F(SpriteExtTest, SetupReadsItsKeysInOrder) {
+    ImageTable images{{"nurse:staff", image(32, 48, 4)}};
+    LuaVar setup = run(
+        "return { base = 'nurse', section = 'staff', defaultCycles = 2.9, defaultFrameTime = '50',"
+        " appearances = { { id = 'hat', worth = 9 }, { id = 'coat', value = 'white' } },"
+        " animation = { animation = 'walk', cycles = 3 } }");
+    // Through the factory: copySetupTable, then the sprite's own keys.
+    SmartPtr<SpriteExt> s = create(setup);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getBase(), "nurse");
+    EXPECT_EQ(s->getSection(), "staff");
+    EXPECT_EQ(s->defaultAnimation().getCycles(), 2);
+    EXPECT_EQ(s->defaultAnimation().getFrameTime(), 50.0f) << "a numeric string counts as its number";
+    ASSERT_EQ(s->getAppearances().size(), 2) << "the entry without a value is skipped";
+    EXPECT_EQ(s->getAppearances()[1].category, "coat");
+    EXPECT_EQ(s->getAppearances()[1].worth, 0u) << "a missing worth counts as 0";
+    EXPECT_EQ(s->currentAnimation().getName(), "walk") << "the record is filled, nothing replays it";
+    EXPECT_EQ(s->currentAnimation().getCycles(), 3);
+
+    // The base plays the default animation; without a base nothing plays.
+    SmartPtr<TestSprite> played(new TestSprite(&images));
+    played->setup(run("return { base = 'nurse', section = 'staff', defaultFrameTime = true }"));
+    EXPECT_EQ(played->defaultAnimation().getFrameTime(), 0.0f) << "a value taken as a number";
+    EXPECT_EQ(played->getAnimationFull(), "nurse");
+    EXPECT_EQ(played->getImage(), images["nurse:staff"]);
+    SmartPtr<TestSprite> bare(new TestSprite(&images));
+    bare->setup(run("return { section = 'staff' }"));
+    EXPECT_EQ(bare->getImage(), nullptr);
+    EXPECT_EQ(bare->lookups, 0);
+}
+
+TEST_F(SpriteExtTest, FixedFloorComesFromTheObjectsOwnTable) {
+    SmartPtr<SpriteExt> s(new SpriteExt());
+    expose(s.get());
+    // Found through the class as well.
+    run("getClass('SpriteExt').isFixedFloor = true");
+    s->setup(run("return {}"));
+    EXPECT_TRUE(s->getFixedFloor());
+    run("getClass('SpriteExt').isFixedFloor = nil");
+    // The setup copies its keys into the object's table; only a boolean counts.
+    s->setup(run("return { isFixedFloor = 1 }"));
+    EXPECT_TRUE(s->getFixedFloor());
+    s->setup(run("return { isFixedFloor = false }"));
+    EXPECT_FALSE(s->getFixedFloor());
+}
+
+TEST_F(SpriteExtTest, WrittenSetupReadsBackIntoAFreshSprite) {
+    SmartPtr<SpriteExt> s(new SpriteExt());
+    s->setSection("staff");
+    s->setBase("nurse");
+    s->setAppearance("hat", "cap", 0x2000);
+    s->setAppearance("mood", "", 0x80000001u);
+    s->defaultAnimation().setName("idle");
+    s->defaultAnimation().setFrameTime(70);
+    s->defaultAnimation().setCycles(-1);
+    s->currentAnimation() = Animation("walk", 3, Animation::Rewind, 80, true);
+    LuaVar written = s->writeSetup(run("return {}"));
+
+    SmartPtr<SpriteExt> copy(new SpriteExt());
+    copy->setup(written);
+    EXPECT_EQ(copy->getBase(), "nurse");
+    EXPECT_EQ(copy->getSection(), "staff");
+    EXPECT_EQ(copy->defaultAnimation().getName(), "idle");
+    EXPECT_EQ(copy->defaultAnimation().getFrameTime(), 70.0f);
+    EXPECT_EQ(copy->defaultAnimation().getCycles(), -1);
+    ASSERT_EQ(copy->getAppearances().size(), 3);
+    EXPECT_EQ(copy->getAppearances()[1].category, "hat");
+    EXPECT_EQ(copy->getAppearances()[1].worth, 0x2000u);
+    EXPECT_EQ(copy->getAppearances()[2].value, "") << "an empty text is a true value";
+    EXPECT_EQ(copy->getAppearances()[2].worth, 0x80000001u);
+    const Animation& a = copy->currentAnimation();
+    EXPECT_EQ(a.getName(), "walk");
+    EXPECT_EQ(a.getCycles(), 3);
+    EXPECT_EQ(a.getFrameTime(), 80.0f);
+    EXPECT_EQ(a.getWhenFinished(), 0);
+    EXPECT_TRUE(a.isReversed());
+    EXPECT_EQ(written.get("appearances").get(3).get("worth").toNumber(), double(0x80000001u))
+        << "a worth is written as an unsigned number";
+}
+
+TEST_F(SpriteExtTest, ACopyKeepsTheLookButNoAttachedNodes) {
+    SmartPtr<SpriteExt> s(new SpriteExt(10, 20));
+    s->setSection("staff");
+    s->setAppearance("hat", "cap", 5);
+    s->setRetainFrame(true);
+    s->setFixedFloor(true);
+    SmartPtr<SpriteExt> copy(new SpriteExt(*s));
+    EXPECT_EQ(copy->getAppearances().size(), 2);
+    EXPECT_EQ(copy->getSection(), "staff");
+    EXPECT_TRUE(copy->getRetainFrame());
+    EXPECT_TRUE(copy->getFixedFloor());
+    EXPECT_EQ(copy->getX(), 10);
+    EXPECT_EQ(copy->getOverhead(), nullptr);
+    EXPECT_EQ(copy->getOverheadParent(), copy.get()) << "a source without an overhead parent gives the copy itself";
+    EXPECT_TRUE(copy->getLoopSampleName().empty());
+    expose(copy.get());
+    EXPECT_TRUE(run("return getmetatable(s) == getClass('SpriteExt')").toBool());
+}
+
+TEST_F(SpriteExtTest, SoundsNeedTheSoundServices) {
+    // The script application has neither a resource nor a sound manager.
+    SmartPtr<SpriteExt> s(new SpriteExt());
+    s->startLoopSample("hum:sound", 1, 0, 1);
+    EXPECT_TRUE(s->getLoopSampleName().empty());
+    s->stopLoopSample();
+    playSound("click:sound", 1, 0, 1);
+}
+
+// --- depth order ------------------------------------------------------------------------------------
+
+struct Layer {
+    SmartPtr<SpriteExt> node{new SpriteExt()};
+    SmartPtr<SpriteExt> add(const char* name, float y) {
+        SmartPtr<SpriteExt> s(new SpriteExt(0, y));
+        s->setName(name);
+        GameNode::attachChild(node.get(), s.get());
+        return s;
+    }
+    std::string order() const {
+        std::string out;
+        for (GameNode* c = node->getFirstChild(); c; c = c->getNextSibling()) out += c->getName().bytes() + " ";
+        return out;
+    }
+};
+
+TEST_F(SpriteExtTest, DepthComparesFloorsThenNamesThenAStableDraw) {
+    struct Case {
+        float floorA, floorB;
+        const char* nameA;
+        const char* nameB;
+        int sign;
+    };
+    const Case cases[] = {
+        {100, 200, "a", "a", -1},
+        {300, 200, "a", "a", 1},
+        {200, 200.0005f, "bed", "chair", -1},
+        {200, 200, "chair", "bed", 1},
+        {200, 200, "bed", "bed2", -1},  // a prefix goes first
+        {200, 200, "bed2", "bed", 1},
+        {200, 200, "\xc3\xa9", "z", 1},  // bytes compare unsigned
+    };
+    for (const Case& c : cases) {
+        SmartPtr<SpriteExt> a(new SpriteExt(0, c.floorA)), b(new SpriteExt(0, c.floorB));
+        a->setName(c.nameA);
+        b->setName(c.nameB);
+        const float d = a->compareDepth(b.get(), a->getWorldFloor());
+        EXPECT_EQ(d < 0 ? -1 : (d > 0 ? 1 : 0), c.sign) << c.nameA << " against " << c.nameB;
+    }
+    // A plain node compares by its y.
+    SmartPtr<GameNode> plain(new GameNode("x"));
+    plain->setY(50);
+    SmartPtr<SpriteExt> a(new SpriteExt(0, 40));
+    EXPECT_LT(a->compareDepth(plain.get(), a->getWorldFloor()), 0);
+}
+
+TEST_F(SpriteExtTest, EqualNamesOnOneFloorDrawASortPrioOnceAndKeepIt) {
+    // A generator whose next draw would be 0 in the range 0 to 32767: the
+    // state that steps to 0 (a * s + 11 = 0 mod 2^48).
+    Random::global = std::make_shared<Random>(0);
+    const uint64_t mask = (1ULL << 48) - 1, a = 0x5DEECE66DULL;
+    uint64_t inverse = 1;  // a^-1 mod 2^48 by Newton's iteration
+    for (int i = 0; i < 6; ++i) inverse = (inverse * (2 - a * inverse)) & mask;
+    Random::global->setState(((mask + 1 - 0xB) * inverse) & mask);
+
+    SmartPtr<SpriteExt> a1(new SpriteExt(0, 200)), a2(new SpriteExt(0, 200));
+    a1->setName("bed");
+    a2->setName("bed");
+    const float first = a1->compareDepth(a2.get(), 200);
+    const double p1 = a1->getLuaTable().get("sortPrio").toNumber(), p2 = a2->getLuaTable().get("sortPrio").toNumber();
+    EXPECT_GE(p1, 1);
+    EXPECT_LE(p1, 32767);
+    EXPECT_GE(p2, 1);
+    EXPECT_LE(p2, 32767);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(a1->compareDepth(a2.get(), 200), first) << "the order stays";
+    EXPECT_EQ(a1->getLuaTable().get("sortPrio").toNumber(), p1);
+    Random::global.reset();
+}
+
+TEST_F(SpriteExtTest, MovesKeepTheGameLayerInFloorOrder) {
+    Layer layer;
+    SmartPtr<SpriteExt> a = layer.add("a", 100), b = layer.add("b", 200), c = layer.add("c", 300);
+    SmartPtr<SpriteExt> gone = layer.add("gone", 250);
+    gone->setObsolete(true);
+    // Without a level nothing is re-placed.
+    a->setImage(image(10, 500));
+    EXPECT_EQ(layer.order(), "a b c gone ");
+
+    TestLevel level;
+    level.gameLayer = layer.node.get();
+    a->setImage(image(10, 10));  // floor 110: from the first child, it stays
+    EXPECT_EQ(layer.order(), "a b c gone ");
+    a->setImage(image(10, 150));  // floor 250: forward from its next sibling
+    EXPECT_EQ(layer.order(), "b a c gone ");
+    a->setImage(image(10, 400));  // floor 500: past the end
+    EXPECT_EQ(layer.order(), "b c gone a ");
+    c->setImage(image(10, 1));  // floor 301 grows: past the obsolete one, before a
+    EXPECT_EQ(layer.order(), "b gone c a ");
+    a->setImage(image(10, 1));  // floor 101 shrinks: from the first child
+    EXPECT_EQ(layer.order(), "a b gone c ");
+    // Another parent keeps its order.
+    SmartPtr<SpriteExt> other(new SpriteExt());
+    GameNode::attachChild(other.get(), b.get());
+    b->setImage(image(10, 900));
+    EXPECT_EQ(b->getParent(), other.get());
+}
+
+TEST_F(SpriteExtTest, ImageChangesRePlaceOnlyWhenTheFirstFrameSizeChanges) {
+    Layer layer;
+    SmartPtr<SpriteExt> a = layer.add("a", 100), b = layer.add("b", 200);
+    TestLevel level;
+    level.gameLayer = layer.node.get();
+    a->setImage(image(10, 10));
+    b->setImage(image(10, 10));
+    EXPECT_EQ(layer.order(), "a b ");
+    // Swapped by hand: an image of the same size leaves them so.
+    GameNode::attachChild(layer.node.get(), a.get());
+    a->setImage(image(10, 10, 3));
+    EXPECT_EQ(layer.order(), "b a ");
+    // An image without frames counts as a change and re-places.
+    auto frameless = std::make_shared<Image>();
+    b->setImage(frameless);
+    b->setImage(image(10, 10));
+    a->setImage(frameless);
+    EXPECT_EQ(layer.order(), "a b ");
+}
+
+TEST_F(SpriteExtTest, WorldPositionsStopBelowTheGameLayer) {
+    TestLevel level;
+    SmartPtr<SpriteExt> gameLayer(new SpriteExt(50, 60));
+    level.gameLayer = gameLayer.get();
+    SmartPtr<SpriteExt> parent(new SpriteExt(100, 200));
+    SmartPtr<SpriteExt> child(new SpriteExt(10, 20));
+    GameNode::attachChild(gameLayer.get(), parent.get());
+    GameNode::attachChild(parent.get(), child.get());
+    EXPECT_EQ(child->worldX(), 110);
+    EXPECT_EQ(child->worldY(), 220);
+    SmartPtr<GameNode> plain(new GameNode());
+    plain->setX(1000);
+    GameNode::attachChild(plain.get(), parent.get());
+    EXPECT_EQ(child->worldX(), 110) << "a parent that is no game sprite ends the sum";
+}
+
+TEST_F(SpriteExtTest, WorthsFromScriptsConvertThroughSixtyFourBits) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double value;
+        uint32_t worth;
+    };
+    const Case cases[] = {
+        {8192.9, 8192u},       {-1, 0xFFFFFFFFu},  {-8192, 0xFFFFE000u}, {4294967296.0, 0u},
+        {4294967301.0, 5u},    {nan, 0u},          {1e30, 0xFFFFFFFFu},  {-1e30, 0u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpriteExt::worthFromNumber(c.value), c.worth) << c.value;
+
+    SmartPtr<SpriteExt> s(new SpriteExt());
+    s->setup(run("return { appearances = { { id = 'hat', value = 'cap', worth = -2 },"
+                 " { id = 'coat', value = 'red', worth = 0/0 } } }"));
+    EXPECT_EQ(s->getAppearances()[1].worth, 0xFFFFFFFEu);
+    EXPECT_EQ(s->getAppearances()[2].worth, 0u);
+}
+
+// --- drawing ---------------------------------------------------------------------------------------
+
+class DrawSprite : public TestSprite {
+public:
+    using TestSprite::TestSprite;
+    void drawSprite(Graphics* g) override {
+        const RectangleF& r = g->quad->getBounds();
+        draws.push_back({r.x, r.y, r.width, r.height});
+        frames.push_back(g->imageFrame.get());
+    }
+    std::vector<std::array<float, 4>> draws;
+    std::vector<const ImageFrame*> frames;
+};
+
+TEST_F(SpriteExtTest, OverlaysDrawCentredOnTheFrameAndStandOnItsBottom) {
+    TestLevel level;
+    auto body = image(64, 64, 2), overlay = image(40, 30, 2), shortOverlay = image(40, 30, 1);
+    ImageTable images{{"nurse:s", body}, {"nurse_cap:s", body}, {"nurse_cap=layer:s", overlay}};
+    level.images = &images;
+    level.layers["nurse_cap"] = "nurse_cap=layer";
+    SmartPtr<DrawSprite> s(new DrawSprite(&images));
+    s->setSection("s");
+    s->setBase("nurse");
+    s->setAppearance("hat", "cap", 0x2000);
+    ASSERT_EQ(s->getAnimationFull(), "nurse") << "the overlay's part is taken out of the name";
+    ASSERT_EQ(s->getLayerOverlays().size(), 1);
+    EXPECT_EQ(s->getLayerOverlays()[0], overlay);
+
+    Graphics graphics(nullptr, nullptr);
+    s->setFrame(1);
+    s->draw(&graphics);
+    ASSERT_EQ(s->draws.size(), 2u);
+    EXPECT_EQ(s->draws[0], (std::array<float, 4>{0, 0, 64, 64}));
+    EXPECT_EQ(s->draws[1], (std::array<float, 4>{12, 34, 40, 30}));
+    EXPECT_EQ(s->frames[1], overlay->getFrame(1).get()) << "the overlay follows the sprite's frame";
+    // An overlay without the sprite's frame is left out.
+    images["nurse_cap=layer:s"] = shortOverlay;
+    s->replayCurrentAnimation();
+    s->setFrame(1);
+    s->draws.clear();
+    s->draw(&graphics);
+    EXPECT_EQ(s->draws.size(), 1u);
+}
+
+}  // namespace
