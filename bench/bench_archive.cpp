@@ -1,14 +1,16 @@
 // Reading KARC archives: every entry of a generated archive of a few MiB,
-// per method, through the file system, against calling the decoders
-// directly on the same stored bytes. And decoding a PNG image: through the
-// engine's image loader from an archive, against libpng decoding the same
-// bytes from memory.
+// per method, through the file system, against reading the same stored
+// bytes from the same archive file with pread and calling the decoders
+// directly (a stored entry is read straight into the output). And decoding
+// a PNG image: through the engine's image loader from an archive, against
+// libpng decoding the same bytes from memory.
 
 #include <benchmark/benchmark.h>
 #include <brotli/decode.h>
 #include <png.h>
 #include <lzma.h>
 #include <unistd.h>
+#include <fcntl.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -93,7 +95,21 @@ void setCounters(benchmark::State& state, int method) {
     state.counters["ratio"] = double(stored) / double(kEntries * kEntrySize);
 }
 
-// Opens and reads every entry through the file system.
+// One pass over every entry through the file system: open, read whole.
+// Its own function, so that callgrind can count it alone
+// (--toggle-collect='*readThroughArchive*').
+[[gnu::noinline]] bool readThroughArchive(ArchiveManager& fs, const std::vector<utf8string>& names,
+                                          std::vector<char>& buffer) {
+    bool ok = true;
+    for (const utf8string& name : names) {
+        auto f = fs.openFile(name);
+        const int n = f ? f->read(buffer.data(), static_cast<int>(buffer.size())) : 0;
+        ok = ok && n == static_cast<int>(kEntrySize);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    return ok;
+}
+
 void BM_ArchiveRead(benchmark::State& state) {
     const int method = static_cast<int>(state.range(0));
     ArchiveManager fs;
@@ -104,67 +120,84 @@ void BM_ArchiveRead(benchmark::State& state) {
     std::vector<utf8string> names;
     for (int i = 0; i < kEntries; ++i) names.emplace_back(("data/entry" + std::to_string(i) + ".lua").c_str());
     std::vector<char> buffer(kEntrySize);
-    for (auto _ : state) {
-        for (const utf8string& name : names) {
-            auto f = fs.openFile(name);
-            const int n = f ? f->read(buffer.data(), static_cast<int>(buffer.size())) : 0;
-            if (n != static_cast<int>(kEntrySize)) state.SkipWithError("short read");
-            benchmark::DoNotOptimize(buffer.data());
-        }
-    }
+    for (auto _ : state)
+        if (!readThroughArchive(fs, names, buffer)) state.SkipWithError("short read");
     setCounters(state, method);
 }
 
-// The same bytes handed straight to each library, as a baseline.
+// Where each entry's stored bytes lie in the archive file, in entry order.
+std::vector<std::pair<uint32_t, uint32_t>> entrySlices(int method) {
+    auto root = std::make_shared<Archive>("bench", utf8string(fixture().archives[method]), Archive::KindArchive);
+    std::map<std::string, std::pair<uint32_t, uint32_t>> byName;
+    root->forEachEntry([&](const std::string& path, const ArchiveEntry& e) { byName[path] = {e.offset, e.storedSize}; });
+    std::vector<std::pair<uint32_t, uint32_t>> slices;
+    for (int i = 0; i < kEntries; ++i) slices.push_back(byName["data/entry" + std::to_string(i) + ".lua"]);
+    return slices;
+}
+
+// The baseline's pass: the same stored bytes read from the same file with
+// pread (a stored entry straight into the output) and handed to each
+// library (--toggle-collect='*readAndDecode*').
+[[gnu::noinline]] bool readAndDecode(int fd, int method, const std::vector<std::pair<uint32_t, uint32_t>>& slices,
+                                     std::vector<uint8_t>& packed, std::vector<uint8_t>& out) {
+    for (const auto& [offset, size] : slices) {
+        uint8_t* const stored = method == Karc::MethodStored ? out.data() : packed.data();
+        if (size > packed.size() || ::pread(fd, stored, size, offset) != static_cast<ssize_t>(size)) return false;
+        bool ok = false;
+        switch (method) {
+            case Karc::MethodStored:
+                ok = size == out.size();
+                break;
+            case Karc::MethodZlib: {
+                uLongf n = static_cast<uLongf>(out.size());
+                ok = uncompress(out.data(), &n, stored, static_cast<uLong>(size)) == Z_OK && n == out.size();
+                break;
+            }
+            case Karc::MethodBrotli: {
+                size_t n = out.size();
+                ok = BrotliDecoderDecompress(size, stored, &n, out.data()) == BROTLI_DECODER_RESULT_SUCCESS &&
+                     n == out.size();
+                break;
+            }
+            case Karc::MethodLzma: {
+                // The format's own properties, with the dictionary no
+                // larger than the entry, as the best plain decoder of
+                // these streams would take it (and the engine does).
+                lzma_options_lzma options{};
+                options.dict_size = std::clamp<uint32_t>(static_cast<uint32_t>(out.size()), LZMA_DICT_SIZE_MIN,
+                                                         Karc::kLzmaDictionarySize);
+                options.lc = Karc::kLzmaLc;
+                options.lp = Karc::kLzmaLp;
+                options.pb = Karc::kLzmaPb;
+                options.ext_size_low = static_cast<uint32_t>(out.size());
+                options.ext_size_high = 0;
+                const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+                size_t inPos = 0, outPos = 0;
+                ok = lzma_raw_buffer_decode(filters, nullptr, stored, &inPos, size, out.data(), &outPos, out.size()) ==
+                         LZMA_OK &&
+                     outPos == out.size();
+                break;
+            }
+        }
+        if (!ok) return false;
+        benchmark::DoNotOptimize(out.data());
+    }
+    return true;
+}
+
 void BM_DirectDecode(benchmark::State& state) {
     const int method = static_cast<int>(state.range(0));
-    const auto& blobs = fixture().packed[method];
-    std::vector<uint8_t> out(kEntrySize);
-    for (auto _ : state) {
-        for (const auto& blob : blobs) {
-            bool ok = false;
-            switch (method) {
-                case Karc::MethodStored:
-                    std::copy(blob.begin(), blob.end(), out.begin());
-                    ok = true;
-                    break;
-                case Karc::MethodZlib: {
-                    uLongf n = static_cast<uLongf>(out.size());
-                    ok = uncompress(out.data(), &n, blob.data(), static_cast<uLong>(blob.size())) == Z_OK &&
-                         n == out.size();
-                    break;
-                }
-                case Karc::MethodBrotli: {
-                    size_t n = out.size();
-                    ok = BrotliDecoderDecompress(blob.size(), blob.data(), &n, out.data()) ==
-                             BROTLI_DECODER_RESULT_SUCCESS &&
-                         n == out.size();
-                    break;
-                }
-                case Karc::MethodLzma: {
-                    // The format's own properties, with the dictionary no
-                    // larger than the entry, as the best plain decoder of
-                    // these streams would take it (and the engine does).
-                    lzma_options_lzma options{};
-                    options.dict_size = std::clamp<uint32_t>(static_cast<uint32_t>(out.size()), LZMA_DICT_SIZE_MIN,
-                                                             Karc::kLzmaDictionarySize);
-                    options.lc = Karc::kLzmaLc;
-                    options.lp = Karc::kLzmaLp;
-                    options.pb = Karc::kLzmaPb;
-                    options.ext_size_low = static_cast<uint32_t>(out.size());
-                    options.ext_size_high = 0;
-                    const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-                    size_t inPos = 0, outPos = 0;
-                    ok = lzma_raw_buffer_decode(filters, nullptr, blob.data(), &inPos, blob.size(), out.data(),
-                                                &outPos, out.size()) == LZMA_OK &&
-                         outPos == out.size();
-                    break;
-                }
-            }
-            if (!ok) state.SkipWithError("decode failed");
-            benchmark::DoNotOptimize(out.data());
-        }
+    const auto slices = entrySlices(method);
+    const int fd = ::open(fixture().archives[method].c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        state.SkipWithError("archive not opened");
+        return;
     }
+    std::vector<uint8_t> out(kEntrySize);
+    std::vector<uint8_t> packed(kEntrySize * 2);
+    for (auto _ : state)
+        if (!readAndDecode(fd, method, slices, packed, out)) state.SkipWithError("read or decode failed");
+    ::close(fd);
     setCounters(state, method);
 }
 

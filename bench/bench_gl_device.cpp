@@ -1,7 +1,13 @@
 // The OpenGL device of the SDL backend: frames of 10,000 textured,
 // alpha-blended 64 x 64 sprites in one batch (one indexed draw call), on a
-// private Xvfb with Mesa's software OpenGL unless a display is given. The
-// plain twin is the software device drawing the same frame.
+// private Xvfb with Mesa's software OpenGL unless a display is given,
+// against a plain SDL and OpenGL program drawing the same frame with the
+// same uploads (the texture once; every frame the vertices and indices
+// from memory, as the device hands them to GL) and the same states set once.
+// The software device draws the same frame too.
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -53,6 +59,35 @@ struct Frame {
     std::shared_ptr<RenderIndexBuffer> indices;
 };
 
+// The sprite's texture, ARGB.
+uint32_t texel(int x, int y) { return (uint32_t((x * 4) & 0xFF) << 24) | 0x00FF8040u | uint32_t(y * 4); }
+
+// The frame's sprites at random places, and their indices.
+std::vector<Vertex> spriteVertices() {
+    std::mt19937 random(7);
+    std::vector<Vertex> v(size_t(kSprites) * 4);
+    for (size_t i = 0; i < size_t(kSprites); ++i) {
+        const float x = float(random() % (kWidth - 64)), y = float(random() % (kHeight - 64));
+        v[4 * i + 0] = {x, y, 0xFFFFFFFFu, 0, 0};
+        v[4 * i + 1] = {x + 64, y, 0xFFFFFFFFu, 1, 0};
+        v[4 * i + 2] = {x + 64, y + 64, 0xFFFFFFFFu, 1, 1};
+        v[4 * i + 3] = {x, y + 64, 0xFFFFFFFFu, 0, 1};
+    }
+    return v;
+}
+
+std::vector<uint16_t> spriteIndices() {
+    // 16-bit indices reach 65,535 vertices: the batch restarts its base
+    // vertex every 16,000 sprites, far beyond this one.
+    std::vector<uint16_t> idx(size_t(kSprites) * 6);
+    for (size_t i = 0; i < size_t(kSprites); ++i) {
+        const uint16_t b = uint16_t(4 * i);
+        const uint16_t q[] = {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)};
+        std::memcpy(&idx[6 * i], q, sizeof(q));
+    }
+    return idx;
+}
+
 bool prepare(const std::shared_ptr<RenderDriver>& driver, HWND window, Frame* f) {
     if (!driver) return false;
     auto system = driver->createFunction()(kRenderSdkVersion);
@@ -70,33 +105,21 @@ bool prepare(const std::shared_ptr<RenderDriver>& driver, HWND window, Frame* f)
     f->texture->lockRect(0, &locked, nullptr, 0);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const uint32_t c = (uint32_t((x * 4) & 0xFF) << 24) | 0x00FF8040u | uint32_t(y * 4);
+            const uint32_t c = texel(x, y);
             std::memcpy(locked.bits + y * locked.pitch + x * 4, &c, 4);
         }
     f->texture->unlockRect(0);
     d.createVertexBuffer(kSprites * 4 * int(sizeof(Vertex)), UsageDynamic | UsageWriteOnly, Pool::Default,
                          &f->vertices);
     d.createIndexBuffer(kSprites * 6 * 2, UsageWriteOnly, PixelFormat::Index16, Pool::Default, &f->indices);
-    std::mt19937 random(7);
-    Vertex* v = nullptr;
-    f->vertices->lock(0, 0, reinterpret_cast<void**>(&v), LockDiscard);
-    for (int i = 0; i < kSprites; ++i) {
-        const float x = float(random() % (kWidth - 64)), y = float(random() % (kHeight - 64));
-        v[4 * i + 0] = {x, y, 0xFFFFFFFFu, 0, 0};
-        v[4 * i + 1] = {x + 64, y, 0xFFFFFFFFu, 1, 0};
-        v[4 * i + 2] = {x + 64, y + 64, 0xFFFFFFFFu, 1, 1};
-        v[4 * i + 3] = {x, y + 64, 0xFFFFFFFFu, 0, 1};
-    }
+    void* bytes = nullptr;
+    const std::vector<Vertex> vertices = spriteVertices();
+    f->vertices->lock(0, 0, &bytes, LockDiscard);
+    std::memcpy(bytes, vertices.data(), vertices.size() * sizeof(Vertex));
     f->vertices->unlock();
-    uint16_t* idx = nullptr;
-    f->indices->lock(0, 0, reinterpret_cast<void**>(&idx), 0);
-    // 16-bit indices reach 65,535 vertices: the batch restarts its base
-    // vertex every 16,000 sprites, far beyond this one.
-    for (int i = 0; i < kSprites; ++i) {
-        const uint16_t b = uint16_t(4 * i);
-        const uint16_t q[] = {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)};
-        std::memcpy(idx + 6 * i, q, sizeof(q));
-    }
+    const std::vector<uint16_t> indices = spriteIndices();
+    f->indices->lock(0, 0, &bytes, 0);
+    std::memcpy(bytes, indices.data(), indices.size() * sizeof(uint16_t));
     f->indices->unlock();
     Matrix4 m;
     m.m[0][0] = 2.0f / kWidth;
@@ -172,6 +195,68 @@ void BM_GlDeviceSprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_GlDeviceSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The plain program: its own window and GL 2.1 context (as the device asks
+// for), the texture uploaded once with the device's filters and format, the
+// pixel projection, blending and modulation set once; every frame a clear,
+// one glDrawElements from the arrays in memory, a flush and a swap.
+void BM_PlainGlSprites(benchmark::State& state) {
+    Desktop& desk = desktop();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = desk.backend ? SDL_CreateWindow("plain GL", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL)
+                                      : nullptr;
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        state.SkipWithError("no OpenGL window");
+        return;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(0);
+    std::vector<uint32_t> pixels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) pixels[size_t(y) * 64 + size_t(x)] = texel(x, y);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);  // pixel centres where the device puts them
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const std::vector<Vertex> vertices = spriteVertices();
+    const std::vector<uint16_t> indices = spriteIndices();
+    const auto* first = reinterpret_cast<const uint8_t*>(vertices.data());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), first);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Vertex), first + 8);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), first + 12);
+    glClearColor(0, 0, 0, 1);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, indices.data());
+        glFlush();
+        SDL_GL_SwapWindow(window);
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * kSprites);
+    glDeleteTextures(1, &texture);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_PlainGlSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_SoftwareDeviceSprites(benchmark::State& state) {
     Desktop& desk = desktop();

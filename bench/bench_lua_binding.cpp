@@ -5,7 +5,9 @@
 // method lookup), against the same loops where the class's functions are
 // plain lua_CFunctions doing the same work (find the object behind "__cpp",
 // check it is alive and of the class, convert the arguments, call, push the
-// result).
+// result), and against a plain userdata binding of the same object: a full
+// userdata holding its pointer, a metatable whose __index finds the methods
+// and the property, the type checked by comparing metatables.
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +80,53 @@ int plainMix(lua_State* L) {
     return 1;
 }
 
+// The plain userdata binding; its metatable is kept in the registry under
+// an integer key, the quickest to fetch.
+int userdataMeta = LUA_NOREF;
+
+BenchNode* userdataNode(lua_State* L, int index) {
+    void* p = lua_touserdata(L, index);
+    if (!p || !lua_getmetatable(L, index)) return nullptr;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, userdataMeta);
+    const bool same = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return same ? *static_cast<BenchNode**>(p) : nullptr;
+}
+
+int userdataGetX(lua_State* L) {
+    BenchNode* node = userdataNode(L, 1);
+    if (!node) return 0;
+    lua_pushnumber(L, node->getX());
+    return 1;
+}
+
+int userdataSetX(lua_State* L) {
+    if (BenchNode* node = userdataNode(L, 1)) node->setX(static_cast<float>(lua_tonumber(L, 2)));
+    return 0;
+}
+
+int userdataMix(lua_State* L) {
+    BenchNode* node = userdataNode(L, 1);
+    if (!node) return 0;
+    const int type = lua_type(L, 3);
+    const utf8string name(type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tostring(L, 3) : "");
+    lua_pushnumber(L, node->mix(static_cast<float>(lua_tonumber(L, 2)), name, userdataNode(L, 4)));
+    return 1;
+}
+
+// __index(object, key): a method of the methods table (upvalue 1), else the
+// property "x".
+int userdataIndex(lua_State* L) {
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(1));
+    if (!lua_isnil(L, -1)) return 1;
+    lua_pop(L, 1);
+    size_t n = 0;
+    const char* key = lua_tolstring(L, 2, &n);
+    if (key && n == 1 && key[0] == 'x') return userdataGetX(L);
+    return 0;
+}
+
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -124,6 +173,25 @@ struct World {
         state->getGlobal("plain") = twin;
         state->getGlobal("boundClass") = state->getClass("BenchNode");
         state->getGlobal("plainClass") = plainClass;
+
+        // The same object as a userdata: "udata", its methods "udataClass".
+        lua_newtable(L);
+        const luaL_Reg methods[] = {
+            {"getX", userdataGetX}, {"setX", userdataSetX}, {"mix", userdataMix}, {nullptr, nullptr}};
+        luaL_register(L, nullptr, methods);
+        lua_pushvalue(L, -1);
+        lua_setglobal(L, "udataClass");
+        lua_newtable(L);
+        lua_pushvalue(L, -2);
+        lua_pushcclosure(L, userdataIndex, 1);
+        lua_setfield(L, -2, "__index");
+        lua_pushvalue(L, -1);
+        userdataMeta = luaL_ref(L, LUA_REGISTRYINDEX);
+        *static_cast<BenchNode**>(lua_newuserdata(L, sizeof(BenchNode*))) = node.get();
+        lua_pushvalue(L, -2);
+        lua_setmetatable(L, -2);
+        lua_setglobal(L, "udata");
+        lua_pop(L, 2);
     }
     ~World() {
         node.reset();
@@ -147,6 +215,10 @@ World& world() {
     return w;
 }
 
+// One run of a loop: callgrind counts it alone with
+// --toggle-collect='*runOnce*' (its total divided by the calls).
+[[gnu::noinline]] double runOnce(LuaVar& loop) { return loop.call().toNumber(); }
+
 void runLoop(benchmark::State& bench, const char* body, const char* object, const char* direct = nullptr) {
     LuaVar loop = world().compile(body, object, direct);
     if (!loop.isFunction()) {
@@ -155,7 +227,7 @@ void runLoop(benchmark::State& bench, const char* body, const char* object, cons
     }
     double sum = 0;
     for (auto _ : bench) {
-        sum = loop.call().toNumber();
+        sum = runOnce(loop);
         benchmark::DoNotOptimize(sum);
     }
     if (sum == 0) bench.SkipWithError("the loop did not reach the object");
@@ -184,6 +256,13 @@ void BM_BoundDirectSet(benchmark::State& s) { runLoop(s, kDirectSet, "bound", "s
 void BM_PlainDirectSet(benchmark::State& s) { runLoop(s, kDirectSet, "plain", "setX"); }
 void BM_BoundDirectMix(benchmark::State& s) { runLoop(s, kDirectMix, "bound", "mix"); }
 void BM_PlainDirectMix(benchmark::State& s) { runLoop(s, kDirectMix, "plain", "mix"); }
+void BM_UserdataMethodGet(benchmark::State& s) { runLoop(s, kMethodGet, "udata"); }
+void BM_UserdataPropertyGet(benchmark::State& s) { runLoop(s, kPropertyGet, "udata"); }
+void BM_UserdataMethodSet(benchmark::State& s) { runLoop(s, kMethodSet, "udata"); }
+void BM_UserdataMethodMix(benchmark::State& s) { runLoop(s, kMethodMix, "udata"); }
+void BM_UserdataDirectGet(benchmark::State& s) { runLoop(s, kDirectGet, "udata", "getX"); }
+void BM_UserdataDirectSet(benchmark::State& s) { runLoop(s, kDirectSet, "udata", "setX"); }
+void BM_UserdataDirectMix(benchmark::State& s) { runLoop(s, kDirectMix, "udata", "mix"); }
 
 }  // namespace
 
@@ -201,3 +280,10 @@ BENCHMARK(BM_BoundDirectSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDirectSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundDirectMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDirectMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserdataMethodGet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserdataPropertyGet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserdataMethodSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserdataMethodMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserdataDirectGet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserdataDirectSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserdataDirectMix)->Unit(benchmark::kMillisecond);

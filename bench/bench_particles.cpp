@@ -1,7 +1,8 @@
 // Particles: 100 effects of up to 512 live particles each, simulated (and
 // drawn on the software render device) per frame of 16 ms, against a plain
-// loop over arrays that does the same integration and writes the same
-// quads. Items are particles, so the rates are particles per second; the
+// loop over arrays that does the same integration with the same random
+// numbers and writes the same quads over the same filled texture (checked
+// vertex for vertex before timing). Items are particles, so the rates are particles per second; the
 // simulation is also run at 64 to 512 particles an effect to show that it
 // grows linearly. Every effect's particles of one layer reach the device
 // as one draw call ("draws/frame" counter).
@@ -15,6 +16,7 @@
 
 #include "media/particles/particle_device.h"
 #include "pyro/pyro_model.h"
+#include "pyro/pyro_records.h"
 #include "platform/render_device.h"
 #include "platform/software_device.h"
 #include "platform/win32.h"
@@ -32,6 +34,8 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 // One layer: life 1 s, 1000 a second (so the capacity caps it), speed 60
 // in every direction, gravity, size and alpha over life, 8 x 8 dots.
+constexpr int kDotSize = 8;
+
 std::vector<uint8_t> effectFile() {
     LayerRecord layer;
     layer.hasShape = true;
@@ -49,7 +53,7 @@ std::vector<uint8_t> effectFile() {
     e.flags[Model::kLoop] = true;
     e.layers.push_back(layer);
     PyroFileData file;
-    file.shapes.push_back(PyroTools::softDot(1, 8));
+    file.shapes.push_back(PyroTools::softDot(1, kDotSize));
     file.emitters.push_back(e);
     return PyroTools::writePyroFile(file);
 }
@@ -255,16 +259,34 @@ BENCHMARK(BM_KitSimulateAndDraw);
 
 // The plain way: arrays of particles per effect, the same Euler steps,
 // curves of one key or two evaluated inline, quads written straight into
-// the engine's vertex layout.
+// the engine's vertex layout. Its texture is the dot of the effect file in
+// a clear one-pixel border, as the kit's device uploads it.
 struct PlainScene {
     struct Effect {
         std::vector<float> x, y, vx, vy, age;
         float acc = 0;
-        uint32_t rng = 0x2545F491u;
+        uint32_t rng = 0x2545F491u;  // the kit's generator and seed
     };
     PlainScene() : effects(kEffects) {
         screen();
-        output.texture = std::make_shared<Texture>(10, 10);
+        output.texture = std::make_shared<Texture>(kDotSize + 2, kDotSize + 2);
+        int width = 0, height = 0;
+        const std::vector<uint32_t> dot = decodePng(PyroTools::softDot(1, kDotSize).frames[0].image, width, height);
+        uint8_t* pixels = nullptr;
+        int pitch = 0;
+        output.texture->lock(0, pixels, pitch);
+        std::memset(pixels, 0, size_t(pitch) * size_t(output.texture->getAllocatedHeight()));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = dot[size_t(y) * size_t(width) + size_t(x)];  // 0xAABBGGRR
+                reinterpret_cast<uint32_t*>(pixels + size_t(y + 1) * size_t(pitch))[x + 1] =
+                    (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+            }
+        output.texture->unlock();
+        u0 = 1.0f / float(output.texture->getAllocatedWidth());
+        u1 = u0 + float(width) / float(output.texture->getAllocatedWidth());
+        v0 = 1.0f / float(output.texture->getAllocatedHeight());
+        v1 = v0 + float(height) / float(output.texture->getAllocatedHeight());
         for (int i = 0; i < kEffects; ++i)
             for (int f = 0; f < 120; ++f) frame(i);
     }
@@ -281,7 +303,12 @@ struct PlainScene {
         int n = int(e.acc);
         e.acc -= float(n);
         for (; n > 0 && e.x.size() < 512; --n) {
+            // The kit draws four numbers a particle (life, speed, angle,
+            // spin); without variations only the angle's counts.
+            unit(e.rng);
+            unit(e.rng);
             const float a = 6.28f * (unit(e.rng) - 0.5f) - 1.5707963f;
+            unit(e.rng);
             e.x.push_back(ex);
             e.y.push_back(ey);
             e.vx.push_back(60 * std::cos(a));
@@ -312,10 +339,10 @@ struct PlainScene {
             const float h = 4 * (1 - 0.5f * e.age[k]);
             const uint32_t c = uint32_t((1 - e.age[k]) * 255 + 0.5f) << 24 | 0xFFFFFFu;
             ParticleEngineVertex* v = &quads[4 * k];
-            v[0] = {e.x[k] - h, e.y[k] - h, c, 0.1f, 0.1f};
-            v[1] = {e.x[k] + h, e.y[k] - h, c, 0.9f, 0.1f};
-            v[2] = {e.x[k] + h, e.y[k] + h, c, 0.9f, 0.9f};
-            v[3] = {e.x[k] - h, e.y[k] + h, c, 0.1f, 0.9f};
+            v[0] = {e.x[k] - h, e.y[k] - h, c, u0, v0};
+            v[1] = {e.x[k] + h, e.y[k] - h, c, u1, v0};
+            v[2] = {e.x[k] + h, e.y[k] + h, c, u1, v1};
+            v[3] = {e.x[k] - h, e.y[k] + h, c, u0, v1};
         }
         screen().draw(quads.data(), uint32_t(e.x.size()), output.texture->texture);
     }
@@ -326,6 +353,7 @@ struct PlainScene {
     }
     std::vector<Effect> effects;
     std::vector<ParticleEngineVertex> quads;
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
     struct {
         std::shared_ptr<Texture> texture;
     } output;
@@ -339,7 +367,26 @@ void BM_PlainSimulate(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSimulate);
 
+// Both ways after the same frames give the same quads, vertex for vertex.
+bool sameQuads() {
+    KitScene kit(512);
+    PlainScene plain;
+    for (int i = 0; i < kEffects; ++i) {
+        kit.emitters[size_t(i)]->drawParticles();
+        plain.draw(i);
+        const auto& a = kit.output->vertices;
+        const auto& b = plain.quads;
+        const size_t bytes = a.size() * sizeof(ParticleEngineVertex);
+        if (a.empty() || a.size() != b.size() || std::memcmp(a.data(), b.data(), bytes) != 0) return false;
+    }
+    return true;
+}
+
 void BM_PlainSimulateAndDraw(benchmark::State& state) {
+    if (!sameQuads()) {
+        state.SkipWithError("the plain loop's quads differ from the kit's");
+        return;
+    }
     PlainScene scene;
     for (auto _ : state)
         for (int i = 0; i < kEffects; ++i) {

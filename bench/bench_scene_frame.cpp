@@ -1,7 +1,8 @@
 // One frame of the scene graph: the update task ticking a tree of N nodes
 // and its running modifiers, the purge task's walk, and the render task
 // drawing the same tree made of sprites on the software device, against
-// walking the same tree doing nothing.
+// the plain way of the same frame: walking the same tree, ticking every node
+// and making the same moves straight on the moved nodes.
 //
 // The tree: groups of ten plain nodes under the root, each node with one
 // child, so half of the nodes are leaves at depth 3. One modifier per five
@@ -70,6 +71,7 @@ struct Scene {
             auto drift = std::make_shared<Drift>();
             drift->setClient(all[i]);
             animation->add(drift);
+            moved.push_back(all[i]);
         }
         update = std::make_unique<TaskTickUpdate>(tree, animTree);
     }
@@ -77,24 +79,37 @@ struct Scene {
     SmartPtr<GameTree> tree;
     std::shared_ptr<AnimTree> animTree;
     std::unique_ptr<TaskTickUpdate> update;
+    std::vector<GameNode*> moved;  // the nodes the modifiers move, in their order
 };
 
-int walk(const GameNode* node) {
+int walk(GameNode* node, int dt) {
+    node->tick(dt);
     int count = 1;
-    for (const GameNode* c = node->getFirstChild(); c; c = c->getNextSibling()) count += walk(c);
+    for (GameNode* c = node->getFirstChild(); c; c = c->getNextSibling()) count += walk(c, dt);
     return count;
+}
+
+// The update's work done plainly: the same ticks and the same moves (its
+// own function, for callgrind's --toggle-collect='*plainUpdate*').
+[[gnu::noinline]] int plainUpdate(Scene& scene, int dt) {
+    const int ticked = walk(scene.tree.get(), dt);
+    for (GameNode* node : scene.moved) node->setX(node->getX() + 0.01f * static_cast<float>(dt));
+    return ticked;
 }
 
 void BM_WalkTree(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(walk(scene.tree.get()));
+    for (auto _ : state) benchmark::DoNotOptimize(plainUpdate(scene, 16));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+// One frame of the update task (--toggle-collect='*engineUpdate*').
+[[gnu::noinline]] void engineUpdate(Scene& scene, int dt) { scene.update->update(dt); }
 
 void BM_UpdateFrame(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.update->update(16);  // the first frame looks up every node's script hook once
-    for (auto _ : state) scene.update->update(16);
+    for (auto _ : state) engineUpdate(scene, 16);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

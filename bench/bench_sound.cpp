@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,9 +61,13 @@ void BM_MixLoopback32Channels(benchmark::State& state) {
 BENCHMARK(BM_MixLoopback32Channels)->Unit(benchmark::kMillisecond);
 
 // The same second mixed by hand: linear resampling, gain and a constant-
-// power pan per channel into a float bus, clipped to 16 bits.
+// power pan per channel into a float bus, clipped to 16 bits. The looping
+// sample carries a copy of its first frame after its last, so the
+// interpolation reads two neighbours without wrapping either.
 void BM_MixPlainLoop32Channels(benchmark::State& state) {
-    const std::vector<int16_t> pcm = tone();
+    std::vector<int16_t> pcm = tone();
+    const size_t n = pcm.size();
+    pcm.push_back(pcm.front());
     std::vector<double> positions(kChannels, 0.0);
     std::vector<float> bus(2 * kRate);
     std::vector<int16_t> out(2 * kRate);
@@ -75,11 +80,10 @@ void BM_MixPlainLoop32Channels(benchmark::State& state) {
             const float right = gain * std::sin((x + 1.0f) * 0.78539816f);
             double pos = positions[static_cast<size_t>(c)];
             const double step = pitchOf(c);
-            const size_t n = pcm.size();
             for (int i = 0; i < kRate; ++i) {
                 const size_t i0 = static_cast<size_t>(pos);
                 const float frac = static_cast<float>(pos - static_cast<double>(i0));
-                const float s = pcm[i0 % n] + (pcm[(i0 + 1) % n] - pcm[i0 % n]) * frac;
+                const float s = pcm[i0] + (pcm[i0 + 1] - pcm[i0]) * frac;
                 bus[2 * static_cast<size_t>(i)] += s * left;
                 bus[2 * static_cast<size_t>(i) + 1] += s * right;
                 pos += step;

@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -19,6 +21,21 @@ namespace Kesh {
 namespace {
 
 bool seekTo(FILE* f, uint64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0; }
+
+// Reads n bytes at offset of a descriptor without moving its position (so
+// that every slice of an archive reads through its one handle), going on
+// after short reads; the bytes read, fewer only at the end of the file.
+size_t readAt(int descriptor, void* out, size_t n, uint64_t offset) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got =
+            ::pread(descriptor, static_cast<uint8_t*>(out) + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
 
 bool isFolderHandle(FILE* f) {
     struct stat st;
@@ -51,7 +68,8 @@ bool readName(FILE* f, std::string& name) {
 // ---------------------------------------------------------------------------
 // ArchiveFile
 
-ArchiveFile::ArchiveFile(Archive* owner, const utf8string& path, FILE* file, uint32_t start, uint32_t size, int storage)
+ArchiveFile::ArchiveFile(Key, Archive* owner, const utf8string& path, FILE* file, uint32_t start, uint32_t size,
+                         int storage)
     : owner_(owner), path_(path), file_(file), start_(start), size_(size), storage_(storage) {}
 
 ArchiveFile::~ArchiveFile() {
@@ -66,7 +84,7 @@ std::shared_ptr<ArchiveFile> ArchiveFile::openFromDisk(const utf8string& path) {
         std::fclose(f);
         return nullptr;
     }
-    return std::shared_ptr<ArchiveFile>(new ArchiveFile(nullptr, path, f, 0, 0, FileStream::Disk));
+    return std::make_shared<ArchiveFile>(Key(), nullptr, path, f, 0, 0, FileStream::Disk);
 }
 
 utf8string ArchiveFile::getPath() const {
@@ -75,14 +93,42 @@ utf8string ArchiveFile::getPath() const {
 }
 
 void ArchiveFile::open() {
-    if (storage_ == FileStream::Memory || file_) return;
     if (storage_ == FileStream::ArchiveInPlace) {
-        if (!owner_) return;
-        file_ = openFileUtf8(owner_->getPath(), "rb");
-    } else {
-        file_ = openFileUtf8(getPath(), "rb");
+        if (owner_ && descriptor_ < 0) descriptor_ = owner_->descriptor();
+        return;
     }
+    if (storage_ == FileStream::Memory || file_) return;
+    file_ = openFileUtf8(getPath(), "rb");
     if (file_) seekTo(file_, uint64_t(start_) + position_);
+}
+
+uint32_t ArchiveFile::readSlice(uint8_t* out, uint32_t count) {
+    uint32_t done = 0;
+    while (done < count) {
+        // What the read-ahead holds from the position on.
+        if (position_ >= aheadStart_ && position_ - aheadStart_ < aheadCount_) {
+            const uint32_t at = position_ - aheadStart_;
+            const uint32_t n = std::min(count - done, aheadCount_ - at);
+            std::memcpy(out + done, ahead_.get() + at, n);
+            done += n;
+            position_ += n;
+            continue;
+        }
+        const uint32_t rest = count - done;
+        if (rest >= kReadAhead) {
+            // Large reads go straight into the caller's buffer.
+            const auto n = static_cast<uint32_t>(readAt(descriptor_, out + done, rest, uint64_t(start_) + position_));
+            done += n;
+            position_ += n;
+            break;  // all of it, or the file ends early
+        }
+        if (!ahead_) ahead_.reset(new uint8_t[kReadAhead]);
+        aheadStart_ = position_;
+        aheadCount_ = static_cast<uint32_t>(
+            readAt(descriptor_, ahead_.get(), std::min(kReadAhead, size_ - position_), uint64_t(start_) + position_));
+        if (aheadCount_ == 0) break;
+    }
+    return done;
 }
 
 int ArchiveFile::read(void* buffer, int count) {
@@ -94,13 +140,13 @@ int ArchiveFile::read(void* buffer, int count) {
         position_ += n;
         return static_cast<int>(n);
     }
-    if (!file_) return 0;
-    size_t want = static_cast<size_t>(count);
     if (storage_ == FileStream::ArchiveInPlace) {
-        if (position_ >= size_) return 0;
-        want = std::min<size_t>(want, size_ - position_);
+        if (descriptor_ < 0 || position_ >= size_) return 0;
+        return static_cast<int>(
+            readSlice(static_cast<uint8_t*>(buffer), std::min<uint32_t>(static_cast<uint32_t>(count), size_ - position_)));
     }
-    want = std::min<size_t>(want, UINT32_MAX - position_);
+    if (!file_) return 0;
+    const size_t want = std::min<size_t>(static_cast<size_t>(count), UINT32_MAX - position_);
     const size_t n = std::fread(buffer, 1, want, file_);
     position_ += static_cast<uint32_t>(n);
     return static_cast<int>(n);
@@ -120,12 +166,10 @@ uint32_t ArchiveFile::seek(int64_t offset, int origin) {
     const uint32_t next = static_cast<uint32_t>(std::clamp<int64_t>(target, 0, size));
     const bool changed = next != position_;
     position_ = next;
-    if (storage_ != FileStream::Memory) {
-        if (!file_) {
-            open();  // positions the new handle itself
-        } else if (changed) {
-            seekTo(file_, uint64_t(start_) + position_);
-        }
+    if (!hasHandle()) {
+        open();  // positions a new handle itself
+    } else if (changed && file_) {
+        seekTo(file_, uint64_t(start_) + position_);
     }
     return position_;
 }
@@ -145,21 +189,22 @@ uint32_t ArchiveFile::getSize() {
 uint8_t* ArchiveFile::loadIntoMemory() {
     if (storage_ == FileStream::Memory) return buffer_;
     open();
-    if (!file_) return nullptr;
+    if (!hasHandle()) return nullptr;
     const uint32_t size = getSize();
     if (size > Karc::kMaxInMemorySize) return nullptr;
     auto* data = static_cast<uint8_t*>(std::malloc(size_t(size) + 2));
     if (!data) return nullptr;
     data[size] = 0;
     data[size + 1] = 0;
-    if (!seekTo(file_, start_) || std::fread(data, 1, size, file_) != size) {
+    const bool whole = file_ ? seekTo(file_, start_) && std::fread(data, 1, size, file_) == size
+                             : readAt(descriptor_, data, size, start_) == size;
+    if (!whole) {
         // The file is shorter than it says (changed on disk, cut archive).
         std::free(data);
-        seekTo(file_, uint64_t(start_) + position_);
+        if (file_) seekTo(file_, uint64_t(start_) + position_);
         return nullptr;
     }
-    std::fclose(file_);
-    file_ = nullptr;
+    closeHandle();
     buffer_ = data;
     storage_ = FileStream::Memory;
     start_ = 0;
@@ -180,6 +225,9 @@ void ArchiveFile::closeHandle() {
         std::fclose(file_);
         file_ = nullptr;
     }
+    descriptor_ = -1;
+    ahead_.reset();
+    aheadCount_ = 0;
     if (buffer_) {
         std::free(buffer_);
         buffer_ = nullptr;
@@ -286,6 +334,7 @@ bool Archive::parseDirectory(FILE* f, uint64_t fileSize) {
                 entry.offset = entry.readable ? static_cast<uint32_t>(start) : 0;
                 entry.next = current->files;
                 current->files = &entry;
+                current->index[entry.name] = &entry;
                 break;
             }
             case Karc::OpSkip: {
@@ -303,28 +352,32 @@ bool Archive::parseDirectory(FILE* f, uint64_t fileSize) {
     }
 }
 
-const ArchiveEntry* Archive::lookup(const std::string& path) const {
+const ArchiveEntry* Archive::lookup(std::string_view path) const {
     const ArchiveFolder* folder = root_;
     if (!folder) return nullptr;
     size_t from = 0;
-    for (size_t slash; (slash = path.find('/', from)) != std::string::npos; from = slash + 1) {
-        const std::string_view component(path.data() + from, slash - from);
+    for (size_t slash; (slash = path.find('/', from)) != std::string_view::npos; from = slash + 1) {
+        const std::string_view component = path.substr(from, slash - from);
         const ArchiveFolder* child = folder->children;
         while (child && child->name != component) child = child->next;
         if (!child) return nullptr;
         folder = child;
     }
-    const std::string_view name(path.data() + from, path.size() - from);
-    for (const ArchiveEntry* e = folder->files; e; e = e->next)
-        if (e->name == name) return e;
-    return nullptr;
+    const auto found = folder->index.find(path.substr(from));
+    return found == folder->index.end() ? nullptr : found->second;
 }
 
 const ArchiveEntry* Archive::findEntry(const utf8string& path) {
     if (kind_ != KindArchive || !readDirectory()) return nullptr;
-    const std::string p = toForwardSlashes(path).bytes();
+    // Paths rarely hold a '\\': only then are they copied to be converted.
+    std::string converted;
+    std::string_view p = path.bytes();
+    if (p.find('\\') != std::string_view::npos) {
+        converted = toForwardSlashes(path).bytes();
+        p = converted;
+    }
     if (const ArchiveEntry* e = lookup(p)) return e;
-    return lookup(getLanguage().bytes() + "/" + p);
+    return lookup(getLanguage().bytes() + "/" + std::string(p));
 }
 
 bool Archive::hasFile(const utf8string& path) {
@@ -340,37 +393,36 @@ std::shared_ptr<ArchiveFile> Archive::openFile(const utf8string& path) {
             std::fclose(f);
             return nullptr;
         }
-        std::shared_ptr<ArchiveFile> file(new ArchiveFile(this, path, f, 0, 0, FileStream::Disk));
+        auto file = std::make_shared<ArchiveFile>(ArchiveFile::Key(), this, path, f, 0, 0, FileStream::Disk);
         openFiles_.pushBack(file.get());
         return file;
     }
 
     const ArchiveEntry* entry = findEntry(path);
-    if (!entry || !entry->readable) return nullptr;
-    FILE* f = openFileUtf8(path_, "rb");
-    if (!f) return nullptr;
-    std::shared_ptr<ArchiveFile> file(
-        new ArchiveFile(this, path, f, entry->offset, entry->storedSize, FileStream::ArchiveInPlace));
-    if (!seekTo(f, entry->offset)) return nullptr;
-
-    if (!entry->isStored()) {
+    const int fd = descriptor();
+    if (!entry || !entry->readable || fd < 0) return nullptr;
+    std::shared_ptr<ArchiveFile> file;
+    if (entry->isStored()) {
+        file = std::make_shared<ArchiveFile>(ArchiveFile::Key(), this, path, nullptr, entry->offset, entry->storedSize,
+                                             FileStream::ArchiveInPlace);
+        file->descriptor_ = fd;
+    } else {
         // Compressed entries are decoded whole into memory. A failure leaves
         // the file unreadable: its stored bytes are not its content.
-        std::vector<uint8_t> packed(entry->storedSize);
-        if (std::fread(packed.data(), 1, packed.size(), f) != packed.size()) return nullptr;
+        const std::unique_ptr<uint8_t, decltype(&std::free)> packed(
+            static_cast<uint8_t*>(std::malloc(std::max<size_t>(entry->storedSize, 1))), &std::free);
+        if (!packed || readAt(fd, packed.get(), entry->storedSize, entry->offset) != entry->storedSize) return nullptr;
         auto* out = static_cast<uint8_t*>(std::malloc(size_t(entry->unpackedSize) + 2));
         if (!out) return nullptr;
-        if (!Karc::decode(entry->method, packed.data(), packed.size(), out, entry->unpackedSize)) {
+        if (!Karc::decode(entry->method, packed.get(), entry->storedSize, out, entry->unpackedSize)) {
             std::free(out);
             return nullptr;
         }
         out[entry->unpackedSize] = 0;  // like loadIntoMemory: two zero bytes follow the content
         out[entry->unpackedSize + 1] = 0;
-        file->closeHandle();
+        file = std::make_shared<ArchiveFile>(ArchiveFile::Key(), this, path, nullptr, 0, entry->unpackedSize,
+                                             FileStream::Memory);
         file->buffer_ = out;
-        file->storage_ = FileStream::Memory;
-        file->size_ = entry->unpackedSize;
-        file->start_ = 0;
     }
     openFiles_.pushBack(file.get());
     return file;
@@ -478,10 +530,8 @@ bool ArchiveManager::fileExists(const utf8string& path) {
 }
 
 std::shared_ptr<ArchiveFile> ArchiveManager::openFile(const utf8string& path) {
-    for (int i = 0; i < roots_.size(); ++i) {
-        const std::shared_ptr<Archive> root = roots_[i];
-        if (auto file = root->openFile(path)) return file;
-    }
+    for (int i = 0; i < roots_.size(); ++i)
+        if (auto file = roots_[i]->openFile(path)) return file;
     return nullptr;
 }
 

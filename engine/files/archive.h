@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/file_stream.h"
 #include "core/kesh_vector.h"
@@ -35,19 +37,31 @@ struct ArchiveEntry {
 };
 
 // A folder of an archive's directory. Both lists hold their items in
-// reverse directory order, so among equal names the later one is found.
+// reverse directory order, so among equal names the later one is found;
+// so does the index of the files by name.
 struct ArchiveFolder {
     std::string name;
     ArchiveEntry* files = nullptr;
+    std::unordered_map<std::string_view, const ArchiveEntry*> index;  // views of the entries' names
     ArchiveFolder* children = nullptr;
     ArchiveFolder* next = nullptr;
 };
 
 // An open file: a loose file on disk read in place (storage 0), a slice of
 // an archive file read in place (storage 1) or a buffer in memory (storage
-// 2, decoded archive entries and files loaded into memory).
+// 2, decoded archive entries and files loaded into memory). A slice reads
+// at its own positions through the archive's open handle, so opening one
+// opens nothing; small reads go through a read-ahead buffer of its own.
 class ArchiveFile : public FileStream {
+    // Only the file system makes files (through std::make_shared).
+    class Key {
+        friend class Archive;
+        friend class ArchiveFile;
+        Key() = default;
+    };
+
 public:
+    ArchiveFile(Key, Archive* owner, const utf8string& path, FILE* file, uint32_t start, uint32_t size, int storage);
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
     ~ArchiveFile() override;
@@ -57,7 +71,8 @@ public:
     static std::shared_ptr<ArchiveFile> openFromDisk(const utf8string& path);
 
     // Reopens a closed handle of a storage-0 or storage-1 file at its
-    // position (a storage-1 file needs its owner).
+    // position (a storage-1 file takes its owner's handle again, so it
+    // needs its owner).
     void open();
     int read(void* buffer, int count) override;
     // origin 0: from the start, 1: from the position, 2: size - offset.
@@ -77,19 +92,26 @@ public:
 
     // Releases the handle (a memory file drops its content).
     void closeHandle();
-    bool hasHandle() const { return file_ != nullptr || buffer_ != nullptr; }
+    bool hasHandle() const { return file_ != nullptr || buffer_ != nullptr || descriptor_ >= 0; }
     Archive* getOwner() const { return owner_; }
     const utf8string& getRequestedPath() const { return path_; }
     uint32_t getStart() const { return start_; }
 
 private:
     friend class Archive;
-    ArchiveFile(Archive* owner, const utf8string& path, FILE* file, uint32_t start, uint32_t size, int storage);
+    // Reads up to count bytes of a slice at the position.
+    uint32_t readSlice(uint8_t* out, uint32_t count);
+
+    static constexpr uint32_t kReadAhead = 4096;
 
     Archive* owner_;
     utf8string path_;
-    FILE* file_ = nullptr;       // storage 0 and 1
+    FILE* file_ = nullptr;       // storage 0
+    int descriptor_ = -1;        // storage 1: the owner's, not closed here
     uint8_t* buffer_ = nullptr;  // storage 2 (malloc)
+    std::unique_ptr<uint8_t[]> ahead_;  // storage 1: bytes from aheadStart_
+    uint32_t aheadStart_ = 0;
+    uint32_t aheadCount_ = 0;
     uint32_t start_;
     uint32_t size_;
     uint32_t position_ = 0;
@@ -132,7 +154,8 @@ public:
 private:
     friend class ArchiveFile;
     bool parseDirectory(FILE* f, uint64_t fileSize);
-    const ArchiveEntry* lookup(const std::string& path) const;
+    int descriptor() const { return handle_ ? fileno(handle_) : -1; }
+    const ArchiveEntry* lookup(std::string_view path) const;
     void detach(ArchiveFile* file) { openFiles_.remove(file); }
 
     utf8string name_;

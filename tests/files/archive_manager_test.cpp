@@ -178,6 +178,37 @@ TEST(ArchiveFileStream, SeekClampsAndCountsFromTheEnd) {
     }
 }
 
+TEST(ArchiveFileStream, SliceReadsMixSmallAndLargePiecesAnywhere) {
+    // Small reads of a slice come from a read-ahead of a few KB, large ones
+    // straight from the archive: every mix, after any seek, gives the bytes
+    // of the slice and stops at its end, not at the next entry.
+    KeshTest::TempDir dir;
+    const std::string text = sampleText(20000, 7);
+    writeArchive(dir.path() + "/s.dat", {{"a.bin", "before"}, {"big.bin", text}, {"z.bin", "after"}});
+    ArchiveManager fs;
+    ASSERT_TRUE(fs.mount("s", utf8string(dir.path() + "/s.dat")));
+    auto f = fs.openFile("big.bin");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->getStorage(), FileStream::ArchiveInPlace);
+    const struct {
+        int64_t seekTo;  // -1: read on from where the last read ended
+        int count;
+    } steps[] = {{0, 7},     {-1, 3000},   {-1, 2000},  {-1, 9000}, {100, 5},  {4090, 20},
+                 {3, 4096},  {-1, 1},      {19990, 64}, {-1, 8},    {12000, 100000},
+                 {0, 20000}, {5000, 4095}, {-1, 4097}};
+    std::vector<char> buffer(100000);
+    uint32_t position = 0;
+    for (const auto& step : steps) {
+        if (step.seekTo >= 0) position = f->seek(step.seekTo, 0);
+        SCOPED_TRACE(std::to_string(position) + "+" + std::to_string(step.count));
+        const int expected = std::min<int>(step.count, static_cast<int>(text.size() - position));
+        ASSERT_EQ(f->read(buffer.data(), step.count), expected);
+        EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(expected)), text.substr(position, expected));
+        position += static_cast<uint32_t>(expected);
+        EXPECT_EQ(f->getPosition(), position);
+    }
+}
+
 TEST(ArchiveFileStream, LoadIntoMemoryAndDescramble) {
     KeshTest::TempDir dir;
     const std::string path = dir.write("five.txt", "abcde");
