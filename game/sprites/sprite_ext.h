@@ -17,7 +17,7 @@
 
 #include "core/kesh_vector.h"
 #include "core/utf8string.h"
-#include "levels/animation.h"
+#include "sprites/animation.h"
 #include "media/particles/particle_effect.h"
 #include "script/object_factory.h"
 #include "sprites/sprite.h"

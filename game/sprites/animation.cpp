@@ -1,4 +1,4 @@
-#include "levels/animation.h"
+#include "sprites/animation.h"
 
 #include "script/lua_state.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/shared_class_fixture.h"
-#include "levels/animation.h"
+#include "sprites/animation.h"
 
 namespace {
 
