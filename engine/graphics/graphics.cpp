@@ -263,7 +263,11 @@ void Graphics::flushBatches() {
     while (i < batchCount) {
         RenderBatch merged = batches[i];
         int j = i + 1;
-        while (j < batchCount && merged.canMerge(batches[j])) {
+        // Only records that follow on in the buffers: an inner context's
+        // vertices and indices may lie between two of this context's.
+        while (j < batchCount && merged.canMerge(batches[j]) &&
+               merged.firstVertex + merged.vertexCount == batches[j].firstVertex &&
+               merged.firstIndex + merged.indexCount == batches[j].firstIndex) {
             merged.vertexCount += batches[j].vertexCount;
             merged.indexCount += batches[j].indexCount;
             ++j;
