@@ -255,6 +255,8 @@ TEST_F(DrawingTest, ClipShapesFollowTheTransformAndIntersect) {
 TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
     auto t = coded(64, 64);
     GraphicsSettings s = sprite(t);
+    auto small = coded(16, 16);
+    GraphicsSettings other = sprite(small);
     draw([&](Graphics& g) {
         g.copySettings(s);
         g.drawImage();
@@ -262,9 +264,17 @@ TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
         EXPECT_EQ(g.getBatchCount(), 2) << "the clear, and one record the second quad joined";
         g.drawLine(0, 0, 10, 10);  // a line keeps what follows apart
         g.drawImage();
+        // Textures of other sizes, one after the other: each its own inset.
+        g.copySettings(other);
+        g.drawImage();
+        g.copySettings(s);
+        g.drawImage();
     });
     const auto& calls = SD::drawRecord();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_FLOAT_EQ(calls[3].vertices[0].u, 0.03125f);
+    EXPECT_FLOAT_EQ(calls[3].vertices[2].v, 1 - 0.03125f);
+    EXPECT_FLOAT_EQ(calls[4].vertices[0].u, 0.0078125f);
     EXPECT_EQ(calls[0].numVertices, 8);
     EXPECT_EQ(calls[0].indices.size(), 12u);
     EXPECT_EQ(calls[1].type, Platform::PrimitiveType::LineList);
