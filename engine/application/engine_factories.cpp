@@ -21,11 +21,13 @@
 #include "modifiers/modifier_transform.h"
 #include "resources/mask_resource.h"
 #include "nodes/game_node.h"
+#include "scenes/dialog_painter_ex.h"
 #include "scenes/layer.h"
 #include "sprites/label.h"
 #include "sprites/label_letters.h"
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
+#include "widgets/button.h"
 
 namespace Kesh {
 
@@ -40,7 +42,10 @@ void EngineApplication::registerFactories() {
         "Mask", std::make_shared<ResourceFactory<MaskResource>>("MaskResource", [] { return new MaskResource(); }));
     factory->registerSharedFactory("Pyro", std::make_shared<ResourceFactory<ParticleResource>>(
                                                "ParticleResource", [] { return new ParticleResource(); }));
-    //   "DialogPainter", "DialogPainterEx",
+    factory->registerSharedFactory("DialogPainter",
+                                   std::make_shared<SharedObjectFactory<DialogPainter>>([] { return new DialogPainter(); }));
+    factory->registerSharedFactory(
+        "DialogPainterEx", std::make_shared<SharedObjectFactory<DialogPainterEx>>([] { return new DialogPainterEx(); }));
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
@@ -66,7 +71,8 @@ void EngineApplication::registerFactories() {
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
-    //   "Button", "ButtonURL",
+    factory->registerFactory("Button", std::make_shared<NodeFactory<Button>>([] { return new Button(); }));
+    //   "ButtonURL",
     factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
     //   "InputLabel",
     factory->registerFactory("LabelLetters", std::make_shared<NodeFactory<LabelLetters>>([] { return new LabelLetters(); }));

@@ -42,6 +42,12 @@ public:
     bool applyTransform(Matrix3x3& m) override;
     float getOriginX() const override { return x; }
     float getOriginY() const override { return y; }
+    // Moves the translation that the copied settings gave.
+    void moveOrigin(float dx, float dy) {
+        x += dx;
+        y += dy;
+        transformDirty = true;
+    }
 
     // Prepares a frame; false when nothing may be drawn (the buffers could
     // not be locked: the device is lost).
@@ -53,6 +59,9 @@ public:
     // Stacks; each entry is already combined with the one below.
     void pushTransform(const Matrix3x3& m);
     void pushTranslation(float tx, float ty);
+    // Pushes m as it is, not combined with the entry below: what follows
+    // is drawn in m's space whatever the parents' transforms are.
+    void pushAbsoluteTransform(const Matrix3x3& m) { matrixStack.pushBack(m); }
     void popTransform();
     void pushColor(const Color& c);
     void pushColorRGB(float r, float g, float b);
