@@ -26,11 +26,6 @@ void Fans_t::transform(const Matrix3x3& m) {
     }
 }
 
-bool boundsInside(const RectangleF& r, const RectangleF& b) {
-    return r.width > 0 && r.height > 0 && b.width >= 0 && b.height >= 0 && b.x - r.x >= 0 && b.y - r.y >= 0 &&
-           r.width >= (b.x - r.x) + b.width && r.height >= (b.y - r.y) + b.height;
-}
-
 namespace {
 
 bool boundsOverlap(const RectangleF& r, const RectangleF& b) {

@@ -47,7 +47,10 @@ enum : int { ClipInterpolateU = 0x10, ClipInterpolateV = 0x20, ClipInterpolateUV
 
 // Whether bounds b lie inside rectangle r (edges included): the test by
 // which a rectangular shape holds a quad whole.
-bool boundsInside(const RectangleF& r, const RectangleF& b);
+inline bool boundsInside(const RectangleF& r, const RectangleF& b) {
+    return r.width > 0 && r.height > 0 && b.width >= 0 && b.height >= 0 && b.x - r.x >= 0 && b.y - r.y >= 0 &&
+           r.width >= (b.x - r.x) + b.width && r.height >= (b.y - r.y) + b.height;
+}
 int classifyQuad(Quad& quad, const Fans_t& shape);
 // Replaces result with the part of the quad inside the shape.
 void clipQuad(ClipResult& result, Quad& quad, const Fans_t& shape, int mask);

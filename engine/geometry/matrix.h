@@ -3,6 +3,8 @@
 // order. A point (x, y) maps to (m[0]x + m[1]y + m[2], m[3]x + m[4]y + m[5]);
 // every matrix the engine builds has a last row of (0, 0, 1).
 
+#include <cstring>
+
 #include "geometry/point.h"
 
 namespace Kesh {
@@ -14,12 +16,10 @@ public:
     // diag(a, b, c): m[0] = a, m[4] = b, m[8] = c, zeros elsewhere.
     Matrix3x3(float a, float b, float c);
     // Inline: drawing copies matrices for every sprite.
-    Matrix3x3(const Matrix3x3& other) {
-        for (int i = 0; i < 9; ++i) m[i] = other.m[i];
-    }
+    Matrix3x3(const Matrix3x3& other) { std::memcpy(m, other.m, sizeof m); }
     Matrix3x3& operator=(const Matrix3x3& other) {
-        if (this != &other)
-            for (int i = 0; i < 9; ++i) m[i] = other.m[i];
+        // A plain copy of 36 bytes (a loop here became a call to memmove).
+        if (this != &other) std::memcpy(m, other.m, sizeof m);
         return *this;
     }
     virtual ~Matrix3x3() = default;

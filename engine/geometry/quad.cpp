@@ -17,19 +17,11 @@ void Quad::setCornersFromBounds() {
     boundsDirty = rectDirty = convexDirty = false;
 }
 
-const RectangleF& Quad::getBounds() {
-    if (boundsDirty) {
-        const float minX = std::min({q0.x, q1.x, q2.x, q3.x}), maxX = std::max({q0.x, q1.x, q2.x, q3.x});
-        const float minY = std::min({q0.y, q1.y, q2.y, q3.y}), maxY = std::max({q0.y, q1.y, q2.y, q3.y});
-        bounds = RectangleF(minX, minY, maxX - minX, maxY - minY);
-        boundsDirty = false;
-    }
-    return bounds;
-}
-
-bool Quad::isEmpty() {
-    const RectangleF& b = getBounds();
-    return b.width <= 0 || b.height <= 0;
+void Quad::computeBounds() {
+    const float minX = std::min({q0.x, q1.x, q2.x, q3.x}), maxX = std::max({q0.x, q1.x, q2.x, q3.x});
+    const float minY = std::min({q0.y, q1.y, q2.y, q3.y}), maxY = std::max({q0.y, q1.y, q2.y, q3.y});
+    bounds = RectangleF(minX, minY, maxX - minX, maxY - minY);
+    boundsDirty = false;
 }
 
 bool Quad::isRect() {

@@ -36,8 +36,14 @@ public:
     // Corners from the bounds, normalised, with the full texture.
     void setCornersFromBounds();
 
-    const RectangleF& getBounds();
-    bool isEmpty();
+    const RectangleF& getBounds() {
+        if (boundsDirty) computeBounds();
+        return bounds;
+    }
+    bool isEmpty() {
+        const RectangleF& b = getBounds();
+        return b.width <= 0 || b.height <= 0;
+    }
     bool isRect();
     // An axis-aligned rectangle whose texture is axis-aligned too.
     bool isAlignedTextureRect();
@@ -56,6 +62,11 @@ public:
     void adjustOutline();
 
     bool containsPoint(const PointF& p);
+
+private:
+    void computeBounds();
+
+public:
 
     QuadVertex q0, q1, q2, q3;
     RectangleF bounds;

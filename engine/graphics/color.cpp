@@ -33,8 +33,7 @@ uint32_t pack(float c) {
 }
 }  // namespace
 
-uint32_t Color::toARGB() const {
-    if (a == 1 && r == 1 && g == 1 && b == 1) return 0xFFFFFFFFu;  // the usual untinted colour
+uint32_t Color::packARGB() const {
     return pack(a) << 24 | pack(r) << 16 | pack(g) << 8 | pack(b);
 }
 

@@ -4,6 +4,7 @@
 // ({a, r, g, b} or keyed), packed numbers, names or number texts.
 
 #include <cstdint>
+#include <cstring>
 
 namespace Kesh {
 
@@ -36,12 +37,24 @@ struct Color {
     void setARGB(uint32_t argb);
     // Each component * 255 + 0.5 in single precision, truncated and
     // clamped to 0..255.
-    uint32_t toARGB() const;
+    uint32_t toARGB() const {
+        // The usual untinted colour: each component's bits are those of
+        // 1.0f, the one float equal to 1.
+        uint64_t ar, gb;
+        std::memcpy(&ar, &a, sizeof ar);
+        std::memcpy(&gb, &g, sizeof gb);
+        if (ar == kWhiteBits && gb == kWhiteBits) return 0xFFFFFFFFu;
+        return packARGB();
+    }
 
     bool operator==(const Color& o) const { return a == o.a && r == o.r && g == o.g && b == o.b; }
     bool operator!=(const Color& o) const { return !(*this == o); }
 
     static const Color Gray, Black, White, Red, Green, Blue, Cyan, Magenta, Yellow;
+
+private:
+    static constexpr uint64_t kWhiteBits = 0x3F8000003F800000ull;
+    uint32_t packARGB() const;
 };
 
 }  // namespace Kesh

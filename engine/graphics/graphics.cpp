@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "script/application.h"
 #include "window/game_window.h"
@@ -23,15 +27,19 @@ Graphics::Graphics(Renderer* r, std::shared_ptr<RenderTarget> t) : target(std::m
 }
 
 void Graphics::copySettings(const GraphicsSettings& other) {
-    GraphicsSettings::copySettings(other);
+    if (&other == this) return;
+    copyDrawSettings(other);
     x = other.getOriginX();
     y = other.getOriginY();
     // The node's cached transform is the one this copy would build (the
     // same settings and origin), so it is built once for the node and kept
     // from frame to frame. The aspect correction follows the renderer, not
     // the node: such transforms are built afresh.
-    if (other.aspectRatioCorrected) return;
-    other.updateTransform();
+    if (other.aspectRatioCorrected) {
+        transformDirty = true;
+        return;
+    }
+    if (other.transformDirty) other.updateTransform();
     const bool had = hasLocalTransform;
     hasLocalTransform = other.hasLocalTransform;
     if (hasLocalTransform) {
@@ -180,6 +188,7 @@ bool Graphics::beginDraw() {
         }
     }
     batchCount = 0;
+    quadBatch = kNoQuadBatch;
     active.pushBack(this);
     const auto& window = renderer->getApplication() ? renderer->getApplication()->getWindow() : nullptr;
     float w = target ? float(target->getWidth()) : 0.0f, h = target ? float(target->getHeight()) : 0.0f;
@@ -194,6 +203,8 @@ bool Graphics::beginDraw() {
     // The screen shape: the draw area with a margin of 1024 on every side.
     const float mx = w < 0 ? -1024.0f : 1024.0f, my = h < 0 ? -1024.0f : 1024.0f;
     clipStack[0]->setRect(RectangleF(-mx, -my, w + 2 * mx, h + 2 * my));
+    screenClip = *clipStack[0]->rect;
+    screenTestsMerge = screenArea.width >= 0 && screenArea.height >= 0 && screenClip.width > 0 && screenClip.height > 0;
     return true;
 }
 
@@ -215,6 +226,7 @@ bool Graphics::endDraw() {
         if (ok) target->endDraw();
     }
     batchCount = 0;
+    quadBatch = kNoQuadBatch;
     KeshVector<Graphics*>& active = activeContexts();
     if (!active.empty()) active.popBack();
     if (!active.empty()) {
@@ -263,7 +275,11 @@ void Graphics::flushBatches() {
     while (i < batchCount) {
         RenderBatch merged = batches[i];
         int j = i + 1;
-        while (j < batchCount && merged.canMerge(batches[j])) {
+        // Only records that follow on in the buffers: an inner context's
+        // vertices and indices may lie between two of this context's.
+        while (j < batchCount && merged.canMerge(batches[j]) &&
+               merged.firstVertex + merged.vertexCount == batches[j].firstVertex &&
+               merged.firstIndex + merged.indexCount == batches[j].firstIndex) {
             merged.vertexCount += batches[j].vertexCount;
             merged.indexCount += batches[j].indexCount;
             ++j;
@@ -282,12 +298,30 @@ bool intersects(const RectangleF& a, const RectangleF& b) {
            b.y - a.y + b.height > 0 && a.width > b.x - a.x && a.height > b.y - a.y;
 }
 
+// Two adjacent 32-bit fields as one word: equal words hold equal ints, and
+// floats that compare equal (the float tests below are repeated exactly
+// where the words differ).
+uint64_t pairBits(const void* p) {
+    uint64_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    return bits;
+}
+constexpr uint64_t kZeroPair = 0, kOnePair = 0x3F8000003F800000ull;  // (0.0f, 0.0f), (1.0f, 1.0f)
+
 bool isTrimmedOrScaled(const ImageFrame& f) {
-    return f.untrimmedSize.x != f.rect.width || f.untrimmedSize.y != f.rect.height || f.untrimmedSize.x != f.size.x ||
-           f.untrimmedSize.y != f.size.y;
+    const uint64_t untrimmed = pairBits(&f.untrimmedSize.x);
+    return untrimmed != pairBits(&f.rect.width) || untrimmed != pairBits(&f.size.x);
 }
 
 }  // namespace
+
+inline bool Graphics::transformApplies() {
+    if (!matrixStack.empty() && !hasFlag(IgnoreParentsTransform)) return true;
+    if (transformDirty) updateTransform();
+    if (hasLocalTransform) return true;
+    return pairBits(&anchor.point.x) != kZeroPair &&
+           (std::fabs(anchor.point.x) > 0.001f || std::fabs(anchor.point.y) > 0.001f);
+}
 
 void Graphics::buildWorkQuad(bool trim) {
     if (!quad) {
@@ -319,6 +353,7 @@ void Graphics::buildWorkQuad(bool trim) {
             workQuad.markDirty();
         }
     }
+    if (!transformApplies()) return;
     Matrix3x3 m;
     if (applyTransform(m)) {
         if (m.m[0] == 1 && m.m[4] == 1 && m.m[1] == 0 && m.m[3] == 0) {
@@ -336,75 +371,185 @@ void Graphics::buildWorkQuad(bool trim) {
     }
 }
 
-void Graphics::clipAndEmit(const ImageFrame* frame, bool alphaBlend, int mask) {
-    if (hasFlag(IgnoreClip)) {
-        emitQuad(workQuad, frame, alphaBlend);
-        return;
+[[gnu::always_inline]] inline RenderBatch* Graphics::extendLastBatch(VertexBuffer* vb, IndexBuffer* ib,
+                                                                   const ImageData* texture, bool alphaBlend) {
+    // Only a record of quads written here (the last one: any other record
+    // allocated since comes after it), ending where the buffers' free
+    // space starts (an inner context may have written since).
+    if (quadBatch != batchCount - 1) return nullptr;
+    RenderBatch& b = batches[quadBatch];
+    const int used = vb->getUsed(), usedIndices = ib->getUsed();
+    if (b.texture.get() != texture || b.blendMode != blendMode || b.alphaBlend != alphaBlend ||
+        b.addressU != textureWrapU || b.addressV != textureWrapV || b.vertexBuffer != vb || b.indexBuffer != ib ||
+        b.firstVertex + b.vertexCount != used || b.firstIndex + b.indexCount != usedIndices ||
+        used + 4 > vb->getCapacity() || usedIndices + 6 >= ib->getCapacity() || !vb->isLocked() || !ib->isLocked())
+        return nullptr;
+    vb->setUsed(used + 4);
+    ib->setUsed(usedIndices + 6);
+    b.vertexCount += 4;
+    b.indexCount += 6;
+    return &b;
+}
+
+[[gnu::always_inline]] inline void Graphics::writeQuad(const Quad& q, const ImageFrame* frame, bool alphaBlend,
+                                                      uint32_t c) {
+    if (!renderer) return;
+    VertexBuffer* vb = renderer->getVertexBuffer().get();
+    IndexBuffer* ib = renderer->getIndexBuffer().get();
+    if (!vb || !ib) return;
+    const ImageData* texture = frame ? frame->texture.get() : nullptr;
+    RenderBatch* b = extendLastBatch(vb, ib, texture, alphaBlend);
+    int first = 0, firstIndex = 0;
+    if (b) {
+        first = b->firstVertex + b->vertexCount - 4;
+        firstIndex = b->firstIndex + b->indexCount - 6;
+    } else {
+        b = allocateBatch(4, 6);
+        if (!b->vertexBuffer || !b->indexBuffer) return;
+        setTriangleBatch(*b, frame, alphaBlend);
+        quadBatch = batchCount - 1;
+        first = b->firstVertex;
+        firstIndex = b->firstIndex;
     }
-    const Fans_t& clip = *clipStack.back();
+    auto* v = reinterpret_cast<Platform::Vertex*>(vb->getData()) + first;
+    if (frame) {
+        // Half a texel inwards on every side (nothing without a texture).
+        const int width = texture ? texture->getTextureWidth() : 0, height = texture ? texture->getTextureHeight() : 0;
+        if (width != insetWidth || height != insetHeight) setInset(width, height);
+#if defined(__SSE2__)
+        // Each corner's (x, y, u, v) with its inset added to u and v; x
+        // and y are stored as they were read.
+        for (int i = 0; i < 4; ++i) {
+            const __m128 corner = _mm_loadu_ps(&q.vertex(i).x);
+            _mm_storel_pi(reinterpret_cast<__m64*>(&v[i].x), corner);
+            v[i].color = c;
+            _mm_storeh_pi(reinterpret_cast<__m64*>(&v[i].u), _mm_add_ps(corner, _mm_load_ps(inset[i])));
+        }
+#else
+        for (int i = 0; i < 4; ++i) {
+            const QuadVertex& corner = q.vertex(i);
+            v[i] = {corner.x, corner.y, c, corner.u + inset[i][2], corner.v + inset[i][3]};
+        }
+#endif
+    } else {
+        // Untextured: the texture coordinates are not read.
+        for (int i = 0; i < 4; ++i) {
+            v[i].x = q.vertex(i).x;
+            v[i].y = q.vertex(i).y;
+            v[i].color = c;
+        }
+    }
+    renderer->batchAdded(b);
+    if (!renderer->isDeviceLost()) {
+        uint16_t* idx = reinterpret_cast<uint16_t*>(ib->getData()) + firstIndex;
+        const uint16_t f = uint16_t(first);
+        idx[0] = f, idx[1] = uint16_t(f + 1), idx[2] = uint16_t(f + 2);
+        idx[3] = f, idx[4] = uint16_t(f + 2), idx[5] = uint16_t(f + 3);
+    }
+}
+
+void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
+    if (!q.isEmpty()) writeQuad(q, frame, alphaBlend, getCurrentColor().toARGB());
+}
+
+inline bool Graphics::holdsWhole(Quad& q) {
+    if (hasFlag(IgnoreClip)) return true;
     // Only the screen shape: a rectangle that holds nearly every quad whole.
-    if (clipStack.size() == 1 && clip.rect && boundsInside(*clip.rect, workQuad.getBounds())) {
-        emitQuad(workQuad, frame, alphaBlend);
-        return;
+    const Fans_t& clip = *clipStack.back();
+    return clipStack.size() == 1 && clip.rect && boundsInside(*clip.rect, q.getBounds());
+}
+
+void Graphics::clipAndEmit(Quad& q, const ImageFrame* frame, bool alphaBlend, int mask, uint32_t argb) {
+    Quad* out = &q;
+    if (!holdsWhole(q)) {
+        if (&q != &workQuad) workQuad = q;
+        const Fans_t& clip = *clipStack.back();
+        const int where = classifyQuad(workQuad, clip);
+        if (where == ClipOutside) return;
+        out = &workQuad;
+        if (where != ClipInside) {
+            clipQuad(clipResult, workQuad, clip, mask);
+            if (!clipResult.quad) {
+                if (!clipResult.polygons.empty()) emitFans(clipResult, frame, alphaBlend);
+                return;
+            }
+            out = clipResult.quad.get();
+        }
     }
-    const int where = classifyQuad(workQuad, clip);
-    if (where == ClipOutside) return;
-    if (where == ClipInside) {
-        emitQuad(workQuad, frame, alphaBlend);
-        return;
-    }
-    clipQuad(clipResult, workQuad, clip, mask);
-    if (clipResult.quad)
-        emitQuad(*clipResult.quad, frame, alphaBlend);
-    else if (!clipResult.polygons.empty())
-        emitFans(clipResult, frame, alphaBlend);
+    if (!out->isEmpty()) writeQuad(*out, frame, alphaBlend, argb);
 }
 
 void Graphics::drawImage() {
-    if (drawStyle == DrawNothing) return;
-    if (drawStyle == DrawColor) {
-        if (!quad || quad->isEmpty()) return;
-        buildWorkQuad(false);
-        clipAndEmit(nullptr, true, 0);
-        return;
-    }
-    if (drawStyle == DrawLines) {
-        if (!quad || quad->isEmpty()) return;
-        buildWorkQuad(false);
-        workQuad.adjustOutline();
-        RenderBatch* b = allocateBatch(5, 0);
-        if (!b->vertexBuffer) return;
-        setLineBatch(*b);
-        b->primitive = 1;
-        auto* v = reinterpret_cast<Platform::Vertex*>(b->vertexBuffer->getData()) + b->firstVertex;
-        const uint32_t c = getCurrentColor().toARGB();
-        for (int i = 0; i < 5; ++i) {
-            const QuadVertex& q = workQuad.vertex(i % 4);
-            v[i].x = q.x;
-            v[i].y = q.y;
-            v[i].color = c;
+    if (drawStyle != DrawImage) {
+        if (drawStyle == DrawNothing) return;
+        if (drawStyle == DrawColor) {
+            if (!quad || quad->isEmpty()) return;
+            buildWorkQuad(false);
+            clipAndEmit(workQuad, nullptr, true, 0, getCurrentColor().toARGB());
+            return;
         }
-        return;
+        if (drawStyle == DrawLines) {
+            if (!quad || quad->isEmpty()) return;
+            buildWorkQuad(false);
+            workQuad.adjustOutline();
+            Platform::Vertex* v = lineBatch(5, 1);
+            if (!v) return;
+            const uint32_t c = getCurrentColor().toARGB();
+            for (int i = 0; i < 5; ++i) {
+                const QuadVertex& q = workQuad.vertex(i % 4);
+                v[i].x = q.x;
+                v[i].y = q.y;
+                v[i].color = c;
+            }
+            return;
+        }
     }
     const ImageFrame* f = imageFrame.get();
     if (!f || !quad || quad->isEmpty()) return;
     const Color c = getCurrentColor();
     if (c.a == 0) return;
-    buildWorkQuad(true);
-    if (!intersects(workQuad.getBounds(), screenArea)) return;
-    // Texture coordinates onto the frame's part of the texture.
-    const bool wholeAcross = std::fabs(f->u) <= 0.001f && std::fabs(f->du - 1) <= 0.001f;
-    const bool wholeDown = std::fabs(f->v) <= 0.001f && std::fabs(f->dv - 1) <= 0.001f;
-    const bool whole = wholeAcross && wholeDown;
-    const bool flipX = (flip & 1u) != 0, flipY = (flip & 2u) != 0;
-    if (tileRect == RectangleF(0, 0, 1, 1)) {
-        if (!whole || flipX || flipY) workQuad.mapTexture(RectangleF(f->u, f->v, f->du, f->dv), flipX, flipY);
-    } else if (whole) {
-        workQuad.mapTexture(tileRect, flipX, flipY);
+    // A whole, untrimmed frame (texture coordinates exactly 0 to 1) that
+    // nothing moves, flips or tiles draws the node's quad as it is; any
+    // other quad is built and mapped.
+    Quad* q = quad.get();
+    if (pairBits(&f->u) != kZeroPair || pairBits(&f->du) != kOnePair || (flip & 3u) != 0 ||
+        pairBits(&tileRect.x) != kZeroPair || pairBits(&tileRect.width) != kOnePair || isTrimmedOrScaled(*f) ||
+        transformApplies()) {
+        const bool wholeAcross = std::fabs(f->u) <= 0.001f && std::fabs(f->du - 1) <= 0.001f;
+        const bool wholeDown = std::fabs(f->v) <= 0.001f && std::fabs(f->dv - 1) <= 0.001f;
+        const bool whole = wholeAcross && wholeDown;
+        const bool flipX = (flip & 1u) != 0, flipY = (flip & 2u) != 0;
+        const bool wholeTile = tileRect == RectangleF(0, 0, 1, 1);
+        buildWorkQuad(true);
+        q = &workQuad;
+        // Texture coordinates onto the frame's part of the texture.
+        if (wholeTile) {
+            if (!whole || flipX || flipY) workQuad.mapTexture(RectangleF(f->u, f->v, f->du, f->dv), flipX, flipY);
+        } else if (whole) {
+            workQuad.mapTexture(tileRect, flipX, flipY);
+        } else {
+            workQuad.mapTexture(RectangleF(f->u + tileRect.x * f->du, f->v + tileRect.y * f->dv,
+                                           tileRect.width * f->du, tileRect.height * f->dv),
+                                flipX, flipY);
+        }
+    }
+    // Whether the quad meets the screen, and whether the clip leaves it whole.
+    const RectangleF& b = q->getBounds();
+    bool whole;
+    if (screenTestsMerge && clipStack.size() == 1) {
+        // The same tests as below where only the screen shape is active,
+        // made at once: the screen area starts at (0, 0), and the sizes of
+        // both areas were tested by beginDraw.
+        if (!(b.width > 0 && b.height > 0 && screenArea.width - b.x > 0 && screenArea.height - b.y > 0 &&
+              b.width > -b.x && b.height > -b.y))
+            return;
+        whole = hasFlag(IgnoreClip) ||
+                (b.x - screenClip.x >= 0 && b.y - screenClip.y >= 0 &&
+                 screenClip.width >= (b.x - screenClip.x) + b.width &&
+                 screenClip.height >= (b.y - screenClip.y) + b.height);
     } else {
-        workQuad.mapTexture(RectangleF(f->u + tileRect.x * f->du, f->v + tileRect.y * f->dv, tileRect.width * f->du,
-                                       tileRect.height * f->dv),
-                            flipX, flipY);
+        if (!intersects(b, screenArea)) return;
+        whole = holdsWhole(*q);
     }
     bool alphaBlend;
     if (c.a < 1)
@@ -415,7 +560,11 @@ void Graphics::drawImage() {
         alphaBlend = false;
     else
         alphaBlend = hasFlag(UseAlpha);
-    clipAndEmit(f, alphaBlend, ClipInterpolateUV);
+    // The quad is not empty (it meets the screen).
+    if (whole)
+        writeQuad(*q, f, alphaBlend, c.toARGB());
+    else
+        clipAndEmit(*q, f, alphaBlend, ClipInterpolateUV, c.toARGB());
 }
 
 void Graphics::fillRect(const RectangleF& r) {
@@ -423,16 +572,20 @@ void Graphics::fillRect(const RectangleF& r) {
     Matrix3x3 m;
     if (applyTransform(m)) workQuad.transform(m);
     if (workQuad.isEmpty()) return;
-    clipAndEmit(nullptr, true, 0);
+    clipAndEmit(workQuad, nullptr, true, 0, getCurrentColor().toARGB());
 }
 
-void Graphics::setLineBatch(RenderBatch& b) {
+Platform::Vertex* Graphics::lineBatch(int vertexCount, int primitive) {
+    RenderBatch* b = allocateBatch(vertexCount, 0);
+    if (!b->vertexBuffer) return nullptr;
     // Every field is set: a reused record keeps nothing of its last use.
-    b.type = RenderBatch::Lines;
-    b.texture.reset();
-    b.blendMode = blendMode;
-    b.alphaBlend = true;
-    b.addressU = b.addressV = AddressModeClamp;
+    b->type = RenderBatch::Lines;
+    b->primitive = primitive;
+    b->texture.reset();
+    b->blendMode = blendMode;
+    b->alphaBlend = true;
+    b->addressU = b->addressV = AddressModeClamp;
+    return reinterpret_cast<Platform::Vertex*>(b->vertexBuffer->getData()) + b->firstVertex;
 }
 
 void Graphics::drawLine(float x0, float y0, float x1, float y1) {
@@ -444,11 +597,8 @@ void Graphics::drawLine(float x0, float y0, float x1, float y1) {
     }
     VertexBuffer* vb = renderer ? renderer->getVertexBuffer().get() : nullptr;
     if (!vb || !vb->isLocked() || vb->getUsed() + 2 > vb->getCapacity()) return;
-    RenderBatch* batch = allocateBatch(2, 0);
-    if (!batch->vertexBuffer) return;
-    setLineBatch(*batch);
-    batch->primitive = 0;
-    auto* v = reinterpret_cast<Platform::Vertex*>(batch->vertexBuffer->getData()) + batch->firstVertex;
+    Platform::Vertex* v = lineBatch(2, 0);
+    if (!v) return;
     const uint32_t c = getCurrentColor().toARGB();
     v[0] = {a.x, a.y, c, 0, 0};
     v[1] = {b.x, b.y, c, 0, 0};
@@ -476,72 +626,18 @@ void Graphics::setTriangleBatch(RenderBatch& b, const ImageFrame* frame, bool al
     b.primitive = 0;
 }
 
-RenderBatch* Graphics::extendLastBatch(VertexBuffer* vb, IndexBuffer* ib, const ImageFrame* frame, bool alphaBlend) {
-    if (batchCount == 0) return nullptr;
-    RenderBatch& b = batches[batchCount - 1];
-    // The record a new one would merge with when drawn, ending where the
-    // buffers' free space starts (an inner context may have written since).
-    const ImageData* texture = frame ? frame->texture.get() : nullptr;
-    if (b.type != RenderBatch::Triangles || b.primitive != 0 || b.vertexBuffer != vb || b.indexBuffer != ib ||
-        b.texture.get() != texture || b.blendMode != blendMode || b.addressU != textureWrapU ||
-        b.addressV != textureWrapV || b.alphaBlend != alphaBlend)
-        return nullptr;
-    if (!vb->isLocked() || !ib->isLocked() || b.firstVertex + b.vertexCount != vb->getUsed() ||
-        b.firstIndex + b.indexCount != ib->getUsed() || vb->getUsed() + 4 > vb->getCapacity() ||
-        ib->getUsed() + 6 >= ib->getCapacity())
-        return nullptr;
-    vb->setUsed(vb->getUsed() + 4);
-    ib->setUsed(ib->getUsed() + 6);
-    b.vertexCount += 4;
-    b.indexCount += 6;
-    return &b;
-}
-
-void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
-    if (q.isEmpty()) return;
-    VertexBuffer* vb = renderer ? renderer->getVertexBuffer().get() : nullptr;
-    IndexBuffer* ib = renderer ? renderer->getIndexBuffer().get() : nullptr;
-    if (!vb || !ib) return;
-    RenderBatch* b = extendLastBatch(vb, ib, frame, alphaBlend);
-    int first = 0, firstIndex = 0;
-    if (b) {
-        first = b->firstVertex + b->vertexCount - 4;
-        firstIndex = b->firstIndex + b->indexCount - 6;
-    } else {
-        b = allocateBatch(4, 6);
-        if (!b->vertexBuffer || !b->indexBuffer) return;
-        setTriangleBatch(*b, frame, alphaBlend);
-        first = b->firstVertex;
-        firstIndex = b->firstIndex;
-    }
-    auto* v = reinterpret_cast<Platform::Vertex*>(vb->getData()) + first;
-    const uint32_t c = getCurrentColor().toARGB();
-    if (frame) {
-        // Half a texel inwards on every side.
-        float hu = 0, hv = 0;
-        const ImageData* t = frame->texture.get();
-        if (t && t->getTextureWidth() > 0 && t->getTextureHeight() > 0) {
-            hu = 0.5f / float(t->getTextureWidth());
-            hv = 0.5f / float(t->getTextureHeight());
-        }
-        v[0] = {q.q0.x, q.q0.y, c, q.q0.u + hu, q.q0.v + hv};
-        v[1] = {q.q1.x, q.q1.y, c, q.q1.u - hu, q.q1.v + hv};
-        v[2] = {q.q2.x, q.q2.y, c, q.q2.u - hu, q.q2.v - hv};
-        v[3] = {q.q3.x, q.q3.y, c, q.q3.u + hu, q.q3.v - hv};
-    } else {
-        // Untextured: the texture coordinates are not read.
-        for (int i = 0; i < 4; ++i) {
-            v[i].x = q.vertex(i).x;
-            v[i].y = q.vertex(i).y;
-            v[i].color = c;
-        }
-    }
-    renderer->batchAdded(b);
-    if (!renderer->isDeviceLost()) {
-        uint16_t* idx = reinterpret_cast<uint16_t*>(ib->getData()) + firstIndex;
-        const uint16_t f = uint16_t(first);
-        idx[0] = f, idx[1] = uint16_t(f + 1), idx[2] = uint16_t(f + 2);
-        idx[3] = f, idx[4] = uint16_t(f + 2), idx[5] = uint16_t(f + 3);
+void Graphics::setInset(int width, int height) {
+    insetWidth = width;
+    insetHeight = height;
+    const bool sized = width > 0 && height > 0;
+    const float hu = sized ? 0.5f / float(width) : 0.0f, hv = sized ? 0.5f / float(height) : 0.0f;
+    // Inwards from the top left, top right, bottom right and bottom left
+    // corners (adding -h subtracts h exactly).
+    const float u[4] = {hu, -hu, -hu, hu}, v[4] = {hv, hv, -hv, -hv};
+    for (int i = 0; i < 4; ++i) {
+        inset[i][0] = inset[i][1] = 0;
+        inset[i][2] = u[i];
+        inset[i][3] = v[i];
     }
 }
 

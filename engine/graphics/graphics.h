@@ -25,8 +25,11 @@ class RenderTarget;
 class VertexBuffer;
 class IndexBuffer;
 class ImageFrame;
+namespace Platform {
+struct Vertex;
+}
 
-class Graphics : public GraphicsSettings, public BaseObject {
+class Graphics final : public GraphicsSettings, public BaseObject {
 public:
     Graphics(Renderer* renderer, std::shared_ptr<RenderTarget> target);
     ~Graphics() override;
@@ -101,14 +104,25 @@ public:
     static KeshVector<Graphics*>& activeContexts();
 
 private:
-    // The clip step of the image, colour and rectangle styles.
-    void clipAndEmit(const ImageFrame* frame, bool alphaBlend, int mask);
-    void setLineBatch(RenderBatch& b);
+    // The clip step of the image, colour and rectangle styles: q (the work
+    // quad, or a quad drawn as it is) in the packed colour argb.
+    void clipAndEmit(Quad& q, const ImageFrame* frame, bool alphaBlend, int mask, uint32_t argb);
+    // emitQuad for a quad known not to be empty, in the packed colour argb.
+    void writeQuad(const Quad& q, const ImageFrame* frame, bool alphaBlend, uint32_t argb);
+    // Whether the clip leaves q whole: the context ignores it, or only the
+    // screen shape is active and holds q.
+    bool holdsWhole(Quad& q);
+    // Whether applyTransform would change anything: an inherited
+    // transform, the node's own or its anchor.
+    bool transformApplies();
+    // A record of lines (0 a list, 1 a strip) of vertexCount vertices, and
+    // its vertices; null when they do not fit.
+    Platform::Vertex* lineBatch(int vertexCount, int primitive);
     void setTriangleBatch(RenderBatch& b, const ImageFrame* frame, bool alphaBlend);
     void setBatchTexture(RenderBatch& b, const ImageFrame* frame);
     // The last record, grown by one quad (4 vertices, 6 indices), when the
     // quad could be drawn with it; null otherwise.
-    RenderBatch* extendLastBatch(VertexBuffer* vb, IndexBuffer* ib, const ImageFrame* frame, bool alphaBlend);
+    RenderBatch* extendLastBatch(VertexBuffer* vb, IndexBuffer* ib, const ImageData* texture, bool alphaBlend);
 
     std::shared_ptr<RenderTarget> target;
     Renderer* renderer;
@@ -117,12 +131,26 @@ private:
     KeshVector<Color> colorStack;
     RectangleF drawArea;
     RectangleF screenArea;
+    // The screen shape's rectangle, and whether an image's screen and clip
+    // tests can be made at once (set by beginDraw).
+    RectangleF screenClip;
+    bool screenTestsMerge = false;
     Quad workQuad;
     ClipResult clipResult;
     KeshVector<RenderBatch> batches;
     int batchCount = 0;
+    // The record writeQuad last started, or none this frame (no record's
+    // index, nor the -1 before the first).
+    static constexpr int kNoQuadBatch = -2;
+    int quadBatch = kNoQuadBatch;
     bool drawing = false;
     float x = 0, y = 0;
+    // Half a texel of the last texture size seen (textures are mostly of a
+    // few sizes, and drawn many quads in a row), for each corner as added
+    // to its (x, y, u, v).
+    void setInset(int width, int height);
+    int insetWidth = 0, insetHeight = 0;
+    alignas(16) float inset[4][4] = {};
 };
 
 }  // namespace Kesh

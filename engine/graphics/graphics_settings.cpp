@@ -53,32 +53,7 @@ GraphicsSettings::GraphicsSettings(const GraphicsSettings& o)
 
 void GraphicsSettings::copySettings(const GraphicsSettings& o) {
     if (&o == this) return;
-    color = o.color;
-    tileRect = o.tileRect;
-    flip = o.flip;
-    blendMode = o.blendMode;
-    // Sprites of one frame share it: no reference counting when it is the same.
-    if (imageFrame != o.imageFrame) imageFrame = o.imageFrame;
-    skewX = o.skewX, skewY = o.skewY;
-    scaleX = o.scaleX, scaleY = o.scaleY;
-    rotation = o.rotation;
-    anchor = o.anchor;
-    pivot = o.pivot;
-    linkPivot = o.linkPivot;
-    flags = o.flags;
-    drawStyle = o.drawStyle;
-    textureWrapU = o.textureWrapU, textureWrapV = o.textureWrapV;
-    aspectRatioCorrected = o.aspectRatioCorrected;
-    if (o.quad) {
-        if (quad)
-            *quad = *o.quad;
-        else
-            quad = std::make_shared<Quad>(*o.quad);
-        hasQuad = true;
-    } else {
-        quad.reset();
-        hasQuad = false;
-    }
+    copyDrawSettings(o);
     transformDirty = true;
 }
 

@@ -105,6 +105,36 @@ public:
     void setQuadRect(const RectangleF& r);
     void setQuad(const Quad& q);
     void markTransformDirty() { transformDirty = true; }
+    // The draw settings of other (everything copySettings copies), leaving
+    // the cached transform and its dirty mark alone.
+    void copyDrawSettings(const GraphicsSettings& other) {
+        color = other.color;
+        tileRect = other.tileRect;
+        flip = other.flip;
+        blendMode = other.blendMode;
+        // Sprites of one frame share it: no reference counting when it is the same.
+        if (imageFrame != other.imageFrame) imageFrame = other.imageFrame;
+        skewX = other.skewX, skewY = other.skewY;
+        scaleX = other.scaleX, scaleY = other.scaleY;
+        rotation = other.rotation;
+        anchor = other.anchor;
+        pivot = other.pivot;
+        linkPivot = other.linkPivot;
+        flags = other.flags;
+        drawStyle = other.drawStyle;
+        textureWrapU = other.textureWrapU, textureWrapV = other.textureWrapV;
+        aspectRatioCorrected = other.aspectRatioCorrected;
+        if (other.quad) {
+            if (quad)
+                *quad = *other.quad;
+            else
+                quad = std::make_shared<Quad>(*other.quad);
+            hasQuad = true;
+        } else {
+            quad.reset();
+            hasQuad = false;
+        }
+    }
 
     // The Lua properties of drawn things ("alpha", "scale", "anchor",
     // "color", "blendMode", "textureWrap" ...) into a class table.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "graphics/device_objects.h"
 #include "graphics/graphics_settings.h"
 #include "graphics/image.h"
 #include "graphics/renderer_fixture.h"
@@ -254,6 +255,8 @@ TEST_F(DrawingTest, ClipShapesFollowTheTransformAndIntersect) {
 TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
     auto t = coded(64, 64);
     GraphicsSettings s = sprite(t);
+    auto small = coded(16, 16);
+    GraphicsSettings other = sprite(small);
     draw([&](Graphics& g) {
         g.copySettings(s);
         g.drawImage();
@@ -261,9 +264,17 @@ TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
         EXPECT_EQ(g.getBatchCount(), 2) << "the clear, and one record the second quad joined";
         g.drawLine(0, 0, 10, 10);  // a line keeps what follows apart
         g.drawImage();
+        // Textures of other sizes, one after the other: each its own inset.
+        g.copySettings(other);
+        g.drawImage();
+        g.copySettings(s);
+        g.drawImage();
     });
     const auto& calls = SD::drawRecord();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_FLOAT_EQ(calls[3].vertices[0].u, 0.03125f);
+    EXPECT_FLOAT_EQ(calls[3].vertices[2].v, 1 - 0.03125f);
+    EXPECT_FLOAT_EQ(calls[4].vertices[0].u, 0.0078125f);
     EXPECT_EQ(calls[0].numVertices, 8);
     EXPECT_EQ(calls[0].indices.size(), 12u);
     EXPECT_EQ(calls[1].type, Platform::PrimitiveType::LineList);
@@ -272,6 +283,32 @@ TEST_F(DrawingTest, ConsecutiveQuadsBecomeOneDrawCall) {
     EXPECT_FLOAT_EQ(calls[0].vertices[2].u, 1 - 0.0078125f);
     EXPECT_EQ(calls[0].vertices[0].color, 0xFFFFFFFFu);
     EXPECT_EQ(shot(5, 7), 0xFF000507u) << "texels land on their pixels";
+}
+
+// Quads drawn before and after an inner context (an image being drawn
+// into) stay apart: the inner context's vertices and indices lie between
+// them in the shared buffers, so one draw call over both would draw the
+// inner quad in place of the second.
+TEST_F(DrawingTest, AnInnerContextsWritesKeepTheOuterRecordsApart) {
+    auto t = coded(8, 8);
+    GraphicsSettings first = sprite(t), second = sprite(t);
+    second.setQuadRect(RectangleF(40, 30, 8, 8));
+    auto target = renderer->createRenderTargetImageData("inner", 8, 8, PixelFormatARGB32, true, true);
+    ASSERT_TRUE(target);
+    auto inner = std::dynamic_pointer_cast<ImageDataRenderTargetD3D>(target)->createGraphics();
+    draw([&](Graphics& g) {
+        g.copySettings(first);
+        g.drawImage();
+        ASSERT_TRUE(inner->beginDraw());
+        inner->copySettings(first);
+        inner->drawImage();
+        EXPECT_TRUE(inner->endDraw());
+        g.copySettings(second);
+        g.drawImage();
+    });
+    EXPECT_EQ(SD::drawRecord().size(), 3u) << "the inner quad, then each outer one";
+    EXPECT_EQ(shot(3, 2), 0xFF000302u);
+    EXPECT_EQ(shot(43, 32), 0xFF000302u) << "the second quad where it was drawn";
 }
 
 // The context takes the node's transform as the node caches it, building
