@@ -3,21 +3,10 @@
 
 #include <cstdio>
 
-#include "application/engine_application.h"
+#include "app/game_app.h"
 #include "platform/platform.h"
 
 namespace {
-
-int gameMain() {
-    using Kesh::Application;
-    Application::setInstance(nullptr);
-    auto* app = new Kesh::EngineApplication("script/Application.lua");
-    Application::setInstance(app);
-    app->run();
-    delete app;
-    Application::setInstance(nullptr);
-    return 0;
-}
 
 constexpr const char* kUsage =
     "usage: kesh-game [--headless] [--frames N] [--fixed-step MS] [--input FILE] [--screenshot FILE.png]\n"
