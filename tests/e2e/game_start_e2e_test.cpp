@@ -81,8 +81,9 @@ TEST(GameStartEndToEnd, AStartThatCannotGoOnExitsWithAnErrorAfterTheShutdown) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
         const std::string settings = savedText(xdg + "/Corvenpal/Games/KeshFails/registry.lua");
-        if (c.settingsSaved)
+        if (c.settingsSaved) {
             EXPECT_NE(settings.find("[\"shutdowncorrect\"] = true"), std::string::npos) << settings;
+        }
     }
 }
 
