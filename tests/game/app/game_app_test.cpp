@@ -231,3 +231,38 @@ TEST_F(GameAppTest, ShutdownHidesTheScenesAndMayRunAgain) {
 }
 
 }  // namespace
+
+// The game's application with a profile class that records its activations.
+class RecordingGameApp : public GameApp {
+public:
+    void registerFactories() override {
+        GameApp::registerFactories();
+        objectFactory->registerSharedFactory("TestPlayer",
+                                             std::make_shared<Kesh::SharedObjectFactory<StartupTest::TestPlayer>>());
+    }
+};
+
+class GameAppProfileTest : public StartupTest::StartupFixtureFor<RecordingGameApp> {};
+
+TEST_F(GameAppProfileTest, TheTaskManagerEntryMakesTheCurrentProfileActive) {
+    start("return { { name = 'PlayerManager' }, { name = 'TaskManager' } }");
+    Kesh::PlayerManager& players = *app().getPlayerManager();
+    players.players.pushBack(std::make_shared<StartupTest::TestPlayer>("Ann"));
+    players.selectPlayer("Ann");
+    struct Case {
+        const char* entries;
+        int activations;  // loading the profiles makes the current one active once
+    };
+    const Case cases[] = {
+        {"{ name = 'PlayerManager' }, { name = 'TaskManager' }", 2},
+        {"{ name = 'TaskManager' }, { name = 'PlayerManager' }", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        stop();
+        StartupTest::activationLog().clear();
+        start(std::string("return { ") + c.entries + " }");
+        const std::vector<std::pair<std::string, bool>> expected(c.activations, {"Ann", true});
+        EXPECT_EQ(StartupTest::activationLog(), expected);
+    }
+}
