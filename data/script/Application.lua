@@ -1,4 +1,10 @@
--- The services of the game, created in this order.
+-- The game's services, created in this order. When they are all set up,
+-- the game makes sure a player profile exists and opens the scene "splash".
+
+-- The volumes of a first start (saved settings replace them).
+defaultMusicVolume = 0.8
+defaultSoundVolume = 0.8
+
 return {
     { name = "Application", gameId = "KeshHospital", language = "en", gameVersion = "1.0" },
     { name = "Random" },
@@ -16,7 +22,5 @@ return {
     { name = "Renderer" },
     { name = "ResourceManager", compiledFile = "resources/resources.lua", file = "resources/sounds.lua" },
     { name = "TaskManager", maxFps = 60 },
-    { name = "Lua", files = { { file = "script/scene.lua" }, { file = "script/sounds.lua" },
-                              { file = "script/particles.lua" }, { file = "script/scenes.lua" } } },
-    { name = "activateScene", scene = "first" },
+    { name = "Lua", files = { { file = "script/splash.lua" } } },
 }

@@ -1,6 +1,7 @@
--- Two scenes and a fade between them. Each scene shows a coloured panel at
--- the right of the window; a second after the first scene became
--- active it asks for the second one through the transition "fade", which
+-- Two scenes and a fade between them. The first is named "splash", the
+-- scene the game's application opens when it has started. Each scene shows
+-- a coloured panel at the right of the window; a second after the first
+-- scene became active it asks for the second one through the transition "fade", which
 -- covers the panel in black, puts the first scene away, shows the second
 -- one under the cover, uncovers it and then hands over.
 
@@ -23,7 +24,7 @@ local function fade(transition, from, to, done)
         end)
 end
 
-scenes.first = {
+scenes.splash = {
     class = "Scene",
     components = { panelOf({ r = 0.9, g = 0.45, b = 0.1 }) },
     -- The scene's animations run only while it is active.
@@ -51,7 +52,7 @@ scenes.fade = {
     onActivate = function(self)
         local target = scene
         fade(self, 0, 1, function()
-            local source = Kesh.getScene("first")
+            local source = Kesh.getScene("splash")
             if source then source:hide() end
             target:show()
             target.visible = true

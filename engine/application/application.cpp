@@ -90,8 +90,15 @@ void EngineApplication::run() {
     init();
     const bool started = running;
     if (started) mainLoop();
-    if (started || stopSignalled) writeShutdownFlag();
+    if (started || stopSignalled || startFailed) writeShutdownFlag();
     close();
+}
+
+void EngineApplication::failStart(const utf8string& message) {
+    if (!message.empty()) outputDebugText(message);
+    startFailed = true;
+    exitCode = 1;
+    running = false;
 }
 
 void EngineApplication::close() { shutdown(); }
@@ -103,10 +110,7 @@ void EngineApplication::init() {
         if ((found = findDataFolder(name))) break;
     }
     if (!found) found = findDataFolder(scriptName);
-    if (!found) {
-        debugPrintf("Error: Couldn't find '%s' nor 'main.dat'\n", scriptName.c_str());
-        running = false;
-    }
+    if (!found) failStart("Error: Couldn't find '" + scriptName + "' nor 'main.dat'\n");
     initLua();
     if (!running) return;
     runApplicationScript();
@@ -114,9 +118,7 @@ void EngineApplication::init() {
     if (!taskManager) {
         // Without a task manager no frame can run: refuse to start rather
         // than run an application that can never draw or react.
-        debugPrintf("Error: '%s' has no \"TaskManager\" entry; the application cannot run frames\n",
-                    scriptName.c_str());
-        running = false;
+        failStart("Error: '" + scriptName + "' has no \"TaskManager\" entry; the application cannot run frames\n");
         return;
     }
     startServices();
@@ -171,7 +173,7 @@ void EngineApplication::initLua() {
         if (state) state->runFile("engine/engine_classes.lua", false, 0.2f);
         if (state) LuaObject::registerLua(state);
     } else {
-        if (running) debugPrintf("Error: the game folder has no 'engine/core.lua', the engine's boot script\n");
+        if (running) failStart("Error: the game folder has no 'engine/core.lua', the engine's boot script\n");
         running = false;
     }
 }

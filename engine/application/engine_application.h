@@ -85,6 +85,14 @@ public:
     // application script has been applied.
     CursorRequest& getAppStartCursor() { return appStartCursor; }
 
+    // The process's exit code: 0, or 1 after a start-up that failed.
+    int getExitCode() const { return exitCode; }
+    // Start-up cannot go on: says why on the debug output (nothing more
+    // when the message is empty, as when a message box has told it), stops
+    // the start-up and makes the exit code 1. The program still shuts down
+    // normally and writes its settings.
+    void failStart(const utf8string& message);
+
 protected:
     std::shared_ptr<LuaState> retiredLuaState;
 
@@ -112,6 +120,8 @@ protected:
     // A stop signal (Ctrl+C, SIGTERM) ended the run: a normal exit, also
     // when it came during start-up.
     bool stopSignalled = false;
+    bool startFailed = false;
+    int exitCode = 0;
     Platform::HANDLE instanceMutex = nullptr;
 };
 

@@ -96,7 +96,7 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "HardwareCheck") {
         // The check shows its own message; a failure ends the start-up.
         HardwareCheck check(luaState.get());
-        if (!check.check(setup.get("usingBuffering").isTrue())) running = false;
+        if (!check.check(setup.get("usingBuffering").isTrue())) failStart(utf8string());
     } else if (name == "TaskManager") {
         createTaskManager(setup);
     } else if (name == "Lua") {
@@ -211,7 +211,7 @@ void EngineApplication::applyRendererSetup(const LuaVar& setup) {
     const utf8string text = Renderer::getErrorText(error) + " [" + utf8string(std::to_string(error)) + "].";
     showMessageBox(text, "Graphics initialization failed", Platform::MB_OK);
     renderer.reset();
-    running = false;
+    failStart(utf8string());
 }
 
 void EngineApplication::registerImageFactories() {

@@ -46,10 +46,11 @@ public:
 // The common steps of a node factory: build, hold one reference, expand
 // the setup's inheritance and apply it, then lay the object out.
 // T derives from RefCount and LuaObject and has a static registerLuaClass.
+// Without a maker, T is default-constructed.
 template <typename T>
 class NodeFactory : public Factory {
 public:
-    explicit NodeFactory(std::function<T*()> make) : make_(std::move(make)) {}
+    explicit NodeFactory(std::function<T*()> make = [] { return new T(); }) : make_(std::move(make)) {}
     void registerLua(LuaState* state) override { T::registerLuaClass(state); }
     CreatedNode create(const LuaVar& setup) override {
         T* object = make_();
@@ -70,7 +71,7 @@ private:
 template <typename T>
 class SharedObjectFactory : public SharedFactory {
 public:
-    explicit SharedObjectFactory(std::function<T*()> make) : make_(std::move(make)) {}
+    explicit SharedObjectFactory(std::function<T*()> make = [] { return new T(); }) : make_(std::move(make)) {}
     void registerLua(LuaState* state) override { T::registerLuaClass(state); }
     std::shared_ptr<BaseObject> create(const LuaVar& setup) override {
         std::shared_ptr<T> object(make_());

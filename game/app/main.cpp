@@ -3,35 +3,10 @@
 
 #include <cstdio>
 
-#include "application/engine_application.h"
+#include "app/game_app.h"
 #include "platform/platform.h"
-#include "script/object_factory.h"
-#include "sprites/sprite_ext.h"
 
 namespace {
-
-// The engine's application with the game's classes that exist so far.
-class GameClasses : public Kesh::EngineApplication {
-public:
-    using EngineApplication::EngineApplication;
-    void registerFactories() override {
-        EngineApplication::registerFactories();
-        if (!objectFactory) return;
-        objectFactory->registerSharedFactory("Animation", std::make_shared<Animation::AnimationFactory>());
-        objectFactory->registerFactory("SpriteExt", std::make_shared<SpriteExt::SpriteExtFactory>());
-    }
-};
-
-int gameMain() {
-    using Kesh::Application;
-    Application::setInstance(nullptr);
-    auto* app = new GameClasses("script/Application.lua");
-    Application::setInstance(app);
-    app->run();
-    delete app;
-    Application::setInstance(nullptr);
-    return 0;
-}
 
 constexpr const char* kUsage =
     "usage: kesh-game [--headless] [--frames N] [--fixed-step MS] [--input FILE] [--screenshot FILE.png]\n"

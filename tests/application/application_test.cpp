@@ -101,6 +101,7 @@ TEST_F(ApplicationTest, MissingDataReportsAndStopsWithoutFrames) {
     Application::setInstance(&app);
     app.run();
     EXPECT_EQ(debugText(), "Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n");
+    EXPECT_EQ(app.getExitCode(), 1);
     EXPECT_EQ(Kesh::Platform::frameCount(), 0u);
     EXPECT_FALSE(app.getLuaState());
 }
@@ -117,6 +118,7 @@ TEST_F(ApplicationTest, BootScriptsRunInOrderBeforeTheApplicationScript) {
     EXPECT_EQ(order.toString(), "branding,core,engine_classes,application");
     EXPECT_EQ(app.getTaskManager()->frameInterval, 33);
     EXPECT_EQ(Kesh::Platform::frameCount(), 1u);  // init runs the first frame
+    EXPECT_EQ(app.getExitCode(), 0);
     // The script tables exist before the boot scripts run.
     for (const char* name : {"texts", "setups", "scenes", "dialogs", "blueprints"})
         EXPECT_TRUE(app.getGlobal(name).isTable()) << name;
@@ -133,6 +135,7 @@ TEST_F(ApplicationTest, WithoutCoreScriptTheApplicationScriptNeverRuns) {
     EXPECT_FALSE(app.isRunning());
     EXPECT_EQ(app.getLuaState()->runString("return table.concat(bootOrder, ',')").toString(), "branding");
     EXPECT_EQ(debugText(), "Error: the game folder has no 'engine/core.lua', the engine's boot script\n");
+    EXPECT_EQ(app.getExitCode(), 1);
 }
 
 TEST_F(ApplicationTest, ApplicationScriptWithoutTaskManagerRefusesToStart) {
@@ -143,6 +146,7 @@ TEST_F(ApplicationTest, ApplicationScriptWithoutTaskManagerRefusesToStart) {
     Application::setInstance(&app);
     app.run();
     EXPECT_NE(debugText().find("no \"TaskManager\" entry"), std::string::npos) << debugText();
+    EXPECT_EQ(app.getExitCode(), 1);
     EXPECT_EQ(Kesh::Platform::frameCount(), 0u);
 }
 

@@ -42,6 +42,7 @@ TEST_F(RendererSetupTest, AFailedStartStopsStartUpWithTheReason) {
     SD::setAdapters({a});
     start(kScript);
     EXPECT_FALSE(app().isRunning());
+    EXPECT_EQ(app().getExitCode(), 1);
     EXPECT_FALSE(app().getTaskManager()) << "the entries after the renderer's are not applied";
     ASSERT_FALSE(Kesh::Platform::messageBoxRecord().empty());
     const auto& box = Kesh::Platform::messageBoxRecord().back();

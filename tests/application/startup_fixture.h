@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -73,7 +74,10 @@ public:
     }
 };
 
-class StartupFixture : public ::testing::Test {
+// The fixture over an application class: TestApp here, the game's own
+// application in the game's tests.
+template <typename App>
+class StartupFixtureFor : public ::testing::Test {
 protected:
     void SetUp() override {
         savedCwd_ = Kesh::Platform::GetCurrentDirectory();
@@ -104,14 +108,17 @@ protected:
     }
 
     // Makes the application and runs its start-up (init, not the loop).
-    TestApp& start(const std::string& script) {
+    App& start(const std::string& script) {
         writeScript(script);
         return startAgain();
     }
     // The next program start over the same game and saved data.
-    TestApp& startAgain() {
+    App& startAgain() {
         stop();
-        app_ = std::make_unique<TestApp>("script/Application.lua");
+        if constexpr (std::is_constructible_v<App, const char*>)
+            app_ = std::make_unique<App>("script/Application.lua");
+        else
+            app_ = std::make_unique<App>();
         Kesh::Application::setInstance(app_.get());
         app_->init();
         return *app_;
@@ -124,7 +131,7 @@ protected:
         Kesh::Platform::SetCurrentDirectory(savedCwd_);
     }
 
-    TestApp& app() { return *app_; }
+    App& app() { return *app_; }
     Kesh::LuaState& lua() { return *app_->getLuaState(); }
     std::string runLua(const std::string& code) { return lua().runString(Kesh::utf8string(code)).toString().bytes(); }
 
@@ -168,11 +175,13 @@ protected:
 
     KeshTest::TempDir dir_;
     std::string xdg_;
-    std::unique_ptr<TestApp> app_;
+    std::unique_ptr<App> app_;
 
 private:
     std::string savedCwd_;
     std::unique_ptr<std::string> savedXdg_;
 };
+
+class StartupFixture : public StartupFixtureFor<TestApp> {};
 
 }  // namespace StartupTest

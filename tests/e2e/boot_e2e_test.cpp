@@ -28,11 +28,11 @@ void copyData(const TempDir& dir, const std::string& appScript = "") {
     if (!appScript.empty()) KeshTest::writeFile(dir.path() + "/data/script/Application.lua", appScript);
 }
 
-TEST(BootEndToEnd, WithoutDataItReportsAndExitsCleanly) {
+TEST(BootEndToEnd, WithoutDataItReportsAndExitsWithAnError) {
     TempDir dir;
     const std::string exe = isolatedExecutable(dir);
     auto r = KeshTest::runProgram(exe, {"--headless"}, dir.path(), {}, KeshE2E::kHangGuardSeconds);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n");
 }
 

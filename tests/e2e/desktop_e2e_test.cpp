@@ -49,7 +49,6 @@ std::string appScript(const std::string& window, const std::string& checkBefore,
            "  { name = 'ResourceManager', compiledFile = 'resources/resources.lua', file = 'resources/sounds.lua' },\n"
            "  { name = 'TaskManager', maxFps = 60 },\n"
            "  { name = 'Lua', files = { { file = 'script/scene.lua' }, { file = 'script/scenes.lua' } } },\n"
-           "  { name = 'activateScene', scene = 'first' },\n"
            "}\n";
 }
 

@@ -2,8 +2,9 @@
 // Data folders for the end-to-end runs. Each run starts the real program
 // under the sanitizers, so a test gives it only what it looks at: a copy of
 // the project's data whose application script loads only the scripts the
-// test checks, without the hardware check, and with a window no larger than
-// the test needs (the game's units stay 1024 x 768, so scripts place things
+// test checks (with an empty "splash" scene for the game to open, unless
+// they define one), without the hardware check, and with a window no
+// larger than the test needs (the game's units stay 1024 x 768, so scripts place things
 // as they do in the game).
 
 #include <gtest/gtest.h>
@@ -37,8 +38,6 @@ struct DataOptions {
     // The settings manager makes the first start full screen (the whole
     // 1920 x 1080 screen of the headless platform): kept only when asked.
     bool settings = false;
-    // The first scene made current at start-up.
-    bool firstScene = false;
 };
 
 // Copies the project's data folder into dir/data, edits its application
@@ -48,12 +47,12 @@ inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& 
     const std::string data = dir.path() + "/data";
     fs::copy(KeshTest::sourceDir() + "/data", data, fs::copy_options::recursive);
     const std::string app = data + "/script/Application.lua";
+    KeshTest::writeFile(app, "scenes.splash = { class = \"Scene\" }\n" + KeshTest::readFile(app));
     replaceIn(app, "    { name = \"HardwareCheck\", usingBuffering = true },\n", "");
     replaceIn(app, "width = 1024, height = 768, unitWidth",
               "width = " + std::to_string(options.width) + ", height = " + std::to_string(options.height) +
                   ", unitWidth");
     if (!options.settings) replaceIn(app, "    { name = \"SettingsManager\" },\n", "");
-    if (!options.firstScene) replaceIn(app, "    { name = \"activateScene\", scene = \"first\" },\n", "");
     if (!options.scripts.empty()) {
         std::string files;
         for (const std::string& s : options.scripts) files += (files.empty() ? "" : ", ") + ("{ file = \"" + s + "\" }");

@@ -28,7 +28,7 @@ TEST(InputFileEndToEnd, ACloseInTheFileEndsTheRun) {
     // The project's scene and scenes, the first one current, in a window
     // of 256 x 192 pixels.
     const std::string data =
-        KeshE2E::projectData(dir, {.scripts = {"script/scene.lua", "script/scenes.lua"}, .firstScene = true});
+        KeshE2E::projectData(dir, {.scripts = {"script/scene.lua", "script/scenes.lua"}});
     const std::string input = dir.write("input.txt",
                                         "# click around, type, then close the window\n"
                                         "frame 1 mousemove 128 96\n"

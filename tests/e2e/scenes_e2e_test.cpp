@@ -45,12 +45,12 @@ const long kPanel = 64 * 48;
 // and prints "FRAME scene:event" for every callback of the two scenes.
 std::string copyDataWithWatcher(const KeshTest::TempDir& dir) {
     const std::string data =
-        KeshE2E::projectData(dir, {.scripts = {"script/scenes.lua", "script/watch.lua"}, .firstScene = true});
+        KeshE2E::projectData(dir, {.scripts = {"script/scenes.lua", "script/watch.lua"}});
     KeshTest::writeFile(data + "/script/watch.lua", R"(
         local frames = 0
         local watcher = gameTree:addChild({ class = "GameNode", name = "watcher" })
         watcher.onTick = function() frames = frames + 1 end
-        for _, name in ipairs({ "first", "second" }) do
+        for _, name in ipairs({ "splash", "second" }) do
             for _, event in ipairs({ "onShow", "onActivate", "onDeactivate", "onHide" }) do
                 local own = scenes[name][event]
                 scenes[name][event] = function(self, ...)
@@ -111,9 +111,9 @@ TEST(ScenesEndToEnd, TheFirstSceneFadesIntoTheSecond) {
     const auto list = events(r.out);
     std::vector<std::string> names;
     for (const auto& e : list) names.push_back(e.second);
-    EXPECT_EQ(names, (std::vector<std::string>{"first:onShow", "first:onActivate", "first:onDeactivate", "first:onHide",
-                                               "second:onShow", "second:onActivate", "second:onDeactivate",
-                                               "second:onHide"}))
+    EXPECT_EQ(names, (std::vector<std::string>{"splash:onShow", "splash:onActivate", "splash:onDeactivate",
+                                               "splash:onHide", "second:onShow", "second:onActivate",
+                                               "second:onDeactivate", "second:onHide"}))
         << r.out;
     if (list.size() == 8) {
         EXPECT_EQ(list[0].first, list[1].first);

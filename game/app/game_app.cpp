@@ -1,0 +1,133 @@
+#include "app/game_app.h"
+
+#include "app/splash_scene.h"
+#include "application/game_settings.h"
+#include "application/player_manager.h"
+#include "dialogs/yes_no_dialog.h"
+#include "files/archive.h"
+#include "files/paths.h"
+#include "nodes/task_manager.h"
+#include "platform/win32.h"
+#include "progress/player.h"
+#include "scenes/scene_manager.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "window/game_window.h"
+
+// The engine's shutdown (which the destructor runs too, and which may run
+// again) hides the current and the next scene first, as the game needs.
+GameApp::GameApp() : EngineApplication("script/Application.lua") {}
+
+void GameApp::setupSubsystem(const Kesh::LuaVar& setup) {
+    // The game has no entries of its own: every name is the engine's.
+    const Kesh::utf8string name = setup.get("name").toString();
+    (void)name;
+    EngineApplication::setupSubsystem(setup);
+}
+
+void GameApp::initLua() {
+    if (luaState && luaState->getInterpreter()) {
+        luaState->getGlobal("isWindows") = Kesh::LuaVar::fromBool(luaState.get(), true);
+        luaState->getGlobal("isWin32") = Kesh::LuaVar::fromBool(luaState.get(), true);
+    }
+    EngineApplication::initLua();
+}
+
+void GameApp::start() {
+    bindGameFunctions();
+    ensurePlayer(Kesh::utf8string());
+    if (!sceneManager) return;
+    Kesh::Scene* splash = sceneManager->createScene("splash", Kesh::utf8string());
+    if (!splash) {
+        failStart("Error: there is no scene blueprint \"splash\" (scenes.splash), the game's first scene\n");
+        return;
+    }
+    sceneManager->setNextScene(splash);
+}
+
+void GameApp::createTaskManager(const Kesh::LuaVar& setup) {
+    EngineApplication::createTaskManager(setup);
+    if (taskManager && playerManager && playerManager->current) playerManager->current->setActive(true);
+}
+
+void GameApp::createGameSettings(const Kesh::LuaVar& setup) {
+    EngineApplication::createGameSettings(setup);
+    if (!settings || !luaState) return;
+    // A number or a numeric string; anything else (and nothing) is 0.
+    auto volume = [this](const char* global) {
+        return static_cast<float>(luaState->getGlobals().get(global).toNumber());
+    };
+    settings->setMusicVolume(volume("defaultMusicVolume"));
+    settings->setSoundVolume(volume("defaultSoundVolume"));
+}
+
+void GameApp::showQuitMessage() {
+    Kesh::Scene* scene = sceneManager ? sceneManager->getCurrentScene() : nullptr;
+    if (!scene || dynamic_cast<SplashScene*>(scene)) {
+        quit();
+        return;
+    }
+    const Kesh::utf8string question = "QUESTION_QUIT";
+    const uint64_t now = Kesh::Platform::timeGetTime64();
+    if (scene->findDialog(question)) {
+        if (quitConfirmDeadline != 0 && quitConfirmDeadline < now) {
+            scene->removeDialogByName(question);
+            quit();
+        }
+        return;
+    }
+    quitConfirmDeadline = now + kQuitConfirmMs;
+    YesNoDialog* dialog = YesNoDialog::createYesNo(question, "QUIT_HEADER", scene);
+    if (!dialog) return;
+    Kesh::setLuaFunction(dialog->yes(), [this]() { quit(); });
+    scene->addDialog(Kesh::SmartPtr<Kesh::Dialog>(dialog));
+}
+
+bool GameApp::setSkipping(bool value) {
+    const bool previous = storySkipping;
+    storySkipping = value;
+    return previous;
+}
+
+void GameApp::ensurePlayer(const Kesh::utf8string& name) {
+    if (!playerManager || !playerManager->players.empty()) return;
+    auto player = std::make_shared<Player>(name.empty() ? Kesh::utf8string("Brisenne") : name);
+    playerManager->setCurrentPlayer(player);
+    playerManager->players.insert(0, player);
+    playerManager->selectPlayer(player->getName());
+    player->resetProgress();
+    playerManager->save();
+}
+
+Kesh::KeshVector<Kesh::utf8string> GameApp::shiftFiles(const Kesh::utf8string& prefix, const Kesh::utf8string& folder) {
+    Kesh::KeshVector<Kesh::utf8string> listed;
+    Kesh::KeshVector<Kesh::utf8string> matching;
+    if (fileSystem) fileSystem->listFiles(folder, listed);
+    const int count = prefix.length();
+    for (const Kesh::utf8string& path : listed) {
+        if (Kesh::getFileNameOnly(path).substr(0, count).bytes() == prefix.bytes()) matching.pushBack(path);
+    }
+    return matching;
+}
+
+Kesh::Point_t<float> GameApp::mouseCursorPosition() const {
+    Kesh::Platform::POINT cursor;
+    Kesh::Platform::GetCursorPos(&cursor);
+    if (!window) return {static_cast<float>(cursor.x), static_cast<float>(cursor.y)};
+    Kesh::Platform::ScreenToClient(window->getHandle(), &cursor);
+    const float* m = window->getClientTransform().m;
+    const float x = static_cast<float>(cursor.x), y = static_cast<float>(cursor.y);
+    return window->screenToUnits(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5]);
+}
+
+int gameMain() {
+    using Kesh::Application;
+    Application::setInstance(nullptr);
+    auto* app = new GameApp();
+    Application::setInstance(app);
+    app->run();
+    const int exitCode = app->getExitCode();
+    delete app;
+    Application::setInstance(nullptr);
+    return exitCode;
+}

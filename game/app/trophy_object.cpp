@@ -1,0 +1,9 @@
+#include "app/trophy_object.h"
+
+#include "script/lua_binding.h"
+
+TrophyObject::TrophyObject() { setLuaClass("TrophyObject"); }
+
+void TrophyObject::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<Object>(state, "TrophyObject", "Object");
+}

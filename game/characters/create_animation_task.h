@@ -1,0 +1,13 @@
+#pragma once
+// CreateAnimationTask: Lua class "CreateAnimationTask" on "Task",
+// created by that name through the game's class registry.
+
+#include "characters/task.h"
+#include "script/object_factory.h"
+
+class CreateAnimationTask : public Task {
+public:
+    CreateAnimationTask();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using CreateAnimationTaskFactory = Kesh::SharedObjectFactory<CreateAnimationTask>;
+};

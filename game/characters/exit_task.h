@@ -1,0 +1,13 @@
+#pragma once
+// ExitTask: Lua class "ExitTask" on "WorkTask",
+// created by that name through the game's class registry.
+
+#include "characters/work_task.h"
+#include "script/object_factory.h"
+
+class ExitTask : public WorkTask {
+public:
+    ExitTask();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using ExitTaskFactory = Kesh::SharedObjectFactory<ExitTask>;
+};

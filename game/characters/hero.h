@@ -1,0 +1,13 @@
+#pragma once
+// Hero: Lua class "Hero" on "Character",
+// created by that name through the game's class registry.
+
+#include "characters/character.h"
+#include "script/object_factory.h"
+
+class Hero : public Character {
+public:
+    Hero();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using HeroFactory = Kesh::NodeFactory<Hero>;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// QueueTask: Lua class "QueueTask" on "WorkTask",
+// created by that name through the game's class registry.
+
+#include "characters/work_task.h"
+#include "script/object_factory.h"
+
+class QueueTask : public WorkTask {
+public:
+    QueueTask();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using QueueTaskFactory = Kesh::SharedObjectFactory<QueueTask>;
+};

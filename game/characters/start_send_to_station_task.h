@@ -1,0 +1,19 @@
+#pragma once
+// StartSendToStationTask: Lua class "StartSendToStationTask" on "Task",
+// created by that name through the game's class registry.
+
+#include "characters/task.h"
+#include "script/object_factory.h"
+
+class Station;
+
+class StartSendToStationTask : public Task {
+public:
+    StartSendToStationTask(Station* station, bool toCheckout);
+    static void registerLuaClass(Kesh::LuaState* state);
+    using StartSendToStationTaskFactory = Kesh::SharedObjectFactory<StartSendToStationTask>;
+
+private:
+    Station* station;
+    bool toCheckout;
+};

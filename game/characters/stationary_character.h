@@ -1,0 +1,13 @@
+#pragma once
+// StationaryCharacter: Lua class "StationaryCharacter" on "Character",
+// created by that name through the game's class registry.
+
+#include "characters/character.h"
+#include "script/object_factory.h"
+
+class StationaryCharacter : public Character {
+public:
+    StationaryCharacter();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using StationaryCharacterFactory = Kesh::NodeFactory<StationaryCharacter>;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// WorkTask: Lua class "WorkTask" on "Task",
+// created by that name through the game's class registry.
+
+#include "characters/task.h"
+#include "script/object_factory.h"
+
+class WorkTask : public Task {
+public:
+    WorkTask();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using WorkTaskFactory = Kesh::SharedObjectFactory<WorkTask>;
+};

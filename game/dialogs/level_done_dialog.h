@@ -1,0 +1,13 @@
+#pragma once
+// LevelDoneDialog: Lua class "LevelDoneDialog" on "DialogEx",
+// created by that name through the game's class registry.
+
+#include "dialogs/dialog_ex.h"
+#include "script/object_factory.h"
+
+class LevelDoneDialog : public DialogEx {
+public:
+    LevelDoneDialog();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using LevelDoneDialogFactory = Kesh::NodeFactory<LevelDoneDialog>;
+};

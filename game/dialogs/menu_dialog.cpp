@@ -1,0 +1,9 @@
+#include "dialogs/menu_dialog.h"
+
+#include "script/lua_binding.h"
+
+MenuDialog::MenuDialog() { setLuaClass("MenuDialog"); }
+
+void MenuDialog::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<DialogEx>(state, "MenuDialog", "DialogEx");
+}

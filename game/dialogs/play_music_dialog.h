@@ -1,0 +1,13 @@
+#pragma once
+// PlayMusicDialog: Lua class "PlayMusicDialog" on "DialogEx",
+// created by that name through the game's class registry.
+
+#include "dialogs/dialog_ex.h"
+#include "script/object_factory.h"
+
+class PlayMusicDialog : public DialogEx {
+public:
+    PlayMusicDialog();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using PlayMusicDialogFactory = Kesh::NodeFactory<PlayMusicDialog>;
+};

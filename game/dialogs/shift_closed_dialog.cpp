@@ -1,0 +1,9 @@
+#include "dialogs/shift_closed_dialog.h"
+
+#include "script/lua_binding.h"
+
+ShiftClosedDialog::ShiftClosedDialog() { setLuaClass("ShiftClosedDialog"); }
+
+void ShiftClosedDialog::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<DialogEx>(state, "ShiftClosedDialog", "DialogEx");
+}

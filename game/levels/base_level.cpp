@@ -1,0 +1,14 @@
+#include "levels/base_level.h"
+
+#include "script/lua_binding.h"
+
+BaseLevel::BaseLevel() { setLuaClass("BaseLevel"); }
+
+void BaseLevel::setup(const Kesh::LuaVar& table) {
+    Kesh::Sprite::setup(table);
+    iInputListener::setup(table);
+}
+
+void BaseLevel::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<Kesh::Sprite>(state, "BaseLevel", "Sprite");
+}

@@ -1,0 +1,9 @@
+#include "progress/bad_manners_challenge.h"
+
+#include "script/lua_binding.h"
+
+BadMannersChallenge::BadMannersChallenge() { setLuaClass("BadMannersChallenge"); }
+
+void BadMannersChallenge::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<Challenge>(state, "BadMannersChallenge", "Challenge");
+}

@@ -1,0 +1,13 @@
+#pragma once
+// DontMakeXSameProductsInARowChallenge: Lua class "DontMakeXSameProductsInARowChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class DontMakeXSameProductsInARowChallenge : public Challenge {
+public:
+    DontMakeXSameProductsInARowChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using DontMakeXSameProductsInARowChallengeFactory = Kesh::SharedObjectFactory<DontMakeXSameProductsInARowChallenge>;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// DontServeSamePatientChallenge: Lua class "DontServeSamePatientChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class DontServeSamePatientChallenge : public Challenge {
+public:
+    DontServeSamePatientChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using DontServeSamePatientChallengeFactory = Kesh::SharedObjectFactory<DontServeSamePatientChallenge>;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// DontUseXSameProductsInARowChallenge: Lua class "DontUseXSameProductsInARowChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class DontUseXSameProductsInARowChallenge : public Challenge {
+public:
+    DontUseXSameProductsInARowChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using DontUseXSameProductsInARowChallengeFactory = Kesh::SharedObjectFactory<DontUseXSameProductsInARowChallenge>;
+};

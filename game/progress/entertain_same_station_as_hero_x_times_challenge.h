@@ -1,0 +1,13 @@
+#pragma once
+// EntertainSameStationAsHeroXTimesChallenge: Lua class "EntertainSameStationAsHeroXTimesChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class EntertainSameStationAsHeroXTimesChallenge : public Challenge {
+public:
+    EntertainSameStationAsHeroXTimesChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using EntertainSameStationAsHeroXTimesChallengeFactory = Kesh::SharedObjectFactory<EntertainSameStationAsHeroXTimesChallenge>;
+};

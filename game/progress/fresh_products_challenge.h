@@ -1,0 +1,13 @@
+#pragma once
+// FreshProductsChallenge: Lua class "FreshProductsChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class FreshProductsChallenge : public Challenge {
+public:
+    FreshProductsChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using FreshProductsChallengeFactory = Kesh::SharedObjectFactory<FreshProductsChallenge>;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// PatientLeaveWithXHeartsChallenge: Lua class "PatientLeaveWithXHeartsChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class PatientLeaveWithXHeartsChallenge : public Challenge {
+public:
+    PatientLeaveWithXHeartsChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using PatientLeaveWithXHeartsChallengeFactory = Kesh::SharedObjectFactory<PatientLeaveWithXHeartsChallenge>;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// PerfectionChallenge: Lua class "PerfectionChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class PerfectionChallenge : public Challenge {
+public:
+    PerfectionChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using PerfectionChallengeFactory = Kesh::SharedObjectFactory<PerfectionChallenge>;
+};

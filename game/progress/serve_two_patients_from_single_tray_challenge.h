@@ -1,0 +1,13 @@
+#pragma once
+// ServeTwoPatientsFromSingleTrayChallenge: Lua class "ServeTwoPatientsFromSingleTrayChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class ServeTwoPatientsFromSingleTrayChallenge : public Challenge {
+public:
+    ServeTwoPatientsFromSingleTrayChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using ServeTwoPatientsFromSingleTrayChallengeFactory = Kesh::SharedObjectFactory<ServeTwoPatientsFromSingleTrayChallenge>;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// TreatPatientOfDifferentTypeChallenge: Lua class "TreatPatientOfDifferentTypeChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class TreatPatientOfDifferentTypeChallenge : public Challenge {
+public:
+    TreatPatientOfDifferentTypeChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using TreatPatientOfDifferentTypeChallengeFactory = Kesh::SharedObjectFactory<TreatPatientOfDifferentTypeChallenge>;
+};

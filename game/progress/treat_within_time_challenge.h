@@ -1,0 +1,13 @@
+#pragma once
+// TreatWithinTimeChallenge: Lua class "TreatWithinTimeChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "progress/challenge.h"
+#include "script/object_factory.h"
+
+class TreatWithinTimeChallenge : public Challenge {
+public:
+    TreatWithinTimeChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using TreatWithinTimeChallengeFactory = Kesh::SharedObjectFactory<TreatWithinTimeChallenge>;
+};

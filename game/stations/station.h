@@ -1,0 +1,13 @@
+#pragma once
+// Station: Lua class "Station" on "Object",
+// created by that name through the game's class registry.
+
+#include "objects/object.h"
+#include "script/object_factory.h"
+
+class Station : public Object {
+public:
+    Station();
+    static void registerLuaClass(Kesh::LuaState* state);
+    using StationFactory = Kesh::NodeFactory<Station>;
+};

@@ -1,0 +1,90 @@
+// The game's own start on the project's data, and the start-ups that cannot
+// go on: they end with exit code 1 and say why, after the normal shutdown
+// (the settings are written, marked as ended normally).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/scramble.h"
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A saved file's text (saved files are scrambled on disk); empty when
+// there is none.
+std::string savedText(const std::string& path) {
+    if (!fs::exists(path)) return std::string();
+    std::string text = KeshTest::readFile(path);
+    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+    return text;
+}
+
+bool near(uint32_t rgb, int r, int g, int b) {
+    return std::abs(int(rgb >> 16 & 0xff) - r) <= 2 && std::abs(int(rgb >> 8 & 0xff) - g) <= 2 &&
+           std::abs(int(rgb & 0xff) - b) <= 2;
+}
+
+TEST(GameStartEndToEnd, TheGameStartsWithAProfileOnItsSplash) {
+    KeshTest::TempDir dir;
+    const std::string xdg = dir.path() + "/xdg", shot = dir.path() + "/splash.png";
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
+                                  {"--headless", "--frames", "3", "--fixed-step", "16", "--screenshot", shot},
+                                  KeshTest::sourceDir() + "/data", {"XDG_DATA_HOME=" + xdg},
+                                  KeshE2E::kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string saved = xdg + "/Corvenpal/Games/KeshHospital/";
+    EXPECT_NE(savedText(saved + "players.dtt").find("Brisenne"), std::string::npos) << "the first profile";
+    EXPECT_NE(savedText(saved + "registry.lua").find("[\"shutdowncorrect\"] = true"), std::string::npos);
+    // The splash scene's background at the top of the picture.
+    const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
+    ASSERT_GT(picture.width, 0u);
+    EXPECT_TRUE(near(picture.pixel(picture.width / 2, 4), 26, 31, 46)) << std::hex << picture.pixel(picture.width / 2, 4);
+}
+
+TEST(GameStartEndToEnd, AStartThatCannotGoOnExitsWithAnErrorAfterTheShutdown) {
+    struct Case {
+        const char* what;
+        const char* appScript;  // the game's own when empty
+        bool removeCore;
+        const char* error;
+        bool settingsSaved;
+    };
+    const Case cases[] = {
+        {"no boot script", "", true, "Error: the game folder has no 'engine/core.lua', the engine's boot script\n",
+         false},
+        // A renderer without a window to draw in.
+        {"the renderer fails",
+         "return { { name = 'Application', gameId = 'KeshFails' }, { name = 'SettingsManager' },"
+         "  { name = 'Renderer' }, { name = 'TaskManager' } }",
+         false, "Graphics initialization failed", true},
+        {"no splash blueprint",
+         "return { { name = 'Application', gameId = 'KeshFails' }, { name = 'SettingsManager' },"
+         "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
+         "  { name = 'Lua', files = {} } }",
+         false, "no scene blueprint \"splash\"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeshTest::TempDir dir;
+        const std::string data = dir.path() + "/data", xdg = dir.path() + "/xdg";
+        fs::copy(KeshTest::sourceDir() + "/data", data, fs::copy_options::recursive);
+        if (*c.appScript) KeshTest::writeFile(data + "/script/Application.lua", c.appScript);
+        if (c.removeCore) fs::remove(data + "/engine/core.lua");
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "3"}, data,
+                                      {"XDG_DATA_HOME=" + xdg}, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        const std::string settings = savedText(xdg + "/Corvenpal/Games/KeshFails/registry.lua");
+        if (c.settingsSaved) {
+            EXPECT_NE(settings.find("[\"shutdowncorrect\"] = true"), std::string::npos) << settings;
+        }
+    }
+}
+
+}  // namespace

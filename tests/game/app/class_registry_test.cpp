@@ -1,0 +1,362 @@
+// The game's class registry: every one of the 140 names creates its class
+// through the factory registered under it, with its Lua class declared on
+// the right base.
+
+#include <typeindex>
+
+#include "app/game_app.h"
+#include "app/diamond_scene.h"
+#include "app/fade_black_transition.h"
+#include "app/game_scene.h"
+#include "app/map_scene.h"
+#include "app/roaming_scene.h"
+#include "app/scene_ex.h"
+#include "app/splash_scene.h"
+#include "app/trophy_object.h"
+#include "app/trophy_scene.h"
+#include "characters/call_task.h"
+#include "characters/character.h"
+#include "characters/create_animation_task.h"
+#include "characters/direction_task.h"
+#include "characters/exit_task.h"
+#include "characters/follow_character.h"
+#include "characters/go_to_animation_task.h"
+#include "characters/go_to_area_task.h"
+#include "characters/go_to_game_task.h"
+#include "characters/go_to_temp_area_task.h"
+#include "characters/health_sprite.h"
+#include "characters/hero.h"
+#include "characters/lua_task.h"
+#include "characters/patient.h"
+#include "characters/place_in_station_task.h"
+#include "characters/play_animation_task.h"
+#include "characters/queue_task.h"
+#include "characters/request_balloon.h"
+#include "characters/start_send_to_station_task.h"
+#include "characters/stationary_character.h"
+#include "characters/task.h"
+#include "characters/task_group.h"
+#include "characters/task_system.h"
+#include "characters/tasks_animation.h"
+#include "characters/walk_to_task.h"
+#include "characters/work_task.h"
+#include "dialogs/apply_cream.h"
+#include "dialogs/cream_sprite.h"
+#include "dialogs/credits_dialog.h"
+#include "dialogs/dialog_ex.h"
+#include "dialogs/gameplay_unlocked_dialog.h"
+#include "dialogs/gestures.h"
+#include "dialogs/hint_dialog.h"
+#include "dialogs/how_to_play_dialog.h"
+#include "dialogs/level_done_dialog.h"
+#include "dialogs/level_start_dialog.h"
+#include "dialogs/map_overlay.h"
+#include "dialogs/menu_dialog.h"
+#include "dialogs/minigame.h"
+#include "dialogs/name_input_dialog.h"
+#include "dialogs/play_music_dialog.h"
+#include "dialogs/player_select_dialog.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/shift_closed_dialog.h"
+#include "dialogs/shop_item_dialog.h"
+#include "dialogs/who_is_who_dialog.h"
+#include "dialogs/yes_no_dialog.h"
+#include "sprites/animation.h"
+#include "levels/area.h"
+#include "levels/game_level.h"
+#include "levels/roaming_level.h"
+#include "levels/trigger_system.h"
+#include "objects/grid.h"
+#include "objects/ingredient_button.h"
+#include "objects/object.h"
+#include "progress/always_score_green_heart_challenge.h"
+#include "progress/bad_manners_challenge.h"
+#include "progress/broken_tray_challenge.h"
+#include "progress/catch_mice_challenge.h"
+#include "progress/challenge.h"
+#include "progress/challenge_bar.h"
+#include "progress/challenge_manager.h"
+#include "progress/checkout_rush_challenge.h"
+#include "progress/combo_only_scores_challenge.h"
+#include "progress/create_x_products_challenge.h"
+#include "progress/do_not_score_golden_heart_on_patient_type_challenge.h"
+#include "progress/dont_make_x_same_products_in_a_row_challenge.h"
+#include "progress/dont_serve_same_patient_challenge.h"
+#include "progress/dont_stand_still.h"
+#include "progress/dont_use_x_same_products_in_a_row_challenge.h"
+#include "progress/empty_tray_challenge.h"
+#include "progress/entertain_same_station_as_hero_x_times_challenge.h"
+#include "progress/entertain_x_patients_challenge.h"
+#include "progress/event.h"
+#include "progress/event_challenge.h"
+#include "progress/event_object.h"
+#include "progress/fresh_products_challenge.h"
+#include "progress/game_statistics.h"
+#include "progress/get_first_star_in_first_half_of_the_day_challenge.h"
+#include "progress/golden_checkouts_challenge.h"
+#include "progress/green_heart_challenge.h"
+#include "progress/hero_arrived_first.h"
+#include "progress/hints.h"
+#include "progress/just_browsing_challenge.h"
+#include "progress/management_issues_challenge.h"
+#include "progress/mini_game_score_challenge.h"
+#include "progress/minimum_stock_challenge.h"
+#include "progress/no_empty_seats_challenge.h"
+#include "progress/no_mistakes_challenge.h"
+#include "progress/no_time_to_waste_challenge.h"
+#include "progress/only_products_on_tray.h"
+#include "progress/only_serve_x_patients_in_time_challenge.h"
+#include "progress/patient_leave_with_x_hearts_challenge.h"
+#include "progress/perfection_challenge.h"
+#include "progress/player.h"
+#include "progress/quick_bonuses_challenge.h"
+#include "progress/qx_trophy_manager.h"
+#include "progress/restock_products_challenge.h"
+#include "progress/score_challenge.h"
+#include "progress/score_x_hearts_for_each_patient_type_challenge.h"
+#include "progress/score_x_treatment_combo_challenge.h"
+#include "progress/serve_patients_in_a_minute_challenge.h"
+#include "progress/serve_two_patients_from_single_tray_challenge.h"
+#include "progress/specialist_challenge.h"
+#include "progress/spend_x_time_on_treatment_challenge.h"
+#include "progress/tired_hero_walking_challenge.h"
+#include "progress/travel_distance_challenge.h"
+#include "progress/travel_less_than_x_distance_challenge.h"
+#include "progress/treat_different_patients_challenge.h"
+#include "progress/treat_next_patient_within_time_challenge.h"
+#include "progress/treat_patient_of_different_type_challenge.h"
+#include "progress/treat_within_time_challenge.h"
+#include "sprites/balloon_dialog.h"
+#include "sprites/sprite_ext.h"
+#include "sprites/swipe_sprite.h"
+#include "sprites/threshold_sprite.h"
+#include "sprites/timer.h"
+#include "sprites/type_label.h"
+#include "stations/checkout_desk.h"
+#include "stations/diamond_object.h"
+#include "stations/disease.h"
+#include "stations/queue.h"
+#include "stations/queue_chair.h"
+#include "stations/queue_gurney.h"
+#include "stations/queue_position.h"
+#include "stations/queue_station.h"
+#include "stations/station.h"
+#include "stations/tray.h"
+#include "stations/treatment_step.h"
+#include "stations/work_station.h"
+#include "application/startup_fixture.h"
+#include "script/object_factory.h"
+
+namespace {
+
+class ClassRegistryTest : public StartupTest::StartupFixtureFor<GameApp> {
+protected:
+    // The game's classes need nothing but the boot script.
+    void SetUp() override {
+        StartupFixtureFor::SetUp();
+        start("return { { name = 'Application', gameId = 'Registry' }, { name = 'TaskManager' } }");
+    }
+    Kesh::ObjectFactory& registry() { return *app().getObjectFactory(); }
+    // The Lua base of a class, "" for a class without one, "<none>" for no class.
+    std::string luaBase(const std::string& name) {
+        return runLua("local c = getClass('" + name + "') if not c then return '<none>' end "
+                      "local b = rawget(c, '__base') return b and rawget(b, '__name') or ''");
+    }
+};
+
+struct Row {
+    const char* name;
+    bool node;
+    std::type_index built;
+    const char* luaBase;
+};
+
+// In the registry's order.
+const Row kRows[] = {
+    {"FadeBlackTransition", true, typeid(Kesh::FadeBlackTransition), "SceneTransition"},
+    {"RoamingScene", true, typeid(RoamingScene), "SceneEx"},
+    {"DiamondScene", true, typeid(DiamondScene), "RoamingScene"},
+    {"TrophyScene", true, typeid(TrophyScene), "SceneEx"},
+    {"SplashScene", true, typeid(SplashScene), "SceneEx"},
+    {"GameScene", true, typeid(GameScene), "SceneEx"},
+    {"SceneEx", true, typeid(SceneEx), "Scene"},
+    {"DialogEx", true, typeid(DialogEx), "Dialog"},
+    {"CreditsDialog", true, typeid(CreditsDialog), "DialogEx"},
+    {"MenuDialog", true, typeid(MenuDialog), "DialogEx"},
+    {"SettingsDialog", true, typeid(SettingsDialog), "DialogEx"},
+    {"PlayMusicDialog", true, typeid(PlayMusicDialog), "DialogEx"},
+    {"YesNoDialog", true, typeid(YesNoDialog), "DialogEx"},
+    {"ShiftClosedDialog", true, typeid(ShiftClosedDialog), "DialogEx"},
+    {"HintDialog", true, typeid(HintDialog), "DialogEx"},
+    {"BalloonDialog", true, typeid(BalloonDialog), "SpriteExt"},
+    {"HowToPlayDialog", true, typeid(HowToPlayDialog), "DialogEx"},
+    {"WhoIsWhoDialog", true, typeid(WhoIsWhoDialog), "DialogEx"},
+    {"GameplayUnlockedDialog", true, typeid(GameplayUnlockedDialog), "DialogEx"},
+    {"ShopItemDialog", true, typeid(ShopItemDialog), "DialogEx"},
+    {"LevelStartDialog", true, typeid(LevelStartDialog), "DialogEx"},
+    {"TrophyObject", true, typeid(TrophyObject), "Object"},
+    {"DiamondObject", true, typeid(DiamondObject), "Object"},
+    {"LevelDoneDialog", true, typeid(LevelDoneDialog), "DialogEx"},
+    {"MapScene", true, typeid(MapScene), "SceneEx"},
+    {"MapOverlay", true, typeid(MapOverlay), "DialogEx"},
+    {"TypeLabel", true, typeid(TypeLabel), "Label"},
+    {"SwipeSprite", true, typeid(SwipeSprite), "Sprite"},
+    {"Character", true, typeid(Character), "Object"},
+    {"FollowCharacter", true, typeid(FollowCharacter), "StationaryCharacter"},
+    {"NameInputDialog", true, typeid(NameInputDialog), "DialogEx"},
+    {"PlayerSelectDialog", true, typeid(PlayerSelectDialog), "DialogEx"},
+    {"HealthSprite", true, typeid(HealthSprite), "SpriteExt"},
+    {"RequestBalloon", true, typeid(RequestBalloon), "SpriteExt"},
+    {"Area", false, typeid(Area), "LuaObject"},
+    {"Player", false, typeid(Player), "AbstractPlayer"},
+    {"Task", false, typeid(Task), "Modifier"},
+    {"TaskGroup", false, typeid(TaskGroup), "ModifierGroup"},
+    {"CallTask", false, typeid(CallTask), "Task"},
+    {"LuaTask", false, typeid(LuaTask), "Task"},
+    {"TasksAnimation", false, typeid(TasksAnimation), "ModifierGroup"},
+    {"WalkToTask", false, typeid(WalkToTask), "Task"},
+    {"GoToAreaTask", false, typeid(GoToAreaTask), "Task"},
+    {"GoToTempAreaTask", false, typeid(GoToTempAreaTask), "Task"},
+    {"GoToAnimationTask", false, typeid(GoToAnimationTask), "Task"},
+    {"CreateAnimationTask", false, typeid(CreateAnimationTask), "Task"},
+    {"GoToGameTask", false, typeid(GoToGameTask), "Task"},
+    {"DirectionTask", false, typeid(DirectionTask), "Task"},
+    {"PlayAnimationTask", false, typeid(PlayAnimationTask), "Task"},
+    {"WorkTask", false, typeid(WorkTask), "Task"},
+    {"QueueTask", false, typeid(QueueTask), "WorkTask"},
+    {"ExitTask", false, typeid(ExitTask), "WorkTask"},
+    {"StartSendToStationTask", false, typeid(StartSendToStationTask), "Task"},
+    {"EntertainTask", false, typeid(WorkTask), "<none>"},
+    {"PlaceInStationTask", false, typeid(PlaceInStationTask), "Task"},
+    {"Queue", false, typeid(Queue), "LuaObject"},
+    {"QueuePosition", false, typeid(QueuePosition), "LuaObject"},
+    {"Disease", false, typeid(Disease), "LuaObject"},
+    {"TreatmentStep", false, typeid(TreatmentStep), "LuaObject"},
+    {"Timer", false, typeid(Timer), "LuaObject"},
+    {"Animation", false, typeid(Animation), "LuaObject"},
+    {"Event", false, typeid(Event), "LuaObject"},
+    {"QXTrophyManager", false, typeid(QXTrophyManager), ""},
+    {"GameStatistics", false, typeid(GameStatistics), "LuaObject"},
+    {"ChallengeManager", false, typeid(ChallengeManager), "LuaObject"},
+    {"Challenge", false, typeid(Challenge), "LuaObject"},
+    {"ScoreChallenge", false, typeid(ScoreChallenge), "Challenge"},
+    {"EventChallenge", false, typeid(EventChallenge), "Challenge"},
+    {"TravelDistanceChallenge", false, typeid(TravelDistanceChallenge), "Challenge"},
+    {"TravelLessThanXDistanceChallenge", false, typeid(TravelLessThanXDistanceChallenge), "Challenge"},
+    {"GoldenCheckoutsChallenge", false, typeid(GoldenCheckoutsChallenge), "Challenge"},
+    {"ComboOnlyScoresChallenge", false, typeid(ComboOnlyScoresChallenge), "Challenge"},
+    {"MinimumStockChallenge", false, typeid(MinimumStockChallenge), "Challenge"},
+    {"DontStandStill", false, typeid(DontStandStill), "Challenge"},
+    {"GetFirstStarInFirstHalfOfTheDayChallenge", false, typeid(GetFirstStarInFirstHalfOfTheDayChallenge), "Challenge"},
+    {"ServeTwoPatientsFromSingleTrayChallenge", false, typeid(ServeTwoPatientsFromSingleTrayChallenge), "Challenge"},
+    {"QuickBonusesChallenge", false, typeid(QuickBonusesChallenge), "Challenge"},
+    {"CreateXProductsChallenge", false, typeid(CreateXProductsChallenge), "Challenge"},
+    {"OnlyProductsOnTray", false, typeid(OnlyProductsOnTray), "Challenge"},
+    {"FreshProductsChallenge", false, typeid(FreshProductsChallenge), "Challenge"},
+    {"OnlyServeXPatientsInTimeChallenge", false, typeid(OnlyServeXPatientsInTimeChallenge), "Challenge"},
+    {"ServePatientsInAMinuteChallenge", false, typeid(ServePatientsInAMinuteChallenge), "Challenge"},
+    {"RestockProductsChallenge", false, typeid(RestockProductsChallenge), "Challenge"},
+    {"MiniGameScoreChallenge", false, typeid(MiniGameScoreChallenge), "Challenge"},
+    {"TreatPatientOfDifferentTypeChallenge", false, typeid(TreatPatientOfDifferentTypeChallenge), "Challenge"},
+    {"TreatDifferentPatientsChallenge", false, typeid(TreatDifferentPatientsChallenge), "Challenge"},
+    {"SpecialistChallenge", false, typeid(SpecialistChallenge), "Challenge"},
+    {"NoMistakesChallenge", false, typeid(NoMistakesChallenge), "Challenge"},
+    {"NoEmptySeatsChallenge", false, typeid(NoEmptySeatsChallenge), "Challenge"},
+    {"JustBrowsingChallenge", false, typeid(JustBrowsingChallenge), "Challenge"},
+    {"TreatWithinTimeChallenge", false, typeid(TreatWithinTimeChallenge), "Challenge"},
+    {"CatchMiceChallenge", false, typeid(CatchMiceChallenge), "Challenge"},
+    {"TreatNextPatientWithinTimeChallenge", false, typeid(TreatNextPatientWithinTimeChallenge), "Challenge"},
+    {"SpendXTimeOnTreatmentChallenge", false, typeid(SpendXTimeOnTreatmentChallenge), "Challenge"},
+    {"PatientLeaveWithXHeartsChallenge", false, typeid(PatientLeaveWithXHeartsChallenge), "Challenge"},
+    {"BrokenTrayChallenge", false, typeid(BrokenTrayChallenge), "Challenge"},
+    {"BadMannersChallenge", false, typeid(BadMannersChallenge), "Challenge"},
+    {"HeroArrivedFirst", false, typeid(HeroArrivedFirst), "Challenge"},
+    {"ScoreXHeartsForEachPatientTypeChallenge", false, typeid(ScoreXHeartsForEachPatientTypeChallenge), "Challenge"},
+    {"NoTimeToWasteChallenge", false, typeid(NoTimeToWasteChallenge), "Challenge"},
+    {"CheckoutRushChallenge", false, typeid(CheckoutRushChallenge), "Challenge"},
+    {"PerfectionChallenge", false, typeid(PerfectionChallenge), "Challenge"},
+    {"ManagementIssuesChallenge", false, typeid(ManagementIssuesChallenge), "Challenge"},
+    {"GreenHeartChallenge", false, typeid(GreenHeartChallenge), "Challenge"},
+    {"DontMakeXSameProductsInARowChallenge", false, typeid(DontMakeXSameProductsInARowChallenge), "Challenge"},
+    {"TiredHeroWalkingChallenge", false, typeid(TiredHeroWalkingChallenge), "Challenge"},
+    {"EmptyTrayChallenge", false, typeid(EmptyTrayChallenge), "Challenge"},
+    {"AlwaysScoreGreenHeartChallenge", false, typeid(AlwaysScoreGreenHeartChallenge), "Challenge"},
+    {"DoNotScoreGoldenHeartOnPatientTypeChallenge", false, typeid(DoNotScoreGoldenHeartOnPatientTypeChallenge), "Challenge"},
+    {"DontUseXSameProductsInARowChallenge", false, typeid(DontUseXSameProductsInARowChallenge), "Challenge"},
+    {"EntertainXPatientsChallenge", false, typeid(EntertainXPatientsChallenge), "Challenge"},
+    {"EntertainSameStationAsHeroXTimesChallenge", false, typeid(EntertainSameStationAsHeroXTimesChallenge), "Challenge"},
+    {"ScoreXTreatmentComboChallenge", false, typeid(ScoreXTreatmentComboChallenge), "Challenge"},
+    {"DontServeSamePatientChallenge", false, typeid(DontServeSamePatientChallenge), "Challenge"},
+    {"Gestures", true, typeid(Gestures), "DialogEx"},
+    {"SpriteExt", true, typeid(SpriteExt), "Sprite"},
+    {"Object", true, typeid(Object), "SpriteExt"},
+    {"Patient", true, typeid(Patient), "Character"},
+    {"StationaryCharacter", true, typeid(StationaryCharacter), "Character"},
+    {"Station", true, typeid(Station), "Object"},
+    {"QueueChair", true, typeid(QueueChair), "Station"},
+    {"QueueGurney", true, typeid(QueueGurney), "QueueChair"},
+    {"WorkStation", true, typeid(WorkStation), "Station"},
+    {"QueueStation", true, typeid(QueueStation), "Station"},
+    {"CheckoutDesk", true, typeid(CheckoutDesk), "Station"},
+    {"EventObject", true, typeid(EventObject), "Object"},
+    {"IngredientButton", true, typeid(IngredientButton), "Object"},
+    {"Hero", true, typeid(Hero), "Character"},
+    {"Grid", true, typeid(Grid), "Sprite"},
+    {"GameLevel", true, typeid(GameLevel), "BaseLevel"},
+    {"RoamingLevel", true, typeid(RoamingLevel), "BaseLevel"},
+    {"TaskSystem", true, typeid(TaskSystem), "GameNode"},
+    {"TriggerSystem", true, typeid(TriggerSystem), "SpriteExt"},
+    {"ChallengeBar", true, typeid(ChallengeBar), "Sprite"},
+    {"ThresholdSprite", true, typeid(ThresholdSprite), "Sprite"},
+    {"Hints", true, typeid(Hints), "GameNode"},
+    {"Tray", true, typeid(Tray), "Object"},
+    {"Minigame", true, typeid(Minigame), "DialogEx"},
+    {"ApplyCream", true, typeid(ApplyCream), "Sprite"},
+    {"CreamSprite", true, typeid(CreamSprite), "Sprite"},
+};
+
+TEST_F(ClassRegistryTest, EveryNameCreatesItsClassOnItsLuaBase) {
+    ASSERT_EQ(std::size(kRows), 140u);
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        const Kesh::LuaVar setup = lua().newTable();
+        if (row.node) {
+            ASSERT_TRUE(registry().hasFactory(row.name));
+            Kesh::CreatedNode made = registry().createNode(row.name, setup);
+            ASSERT_TRUE(made.node);
+            EXPECT_EQ(std::type_index(typeid(*made.node)), row.built);
+            EXPECT_EQ(made.node->getRefCount(), 1) << "one reference, the caller's";
+        } else {
+            ASSERT_TRUE(registry().hasSharedFactory(row.name));
+            std::shared_ptr<Kesh::BaseObject> made = registry().createShared(row.name, setup);
+            ASSERT_TRUE(made);
+            EXPECT_EQ(std::type_index(typeid(*made)), row.built);
+        }
+        EXPECT_EQ(luaBase(row.name), row.luaBase);
+    }
+    // A level's base is declared on the way, though it is not created by name.
+    EXPECT_EQ(luaBase("BaseLevel"), "Sprite");
+}
+
+TEST_F(ClassRegistryTest, ATimerKeepsItsConstructorsValuesAndRegisteringAgainReplaces) {
+    auto timer = std::dynamic_pointer_cast<Timer>(registry().createShared("Timer", lua().newTable()));
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->getDuration(), 0);
+    EXPECT_TRUE(timer->isActive());
+
+    registry().registerSharedFactory("Timer", std::make_shared<Timer::TimerFactory>([] { return new Timer(500, false); }));
+    timer = std::dynamic_pointer_cast<Timer>(registry().createShared("Timer", lua().newTable()));
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->getDuration(), 500);
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(ClassRegistryTest, ASetupsInheritanceIsExpandedBeforeTheObjectReadsIt) {
+    const Kesh::LuaVar setup = lua().runString("return { class = 'SpriteExt', y = 3, setup = { x = 7, y = 9 } }");
+    Kesh::SmartPtr<Kesh::Sprite> sprite = registry().createFromTable<Kesh::Sprite>(setup);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getX(), 7);
+    EXPECT_EQ(sprite->getY(), 3) << "the table's own field wins";
+}
+
+}  // namespace

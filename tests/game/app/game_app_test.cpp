@@ -1,0 +1,268 @@
+// The game's application: its Lua globals and engine-table functions, the
+// first profile, the default volumes, the scene "splash", the quit question
+// and its deadline, and a shutdown that may run more than once.
+
+#include <set>
+
+#include "app/game_app.h"
+#include "app/splash_scene.h"
+#include "application/game_settings.h"
+#include "application/player_manager.h"
+#include "application/startup_fixture.h"
+#include "dialogs/yes_no_dialog.h"
+#include "progress/player.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+namespace Platform = Kesh::Platform;
+
+// Profiles, scenes and a splash scene of the engine's class, and a
+// question dialog for the quit request.
+const char* const kGame =
+    "return { { name = 'Application', gameId = 'GameAppTest' }, { name = 'PlayerManager' },"
+    "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
+    "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
+const char* const kBlueprints =
+    "scenes.splash = { class = 'Scene' }\n"
+    "scenes.game = { class = 'Scene' }\n"
+    "dialogs.yes_no = { class = 'YesNoDialog' }\n"
+    "texts.QUESTION_QUIT = 'Quit the game?'\n"
+    "texts.QUIT_HEADER = 'Quit'\n";
+
+class GameAppTest : public StartupTest::StartupFixtureFor<GameApp> {
+protected:
+    void SetUp() override {
+        StartupFixtureFor::SetUp();
+        writeData("script/blueprints.lua", kBlueprints);
+    }
+    void TearDown() override {
+        Platform::setVirtualClock(false);
+        StartupFixtureFor::TearDown();
+    }
+    // Makes the scene of the blueprint current, as the scene manager's
+    // next update does.
+    Kesh::Scene* makeCurrent(const char* blueprint) {
+        Kesh::SceneManager& scenes = *app().getSceneManager();
+        Kesh::Scene* scene = scenes.createScene(blueprint, Kesh::utf8string());
+        scenes.setNextScene(scene);
+        scenes.update(0);
+        return scenes.getCurrentScene();
+    }
+    std::string debugText() {
+        std::string all;
+        for (const auto& line : Platform::debugOutputRecord()) all += line;
+        return all;
+    }
+};
+
+TEST_F(GameAppTest, StartDefinesTheGamesLuaAndAsksForTheSplash) {
+    start(kGame);
+    ASSERT_TRUE(app().isRunning()) << debugText();
+    EXPECT_EQ(app().getExitCode(), 0);
+    EXPECT_EQ(runLua("return tostring(isWindows) .. ',' .. tostring(isWin32)"), "true,true");
+    for (const char* name : {"showQuitMessage", "getMouseCursorPos", "getShiftFiles", "isSkipping",
+                             "stopSkippingStoryAnimations"})
+        EXPECT_EQ(runLua(std::string("return type(Kesh.") + name + ")"), "function") << name;
+    // The start's first frame has made it current.
+    Kesh::Scene* shown = app().getSceneManager()->getCurrentScene();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getName(), "splash");
+}
+
+TEST_F(GameAppTest, AFirstStartMakesTheProfileBrisenneAndALaterStartNone) {
+    start(kGame);
+    Kesh::PlayerManager& players = *app().getPlayerManager();
+    ASSERT_EQ(players.players.size(), 1);
+    EXPECT_EQ(players.players[0]->getName(), "Brisenne");
+    EXPECT_EQ(players.current, players.players[0]);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Player>(players.current));
+    EXPECT_TRUE(exists(players.getPlayersFilePath().bytes()));
+
+    startAgain();
+    EXPECT_EQ(app().getPlayerManager()->players.size(), 1);
+    app().ensurePlayer("Florence");
+    EXPECT_EQ(app().getPlayerManager()->players.size(), 1) << "a profile exists";
+}
+
+TEST_F(GameAppTest, WithoutASplashBlueprintTheStartFails) {
+    writeData("script/blueprints.lua", "");
+    start(kGame);
+    EXPECT_FALSE(app().isRunning());
+    EXPECT_EQ(app().getExitCode(), 1);
+    EXPECT_NE(debugText().find("\"splash\""), std::string::npos) << debugText();
+}
+
+TEST_F(GameAppTest, TheDefaultVolumesComeFromLuaGlobals) {
+    struct Case {
+        const char* globals;
+        float music, sound;
+    };
+    const Case cases[] = {
+        {"defaultMusicVolume = 0.25 defaultSoundVolume = 0.5", 0.25f, 0.5f},
+        {"defaultMusicVolume = '0.75' defaultSoundVolume = {}", 0.75f, 0.0f},
+        {"", 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.globals);
+        // A fresh saved-data folder each time: saved settings would win.
+        stop();
+        std::filesystem::remove_all(xdg_);
+        start(std::string(c.globals) + "\nreturn { { name = 'SettingsManager' }, { name = 'TaskManager' } }");
+        ASSERT_TRUE(app().getSettings());
+        EXPECT_FLOAT_EQ(app().getSettings()->musicVolume(), c.music);
+        EXPECT_FLOAT_EQ(app().getSettings()->soundVolume(), c.sound);
+    }
+}
+
+TEST_F(GameAppTest, TheStorySkipFlagFromNativeCodeAndLua) {
+    start(kGame);
+    EXPECT_EQ(runLua("return tostring(Kesh.isSkipping())"), "false");
+    EXPECT_FALSE(app().setSkipping(true));
+    EXPECT_EQ(runLua("return tostring(Kesh.isSkipping())"), "true");
+    runLua("Kesh.stopSkippingStoryAnimations()");
+    EXPECT_FALSE(app().isSkipping());
+    EXPECT_FALSE(app().setSkipping(true));
+    EXPECT_TRUE(app().setSkipping(false));
+}
+
+TEST_F(GameAppTest, ShiftFilesMatchTheirNamesByPrefix) {
+    for (const char* name : {"ep1_day.lua", "ep1_night.lua", "ep10.lua", "ep2.lua", "Ep1_big.lua"})
+        writeData(std::string("script/rooms/") + name, "");
+    start(kGame);
+    struct Case {
+        const char* prefix;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {"", {"ep1_day.lua", "ep1_night.lua", "ep10.lua", "ep2.lua", "Ep1_big.lua"}},
+        {"ep1", {"ep1_day.lua", "ep1_night.lua", "ep10.lua"}},
+        {"ep1_", {"ep1_day.lua", "ep1_night.lua"}},
+        {"EP1", {}},
+        {"ep1_day.lua.old", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        Kesh::LuaVar list = lua().runString(Kesh::utf8string(std::string("return Kesh.getShiftFiles('") + c.prefix + "', 'script/rooms')"));
+        ASSERT_TRUE(list.isTable());
+        std::set<std::string> names;
+        for (auto it = list.begin(); !it.atEnd(); ++it) {
+            const std::string path = it.value.toString().bytes();
+            EXPECT_NE(path.find("script/rooms/"), std::string::npos) << path;
+            names.insert(path.substr(path.rfind('/') + 1));
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+TEST_F(GameAppTest, TheCursorWithoutAWindowIsInScreenPixels) {
+    start(kGame);
+    Platform::SetCursorPos(123, 45);
+    EXPECT_EQ(runLua("local p = Kesh.getMouseCursorPos() return p.x .. ',' .. p.y"), "123,45");
+}
+
+TEST_F(GameAppTest, AQuitRequestInTheSplashOrWithoutASceneEndsAtOnce) {
+    start("return { { name = 'TaskManager' } }");
+    app().showQuitMessage();
+    EXPECT_FALSE(app().isRunning()) << "no scene";
+
+    writeData("script/blueprints.lua", std::string(kBlueprints) + "scenes.splash = { class = 'SplashScene' }");
+    start(kGame);
+    ASSERT_TRUE(dynamic_cast<SplashScene*>(app().getSceneManager()->getCurrentScene()));
+    app().showQuitMessage();
+    EXPECT_FALSE(app().isRunning());
+    EXPECT_FALSE(app().getSceneManager()->getCurrentScene()->findDialog("QUESTION_QUIT"));
+}
+
+TEST_F(GameAppTest, TheQuitQuestionEndsTheGameOnceItsDeadlineHasPassed) {
+    Platform::setVirtualClock(true, 10000);
+    start(kGame);
+    Kesh::Scene* scene = makeCurrent("game");
+    ASSERT_TRUE(scene);
+    const uint64_t opened = Platform::timeGetTime64();
+    app().showQuitMessage();
+    auto* question = dynamic_cast<YesNoDialog*>(scene->findDialog("QUESTION_QUIT"));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->getMessageText(), "Quit the game?");
+    EXPECT_EQ(question->getHeaderText(), "Quit");
+    EXPECT_EQ(app().getQuitConfirmDeadline(), opened + 3000);
+    EXPECT_TRUE(app().isRunning());
+
+    Platform::setVirtualTime(opened + 3000);
+    app().showQuitMessage();
+    EXPECT_TRUE(app().isRunning()) << "asked again within the time";
+    EXPECT_EQ(scene->findDialog("QUESTION_QUIT"), question);
+
+    Platform::setVirtualTime(opened + 3001);
+    app().showQuitMessage();
+    EXPECT_FALSE(app().isRunning());
+    EXPECT_FALSE(scene->findDialog("QUESTION_QUIT"));
+}
+
+TEST_F(GameAppTest, AnsweringYesEndsTheGameAndANewQuestionArmsANewDeadline) {
+    Platform::setVirtualClock(true, 5000);
+    start(kGame);
+    Kesh::Scene* scene = makeCurrent("game");
+    runLua("Kesh.showQuitMessage()");
+    auto* question = dynamic_cast<YesNoDialog*>(scene->findDialog("QUESTION_QUIT"));
+    ASSERT_TRUE(question);
+    scene->removeDialog(question);  // answered no
+
+    Platform::setVirtualTime(9000);
+    app().showQuitMessage();
+    EXPECT_EQ(app().getQuitConfirmDeadline(), 12000u) << "armed again";
+    question = dynamic_cast<YesNoDialog*>(scene->findDialog("QUESTION_QUIT"));
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(app().isRunning());
+    question->yes().callMethod();
+    EXPECT_FALSE(app().isRunning());
+}
+
+TEST_F(GameAppTest, ShutdownHidesTheScenesAndMayRunAgain) {
+    start(kGame);
+    Kesh::SmartPtr<Kesh::Scene> splash(makeCurrent("splash"));
+    ASSERT_TRUE(splash);
+    app().shutdown();
+    EXPECT_EQ(splash->getState(), Kesh::SceneState::Hidden);
+    splash = nullptr;
+    EXPECT_FALSE(app().getSceneManager());
+    app().shutdown();
+    stop();  // the destructor shuts down once more
+}
+
+}  // namespace
+
+// The game's application with a profile class that records its activations.
+class RecordingGameApp : public GameApp {
+public:
+    void registerFactories() override {
+        GameApp::registerFactories();
+        objectFactory->registerSharedFactory("TestPlayer",
+                                             std::make_shared<Kesh::SharedObjectFactory<StartupTest::TestPlayer>>());
+    }
+};
+
+class GameAppProfileTest : public StartupTest::StartupFixtureFor<RecordingGameApp> {};
+
+TEST_F(GameAppProfileTest, TheTaskManagerEntryMakesTheCurrentProfileActive) {
+    start("return { { name = 'PlayerManager' }, { name = 'TaskManager' } }");
+    Kesh::PlayerManager& players = *app().getPlayerManager();
+    players.players.pushBack(std::make_shared<StartupTest::TestPlayer>("Ann"));
+    players.selectPlayer("Ann");
+    struct Case {
+        const char* entries;
+        int activations;  // loading the profiles makes the current one active once
+    };
+    const Case cases[] = {
+        {"{ name = 'PlayerManager' }, { name = 'TaskManager' }", 2},
+        {"{ name = 'TaskManager' }, { name = 'PlayerManager' }", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        stop();
+        StartupTest::activationLog().clear();
+        start(std::string("return { ") + c.entries + " }");
+        const std::vector<std::pair<std::string, bool>> expected(c.activations, {"Ann", true});
+        EXPECT_EQ(StartupTest::activationLog(), expected);
+    }
+}
