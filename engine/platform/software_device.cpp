@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace Kesh::Platform {
 
@@ -119,6 +120,7 @@ struct Machine {
     bool resettable = true;
     bool recordDraws = false;
     bool fastSpans = true;
+    bool keepPresented = true;
     std::vector<DrawCall> draws;
     uint64_t drawCalls = 0;
     uint64_t presents = 0;
@@ -595,6 +597,9 @@ public:
             cw = r.right - r.left;
             ch = r.bottom - r.top;
         }
+        // The headless backend shows nothing: without a reader for the
+        // picture there is nothing to present.
+        if (!m.keepPresented && currentBackend().kind() == Backend::Headless) return RenderResult::Ok;
         Picture& pic = m.picture;
         pic.width = cw;
         pic.height = ch;
@@ -1644,6 +1649,11 @@ void resetCounters() {
 }
 const Picture& lastPresented() { return machine().picture; }
 void setLastPresented(Picture picture) { machine().picture = std::move(picture); }
+Picture takeLastPresented() { return std::exchange(machine().picture, Picture()); }
+void setKeepPresented(bool keep) {
+    machine().keepPresented = keep;
+    if (!keep) machine().picture = Picture();
+}
 int cursorHotSpotX() { return machine().cursorX; }
 int cursorHotSpotY() { return machine().cursorY; }
 bool cursorShown() { return machine().cursorShown; }

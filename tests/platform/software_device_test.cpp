@@ -370,6 +370,15 @@ TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     EXPECT_EQ(image.width, 128u);
     EXPECT_EQ(pixels, pic.pixels);
     EXPECT_FALSE(SD::writeScreenshot(dir.path() + "/missing/shot.png", &error));
+
+    // A program that reads no picture keeps none (on the headless backend).
+    SD::setKeepPresented(false);
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+    EXPECT_TRUE(SD::lastPresented().pixels.empty());
+    EXPECT_FALSE(SD::writeScreenshot(path, &error));
+    SD::setKeepPresented(true);
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+    EXPECT_EQ(SD::lastPresented().width, 128);
 }
 
 // Quads that share edges, at whole, half and odd fractional positions,
