@@ -26,6 +26,7 @@
 #include "sprites/label_letters.h"
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
+#include "widgets/button.h"
 
 namespace Kesh {
 
@@ -66,7 +67,8 @@ void EngineApplication::registerFactories() {
     factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
-    //   "Button", "ButtonURL",
+    factory->registerFactory("Button", std::make_shared<NodeFactory<Button>>([] { return new Button(); }));
+    //   "ButtonURL",
     factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
     //   "InputLabel",
     factory->registerFactory("LabelLetters", std::make_shared<NodeFactory<LabelLetters>>([] { return new LabelLetters(); }));

@@ -39,6 +39,12 @@ public:
     bool applyTransform(Matrix3x3& m) override;
     float getOriginX() const override { return x; }
     float getOriginY() const override { return y; }
+    // Moves the translation that the copied settings gave.
+    void moveOrigin(float dx, float dy) {
+        x += dx;
+        y += dy;
+        transformDirty = true;
+    }
 
     // Prepares a frame; false when nothing may be drawn (the buffers could
     // not be locked: the device is lost).

@@ -202,6 +202,12 @@ void InputHandler::update(int dt) {
     if (!queue.empty()) buildListenerList();
     lastMousePosition = Point_t<float>(-9999.0f, -9999.0f);
     while (!queue.empty()) {
+        // A listener that took the input lock (a button's click flash)
+        // also ends the pass: what came after it is discarded.
+        if (inputLock->isLocked()) {
+            queue.clear();
+            break;
+        }
         const Message message = queue.front();
         queue.pop_front();
         deliver(message);

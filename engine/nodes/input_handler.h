@@ -10,6 +10,7 @@
 
 #include "window/input_messages.h"
 #include "core/kesh_vector.h"
+#include "core/lock_handle.h"
 #include "core/messages.h"
 #include "core/object_model.h"
 #include "geometry/point.h"
@@ -38,6 +39,9 @@ public:
 
     // While its lock count is 1 or more, every message is ignored.
     const std::shared_ptr<Lockable>& getInputLock() const { return inputLock; }
+    // Locks the input lock (read flag) into the handle: input is discarded
+    // until the handle is released.
+    void lockInput(LockHandle& handle) { handle.acquire(inputLock, Lockable::kRead); }
     // Listeners that are not nodes; they are offered input before the tree
     // (the last added first, unless put at the front).
     void addExtraListener(iInputListener* listener, bool atFront);

@@ -134,7 +134,8 @@ public:
 
 // What a key message tells: the key's character (or the typed UTF-16 unit),
 // its lower-case text, the key code, whether a repeat count came with it,
-// the side (0 none, 1 left, 2 right) and the sided key code.
+// the side (0 none, 1 left, 2 right) and the sided key code. Buttons keep
+// their fire keys in the same form.
 class KeyStroke {
 public:
     int character = 0;
@@ -143,6 +144,12 @@ public:
     bool repeatPresent = false;
     int side = 0;
     int specificKeyCode = 0;
+
+    // The same key: key code and folded text; the character itself (its
+    // case) is not compared.
+    friend bool operator==(const KeyStroke& a, const KeyStroke& b) {
+        return a.keyCode == b.keyCode && a.text == b.text;
+    }
 };
 
 class KeyboardMessageData : public Interface, public KeyStroke {

@@ -227,6 +227,23 @@ TEST_F(RoutingTest, WhileTheInputLockIsHeldInputIsDiscarded) {
     EXPECT_EQ(pass(), Log{});  // not delivered later either
 }
 
+TEST_F(RoutingTest, ALockTakenDuringAPassDiscardsTheRestOfIt) {
+    // A button's click flash locks the input from inside the pass: the
+    // messages queued behind the click reach nobody.
+    ListenerNode* node = add("node");
+    LockHandle held;
+    node->onHandle = [&] { handler.lockInput(held); };
+    click();
+    click();
+    EXPECT_EQ(pass(), Log{"node:down"});
+    EXPECT_EQ(handler.getQueuedCount(), 0);
+    held.release();
+    EXPECT_FALSE(handler.getInputLock()->isLocked());
+    node->onHandle = nullptr;
+    click();
+    EXPECT_EQ(pass(), Log{"node:down"});
+}
+
 TEST_F(RoutingTest, ActivationResetsTheTreeAndDeactivationMakesUpAMove) {
     ListenerNode* a = add("a");
     ListenerNode* b = add("b", a);

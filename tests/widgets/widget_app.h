@@ -1,0 +1,37 @@
+#pragma once
+// The scene tests' application with what the widgets add: the label and
+// button classes and an input handler over the game tree.
+
+#include <memory>
+#include <string>
+
+#include "nodes/input_handler.h"
+#include "scenes/scene_fixture.h"
+#include "sprites/label.h"
+#include "widgets/button.h"
+
+namespace WidgetTest {
+
+class WidgetApp : public SceneTest::SceneApp {
+public:
+    WidgetApp() {
+        using namespace Kesh;
+        objectFactory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
+        objectFactory->registerFactory("Button", std::make_shared<NodeFactory<Button>>([] { return new Button(); }));
+        inputHandler = std::make_shared<InputHandler>(nullptr, gameTree.get());
+    }
+    ~WidgetApp() override { inputHandler.reset(); }
+
+    std::string text(const std::string& expression) { return run("return tostring(" + expression + ")").toString().c_str(); }
+    // A node created from the Lua table expression and added to the tree.
+    template <typename T>
+    T* create(const std::string& table) {
+        Kesh::SmartPtr<T> node = objectFactory->createFromTable<T>(run("return " + table));
+        if (node) gameTree->addChild(node.get());
+        return node.get();
+    }
+    // The application without its input handler.
+    void dropInputHandler() { inputHandler.reset(); }
+};
+
+}  // namespace WidgetTest
