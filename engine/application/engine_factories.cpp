@@ -21,6 +21,7 @@
 #include "modifiers/modifier_transform.h"
 #include "resources/mask_resource.h"
 #include "nodes/game_node.h"
+#include "scenes/dialog_painter_ex.h"
 #include "scenes/layer.h"
 #include "sprites/label.h"
 #include "sprites/label_letters.h"
@@ -41,7 +42,10 @@ void EngineApplication::registerFactories() {
         "Mask", std::make_shared<ResourceFactory<MaskResource>>("MaskResource", [] { return new MaskResource(); }));
     factory->registerSharedFactory("Pyro", std::make_shared<ResourceFactory<ParticleResource>>(
                                                "ParticleResource", [] { return new ParticleResource(); }));
-    //   "DialogPainter", "DialogPainterEx",
+    factory->registerSharedFactory("DialogPainter",
+                                   std::make_shared<SharedObjectFactory<DialogPainter>>([] { return new DialogPainter(); }));
+    factory->registerSharedFactory(
+        "DialogPainterEx", std::make_shared<SharedObjectFactory<DialogPainterEx>>([] { return new DialogPainterEx(); }));
     factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
     factory->registerSharedFactory("ModifierGroup",
                                    std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));

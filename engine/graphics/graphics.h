@@ -56,6 +56,9 @@ public:
     // Stacks; each entry is already combined with the one below.
     void pushTransform(const Matrix3x3& m);
     void pushTranslation(float tx, float ty);
+    // Pushes m as it is, not combined with the entry below: what follows
+    // is drawn in m's space whatever the parents' transforms are.
+    void pushAbsoluteTransform(const Matrix3x3& m) { matrixStack.pushBack(m); }
     void popTransform();
     void pushColor(const Color& c);
     void pushColorRGB(float r, float g, float b);

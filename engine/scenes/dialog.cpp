@@ -1,11 +1,18 @@
 #include "scenes/dialog.h"
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/graphics.h"
+#include "graphics/image.h"
 #include "resources/resource_manager.h"
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "window/game_window.h"
 
@@ -18,20 +25,37 @@ GameWindow* gameWindow() {
     return app ? app->getWindow().get() : nullptr;
 }
 
+ObjectFactory* classRegistry() {
+    Application* app = Application::getInstance();
+    return app ? app->getObjectFactory().get() : nullptr;
+}
+
+// The node's layout, then its children's, depth first. The children are
+// taken first: a script's layout may move them.
+void layoutSubtree(GameNode* node) {
+    node->layout();
+    KeshVector<SmartPtr<GameNode>> children;
+    for (GameNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+        children.pushBack(SmartPtr<GameNode>(child));
+    for (const SmartPtr<GameNode>& child : children) layoutSubtree(child.get());
+}
+
 }  // namespace
 
 Dialog::Dialog(SceneManager* manager) : Sprite(0, 0, nullptr), manager_(manager), componentLayer_(new Layer()) {
+    selfInputActive = true;
+    childrenInputActive = false;
+    modal = true;
     setLuaClass("Dialog");
     componentLayer_->setName("components");
 }
 
 Dialog::~Dialog() = default;
 
+// --- showing, closing, hiding -------------------------------------------------------
+
 void Dialog::show() {
     if (!componentLayer_->getParent()) addChild(componentLayer_.get());
-    // The background named by the setup's "background": with automatic
-    // sizing (unless the table's "autoSize" is false) the dialog takes the
-    // image's size. A name that is not found leaves no image.
     LuaVar background = luaMember("__background");
     if (background.isString()) {
         LuaVar autoSize = luaMember("autoSize");
@@ -42,21 +66,32 @@ void Dialog::show() {
     }
     centerOnScreen();
     if (luaMember("centerOnScreen").toBool()) centerScaledOnScreen(getWidth() * scaleX, getHeight() * scaleY);
+    setChildrenInputActive(true);
     luaMember("onShow").callMethodIfCallable();
+    dialogState_ = DialogState::Open;
     onShow();
+    layoutSubtree(this);
 }
 
 void Dialog::close() {
-    switchInputOff();
+    dialogState_ = DialogState::Closed;
+    setChildrenInputActive(false);
     luaMember("onClose").callMethodIfCallable();
-    onClosed();
+    onClose();
 }
 
 void Dialog::hide() {
-    switchInputOff();
+    dialogState_ = DialogState::Closed;
+    setChildrenInputActive(false);
     luaMember("onHide").callMethodIfCallable();
-    onHidden();
+    onHide();
 }
+
+void Dialog::removeFromScene() {
+    if (Scene* scene = manager_ ? manager_->getActiveScene() : nullptr) scene->removeDialog(this);
+}
+
+// --- components -------------------------------------------------------------------------
 
 GameNode* Dialog::addComponent(GameNode* node, bool connect) {
     if (!node) return nullptr;
@@ -66,10 +101,8 @@ GameNode* Dialog::addComponent(GameNode* node, bool connect) {
 }
 
 void Dialog::addComponents(const LuaVar& list) {
-    if (!list.isTable()) return;
-    Application* app = Application::getInstance();
-    ObjectFactory* registry = app ? app->getObjectFactory().get() : nullptr;
-    if (!registry) return;
+    ObjectFactory* registry = classRegistry();
+    if (!list.isTable() || !registry) return;
     // The values are taken first: creating components may run scripts.
     KeshVector<LuaVar> values;
     for (const LuaVarIterator& entry : list) values.pushBack(entry.value);
@@ -81,6 +114,28 @@ void Dialog::addComponents(const LuaVar& list) {
         SmartPtr<GameNode> node = registry->createFromTable<GameNode>(value);
         if (node) addComponent(node.get(), true);
     }
+}
+
+// --- size, position, scale ------------------------------------------------------------
+
+void Dialog::setWidth(float w) {
+    if (w == minWidth_) return;
+    minWidth_ = w;
+    if (autoEnlarge_ && painter_) w = painter_->fitWidth(w);
+    setSize(w, getHeight());
+}
+
+void Dialog::setHeight(float h) {
+    if (h == minHeight_) return;
+    minHeight_ = h;
+    if (autoEnlarge_ && painter_) h = painter_->fitHeight(h);
+    setSize(getWidth(), h);
+}
+
+void Dialog::setAutoEnlarge(bool value) {
+    if (value == autoEnlarge_) return;
+    autoEnlarge_ = value;
+    setSize(getWidth(), getHeight());
 }
 
 void Dialog::centerOnScreen() {
@@ -117,24 +172,6 @@ void Dialog::scaleToFillScreen() {
     setScaleY(scale);
 }
 
-void Dialog::setAutoEnlarge(bool value) {
-    if (value == autoEnlarge_) return;
-    autoEnlarge_ = value;
-    setSize(getWidth(), getHeight());
-}
-
-void Dialog::setMinWidth(float value) {
-    if (value == minWidth_) return;
-    minWidth_ = value;
-    setSize(value, getHeight());
-}
-
-void Dialog::setMinHeight(float value) {
-    if (value == minHeight_) return;
-    minHeight_ = value;
-    setSize(getWidth(), value);
-}
-
 void Dialog::setDialogCenterOffsetX(float value) {
     centerOffsetX_ = value;
     centerOnScreen();
@@ -145,19 +182,153 @@ void Dialog::setDialogCenterOffsetY(float value) {
     centerOnScreen();
 }
 
+void Dialog::layout() {
+    Sprite::layout();
+    if (roundAllPositions_) roundAllPositions(this);
+    setSize(getWidth(), getHeight());
+    centerOnScreen();
+}
+
+void roundAllPositions(GameNode* node) {
+    if (!node) return;
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setFlag(RoundPos, true);
+    for (GameNode* child = node->getFirstChild(); child; child = child->getNextSibling()) roundAllPositions(child);
+}
+
+// --- background and drawing --------------------------------------------------------------
+
+void Dialog::setPainter(std::shared_ptr<AbstractPainter> painter) {
+    if (painter == painter_) return;
+    painter_ = std::move(painter);
+    if (painter_) painter_->setDirty(true);
+}
+
+void Dialog::updateBackground() {
+    if (!painter_) return;
+    std::shared_ptr<ImageFrame> frame = getImage() ? getImage()->firstFrame() : nullptr;
+    // A background that has no size is left as it is.
+    if (getImage() && (!frame || frame->untrimmedSize.x == 0 || frame->untrimmedSize.y == 0)) return;
+    if (!frame || float(frame->untrimmedSize.x) != getWidth() || float(frame->untrimmedSize.y) != getHeight())
+        painter_->setDirty(true);
+    if (!painter_->isDirty()) return;
+    // The painter stays held while it paints: a script may drop it.
+    const std::shared_ptr<AbstractPainter> painter = painter_;
+    setImage(painter->createImage(getWidth(), getHeight()));
+    frame = getImage() ? getImage()->firstFrame() : nullptr;
+    if (frame && painter->paint(*frame)) painter->setDirty(false);
+}
+
+void Dialog::draw(Graphics* graphics) {
+    updateBackground();
+    if (!graphics) return;
+    if (coverColor_.a > 0) {
+        graphics->resetSettings();
+        graphics->setColor(Color(color.a * coverColor_.a, coverColor_.r, coverColor_.g, coverColor_.b));
+        // The screen's own space (game units), whatever the dialog's
+        // parents do, with a margin of a screen on every side.
+        GameWindow* window = gameWindow();
+        const float unitScale = window ? window->getUnitScale() : 1.0f;
+        const float W = window ? window->getUnitWidth() : 0.0f, H = window ? window->getUnitHeight() : 0.0f;
+        graphics->pushAbsoluteTransform(Matrix3x3(unitScale, unitScale, 1));
+        graphics->fillRect(RectangleF(-W, -H, 4 * W, 4 * H));
+        graphics->popTransform();
+    }
+    Sprite::draw(graphics);
+}
+
+// --- mouse --------------------------------------------------------------------------------
+
+namespace {
+
+// The dialog's script event of that name, as a method with the message's
+// position, double-click flag and origin.
+void raiseMouseEvent(const LuaVar& table, const char* name, const MouseMessageData* mouse) {
+    if (!mouse || !table.isTable()) return;
+    LuaVar handler = table.get(name);
+    lua_State* L = table.interpreter();
+    if (!L || !handler.isCallable()) return;
+    const int base = lua_gettop(L);
+    handler.pushOn(L);
+    table.pushOn(L);
+    lua_pushnumber(L, mouse->x);
+    lua_pushnumber(L, mouse->y);
+    lua_pushboolean(L, mouse->doubleClick);
+    lua_pushinteger(L, mouse->origin);
+    handler.callWithPushedArgs(5, base);
+}
+
+}  // namespace
+
+bool Dialog::onMouseMove(MouseMessageData* mouse) {
+    raiseMouseEvent(luaTable, "onMouseMoved", mouse);
+    return false;
+}
+
+bool Dialog::onMouseLeftDown(MouseMessageData* mouse) {
+    raiseMouseEvent(luaTable, "onMouseLeftDown", mouse);
+    return mouse && isInside(mouse->x, mouse->y);
+}
+
+bool Dialog::onMouseLeftUp(MouseMessageData* mouse) {
+    raiseMouseEvent(luaTable, "onMouseLeftUp", mouse);
+    return false;
+}
+
+bool Dialog::onMouseRightDown(MouseMessageData* mouse) {
+    raiseMouseEvent(luaTable, "onMouseRightDown", mouse);
+    return false;
+}
+
+bool Dialog::onMouseRightUp(MouseMessageData* mouse) {
+    raiseMouseEvent(luaTable, "onMouseRightUp", mouse);
+    return false;
+}
+
+// --- setup ----------------------------------------------------------------------------------
+
 void Dialog::reset() {
     Sprite::reset();
     iInputListener::reset();
     autoCenter_ = false;
     autoEnlarge_ = true;
     minWidth_ = minHeight_ = -1;
-    centerOffsetX_ = centerOffsetY_ = 0;
     coverColor_ = Color(0, 0, 0, 0);
+    painter_.reset();
+}
+
+void Dialog::setupPainter(const LuaVar& value) {
+    // The script object of a native object: that painter, shared (any
+    // other object is no painter).
+    if (Interface* object = value.toCppObject()) {
+        auto* painter = dynamic_cast<AbstractPainter*>(object);
+        setPainter(painter ? painter->sharedFromThisAs<AbstractPainter>() : nullptr);
+        return;
+    }
+    LuaVar description = value;
+    if (value.isString()) {
+        LuaState* state = value.getState();
+        LuaVar blueprints = state ? state->getGlobals().get("blueprints") : LuaVar();
+        description = blueprints.isTable() ? blueprints.get(value.toString().c_str()) : LuaVar();
+        // No such blueprint: the painter stays.
+        if (!description.isTrue()) return;
+    } else if (!value.isTable()) {
+        setPainter(nullptr);
+        return;
+    }
+    ObjectFactory* registry = classRegistry();
+    std::shared_ptr<BaseObject> made =
+        registry && description.isTable() ? registry->createSharedFromTable(description) : nullptr;
+    setPainter(std::dynamic_pointer_cast<AbstractPainter>(made));
 }
 
 void Dialog::setup(const LuaVar& table) {
+    // The painter first: the script-side copy of the table (in the
+    // sprite's setup) may already ask for sizes ("width", "minWidth"),
+    // and the painter fits them.
+    setupPainter(table.get("painter"));
     Sprite::setup(table);
     iInputListener::setup(table);
+    if (!componentLayer_->getParent()) addChild(componentLayer_.get());
     addComponents(table.get("components"));
     bool flag = false;
     if (table.getBool("autoCenter", flag)) autoCenter_ = flag;
@@ -166,15 +337,21 @@ void Dialog::setup(const LuaVar& table) {
     if (cover.isBoolean() && !cover.toBool()) {
         coverColor_.a = 0;
     } else if (cover.isNumber() || cover.isTable() || cover.isString()) {
-        Color color;  // every component not given is 1
-        color.fromLua(cover);
-        coverColor_ = color;
+        coverColor_ = Color(cover);  // every component not given is 1
     }
     luaMember("__background") = table.get("background");
     if (table.getBool("roundAllPositions", flag)) roundAllPositions_ = flag;
+    // The script-side copy of the table may have asked for these sizes
+    // already, before "autoEnlarge" was read: they are asked for again.
     float size = 0;
-    if (table.get("minWidth").isNumber() && table.getFloat("minWidth", size)) setMinWidth(size);
-    if (table.get("minHeight").isNumber() && table.getFloat("minHeight", size)) setMinHeight(size);
+    if (table.get("minWidth").isNumber() && table.getFloat("minWidth", size)) {
+        if (size == minWidth_) minWidth_ = -1;
+        setWidth(size);
+    }
+    if (table.get("minHeight").isNumber() && table.getFloat("minHeight", size)) {
+        if (size == minHeight_) minHeight_ = -1;
+        setHeight(size);
+    }
     for (const char* key : {"onShow", "onClose", "onHide"}) {
         LuaVar callback = table.get(key);
         if (callback.isCallable()) luaMember(key) = callback;
@@ -195,10 +372,24 @@ LuaVar Dialog::writeSetup(LuaVar table) {
     return out;
 }
 
+// --- script class -----------------------------------------------------------------------------
+
 void Dialog::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Dialog", "Sprite");
     iInputListener::registerLua<Dialog>(state, cls);
     LuaClassBinder<Dialog>(state, cls)
+        .property("autoEnlarge", "isAutoEnlarge", [](Dialog* self) { return self && self->isAutoEnlarge(); },
+                  "setAutoEnlarge",
+                  [](Dialog* self, bool value) {
+                      if (self) self->setAutoEnlarge(value);
+                  })
+        .property("autoCenter", "isAutoCenter", [](Dialog* self) { return self && self->isAutoCenter(); },
+                  "setAutoCenter",
+                  [](Dialog* self, bool value) {
+                      if (self) self->setAutoCenter(value);
+                  })
+        .method("getMinWidth", [](Dialog* self) { return self ? self->getMinWidth() : 0.0f; })
+        .method("getMinHeight", [](Dialog* self) { return self ? self->getMinHeight() : 0.0f; })
         // A node object is added as it is; a setup table makes the object
         // its "class" names (nil, and nothing added, without one).
         .method("addComponent",
@@ -209,10 +400,18 @@ void Dialog::registerLuaClass(LuaState* state) {
                         value.getCppObject(node);
                         return self->addComponent(node, true);
                     }
-                    Application* app = Application::getInstance();
-                    if (!value.isTable() || !app || !app->getObjectFactory()) return nullptr;
-                    SmartPtr<GameNode> made = app->getObjectFactory()->createFromTable<GameNode>(value);
+                    ObjectFactory* registry = classRegistry();
+                    if (!value.isTable() || !registry) return nullptr;
+                    SmartPtr<GameNode> made = registry->createFromTable<GameNode>(value);
                     return made ? self->addComponent(made.get(), true) : nullptr;
+                })
+        .method("getComponents", [](Dialog* self) -> GameNode* { return self ? self->getComponentLayer() : nullptr; })
+        .method("cpp_handleCommand",
+                [](Dialog* self, LuaVar command, LuaVar sender) {
+                    if (!self) return;
+                    GameNode* node = nullptr;
+                    sender.getCppObject(node);
+                    self->handleCommand(command.toString(), node);
                 })
         .method("show", [](Dialog* self) {
             if (self) self->show();
@@ -223,6 +422,26 @@ void Dialog::registerLuaClass(LuaState* state) {
         .method("close", [](Dialog* self) {
             if (self) self->close();
         });
+    LuaVar getters = cls.getGetters();
+    LuaVar setters = cls.getSetters();
+    auto field = [state](const LuaVar& table, const char* key) { return LuaTableRef(table, LuaVar(state, key)); };
+    setLuaFunction(field(getters, "minWidth"), [](Dialog* self) { return self ? self->getMinWidth() : 0.0f; });
+    setLuaFunction(field(getters, "minHeight"), [](Dialog* self) { return self ? self->getMinHeight() : 0.0f; });
+    // The requested sizes go through the virtual setters, so that a
+    // subclass's applies.
+    // (Only numbers: a text is no size.)
+    setLuaFunction(field(setters, "minWidth"), [](Dialog* self, LuaVar value) {
+        if (self && value.isNumber()) self->setWidth(float(value.toNumber()));
+    });
+    setLuaFunction(field(setters, "minHeight"), [](Dialog* self, LuaVar value) {
+        if (self && value.isNumber()) self->setHeight(float(value.toNumber()));
+    });
+    setLuaFunction(field(setters, "dialogCenterOffsetX"), [](Dialog* self, float value) {
+        if (self) self->setDialogCenterOffsetX(value);
+    });
+    setLuaFunction(field(setters, "dialogCenterOffsetY"), [](Dialog* self, float value) {
+        if (self) self->setDialogCenterOffsetY(value);
+    });
 }
 
 }  // namespace Kesh

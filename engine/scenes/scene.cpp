@@ -19,6 +19,7 @@ Scene::Scene(SceneManager* manager)
         modifierRoot_->setPaused(true);
     }
     switchInputOff();
+    setModal(false);
     setSuspended(true);
     setVisible(false);
 }

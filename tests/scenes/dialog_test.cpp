@@ -1,11 +1,15 @@
-// The dialog as scenes use it: its setup keys and what it writes back, its
-// components and their commands, centring on the screen and a scene's
-// scaling to cover the window.
+// The dialog: its setup keys and what it writes back, its states and the
+// order of show, close and hide, the input it lets through (the modal
+// dialog), its components and their commands, its own mouse events,
+// centring on the screen and a scene's scaling to cover the window.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "nodes/input_handler.h"
 #include "scene_fixture.h"
 
 using namespace Kesh;
@@ -27,6 +31,40 @@ public:
         commands += std::string(command.c_str()) + "<" + (sender ? sender->getName().c_str() : "") + "> ";
     }
     std::string commands;
+};
+
+// A dialog whose hooks log into the script's "log", with its state.
+class HookedDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+
+protected:
+    void onShow() override { logHook("onShow"); }
+    void onClose() override { logHook("onClose"); }
+    void onHide() override { logHook("onHide"); }
+
+private:
+    void logHook(const char* name) {
+        getLuaState()->runString(utf8string("table.insert(log, 'hook ") + name + " state " +
+                                 utf8string::fromInt(int(getDialogState())) + "')");
+    }
+};
+
+// A sprite that takes left presses: logs "<name>" and consumes them.
+class Catcher : public Sprite, public iInputListener {
+public:
+    Catcher(const char* name, std::vector<std::string>& log) : log_(log) {
+        setName(name);
+        setSize(100, 100);
+    }
+    bool isInputListener() const override { return true; }
+    bool onMouseLeftDown(MouseMessageData*) override {
+        log_.push_back(getName().c_str());
+        return true;
+    }
+
+private:
+    std::vector<std::string>& log_;
 };
 
 class DialogTest : public ::testing::Test {
@@ -146,12 +184,15 @@ TEST_F(DialogTest, ShowingCentresTheDialogOnTheScreen) {
     EXPECT_EQ(still->getPosition(), PointF(7, 9));
     EXPECT_EQ(centred->getComponentLayer()->getParent(), centred.get());
 
-    // A reset drops the offsets with the centring.
+    // A reset drops the centring but keeps the offsets.
     offset->reset();
-    offset->setAutoCenter(true);
     offset->setSize(100, 50);
+    offset->setPosition(PointF(1, 2));
     offset->show();
-    EXPECT_EQ(offset->getPosition(), PointF(206, 167));
+    EXPECT_EQ(offset->getPosition(), PointF(1, 2));
+    offset->setAutoCenter(true);
+    offset->show();
+    EXPECT_EQ(offset->getPosition(), PointF(216, 162));
 }
 
 TEST_F(DialogTest, AShownSceneCanBeScaledToCoverTheWindow) {
@@ -173,4 +214,156 @@ TEST_F(DialogTest, AShownSceneCanBeScaledToCoverTheWindow) {
         EXPECT_EQ(scene->scaleX, c.scale) << c.name;
         EXPECT_EQ(scene->scaleY, c.scale) << c.name;
     }
+}
+
+TEST_F(DialogTest, ShowCloseAndHideRunTheirStepsInOrder) {
+    auto dialog = makeDialog<HookedDialog>(R"({
+        onShow = function(self) table.insert(log, 'onShow components ' .. tostring(self.childrenInputActive)) end,
+        onClose = function(self) table.insert(log, 'onClose components ' .. tostring(self.childrenInputActive)) end,
+        onHide = function(self) table.insert(log, 'onHide components ' .. tostring(self.childrenInputActive)) end,
+        layout = function(self) table.insert(log, 'layout dialog') end,
+        components = { { class = 'Clicker', layout = function(self) table.insert(log, 'layout component') end } },
+    })");
+    app.takeLog();
+    EXPECT_EQ(dialog->getDialogState(), DialogState::Created);
+    EXPECT_TRUE(dialog->isSelfInputActive());
+    EXPECT_FALSE(dialog->isChildrenInputActive()) << "components take no input before the dialog is shown";
+    EXPECT_TRUE(dialog->isModal());
+
+    dialog->show();
+    EXPECT_EQ(app.takeLog(), "onShow components true hook onShow state 1 layout dialog layout component");
+    EXPECT_EQ(dialog->getDialogState(), DialogState::Open);
+    dialog->close();
+    EXPECT_EQ(app.takeLog(), "onClose components false hook onClose state 3");
+    EXPECT_EQ(dialog->getDialogState(), DialogState::Closed);
+    EXPECT_TRUE(dialog->isSelfInputActive()) << "only the components lose their input";
+    dialog->show();
+    dialog->show();
+    EXPECT_EQ(app.takeLog(), "onShow components true hook onShow state 1 layout dialog layout component "
+                             "onShow components true hook onShow state 1 layout dialog layout component");
+    dialog->hide();
+    EXPECT_EQ(app.takeLog(), "onHide components false hook onHide state 3");
+    EXPECT_TRUE(dialog->isModal()) << "show, close and hide leave the modal flag alone";
+
+    dialog->reset();
+    EXPECT_TRUE(dialog->isChildrenInputActive());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->getDialogState(), DialogState::Closed) << "a reset keeps the state";
+    // A scene is a dialog that is not modal.
+    Scene scene(&app.manager());
+    EXPECT_FALSE(scene.isModal());
+}
+
+TEST_F(DialogTest, AModalDialogBlocksTheInputBeneathItAndItsComponentsTakeInputOnlyWhileShown) {
+    std::vector<std::string> log;
+    SmartPtr<GameNode> root(new GameNode());
+    InputHandler handler(nullptr, root.get());
+    root->addChild(new Catcher("beneath", log));
+    auto dialog = makeDialog("{ width = 100, height = 100 }");
+    root->addChild(dialog.get());
+    dialog->addComponent(new Catcher("button", log));
+    auto press = [&] {
+        handler.onMessage(Message(MessageId::MouseLeftDown, std::make_shared<MouseMessageData>(50, 50, 1, false, 0)));
+        handler.update(16);
+        std::string out;
+        for (const std::string& entry : log) out += entry + " ";
+        log.clear();
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* reached;
+    } steps[] = {
+        {"never shown", [] {}, ""},
+        {"shown", [&] { dialog->show(); }, "button "},
+        {"closed", [&] { dialog->close(); }, ""},
+        {"shown again", [&] { dialog->show(); }, "button "},
+        // Not modal, the dialog still takes a press inside it itself.
+        {"not modal", [&] { dialog->setModal(false); dialog->close(); }, ""},
+        {"invisible", [&] { dialog->setModal(true); dialog->setVisible(false); }, "beneath "},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(press(), step.reached) << step.what;
+    }
+}
+
+TEST_F(DialogTest, TheDialogRaisesItsMouseEventsAndConsumesOnlyALeftPressInsideIt) {
+    auto dialog = makeDialog(R"({ x = 10, y = 20, width = 100, height = 50 })");
+    app.run(R"(
+        for _, name in ipairs({ 'onMouseLeftDown', 'onMouseLeftUp', 'onMouseRightDown', 'onMouseRightUp',
+                                'onMouseMoved' }) do
+            d[name] = function(self, x, y, double, origin)
+                table.insert(log, name .. ' ' .. x .. ' ' .. y .. ' ' .. tostring(double) .. ' ' .. origin)
+            end
+        end
+    )");
+    using Handler = bool (Dialog::*)(MouseMessageData*);
+    struct Case {
+        Handler handler;
+        float x, y;
+        bool doubleClick;
+        bool consumed;
+        const char* event;
+    } cases[] = {
+        {&Dialog::onMouseLeftDown, 50, 40, false, true, "onMouseLeftDown 50 40 false 0"},
+        {&Dialog::onMouseLeftDown, 5, 5, true, false, "onMouseLeftDown 5 5 true 0"},
+        {&Dialog::onMouseLeftUp, 50, 40, false, false, "onMouseLeftUp 50 40 false 0"},
+        {&Dialog::onMouseRightDown, 50, 40, false, false, "onMouseRightDown 50 40 false 0"},
+        {&Dialog::onMouseRightUp, 50, 40, false, false, "onMouseRightUp 50 40 false 0"},
+        {&Dialog::onMouseMove, 50, 40, false, false, "onMouseMoved 50 40 false 0"},
+    };
+    for (const Case& c : cases) {
+        MouseMessageData mouse(c.x, c.y, 1, c.doubleClick, 0);
+        EXPECT_EQ((dialog.get()->*c.handler)(&mouse), c.consumed) << c.event;
+        EXPECT_EQ(app.takeLog(), c.event);
+    }
+    MouseMessageData madeUp(50, 40, 0, false, -1);
+    dialog->onMouseMove(&madeUp);
+    EXPECT_EQ(app.takeLog(), "onMouseMoved 50 40 false -1");
+    EXPECT_FALSE(dialog->onMouseLeftDown(nullptr)) << "a payload of another kind";
+    EXPECT_EQ(app.takeLog(), "");
+}
+
+TEST_F(DialogTest, ScriptMembersAndTheSceneThatRemovesTheDialog) {
+    app.openWindow(1024, 768, 512, 384);
+    auto dialog = makeDialog(R"({ width = 100, height = 50, roundAllPositions = true,
+                                  components = { { class = 'Clicker', name = 'ok' } } })");
+    // The centring flag alone does not move the dialog; an offset centres.
+    app.run("d.autoCenter = true; d.autoEnlarge = false");
+    EXPECT_TRUE(dialog->isAutoCenter());
+    EXPECT_FALSE(dialog->isAutoEnlarge());
+    EXPECT_EQ(dialog->getPosition(), PointF(0, 0));
+    app.run("d.dialogCenterOffsetX = 4");
+    EXPECT_EQ(dialog->getPosition(), PointF(210, 167));
+    EXPECT_EQ(app.run("return tostring(d:isAutoCenter()) .. ' ' .. d:getMinWidth() .. ' ' .. d.minHeight .. ' ' .. "
+                      "d:getComponents():getName()")
+                  .toString(),
+              "true 100 50 components");
+
+    // The native handler under the script's name.
+    auto recording = makeDialog<RecordingDialog>("{ components = { { class = 'Clicker', name = 'ok' } } }");
+    app.run("d:cpp_handleCommand('quit', d:getComponents():firstChild()); d:cpp_handleCommand('bare')");
+    EXPECT_EQ(recording->commands, "quit<ok> bare<> ");
+
+    // Positions are rounded through the whole dialog at its layout.
+    dialog->show();
+    GameNode* ok = dialog->getComponentLayer()->getFirstChild();
+    EXPECT_TRUE(dialog->hasFlag(RoundPos));
+    EXPECT_TRUE(dynamic_cast<Sprite*>(ok)->hasFlag(RoundPos));
+
+    // The current scene removes the dialog; without one nothing happens.
+    dialog->removeFromScene();
+    EXPECT_FALSE(dialog->isObsolete());
+    app.run("Kesh.createScene('menu'); Kesh.gotoScene('menu')");
+    app.frame();
+    Scene* menu = app.manager().getActiveScene();
+    ASSERT_TRUE(menu);
+    menu->addDialog(dialog);
+    app.takeLog();
+    dialog->removeFromScene();
+    EXPECT_TRUE(dialog->isObsolete());
+    EXPECT_FALSE(menu->hasDialogObject(dialog.get()));
+    EXPECT_EQ(dialog->getDialogState(), DialogState::Closed);
 }
