@@ -409,7 +409,10 @@ bool SoundKit::init(int rate, int channels) {
             d.device = alcOpenDevice(d.deviceName.empty() ? nullptr : d.deviceName.c_str());
         }
         if (!d.device) return false;
-        attributes.insert(attributes.end(), {ALC_FREQUENCY, rate, ALC_MONO_SOURCES, channels, ALC_STEREO_SOURCES, channels, 0});
+        // No effects are ever attached: voices without auxiliary sends are
+        // smaller (the context allocates its voices up front).
+        attributes.insert(attributes.end(), {ALC_FREQUENCY, rate, ALC_MONO_SOURCES, channels, ALC_STEREO_SOURCES,
+                                             channels, ALC_MAX_AUXILIARY_SENDS, 0, 0});
         d.context = alcCreateContext(d.device, attributes.data());
         if (!d.context || alcMakeContextCurrent(d.context) != ALC_TRUE) {
             d.closeDevice();

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace Kesh::Platform {
 
@@ -119,6 +120,7 @@ struct Machine {
     bool resettable = true;
     bool recordDraws = false;
     bool fastSpans = true;
+    bool keepPresented = true;
     std::vector<DrawCall> draws;
     uint64_t drawCalls = 0;
     uint64_t presents = 0;
@@ -595,17 +597,27 @@ public:
             cw = r.right - r.left;
             ch = r.bottom - r.top;
         }
+        // The headless backend shows nothing: without a reader for the
+        // picture there is nothing to present.
+        if (!m.keepPresented && currentBackend().kind() == Backend::Headless) return RenderResult::Ok;
         Picture& pic = m.picture;
         pic.width = cw;
         pic.height = ch;
-        pic.pixels.assign(size_t(cw) * size_t(ch), 0);
+        // Every pixel is written below.
+        pic.pixels.resize(size_t(cw) * size_t(ch));
         const int bw = backBuffer_->width(), bh = backBuffer_->height();
         const PixelFormat f = backBuffer_->format();
         for (int y = 0; y < ch; ++y) {
             const uint8_t* src = backBuffer_->row(int(int64_t(y) * bh / ch));
             uint32_t* dst = pic.pixels.data() + size_t(y) * cw;
             if (cw == bw) {
-                for (int x = 0; x < cw; ++x) dst[x] = readPixelARGB(f, src + size_t(x) * 4) | 0xFF000000u;
+                // Both back buffer formats are ARGB words: the row as it is,
+                // made opaque.
+                for (int x = 0; x < cw; ++x) {
+                    uint32_t v;
+                    std::memcpy(&v, src + size_t(x) * 4, 4);
+                    dst[x] = v | 0xFF000000u;
+                }
             } else {
                 for (int x = 0; x < cw; ++x)
                     dst[x] = readPixelARGB(f, src + size_t(int64_t(x) * bw / cw) * 4) | 0xFF000000u;
@@ -1236,6 +1248,10 @@ private:
             }
         }
         const SpanFunction fast = spanFor(p, sampler, aligned, flat, vdx);
+        // Untextured flat triangles (filled rectangles, fades) shade every
+        // pixel alike: the colour is worked out once.
+        const bool flatFill = !fast && !p.textured && flat && p.target32 && machine().fastSpans;
+        const uint32_t fillColor = flatFill ? shadePixel(p.stage, a.argb, 0xFF000000u) : 0u;
         const int bpp = bytesPerPixel(p.target->format());
         const PixelFormat tf = p.target->format();
 
@@ -1263,6 +1279,10 @@ private:
 
             if (fast) {
                 fast(p, sampler, row, i0, i1, u, vv, udx, a.argb);
+                continue;
+            }
+            if (flatFill) {
+                fillSpan(p, fillColor, reinterpret_cast<uint32_t*>(row) + i0, i1 - i0 + 1);
                 continue;
             }
             int tx = 0, ty = 0;
@@ -1332,6 +1352,40 @@ private:
              span<SpanSampling::Linear, SpanBlend::General>},
         };
         return table[int(sampling)][int(blend)];
+    }
+
+    // n pixels of a 32-bit target given the shaded colour s, as the general
+    // path writes them: blended with what is there (a run of equal target
+    // pixels gives equal results, so each is blended once), the alpha of a
+    // target without one set.
+    static void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
+        const uint32_t targetAlpha = p.targetHasAlpha ? 0u : 0xFF000000u;
+        const BlendSetup& b = p.blend;
+        const uint32_t sa = s >> 24;
+        const bool over = b.enabled && isSourceOver(b);
+        if (!b.enabled || (over && sa == 255)) {
+            std::fill(dst, dst + n, s | targetAlpha);
+            return;
+        }
+        if (over && sa == 0) {
+            if (targetAlpha)
+                for (int i = 0; i < n; ++i) dst[i] |= targetAlpha;
+            return;
+        }
+        // "Source over" with the source's alpha as the result's alpha weight
+        // is sourceOverQuick's sum; any other setup takes blendPixel.
+        const bool quick = over && (!b.separate || b.srcA == BlendSrcAlpha);
+        uint32_t lastTarget = 0, lastResult = 0;
+        bool known = false;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t d = dst[i] | targetAlpha;
+            if (!known || d != lastTarget) {
+                lastTarget = d;
+                lastResult = (quick ? sourceOverQuick(s, d) : blendPixel(b, s, d)) | targetAlpha;
+                known = true;
+            }
+            dst[i] = lastResult;
+        }
     }
 
     // Sampler::address for an index that is mostly inside the texture.
@@ -1595,6 +1649,11 @@ void resetCounters() {
 }
 const Picture& lastPresented() { return machine().picture; }
 void setLastPresented(Picture picture) { machine().picture = std::move(picture); }
+Picture takeLastPresented() { return std::exchange(machine().picture, Picture()); }
+void setKeepPresented(bool keep) {
+    machine().keepPresented = keep;
+    if (!keep) machine().picture = Picture();
+}
 int cursorHotSpotX() { return machine().cursorX; }
 int cursorHotSpotY() { return machine().cursorY; }
 bool cursorShown() { return machine().cursorShown; }

@@ -91,8 +91,13 @@ struct Picture {
 };
 const Picture& lastPresented();
 // Another device (OpenGL) hands over the picture it presented, for
-// --screenshot.
+// --screenshot, and takes the last one back to reuse its memory.
 void setLastPresented(Picture picture);
+Picture takeLastPresented();
+// Whether presents keep the picture (on by default). The program turns it
+// off when nothing will read it (no --screenshot), which saves a copy of
+// the back buffer and its conversion every frame.
+void setKeepPresented(bool keep);
 
 // The hardware cursor as last set: its hot spot, whether it is shown, and
 // a copy of its picture (empty before the first setCursorProperties).

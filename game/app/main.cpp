@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "platform/platform.h"
+#include "platform/software_device.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // The presented pictures are read only for --screenshot.
+    Kesh::Platform::SoftwareDevice::setKeepPresented(!options.screenshotFile.empty());
     std::string startError;
     if (!Kesh::Platform::initialize(options, &startError)) {
         std::fprintf(stderr, "kesh-game: %s\n", startError.c_str());

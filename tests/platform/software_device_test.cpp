@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/render_device.h"
@@ -149,6 +151,69 @@ protected:
         std::vector<uint32_t> out;
         for (int x = 0; x < n; ++x) out.push_back(pixel(s, x, y));
         return out;
+    }
+
+    // Every byte of a 32-bit surface, row by row.
+    static std::vector<uint8_t> surfaceBytes(const std::shared_ptr<RenderSurface>& s) {
+        LockedRect r;
+        EXPECT_EQ(s->lockRect(&r, nullptr, LockReadOnly), RenderResult::Ok);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < s->height(); ++y)
+            out.insert(out.end(), r.bits + y * r.pitch, r.bits + y * r.pitch + s->width() * 4);
+        s->unlockRect();
+        return out;
+    }
+
+    // The target of a comparison of the quick and general paths, made
+    // current: the back buffer (X8R8G8B8) or a new 48 x 40 render target
+    // with alpha.
+    std::shared_ptr<RenderSurface> comparisonTarget(bool opaque) {
+        if (!opaque) return target(48, 40, 0x80336699u);
+        std::shared_ptr<RenderSurface> backBuffer;
+        EXPECT_EQ(device->getRenderTarget(0, &backBuffer), RenderResult::Ok);
+        EXPECT_EQ(device->setRenderTarget(0, backBuffer), RenderResult::Ok);
+        device->setTransform(TransformState::Projection, pixelProjection(64, 48));
+        return backBuffer;
+    }
+
+    // A draw on a comparison target over a background drawn on the general
+    // path (blending off), once on the general path and once on the quick
+    // ones: every byte of the target before and after.
+    struct Comparison {
+        std::vector<uint8_t> background, general, quick;
+    };
+    Comparison compareQuickAndGeneral(bool opaqueTarget, const std::function<void()>& drawBackground,
+                                      const std::function<void()>& draw) {
+        Comparison out;
+        for (int fast = 0; fast < 2; ++fast) {
+            std::shared_ptr<RenderSurface> s = comparisonTarget(opaqueTarget);
+            SD::setFastSpans(false);
+            device->setRenderState(RenderState::AlphaBlendEnable, 0);
+            drawBackground();
+            out.background = surfaceBytes(s);
+            SD::setFastSpans(fast == 1);
+            draw();
+            (fast ? out.quick : out.general) = surfaceBytes(s);
+        }
+        SD::setFastSpans(true);
+        return out;
+    }
+
+    struct Blend {
+        bool on;
+        uint32_t src, dest, op;
+        bool separate;
+        uint32_t srcA = BlendOne, opA = BlendOpAdd;
+    };
+    void setBlend(const Blend& b) {
+        device->setRenderState(RenderState::AlphaBlendEnable, b.on ? 1 : 0);
+        device->setRenderState(RenderState::SrcBlend, b.src);
+        device->setRenderState(RenderState::DestBlend, b.dest);
+        device->setRenderState(RenderState::BlendOp, b.op);
+        device->setRenderState(RenderState::SeparateAlphaBlendEnable, b.separate ? 1 : 0);
+        device->setRenderState(RenderState::SrcBlendAlpha, b.srcA);
+        device->setRenderState(RenderState::DestBlendAlpha, BlendInvSrcAlpha);
+        device->setRenderState(RenderState::BlendOpAlpha, b.opA);
     }
 
     HWND hwnd = nullptr;
@@ -305,6 +370,15 @@ TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     EXPECT_EQ(image.width, 128u);
     EXPECT_EQ(pixels, pic.pixels);
     EXPECT_FALSE(SD::writeScreenshot(dir.path() + "/missing/shot.png", &error));
+
+    // A program that reads no picture keeps none (on the headless backend).
+    SD::setKeepPresented(false);
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+    EXPECT_TRUE(SD::lastPresented().pixels.empty());
+    EXPECT_FALSE(SD::writeScreenshot(path, &error));
+    SD::setKeepPresented(true);
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+    EXPECT_EQ(SD::lastPresented().width, 128);
 }
 
 // Quads that share edges, at whole, half and odd fractional positions,
@@ -426,8 +500,6 @@ TEST_F(DeviceTest, LinesLeaveOutTheirLastPixel) {
 // the rasterizer's quick spans and once on the general path over the same
 // background: every byte of the target is the same.
 TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
-    std::shared_ptr<RenderSurface> backBuffer;  // X8R8G8B8
-    ASSERT_EQ(device->getRenderTarget(0, &backBuffer), RenderResult::Ok);
     // Every alpha from 0 to 255 over a 16 x 16 texture, the colours mixed.
     std::vector<uint32_t> pixels(256);
     for (uint32_t i = 0; i < 256; ++i)
@@ -436,11 +508,6 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
     auto t = texture(16, 16, pixels);
     const float in = 0.5f / 16.0f;  // the drawing context's inset
 
-    struct Blend {
-        bool on;
-        uint32_t src, dest, op;
-        bool separate;
-    };
     const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
     struct Case {
         const char* name;
@@ -477,47 +544,81 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
          {true, BlendOne, BlendOne, BlendOpAdd, false}, true},
         {"multiply", FilterLinear, AddressClamp, sprite, {true, BlendDestColor, BlendZero, BlendOpAdd, false}, false},
         {"larger alpha", FilterLinear, AddressClamp, sprite,
-         {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true}, false},
-    };
-    auto bytes = [](const std::shared_ptr<RenderSurface>& s) {
-        LockedRect r;
-        EXPECT_EQ(s->lockRect(&r, nullptr, LockReadOnly), RenderResult::Ok);
-        std::vector<uint8_t> out;
-        for (int y = 0; y < s->height(); ++y) out.insert(out.end(), r.bits + y * r.pitch, r.bits + y * r.pitch + s->width() * 4);
-        s->unlockRect();
-        return out;
+         {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true, BlendOne, BlendOpMax}, false},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> drawn[2];
-        std::vector<uint8_t> background;
-        for (int fast = 0; fast < 2; ++fast) {
-            // The background: the texture stretched over the target with
-            // blending off, on the general path both times.
-            std::shared_ptr<RenderSurface> s = c.opaqueTarget ? backBuffer : target(48, 40, 0x80336699u);
-            if (c.opaqueTarget) {
-                ASSERT_EQ(device->setRenderTarget(0, backBuffer), RenderResult::Ok);
-                device->setTransform(TransformState::Projection, pixelProjection(64, 48));
-            }
-            SD::setFastSpans(false);
-            textured(t, FilterLinear, AddressClamp);
-            device->setRenderState(RenderState::AlphaBlendEnable, 0);
-            drawQuads({{0, 0, 64, 48, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
-            background = bytes(s);
-            SD::setFastSpans(fast == 1);
-            textured(t, c.filter, c.address);
-            device->setRenderState(RenderState::AlphaBlendEnable, c.blend.on ? 1 : 0);
-            device->setRenderState(RenderState::SrcBlend, c.blend.src);
-            device->setRenderState(RenderState::DestBlend, c.blend.dest);
-            device->setRenderState(RenderState::BlendOp, c.blend.op);
-            device->setRenderState(RenderState::SeparateAlphaBlendEnable, c.blend.separate ? 1 : 0);
-            device->setRenderState(RenderState::SrcBlendAlpha, BlendOne);
-            device->setRenderState(RenderState::DestBlendAlpha, BlendInvSrcAlpha);
-            device->setRenderState(RenderState::BlendOpAlpha, c.blend.separate ? BlendOpMax : BlendOpAdd);
-            drawQuads({c.quad});
-            drawn[fast] = bytes(s);
+        // The background: the texture stretched over the target.
+        const Comparison r = compareQuickAndGeneral(
+            c.opaqueTarget,
+            [&] {
+                textured(t, FilterLinear, AddressClamp);
+                drawQuads({{0, 0, 64, 48, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+            },
+            [&] {
+                textured(t, c.filter, c.address);
+                setBlend(c.blend);
+                drawQuads({c.quad});
+            });
+        EXPECT_NE(r.general, r.background) << c.name << ": the sprite is drawn";
+        EXPECT_TRUE(r.general == r.quick) << c.name;
+    }
+}
+
+// Untextured flat quads (filled rectangles and fades) in every blend the
+// renderer sets and a few it may, drawn once on the quick fill and once on
+// the general path over the same background (runs of equal pixels and
+// changing ones): every byte of the target is the same.
+TEST_F(DeviceTest, QuickFillsDrawExactlyTheGeneralPathsPixels) {
+    std::vector<uint32_t> pixels(256);
+    for (uint32_t i = 0; i < 256; ++i)
+        pixels[i] = i << 24 | ((i * 37) & 255u) << 16 | ((i * 91) & 255u) << 8 | (255u - i);
+    auto t = texture(16, 16, pixels);
+
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    struct Case {
+        const char* name;
+        uint32_t color;
+        Blend blend;
+        bool opaqueTarget;
+    };
+    const Case cases[] = {
+        {"blending off", 0x80C08040u, {false, BlendOne, BlendZero, BlendOpAdd, false}, false},
+        {"blending off, opaque target", 0x40C08040u, {false, BlendOne, BlendZero, BlendOpAdd, false}, true},
+        {"opaque colour", 0xFF336699u, normal, false},
+        {"half alpha", 0x80102030u, normal, false},
+        {"half alpha, opaque target", 0x80F0E0D0u, normal, true},
+        {"transparent", 0x00FFFFFFu, normal, false},
+        {"transparent, opaque target", 0x00FFFFFFu, normal, true},
+        {"larger alpha", 0x80102030u, {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true, BlendOne, BlendOpMax},
+         false},
+        {"separate source alpha", 0x60A0B0C0u,
+         {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true, BlendSrcAlpha}, false},
+        {"separate alpha one", 0x60A0B0C0u, {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true, BlendOne},
+         false},
+        {"additive", 0xC0405060u, {true, BlendOne, BlendOne, BlendOpAdd, false}, true},
+        {"multiply", 0xFF8090A0u, {true, BlendDestColor, BlendZero, BlendOpAdd, false}, false},
+        {"subtract", 0x90203040u, {true, BlendSrcAlpha, BlendOne, BlendOpRevSubtract, false}, false},
+    };
+    for (const Case& c : cases) {
+        // The background: the texture stretched, point-sampled on the left
+        // (runs of equal pixels) and filtered on the right.
+        const Comparison r = compareQuickAndGeneral(
+            c.opaqueTarget,
+            [&] {
+                textured(t, FilterPoint, AddressClamp);
+                drawQuads({{0, 0, 32, 48, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+                textured(t, FilterLinear, AddressClamp);
+                drawQuads({{32, 0, 64, 48, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+            },
+            [&] {
+                untextured();
+                setBlend(c.blend);
+                // Over the whole target and between pixels.
+                drawQuads({{-3, -2, 70, 50, c.color}, {2.25f, 1.625f, 18.75f, 17.5f, c.color}});
+            });
+        if (std::string(c.name).rfind("transparent", 0) != 0) {
+            EXPECT_NE(r.general, r.background) << c.name << ": the quad is drawn";
         }
-        SD::setFastSpans(true);
-        EXPECT_NE(drawn[0], background) << c.name << ": the sprite is drawn";
-        EXPECT_TRUE(drawn[0] == drawn[1]) << c.name;
+        EXPECT_TRUE(r.general == r.quick) << c.name;
     }
 }

@@ -102,12 +102,22 @@ void uploadRows(GlSurface& s, const RECT& r) {
 void readFramebuffer(GLuint framebuffer, bool flipped, int w, int h, uint8_t* out, int pitch) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<uint8_t> rows(size_t(w) * size_t(h) * 4);
-    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    for (int y = 0; y < h; ++y) {
-        const int src = flipped ? h - 1 - y : y;
-        std::memcpy(out + size_t(y) * pitch, rows.data() + size_t(src) * w * 4, size_t(w) * 4);
+    const size_t rowBytes = size_t(w) * 4;
+    if (size_t(pitch) != rowBytes) {
+        std::vector<uint8_t> rows(rowBytes * size_t(h));
+        glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        for (int y = 0; y < h; ++y) {
+            const int src = flipped ? h - 1 - y : y;
+            std::memcpy(out + size_t(y) * pitch, rows.data() + size_t(src) * rowBytes, rowBytes);
+        }
+        return;
     }
+    // Straight into the caller's rows, then turned upside down in place.
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+    if (flipped)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(out + size_t(y) * rowBytes, out + size_t(y + 1) * rowBytes,
+                             out + size_t(h - 1 - y) * rowBytes);
 }
 
 class GlTexture : public MemoryTexture<GlSurface> {
@@ -566,7 +576,9 @@ private:
 
     // The window shows the back buffer; --screenshot needs it in memory.
     void keepPicture() {
-        SoftwareDevice::Picture pic;
+        // The last picture's memory is reused: a frame of the same size
+        // allocates nothing.
+        SoftwareDevice::Picture pic = SoftwareDevice::takeLastPresented();
         pic.width = backBuffer_->width();
         pic.height = backBuffer_->height();
         pic.pixels.resize(size_t(pic.width) * size_t(pic.height));
