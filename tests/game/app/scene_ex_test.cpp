@@ -1,7 +1,11 @@
-// The game scene base: its size, its one visit (a hidden scene leaves the
+// The game scene base: its size, the sounds it frees when shown, its one visit (a hidden scene leaves the
 // scene manager and stops listening) and its answer to a quit request.
 
+#include <string>
+
 #include "app/game_app.h"
+#include "audio/sound_kit.h"
+#include "resources/resource_manager.h"
 #include "app/scene_ex.h"
 #include "application/startup_fixture.h"
 #include "dialogs/yes_no_dialog.h"
@@ -19,6 +23,15 @@ const char* const kBlueprints =
     "scenes.hall = { class = 'SceneEx' }\n"
     "dialogs.yes_no = { class = 'YesNoDialog' }\n"
     "texts.QUESTION_QUIT = 'Quit the game?'\n";
+
+// A valid mono 16-bit PCM WAV of 64 silent samples.
+std::string tinyWav() {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const uint32_t dataBytes = 128;
+    return "RIFF" + u32(36 + dataBytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(22050) + u32(44100) + u16(2) +
+           u16(16) + "data" + u32(dataBytes) + std::string(dataBytes, '\0');
+}
 
 class SceneExTest : public StartupTest::StartupFixtureFor<GameApp> {
 protected:
@@ -73,6 +86,30 @@ TEST_F(SceneExTest, AQuitRequestOpensTheQuitQuestionAndKeepsTheWindowOpen) {
     EXPECT_TRUE(room->onQuitRequest());
     EXPECT_TRUE(app().isRunning());
     EXPECT_TRUE(dynamic_cast<YesNoDialog*>(room->findDialog("QUESTION_QUIT")));
+}
+
+TEST_F(SceneExTest, ShowingAGameSceneUnloadsTheLoadedSounds) {
+    Kesh::Platform::CommandLine options;
+    options.headless = true;  // mixed into memory, no device needed
+    Kesh::Platform::initialize(options);
+    writeData("res/beep.wav", tinyWav());
+    writeData("res/list.lua", "resourceList = { s = { class = 'Sound', id = 's', file = 'res/beep.wav', sections = 'x' } }");
+    start(
+        "return { { name = 'Application', gameId = 'SceneExTest' }, { name = 'PlayerManager' },"
+        "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'SoundManager' },"
+        "  { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' },"
+        "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }");
+    auto resources = app().getResourceManager();
+    ASSERT_TRUE(resources);
+    auto sound = resources->getSound("s:x");
+    EXPECT_TRUE(sound) << resources->findResource("s:x")->getErrorCode();
+    ASSERT_TRUE(resources->findResource("s:x")->isLoaded());
+    sound = nullptr;
+    ASSERT_TRUE(visit("room"));
+    EXPECT_FALSE(resources->findResource("s:x")->isLoaded());
+    stop();
+    Kesh::SoundKit::instance().shutdown();
+    Kesh::SoundKit::instance().setOutput(Kesh::SoundKit::Output::Device);
 }
 
 }  // namespace
