@@ -80,6 +80,24 @@ TEST_F(SceneExTest, AHiddenSceneLeavesTheManagerAndTheNextVisitBuildsANewOne) {
     EXPECT_FALSE(scenes.findScene("hall"));
 }
 
+TEST_F(SceneExTest, ADeactivatedSceneDropsItsCheats) {
+    start(
+        "return { { name = 'Application', gameId = 'SceneExTest' }, { name = 'PlayerManager' },"
+        "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'InputHandler' }, { name = 'SceneManager' },"
+        "  { name = 'CheatManager' }, { name = 'TaskManager' },"
+        "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }");
+    ASSERT_TRUE(app().getCheatManager());
+    Kesh::SmartPtr<Kesh::Scene> room(visit("room"));
+    ASSERT_TRUE(room);
+    runLua("Kesh.addCheat{ code = 'free', action = function() end }\n"
+           "Kesh.addCheat{ code = 'room', owner = scene, action = function() end }");
+    ASSERT_EQ(app().getCheatManager()->getCheats().size(), 2);
+    ASSERT_TRUE(visit("hall"));
+    const auto& cheats = app().getCheatManager()->getCheats();
+    ASSERT_EQ(cheats.size(), 1);
+    EXPECT_EQ(cheats[0]->code, "free");
+}
+
 TEST_F(SceneExTest, AQuitRequestOpensTheQuitQuestionAndKeepsTheWindowOpen) {
     SceneEx* room = visit("room");
     ASSERT_TRUE(room);
