@@ -165,6 +165,11 @@ SceneTransition* SceneManager::setTransition(const utf8string& blueprint) {
     return transition.get();
 }
 
+void SceneManager::removeScene(const Scene* scene) {
+    for (int i = scenes_.size() - 1; i >= 0; --i)
+        if (scenes_[i].get() == scene) scenes_.erase(i, i + 1);
+}
+
 void SceneManager::update(int) {
     for (int i = scenes_.size() - 1; i >= 0; --i) {
         const SmartPtr<Scene>& scene = scenes_[i];

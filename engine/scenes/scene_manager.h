@@ -43,6 +43,9 @@ public:
     Scene* createScene(const utf8string& blueprint, const utf8string& sceneName);
     // The first registered scene of that name.
     Scene* findScene(const utf8string& name) const;
+    // Drops every entry of the scene from the list; it can no longer be
+    // found by name.
+    void removeScene(const Scene* scene);
     // The current scene; while a transition plays, its target.
     Scene* getCurrentScene() const;
     // With a current scene and no transition set, hides the current scene
@@ -66,6 +69,7 @@ public:
     bool isOpenDialog(GameNode* scene, GameNode* node) override;
 
     const std::shared_ptr<ModifierRoot>& getModifierRoot() const { return modifierRoot_; }
+    LuaState* getLuaState() const { return luaState_; }
     const KeshVector<SmartPtr<Scene>>& getScenes() const { return scenes_; }
     Scene* getNextScene() const { return nextScene_.get(); }
     Scene* getPreviousScene() const { return previousScene_.get(); }

@@ -1,6 +1,11 @@
 #pragma once
-// SceneEx: Lua class "SceneEx" on "Scene",
-// created by that name through the game's class registry.
+// SceneEx: the base of every game scene, Lua class "SceneEx" on "Scene",
+// created by that name through the game's class registry. A game scene is
+// 2048 x 1536 game units and serves one visit: shown, it frees the sounds
+// still loaded and listens to application messages; deactivated, it stops
+// the looped sound, drops its cheats and stops listening; hidden, it marks
+// itself obsolete and leaves its scene manager's list, so the next visit
+// builds a fresh scene. A quit request opens the game's quit question.
 
 #include "core/messages.h"
 #include "scenes/scene.h"
@@ -8,8 +13,19 @@
 
 class SceneEx : public Kesh::Scene, public Kesh::iMessageListener {
 public:
+    static constexpr float kWidth = 2048.0f;
+    static constexpr float kHeight = 1536.0f;
+
     SceneEx();
+    ~SceneEx() override;
     void onMessage(const Kesh::Message& message) override { (void)message; }
+    // The game's quit question; the window stays open.
+    bool onQuitRequest() override;
     static void registerLuaClass(Kesh::LuaState* state);
     using SceneExFactory = Kesh::NodeFactory<SceneEx>;
+
+protected:
+    void onShow() override;
+    void onHide() override;
+    void onDeactivated() override;
 };

@@ -1,0 +1,133 @@
+// The game scene base: its size, the sounds it frees when shown, its one visit (a hidden scene leaves the
+// scene manager and stops listening) and its answer to a quit request.
+
+#include <string>
+
+#include "app/game_app.h"
+#include "audio/sound_kit.h"
+#include "resources/resource_manager.h"
+#include "app/scene_ex.h"
+#include "application/startup_fixture.h"
+#include "dialogs/yes_no_dialog.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+const char* const kGame =
+    "return { { name = 'Application', gameId = 'SceneExTest' }, { name = 'PlayerManager' },"
+    "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
+    "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
+const char* const kBlueprints =
+    "scenes.splash = { class = 'Scene' }\n"
+    "scenes.room = { class = 'SceneEx' }\n"
+    "scenes.hall = { class = 'SceneEx' }\n"
+    "dialogs.yes_no = { class = 'YesNoDialog' }\n"
+    "texts.QUESTION_QUIT = 'Quit the game?'\n";
+
+// A valid mono 16-bit PCM WAV of 64 silent samples.
+std::string tinyWav() {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const uint32_t dataBytes = 128;
+    return "RIFF" + u32(36 + dataBytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(22050) + u32(44100) + u16(2) +
+           u16(16) + "data" + u32(dataBytes) + std::string(dataBytes, '\0');
+}
+
+class SceneExTest : public StartupTest::StartupFixtureFor<GameApp> {
+protected:
+    void SetUp() override {
+        StartupFixtureFor::SetUp();
+        writeData("script/blueprints.lua", kBlueprints);
+        start(kGame);
+    }
+    // Makes a new scene of the blueprint current, as the scene manager's
+    // next update does.
+    SceneEx* visit(const char* blueprint) {
+        Kesh::SceneManager& scenes = *app().getSceneManager();
+        Kesh::Scene* scene = scenes.createScene(blueprint, Kesh::utf8string());
+        scenes.setNextScene(scene);
+        scenes.update(0);
+        return dynamic_cast<SceneEx*>(scenes.getCurrentScene());
+    }
+};
+
+TEST_F(SceneExTest, AGameSceneHasTheDesignSizeAndListensWhileShown) {
+    SceneEx* room = visit("room");
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->getWidth(), 2048.0f);
+    EXPECT_EQ(room->getHeight(), 1536.0f);
+    EXPECT_TRUE(app().hasListener(room));
+    EXPECT_EQ(app().getSceneManager()->findScene("room"), room);
+}
+
+TEST_F(SceneExTest, AHiddenSceneLeavesTheManagerAndTheNextVisitBuildsANewOne) {
+    SceneEx* room = visit("room");
+    ASSERT_TRUE(room);
+    Kesh::SmartPtr<Kesh::Scene> keep(room);
+    SceneEx* hall = visit("hall");
+    ASSERT_TRUE(hall);
+    Kesh::SceneManager& scenes = *app().getSceneManager();
+    EXPECT_EQ(room->getState(), Kesh::SceneState::Hidden);
+    EXPECT_TRUE(room->isObsolete());
+    EXPECT_FALSE(scenes.findScene("room")) << "gone from the list at once";
+    EXPECT_FALSE(app().hasListener(room));
+    EXPECT_TRUE(app().hasListener(hall));
+
+    SceneEx* again = visit("room");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, room);
+    EXPECT_EQ(scenes.findScene("room"), again);
+    EXPECT_FALSE(scenes.findScene("hall"));
+}
+
+TEST_F(SceneExTest, ADeactivatedSceneDropsItsCheats) {
+    start(
+        "return { { name = 'Application', gameId = 'SceneExTest' }, { name = 'PlayerManager' },"
+        "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'InputHandler' }, { name = 'SceneManager' },"
+        "  { name = 'CheatManager' }, { name = 'TaskManager' },"
+        "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }");
+    ASSERT_TRUE(app().getCheatManager());
+    Kesh::SmartPtr<Kesh::Scene> room(visit("room"));
+    ASSERT_TRUE(room);
+    runLua("Kesh.addCheat{ code = 'free', action = function() end }\n"
+           "Kesh.addCheat{ code = 'room', owner = scene, action = function() end }");
+    ASSERT_EQ(app().getCheatManager()->getCheats().size(), 2);
+    ASSERT_TRUE(visit("hall"));
+    const auto& cheats = app().getCheatManager()->getCheats();
+    ASSERT_EQ(cheats.size(), 1);
+    EXPECT_EQ(cheats[0]->code, "free");
+}
+
+TEST_F(SceneExTest, AQuitRequestOpensTheQuitQuestionAndKeepsTheWindowOpen) {
+    SceneEx* room = visit("room");
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(room->onQuitRequest());
+    EXPECT_TRUE(app().isRunning());
+    EXPECT_TRUE(dynamic_cast<YesNoDialog*>(room->findDialog("QUESTION_QUIT")));
+}
+
+TEST_F(SceneExTest, ShowingAGameSceneUnloadsTheLoadedSounds) {
+    Kesh::Platform::CommandLine options;
+    options.headless = true;  // mixed into memory, no device needed
+    Kesh::Platform::initialize(options);
+    writeData("res/beep.wav", tinyWav());
+    writeData("res/list.lua", "resourceList = { s = { class = 'Sound', id = 's', file = 'res/beep.wav', sections = 'x' } }");
+    start(
+        "return { { name = 'Application', gameId = 'SceneExTest' }, { name = 'PlayerManager' },"
+        "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'SoundManager' },"
+        "  { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' },"
+        "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }");
+    auto resources = app().getResourceManager();
+    ASSERT_TRUE(resources);
+    auto sound = resources->getSound("s:x");
+    EXPECT_TRUE(sound) << resources->findResource("s:x")->getErrorCode();
+    ASSERT_TRUE(resources->findResource("s:x")->isLoaded());
+    sound = nullptr;
+    ASSERT_TRUE(visit("room"));
+    EXPECT_FALSE(resources->findResource("s:x")->isLoaded());
+    stop();
+    Kesh::SoundKit::instance().shutdown();
+    Kesh::SoundKit::instance().setOutput(Kesh::SoundKit::Output::Device);
+}
+
+}  // namespace
