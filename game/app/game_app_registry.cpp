@@ -228,8 +228,8 @@ void GameApp::registerFactories() {
     shared<QueuePosition::QueuePositionFactory>(registry, "QueuePosition");
     shared<Disease::DiseaseFactory>(registry, "Disease");
     shared<TreatmentStep::TreatmentStepFactory>(registry, "TreatmentStep");
-    shared<Timer::TimerFactory>(registry, "Timer", [] { return new Timer(0, true); });
-    shared<Animation::AnimationFactory>(registry, "Animation", [] { return new Animation(Kesh::utf8string(), 0, Animation::Stay, -1.0f, false); });
+    shared<Timer::TimerFactory>(registry, "Timer");
+    shared<Animation::AnimationFactory>(registry, "Animation");
     shared<Event::EventFactory>(registry, "Event");
     shared<QXTrophyManager::QXTrophyManagerFactory>(registry, "QXTrophyManager");
     shared<GameStatistics::GameStatisticsFactory>(registry, "GameStatistics");
