@@ -2,7 +2,10 @@
 
 #include "script/lua_binding.h"
 
-BaseLevel::BaseLevel() { setLuaClass("BaseLevel"); }
+BaseLevel::BaseLevel() {
+    setLuaClass("BaseLevel");
+    buildImageTables();
+}
 
 void BaseLevel::setup(const Kesh::LuaVar& table) {
     Kesh::Sprite::setup(table);
