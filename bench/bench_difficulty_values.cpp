@@ -3,7 +3,8 @@
 // multiplier tables, summands in its three and the level's two adder
 // tables; 13 entries, each through the level script's
 // "getDifficultyValue"), against a Lua function that does the same walk
-// with the same result (checked before timing).
+// with the same result (checked before timing), protecting each call of
+// the script's function as the level does, and once more without.
 //
 // Both sides compute the value 1000 times an iteration: the native side in
 // a C++ loop, the plain side in a Lua loop, so neither pays for a call
@@ -61,11 +62,17 @@ local function resolve(level, spec)
     local ok, r = pcall(f, level, spec)
     return ok and tonumber(r) or 0
 end
+-- The same without the protection: a failing script stops the walk.
+local function resolveUnprotected(level, spec)
+    local f = level.getDifficultyValue
+    if type(f) ~= 'function' then return 0 end
+    return tonumber(f(level, spec)) or 0
+end
 local objectFactors = { 'valueMultipliers', 'timedValueMultipliers', 'upgradeMultipliers' }
 local levelFactors = { 'valueMultipliers', 'upgradeMultipliers' }
 local objectSummands = { 'valueAdders', 'timedValueAdders', 'upgradeAdders' }
 local levelSummands = { 'valueAdders', 'upgradeAdders' }
-function plainValue(level, object, name, default)
+function plainValue(level, object, name, default, resolve)
     local result = default
     local base = present(object.values, name)
     if base == nil then
@@ -92,9 +99,10 @@ function plainValue(level, object, name, default)
     end
     return result
 end
-function plainLoop(n)
+function plainLoop(n, unprotected)
+    local how = unprotected and resolveUnprotected or resolve
     local r
-    for _ = 1, n do r = plainValue(L, o, 'speed', 1) end
+    for _ = 1, n do r = plainValue(L, o, 'speed', 1, how) end
     return r
 end
 )";
@@ -126,21 +134,29 @@ struct World {
     }
 
     float native() { return level->getDifficultyValue("speed", object.get(), 1); }
-    double plain(int n) {
+    // Out of line, so that callgrind can count them alone
+    // (--toggle-collect='*World::nativeLoop*', '*World::plain*').
+    __attribute__((noinline)) float nativeLoop(int n) {
+        float r = 0;
+        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(r = native());
+        return r;
+    }
+    __attribute__((noinline)) double plain(int n, bool unprotected = false) {
         lua_State* L = state->getInterpreter();
         lua_getglobal(L, "plainLoop");
         lua_pushinteger(L, n);
+        lua_pushboolean(L, unprotected);
         double r = -1;
-        if (lua_pcall(L, 1, 1, 0) == 0) r = lua_tonumber(L, -1);
+        if (lua_pcall(L, 2, 1, 0) == 0) r = lua_tonumber(L, -1);
         lua_pop(L, 1);
         return r;
     }
     // (12 x 2 x 1.5 x 0.5 x 1.25 x 2) + 1 + 0.25 + 2 + 3 + 0.5 = 45 + 6.75.
     void check() {
         const float a = native();
-        const double b = plain(1);
-        if (a != 51.75f || b != 51.75) {
-            std::fprintf(stderr, "getDifficultyValue %g, the Lua walk %g, expected 51.75\n", double(a), b);
+        const double b = plain(1), c = plain(1, true);
+        if (a != 51.75f || b != 51.75 || c != 51.75) {
+            std::fprintf(stderr, "getDifficultyValue %g, the Lua walks %g and %g, expected 51.75\n", double(a), b, c);
             std::abort();
         }
     }
@@ -149,8 +165,7 @@ struct World {
 void BM_GetDifficultyValue(benchmark::State& state) {
     World world;
     world.check();
-    for (auto _ : state)
-        for (int i = 0; i < kValuesPerIteration; ++i) benchmark::DoNotOptimize(world.native());
+    for (auto _ : state) benchmark::DoNotOptimize(world.nativeLoop(kValuesPerIteration));
     state.SetItemsProcessed(state.iterations() * kValuesPerIteration);
 }
 
@@ -161,7 +176,16 @@ void BM_LuaWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kValuesPerIteration);
 }
 
+// The Lua walk calling the script's function unprotected.
+void BM_LuaWalkUnprotected(benchmark::State& state) {
+    World world;
+    world.check();
+    for (auto _ : state) benchmark::DoNotOptimize(world.plain(kValuesPerIteration, true));
+    state.SetItemsProcessed(state.iterations() * kValuesPerIteration);
+}
+
 BENCHMARK(BM_GetDifficultyValue);
 BENCHMARK(BM_LuaWalk);
+BENCHMARK(BM_LuaWalkUnprotected);
 
 }  // namespace
