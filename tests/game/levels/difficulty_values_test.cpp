@@ -10,19 +10,12 @@
 
 #include <lua.hpp>
 
-#include "levels/base_level.h"
-#include "script/lua_state.h"
-#include "sprites/script_app.h"
+#include "level_fixture.h"
 #include "sprites/sprite_ext.h"
 
 using namespace Kesh;
 
 namespace {
-
-void registerClasses(LuaState* state) {
-    SpriteExt::registerLuaClass(state);
-    BaseLevel::registerLuaClass(state);
-}
 
 // The level script's conversion: a table holds one number per difficulty
 // (the level's "difficulty", 1 when absent), anything else is handed back.
@@ -32,22 +25,18 @@ const char* const kResolver =
     "  return spec "
     "end ";
 
-class DifficultyValuesTest : public ::testing::Test {
+class DifficultyValuesTest : public LevelFixture::Test {
 protected:
-    LuaVar run(const std::string& code) { return app.lua().runString(utf8string(code)); }
-
     // A fresh level (global "L", with kResolver unless the code replaces
     // it) and sprite (global "o"), both set up by code; then the value.
     float value(const std::string& code, const char* name, float defaultValue, bool withObject = true) {
-        SmartPtr<BaseLevel> level(new BaseLevel());
+        SmartPtr<BaseLevel> level = makeLevel(false);
         SmartPtr<SpriteExt> object(new SpriteExt());
-        app.lua().getGlobals()["L"] = level->getLuaTable();
-        app.lua().getGlobals()["o"] = object->getLuaTable();
+        setGlobal("L", level->getLuaTable());
+        setGlobal("o", object->getLuaTable());
         run(std::string(kResolver) + code);
         return level->getDifficultyValue(name, withObject ? object.get() : nullptr, defaultValue);
     }
-
-    SpriteFixture::ScriptApp app{&registerClasses};
 };
 
 TEST_F(DifficultyValuesTest, TheFirstBaseWinsThenFactorsThenSummands) {
@@ -130,11 +119,11 @@ TEST_F(DifficultyValuesTest, TheStackIsLeftAsFound) {
 }
 
 TEST_F(DifficultyValuesTest, ASpritesValueComesFromTheCurrentLevel) {
-    SmartPtr<BaseLevel> level(new BaseLevel());
-    LevelServices::setCurrent(level.get());
+    SmartPtr<BaseLevel> level = makeLevel(false);
+    ASSERT_EQ(LevelServices::current(), level.get());
     SmartPtr<SpriteExt> sprite(new SpriteExt());
-    app.lua().getGlobals()["L"] = level->getLuaTable();
-    app.lua().getGlobals()["o"] = sprite->getLuaTable();
+    setGlobal("L", level->getLuaTable());
+    setGlobal("o", sprite->getLuaTable());
     run(std::string(kResolver) + "L.values = { speed = 3 } L.valueAdders = { speed = 1 }");
     sprite->addTimedMultiplier("boost", run("return { speed = 2 }"), 100);
     EXPECT_EQ(sprite->calcValue("speed", 0), 7.0f);
@@ -142,7 +131,8 @@ TEST_F(DifficultyValuesTest, ASpritesValueComesFromTheCurrentLevel) {
     sprite->tick(100);
     EXPECT_EQ(sprite->calcValue("speed", 0), 4.0f);
     EXPECT_EQ(sprite->calcValue("other", 2), 2.0f);
-    LevelServices::setCurrent(nullptr);
+    level = nullptr;
+    EXPECT_EQ(sprite->calcValue("speed", 2), 2.0f) << "no level any more";
 }
 
 }  // namespace
