@@ -58,6 +58,20 @@ TEST_F(BaseLevelTest, AFreshLevelIsCurrentWithItsDefaults) {
     EXPECT_TRUE(run("return getmetatable(level) == getClass('RoamingLevel')").toBool());
 }
 
+TEST_F(BaseLevelTest, TheLevelsAnimationsRunWithTheCurrentScenesAndEndWithIt) {
+    Scene* scene = app.openScene();
+    ASSERT_EQ(app.getSceneManager()->getCurrentScene(), scene);
+    SmartPtr<BaseLevel> level = makeLevel();
+    std::shared_ptr<ModifierRoot> root = level->getAnimationRoot();
+    EXPECT_EQ(root->getParent(), scene->getModifierRoot());
+    auto fade = ModifierAlpha::create(level->getLayer(0), 1.0f, 0.0f, 100);
+    root->add(fade);
+    app.getAnimTree()->tickChildren(50, 1);
+    EXPECT_FLOAT_EQ(level->getLayer(0)->color.a, 0.5f) << "the scene's animations run the level's";
+    level = nullptr;
+    EXPECT_TRUE(root->isObsolete()) << "and end with the level";
+}
+
 TEST_F(BaseLevelTest, OnlyTheCurrentLevelClearsTheCurrentOneAsItGoes) {
     SmartPtr<BaseLevel> older(new GameLevel());
     SmartPtr<BaseLevel> newer(new GameLevel());

@@ -11,6 +11,8 @@
 #include "application/player_manager.h"
 #include "files/data_manager.h"
 #include "levels/area.h"
+#include "modifiers/anim_tree.h"
+#include "scenes/scene_manager.h"
 #include "levels/base_level.h"
 #include "levels/game_level.h"
 #include "levels/roaming_level.h"
@@ -39,6 +41,9 @@ public:
         Area::registerLuaClass(luaState.get());
     }
     ~LevelApp() override {
+        sceneManager.reset();
+        gameTree = nullptr;
+        animTree.reset();
         playerManager.reset();
         dataManager.reset();
         luaState.reset();
@@ -57,7 +62,22 @@ public:
         playerManager->setCurrentPlayer(player);
     }
 
+    // An animation tree and a scene manager whose current scene is a plain
+    // scene, shown and active.
+    Kesh::Scene* openScene() {
+        animTree = std::make_shared<Kesh::AnimTree>();
+        animTree->setRootRecursive(animTree);
+        gameTree = new Kesh::GameTree(luaState.get());
+        sceneManager = std::make_shared<Kesh::SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(), nullptr);
+        Kesh::SmartPtr<Kesh::Scene> scene(new Kesh::Scene(sceneManager.get()));
+        sceneManager->addScene("room", scene);
+        sceneManager->setNextScene(scene);
+        sceneManager->update(16);
+        return scene.get();
+    }
+
     KeshTest::TempDir saved;
+    Kesh::SmartPtr<Kesh::GameTree> gameTree;
 };
 
 class Test : public ::testing::Test {
