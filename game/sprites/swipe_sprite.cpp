@@ -62,8 +62,7 @@ void SwipeSprite::setup(const Kesh::LuaVar& table) {
     table.getFloat("childWidth", childWidth_);
     table.getBool("maySwipe", maySwipe_);
     table.getFloat("buttonsX", buttonsX_);
-    leftButton_->setX(buttonsX_);
-    rightButton_->setX(sceneWidth_ - buttonsX_);
+    placeButtons();
     float value = 0;
     if (table.getFloat("downScale", value)) {
         leftButton_->setDownScale(value);
@@ -91,6 +90,15 @@ void SwipeSprite::setup(const Kesh::LuaVar& table) {
 
 void SwipeSprite::setSceneWidth(float width) {
     sceneWidth_ = width;
+    placeButtons();
+}
+
+void SwipeSprite::setButtonsX(float inset) {
+    buttonsX_ = inset;
+    placeButtons();
+}
+
+void SwipeSprite::placeButtons() {
     leftButton_->setX(buttonsX_);
     rightButton_->setX(sceneWidth_ - buttonsX_);
 }
@@ -206,8 +214,10 @@ void SwipeSprite::sortItemsByDistance() {
     };
     std::sort(order.begin(), order.end(),
               [&distance](const auto& a, const auto& b) { return distance(a) > distance(b); });
-    for (const auto& item : order) Kesh::GameNode::attachChild(itemParent_.get(), item.get());
-    for (const auto& divider : dividers_) Kesh::GameNode::attachChild(itemParent_.get(), divider.get());
+    // Adding refuses an item that holds the item parent (a script may hand
+    // over any node as an item), so the tree never loops.
+    for (const auto& item : order) itemParent_->addChild(item.get());
+    for (const auto& divider : dividers_) itemParent_->addChild(divider.get());
 }
 
 // --- the active item -----------------------------------------------------------------------

@@ -89,6 +89,8 @@ public:
     float getChildWidth() const { return childWidth_; }
     void setChildWidth(float width) { childWidth_ = width; }
     float getButtonsX() const { return buttonsX_; }
+    // Stores the arrows' inset and places them.
+    void setButtonsX(float inset);
     void setVisibleLeftX(float x) { visibleLeftX_ = x; }
     void setVisibleRightX(float x) { visibleRightX_ = x; }
     // The y of both arrow buttons.
@@ -128,6 +130,9 @@ public:
     using SwipeSpriteFactory = Kesh::NodeFactory<SwipeSprite>;
 
 private:
+    // The left arrow buttonsX from the strip's left edge, the right one
+    // from its right edge.
+    void placeButtons();
     // The duration of the running settle.
     int settleDuration() const { return customDuration_ > 0 ? customDuration_ : defaultDuration_; }
     // index clamped to 0 .. lastSelectableItem.

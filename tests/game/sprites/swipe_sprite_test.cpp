@@ -140,6 +140,21 @@ TEST_F(SwipeSpriteTest, SetupKeysAndScriptProperties) {
     EXPECT_EQ(s->getItem(0)->contentSprite()->getWidth(), 100.0f);
 }
 
+// A script may hand over any node as an item, the item parent too: the
+// draw order's sort re-attached it below itself, and the tree looped.
+TEST_F(SwipeSpriteTest, TheRowGivenAsItsOwnItemMakesNoLoop) {
+    make(2);
+    app.run("s:addItem(s.itemParent)");
+    ASSERT_EQ(s->getItemCount(), 3);
+    SwipeSpriteItem* item = s->getItem(2);
+    EXPECT_EQ(s->getItemParent()->getParent(), item);
+    EXPECT_FALSE(item->isInSubtreeOf(s->getItemParent()));
+    // Every walk up the tree ends.
+    s->setActiveItem(1, true);
+    s->tick(16);
+    EXPECT_EQ(item->levelsAbove(), 0);
+}
+
 TEST_F(SwipeSpriteTest, SettingActiveItemFromTheScriptJumps) {
     make(4);
     app.run("s.activeItem = 2");
