@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/bitmap_font.h"
+#include "graphics/image.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "widget_app.h"
@@ -430,4 +431,35 @@ TEST_F(InputLabelTest, SetupKeysAndReset) {
     EXPECT_EQ(f->charIndexAt(150, 55), 0);
     f->setFocused(false);
     EXPECT_EQ(app.focusedInputLabel, nullptr);
+}
+
+TEST_F(InputLabelTest, TheCaretFollowsTheCursorAndBlinks) {
+    InputLabel* f = field(", text = 'abc', cursorX = 2, cursorY = 1, durationOn = 300, durationOff = 100");
+    auto image = std::make_shared<Image>();
+    image->createFrames(1);
+    image->frames[0]->setGeometry(Rectangle_t<int>(0, 0, 2, 10), Point_t<int>(), Point_t<int>(), Point_t<int>());
+    f->setCursorImage(image);
+    Sprite* caret = f->getCursorSprite();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_EQ(caret->getParent(), f);
+    EXPECT_FALSE(caret->isVisible()) << "hidden while the field has no keyboard";
+    // Losing the focus (the blink's restart applies it) put the caret at the end.
+    EXPECT_EQ(f->getCursor(), 3);
+    const TextRect rect = f->getLabel()->getTextRect();
+    EXPECT_FLOAT_EQ(caret->getX(), 18 + rect.x + 2);
+    EXPECT_FLOAT_EQ(caret->getY(), rect.y + 1);
+    f->setFocused(true);
+    EXPECT_TRUE(caret->isVisible());
+    press(f, KeyCode::Home);
+    EXPECT_FLOAT_EQ(caret->getX(), rect.x) << "cursorX applies past the first character only";
+
+    // The blink runs in the application's animation tree: shown 300 ms,
+    // hidden 100 ms.
+    app.getAnimTree()->runPass(50);
+    EXPECT_FLOAT_EQ(caret->color.a, 1);
+    app.getAnimTree()->runPass(300);
+    EXPECT_FLOAT_EQ(caret->color.a, 0);
+    f->setCursorImage(nullptr);
+    EXPECT_EQ(f->getCursorSprite(), nullptr);
+    EXPECT_TRUE(caret->isObsolete());
 }
