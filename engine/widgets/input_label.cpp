@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "graphics/bitmap_font.h"
@@ -27,6 +28,21 @@ const char* const kDefaultMask = "\xE2\x80\xA2";
 bool isWordSeparator(int c) { return c == '\t' || c == '.' || c == ',' || c == ' '; }
 
 bool isLetter(int character, char upper) { return character == upper || character == upper - 'A' + 'a'; }
+
+// The least i in 0 .. n for which exceeds(i) holds, n + 1 when there is
+// none; exceeds never turns false again as i grows (widths of growing
+// prefixes), so a long text costs a few measures, not one a character.
+int firstExceeding(int n, const std::function<bool(int)>& exceeds) {
+    int low = 0, high = n + 1;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (exceeds(mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
 
 }  // namespace
 
@@ -263,8 +279,12 @@ void InputLabel::setText(const utf8string& text) {
     utf8string kept = filterText(text);
     utf8string shown = shownText(kept);
     if (maxWidth_ > 0) {
-        while (!shown.empty() && textWidth(shown) > static_cast<float>(maxWidth_)) {
-            kept.erase(kept.length() - 1);
+        const float limit = static_cast<float>(maxWidth_);
+        if (textWidth(shown) > limit) {
+            // The longest start of the text whose shown form fits.
+            const int tooWide = firstExceeding(
+                kept.length(), [&](int count) { return textWidth(shownText(kept.substr(0, count))) > limit; });
+            kept = kept.substr(0, std::max(tooWide - 1, 0));
             shown = shownText(kept);
         }
     }
@@ -399,17 +419,13 @@ int InputLabel::charIndexAt(float x, float y) {
     if (fromLeft <= 0) return 0;
     const float scale = label_->getTextScale();
     const int n = length();
-    float previous = 0;
-    for (int i = 0; i <= n; ++i) {
-        const float t = scale * charOffset(i, MeasureAdvance);
-        if (t > fromLeft) {
-            if (i == 0) return 0;
-            // A tie goes to the later boundary.
-            return std::fabs(fromLeft - t) > std::fabs(fromLeft - previous) ? i - 1 : i;
-        }
-        previous = t;
-    }
-    return n;
+    auto boundary = [&](int i) { return scale * charOffset(i, MeasureAdvance); };
+    // The first boundary beyond the point, and the one before it; a tie
+    // goes to the later one.
+    const int i = firstExceeding(n, [&](int at) { return boundary(at) > fromLeft; });
+    if (i > n) return n;
+    if (i == 0) return 0;
+    return std::fabs(fromLeft - boundary(i)) > std::fabs(fromLeft - boundary(i - 1)) ? i - 1 : i;
 }
 
 // --- caret image and blink -------------------------------------------------------------

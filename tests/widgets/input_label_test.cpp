@@ -163,6 +163,14 @@ TEST_F(InputLabelTest, TypingUnderTheFilterAndTheLimits) {
     f->setMaxWidth(0);
     type(f, "d");
     EXPECT_EQ(f->getText().bytes(), "abcd");
+    // A script's long text is cut by as few measures as its length allows.
+    f->setMaxWidth(20);
+    f->setText(std::string(100000, 'x').c_str());
+    EXPECT_EQ(f->getText().bytes(), "xxx");
+    f->setMaxWidth(-1);
+    f->setText(std::string(100000, 'x').c_str());
+    EXPECT_EQ(f->charIndexAt(100 + 14, 55), 2);
+    EXPECT_EQ(f->charIndexAt(100 + 6 * 50000 + 2, 55), 50000);
 }
 
 TEST_F(InputLabelTest, EditingKeysMoveSelectAndDelete) {
