@@ -28,6 +28,7 @@
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
 #include "widgets/button.h"
+#include "widgets/input_label.h"
 
 namespace Kesh {
 
@@ -74,7 +75,7 @@ void EngineApplication::registerFactories() {
     factory->registerFactory("Button", std::make_shared<NodeFactory<Button>>([] { return new Button(); }));
     //   "ButtonURL",
     factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
-    //   "InputLabel",
+    factory->registerFactory("InputLabel", std::make_shared<NodeFactory<InputLabel>>([] { return new InputLabel(); }));
     factory->registerFactory("LabelLetters", std::make_shared<NodeFactory<LabelLetters>>([] { return new LabelLetters(); }));
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));

@@ -33,6 +33,11 @@ public:
     int phase() const { return phase_; }
     // Progress through the current phase, 0..1.
     float progress() const;
+    // New hold times, from the next phase that holds on.
+    void setHolds(uint32_t holdSecond, uint32_t holdFirst) {
+        holdSecond_ = holdSecond;
+        holdFirst_ = holdFirst;
+    }
 
 private:
     uint32_t phaseElapsed_ = 0;
@@ -61,6 +66,8 @@ public:
 
     // Another sprite that blinks along (once).
     void addNode(GameNode* node);
+    // Changes the times held at the second and the first value while it runs.
+    void setHolds(uint32_t holdSecond, uint32_t holdFirst) { phases_.setHolds(holdSecond, holdFirst); }
     float getCurrentValue() const { return currentValue_; }
 
 protected:

@@ -39,6 +39,7 @@ class LuaState;
 class DataManager;
 class AnimTree;
 class GameNode;
+class InputLabel;
 
 class Application : public MessageSender {
 public:
@@ -99,6 +100,10 @@ public:
 
     // The Lua global of that name in the application's state.
     LuaTableRef getGlobal(const utf8string& name);
+
+    // The one text field that has the keyboard focus, or null; only the
+    // text fields set and clear it.
+    InputLabel* focusedInputLabel = nullptr;
 
 protected:
     std::shared_ptr<ArchiveManager> fileSystem;

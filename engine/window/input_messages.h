@@ -49,6 +49,8 @@ enum Value : int {
     MenuShortcut = 1537,
     CaptionClicked = 1538,
     FramePresented = 1794,
+    InputLabelFocused = 1825,    // TemplateMessageData<InputLabel*>: a text field gained the focus
+    InputLabelUnfocused = 1826,  // the same: a text field lost the focus
 };
 }  // namespace MessageId
 

@@ -1,0 +1,16 @@
+// The script side of Kesh::InputLabel: the class "InputLabel" on "Sprite"
+// with the input listener's members. The field has no members of its own:
+// scripts set it up by its setup table and read its text from its label.
+
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "widgets/input_label.h"
+
+namespace Kesh {
+
+void InputLabel::registerLuaClass(LuaState* state) {
+    LuaVar cls = registerDerivedLuaClass<Sprite>(state, "InputLabel", "Sprite");
+    iInputListener::registerLua<InputLabel>(state, cls);
+}
+
+}  // namespace Kesh
