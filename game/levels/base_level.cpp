@@ -25,6 +25,7 @@ BaseLevel::BaseLevel() : Sprite(0, 0, nullptr) {
     if (app && app->getLuaState()) app->getGlobal("level").assignObject(this);
     current_ = this;
     LevelServices::setCurrent(this);
+    buildImageTables();
 
     animationRoot_ = ModifierRoot::create("GameLevel Animation Root");
     if (app && app->getSceneManager())
@@ -180,16 +181,3 @@ utf8string BaseLevel::getIconSection() {
     utf8string section = getSectionName();
     return section.empty() ? section : section + "_icons";
 }
-
-// The image tables and the appearance configuration: plain answers until
-// the level reads its tables (an image exists when the resource lists name
-// it).
-bool BaseLevel::hasImageInSection(const utf8string& name, const utf8string& section) {
-    Application* app = Application::instance;
-    if (section.empty() || !app || !app->getResourceManager()) return false;
-    return app->getResourceManager()->findResource(name + ":" + section) != nullptr;
-}
-utf8string BaseLevel::getLayerImage(const utf8string&) { return utf8string(); }
-bool BaseLevel::shouldPlayInStoryMode(const Animation&) { return false; }
-int BaseLevel::holdCycleDuration(const Animation&) { return 0; }
-utf8string BaseLevel::appearanceSound(const Animation&) { return utf8string(); }

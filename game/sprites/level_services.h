@@ -11,6 +11,7 @@ class Animation;
 
 namespace Kesh {
 class GameNode;
+class LuaObject;
 }
 
 class LevelServices {
@@ -31,6 +32,11 @@ public:
     virtual int holdCycleDuration(const Animation& animation) = 0;
     virtual Kesh::utf8string appearanceSound(const Animation& animation) = 0;
     virtual bool isStoryMode() = 0;
+    // A tuned number of the game rules by name, for the object (a sprite's
+    // script part) or, without one, for the level alone: its base value
+    // times its factors plus its summands, defaultValue when nothing
+    // defines a base.
+    virtual float getDifficultyValue(const Kesh::utf8string& name, Kesh::LuaObject* object, float defaultValue) = 0;
 
     // The running level, null while none runs.
     static LevelServices* current() { return current_; }

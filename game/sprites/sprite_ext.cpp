@@ -185,8 +185,8 @@ void SpriteExt::writeSetup(LuaVar& table) const { table = const_cast<SpriteExt*>
 // --- tick and drawing ------------------------------------------------------------------------
 
 void SpriteExt::tick(int dt) {
-    // The timed values expire here and the overhead's alpha follows once
-    // the sprite carries them.
+    // The overhead's alpha follows here once the sprite carries one.
+    expireTimedValues(dt);
     stepFrames(dt);
 }
 

@@ -45,6 +45,15 @@ struct AppearanceParts {
     int leftState = 2;
 };
 
+// A timed factor or summand: the value name it acts on, its value as a
+// number and as the script gave it, and the milliseconds it has left.
+struct TimedValue {
+    Kesh::utf8string name;
+    float value = 0;
+    Kesh::LuaVar given;
+    int remaining = 0;
+};
+
 // One composed name, keyed by the sorted part values and the section.
 struct ComposedNameEntry {
     Kesh::KeshVector<AppearancePart> parts;
@@ -121,6 +130,30 @@ public:
     // One tick of the current animation's frames.
     void stepFrames(int dt);
 
+    // --- values (sprite_ext_values.cpp) -------------------------------------------
+    // A tuned number by name: the current level's difficulty value for this
+    // sprite, with the sprite's own value tables ("valueMultipliers",
+    // "timedValueMultipliers", "valueAdders", "timedValueAdders");
+    // defaultValue while no level runs.
+    virtual float calcValue(const Kesh::utf8string& name, float defaultValue);
+    // Timed factors and summands, held under an id for duration ms. The first
+    // pair of values gives the value name (its key as text) and the value (a
+    // non-number counts as 0). The sprite's "timedValueMultipliers" (or
+    // "timedValueAdders") holds, per value name, the product (or sum) of the
+    // entries active on it; the value as given while only one is.
+    void addTimedMultiplier(const Kesh::utf8string& id, const Kesh::LuaVar& values, int duration);
+    void addTimedAdder(const Kesh::utf8string& id, const Kesh::LuaVar& values, int duration);
+    bool hasTimedMultiplier(const Kesh::utf8string& id) const { return timedMultipliers_.count(id) != 0; }
+    bool hasTimedAdder(const Kesh::utf8string& id) const { return timedAdders_.count(id) != 0; }
+    // The milliseconds left, 0 when the id is not held.
+    int getTimedMultiplierDuration(const Kesh::utf8string& id) const;
+    int getTimedAdderDuration(const Kesh::utf8string& id) const;
+    // Counts the timed values down by dt (the start of every tick). Of each
+    // kind the first entry that runs out ends the walk: it leaves its value
+    // name's table entry to the entries still active, and the entries after
+    // it wait for the next tick.
+    void expireTimedValues(int dt);
+
     // --- floors and depth order ---------------------------------------------------
     virtual float getFloor() const { return floor_; }
     // y - anchor y + height + floor.
@@ -194,6 +227,14 @@ protected:
     Kesh::GameNode* overheadParent_ = nullptr;
 
 private:
+    using TimedValues = std::unordered_map<Kesh::utf8string, TimedValue>;
+    void addTimedValue(TimedValues& map, const char* tableName, bool product, const Kesh::utf8string& id,
+                       const Kesh::LuaVar& values, int duration);
+    void expireTimedValues(TimedValues& map, const char* tableName, bool product, int dt);
+    // Writes the value name's entry of the table from the entries active on
+    // it: nil when none is.
+    void updateTimedTable(const TimedValues& map, const char* tableName, bool product, const Kesh::utf8string& name);
+
     // The replay after a table change.
     void replayAfterChange();
     // "name:section", or the name alone without a section.
@@ -227,6 +268,8 @@ private:
     Kesh::utf8string loopSampleName_;
     Kesh::utf8string introductionTextId_;
     Kesh::KeshVector<std::shared_ptr<Kesh::Image>> layerOverlays_;
+    TimedValues timedMultipliers_;
+    TimedValues timedAdders_;
 
     // The members of the Lua class (sprite_ext_lua.cpp).
     static void bindLuaApi(Kesh::LuaState* state, const Kesh::LuaVar& cls);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "script/lua_binding.h"
+#include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "sprite_ext.h"
 
@@ -21,6 +22,18 @@ void replayDefault(SpriteExt* s) {
 LuaVar field(const LuaVar& table, const char* key, int index) {
     LuaVar v = table.get(key);
     return v.isNil() ? table.get(index) : v;
+}
+
+// "calcValue"'s argument: a value name (default 0), or a table with the
+// name ("id" or [1], a string) and the default ("default" or [2], a number,
+// else 1). Anything else, or a table without a name, gives 0.
+float calcValueFromLua(SpriteExt* s, const LuaVar& v) {
+    if (v.isString()) return s->calcValue(v.toString(), 0);
+    if (!v.isTable()) return 0;
+    const LuaVar name = field(v, "id", 1);
+    if (!name.isString()) return 0;
+    const LuaVar fallback = field(v, "default", 2);
+    return s->calcValue(name.toString(), fallback.isNumber() ? float(fallback.toNumber()) : 1.0f);
 }
 
 }  // namespace
@@ -100,9 +113,25 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
             s->playAnimation(animation);
         })
         .method("matchFrameTimeTo", [](SpriteExt* s, LuaVar v) {
-            // A value name waits for the value calculation.
-            if (s && v.isNumber()) s->matchFrameTimeTo(v.toInt());
+            if (!s) return;
+            if (v.isString())
+                s->matchFrameTimeTo(int(LuaSafe::truncateToInt(s->calcValue(v.toString(), 0))));
+            else if (v.isNumber())
+                s->matchFrameTimeTo(v.toInt());
         })
+        .method("calcValue", [](SpriteExt* s, LuaVar v) { return s ? calcValueFromLua(s, v) : 0.0f; })
+        .method("addTimedMultiplier", [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
+            if (s) s->addTimedMultiplier(id, values, duration);
+        })
+        .method("addTimedAdder", [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
+            if (s) s->addTimedAdder(id, values, duration);
+        })
+        .method("hasTimedMultiplier", [](SpriteExt* s, utf8string id) { return s && s->hasTimedMultiplier(id); })
+        .method("hasTimedAdder", [](SpriteExt* s, utf8string id) { return s && s->hasTimedAdder(id); })
+        .method("getTimedMultiplierDuration",
+                [](SpriteExt* s, utf8string id) { return s ? s->getTimedMultiplierDuration(id) : 0; })
+        .method("getTimedAdderDuration",
+                [](SpriteExt* s, utf8string id) { return s ? s->getTimedAdderDuration(id) : 0; })
         .method("playDefaultAnimation", [](SpriteExt* s) {
             if (s) s->playAnimation(s->defaultAnimation());
         })

@@ -56,6 +56,12 @@ public:
     int holdCycleDuration(const Animation&) override { return hold; }
     Kesh::utf8string appearanceSound(const Animation&) override { return Kesh::utf8string(); }
     bool isStoryMode() override { return storyMode; }
+    // Records the request; answers defaultValue times valueFactor.
+    float getDifficultyValue(const Kesh::utf8string& name, Kesh::LuaObject* object, float defaultValue) override {
+        lastValueName = name;
+        lastValueObject = object;
+        return defaultValue * valueFactor;
+    }
 
     Kesh::GameNode* gameLayer = nullptr;
     const ImageTable* images = nullptr;
@@ -63,6 +69,9 @@ public:
     bool playInStory = false;
     bool storyMode = false;
     int hold = 0;
+    float valueFactor = 1;
+    Kesh::utf8string lastValueName;
+    Kesh::LuaObject* lastValueObject = nullptr;
 };
 
 class Test : public ::testing::Test {
