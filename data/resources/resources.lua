@@ -12,4 +12,7 @@ resourceList = {
     ["images/nurse_walk.png"] = { class = "Image", id = "nurse_walk", sections = "figures" },
     ["images/nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 4, rows = 1,
                                         sections = "figures" },
+    -- A threshold clock: its face and the grey mask that sweeps it.
+    ["images/clock_face.png"] = { class = "Image", id = "clock_face", sections = "clock" },
+    clockMask = { class = "Mask", id = "clock_mask", alphaMask = "images/clock_mask.png", sections = "clock" },
 }

@@ -147,15 +147,17 @@ bool ThresholdSprite::applyThreshold(int threshold, int minThreshold) {
     const size_t maskBytes = mask.getBits().size();
     if (width > 0 && size_t(height) * size_t(maskWidth) > maskBytes) height = int(maskBytes / size_t(maskWidth));
 
-    // What to keep of each pixel, by its stored mask byte.
-    uint32_t keep[256];
-    for (int stored = 0; stored < 256; ++stored) {
-        const int m = inverse_ ? 255 - stored : stored;
-        bool shown = uint32_t(minThreshold) <= uint32_t(m) && uint32_t(m) <= uint32_t(threshold);
-        if (m == 0) shown = shown && canShowBlack_;
-        if (m == 255) shown = shown && canShowWhite_;
-        keep[stored] = shown ? 0xFFFFFFFFu : 0x00FFFFFFu;
-    }
+    // The band as a range of mask values lo..hi (compared as unsigned
+    // numbers, a negative threshold is above every value), its ends moved
+    // in where 0 or 255 may not be shown; a pixel is shown when its value
+    // minus lo is at most hi - lo.
+    int lo = minThreshold < 0 || minThreshold > 255 ? 256 : minThreshold;
+    int hi = threshold < 0 || threshold > 255 ? 255 : threshold;
+    if (lo == 0 && !canShowBlack_) lo = 1;
+    if (hi == 255 && !canShowWhite_) hi = 254;
+    if (lo > hi) lo = 256, hi = 256;
+    const uint32_t low = uint32_t(lo), span = uint32_t(hi - lo);
+    const uint32_t flip = inverse_ ? 0xFFu : 0u;
 
     if (!out.texture->lock(Lockable::kWrite)) return false;
     if (!in.texture->lock(Lockable::kRead)) {
@@ -170,7 +172,8 @@ bool ThresholdSprite::applyThreshold(int threshold, int minThreshold) {
             auto* dst = reinterpret_cast<uint32_t*>(outBits + size_t(out.y + y) * size_t(out.texture->getPitch())) + out.x;
             const auto* src =
                 reinterpret_cast<const uint32_t*>(inBits + size_t(in.y + y) * size_t(in.texture->getPitch())) + in.x;
-            for (int x = 0; x < width; ++x) dst[x] = src[x] & keep[maskRow[x]];
+            for (int x = 0; x < width; ++x)
+                dst[x] = src[x] & ((uint32_t(maskRow[x]) ^ flip) - low <= span ? 0xFFFFFFFFu : 0x00FFFFFFu);
         }
     }
     in.texture->unlock();
