@@ -15,4 +15,10 @@ resourceList = {
     -- A threshold clock: its face and the grey mask that sweeps it.
     ["images/clock_face.png"] = { class = "Image", id = "clock_face", sections = "clock" },
     clockMask = { class = "Mask", id = "clock_mask", alphaMask = "images/clock_mask.png", sections = "clock" },
+    -- The swipe carousel's demo (script/swipe.lua).
+    ["images/swipe_cards.png"] = { class = "Image", id = "cards", cols = 3, rows = 1, sections = "swipe" },
+    ["images/swipe_left.png"] = { class = "Image", id = "arrow_left", sections = "swipe" },
+    ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
+    ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
+    ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
 }
