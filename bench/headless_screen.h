@@ -22,6 +22,7 @@ public:
     utf8string getSavedDataDir() override { return utf8string(); }
     void openLink(const utf8string&, const utf8string&, const utf8string&) override {}
     void setWindow(std::shared_ptr<GameWindow> w) { window = std::move(w); }
+    void setRenderer(std::shared_ptr<Renderer> r) { renderer = std::move(r); }
 };
 
 // A headless window of the given size with the renderer on the software
@@ -49,6 +50,7 @@ struct HeadlessScreen {
         if (renderer->init() != 0) std::abort();
     }
     ~HeadlessScreen() {
+        app.setRenderer(nullptr);
         renderer.reset();
         app.setWindow(nullptr);
         window.reset();

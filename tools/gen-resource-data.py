@@ -170,6 +170,30 @@ def strip(colours, size=64):
     return png(size * len(colours), size, rows)
 
 
+CLOCK_SIZE = 128
+CLOCK_COLOUR = (255, 230, 200, 60)
+
+
+def clock():
+    """A threshold clock: a round face of one colour, and its grey mask that grows
+    clockwise from 12 o'clock (1 at the top, 253 just before it again, so
+    that neither end needs the sprite's black or white flag)."""
+    import math
+    size = CLOCK_SIZE
+    r2 = (size / 2 - 2) ** 2
+    face = png(size, size, [[CLOCK_COLOUR if (x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2 <= r2
+                             else (0, 0, 0, 0) for x in range(size)] for y in range(size)])
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            angle = math.degrees(math.atan2(x + 0.5 - size / 2, size / 2 - (y + 0.5))) % 360
+            v = 1 + min(252, int(angle / 360 * 253))
+            row.append((255, v, v, v))
+        rows.append(row)
+    return face, png(size, size, rows)
+
+
 # The swipe carousel's demo: three cards of one colour each, the two arrows,
 # a divider and the page dots (normal, active, not selectable).
 CARD_COLOURS = [(255, 200, 60, 60), (255, 60, 170, 80), (255, 60, 110, 210)]
@@ -222,6 +246,9 @@ resourceList = {
     ["images/nurse_walk.png"] = { class = "Image", id = "nurse_walk", sections = "figures" },
     ["images/nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 4, rows = 1,
                                         sections = "figures" },
+    -- A threshold clock: its face and the grey mask that sweeps it.
+    ["images/clock_face.png"] = { class = "Image", id = "clock_face", sections = "clock" },
+    clockMask = { class = "Mask", id = "clock_mask", alphaMask = "images/clock_mask.png", sections = "clock" },
     -- The swipe carousel's demo (script/swipe.lua).
     ["images/swipe_cards.png"] = { class = "Image", id = "cards", cols = 3, rows = 1, sections = "swipe" },
     ["images/swipe_left.png"] = { class = "Image", id = "arrow_left", sections = "swipe" },
@@ -235,6 +262,7 @@ resourceList = {
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
+    clock_face, clock_mask = clock()
     files = {
         'images/logo.png': logo(),
         'images/tiles.png': tiles(),
@@ -244,6 +272,8 @@ def main():
         'fonts/pixel_fill.png': font_image(chars, 0, (255, 255, 255, 255), 0),
         'fonts/pixel_outline.png': font_image(chars, OUTLINE, (255, 255, 255, 255), OUTLINE),
         'fonts/pixel.lua': font_description(chars).encode(),
+        'images/clock_face.png': clock_face,
+        'images/clock_mask.png': clock_mask,
         'resources/resources.lua': RESOURCE_LIST.encode(),
     }
     files.update(swipe_images())

@@ -12,6 +12,9 @@ resourceList = {
     ["images/nurse_walk.png"] = { class = "Image", id = "nurse_walk", sections = "figures" },
     ["images/nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 4, rows = 1,
                                         sections = "figures" },
+    -- A threshold clock: its face and the grey mask that sweeps it.
+    ["images/clock_face.png"] = { class = "Image", id = "clock_face", sections = "clock" },
+    clockMask = { class = "Mask", id = "clock_mask", alphaMask = "images/clock_mask.png", sections = "clock" },
     -- The swipe carousel's demo (script/swipe.lua).
     ["images/swipe_cards.png"] = { class = "Image", id = "cards", cols = 3, rows = 1, sections = "swipe" },
     ["images/swipe_left.png"] = { class = "Image", id = "arrow_left", sections = "swipe" },

@@ -68,6 +68,18 @@ std::shared_ptr<ModifierScale> makeModifierScale(GameNode* node, float start, fl
     return withClient(std::make_shared<ModifierScale>(start, end, duration), node);
 }
 
+std::shared_ptr<ModifierScale> makeModifierScaleXY(GameNode* node, float startX, float startY, float endX, float endY,
+                                                   int duration) {
+    auto m = std::make_shared<ModifierScale>(startX, startY, endX, endY, duration);
+    m->setWriteAxes(startX != endX, startY != endY);
+    return withClient(m, node);
+}
+
+std::shared_ptr<ModifierRotation> makeModifierRotation(GameNode* node, float startAngle, float endAngle, int duration,
+                                                       EaseCurve curve) {
+    return withClient(std::make_shared<ModifierRotation>(startAngle, endAngle, duration, 1, curve), node);
+}
+
 std::shared_ptr<ModifierSkew> ModifierSkew::create(GameNode* node, float x, float y, int duration) {
     return withClient(std::make_shared<ModifierSkew>(x, y, duration), node);
 }

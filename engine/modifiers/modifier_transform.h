@@ -172,5 +172,13 @@ protected:
 
 // A uniform scale from start to end, node its client.
 std::shared_ptr<ModifierScale> makeModifierScale(GameNode* node, float start, float end, int duration);
+// A linear scale from (startX, startY) to (endX, endY), node its client;
+// an axis whose start and end are equal is left alone.
+std::shared_ptr<ModifierScale> makeModifierScaleXY(GameNode* node, float startX, float startY, float endX, float endY,
+                                                   int duration);
+// One turn from startAngle to endAngle (both absolute: the node's own
+// rotation is not read), node its client.
+std::shared_ptr<ModifierRotation> makeModifierRotation(GameNode* node, float startAngle, float endAngle, int duration,
+                                                       EaseCurve curve = easeLinear);
 
 }  // namespace Kesh

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/png_picture.h"
 #include "support/test_support.h"
 
 namespace KeshE2E {
@@ -64,6 +65,19 @@ inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& 
             KeshTest::writeFile(app, text.substr(0, open) + "files = { " + files + text.substr(close + 2));
     }
     return data;
+}
+
+// Runs the game on the data for that many frames of 50 ms and gives the
+// screenshot of its last frame (an empty picture when the run failed); a
+// run that fails or writes to stderr fails the test.
+inline KeshTest::RgbPicture screenshotAfter(const KeshTest::TempDir& dir, const std::string& data, const char* frames) {
+    const std::string png = dir.path() + "/shot" + frames + ".png";
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
+                                  {"--headless", "--frames", frames, "--fixed-step", "50", "--screenshot", png}, data,
+                                  {"KESH_LUA_ERRORS=1"}, kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r.exitCode == 0 ? KeshTest::readRgbPng(png) : KeshTest::RgbPicture();
 }
 
 }  // namespace KeshE2E

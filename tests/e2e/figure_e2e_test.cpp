@@ -22,13 +22,7 @@ TEST(FigureEndToEnd, TheComposedWalkIsDrawnFlippedFrameByFrame) {
     // 18 the first one again (the walk has cycled).
     const Shot shots[] = {{"6", 0x3CAA50u}, {"18", 0xC83C3Cu}};
     for (const Shot& shot : shots) {
-        const std::string png = dir.path() + "/shot" + shot.frames + ".png";
-        auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
-                                      {"--headless", "--frames", shot.frames, "--fixed-step", "50", "--screenshot", png},
-                                      data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        const KeshTest::RgbPicture picture = KeshTest::readRgbPng(png);
+        const KeshTest::RgbPicture picture = KeshE2E::screenshotAfter(dir, data, shot.frames);
         ASSERT_EQ(picture.width, 256u);
         // The figure stands at (448, 320) in design units, 64 units square,
         // a quarter of a pixel a unit. Its frames are coloured on the left

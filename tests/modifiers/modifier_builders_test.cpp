@@ -57,6 +57,16 @@ TEST_F(ModifierBuilders, FadesAndScalesStartWhereTheyAreAskedTo) {
     started(ModifierScale::create(node.get(), 2.0f, 1.0f, 100, true))->update(100);
     EXPECT_FLOAT_EQ(node->scaleX, 4.0f) << "relative: factors on the start";
     EXPECT_FLOAT_EQ(node->scaleY, 2.0f);
+
+    // Two axes from their own starts; an axis that does not move is left
+    // alone.
+    started(makeModifierScaleXY(node.get(), 1.0f, 0.0f, 3.0f, 2.0f, 100))->update(50);
+    EXPECT_FLOAT_EQ(node->scaleX, 2.0f);
+    EXPECT_FLOAT_EQ(node->scaleY, 1.0f);
+    node->scaleY = 7.0f;
+    started(makeModifierScaleXY(node.get(), 0.0f, 1.0f, 1.0f, 1.0f, 100))->update(100);
+    EXPECT_FLOAT_EQ(node->scaleX, 1.0f);
+    EXPECT_FLOAT_EQ(node->scaleY, 7.0f);
 }
 
 TEST_F(ModifierBuilders, TheTwoRotationBuildersTurnOnceOrSpinWithoutEnd) {
@@ -75,6 +85,14 @@ TEST_F(ModifierBuilders, TheTwoRotationBuildersTurnOnceOrSpinWithoutEnd) {
     auto back = started(ModifierRotation::create(node.get(), 1000, false, 0.0f));
     back->update(250);
     EXPECT_NEAR(node->rotation, -kPi / 2, 1e-5f);
+
+    // From a given start, whatever the node's rotation, once.
+    node->rotation = 3.0f;
+    auto given = started(makeModifierRotation(node.get(), 1.5f, 0.0f, 300, easeLinear));
+    given->update(100);
+    EXPECT_FLOAT_EQ(node->rotation, 1.0f);
+    EXPECT_EQ(given->update(300), 100);
+    EXPECT_FLOAT_EQ(node->rotation, 0.0f);
 }
 
 TEST_F(ModifierBuilders, MovesAndOneShotsTakeTheirNode) {

@@ -16,6 +16,7 @@
 #include "nodes/frame_tasks.h"
 #include "script/lua_state.h"
 #include "sprites/label.h"
+#include "sprites/label_drawing_fixture.h"
 #include "script_app.h"
 
 using namespace Kesh;
@@ -271,51 +272,7 @@ TEST_F(LabelTest, SetupKeysAndScriptClass) {
 
 namespace {
 
-class LabelDrawing : public KeshTest::RendererTest {
-protected:
-    void SetUp() override {
-        RendererTest::SetUp();
-        open(64, 48);
-        ASSERT_EQ(start(), 0);
-        lua = std::make_shared<LuaState>(&app);
-    }
-    void TearDown() override {
-        lua.reset();
-        RendererTest::TearDown();
-    }
-    std::shared_ptr<Image> solid(int w, int h) {
-        auto t = renderer->createImageData("solid", 0, w, h, PixelFormatARGB32, false, false);
-        t->lock(Lockable::kWrite);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) reinterpret_cast<uint32_t*>(t->getPixels() + y * t->getPitch())[x] = 0xFFFFFFFFu;
-        t->unlock();
-        return std::make_shared<Image>(t, 1);
-    }
-    // "A": a 4 x 4 glyph in a white fill layer over a red outline layer
-    // with one pixel of padding.
-    std::shared_ptr<BitmapFont> font() {
-        auto f = std::make_shared<BitmapFont>(
-            lua->runString("return { size = 10, maxpadding = 1, chars = { { c = 65, width = 5, sw = 4, sh = 4 } } }"),
-            nullptr);
-        auto fill = std::make_shared<FontLayer>();
-        fill->image = solid(4, 4);
-        auto outline = std::make_shared<FontLayer>();
-        outline->image = solid(6, 6);
-        outline->padding = 1;
-        outline->colour = Color(1, 1, 0, 0);
-        f->addLayer(fill);
-        f->addLayer(outline);
-        return f;
-    }
-    void render(GameNode* root) {
-        ASSERT_TRUE(frame([&](Graphics& g) {
-            clearBatch(g, Color::Black);
-            TaskRender::renderNode(&g, root);
-        }));
-    }
-
-    std::shared_ptr<LuaState> lua;
-};
+class LabelDrawing : public LabelDrawingTest::LabelDrawingFixture {};
 
 }  // namespace
 
