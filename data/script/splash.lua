@@ -1,10 +1,42 @@
--- The scene the game opens with: the logo on the game's background. An
--- engine scene serves until the game's own splash scene takes its place.
-scenes.splash = {
-    class = "Scene",
+-- The scene the game opens with: the branding images on black
+-- ("branding/"), then the intro on a profile's first start, else the map.
+-- "splashFadeTime" and "splashDisplayTime" (milliseconds) may set how long
+-- each image fades and stays.
+scenes.splash = { class = "SplashScene" }
+
+-- Where the splash leads. The map, the room scene and the name dialog have
+-- no behaviour of their own yet: until they come, each shows a panel that
+-- names it.
+local function standIn(color, title)
+    return {
+        { class = "Sprite", name = "background", draw = "color", size = { 1024, 768 }, color = color },
+        { class = "Label", name = "title", font = "pixel:ui", text = title, textScale = 48,
+          x = 0, y = 340, size = { 1024, 88 }, align = "center" },
+    }
+end
+
+scenes.map = { class = "MapScene", components = standIn({ r = 0.15, g = 0.45, b = 0.3 }, "MAP") }
+scenes.roam = { class = "RoamingScene", components = standIn({ r = 0.45, g = 0.25, b = 0.5 }, "INTRO") }
+dialogs.new_player = { class = "NameInputDialog" }
+
+-- The transition between the game's scenes: a fade through black with a
+-- loading label.
+scenes.defaultTransition = {
+    class = "FadeBlackTransition", time = 500,
     components = {
-        { class = "Sprite", name = "background", draw = "color", size = { 1024, 768 },
-          color = { r = 0.1, g = 0.12, b = 0.18 } },
-        { class = "Sprite", name = "logo", image = "logo:demo", x = 464, y = 336 },
+        { class = "Label", name = "LOADING_LABEL", font = "pixel:ui", text = "LOADING", textScale = 28,
+          x = 0, y = 700, size = { 1000, 40 }, align = "right" },
+    },
+}
+
+-- The quit question of the game scenes, until the game's own dialog comes:
+-- a panel that says how to quit (a second close request more than three
+-- seconds after the first ends the game).
+dialogs.yes_no = {
+    class = "YesNoDialog", autoCenter = true,
+    components = {
+        { class = "Sprite", name = "panel", draw = "color", size = { 560, 120 }, color = { r = 0.1, g = 0.1, b = 0.12 } },
+        { class = "Label", name = "question", font = "pixel:ui", text = "CLOSE AGAIN TO QUIT", textScale = 28,
+          x = 0, y = 40, size = { 560, 40 }, align = "center" },
     },
 }
