@@ -11,7 +11,7 @@ local function standIn(color, title)
     return {
         { class = "Sprite", name = "background", draw = "color", size = { 1024, 768 }, color = color },
         { class = "Label", name = "title", font = "pixel:ui", text = title, textScale = 48,
-          x = 0, y = 340, size = { 1024, 88 }, align = "center" },
+          x = 512, y = 384, anchor = "center" },
     }
 end
 
@@ -25,7 +25,7 @@ scenes.defaultTransition = {
     class = "FadeBlackTransition", time = 500,
     components = {
         { class = "Label", name = "LOADING_LABEL", font = "pixel:ui", text = "LOADING", textScale = 28,
-          x = 0, y = 700, size = { 1000, 40 }, align = "right" },
+          x = 1000, y = 740, anchor = "bottomRight" },
     },
 }
 
@@ -37,6 +37,6 @@ dialogs.yes_no = {
     components = {
         { class = "Sprite", name = "panel", draw = "color", size = { 560, 120 }, color = { r = 0.1, g = 0.1, b = 0.12 } },
         { class = "Label", name = "question", font = "pixel:ui", text = "CLOSE AGAIN TO QUIT", textScale = 28,
-          x = 0, y = 40, size = { 560, 40 }, align = "center" },
+          x = 280, y = 60, anchor = "center" },
     },
 }
