@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "progress/game_statistics.h"
+#include "progress/qx_trophy_manager.h"
 #include "script/lua_binding.h"
 
-Player::Player(const Kesh::utf8string& name) : AbstractPlayer(name) {
+Player::Player(const Kesh::utf8string& name)
+    : AbstractPlayer(name),
+      statistics_(std::make_shared<GameStatistics>()),
+      trophyManager_(std::make_shared<QXTrophyManager>()) {
     setLuaClass("Player");
 }
+
+Player::~Player() = default;
 
 bool Player::unlockShift(int toEpisode, int toShift) {
     toEpisode = std::clamp(toEpisode, 1, kEpisodes);
@@ -26,6 +33,19 @@ bool Player::hasSeenIntro() const {
     const Kesh::LuaVar properties = getLuaTable().rawGetField("properties");
     bool seen = false;
     return properties.isTable() && properties.getBool("hasSeenIntro", seen) && seen;
+}
+
+void Player::selectUpgradeVariation(const Kesh::utf8string& name, const Kesh::utf8string& variation, bool flag) {
+    UpgradeRecord& record = upgradeRecord(name);
+    int& state = record.states[variation];
+    state = std::max(state, UpgradeRecord::kOwned);
+    record.selection = variation;
+    record.flag = flag;
+}
+
+void Player::addHeroWalkDistance(float distance) {
+    statistics_->pixelsTraveled += distance;
+    trophyManager_->checkTrophyProgress(QXTrophyManager::kWalkingTrophy, true);
 }
 
 void Player::registerLuaClass(Kesh::LuaState* state) {

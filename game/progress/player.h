@@ -1,20 +1,32 @@
 #pragma once
-// Player: Lua class "Player" on "AbstractPlayer",
-// created by that name through the game's class registry.
-// Of the profile's progress it keeps so far the episode and shift, the
-// next shift to play (unlocked) and the queued story animation.
+// Player: the game's player profile, with its statistics, its trophies and
+// its upgrade records. It is what the level asks when the hero walks. Of
+// the progress it keeps so far the episode and shift, the next shift to
+// play (unlocked) and the queued story animation.
+// Lua class "Player" on "AbstractPlayer", created by that name through the
+// game's class registry.
+
+#include <map>
+#include <memory>
 
 #include "application/player_manager.h"
+#include "levels/level_profile.h"
+#include "progress/upgrade_record.h"
 #include "script/object_factory.h"
 
-class Player : public Kesh::AbstractPlayer {
+class GameStatistics;
+class QXTrophyManager;
+
+class Player : public Kesh::AbstractPlayer, public LevelProfile {
 public:
     static constexpr int kEpisodes = 7;
     static constexpr int kShifts = 16;
 
     explicit Player(const Kesh::utf8string& name);
+    ~Player() override;
     // Returns the profile to the progress of a new game.
     void resetProgress() {}
+
     // Raises the unlocked episode and shift to the given ones (clamped to
     // 1..7 and 1..16) when those are later; whether they changed.
     bool unlockShift(int toEpisode, int toShift);
@@ -26,6 +38,23 @@ public:
     // Whether "hasSeenIntro" of the profile's Lua table "properties" is true.
     bool hasSeenIntro() const;
 
+    GameStatistics& getStatistics() { return *statistics_; }
+    QXTrophyManager& getTrophyManager() { return *trophyManager_; }
+
+    // The record of an upgrade group, made empty when missing.
+    UpgradeRecord& upgradeRecord(const Kesh::utf8string& name) { return upgrades_[name]; }
+    // The variation becomes owned and selected, with the flag.
+    void selectUpgradeVariation(const Kesh::utf8string& name, const Kesh::utf8string& variation, bool flag);
+    // The item itself: the variation "upgrade" with the flag set.
+    void buyUpgrade(const Kesh::utf8string& name) { selectUpgradeVariation(name, "upgrade", true); }
+    bool hasUpgrade(const Kesh::utf8string& name) {
+        return upgradeRecord(name).stateOf("upgrade") >= UpgradeRecord::kOwned;
+    }
+
+    // The statistics count the distance, then the walking trophy is checked
+    // with awarding.
+    void addHeroWalkDistance(float distance) override;
+
     static void registerLuaClass(Kesh::LuaState* state);
     using PlayerFactory = Kesh::SharedObjectFactory<Player>;
 
@@ -36,6 +65,9 @@ public:
     int unlockedShift = 1;
 
 private:
+    std::shared_ptr<GameStatistics> statistics_;
+    std::shared_ptr<QXTrophyManager> trophyManager_;
+    std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
     Kesh::utf8string animationList_;
     Kesh::utf8string queuedAnimation_;
 };
