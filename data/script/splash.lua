@@ -28,15 +28,3 @@ scenes.defaultTransition = {
           x = 1000, y = 740, anchor = "bottomRight" },
     },
 }
-
--- The quit question of the game scenes, until the game's own dialog comes:
--- a panel that says how to quit (a second close request more than three
--- seconds after the first ends the game).
-dialogs.yes_no = {
-    class = "YesNoDialog", autoCenter = true,
-    components = {
-        { class = "Sprite", name = "panel", draw = "color", size = { 560, 120 }, color = { r = 0.1, g = 0.1, b = 0.12 } },
-        { class = "Label", name = "question", font = "pixel:ui", text = "CLOSE AGAIN TO QUIT", textScale = 28,
-          x = 280, y = 60, anchor = "center" },
-    },
-}
