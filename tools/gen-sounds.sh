@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the project's own sounds and video in data/ with kesh-tone and
-# kesh-clip (tools/audio, built into build/bin): a short chime as MP3, a
-# music stream as Ogg Vorbis, and a two-second intro video with a tone.
+# kesh-clip (tools/audio, built into build/bin): a short chime as MP3, two
+# music streams as Ogg Vorbis, and a two-second intro video with a tone.
 #   tools/gen-sounds.sh [build/bin]
 set -e
 cd "$(dirname "$0")/.."
@@ -16,6 +16,13 @@ mkdir -p data/sound data/music data/video
     698.46:500 880:500 1046.5:500 880:500 \
     783.99:500 987.77:500 1174.66:500 987.77:500 \
     1046.5:1000 783.99:500 523.25:500
+# The splash's theme: twelve seconds of a rising figure over A minor, F
+# and C, then a held close.
+"$TONE" data/music/splash_theme.ogg --channels 2 --amplitude 0.3 \
+    440:400 523.25:400 659.25:400 880:400 659.25:400 523.25:400 \
+    349.23:400 440:400 523.25:400 698.46:400 523.25:400 440:400 \
+    392:400 523.25:400 659.25:400 783.99:400 659.25:400 523.25:400 \
+    440:400 523.25:400 659.25:400 880:1200 659.25:800 440:1600
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
 "$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \

@@ -15,6 +15,26 @@ Player::Player(const Kesh::utf8string& name)
 
 Player::~Player() = default;
 
+bool Player::unlockShift(int toEpisode, int toShift) {
+    toEpisode = std::clamp(toEpisode, 1, kEpisodes);
+    toShift = std::clamp(toShift, 1, kShifts);
+    if (toEpisode < unlockedEpisode || (toEpisode == unlockedEpisode && toShift <= unlockedShift)) return false;
+    unlockedEpisode = toEpisode;
+    unlockedShift = toShift;
+    return true;
+}
+
+void Player::queueAnimation(const Kesh::utf8string& listFile, const Kesh::utf8string& id) {
+    if (!listFile.empty()) animationList_ = listFile;
+    queuedAnimation_ = id;
+}
+
+bool Player::hasSeenIntro() const {
+    const Kesh::LuaVar properties = getLuaTable().rawGetField("properties");
+    bool seen = false;
+    return properties.isTable() && properties.getBool("hasSeenIntro", seen) && seen;
+}
+
 void Player::selectUpgradeVariation(const Kesh::utf8string& name, const Kesh::utf8string& variation, bool flag) {
     UpgradeRecord& record = upgradeRecord(name);
     int& state = record.states[variation];
@@ -30,4 +50,8 @@ void Player::addHeroWalkDistance(float distance) {
 
 void Player::registerLuaClass(Kesh::LuaState* state) {
     Kesh::registerDerivedLuaClass<Kesh::AbstractPlayer>(state, "Player", "AbstractPlayer");
+}
+
+Kesh::utf8string animationScriptPath(const Kesh::utf8string& name) {
+    return Kesh::utf8string("script/animations/") + (name.empty() ? Kesh::utf8string("roaming") : name) + ".lua";
 }

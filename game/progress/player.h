@@ -1,6 +1,8 @@
 #pragma once
 // Player: the game's player profile, with its statistics, its trophies and
-// its upgrade records. It is what the level asks when the hero walks.
+// its upgrade records. It is what the level asks when the hero walks. Of
+// the progress it keeps so far the episode and shift, the next shift to
+// play (unlocked) and the queued story animation.
 // Lua class "Player" on "AbstractPlayer", created by that name through the
 // game's class registry.
 
@@ -17,10 +19,24 @@ class QXTrophyManager;
 
 class Player : public Kesh::AbstractPlayer, public LevelProfile {
 public:
+    static constexpr int kEpisodes = 7;
+    static constexpr int kShifts = 16;
+
     explicit Player(const Kesh::utf8string& name);
     ~Player() override;
     // Returns the profile to the progress of a new game.
     void resetProgress() {}
+
+    // Raises the unlocked episode and shift to the given ones (clamped to
+    // 1..7 and 1..16) when those are later; whether they changed.
+    bool unlockShift(int toEpisode, int toShift);
+    // The story animation to play next and its animation list file (an
+    // empty file keeps the list already queued).
+    void queueAnimation(const Kesh::utf8string& listFile, const Kesh::utf8string& id);
+    const Kesh::utf8string& getAnimationList() const { return animationList_; }
+    const Kesh::utf8string& getQueuedAnimation() const { return queuedAnimation_; }
+    // Whether "hasSeenIntro" of the profile's Lua table "properties" is true.
+    bool hasSeenIntro() const;
 
     GameStatistics& getStatistics() { return *statistics_; }
     QXTrophyManager& getTrophyManager() { return *trophyManager_; }
@@ -42,8 +58,20 @@ public:
     static void registerLuaClass(Kesh::LuaState* state);
     using PlayerFactory = Kesh::SharedObjectFactory<Player>;
 
+    // The selected episode and shift, and the next shift to play.
+    int episode = 1;
+    int shift = 1;
+    int unlockedEpisode = 1;
+    int unlockedShift = 1;
+
 private:
     std::shared_ptr<GameStatistics> statistics_;
     std::shared_ptr<QXTrophyManager> trophyManager_;
     std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
+    Kesh::utf8string animationList_;
+    Kesh::utf8string queuedAnimation_;
 };
+
+// The script of a story animation list: "script/animations/NAME.lua"
+// ("roaming" when the name is empty).
+Kesh::utf8string animationScriptPath(const Kesh::utf8string& name);

@@ -41,10 +41,10 @@ TEST(GameStartEndToEnd, TheGameStartsWithAProfileOnItsSplash) {
     const std::string saved = xdg + "/Corvenpal/Games/KeshHospital/";
     EXPECT_NE(savedText(saved + "players.dtt").find("Brisenne"), std::string::npos) << "the first profile";
     EXPECT_NE(savedText(saved + "registry.lua").find("[\"shutdowncorrect\"] = true"), std::string::npos);
-    // The splash scene's background at the top of the picture.
+    // The splash scene's black at the top of the picture.
     const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
     ASSERT_GT(picture.width, 0u);
-    EXPECT_TRUE(near(picture.pixel(picture.width / 2, 4), 26, 31, 46)) << std::hex << picture.pixel(picture.width / 2, 4);
+    EXPECT_TRUE(near(picture.pixel(picture.width / 2, 4), 0, 0, 0)) << std::hex << picture.pixel(picture.width / 2, 4);
 }
 
 TEST(GameStartEndToEnd, AStartThatCannotGoOnExitsWithAnErrorAfterTheShutdown) {

@@ -1,0 +1,42 @@
+// The profile's progress as the scenes use it so far: unlocking shifts
+// (clamped, never backwards), the queued story animation and the path of an
+// animation list.
+
+#include <gtest/gtest.h>
+
+#include "progress/player.h"
+
+namespace {
+
+TEST(PlayerTest, UnlockingMovesOnlyForwardWithinTheEpisodesAndShifts) {
+    struct Case {
+        int episode, shift;
+        bool changed;
+        int unlockedEpisode, unlockedShift;
+    };
+    // Applied one after the other to one profile (a new one is at 1, 1).
+    const Case cases[] = {
+        {1, 1, false, 1, 1}, {1, 4, true, 1, 4},  {1, 2, false, 1, 4},  {2, 1, true, 2, 1},
+        {0, -5, false, 2, 1}, {9, 40, true, 7, 16}, {7, 16, false, 7, 16},
+    };
+    Player player(Kesh::utf8string("Ada"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift));
+        EXPECT_EQ(player.unlockShift(c.episode, c.shift), c.changed);
+        EXPECT_EQ(player.unlockedEpisode, c.unlockedEpisode);
+        EXPECT_EQ(player.unlockedShift, c.unlockedShift);
+    }
+}
+
+TEST(PlayerTest, AQueuedAnimationKeepsItsListUntilAnotherIsGiven) {
+    Player player(Kesh::utf8string("Ada"));
+    player.queueAnimation(animationScriptPath("intro"), "intro_start");
+    EXPECT_EQ(player.getAnimationList().bytes(), "script/animations/intro.lua");
+    EXPECT_EQ(player.getQueuedAnimation().bytes(), "intro_start");
+    player.queueAnimation(Kesh::utf8string(), "intro_enter_hospital");
+    EXPECT_EQ(player.getAnimationList().bytes(), "script/animations/intro.lua");
+    EXPECT_EQ(player.getQueuedAnimation().bytes(), "intro_enter_hospital");
+    EXPECT_EQ(animationScriptPath(Kesh::utf8string()).bytes(), "script/animations/roaming.lua");
+}
+
+}  // namespace
