@@ -408,6 +408,11 @@ bool SoundKit::init(int rate, int channels) {
         if (rate <= 0 || channels <= 0) return false;
         d.loopback = output_ == Output::Loopback;
         if (d.loopback) {
+            // The loopback device needs none of OpenAL's outputs; left to
+            // itself, OpenAL's first call would load and set up every one
+            // (PulseAudio with its dozen libraries). A process whose first
+            // output is the loopback device keeps OpenAL's null output.
+            setenv("ALSOFT_DRIVERS", "null", 0);
             d.device = alcLoopbackOpenDeviceSOFT(nullptr);
             if (d.device && !alcIsRenderFormatSupportedSOFT(d.device, rate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
                 d.closeDevice();
