@@ -142,7 +142,13 @@ private:
 struct SoundKit::Impl {
     std::mutex lock;
     ALCdevice* device = nullptr;
+    // The context (and its channels) is made when the first sound or stream
+    // needs it (makeContext), not by init: OpenAL allocates and clears all
+    // its voices with it, megabytes that a game with no sound yet (a
+    // start, a headless run) never uses.
     ALCcontext* context = nullptr;
+    int contextRate = 0, contextChannels = 0;
+    bool contextFailed = false;
     bool loopback = false;
     bool spatialize = false;
     std::string deviceName;
@@ -331,7 +337,12 @@ struct SoundKit::Impl {
         }
     }
 
+    // Makes the context when there is none yet (kit lock held); false when
+    // it cannot be made (then nothing plays).
+    bool makeContext();
+
     void closeDevice() {
+        contextFailed = false;
         if (context) {
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
@@ -393,46 +404,28 @@ bool SoundKit::init(int rate, int channels) {
     {
         std::lock_guard<std::mutex> guard(impl_->lock);
         Impl& d = *impl_;
-        if (d.context) return true;
+        if (d.device) return true;
         if (rate <= 0 || channels <= 0) return false;
         d.loopback = output_ == Output::Loopback;
-        std::vector<ALCint> attributes;
         if (d.loopback) {
+            // The loopback device needs none of OpenAL's outputs; left to
+            // itself, OpenAL's first call would load and set up every one
+            // (PulseAudio with its dozen libraries). A process whose first
+            // output is the loopback device keeps OpenAL's null output.
+            setenv("ALSOFT_DRIVERS", "null", 0);
             d.device = alcLoopbackOpenDeviceSOFT(nullptr);
             if (d.device && !alcIsRenderFormatSupportedSOFT(d.device, rate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
                 d.closeDevice();
                 return false;
             }
-            attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_HRTF_SOFT, ALC_FALSE};
         } else {
             quietAudioProbe();
             d.device = alcOpenDevice(d.deviceName.empty() ? nullptr : d.deviceName.c_str());
         }
         if (!d.device) return false;
-        // No effects are ever attached: voices without auxiliary sends are
-        // smaller (the context allocates its voices up front).
-        attributes.insert(attributes.end(), {ALC_FREQUENCY, rate, ALC_MONO_SOURCES, channels, ALC_STEREO_SOURCES,
-                                             channels, ALC_MAX_AUXILIARY_SENDS, 0, 0});
-        d.context = alcCreateContext(d.device, attributes.data());
-        if (!d.context || alcMakeContextCurrent(d.context) != ALC_TRUE) {
-            d.closeDevice();
-            return false;
-        }
-        alDistanceModel(AL_NONE);
-        d.spatialize = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
-        d.channels.clear();
-        for (int i = 0; i < channels && i < 32; ++i) {
-            ALuint source = 0;
-            alGetError();
-            alGenSources(1, &source);
-            if (alGetError() != AL_NO_ERROR) break;
-            alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-            d.channels.push_back(Channel{source});
-        }
-        if (d.channels.empty()) {
-            d.closeDevice();
-            return false;
-        }
+        d.contextRate = rate;
+        d.contextChannels = channels;
+        d.contextFailed = false;
         mixRate_ = rate;
         d.quit = false;
     }
@@ -450,9 +443,51 @@ bool SoundKit::init(int rate, int channels) {
     return true;
 }
 
-bool SoundKit::isInitialised() const { return impl_->context != nullptr; }
+bool SoundKit::Impl::makeContext() {
+    if (context) return true;
+    if (!device || contextFailed) return false;
+    std::vector<ALCint> attributes;
+    if (loopback)
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_HRTF_SOFT, ALC_FALSE};
+    // No effects are ever attached: voices without auxiliary sends are
+    // smaller (the context allocates its voices up front).
+    attributes.insert(attributes.end(), {ALC_FREQUENCY, contextRate, ALC_MONO_SOURCES, contextChannels,
+                                         ALC_STEREO_SOURCES, contextChannels, ALC_MAX_AUXILIARY_SENDS, 0, 0});
+    context = alcCreateContext(device, attributes.data());
+    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
+        if (context) alcDestroyContext(context);
+        context = nullptr;
+        contextFailed = true;
+        return false;
+    }
+    alDistanceModel(AL_NONE);
+    spatialize = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
+    channels.clear();
+    for (int i = 0; i < contextChannels && i < 32; ++i) {
+        ALuint source = 0;
+        alGetError();
+        alGenSources(1, &source);
+        if (alGetError() != AL_NO_ERROR) break;
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        channels.push_back(Channel{source});
+    }
+    if (channels.empty()) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+        context = nullptr;
+        contextFailed = true;
+        return false;
+    }
+    return true;
+}
 
-int SoundKit::getChannelCount() const { return static_cast<int>(impl_->channels.size()); }
+bool SoundKit::isInitialised() const { return impl_->device != nullptr && !impl_->contextFailed; }
+
+int SoundKit::getChannelCount() const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->makeContext();
+    return static_cast<int>(impl_->channels.size());
+}
 
 void SoundKit::shutdown() {
     Impl& d = *impl_;
@@ -482,7 +517,7 @@ void SoundKit::shutdown() {
         s->decoder.reset();
     }
     std::lock_guard<std::mutex> guard(d.lock);
-    if (!d.context) return;
+    if (!d.device) return;
     for (Channel& ch : d.channels) {
         alSourceStop(ch.source);
         alSourcei(ch.source, AL_BUFFER, 0);
@@ -535,7 +570,7 @@ SoundSample* SoundKit::sampleLoad(const void* data, size_t length) {
     const int channels = decoder->getChannels();
     if (pcm.empty()) return nullptr;
     std::lock_guard<std::mutex> guard(impl_->lock);
-    if (!impl_->context) return nullptr;
+    if (!impl_->makeContext()) return nullptr;
     auto* sample = new SoundSample;
     sample->rate = decoder->getRate();
     sample->channels = channels;
@@ -749,7 +784,7 @@ SoundStream* SoundKit::streamOpen(const char* name, int mode, void* userData) {
     FileCallbacks files;
     {
         std::lock_guard<std::mutex> guard(impl_->lock);
-        if (!impl_->context) return nullptr;
+        if (!impl_->makeContext()) return nullptr;
         files = impl_->files;
     }
     auto decoder = AudioDecoder::open(openFileSource(files, name, userData));
@@ -766,7 +801,7 @@ SoundStream* SoundKit::streamOpen(const char* name, int mode, void* userData) {
 
 SoundStream* SoundKit::streamCreate(StreamCallback callback, int length, int mode, int rate, void* userData) {
     std::lock_guard<std::mutex> guard(impl_->lock);
-    if (!impl_->context || !callback || rate <= 0) return nullptr;
+    if (!callback || rate <= 0 || !impl_->makeContext()) return nullptr;
     const int channels = (mode & Stereo) ? 2 : 1;
     if (length < 2 * channels) return nullptr;
     auto s = makeStream(rate, channels, UserStreamBuffers);

@@ -188,7 +188,7 @@ bool Graphics::beginDraw() {
         }
     }
     batchCount = 0;
-    quadBatch = kNoQuadBatch;
+    quadBatch = nullptr;
     active.pushBack(this);
     const auto& window = renderer->getApplication() ? renderer->getApplication()->getWindow() : nullptr;
     float w = target ? float(target->getWidth()) : 0.0f, h = target ? float(target->getHeight()) : 0.0f;
@@ -205,6 +205,10 @@ bool Graphics::beginDraw() {
     clipStack[0]->setRect(RectangleF(-mx, -my, w + 2 * mx, h + 2 * my));
     screenClip = *clipStack[0]->rect;
     screenTestsMerge = screenArea.width >= 0 && screenArea.height >= 0 && screenClip.width > 0 && screenClip.height > 0;
+    const float tests[3][4] = {{screenArea.width, screenArea.height, screenArea.width, screenArea.height},
+                               {screenClip.x, screenClip.y, screenClip.x, screenClip.y},
+                               {screenClip.width, screenClip.height, screenClip.width, screenClip.height}};
+    std::memcpy(screenTests, tests, sizeof tests);
     return true;
 }
 
@@ -226,7 +230,7 @@ bool Graphics::endDraw() {
         if (ok) target->endDraw();
     }
     batchCount = 0;
-    quadBatch = kNoQuadBatch;
+    quadBatch = nullptr;
     KeshVector<Graphics*>& active = activeContexts();
     if (!active.empty()) active.popBack();
     if (!active.empty()) {
@@ -240,6 +244,9 @@ bool Graphics::endDraw() {
 }
 
 RenderBatch* Graphics::allocateBatch(int v, int n) {
+    // Any record allocated after the quads' one ends their run (and a
+    // resize moves the records).
+    quadBatch = nullptr;
     if (batchCount >= batches.size()) batches.resize(batchCount + 100);
     RenderBatch& b = batches[batchCount];
     VertexBuffer* vb = renderer ? renderer->getVertexBuffer().get() : nullptr;
@@ -376,11 +383,13 @@ void Graphics::buildWorkQuad(bool trim) {
     // Only a record of quads written here (the last one: any other record
     // allocated since comes after it), ending where the buffers' free
     // space starts (an inner context may have written since).
-    if (quadBatch != batchCount - 1) return nullptr;
-    RenderBatch& b = batches[quadBatch];
+    if (!quadBatch) return nullptr;
+    RenderBatch& b = *quadBatch;
     const int used = vb->getUsed(), usedIndices = ib->getUsed();
-    if (b.texture.get() != texture || b.blendMode != blendMode || b.alphaBlend != alphaBlend ||
-        b.addressU != textureWrapU || b.addressV != textureWrapV || b.vertexBuffer != vb || b.indexBuffer != ib ||
+    // The blend mode and the wrap across as one word (both ints, in the
+    // same order in both).
+    if (b.texture.get() != texture || pairBits(&b.blendMode) != pairBits(&blendMode) || b.alphaBlend != alphaBlend ||
+        b.addressV != textureWrapV || b.vertexBuffer != vb || b.indexBuffer != ib ||
         b.firstVertex + b.vertexCount != used || b.firstIndex + b.indexCount != usedIndices ||
         used + 4 > vb->getCapacity() || usedIndices + 6 >= ib->getCapacity() || !vb->isLocked() || !ib->isLocked())
         return nullptr;
@@ -401,21 +410,26 @@ void Graphics::buildWorkQuad(bool trim) {
     RenderBatch* b = extendLastBatch(vb, ib, texture, alphaBlend);
     int first = 0, firstIndex = 0;
     if (b) {
+        // The record's last quad, of the same texture, left the inset
+        // for its size.
         first = b->firstVertex + b->vertexCount - 4;
         firstIndex = b->firstIndex + b->indexCount - 6;
     } else {
         b = allocateBatch(4, 6);
         if (!b->vertexBuffer || !b->indexBuffer) return;
         setTriangleBatch(*b, frame, alphaBlend);
-        quadBatch = batchCount - 1;
+        quadBatch = b;
         first = b->firstVertex;
         firstIndex = b->firstIndex;
+        if (frame) {
+            const int width = texture ? texture->getTextureWidth() : 0;
+            const int height = texture ? texture->getTextureHeight() : 0;
+            if (width != insetWidth || height != insetHeight) setInset(width, height);
+        }
     }
     auto* v = reinterpret_cast<Platform::Vertex*>(vb->getData()) + first;
     if (frame) {
         // Half a texel inwards on every side (nothing without a texture).
-        const int width = texture ? texture->getTextureWidth() : 0, height = texture ? texture->getTextureHeight() : 0;
-        if (width != insetWidth || height != insetHeight) setInset(width, height);
 #if defined(__SSE2__)
         // Each corner's (x, y, u, v) with its inset added to u and v; x
         // and y are stored as they were read.
@@ -439,13 +453,10 @@ void Graphics::buildWorkQuad(bool trim) {
             v[i].color = c;
         }
     }
-    renderer->batchAdded(b);
-    if (!renderer->isDeviceLost()) {
-        uint16_t* idx = reinterpret_cast<uint16_t*>(ib->getData()) + firstIndex;
-        const uint16_t f = uint16_t(first);
-        idx[0] = f, idx[1] = uint16_t(f + 1), idx[2] = uint16_t(f + 2);
-        idx[3] = f, idx[4] = uint16_t(f + 2), idx[5] = uint16_t(f + 3);
-    }
+    uint16_t* idx = reinterpret_cast<uint16_t*>(ib->getData()) + firstIndex;
+    const uint16_t f = uint16_t(first);
+    idx[0] = f, idx[1] = uint16_t(f + 1), idx[2] = uint16_t(f + 2);
+    idx[3] = f, idx[4] = uint16_t(f + 2), idx[5] = uint16_t(f + 3);
 }
 
 void Graphics::emitQuad(Quad& q, const ImageFrame* frame, bool alphaBlend) {
@@ -505,7 +516,9 @@ void Graphics::drawImage() {
         }
     }
     const ImageFrame* f = imageFrame.get();
-    if (!f || !quad || quad->isEmpty()) return;
+    // An empty quad as it is fails the screen test below; one to be built
+    // is tested here, since a transform may give it bounds.
+    if (!f || !quad) return;
     const Color c = getCurrentColor();
     if (c.a == 0) return;
     // A whole, untrimmed frame (texture coordinates exactly 0 to 1) that
@@ -515,6 +528,7 @@ void Graphics::drawImage() {
     if (pairBits(&f->u) != kZeroPair || pairBits(&f->du) != kOnePair || (flip & 3u) != 0 ||
         pairBits(&tileRect.x) != kZeroPair || pairBits(&tileRect.width) != kOnePair || isTrimmedOrScaled(*f) ||
         transformApplies()) {
+        if (quad->isEmpty()) return;
         const bool wholeAcross = std::fabs(f->u) <= 0.001f && std::fabs(f->du - 1) <= 0.001f;
         const bool wholeDown = std::fabs(f->v) <= 0.001f && std::fabs(f->dv - 1) <= 0.001f;
         const bool whole = wholeAcross && wholeDown;
@@ -540,6 +554,24 @@ void Graphics::drawImage() {
         // The same tests as below where only the screen shape is active,
         // made at once: the screen area starts at (0, 0), and the sizes of
         // both areas were tested by beginDraw.
+#if defined(__SSE2__)
+        // Four lanes at a time, the same operations on the same floats:
+        // (w, h, W - x, H - y) > 0 and (w, h) > (-x, -y) for the screen,
+        // (x - cx, y - cy, cw, ch) >= (0, 0, x - cx + w, y - cy + h) for
+        // the clip.
+        const __m128 r = _mm_loadu_ps(&b.x);
+        const __m128 xy = _mm_movelh_ps(r, r), wh = _mm_movehl_ps(r, r);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 left = _mm_sub_ps(_mm_load_ps(screenTests[0]), xy);
+        const __m128 negated = _mm_xor_ps(xy, _mm_set1_ps(-0.0f));
+        const int meets = _mm_movemask_ps(_mm_cmpgt_ps(_mm_movelh_ps(wh, left), zero)) &
+                          _mm_movemask_ps(_mm_cmpgt_ps(wh, negated));
+        if (meets != 0xF) return;
+        const __m128 d = _mm_sub_ps(xy, _mm_load_ps(screenTests[1]));
+        const __m128 e = _mm_add_ps(d, wh);
+        whole = hasFlag(IgnoreClip) ||
+                _mm_movemask_ps(_mm_cmpge_ps(_mm_movelh_ps(d, _mm_load_ps(screenTests[2])), _mm_movelh_ps(zero, e))) == 0xF;
+#else
         if (!(b.width > 0 && b.height > 0 && screenArea.width - b.x > 0 && screenArea.height - b.y > 0 &&
               b.width > -b.x && b.height > -b.y))
             return;
@@ -547,6 +579,7 @@ void Graphics::drawImage() {
                 (b.x - screenClip.x >= 0 && b.y - screenClip.y >= 0 &&
                  screenClip.width >= (b.x - screenClip.x) + b.width &&
                  screenClip.height >= (b.y - screenClip.y) + b.height);
+#endif
     } else {
         if (!intersects(b, screenArea)) return;
         whole = holdsWhole(*q);
@@ -664,7 +697,6 @@ void Graphics::emitFans(const ClipResult& result, const ImageFrame* frame, bool 
         }
         first += int(p.size());
     }
-    renderer->batchAdded(b);
 }
 
 }  // namespace Kesh

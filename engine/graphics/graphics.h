@@ -135,14 +135,16 @@ private:
     // tests can be made at once (set by beginDraw).
     RectangleF screenClip;
     bool screenTestsMerge = false;
+    // The screen area's size, the screen shape's corner and its size, each
+    // twice, as the merged tests read them.
+    alignas(16) float screenTests[3][4] = {};
     Quad workQuad;
     ClipResult clipResult;
     KeshVector<RenderBatch> batches;
     int batchCount = 0;
-    // The record writeQuad last started, or none this frame (no record's
-    // index, nor the -1 before the first).
-    static constexpr int kNoQuadBatch = -2;
-    int quadBatch = kNoQuadBatch;
+    // The record writeQuad last started while it is the last record (null
+    // once another one is allocated, and between frames).
+    RenderBatch* quadBatch = nullptr;
     bool drawing = false;
     float x = 0, y = 0;
     // Half a texel of the last texture size seen (textures are mostly of a

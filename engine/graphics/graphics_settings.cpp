@@ -43,13 +43,9 @@ void rectangleFromLua(const LuaVar& t, RectangleF& r) {
 }
 
 GraphicsSettings::GraphicsSettings(const GraphicsSettings& o)
-    : Interface(), skewX(o.skewX), skewY(o.skewY), scaleX(o.scaleX), scaleY(o.scaleY), rotation(o.rotation),
-      anchor(o.anchor), pivot(o.pivot), linkPivot(o.linkPivot), localMatrix(o.localMatrix),
-      inverseMatrix(o.inverseMatrix), hasLocalTransform(o.hasLocalTransform), transformDirty(true), color(o.color),
-      tileRect(o.tileRect), flip(o.flip), blendMode(o.blendMode), imageFrame(o.imageFrame), flags(o.flags),
-      textureWrapU(o.textureWrapU), textureWrapV(o.textureWrapV), drawStyle(o.drawStyle),
-      aspectRatioCorrected(o.aspectRatioCorrected), quad(o.quad ? std::make_shared<Quad>(*o.quad) : nullptr),
-      hasQuad(o.quad != nullptr) {}
+    : Interface(), GraphicsSettingsValues(o), localMatrix(o.localMatrix), inverseMatrix(o.inverseMatrix),
+      hasLocalTransform(o.hasLocalTransform), transformDirty(true), imageFrame(o.imageFrame),
+      quad(o.quad ? std::make_shared<Quad>(*o.quad) : nullptr), hasQuad(o.quad != nullptr) {}
 
 void GraphicsSettings::copySettings(const GraphicsSettings& o) {
     if (&o == this) return;

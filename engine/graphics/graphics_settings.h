@@ -48,10 +48,31 @@ const char* textureWrapName(int mode);
 // "minX", "minY", "maxX", "maxY"; absent keys keep the values.
 void rectangleFromLua(const LuaVar& value, RectangleF& rect);
 
-class GraphicsSettings : public Interface {
-public:
+// The plain values of the draw settings, in one block that copySettings
+// copies at once (once for every node drawn).
+struct GraphicsSettingsValues {
     static constexpr uint32_t kDefaultFlags = 0x4C00;
 
+    float skewX = 0, skewY = 0;
+    float scaleX = 1, scaleY = 1;
+    float rotation = 0;
+    AnchorPoint anchor;
+    AnchorPoint pivot;
+    Color color;
+    RectangleF tileRect{0, 0, 1, 1};
+    uint32_t flip = 0;
+    uint32_t flags = kDefaultFlags;
+    // In the order of a batch record's modes (render_batch.h), which the
+    // drawing context compares them with.
+    int blendMode = 0;
+    int textureWrapU = 3, textureWrapV = 3;
+    int drawStyle = DrawImage;
+    bool linkPivot = true;
+    bool aspectRatioCorrected = false;
+};
+
+class GraphicsSettings : public Interface, public GraphicsSettingsValues {
+public:
     GraphicsSettings() = default;
     GraphicsSettings(const GraphicsSettings& other);
     GraphicsSettings& operator=(const GraphicsSettings&) = delete;
@@ -108,22 +129,9 @@ public:
     // The draw settings of other (everything copySettings copies), leaving
     // the cached transform and its dirty mark alone.
     void copyDrawSettings(const GraphicsSettings& other) {
-        color = other.color;
-        tileRect = other.tileRect;
-        flip = other.flip;
-        blendMode = other.blendMode;
+        static_cast<GraphicsSettingsValues&>(*this) = other;
         // Sprites of one frame share it: no reference counting when it is the same.
         if (imageFrame != other.imageFrame) imageFrame = other.imageFrame;
-        skewX = other.skewX, skewY = other.skewY;
-        scaleX = other.scaleX, scaleY = other.scaleY;
-        rotation = other.rotation;
-        anchor = other.anchor;
-        pivot = other.pivot;
-        linkPivot = other.linkPivot;
-        flags = other.flags;
-        drawStyle = other.drawStyle;
-        textureWrapU = other.textureWrapU, textureWrapV = other.textureWrapV;
-        aspectRatioCorrected = other.aspectRatioCorrected;
         if (other.quad) {
             if (quad)
                 *quad = *other.quad;
@@ -140,25 +148,11 @@ public:
     // "color", "blendMode", "textureWrap" ...) into a class table.
     static void registerLuaProperties(const LuaVar& classTable);
 
-    float skewX = 0, skewY = 0;
-    float scaleX = 1, scaleY = 1;
-    float rotation = 0;
-    AnchorPoint anchor;
-    AnchorPoint pivot;
-    bool linkPivot = true;
     mutable Matrix3x3 localMatrix;
     mutable Matrix3x3 inverseMatrix;
     mutable bool hasLocalTransform = false;
     mutable bool transformDirty = true;
-    Color color;
-    RectangleF tileRect{0, 0, 1, 1};
-    uint32_t flip = 0;
-    int blendMode = 0;
     std::shared_ptr<ImageFrame> imageFrame;
-    uint32_t flags = kDefaultFlags;
-    int textureWrapU = 3, textureWrapV = 3;
-    int drawStyle = DrawImage;
-    bool aspectRatioCorrected = false;
     std::shared_ptr<Quad> quad;
     bool hasQuad = false;
 };

@@ -51,6 +51,7 @@ struct RenderBatch {
     int type = Triangles;
     int primitive = 0;
     std::shared_ptr<ImageData> texture;
+    // In the order of the draw settings' modes (graphics_settings.h).
     int blendMode = BlendNormal;
     int addressU = AddressModeClamp;
     int addressV = AddressModeClamp;

@@ -97,8 +97,6 @@ public:
     // Every registered texture gives up its default-pool memory.
     virtual void releaseDeviceTextures();
     virtual void evictManagedResources() {}
-    // Called by the drawing context after it fills each batch.
-    virtual void batchAdded(RenderBatch* batch) { (void)batch; }
     virtual void notifyDeviceTextures();
     virtual void updateCursor() {}
 

@@ -27,9 +27,9 @@ public:
     RenderResult lockRect(LockedRect* locked, const RECT* rect, uint32_t flags) final;
     RenderResult unlockRect() final;
 
-    uint8_t* bytes() { return data_.data(); }
-    uint8_t* row(int y) { return data_.data() + size_t(y) * pitch_; }
-    const uint8_t* row(int y) const { return data_.data() + size_t(y) * pitch_; }
+    uint8_t* bytes() { return data_.get(); }
+    uint8_t* row(int y) { return data_.get() + size_t(y) * pitch_; }
+    const uint8_t* row(int y) const { return data_.get() + size_t(y) * pitch_; }
     int pitch() const { return pitch_; }
     bool isLocked() const { return locked_; }
 
@@ -49,7 +49,13 @@ private:
     Pool pool_;
     uint32_t usage_;
     int pitch_;
-    std::vector<uint8_t> data_;
+    // Zero-filled by calloc: memory fresh from the system (every large
+    // surface) is zero already and is not filled again, so a back buffer
+    // costs nothing until its first clear touches it.
+    struct Free {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], Free> data_;
     bool locked_ = false;
     RECT lockedRect_{0, 0, 0, 0};
     uint32_t lockFlags_ = 0;

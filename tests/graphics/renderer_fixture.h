@@ -69,7 +69,6 @@ protected:
         b->blendMode = blendMode;
         b->alphaBlend = alphaBlend;
         b->addressU = b->addressV = Kesh::AddressModeClamp;
-        g.getRenderer()->batchAdded(b);
         return b;
     }
     static void clearBatch(Kesh::Graphics& g, const Kesh::Color& color) {

@@ -77,7 +77,6 @@ void ParticleGraphicsRenderer::batchAdded(ParticleRenderBatch& batch) {
     b->blendMode = batch.blendMode;
     b->alphaBlend = batch.useAlpha;
     b->addressU = b->addressV = AddressModeClamp;
-    if (Renderer* renderer = getRenderer()) renderer->batchAdded(b);
 }
 
 // --- drawing context ------------------------------------------------------------------------

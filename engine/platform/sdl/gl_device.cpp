@@ -1,8 +1,4 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "platform/sdl/gl_device.h"
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_opengl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +8,7 @@
 #include "platform/memory_surface.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/software_device.h"
 #include "platform/window_internal.h"
 
@@ -819,6 +816,7 @@ private:
 std::shared_ptr<RenderDriver> loadDriver(SdlBackend& backend) {
     if (SDL_GL_LoadLibrary(nullptr) != 0 && std::string(SDL_GetError()).find("already") == std::string::npos)
         return nullptr;
+    if (!loadGlFunctions(nullptr)) return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

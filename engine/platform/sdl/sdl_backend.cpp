@@ -1,13 +1,12 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/window_internal.h"
 
 namespace Kesh::Platform {
@@ -93,6 +92,7 @@ void describeDesktop() {
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(std::string* why) {
+    if (!loadSdlLibrary(why)) return nullptr;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
