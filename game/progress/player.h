@@ -9,6 +9,7 @@
 
 #include "application/player_manager.h"
 #include "levels/level_profile.h"
+#include "progress/shift_queue.h"
 #include "progress/upgrade_record.h"
 #include "script/object_factory.h"
 
@@ -35,6 +36,9 @@ public:
         return upgradeRecord(name).stateOf("upgrade") >= UpgradeRecord::kOwned;
     }
 
+    // The shift played next and the level the shift scene loads.
+    ShiftQueue& getShiftQueue() { return shiftQueue_; }
+
     // The statistics count the distance, then the walking trophy is checked
     // with awarding.
     void addHeroWalkDistance(float distance) override;
@@ -46,4 +50,5 @@ private:
     std::shared_ptr<GameStatistics> statistics_;
     std::shared_ptr<QXTrophyManager> trophyManager_;
     std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
+    ShiftQueue shiftQueue_;
 };
