@@ -173,7 +173,7 @@ Player* SplashScene::firstStartPlayer() {
     Kesh::Application* app = Kesh::Application::getInstance();
     const auto& players = app ? app->getPlayerManager() : nullptr;
     auto* player = players ? dynamic_cast<Player*>(players->current.get()) : nullptr;
-    if (!player || player->unlockedEpisode != 1 || player->unlockedShift != 1 || player->hasSeenIntro())
+    if (!player || player->getShiftQueue().unlockedEpisode != 1 || player->getShiftQueue().unlockedShift != 1 || player->hasSeenIntro())
         return nullptr;
     return player;
 }
@@ -182,8 +182,8 @@ void SplashScene::leaveSplash() {
     Kesh::SceneManager* scenes = getSceneManager();
     if (!scenes) return;
     if (Player* player = firstStartPlayer()) {
-        player->episode = 1;
-        player->shift = 1;
+        player->getShiftQueue().episode = 1;
+        player->getShiftQueue().shift = 1;
         player->unlockShift(1, 1);
         player->queueAnimation(animationScriptPath("intro"), "intro_start");
         if (Kesh::Scene* intro = scenes->createScene("roam", Kesh::utf8string())) scenes->setNextScene(intro);

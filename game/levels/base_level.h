@@ -63,6 +63,8 @@ public:
 
     // The current level, or null.
     static BaseLevel* getCurrent() { return current_; }
+    // No level is current any more (base_level_pause.cpp).
+    static void clearCurrent();
 
     // --- the level's own virtual operations ------------------------------------
     virtual bool isRoaming() { return false; }
@@ -161,6 +163,12 @@ public:
     int getStoryDepth() const { return storyDepth_; }
     void setStoryDepth(int depth) { storyDepth_ = depth; }
     int getPauseCount() const { return pauseCount_; }
+    // One step more of the pause count; the level is suspended while the
+    // count is above 0 (base_level_pause.cpp).
+    void incPaused();
+    // One step less; the level runs again when the count reaches 0. A count
+    // already at 0 stays there.
+    void decPaused();
     int getGridPathTuringPenalty() const { return gridPathTuringPenalty_; }
     void setGridPathTuringPenalty(int penalty) { gridPathTuringPenalty_ = penalty; }
     const Kesh::KeshVector<std::shared_ptr<Area>>& getAreas() const { return areas_; }

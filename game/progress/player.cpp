@@ -18,9 +18,11 @@ Player::~Player() = default;
 bool Player::unlockShift(int toEpisode, int toShift) {
     toEpisode = std::clamp(toEpisode, 1, kEpisodes);
     toShift = std::clamp(toShift, 1, kShifts);
-    if (toEpisode < unlockedEpisode || (toEpisode == unlockedEpisode && toShift <= unlockedShift)) return false;
-    unlockedEpisode = toEpisode;
-    unlockedShift = toShift;
+    ShiftQueue& queue = shiftQueue_;
+    if (toEpisode < queue.unlockedEpisode || (toEpisode == queue.unlockedEpisode && toShift <= queue.unlockedShift))
+        return false;
+    shiftQueue_.unlockedEpisode = toEpisode;
+    shiftQueue_.unlockedShift = toShift;
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "application/player_manager.h"
 #include "levels/level_profile.h"
+#include "progress/shift_queue.h"
 #include "progress/upgrade_record.h"
 #include "script/object_factory.h"
 
@@ -51,6 +52,9 @@ public:
         return upgradeRecord(name).stateOf("upgrade") >= UpgradeRecord::kOwned;
     }
 
+    // The shift played next and the level the shift scene loads.
+    ShiftQueue& getShiftQueue() { return shiftQueue_; }
+
     // The statistics count the distance, then the walking trophy is checked
     // with awarding.
     void addHeroWalkDistance(float distance) override;
@@ -58,18 +62,13 @@ public:
     static void registerLuaClass(Kesh::LuaState* state);
     using PlayerFactory = Kesh::SharedObjectFactory<Player>;
 
-    // The selected episode and shift, and the next shift to play.
-    int episode = 1;
-    int shift = 1;
-    int unlockedEpisode = 1;
-    int unlockedShift = 1;
-
 private:
     std::shared_ptr<GameStatistics> statistics_;
     std::shared_ptr<QXTrophyManager> trophyManager_;
     std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
     Kesh::utf8string animationList_;
     Kesh::utf8string queuedAnimation_;
+    ShiftQueue shiftQueue_;
 };
 
 // The script of a story animation list: "script/animations/NAME.lua"

@@ -147,8 +147,8 @@ TEST_F(SplashSceneTest, TheProfileDecidesTheSequenceTheMusicAndWhereTheSplashLea
         if (std::string(c.next) == "roam") {
             EXPECT_EQ(player()->getQueuedAnimation().bytes(), "intro_start");
             EXPECT_EQ(player()->getAnimationList().bytes(), "script/animations/intro.lua");
-            EXPECT_EQ(player()->unlockedEpisode, 1);
-            EXPECT_EQ(player()->unlockedShift, 1);
+            EXPECT_EQ(player()->getShiftQueue().unlockedEpisode, 1);
+            EXPECT_EQ(player()->getShiftQueue().unlockedShift, 1);
         } else {
             auto* map = dynamic_cast<MapScene*>(next);
             ASSERT_TRUE(map);

@@ -23,8 +23,8 @@ TEST(PlayerTest, UnlockingMovesOnlyForwardWithinTheEpisodesAndShifts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift));
         EXPECT_EQ(player.unlockShift(c.episode, c.shift), c.changed);
-        EXPECT_EQ(player.unlockedEpisode, c.unlockedEpisode);
-        EXPECT_EQ(player.unlockedShift, c.unlockedShift);
+        EXPECT_EQ(player.getShiftQueue().unlockedEpisode, c.unlockedEpisode);
+        EXPECT_EQ(player.getShiftQueue().unlockedShift, c.unlockedShift);
     }
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// ShiftQueue: the part of the player profile that says which shift is
+// played next and how the shift scene loads it: the selected and the
+// unlocked episode and shift, and the queued level type, room and level
+// and difficulty scripts.
+
+#include "core/utf8string.h"
+
+struct ShiftQueue {
+    int episode = 1;
+    // -1: the player's next shift.
+    int shift = 1;
+    int unlockedEpisode = 1;
+    int unlockedShift = 1;
+    // The scene blueprint that plays the queued level: "game" or "roam".
+    Kesh::utf8string queuedLevelType = "game";
+    Kesh::utf8string room;
+    Kesh::utf8string levelScript;
+    Kesh::utf8string difficultyScript;
+
+    // A shift of -1 stands for the next one: min(unlockedShift - 1, 15).
+    int resolvedShift(int value) const {
+        if (value != -1) return value;
+        return unlockedShift - 1 < 15 ? unlockedShift - 1 : 15;
+    }
+};
