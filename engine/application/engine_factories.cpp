@@ -28,6 +28,8 @@
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
 #include "widgets/button.h"
+#include "widgets/button_url.h"
+#include "widgets/switch.h"
 
 namespace Kesh {
 
@@ -72,13 +74,14 @@ void EngineApplication::registerFactories() {
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
     factory->registerFactory("Button", std::make_shared<NodeFactory<Button>>([] { return new Button(); }));
-    //   "ButtonURL",
+    factory->registerFactory("ButtonURL", std::make_shared<NodeFactory<ButtonURL>>([] { return new ButtonURL(); }));
     factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
     //   "InputLabel",
     factory->registerFactory("LabelLetters", std::make_shared<NodeFactory<LabelLetters>>([] { return new LabelLetters(); }));
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
-    //   "ScrollPanel", "Slider", "Switch",
+    //   "ScrollPanel", "Slider",
+    factory->registerFactory("Switch", std::make_shared<NodeFactory<Switch>>([] { return new Switch(); }));
     factory->registerFactory("TheoraVideo", std::make_shared<NodeFactory<TheoraVideo>>([] { return new TheoraVideo(); }));
 }
 
