@@ -29,6 +29,7 @@
 #include "sprites/sprite.h"
 #include "widgets/button.h"
 #include "widgets/button_url.h"
+#include "widgets/scroll_panel.h"
 #include "widgets/slider.h"
 #include "widgets/switch.h"
 
@@ -81,7 +82,7 @@ void EngineApplication::registerFactories() {
     factory->registerFactory("LabelLetters", std::make_shared<NodeFactory<LabelLetters>>([] { return new LabelLetters(); }));
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
-    //   "ScrollPanel",
+    factory->registerFactory("ScrollPanel", std::make_shared<NodeFactory<ScrollPanel>>([] { return new ScrollPanel(); }));
     factory->registerFactory("Slider", std::make_shared<NodeFactory<Slider>>([] { return new Slider(); }));
     factory->registerFactory("Switch", std::make_shared<NodeFactory<Switch>>([] { return new Switch(); }));
     factory->registerFactory("TheoraVideo", std::make_shared<NodeFactory<TheoraVideo>>([] { return new TheoraVideo(); }));
