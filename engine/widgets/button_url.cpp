@@ -25,7 +25,6 @@ LuaVar ButtonURL::writeSetup(LuaVar table) {
 }
 
 void ButtonURL::fireClick() {
-    SmartPtr<ButtonURL> hold(this);
     Application* app = Application::instance;
     // What the desktop makes of the address is its own matter: the click
     // goes on whatever it answers.

@@ -152,7 +152,9 @@ void ScrollPanel::scrollTo(bool horizontal, float fraction) {
 }
 
 void ScrollPanel::setContent(bool horizontal, float position) {
-    SmartPtr<ScrollPanel> hold(this);
+    // Kept alive through the script's event (a panel nothing holds yet is
+    // left to its owner).
+    SmartPtr<ScrollPanel> hold(getRefCount() > 0 ? this : nullptr);
     if (position != contentAt(horizontal)) {
         moveContent(horizontal, position);
         raiseValueChanged(horizontal);

@@ -219,7 +219,6 @@ float Slider::getTotalHeight() const {
 // --- pointer ---------------------------------------------------------------------------
 
 void Slider::dragTo(float x, float y) {
-    SmartPtr<Slider> hold(this);
     // The slider's rotation, scale and skew apply; its translation drops out.
     const PointF origin = screenToLocal(0, 0);
     const PointF t = screenToLocal(x - grabOffset_.x, y - grabOffset_.y) - origin;

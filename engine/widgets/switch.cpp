@@ -40,8 +40,10 @@ LuaVar Switch::writeSetup(LuaVar table) {
 
 void Switch::setChecked(bool on) {
     if (isChecked() == on) return;
-    SmartPtr<Switch> hold(this);
+    // Held from its mates' scripts to its own event (the tree holds it too).
+    SmartPtr<Switch> hold;
     if (on && isGrouped() && getParent()) {
+        hold = this;
         GameNode* top = getParent();
         while (top->getParent()) top = top->getParent();
         // The mates are collected first: their scripts run while they are
