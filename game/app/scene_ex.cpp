@@ -1,6 +1,7 @@
 #include "app/scene_ex.h"
 
 #include "app/game_app.h"
+#include "dialogs/yes_no_dialog.h"
 #include "media/sound/sound_manager.h"
 #include "nodes/cheat_manager.h"
 #include "resources/resource_manager.h"
@@ -67,6 +68,42 @@ void SceneEx::onHide() {
     }
 }
 
+YesNoDialog* SceneEx::createMessageDialog(Kesh::Scene* scene, const Kesh::LuaVar& setup) {
+    if (!scene) return nullptr;
+    // A field by key, else by position, when it is of the kind asked for.
+    auto pick = [&setup](std::initializer_list<const char*> keys, int index, bool (Kesh::LuaVar::*is)() const) {
+        if (!setup.isTable()) return Kesh::LuaVar();
+        for (const char* key : keys) {
+            Kesh::LuaVar value = setup.get(key);
+            if ((value.*is)()) return value;
+        }
+        Kesh::LuaVar value = setup.get(index);
+        return (value.*is)() ? value : Kesh::LuaVar();
+    };
+    auto text = [&](const char* key, int index, const char* fallback) {
+        Kesh::LuaVar value = pick({key}, index, &Kesh::LuaVar::isString);
+        return value.isString() ? value.toString() : Kesh::utf8string(fallback);
+    };
+    const Kesh::utf8string message = text("message", 1, "");
+    YesNoDialog* dialog =
+        YesNoDialog::createMessage(message, message, text("header", 2, ""), text("setup", 3, "yes_no"), scene);
+    if (!dialog) return nullptr;
+    const Kesh::LuaVar yes = pick({"yes", "ok"}, 4, &Kesh::LuaVar::isCallable);
+    if (yes.isCallable() && dialog->getYesButton()) {
+        Kesh::LuaTableRef onClick = dialog->getYesButton()->getOnClick();
+        onClick = yes;
+    }
+    const Kesh::LuaVar no = pick({"no"}, 5, &Kesh::LuaVar::isCallable);
+    if (no.isCallable() && dialog->getNoButton()) {
+        Kesh::LuaTableRef onClick = dialog->getNoButton()->getOnClick();
+        onClick = no;
+    }
+    return dialog;
+}
+
 void SceneEx::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::Scene>(state, "SceneEx", "Scene");
+    Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<Kesh::Scene>(state, "SceneEx", "Scene");
+    Kesh::LuaClassBinder<SceneEx>(state, cls).method("createMessageDialog", [](SceneEx* self, Kesh::LuaVar setup) {
+        return self ? createMessageDialog(self, setup) : nullptr;
+    });
 }

@@ -11,6 +11,8 @@
 #include "scenes/scene.h"
 #include "script/object_factory.h"
 
+class YesNoDialog;
+
 class SceneEx : public Kesh::Scene, public Kesh::iMessageListener {
 public:
     static constexpr float kWidth = 2048.0f;
@@ -21,6 +23,12 @@ public:
     void onMessage(const Kesh::Message& message) override { (void)message; }
     // The game's quit question; the window stays open.
     bool onQuitRequest() override;
+    // The game's message box with one OK button, in the scene's dialog list
+    // and not shown (the caller shows it), from the setup's "message",
+    // "header", "setup" (the blueprint, "yes_no" by default), "yes" (else
+    // "ok") and "no", each by key or else by position 1 to 5. Null when the
+    // blueprint makes no YesNoDialog.
+    static YesNoDialog* createMessageDialog(Kesh::Scene* scene, const Kesh::LuaVar& setup);
     static void registerLuaClass(Kesh::LuaState* state);
     using SceneExFactory = Kesh::NodeFactory<SceneEx>;
 

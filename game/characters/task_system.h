@@ -2,10 +2,10 @@
 // TaskSystem: Lua class "TaskSystem" on "GameNode",
 // created by that name through the game's class registry.
 
-#include "nodes/game_node.h"
+#include "levels/level_task_system.h"
 #include "script/object_factory.h"
 
-class TaskSystem : public Kesh::GameNode {
+class TaskSystem : public LevelTaskSystem {
 public:
     TaskSystem();
     static void registerLuaClass(Kesh::LuaState* state);

@@ -1,15 +1,21 @@
 #pragma once
-// YesNoDialog: Lua class "YesNoDialog" on "DialogEx",
-// created by that name through the game's class registry. A question made
-// by createYesNo keeps its message and header texts, and its Lua field
-// "yes" holds what answering yes runs.
+// YesNoDialog: Lua class "YesNoDialog" on "DialogEx", created by that name
+// through the game's class registry. A question or message made by the
+// creators below is named after its text id, shows the texts of its message
+// and header ids in its child labels "message" and "header", and answers
+// through its child buttons "button_yes" and "button_no"; in message mode
+// only the first one shows, centred and labelled "BUTTON_OK". Until a script
+// gives a button its own "onClick", the buttons (and "button_close") take the
+// dialog away.
 
 #include "dialogs/dialog_ex.h"
 #include "script/object_factory.h"
+#include "scenes/scene.h"
+#include "widgets/button.h"
 
 namespace Kesh {
-class Scene;
-}
+class Label;
+}  // namespace Kesh
 
 class YesNoDialog : public DialogEx {
 public:
@@ -17,21 +23,49 @@ public:
     static void registerLuaClass(Kesh::LuaState* state);
     using YesNoDialogFactory = Kesh::NodeFactory<YesNoDialog>;
 
-    // A question from the blueprint "yes_no" in the scene's dialog list (not
-    // shown), named textId, with the texts of textId and of headerId (of
-    // textId + "_HEADER" when headerId is empty). A dialog of that name is
-    // removed first. Null without a scene, or when the blueprint does not
-    // make a YesNoDialog.
+    // A dialog from the blueprint in the scene's dialog list (not shown),
+    // named name, with the texts of messageId and of headerId (of messageId
+    // + "_HEADER" when headerId is empty). A dialog of that name is removed
+    // first. Null without a scene, or when the blueprint does not make a
+    // YesNoDialog.
+    static YesNoDialog* create(const Kesh::utf8string& name, const Kesh::utf8string& messageId,
+                               const Kesh::utf8string& headerId, const Kesh::utf8string& blueprint,
+                               Kesh::Scene* scene);
+    // create, then message mode.
+    static YesNoDialog* createMessage(const Kesh::utf8string& name, const Kesh::utf8string& messageId,
+                                      const Kesh::utf8string& headerId, const Kesh::utf8string& blueprint,
+                                      Kesh::Scene* scene);
+    // A question from the blueprint "yes_no", named textId.
     static YesNoDialog* createYesNo(const Kesh::utf8string& textId, const Kesh::utf8string& headerId,
                                     Kesh::Scene* scene);
+    // The same as a message with one OK button.
+    static YesNoDialog* createOk(const Kesh::utf8string& textId, const Kesh::utf8string& headerId,
+                                 Kesh::Scene* scene);
 
+    // Shows the texts (display texts, not ids) in the child labels.
     void setTexts(const Kesh::utf8string& message, const Kesh::utf8string& header);
+    // Hides and disables the No button; the Yes button stands centred and
+    // reads the text of "BUTTON_OK".
+    void setMessageMode();
+
     const Kesh::utf8string& getMessageText() const { return messageText; }
     const Kesh::utf8string& getHeaderText() const { return headerText; }
-    // The field that answering yes calls.
-    Kesh::LuaTableRef yes() const { return (*this)["yes"]; }
+    Kesh::Button* getYesButton() const { return yesButton.get(); }
+    Kesh::Button* getNoButton() const { return noButton.get(); }
+    // What answering yes calls: the Yes button's "onClick" (the dialog's
+    // own field "yes" when it has no Yes button); the same for no.
+    Kesh::LuaTableRef yes() const { return yesButton ? yesButton->getOnClick() : (*this)["yes"]; }
+    Kesh::LuaTableRef no() const { return noButton ? noButton->getOnClick() : (*this)["no"]; }
 
 private:
+    void findChildren();
+
     Kesh::utf8string messageText;
     Kesh::utf8string headerText;
+    Kesh::SmartPtr<Kesh::Label> headerLabel;
+    Kesh::SmartPtr<Kesh::Label> messageLabel;
+    Kesh::SmartPtr<Kesh::Button> yesButton;
+    Kesh::SmartPtr<Kesh::Button> noButton;
+    // The scene whose dialog list the creators put it in.
+    Kesh::WeakRef<Kesh::Scene> ownerScene;
 };

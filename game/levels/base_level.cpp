@@ -1,14 +1,195 @@
 #include "levels/base_level.h"
 
-#include "script/lua_binding.h"
+#include "application/player_manager.h"
+#include "levels/area.h"
+#include "levels/level_profile.h"
+#include "levels/view.h"
+#include "modifiers/anim_tree.h"
+#include "modifiers/modifier_alpha.h"
+#include "modifiers/modifier_blink.h"
+#include "modifiers/modifier_delay.h"
+#include "resources/resource_manager.h"
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
+#include "script/application.h"
+#include "script/lua_state.h"
+#include "sprites/label.h"
+#include "widgets/button.h"
 
-BaseLevel::BaseLevel() { setLuaClass("BaseLevel"); }
+using namespace Kesh;
 
-void BaseLevel::setup(const Kesh::LuaVar& table) {
-    Kesh::Sprite::setup(table);
+BaseLevel::BaseLevel() : Sprite(0, 0, nullptr) {
+    storyFade_ = std::make_shared<ModifierAlpha>(1.0f, 1.0f, 0);
+    setLuaClass("BaseLevel");
+    Application* app = Application::instance;
+    if (app && app->getLuaState()) app->getGlobal("level").assignObject(this);
+    current_ = this;
+    LevelServices::setCurrent(this);
+
+    animationRoot_ = ModifierRoot::create("GameLevel Animation Root");
+    if (app && app->getSceneManager())
+        if (Scene* scene = app->getSceneManager()->getCurrentScene())
+            if (scene->getModifierRoot()) scene->getModifierRoot()->add(animationRoot_);
+}
+
+BaseLevel::~BaseLevel() {
+    // Sprites released with the fields below must no longer reach this
+    // level as the current one.
+    if (current_ == this) current_ = nullptr;
+    if (LevelServices::current() == this) LevelServices::setCurrent(nullptr);
+    if (animationRoot_) animationRoot_->setObsolete(true);
+}
+
+LevelLayer* BaseLevel::getLayer(int index) const { return layerAt(index).get(); }
+
+SmartPtr<LevelLayer> BaseLevel::layerAt(int index) const {
+    if (index < 0 || index >= layers_.size()) return SmartPtr<LevelLayer>();
+    return layers_[index];
+}
+
+void BaseLevel::removeLayers() {
+    for (int i = 0; i < layers_.size(); ++i)
+        if (layers_[i]) layers_[i]->setObsolete(true);
+    layers_.clear();
+    gameLayer_ = nullptr;
+    gridLayer_ = nullptr;
+    hudLayer_ = nullptr;
+    guiLayer_ = nullptr;
+    systemLayer_ = nullptr;
+    balloonLayer_ = nullptr;
+    topLayer_ = nullptr;
+    floaterLayer_ = nullptr;
+}
+
+SmartPtr<LevelLayer> BaseLevel::makeLayer(int index) {
+    if (index == kFloaterLayer) return SmartPtr<LevelLayer>(new FloaterLayer());
+    return SmartPtr<LevelLayer>(new LevelLayer());
+}
+
+void BaseLevel::createLayers(int count) {
+    layers_.clear();
+    for (int i = 0; i < kLayerCount; ++i) layers_.pushBack(SmartPtr<LevelLayer>());
+    if (count > kLayerCount) count = kLayerCount;
+    for (int i = 0; i < count; ++i) {
+        layers_[i] = makeLayer(i);
+        layers_[i]->setTag(i);
+        addChild(layers_[i].get());
+    }
+    gameLayer_ = layerAt(kGameLayer);
+    gridLayer_ = layerAt(kGridLayer);
+    guiLayer_ = layerAt(kGuiLayer);
+    hudLayer_ = layerAt(kHudLayer);
+    systemLayer_ = layerAt(kSystemLayer);
+    balloonLayer_ = layerAt(kBalloonLayer);
+    topLayer_ = layerAt(kTopLayer);
+    floaterLayer_ = dynamic_cast<FloaterLayer*>(layerAt(kFloaterLayer).get());
+}
+
+View* BaseLevel::createView() {
+    if (!view_) view_ = new View();
+    view_->setLevel(this);
+    view_->clearNodes();
+    for (int index : {kGameLayer, kGridLayer, kBalloonLayer, kTopLayer, kFloaterLayer, kSystemLayer})
+        if (LevelLayer* layer = getLayer(index)) view_->addNode(layer);
+    addChild(view_.get());
+    return view_.get();
+}
+
+void BaseLevel::setLayersVisible(bool visible) {
+    if (view_) view_->setNodesVisible(visible);
+}
+
+void BaseLevel::onHeroWalked(float distance) {
+    Application* app = Application::instance;
+    if (!app || !app->getPlayerManager()) return;
+    if (auto* profile = dynamic_cast<LevelProfile*>(app->getPlayerManager()->current.get()))
+        profile->addHeroWalkDistance(distance);
+}
+
+float BaseLevel::storyFadeValue() {
+    const float from = storyFade_->getStartAlpha();
+    float to = storyFade_->getEndAlpha();
+    if (storyFade_->getOptions() & Relative) to += from;
+    return from + (to - from) * storyFade_->getFraction();
+}
+
+void BaseLevel::tick(int dt) {
+    if (taskSystem_ && !taskSystem_->isSuspended()) taskSystem_->tick(dt);
+    if (highlightPulse_) highlightPulse_->update(dt);
+    if (skipButton_) {
+        if (storyDepth_ > 0 && taskSystem_ && taskSystem_->isSkippable()) {
+            if (skipButton_->getTag() != kSkipShown) showSkip();
+        } else if (skipButton_->getTag() != kSkipHidden) {
+            hideSkip();
+        }
+    }
+}
+
+void BaseLevel::layout() {
+    LuaObject::layout();
+    if (bar_) bar_->setVisible(!hidesGuiBar());
+}
+
+void BaseLevel::setup(const LuaVar& table) {
+    Sprite::setup(table);
     iInputListener::setup(table);
 }
 
-void BaseLevel::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::Sprite>(state, "BaseLevel", "Sprite");
+void BaseLevel::setSkipButton(Button* button) { skipButton_ = button; }
+
+namespace {
+
+// Cancels the animations that act on node, in the application's tree and
+// under the level's own root (which runs outside it without a scene).
+void removeAnimationsOf(GameNode* node, const std::shared_ptr<ModifierRoot>& root) {
+    Application* app = Application::instance;
+    if (app && app->getAnimTree()) app->getAnimTree()->removeModifiersOf(node);
+    if (root) root->removeModifiersOf(node);
 }
+
+}  // namespace
+
+void BaseLevel::showSkip() {
+    if (!skipButton_) return;
+    skipButton_->setEnabled(true);
+    removeAnimationsOf(skipButton_.get(), animationRoot_);
+    animationRoot_->add(ModifierAlpha::create(skipButton_.get(), 0.4f, 300));
+    skipButton_->setTag(kSkipShown);
+}
+
+void BaseLevel::hideSkip() {
+    if (!skipButton_) return;
+    skipButton_->setEnabled(false);
+    removeAnimationsOf(skipButton_.get(), animationRoot_);
+    ModifierPtr delay = ModifierDelay::create(200);
+    delay->atEnd(ModifierAlpha::create(skipButton_.get(), 0.0f, 300));
+    animationRoot_->add(delay);
+    skipButton_->setTag(kSkipHidden);
+}
+
+void BaseLevel::clearLevelGlobals() {
+    Application* app = Application::instance;
+    if (!app || !app->getLuaState()) return;
+    for (const char* name : {"levelDesc", "level", "taskSystem", "hero"}) app->getGlobal(name).setNil();
+    app->getLuaState()->rerunScripts();
+}
+
+utf8string BaseLevel::getSectionName() { return (*this)["resourceSection"].asString(); }
+
+utf8string BaseLevel::getIconSection() {
+    utf8string section = getSectionName();
+    return section.empty() ? section : section + "_icons";
+}
+
+// The image tables and the appearance configuration: plain answers until
+// the level reads its tables (an image exists when the resource lists name
+// it).
+bool BaseLevel::hasImageInSection(const utf8string& name, const utf8string& section) {
+    Application* app = Application::instance;
+    if (section.empty() || !app || !app->getResourceManager()) return false;
+    return app->getResourceManager()->findResource(name + ":" + section) != nullptr;
+}
+utf8string BaseLevel::getLayerImage(const utf8string&) { return utf8string(); }
+bool BaseLevel::shouldPlayInStoryMode(const Animation&) { return false; }
+int BaseLevel::holdCycleDuration(const Animation&) { return 0; }
+utf8string BaseLevel::appearanceSound(const Animation&) { return utf8string(); }

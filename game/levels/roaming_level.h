@@ -8,6 +8,7 @@
 class RoamingLevel : public BaseLevel {
 public:
     RoamingLevel();
+    bool isRoaming() override { return true; }
     static void registerLuaClass(Kesh::LuaState* state);
     using RoamingLevelFactory = Kesh::NodeFactory<RoamingLevel>;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// GameStatistics: Lua class "GameStatistics" on "LuaObject",
-// created by that name through the game's class registry.
+// GameStatistics: the counters a profile keeps over all its games. Lua
+// class "GameStatistics" on "LuaObject", created by that name through the
+// game's class registry.
 
 #include "core/object_model.h"
 #include "script/lua_object.h"
@@ -9,6 +10,19 @@
 class GameStatistics : public Kesh::LuaObject, public Kesh::BaseObject {
 public:
     GameStatistics();
+
+    // The distance the hero has walked, in level units.
+    float pixelsTraveled = 0;
+
+    // pixelsTraveled in metres through the Lua global "pixelsPerMeter"
+    // (read again while the one read last is at most 1); 0 while the global
+    // is missing, not a number or not above 0, so that no distance counts
+    // as walked without end.
+    float getMetersTraveled();
+
     static void registerLuaClass(Kesh::LuaState* state);
     using GameStatisticsFactory = Kesh::SharedObjectFactory<GameStatistics>;
+
+private:
+    float cachedPixelsPerMeter_ = 0;
 };

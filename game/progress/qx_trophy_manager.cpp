@@ -1,9 +1,67 @@
 #include "progress/qx_trophy_manager.h"
 
+#include <cmath>
+
+#include "application/player_manager.h"
+#include "progress/game_statistics.h"
+#include "progress/player.h"
+#include "script/application.h"
 #include "script/lua_binding.h"
+
+using namespace Kesh;
+
+namespace {
+
+// The current profile of the player store, when it is the game's.
+Player* currentPlayer() {
+    Application* app = Application::instance;
+    if (!app || !app->getPlayerManager()) return nullptr;
+    return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
+}
+
+// A count from a float, truncated toward zero into the int range (NaN 0).
+int wholeCount(float value) {
+    if (!(value > 0.0f)) return 0;
+    if (value >= 2147483647.0f) return 2147483647;
+    return static_cast<int>(value);
+}
+
+}  // namespace
 
 QXTrophyManager::QXTrophyManager() : iTask("QXTrophyManager") { setLuaClass("QXTrophyManager"); }
 
-void QXTrophyManager::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerLuaClass(state, "QXTrophyManager", "");
+utf8string QXTrophyManager::trophyId(int type) { return utf8string::format("trophy%d", type + 1); }
+
+int QXTrophyManager::getGoal(int type) const {
+    static const int goals[kTrophyCount] = {10, 90, 10, 10, 0, 750, 1, 10, 18, 50, 10, 10, 40000, 60, 1, 60, 13, 17};
+    return type >= 0 && type < kTrophyCount ? goals[type] : 0;
 }
+
+int QXTrophyManager::checkTrophyProgress(int type, bool award) {
+    if (type < 0 || type >= kTrophyCount) return -1;
+    Player* player = currentPlayer();
+    if (type != kWalkingTrophy || !player) return 0;
+    const int progress = wholeCount(player->getStatistics().getMetersTraveled());
+    if (award && progress >= getGoal(type) && awardTrophy(type, true)) {
+        Application* app = Application::instance;
+        if (app && app->getPlayerManager()) app->getPlayerManager()->save();
+    }
+    return progress;
+}
+
+bool QXTrophyManager::isAwarded(int type) const {
+    Player* player = currentPlayer();
+    if (!player || type < 0 || type >= kTrophyCount) return false;
+    const UpgradeRecord& record = player->upgradeRecord(trophyId(type));
+    return record.stateOf(record.selection) > 1;
+}
+
+bool QXTrophyManager::awardTrophy(int type, bool showPopup) {
+    (void)showPopup;  // the award popup comes with the trophy room
+    Player* player = currentPlayer();
+    if (!player || type < 0 || type >= kTrophyCount || isAwarded(type)) return false;
+    player->buyUpgrade(trophyId(type));
+    return true;
+}
+
+void QXTrophyManager::registerLuaClass(LuaState* state) { Kesh::registerLuaClass(state, "QXTrophyManager", ""); }

@@ -15,6 +15,7 @@
 #include "audio/loopback_kit.h"
 #include "audio/sound_kit.h"
 #include "script/lua_state.h"
+#include "support/stub_window.h"
 #include "support/test_support.h"
 #include "graphics/renderer_fixture.h"
 
@@ -25,23 +26,7 @@ using AudioTest::level;
 using AudioTest::LoopbackKit;
 using Kesh::SoundKit;
 
-// A game window with nothing behind it; tests set its state.
-class StubWindow : public Kesh::GameWindow {
-public:
-    StubWindow() : GameWindow(nullptr) {}
-    void show() override {}
-    void setFullScreen(bool) override {}
-    void applyCursor() override {}
-    Kesh::Rectangle_t<int> getClientRect() const override { return {0, 0, 1024, 768}; }
-    void setAcceptFiles(bool) override {}
-    Kesh::Platform::HWND getHandle() const override { return Kesh::Platform::HWND(); }
-    bool create() override { return true; }
-    Kesh::Rectangle_t<int> windowRectForClient() const override { return {0, 0, 1024, 768}; }
-    void setState(bool isActive, bool isMinimized) {
-        active = isActive;
-        minimized = isMinimized;
-    }
-};
+using KeshTest::StubWindow;
 
 // The application object with a stub window; it becomes the instance.
 class StubApplication : public Kesh::Application {

@@ -22,7 +22,16 @@ const char* const kBlueprints =
     "scenes.room = { class = 'SceneEx' }\n"
     "scenes.hall = { class = 'SceneEx' }\n"
     "dialogs.yes_no = { class = 'YesNoDialog' }\n"
-    "texts.QUESTION_QUIT = 'Quit the game?'\n";
+    "texts.QUESTION_QUIT = 'Quit the game?'\n"
+    "texts.A = 'Saved.'\n"
+    "texts.A_HEADER = 'Done'\n"
+    "texts.B = 'Other'\n"
+    "texts.BUTTON_OK = 'OK'\n"
+    "dialogs.box = { class = 'YesNoDialog', width = 400, height = 300, components = {\n"
+    "  { class = 'Label', name = 'header' }, { class = 'Label', name = 'message' },\n"
+    "  { class = 'Button', name = 'button_yes', x = 40, label = { text = 'yes' } },\n"
+    "  { class = 'Button', name = 'button_no', x = 240, label = { text = 'no' } } } }\n"
+    "dialogs.plain = { class = 'Dialog' }\n";
 
 // A valid mono 16-bit PCM WAV of 64 silent samples.
 std::string tinyWav() {
@@ -104,6 +113,63 @@ TEST_F(SceneExTest, AQuitRequestOpensTheQuitQuestionAndKeepsTheWindowOpen) {
     EXPECT_TRUE(room->onQuitRequest());
     EXPECT_TRUE(app().isRunning());
     EXPECT_TRUE(dynamic_cast<YesNoDialog*>(room->findDialog("QUESTION_QUIT")));
+}
+
+TEST_F(SceneExTest, AMessageDialogHasOneCentredOkButtonAndTheTextsOfItsIds) {
+    SceneEx* room = visit("room");
+    ASSERT_TRUE(room);
+    // By key, by position, and keys before positions; the OK callback is
+    // "yes", else "ok", else position 4.
+    struct Case {
+        const char* setup;
+        const char* runs;
+    } cases[] = {
+        {"{ message = 'A', setup = 'box', yes = g }", "g"},
+        {"{ 'A', nil, 'box', g }", "g"},
+        {"{ message = 'A', setup = 'box', yes = g, ok = h }", "g"},
+        {"{ message = 'A', setup = 'box', ok = h }", "h"},
+        {"{ message = 'A', setup = 'box', yes = 'not callable', [4] = h }", "h"},
+        {"{ 'B', message = 'A', setup = 'box', [3] = 'plain' }", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        runLua(("ran = nil; local function g() ran = 'g' end; local function h() ran = 'h' end\n"
+                "made = scene:createMessageDialog(" + std::string(c.setup) + ")").c_str());
+        auto* dialog = dynamic_cast<YesNoDialog*>(room->findDialog("A"));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(runLua("return tostring(made ~= nil)"), "true");
+        EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Created) << "the caller shows it";
+        EXPECT_EQ(dialog->getMessageText(), "Saved.");
+        EXPECT_EQ(dialog->getHeaderText(), "Done");
+        Kesh::Button* ok = dialog->getYesButton();
+        Kesh::Button* no = dialog->getNoButton();
+        ASSERT_TRUE(ok && no);
+        EXPECT_FALSE(no->isVisible());
+        EXPECT_FALSE(no->isEnabled());
+        EXPECT_EQ(ok->getX(), 200.0f);
+        EXPECT_EQ(ok->getLabel()->getText(), "OK");
+        ok->fireClick();
+        EXPECT_EQ(runLua("return tostring(ran)"), c.runs ? c.runs : "nil");
+        // Without a callback of its own, OK takes the dialog away.
+        EXPECT_EQ(room->findDialog("A") == nullptr, c.runs == nullptr);
+    }
+}
+
+TEST_F(SceneExTest, AMessageDialogReplacesOneOfTheSameNameAndNeedsAYesNoBlueprint) {
+    SceneEx* room = visit("room");
+    ASSERT_TRUE(room);
+    runLua("first = scene:createMessageDialog{ message = 'A', setup = 'box' }\n"
+           "second = scene:createMessageDialog{ message = 'A', setup = 'box' }");
+    EXPECT_EQ(runLua("return tostring(first ~= second)"), "true");
+    int named = 0;
+    for (const auto& dialog : room->getDialogs()) named += dialog->getName() == "A";
+    EXPECT_EQ(named, 1);
+    // No blueprint, or one of another class: nil, and nothing is left listed.
+    const size_t listed = room->getDialogs().size();
+    runLua("missing = scene:createMessageDialog{ message = 'C', setup = 'nowhere' }\n"
+           "other = scene:createMessageDialog{ message = 'C', setup = 'plain' }");
+    EXPECT_EQ(runLua("return tostring(missing == nil and other == nil)"), "true");
+    EXPECT_EQ(room->getDialogs().size(), listed);
 }
 
 TEST_F(SceneExTest, ShowingAGameSceneUnloadsTheLoadedSounds) {

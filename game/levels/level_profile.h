@@ -1,0 +1,13 @@
+#pragma once
+// LevelProfile: what a level asks of the current player profile. The
+// profile lives in the progress library, above the levels; the game's
+// profile class implements this, and the level finds it through the
+// player store's current profile.
+
+class LevelProfile {
+public:
+    virtual ~LevelProfile() = default;
+    // The hero walked distance level units: the profile's statistics count
+    // it and the walking trophy is checked (and awarded when reached).
+    virtual void addHeroWalkDistance(float distance) = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// LevelTaskSystem: what a level asks of the task scheduler of its
+// characters. The scheduler lives in the characters' library, above the
+// levels, and derives from this node; the level ticks it itself.
+
+#include "nodes/game_node.h"
+
+class LevelTaskSystem : public Kesh::GameNode {
+public:
+    // Whether the running story animation may be skipped now.
+    virtual bool isSkippable() { return false; }
+    // Skips the scripted animations one after another.
+    virtual void skipAllAnimations() {}
+};
