@@ -170,6 +170,44 @@ def strip(colours, size=64):
     return png(size * len(colours), size, rows)
 
 
+# The swipe carousel's demo: three cards of one colour each, the two arrows,
+# a divider and the page dots (normal, active, not selectable).
+CARD_COLOURS = [(255, 200, 60, 60), (255, 60, 170, 80), (255, 60, 110, 210)]
+ARROW_COLOUR = (255, 230, 200, 60)
+
+
+def solid(width, height, colour):
+    return [[colour] * width for _ in range(height)]
+
+
+def arrow(pointing_left, size=48):
+    """A triangle pointing left or right on a transparent square."""
+    rows = []
+    for y in range(size):
+        half = min(y, size - 1 - y)
+        row = []
+        for x in range(size):
+            reach = size - 1 - x if pointing_left else x
+            row.append(ARROW_COLOUR if reach <= 2 * half else (0, 0, 0, 0))
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def swipe_images():
+    """The files of the carousel demo, by their paths in the data folder."""
+    card_w, card_h = 400, 200
+    card_rows = [[c for c in CARD_COLOURS for _ in range(card_w)] for _ in range(card_h)]
+    dot_colours = [(255, 150, 150, 150), (255, 250, 250, 250), (255, 60, 60, 60)]
+    dot_rows = [[c for c in dot_colours for _ in range(16)] for _ in range(16)]
+    return {
+        'images/swipe_cards.png': png(card_w * len(CARD_COLOURS), card_h, card_rows),
+        'images/swipe_left.png': arrow(True),
+        'images/swipe_right.png': arrow(False),
+        'images/swipe_divider.png': png(8, card_h, solid(8, card_h, (255, 240, 240, 240))),
+        'images/swipe_dots.png': png(16 * len(dot_colours), 16, dot_rows),
+    }
+
+
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -184,6 +222,12 @@ resourceList = {
     ["images/nurse_walk.png"] = { class = "Image", id = "nurse_walk", sections = "figures" },
     ["images/nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 4, rows = 1,
                                         sections = "figures" },
+    -- The swipe carousel's demo (script/swipe.lua).
+    ["images/swipe_cards.png"] = { class = "Image", id = "cards", cols = 3, rows = 1, sections = "swipe" },
+    ["images/swipe_left.png"] = { class = "Image", id = "arrow_left", sections = "swipe" },
+    ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
+    ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
+    ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
 }
 '''
 
@@ -202,6 +246,7 @@ def main():
         'fonts/pixel.lua': font_description(chars).encode(),
         'resources/resources.lua': RESOURCE_LIST.encode(),
     }
+    files.update(swipe_images())
     for name, content in files.items():
         path = os.path.join(data, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -12,4 +12,10 @@ resourceList = {
     ["images/nurse_walk.png"] = { class = "Image", id = "nurse_walk", sections = "figures" },
     ["images/nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 4, rows = 1,
                                         sections = "figures" },
+    -- The swipe carousel's demo (script/swipe.lua).
+    ["images/swipe_cards.png"] = { class = "Image", id = "cards", cols = 3, rows = 1, sections = "swipe" },
+    ["images/swipe_left.png"] = { class = "Image", id = "arrow_left", sections = "swipe" },
+    ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
+    ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
+    ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
 }

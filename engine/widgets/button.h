@@ -96,6 +96,9 @@ public:
     void setTextId(const utf8string& id);
     // The character's key stroke joins the fire keys (again when present).
     void addFireKey(int character);
+    // The key stroke as given: a key without a character (an arrow key) is
+    // named by its key code alone.
+    void addFireKey(const KeyStroke& key) { fireKeys_.pushBack(key); }
     const KeshVector<KeyStroke>& getFireKeys() const { return fireKeys_; }
     // An empty id removes the key.
     void setSoundId(const utf8string& key, const utf8string& soundId);
