@@ -28,7 +28,11 @@
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
 #include "widgets/button.h"
+#include "widgets/button_url.h"
 #include "widgets/input_label.h"
+#include "widgets/scroll_panel.h"
+#include "widgets/slider.h"
+#include "widgets/switch.h"
 
 namespace Kesh {
 
@@ -73,13 +77,15 @@ void EngineApplication::registerFactories() {
     factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
     factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
     factory->registerFactory("Button", std::make_shared<NodeFactory<Button>>([] { return new Button(); }));
-    //   "ButtonURL",
+    factory->registerFactory("ButtonURL", std::make_shared<NodeFactory<ButtonURL>>([] { return new ButtonURL(); }));
     factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
     factory->registerFactory("InputLabel", std::make_shared<NodeFactory<InputLabel>>([] { return new InputLabel(); }));
     factory->registerFactory("LabelLetters", std::make_shared<NodeFactory<LabelLetters>>([] { return new LabelLetters(); }));
     factory->registerFactory("ParticleEffect",
                              std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
-    //   "ScrollPanel", "Slider", "Switch",
+    factory->registerFactory("ScrollPanel", std::make_shared<NodeFactory<ScrollPanel>>([] { return new ScrollPanel(); }));
+    factory->registerFactory("Slider", std::make_shared<NodeFactory<Slider>>([] { return new Slider(); }));
+    factory->registerFactory("Switch", std::make_shared<NodeFactory<Switch>>([] { return new Switch(); }));
     factory->registerFactory("TheoraVideo", std::make_shared<NodeFactory<TheoraVideo>>([] { return new TheoraVideo(); }));
 }
 

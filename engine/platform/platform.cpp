@@ -194,6 +194,7 @@ void setDebugOutputToStderr(bool enabled) { state().debugToStderr = enabled; }
 
 void resetForTests() {
     clearShellOpenRecord();
+    setShellOpener(nullptr);
     SoftwareDevice::resetForTests();
     currentBackend().stop();
     detail::resetWindows();

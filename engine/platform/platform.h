@@ -3,6 +3,7 @@
 // drive it: the virtual clock, the frame counter and the debug recorder.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,17 @@ struct ShellOpenRecord {
 };
 const std::vector<ShellOpenRecord>& shellOpenRecord();
 void clearShellOpenRecord();
+// What ShellExecute does with a request after recording it; it answers the
+// started process's id, 0 for none. Tests put a stand-in here so that nothing
+// is opened; an empty function brings back the desktop's way: on the SDL
+// backend, xdg-open started with the file as its one argument.
+using ShellOpener = std::function<intptr_t(const ShellOpenRecord&)>;
+void setShellOpener(ShellOpener opener);
+// Starts program (searched on the PATH) with argument as its only argument,
+// in directory when that is not empty, without a shell and without waiting
+// for it to end (a thread of its own reaps it). Its process id, 0 when it
+// could not be started.
+intptr_t startDetached(const std::string& program, const std::string& argument, const std::string& directory);
 
 // Makes GetModuleFileName answer this path (empty: the real executable).
 void setModuleFileName(const std::string& path);

@@ -15,15 +15,6 @@ using namespace WidgetTest;
 
 namespace {
 
-// An image of count frames of w x h (sizes only, no texture).
-std::shared_ptr<Image> image(int w, int h, int count) {
-    auto img = std::make_shared<Image>();
-    img->createFrames(count);
-    for (int i = 0; i < count; ++i)
-        img->frames[i]->setGeometry(Rectangle_t<int>(i * w, 0, w, h), Point_t<int>(), Point_t<int>(), Point_t<int>());
-    return img;
-}
-
 MouseMessageData mouse(float x, float y, bool leftDown = false) {
     return MouseMessageData(x, y, leftDown ? MouseButtons::Left : 0, false, 0);
 }

@@ -5,12 +5,23 @@
 #include <memory>
 #include <string>
 
+#include "graphics/image.h"
 #include "nodes/input_handler.h"
 #include "scenes/scene_fixture.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 
 namespace WidgetTest {
+
+// An image of count frames of w x h side by side (sizes only, no texture).
+inline std::shared_ptr<Kesh::Image> image(int w, int h, int count) {
+    auto img = std::make_shared<Kesh::Image>();
+    img->createFrames(count);
+    for (int i = 0; i < count; ++i)
+        img->frames[i]->setGeometry(Kesh::Rectangle_t<int>(i * w, 0, w, h), Kesh::Point_t<int>(), Kesh::Point_t<int>(),
+                                    Kesh::Point_t<int>());
+    return img;
+}
 
 class WidgetApp : public SceneTest::SceneApp {
 public:
