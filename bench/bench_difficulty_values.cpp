@@ -31,9 +31,9 @@ constexpr int kValuesPerIteration = 1000;
 
 const char* const kLevelScript = R"(
 L.difficulty = 2
-L.getDifficultyValue = function(self, spec)
-    if type(spec) == 'table' then return spec[self.difficulty] end
-    return spec
+L.getDifficultyValue = function(self, entry)
+    if type(entry) == 'table' then return entry[self.difficulty] end
+    return entry
 end
 o.values = { speed = { 10, 12, 14 } }
 o.valueMultipliers = { speed = 2 }
@@ -56,17 +56,17 @@ local function present(t, name)
     if v == nil or v == false then return nil end
     return v
 end
-local function resolve(level, spec)
+local function resolve(level, entry)
     local f = level.getDifficultyValue
     if type(f) ~= 'function' then return 0 end
-    local ok, r = pcall(f, level, spec)
+    local ok, r = pcall(f, level, entry)
     return ok and tonumber(r) or 0
 end
 -- The same without the protection: a failing script stops the walk.
-local function resolveUnprotected(level, spec)
+local function resolveUnprotected(level, entry)
     local f = level.getDifficultyValue
     if type(f) ~= 'function' then return 0 end
-    return tonumber(f(level, spec)) or 0
+    return tonumber(f(level, entry)) or 0
 end
 local objectFactors = { 'valueMultipliers', 'timedValueMultipliers', 'upgradeMultipliers' }
 local levelFactors = { 'valueMultipliers', 'upgradeMultipliers' }

@@ -9,6 +9,7 @@
 #include "application/player_manager.h"
 #include "geometry/random.h"
 #include "levels/base_level.h"
+#include "levels/level_profile.h"
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_safe.h"
@@ -107,16 +108,15 @@ bool BaseLevel::isIntroductionReached(const utf8string& name) {
     const LuaVar entry = (*this)["introductions"][name];
     Application* app = Application::instance;
     const std::shared_ptr<PlayerManager> players = app ? app->getPlayerManager() : nullptr;
-    AbstractPlayer* player = players ? players->current.get() : nullptr;
-    if (!player || !entry.isTrue()) return true;
+    const auto* profile = players ? dynamic_cast<const LevelProfile*>(players->current.get()) : nullptr;
+    if (!profile || !entry.isTrue()) return true;
     const LuaVar ep = entry.get("ep");
     if (!ep.isNumber()) return true;
     const double episode = ep.toNumber();
-    const double unlockedEpisode = double(LuaSafe::truncateToInt((*player)["unlockedEpisode"].toNumber()));
+    const double unlockedEpisode = profile->getUnlockedEpisode();
     if (unlockedEpisode < episode) return false;
     const LuaVar shift = entry.get("shift");
     if (!shift.isNumber()) return true;
-    const double reached =
-        unlockedEpisode > episode ? 15.0 : double(LuaSafe::truncateToInt((*player)["unlockedShift"].toNumber()));
+    const double reached = unlockedEpisode > episode ? 15.0 : double(profile->getUnlockedShift());
     return reached >= shift.toNumber();
 }

@@ -10,4 +10,7 @@ public:
     // The hero walked distance level units: the profile's statistics count
     // it and the walking trophy is checked (and awarded when reached).
     virtual void addHeroWalkDistance(float distance) = 0;
+    // The next shift the player may play: its episode and shift.
+    virtual int getUnlockedEpisode() const = 0;
+    virtual int getUnlockedShift() const = 0;
 };

@@ -58,6 +58,8 @@ public:
     // The statistics count the distance, then the walking trophy is checked
     // with awarding.
     void addHeroWalkDistance(float distance) override;
+    int getUnlockedEpisode() const override { return shiftQueue_.unlockedEpisode; }
+    int getUnlockedShift() const override { return shiftQueue_.unlockedShift; }
 
     static void registerLuaClass(Kesh::LuaState* state);
     using PlayerFactory = Kesh::SharedObjectFactory<Player>;

@@ -20,9 +20,9 @@ namespace {
 // The level script's conversion: a table holds one number per difficulty
 // (the level's "difficulty", 1 when absent), anything else is handed back.
 const char* const kResolver =
-    "L.getDifficultyValue = function(self, spec)"
-    "  if type(spec) == 'table' then return spec[self.difficulty or 1] end"
-    "  return spec "
+    "L.getDifficultyValue = function(self, entry)"
+    "  if type(entry) == 'table' then return entry[self.difficulty or 1] end"
+    "  return entry "
     "end ";
 
 class DifficultyValuesTest : public LevelFixture::Test {
@@ -53,7 +53,7 @@ TEST_F(DifficultyValuesTest, TheFirstBaseWinsThenFactorsThenSummands) {
         {"o.values = { speed = 4 } o.speed = 5", 1, 4, 1},
         {"L.values = { speed = { 2, 3 } } L.difficulty = 2", 1, 3, 3},
         // No base: the default, never through the script.
-        {"L.getDifficultyValue = function(self, spec) return spec * 10 end", 5, 5, 5},
+        {"L.getDifficultyValue = function(self, entry) return entry * 10 end", 5, 5, 5},
         {"o.values = { other = 4 }", 5, 5, 5},
         // Factors, then summands that are never multiplied.
         {"o.valueMultipliers = { speed = 2 } L.valueAdders = { speed = 1 }", 5, 11, 6},

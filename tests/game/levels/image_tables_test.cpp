@@ -9,6 +9,7 @@
 #include <string>
 
 #include "application/player_manager.h"
+#include "levels/level_profile.h"
 #include "geometry/random.h"
 #include "levels/base_level.h"
 #include "resources/resource_fixture.h"
@@ -183,9 +184,17 @@ TEST_F(ImageTablesTest, IntroductionsNeedThePlayersProgress) {
     EXPECT_TRUE(level->isIntroductionReached("gurney")) << "no player";
 
     auto players = std::make_shared<PlayerManager>(nullptr);
-    players->current = std::make_shared<AbstractPlayer>("Ann");
+    // A profile that tells its progress as the game's profile does.
+    struct ProgressPlayer : AbstractPlayer, LevelProfile {
+        using AbstractPlayer::AbstractPlayer;
+        void addHeroWalkDistance(float) override {}
+        int getUnlockedEpisode() const override { return episode; }
+        int getUnlockedShift() const override { return shift; }
+        int episode = 1, shift = 1;
+    };
+    auto progress = std::make_shared<ProgressPlayer>("Ann");
+    players->current = progress;
     app->setPlayerManager(players);
-    LuaVar player = players->current->getLuaTable();
     struct Case {
         int episode;
         int shift;
@@ -198,8 +207,8 @@ TEST_F(ImageTablesTest, IntroductionsNeedThePlayersProgress) {
         {0, 0, "unknown", true},
     };
     for (const Case& c : cases) {
-        player["unlockedEpisode"].assignNumber(c.episode);
-        player["unlockedShift"].assignNumber(c.shift);
+        progress->episode = c.episode;
+        progress->shift = c.shift;
         EXPECT_EQ(level->isIntroductionReached(c.name), c.reached)
             << c.name << " at episode " << c.episode << ", shift " << c.shift;
     }
