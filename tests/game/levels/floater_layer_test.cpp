@@ -229,6 +229,12 @@ TEST_F(FloaterLayerTest, TheLevelMakesFloatersInItsFloaterLayer) {
     EXPECT_EQ(layer->getQueue("combo")->size(), 1);
     EXPECT_EQ(f->getRefCount(), 1) << "the layer alone holds it";
 
+    EXPECT_TRUE(run("local f = level:createFloater{ name = 'combo', score = 3 }"
+                    "  local g = level:createGenericFloater('X', 1, 2, 'combo')"
+                    "  return getmetatable(f) == getClass('Label') and f.name == 'combo' and g.x == 1")
+                    .toBool());
+    EXPECT_EQ(layer->getQueue("combo")->size(), 3);
+
     SmartPtr<BaseLevel> bare = makeLevel(false);
     EXPECT_FALSE(bare->createFloater(run("return { score = 5 }"))) << "no floater layer, no floater";
 }
