@@ -5,5 +5,5 @@ resourceList = {
     theme = { class = "Stream", id = "theme", file = "music/theme.ogg", sections = "music" },
     -- The splash's theme.
     MUSIC_theme = { class = "Stream", id = "MUSIC_theme", file = "music/splash_theme.ogg", sections = "music" },
-    effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "demo" },
+    effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "demo|particles" },
 }
