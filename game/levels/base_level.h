@@ -93,7 +93,7 @@ public:
     void tick(int dt) override;
     // The script's "layout", then the bar shown unless hidesGuiBar.
     void layout() override;
-    // The sprite's setup, then the input flags.
+    // The load from the level description (base_level_load.cpp).
     void setup(const Kesh::LuaVar& table) override;
     bool isInputListener() const override { return true; }
     void resetInputState() override {}
@@ -104,8 +104,9 @@ public:
     void createLayers(int count);
     // A floater layer for index 10, a plain layer otherwise.
     static Kesh::SmartPtr<LevelLayer> makeLayer(int index);
-    // The view, made when missing, listing the layers it moves (0, 1, 8, 9,
-    // 10 and 4) and added as the level's last child.
+    // A new view in place of the old one (marked obsolete), listing the
+    // layers it moves (0, 1, 8, 9, 10 and 4) and added as the level's last
+    // child.
     View* createView();
     // Shows or hides the layers the view moves; nothing without a view.
     void setLayersVisible(bool visible);
@@ -243,6 +244,64 @@ private:
     Kesh::SmartPtr<LevelLayer> layerAt(int index) const;
 
     static inline BaseLevel* current_ = nullptr;
+
+    // === loading from the level script (base_level_load.cpp) ======================
+public:
+    // A new task system from the class registry ("TaskSystem") in place of
+    // the old one, also as the Lua global "taskSystem"; null when the
+    // registry makes none.
+    LevelTaskSystem* createTaskSystem();
+    // The highlight pulse that objects read: 0 to 0.7 and back, 300 ms each
+    // way, without end; the old one is dropped.
+    const std::shared_ptr<Kesh::ModifierBlink>& createHighlightPulse();
+    // The walk grid from its description (made through the class registry,
+    // kept only when it is a grid), added to the grid layer, its rows read
+    // from "flags" and its blocked cells held. Null when it is no grid.
+    LevelGrid* createGrid(const Kesh::LuaVar& description);
+    // The head-up display and the bar from their descriptions in layer 3,
+    // their commands going to the current scene; the menu button; the
+    // blueprints "click_to_continue" and "skip_story" placed right after
+    // layer 3. A blueprint that is missing or of another class leaves its
+    // field empty.
+    virtual void createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar);
+    // The player's character, also the Lua global "hero", its "walkSpeed"
+    // the difficulty value "heroWalkSpeed".
+    void setHero(LevelObject* hero);
+    // The resident character, also the Lua global "resident", its
+    // "patientPickup" 0 and "residentActive" true.
+    virtual void setResident(LevelObject* character);
+
+    const Kesh::KeshVector<Kesh::utf8string>& getLevelNames() const { return levelNames_; }
+    Kesh::Button* getMenuButton() const { return menuButton_.get(); }
+    Kesh::Label* getClickToContinueLabel() const { return clickToContinueLabel_.get(); }
+    Kesh::GameNode* getHints() const { return hints_.get(); }
+
+    // --- upgrades and variations (base_level_upgrades.cpp) ---
+    // Whether a variation shows in this kind of level ("showInRoaming" or
+    // "showInGameplay" not false) and here ("defaultShow", inverted for the
+    // level names in "showExceptions"). Only the boolean false counts as
+    // false.
+    bool passesShowRules(const Kesh::LuaVar& variation);
+    // Makes the object of a description in the variation that matches the
+    // player's record of its upgrade group (default 4, the selection 2, a
+    // flagged default 1), or from the description's own class; calls its
+    // "onCreate", adds it to the game layer, calls its "onLink" and the
+    // level's "onObjectCreated". Null when nothing is made.
+    SpriteExt* add(const Kesh::LuaVar& description);
+    // The value lists of every bought upgrade of the shop description, into
+    // the level's tables or their target objects.
+    void applyUpgradeModifiers();
+    void applyUpgradeValueList(const Kesh::utf8string& group, const Kesh::LuaVar& entry, const Kesh::utf8string& key,
+                               ValueCombiner combine);
+    // Whether the shop offers the group from the player's shift on.
+    bool isUpgradeGroupUnlocked(const Kesh::utf8string& group);
+    // The first choice of the group beyond the player's, the last one when
+    // none is beyond, empty when that is the one already chosen.
+    Kesh::utf8string getNextUpgradeSelection(const Kesh::utf8string& group);
+    // The skip button's click: the task system skips its scripted
+    // animations, unless the level is paused (base_level_pause.cpp).
+    void skipStory();
+    // === end of loading ===============================================================
 
     // === difficulty values, image tables, appearance configuration and
     // introductions (base_level_values.cpp, base_level_images.cpp) ===============
