@@ -29,6 +29,7 @@
 namespace Kesh {
 class Button;
 class LuaObject;
+class Mask;
 class Label;
 class LuaState;
 class ModifierAlpha;
@@ -348,4 +349,64 @@ protected:
     // Image name -> its overlay's full resource name ("name=layer").
     std::unordered_map<Kesh::utf8string, Kesh::utf8string> layerImageMap_;
     // === end of difficulty values and image tables ===================================
+
+    // === finding and creating level objects (base_level_objects.cpp) =============
+    // Searches walk the game layer's children depth first, a node before its
+    // children, skipping obsolete nodes with everything below them; names
+    // match byte for byte. Without a game layer nothing is found.
+public:
+    // The first node of that name; without recursion only the game layer's
+    // own children.
+    Kesh::GameNode* findNode(const Kesh::utf8string& name, bool recursive);
+    // The same, counting only level objects (or only characters); a node of
+    // that name of another class does not end the search.
+    LevelObject* findObject(const Kesh::utf8string& name, bool recursive);
+    LevelObject* findCharacter(const Kesh::utf8string& name, bool recursive);
+    // New Lua arrays of the Lua tables of every game sprite, level object or
+    // character of the whole game layer, in search order.
+    Kesh::LuaVar getSpriteExts();
+    Kesh::LuaVar getObjects();
+    Kesh::LuaVar getCharacters();
+    // The first area of that name, or empty.
+    std::shared_ptr<Area> findArea(const Kesh::utf8string& name);
+    // A description of class "Area" becomes an area of that name, appended
+    // to the level's areas (the result is then empty); any other is made
+    // through the class registry and, when it is a game sprite, named and
+    // returned unattached. Empty for an unknown or missing class.
+    virtual Kesh::SmartPtr<SpriteExt> createObject(const Kesh::LuaVar& description, const Kesh::utf8string& name);
+    // Adds the sprite to the game layer, then its shadow (and the shadow's
+    // own), then updates its shadow position; nothing without a game layer.
+    SpriteExt* addToGameLayer(const Kesh::SmartPtr<SpriteExt>& sprite);
+
+    // Writes a new value into a Lua table field from its old one and a given
+    // value.
+    using ValueCombiner = void (*)(Kesh::LuaTableRef target, const Kesh::LuaVar& value);
+    // target * value (value as a number, 0 when it is none); value alone
+    // when target holds no number.
+    static void multiplyInto(Kesh::LuaTableRef target, const Kesh::LuaVar& value);
+    // A value that is no number is stored as it is; a number is added to a
+    // number target and stored alone otherwise.
+    static void addInto(Kesh::LuaTableRef target, const Kesh::LuaVar& value);
+    // For the hero ("hero"), the group's members ("self") or the sprite the
+    // level script's "resolveSprite" gives for target: sprite[key][id] =
+    // combiner(sprite[key][id], value), making sprite[key] a table first.
+    void applyUpgradeValue(const Kesh::utf8string& group, const Kesh::utf8string& target, const Kesh::utf8string& key,
+                           const Kesh::LuaVar& id, const Kesh::LuaVar& value, ValueCombiner combiner);
+    // Every game sprite of the game layer whose Lua "upgradeGroup" is group.
+    std::vector<SpriteExt*> collectGroupMembers(const Kesh::utf8string& group);
+
+    // A random set point of the loaded mask's first frame as {x, y}; nil
+    // without such a mask or after 1000 misses.
+    Kesh::LuaVar getPointInMask(const Kesh::utf8string& maskName);
+    // The same for a given mask, with the tables made in state. A frame
+    // count below 1 counts as 1.
+    static Kesh::LuaVar pointInMask(const Kesh::Mask& mask, Kesh::LuaState* state);
+    // The world position of a walk target given from Lua as {x, y} (through
+    // the installed path finding; (0, 0) without one).
+    static Kesh::LuaVar targetToWorldPos(const Kesh::LuaVar& target);
+    // The difficulty value of a name given as a string, or as {name,
+    // default, sprite}; calcValueI truncates it toward zero.
+    float calcValue(const Kesh::LuaVar& arg);
+    int calcValueI(const Kesh::LuaVar& arg);
+    // === end of finding and creating level objects ===================================
 };

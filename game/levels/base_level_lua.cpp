@@ -54,4 +54,18 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     method("showSkip", [](BaseLevel* l) { l->showSkip(); });
     method("hideSkip", [](BaseLevel* l) { l->hideSkip(); });
     method("cpp_handleTutorial", [](BaseLevel* l, utf8string name) { l->cpp_handleTutorial(name); });
+
+    // Finding and creating level objects (base_level_objects.cpp).
+    method("getSpriteExt", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findNode(name, true); });
+    method("getObject", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findObject(name, true); });
+    method("getCharacter", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findCharacter(name, true); });
+    method("getSpriteExts", [](BaseLevel* l) { return l->getSpriteExts(); });
+    method("getObjects", [](BaseLevel* l) { return l->getObjects(); });
+    method("getCharacters", [](BaseLevel* l) { return l->getCharacters(); });
+    method("getPointInMask", [](BaseLevel* l, utf8string name) { return l->getPointInMask(name); });
+    method("calcValue", [](BaseLevel* l, LuaVar arg) { return l->calcValue(arg); });
+    method("calcValueI", [](BaseLevel* l, LuaVar arg) { return l->calcValueI(arg); });
+    // Called in the dot form: the target is the only argument.
+    setLuaFunction(LuaTableRef(cls, LuaVar(state, "targetToWorldPos")),
+                   [](LuaVar target) { return BaseLevel::targetToWorldPos(target); });
 }
