@@ -246,64 +246,6 @@ private:
 
     static inline BaseLevel* current_ = nullptr;
 
-    // === loading from the level script (base_level_load.cpp) ======================
-public:
-    // A new task system from the class registry ("TaskSystem") in place of
-    // the old one, also as the Lua global "taskSystem"; null when the
-    // registry makes none.
-    LevelTaskSystem* createTaskSystem();
-    // The highlight pulse that objects read: 0 to 0.7 and back, 300 ms each
-    // way, without end; the old one is dropped.
-    const std::shared_ptr<Kesh::ModifierBlink>& createHighlightPulse();
-    // The walk grid from its description (made through the class registry,
-    // kept only when it is a grid), added to the grid layer, its rows read
-    // from "flags" and its blocked cells held. Null when it is no grid.
-    LevelGrid* createGrid(const Kesh::LuaVar& description);
-    // The head-up display and the bar from their descriptions in layer 3,
-    // their commands going to the current scene; the menu button; the
-    // blueprints "click_to_continue" and "skip_story" placed right after
-    // layer 3. A blueprint that is missing or of another class leaves its
-    // field empty.
-    virtual void createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar);
-    // The player's character, also the Lua global "hero", its "walkSpeed"
-    // the difficulty value "heroWalkSpeed".
-    void setHero(LevelObject* hero);
-    // The resident character, also the Lua global "resident", its
-    // "patientPickup" 0 and "residentActive" true.
-    virtual void setResident(LevelObject* character);
-
-    const Kesh::KeshVector<Kesh::utf8string>& getLevelNames() const { return levelNames_; }
-    Kesh::Button* getMenuButton() const { return menuButton_.get(); }
-    Kesh::Label* getClickToContinueLabel() const { return clickToContinueLabel_.get(); }
-    Kesh::GameNode* getHints() const { return hints_.get(); }
-
-    // --- upgrades and variations (base_level_upgrades.cpp) ---
-    // Whether a variation shows in this kind of level ("showInRoaming" or
-    // "showInGameplay" not false) and here ("defaultShow", inverted for the
-    // level names in "showExceptions"). Only the boolean false counts as
-    // false.
-    bool passesShowRules(const Kesh::LuaVar& variation);
-    // Makes the object of a description in the variation that matches the
-    // player's record of its upgrade group (default 4, the selection 2, a
-    // flagged default 1), or from the description's own class; calls its
-    // "onCreate", adds it to the game layer, calls its "onLink" and the
-    // level's "onObjectCreated". Null when nothing is made.
-    SpriteExt* add(const Kesh::LuaVar& description);
-    // The value lists of every bought upgrade of the shop description, into
-    // the level's tables or their target objects.
-    void applyUpgradeModifiers();
-    void applyUpgradeValueList(const Kesh::utf8string& group, const Kesh::LuaVar& entry, const Kesh::utf8string& key,
-                               ValueCombiner combine);
-    // Whether the shop offers the group from the player's shift on.
-    bool isUpgradeGroupUnlocked(const Kesh::utf8string& group);
-    // The first choice of the group beyond the player's, the last one when
-    // none is beyond, empty when that is the one already chosen.
-    Kesh::utf8string getNextUpgradeSelection(const Kesh::utf8string& group);
-    // The skip button's click: the task system skips its scripted
-    // animations, unless the level is paused (base_level_pause.cpp).
-    void skipStory();
-    // === end of loading ===============================================================
-
     // === difficulty values, image tables, appearance configuration and
     // introductions (base_level_values.cpp, base_level_images.cpp) ===============
 public:
@@ -409,4 +351,63 @@ public:
     float calcValue(const Kesh::LuaVar& arg);
     int calcValueI(const Kesh::LuaVar& arg);
     // === end of finding and creating level objects ===================================
+
+    // === loading from the level script (base_level_load.cpp) ======================
+public:
+    // A new task system from the class registry ("TaskSystem") in place of
+    // the old one, also as the Lua global "taskSystem"; null when the
+    // registry makes none.
+    LevelTaskSystem* createTaskSystem();
+    // The highlight pulse that objects read: 0 to 0.7 and back, 300 ms each
+    // way, without end; the old one is dropped.
+    const std::shared_ptr<Kesh::ModifierBlink>& createHighlightPulse();
+    // The walk grid from its description (made through the class registry,
+    // kept only when it is a grid), added to the grid layer, its rows read
+    // from "flags" and its blocked cells held. Null when it is no grid.
+    LevelGrid* createGrid(const Kesh::LuaVar& description);
+    // The head-up display and the bar from their descriptions in layer 3,
+    // their commands going to the current scene; the menu button; the
+    // blueprints "click_to_continue" and "skip_story" placed right after
+    // layer 3. A blueprint that is missing or of another class leaves its
+    // field empty.
+    virtual void createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar);
+    // The player's character, also the Lua global "hero", its "walkSpeed"
+    // the difficulty value "heroWalkSpeed".
+    void setHero(LevelObject* hero);
+    // The resident character, also the Lua global "resident", its
+    // "patientPickup" 0 and "residentActive" true.
+    virtual void setResident(LevelObject* character);
+
+    const Kesh::KeshVector<Kesh::utf8string>& getLevelNames() const { return levelNames_; }
+    Kesh::Button* getMenuButton() const { return menuButton_.get(); }
+    Kesh::Label* getClickToContinueLabel() const { return clickToContinueLabel_.get(); }
+    Kesh::GameNode* getHints() const { return hints_.get(); }
+
+    // --- upgrades and variations (base_level_upgrades.cpp) ---
+    // Whether a variation shows in this kind of level ("showInRoaming" or
+    // "showInGameplay" not false) and here ("defaultShow", inverted for the
+    // level names in "showExceptions"). Only the boolean false counts as
+    // false.
+    bool passesShowRules(const Kesh::LuaVar& variation);
+    // Makes the object of a description in the variation that matches the
+    // player's record of its upgrade group (default 4, the selection 2, a
+    // flagged default 1), or from the description's own class; calls its
+    // "onCreate", adds it to the game layer, calls its "onLink" and the
+    // level's "onObjectCreated". Null when nothing is made.
+    SpriteExt* add(const Kesh::LuaVar& description);
+    // The value lists of every bought upgrade of the shop description, into
+    // the level's tables or their target objects.
+    void applyUpgradeModifiers();
+    void applyUpgradeValueList(const Kesh::utf8string& group, const Kesh::LuaVar& entry, const Kesh::utf8string& key,
+                               ValueCombiner combine);
+    // Whether the shop offers the group from the player's shift on.
+    bool isUpgradeGroupUnlocked(const Kesh::utf8string& group);
+    // The first choice of the group beyond the player's, the last one when
+    // none is beyond, empty when that is the one already chosen.
+    Kesh::utf8string getNextUpgradeSelection(const Kesh::utf8string& group);
+    // The skip button's click: the task system skips its scripted
+    // animations, unless the level is paused (base_level_pause.cpp).
+    void skipStory();
+    // === end of loading ===============================================================
+
 };

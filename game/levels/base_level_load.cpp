@@ -117,7 +117,7 @@ void BaseLevel::setup(const LuaVar& table) {
     layout();
     // 12. "hideGUI" exactly true hides layers 3 and 2.
     const LuaVar hide = (*this)["hideGUI"];
-    if (hide.isBoolean() && hide.toBoolean()) {
+    if (hide.isBoolean() && hide.toBool()) {
         if (hudLayer_) hudLayer_->setVisible(false);
         if (guiLayer_) guiLayer_->setVisible(false);
     }
@@ -151,6 +151,17 @@ const std::shared_ptr<ModifierBlink>& BaseLevel::createHighlightPulse() {
     if (highlightPulse_) highlightPulse_->setObsolete(true);
     highlightPulse_ = std::make_shared<ModifierBlink>(0.0f, 0.7f, 300, 300, 0, 0, 0, easeLinear);
     return highlightPulse_;
+}
+
+View* BaseLevel::createView() {
+    // The old view leaves the tree with the layers it listed.
+    if (view_) view_->setObsolete(true);
+    view_ = new View();
+    view_->setLevel(this);
+    for (int index : {kGameLayer, kGridLayer, kBalloonLayer, kTopLayer, kFloaterLayer, kSystemLayer})
+        if (LevelLayer* layer = getLayer(index)) view_->addNode(layer);
+    addChild(view_.get());
+    return view_.get();
 }
 
 LevelGrid* BaseLevel::createGrid(const LuaVar& description) {
@@ -203,8 +214,8 @@ void BaseLevel::createGui(const LuaVar& hud, const LuaVar& bar) {
     LuaTableRef onClick = skipButton_->getOnClick();
     if (onClick.table.isTable()) {
         WeakRef<BaseLevel> self(this);
-        setLuaFunction(onClick, [self]() {
-            if (BaseLevel* level = self.get()) level->skipStory();
+        setLuaFunction(LuaTableRef(onClick.table, onClick.key), [self]() {
+            if (SmartPtr<BaseLevel> level = self.lock()) level->skipStory();
         });
     }
     if (hudLayer_ && hudLayer_->getNextSibling() != skipButton_.get())
@@ -215,14 +226,14 @@ void BaseLevel::setHero(LevelObject* hero) {
     hero_ = hero;
     setGlobal("hero", hero);
     if (hero && hero->getLuaTable().isTable())
-        (*hero)["walkSpeed"] = static_cast<double>(getDifficultyValue("heroWalkSpeed", nullptr, 0.0f));
+        (*hero)["walkSpeed"].assignNumber(getDifficultyValue("heroWalkSpeed", nullptr, 0.0f));
 }
 
 void BaseLevel::setResident(LevelObject* character) {
     resident_ = character;
     setGlobal("resident", character);
     if (character && character->getLuaTable().isTable()) {
-        (*character)["patientPickup"] = 0.0;
+        (*character)["patientPickup"].assignNumber(0);
         (*character)["residentActive"] = true;
     }
 }

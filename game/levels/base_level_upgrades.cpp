@@ -3,6 +3,8 @@
 // lists of the bought upgrades, and answers the shop's questions about its
 // groups.
 
+#include <lua.hpp>
+
 #include "application/player_manager.h"
 #include "levels/base_level.h"
 #include "levels/level_profile.h"
@@ -20,7 +22,7 @@ LevelProfile* currentProfile() {
 }
 
 // A value counts as false here only when it is the boolean false.
-bool isFalse(const LuaVar& value) { return value.isBoolean() && !value.toBoolean(); }
+bool isFalse(const LuaVar& value) { return value.isBoolean() && !value.toBool(); }
 
 utf8string stringOr(const LuaVar& value, const utf8string& fallback = utf8string()) {
     return value.isString() ? value.toString() : fallback;
@@ -129,7 +131,7 @@ SpriteExt* BaseLevel::add(const LuaVar& description) {
     if (chosen.isTable() && chosen["class"].isString()) {
         if (isFalse(chosen["createItem"])) return nullptr;
         if (!chosenGroup.empty())
-            chosen["showBoughtEffect"] = static_cast<double>(stateOf(chosenGroup, recordOf(chosenGroup).selection));
+            chosen["showBoughtEffect"].assignNumber(stateOf(chosenGroup, recordOf(chosenGroup).selection));
         object = createObject(chosen, name);
     }
     if (!object && description["class"].isString()) object = createObject(description, name);

@@ -182,7 +182,7 @@ TEST_F(LevelLoadTest, TheInterfaceComesFromTheSceneAndItsButtonsFollowLayerThree
     EXPECT_EQ(level->getHudLayer()->getNextSibling(), skip);
     EXPECT_EQ(skip->getNextSibling(), level->getClickToContinueLabel());
     EXPECT_EQ(level->getClickToContinueLabel()->getNextSibling(), level->getSystemLayer());
-    EXPECT_FLOAT_EQ(skip->getAlpha(), 0.4f);
+    EXPECT_FLOAT_EQ(skip->color.a, 0.4f);
     EXPECT_FALSE(skip->isEnabled());
     EXPECT_EQ(skip->getTag(), BaseLevel::kSkipShown);
     level->tick(16);
@@ -234,7 +234,7 @@ TEST_F(LevelLoadTest, ASecondLoadRebuildsKeepsHintsMovesTheGridAndRetiresTheOldV
     SmartPtr<View> firstView(level->getView());
     GameNode* hints = level->getHints();
     LevelGrid* grid = level->getGrid();
-    LevelLayer* firstGameLayer = level->getGameLayer();
+    GameNode* firstGameLayer = level->getGameLayer();
 
     level->setup(run("return {}"));
     EXPECT_TRUE(firstView->isObsolete()) << "the old view leaves the tree";
@@ -253,7 +253,7 @@ TEST_F(LevelLoadTest, TheResidentIsFoundByNameWhenItIsACharacter) {
         "{ residentId = 'nurse', objects = { { class = 'FakeCharacter', name = 'nurse' } } }");
     ASSERT_TRUE(level->getResident());
     EXPECT_EQ(level->getResident()->getName(), "nurse");
-    EXPECT_TRUE(run("return resident == level.gameLayer.children[1] or resident.name == 'nurse'").toBool());
+    EXPECT_TRUE(run("return resident == level:getObject('nurse')").toBool());
     EXPECT_EQ(run("return resident.patientPickup").toNumber(), 0.0);
     EXPECT_TRUE(run("return resident.residentActive").toBool());
 
@@ -262,7 +262,7 @@ TEST_F(LevelLoadTest, TheResidentIsFoundByNameWhenItIsACharacter) {
 }
 
 TEST_F(LevelLoadTest, TheHeroWalksAtItsTunedSpeed) {
-    SmartPtr<BaseLevel> level = load("{ values = { heroWalkSpeed = 3.5 } }");
+    SmartPtr<BaseLevel> level = load("{ values = { heroWalkSpeed = 3.5 }, getDifficultyValue = function(self, v) return v end }");
     SmartPtr<FakeCharacter> hero(new FakeCharacter());
     level->setHero(hero.get());
     EXPECT_EQ(level->getHero(), hero.get());

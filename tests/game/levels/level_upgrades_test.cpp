@@ -58,11 +58,11 @@ protected:
         level = makeLevel();
     }
 
-    // The name of the variation "add" made (its "tag" field), "nil" when
+    // The name of the variation "add" made (its "kind" field), "nil" when
     // nothing was made.
     std::string added(const std::string& description) {
         SpriteExt* object = level->add(run("return " + description));
-        return object ? std::string((*object)["tag"].toString().c_str()) : "nil";
+        return object ? std::string((*object)["kind"].toString().c_str()) : "nil";
     }
 
     std::shared_ptr<ShopProfile> profile;
@@ -71,9 +71,9 @@ protected:
 
 TEST_F(LevelUpgradesTest, TheVariationFollowsThePlayersRecord) {
     const std::string chair =
-        "{ name = 'chair', class = 'Gadget', tag = 'own', variations = {"
-        "  { class = 'Gadget', tag = 'D', upgradeGroup = 'chair' },"
-        "  { class = 'Gadget', tag = 'B', upgradeGroup = 'chair', upgradeChoice = 'blue' } } }";
+        "{ name = 'chair', class = 'Gadget', kind = 'own', variations = {"
+        "  { class = 'Gadget', kind = 'D', upgradeGroup = 'chair' },"
+        "  { class = 'Gadget', kind = 'B', upgradeGroup = 'chair', upgradeChoice = 'blue' } } }";
     struct Case {
         const char* selection;
         bool flag;
@@ -86,19 +86,19 @@ TEST_F(LevelUpgradesTest, TheVariationFollowsThePlayersRecord) {
 }
 
 TEST_F(LevelUpgradesTest, TiesChoiceGroupsAndCreateItem) {
-    EXPECT_EQ(added("{ variations = { { class = 'Gadget', tag = 'first' }, { class = 'Gadget', tag = 'second' } } }"),
+    EXPECT_EQ(added("{ variations = { { class = 'Gadget', kind = 'first' }, { class = 'Gadget', kind = 'second' } } }"),
               "first");
     profile->records["lamp"] = {"gold", false, {}};
-    EXPECT_EQ(added("{ variations = { { class = 'Gadget', tag = 'c', upgradeGroup = 'choice_x', upgradeChoice = 'gold' },"
-                    "  { class = 'Gadget', tag = 'g', upgradeGroup = 'lamp', upgradeChoice = 'gold' } } }"),
+    EXPECT_EQ(added("{ variations = { { class = 'Gadget', kind = 'c', upgradeGroup = 'choice_x', upgradeChoice = 'gold' },"
+                    "  { class = 'Gadget', kind = 'g', upgradeGroup = 'lamp', upgradeChoice = 'gold' } } }"),
               "g")
         << "a choice_ group is skipped entirely";
-    EXPECT_EQ(added("{ class = 'Gadget', tag = 'own', variations = { { class = 'Gadget', createItem = false } } }"), "nil");
+    EXPECT_EQ(added("{ class = 'Gadget', kind = 'own', variations = { { class = 'Gadget', createItem = false } } }"), "nil");
     EXPECT_EQ(added("{ variations = { { class = 5 } } }"), "nil");
 }
 
 TEST_F(LevelUpgradesTest, ShowRulesByLevelKindAndLevelName) {
-    const std::string hidden = "{ variations = { { class = 'Gadget', tag = 'v', showInGameplay = false } } }";
+    const std::string hidden = "{ variations = { { class = 'Gadget', kind = 'v', showInGameplay = false } } }";
     EXPECT_EQ(added(hidden), "nil") << "hidden in the shift-playing kind of level";
     SmartPtr<BaseLevel> roaming(new RoamingLevel());
     roaming->createLayers(BaseLevel::kLayerCount);
@@ -117,9 +117,9 @@ TEST_F(LevelUpgradesTest, ShowRulesByLevelKindAndLevelName) {
 
 TEST_F(LevelUpgradesTest, AddingRunsTheHooksInOrderAndMarksTheChoice) {
     profile->records["desk"] = {"oak", false, {{"oak", 3}}};
-    run("order = {}; level.onObjectCreated = function(self, o, v) order[#order + 1] = 'created ' .. tostring(v and v.tag) end");
+    run("order = {}; level.onObjectCreated = function(self, o, v) order[#order + 1] = 'created ' .. tostring(v and v.kind) end");
     SpriteExt* desk = level->add(run(
-        "return { name = 'desk', variations = { { class = 'Gadget', tag = 'oak', upgradeGroup = 'desk', upgradeChoice = 'oak',"
+        "return { name = 'desk', variations = { { class = 'Gadget', kind = 'oak', upgradeGroup = 'desk', upgradeChoice = 'oak',"
         "  onCreate = function(self) order[#order + 1] = 'create ' .. tostring(self.__cpp ~= nil) end,"
         "  onLink = function(self) order[#order + 1] = 'link' end } } }"));
     ASSERT_TRUE(desk);
@@ -185,8 +185,8 @@ TEST_F(LevelUpgradesTest, TheShopsQuestions) {
 
 TEST_F(LevelUpgradesTest, WithoutAProfileGroupsStandAtTheirDefault) {
     app.setProfile(nullptr);
-    EXPECT_EQ(added("{ variations = { { class = 'Gadget', tag = 'b', upgradeGroup = 'g', upgradeChoice = 'b' },"
-                    "  { class = 'Gadget', tag = 'd', upgradeGroup = 'g' } } }"),
+    EXPECT_EQ(added("{ variations = { { class = 'Gadget', kind = 'b', upgradeGroup = 'g', upgradeChoice = 'b' },"
+                    "  { class = 'Gadget', kind = 'd', upgradeGroup = 'g' } } }"),
               "d");
     EXPECT_TRUE(level->isUpgradeGroupUnlocked("g"));
     EXPECT_EQ(level->getNextUpgradeSelection("g"), "");
