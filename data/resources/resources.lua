@@ -21,4 +21,13 @@ resourceList = {
     ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
     ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
     ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
+    -- The ward level (script/rooms/ward.lua): the bed's variations, the lamp
+    -- off and on, the monitor's beep and the glow layered over it.
+    ["images/ward_bed.png"] = { class = "Image", id = "bed", sections = "ward" },
+    ["images/ward_bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "ward" },
+    ["images/ward_lamp.png"] = { class = "Image", id = "lamp", sections = "ward" },
+    ["images/ward_lamp_on.png"] = { class = "Image", id = "lamp_on", sections = "ward" },
+    ["images/ward_monitor_beep.png"] = { class = "Image", id = "monitor_beep", cols = 4, rows = 1, sections = "ward" },
+    ["images/ward_monitor_glow.png"] = { class = "Image", id = "monitor_beep_glow=layer", cols = 4, rows = 1,
+                                         sections = "ward" },
 }
