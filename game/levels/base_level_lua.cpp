@@ -37,6 +37,7 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     get("mouseOverObject", [](BaseLevel* l) -> LuaObject* { return l->getMouseOverObject(); });
     get("isPaused", [](BaseLevel* l) { return l->isSuspended(); });
     get("isGuiAtSide", [](BaseLevel* l) { return l->getIsGuiAtSide(); });
+    get("inputEnabled", [](BaseLevel* l) { return l->isInputEnabled(); });
 
     set("music", [](BaseLevel* l, utf8string v) { l->setMusic(v); });
     set("musicMood", [](BaseLevel* l, utf8string v) { l->setMusicMood(v); });
@@ -54,4 +55,6 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     method("showSkip", [](BaseLevel* l) { l->showSkip(); });
     method("hideSkip", [](BaseLevel* l) { l->hideSkip(); });
     method("cpp_handleTutorial", [](BaseLevel* l, utf8string name) { l->cpp_handleTutorial(name); });
+    method("canWalkFromTo", [](BaseLevel* l, LuaVar from, LuaVar to) { return l->canWalkFromTo(from, to); });
+    method("canWalkTo", [](BaseLevel* l, LuaVar to) { return l->canWalkTo(to); });
 }
