@@ -39,18 +39,22 @@ void deselectGroup(LevelObject* object) {
         if (member) member->setSelected(false);
 }
 
-}  // namespace
-
 // --- picking ---------------------------------------------------------------------------
 
-bool BaseLevel::isPickable(SpriteExt* sprite, float x, float y) {
-    // Objects answer their clickable flag after the hit test; other sprites
-    // are ruled out by it first.
-    auto* object = dynamic_cast<LevelObject*>(sprite);
+// The pickable test of a sprite already known to be the object or not one
+// (object is the sprite itself or null). Objects answer their clickable
+// flag after the hit test; other sprites are ruled out by it first.
+bool pickable(SpriteExt* sprite, LevelObject* object, float x, float y) {
     if (!object && !sprite->clickable()) return false;
     if (!sprite->isInside(x, y)) return false;
     if (!(sprite->color.a > 0.0f)) return false;
     return !object || object->clickable();
+}
+
+}  // namespace
+
+bool BaseLevel::isPickable(SpriteExt* sprite, float x, float y) {
+    return pickable(sprite, dynamic_cast<LevelObject*>(sprite), x, y);
 }
 
 SpriteExt* BaseLevel::findPickedSprite(GameNode* root, float x, float y) {
@@ -61,10 +65,13 @@ SpriteExt* BaseLevel::findPickedSprite(GameNode* root, float x, float y) {
     while (node) {
         const bool shown = node->isVisible() && !node->isObsolete();
         if (shown) {
-            if (auto* sprite = dynamic_cast<SpriteExt*>(node)) {
+            // Most nodes of a game layer are objects: one cast finds them.
+            LevelObject* object = dynamic_cast<LevelObject*>(node);
+            SpriteExt* sprite = object ? object : dynamic_cast<SpriteExt*>(node);
+            if (sprite) {
                 const float priority = sprite->getPickPriority();
                 // Equal priorities go to the sprite met later, drawn later.
-                if ((!best || priority >= bestPriority) && isPickable(sprite, x, y)) {
+                if ((!best || priority >= bestPriority) && pickable(sprite, object, x, y)) {
                     best = sprite;
                     bestPriority = priority;
                 }
