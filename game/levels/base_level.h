@@ -292,8 +292,7 @@ protected:
     std::unordered_map<Kesh::utf8string, Kesh::utf8string> layerImageMap_;
     // === end of difficulty values and image tables ===================================
 
-    // === finding and creating level objects (base_level_objects.cpp) =============
-    // Searches walk the game layer's children depth first, a node before its
+    // === finding and creating level objects (base_level_objects.cpp) ======    // Searches walk the game layer's children depth first, a node before its
     // children, skipping obsolete nodes with everything below them; names
     // match byte for byte. Without a game layer nothing is found.
 public:
@@ -410,4 +409,52 @@ public:
     void skipStory();
     // === end of loading ===============================================================
 
+=======
+    // === input routing, selection and walking checks (base_level_input.cpp) ====
+    // Presses, releases and clicks go first to the running tasks of the task
+    // system, then to the level script ("onMouseDown", "onMouseUp",
+    // "onClick", answering true when they handled it), last to the
+    // controller group of the object under the cursor. A missing or hidden
+    // game layer leaves the state alone (the tasks still see releases).
+public:
+    bool onMouseMove(Kesh::MouseMessageData* mouse) override;
+    bool onMouseLeftDown(Kesh::MouseMessageData* mouse) override;
+    bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
+    bool onMouseRightDown(Kesh::MouseMessageData* mouse) override;
+    // Enter and Space in story mode release the mouse far off every object.
+    bool onKeyDown(Kesh::KeyboardMessageData* key) override;
+    // The release: the tasks' clicks, the pressed object's click, the
+    // mouse-up, a fresh mouse-over, the pressed group's highlight reset.
+    virtual bool handleMouseUp(const Kesh::MouseMessageData& mouse);
+    // False in story mode and while a dialog other than the hint, quests,
+    // inventory or shift-close one is open; true with the hint dialog open;
+    // otherwise while the level is not paused.
+    virtual bool isInputEnabled();
+
+    // The object a running task names, else the picked one of the game
+    // layer; none while input is disabled.
+    void updateMouseOver(float x, float y);
+    // Moves the highlight from the old object's group to the new one's;
+    // within one group the earlier object stays.
+    void setMouseOverObject(LevelObject* object);
+    // The pickable sprite under (x, y) with the highest pick priority
+    // (SpriteExt::getPickPriority); of equals, the one drawn later. Hidden
+    // and obsolete subtrees are passed over.
+    static SpriteExt* findPickedSprite(Kesh::GameNode* root, float x, float y);
+    // Clickable, holding the point and not fully transparent.
+    static bool isPickable(SpriteExt* sprite, float x, float y);
+
+    // Deselects the selected object's group and forgets the object.
+    void deselectObject();
+    // Forgets the selected object, makes its group clickable again and
+    // deselects it.
+    void clearSelectedObject();
+
+    // Whether a path leads over the grid from one walk target to the other
+    // (the destination rounded to whole units; nothing blocks); false
+    // without a grid or path finding, off the grid or within one cell.
+    bool canWalkFromTo(const Kesh::LuaVar& from, const Kesh::LuaVar& to);
+    // From the script's "residentSpot"; true when the level has none.
+    bool canWalkTo(const Kesh::LuaVar& to);
+    // === end of input routing ==============================================
 };

@@ -37,6 +37,7 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     get("mouseOverObject", [](BaseLevel* l) -> LuaObject* { return l->getMouseOverObject(); });
     get("isPaused", [](BaseLevel* l) { return l->isSuspended(); });
     get("isGuiAtSide", [](BaseLevel* l) { return l->getIsGuiAtSide(); });
+    get("inputEnabled", [](BaseLevel* l) { return l->isInputEnabled(); });
 
     set("music", [](BaseLevel* l, utf8string v) { l->setMusic(v); });
     set("musicMood", [](BaseLevel* l, utf8string v) { l->setMusicMood(v); });
@@ -63,9 +64,12 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     method("getObjects", [](BaseLevel* l) { return l->getObjects(); });
     method("getCharacters", [](BaseLevel* l) { return l->getCharacters(); });
     method("getPointInMask", [](BaseLevel* l, utf8string name) { return l->getPointInMask(name); });
+    method("add", [](BaseLevel* l, LuaVar description) -> LuaObject* { return l->add(description); });
     method("calcValue", [](BaseLevel* l, LuaVar arg) { return l->calcValue(arg); });
     method("calcValueI", [](BaseLevel* l, LuaVar arg) { return l->calcValueI(arg); });
     // Called in the dot form: the target is the only argument.
     setLuaFunction(LuaTableRef(cls, LuaVar(state, "targetToWorldPos")),
                    [](LuaVar target) { return BaseLevel::targetToWorldPos(target); });
+    method("canWalkFromTo", [](BaseLevel* l, LuaVar from, LuaVar to) { return l->canWalkFromTo(from, to); });
+    method("canWalkTo", [](BaseLevel* l, LuaVar to) { return l->canWalkTo(to); });
 }
