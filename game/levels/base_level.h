@@ -292,7 +292,8 @@ protected:
     std::unordered_map<Kesh::utf8string, Kesh::utf8string> layerImageMap_;
     // === end of difficulty values and image tables ===================================
 
-    // === finding and creating level objects (base_level_objects.cpp) ======    // Searches walk the game layer's children depth first, a node before its
+    // === finding and creating level objects (base_level_objects.cpp) ======
+    // Searches walk the game layer's children depth first, a node before its
     // children, skipping obsolete nodes with everything below them; names
     // match byte for byte. Without a game layer nothing is found.
 public:
@@ -409,7 +410,6 @@ public:
     void skipStory();
     // === end of loading ===============================================================
 
-=======
     // === input routing, selection and walking checks (base_level_input.cpp) ====
     // Presses, releases and clicks go first to the running tasks of the task
     // system, then to the level script ("onMouseDown", "onMouseUp",
