@@ -428,6 +428,29 @@ def floater_files():
             rows.append(row)
         files['images/balloon_%s.png' % name] = png(w, n + h, rows)
     return files
+# The ward's colours: the bed in its two variations, the lamp off and on,
+# the monitor's four frames and the glow over them.
+WARD_BED = (255, 230, 230, 240)
+WARD_BED_BLUE = (255, 70, 110, 220)
+WARD_LAMP_OFF = (255, 110, 100, 40)
+WARD_LAMP_ON = (255, 255, 230, 60)
+WARD_MONITOR_FRAMES = [(255, 20, 40, 120), (255, 20, 120, 40), (255, 120, 20, 120), (255, 120, 120, 20)]
+WARD_GLOW = (255, 250, 40, 40)
+
+
+def ward_images():
+    """The ward level's images, by their paths in the data folder."""
+    mon_w, mon_h = 96, 64
+    monitor_rows = [[c for c in WARD_MONITOR_FRAMES for _ in range(mon_w)] for _ in range(mon_h)]
+    glow_rows = [[WARD_GLOW] * (48 * len(WARD_MONITOR_FRAMES)) for _ in range(16)]
+    return {
+        'images/ward_bed.png': png(160, 96, solid(160, 96, WARD_BED)),
+        'images/ward_bed_blue.png': png(160, 96, solid(160, 96, WARD_BED_BLUE)),
+        'images/ward_lamp.png': png(64, 96, solid(64, 96, WARD_LAMP_OFF)),
+        'images/ward_lamp_on.png': png(64, 96, solid(64, 96, WARD_LAMP_ON)),
+        'images/ward_monitor_beep.png': png(mon_w * len(WARD_MONITOR_FRAMES), mon_h, monitor_rows),
+        'images/ward_monitor_glow.png': png(48 * len(WARD_MONITOR_FRAMES), 16, glow_rows),
+    }
 
 
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
@@ -457,6 +480,16 @@ resourceList = {
     ["fonts/corbel.lua"] = { class = "Font", id = "corbel", sections = "default" },
     ["images/heart_floater.png"] = { class = "Image", id = "heart_floater", sections = "game" },
 ''' + BALLOON_LIST + '''}
+    -- The ward level (script/rooms/ward.lua): the bed's variations, the lamp
+    -- off and on, the monitor's beep and the glow layered over it.
+    ["images/ward_bed.png"] = { class = "Image", id = "bed", sections = "ward" },
+    ["images/ward_bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "ward" },
+    ["images/ward_lamp.png"] = { class = "Image", id = "lamp", sections = "ward" },
+    ["images/ward_lamp_on.png"] = { class = "Image", id = "lamp_on", sections = "ward" },
+    ["images/ward_monitor_beep.png"] = { class = "Image", id = "monitor_beep", cols = 4, rows = 1, sections = "ward" },
+    ["images/ward_monitor_glow.png"] = { class = "Image", id = "monitor_beep_glow=layer", cols = 4, rows = 1,
+                                         sections = "ward" },
+}
 '''
 
 
@@ -480,6 +513,7 @@ def main():
     files.update(branding_files())
     files.update(swipe_images())
     files.update(floater_files())
+    files.update(ward_images())
     for name, content in files.items():
         path = os.path.join(data, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

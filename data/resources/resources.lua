@@ -38,3 +38,13 @@ resourceList = {
     ["images/balloon_pointer_medium.png"] = { class = "Image", id = "balloon_pointer_medium", sections = "game" },
     ["images/balloon_pointer_small.png"] = { class = "Image", id = "balloon_pointer_small", sections = "game" },
 }
+    -- The ward level (script/rooms/ward.lua): the bed's variations, the lamp
+    -- off and on, the monitor's beep and the glow layered over it.
+    ["images/ward_bed.png"] = { class = "Image", id = "bed", sections = "ward" },
+    ["images/ward_bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "ward" },
+    ["images/ward_lamp.png"] = { class = "Image", id = "lamp", sections = "ward" },
+    ["images/ward_lamp_on.png"] = { class = "Image", id = "lamp_on", sections = "ward" },
+    ["images/ward_monitor_beep.png"] = { class = "Image", id = "monitor_beep", cols = 4, rows = 1, sections = "ward" },
+    ["images/ward_monitor_glow.png"] = { class = "Image", id = "monitor_beep_glow=layer", cols = 4, rows = 1,
+                                         sections = "ward" },
+}

@@ -90,16 +90,6 @@ void BaseLevel::createLayers(int count) {
     floaterLayer_ = dynamic_cast<FloaterLayer*>(layerAt(kFloaterLayer).get());
 }
 
-View* BaseLevel::createView() {
-    if (!view_) view_ = new View();
-    view_->setLevel(this);
-    view_->clearNodes();
-    for (int index : {kGameLayer, kGridLayer, kBalloonLayer, kTopLayer, kFloaterLayer, kSystemLayer})
-        if (LevelLayer* layer = getLayer(index)) view_->addNode(layer);
-    addChild(view_.get());
-    return view_.get();
-}
-
 void BaseLevel::setLayersVisible(bool visible) {
     if (view_) view_->setNodesVisible(visible);
 }
@@ -133,11 +123,6 @@ void BaseLevel::tick(int dt) {
 void BaseLevel::layout() {
     LuaObject::layout();
     if (bar_) bar_->setVisible(!hidesGuiBar());
-}
-
-void BaseLevel::setup(const LuaVar& table) {
-    Sprite::setup(table);
-    iInputListener::setup(table);
 }
 
 void BaseLevel::setSkipButton(Button* button) { skipButton_ = button; }

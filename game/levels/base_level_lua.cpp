@@ -38,6 +38,7 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     get("mouseOverObject", [](BaseLevel* l) -> LuaObject* { return l->getMouseOverObject(); });
     get("isPaused", [](BaseLevel* l) { return l->isSuspended(); });
     get("isGuiAtSide", [](BaseLevel* l) { return l->getIsGuiAtSide(); });
+    get("inputEnabled", [](BaseLevel* l) { return l->isInputEnabled(); });
 
     set("music", [](BaseLevel* l, utf8string v) { l->setMusic(v); });
     set("musicMood", [](BaseLevel* l, utf8string v) { l->setMusicMood(v); });
@@ -59,4 +60,21 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     method("createGenericFloater", [](BaseLevel* l, utf8string textId, float x, float y, utf8string name) -> LuaObject* {
         return l->createGenericFloater(textId, x, y, name);
     });
+
+    // Finding and creating level objects (base_level_objects.cpp).
+    method("getSpriteExt", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findNode(name, true); });
+    method("getObject", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findObject(name, true); });
+    method("getCharacter", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findCharacter(name, true); });
+    method("getSpriteExts", [](BaseLevel* l) { return l->getSpriteExts(); });
+    method("getObjects", [](BaseLevel* l) { return l->getObjects(); });
+    method("getCharacters", [](BaseLevel* l) { return l->getCharacters(); });
+    method("getPointInMask", [](BaseLevel* l, utf8string name) { return l->getPointInMask(name); });
+    method("add", [](BaseLevel* l, LuaVar description) -> LuaObject* { return l->add(description); });
+    method("calcValue", [](BaseLevel* l, LuaVar arg) { return l->calcValue(arg); });
+    method("calcValueI", [](BaseLevel* l, LuaVar arg) { return l->calcValueI(arg); });
+    // Called in the dot form: the target is the only argument.
+    setLuaFunction(LuaTableRef(cls, LuaVar(state, "targetToWorldPos")),
+                   [](LuaVar target) { return BaseLevel::targetToWorldPos(target); });
+    method("canWalkFromTo", [](BaseLevel* l, LuaVar from, LuaVar to) { return l->canWalkFromTo(from, to); });
+    method("canWalkTo", [](BaseLevel* l, LuaVar to) { return l->canWalkTo(to); });
 }

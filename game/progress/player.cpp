@@ -4,6 +4,7 @@
 
 #include "progress/game_statistics.h"
 #include "progress/qx_trophy_manager.h"
+#include "script/application.h"
 #include "script/lua_binding.h"
 
 Player::Player(const Kesh::utf8string& name)
@@ -56,4 +57,12 @@ void Player::registerLuaClass(Kesh::LuaState* state) {
 
 Kesh::utf8string animationScriptPath(const Kesh::utf8string& name) {
     return Kesh::utf8string("script/animations/") + (name.empty() ? Kesh::utf8string("roaming") : name) + ".lua";
+}
+
+Kesh::LuaVar Player::getCurrentShopDesc() {
+    Kesh::Application* app = Kesh::Application::instance;
+    if (!app || !app->getLuaState()) return Kesh::LuaVar();
+    const Kesh::LuaVar shops = app->getGlobal("shopDesc").toLuaVar();
+    if (!shops.isTable()) return Kesh::LuaVar();
+    return shops[shiftQueue_.room.c_str()].toLuaVar();
 }

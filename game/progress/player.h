@@ -60,6 +60,17 @@ public:
     void addHeroWalkDistance(float distance) override;
     int getUnlockedEpisode() const override { return shiftQueue_.unlockedEpisode; }
     int getUnlockedShift() const override { return shiftQueue_.unlockedShift; }
+    int getShift() const override { return shiftQueue_.resolvedShift(shiftQueue_.shift); }
+    Kesh::utf8string getQueuedLevelScript() const override { return shiftQueue_.levelScript; }
+    // The entry of the Lua global "shopDesc" for the player's room.
+    Kesh::LuaVar getCurrentShopDesc() override;
+    Kesh::utf8string getUpgradeSelection(const Kesh::utf8string& group) override {
+        return upgradeRecord(group).selection;
+    }
+    bool getUpgradeFlag(const Kesh::utf8string& group) override { return upgradeRecord(group).flag; }
+    int getUpgradeState(const Kesh::utf8string& group, const Kesh::utf8string& variation) override {
+        return upgradeRecord(group).stateOf(variation);
+    }
 
     static void registerLuaClass(Kesh::LuaState* state);
     using PlayerFactory = Kesh::SharedObjectFactory<Player>;
