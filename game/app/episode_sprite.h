@@ -38,6 +38,13 @@ public:
     Kesh::Sprite* getPin(int shift) const;
 
 private:
+    // The story buttons of the day's "stories" list: locked until the
+    // shift is unlocked (with "postLevel" = true: until it is completed).
+    void addStoryButtons(int shift, const Kesh::LuaVar& stories, const Kesh::LuaVar& setup,
+                         const Kesh::LuaVar& onClick, int unlockedEpisode, int unlockedShift);
+    // The pin the setup describes, when it makes a sprite.
+    void addPin(int shift, const Kesh::LuaVar& setup);
+
     Kesh::SmartPtr<DaySprite> days_[kDays];
     Kesh::SmartPtr<Kesh::Sprite> pins_[kDays];
 };
