@@ -22,6 +22,7 @@
 #include "nodes/task_manager.h"
 #include "progress/player.h"
 #include "resources/png_fixtures.h"
+#include "resources/resource_manager.h"
 #include "resources/sound.h"
 #include "scenes/scene_manager.h"
 #include "sprites/swipe_sprite.h"
@@ -83,6 +84,9 @@ protected:
                   "resourceList = { effects = { class = 'Pyro', id = 'effects', file = 'particles/effects.pyro',"
                   "  sections = 'particles' },"
                   "  star = { class = 'Image', id = 'day-star', file = 'images/star.png', cols = 2,"
+                  "  sections = 'map_scene' },"
+                  "  day = { class = 'Image', id = 'day', file = 'images/star.png', sections = 'map_scene' },"
+                  "  locked = { class = 'Image', id = 'day-locked', file = 'images/star.png',"
                   "  sections = 'map_scene' } }");
         writeData("script/map_data.lua", kMapData);
         Kesh::ModifierSound::setSoundFinder([this](const Kesh::utf8string& name) {
@@ -139,6 +143,7 @@ protected:
             for (EpisodeSprite* page : pages) page->build(map.get());
     }
     DaySprite* day(int episode, int shift) { return pages[episode - 1]->getDay(shift); }
+    std::shared_ptr<Kesh::Image> image(const char* key) { return app().getResourceManager()->getImage(key); }
     std::string clicks() {
         return runLua("return table.concat(clicks, ', ')");
     }

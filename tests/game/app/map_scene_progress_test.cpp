@@ -102,8 +102,12 @@ TEST_F(MapProgressTest, AFreshProfileSeesTheFirstDayUnlockOnceAndItsLevelStartOp
 
     // The day shows only its locked copy, which bounces and fades.
     DaySprite* first = day(1, 1);
+    ASSERT_NE(image("day:map_scene"), image("day-locked:map_scene"));
+    EXPECT_EQ(first->getImage(), image("day:map_scene"));
+    EXPECT_EQ(day(1, 2)->getImage(), image("day-locked:map_scene"));
     auto* overlay = dynamic_cast<Kesh::Sprite*>(first->getFirstChild());
     ASSERT_TRUE(overlay && !dynamic_cast<DaySprite*>(overlay));
+    EXPECT_EQ(overlay->getImage(), image("day-locked:map_scene"));
     EXPECT_TRUE(overlay->hasFlag(Kesh::IgnoreParentsAlpha));
     EXPECT_EQ(first->color.a, 0.0f);
     EXPECT_TRUE(first->isChecked()) << "the selected day";
@@ -124,8 +128,12 @@ TEST_F(MapProgressTest, NewStarsPopInOneAfterTheOtherAndThePinLandsWithTheFirst)
     player().unlockShift(1, 2);
     presentedUpTo(1, 1);
     player().getShiftStatistics(1, 1).highScore = 250;
+    player().getShiftStatistics(1, 1).mouseFound = true;
     makeMap();
     present();
+    EXPECT_TRUE(day(1, 1)->getMouseIcon()->isVisible());
+    EXPECT_FALSE(day(1, 1)->getChallengeIcon()->isVisible());
+    EXPECT_FALSE(day(1, 2)->getMouseIcon()->isVisible());
     EXPECT_EQ(branch(1, 1),
               "wait 0 > (alpha 1 250 | fx map_star_unlock 60,-50 x1 | sound coin1:sound > wait 400 > "
               "(alpha 1 250 | fx map_star_unlock 100,-60 x1 | sound coin2:sound > wait 400 > "
