@@ -37,7 +37,6 @@ resourceList = {
     ["images/balloon_pointer_large.png"] = { class = "Image", id = "balloon_pointer_large", sections = "game" },
     ["images/balloon_pointer_medium.png"] = { class = "Image", id = "balloon_pointer_medium", sections = "game" },
     ["images/balloon_pointer_small.png"] = { class = "Image", id = "balloon_pointer_small", sections = "game" },
-}
     -- The ward level (script/rooms/ward.lua): the bed's variations, the lamp
     -- off and on, the monitor's beep and the glow layered over it.
     ["images/ward_bed.png"] = { class = "Image", id = "bed", sections = "ward" },
@@ -47,4 +46,23 @@ resourceList = {
     ["images/ward_monitor_beep.png"] = { class = "Image", id = "monitor_beep", cols = 4, rows = 1, sections = "ward" },
     ["images/ward_monitor_glow.png"] = { class = "Image", id = "monitor_beep_glow=layer", cols = 4, rows = 1,
                                          sections = "ward" },
+    -- The map's days and the episode pages' background (game/app/episode_sprite.*).
+    ["images/map_days/day.png"] = { class = "Image", id = "day", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/day-locked.png"] = { class = "Image", id = "day-locked", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/challenge-day.png"] = { class = "Image", id = "challenge-day", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/challenge-day-locked.png"] = { class = "Image", id = "challenge-day-locked", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/ilvara-day.png"] = { class = "Image", id = "ilvara-day", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/ilvara-day-locked.png"] = { class = "Image", id = "ilvara-day-locked", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/day-star.png"] = { class = "Image", id = "day-star", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/challenge-day-star.png"] = { class = "Image", id = "challenge-day-star", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/ilvara-day-star.png"] = { class = "Image", id = "ilvara-day-star", cols = 2, rows = 1, sections = "map_scene" },
+    ["images/map_days/day-glow.png"] = { class = "Image", id = "day-glow", sections = "map_scene" },
+    ["images/map_days/challenge-day-glow.png"] = { class = "Image", id = "challenge-day-glow", sections = "map_scene" },
+    ["images/map_days/ilvara-day-glow.png"] = { class = "Image", id = "ilvara-day-glow", sections = "map_scene" },
+    ["images/map_days/day-challenge.png"] = { class = "Image", id = "day-challenge", sections = "map_scene" },
+    ["images/map_days/day-mouse.png"] = { class = "Image", id = "day-mouse", sections = "map_scene" },
+    ["images/map_days/story.png"] = { class = "Image", id = "story", sections = "map_scene" },
+    ["images/map_days/story-locked.png"] = { class = "Image", id = "story-locked", sections = "map_scene" },
+    ["images/map_days/ward_map.png"] = { class = "Image", id = "ward_map", sections = "background" },
+    corbel_small = { class = "Font", id = "corbel_small", file = "fonts/pixel.lua", sections = "default" },
 }
