@@ -450,7 +450,7 @@ public:
     // within one group the earlier object stays.
     void setMouseOverObject(LevelObject* object);
     // The pickable sprite under (x, y) with the highest pick priority
-    // (SpriteExt::getPickPriority); of equals, the one drawn later. Hidden
+    // (SpriteExt::getIsInsidePriority); of equals, the one drawn later. Hidden
     // and obsolete subtrees are passed over.
     static SpriteExt* findPickedSprite(Kesh::GameNode* root, float x, float y);
     // Clickable, holding the point and not fully transparent.

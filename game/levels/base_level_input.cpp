@@ -69,7 +69,7 @@ SpriteExt* BaseLevel::findPickedSprite(GameNode* root, float x, float y) {
             LevelObject* object = dynamic_cast<LevelObject*>(node);
             SpriteExt* sprite = object ? object : dynamic_cast<SpriteExt*>(node);
             if (sprite) {
-                const float priority = sprite->getPickPriority();
+                const float priority = sprite->getIsInsidePriority();
                 // Equal priorities go to the sprite met later, drawn later.
                 if ((!best || priority >= bestPriority) && pickable(sprite, object, x, y)) {
                     best = sprite;

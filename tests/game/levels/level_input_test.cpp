@@ -158,8 +158,8 @@ protected:
     }
     void TearDown() override { LevelPathFinding::install(nullptr); }
 
-    FakeObject* add(FakeObject* object, GameNode* parent = nullptr) {
-        (parent ? parent : group.get())->addChild(object);
+    FakeObject* add(FakeObject* object) {
+        group->addChild(object);
         return object;
     }
     std::string calls() {
