@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/splash_scene.h"
+#include "characters/grid_path_finding.h"
 #include "application/game_settings.h"
 #include "application/player_manager.h"
 #include "dialogs/yes_no_dialog.h"
@@ -34,6 +35,7 @@ void GameApp::initLua() {
 }
 
 void GameApp::start() {
+    LevelPathFinding::install(&GridPathFinding::instance());
     bindGameFunctions();
     ensurePlayer(Kesh::utf8string());
     if (!sceneManager) return;

@@ -1,6 +1,9 @@
 #pragma once
-// Character: Lua class "Character" on "Object",
-// created by that name through the game's class registry.
+// Character: a walking person of a level, a level object that stands on the
+// bottom centre of its image, lowered by its floor.
+//
+// Lua class "Character" on "Object", created by that name through the
+// game's class registry.
 
 #include "objects/object.h"
 #include "script/object_factory.h"
@@ -10,4 +13,8 @@ public:
     Character();
     static void registerLuaClass(Kesh::LuaState* state);
     using CharacterFactory = Kesh::NodeFactory<Character>;
+
+    bool isCharacter() const override { return true; }
+    // The anchor becomes (width / 2, floor + height).
+    void onFloorChanged(int) override;
 };

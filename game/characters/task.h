@@ -1,13 +1,31 @@
 #pragma once
-// Task: Lua class "Task" on "Modifier",
-// created by that name through the game's class registry.
+// Task: one unit of behaviour of one actor (walk, work, wait), a modifier
+// the level's task system starts and ends. Running tasks hear the level's
+// clicks and may name the object under the cursor: the base task uses no
+// click and names nothing.
+//
+// Lua class "Task" on "Modifier", created by that name through the game's
+// class registry. Lua: "skippable" (read and write).
 
+#include "levels/level_task.h"
 #include "modifiers/modifier.h"
 #include "script/object_factory.h"
 
-class Task : public Kesh::Modifier {
+class Task : public Kesh::Modifier, public LevelTask {
 public:
     Task();
     static void registerLuaClass(Kesh::LuaState* state);
     using TaskFactory = Kesh::SharedObjectFactory<Task>;
+
+    // Called once when the task system starts the task; false refuses it.
+    virtual bool onStart() { return true; }
+    // Called once when the task ends normally.
+    virtual void onFinish() {}
+
+    // Whether a story skip may cut the task short.
+    bool isSkippable() const { return skippable_; }
+    void setSkippable(bool skippable) { skippable_ = skippable; }
+
+private:
+    bool skippable_ = true;
 };

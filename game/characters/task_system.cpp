@@ -2,8 +2,37 @@
 
 #include "script/lua_binding.h"
 
-TaskSystem::TaskSystem() { setLuaClass("TaskSystem"); }
+using namespace Kesh;
 
-void TaskSystem::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::GameNode>(state, "TaskSystem", "GameNode");
+TaskSystem::TaskSystem() {
+    setName("TASKSYSTEM");
+    setLuaClass("TaskSystem");
+}
+
+void TaskSystem::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<GameNode>(state, "TaskSystem", "GameNode");
+}
+
+bool TaskSystem::startTask(const std::shared_ptr<Task>& task) {
+    if (!task) return false;
+    // Held until the start is over, whatever the task's start does.
+    const std::shared_ptr<Task> keep = task;
+    if (!keep->onStart()) {
+        keep->setObsolete(true);
+        return false;
+    }
+    running_.pushBack(keep);
+    return true;
+}
+
+void TaskSystem::finishTask(const std::shared_ptr<Task>& task) {
+    if (!task) return;
+    const std::shared_ptr<Task> keep = task;
+    keep->onFinish();
+    keep->setObsolete(true);
+    running_.remove(keep);
+}
+
+std::vector<std::shared_ptr<LevelTask>> TaskSystem::getRunningTasks() {
+    return std::vector<std::shared_ptr<LevelTask>>(running_.begin(), running_.end());
 }

@@ -49,9 +49,8 @@ bool isSpriteExt(GameNode* node) { return dynamic_cast<SpriteExt*>(node) != null
 
 // A new Lua array of the tables of every node of the game layer that the
 // test accepts.
-LuaVar tablesOf(GameNode* layer, bool (*test)(GameNode*)) {
-    Application* app = Application::instance;
-    LuaVar array = LuaVar::none(app ? app->getLuaState().get() : nullptr).newTable();
+LuaVar tablesOf(LuaState* state, GameNode* layer, bool (*test)(GameNode*)) {
+    LuaVar array = LuaVar::none(state).newTable();
     searchLayer(layer, true, [&](GameNode* node) {
         if (test(node)) array.append(node->getLuaTable());
         return false;
@@ -82,9 +81,9 @@ LevelObject* BaseLevel::findCharacter(const utf8string& name, bool recursive) {
     }));
 }
 
-LuaVar BaseLevel::getSpriteExts() { return tablesOf(gameLayer_.get(), isSpriteExt); }
-LuaVar BaseLevel::getObjects() { return tablesOf(gameLayer_.get(), isObject); }
-LuaVar BaseLevel::getCharacters() { return tablesOf(gameLayer_.get(), isCharacter); }
+LuaVar BaseLevel::getSpriteExts() { return tablesOf(getLuaState(), gameLayer_.get(), isSpriteExt); }
+LuaVar BaseLevel::getObjects() { return tablesOf(getLuaState(), gameLayer_.get(), isObject); }
+LuaVar BaseLevel::getCharacters() { return tablesOf(getLuaState(), gameLayer_.get(), isCharacter); }
 
 std::shared_ptr<Area> BaseLevel::findArea(const utf8string& name) {
     for (const auto& area : areas_)

@@ -19,7 +19,8 @@ public:
     virtual Kesh::PointF targetPosition(const Kesh::LuaVar& target) = 0;
     // Whether a search over the level's grid, with the turn penalty and the
     // blocking mask, finds a path between the two points; false without a
-    // grid, when either point lies off it or both lie in one node.
+    // grid or when both lie in one node (a point off the grid stands in its
+    // nearest edge cell).
     virtual bool findPath(BaseLevel& level, const Kesh::PointF& from, const Kesh::PointF& to, int turnPenalty,
                           int blockingMask) = 0;
 
