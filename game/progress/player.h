@@ -55,6 +55,24 @@ public:
     // The shift played next and the level the shift scene loads.
     ShiftQueue& getShiftQueue() { return shiftQueue_; }
 
+    // --- the wallet, the queued room and the saved records (player_records.cpp) ---
+    // The amount of a currency ("challenge_token": the diamonds); 0 when
+    // the wallet has none.
+    int getCount(const Kesh::utf8string& currency) const;
+    void setCount(const Kesh::utf8string& currency, int amount) { wallet_[currency] = amount; }
+    // Queues a room of that level type ("game" or "roam") with the level's
+    // scripts; an empty level queues no scripts.
+    void queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8string& room, const Kesh::utf8string& level);
+    // The roaming animation list becomes the queued one; the queued
+    // animation and the level scripts are cleared.
+    void roamingStart();
+    // The base's keys, "class", the upgrade records ("upgrades") and the
+    // wallet ("m").
+    void saveTo(Kesh::LuaVar& record) override;
+    // The base's setup, then the upgrade records and the wallet; values of
+    // another type than expected are passed over.
+    void setup(const Kesh::LuaVar& record) override;
+
     // The statistics count the distance, then the walking trophy is checked
     // with awarding.
     void addHeroWalkDistance(float distance) override;
@@ -68,10 +86,15 @@ private:
     std::shared_ptr<GameStatistics> statistics_;
     std::shared_ptr<QXTrophyManager> trophyManager_;
     std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
+    std::map<Kesh::utf8string, int> wallet_;
     Kesh::utf8string animationList_;
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;
 };
+
+// The current profile of the player store when it is a Player; null
+// otherwise (player_records.cpp).
+Player* getCurrentPlayer();
 
 // The script of a story animation list: "script/animations/NAME.lua"
 // ("roaming" when the name is empty).
