@@ -5,5 +5,8 @@ resourceList = {
     theme = { class = "Stream", id = "theme", file = "music/theme.ogg", sections = "music" },
     -- The splash's theme.
     MUSIC_theme = { class = "Stream", id = "MUSIC_theme", file = "music/splash_theme.ogg", sections = "music" },
-    effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "demo" },
+    -- The diamond room's purchase.
+    new_appliance_bling_bling = { class = "Sound", id = "new_appliance_bling_bling", file = "sound/chime.mp3",
+                                  sections = "sound" },
+    effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "demo|particles" },
 }

@@ -79,10 +79,7 @@ void DiamondScene::onFirstActivate() {
     }
     showAllClearWhenDone();
     Kesh::GameNode* allClear = requireNode<Kesh::GameNode>(this, "all_clear");
-    if (level_ && allClear && level_->getNextSibling() != allClear && level_->getParent()) {
-        Kesh::GameNode::detachFromParent(allClear);
-        Kesh::GameNode::insertAfter(level_.get(), allClear);
-    }
+    if (level_ && allClear && level_->getNextSibling() != allClear) Kesh::GameNode::insertAfter(level_.get(), allClear);
 }
 
 void DiamondScene::showCount() {
@@ -196,7 +193,7 @@ DiamondObject* DiamondScene::makeBoughtForm(DiamondObject* present) {
 void DiamondScene::animatePurchase(DiamondObject* oldPresent, DiamondObject* newPresent) {
     selectedPresent_ = nullptr;
     newPresent->setAlpha(0.0f);
-    Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
+    Kesh::ModifierPtr animation = newAnimation(utf8string());
     Kesh::Application* app = Kesh::Application::getInstance();
     Kesh::ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
     auto library = resources ? resources->getParticleLibrary(kParticles) : nullptr;

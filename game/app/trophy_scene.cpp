@@ -114,7 +114,7 @@ void TrophyScene::buildTrophies() {
 
     const Kesh::LuaVar objects = luaMember("objects").toLuaVar();
     auto* bg = getChild<Kesh::Sprite>("bg");
-    Kesh::ModifierPtr chain = Kesh::newSceneAnimation(utf8string());
+    Kesh::ModifierPtr chain = newAnimation(utf8string());
     if (!objects.isTable()) return;
     Kesh::ResourceManager* manager = resources();
     bool firstReveal = true;

@@ -48,8 +48,14 @@ public:
     void selectUpgradeVariation(const Kesh::utf8string& name, const Kesh::utf8string& variation, bool flag);
     // The item itself: the variation "upgrade" with the flag set.
     void buyUpgrade(const Kesh::utf8string& name) { selectUpgradeVariation(name, "upgrade", true); }
-    bool hasUpgrade(const Kesh::utf8string& name) {
-        return upgradeRecord(name).stateOf("upgrade") >= UpgradeRecord::kOwned;
+    bool hasUpgrade(const Kesh::utf8string& name) const {
+        const UpgradeRecord* record = findUpgradeRecord(name);
+        return record && record->stateOf("upgrade") >= UpgradeRecord::kOwned;
+    }
+    // The record of an upgrade group; null when there is none.
+    const UpgradeRecord* findUpgradeRecord(const Kesh::utf8string& name) const {
+        auto it = upgrades_.find(name);
+        return it == upgrades_.end() ? nullptr : &it->second;
     }
 
     // The shift played next and the level the shift scene loads.

@@ -5,10 +5,9 @@
 Kesh::utf8string Trophy::getId() const { return Kesh::utf8string::format("trophy%d", type_ + 1); }
 
 int Trophy::getState() const {
-    Player* player = getCurrentPlayer();
-    if (!player) return 0;
-    const UpgradeRecord& record = player->upgradeRecord(getId());
-    return record.stateOf(record.selection);
+    const Player* player = getCurrentPlayer();
+    const UpgradeRecord* record = player ? player->findUpgradeRecord(getId()) : nullptr;
+    return record ? record->stateOf(record->selection) : 0;
 }
 
 void Trophy::setRevealed(bool revealed) {
