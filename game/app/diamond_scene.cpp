@@ -29,18 +29,6 @@ void clearStorySkipping() {
     if (auto* game = dynamic_cast<GameApp*>(Kesh::Application::getInstance())) game->setSkipping(false);
 }
 
-// The first live node of that name and class under root, depth first;
-// obsolete nodes and what lies under them are passed over.
-template <typename T>
-T* findLive(Kesh::GameNode* root, const utf8string& name) {
-    for (Kesh::GameNode* child = root ? root->getFirstChild() : nullptr; child; child = child->getNextSibling()) {
-        if (child->isObsolete()) continue;
-        if (auto* match = dynamic_cast<T*>(child); match && child->getName() == name) return match;
-        if (T* below = findLive<T>(child, name)) return below;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 DiamondScene::DiamondScene() { setLuaClass("DiamondScene"); }
