@@ -8,7 +8,7 @@
 
 #include "app/diamond_scene.h"
 #include "app/game_app.h"
-#include "application/startup_fixture.h"
+#include "game/app/scene_visit_fixture.h"
 #include "dialogs/yes_no_dialog.h"
 #include "levels/roaming_level.h"
 #include "platform/platform.h"
@@ -47,10 +47,10 @@ const char* const kRoom =
     "levelDesc = { class = 'RoamingLevel', children = children, objects = objects,\n"
     "  animateBuy = function(self, id, object) bought = (bought or '') .. id .. ';' end }\n";
 
-class DiamondSceneTest : public StartupTest::StartupFixtureFor<GameApp> {
+class DiamondSceneTest : public SceneVisitFixture<DiamondScene> {
 protected:
     void SetUp() override {
-        StartupFixtureFor::SetUp();
+        SceneVisitFixture::SetUp();
         writeData("script/blueprints.lua", kBlueprints);
         writeData("script/rooms/diamond_scene.lua", kRoom);
         start(kGame);
@@ -58,20 +58,11 @@ protected:
         Kesh::Platform::clearDebugOutputRecord();
     }
 
-    Kesh::SceneManager& scenes() { return *app().getSceneManager(); }
-    Player& player() { return *getCurrentPlayer(); }
     void own(std::initializer_list<int> presents) {
         for (int n : presents) player().buyUpgrade(DiamondObject::presentName(n));
     }
 
-    DiamondScene* visitRoom() {
-        Kesh::Scene* scene = scenes().createScene("diamond", Kesh::utf8string());
-        scenes().setNextScene(scene);
-        scenes().update(0);
-        auto* room = dynamic_cast<DiamondScene*>(scenes().getCurrentScene());
-        if (!room) ADD_FAILURE() << "the room did not open";
-        return room;
-    }
+    DiamondScene* visitRoom() { return visit("diamond"); }
     std::string count(DiamondScene* room) {
         auto* label = room->getChild<Kesh::Label>("diamonds");
         return label ? label->getText().bytes() : "<none>";

@@ -7,7 +7,7 @@
 
 #include "app/game_app.h"
 #include "app/roaming_scene.h"
-#include "application/startup_fixture.h"
+#include "game/app/scene_visit_fixture.h"
 #include "levels/roaming_level.h"
 #include "media/video/video.h"
 #include "platform/platform.h"
@@ -27,10 +27,10 @@ const char* const kBlueprints =
     "scenes.game = { class = 'SceneEx' }\n"
     "scenes.roam = { class = 'RoamingScene' }\n";
 
-class RoamingSceneTest : public StartupTest::StartupFixtureFor<GameApp> {
+class RoamingSceneTest : public SceneVisitFixture<RoamingScene> {
 protected:
     void SetUp() override {
-        StartupFixtureFor::SetUp();
+        SceneVisitFixture::SetUp();
         writeData("script/blueprints.lua", kBlueprints);
         writeData("script/rooms/hall.lua",
                   "ran = (ran or '') .. 'room;'\n"
@@ -47,16 +47,7 @@ protected:
         queue.difficultyScript = "script/levels/absent.lua";
         Kesh::Platform::clearDebugOutputRecord();
     }
-    Kesh::SceneManager& scenes() { return *app().getSceneManager(); }
-    Player& player() { return *getCurrentPlayer(); }
-    RoamingScene* visitRoom() {
-        Kesh::Scene* scene = scenes().createScene("roam", Kesh::utf8string());
-        scenes().setNextScene(scene);
-        scenes().update(0);
-        auto* room = dynamic_cast<RoamingScene*>(scenes().getCurrentScene());
-        if (!room) ADD_FAILURE() << "the room did not open";
-        return room;
-    }
+    RoamingScene* visitRoom() { return visit("roam"); }
     static int labelsUnder(Kesh::GameNode* node) {
         int count = 0;
         for (Kesh::GameNode* c = node->getFirstChild(); c; c = c->getNextSibling()) count += !!dynamic_cast<Kesh::Label*>(c);

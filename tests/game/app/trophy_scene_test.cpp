@@ -10,7 +10,7 @@
 #include "app/game_app.h"
 #include "app/trophy_object.h"
 #include "app/trophy_scene.h"
-#include "application/startup_fixture.h"
+#include "game/app/scene_visit_fixture.h"
 #include "media/particles/particle_effect.h"
 #include "nodes/task_manager.h"
 #include "progress/player.h"
@@ -49,31 +49,22 @@ const char* const kBlueprints =
 
 constexpr int kFrame = 10;
 
-class TrophySceneTest : public StartupTest::StartupFixtureFor<GameApp> {
+class TrophySceneTest : public SceneVisitFixture<TrophyScene> {
 protected:
     void SetUp() override {
-        StartupFixtureFor::SetUp();
+        SceneVisitFixture::SetUp();
         writeData("script/blueprints.lua", kBlueprints);
         start(kGame);
         scenes().update(0);  // the splash
     }
 
-    Kesh::SceneManager& scenes() { return *app().getSceneManager(); }
-    Player& player() { return *getCurrentPlayer(); }
     void setState(int type, int state) {
         UpgradeRecord& record = player().upgradeRecord(Trophy(type).getId());
         record.selection = "upgrade";
         record.states["upgrade"] = state;
     }
 
-    TrophyScene* visitRoom() {
-        Kesh::Scene* scene = scenes().createScene("trophies", Kesh::utf8string());
-        scenes().setNextScene(scene);
-        scenes().update(0);
-        auto* room = dynamic_cast<TrophyScene*>(scenes().getCurrentScene());
-        if (!room) ADD_FAILURE() << "the room did not open";
-        return room;
-    }
+    TrophyScene* visitRoom() { return visit("trophies"); }
     void runFor(int ms) {
         for (int t = 0; t < ms; t += kFrame) app().getTaskManager()->runTasks(kFrame);
     }
