@@ -1,5 +1,8 @@
 #include "app/diamond_scene.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <lua.hpp>
 
 #include "app/game_app.h"
@@ -140,7 +143,10 @@ void DiamondScene::buyPresent(Kesh::Dialog* dialog, int index) {
     if (diamonds < price) return;
 
     player->buyUpgrade(name);
-    player->setCount(DiamondObject::kCurrency, diamonds - price);
+    // A price from the script may be negative: the count stays in range.
+    const long long left = static_cast<long long>(diamonds) - price;
+    player->setCount(DiamondObject::kCurrency,
+                     static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX)));
     showCount();
     showAllClearWhenDone();
     for (int n = 1; n <= kPresentCount; ++n) {

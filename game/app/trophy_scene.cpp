@@ -54,10 +54,6 @@ void fadeTo(Kesh::GameNode* node, float alpha) {
 
 TrophyScene::TrophyScene() { setLuaClass("TrophyScene"); }
 
-TrophyScene::~TrophyScene() {
-    if (Kesh::Application* app = Kesh::Application::getInstance()) app->removeListener(this);
-}
-
 void TrophyScene::setup(const Kesh::LuaVar& table) {
     SceneEx::setup(table);
     backButton_ = getChild<Kesh::Button>("back");

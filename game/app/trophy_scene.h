@@ -25,7 +25,6 @@ class Sprite;
 class TrophyScene : public SceneEx {
 public:
     TrophyScene();
-    ~TrophyScene() override;
 
     // The scene's setup, then the "back" button is found.
     void setup(const Kesh::LuaVar& table) override;

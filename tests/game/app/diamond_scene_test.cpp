@@ -189,14 +189,17 @@ TEST_F(DiamondSceneTest, TheAnswerBuysOnlyWhatIsStillAffordableAndNotBought) {
         bool boughtMeanwhile;
         bool bought;
         int diamondsAfter;
+        const char* price = "500";
     };
     const Case cases[] = {
         {"still affordable", 500, false, true, 0},
         {"spent meanwhile", 499, false, false, 499},
         {"bought meanwhile", 1200, true, true, 1200},
+        {"a price below nothing", 1200, false, true, 2147483647, "-2147483648"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        runLua(std::string("presentsDesc[5].price = ") + c.price);
         player().upgradeRecord("diamond5") = UpgradeRecord();
         player().setCount(DiamondObject::kCurrency, 1200);
         DiamondScene* room = visitRoom();

@@ -136,6 +136,7 @@ TEST_F(TrophySceneTest, EntriesBeyondTheTrophiesAreLeftOutAndFewEntriesGetTheirP
         {"trophyEntries(1)", {-1}},
         {"trophyEntries(3)", {0, 0, -1}},
         {"trophyEntries(4)", {-1, 0, 0, -1}},
+        {"{ 5, 'x', { name = 'trophy3', size = { 100, 100 } } }", {0, 0, -1}},
         {"trophyEntries(25)", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, -1}},
     };
     for (const Case& c : cases) {
