@@ -65,6 +65,9 @@ void RoamingScene::loadRoom() {
     Player* player = getCurrentPlayer();
     const ShiftQueue queue = player ? player->getShiftQueue() : ShiftQueue();
     const utf8string animation = player ? player->getQueuedAnimation() : utf8string();
+    // Until a room is queued (the intro's comes with its animation list),
+    // there is nothing to load and the queue is left as it is.
+    if (queue.room.empty()) return;
 
     BaseLevel::clearLevelGlobals();
     const utf8string roomScript = "script/rooms/" + queue.room + ".lua";

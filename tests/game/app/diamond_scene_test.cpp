@@ -199,11 +199,11 @@ TEST_F(DiamondSceneTest, TheAnswerBuysOnlyWhatIsStillAffordableAndNotBought) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        runLua(std::string("presentsDesc[5].price = ") + c.price);
         player().upgradeRecord("diamond5") = UpgradeRecord();
         player().setCount(DiamondObject::kCurrency, 1200);
         DiamondScene* room = visitRoom();
         ASSERT_TRUE(room);
+        runLua(std::string("presentsDesc[5].price = ") + c.price);
         room->findPresent(5)->onClick();
         player().setCount(DiamondObject::kCurrency, c.diamondsAtAnswer);
         if (c.boughtMeanwhile) own({5});
