@@ -428,6 +428,8 @@ def floater_files():
             rows.append(row)
         files['images/balloon_%s.png' % name] = png(w, n + h, rows)
     return files
+
+
 # The ward's colours: the bed in its two variations, the lamp off and on,
 # the monitor's four frames and the glow over them.
 WARD_BED = (255, 230, 230, 240)
@@ -451,6 +453,8 @@ def ward_images():
         'images/ward_monitor_beep.png': png(mon_w * len(WARD_MONITOR_FRAMES), mon_h, monitor_rows),
         'images/ward_monitor_glow.png': png(48 * len(WARD_MONITOR_FRAMES), 16, glow_rows),
     }
+
+
 # The map's days (game/app/day_sprite.*): for each kind its look unlocked and
 # locked (two frames: normal and checked), its star (dim, then earned) and its
 # glow; the story day's challenge and mouse icons, the story buttons, and the
@@ -527,6 +531,128 @@ def map_day_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The trophy room and the diamond room: a room picture, a bar for the texts
+# and a back button (normal, highlight, pressed and disabled frames); each
+# trophy awarded (a cup in its own colour on a plinth) and locked (the same
+# shape in grey); the diamond room's thirteen presents (a box in its own
+# colour with a white ribbon), their bought forms (a star in the same
+# colour), the price tag (white, so that a tint shows), the info panel and
+# the all-clear badge.
+TROPHY_SIZE = 160
+PRESENT_SIZE = 96
+
+
+def trophy_colour(n):
+    """A colour of its own for trophy or present n (1-based)."""
+    import colorsys
+    r, g, b = colorsys.hsv_to_rgb(((n - 1) * 0.61803) % 1.0, 0.65, 0.95)
+    return (255, int(r * 255), int(g * 255), int(b * 255))
+
+
+def cup(colour):
+    size = TROPHY_SIZE
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx = x + 0.5 - size / 2
+            bowl = 20 <= y < 90 and abs(dx) <= 55 - (y - 20) * 0.4
+            stem = 90 <= y < 120 and abs(dx) <= 10
+            plinth = 120 <= y < 145 and abs(dx) <= 45
+            row.append(colour if bowl or stem or plinth else (0, 0, 0, 0))
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def present(colour):
+    size = PRESENT_SIZE
+    ribbon = (255, 250, 250, 250)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            inside = 8 <= x < size - 8 and 16 <= y < size - 4
+            band = abs(x + 0.5 - size / 2) <= 6 or abs(y + 0.5 - 50) <= 6
+            row.append((ribbon if band else colour) if inside else (0, 0, 0, 0))
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def star(colour):
+    import math
+    size = PRESENT_SIZE
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x + 0.5 - size / 2, y + 0.5 - size / 2
+            angle = math.atan2(dy, dx)
+            reach = 24 + 20 * abs(math.cos(2.5 * angle))
+            row.append(colour if dx * dx + dy * dy <= reach * reach else (0, 0, 0, 0))
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def back_button():
+    """Four frames of 160 x 80: a left arrow on a panel, lighter when
+    highlighted, darker when pressed, grey when disabled."""
+    panels = [(255, 60, 90, 150), (255, 90, 130, 200), (255, 40, 60, 110), (255, 120, 120, 120)]
+    w, h = 160, 80
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w * 4):
+            fx = x % w
+            arrow = 30 <= fx < 130 and abs(y + 0.5 - h / 2) <= max(0, fx - 30) * 0.5 and fx < 80 \
+                or (80 <= fx < 130 and abs(y + 0.5 - h / 2) <= 10)
+            row.append((255, 250, 250, 250) if arrow else panels[x // w])
+        rows.append(row)
+    return png(w * 4, h, rows)
+
+
+def room_files():
+    """The files of the trophy room and the diamond room, by their paths."""
+    files = {
+        'images/trophies/room.png': png(2048, 1200, solid(2048, 1200, (255, 70, 45, 30))),
+        'images/trophies/bar.png': png(2048, 240, solid(2048, 240, (255, 30, 30, 50))),
+        'images/trophies/back.png': back_button(),
+        'images/diamonds/tag.png': png(96, 56, solid(96, 56, (255, 250, 250, 250))),
+        'images/diamonds/info.png': png(600, 120, solid(600, 120, (255, 40, 60, 120))),
+        'images/diamonds/all_clear.png': png(400, 160, solid(400, 160, (255, 240, 200, 40))),
+    }
+    grey = (255, 110, 110, 110)
+    for n in range(1, 19):
+        files['images/trophies/trophy%d.png' % n] = cup(trophy_colour(n))
+        files['images/trophies/trophy%d_locked.png' % n] = cup(grey)
+    for n in range(1, 14):
+        files['images/diamonds/present%d.png' % n] = present(trophy_colour(n))
+        files['images/diamonds/bought%d.png' % n] = star(trophy_colour(n))
+    return files
+
+
+def room_resources():
+    """The resource list's lines of the two rooms."""
+    lines = ['    -- The trophy room (script/trophies.lua) and the diamond room (script/diamonds.lua).',
+             '    ["images/trophies/room.png"] = { class = "Image", id = "room", sections = "trophy" },',
+             '    ["images/trophies/bar.png"] = { class = "Image", id = "bar", sections = "trophy" },',
+             '    ["images/trophies/back.png"] = { class = "Image", id = "back", cols = 4, rows = 1, '
+             'sections = "trophy" },']
+    for n in range(1, 19):
+        for suffix in ('', '_locked'):
+            lines.append('    ["images/trophies/trophy%d%s.png"] = { class = "Image", id = "trophy%d%s", '
+                         'sections = "trophy" },' % (n, suffix, n, suffix))
+    for name in ('tag', 'info', 'all_clear'):
+        lines.append('    ["images/diamonds/%s.png"] = { class = "Image", id = "%s", sections = "diamond_scene" },'
+                     % (name, name))
+    for n in range(1, 14):
+        for kind in ('present', 'bought'):
+            lines.append('    ["images/diamonds/%s%d.png"] = { class = "Image", id = "%s%d", '
+                         'sections = "diamond_scene" },' % (kind, n, kind, n))
+    # (The rooms' fonts "corbel" and "corbel_small" are listed with the
+    # floaters and the map's days.)
+    return '\n'.join(lines) + '\n'
+
+
 def with_resource_lines(resource_list, lines):
     """The resource list's text with the lines added before its last brace."""
     end = resource_list.rindex(b'}')
@@ -595,6 +721,8 @@ def main():
     files.update(swipe_images())
     files.update(floater_files())
     files.update(ward_images())
+    files.update(room_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], room_resources())
     for name, content in files.items():
         path = os.path.join(data, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

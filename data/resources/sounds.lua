@@ -14,4 +14,7 @@ resourceList = {
     coin2 = { class = "Sound", id = "coin2", file = "sound/chime.mp3", sections = "sound" },
     coin3 = { class = "Sound", id = "coin3", file = "sound/chime.mp3", sections = "sound" },
     ["script/map_days.lua"] = { class = "Lua" },
+    -- The diamond room's purchase.
+    new_appliance_bling_bling = { class = "Sound", id = "new_appliance_bling_bling", file = "sound/chime.mp3",
+                                  sections = "sound" },
 }

@@ -2,7 +2,10 @@
 
 #include "script/lua_binding.h"
 
-TrophyObject::TrophyObject() { setLuaClass("TrophyObject"); }
+TrophyObject::TrophyObject() {
+    setLuaClass("TrophyObject");
+    setClickable(true);
+}
 
 void TrophyObject::registerLuaClass(Kesh::LuaState* state) {
     Kesh::registerDerivedLuaClass<Object>(state, "TrophyObject", "Object");

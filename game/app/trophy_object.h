@@ -1,6 +1,7 @@
 #pragma once
-// TrophyObject: Lua class "TrophyObject" on "Object",
-// created by that name through the game's class registry.
+// TrophyObject: a level object that stands for a trophy; it takes clicks and
+// leaves them unhandled. Lua class "TrophyObject" on "Object", created by
+// that name through the game's class registry.
 
 #include "objects/object.h"
 #include "script/object_factory.h"
@@ -8,6 +9,7 @@
 class TrophyObject : public Object {
 public:
     TrophyObject();
+    bool onClick() override { return false; }
     static void registerLuaClass(Kesh::LuaState* state);
     using TrophyObjectFactory = Kesh::NodeFactory<TrophyObject>;
 };

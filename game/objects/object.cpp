@@ -87,4 +87,5 @@ void Object::registerLuaClass(LuaState* state) {
     });
     bindMethod(state, getters, "highlightSound", [](Object* o) { return o->getHighlightSound(); });
     bindMethod(state, setters, "highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); });
+    bindMethod(state, cls, "onClick", [](Object* o) { return o->onClick(); });
 }

@@ -9,7 +9,8 @@
 // Lua class "Object" on "SpriteExt", created by that name through the game's
 // class registry. Setup: "workPos" (a point; the object's world position
 // when absent). Lua: "clickable" and "selected" (written for the whole
-// group), "highlightSound".
+// group), "highlightSound", "onClick" (the object's own answer unless a
+// script replaces it).
 
 #include <memory>
 
@@ -23,6 +24,9 @@ public:
     Object();
     // Leaves its group.
     ~Object() override;
+    // A click on the object; whether it was handled (not by default). Its
+    // Lua "onClick" answers this unless a script replaces it.
+    virtual bool onClick() { return false; }
 
     static void registerLuaClass(Kesh::LuaState* state);
     using ObjectFactory = Kesh::NodeFactory<Object>;

@@ -98,8 +98,7 @@ Kesh::utf8string Player::getRoomNameException(int episode, int shift) {
     return Kesh::utf8string();
 }
 
-void Player::setup(const Kesh::LuaVar& record) {
-    AbstractPlayer::setup(record);
+void Player::loadShiftRecords(const Kesh::LuaVar& record) {
     if (!record.isTable()) return;
     const Kesh::LuaVar episodes = record.rawGetField("sh");
     if (!episodes.isTable()) return;
@@ -111,8 +110,7 @@ void Player::setup(const Kesh::LuaVar& record) {
     }
 }
 
-void Player::saveTo(Kesh::LuaVar& record) {
-    AbstractPlayer::saveTo(record);
+void Player::saveShiftRecords(Kesh::LuaVar& record) {
     record["sh"].setNewTable();
     Kesh::LuaVar episodes = record.rawGetField("sh");
     for (int episode = 1; episode <= kRecordEpisodes; ++episode) {

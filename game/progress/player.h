@@ -49,8 +49,14 @@ public:
     void selectUpgradeVariation(const Kesh::utf8string& name, const Kesh::utf8string& variation, bool flag);
     // The item itself: the variation "upgrade" with the flag set.
     void buyUpgrade(const Kesh::utf8string& name) { selectUpgradeVariation(name, "upgrade", true); }
-    bool hasUpgrade(const Kesh::utf8string& name) {
-        return upgradeRecord(name).stateOf("upgrade") >= UpgradeRecord::kOwned;
+    bool hasUpgrade(const Kesh::utf8string& name) const {
+        const UpgradeRecord* record = findUpgradeRecord(name);
+        return record && record->stateOf("upgrade") >= UpgradeRecord::kOwned;
+    }
+    // The record of an upgrade group; null when there is none.
+    const UpgradeRecord* findUpgradeRecord(const Kesh::utf8string& name) const {
+        auto it = upgrades_.find(name);
+        return it == upgrades_.end() ? nullptr : &it->second;
     }
 
     // The shift played next and the level the shift scene loads.
@@ -73,10 +79,28 @@ public:
     // when none does.
     static Kesh::utf8string getRoomNameException(int episode, int shift);
 
-    // The generic setup, then the shift records from "sh" ([episode][shift]).
-    void setup(const Kesh::LuaVar& record) override;
-    // The profile's keys, then the shift records as "sh".
+    // The shift records from and into "sh" ([episode][shift]) of a saved
+    // record.
+    void loadShiftRecords(const Kesh::LuaVar& record);
+    void saveShiftRecords(Kesh::LuaVar& record);
+
+    // --- the wallet, the queued room and the saved records (player_records.cpp) ---
+    // The amount of a currency ("challenge_token": the diamonds); 0 when
+    // the wallet has none.
+    int getCount(const Kesh::utf8string& currency) const;
+    void setCount(const Kesh::utf8string& currency, int amount) { wallet_[currency] = amount; }
+    // Queues a room of that level type ("game" or "roam") with the level's
+    // scripts; an empty level queues no scripts.
+    void queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8string& room, const Kesh::utf8string& level);
+    // The roaming animation list becomes the queued one; the queued
+    // animation and the level scripts are cleared.
+    void roamingStart();
+    // The base's keys, "class", the upgrade records ("upgrades"), the
+    // wallet ("m") and the shift records ("sh").
     void saveTo(Kesh::LuaVar& record) override;
+    // The base's setup, then the upgrade records, the wallet and the shift
+    // records; values of another type than expected are passed over.
+    void setup(const Kesh::LuaVar& record) override;
 
     // The statistics count the distance, then the walking trophy is checked
     // with awarding.
@@ -102,6 +126,7 @@ private:
     std::shared_ptr<GameStatistics> statistics_;
     std::shared_ptr<QXTrophyManager> trophyManager_;
     std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
+    std::map<Kesh::utf8string, int> wallet_;
     Kesh::utf8string animationList_;
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;

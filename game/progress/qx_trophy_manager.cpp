@@ -5,6 +5,7 @@
 #include "application/player_manager.h"
 #include "progress/game_statistics.h"
 #include "progress/player.h"
+#include "progress/trophy.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 
@@ -30,7 +31,7 @@ int wholeCount(float value) {
 
 QXTrophyManager::QXTrophyManager() : iTask("QXTrophyManager") { setLuaClass("QXTrophyManager"); }
 
-utf8string QXTrophyManager::trophyId(int type) { return utf8string::format("trophy%d", type + 1); }
+utf8string QXTrophyManager::trophyId(int type) { return Trophy(type).getId(); }
 
 int QXTrophyManager::getGoal(int type) const {
     static const int goals[kTrophyCount] = {10, 90, 10, 10, 0, 750, 1, 10, 18, 50, 10, 10, 40000, 60, 1, 60, 13, 17};
@@ -50,10 +51,7 @@ int QXTrophyManager::checkTrophyProgress(int type, bool award) {
 }
 
 bool QXTrophyManager::isAwarded(int type) const {
-    Player* player = currentPlayer();
-    if (!player || type < 0 || type >= kTrophyCount) return false;
-    const UpgradeRecord& record = player->upgradeRecord(trophyId(type));
-    return record.stateOf(record.selection) > 1;
+    return type >= 0 && type < kTrophyCount && Trophy(type).isAwarded();
 }
 
 bool QXTrophyManager::awardTrophy(int type, bool showPopup) {

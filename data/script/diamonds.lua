@@ -1,0 +1,28 @@
+-- The diamond room (class "DiamondScene"): thirteen presents that the
+-- player buys with diamonds. Present n costs presentsDesc[n].price; its
+-- objects are in the room script (script/rooms/diamond_scene.lua). The
+-- scene shows the count in "diamonds", the panel "diamonds_info" while
+-- presents are left and the badge "all_clear" when all are bought; its
+-- button "map" leads back to the map.
+
+presentsDesc = {}
+for n = 1, 13 do presentsDesc[n] = { price = 100 * n } end
+
+texts.BUY_PRESENT = "BUY THIS PRESENT?"
+texts.BUY_PRESENT_HEADER = "PRESENT"
+for n = 1, 13 do texts["TEXT_BRISENNE_diamond" .. n] = "WHAT A LOVELY PRESENT!" end
+
+scenes.diamond = {
+    class = "DiamondScene",
+    components = {
+        { class = "Sprite", name = "diamonds_info", image = "info:diamond_scene", x = 20, y = 20, scale = 0.5 },
+        { class = "Label", name = "diamonds", font = "pixel:ui", textScale = 32, x = 170, y = 50,
+          anchor = "center", text = "0" },
+        { class = "Sprite", name = "all_clear", image = "all_clear:diamond_scene", anchor = "center",
+          x = 512, y = 80, alpha = 0 },
+        { class = "Button", name = "map", image = "back:trophy", anchor = "topRight", x = 1004, y = 20 },
+    },
+    -- A present that is bought (or has just been bought) shows its
+    -- bought form in full.
+    animateUpgrade = function(self, name) end,
+}

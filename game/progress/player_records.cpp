@@ -1,0 +1,87 @@
+// The profile's wallet, its queued room, and the records it keeps in the
+// player store: the upgrade records under "upgrades" (per name "s", the
+// selected variation, "ae", its flag, and "variations", a number per
+// variation) and the wallet under "m" (an amount per currency).
+
+#include "progress/player.h"
+
+#include "script/application.h"
+#include "script/lua_state.h"
+
+namespace {
+
+// A stored number: a number, or a string that reads as one, truncated
+// toward zero into the int range; anything else 0.
+int storedInt(const Kesh::LuaVar& value) { return value.isNumber() || value.isString() ? value.toInt() : 0; }
+
+// The chosen difficulty is not kept yet: levels load their medium scripts.
+constexpr int kMediumDifficulty = 1;
+
+}  // namespace
+
+int Player::getCount(const Kesh::utf8string& currency) const {
+    auto it = wallet_.find(currency);
+    return it == wallet_.end() ? 0 : it->second;
+}
+
+void Player::queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8string& room,
+                        const Kesh::utf8string& level) {
+    shiftQueue_.queuedLevelType = levelType;
+    shiftQueue_.room = room;
+    if (level.empty()) {
+        shiftQueue_.levelScript = Kesh::utf8string();
+        shiftQueue_.difficultyScript = Kesh::utf8string();
+        return;
+    }
+    shiftQueue_.levelScript = "script/levels/" + level + ".lua";
+    shiftQueue_.difficultyScript = Kesh::utf8string::format("script/levels/%s_%d.lua", level.c_str(),
+                                                             kMediumDifficulty + 1);
+}
+
+void Player::roamingStart() {
+    animationList_ = animationScriptPath(Kesh::utf8string());
+    queuedAnimation_ = Kesh::utf8string();
+    shiftQueue_.levelScript = Kesh::utf8string();
+    shiftQueue_.difficultyScript = Kesh::utf8string();
+}
+
+void Player::saveTo(Kesh::LuaVar& record) {
+    AbstractPlayer::saveTo(record);
+    record["class"] = "Player";
+    Kesh::LuaVar upgrades = record.newTable();
+    for (const auto& [name, upgrade] : upgrades_) {
+        Kesh::LuaVar entry = upgrades.newTable();
+        entry["s"] = upgrade.selection;
+        entry["ae"] = upgrade.flag;
+        Kesh::LuaVar variations = entry.newTable();
+        for (const auto& [variation, state] : upgrade.states) variations[variation].assignNumber(state);
+        entry["variations"] = variations;
+        upgrades[name] = entry;
+    }
+    record["upgrades"] = upgrades;
+    Kesh::LuaVar wallet = record.newTable();
+    for (const auto& [currency, amount] : wallet_) wallet[currency].assignNumber(amount);
+    record["m"] = wallet;
+    saveShiftRecords(record);
+}
+
+void Player::setup(const Kesh::LuaVar& record) {
+    AbstractPlayer::setup(record);
+    const Kesh::LuaVar upgrades = record.get("upgrades");
+    if (upgrades.isTable()) {
+        for (auto it = upgrades.begin(); !it.atEnd(); ++it) {
+            UpgradeRecord& upgrade = upgrades_[it.key.toString()];
+            const Kesh::LuaVar& entry = it.value;
+            if (!entry.isTable()) continue;
+            entry.getString("s", upgrade.selection);
+            entry.getBool("ae", upgrade.flag);
+            const Kesh::LuaVar variations = entry.get("variations");
+            if (!variations.isTable()) continue;
+            for (auto v = variations.begin(); !v.atEnd(); ++v) upgrade.states[v.key.toString()] = storedInt(v.value);
+        }
+    }
+    const Kesh::LuaVar wallet = record.get("m");
+    if (wallet.isTable())
+        for (auto it = wallet.begin(); !it.atEnd(); ++it) wallet_[it.key.toString()] = storedInt(it.value);
+    loadShiftRecords(record);
+}

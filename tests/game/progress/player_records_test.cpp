@@ -1,0 +1,102 @@
+// The profile's records in the player store: the upgrade records and the
+// wallet are written and read back, values of the wrong type are passed
+// over, and the queued room and the roaming flow set the queue.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/levels/level_fixture.h"
+#include "progress/game_statistics.h"
+#include "progress/player.h"
+#include "progress/qx_trophy_manager.h"
+
+namespace {
+
+class PlayerRecordsTest : public LevelFixture::Test {
+protected:
+    PlayerRecordsTest() {
+        Player::registerLuaClass(&app.lua());
+        GameStatistics::registerLuaClass(&app.lua());
+        QXTrophyManager::registerLuaClass(&app.lua());
+    }
+    // A profile set up from the record that the Lua expression gives.
+    std::unique_ptr<Player> load(const std::string& record) {
+        auto player = std::make_unique<Player>(Kesh::utf8string());
+        player->setup(run("return " + record));
+        return player;
+    }
+};
+
+TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
+    Player player("Ann");
+    player.buyUpgrade("diamond3");
+    player.selectUpgradeVariation("bed", "gold", false);
+    player.upgradeRecord("trophy1").states["upgrade"] = 3;
+    player.setCount("challenge_token", 1234);
+    player.setCount("", -5);
+    Kesh::LuaVar record = run("return {}");
+    player.saveTo(record);
+    EXPECT_EQ(record.get("class").toString().bytes(), "Player");
+
+    std::unique_ptr<Player> loaded = std::make_unique<Player>(Kesh::utf8string());
+    loaded->setup(record);
+    EXPECT_EQ(loaded->getName().bytes(), "Ann");
+    EXPECT_TRUE(loaded->hasUpgrade("diamond3"));
+    EXPECT_TRUE(loaded->upgradeRecord("diamond3").flag);
+    EXPECT_EQ(loaded->upgradeRecord("bed").selection.bytes(), "gold");
+    EXPECT_FALSE(loaded->upgradeRecord("bed").flag);
+    EXPECT_EQ(loaded->upgradeRecord("trophy1").stateOf("upgrade"), 3);
+    EXPECT_EQ(loaded->getCount("challenge_token"), 1234);
+    EXPECT_EQ(loaded->getCount(""), -5);
+    EXPECT_EQ(loaded->getCount("gems"), 0);
+}
+
+TEST_F(PlayerRecordsTest, ValuesOfAnotherTypeArePassedOver) {
+    struct Case {
+        const char* record;
+        const char* upgrade;
+        int state;
+        const char* selection;
+        int diamonds;
+    };
+    const Case cases[] = {
+        {"{ upgrades = 7, m = 'lots' }", "a", 0, "", 0},
+        {"{ upgrades = { a = 5 }, m = { challenge_token = '12' } }", "a", 0, "", 12},
+        {"{ upgrades = { a = { s = 4, variations = { upgrade = 'many' } } }, m = { challenge_token = {} } }", "a",
+         0, "", 0},
+        {"{ upgrades = { a = { s = 'x', variations = { x = '3', upgrade = 2.9 } } } }", "a", 2, "x", 0},
+        {"{ upgrades = { [5] = { variations = { upgrade = 1e300 } } }, m = { challenge_token = -1e300 } }", "5",
+         2147483647, "", -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::unique_ptr<Player> player = load(c.record);
+        EXPECT_EQ(player->upgradeRecord(c.upgrade).stateOf("upgrade"), c.state);
+        EXPECT_EQ(player->upgradeRecord(c.upgrade).selection.bytes(), c.selection);
+        EXPECT_EQ(player->getCount("challenge_token"), c.diamonds);
+    }
+}
+
+TEST_F(PlayerRecordsTest, QueueingARoomAndStartingTheRoamingFlowSetTheQueue) {
+    Player player("Ann");
+    player.queueAnimation("script/animations/ep1_anim.lua", "intro_start");
+    player.queueLevel("game", "ward", "e1s1");
+    EXPECT_EQ(player.getShiftQueue().queuedLevelType.bytes(), "game");
+    EXPECT_EQ(player.getShiftQueue().room.bytes(), "ward");
+    EXPECT_EQ(player.getShiftQueue().levelScript.bytes(), "script/levels/e1s1.lua");
+    EXPECT_EQ(player.getShiftQueue().difficultyScript.bytes(), "script/levels/e1s1_2.lua");
+    player.queueLevel("roam", "diamond_scene", Kesh::utf8string());
+    EXPECT_EQ(player.getShiftQueue().levelScript.bytes(), "");
+    EXPECT_EQ(player.getShiftQueue().difficultyScript.bytes(), "");
+    player.queueLevel("game", "ward", "e1s1");
+    player.roamingStart();
+    EXPECT_EQ(player.getAnimationList().bytes(), "script/animations/roaming.lua");
+    EXPECT_EQ(player.getQueuedAnimation().bytes(), "");
+    EXPECT_EQ(player.getShiftQueue().levelScript.bytes(), "");
+    EXPECT_EQ(player.getShiftQueue().difficultyScript.bytes(), "");
+    EXPECT_EQ(player.getShiftQueue().room.bytes(), "ward");
+}
+
+}  // namespace
