@@ -37,6 +37,8 @@ public:
         auto it = images->find(fullName.bytes());
         return it == images->end() ? nullptr : it->second;
     }
+    // Shadows find their images in the same table.
+    Kesh::SmartPtr<SpriteExt> createEmpty() const override { return Kesh::SmartPtr<SpriteExt>(new TestSprite(images)); }
     const ImageTable* images;
     int lookups = 0;
 };
