@@ -76,6 +76,24 @@ public:
     Kesh::LuaObject* lastValueObject = nullptr;
 };
 
+// A game sprite holding named sprites; order() lists them as drawn.
+struct Layer {
+    Kesh::SmartPtr<SpriteExt> node{new SpriteExt()};
+    // A child at (0, y); with h above 0 it shows an image 10 x h.
+    Kesh::SmartPtr<SpriteExt> add(const char* name, float y, int h = 0) {
+        Kesh::SmartPtr<SpriteExt> s(new SpriteExt(0, y));
+        s->setName(name);
+        if (h > 0) s->setImage(image(10, h));
+        Kesh::GameNode::attachChild(node.get(), s.get());
+        return s;
+    }
+    std::string order() const {
+        std::string out;
+        for (Kesh::GameNode* c = node->getFirstChild(); c; c = c->getNextSibling()) out += c->getName().bytes() + " ";
+        return out;
+    }
+};
+
 class Test : public ::testing::Test {
 protected:
     Kesh::LuaVar run(const std::string& code) { return app.lua().runString(Kesh::utf8string(code)); }

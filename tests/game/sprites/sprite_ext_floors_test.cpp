@@ -19,24 +19,10 @@ namespace {
 
 using SpriteExtFloorsTest = SpriteExtFixture::Test;
 
-// A level whose game layer is a game sprite, with children of 10 x h
-// standing at y + h.
-struct GameLayer {
-    SmartPtr<SpriteExt> node{new SpriteExt()};
+// A level whose game layer is a game sprite.
+struct GameLayer : Layer {
     TestLevel level;
     GameLayer() { level.gameLayer = node.get(); }
-    SmartPtr<SpriteExt> add(const char* name, float y, int h) {
-        SmartPtr<SpriteExt> s(new SpriteExt(0, y));
-        s->setName(name);
-        s->setImage(image(10, h));
-        GameNode::attachChild(node.get(), s.get());
-        return s;
-    }
-    std::string order() const {
-        std::string out;
-        for (GameNode* c = node->getFirstChild(); c; c = c->getNextSibling()) out += c->getName().bytes() + " ";
-        return out;
-    }
 };
 
 // --- floors -----------------------------------------------------------------------------------------
