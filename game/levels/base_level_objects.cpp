@@ -58,11 +58,6 @@ LuaVar tablesOf(LuaState* state, GameNode* layer, bool (*test)(GameNode*)) {
     return array;
 }
 
-// The shadow sprite a game sprite keeps.
-struct ShadowOf : SpriteExt {
-    static SpriteExt* get(SpriteExt* sprite) { return (sprite->*&ShadowOf::shadowSprite_).get(); }
-};
-
 }  // namespace
 
 GameNode* BaseLevel::findNode(const utf8string& name, bool recursive) {
@@ -110,7 +105,7 @@ SmartPtr<SpriteExt> BaseLevel::createObject(const LuaVar& description, const utf
 SpriteExt* BaseLevel::addToGameLayer(const SmartPtr<SpriteExt>& sprite) {
     if (!gameLayer_ || !sprite) return sprite.get();
     gameLayer_->addChild(sprite.get());
-    if (SpriteExt* shadow = ShadowOf::get(sprite.get())) addToGameLayer(SmartPtr<SpriteExt>(shadow));
+    if (SpriteExt* shadow = sprite->getShadowSprite()) addToGameLayer(SmartPtr<SpriteExt>(shadow));
     sprite->updateShadowPosition();
     return sprite.get();
 }

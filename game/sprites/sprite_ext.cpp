@@ -250,15 +250,25 @@ float SpriteExt::compareDepth(GameNode* other, float floor) {
 
 void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
     if (!start || isObsolete()) return;
-    for (GameNode* sibling = start; sibling; sibling = sibling->getNextSibling()) {
+    // The list is singly linked: linking after the sibling walked last
+    // spares it a second walk from the first child to find the place's
+    // predecessor (before the first sibling walked there is none to use).
+    GameNode* previous = nullptr;
+    for (GameNode* sibling = start; sibling; previous = sibling, sibling = sibling->getNextSibling()) {
         if (sibling == this) return;
         if (sibling->isObsolete()) continue;
         if (compareDepth(sibling, floor) <= 0) {
-            GameNode::insertBefore(sibling, this);
+            if (previous)
+                GameNode::insertAfter(previous, this);
+            else
+                GameNode::insertBefore(sibling, this);
             return;
         }
     }
-    if (getParent()) GameNode::attachChild(getParent(), this);
+    if (previous)
+        GameNode::insertAfter(previous, this);
+    else if (getParent())
+        GameNode::attachChild(getParent(), this);
 }
 
 void SpriteExt::correctDepthOrder(float delta) {

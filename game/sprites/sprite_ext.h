@@ -108,10 +108,6 @@ public:
     virtual void removeAppearance(const Kesh::utf8string& category);
     virtual bool clickable() { return false; }
     virtual bool inputActive() { return true; }
-    // The stored priority, plus 100 for a sprite smaller than 2500 square
-    // units, so that small sprites win over large ones they overlap.
-    float getIsInsidePriority() const { return isInsidePriority_ + (getWidth() * getHeight() < 2500 ? 100.0f : 0.0f); }
-    void setIsInsidePriority(float priority) { isInsidePriority_ = priority; }
     virtual void setDisplayState(int state);
     virtual void playAnimationNamed(const Kesh::utf8string& name, int cycles, Animation::WhenFinished whenFinished, float frameTime,
                                     bool reversed);
@@ -163,10 +159,8 @@ public:
     // y - anchor y + height + floor.
     virtual float getWorldFloor() const;
     virtual void onFloorChanged(int) {}
-    // Hooks of the shadow, the overhead and the obstruction of objects.
-    virtual void updateShadowPosition() {}
+    // Hooks of the overhead and the obstruction of objects.
     virtual void calcSpriteObstructs() {}
-    virtual void updateShadow() {}
     virtual void updateOverheadPosition() {}
     // Draws the current image frame with the graphics' current state.
     virtual void drawSprite(Kesh::Graphics* graphics);
@@ -178,6 +172,65 @@ public:
     // Re-places the sprite after its world floor changed by delta; only
     // inside the current level's game layer.
     void correctDepthOrder(float delta);
+
+    // --- shadows, floors, anchors and hit testing (sprite_ext_floors.cpp) ------------
+    // Vertical moves, floor and anchor changes re-place the sprite in the
+    // game layer. The shadow is a sprite of its own in the game layer (named
+    // after the sprite with " - Shadow"); it follows the sprite's world
+    // position, visibility, alpha, frame and anchor.
+    // Both run the shadow and obstruction hooks, also when nothing moved.
+    void setX(float value) override;
+    // With a fixed floor the floor takes up the move: the world floor stays.
+    void setY(float value) override;
+    // A floor that is not finite is refused, as positions are.
+    virtual void setFloor(float floor);
+    virtual void setWorldFloor(float worldFloor);
+    // The world floor is not held: the sprite is re-placed when it moved.
+    void setAnchorMode(int mode) override;
+    void setAnchor(const Kesh::AnchorPoint& point) override;
+    void setAnchorPosition(float x, float y) override;
+    // Appends node; a game sprite added to the level's game layer goes to
+    // its place in the depth order at once.
+    Kesh::GameNode* addChild(Kesh::GameNode* node) override;
+    // Marking obsolete marks the shadow too (unmarking does not).
+    void setObsolete(bool value) override;
+    void setVisible(bool value) override;
+    void setAlpha(float a) override;
+    // The script's "isInside"(self, x, y) when its table has one (a Lua
+    // function or a callable table; bound native methods, such as the node
+    // class's own "isInside", do not count), else def_isInside. A table
+    // found without one is never asked again.
+    bool isInside(float x, float y) override;
+    // The overhead's hit test, then the sprite's: its screen quad must have
+    // a size; with the colour draw style the quad decides, else the current
+    // frame's pixels rectangle (offset and full size), in whole units.
+    virtual bool def_isInside(float x, float y);
+    virtual Kesh::utf8string getShadowResource() { return shadowResource_; }
+    // Stores the name (empty: derived from the image name), then
+    // updateShadow.
+    virtual void setShadowResource(const Kesh::utf8string& name);
+    // The shadow at the sprite's world position, then the overhead's place.
+    virtual void updateShadowPosition();
+    // Finds the shadow's image ("shadowResource", the script's
+    // "getShadowResource", or the image name + "_shadow", then shorter names
+    // cut at "_"), then makes, retargets or removes the shadow.
+    virtual void updateShadow();
+    // "shadowVisible" and the sprite's own visible flag.
+    virtual bool isShadowShown() { return shadowVisible_ && isVisible(); }
+    // Shows the sprite's frame on the shadow, modulo its frame count.
+    void showFrameOnShadow();
+    SpriteExt* getShadowSprite() const { return shadowSprite_.get(); }
+    bool getShadowVisible() const { return shadowVisible_; }
+    void setShadowVisible(bool on);
+    float getShadowFloorOffset() const { return shadowFloorOffset_; }
+    // A new offset places the shadow's floor at the offset minus its height.
+    void setShadowFloorOffset(float offset);
+    // The stored priority, plus 100 for a sprite smaller than 2500 square
+    // units, so that small sprites win over large ones they overlap.
+    float getIsInsidePriority() const;
+    void setIsInsidePriority(float priority) { isInsidePriority_ = priority; }
+    // The members of these in the Lua class (sprite_ext_floors_lua.cpp).
+    static void bindFloorsLuaApi(Kesh::LuaState* state, const Kesh::LuaVar& cls);
 
     // Positions summed over the parents that are game sprites, up to the
     // level's game layer.

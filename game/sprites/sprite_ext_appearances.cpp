@@ -348,6 +348,7 @@ void SpriteExt::matchFrameTimeTo(int milliseconds) {
 void SpriteExt::setFrame(int index) {
     if (index < 0 || index == getFrame() || index >= getFrameCount()) return;
     Sprite::setFrame(index);
+    showFrameOnShadow();
 }
 
 bool SpriteExt::isInfiniteAnimation() const { return currentAnimation_.getCycles() < 0 && getFrameCount() > 1; }

@@ -166,5 +166,7 @@ void SpriteExt::registerLuaClass(LuaState* state) {
     // The records that "playAnimation" builds from scripts need their class.
     if (!luaClassExists(state, "Animation")) Animation::registerLuaClass(state);
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "SpriteExt", "Sprite");
-    if (cls.isTable()) bindLuaApi(state, cls);
+    if (!cls.isTable()) return;
+    bindLuaApi(state, cls);
+    bindFloorsLuaApi(state, cls);
 }

@@ -37,6 +37,8 @@ public:
         auto it = images->find(fullName.bytes());
         return it == images->end() ? nullptr : it->second;
     }
+    // Shadows find their images in the same table.
+    Kesh::SmartPtr<SpriteExt> createEmpty() const override { return Kesh::SmartPtr<SpriteExt>(new TestSprite(images)); }
     const ImageTable* images;
     int lookups = 0;
 };
@@ -72,6 +74,24 @@ public:
     float valueFactor = 1;
     Kesh::utf8string lastValueName;
     Kesh::LuaObject* lastValueObject = nullptr;
+};
+
+// A game sprite holding named sprites; order() lists them as drawn.
+struct Layer {
+    Kesh::SmartPtr<SpriteExt> node{new SpriteExt()};
+    // A child at (0, y); with h above 0 it shows an image 10 x h.
+    Kesh::SmartPtr<SpriteExt> add(const char* name, float y, int h = 0) {
+        Kesh::SmartPtr<SpriteExt> s(new SpriteExt(0, y));
+        s->setName(name);
+        if (h > 0) s->setImage(image(10, h));
+        Kesh::GameNode::attachChild(node.get(), s.get());
+        return s;
+    }
+    std::string order() const {
+        std::string out;
+        for (Kesh::GameNode* c = node->getFirstChild(); c; c = c->getNextSibling()) out += c->getName().bytes() + " ";
+        return out;
+    }
 };
 
 class Test : public ::testing::Test {

@@ -155,21 +155,6 @@ TEST_F(SpriteExtTest, SoundsNeedTheSoundServices) {
 
 // --- depth order ------------------------------------------------------------------------------------
 
-struct Layer {
-    SmartPtr<SpriteExt> node{new SpriteExt()};
-    SmartPtr<SpriteExt> add(const char* name, float y) {
-        SmartPtr<SpriteExt> s(new SpriteExt(0, y));
-        s->setName(name);
-        GameNode::attachChild(node.get(), s.get());
-        return s;
-    }
-    std::string order() const {
-        std::string out;
-        for (GameNode* c = node->getFirstChild(); c; c = c->getNextSibling()) out += c->getName().bytes() + " ";
-        return out;
-    }
-};
-
 TEST_F(SpriteExtTest, DepthComparesFloorsThenNamesThenAStableDraw) {
     struct Case {
         float floorA, floorB;

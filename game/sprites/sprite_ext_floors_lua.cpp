@@ -1,0 +1,37 @@
+// The floor, shadow and hit-test members of the Lua class "SpriteExt":
+// thin forwards to the sprite's operations, virtual ones through the object.
+
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "sprite_ext.h"
+
+using namespace Kesh;
+
+void SpriteExt::bindFloorsLuaApi(LuaState* state, const LuaVar& cls) {
+    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
+    auto get = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(getters, LuaVar(state, name)), fn); };
+    auto set = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(setters, LuaVar(state, name)), fn); };
+
+    get("shadowResource", [](SpriteExt* s) { return s ? s->getShadowResource() : utf8string(); });
+    get("shadowFloorOffset", [](SpriteExt* s) { return s ? s->getShadowFloorOffset() : 0.0f; });
+    get("isInsidePriority", [](SpriteExt* s) { return s ? s->getIsInsidePriority() : 0.0f; });
+
+    set("floor", [](SpriteExt* s, float v) {
+        if (s) s->setFloor(v);
+    });
+    set("shadowResource", [](SpriteExt* s, utf8string v) {
+        if (s) s->setShadowResource(v);
+    });
+    set("shadowVisible", [](SpriteExt* s, bool v) {
+        if (s) s->setShadowVisible(v);
+    });
+    set("shadowFloorOffset", [](SpriteExt* s, float v) {
+        if (s) s->setShadowFloorOffset(v);
+    });
+    set("isInsidePriority", [](SpriteExt* s, float v) {
+        if (s) s->setIsInsidePriority(v);
+    });
+
+    LuaClassBinder<SpriteExt> binder(state, cls);
+    binder.method("def_isInside", [](SpriteExt* s, float x, float y) { return s && s->def_isInside(x, y); });
+}
