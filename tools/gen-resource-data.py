@@ -333,6 +333,38 @@ def swipe_images():
     }
 
 
+# The map's corner buttons: normal, highlight, pressed and disabled frames.
+MAP_BUTTONS = {
+    'trophy': (255, 230, 180, 40),
+    'diamond': (255, 70, 200, 230),
+    'menu': (255, 200, 200, 200),
+}
+
+
+def shade(colour, factor):
+    a, r, g, b = colour
+    return (a, min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)))
+
+
+def disc(size, colour):
+    """A filled circle on a transparent square."""
+    c = (size - 1) / 2
+    return [[colour if (x - c) ** 2 + (y - c) ** 2 <= c * c else (0, 0, 0, 0) for x in range(size)]
+            for y in range(size)]
+
+
+def map_images():
+    """The map's own images (script/map.lua), by their paths in the data folder."""
+    size = 96
+    files = {}
+    for name, colour in MAP_BUTTONS.items():
+        frames = [colour, shade(colour, 1.2), shade(colour, 0.7), (255, 120, 120, 120)]
+        rows = [sum((disc(size, f)[y] for f in frames), []) for y in range(size)]
+        files['images/map_%s.png' % name] = png(size * len(frames), size, rows)
+    files['images/map_badge.png'] = png(32, 32, disc(32, (255, 220, 40, 40)))
+    return files
+
+
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -356,6 +388,11 @@ resourceList = {
     ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
     ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
     ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
+    -- The map's corner buttons and their badge (script/map.lua).
+    ["images/map_trophy.png"] = { class = "Image", id = "trophy", cols = 4, rows = 1, sections = "map" },
+    ["images/map_diamond.png"] = { class = "Image", id = "diamond", cols = 4, rows = 1, sections = "map" },
+    ["images/map_menu.png"] = { class = "Image", id = "menu", cols = 4, rows = 1, sections = "map" },
+    ["images/map_badge.png"] = { class = "Image", id = "badge", sections = "map" },
 }
 '''
 
@@ -379,6 +416,7 @@ def main():
     }
     files.update(branding_files())
     files.update(swipe_images())
+    files.update(map_images())
     for name, content in files.items():
         path = os.path.join(data, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

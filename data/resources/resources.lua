@@ -21,4 +21,9 @@ resourceList = {
     ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
     ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
     ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
+    -- The map's corner buttons and their badge (script/map.lua).
+    ["images/map_trophy.png"] = { class = "Image", id = "trophy", cols = 4, rows = 1, sections = "map" },
+    ["images/map_diamond.png"] = { class = "Image", id = "diamond", cols = 4, rows = 1, sections = "map" },
+    ["images/map_menu.png"] = { class = "Image", id = "menu", cols = 4, rows = 1, sections = "map" },
+    ["images/map_badge.png"] = { class = "Image", id = "badge", sections = "map" },
 }

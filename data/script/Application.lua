@@ -22,5 +22,6 @@ return {
     { name = "Renderer" },
     { name = "ResourceManager", compiledFile = "resources/resources.lua", file = "resources/sounds.lua" },
     { name = "TaskManager", maxFps = 60 },
-    { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/splash.lua" } } },
+    { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/map.lua" },
+                                   { file = "script/game_scene.lua" }, { file = "script/splash.lua" } } },
 }
