@@ -169,10 +169,7 @@ void MapScene::onFirstActivate() {
         if (Kesh::SmartPtr<MapScene> map = self.lock()) map->onPageChanged();
     };
     // The pages are drawn behind the carousel's own arrows and dots.
-    if (Kesh::Sprite* items = carousel_->getItemParent()) {
-        Kesh::GameNode::detachFromParent(items);
-        Kesh::GameNode::insertBefore(carousel_.get(), items);
-    }
+    if (Kesh::Sprite* items = carousel_->getItemParent()) Kesh::GameNode::insertBefore(carousel_.get(), items);
     for (int e = 1; e <= kEpisodes; ++e) {
         Kesh::SmartPtr<EpisodeSprite> page(new EpisodeSprite());
         page->setTag(e);
