@@ -97,7 +97,7 @@ dialogs.levelStart = panel("LevelStartDialog", 480, 220, "LEVEL_START", "play", 
 
 -- The overlay over the map: "PLAY" takes it away.
 dialogs.map_overlay = {
-    class = "MapOverlay", draw = "color", size = { 1024, 768 }, color = { a = 0.6, r = 0, g = 0, b = 0 },
+    class = "MapOverlay", size = { 1024, 768 }, coverColor = { a = 0.6, r = 0, g = 0, b = 0 },
     components = { textButton("play", 512, 520, "BUTTON_PLAY") },
     handleCommand = function(self, command)
         if command == "play" then self:close() end

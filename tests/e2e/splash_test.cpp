@@ -22,10 +22,11 @@ const char* const kTiming = "splashFadeTime = 160\nsplashDisplayTime = 320\n";
 struct Rgb {
     int r, g, b;
 };
-// The panels of the branding images (tools/gen-resource-data.py) and the
-// backgrounds of the scenes that stand in for the intro and the map.
+// The panels of the branding images (tools/gen-resource-data.py), the
+// background of the scene that stands in for the intro, and the map's
+// backdrop under the overlay the splash opens it with.
 constexpr Rgb kBranding1{40, 70, 160}, kBranding3{120, 50, 150}, kStory{170, 90, 30};
-constexpr Rgb kIntro{115, 64, 128}, kMap{38, 115, 77}, kBlack{0, 0, 0};
+constexpr Rgb kIntro{115, 64, 128}, kMap{15, 46, 31}, kBlack{0, 0, 0};
 
 bool near(uint32_t rgb, Rgb c, int tolerance = 3) {
     return std::abs(int(rgb >> 16 & 0xff) - c.r) <= tolerance && std::abs(int(rgb >> 8 & 0xff) - c.g) <= tolerance &&
@@ -111,7 +112,7 @@ TEST_F(SplashEndToEnd, AProfileThatHasSeenTheIntroSeesEveryImageThenTheMap) {
     EXPECT_TRUE(near(p.pixel(128, 96), kStory)) << std::hex << p.pixel(128, 96);
     p = shot(220);
     ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(10, 10), kMap)) << std::hex << p.pixel(10, 10);
+    EXPECT_TRUE(near(p.pixel(40, 180), kMap, 4)) << std::hex << p.pixel(40, 180);
 }
 
 }  // namespace
