@@ -365,6 +365,87 @@ def map_images():
     return files
 
 
+# The map's days (game/app/day_sprite.*): for each kind its look unlocked and
+# locked (two frames: normal and checked), its star (dim, then earned) and its
+# glow; the story day's challenge and mouse icons, the story buttons, and the
+# background of the episode pages for the room "ward".
+DAY_KINDS = {
+    'day': ((255, 245, 235, 205), 'disc', 68),
+    'challenge-day': ((255, 90, 160, 225), 'diamond', 60),
+    'ilvara-day': ((255, 185, 110, 220), 'diamond', 60),
+}
+LOCKED_DAY = (255, 120, 120, 128)
+CHECKED_RING = (255, 255, 215, 60)
+
+
+def shape_frames(size, frames):
+    """Frames side by side; each a list of (kind, colour, radius) layers drawn
+    in order, centred."""
+    c = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for layers in frames:
+            for x in range(size):
+                pixel = (0, 0, 0, 0)
+                for kind, colour, radius in layers:
+                    if branding_shape(kind, x, y, c, c, radius):
+                        pixel = colour
+                row.extend([pixel])
+        rows.append(row)
+    return png(size * len(frames), size, rows)
+
+
+def map_day_images():
+    """The files of the map's days, by their paths in the data folder."""
+    files = {}
+    for name, (colour, kind, radius) in DAY_KINDS.items():
+        for suffix, face in (('', colour), ('-locked', LOCKED_DAY)):
+            files['images/map_days/%s%s.png' % (name, suffix)] = shape_frames(
+                144, [[(kind, face, radius)], [(kind, CHECKED_RING, radius + 4), (kind, face, radius - 4)]])
+        star = 'day-star' if name == 'day' else name + '-star'
+        files['images/map_days/%s.png' % star] = shape_frames(
+            32, [[('diamond', (255, 90, 90, 90), 14)], [('diamond', (255, 255, 205, 40), 15)]])
+        glow = 'day-glow' if name == 'day' else name + '-glow'
+        files['images/map_days/%s.png' % glow] = shape_frames(176, [[('disc', (120, 255, 240, 150), 86)]])
+    files['images/map_days/day-challenge.png'] = shape_frames(32, [[('diamond', (255, 60, 120, 220), 14)]])
+    files['images/map_days/day-mouse.png'] = shape_frames(32, [[('disc', (255, 150, 140, 130), 12)]])
+    files['images/map_days/story.png'] = shape_frames(96, [[('book', (255, 230, 200, 120), 40)]])
+    files['images/map_days/story-locked.png'] = shape_frames(96, [[('book', LOCKED_DAY, 40)]])
+    # A meadow with a path across it; rows of one kind share one list.
+    grass, path = [(255, 110, 170, 90)] * 2048, [(255, 200, 180, 130)] * 2048
+    files['images/map_days/ward_map.png'] = png(2048, 1536, [path if 700 <= y < 760 else grass for y in range(1536)])
+    return files
+
+
+def map_day_resources():
+    """The resource list's lines of the map's days."""
+    lines = ['    -- The map\'s days and the episode pages\' background (game/app/episode_sprite.*).']
+    names = ['day', 'day-locked', 'challenge-day', 'challenge-day-locked', 'ilvara-day', 'ilvara-day-locked']
+    for name in names:
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", cols = 2, rows = 1, '
+                     'sections = "map_scene" },' % (name, name))
+    for name in ('day-star', 'challenge-day-star', 'ilvara-day-star'):
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", cols = 2, rows = 1, '
+                     'sections = "map_scene" },' % (name, name))
+    for name in ('day-glow', 'challenge-day-glow', 'ilvara-day-glow', 'day-challenge', 'day-mouse', 'story',
+                 'story-locked'):
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", sections = "map_scene" },'
+                     % (name, name))
+    lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "ward_map", sections = "background" },')
+    # The days' numbers: the pixel font under the names the days ask for.
+    for font in ('corbel', 'corbel_small'):
+        lines.append('    %s = { class = "Font", id = "%s", file = "fonts/pixel.lua", sections = "default" },'
+                     % (font, font))
+    return '\n'.join(lines) + '\n'
+
+
+def with_resource_lines(resource_list, lines):
+    """The resource list's text with the lines added before its last brace."""
+    end = resource_list.rindex(b'}')
+    return resource_list[:end] + lines.encode() + resource_list[end:]
+
+
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -414,6 +495,8 @@ def main():
         'images/clock_mask.png': clock_mask,
         'resources/resources.lua': RESOURCE_LIST.encode(),
     }
+    files.update(map_day_images())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], map_day_resources())
     files.update(branding_files())
     files.update(swipe_images())
     files.update(map_images())

@@ -34,6 +34,10 @@ BaseLevel::BaseLevel() : Sprite(0, 0, nullptr) {
 }
 
 BaseLevel::~BaseLevel() {
+    // The cells the grid's blocked flags hold go back first.
+    for (const auto& lock : flagCellLocks_)
+        if (lock) lock->releaseCells();
+    flagCellLocks_.clear();
     // Sprites released with the fields below must no longer reach this
     // level as the current one.
     if (current_ == this) current_ = nullptr;

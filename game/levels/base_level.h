@@ -18,6 +18,8 @@
 #include "core/utf8string.h"
 #include "geometry/point.h"
 #include "levels/floater_layer.h"
+#include "levels/level_grid.h"
+#include "levels/level_object.h"
 #include "levels/level_layer.h"
 #include "levels/level_task_system.h"
 #include "nodes/input_listener.h"
@@ -147,8 +149,14 @@ public:
     void setBar(Kesh::Sprite* bar) { bar_ = bar; }
     Kesh::Button* getSkipButton() const { return skipButton_.get(); }
     void setSkipButton(Kesh::Button* button);
-    SpriteExt* getMouseOverObject() const { return mouseOverObject_.get(); }
-    SpriteExt* getSelectedObject() const { return selectedObject_.get(); }
+    LevelObject* getMouseOverObject() const { return mouseOverObject_.get(); }
+    LevelObject* getPressedObject() const { return pressedObject_.get(); }
+    LevelObject* getSelectedObject() const { return selectedObject_.get(); }
+    // The characters set the selected object; the level only clears it.
+    void setSelectedObject(LevelObject* object) { selectedObject_ = object; }
+    LevelGrid* getGrid() const { return grid_.get(); }
+    LevelObject* getHero() const { return hero_.get(); }
+    LevelObject* getResident() const { return resident_.get(); }
     const std::shared_ptr<Kesh::ModifierAlpha>& getStoryFade() const { return storyFade_; }
 
     const Kesh::utf8string& getMusic() const { return music_; }
@@ -189,11 +197,13 @@ protected:
     Kesh::SmartPtr<LevelTaskSystem> taskSystem_;
     Kesh::SmartPtr<Kesh::Sprite> hud_;
     Kesh::SmartPtr<Kesh::Sprite> bar_;
-    // The walk grid (a Grid of the objects' library).
-    Kesh::SmartPtr<Kesh::Sprite> grid_;
+    // The walk grid, and the cells its blocked flags hold in it until the
+    // level ends.
+    Kesh::SmartPtr<LevelGrid> grid_;
+    std::vector<std::shared_ptr<LevelCellLock>> flagCellLocks_;
     Kesh::SmartPtr<View> view_;
     // The player's character (a Character).
-    Kesh::SmartPtr<SpriteExt> hero_;
+    Kesh::SmartPtr<LevelObject> hero_;
     Kesh::SmartPtr<LevelLayer> gameLayer_;
     Kesh::SmartPtr<LevelLayer> gridLayer_;
     Kesh::SmartPtr<LevelLayer> hudLayer_;
@@ -202,10 +212,9 @@ protected:
     Kesh::SmartPtr<LevelLayer> balloonLayer_;
     Kesh::SmartPtr<LevelLayer> topLayer_;
     Kesh::SmartPtr<FloaterLayer> floaterLayer_;
-    // Objects of the objects' library.
-    Kesh::SmartPtr<SpriteExt> mouseOverObject_;
-    Kesh::SmartPtr<SpriteExt> pressedObject_;
-    Kesh::SmartPtr<SpriteExt> selectedObject_;
+    Kesh::SmartPtr<LevelObject> mouseOverObject_;
+    Kesh::SmartPtr<LevelObject> pressedObject_;
+    Kesh::SmartPtr<LevelObject> selectedObject_;
     Kesh::KeshVector<Kesh::utf8string> levelNames_;
     Kesh::utf8string music_ = "GAME";
     Kesh::utf8string musicMood_;
@@ -223,7 +232,8 @@ protected:
     std::shared_ptr<Kesh::ModifierAlpha> storyFade_;
     Kesh::KeshVector<std::shared_ptr<Area>> areas_;
     Kesh::PointF residentSpot_;
-    Kesh::SmartPtr<SpriteExt> resident_;
+    // The resident character (a Character).
+    Kesh::SmartPtr<LevelObject> resident_;
     Kesh::SmartPtr<Kesh::GameNode> hints_;
 
 private:
