@@ -433,8 +433,9 @@ def map_day_resources():
         lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", sections = "map_scene" },'
                      % (name, name))
     lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "ward_map", sections = "background" },')
-    # The days' numbers: the pixel font under the names the days ask for.
-    for font in ('corbel', 'corbel_small'):
+    # The challenge days' numbers: the pixel font under the name they ask for
+    # (the story days' "corbel" is the floaters' font).
+    for font in ('corbel_small',):
         lines.append('    %s = { class = "Font", id = "%s", file = "fonts/pixel.lua", sections = "default" },'
                      % (font, font))
     return '\n'.join(lines) + '\n'
@@ -444,6 +445,103 @@ def with_resource_lines(resource_list, lines):
     """The resource list's text with the lines added before its last brace."""
     end = resource_list.rindex(b'}')
     return resource_list[:end] + lines.encode() + resource_list[end:]
+
+
+# --- the score floaters' font and heart, the speech balloons' pieces ---------
+FLOATER_GLYPHS = {
+    '+': ".....|..#..|..#..|#####|..#..|..#..|.....",
+    '%': "##...|##..#|...#.|..#..|.#...|#..##|...##",
+    'x': ".....|.....|#...#|.#.#.|..#..|.#.#.|#...#",
+    '(': "...#.|..#..|.#...|.#...|.#...|..#..|...#.",
+    ')': ".#...|..#..|...#.|...#.|...#.|..#..|.#...",
+}
+FLOATER_SCALE = 3
+BALLOON_SLICES = ['topleft', 'top', 'topright', 'left', 'middle', 'right', 'bottomleft', 'bottom', 'bottomright']
+BALLOON_TIPS = {'pointer_small': (24, 12), 'pointer_medium': (32, 24), 'pointer_large': (40, 40), 'bubble': (32, 24)}
+BALLOON_SLICE = 16
+BALLOON_BORDER = 2
+BALLOON_LIST = ''.join(
+    '    ["images/balloon_%s.png"] = { class = "Image", id = "balloon_%s", sections = "game" },\n' % (n, n)
+    for n in BALLOON_SLICES + sorted(BALLOON_TIPS))
+
+
+def floater_files():
+    """The floaters' font "corbel" (one white layer, tinted by the floaters),
+    the heart that flies to the score bar, and the balloon slices and tips."""
+    glyphs = dict(GLYPHS, **FLOATER_GLYPHS)
+    chars = sorted(glyphs)
+    cw, ch = 5 * FLOATER_SCALE, 7 * FLOATER_SCALE
+    rows_needed = (len(chars) + COLS - 1) // COLS
+    img = [[(0, 0, 0, 0)] * (COLS * cw) for _ in range(rows_needed * ch)]
+    desc = ['-- The score floaters\' font (written by tools/gen-resource-data.py).', 'return {',
+            '    size = %d,' % ch, '    lineheight = %d,' % (ch + 6), '    baseline = %d,' % ch,
+            '    spacewidth = %d,' % (4 * FLOATER_SCALE), '    charspacing = %d,' % FLOATER_SCALE,
+            '    image = { file = "corbel.png" },', '    layers = { { file = "corbel.png", padding = 0 } },',
+            '    chars = {']
+    for i, c in enumerate(chars):
+        ix, iy = i % COLS, i // COLS
+        for y, row in enumerate(glyphs[c].split('|')):
+            for x, bit in enumerate(row):
+                if bit != '#':
+                    continue
+                for sy in range(FLOATER_SCALE):
+                    for sx in range(FLOATER_SCALE):
+                        img[iy * ch + y * FLOATER_SCALE + sy][ix * cw + x * FLOATER_SCALE + sx] = (255, 255, 255, 255)
+        desc.append('        { c = %d, ix = %d, iy = %d, sx = %d, sy = %d, sw = %d, sh = %d, bx = 0, by = 0, width = %d },'
+                    % (ord(c), ix, iy, ix * cw, iy * ch, cw, ch, cw))
+    desc += ['    },', '}', '']
+
+    size = 32
+    heart = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = (x + 0.5 - size / 2) / (size * 0.42), (size / 2 - y - 0.5) / (size * 0.42) + 0.15
+            inside = (u * u + v * v - 1) ** 3 - u * u * v ** 3
+            row.append((255, 220, 40, 70) if inside <= -0.02 else (255, 120, 10, 30) if inside <= 0 else (0, 0, 0, 0))
+        heart.append(row)
+
+    files = {'fonts/corbel.png': png(COLS * cw, rows_needed * ch, img), 'fonts/corbel.lua': '\n'.join(desc).encode(),
+             'images/heart_floater.png': png(size, size, heart)}
+    white, ink, clear = (255, 255, 255, 255), (255, 40, 40, 60), (0, 0, 0, 0)
+    n, b = BALLOON_SLICE, BALLOON_BORDER
+    for name in BALLOON_SLICES:
+        top, bottom, left, right = 'top' in name, 'bottom' in name, 'left' in name, 'right' in name
+        corner = (left or right) and (top or bottom)
+        rows = []
+        for y in range(n):
+            row = []
+            for x in range(n):
+                if corner:
+                    # A quarter disc of radius n around the inner corner.
+                    dx, dy = (n - 1 - x if left else x), (n - 1 - y if top else y)
+                    dist = (dx * dx + dy * dy) ** 0.5
+                    row.append(clear if dist > n - 0.5 else ink if dist > n - 0.5 - b else white)
+                else:
+                    edge = (top and y < b) or (bottom and y >= n - b) or (left and x < b) or (right and x >= n - b)
+                    row.append(ink if edge else white)
+            rows.append(row)
+        files['images/balloon_%s.png' % name] = png(n, n, rows)
+    for name, (w, h) in BALLOON_TIPS.items():
+        # The tip's top n rows lie over the bottom edge: the body's white
+        # runs on into the tip.
+        rows = []
+        for y in range(n + h):
+            row = []
+            for x in range(w):
+                if y < n - b:
+                    row.append(white)
+                elif name == 'bubble':
+                    cx, cy, r = (w / 2, n + h * 0.3, h * 0.25) if y < n + h * 0.6 else (w / 2 + 4, n + h * 0.8, h * 0.15)
+                    d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+                    row.append(ink if y < n else clear if d > r else ink if d > r - b else white)
+                else:
+                    half = (w / 2) * (1 - (y - (n - b)) / float(h + b))
+                    d = abs(x + 0.5 - w / 2)
+                    row.append(clear if d > half else ink if d > half - b else white)
+            rows.append(row)
+        files['images/balloon_%s.png' % name] = png(w, n + h, rows)
+    return files
 
 
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
@@ -474,7 +572,10 @@ resourceList = {
     ["images/map_diamond.png"] = { class = "Image", id = "diamond", cols = 4, rows = 1, sections = "map" },
     ["images/map_menu.png"] = { class = "Image", id = "menu", cols = 4, rows = 1, sections = "map" },
     ["images/map_badge.png"] = { class = "Image", id = "badge", sections = "map" },
-}
+    -- The score floaters' font, the flying heart, and the speech balloons' slices and tips.
+    ["fonts/corbel.lua"] = { class = "Font", id = "corbel", sections = "default" },
+    ["images/heart_floater.png"] = { class = "Image", id = "heart_floater", sections = "game" },
+''' + BALLOON_LIST + '''}
 '''
 
 
@@ -499,6 +600,7 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], map_day_resources())
     files.update(branding_files())
     files.update(swipe_images())
+    files.update(floater_files())
     files.update(map_images())
     for name, content in files.items():
         path = os.path.join(data, name)

@@ -38,6 +38,7 @@ class ModifierRoot;
 
 class Animation;
 class Area;
+class BonusFloater;
 class SpriteExt;
 class View;
 
@@ -289,4 +290,16 @@ protected:
     // Image name -> its overlay's full resource name ("name=layer").
     std::unordered_map<Kesh::utf8string, Kesh::utf8string> layerImageMap_;
     // === end of difficulty values and image tables ===================================
+
+    // === floaters (base_level_floaters.cpp) ===========================================
+public:
+    // A floater of the setup table in the floater layer, which owns it; null
+    // without a floater layer.
+    BonusFloater* createFloater(const Kesh::LuaVar& setup);
+    // A floater of a text id at (x, y), centred, queued under name.
+    BonusFloater* createGenericFloater(const Kesh::utf8string& textId, float x, float y, const Kesh::utf8string& name);
+    Kesh::GameNode* getFloaterLayerNode() override { return floaterLayer_.get(); }
+    void enqueueFloater(BonusFloater* floater) override;
+    std::shared_ptr<Kesh::Modifier> getLevelAnimationRoot() override;
+    // === end of floaters ==============================================================
 };

@@ -6,6 +6,7 @@
 #include "levels/base_level.h"
 #include "levels/level_lua.h"
 #include "script/lua_state.h"
+#include "sprites/bonus_floater.h"
 #include "sprites/sprite_ext.h"
 
 using namespace Kesh;
@@ -54,4 +55,8 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     method("showSkip", [](BaseLevel* l) { l->showSkip(); });
     method("hideSkip", [](BaseLevel* l) { l->hideSkip(); });
     method("cpp_handleTutorial", [](BaseLevel* l, utf8string name) { l->cpp_handleTutorial(name); });
+    method("createFloater", [](BaseLevel* l, LuaVar setup) -> LuaObject* { return l->createFloater(setup); });
+    method("createGenericFloater", [](BaseLevel* l, utf8string textId, float x, float y, utf8string name) -> LuaObject* {
+        return l->createGenericFloater(textId, x, y, name);
+    });
 }
