@@ -432,7 +432,7 @@ def map_day_resources():
                  'story-locked'):
         lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", sections = "map_scene" },'
                      % (name, name))
-    lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "ward_map", sections = "background" },')
+    lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "background", sections = "ward_map" },')
     # The challenge days' numbers: the pixel font under the name they ask for
     # (the story days' "corbel" is the floaters' font).
     for font in ('corbel_small',):

@@ -59,6 +59,6 @@ resourceList = {
     ["images/map_days/day-mouse.png"] = { class = "Image", id = "day-mouse", sections = "map_scene" },
     ["images/map_days/story.png"] = { class = "Image", id = "story", sections = "map_scene" },
     ["images/map_days/story-locked.png"] = { class = "Image", id = "story-locked", sections = "map_scene" },
-    ["images/map_days/ward_map.png"] = { class = "Image", id = "ward_map", sections = "background" },
+    ["images/map_days/ward_map.png"] = { class = "Image", id = "background", sections = "ward_map" },
     corbel_small = { class = "Font", id = "corbel_small", file = "fonts/pixel.lua", sections = "default" },
 }

@@ -38,17 +38,9 @@ scenes.game.onActivate = function(self)
 end
 )";
 
-struct Rgb {
-    int r, g, b;
-};
-// The map's backdrop (0.15, 0.45, 0.3), and the same under the overlay's
-// 60% black.
-constexpr Rgb kBackdrop{38, 115, 77}, kUnderOverlay{15, 46, 31};
-
-bool near(uint32_t rgb, Rgb c, int tolerance = 4) {
-    return std::abs(int(rgb >> 16 & 0xff) - c.r) <= tolerance && std::abs(int(rgb >> 8 & 0xff) - c.g) <= tolerance &&
-           std::abs(int(rgb & 0xff) - c.b) <= tolerance;
-}
+// The meadow of the episode page (tools/gen-resource-data.py), and the same
+// under the overlay's 60% black.
+constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kUnderOverlay{44, 68, 36};
 
 class MapEndToEnd : public ::testing::Test {
 protected:
@@ -99,7 +91,7 @@ TEST_F(MapEndToEnd, FromTheSplashThroughTheLevelStartIntoAShiftAndBackToTheMap) 
     EXPECT_NE(r.out.find("map shown"), std::string::npos) << r.out;
     KeshTest::RgbPicture before = KeshTest::readRgbPng(shot_);
     ASSERT_EQ(before.width, 256u);
-    EXPECT_TRUE(near(before.pixel(40, 180), kUnderOverlay)) << std::hex << before.pixel(40, 180);
+    EXPECT_TRUE(KeshTest::near(before.pixel(40, 180), kUnderOverlay)) << std::hex << before.pixel(40, 180);
 
     // The overlay's PLAY (512, 520 in units: a quarter in pixels); Return,
     // once the corner buttons are back and the map takes input again, for
@@ -120,7 +112,7 @@ TEST_F(MapEndToEnd, FromTheSplashThroughTheLevelStartIntoAShiftAndBackToTheMap) 
     EXPECT_NE(r.out.find("map shown", done), std::string::npos) << "back on the map: " << r.out;
     KeshTest::RgbPicture after = KeshTest::readRgbPng(shot_);
     ASSERT_EQ(after.width, 256u);
-    EXPECT_TRUE(near(after.pixel(40, 180), kBackdrop)) << std::hex << after.pixel(40, 180);
+    EXPECT_TRUE(KeshTest::near(after.pixel(40, 180), kMeadow)) << std::hex << after.pixel(40, 180);
 }
 
 }  // namespace
