@@ -333,6 +333,120 @@ def swipe_images():
     }
 
 
+# The map's corner buttons: normal, highlight, pressed and disabled frames.
+MAP_BUTTONS = {
+    'trophy': (255, 230, 180, 40),
+    'diamond': (255, 70, 200, 230),
+    'menu': (255, 200, 200, 200),
+}
+
+
+def shade(colour, factor):
+    a, r, g, b = colour
+    return (a, min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)))
+
+
+def disc(size, colour):
+    """A filled circle on a transparent square."""
+    c = (size - 1) / 2
+    return [[colour if (x - c) ** 2 + (y - c) ** 2 <= c * c else (0, 0, 0, 0) for x in range(size)]
+            for y in range(size)]
+
+
+def map_images():
+    """The map's own images (script/map.lua), by their paths in the data folder."""
+    size = 96
+    files = {}
+    for name, colour in MAP_BUTTONS.items():
+        frames = [colour, shade(colour, 1.2), shade(colour, 0.7), (255, 120, 120, 120)]
+        rows = [sum((disc(size, f)[y] for f in frames), []) for y in range(size)]
+        files['images/map_%s.png' % name] = png(size * len(frames), size, rows)
+    files['images/map_badge.png'] = png(32, 32, disc(32, (255, 220, 40, 40)))
+    return files
+
+
+# The map's days (game/app/day_sprite.*): for each kind its look unlocked and
+# locked (two frames: normal and checked), its star (dim, then earned) and its
+# glow; the story day's challenge and mouse icons, the story buttons, and the
+# background of the episode pages for the room "ward".
+DAY_KINDS = {
+    'day': ((255, 245, 235, 205), 'disc', 68),
+    'challenge-day': ((255, 90, 160, 225), 'diamond', 60),
+    'ilvara-day': ((255, 185, 110, 220), 'diamond', 60),
+}
+LOCKED_DAY = (255, 120, 120, 128)
+CHECKED_RING = (255, 255, 215, 60)
+
+
+def shape_frames(size, frames):
+    """Frames side by side; each a list of (kind, colour, radius) layers drawn
+    in order, centred."""
+    c = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for layers in frames:
+            for x in range(size):
+                pixel = (0, 0, 0, 0)
+                for kind, colour, radius in layers:
+                    if branding_shape(kind, x, y, c, c, radius):
+                        pixel = colour
+                row.extend([pixel])
+        rows.append(row)
+    return png(size * len(frames), size, rows)
+
+
+def map_day_images():
+    """The files of the map's days, by their paths in the data folder."""
+    files = {}
+    for name, (colour, kind, radius) in DAY_KINDS.items():
+        for suffix, face in (('', colour), ('-locked', LOCKED_DAY)):
+            files['images/map_days/%s%s.png' % (name, suffix)] = shape_frames(
+                144, [[(kind, face, radius)], [(kind, CHECKED_RING, radius + 4), (kind, face, radius - 4)]])
+        star = 'day-star' if name == 'day' else name + '-star'
+        files['images/map_days/%s.png' % star] = shape_frames(
+            32, [[('diamond', (255, 90, 90, 90), 14)], [('diamond', (255, 255, 205, 40), 15)]])
+        glow = 'day-glow' if name == 'day' else name + '-glow'
+        files['images/map_days/%s.png' % glow] = shape_frames(176, [[('disc', (120, 255, 240, 150), 86)]])
+    files['images/map_days/day-challenge.png'] = shape_frames(32, [[('diamond', (255, 60, 120, 220), 14)]])
+    files['images/map_days/day-mouse.png'] = shape_frames(32, [[('disc', (255, 150, 140, 130), 12)]])
+    files['images/map_days/story.png'] = shape_frames(96, [[('book', (255, 230, 200, 120), 40)]])
+    files['images/map_days/story-locked.png'] = shape_frames(96, [[('book', LOCKED_DAY, 40)]])
+    # A meadow with a path across it; rows of one kind share one list.
+    grass, path = [(255, 110, 170, 90)] * 2048, [(255, 200, 180, 130)] * 2048
+    files['images/map_days/ward_map.png'] = png(2048, 1536, [path if 700 <= y < 760 else grass for y in range(1536)])
+    return files
+
+
+def map_day_resources():
+    """The resource list's lines of the map's days."""
+    lines = ['    -- The map\'s days and the episode pages\' background (game/app/episode_sprite.*).']
+    names = ['day', 'day-locked', 'challenge-day', 'challenge-day-locked', 'ilvara-day', 'ilvara-day-locked']
+    for name in names:
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", cols = 2, rows = 1, '
+                     'sections = "map_scene" },' % (name, name))
+    for name in ('day-star', 'challenge-day-star', 'ilvara-day-star'):
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", cols = 2, rows = 1, '
+                     'sections = "map_scene" },' % (name, name))
+    for name in ('day-glow', 'challenge-day-glow', 'ilvara-day-glow', 'day-challenge', 'day-mouse', 'story',
+                 'story-locked'):
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", sections = "map_scene" },'
+                     % (name, name))
+    lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "background", sections = "ward_map" },')
+    # The challenge days' numbers: the pixel font under the name they ask for
+    # (the story days' "corbel" is the floaters' font).
+    for font in ('corbel_small',):
+        lines.append('    %s = { class = "Font", id = "%s", file = "fonts/pixel.lua", sections = "default" },'
+                     % (font, font))
+    return '\n'.join(lines) + '\n'
+
+
+def with_resource_lines(resource_list, lines):
+    """The resource list's text with the lines added before its last brace."""
+    end = resource_list.rindex(b'}')
+    return resource_list[:end] + lines.encode() + resource_list[end:]
+
+
 # --- the score floaters' font and heart, the speech balloons' pieces ---------
 FLOATER_GLYPHS = {
     '+': ".....|..#..|..#..|#####|..#..|..#..|.....",
@@ -453,82 +567,6 @@ def ward_images():
         'images/ward_monitor_beep.png': png(mon_w * len(WARD_MONITOR_FRAMES), mon_h, monitor_rows),
         'images/ward_monitor_glow.png': png(48 * len(WARD_MONITOR_FRAMES), 16, glow_rows),
     }
-
-
-# The map's days (game/app/day_sprite.*): for each kind its look unlocked and
-# locked (two frames: normal and checked), its star (dim, then earned) and its
-# glow; the story day's challenge and mouse icons, the story buttons, and the
-# background of the episode pages for the room "ward".
-DAY_KINDS = {
-    'day': ((255, 245, 235, 205), 'disc', 68),
-    'challenge-day': ((255, 90, 160, 225), 'diamond', 60),
-    'ilvara-day': ((255, 185, 110, 220), 'diamond', 60),
-}
-LOCKED_DAY = (255, 120, 120, 128)
-CHECKED_RING = (255, 255, 215, 60)
-
-
-def shape_frames(size, frames):
-    """Frames side by side; each a list of (kind, colour, radius) layers drawn
-    in order, centred."""
-    c = (size - 1) / 2
-    rows = []
-    for y in range(size):
-        row = []
-        for layers in frames:
-            for x in range(size):
-                pixel = (0, 0, 0, 0)
-                for kind, colour, radius in layers:
-                    if branding_shape(kind, x, y, c, c, radius):
-                        pixel = colour
-                row.extend([pixel])
-        rows.append(row)
-    return png(size * len(frames), size, rows)
-
-
-def map_day_images():
-    """The files of the map's days, by their paths in the data folder."""
-    files = {}
-    for name, (colour, kind, radius) in DAY_KINDS.items():
-        for suffix, face in (('', colour), ('-locked', LOCKED_DAY)):
-            files['images/map_days/%s%s.png' % (name, suffix)] = shape_frames(
-                144, [[(kind, face, radius)], [(kind, CHECKED_RING, radius + 4), (kind, face, radius - 4)]])
-        star = 'day-star' if name == 'day' else name + '-star'
-        files['images/map_days/%s.png' % star] = shape_frames(
-            32, [[('diamond', (255, 90, 90, 90), 14)], [('diamond', (255, 255, 205, 40), 15)]])
-        glow = 'day-glow' if name == 'day' else name + '-glow'
-        files['images/map_days/%s.png' % glow] = shape_frames(176, [[('disc', (120, 255, 240, 150), 86)]])
-    files['images/map_days/day-challenge.png'] = shape_frames(32, [[('diamond', (255, 60, 120, 220), 14)]])
-    files['images/map_days/day-mouse.png'] = shape_frames(32, [[('disc', (255, 150, 140, 130), 12)]])
-    files['images/map_days/story.png'] = shape_frames(96, [[('book', (255, 230, 200, 120), 40)]])
-    files['images/map_days/story-locked.png'] = shape_frames(96, [[('book', LOCKED_DAY, 40)]])
-    # A meadow with a path across it; rows of one kind share one list.
-    grass, path = [(255, 110, 170, 90)] * 2048, [(255, 200, 180, 130)] * 2048
-    files['images/map_days/ward_map.png'] = png(2048, 1536, [path if 700 <= y < 760 else grass for y in range(1536)])
-    return files
-
-
-def map_day_resources():
-    """The resource list's lines of the map's days."""
-    lines = ['    -- The map\'s days and the episode pages\' background (game/app/episode_sprite.*).']
-    names = ['day', 'day-locked', 'challenge-day', 'challenge-day-locked', 'ilvara-day', 'ilvara-day-locked']
-    for name in names:
-        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", cols = 2, rows = 1, '
-                     'sections = "map_scene" },' % (name, name))
-    for name in ('day-star', 'challenge-day-star', 'ilvara-day-star'):
-        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", cols = 2, rows = 1, '
-                     'sections = "map_scene" },' % (name, name))
-    for name in ('day-glow', 'challenge-day-glow', 'ilvara-day-glow', 'day-challenge', 'day-mouse', 'story',
-                 'story-locked'):
-        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", sections = "map_scene" },'
-                     % (name, name))
-    lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "ward_map", sections = "background" },')
-    # The small day numbers: the pixel font under the name the days ask for
-    # (the large ones use the floaters' font "corbel").
-    for font in ('corbel_small',):
-        lines.append('    %s = { class = "Font", id = "%s", file = "fonts/pixel.lua", sections = "default" },'
-                     % (font, font))
-    return '\n'.join(lines) + '\n'
 
 
 # The trophy room and the diamond room: a room picture, a bar for the texts
@@ -653,12 +691,6 @@ def room_resources():
     return '\n'.join(lines) + '\n'
 
 
-def with_resource_lines(resource_list, lines):
-    """The resource list's text with the lines added before its last brace."""
-    end = resource_list.rindex(b'}')
-    return resource_list[:end] + lines.encode() + resource_list[end:]
-
-
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -682,6 +714,11 @@ resourceList = {
     ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
     ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
     ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
+    -- The map's corner buttons and their badge (script/map.lua).
+    ["images/map_trophy.png"] = { class = "Image", id = "trophy", cols = 4, rows = 1, sections = "map" },
+    ["images/map_diamond.png"] = { class = "Image", id = "diamond", cols = 4, rows = 1, sections = "map" },
+    ["images/map_menu.png"] = { class = "Image", id = "menu", cols = 4, rows = 1, sections = "map" },
+    ["images/map_badge.png"] = { class = "Image", id = "badge", sections = "map" },
     -- The score floaters' font, the flying heart, and the speech balloons' slices and tips.
     ["fonts/corbel.lua"] = { class = "Font", id = "corbel", sections = "default" },
     ["images/heart_floater.png"] = { class = "Image", id = "heart_floater", sections = "game" },
@@ -723,6 +760,7 @@ def main():
     files.update(ward_images())
     files.update(room_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], room_resources())
+    files.update(map_images())
     for name, content in files.items():
         path = os.path.join(data, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -21,6 +21,11 @@ resourceList = {
     ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
     ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
     ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
+    -- The map's corner buttons and their badge (script/map.lua).
+    ["images/map_trophy.png"] = { class = "Image", id = "trophy", cols = 4, rows = 1, sections = "map" },
+    ["images/map_diamond.png"] = { class = "Image", id = "diamond", cols = 4, rows = 1, sections = "map" },
+    ["images/map_menu.png"] = { class = "Image", id = "menu", cols = 4, rows = 1, sections = "map" },
+    ["images/map_badge.png"] = { class = "Image", id = "badge", sections = "map" },
     -- The score floaters' font, the flying heart, and the speech balloons' slices and tips.
     ["fonts/corbel.lua"] = { class = "Font", id = "corbel", sections = "default" },
     ["images/heart_floater.png"] = { class = "Image", id = "heart_floater", sections = "game" },
@@ -63,7 +68,7 @@ resourceList = {
     ["images/map_days/day-mouse.png"] = { class = "Image", id = "day-mouse", sections = "map_scene" },
     ["images/map_days/story.png"] = { class = "Image", id = "story", sections = "map_scene" },
     ["images/map_days/story-locked.png"] = { class = "Image", id = "story-locked", sections = "map_scene" },
-    ["images/map_days/ward_map.png"] = { class = "Image", id = "ward_map", sections = "background" },
+    ["images/map_days/ward_map.png"] = { class = "Image", id = "background", sections = "ward_map" },
     corbel_small = { class = "Font", id = "corbel_small", file = "fonts/pixel.lua", sections = "default" },
     -- The trophy room (script/trophies.lua) and the diamond room (script/diamonds.lua).
     ["images/trophies/room.png"] = { class = "Image", id = "room", sections = "trophy" },

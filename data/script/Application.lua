@@ -22,6 +22,7 @@ return {
     { name = "Renderer" },
     { name = "ResourceManager", compiledFile = "resources/resources.lua", file = "resources/sounds.lua" },
     { name = "TaskManager", maxFps = 60 },
-    { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/splash.lua" },
-                                  { file = "script/trophies.lua" }, { file = "script/diamonds.lua" } } },
+    { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/map.lua" },
+                              { file = "script/game_scene.lua" }, { file = "script/splash.lua" },
+                              { file = "script/trophies.lua" }, { file = "script/diamonds.lua" } } },
 }

@@ -4,9 +4,9 @@
 -- each image fades and stays.
 scenes.splash = { class = "SplashScene" }
 
--- Where the splash leads. The map, the room scene and the name dialog have
--- no behaviour of their own yet: until they come, each shows a panel that
--- names it.
+-- Where the splash leads besides the map (script/map.lua). The room scene
+-- and the name dialog have no behaviour of their own yet: until they come,
+-- each shows a panel that names it.
 local function standIn(color, title)
     return {
         { class = "Sprite", name = "background", draw = "color", size = { 1024, 768 }, color = color },
@@ -15,7 +15,6 @@ local function standIn(color, title)
     }
 end
 
-scenes.map = { class = "MapScene", components = standIn({ r = 0.15, g = 0.45, b = 0.3 }, "MAP") }
 scenes.roam = { class = "RoamingScene", components = standIn({ r = 0.45, g = 0.25, b = 0.5 }, "INTRO") }
 dialogs.new_player = { class = "NameInputDialog" }
 

@@ -1,8 +1,31 @@
 #include "dialogs/dialog_ex.h"
 
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
+#include "script/application.h"
 #include "script/lua_binding.h"
 
 DialogEx::DialogEx() { setLuaClass("DialogEx"); }
+
+Kesh::SceneManager* DialogEx::appSceneManager() {
+    Kesh::Application* app = Kesh::Application::getInstance();
+    return app ? app->getSceneManager().get() : nullptr;
+}
+
+void DialogEx::close() {
+    Kesh::SmartPtr<Kesh::Dialog> hold(this);
+    Kesh::Dialog::close();
+    // Out of whichever scene lists it: the one shown, or a transition's
+    // target.
+    Kesh::SceneManager* scenes = appSceneManager();
+    if (!scenes) return;
+    for (Kesh::Scene* scene : {scenes->getActiveScene(), scenes->getCurrentScene()}) {
+        if (scene && scene->hasDialogObject(this)) {
+            scene->removeDialog(this);
+            return;
+        }
+    }
+}
 
 void DialogEx::registerLuaClass(Kesh::LuaState* state) {
     Kesh::registerDerivedLuaClass<Kesh::Dialog>(state, "DialogEx", "Dialog");

@@ -1,6 +1,7 @@
 #pragma once
-// DialogEx: Lua class "DialogEx" on "Dialog",
-// created by that name through the game's class registry.
+// DialogEx: the game's dialog base, Lua class "DialogEx" on "Dialog",
+// created by that name through the game's class registry. Closing it takes
+// it out of its scene at once.
 
 #include "scenes/dialog.h"
 #include "script/object_factory.h"
@@ -8,6 +9,10 @@
 class DialogEx : public Kesh::Dialog {
 public:
     DialogEx();
+    // The dialog's close, then out of the scene.
+    void close() override;
+    // The application's scene manager; null without one.
+    static Kesh::SceneManager* appSceneManager();
     static void registerLuaClass(Kesh::LuaState* state);
     using DialogExFactory = Kesh::NodeFactory<DialogEx>;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// LevelStartDialog: Lua class "LevelStartDialog" on "DialogEx",
-// created by that name through the game's class registry.
+// LevelStartDialog: the level start ("levelStart"), Lua class
+// "LevelStartDialog" on "DialogEx", created by that name through the game's
+// class registry. Its Lua "source" holds the day that opened it; starting
+// it ("startGame", also from Lua) sends "start_game" to the current scene.
 
 #include "dialogs/dialog_ex.h"
 #include "script/object_factory.h"
@@ -8,6 +10,7 @@
 class LevelStartDialog : public DialogEx {
 public:
     LevelStartDialog();
+    void startGame();
     static void registerLuaClass(Kesh::LuaState* state);
     using LevelStartDialogFactory = Kesh::NodeFactory<LevelStartDialog>;
 };

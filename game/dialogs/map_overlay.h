@@ -1,6 +1,9 @@
 #pragma once
-// MapOverlay: Lua class "MapOverlay" on "DialogEx",
-// created by that name through the game's class registry.
+// MapOverlay: the map's overlay ("map_overlay"), Lua class "MapOverlay" on
+// "DialogEx", created by that name through the game's class registry. When
+// it closes it sends "close_overlay" to the current scene. Its
+// after-player-change flag says the map opened it without animation after a
+// change of player.
 
 #include "dialogs/dialog_ex.h"
 #include "script/object_factory.h"
@@ -8,6 +11,14 @@
 class MapOverlay : public DialogEx {
 public:
     MapOverlay();
+    bool isAfterPlayerChange() const { return afterPlayerChange_; }
+    void setAfterPlayerChange(bool value) { afterPlayerChange_ = value; }
     static void registerLuaClass(Kesh::LuaState* state);
     using MapOverlayFactory = Kesh::NodeFactory<MapOverlay>;
+
+protected:
+    void onClose() override;
+
+private:
+    bool afterPlayerChange_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "application/player_manager.h"
 #include "levels/level_profile.h"
@@ -39,6 +40,14 @@ public:
     const Kesh::utf8string& getQueuedAnimation() const { return queuedAnimation_; }
     // Whether "hasSeenIntro" of the profile's Lua table "properties" is true.
     bool hasSeenIntro() const;
+
+    // --- what the map shows (player_map.cpp) ---------------------------------------
+    // Whether the hint of that id has not been shown yet.
+    bool canShowHint(const Kesh::utf8string& id) const { return shownHints_.count(id) == 0; }
+    void markHintShown(const Kesh::utf8string& id) { shownHints_.insert(id); }
+    // The trophies "trophy1" to "trophy21" awarded and not yet collected
+    // (their records in the state owned).
+    int countTrophiesToCollect();
 
     GameStatistics& getStatistics() { return *statistics_; }
     QXTrophyManager& getTrophyManager() { return *trophyManager_; }
@@ -127,6 +136,7 @@ private:
     std::shared_ptr<QXTrophyManager> trophyManager_;
     std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
     std::map<Kesh::utf8string, int> wallet_;
+    std::set<Kesh::utf8string> shownHints_;
     Kesh::utf8string animationList_;
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;

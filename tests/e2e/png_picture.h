@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,18 @@ struct RgbPicture {
         return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
     }
 };
+
+// A colour as three channels 0..255.
+struct Rgb {
+    int r, g, b;
+};
+
+// Whether the 0xRRGGBB pixel lies within tolerance of the colour in every
+// channel.
+inline bool near(uint32_t rgb, Rgb c, int tolerance = 3) {
+    return std::abs(int(rgb >> 16 & 0xff) - c.r) <= tolerance && std::abs(int(rgb >> 8 & 0xff) - c.g) <= tolerance &&
+           std::abs(int(rgb & 0xff) - c.b) <= tolerance;
+}
 
 inline RgbPicture readRgbPng(const std::string& path) {
     RgbPicture p;

@@ -19,18 +19,11 @@ namespace {
 // 10: the k-th image (from 0) is fully shown from frame 40k + 10 to 40k + 30.
 const char* const kTiming = "splashFadeTime = 160\nsplashDisplayTime = 320\n";
 
-struct Rgb {
-    int r, g, b;
-};
-// The panels of the branding images (tools/gen-resource-data.py) and the
-// backgrounds of the scenes that stand in for the intro and the map.
-constexpr Rgb kBranding1{40, 70, 160}, kBranding3{120, 50, 150}, kStory{170, 90, 30};
-constexpr Rgb kIntro{115, 64, 128}, kMap{38, 115, 77}, kBlack{0, 0, 0};
-
-bool near(uint32_t rgb, Rgb c, int tolerance = 3) {
-    return std::abs(int(rgb >> 16 & 0xff) - c.r) <= tolerance && std::abs(int(rgb >> 8 & 0xff) - c.g) <= tolerance &&
-           std::abs(int(rgb & 0xff) - c.b) <= tolerance;
-}
+// The panels of the branding images (tools/gen-resource-data.py), the
+// background of the scene that stands in for the intro, and the map's first
+// page under the overlay the splash opens it with.
+constexpr KeshTest::Rgb kBranding1{40, 70, 160}, kBranding3{120, 50, 150}, kStory{170, 90, 30};
+constexpr KeshTest::Rgb kIntro{115, 64, 128}, kMap{44, 68, 36}, kBlack{0, 0, 0};
 
 class SplashEndToEnd : public ::testing::Test {
 protected:
@@ -66,26 +59,26 @@ TEST_F(SplashEndToEnd, ANewProfileSeesTheStoryWithItsSubtitleThenTheIntro) {
     KeshTest::RgbPicture p = shot(5);
     ASSERT_GT(p.width, 0u);
     const uint32_t fading = p.pixel(128, 96);
-    EXPECT_FALSE(near(fading, kBlack, 10)) << std::hex << fading;
-    EXPECT_FALSE(near(fading, kStory, 10)) << std::hex << fading;
+    EXPECT_FALSE(KeshTest::near(fading, kBlack, 10)) << std::hex << fading;
+    EXPECT_FALSE(KeshTest::near(fading, kStory, 10)) << std::hex << fading;
 
     // Fully shown: the story panel in the middle of the black screen (the
     // image is 1024 x 512 at the design width of 2048: half the window's
     // width), the subtitle's white text below its right half.
     p = shot(20);
     ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(128, 96), kStory)) << std::hex << p.pixel(128, 96);
-    EXPECT_TRUE(near(p.pixel(4, 4), kBlack));
-    EXPECT_TRUE(near(p.pixel(128, 40), kBlack)) << "above the panel";
+    EXPECT_TRUE(KeshTest::near(p.pixel(128, 96), kStory)) << std::hex << p.pixel(128, 96);
+    EXPECT_TRUE(KeshTest::near(p.pixel(4, 4), kBlack));
+    EXPECT_TRUE(KeshTest::near(p.pixel(128, 40), kBlack)) << "above the panel";
     int white = 0;
     for (unsigned y = 134; y < 146; ++y)
-        for (unsigned x = 96; x < 190; ++x) white += near(p.pixel(x, y), {255, 255, 255}, 40);
+        for (unsigned x = 96; x < 190; ++x) white += KeshTest::near(p.pixel(x, y), {255, 255, 255}, 40);
     EXPECT_GT(white, 20) << "the subtitle";
 
     // Then the intro (the room scene's stand-in).
     p = shot(60);
     ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(10, 10), kIntro)) << std::hex << p.pixel(10, 10);
+    EXPECT_TRUE(KeshTest::near(p.pixel(10, 10), kIntro)) << std::hex << p.pixel(10, 10);
 }
 
 TEST_F(SplashEndToEnd, AProfileThatHasSeenTheIntroSeesEveryImageThenTheMap) {
@@ -101,17 +94,17 @@ TEST_F(SplashEndToEnd, AProfileThatHasSeenTheIntroSeesEveryImageThenTheMap) {
 
     KeshTest::RgbPicture p = shot(20);
     ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(128, 96), kBranding1)) << std::hex << p.pixel(128, 96);
+    EXPECT_TRUE(KeshTest::near(p.pixel(128, 96), kBranding1)) << std::hex << p.pixel(128, 96);
     // branding2 at 60, branding3 at 100, branding4 at 140, the story at 180.
     p = shot(100);
     ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(128, 96), kBranding3)) << std::hex << p.pixel(128, 96);
+    EXPECT_TRUE(KeshTest::near(p.pixel(128, 96), kBranding3)) << std::hex << p.pixel(128, 96);
     p = shot(180);
     ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(128, 96), kStory)) << std::hex << p.pixel(128, 96);
+    EXPECT_TRUE(KeshTest::near(p.pixel(128, 96), kStory)) << std::hex << p.pixel(128, 96);
     p = shot(220);
     ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(10, 10), kMap)) << std::hex << p.pixel(10, 10);
+    EXPECT_TRUE(KeshTest::near(p.pixel(40, 180), kMap, 4)) << std::hex << p.pixel(40, 180);
 }
 
 }  // namespace

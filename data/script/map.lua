@@ -1,0 +1,122 @@
+-- The episode map between shifts: a carousel of the six episodes, each page
+-- with its fifteen days; the corner buttons lead to the trophy room
+-- ("trophy"), the diamond room ("diamond") and the overlay ("menu"). The
+-- map is laid out for a screen 1024 units wide; its pages for 2048 x 1536
+-- (the map scales them to the window's width).
+
+for i = 1, 6 do texts["EPISODE_" .. i] = "EPISODE " .. i end
+texts.LEVEL_START = "READY FOR THE SHIFT?"
+texts.BUTTON_PLAY = "PLAY"
+texts.BUTTON_CLOSE = "CLOSE"
+texts.DIALOG_START_STORY = "WATCH THIS STORY AGAIN?"
+texts.DIALOG_START_STORY_HEADER = "STORY"
+texts.MEMORABLE_MOMENTS = "MEMORABLE MOMENTS"
+texts.REQUEST_EMAIL = "JOIN OUR MAILING LIST:"
+
+-- The mailing list's page, which takes the address from the query.
+requestEmailURL = "https://lists.example.com/kesh-hospital/join"
+
+-- The room of each episode, which names its page's background.
+roomNames = { "ward", "ward", "ward", "ward", "ward", "ward" }
+
+local ink = { r = 0.1, g = 0.12, b = 0.18 }
+local paper = { r = 0.95, g = 0.92, b = 0.8 }
+
+-- A button that is its label.
+local function textButton(name, x, y, textId)
+    return { class = "Button", name = name, x = x, y = y, anchor = "top", downScale = 0.9,
+             label = { font = "pixel:ui", textId = textId, textScale = 36, color0 = { r = 0.75, g = 0.2, b = 0.2 } } }
+end
+
+-- A corner button with its badge: a disc with the number of things to
+-- collect, hidden until the map shows it.
+local function cornerButton(name, image, x)
+    return { class = "Button", name = name, image = image, x = x, y = -50, anchor = "topRight", downScale = 0.9,
+             children = {
+                 { class = "Sprite", name = "collectables_left", image = "badge:map", x = 10, y = 60,
+                   visible = false },
+                 { class = "Label", name = "collectables_left_text", font = "pixel:ui", textScale = 20,
+                   x = 26, y = 76, anchor = "center", visible = false },
+             } }
+end
+
+-- Days in three rows of five on every page (page units).
+local function dayRows()
+    local days = {}
+    for s = 1, 15 do
+        local row, column = math.floor((s - 1) / 5), (s - 1) % 5
+        days[s] = { x = 424 + column * 300, y = 560 + row * 300 }
+    end
+    return days
+end
+
+local titles = {}
+for i = 1, 6 do
+    titles[i] = { class = "Label", name = "title" .. i, font = "pixel:ui", textId = "EPISODE_" .. i,
+                  textScale = 40, anchor = "top", x = 0, y = 0, alpha = i == 1 and 1 or 0 }
+end
+
+scenes.map = {
+    class = "MapScene",
+    components = {
+        { class = "Sprite", name = "backdrop", draw = "color", size = { 1024, 768 },
+          color = { r = 0.15, g = 0.45, b = 0.3 } },
+        { class = "SwipeSprite", name = "scroll", sceneWidth = 1024, buttonsX = 40, buttonsY = 384,
+          leftImage = "arrow_left:swipe", rightImage = "arrow_right:swipe" },
+        { class = "Sprite", name = "titlebar", x = 512, y = 24, children = titles },
+        { class = "Button", name = "menu", image = "menu:map", x = 16, y = 16, downScale = 0.9 },
+        cornerButton("trophy", "trophy:map", 1024),
+        cornerButton("diamond", "diamond:map", 920),
+    },
+    dayPositions = { dayRows(), dayRows(), dayRows(), dayRows(), dayRows(), dayRows() },
+    pinPositions = {},
+    starPositions_Story = { { -40, 50, -0.3 }, { 0, 60, 0 }, { 40, 50, 0.3 } },
+    starPositions_Challenge = { { 0, 60, 0 } },
+    -- Called for every episode when the map is shown.
+    animateEpisode = function(self, page, episode) end,
+}
+
+-- A panel with a header and one button whose click runs action(self).
+local function panel(class, width, height, headerId, buttonName, buttonTextId, action)
+    return {
+        class = class, draw = "color", size = { width, height }, autoCenter = true, color = paper,
+        components = {
+            { class = "Label", name = "header", font = "pixel:ui", textId = headerId, textScale = 28,
+              x = width / 2, y = 30, anchor = "top", color0 = ink },
+            textButton(buttonName, width / 2, height - 90, buttonTextId),
+        },
+        handleCommand = function(self, command)
+            if command == buttonName then action(self) end
+        end,
+    }
+end
+
+-- The level start of a day: "PLAY" starts the shift.
+dialogs.levelStart = panel("LevelStartDialog", 480, 220, "LEVEL_START", "play", "BUTTON_PLAY",
+                           function(self) self:startGame() end)
+
+-- The overlay over the map: "PLAY" takes it away.
+dialogs.map_overlay = {
+    class = "MapOverlay", size = { 1024, 768 }, coverColor = { a = 0.6, r = 0, g = 0, b = 0 },
+    components = { textButton("play", 512, 520, "BUTTON_PLAY") },
+    handleCommand = function(self, command)
+        if command == "play" then self:close() end
+    end,
+}
+
+dialogs.memorable_moments = panel("DialogEx", 600, 400, "MEMORABLE_MOMENTS", "close", "BUTTON_CLOSE",
+                                  function(self) self:close() end)
+
+-- The request for an e-mail address for the mailing list.
+dialogs.request_email = {
+    class = "DialogEx", draw = "color", size = { 640, 260 }, color = paper,
+    components = {
+        { class = "Label", name = "header", font = "pixel:ui", textId = "REQUEST_EMAIL", textScale = 24,
+          x = 320, y = 24, anchor = "top", color0 = ink },
+        { class = "InputLabel", name = "input_email", draw = "color", size = { 560, 48 }, x = 40, y = 80,
+          color = { r = 1, g = 1, b = 1 }, maxLength = 40,
+          label = { class = "Label", name = "email_text", font = "pixel:ui", textScale = 24, x = 8, y = 12 } },
+        textButton("ok", 200, 170, "BUTTON_OK"),
+        textButton("close", 440, 170, "BUTTON_CLOSE"),
+    },
+}
