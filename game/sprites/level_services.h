@@ -5,6 +5,8 @@
 // one and its destructor clears that again. While no level runs, sprites
 // fall back to the resource manager and keep no depth order.
 
+#include <memory>
+
 #include "core/utf8string.h"
 
 class Animation;
@@ -12,6 +14,7 @@ class Animation;
 namespace Kesh {
 class GameNode;
 class LuaObject;
+class Modifier;
 }
 
 class LevelServices {
@@ -37,6 +40,9 @@ public:
     // times its factors plus its summands, defaultValue when nothing
     // defines a base.
     virtual float getDifficultyValue(const Kesh::utf8string& name, Kesh::LuaObject* object, float defaultValue) = 0;
+    // The root the level's own animations run under, which end with the
+    // level; none by default.
+    virtual std::shared_ptr<Kesh::Modifier> getLevelAnimations() { return nullptr; }
 
     // The running level, null while none runs.
     static LevelServices* current() { return current_; }
