@@ -54,4 +54,9 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     method("showSkip", [](BaseLevel* l) { l->showSkip(); });
     method("hideSkip", [](BaseLevel* l) { l->hideSkip(); });
     method("cpp_handleTutorial", [](BaseLevel* l, utf8string name) { l->cpp_handleTutorial(name); });
+
+    // Music and mood.
+    method("setMusicAndMood", [](BaseLevel* l, LuaVar value) { l->setMusicAndMood(value); });
+    method("pauseMusic", [](BaseLevel* l, bool pause) { l->pauseMusic(pause); });
+    method("stopAllMusic", [](BaseLevel* l) { l->stopAllMusic(); });
 }

@@ -15,6 +15,7 @@
 #include "media/sound/sound_manager.h"
 #include "modifiers/anim_tree.h"
 #include "platform/win32.h"
+#include "resources/loopback_data_fixture.h"
 #include "resources/resource_fixture.h"
 #include "scenes/scene_fixture.h"
 #include "sprite_ext_fixture.h"
@@ -51,15 +52,12 @@ public:
     ParticleTest::FakeRenderer renderer;
 };
 
-class SpriteEffects : public ::testing::Test {
+class SpriteEffects : public ResourceTest::LoopbackDataFixture {
 protected:
     void SetUp() override {
-        SoundKit::instance().shutdown();
-        SoundKit::instance().setOutput(SoundKit::Output::Loopback);
-        savedCwd_ = Platform::GetCurrentDirectory();
-        Platform::SetCurrentDirectory(dir.path());
-        dir.write("fx.pyro", KeshTest::readFile(KeshTest::sourceDir() + "/data/particles/effects.pyro"));
-        const std::string chime = KeshTest::readFile(KeshTest::sourceDir() + "/data/sound/chime.mp3");
+        LoopbackDataFixture::SetUp();
+        dir.write("fx.pyro", sourceFile("data/particles/effects.pyro"));
+        const std::string chime = sourceFile("data/sound/chime.mp3");
         dir.write("chime.mp3", chime);
         dir.write("bell.mp3", chime);
         dir.write("list.lua",
@@ -80,9 +78,7 @@ protected:
         sprite = nullptr;
         library.reset();
         app.reset();
-        Platform::SetCurrentDirectory(savedCwd_);
-        SoundKit::instance().shutdown();
-        SoundKit::instance().setOutput(SoundKit::Output::Device);
+        LoopbackDataFixture::TearDown();
     }
     LuaVar run(const std::string& code) { return app->lua().runString(utf8string(code)); }
     std::string emitter(int index) { return library->getEmitterName(index).bytes(); }
@@ -100,8 +96,6 @@ protected:
     }
     SoundKit& kit() { return SoundKit::instance(); }
 
-    KeshTest::TempDir dir;
-    std::string savedCwd_;
     std::unique_ptr<EffectsApp> app;
     std::shared_ptr<ParticleLibrary> library;
     SmartPtr<SpriteExt> sprite;
