@@ -333,6 +333,206 @@ def swipe_images():
     }
 
 
+# --- the score floaters' font and heart, the speech balloons' pieces ---------
+FLOATER_GLYPHS = {
+    '+': ".....|..#..|..#..|#####|..#..|..#..|.....",
+    '%': "##...|##..#|...#.|..#..|.#...|#..##|...##",
+    'x': ".....|.....|#...#|.#.#.|..#..|.#.#.|#...#",
+    '(': "...#.|..#..|.#...|.#...|.#...|..#..|...#.",
+    ')': ".#...|..#..|...#.|...#.|...#.|..#..|.#...",
+}
+FLOATER_SCALE = 3
+BALLOON_SLICES = ['topleft', 'top', 'topright', 'left', 'middle', 'right', 'bottomleft', 'bottom', 'bottomright']
+BALLOON_TIPS = {'pointer_small': (24, 12), 'pointer_medium': (32, 24), 'pointer_large': (40, 40), 'bubble': (32, 24)}
+BALLOON_SLICE = 16
+BALLOON_BORDER = 2
+BALLOON_LIST = ''.join(
+    '    ["images/balloon_%s.png"] = { class = "Image", id = "balloon_%s", sections = "game" },\n' % (n, n)
+    for n in BALLOON_SLICES + sorted(BALLOON_TIPS))
+
+
+def floater_files():
+    """The floaters' font "corbel" (one white layer, tinted by the floaters),
+    the heart that flies to the score bar, and the balloon slices and tips."""
+    glyphs = dict(GLYPHS, **FLOATER_GLYPHS)
+    chars = sorted(glyphs)
+    cw, ch = 5 * FLOATER_SCALE, 7 * FLOATER_SCALE
+    rows_needed = (len(chars) + COLS - 1) // COLS
+    img = [[(0, 0, 0, 0)] * (COLS * cw) for _ in range(rows_needed * ch)]
+    desc = ['-- The score floaters\' font (written by tools/gen-resource-data.py).', 'return {',
+            '    size = %d,' % ch, '    lineheight = %d,' % (ch + 6), '    baseline = %d,' % ch,
+            '    spacewidth = %d,' % (4 * FLOATER_SCALE), '    charspacing = %d,' % FLOATER_SCALE,
+            '    image = { file = "corbel.png" },', '    layers = { { file = "corbel.png", padding = 0 } },',
+            '    chars = {']
+    for i, c in enumerate(chars):
+        ix, iy = i % COLS, i // COLS
+        for y, row in enumerate(glyphs[c].split('|')):
+            for x, bit in enumerate(row):
+                if bit != '#':
+                    continue
+                for sy in range(FLOATER_SCALE):
+                    for sx in range(FLOATER_SCALE):
+                        img[iy * ch + y * FLOATER_SCALE + sy][ix * cw + x * FLOATER_SCALE + sx] = (255, 255, 255, 255)
+        desc.append('        { c = %d, ix = %d, iy = %d, sx = %d, sy = %d, sw = %d, sh = %d, bx = 0, by = 0, width = %d },'
+                    % (ord(c), ix, iy, ix * cw, iy * ch, cw, ch, cw))
+    desc += ['    },', '}', '']
+
+    size = 32
+    heart = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = (x + 0.5 - size / 2) / (size * 0.42), (size / 2 - y - 0.5) / (size * 0.42) + 0.15
+            inside = (u * u + v * v - 1) ** 3 - u * u * v ** 3
+            row.append((255, 220, 40, 70) if inside <= -0.02 else (255, 120, 10, 30) if inside <= 0 else (0, 0, 0, 0))
+        heart.append(row)
+
+    files = {'fonts/corbel.png': png(COLS * cw, rows_needed * ch, img), 'fonts/corbel.lua': '\n'.join(desc).encode(),
+             'images/heart_floater.png': png(size, size, heart)}
+    white, ink, clear = (255, 255, 255, 255), (255, 40, 40, 60), (0, 0, 0, 0)
+    n, b = BALLOON_SLICE, BALLOON_BORDER
+    for name in BALLOON_SLICES:
+        top, bottom, left, right = 'top' in name, 'bottom' in name, 'left' in name, 'right' in name
+        corner = (left or right) and (top or bottom)
+        rows = []
+        for y in range(n):
+            row = []
+            for x in range(n):
+                if corner:
+                    # A quarter disc of radius n around the inner corner.
+                    dx, dy = (n - 1 - x if left else x), (n - 1 - y if top else y)
+                    dist = (dx * dx + dy * dy) ** 0.5
+                    row.append(clear if dist > n - 0.5 else ink if dist > n - 0.5 - b else white)
+                else:
+                    edge = (top and y < b) or (bottom and y >= n - b) or (left and x < b) or (right and x >= n - b)
+                    row.append(ink if edge else white)
+            rows.append(row)
+        files['images/balloon_%s.png' % name] = png(n, n, rows)
+    for name, (w, h) in BALLOON_TIPS.items():
+        # The tip's top n rows lie over the bottom edge: the body's white
+        # runs on into the tip.
+        rows = []
+        for y in range(n + h):
+            row = []
+            for x in range(w):
+                if y < n - b:
+                    row.append(white)
+                elif name == 'bubble':
+                    cx, cy, r = (w / 2, n + h * 0.3, h * 0.25) if y < n + h * 0.6 else (w / 2 + 4, n + h * 0.8, h * 0.15)
+                    d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+                    row.append(ink if y < n else clear if d > r else ink if d > r - b else white)
+                else:
+                    half = (w / 2) * (1 - (y - (n - b)) / float(h + b))
+                    d = abs(x + 0.5 - w / 2)
+                    row.append(clear if d > half else ink if d > half - b else white)
+            rows.append(row)
+        files['images/balloon_%s.png' % name] = png(w, n + h, rows)
+    return files
+# The ward's colours: the bed in its two variations, the lamp off and on,
+# the monitor's four frames and the glow over them.
+WARD_BED = (255, 230, 230, 240)
+WARD_BED_BLUE = (255, 70, 110, 220)
+WARD_LAMP_OFF = (255, 110, 100, 40)
+WARD_LAMP_ON = (255, 255, 230, 60)
+WARD_MONITOR_FRAMES = [(255, 20, 40, 120), (255, 20, 120, 40), (255, 120, 20, 120), (255, 120, 120, 20)]
+WARD_GLOW = (255, 250, 40, 40)
+
+
+def ward_images():
+    """The ward level's images, by their paths in the data folder."""
+    mon_w, mon_h = 96, 64
+    monitor_rows = [[c for c in WARD_MONITOR_FRAMES for _ in range(mon_w)] for _ in range(mon_h)]
+    glow_rows = [[WARD_GLOW] * (48 * len(WARD_MONITOR_FRAMES)) for _ in range(16)]
+    return {
+        'images/ward_bed.png': png(160, 96, solid(160, 96, WARD_BED)),
+        'images/ward_bed_blue.png': png(160, 96, solid(160, 96, WARD_BED_BLUE)),
+        'images/ward_lamp.png': png(64, 96, solid(64, 96, WARD_LAMP_OFF)),
+        'images/ward_lamp_on.png': png(64, 96, solid(64, 96, WARD_LAMP_ON)),
+        'images/ward_monitor_beep.png': png(mon_w * len(WARD_MONITOR_FRAMES), mon_h, monitor_rows),
+        'images/ward_monitor_glow.png': png(48 * len(WARD_MONITOR_FRAMES), 16, glow_rows),
+    }
+# The map's days (game/app/day_sprite.*): for each kind its look unlocked and
+# locked (two frames: normal and checked), its star (dim, then earned) and its
+# glow; the story day's challenge and mouse icons, the story buttons, and the
+# background of the episode pages for the room "ward".
+DAY_KINDS = {
+    'day': ((255, 245, 235, 205), 'disc', 68),
+    'challenge-day': ((255, 90, 160, 225), 'diamond', 60),
+    'ilvara-day': ((255, 185, 110, 220), 'diamond', 60),
+}
+LOCKED_DAY = (255, 120, 120, 128)
+CHECKED_RING = (255, 255, 215, 60)
+
+
+def shape_frames(size, frames):
+    """Frames side by side; each a list of (kind, colour, radius) layers drawn
+    in order, centred."""
+    c = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for layers in frames:
+            for x in range(size):
+                pixel = (0, 0, 0, 0)
+                for kind, colour, radius in layers:
+                    if branding_shape(kind, x, y, c, c, radius):
+                        pixel = colour
+                row.extend([pixel])
+        rows.append(row)
+    return png(size * len(frames), size, rows)
+
+
+def map_day_images():
+    """The files of the map's days, by their paths in the data folder."""
+    files = {}
+    for name, (colour, kind, radius) in DAY_KINDS.items():
+        for suffix, face in (('', colour), ('-locked', LOCKED_DAY)):
+            files['images/map_days/%s%s.png' % (name, suffix)] = shape_frames(
+                144, [[(kind, face, radius)], [(kind, CHECKED_RING, radius + 4), (kind, face, radius - 4)]])
+        star = 'day-star' if name == 'day' else name + '-star'
+        files['images/map_days/%s.png' % star] = shape_frames(
+            32, [[('diamond', (255, 90, 90, 90), 14)], [('diamond', (255, 255, 205, 40), 15)]])
+        glow = 'day-glow' if name == 'day' else name + '-glow'
+        files['images/map_days/%s.png' % glow] = shape_frames(176, [[('disc', (120, 255, 240, 150), 86)]])
+    files['images/map_days/day-challenge.png'] = shape_frames(32, [[('diamond', (255, 60, 120, 220), 14)]])
+    files['images/map_days/day-mouse.png'] = shape_frames(32, [[('disc', (255, 150, 140, 130), 12)]])
+    files['images/map_days/story.png'] = shape_frames(96, [[('book', (255, 230, 200, 120), 40)]])
+    files['images/map_days/story-locked.png'] = shape_frames(96, [[('book', LOCKED_DAY, 40)]])
+    # A meadow with a path across it; rows of one kind share one list.
+    grass, path = [(255, 110, 170, 90)] * 2048, [(255, 200, 180, 130)] * 2048
+    files['images/map_days/ward_map.png'] = png(2048, 1536, [path if 700 <= y < 760 else grass for y in range(1536)])
+    return files
+
+
+def map_day_resources():
+    """The resource list's lines of the map's days."""
+    lines = ['    -- The map\'s days and the episode pages\' background (game/app/episode_sprite.*).']
+    names = ['day', 'day-locked', 'challenge-day', 'challenge-day-locked', 'ilvara-day', 'ilvara-day-locked']
+    for name in names:
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", cols = 2, rows = 1, '
+                     'sections = "map_scene" },' % (name, name))
+    for name in ('day-star', 'challenge-day-star', 'ilvara-day-star'):
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", cols = 2, rows = 1, '
+                     'sections = "map_scene" },' % (name, name))
+    for name in ('day-glow', 'challenge-day-glow', 'ilvara-day-glow', 'day-challenge', 'day-mouse', 'story',
+                 'story-locked'):
+        lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", sections = "map_scene" },'
+                     % (name, name))
+    lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "ward_map", sections = "background" },')
+    # The small day numbers: the pixel font under the name the days ask for
+    # (the large ones use the floaters' font "corbel").
+    for font in ('corbel_small',):
+        lines.append('    %s = { class = "Font", id = "%s", file = "fonts/pixel.lua", sections = "default" },'
+                     % (font, font))
+    return '\n'.join(lines) + '\n'
+
+
+def with_resource_lines(resource_list, lines):
+    """The resource list's text with the lines added before its last brace."""
+    end = resource_list.rindex(b'}')
+    return resource_list[:end] + lines.encode() + resource_list[end:]
+
+
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -356,6 +556,18 @@ resourceList = {
     ["images/swipe_right.png"] = { class = "Image", id = "arrow_right", sections = "swipe" },
     ["images/swipe_divider.png"] = { class = "Image", id = "divider", sections = "swipe" },
     ["images/swipe_dots.png"] = { class = "Image", id = "dots", cols = 3, rows = 1, sections = "swipe" },
+    -- The score floaters' font, the flying heart, and the speech balloons' slices and tips.
+    ["fonts/corbel.lua"] = { class = "Font", id = "corbel", sections = "default" },
+    ["images/heart_floater.png"] = { class = "Image", id = "heart_floater", sections = "game" },
+''' + BALLOON_LIST + '''    -- The ward level (script/rooms/ward.lua): the bed's variations, the lamp
+    -- off and on, the monitor's beep and the glow layered over it.
+    ["images/ward_bed.png"] = { class = "Image", id = "bed", sections = "ward" },
+    ["images/ward_bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "ward" },
+    ["images/ward_lamp.png"] = { class = "Image", id = "lamp", sections = "ward" },
+    ["images/ward_lamp_on.png"] = { class = "Image", id = "lamp_on", sections = "ward" },
+    ["images/ward_monitor_beep.png"] = { class = "Image", id = "monitor_beep", cols = 4, rows = 1, sections = "ward" },
+    ["images/ward_monitor_glow.png"] = { class = "Image", id = "monitor_beep_glow=layer", cols = 4, rows = 1,
+                                         sections = "ward" },
 }
 '''
 
@@ -377,8 +589,12 @@ def main():
         'images/clock_mask.png': clock_mask,
         'resources/resources.lua': RESOURCE_LIST.encode(),
     }
+    files.update(map_day_images())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], map_day_resources())
     files.update(branding_files())
     files.update(swipe_images())
+    files.update(floater_files())
+    files.update(ward_images())
     for name, content in files.items():
         path = os.path.join(data, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

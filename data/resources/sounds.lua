@@ -5,5 +5,13 @@ resourceList = {
     theme = { class = "Stream", id = "theme", file = "music/theme.ogg", sections = "music" },
     -- The splash's theme.
     MUSIC_theme = { class = "Stream", id = "MUSIC_theme", file = "music/splash_theme.ogg", sections = "music" },
-    effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "demo" },
+    effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "demo|particles" },
+    -- The map's presentation of new unlocks and stars (game/app/map_scene_progress.cpp), for now
+    -- all the chime, and the setup of the map's days.
+    ["3star_score_reached"] = { class = "Sound", id = "3star_score_reached", file = "sound/chime.mp3",
+                                sections = "sound" },
+    coin1 = { class = "Sound", id = "coin1", file = "sound/chime.mp3", sections = "sound" },
+    coin2 = { class = "Sound", id = "coin2", file = "sound/chime.mp3", sections = "sound" },
+    coin3 = { class = "Sound", id = "coin3", file = "sound/chime.mp3", sections = "sound" },
+    ["script/map_days.lua"] = { class = "Lua" },
 }

@@ -34,6 +34,10 @@ BaseLevel::BaseLevel() : Sprite(0, 0, nullptr) {
 }
 
 BaseLevel::~BaseLevel() {
+    // The cells the grid's blocked flags hold go back first.
+    for (const auto& lock : flagCellLocks_)
+        if (lock) lock->releaseCells();
+    flagCellLocks_.clear();
     // Sprites released with the fields below must no longer reach this
     // level as the current one.
     if (current_ == this) current_ = nullptr;
@@ -86,16 +90,6 @@ void BaseLevel::createLayers(int count) {
     floaterLayer_ = dynamic_cast<FloaterLayer*>(layerAt(kFloaterLayer).get());
 }
 
-View* BaseLevel::createView() {
-    if (!view_) view_ = new View();
-    view_->setLevel(this);
-    view_->clearNodes();
-    for (int index : {kGameLayer, kGridLayer, kBalloonLayer, kTopLayer, kFloaterLayer, kSystemLayer})
-        if (LevelLayer* layer = getLayer(index)) view_->addNode(layer);
-    addChild(view_.get());
-    return view_.get();
-}
-
 void BaseLevel::setLayersVisible(bool visible) {
     if (view_) view_->setNodesVisible(visible);
 }
@@ -129,11 +123,6 @@ void BaseLevel::tick(int dt) {
 void BaseLevel::layout() {
     LuaObject::layout();
     if (bar_) bar_->setVisible(!hidesGuiBar());
-}
-
-void BaseLevel::setup(const LuaVar& table) {
-    Sprite::setup(table);
-    iInputListener::setup(table);
 }
 
 void BaseLevel::setSkipButton(Button* button) { skipButton_ = button; }

@@ -18,6 +18,8 @@
 #include "core/utf8string.h"
 #include "geometry/point.h"
 #include "levels/floater_layer.h"
+#include "levels/level_grid.h"
+#include "levels/level_object.h"
 #include "levels/level_layer.h"
 #include "levels/level_task_system.h"
 #include "nodes/input_listener.h"
@@ -27,6 +29,7 @@
 namespace Kesh {
 class Button;
 class LuaObject;
+class Mask;
 class Label;
 class LuaState;
 class ModifierAlpha;
@@ -36,6 +39,7 @@ class ModifierRoot;
 
 class Animation;
 class Area;
+class BonusFloater;
 class SpriteExt;
 class View;
 
@@ -91,7 +95,7 @@ public:
     void tick(int dt) override;
     // The script's "layout", then the bar shown unless hidesGuiBar.
     void layout() override;
-    // The sprite's setup, then the input flags.
+    // The load from the level description (base_level_load.cpp).
     void setup(const Kesh::LuaVar& table) override;
     bool isInputListener() const override { return true; }
     void resetInputState() override {}
@@ -102,8 +106,9 @@ public:
     void createLayers(int count);
     // A floater layer for index 10, a plain layer otherwise.
     static Kesh::SmartPtr<LevelLayer> makeLayer(int index);
-    // The view, made when missing, listing the layers it moves (0, 1, 8, 9,
-    // 10 and 4) and added as the level's last child.
+    // A new view in place of the old one (marked obsolete), listing the
+    // layers it moves (0, 1, 8, 9, 10 and 4) and added as the level's last
+    // child.
     View* createView();
     // Shows or hides the layers the view moves; nothing without a view.
     void setLayersVisible(bool visible);
@@ -147,8 +152,14 @@ public:
     void setBar(Kesh::Sprite* bar) { bar_ = bar; }
     Kesh::Button* getSkipButton() const { return skipButton_.get(); }
     void setSkipButton(Kesh::Button* button);
-    SpriteExt* getMouseOverObject() const { return mouseOverObject_.get(); }
-    SpriteExt* getSelectedObject() const { return selectedObject_.get(); }
+    LevelObject* getMouseOverObject() const { return mouseOverObject_.get(); }
+    LevelObject* getPressedObject() const { return pressedObject_.get(); }
+    LevelObject* getSelectedObject() const { return selectedObject_.get(); }
+    // The characters set the selected object; the level only clears it.
+    void setSelectedObject(LevelObject* object) { selectedObject_ = object; }
+    LevelGrid* getGrid() const { return grid_.get(); }
+    LevelObject* getHero() const { return hero_.get(); }
+    LevelObject* getResident() const { return resident_.get(); }
     const std::shared_ptr<Kesh::ModifierAlpha>& getStoryFade() const { return storyFade_; }
 
     const Kesh::utf8string& getMusic() const { return music_; }
@@ -189,11 +200,13 @@ protected:
     Kesh::SmartPtr<LevelTaskSystem> taskSystem_;
     Kesh::SmartPtr<Kesh::Sprite> hud_;
     Kesh::SmartPtr<Kesh::Sprite> bar_;
-    // The walk grid (a Grid of the objects' library).
-    Kesh::SmartPtr<Kesh::Sprite> grid_;
+    // The walk grid, and the cells its blocked flags hold in it until the
+    // level ends.
+    Kesh::SmartPtr<LevelGrid> grid_;
+    std::vector<std::shared_ptr<LevelCellLock>> flagCellLocks_;
     Kesh::SmartPtr<View> view_;
     // The player's character (a Character).
-    Kesh::SmartPtr<SpriteExt> hero_;
+    Kesh::SmartPtr<LevelObject> hero_;
     Kesh::SmartPtr<LevelLayer> gameLayer_;
     Kesh::SmartPtr<LevelLayer> gridLayer_;
     Kesh::SmartPtr<LevelLayer> hudLayer_;
@@ -202,10 +215,9 @@ protected:
     Kesh::SmartPtr<LevelLayer> balloonLayer_;
     Kesh::SmartPtr<LevelLayer> topLayer_;
     Kesh::SmartPtr<FloaterLayer> floaterLayer_;
-    // Objects of the objects' library.
-    Kesh::SmartPtr<SpriteExt> mouseOverObject_;
-    Kesh::SmartPtr<SpriteExt> pressedObject_;
-    Kesh::SmartPtr<SpriteExt> selectedObject_;
+    Kesh::SmartPtr<LevelObject> mouseOverObject_;
+    Kesh::SmartPtr<LevelObject> pressedObject_;
+    Kesh::SmartPtr<LevelObject> selectedObject_;
     Kesh::KeshVector<Kesh::utf8string> levelNames_;
     Kesh::utf8string music_ = "GAME";
     Kesh::utf8string musicMood_;
@@ -223,7 +235,8 @@ protected:
     std::shared_ptr<Kesh::ModifierAlpha> storyFade_;
     Kesh::KeshVector<std::shared_ptr<Area>> areas_;
     Kesh::PointF residentSpot_;
-    Kesh::SmartPtr<SpriteExt> resident_;
+    // The resident character (a Character).
+    Kesh::SmartPtr<LevelObject> resident_;
     Kesh::SmartPtr<Kesh::GameNode> hints_;
 
 private:
@@ -280,7 +293,7 @@ protected:
     std::unordered_map<Kesh::utf8string, Kesh::utf8string> layerImageMap_;
     // === end of difficulty values and image tables ===================================
 
-    // === music and mood, and the sprites' effects (base_level_music.cpp) ==============
+    // === music and mood (base_level_music.cpp) =======================================
 public:
     // Starts the music that the name, the mood and the player's room call
     // for, unless the level allows no music or the name and mood are those
@@ -305,7 +318,181 @@ public:
     void stopAllMusic();
     const Kesh::utf8string& getPlayedMusic() const { return playedMusic_; }
     const Kesh::utf8string& getPlayedMusicMood() const { return playedMusicMood_; }
-    // LevelServices: the sprites' blinks run under the level's animations.
-    std::shared_ptr<Kesh::Modifier> getLevelAnimations() override;
     // === end of music and mood ===========================================================
+    // === floaters (base_level_floaters.cpp) ===========================================
+public:
+    // A floater of the setup table in the floater layer, which owns it; null
+    // without a floater layer.
+    BonusFloater* createFloater(const Kesh::LuaVar& setup);
+    // A floater of a text id at (x, y), centred, queued under name.
+    BonusFloater* createGenericFloater(const Kesh::utf8string& textId, float x, float y, const Kesh::utf8string& name);
+    Kesh::GameNode* getFloaterLayerNode() override { return floaterLayer_.get(); }
+    void enqueueFloater(BonusFloater* floater) override;
+    std::shared_ptr<Kesh::Modifier> getLevelAnimationRoot() override;
+    // === end of floaters ==============================================================
+    // === finding and creating level objects (base_level_objects.cpp) ======
+    // Searches walk the game layer's children depth first, a node before its
+    // children, skipping obsolete nodes with everything below them; names
+    // match byte for byte. Without a game layer nothing is found.
+public:
+    // The first node of that name; without recursion only the game layer's
+    // own children.
+    Kesh::GameNode* findNode(const Kesh::utf8string& name, bool recursive);
+    // The same, counting only level objects (or only characters); a node of
+    // that name of another class does not end the search.
+    LevelObject* findObject(const Kesh::utf8string& name, bool recursive);
+    LevelObject* findCharacter(const Kesh::utf8string& name, bool recursive);
+    // New Lua arrays of the Lua tables of every game sprite, level object or
+    // character of the whole game layer, in search order.
+    Kesh::LuaVar getSpriteExts();
+    Kesh::LuaVar getObjects();
+    Kesh::LuaVar getCharacters();
+    // The first area of that name, or empty.
+    std::shared_ptr<Area> findArea(const Kesh::utf8string& name);
+    // A description of class "Area" becomes an area of that name, appended
+    // to the level's areas (the result is then empty); any other is made
+    // through the class registry and, when it is a game sprite, named and
+    // returned unattached. Empty for an unknown or missing class.
+    virtual Kesh::SmartPtr<SpriteExt> createObject(const Kesh::LuaVar& description, const Kesh::utf8string& name);
+    // Adds the sprite to the game layer, then its shadow (and the shadow's
+    // own), then updates its shadow position; nothing without a game layer.
+    SpriteExt* addToGameLayer(const Kesh::SmartPtr<SpriteExt>& sprite);
+
+    // Writes a new value into a Lua table field from its old one and a given
+    // value.
+    using ValueCombiner = void (*)(Kesh::LuaTableRef target, const Kesh::LuaVar& value);
+    // target * value (value as a number, 0 when it is none); value alone
+    // when target holds no number.
+    static void multiplyInto(Kesh::LuaTableRef target, const Kesh::LuaVar& value);
+    // A value that is no number is stored as it is; a number is added to a
+    // number target and stored alone otherwise.
+    static void addInto(Kesh::LuaTableRef target, const Kesh::LuaVar& value);
+    // For the hero ("hero"), the group's members ("self") or the sprite the
+    // level script's "resolveSprite" gives for target: sprite[key][id] =
+    // combiner(sprite[key][id], value), making sprite[key] a table first.
+    void applyUpgradeValue(const Kesh::utf8string& group, const Kesh::utf8string& target, const Kesh::utf8string& key,
+                           const Kesh::LuaVar& id, const Kesh::LuaVar& value, ValueCombiner combiner);
+    // Every game sprite of the game layer whose Lua "upgradeGroup" is group.
+    std::vector<SpriteExt*> collectGroupMembers(const Kesh::utf8string& group);
+
+    // A random set point of the loaded mask's first frame as {x, y}; nil
+    // without such a mask or after 1000 misses.
+    Kesh::LuaVar getPointInMask(const Kesh::utf8string& maskName);
+    // The same for a given mask, with the tables made in state. A frame
+    // count below 1 counts as 1.
+    static Kesh::LuaVar pointInMask(const Kesh::Mask& mask, Kesh::LuaState* state);
+    // The world position of a walk target given from Lua as {x, y} (through
+    // the installed path finding; (0, 0) without one).
+    static Kesh::LuaVar targetToWorldPos(const Kesh::LuaVar& target);
+    // The difficulty value of a name given as a string, or as {name,
+    // default, sprite}; calcValueI truncates it toward zero.
+    float calcValue(const Kesh::LuaVar& arg);
+    int calcValueI(const Kesh::LuaVar& arg);
+    // === end of finding and creating level objects ===================================
+
+    // === loading from the level script (base_level_load.cpp) ======================
+public:
+    // A new task system from the class registry ("TaskSystem") in place of
+    // the old one, also as the Lua global "taskSystem"; null when the
+    // registry makes none.
+    LevelTaskSystem* createTaskSystem();
+    // The highlight pulse that objects read: 0 to 0.7 and back, 300 ms each
+    // way, without end; the old one is dropped.
+    const std::shared_ptr<Kesh::ModifierBlink>& createHighlightPulse();
+    // The walk grid from its description (made through the class registry,
+    // kept only when it is a grid), added to the grid layer, its rows read
+    // from "flags" and its blocked cells held. Null when it is no grid.
+    LevelGrid* createGrid(const Kesh::LuaVar& description);
+    // The head-up display and the bar from their descriptions in layer 3,
+    // their commands going to the current scene; the menu button; the
+    // blueprints "click_to_continue" and "skip_story" placed right after
+    // layer 3. A blueprint that is missing or of another class leaves its
+    // field empty.
+    virtual void createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar);
+    // The player's character, also the Lua global "hero", its "walkSpeed"
+    // the difficulty value "heroWalkSpeed".
+    void setHero(LevelObject* hero);
+    // The resident character, also the Lua global "resident", its
+    // "patientPickup" 0 and "residentActive" true.
+    virtual void setResident(LevelObject* character);
+
+    const Kesh::KeshVector<Kesh::utf8string>& getLevelNames() const { return levelNames_; }
+    Kesh::Button* getMenuButton() const { return menuButton_.get(); }
+    Kesh::Label* getClickToContinueLabel() const { return clickToContinueLabel_.get(); }
+    Kesh::GameNode* getHints() const { return hints_.get(); }
+
+    // --- upgrades and variations (base_level_upgrades.cpp) ---
+    // Whether a variation shows in this kind of level ("showInRoaming" or
+    // "showInGameplay" not false) and here ("defaultShow", inverted for the
+    // level names in "showExceptions"). Only the boolean false counts as
+    // false.
+    bool passesShowRules(const Kesh::LuaVar& variation);
+    // Makes the object of a description in the variation that matches the
+    // player's record of its upgrade group (default 4, the selection 2, a
+    // flagged default 1), or from the description's own class; calls its
+    // "onCreate", adds it to the game layer, calls its "onLink" and the
+    // level's "onObjectCreated". Null when nothing is made.
+    SpriteExt* add(const Kesh::LuaVar& description);
+    // The value lists of every bought upgrade of the shop description, into
+    // the level's tables or their target objects.
+    void applyUpgradeModifiers();
+    void applyUpgradeValueList(const Kesh::utf8string& group, const Kesh::LuaVar& entry, const Kesh::utf8string& key,
+                               ValueCombiner combine);
+    // Whether the shop offers the group from the player's shift on.
+    bool isUpgradeGroupUnlocked(const Kesh::utf8string& group);
+    // The first choice of the group beyond the player's, the last one when
+    // none is beyond, empty when that is the one already chosen.
+    Kesh::utf8string getNextUpgradeSelection(const Kesh::utf8string& group);
+    // The skip button's click: the task system skips its scripted
+    // animations, unless the level is paused (base_level_pause.cpp).
+    void skipStory();
+    // === end of loading ===============================================================
+
+    // === input routing, selection and walking checks (base_level_input.cpp) ====
+    // Presses, releases and clicks go first to the running tasks of the task
+    // system, then to the level script ("onMouseDown", "onMouseUp",
+    // "onClick", answering true when they handled it), last to the
+    // controller group of the object under the cursor. A missing or hidden
+    // game layer leaves the state alone (the tasks still see releases).
+public:
+    bool onMouseMove(Kesh::MouseMessageData* mouse) override;
+    bool onMouseLeftDown(Kesh::MouseMessageData* mouse) override;
+    bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
+    bool onMouseRightDown(Kesh::MouseMessageData* mouse) override;
+    // Enter and Space in story mode release the mouse far off every object.
+    bool onKeyDown(Kesh::KeyboardMessageData* key) override;
+    // The release: the tasks' clicks, the pressed object's click, the
+    // mouse-up, a fresh mouse-over, the pressed group's highlight reset.
+    virtual bool handleMouseUp(const Kesh::MouseMessageData& mouse);
+    // False in story mode and while a dialog other than the hint, quests,
+    // inventory or shift-close one is open; true with the hint dialog open;
+    // otherwise while the level is not paused.
+    virtual bool isInputEnabled();
+
+    // The object a running task names, else the picked one of the game
+    // layer; none while input is disabled.
+    void updateMouseOver(float x, float y);
+    // Moves the highlight from the old object's group to the new one's;
+    // within one group the earlier object stays.
+    void setMouseOverObject(LevelObject* object);
+    // The pickable sprite under (x, y) with the highest pick priority
+    // (SpriteExt::getPickPriority); of equals, the one drawn later. Hidden
+    // and obsolete subtrees are passed over.
+    static SpriteExt* findPickedSprite(Kesh::GameNode* root, float x, float y);
+    // Clickable, holding the point and not fully transparent.
+    static bool isPickable(SpriteExt* sprite, float x, float y);
+
+    // Deselects the selected object's group and forgets the object.
+    void deselectObject();
+    // Forgets the selected object, makes its group clickable again and
+    // deselects it.
+    void clearSelectedObject();
+
+    // Whether a path leads over the grid from one walk target to the other
+    // (the destination rounded to whole units; nothing blocks); false
+    // without a grid or path finding, off the grid or within one cell.
+    bool canWalkFromTo(const Kesh::LuaVar& from, const Kesh::LuaVar& to);
+    // From the script's "residentSpot"; true when the level has none.
+    bool canWalkTo(const Kesh::LuaVar& to);
+    // === end of input routing ==============================================
 };

@@ -6,6 +6,7 @@
 #include "levels/base_level.h"
 #include "levels/level_lua.h"
 #include "script/lua_state.h"
+#include "sprites/bonus_floater.h"
 #include "sprites/sprite_ext.h"
 
 using namespace Kesh;
@@ -37,6 +38,7 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     get("mouseOverObject", [](BaseLevel* l) -> LuaObject* { return l->getMouseOverObject(); });
     get("isPaused", [](BaseLevel* l) { return l->isSuspended(); });
     get("isGuiAtSide", [](BaseLevel* l) { return l->getIsGuiAtSide(); });
+    get("inputEnabled", [](BaseLevel* l) { return l->isInputEnabled(); });
 
     set("music", [](BaseLevel* l, utf8string v) { l->setMusic(v); });
     set("musicMood", [](BaseLevel* l, utf8string v) { l->setMusicMood(v); });
@@ -54,6 +56,27 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     method("showSkip", [](BaseLevel* l) { l->showSkip(); });
     method("hideSkip", [](BaseLevel* l) { l->hideSkip(); });
     method("cpp_handleTutorial", [](BaseLevel* l, utf8string name) { l->cpp_handleTutorial(name); });
+    method("createFloater", [](BaseLevel* l, LuaVar setup) -> LuaObject* { return l->createFloater(setup); });
+    method("createGenericFloater", [](BaseLevel* l, utf8string textId, float x, float y, utf8string name) -> LuaObject* {
+        return l->createGenericFloater(textId, x, y, name);
+    });
+
+    // Finding and creating level objects (base_level_objects.cpp).
+    method("getSpriteExt", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findNode(name, true); });
+    method("getObject", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findObject(name, true); });
+    method("getCharacter", [](BaseLevel* l, utf8string name) -> LuaObject* { return l->findCharacter(name, true); });
+    method("getSpriteExts", [](BaseLevel* l) { return l->getSpriteExts(); });
+    method("getObjects", [](BaseLevel* l) { return l->getObjects(); });
+    method("getCharacters", [](BaseLevel* l) { return l->getCharacters(); });
+    method("getPointInMask", [](BaseLevel* l, utf8string name) { return l->getPointInMask(name); });
+    method("add", [](BaseLevel* l, LuaVar description) -> LuaObject* { return l->add(description); });
+    method("calcValue", [](BaseLevel* l, LuaVar arg) { return l->calcValue(arg); });
+    method("calcValueI", [](BaseLevel* l, LuaVar arg) { return l->calcValueI(arg); });
+    // Called in the dot form: the target is the only argument.
+    setLuaFunction(LuaTableRef(cls, LuaVar(state, "targetToWorldPos")),
+                   [](LuaVar target) { return BaseLevel::targetToWorldPos(target); });
+    method("canWalkFromTo", [](BaseLevel* l, LuaVar from, LuaVar to) { return l->canWalkFromTo(from, to); });
+    method("canWalkTo", [](BaseLevel* l, LuaVar to) { return l->canWalkTo(to); });
 
     // Music and mood.
     method("setMusicAndMood", [](BaseLevel* l, LuaVar value) { l->setMusicAndMood(value); });

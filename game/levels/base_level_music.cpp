@@ -5,7 +5,6 @@
 #include "application/player_manager.h"
 #include "levels/base_level.h"
 #include "media/sound/sound_manager.h"
-#include "modifiers/modifier.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 #include "script/application.h"
@@ -108,5 +107,3 @@ void BaseLevel::stopAllMusic() {
     musicMood_.clear();
     if (SoundManager* sounds = soundManager()) sounds->releaseMusic();
 }
-
-std::shared_ptr<Modifier> BaseLevel::getLevelAnimations() { return animationRoot_; }

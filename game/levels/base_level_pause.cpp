@@ -14,6 +14,11 @@ void BaseLevel::decPaused() {
     if (--pauseCount_ == 0) setSuspended(false);
 }
 
+void BaseLevel::skipStory() {
+    if (isSuspended() || !taskSystem_) return;
+    taskSystem_->skipAllAnimations();
+}
+
 void BaseLevel::clearCurrent() {
     if (LevelServices::current() == current_) LevelServices::setCurrent(nullptr);
     current_ = nullptr;

@@ -4,6 +4,9 @@
 // profile class implements this, and the level finds it through the
 // player store's current profile.
 
+#include "core/utf8string.h"
+#include "script/lua_var.h"
+
 class LevelProfile {
 public:
     virtual ~LevelProfile() = default;
@@ -13,4 +16,27 @@ public:
     // The next shift the player may play: its episode and shift.
     virtual int getUnlockedEpisode() const = 0;
     virtual int getUnlockedShift() const = 0;
+    // The shift played: the chosen one, or the next one to play.
+    virtual int getShift() const { return 1; }
+    // The level script the shift scene loads next (a path).
+    virtual Kesh::utf8string getQueuedLevelScript() const { return {}; }
+    // The shop description of the player's room (an entry of the global
+    // "shopDesc"), nil when there is none.
+    virtual Kesh::LuaVar getCurrentShopDesc() { return {}; }
+    // The player's record of an upgrade group (made empty on first use):
+    // the chosen variation, its flag and the state of a variation (2 or
+    // more: owned; 0 when unset).
+    virtual Kesh::utf8string getUpgradeSelection(const Kesh::utf8string& group) {
+        (void)group;
+        return {};
+    }
+    virtual bool getUpgradeFlag(const Kesh::utf8string& group) {
+        (void)group;
+        return false;
+    }
+    virtual int getUpgradeState(const Kesh::utf8string& group, const Kesh::utf8string& variation) {
+        (void)group;
+        (void)variation;
+        return 0;
+    }
 };

@@ -3,6 +3,10 @@
 // characters. The scheduler lives in the characters' library, above the
 // levels, and derives from this node; the level ticks it itself.
 
+#include <memory>
+#include <vector>
+
+#include "levels/level_task.h"
 #include "nodes/game_node.h"
 
 class LevelTaskSystem : public Kesh::GameNode {
@@ -11,4 +15,7 @@ public:
     virtual bool isSkippable() { return false; }
     // Skips the scripted animations one after another.
     virtual void skipAllAnimations() {}
+    // The running tasks in order, as a copy that keeps them alive while the
+    // caller walks it (a task may end or start others meanwhile).
+    virtual std::vector<std::shared_ptr<LevelTask>> getRunningTasks() { return {}; }
 };

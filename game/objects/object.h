@@ -1,13 +1,78 @@
 #pragma once
-// Object: Lua class "Object" on "SpriteExt",
-// created by that name through the game's class registry.
+// Object: the interactive level object, a game sprite the level's input
+// reaches. It answers clicks from its own flags (clickable and taking
+// input), belongs to an input group (ObjectController, made on first use
+// with this object alone), keeps a mouse highlight state (0 normal, 1
+// highlighted, 2 down) and a selection flag, and names the point where
+// actors work at it.
+//
+// Lua class "Object" on "SpriteExt", created by that name through the game's
+// class registry. Setup: "workPos" (a point; the object's world position
+// when absent). Lua: "clickable" and "selected" (written for the whole
+// group), "highlightSound".
 
+#include <memory>
+
+#include "levels/level_object.h"
 #include "script/object_factory.h"
-#include "sprites/sprite_ext.h"
 
-class Object : public SpriteExt {
+class ObjectController;
+
+class Object : public LevelObject {
 public:
     Object();
+    // Leaves its group.
+    ~Object() override;
+
     static void registerLuaClass(Kesh::LuaState* state);
     using ObjectFactory = Kesh::NodeFactory<Object>;
+
+    void setup(const Kesh::LuaVar& table) override;
+
+    // Clickable and taking input; taking input.
+    bool clickable() override { return clickable_ && inputActive_; }
+    bool inputActive() override { return inputActive_; }
+
+    // --- the input group --------------------------------------------------------------
+    LevelObjectGroup* getController() override;
+    ObjectController* getObjectController() { return sharedController().get(); }
+    // The group made on first use, to share with objects that join it.
+    const std::shared_ptr<ObjectController>& sharedController();
+    // Leaves the present group and joins group (none: no group).
+    void setController(const std::shared_ptr<ObjectController>& group);
+
+    // --- input states -----------------------------------------------------------------
+    // A change stores the state and updates the appearance; entering 1
+    // plays the highlight sound, panned by the object's place on screen.
+    void setHighlightState(int state) override;
+    int getHighlightState() const { return highlightState_; }
+    // A change stores the flag and updates the appearance.
+    void setSelected(bool selected) override;
+    bool isSelected() const { return selected_; }
+    // A change stores the flag and updates the appearance.
+    void setClickable(bool clickable);
+    bool getClickableFlag() const { return clickable_; }
+    void setInputActive(bool active) { inputActive_ = active; }
+    const Kesh::utf8string& getHighlightSound() const { return highlightSound_; }
+    void setHighlightSound(const Kesh::utf8string& sound) { highlightSound_ = sound; }
+    // Refreshes the looks after an input state changed; nothing here.
+    virtual void updateAppearance() {}
+
+    // The pan of the highlight sound for a screen x in a view width units
+    // wide: -0.85 at the left edge to 0.85 at the right.
+    static float soundPan(float screenX, float viewWidth);
+
+    // --- work -------------------------------------------------------------------------
+    // Where actors stand to work at the object, in level coordinates.
+    virtual Kesh::PointF getWorkPosition() { return workPos_; }
+    void setWorkPosition(const Kesh::PointF& position) { workPos_ = position; }
+
+private:
+    std::shared_ptr<ObjectController> controller_;
+    Kesh::PointF workPos_;
+    Kesh::utf8string highlightSound_;
+    int highlightState_ = 0;
+    bool selected_ = false;
+    bool clickable_ = false;
+    bool inputActive_ = true;
 };

@@ -12,6 +12,7 @@
 #include "application/player_manager.h"
 #include "levels/level_profile.h"
 #include "progress/shift_queue.h"
+#include "progress/shift_statistics.h"
 #include "progress/upgrade_record.h"
 #include "script/object_factory.h"
 
@@ -55,11 +56,44 @@ public:
     // The shift played next and the level the shift scene loads.
     ShiftQueue& getShiftQueue() { return shiftQueue_; }
 
+    // --- shifts and their records ----------------------------------------------
+    static constexpr int kRecordEpisodes = 6;
+    static constexpr int kRecordShifts = 15;
+    // The record of the shift; the episode is taken into 1..6 and the shift
+    // into 1..15.
+    ShiftStatistics& getShiftStatistics(int episode, int shift);
+    const ShiftStatistics& getShiftStatistics(int episode, int shift) const;
+    // Reached: an earlier episode than the unlocked one, or the unlocked
+    // episode up to the unlocked shift.
+    bool isShiftUnlocked(int episode, int shift) const;
+    // Played through: as unlocked, but before the unlocked shift.
+    bool isShiftCompleted(int episode, int shift) const;
+    // The room the application table "roomNamesExeptions" names for the
+    // shift (its first entry with that "episodeId" and "shiftId"); empty
+    // when none does.
+    static Kesh::utf8string getRoomNameException(int episode, int shift);
+
+    // The generic setup, then the shift records from "sh" ([episode][shift]).
+    void setup(const Kesh::LuaVar& record) override;
+    // The profile's keys, then the shift records as "sh".
+    void saveTo(Kesh::LuaVar& record) override;
+
     // The statistics count the distance, then the walking trophy is checked
     // with awarding.
     void addHeroWalkDistance(float distance) override;
     int getUnlockedEpisode() const override { return shiftQueue_.unlockedEpisode; }
     int getUnlockedShift() const override { return shiftQueue_.unlockedShift; }
+    int getShift() const override { return shiftQueue_.resolvedShift(shiftQueue_.shift); }
+    Kesh::utf8string getQueuedLevelScript() const override { return shiftQueue_.levelScript; }
+    // The entry of the Lua global "shopDesc" for the player's room.
+    Kesh::LuaVar getCurrentShopDesc() override;
+    Kesh::utf8string getUpgradeSelection(const Kesh::utf8string& group) override {
+        return upgradeRecord(group).selection;
+    }
+    bool getUpgradeFlag(const Kesh::utf8string& group) override { return upgradeRecord(group).flag; }
+    int getUpgradeState(const Kesh::utf8string& group, const Kesh::utf8string& variation) override {
+        return upgradeRecord(group).stateOf(variation);
+    }
 
     static void registerLuaClass(Kesh::LuaState* state);
     using PlayerFactory = Kesh::SharedObjectFactory<Player>;
@@ -71,7 +105,17 @@ private:
     Kesh::utf8string animationList_;
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;
+    ShiftStatistics shiftStatistics_[kRecordEpisodes][kRecordShifts];
 };
+
+// The current profile of the application's player store; null without one
+// (or when it is not a Player).
+Player* getCurrentPlayer();
+
+// The score that earns the star (1 "target", 2 "expert", 3 "mega") of the
+// shift: the application table "starScores"[episode][shift], taken as an
+// integer and cut down to a multiple of 5; 0 when the entry is missing.
+int getStarScore(int episode, int shift, int star);
 
 // The script of a story animation list: "script/animations/NAME.lua"
 // ("roaming" when the name is empty).

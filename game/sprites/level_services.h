@@ -5,11 +5,13 @@
 // one and its destructor clears that again. While no level runs, sprites
 // fall back to the resource manager and keep no depth order.
 
+#include <cstdint>
 #include <memory>
 
 #include "core/utf8string.h"
 
 class Animation;
+class BonusFloater;
 
 namespace Kesh {
 class GameNode;
@@ -40,9 +42,26 @@ public:
     // times its factors plus its summands, defaultValue when nothing
     // defines a base.
     virtual float getDifficultyValue(const Kesh::utf8string& name, Kesh::LuaObject* object, float defaultValue) = 0;
-    // The root the level's own animations run under, which end with the
-    // level; none by default.
-    virtual std::shared_ptr<Kesh::Modifier> getLevelAnimations() { return nullptr; }
+
+    // --- floaters and the shift's score (a level without them keeps the
+    // defaults: no floater layer, no animation root, no score) -------------------
+    // The layer the floaters are children of.
+    virtual Kesh::GameNode* getFloaterLayerNode() { return nullptr; }
+    // Enters a new floater into the floater layer's queue of its name.
+    virtual void enqueueFloater(BonusFloater* floater) { (void)floater; }
+    // The root of the level's timed effects; they end with the level.
+    virtual std::shared_ptr<Kesh::Modifier> getLevelAnimationRoot() { return nullptr; }
+    // Whether the level keeps a score (the shift-playing level does).
+    virtual bool keepsScore() { return false; }
+    // The true score (and, when alsoDisplayed, the displayed score) raised
+    // by amount, clamped to the level's limits; the score timer restarts.
+    virtual void addScore(int64_t amount, bool alsoDisplayed) {
+        (void)amount;
+        (void)alsoDisplayed;
+    }
+    virtual void addDisplayedScore(int64_t amount) { (void)amount; }
+    // The node of the score bar that flying hearts aim at; null without one.
+    virtual Kesh::GameNode* getCoinTarget() { return nullptr; }
 
     // The running level, null while none runs.
     static LevelServices* current() { return current_; }

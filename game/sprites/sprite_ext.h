@@ -108,6 +108,11 @@ public:
     virtual void removeAppearance(const Kesh::utf8string& category);
     virtual bool clickable() { return false; }
     virtual bool inputActive() { return true; }
+    // The hit-test priority that picking compares: the stored
+    // "isInsidePriority", plus 100 for a sprite under 2500 square units, so
+    // that small sprites win over large ones of the same priority.
+    float getPickPriority() const { return isInsidePriority_ + (getWidth() * getHeight() < 2500 ? 100.0f : 0.0f); }
+    void setIsInsidePriority(float priority) { isInsidePriority_ = priority; }
     virtual void setDisplayState(int state);
     virtual void playAnimationNamed(const Kesh::utf8string& name, int cycles, Animation::WhenFinished whenFinished, float frameTime,
                                     bool reversed);

@@ -65,7 +65,7 @@ SmartPtr<ParticleEffect> makeEffect(const LuaVar& value) {
 // level's animations, else the current scene's.
 void runUnderLevelOrScene(const ModifierPtr& modifier, const utf8string& name) {
     if (LevelServices* level = LevelServices::current())
-        if (ModifierPtr root = level->getLevelAnimations()) {
+        if (ModifierPtr root = level->getLevelAnimationRoot()) {
             root->add(modifier);
             return;
         }

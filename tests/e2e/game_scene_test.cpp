@@ -54,7 +54,8 @@ TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevel) {
     EXPECT_NE(r.out.find("quit?"), std::string::npos) << "the game scene's quit question: " << r.out;
     const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
     ASSERT_GT(picture.width, 0u);
-    EXPECT_EQ(floorPixels(picture), long(picture.width) * picture.height) << "the floor covers the scene";
+    EXPECT_GT(floorPixels(picture), long(picture.width) * picture.height * 9 / 10)
+        << "the floor covers the scene but for the room's objects and the menu button";
 
     // Without a level description the scene stays empty.
     const std::string empty = dir.path() + "/empty.png";

@@ -121,6 +121,8 @@ TEST(ParticleLibrary, ProjectDataIsTheGeneratorsOutput) {
     ASSERT_EQ(library.load("fx.pyro"), 0);
     EXPECT_EQ(library.getEmitterName(0), utf8string("sparkle"));
     EXPECT_EQ(library.getEmitterName(1), utf8string("smoke"));
+    EXPECT_EQ(library.getEmitterName(2), utf8string("got_heart_trail"));
+    EXPECT_EQ(library.getEmitterName(3), utf8string("heart_trail"));
 }
 
 }  // namespace

@@ -249,8 +249,16 @@ TEST_F(ImageResourceTest, FontsDrawTheirLayersBackToFront) {
 // The project's own data: its resource list, images and pixel font.
 TEST_F(ImageResourceTest, ProjectDataLoads) {
     for (const char* f : {"resources/resources.lua", "images/logo.png", "images/tiles.png", "fonts/pixel.lua",
-                          "fonts/pixel_fill.png", "fonts/pixel_outline.png"})
+                          "fonts/pixel_fill.png", "fonts/pixel_outline.png", "fonts/corbel.lua", "fonts/corbel.png",
+                          "images/heart_floater.png"})
         write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/data/" + f));
+    const char* const balloonPieces[] = {"topleft", "top",         "topright",     "left",           "middle",
+                                         "right",   "bottomleft",  "bottom",       "bottomright",    "pointer_small",
+                                         "pointer_medium", "pointer_large", "bubble"};
+    for (const char* piece : balloonPieces) {
+        const std::string f = std::string("images/balloon_") + piece + ".png";
+        write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/data/" + f));
+    }
     manager().addResourceListFile("resources/resources.lua");
     manager().loadResourceList();
     auto logo = manager().getImage("logo:demo");
@@ -271,4 +279,11 @@ TEST_F(ImageResourceTest, ProjectDataLoads) {
     // Ten pixels a glyph, two of spacing, kerning A-V by -2.
     EXPECT_FLOAT_EQ(font->getTextWidth("KESH", 0, 1, 0, -1), 2 + 4 * 12.0f);
     EXPECT_FLOAT_EQ(font->getTextWidth("AV", 0, 1, 0, -1), 2 + 2 * 12.0f - 2);
+    // The score floaters' font and heart, the balloons' pieces.
+    auto corbel = std::dynamic_pointer_cast<Kesh::BitmapFont>(manager().getFont("corbel:default"));
+    ASSERT_NE(corbel, nullptr);
+    for (int c : {'+', '%', 'x', ',', '0', '9'}) EXPECT_TRUE(corbel->hasCharacter(c)) << char(c);
+    EXPECT_NE(manager().getImage("heart_floater:game"), nullptr);
+    for (const char* piece : balloonPieces)
+        EXPECT_NE(manager().getImage(Kesh::utf8string(std::string("balloon_") + piece + ":game")), nullptr) << piece;
 }

@@ -69,6 +69,45 @@ EmitterRecord smoke() {
     return e;
 }
 
+// The burst where a score heart leaves its floater: pink sparks all round.
+EmitterRecord gotHeartTrail() {
+    EmitterRecord e;
+    e.name = "got_heart_trail";
+    e.curves[Model::kDuration] = constant(0.2f);
+    LayerRecord layer = dotLayer(1);
+    layer.additive = true;
+    auto& c = layer.curves;
+    c[Model::kBurst] = constant(24);
+    c[Model::kLife] = constant(0.5f);
+    c[Model::kSpeed] = constant(120);
+    c[Model::kSpeedVariation] = constant(0.5f);
+    c[Model::kSpread] = constant(6.2831853f);
+    c[Model::kSize] = constant(0.4f);
+    c[Model::kSizeOverLife] = ramp(1, 0.2f);
+    layer.colour.keys = {key(0, 1, 0.6f, 0.7f, 1), key(1, 1, 0.2f, 0.4f, 0)};
+    e.layers.push_back(layer);
+    return e;
+}
+
+// The trail a score heart draws on its way to the score bar.
+EmitterRecord heartTrail() {
+    EmitterRecord e;
+    e.name = "heart_trail";
+    e.curves[Model::kDuration] = constant(1.2f);
+    LayerRecord layer = dotLayer(1);
+    layer.additive = true;
+    auto& c = layer.curves;
+    c[Model::kRate] = constant(80);
+    c[Model::kLife] = constant(0.4f);
+    c[Model::kSpeed] = constant(10);
+    c[Model::kSpread] = constant(6.2831853f);
+    c[Model::kSize] = constant(0.35f);
+    c[Model::kSizeOverLife] = ramp(1, 0.1f);
+    layer.colour.keys = {key(0, 1, 0.8f, 0.85f, 0.9f), key(1, 1, 0.3f, 0.5f, 0)};
+    e.layers.push_back(layer);
+    return e;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +120,8 @@ int main(int argc, char** argv) {
         file.shapes.push_back(softDot(1, 32));
         file.emitters.push_back(sparkle());
         file.emitters.push_back(smoke());
+        file.emitters.push_back(gotHeartTrail());
+        file.emitters.push_back(heartTrail());
         const std::vector<uint8_t> bytes = writePyroFile(file);
         FILE* out = std::fopen(argv[1], "wb");
         if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {

@@ -1,9 +1,44 @@
--- A small room: its level is a floor of one colour over the whole scene.
+-- A small room: a floor over the whole scene, a walk grid with the bed's
+-- cells blocked, the area the view shows, a bed in the variation the
+-- player bought, a lamp that a click switches on, and a heart monitor whose
+-- beep holds a while between its cycles, with its glow layered over it.
 levelDesc = {
     class = "GameLevel",
     name = "ward",
+    -- Every tuned number is taken as the tables give it.
+    getDifficultyValue = function(self, value) return value end,
+    appearanceConfig = { beep = { holdCycleDuration = 400 } },
     children = {
         { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
           draw = "color", color = { r = 0.2, g = 0.7, b = 0.3 } },
+        { class = "SpriteExt", name = "monitor", x = 800, y = 120, section = "ward", base = "monitor",
+          defaultAnimation = "beep", defaultFrameTime = 100, defaultCycles = -1,
+          appearances = { { id = "screen", value = "glow", worth = 8192 } } },
     },
+    grid = {
+        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 64, cellHeight = 64, visible = false,
+        flags = {
+            "0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000",
+            "0001110000000000", "0001110000000000", "0000000000000000", "0000000000000000",
+            "0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000",
+        },
+    },
+    objects = {
+        { class = "Area", name = "ward", x = 512, y = 384, length1 = 1024, length2 = 1024 },
+        { name = "bed", x = 200, y = 260, section = "ward", base = "bed",
+          variations = {
+              { class = "Object", section = "ward", base = "bed", upgradeGroup = "bed" },
+              { class = "Object", section = "ward", base = "bed", upgradeGroup = "bed", upgradeChoice = "blue" },
+          } },
+        { name = "lamp", class = "Object", x = 600, y = 260, section = "ward", base = "lamp", clickable = true },
+    },
+    -- A click on the lamp switches it on.
+    onClick = function(self, object)
+        if object and object.name == "lamp" then
+            object:setAppearance({ "light", "on" })
+            print("lamp on")
+            return true
+        end
+        return false
+    end,
 }

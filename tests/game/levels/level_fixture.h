@@ -18,6 +18,7 @@
 #include "levels/roaming_level.h"
 #include "script/application.h"
 #include "script/lua_state.h"
+#include "script/object_factory.h"
 #include "support/stub_window.h"
 #include "support/test_support.h"
 #include "window/game_window.h"
@@ -33,7 +34,8 @@ public:
         window = std::make_shared<StubWindow>();
         luaState = std::make_shared<Kesh::LuaState>(this);
         luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
-        dataManager = std::make_shared<Kesh::DataManager>(nullptr, luaState.get());
+        objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
+        dataManager = std::make_shared<Kesh::DataManager>(objectFactory.get(), luaState.get());
         SpriteExt::registerLuaClass(luaState.get());
         BaseLevel::registerLuaClass(luaState.get());
         GameLevel::registerLuaClass(luaState.get());
@@ -46,6 +48,7 @@ public:
         animTree.reset();
         playerManager.reset();
         dataManager.reset();
+        objectFactory.reset();
         luaState.reset();
         window.reset();
         setInstance(nullptr);
@@ -54,6 +57,8 @@ public:
     void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
 
     Kesh::LuaState& lua() { return *luaState; }
+    // The class registry, empty until a test registers classes.
+    Kesh::ObjectFactory& registry() { return *objectFactory; }
     StubWindow& stubWindow() { return static_cast<StubWindow&>(*window); }
     // A player store whose current profile is the one given.
     void setProfile(const std::shared_ptr<Kesh::AbstractPlayer>& player) {

@@ -287,7 +287,7 @@ TEST_F(SpriteEffects, OneLoopAtATimeAndEmptyNames) {
 // A level whose animations run under a root of its own.
 class BlinkLevel : public SpriteExtFixture::TestLevel {
 public:
-    std::shared_ptr<Modifier> getLevelAnimations() override { return root; }
+    std::shared_ptr<Modifier> getLevelAnimationRoot() override { return root; }
     std::shared_ptr<ModifierRoot> root = ModifierRoot::create("level");
 };
 

@@ -1,0 +1,37 @@
+#include "app/shift_calendar.h"
+
+#include "progress/player.h"
+
+namespace {
+
+struct Numbers {
+    int story[ShiftCalendar::kShifts];
+    int challenge[ShiftCalendar::kShifts];
+};
+
+constexpr Numbers kFirstEpisode = {
+    {1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9, 0, 10},
+    {0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 5, 0},
+};
+constexpr Numbers kLaterEpisodes = {
+    {1, 0, 2, 3, 0, 4, 5, 0, 6, 7, 0, 8, 9, 0, 10},
+    {0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 5, 0},
+};
+
+const Numbers& numbersOf(int episode) { return episode == 1 ? kFirstEpisode : kLaterEpisodes; }
+
+bool inCalendar(int shift) { return shift >= 1 && shift <= ShiftCalendar::kShifts; }
+
+}  // namespace
+
+int ShiftCalendar::storyNumber(int episode, int shift) {
+    return inCalendar(shift) ? numbersOf(episode).story[shift - 1] : 0;
+}
+
+int ShiftCalendar::challengeNumber(int episode, int shift) {
+    return inCalendar(shift) ? numbersOf(episode).challenge[shift - 1] : 0;
+}
+
+bool ShiftCalendar::isPlainChallenge(int episode, int shift) {
+    return isChallenge(episode, shift) && Player::getRoomNameException(episode, shift).empty();
+}

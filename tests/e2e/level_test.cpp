@@ -1,0 +1,117 @@
+// The level in the running program: the ward's description builds its
+// grid, objects and interface; a click on the lamp reaches the level
+// script's "onClick", which switches the lamp on; the monitor's beep holds
+// between its cycles under the glow layered over it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+bool near(uint32_t pixel, int r, int g, int b) {
+    return std::abs(int(pixel >> 16 & 0xff) - r) <= 4 && std::abs(int(pixel >> 8 & 0xff) - g) <= 4 &&
+           std::abs(int(pixel & 0xff) - b) <= 4;
+}
+
+// The bounding box of the pixels of one colour; count 0 when there are none.
+struct Box {
+    unsigned left = ~0u, top = ~0u, right = 0, bottom = 0;
+    long count = 0;
+};
+
+Box find(const KeshTest::RgbPicture& picture, int r, int g, int b) {
+    Box box;
+    for (unsigned y = 0; y < picture.height; ++y)
+        for (unsigned x = 0; x < picture.width; ++x)
+            if (near(picture.pixel(x, y), r, g, b)) {
+                ++box.count;
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+class LevelEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = KeshE2E::projectData(dir, {.scripts = {"script/game_scene.lua",
+                                                      "script/rooms/ward.lua", "script/go.lua"},
+                                          .width = 512,
+                                          .height = 384});
+        // The first scene goes to the shift scene at once; the quit question
+        // that closing the window asks is answered yes as soon as it shows.
+        KeshTest::writeFile(data + "/script/go.lua", R"(
+            scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
+            dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+        )");
+    }
+
+    KeshTest::RunResult play(int frames, const std::string& shot, const std::string& input = "") {
+        std::vector<std::string> args = {"--headless", "--fixed-step", "16", "--frames", std::to_string(frames),
+                                         "--screenshot", shot};
+        if (!input.empty()) {
+            KeshTest::writeFile(dir.path() + "/input.txt", input);
+            args.push_back("--input");
+            args.push_back(dir.path() + "/input.txt");
+        }
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, data, {"KESH_LUA_ERRORS=1"},
+                                      KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return r;
+    }
+
+    KeshTest::TempDir dir;
+    std::string data;
+};
+
+TEST_F(LevelEndToEnd, AClickOnTheLampReachesTheLevelScriptWhichSwitchesItOn) {
+    const std::string before = dir.path() + "/before.png";
+    play(40, before);
+    const KeshTest::RgbPicture off = KeshTest::readRgbPng(before);
+    ASSERT_GT(off.width, 0u);
+    EXPECT_GT(find(off, 230, 230, 240).count, 0) << "the bed in its default variation";
+    EXPECT_EQ(find(off, 70, 110, 220).count, 0) << "not the blue one nobody bought";
+    const Box lamp = find(off, 110, 100, 40);
+    ASSERT_GT(lamp.count, 0) << "the lamp, off";
+    EXPECT_EQ(find(off, 255, 230, 60).count, 0);
+
+    const unsigned x = (lamp.left + lamp.right) / 2, y = (lamp.top + lamp.bottom) / 2;
+    const std::string after = dir.path() + "/after.png";
+    auto r = play(60, after,
+                  "frame 30 mousemove " + std::to_string(x) + " " + std::to_string(y) + "\n" + "frame 31 click " +
+                      std::to_string(x) + " " + std::to_string(y) + "\n");
+    EXPECT_NE(r.out.find("lamp on"), std::string::npos) << r.out;
+    const KeshTest::RgbPicture on = KeshTest::readRgbPng(after);
+    const Box lit = find(on, 255, 230, 60);
+    EXPECT_GT(lit.count, 0) << "the lamp, on";
+    EXPECT_EQ(find(on, 110, 100, 40).count, 0);
+    EXPECT_GT(find(on, 255, 255, 255).count + find(on, 242, 242, 230).count, 0) << "the menu button's label";
+}
+
+TEST_F(LevelEndToEnd, TheMonitorHoldsItsFirstFrameUnderItsGlowThenBeeps) {
+    struct Shot {
+        int frames;
+        bool held;
+    } shots[] = {{10, true}, {50, false}};
+    for (const Shot& s : shots) {
+        const std::string path = dir.path() + "/monitor" + std::to_string(s.frames) + ".png";
+        play(s.frames, path);
+        const KeshTest::RgbPicture picture = KeshTest::readRgbPng(path);
+        ASSERT_GT(picture.width, 0u);
+        EXPECT_GT(find(picture, 250, 40, 40).count, 0) << "the glow over the monitor, frame " << s.frames;
+        EXPECT_EQ(find(picture, 20, 40, 120).count > 0, s.held) << "the first frame, frame " << s.frames;
+        const long moved = find(picture, 20, 120, 40).count + find(picture, 120, 20, 120).count +
+                           find(picture, 120, 120, 20).count;
+        EXPECT_EQ(moved > 0, !s.held) << "a later frame, frame " << s.frames;
+    }
+}
+
+}  // namespace
