@@ -127,7 +127,7 @@ float Sprite::getHeight() const { return quad ? quad->getBounds().height : 0.0f;
 
 PointF Sprite::localCenter() const { return PointF(getLocalCenterX(), getLocalCenterY()); }
 
-PointF Sprite::screenCenter() { return localToScreen(getLocalCenterX(), getLocalCenterY()); }
+PointF Sprite::screenCenter() { return GameNode::localToScreen(getLocalCenterX(), getLocalCenterY()); }
 
 PointF Sprite::scaledTopLeft() const {
     return PointF(GameNode::getX() - anchor.point.x * scaleX, GameNode::getY() - anchor.point.y * scaleY);

@@ -55,7 +55,10 @@ public:
     PointF localTopLeft() const override { return PointF(-anchor.point.x, -anchor.point.y); }
     float getWidth() const override;
     float getHeight() const override;
-    PointF screenTopLeft() override { return localToScreen(-anchor.point.x, -anchor.point.y); }
+    // The corners and the centre of the sprite's box: in the node's space the
+    // box runs from minus the anchor to the size minus the anchor (flipped
+    // or not).
+    PointF screenTopLeft() override { return GameNode::localToScreen(-anchor.point.x, -anchor.point.y); }
     PointF screenCenter() override;
     // Screen point to image coordinates (anchor added, flips mirrored).
     PointF screenToLocal(float x, float y) override;
@@ -87,7 +90,9 @@ public:
     virtual float getLocalCenterX() const { return getWidth() / 2 - anchor.point.x; }
     virtual float getLocalCenterY() const { return getHeight() / 2 - anchor.point.y; }
     virtual PointF localTopCenter() const { return PointF(getWidth() / 2 - anchor.point.x, -anchor.point.y); }
-    virtual PointF screenBottomRight() { return localToScreen(getWidth() - anchor.point.x, getHeight() - anchor.point.y); }
+    virtual PointF screenBottomRight() {
+        return GameNode::localToScreen(getWidth() - anchor.point.x, getHeight() - anchor.point.y);
+    }
     virtual PointF scaledTopLeft() const;
     virtual PointF scaledCenter() const;
     virtual PointF scaledLocalCenter() const;

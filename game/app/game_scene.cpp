@@ -78,7 +78,10 @@ void GameScene::onShow() {
     Kesh::Application* app = Kesh::Application::getInstance();
     if (app && app->getLuaState()) app->getGlobal("scene").assignObject(this);
     loadRoom();
-    if (level_) level_->tick(0);
+    if (level_) {
+        level_->tick(0);
+        level_->playMusic();
+    }
 }
 
 void GameScene::loadRoom() {
@@ -147,20 +150,23 @@ void GameScene::tick(int dt) {
     SceneEx::tick(dt);
     if (!level_) return;
     if (pausedForQuit_ && !findDialog(kQuitDialog)) unpauseLevel(pausedForQuit_);
-    if (findDialog(kMenuDialog)) return;
-
-    Kesh::Application* app = Kesh::Application::getInstance();
-    const Kesh::GameWindow* window = app ? app->getWindow().get() : nullptr;
-    if (!window || window->isActive()) {
-        autoMenuRequested_ = false;
-        unpauseLevel(pausedForMenu_);
-    } else {
-        autoMenuRequested_ = true;
+    if (!findDialog(kMenuDialog)) {
+        Kesh::Application* app = Kesh::Application::getInstance();
+        const Kesh::GameWindow* window = app ? app->getWindow().get() : nullptr;
+        if (!window || window->isActive()) {
+            autoMenuRequested_ = false;
+            unpauseLevel(pausedForMenu_);
+        } else {
+            autoMenuRequested_ = true;
+        }
+        if (menuRequested_ || (autoMenuRequested_ && level_->canPlay())) {
+            openMenu();
+            menuRequested_ = false;
+            autoMenuRequested_ = false;
+        }
     }
-    if (!menuRequested_ && !(autoMenuRequested_ && level_->canPlay())) return;
-    openMenu();
-    menuRequested_ = false;
-    autoMenuRequested_ = false;
+    // Only a change of the level's music name or mood starts anything.
+    if (level_) level_->playMusic();
 }
 
 void GameScene::openMenu() {

@@ -293,6 +293,32 @@ protected:
     std::unordered_map<Kesh::utf8string, Kesh::utf8string> layerImageMap_;
     // === end of difficulty values and image tables ===================================
 
+    // === music and mood (base_level_music.cpp) =======================================
+public:
+    // Starts the music that the name, the mood and the player's room call
+    // for, unless the level allows no music or the name and mood are those
+    // of the last start: the first of "MUSIC_" N "_" M "_" R, "MUSIC_" N "_"
+    // M, "EVENT_" M, "MUSIC_" M, "MUSIC_" N "_" R listed in the section
+    // "music" (those with an empty part left out), else "MUSIC_" N. Its
+    // stream goes to the sound manager with the fade globals
+    // "musicFadeDelay_", "musicFadeIn_" and "musicFadeOut_" followed by
+    // "quick" or "slow"; only then is the start recorded. Nothing without a
+    // sound manager. The scenes showing a level call it every frame.
+    void playMusic();
+    // A string sets the mood; a table the name ("music" or [1]), the mood
+    // ("mood" or [2]) and quickFade ("quickFade", else [2], else [3]), each
+    // only from a value of its kind. Nothing plays here.
+    void setMusicAndMood(const Kesh::LuaVar& value);
+    // True fades the music out over a second; false starts the current
+    // name and mood again. Nothing when the music already is as asked, or
+    // without a sound manager.
+    void pauseMusic(bool pause);
+    // Forgets name, mood and the last start, and closes the sound
+    // manager's streams (when it has one).
+    void stopAllMusic();
+    const Kesh::utf8string& getPlayedMusic() const { return playedMusic_; }
+    const Kesh::utf8string& getPlayedMusicMood() const { return playedMusicMood_; }
+    // === end of music and mood ===========================================================
     // === floaters (base_level_floaters.cpp) ===========================================
 public:
     // A floater of the setup table in the floater layer, which owns it; null

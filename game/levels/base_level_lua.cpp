@@ -77,4 +77,9 @@ void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
                    [](LuaVar target) { return BaseLevel::targetToWorldPos(target); });
     method("canWalkFromTo", [](BaseLevel* l, LuaVar from, LuaVar to) { return l->canWalkFromTo(from, to); });
     method("canWalkTo", [](BaseLevel* l, LuaVar to) { return l->canWalkTo(to); });
+
+    // Music and mood.
+    method("setMusicAndMood", [](BaseLevel* l, LuaVar value) { l->setMusicAndMood(value); });
+    method("pauseMusic", [](BaseLevel* l, bool pause) { l->pauseMusic(pause); });
+    method("stopAllMusic", [](BaseLevel* l) { l->stopAllMusic(); });
 }

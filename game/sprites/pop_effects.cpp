@@ -6,7 +6,11 @@
 #include "modifiers/modifier_calls.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_transform.h"
+#include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
+#include "script/application.h"
+#include "sprites/label_letters.h"
+#include "window/game_window.h"
 
 using namespace Kesh;
 
@@ -80,3 +84,76 @@ ModifierPtr createPopDialogOutAnimation(GameNode* node, int delay) {
     return group;
 }
 
+namespace {
+
+// The spin of one node of the icon-text effect, on host.
+void spinInAndOut(GameNode* node, int delay, const ModifierPtr& host) {
+    auto* settings = dynamic_cast<GraphicsSettings*>(node);
+    if (!settings) return;
+    settings->setAlpha(0.0f);
+    settings->setScale(0.0f);
+    settings->setRotation(1.5f);
+    ModifierPtr wait = host->add(ModifierDelay::create(delay));
+    ModifierPtr show = wait->add(ModifierAlpha::create(node, 1.0f, 1.0f, 0));
+    show->also(makeModifierRotation(node, 1.5f, 0.0f, 300, easeLinear));
+    ModifierPtr grow = show->also(makeModifierScale(node, 0.0f, 1.0f, 300));
+    ModifierPtr stay = grow->add(ModifierDelay::create(800));
+    ModifierPtr fade = stay->add(ModifierAlpha::create(node, 1.0f, 0.0f, 150));
+    fade->also(makeModifierRotation(node, 0.0f, -1.0f, 400, easeLinear));
+    fade->also(makeModifierScale(node, 1.0f, 0.0f, 400));
+}
+
+}  // namespace
+
+SmartPtr<Sprite> createIconTextEffect(const std::shared_ptr<Image>& image, const utf8string& text, float x, float y,
+                                      GameNode* parent, const Color& color0, const Color& color1, const Color& color2,
+                                      int delay, ModifierPtr host) {
+    SmartPtr<Sprite> container(new Sprite(x, y, nullptr));
+    SmartPtr<Sprite> icon(new Sprite(0, 0, image));
+    icon->setAnchorMode(AnchorCenter);
+    container->addChild(icon.get());
+
+    SmartPtr<LabelLetters> label(new LabelLetters());
+    Application* app = Application::instance;
+    if (ResourceManager* resources = app ? app->getResourceManager().get() : nullptr)
+        label->setFont(resources->getFont("corbel:default"));
+    label->setWrapStyle(TextWrapAuto);
+    label->setAlign(TextAlignLeft);
+    label->setText(text);
+    label->setLineHeight(25);
+    label->setAnchorMode(AnchorCenter);
+    const Color colors[] = {color0, color1, color2};
+    for (int i = 0; i < 3; ++i) {
+        label->setLayerColor(colors[i], i);
+        label->setLayerAlpha(colors[i].a, i);
+    }
+    label->draw(nullptr);  // the letters become nodes of their own now
+    label->setVisible(true);
+    container->addChild(label.get());
+
+    label->setX(icon->getWidth() * 0.5f);
+    icon->setX(-label->getWidth() * 0.5f);
+    if (parent) parent->addChild(container.get());
+
+    // Keep the effect on the screen.
+    const float left = icon->screenTopLeft().x;
+    const GameWindow* window = app ? app->getWindow().get() : nullptr;
+    if (left <= 10) {
+        container->setX(container->getX() + 10 - left);
+    } else if (window) {
+        const float right = label->screenBottomRight().x, limit = window->getUnitWidth() - 10;
+        if (right >= limit) container->setX(container->getX() - (right - limit));
+    }
+    const float top = label->screenTopLeft().y;
+    if (top <= 60) container->setY(container->getY() + 60 - top);
+
+    if (!host) host = newSceneAnimation("IconText " + text);
+    if (!host) return container;
+    ModifierPtr wait = host->add(ModifierDelay::create(delay));
+    ModifierPtr shown = wait->add(makeModifierVisible(container.get(), ModifierVisible::Show));
+    shown->add(ModifierDelay::create(3000))->add(makeModifierObsolete(container.get()));
+    spinInAndOut(icon.get(), delay, host);
+    for (const auto& layer : label->getLetters())
+        for (const SmartPtr<Sprite>& letter : layer) spinInAndOut(letter.get(), delay, host);
+    return container;
+}

@@ -4,12 +4,21 @@
 // squash-and-stretch "pop" of any node, and the grow-and-fade-in and
 // shrink-and-fade-out of balloons. They keep no state of their own; each
 // answers the group it made (empty without a current scene), which the
-// caller may chain further steps to or stop.
+// caller may chain further steps to or stop. The icon-text effect (an
+// icon with a short text that spin in and out) hangs its steps on a
+// modifier the caller gives.
 
 #include <memory>
 
+#include "core/utf8string.h"
+#include "graphics/color.h"
 #include "modifiers/modifier.h"
 #include "nodes/game_node.h"
+
+namespace Kesh {
+class Image;
+class Sprite;
+}  // namespace Kesh
 
 // The pop around the node's horizontal scale s at the moment of the call
 // (1 when it is 0): after delayBefore ms (when above 0), shown first when
@@ -26,3 +35,18 @@ Kesh::ModifierPtr createPopDialogInAnimation(Kesh::GameNode* node);
 // eased in), then the node hidden and marked obsolete. Group
 // "PopDialogOut " + the node's name.
 Kesh::ModifierPtr createPopDialogOutAnimation(Kesh::GameNode* node, int delay);
+// An icon with a text beside it ("corbel:default", line height 25, its
+// three font layers coloured), side by side and centred on a container at
+// (x, y) that is added to parent (when given). The container is moved in
+// so that the icon's screen left edge is 10 units inside the view (else
+// the text's right edge 10 units inside its right edge) and the text's top
+// 60 units below the view's top. On host (a new animation of the current
+// scene when none is given), after delay ms the icon and every letter
+// spin and grow in over 300 ms, stay 800 ms, spin and shrink out over
+// 400 ms (fading in the first 150), and the container is marked obsolete
+// delay + 3000 ms after the call.
+Kesh::SmartPtr<Kesh::Sprite> createIconTextEffect(const std::shared_ptr<Kesh::Image>& icon,
+                                                  const Kesh::utf8string& text, float x, float y,
+                                                  Kesh::GameNode* parent, const Kesh::Color& color0,
+                                                  const Kesh::Color& color1, const Kesh::Color& color2, int delay,
+                                                  Kesh::ModifierPtr host);

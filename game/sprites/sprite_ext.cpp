@@ -129,8 +129,8 @@ void SpriteExt::setup(const LuaVar& table) {
     if (!getBase().empty()) playAnimation(defaultAnimation_);
     v = table.get("initialVisible");
     if (v.isBoolean()) setVisible(v.toBool());
-    // The particle effect's keys ("effect", "effectId") are read once the
-    // sprite carries effects.
+    // The effect keys may stand in the setup table itself.
+    if (!table.get("effect").isString() || table.get("effectId").isString()) setEffect(table);
     v = table.get("appearances");
     if (v.isTrue() && v.isTable()) {
         for (auto it = v.begin(); !it.atEnd(); ++it) {

@@ -269,6 +269,42 @@ public:
     Kesh::GameNode* getOverhead() const { return overhead_.get(); }
     Kesh::GameNode* getOverheadParent() const { return overheadParent_; }
 
+    // === particle effects, blinking and samples (sprite_ext_effects.cpp) =========
+    // Replaces the particle effect: the old one is marked obsolete; the new
+    // one comes from a library name (a string, or a table's "effectId" with
+    // "effectSection", "effectIdx" or "effectName") or from an effect
+    // class's setup table (a table's "effectId"), with the table's
+    // "effectAutoPlay" (default true), "effectRemoveOnFinish" (false),
+    // "initialTime" (a head start in ms at the effect's speed) and
+    // "effectPos", and becomes the sprite's child.
+    void setEffect(const Kesh::LuaVar& value);
+    Kesh::ParticleEffect* getEffect() const { return effect_.get(); }
+    // Each does nothing without an effect.
+    void startEffect();
+    void stopEffect();
+    // True plays the effect unless it plays, and attaches it again when it
+    // has left the tree; then its emitter emits or not.
+    void setEffectEnabled(bool on);
+    // The blink of the sprite's alpha from a to b in t1 ms and back in t2 ms,
+    // held t3 ms at b and t4 ms at a, for count cycles (endless below 1),
+    // eased in and out, under the current level's animations (the current
+    // scene's without a level). The shorter forms fill in t1 100, t2 50,
+    // t3 0, t4 100; then a 1, b 0; then count 3.
+    virtual void startSpriteEffect(float a, float b, int t1, int t2, int t3, int t4, int count);
+    virtual void startSpriteEffect(float a, float b, int count);
+    virtual void startSpriteEffect(int count);
+    virtual void startSpriteEffect();
+    // The pan of the sprite's sounds: -0.85 at the view's left edge (and
+    // beyond) to 0.85 at its right; 0 without a view width.
+    float screenPan();
+    // A sound once or looped, by name or from a table ("sound" or [1],
+    // "vol" else "volume" or [2], "pan" or [3], "pitch" or [4]; finite
+    // numbers replace the defaults 1, screenPan() and 1). An empty name
+    // plays nothing; a looped one still stops the running loop.
+    void playSample(const Kesh::LuaVar& request);
+    void loopSample(const Kesh::LuaVar& request);
+    // === end of particle effects, blinking and samples ===========================
+
     // A worth from a script number: through 64 bits, so that a negative one
     // wraps, one beyond the 64-bit range saturates first and NaN gives 0.
     static uint32_t worthFromNumber(double value);

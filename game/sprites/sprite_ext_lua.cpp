@@ -160,6 +160,28 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
         .method("removeAllAppearances", [](SpriteExt* s) {
             if (s) s->removeAllAppearances();
         });
+
+    // Particle effects and samples.
+    get("effect", [](SpriteExt* s) { return s ? s->getEffect() : nullptr; });
+    set("effect", [](SpriteExt* s, LuaVar v) {
+        if (s) s->setEffect(v);
+    });
+    set("effectEnabled", [](SpriteExt* s, bool v) {
+        if (s) s->setEffectEnabled(v);
+    });
+    binder
+        .method("playSample", [](SpriteExt* s, LuaVar v) {
+            if (s) s->playSample(v);
+        })
+        .method("loopSample", [](SpriteExt* s, LuaVar v) {
+            if (s) s->loopSample(v);
+        })
+        .method("startEffect", [](SpriteExt* s) {
+            if (s) s->startEffect();
+        })
+        .method("stopEffect", [](SpriteExt* s) {
+            if (s) s->stopEffect();
+        });
 }
 
 void SpriteExt::registerLuaClass(LuaState* state) {

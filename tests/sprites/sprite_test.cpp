@@ -161,6 +161,36 @@ TEST_F(SpriteTest, ImageCoordinatesHitTestsAndBounds) {
     EXPECT_TRUE(SmartPtr<Sprite>(new Sprite())->getBounds(Matrix3x3()).isEmpty());
 }
 
+TEST_F(SpriteTest, ScreenCornersAndCentreAreThoseOfTheBox) {
+    struct Case {
+        const char* what;
+        int anchorMode;
+        bool flip;
+        float scale;
+        PointF topLeft, centre, bottomRight;
+    };
+    // A 20 x 10 sprite at (10, 20) under a node at (50, 50).
+    const Case cases[] = {
+        {"top left anchor", AnchorTopLeft, false, 1, {60, 70}, {70, 75}, {80, 80}},
+        {"centred", AnchorCenter, false, 1, {50, 65}, {60, 70}, {70, 75}},
+        {"bottom right", AnchorBottomRight, false, 1, {40, 60}, {50, 65}, {60, 70}},
+        {"centred and flipped", AnchorCenter, true, 1, {50, 65}, {60, 70}, {70, 75}},
+        {"centred at scale 2", AnchorCenter, false, 2, {40, 60}, {60, 70}, {80, 80}},
+    };
+    for (const Case& c : cases) {
+        SmartPtr<GameNode> root(new GameNode());
+        root->setPosition(PointF(50, 50));
+        SmartPtr<Sprite> s(new Sprite(10, 20, 20, 10));
+        root->addChild(s.get());
+        s->setAnchorMode(c.anchorMode);
+        s->setFlipX(c.flip);
+        s->setScale(c.scale);
+        EXPECT_EQ(s->screenTopLeft(), c.topLeft) << c.what;
+        EXPECT_EQ(s->screenCenter(), c.centre) << c.what;
+        EXPECT_EQ(s->screenBottomRight(), c.bottomRight) << c.what;
+    }
+}
+
 TEST_F(SpriteTest, CopiesShareTooltipImageAndClip) {
     SmartPtr<Sprite> a(new Sprite(0, 0, image(4, 4)));
     a->setTooltip("one");

@@ -8,8 +8,11 @@
 #include "app/game_app.h"
 #include "app/game_scene.h"
 #include "application/startup_fixture.h"
+#include "audio/sound_kit.h"
 #include "levels/game_level.h"
+#include "media/sound/sound_manager.h"
 #include "progress/player.h"
+#include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
 #include "support/stub_window.h"
 #include "widgets/button.h"
@@ -284,6 +287,55 @@ TEST_F(GameSceneTest, ShopContinueAsksTheLevelToLeaveItsShop) {
     ASSERT_TRUE(scene);
     scene->handleCommand("shop_continue", nullptr);
     EXPECT_EQ(runLua("return tostring(shopLeft)"), "true");
+}
+
+// The same game with sound mixed into memory and two pieces of music.
+class GameSceneMusicTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        Kesh::Platform::CommandLine options;
+        options.headless = true;
+        Kesh::Platform::initialize(options);
+        GameSceneTest::SetUp();
+        const std::string theme = KeshTest::readFile(KeshTest::sourceDir() + "/data/music/theme.ogg");
+        writeData("music/game.ogg", theme);
+        writeData("music/fire.ogg", theme);
+        writeData("res/music.lua",
+                  "resourceList = {"
+                  "  MUSIC_GAME = { class = 'Stream', id = 'MUSIC_GAME', file = 'music/game.ogg', sections = 'music' },"
+                  "  EVENT_fire = { class = 'Stream', id = 'EVENT_fire', file = 'music/fire.ogg', sections = 'music' } }");
+        start("return { { name = 'Application', gameId = 'GameSceneTest' }, { name = 'SoundManager' },"
+              "  { name = 'PlayerManager' }, { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' },"
+              "  { name = 'ResourceManager', compiledFile = 'res/music.lua' }, { name = 'TaskManager' },"
+              "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }");
+        scenes().update(0);
+        ShiftQueue& queue = player().getShiftQueue();
+        queue.room = "ward";
+        queue.levelScript = "script/levels/l1.lua";
+    }
+    void TearDown() override {
+        GameSceneTest::TearDown();
+        Kesh::SoundKit::instance().shutdown();
+        Kesh::SoundKit::instance().setOutput(Kesh::SoundKit::Output::Device);
+    }
+    std::shared_ptr<Kesh::StreamingAudio> music(const char* name) {
+        return app().getResourceManager()->getStreamingAudio(name);
+    }
+};
+
+TEST_F(GameSceneMusicTest, TheLevelsMusicStartsWithTheSceneAndFollowsItsMoodEveryTick) {
+    GameScene* scene = playing();
+    ASSERT_TRUE(scene);
+    Kesh::SoundManager& sounds = *app().getSoundManager();
+    ASSERT_TRUE(music("MUSIC_GAME:music"));
+    EXPECT_EQ(sounds.getCurrentMusic(), music("MUSIC_GAME:music")) << "started as the scene is shown";
+
+    scene->handleCommand("menu", nullptr);
+    scene->tick(16);
+    ASSERT_EQ(menus(scene), 1);
+    runLua("level.musicMood = 'fire'");
+    scene->tick(16);
+    EXPECT_EQ(sounds.getIncomingMusic(), music("EVENT_fire:music")) << "also while the menu is open";
 }
 
 }  // namespace

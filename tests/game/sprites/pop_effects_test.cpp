@@ -1,15 +1,21 @@
 // Pop effects under the current scene's animations: the pop's scale steps
 // around the scale read at the call, popping in, out, hiding and removal;
-// the balloon's pop in and pop out.
+// the balloon's pop in and pop out; the icon-text effect, kept on the
+// screen and spinning in and out.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "graphics/bitmap_font.h"
 #include "modifiers/anim_tree.h"
+#include "resources/resource_fixture.h"
 #include "scenes/scene_fixture.h"
+#include "sprite_ext_fixture.h"
+#include "sprites/label_letters.h"
 #include "sprites/pop_effects.h"
+#include "support/stub_window.h"
 
 using namespace Kesh;
 
@@ -149,6 +155,124 @@ TEST(PopEffectsWithoutAScene, NothingIsMade) {
     EXPECT_FALSE(createPopAnimation(node.get(), 0, 0, false, true, false, false));
     EXPECT_FALSE(createPopDialogInAnimation(node.get()));
     EXPECT_FALSE(createPopDialogOutAnimation(node.get(), 0));
+}
+
+// --- the icon-text effect ---------------------------------------------------------
+
+// The font "corbel:default": "A" and "B", 6 units of advance, 5 x 8 pixels,
+// with two layers; a view of 800 x 600 units.
+class IconText : public ResourceTest::ResourceFixture {
+protected:
+    void SetUp() override {
+        ResourceFixture::SetUp();
+        app_->registerImageFactories(nullptr);
+        write("corbel.lua", "return { size = 10, lineheight = 12, chars = { { c = 65, width = 6, sw = 5, sh = 8 },"
+                            " { c = 66, width = 6, sw = 5, sh = 8, sx = 5 } } }");
+        loadList("list.lua", "resourceList = { ['corbel.lua'] = { class = 'Font', id = 'corbel', sections = 'default' } }");
+        auto font = std::dynamic_pointer_cast<BitmapFont>(manager().getFont("corbel:default"));
+        ASSERT_TRUE(font);
+        for (int i = 0; i < 2; ++i) {
+            auto layer = std::make_shared<FontLayer>();
+            layer->image = SpriteExtFixture::image(16, 16);
+            font->addLayer(layer);
+        }
+        auto window = std::make_shared<KeshTest::StubWindow>();
+        window->setUnits(800, 600);
+        app_->setWindow(window);
+        root = new GameNode();
+    }
+    void TearDown() override {
+        root = nullptr;
+        host.reset();  // its steps hold script tables
+        app_->setWindow(nullptr);
+        ResourceFixture::TearDown();
+    }
+    SmartPtr<Sprite> make(float x, float y, int delay = 0) {
+        return createIconTextEffect(SpriteExtFixture::image(40, 30), "AB BA", x, y, root.get(), Color(1, 1, 0, 0),
+                                    Color(1, 0, 1, 0), Color(0.5f, 0, 0, 1), delay, host);
+    }
+    static Sprite* iconOf(Sprite* container) { return dynamic_cast<Sprite*>(container->getFirstChild()); }
+    static LabelLetters* textOf(Sprite* container) {
+        return dynamic_cast<LabelLetters*>(container->getFirstChild()->getNextSibling());
+    }
+
+    SmartPtr<GameNode> root;
+    std::shared_ptr<ModifierRoot> host = ModifierRoot::create("host");
+};
+
+TEST_F(IconText, IconAndTextSitSideBySideAndStayOnTheScreen) {
+    struct Case {
+        const char* what;
+        float x, y;
+        bool left, right, top;  // the edge pushed in
+    };
+    const Case cases[] = {
+        {"in the middle", 400, 300, false, false, false},
+        {"near the left edge", 20, 300, true, false, false},
+        {"beyond the left edge", -100, 300, true, false, false},
+        {"near the right edge", 790, 300, false, true, false},
+        {"near the top", 400, 50, false, false, true},
+        {"in the top left corner", 0, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SmartPtr<Sprite> container = make(c.x, c.y);
+        Sprite* icon = iconOf(container.get());
+        LabelLetters* text = textOf(container.get());
+        ASSERT_TRUE(icon && text) << c.what;
+        EXPECT_EQ(container->getParent(), root.get());
+        ASSERT_GT(text->getWidth(), 0) << c.what;
+        EXPECT_FLOAT_EQ(text->getX(), 20) << c.what << ": half the icon's width";
+        EXPECT_FLOAT_EQ(icon->getX(), -text->getWidth() / 2) << c.what << ": half the text's width";
+        // The edges worked out from the positions, in the root's (the screen's) space.
+        const float iconLeft = container->getX() + icon->getX() - 20;
+        const float textRight = container->getX() + text->getX() + text->getWidth() / 2;
+        const float textTop = container->getY() + text->getY() - text->getHeight() / 2;
+        if (c.left) {
+            EXPECT_FLOAT_EQ(iconLeft, 10) << c.what;
+        } else if (c.right) {
+            EXPECT_FLOAT_EQ(textRight, 790) << c.what;
+        } else {
+            EXPECT_FLOAT_EQ(container->getX(), c.x) << c.what;
+        }
+        if (c.top) {
+            EXPECT_FLOAT_EQ(textTop, 60) << c.what;
+        } else {
+            EXPECT_FLOAT_EQ(container->getY(), c.y) << c.what;
+        }
+    }
+}
+
+TEST_F(IconText, IconAndLettersSpinInAndOutAndTheContainerGoes) {
+    SmartPtr<Sprite> container = make(400, 300, 100);
+    std::vector<Sprite*> nodes{iconOf(container.get())};
+    for (const auto& layer : textOf(container.get())->getLetters())
+        for (const SmartPtr<Sprite>& letter : layer) nodes.push_back(letter.get());
+    ASSERT_EQ(nodes.size(), 1u + 2 * 4) << "the icon and four letters in two layers";
+
+    struct Sample {
+        int t;
+        float alpha, scale, rotation;
+    };
+    const Sample samples[] = {
+        {0, 0, 0, 1.5f},         {99, 0, 0, 1.5f},     {250, 1, 0.5f, 0.75f}, {400, 1, 1, 0},
+        {1200, 1, 1, 0},         {1275, 0.5f, 0.8125f, -0.1875f},           {1350, 0, 0.625f, -0.375f},
+        {1600, 0, 0, -1},
+    };
+    int now = 0, pass = 0;
+    for (const Sample& s : samples) {
+        host->tickChildren(s.t - now, ++pass);
+        now = s.t;
+        for (Sprite* node : nodes) {
+            EXPECT_NEAR(node->color.a, s.alpha, 1e-4f) << "at " << s.t;
+            EXPECT_NEAR(node->scaleX, s.scale, 1e-4f) << "at " << s.t;
+            EXPECT_NEAR(node->rotation, s.rotation, 1e-4f) << "at " << s.t;
+        }
+    }
+    host->tickChildren(3099 - now, ++pass);
+    EXPECT_FALSE(container->isObsolete());
+    EXPECT_TRUE(container->isVisible());
+    host->tickChildren(1, ++pass);
+    EXPECT_TRUE(container->isObsolete()) << "delay + 3000 ms after the call";
 }
 
 }  // namespace
