@@ -45,10 +45,11 @@ T* DiamondScene::requireNode(Kesh::GameNode* root, const char* name) const {
 
 DiamondObject* DiamondScene::findPresent(int index) const {
     if (!level_) return nullptr;
-    // The presents live in the level's game layer; before the level has
-    // its layers, the room's objects are the level's own children.
-    Kesh::GameNode* objects = level_->getGameLayer() ? level_->getGameLayer() : level_.get();
-    return findLive<DiamondObject>(objects, DiamondObject::presentName(index));
+    // A present the level made lives in its game layer; the room's own
+    // presents are the level's children.
+    if (Kesh::GameNode* layer = level_->getGameLayer())
+        if (auto* present = findLive<DiamondObject>(layer, DiamondObject::presentName(index))) return present;
+    return findLive<DiamondObject>(level_.get(), DiamondObject::presentName(index));
 }
 
 void DiamondScene::onFirstActivate() {
@@ -164,7 +165,7 @@ void DiamondScene::buyPresent(Kesh::Dialog* dialog, int index) {
 
 DiamondObject* DiamondScene::makeBoughtForm(DiamondObject* present) {
     Kesh::Application* app = Kesh::Application::getInstance();
-    const Kesh::LuaVar objects = level_ ? level_->luaMember("objects").toLuaVar() : Kesh::LuaVar();
+    const Kesh::LuaVar objects = level_ ? level_->luaMember("boughtForms").toLuaVar() : Kesh::LuaVar();
     if (!objects.isTable() || !app || !app->getObjectFactory()) return nullptr;
     for (auto it = objects.begin(); !it.atEnd(); ++it) {
         if (!it.value.isTable() || !(it.value.get("name") == present->getName())) continue;

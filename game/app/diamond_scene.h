@@ -5,7 +5,7 @@
 // "diamond1" to "diamond13" (DiamondObject). Clicking an affordable present
 // selects it and asks "BUY_PRESENT"; yes buys it: the price is taken, the
 // present is recorded in the profile, replaced by its bought form (the
-// entry of the same name in the level's "objects") with a short animation,
+// entry of the same name in the level's "boughtForms") with a short animation,
 // and the profiles are saved. When all thirteen are bought the room shows
 // its "all_clear" node. The command "map" leads back to the episode map.
 // Lua class "DiamondScene" on "RoamingScene", created by that name through
@@ -64,7 +64,7 @@ private:
     // Hides "diamonds_info" and shows "all_clear" once every present is
     // bought.
     void showAllClearWhenDone();
-    // The present's bought form from the level's "objects"; null (with a
+    // The present's bought form from the level's "boughtForms"; null (with a
     // line on the debug output) when it makes none.
     DiamondObject* makeBoughtForm(DiamondObject* present);
     void animatePurchase(DiamondObject* oldPresent, DiamondObject* newPresent);

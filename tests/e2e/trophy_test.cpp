@@ -36,7 +36,7 @@ constexpr Rgb kLocked{110, 110, 110};
 class RoomsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        data_ = KeshE2E::projectData(dir_, {.scripts = {"script/dialogs.lua", "script/trophies.lua",
+        data_ = KeshE2E::projectData(dir_, {.scripts = {"script/dialogs.lua", "script/game_scene.lua", "script/trophies.lua",
                                                         "script/diamonds.lua", "script/go.lua"},
                                             .width = 512,
                                             .height = 384});

@@ -1,6 +1,6 @@
 -- The diamond room's level: a floor and the thirteen presents, each a
 -- "DiamondObject" named "diamond" .. n with its price tag at "tagPos".
--- "objects" holds the bought forms, made when a present is bought.
+-- "boughtForms" holds the bought forms, made when a present is bought.
 local floor = { class = "Sprite", name = "floor", draw = "color", size = { 1024, 768 },
                 color = { r = 0.3, g = 0.2, b = 0.35 } }
 
@@ -22,6 +22,6 @@ levelDesc = {
     class = "RoamingLevel",
     name = "diamond_scene",
     children = children,
-    objects = objects,
+    boughtForms = objects,
     animateBuy = function(self, textId, object) end,
 }

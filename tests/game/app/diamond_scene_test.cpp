@@ -44,7 +44,7 @@ const char* const kRoom =
     "  children[n] = { class = 'DiamondObject', name = 'diamond' .. n }\n"
     "  objects[n] = { class = boughtClass or 'DiamondObject', name = 'diamond' .. n, upgradeGroup = 'group' .. n }\n"
     "end\n"
-    "levelDesc = { class = 'RoamingLevel', children = children, objects = objects,\n"
+    "levelDesc = { class = 'RoamingLevel', children = children, boughtForms = objects,\n"
     "  animateBuy = function(self, id, object) bought = (bought or '') .. id .. ';' end }\n";
 
 class DiamondSceneTest : public SceneVisitFixture<DiamondScene> {

@@ -68,14 +68,22 @@ public:
     void buildTree() {
         level = makeLevel();
         GameNode* layer = level->getGameLayer();
-        outerN = add(layer, sprite("N"));
+        // The game layer keeps its sprites in depth order: each top-level
+        // node stands lower than the one before, so the order is the one of
+        // adding.
+        float floorLine = 0;
+        auto top = [&](SpriteExt* node) {
+            node->setY(floorLine += 10);
+            return add(layer, node);
+        };
+        outerN = top(sprite("N"));
         innerN = add(outerN, new FakeObject("N"));
-        dupObject = add(layer, new FakeObject("dup"));
-        dupCharacter = add(layer, new FakeObject("dup", true));
-        SpriteExt* gone = add(layer, new FakeObject("gone"));
+        dupObject = top(new FakeObject("dup"));
+        dupCharacter = top(new FakeObject("dup", true));
+        SpriteExt* gone = top(new FakeObject("gone"));
         add(gone, new FakeObject("deep"));
         gone->setObsolete(true);
-        box = add(layer, sprite("box"));
+        box = top(sprite("box"));
         walker = add(box, new FakeObject("walker", true));
     }
 
