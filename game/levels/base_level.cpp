@@ -95,9 +95,7 @@ void BaseLevel::setLayersVisible(bool visible) {
 }
 
 void BaseLevel::onHeroWalked(float distance) {
-    Application* app = Application::instance;
-    if (!app || !app->getPlayerManager()) return;
-    if (auto* profile = dynamic_cast<LevelProfile*>(app->getPlayerManager()->current.get()))
+    if (LevelProfile* profile = LevelProfile::current())
         profile->addHeroWalkDistance(distance);
 }
 

@@ -106,9 +106,7 @@ bool BaseLevel::shouldPlayInStoryMode(const Animation& animation) {
 
 bool BaseLevel::isIntroductionReached(const utf8string& name) {
     const LuaVar entry = (*this)["introductions"][name];
-    Application* app = Application::instance;
-    const std::shared_ptr<PlayerManager> players = app ? app->getPlayerManager() : nullptr;
-    const auto* profile = players ? dynamic_cast<const LevelProfile*>(players->current.get()) : nullptr;
+    const LevelProfile* profile = LevelProfile::current();
     if (!profile || !entry.isTrue()) return true;
     const LuaVar ep = entry.get("ep");
     if (!ep.isNumber()) return true;

@@ -23,12 +23,6 @@ using namespace Kesh;
 
 namespace {
 
-LevelProfile* currentProfile() {
-    Application* app = Application::instance;
-    if (!app || !app->getPlayerManager()) return nullptr;
-    return dynamic_cast<LevelProfile*>(app->getPlayerManager()->current.get());
-}
-
 Scene* currentScene() {
     Application* app = Application::instance;
     return app && app->getSceneManager() ? app->getSceneManager()->getCurrentScene() : nullptr;
@@ -80,7 +74,7 @@ void setGlobal(const char* name, LuaObject* object) {
 
 void BaseLevel::setup(const LuaVar& table) {
     // 1. The queued level's bare name joins the level's names.
-    if (LevelProfile* profile = currentProfile()) {
+    if (LevelProfile* profile = LevelProfile::current()) {
         const utf8string name = getFileNameOnlyWithoutExtension(profile->getQueuedLevelScript());
         if (!name.empty() && levelNames_.indexOf(name) < 0) levelNames_.pushBack(name);
     }

@@ -15,12 +15,6 @@ using namespace Kesh;
 
 namespace {
 
-LevelProfile* currentProfile() {
-    Application* app = Application::instance;
-    if (!app || !app->getPlayerManager()) return nullptr;
-    return dynamic_cast<LevelProfile*>(app->getPlayerManager()->current.get());
-}
-
 // A value counts as false here only when it is the boolean false.
 bool isFalse(const LuaVar& value) { return value.isBoolean() && !value.toBool(); }
 
@@ -50,7 +44,7 @@ struct Record {
 
 Record recordOf(const utf8string& group) {
     Record record;
-    if (LevelProfile* profile = currentProfile()) {
+    if (LevelProfile* profile = LevelProfile::current()) {
         record.selection = profile->getUpgradeSelection(group);
         record.flag = profile->getUpgradeFlag(group);
     }
@@ -58,12 +52,12 @@ Record recordOf(const utf8string& group) {
 }
 
 int stateOf(const utf8string& group, const utf8string& variation) {
-    LevelProfile* profile = currentProfile();
+    LevelProfile* profile = LevelProfile::current();
     return profile ? profile->getUpgradeState(group, variation) : 0;
 }
 
 LuaVar currentShopDesc() {
-    LevelProfile* profile = currentProfile();
+    LevelProfile* profile = LevelProfile::current();
     return profile ? profile->getCurrentShopDesc() : LuaVar();
 }
 
@@ -204,7 +198,7 @@ bool BaseLevel::isUpgradeGroupUnlocked(const utf8string& group) {
         if (!entry.isTable() || entry["upgradeGroup"].toString() != group) continue;
         const LuaVar unlock = entry["levelUnlock"];
         if (!unlock.isNumber()) return true;
-        LevelProfile* profile = currentProfile();
+        LevelProfile* profile = LevelProfile::current();
         const int shift = profile ? profile->getShift() : 0;
         return static_cast<long long>(unlock.toNumber()) <= shift;
     }

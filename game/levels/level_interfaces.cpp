@@ -1,8 +1,17 @@
 // The out-of-line destructors of what the level asks of the libraries above.
+#include "application/player_manager.h"
 #include "levels/level_grid.h"
 #include "levels/level_object.h"
 #include "levels/level_path_finding.h"
+#include "levels/level_profile.h"
 #include "levels/level_task.h"
+#include "script/application.h"
+
+LevelProfile* LevelProfile::current() {
+    Kesh::Application* app = Kesh::Application::instance;
+    if (!app || !app->getPlayerManager()) return nullptr;
+    return dynamic_cast<LevelProfile*>(app->getPlayerManager()->current.get());
+}
 
 LevelObjectGroup::~LevelObjectGroup() = default;
 

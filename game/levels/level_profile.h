@@ -9,6 +9,11 @@
 
 class LevelProfile {
 public:
+    // The player store's current profile as the level sees it; null
+    // without an application, a store, a current profile, or when that
+    // profile is no LevelProfile.
+    static LevelProfile* current();
+
     virtual ~LevelProfile() = default;
     // The hero walked distance level units: the profile's statistics count
     // it and the walking trophy is checked (and awarded when reached).

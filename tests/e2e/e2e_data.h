@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scramble.h"
 #include "e2e/png_picture.h"
 #include "support/test_support.h"
 
@@ -65,6 +66,19 @@ inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& 
             KeshTest::writeFile(app, text.substr(0, open) + "files = { " + files + text.substr(close + 2));
     }
     return data;
+}
+
+// Marks the first profile of a saved players file as having seen the
+// intro, so that the splash leads to the map.
+inline void markIntroSeen(const std::string& playersFile) {
+    std::string text = KeshTest::readFile(playersFile);
+    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+    const std::string properties = "[\"properties\"] = {";
+    const size_t at = text.find(properties);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at + properties.size(), " [\"hasSeenIntro\"] = true, ");
+    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+    KeshTest::writeFile(playersFile, text);
 }
 
 // Runs the game on the data for that many frames of 50 ms and gives the

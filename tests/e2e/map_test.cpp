@@ -54,14 +54,7 @@ protected:
         // The first run makes the profile; it has seen the intro, so the
         // splash leads to the map.
         run(2, "");
-        std::string text = KeshTest::readFile(playersFile());
-        Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-        const std::string properties = "[\"properties\"] = {";
-        const size_t at = text.find(properties);
-        ASSERT_NE(at, std::string::npos) << text;
-        text.insert(at + properties.size(), " [\"hasSeenIntro\"] = true, ");
-        Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-        KeshTest::writeFile(playersFile(), text);
+        KeshE2E::markIntroSeen(playersFile());
     }
     // Runs `frames` frames of 16 ms with the input lines; the screenshot of
     // the last frame goes to shot_. The closing question of a game scene is

@@ -83,14 +83,7 @@ TEST_F(SplashEndToEnd, ANewProfileSeesTheStoryWithItsSubtitleThenTheIntro) {
 
 TEST_F(SplashEndToEnd, AProfileThatHasSeenTheIntroSeesEveryImageThenTheMap) {
     shot(2);  // makes the first profile
-    std::string text = KeshTest::readFile(playersFile());
-    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-    const std::string properties = "[\"properties\"] = {";
-    const size_t at = text.find(properties);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.insert(at + properties.size(), " [\"hasSeenIntro\"] = true, ");
-    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-    KeshTest::writeFile(playersFile(), text);
+    KeshE2E::markIntroSeen(playersFile());
 
     KeshTest::RgbPicture p = shot(20);
     ASSERT_GT(p.width, 0u);
