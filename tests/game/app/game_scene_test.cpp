@@ -280,15 +280,23 @@ TEST_F(GameSceneTest, TheLevelsCommandsLeaveForTheMapOrTheSplashAndOpenTheCredit
     EXPECT_TRUE(splash && splash != scene && !dynamic_cast<SceneEx*>(splash)) << "the splash";
 }
 
-// The scene and the tree hold the level once each, so it goes with the
-// scene that built it (the layer already holds components when it is put in).
-TEST_F(GameSceneTest, TheLevelIsFreedWhenItsSceneIsLeft) {
+// The scene and the tree hold the level once each, so it goes when the
+// scene lets it go (the layer already holds components when it is put in).
+TEST_F(GameSceneTest, TheLevelIsFreedWhenTheSceneLetsItGo) {
     GameScene* scene = playing();
     ASSERT_TRUE(scene);
+    scene->releaseLevel();
+    Kesh::GameNode::purgeObsolete(scene);
+    Kesh::SmartPtr<Kesh::Sprite> hud(new Kesh::Sprite(0, 0, nullptr));
+    scene->getComponentLayer()->addChild(hud.get());
+    scene->loadRoom();
+    ASSERT_TRUE(scene->getLevel());
+    ASSERT_EQ(scene->getLevel()->getNextSibling(), hud.get());
     Kesh::WeakRef<GameLevel> level(scene->getLevel());
     EXPECT_EQ(scene->getLevel()->getRefCount(), 2);
-    scene->goToMap(false);
-    for (int i = 0; i < 3; ++i) scenes().update(0);
+    scene->releaseLevel();
+    runLua("level = nil; collectgarbage(); return ''");
+    Kesh::GameNode::purgeObsolete(scene);
     EXPECT_FALSE(level.alive());
 }
 
