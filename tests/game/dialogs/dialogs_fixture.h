@@ -62,6 +62,11 @@ const char* const kGame =
 
 class Fixture : public StartupTest::StartupFixtureFor<App> {
 protected:
+    // The profile goes before the application (and its Lua state) does.
+    void TearDown() override {
+        player_.reset();
+        StartupFixtureFor::TearDown();
+    }
     // Starts the game with the blueprints (after the board scene's).
     void startWith(const std::string& blueprints) {
         writeData("script/blueprints.lua",

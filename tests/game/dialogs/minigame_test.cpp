@@ -63,7 +63,7 @@ TEST_F(MinigameTest, TheTutorialVariationUntilItIsSeenThenTheWeightedChoice) {
         int tutorialState;
     } cases[] = {
         {"", "Pairs", "learn", 1},
-        {"player.properties.hasSeenMinigamesTutorial.Pairs = true", "Pairs", "hard", -1},
+        {"player.properties = { hasSeenMinigamesTutorial = { Pairs = true } }", "Pairs", "hard", -1},
         {"", "Boss", "hard", -1},
         {"ALWAYS_MINIGAME_TUTORIAL = true", "Boss", "learn", 1},
         {"ALWAYS_MINIGAME_TUTORIAL = false", "Pairs", "hard", -1},
