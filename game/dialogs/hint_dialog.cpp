@@ -103,15 +103,17 @@ void HintDialog::place() {
         if (corner == 0 || corner == 1) target.y = far.y;
     }
 
+    // The window fits when, but for a margin, it stays on the screen on the
+    // side away from its arrow (measured on the screen, the reference node
+    // may be scaled).
     const float width = getWidth() - kArrowInset;
     const float height = getHeight() - kArrowInset;
-    const Kesh::PointF screen = space ? space->getScreenPosition() : Kesh::PointF();
-    const float x = target.x + screen.x;
-    const float y = target.y + screen.y;
     const bool left = corner == 0 || corner == 2;
     const bool top = corner == 0 || corner == 1;
-    const bool fits = (left ? x + (width - kMarginX) <= viewWidth : x - (width - kMarginX) >= 0) &&
-                      (top ? y + (height - kMarginY) <= viewHeight : y - (height - kMarginY) >= 0);
+    const float reachX = target.x + (left ? 1 : -1) * (width - kMarginX);
+    const float reachY = target.y + (top ? 1 : -1) * (height - kMarginY);
+    const Kesh::PointF reach = space ? space->localToScreen(reachX, reachY) : Kesh::PointF(reachX, reachY);
+    const bool fits = (left ? reach.x <= viewWidth : reach.x >= 0) && (top ? reach.y <= viewHeight : reach.y >= 0);
     Kesh::PointF origin = target;
     if (fits) {
         origin.x -= left ? kArrowInset : width;
