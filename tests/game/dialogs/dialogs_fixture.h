@@ -34,14 +34,11 @@ public:
     std::vector<std::string> heard;
 };
 
-class App : public Kesh::EngineApplication {
+class App : public StartupTest::TestApp {
 public:
-    using EngineApplication::EngineApplication;
+    using TestApp::TestApp;
     void registerFactories() override {
-        EngineApplication::registerFactories();
-        objectFactory->registerSharedFactory(
-            "AbstractPlayer",
-            std::make_shared<Kesh::AbstractPlayer::AbstractPlayerFactory>([] { return new Kesh::AbstractPlayer(); }));
+        TestApp::registerFactories();
         objectFactory->registerSharedFactory("GameStatistics", std::make_shared<GameStatistics::GameStatisticsFactory>());
         objectFactory->registerSharedFactory("QXTrophyManager",
                                              std::make_shared<QXTrophyManager::QXTrophyManagerFactory>());
