@@ -64,8 +64,9 @@ protected:
         player_.reset();
         StartupFixtureFor::TearDown();
     }
-    // Starts the game with the blueprints (after the board scene's).
+    // Starts the game (again) with the blueprints (after the board scene's).
     void startWith(const std::string& blueprints) {
+        player_.reset();
         writeData("script/blueprints.lua",
                   "scenes.splash = { class = 'Scene' }\n"
                   "scenes.board = { class = 'RecordingScene' }\n" +

@@ -163,6 +163,7 @@ TEST_F(HintDialogTest, TheCornerOfItsArrowPointsAtTheFacingCornerOfTheNode) {
         float dayX, dayY;
         float x, y;  // the dialog's place on the page
         int chosen;
+        float pageScale = 1;
     } cases[] = {
         // The day's box is (200, 300) to (280, 360) on the page; the arrow's
         // tip lies 18 units inside the window's corner.
@@ -176,10 +177,13 @@ TEST_F(HintDialogTest, TheCornerOfItsArrowPointsAtTheFacingCornerOfTheNode) {
         {4, 900, 100, 900 - 282, 160 - 18, 1},
         // A window that would run off the screen sits at the corner, without arrow.
         {0, 900, 700, 980, 760, 0},
+        // On a page drawn at half size the same window fits.
+        {0, 900, 700, 962, 742, 0, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "layout " << c.layout << " day at " << c.dayX << "," << c.dayY);
         day_->setPosition(Kesh::PointF(c.dayX, c.dayY));
+        dynamic_cast<Kesh::Sprite*>(page_)->setScale(c.pageScale);
         auto description = describe(HintDialogDescription::kDefaultFlags, c.layout);
         Kesh::SmartPtr<HintDialog> dialog(open(description));
         ASSERT_TRUE(dialog);

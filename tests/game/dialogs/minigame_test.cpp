@@ -1,7 +1,7 @@
 // Minigame::create: the tutorial variation or a weighted choice, the
 // variation choices, the merge of defaults, parameters and variation, the
-// container's setup installing the game, and the failures that leave no
-// dialog.
+// container's setup installing the game, the failures that leave no
+// dialog, and script tables of the wrong kind.
 
 #include <gtest/gtest.h>
 
@@ -122,6 +122,35 @@ TEST_F(MinigameTest, AMinigameTheScriptsDoNotDefineOpensNoDialog) {
         EXPECT_FALSE(create(c.name));
         EXPECT_NE(debugOutput().find(c.said), std::string::npos) << debugOutput();
         EXPECT_TRUE(board()->getDialogs().empty());
+    }
+}
+
+TEST_F(MinigameTest, ScriptTablesOfTheWrongKindStillGiveAGameOrAClearNo) {
+    struct Case {
+        const char* setup;
+        bool made;
+    } cases[] = {
+        {"Pairs.variations = 5", true},
+        {"Pairs = 'not a table'", true},
+        {"Pairs.containerClass = 7", true},
+        {"Minigame.gameDefaults = 'x'; Minigame.containerDefaults = 3", true},
+        {"Minigame = nil", true},
+        {"randomFromWeightedTable = function() error('no luck') end", true},
+        {"randomFromWeightedTable = function() return 'easy' end", true},
+        {"randomFromWeightedTable = 12", true},
+        {"Pairs.containerClass = 'Nope'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        startWith(kBlueprints);
+        runLua("ALWAYS_MINIGAME_TUTORIAL = false; " + std::string(c.setup));
+        Kesh::Platform::clearDebugOutputRecord();
+        Kesh::SmartPtr<Minigame> game = create("Pairs", "{ variationChoices = { 1, {}, 'hard' } }");
+        EXPECT_EQ(game && game->getGame(), c.made);
+        if (!c.made) {
+            EXPECT_NE(debugOutput().find("\"Nope\""), std::string::npos) << debugOutput();
+        }
+        EXPECT_EQ(board()->getDialogs().size(), c.made ? 1u : 0u);
     }
 }
 

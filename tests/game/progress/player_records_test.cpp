@@ -92,7 +92,9 @@ TEST_F(PlayerRecordsTest, ValuesOfAnotherTypeArePassedOver) {
         EXPECT_EQ(player->upgradeRecord(c.upgrade).stateOf("upgrade"), c.state);
         EXPECT_EQ(player->getUnlockedEpisode(), c.unlockedEpisode);
         EXPECT_EQ(player->getUnlockedShift(), c.unlockedShift);
-        if (*c.hintShown) EXPECT_FALSE(player->canShowHint(c.hintShown));
+        if (*c.hintShown) {
+            EXPECT_FALSE(player->canShowHint(c.hintShown));
+        }
         EXPECT_EQ(player->upgradeRecord(c.upgrade).selection.bytes(), c.selection);
         EXPECT_EQ(player->getCount("challenge_token"), c.diamonds);
     }
