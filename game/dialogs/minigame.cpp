@@ -141,6 +141,13 @@ void Minigame::setup(const LuaVar& table) {
     DialogEx::setup(table);
     const LuaVar description = table.isTable() ? table.get("gameDesc") : LuaVar();
     if (!description.isTable()) return;
+    // A game that is a container again makes no game of its own: a
+    // description naming itself as its game would go on without end.
+    static bool makingGame = false;
+    if (makingGame) {
+        Kesh::debugPrintf("Minigame: the game of a minigame is a minigame container; it gets no game of its own.\n");
+        return;
+    }
     Kesh::Sprite* existing = nullptr;
     if (description.getCppObject(existing) && existing) {
         installGame(existing);
@@ -148,7 +155,9 @@ void Minigame::setup(const LuaVar& table) {
     }
     Kesh::Application* app = Kesh::Application::getInstance();
     if (!app || !app->getObjectFactory()) return;
+    makingGame = true;
     Kesh::SmartPtr<Kesh::Sprite> made = app->getObjectFactory()->createFromTable<Kesh::Sprite>(description);
+    makingGame = false;
     installGame(made.get());
 }
 

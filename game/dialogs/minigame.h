@@ -36,7 +36,8 @@ public:
     static Kesh::SmartPtr<Minigame> create(const Kesh::utf8string& name, const Kesh::LuaVar& parameters);
 
     // The dialog's setup, then the game made from the setup's "gameDesc"
-    // (or the sprite that table belongs to) and installed.
+    // (or the sprite that table belongs to) and installed. A container made
+    // as another one's game gets no game of its own.
     void setup(const Kesh::LuaVar& table) override;
     // Makes the node the game: drawn before the child "tutorial" (else the
     // container's last child), its "minigame" the container, its "midX"

@@ -139,6 +139,8 @@ TEST_F(MinigameTest, ScriptTablesOfTheWrongKindStillGiveAGameOrAClearNo) {
         {"randomFromWeightedTable = function() return 'easy' end", true},
         {"randomFromWeightedTable = 12", true},
         {"Pairs.containerClass = 'Nope'", false},
+        // A game that is a container describing itself as its own game.
+        {"defineClass('Pairs', 'Minigame'); Minigame.gameDefaults.gameDesc = Minigame.gameDefaults", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
