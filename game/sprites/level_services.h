@@ -63,6 +63,18 @@ public:
     // The node of the score bar that flying hearts aim at; null without one.
     virtual Kesh::GameNode* getCoinTarget() { return nullptr; }
 
+    // --- balloons (a level without them keeps the defaults) -------------------------
+    // The layer shown balloons are children of; null without one.
+    virtual Kesh::GameNode* getBalloonLayerNode() { return nullptr; }
+    // The level's vertical scale on the screen.
+    virtual float getLevelScaleY() { return 1; }
+    // The variation of an upgrade that the current player profile chose;
+    // empty without a profile or a choice.
+    virtual Kesh::utf8string getUpgradeVariation(const Kesh::utf8string& upgradeId) {
+        (void)upgradeId;
+        return {};
+    }
+
     // The running level, null while none runs.
     static LevelServices* current() { return current_; }
     static void setCurrent(LevelServices* level) { current_ = level; }
