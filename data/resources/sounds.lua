@@ -14,6 +14,9 @@ resourceList = {
     coin2 = { class = "Sound", id = "coin2", file = "sound/chime.mp3", sections = "sound" },
     coin3 = { class = "Sound", id = "coin3", file = "sound/chime.mp3", sections = "sound" },
     ["script/map_days.lua"] = { class = "Lua" },
+    -- The hint dialog opening and closing.
+    hint_open = { class = "Sound", id = "hint_open", file = "sound/chime.mp3", sections = "sound" },
+    hint_close = { class = "Sound", id = "hint_close", file = "sound/chime.mp3", sections = "sound" },
     -- The diamond room's purchase.
     new_appliance_bling_bling = { class = "Sound", id = "new_appliance_bling_bling", file = "sound/chime.mp3",
                                   sections = "sound" },

@@ -281,6 +281,7 @@ void MapScene::onShow() {
         presentation->add(delay);
         updateDays(delay, true);
     }
+    showChallengeIntroduction();
 
     const Kesh::LuaVar animateEpisode = luaMember("animateEpisode");
     for (int e = 1; e <= kEpisodes && animateEpisode.isCallable(); ++e) {
@@ -502,6 +503,8 @@ void MapScene::handleCommand(const utf8string& command, Kesh::GameNode* sender) 
         }
     } else if (command == "diamond") {
         goToScene("diamond", "defaultTransition");
+    } else if (command == "endless") {
+        openEndlessGame();
     } else if (command == "menu") {
         showOverlay(true);
     } else if (command == "close_overlay") {

@@ -106,6 +106,15 @@ public:
     int getTrophiesToCollect() const { return trophiesToCollect_; }
     int getHintCountdown() const { return hintCountdownMs_; }
 
+    // --- the challenge introduction and the endless minigame (map_scene_hints.cpp) -----
+    // While day 3 of episode 1 is unlocked and the hint "CHALLENGE_MAP_START"
+    // has not been shown: the hint dialog "hint" points at that day, which
+    // is checked on the first page, and the buttons and the carousel stay
+    // disabled until the hint ends.
+    void showChallengeIntroduction();
+    // The minigame "RandomGame" opened over the map.
+    void openEndlessGame();
+
     // --- the progress presentation (map_scene_progress.cpp) ---------------------------
     // Brings every day up to date with the profile and presents what is new,
     // hung after root; with jumpToSelected the carousel first shows the

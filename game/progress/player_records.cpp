@@ -1,9 +1,14 @@
 // The profile's wallet, its queued room, and the records it keeps in the
-// player store: the upgrade records under "upgrades" (per name "s", the
-// selected variation, "ae", its flag, and "variations", a number per
-// variation) and the wallet under "m" (an amount per currency).
+// player store: the hints already shown under "neverShowHints" (a list of
+// ids), the upgrade records under "upgrades" (per name "s", the selected
+// variation, "ae", its flag, and "variations", a number per variation), the
+// unlocked position under "_unlockedEpisode" and "_unlockedShift", and the
+// wallet under "m" (an amount per currency).
 
 #include "progress/player.h"
+
+#include <algorithm>
+#include <tuple>
 
 #include "script/application.h"
 #include "script/lua_state.h"
@@ -48,6 +53,9 @@ void Player::roamingStart() {
 void Player::saveTo(Kesh::LuaVar& record) {
     AbstractPlayer::saveTo(record);
     record["class"] = "Player";
+    Kesh::LuaVar hints = record.newTable();
+    for (const Kesh::utf8string& id : shownHints_) hints.append(id);
+    record["neverShowHints"] = hints;
     Kesh::LuaVar upgrades = record.newTable();
     for (const auto& [name, upgrade] : upgrades_) {
         Kesh::LuaVar entry = upgrades.newTable();
@@ -59,6 +67,8 @@ void Player::saveTo(Kesh::LuaVar& record) {
         upgrades[name] = entry;
     }
     record["upgrades"] = upgrades;
+    record["_unlockedEpisode"].assignNumber(shiftQueue_.unlockedEpisode);
+    record["_unlockedShift"].assignNumber(shiftQueue_.unlockedShift);
     Kesh::LuaVar wallet = record.newTable();
     for (const auto& [currency, amount] : wallet_) wallet[currency].assignNumber(amount);
     record["m"] = wallet;
@@ -67,6 +77,10 @@ void Player::saveTo(Kesh::LuaVar& record) {
 
 void Player::setup(const Kesh::LuaVar& record) {
     AbstractPlayer::setup(record);
+    const Kesh::LuaVar hints = record.get("neverShowHints");
+    if (hints.isTable())
+        for (auto it = hints.begin(); !it.atEnd(); ++it)
+            shownHints_.insert(it.value.isString() || it.value.isNumber() ? it.value.toString() : Kesh::utf8string());
     const Kesh::LuaVar upgrades = record.get("upgrades");
     if (upgrades.isTable()) {
         for (auto it = upgrades.begin(); !it.atEnd(); ++it) {
@@ -79,6 +93,13 @@ void Player::setup(const Kesh::LuaVar& record) {
             if (!variations.isTable()) continue;
             for (auto v = variations.begin(); !v.atEnd(); ++v) upgrade.states[v.key.toString()] = storedInt(v.value);
         }
+    }
+    // Episode 7 stands for a finished game, shift 16 for one past an
+    // episode's last.
+    for (auto [key, field, last] : {std::tuple{"_unlockedEpisode", &shiftQueue_.unlockedEpisode, 7},
+                                    std::tuple{"_unlockedShift", &shiftQueue_.unlockedShift, 16}}) {
+        const Kesh::LuaVar value = record.get(key);
+        if (value.isNumber()) *field = std::clamp(value.toInt(), 1, last);
     }
     const Kesh::LuaVar wallet = record.get("m");
     if (wallet.isTable())

@@ -1,8 +1,9 @@
 // The episode map in the real game application: its pages and badges at
 // activation, the day and story clicks with the level start, the Return
 // key, page changes, its commands and overlay, the title cross-fade, the
-// e-mail request with its address check, and a blueprint without the nodes
-// and dialogs the map expects.
+// e-mail request with its address check, the challenge introduction, the
+// endless minigame, and a blueprint without the nodes and dialogs the map
+// expects.
 
 #include <string>
 
@@ -11,8 +12,10 @@
 #include "app/game_app.h"
 #include "app/map_scene.h"
 #include "application/startup_fixture.h"
+#include "dialogs/hint_dialog.h"
 #include "dialogs/level_start_dialog.h"
 #include "dialogs/map_overlay.h"
+#include "dialogs/minigame.h"
 #include "dialogs/yes_no_dialog.h"
 #include "nodes/task_manager.h"
 #include "platform/platform.h"
@@ -381,6 +384,92 @@ TEST_F(MapSceneTest, ClosingTheEmailRequestStopsItAndSaves) {
     EXPECT_FALSE(map->findDialog("request_email"));
     EXPECT_EQ(runLua("return tostring(player.properties.request_email)"), "false");
     EXPECT_EQ(evalSaved(saveDir("MapSceneTest") + "/players.dtt", "playerManager.players[1].properties.request_email"), "false");
+}
+
+// Whether the corner buttons take clicks and the carousel swipes.
+std::string controls(MapScene* map) {
+    std::string said;
+    for (const char* name : {"trophy", "diamond", "menu"})
+        said += map->getChild<Kesh::Button>(name)->isEnabled() ? "1" : "0";
+    return said + (map->getCarousel()->getMaySwipe() ? "1" : "0");
+}
+
+TEST_F(MapSceneTest, TheChallengeIntroductionPointsAtTheFirstChallengeDayUntilItEnds) {
+    runLua("dialogs.hint = { class = 'HintDialog', size = { 300, 200 } }");
+    queue().unlockedShift = 3;
+    MapScene* map = visit();
+    ASSERT_TRUE(map);
+    auto* hint = dynamic_cast<HintDialog*>(map->findDialog("hint"));
+    ASSERT_TRUE(hint);
+    DaySprite* third = day(map, 1, 3);
+    const auto& description = *hint->getDescription();
+    EXPECT_EQ(description.dialogId, "ChallengeIntroduction");
+    ASSERT_EQ(description.targets.size(), 1);
+    EXPECT_EQ(description.targets[0].lock().get(), third);
+    EXPECT_EQ(description.object.lock().get(), third);
+    EXPECT_EQ(description.flags, 1062);
+    EXPECT_EQ(description.layout, 2);
+    EXPECT_EQ(hint->getParent(), third->getParent()) << "the hint moves with the day's page";
+    EXPECT_TRUE(third->isChecked());
+    EXPECT_EQ(map->getCarousel()->getActiveItem(), 0);
+    EXPECT_EQ(controls(map), "0000");
+
+    // A click elsewhere is taken by the hint; one on the day ends it and
+    // reaches the day.
+    // The days have no images here: the third gets a size to be clicked on.
+    third->setWidth(80);
+    third->setHeight(60);
+    const Kesh::PointF inside = third->localToScreen(third->getWidth() / 2, third->getHeight() / 2);
+    Kesh::MouseMessageData away(1, 1, 0, false, 0), onDay(inside.x, inside.y, 0, false, 0);
+    EXPECT_TRUE(hint->onMouseLeftUp(&away));
+    EXPECT_EQ(controls(map), "0000");
+    EXPECT_FALSE(hint->onMouseLeftUp(&onDay));
+    EXPECT_FALSE(map->findDialog("hint"));
+    EXPECT_EQ(controls(map), "1111");
+}
+
+TEST_F(MapSceneTest, TheChallengeIntroductionOnlyWhileItsDayIsOpenAndItWasNotShown) {
+    struct Case {
+        int unlockedShift;
+        bool shown, blueprint;
+        bool opens;
+    } cases[] = {
+        {3, false, true, true},  {2, false, true, false}, {15, false, true, true},
+        {3, false, false, false}, {3, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shift " << c.unlockedShift << (c.shown ? " shown" : "")
+                                        << (c.blueprint ? "" : " without blueprint"));
+        runLua(c.blueprint ? "dialogs.hint = { class = 'HintDialog' }" : "dialogs.hint = nil");
+        queue().unlockedShift = c.unlockedShift;
+        if (c.shown) player().markHintShown("CHALLENGE_MAP_START");
+        Kesh::Platform::clearDebugOutputRecord();
+        MapScene* map = visit();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->findDialog("hint") != nullptr, c.opens);
+        EXPECT_EQ(controls(map), c.opens ? "0000" : "1111");
+        if (!c.blueprint) {
+            EXPECT_NE(debugOutput().find("\"hint\""), std::string::npos) << debugOutput();
+        }
+    }
+}
+
+TEST_F(MapSceneTest, EndlessOpensTheRandomGameWhenTheScriptsDefineIt) {
+    MapScene* map = visit();
+    ASSERT_TRUE(map);
+    map->handleCommand("endless", map);
+    EXPECT_FALSE(map->findDialog("RandomGame"));
+    EXPECT_NE(debugOutput().find("\"RandomGame\""), std::string::npos) << debugOutput();
+    EXPECT_TRUE(map->getDialogs().empty());
+
+    runLua("defineClass('RandomGame', 'Sprite')");
+    map->handleCommand("endless", map);
+    ASSERT_EQ(map->getDialogs().size(), 1u);
+    auto* game = dynamic_cast<Minigame*>(map->getDialogs()[0].get());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->getDialogState(), Kesh::DialogState::Open);
+    ASSERT_TRUE(game->getGame());
+    EXPECT_EQ(Kesh::LuaVar(game->getGame()->luaMember("minigameClassName")).asString(), "RandomGame");
 }
 
 TEST_F(MapSceneTest, MissingNodesAndDialogsSkipTheirStepsWithADebugLine) {

@@ -1,5 +1,5 @@
-// The profile's records in the player store: the upgrade records and the
-// wallet are written and read back, values of the wrong type are passed
+// The profile's records in the player store: the hints shown, the upgrade
+// records, the unlocked position and the wallet are written and read back, values of the wrong type are passed
 // over, and the queued room and the roaming flow set the queue.
 
 #include <gtest/gtest.h>
@@ -36,6 +36,8 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     player.upgradeRecord("trophy1").states["upgrade"] = 3;
     player.setCount("challenge_token", 1234);
     player.setCount("", -5);
+    player.unlockShift(2, 7);
+    player.markHintShown("CHALLENGE_MAP_START");
     Kesh::LuaVar record = run("return {}");
     player.saveTo(record);
     EXPECT_EQ(record.get("class").toString().bytes(), "Player");
@@ -51,6 +53,10 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     EXPECT_EQ(loaded->getCount("challenge_token"), 1234);
     EXPECT_EQ(loaded->getCount(""), -5);
     EXPECT_EQ(loaded->getCount("gems"), 0);
+    EXPECT_TRUE(loaded->isShiftUnlocked(2, 7));
+    EXPECT_FALSE(loaded->isShiftUnlocked(2, 8));
+    EXPECT_FALSE(loaded->canShowHint("CHALLENGE_MAP_START"));
+    EXPECT_TRUE(loaded->canShowHint("FIRST_DIAMONDS_PARTICLES"));
 }
 
 TEST_F(PlayerRecordsTest, ValuesOfAnotherTypeArePassedOver) {
@@ -60,6 +66,8 @@ TEST_F(PlayerRecordsTest, ValuesOfAnotherTypeArePassedOver) {
         int state;
         const char* selection;
         int diamonds;
+        int unlockedEpisode = 1, unlockedShift = 1;
+        const char* hintShown = "";
     };
     const Case cases[] = {
         {"{ upgrades = 7, m = 'lots' }", "a", 0, "", 0},
@@ -69,11 +77,24 @@ TEST_F(PlayerRecordsTest, ValuesOfAnotherTypeArePassedOver) {
         {"{ upgrades = { a = { s = 'x', variations = { x = '3', upgrade = 2.9 } } } }", "a", 2, "x", 0},
         {"{ upgrades = { [5] = { variations = { upgrade = 1e300 } } }, m = { challenge_token = -1e300 } }", "5",
          2147483647, "", -2147483647 - 1},
+        // The unlocked position takes numbers only, kept within the game's
+        // (episode 7 and shift 16 stand for "all done"); hint ids are texts.
+        {"{ _unlockedEpisode = '3', _unlockedShift = {}, neverShowHints = 'x' }", "a", 0, "", 0, 1, 1},
+        {"{ _unlockedEpisode = 2.9, _unlockedShift = 1e300, neverShowHints = { 'a', 5 } }", "a", 0, "", 0, 2, 16,
+         "5"},
+        {"{ _unlockedEpisode = -1e300, _unlockedShift = 0, neverShowHints = { {}, 'b' } }", "a", 0, "", 0, 1, 1,
+         "b"},
+        {"{ _unlockedEpisode = 99, _unlockedShift = 3 }", "a", 0, "", 0, 7, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         std::unique_ptr<Player> player = load(c.record);
         EXPECT_EQ(player->upgradeRecord(c.upgrade).stateOf("upgrade"), c.state);
+        EXPECT_EQ(player->getUnlockedEpisode(), c.unlockedEpisode);
+        EXPECT_EQ(player->getUnlockedShift(), c.unlockedShift);
+        if (*c.hintShown) {
+            EXPECT_FALSE(player->canShowHint(c.hintShown));
+        }
         EXPECT_EQ(player->upgradeRecord(c.upgrade).selection.bytes(), c.selection);
         EXPECT_EQ(player->getCount("challenge_token"), c.diamonds);
     }

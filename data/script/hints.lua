@@ -1,0 +1,22 @@
+-- The hint dialog ("hint"): a note with a header, the hint's text and, for
+-- tips, an OK button. The episode map points it at the first challenge day
+-- (its message is the text "ChallengeIntroduction"). It is laid out in the
+-- units of the map's pages, which the map draws at half size.
+
+texts.HINT_TIP = "TIP"
+texts.HINT_INSTRUCTION = "NEW!"
+texts.ChallengeIntroduction = "A CHALLENGE DAY! PLAY IT FOR DIAMONDS."
+
+local ink = { r = 0.1, g = 0.12, b = 0.18 }
+
+dialogs.hint = {
+    class = "HintDialog", draw = "color", size = { 760, 300 }, color = { r = 1, g = 0.97, b = 0.7 },
+    components = {
+        { class = "Label", name = "TIP_HEADER", font = "pixel:ui", textScale = 48, x = 380, y = 30, anchor = "top",
+          align = "center", color0 = { r = 0.75, g = 0.2, b = 0.2 } },
+        { class = "Label", name = "TIP_TEXT", font = "pixel:ui", textScale = 36, x = 380, y = 110, anchor = "top",
+          wrapStyle = "word", align = "center", maxWidth = 680, color0 = ink },
+        { class = "Button", name = "button_ok", x = 380, y = 210, anchor = "top", downScale = 0.9,
+          label = { font = "pixel:ui", textId = "BUTTON_OK", textScale = 40, color0 = ink } },
+    },
+}
