@@ -495,4 +495,20 @@ public:
     // From the script's "residentSpot"; true when the level has none.
     bool canWalkTo(const Kesh::LuaVar& to);
     // === end of input routing ==============================================
+
+    // === story mode and click to continue (base_level_story.cpp) ===========
+    // Story mode nests: only the outermost start and end change what the
+    // player sees.
+public:
+    // Enters story mode (one level deeper): at the first level the story
+    // fade runs towards 0 and, with hideGui, the interface fades out (at
+    // once unless animated). The mouse-over object is then cleared.
+    virtual void startStory(bool animated, bool hideGui);
+    // One level less (never below 0); leaving the last one leaves story mode.
+    virtual void endStory(bool animated);
+    // What scripted animations send the level: "endstory_end" allows the
+    // credits dialog, "finalAnimEnd" and "credits" go to the current scene
+    // as commands. The answer is always false.
+    virtual bool handleTrigger(const Kesh::utf8string& name, const Kesh::LuaVar& params);
+    // === end of story mode ======================================================
 };
