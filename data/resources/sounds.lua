@@ -6,6 +6,9 @@ resourceList = {
     -- The splash's theme.
     MUSIC_theme = { class = "Stream", id = "MUSIC_theme", file = "music/splash_theme.ogg", sections = "music" },
     effects = { class = "Pyro", id = "effects", file = "particles/effects.pyro", sections = "demo|particles" },
+    -- The level's first pause and its last release, for now the chime.
+    pause = { class = "Sound", id = "pause", file = "sound/chime.mp3", sections = "sound" },
+    unpause = { class = "Sound", id = "unpause", file = "sound/chime.mp3", sections = "sound" },
     -- The map's presentation of new unlocks and stars (game/app/map_scene_progress.cpp), for now
     -- all the chime, and the setup of the map's days.
     ["3star_score_reached"] = { class = "Sound", id = "3star_score_reached", file = "sound/chime.mp3",

@@ -125,36 +125,6 @@ void BaseLevel::layout() {
 
 void BaseLevel::setSkipButton(Button* button) { skipButton_ = button; }
 
-namespace {
-
-// Cancels the animations that act on node, in the application's tree and
-// under the level's own root (which runs outside it without a scene).
-void removeAnimationsOf(GameNode* node, const std::shared_ptr<ModifierRoot>& root) {
-    Application* app = Application::instance;
-    if (app && app->getAnimTree()) app->getAnimTree()->removeModifiersOf(node);
-    if (root) root->removeModifiersOf(node);
-}
-
-}  // namespace
-
-void BaseLevel::showSkip() {
-    if (!skipButton_) return;
-    skipButton_->setEnabled(true);
-    removeAnimationsOf(skipButton_.get(), animationRoot_);
-    animationRoot_->add(ModifierAlpha::create(skipButton_.get(), 0.4f, 300));
-    skipButton_->setTag(kSkipShown);
-}
-
-void BaseLevel::hideSkip() {
-    if (!skipButton_) return;
-    skipButton_->setEnabled(false);
-    removeAnimationsOf(skipButton_.get(), animationRoot_);
-    ModifierPtr delay = ModifierDelay::create(200);
-    delay->atEnd(ModifierAlpha::create(skipButton_.get(), 0.0f, 300));
-    animationRoot_->add(delay);
-    skipButton_->setTag(kSkipHidden);
-}
-
 void BaseLevel::clearLevelGlobals() {
     Application* app = Application::instance;
     if (!app || !app->getLuaState()) return;

@@ -503,4 +503,39 @@ public:
     // The current profile's selection for the upgrade.
     Kesh::utf8string getUpgradeVariation(const Kesh::utf8string& upgradeId) override;
     // === end of balloons ===================================================
+
+    // === story mode and click to continue (base_level_story.cpp) ===========
+    // Story mode nests: only the outermost start and end change what the
+    // player sees.
+public:
+    // Enters story mode (one level deeper): at the first level the story
+    // fade runs towards 0 and, with hideGui, the interface fades out (at
+    // once unless animated). The mouse-over object is then cleared.
+    virtual void startStory(bool animated, bool hideGui);
+    // One level less (never below 0); leaving the last one leaves story mode.
+    virtual void endStory(bool animated);
+    // What scripted animations send the level: "endstory_end" allows the
+    // credits dialog, "finalAnimEnd" and "credits" go to the current scene
+    // as commands. The answer is always false.
+    virtual bool handleTrigger(const Kesh::utf8string& name, const Kesh::LuaVar& params);
+    // The story fade runs back towards 1; unless the shift has finished the
+    // interface fades in again. The skip button and the label hide and the
+    // menu button is enabled.
+    void leaveStoryMode(bool animated);
+    // The label fades in (after fading out and waiting when delay > 300 ms),
+    // stays 5 s, then blinks without end; hiding fades it out after 200 ms.
+    // Nothing without a label.
+    void showClickToContinue(int delay);
+    void hideClickToContinue();
+    // Fades the music stream to args[1] (else args.volume, else 0) over
+    // args[2] (else args.duration, else 1000) ms; nothing without a sound
+    // manager (base_level_music.cpp).
+    void fadeMusic(const Kesh::LuaVar& args);
+
+private:
+    // The story fade starts again from its current value towards target,
+    // over the share of "storyFadeDuration" still to go, and runs under the
+    // level's animation root.
+    void restartStoryFade(float target);
+    // === end of story mode ======================================================
 };

@@ -2,6 +2,9 @@
 // specific music resource for them and the player's room, and its start
 // through the sound manager with the fade times of the game's scripts.
 
+#include <algorithm>
+#include <cmath>
+
 #include "application/player_manager.h"
 #include "levels/base_level.h"
 #include "media/sound/sound_manager.h"
@@ -106,4 +109,17 @@ void BaseLevel::stopAllMusic() {
     music_.clear();
     musicMood_.clear();
     if (SoundManager* sounds = soundManager()) sounds->releaseMusic();
+}
+
+void BaseLevel::fadeMusic(const LuaVar& args) {
+    SoundManager* sounds = soundManager();
+    if (!sounds) return;
+    float volume = 0.0f;
+    if (!args.getFloat(1, volume) && !args.getFloat("volume", volume)) volume = 0.0f;
+    // A volume from a script: not a number counts as silence, beyond the
+    // ends as the end.
+    volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    int duration = 1000;
+    if (!args.getInt(2, duration) && !args.getInt("duration", duration)) duration = 1000;
+    sounds->setStreamVolumeTimed(volume, duration);
 }

@@ -99,4 +99,22 @@ inline KeshTest::RgbPicture screenshotAfter(const KeshTest::TempDir& dir, const 
     return r.exitCode == 0 ? KeshTest::readRgbPng(png) : KeshTest::RgbPicture();
 }
 
+// Runs the game on the data for that many frames of 16 ms, playing the
+// input lines (none when empty, written to dir/input.txt), and writes the
+// last frame to shot; a run that fails or writes to stderr fails the test.
+inline KeshTest::RunResult playFrames(const KeshTest::TempDir& dir, const std::string& data, int frames,
+                                      const std::string& shot, const std::string& input = "") {
+    std::vector<std::string> args = {"--headless", "--fixed-step", "16", "--frames", std::to_string(frames),
+                                     "--screenshot", shot};
+    if (!input.empty()) {
+        KeshTest::writeFile(dir.path() + "/input.txt", input);
+        args.push_back("--input");
+        args.push_back(dir.path() + "/input.txt");
+    }
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, data, {"KESH_LUA_ERRORS=1"}, kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r;
+}
+
 }  // namespace KeshE2E

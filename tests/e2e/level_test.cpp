@@ -54,18 +54,7 @@ protected:
     }
 
     KeshTest::RunResult play(int frames, const std::string& shot, const std::string& input = "") {
-        std::vector<std::string> args = {"--headless", "--fixed-step", "16", "--frames", std::to_string(frames),
-                                         "--screenshot", shot};
-        if (!input.empty()) {
-            KeshTest::writeFile(dir.path() + "/input.txt", input);
-            args.push_back("--input");
-            args.push_back(dir.path() + "/input.txt");
-        }
-        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, data, {"KESH_LUA_ERRORS=1"},
-                                      KeshE2E::kHangGuardSeconds);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        return r;
+        return KeshE2E::playFrames(dir, data, frames, shot, input);
     }
 
     KeshTest::TempDir dir;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,12 +227,39 @@ TEST_F(LevelMusic, PausingAndStopping) {
     EXPECT_EQ(sounds().getCurrentMusic(), stream("MUSIC_GAME"));
 }
 
+TEST_F(LevelMusic, FadeMusicTakesItsVolumeAndTimeByPositionOrName) {
+    level->playMusic();
+    ASSERT_TRUE(sounds().getCurrentMusic());
+    struct Case {
+        const char* args;
+        float volume;
+        int time;
+    };
+    const Case cases[] = {
+        {"{ 0.5 }", 0.5f, 1000},
+        {"{ volume = 0.2, duration = 300 }", 0.2f, 300},
+        {"{ 0.4, volume = 0.2, 600, duration = 300 }", 0.4f, 600},
+        {"{}", 0.0f, 1000},
+        {"{ 'loud', duration = 'long' }", 0.0f, 1000},
+        {"{ 0/0, 250.9 }", 0.0f, 250},
+        {"{ 7, -40 }", 1.0f, 1},  // a time below 1 ms fades at once
+        {"nil", 0.0f, 1000},
+    };
+    for (const Case& c : cases) {
+        const auto& music = sounds().getCurrentMusic();
+        music->volume = 0.75f;
+        run(std::string("L:fadeMusic(") + c.args + ")");
+        EXPECT_FLOAT_EQ(music->targetVolume, c.volume) << c.args;
+        EXPECT_FLOAT_EQ(music->fadeStep, std::fabs(c.volume - 0.75f) / float(c.time)) << c.args;
+    }
+}
+
 TEST_F(LevelMusic, WithoutASoundManagerNothingPlays) {
     app->dropSoundManager();
     level->playMusic();
     EXPECT_EQ(level->getPlayedMusic(), "") << "no start recorded";
     run("L:pauseMusic(true); L:pauseMusic(false)");
-    run("L:stopAllMusic()");
+    run("L:stopAllMusic(); L:fadeMusic({ 0.5 })");
     EXPECT_EQ(level->getMusic(), "");
     run("L.music = 'GAME'");
     level->playMusic();

@@ -1,0 +1,108 @@
+// Story mode in the running program: the story room's level starts a story
+// at its first tick, so the head-up display fades away (the bar stays at the
+// side) and the click-to-continue label fades in beside the skip button;
+// Return, which in story mode counts as a click, reaches the level script's
+// "onMouseUp", which ends the story: label and button are hidden again.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+bool near(uint32_t pixel, int r, int g, int b, int tolerance = 6) {
+    return std::abs(int(pixel >> 16 & 0xff) - r) <= tolerance && std::abs(int(pixel >> 8 & 0xff) - g) <= tolerance &&
+           std::abs(int(pixel & 0xff) - b) <= tolerance;
+}
+
+// Pixels of a screen region (client pixels, right and bottom excluded).
+struct Region {
+    unsigned left, top, right, bottom;
+};
+
+// The pixels of the region that differ from its background colour.
+long drawnOver(const KeshTest::RgbPicture& picture, Region region, const int* background) {
+    long n = 0;
+    for (unsigned y = region.top; y < region.bottom && y < picture.height; ++y)
+        for (unsigned x = region.left; x < region.right && x < picture.width; ++x)
+            n += !near(picture.pixel(x, y), background[0], background[1], background[2]);
+    return n;
+}
+
+// The window is 512 x 384 pixels for 1024 x 768 units.
+constexpr Region kMenu = {384, 0, 512, 40};     // the hud's menu button, top right
+constexpr Region kSkip = {0, 0, 128, 40};       // the skip button, top left
+constexpr Region kLabel = {128, 356, 384, 384}; // the label, bottom centre, over the bar
+constexpr Region kBar = {0, 356, 40, 384};      // the bar's left end, under no label
+const int kFloor[3] = {51, 178, 76};
+const int kBarColor[3] = {77, 51, 128};
+
+class StoryEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = KeshE2E::projectData(dir, {.scripts = {"script/game_scene.lua", "script/rooms/story.lua", "script/go.lua"},
+                                          .width = 512,
+                                          .height = 384});
+        // The first scene goes to the shift scene at once; the quit question
+        // that closing the window asks is answered yes as soon as it shows.
+        // No scripted animation offers a skip here, so the level's own rule
+        // hides the skip button every frame: a node of the level shows it
+        // again after the level's tick while the story runs.
+        KeshTest::writeFile(data + "/script/go.lua", R"(
+            scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
+            dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+            table.insert(levelDesc.children, { class = "Sprite", name = "skipOffer",
+                onTick = function() if level.storyRunning then level:showSkip() end end })
+        )");
+    }
+
+    KeshTest::TempDir dir;
+    std::string data;
+};
+
+TEST_F(StoryEndToEnd, TheStoryFadesTheHudShowsItsLabelAndSkipAndReturnEndsIt) {
+    struct Run {
+        const char* what;
+        int frames;
+        const char* input;
+        int menu, skip, label;  // 1 shown, 0 hidden, -1 either
+        bool ended;
+    };
+    const Run runs[] = {
+        {"before the fades", 3, "", 1, -1, -1, false},
+        {"in the story", 120, "", 0, 1, 1, false},
+        {"after Return", 120, "frame 60 key return\n", 0, 0, 0, true},
+    };
+    for (const Run& run : runs) {
+        const std::string shot = dir.path() + "/" + std::to_string(run.frames) + ".png";
+        const KeshTest::RunResult result = KeshE2E::playFrames(dir, data, run.frames, shot, run.input);
+        const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
+        ASSERT_GT(picture.width, 0u) << run.what;
+        EXPECT_EQ(result.out.find("story ended") != std::string::npos, run.ended) << run.what << ": " << result.out;
+        const struct {
+            const char* part;
+            Region region;
+            const int* background;
+            int shown;
+        } parts[] = {
+            {"the hud's menu button", kMenu, kFloor, run.menu},
+            {"the skip button", kSkip, kFloor, run.skip},
+            {"the click-to-continue label", kLabel, kBarColor, run.label},
+            {"nothing over the bar, which stays", kBar, kBarColor, 0},
+        };
+        for (const auto& p : parts) {
+            if (p.shown < 0) continue;
+            const long drawn = drawnOver(picture, p.region, p.background);
+            if (p.shown)
+                EXPECT_GT(drawn, 30) << run.what << ": " << p.part;
+            else
+                EXPECT_EQ(drawn, 0) << run.what << ": " << p.part;
+        }
+    }
+}
+
+}  // namespace
