@@ -77,7 +77,7 @@ std::vector<EmitterRecord> sceneEffects(uint32_t dotShapeId) {
         // A puff of dust where a pin lands: drawn over, not added, so that
         // it shows on a light page.
         {"fix_dust", 0.2f,
-         {{20, 0, 0.8f, 60, kFullCircle, -20, 0.5f, 2.0f, at(0, 0.65f, 0.55f, 0.4f, 0.7f), at(1, 0.6f, 0.55f, 0.45f, 0),
+         {{24, 0, 0.8f, 70, kFullCircle, -20, 0.6f, 2.2f, at(0, 0.85f, 0.75f, 0.6f, 0.9f), at(1, 0.75f, 0.7f, 0.6f, 0),
            false}}},
         // A white flash where a present leaves: one swelling glow and a few
         // sparks.
