@@ -1,6 +1,6 @@
 #include "app/day_button_state.h"
 
-#include "app/shift_calendar.h"
+#include "progress/shift_calendar.h"
 #include "progress/player.h"
 
 DayButtonState DayButtonState::from(Kind kind, bool unlocked, const ShiftStatistics& record,

@@ -1,6 +1,6 @@
 #include "app/episode_sprite.h"
 
-#include "app/shift_calendar.h"
+#include "progress/shift_calendar.h"
 #include "core/debug_output.h"
 #include "modifiers/modifier_blink.h"
 #include "progress/player.h"

@@ -228,19 +228,10 @@ bool GameScene::onQuitRequest() {
 void GameScene::startShift(int episode, int shift) {
     if (level_) level_->incPaused();
     Player* player = currentPlayer();
-    if (episode < 1) {
-        episode = 1;
-        shift = 1;
-    } else if (episode > 6) {
-        episode = 6;
-        shift = 15;
-    }
     utf8string levelType = "game";
     if (player) {
-        ShiftQueue& queue = player->getShiftQueue();
-        queue.episode = episode;
-        queue.shift = shift;
-        levelType = queue.queuedLevelType;
+        player->setEpisodeAndShiftId(episode, shift, true);
+        levelType = player->getShiftQueue().queuedLevelType;
     }
     Kesh::Application* app = Kesh::Application::getInstance();
     if (app && app->getPlayerManager()) app->getPlayerManager()->save();

@@ -29,8 +29,10 @@ public:
     ~GameScene() override;
 
     // Plays the shift of the episode (clamped to 1..6; outside it the shift
-    // becomes 1 or 15); shift -1 is the player's next shift. The level is
-    // paused and the scene suspended until the transition hides it.
+    // becomes 1 or 15); shift -1 is the player's next shift. The profile
+    // selects, unlocks and queues the shift, and the scene of its queued
+    // level type follows. The level is paused and the scene suspended until
+    // the transition hides it.
     void startShift(int episode, int shift);
     // The player's current episode and shift again.
     void restartShift();

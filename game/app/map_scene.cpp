@@ -48,6 +48,8 @@ constexpr int kOverlayFadeMs = 300;
 
 const char* const kLevelStart = "levelStart";
 const char* const kEmailDialog = "request_email";
+// The diamond badge sparkles until this hint is recorded elsewhere.
+const char* const kFirstDiamondsHint = "FIRST_DIAMONDS_PARTICLES";
 
 Kesh::GameWindow* window() {
     Kesh::Application* app = Kesh::Application::getInstance();
@@ -66,22 +68,6 @@ void saveProfiles() {
 
 void clearStorySkipping() {
     if (auto* game = dynamic_cast<GameApp*>(Kesh::Application::getInstance())) game->setSkipping(false);
-}
-
-// The profile's selected episode and shift for a click on (episode, shift):
-// below episode 1 the first shift, above episode 6 the last one.
-void selectShift(Player& player, int episode, int shift) {
-    ShiftQueue& queue = player.getShiftQueue();
-    if (episode < 1) {
-        queue.episode = 1;
-        queue.shift = 1;
-    } else if (episode > MapScene::kEpisodes) {
-        queue.episode = MapScene::kEpisodes;
-        queue.shift = MapScene::kShifts;
-    } else {
-        queue.episode = episode;
-        queue.shift = shift;
-    }
 }
 
 // The native object behind a Lua value when it is a T.
@@ -249,6 +235,12 @@ void MapScene::showBadge(const char* name, int count, bool sparkle) {
     animation->add(Kesh::makeModifierParticles(button, library, "got_expert", -w / 2, h / 2, 2.0f));
 }
 
+void MapScene::showDiamondBadge() {
+    Player* player = getCurrentPlayer();
+    if (!player) return;
+    showBadge("diamond", player->countPresentsToCollect(), player->canShowHint(kFirstDiamondsHint));
+}
+
 void MapScene::onShow() {
     SceneEx::onShow();
     if (showOverlayOnActivate_) showOverlay(false);
@@ -275,6 +267,7 @@ void MapScene::onShow() {
     Player* player = getCurrentPlayer();
     trophiesToCollect_ = player ? player->countTrophiesToCollect() : 0;
     showBadge("trophy", trophiesToCollect_, true);
+    showDiamondBadge();
 
     if (Kesh::ModifierPtr presentation = newAnimation(utf8string())) {
         Kesh::ModifierPtr delay = Kesh::ModifierDelay::create(500);
@@ -313,9 +306,7 @@ void MapScene::onDayClick(Kesh::Sprite* page, Kesh::Switch* day) {
     const int episode = page->getTag();
     const int shift = day->getTag();
     if (player->isShiftUnlocked(episode, shift)) {
-        selectShift(*player, episode, shift);
-        const ShiftQueue& queue = player->getShiftQueue();
-        player->unlockShift(queue.episode, queue.shift);
+        player->setEpisodeAndShiftId(episode, shift, true);
 
         if (Kesh::Dialog* open = findDialog(kLevelStart)) {
             if (objectOf<Kesh::Switch>(open->luaMember("source")) != day) open->close();
@@ -369,13 +360,10 @@ void MapScene::onStoryClick(Kesh::Sprite* page, Kesh::Button* button) {
 void MapScene::startStory(int episode, Kesh::Button* button) {
     Player* player = getCurrentPlayer();
     if (!player || !button) return;
-    selectShift(*player, episode, button->getTag());
+    player->setEpisodeAndShiftId(episode, button->getTag(), false);
     const ShiftQueue& queue = player->getShiftQueue();
-    player->unlockShift(queue.episode, queue.shift);
     Kesh::LuaVar file = button->luaMember("animFile");
-    const utf8string list = file.isTrue() ? file.asString()
-                                          : "script/animations/ep" + utf8string(std::to_string(queue.episode)) +
-                                                "_anim.lua";
+    const utf8string list = file.isTrue() ? file.asString() : episodeAnimationScriptPath(queue.episode);
     clearStorySkipping();
     player->queueAnimation(list, Kesh::LuaVar(button->luaMember("anim")).asString());
     goToScene(player->getShiftQueue().queuedLevelType, "defaultTransition");

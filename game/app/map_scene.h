@@ -145,6 +145,9 @@ private:
     void checkSelectedDay();
     // The number on a corner button's badge, and its sparkles when asked.
     void showBadge(const char* button, int count, bool sparkle);
+    // The badge of the presents the diamonds buy, sparkling while the hint
+    // "FIRST_DIAMONDS_PARTICLES" has not been shown.
+    void showDiamondBadge();
     // Makes the scene of that blueprint the next one, through the
     // transition when one is named.
     void goToScene(const Kesh::utf8string& blueprint, const char* transition);

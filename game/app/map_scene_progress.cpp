@@ -7,7 +7,7 @@
 #include "app/day_sprite.h"
 #include "app/episode_sprite.h"
 #include "app/map_scene.h"
-#include "app/shift_calendar.h"
+#include "progress/shift_calendar.h"
 #include "application/player_manager.h"
 #include "core/debug_output.h"
 #include "media/particles/modifier_particles.h"

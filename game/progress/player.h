@@ -48,6 +48,11 @@ public:
     // The trophies "trophy1" to "trophy21" awarded and not yet collected
     // (their records in the state owned).
     int countTrophiesToCollect();
+    // The presents of the diamond room ("diamond1" to "diamond13") that the
+    // diamonds ("challenge_token") still buy, taken in order: a present not
+    // bought yet whose price ("presentsDesc"[n].price) the diamonds left
+    // cover counts, and its price is spent.
+    int countPresentsToCollect() const;
 
     GameStatistics& getStatistics() { return *statistics_; }
     QXTrophyManager& getTrophyManager() { return *trophyManager_; }
@@ -70,6 +75,39 @@ public:
 
     // The shift played next and the level the shift scene loads.
     ShiftQueue& getShiftQueue() { return shiftQueue_; }
+
+    // --- queueing the selected shift (player_queue.cpp) ---------------------------
+    // Selects the shift: below episode 1 the first shift, above episode 6 the
+    // last one, else the episode and the shift as given (-1: the next one).
+    // Unlocks up to it (-1 taken as the next shift), then, when asked,
+    // queues it.
+    void setEpisodeAndShiftId(int episode, int shift, bool queue);
+    // Queues the selected shift through its start animation ("epE_N_start",
+    // see levelKey) when the episode's animation list has that entry: the
+    // entry's "room", "level" and "isGameplay" replace the episode's room,
+    // the shift's level and gameplay; an entry that is no gameplay and
+    // names no level plays the animation itself as its level. Without the
+    // entry, the shift's level in the episode's room is queued as gameplay.
+    void queueCurrentShift();
+    // Loads the episode's animation list and queues the shift's level in the
+    // episode's room as gameplay, whatever the list says.
+    void queueCurrentShiftLevel();
+    // Runs an animation list script and gathers the values of its global
+    // table "animationsDesc" into a new global list "animationsList". An
+    // empty path, the list already loaded or a missing file changes nothing.
+    void loadAnimationScript(const Kesh::utf8string& path);
+    // The animation list last run; empty before the first.
+    const Kesh::utf8string& getLoadedAnimationScript() const { return loadedAnimationScript_; }
+    // "ep" + episode + "_" + the story number, or "ch" + the challenge
+    // number, of the selected shift + "_" + suffix: "ep1_3_start",
+    // "ep2_ch2_end".
+    Kesh::utf8string levelKey(const Kesh::utf8string& suffix) const;
+    // The episode's room: "roomNames"[episode] as text; empty when it is
+    // no string or number.
+    static Kesh::utf8string roomName(int episode);
+    // The room's level for the shift: room + "_c" + the challenge number on
+    // a challenge shift, else room + "_" + the story number.
+    static Kesh::utf8string levelName(int episode, int shift);
 
     // --- shifts and their records ----------------------------------------------
     static constexpr int kRecordEpisodes = 6;
@@ -138,6 +176,7 @@ private:
     std::map<Kesh::utf8string, int> wallet_;
     std::set<Kesh::utf8string> shownHints_;
     Kesh::utf8string animationList_;
+    Kesh::utf8string loadedAnimationScript_;
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;
     ShiftStatistics shiftStatistics_[kRecordEpisodes][kRecordShifts];
@@ -155,3 +194,5 @@ int getStarScore(int episode, int shift, int star);
 // The script of a story animation list: "script/animations/NAME.lua"
 // ("roaming" when the name is empty).
 Kesh::utf8string animationScriptPath(const Kesh::utf8string& name);
+// The animation list of an episode: "script/animations/epN_anim.lua".
+Kesh::utf8string episodeAnimationScriptPath(int episode);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "progress/player.h"
+#include "stations/diamond_object.h"
 
 int Player::countTrophiesToCollect() {
     constexpr int kTrophyRecords = 21;
@@ -8,6 +9,21 @@ int Player::countTrophiesToCollect() {
     for (int n = 1; n <= kTrophyRecords; ++n) {
         const auto found = upgrades_.find("trophy" + Kesh::utf8string(std::to_string(n)));
         if (found != upgrades_.end() && found->second.stateOf("upgrade") == UpgradeRecord::kOwned) ++count;
+    }
+    return count;
+}
+
+int Player::countPresentsToCollect() const {
+    constexpr int kPresents = 13;
+    // Wide enough for thirteen prices of any int, negative ones included.
+    long long diamondsLeft = getCount(DiamondObject::kCurrency);
+    int count = 0;
+    for (int n = 1; n <= kPresents; ++n) {
+        if (hasUpgrade(DiamondObject::presentName(n))) continue;
+        const int price = DiamondObject::priceOf(n);
+        if (price > diamondsLeft) continue;
+        ++count;
+        diamondsLeft -= price;
     }
     return count;
 }

@@ -18,12 +18,15 @@ namespace {
 // Short splash images, so that the map comes after a few frames.
 const char* const kTiming = "splashFadeTime = 16\nsplashDisplayTime = 16\n";
 
-// Says which scene is shown; the shift is a placeholder whose level ends
-// half a second after it starts and leads back to the map.
+// Says which scene is shown, and the room and animation list the shift was
+// queued with; the shift is a placeholder that ends half a second after it
+// starts and leads back to the map.
 const char* const kWatch = R"(
 scenes.map.onActivate = function(self) print("map shown") end
 scenes.game.onActivate = function(self)
     print("shift started")
+    local entry = animationsList and animationsList[1]
+    print("room " .. tostring(levelDesc and levelDesc.name) .. ", list " .. tostring(entry and entry.id))
     local elapsed = 0
     local timer = gameTree:addChild({ class = "GameNode", name = "shift_timer" })
     timer.onTick = function(node, dt)
@@ -102,6 +105,8 @@ TEST_F(MapEndToEnd, FromTheSplashThroughTheLevelStartIntoAShiftAndBackToTheMap) 
     ASSERT_NE(started, std::string::npos) << r.out;
     ASSERT_NE(done, std::string::npos) << r.out;
     EXPECT_LT(map, started);
+    EXPECT_NE(r.out.find("room ward, list ep1_1_start", started), std::string::npos)
+        << "the day's shift is queued through the episode's animation list: " << r.out;
     EXPECT_NE(r.out.find("map shown", done), std::string::npos) << "back on the map: " << r.out;
     KeshTest::RgbPicture after = KeshTest::readRgbPng(shot_);
     ASSERT_EQ(after.width, 256u);

@@ -10,6 +10,7 @@
 
 #include "pyro/pyro_model.h"
 #include "pyro/pyro_writer.h"
+#include "pyro/scene_effects.h"
 
 using namespace PyroParticles;
 using namespace PyroTools;
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
         file.emitters.push_back(smoke());
         file.emitters.push_back(gotHeartTrail());
         file.emitters.push_back(heartTrail());
+        for (const EmitterRecord& effect : sceneEffects(1)) file.emitters.push_back(effect);
         const std::vector<uint8_t> bytes = writePyroFile(file);
         FILE* out = std::fopen(argv[1], "wb");
         if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {

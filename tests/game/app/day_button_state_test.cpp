@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/day_button_state.h"
-#include "app/shift_calendar.h"
+#include "progress/shift_calendar.h"
 #include "application/lua_test_classes.h"
 #include "progress/player.h"
 

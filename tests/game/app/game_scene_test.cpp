@@ -38,6 +38,8 @@ const char* const kBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.game = { class = 'GameScene' }\n"
     "scenes.map = { class = 'SceneEx' }\n"
+    "scenes.roam = { class = 'SceneEx' }\n"
+    "roomNames = { 'ward', 'ward', 'ward', 'ward', 'ward', 'ward' }\n"
     "dialogs.main_menu = { class = 'MenuDialog' }\n"
     "dialogs.credits = { class = 'CreditsDialog' }\n"
     "dialogs.yes_no = { class = 'YesNoDialog' }\n"
@@ -220,8 +222,12 @@ TEST_F(GameSceneTest, TheQuitQuestionHoldsOnePauseUntilItHasGone) {
 TEST_F(GameSceneTest, StartShiftClampsTheEpisodeAndPlaysTheShiftInAFreshScene) {
     struct Case {
         int episode, shift, storedEpisode, storedShift;
+        const char* level;  // queued for the shift
     };
-    for (const Case& c : {Case{0, 7, 1, 1}, Case{7, 3, 6, 15}, Case{3, -1, 3, -1}, Case{2, 4, 2, 4}}) {
+    // Shift -1 of episode 3 comes after (6, 15) is unlocked: shift 14, the
+    // fifth challenge.
+    for (const Case& c : {Case{0, 7, 1, 1, "script/levels/ward_1.lua"}, Case{7, 3, 6, 15, "script/levels/ward_10.lua"},
+                          Case{3, -1, 3, -1, "script/levels/ward_c5.lua"}, Case{2, 4, 2, 4, "script/levels/ward_3.lua"}}) {
         SCOPED_TRACE(std::to_string(c.episode) + "," + std::to_string(c.shift));
         GameScene* scene = playing();
         ASSERT_TRUE(scene);
@@ -230,6 +236,8 @@ TEST_F(GameSceneTest, StartShiftClampsTheEpisodeAndPlaysTheShiftInAFreshScene) {
         scene->startShift(c.episode, c.shift);
         EXPECT_EQ(player().getShiftQueue().episode, c.storedEpisode);
         EXPECT_EQ(player().getShiftQueue().shift, c.storedShift);
+        EXPECT_EQ(player().getShiftQueue().room.bytes(), "ward");
+        EXPECT_EQ(player().getShiftQueue().levelScript.bytes(), c.level);
         EXPECT_TRUE(scene->isSuspended());
         EXPECT_TRUE(level->isSuspended());
         EXPECT_EQ(level->getPauseCount(), 1);
@@ -243,6 +251,20 @@ TEST_F(GameSceneTest, StartShiftClampsTheEpisodeAndPlaysTheShiftInAFreshScene) {
         EXPECT_TRUE(level->isObsolete()) << "the hidden scene let its level go";
         EXPECT_FALSE(scene->getLevel());
     }
+}
+
+TEST_F(GameSceneTest, AShiftThatStartsWithAStorySceneLeadsToTheRoomScene) {
+    writeData("script/animations/ep2_anim.lua", "animationsDesc = { { id = 'ep2_3_start', room = 'hall' } }\n");
+    GameScene* scene = playing();
+    ASSERT_TRUE(scene);
+    scene->startShift(2, 4);
+    const ShiftQueue& queue = player().getShiftQueue();
+    EXPECT_EQ(queue.queuedLevelType.bytes(), "roam");
+    EXPECT_EQ(queue.room.bytes(), "hall");
+    EXPECT_EQ(queue.levelScript.bytes(), "script/levels/ep2_3_start.lua");
+    EXPECT_EQ(player().getQueuedAnimation().bytes(), "ep2_3_start");
+    ASSERT_TRUE(scenes().getNextScene());
+    EXPECT_EQ(scenes().getNextScene()->getName().bytes(), "roam");
 }
 
 TEST_F(GameSceneTest, RestartShiftResolvesTheNextShift) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shift_calendar.h"
+#include "progress/shift_calendar.h"
 #include "game/app/map_pages_fixture.h"
 #include "media/particles/modifier_particles.h"
 #include "modifiers/modifier_alpha.h"

@@ -67,7 +67,9 @@ const char* const kBlueprints =
     "  { class = 'InputLabel', name = 'input_email', label = { class = 'Label' } } } }\n"
     "texts.REQUEST_EMAIL = 'Join us'\n"
     "texts.DIALOG_START_STORY = 'Again?'\n"
-    "requestEmailURL = 'https://lists.example.com/join'\n";
+    "requestEmailURL = 'https://lists.example.com/join'\n"
+    "presentsDesc = {}\n"
+    "for n = 1, 13 do presentsDesc[n] = { price = 100 } end\n";
 
 class MapSceneTest : public StartupTest::StartupFixtureFor<GameApp> {
 protected:
@@ -148,7 +150,7 @@ TEST_F(MapSceneTest, ActivationBuildsSixPagesBehindTheCarouselAndShowsTheTrophyB
     EXPECT_TRUE(count->isVisible());
     EXPECT_EQ(count->getText(), "2");
     auto* diamond = map->getChild<Kesh::Button>("diamond");
-    EXPECT_FALSE(diamond->findChild("collectables_left", true)->isVisible());
+    EXPECT_FALSE(diamond->findChild("collectables_left", true)->isVisible()) << "no diamonds, no presents to collect";
     EXPECT_EQ(debugOutput().find("MapScene"), std::string::npos) << debugOutput();
 }
 
@@ -164,6 +166,8 @@ TEST_F(MapSceneTest, DayClicksSelectUnlockedDaysAndOpenOneLevelStart) {
     EXPECT_EQ(first->getDialogState(), Kesh::DialogState::Open);
     EXPECT_EQ(queue().episode, 1);
     EXPECT_EQ(queue().shift, 1);
+    EXPECT_EQ(queue().room.bytes(), "ward");
+    EXPECT_EQ(queue().levelScript.bytes(), "script/levels/ward_1.lua") << "the day's shift is queued";
     EXPECT_TRUE(day(map, 1, 1)->isChecked());
 
     // The same day again leaves its level start as it is.
@@ -178,6 +182,7 @@ TEST_F(MapSceneTest, DayClicksSelectUnlockedDaysAndOpenOneLevelStart) {
     EXPECT_EQ(sourceOf(second), day(map, 1, 2));
     EXPECT_FALSE(map->hasDialogObject(first));
     EXPECT_EQ(queue().shift, 2);
+    EXPECT_EQ(queue().levelScript.bytes(), "script/levels/ward_2.lua");
 
     // A locked day opens nothing and leaves the selected day checked.
     click(day(map, 1, 5));

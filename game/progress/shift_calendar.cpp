@@ -1,4 +1,4 @@
-#include "app/shift_calendar.h"
+#include "progress/shift_calendar.h"
 
 #include "progress/player.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shift_calendar.h"
+#include "progress/shift_calendar.h"
 
 namespace {
 

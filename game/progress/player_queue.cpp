@@ -1,0 +1,127 @@
+// What the profile queues for the scene that plays the selected shift: its
+// room, its level scripts and the level type, found through the episode's
+// animation list. An animation list script sets the global table
+// "animationsDesc"; each entry is a table with an "id" and, optionally,
+// "room", "level" (strings) and "isGameplay" (a boolean).
+
+#include "files/archive.h"
+#include "progress/player.h"
+#include "progress/shift_calendar.h"
+#include "script/application.h"
+#include "script/lua_state.h"
+
+using Kesh::utf8string;
+
+namespace {
+
+// The application's Lua state; null without one.
+Kesh::LuaState* luaState() {
+    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::LuaState* lua = app ? app->getLuaState().get() : nullptr;
+    return lua && lua->getInterpreter() ? lua : nullptr;
+}
+
+Kesh::LuaVar global(const char* name) {
+    Kesh::LuaState* lua = luaState();
+    return lua ? lua->getGlobals().rawGetField(name) : Kesh::LuaVar();
+}
+
+bool dataFileExists(const utf8string& path) {
+    Kesh::Application* app = Kesh::Application::getInstance();
+    return app && app->getFileSystem() && app->getFileSystem()->fileExists(path);
+}
+
+// The first table of the global "animationsList" whose "id" is the id; nil
+// when there is none.
+Kesh::LuaVar findAnimation(const utf8string& id) {
+    const Kesh::LuaVar list = global("animationsList");
+    if (!list.isTable()) return Kesh::LuaVar();
+    for (auto it = list.begin(); !it.atEnd(); ++it) {
+        const Kesh::LuaVar& entry = it.value;
+        if (!entry.isTable()) continue;
+        const Kesh::LuaVar entryId = entry.rawGetField("id");
+        if (entryId.isString() && entryId.toString() == id) return entry;
+    }
+    return Kesh::LuaVar();
+}
+
+}  // namespace
+
+void Player::setEpisodeAndShiftId(int episode, int shift, bool queue) {
+    if (episode < 1) {
+        episode = 1;
+        shift = 1;
+    } else if (episode > kRecordEpisodes) {
+        episode = kRecordEpisodes;
+        shift = kRecordShifts;
+    }
+    shiftQueue_.episode = episode;
+    shiftQueue_.shift = shift;
+    unlockShift(episode, shiftQueue_.resolvedShift(shift));
+    if (queue) queueCurrentShift();
+}
+
+utf8string Player::roomName(int episode) {
+    const Kesh::LuaVar names = global("roomNames");
+    if (!names.isTable()) return utf8string();
+    const Kesh::LuaVar room = names.rawGet(Kesh::LuaVar::fromNumber(names.getState(), episode));
+    return room.isString() || room.isNumber() ? room.toString() : utf8string();
+}
+
+utf8string Player::levelName(int episode, int shift) {
+    const int challenge = ShiftCalendar::challengeNumber(episode, shift);
+    if (challenge > 0) return roomName(episode) + "_c" + utf8string::fromInt(challenge);
+    return roomName(episode) + "_" + utf8string::fromInt(ShiftCalendar::storyNumber(episode, shift));
+}
+
+utf8string Player::levelKey(const utf8string& suffix) const {
+    const int episode = shiftQueue_.episode;
+    const int shift = getShift();
+    const int challenge = ShiftCalendar::challengeNumber(episode, shift);
+    const utf8string day = challenge > 0 ? "ch" + utf8string::fromInt(challenge)
+                                         : utf8string::fromInt(ShiftCalendar::storyNumber(episode, shift));
+    return "ep" + utf8string::fromInt(episode) + "_" + day + "_" + suffix;
+}
+
+void Player::loadAnimationScript(const utf8string& path) {
+    Kesh::LuaState* lua = luaState();
+    if (path.empty() || path == loadedAnimationScript_ || !lua || !dataFileExists(path)) return;
+    Kesh::LuaVar globals = lua->getGlobals();
+    Kesh::LuaVar list = globals.newTable();
+    globals["animationsList"] = list;
+    globals["animationsDesc"] = globals.nilValue();
+    // A script that fails is named on stderr by the run; what it set before
+    // failing is gathered all the same.
+    lua->runFile(path, false, -1.0f);
+    const Kesh::LuaVar described = globals.rawGetField("animationsDesc");
+    if (described.isTable())
+        for (auto it = described.begin(); !it.atEnd(); ++it) list.append(it.value);
+    loadedAnimationScript_ = path;
+}
+
+void Player::queueCurrentShift() {
+    const int episode = shiftQueue_.episode;
+    utf8string room = roomName(episode);
+    utf8string level = levelName(episode, getShift());
+    bool gameplay = true;
+    loadAnimationScript(episodeAnimationScriptPath(episode));
+    queuedAnimation_ = levelKey("start");
+    const Kesh::LuaVar entry = findAnimation(queuedAnimation_);
+    if (entry.isTable()) {
+        gameplay = false;
+        entry.getBool("isGameplay", gameplay);
+        entry.getString("room", room);
+        if (!entry.getString("level", level) && !gameplay) level = queuedAnimation_;
+    }
+    queueLevel(gameplay ? "game" : "roam", room, level);
+}
+
+void Player::queueCurrentShiftLevel() {
+    const int episode = shiftQueue_.episode;
+    loadAnimationScript(episodeAnimationScriptPath(episode));
+    queueLevel("game", roomName(episode), levelName(episode, getShift()));
+}
+
+utf8string episodeAnimationScriptPath(int episode) {
+    return "script/animations/ep" + utf8string::fromInt(episode) + "_anim.lua";
+}
