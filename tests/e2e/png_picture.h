@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,26 @@ struct Rgb {
 inline bool near(uint32_t rgb, Rgb c, int tolerance = 3) {
     return std::abs(int(rgb >> 16 & 0xff) - c.r) <= tolerance && std::abs(int(rgb >> 8 & 0xff) - c.g) <= tolerance &&
            std::abs(int(rgb & 0xff) - c.b) <= tolerance;
+}
+
+// The bounding box of the pixels near a colour; count 0 when there are none.
+struct ColourBox {
+    unsigned left = ~0u, top = ~0u, right = 0, bottom = 0;
+    long count = 0;
+};
+
+inline ColourBox findColour(const RgbPicture& picture, Rgb c, int tolerance = 4) {
+    ColourBox box;
+    for (unsigned y = 0; y < picture.height; ++y)
+        for (unsigned x = 0; x < picture.width; ++x)
+            if (near(picture.pixel(x, y), c, tolerance)) {
+                ++box.count;
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
 }
 
 inline RgbPicture readRgbPng(const std::string& path) {
