@@ -10,8 +10,8 @@ levelDesc = {
           draw = "color", color = { r = 0.55, g = 0.45, b = 0.3 } },
     },
     objects = {
-        { class = "Area", name = "desk", x = 640, y = 480, length1 = 384, length2 = 384 },
-        { class = "Area", name = "hall", x = 1024, y = 768, length1 = 1536, length2 = 1536 },
+        { class = "Area", name = "desk", x = 640, y = 480, length1 = 512, length2 = 512 },
+        { class = "Area", name = "hall", x = 1024, y = 768, length1 = 2048, length2 = 2048 },
         { class = "Object", name = "desk", x = 560, y = 440, draw = "color", size = { 160, 80 },
           color = { r = 0.2, g = 0.3, b = 0.8 } },
         { class = "Object", name = "plant", x = 420, y = 380, draw = "color", size = { 60, 120 },
