@@ -66,6 +66,18 @@ TEST_F(RoamingSceneTest, TheQueuedRoomsScriptsRunAndItsLevelLiesBeneathTheCompon
     EXPECT_EQ(player().getShiftQueue().levelScript.bytes(), "");
 }
 
+TEST_F(RoamingSceneTest, AnAnimationTheTaskSystemMakesTakesThePlaceOfTheRoamingFlow) {
+    writeData("script/rooms/hall.lua",
+              "levelDesc = { class = 'RoamingLevel', init = function(self)\n"
+              "  taskSystem.createAnimation = function(tasks, id) made = id; return {} end end }\n");
+    player().queueAnimation(Kesh::utf8string(), "walk_in");
+    RoamingScene* room = visitRoom();
+    ASSERT_TRUE(room && room->getLevel());
+    EXPECT_EQ(runLua("return made"), "walk_in");
+    EXPECT_EQ(player().getQueuedAnimation().bytes(), "walk_in");
+    EXPECT_EQ(player().getShiftQueue().levelScript.bytes(), "script/levels/l1.lua") << "no roaming flow";
+}
+
 TEST_F(RoamingSceneTest, WhileTheStoryIsSkippedTheLevelHidesUntilTheSkippingEnds) {
     app().setSkipping(true);
     RoamingScene* room = visitRoom();
