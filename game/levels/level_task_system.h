@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "levels/level_task.h"
 #include "core/utf8string.h"
+#include "levels/level_task.h"
 #include "nodes/game_node.h"
 
 class LevelTaskSystem : public Kesh::GameNode {

@@ -11,8 +11,8 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
-#include "widgets/button.h"
 #include "sprites/label.h"
+#include "widgets/button.h"
 #include "window/game_window.h"
 
 using namespace Kesh;
