@@ -164,21 +164,18 @@ void DiamondScene::buyPresent(Kesh::Dialog* dialog, int index) {
 }
 
 DiamondObject* DiamondScene::makeBoughtForm(DiamondObject* present) {
-    Kesh::Application* app = Kesh::Application::getInstance();
-    const Kesh::LuaVar objects = level_ ? level_->luaMember("boughtForms").toLuaVar() : Kesh::LuaVar();
-    if (!objects.isTable() || !app || !app->getObjectFactory()) return nullptr;
+    const Kesh::LuaVar objects = level_ ? level_->luaMember("objects").toLuaVar() : Kesh::LuaVar();
+    if (!objects.isTable()) return nullptr;
     for (auto it = objects.begin(); !it.atEnd(); ++it) {
         if (!it.value.isTable() || !(it.value.get("name") == present->getName())) continue;
-        Kesh::SmartPtr<Kesh::GameNode> made = app->getObjectFactory()->createFromTable<Kesh::GameNode>(it.value);
-        auto* boughtForm = dynamic_cast<DiamondObject*>(made.get());
+        SpriteExt* made = level_->add(it.value);
+        auto* boughtForm = dynamic_cast<DiamondObject*>(made);
         if (!boughtForm) {
             if (made) made->setObsolete(true);
             Kesh::outputDebugText("The diamond room's object \"" + present->getName() +
                                   "\" makes no present when bought; it is not replaced.");
             return nullptr;
         }
-        boughtForm->setName(present->getName());
-        if (Kesh::GameNode* parent = present->getParent()) parent->addChild(boughtForm);
         boughtForm->setupOffer(present->getPresentIndex());
         return boughtForm;
     }

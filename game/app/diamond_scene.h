@@ -5,8 +5,9 @@
 // "diamond1" to "diamond13" (DiamondObject). Clicking an affordable present
 // selects it and asks "BUY_PRESENT"; yes buys it: the price is taken, the
 // present is recorded in the profile, replaced by its bought form (the
-// entry of the same name in the level's "boughtForms") with a short animation,
-// and the profiles are saved. When all thirteen are bought the room shows
+// level makes the entry of the same name in its "objects" again, now in the
+// variation of the bought upgrade) with a short animation, and the profiles
+// are saved. When all thirteen are bought the room shows
 // its "all_clear" node. The command "map" leads back to the episode map.
 // Lua class "DiamondScene" on "RoamingScene", created by that name through
 // the game's class registry (the scene blueprint "diamond").
@@ -64,8 +65,9 @@ private:
     // Hides "diamonds_info" and shows "all_clear" once every present is
     // bought.
     void showAllClearWhenDone();
-    // The present's bought form from the level's "boughtForms"; null (with a
-    // line on the debug output) when it makes none.
+    // The present's bought form: the level adds the first entry of its
+    // "objects" with the present's name again; null (with a line on the
+    // debug output) when that makes no present.
     DiamondObject* makeBoughtForm(DiamondObject* present);
     void animatePurchase(DiamondObject* oldPresent, DiamondObject* newPresent);
     // A descendant of that name and class, or null with a debug line.

@@ -1,6 +1,5 @@
 #include "app/roaming_scene.h"
 
-#include "app/game_app.h"
 #include "core/debug_output.h"
 #include "files/archive.h"
 #include "levels/level_task_system.h"
@@ -65,20 +64,23 @@ void RoamingScene::loadRoom() {
     Player* player = getCurrentPlayer();
     const ShiftQueue queue = player ? player->getShiftQueue() : ShiftQueue();
     const utf8string animation = player ? player->getQueuedAnimation() : utf8string();
-    // Until a room is queued (the intro's comes with its animation list),
-    // there is nothing to load and the queue is left as it is.
-    if (queue.room.empty()) return;
-
-    BaseLevel::clearLevelGlobals();
     const utf8string roomScript = "script/rooms/" + queue.room + ".lua";
-    // A missing room script is reported by the run, and loading goes on.
-    runScript(lua, roomScript);
-    const utf8string defaults = "script/rooms/defaults/" + queue.room + "_" + queue.queuedLevelType + ".lua";
-    if (dataFileExists(defaults)) runScript(lua, defaults);
-    for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
-        if (!script.empty() && dataFileExists(script)) runScript(lua, script);
+    if (!queue.room.empty()) {
+        BaseLevel::clearLevelGlobals();
+        // A missing room script is reported by the run, and loading goes on.
+        runScript(lua, roomScript);
+        const utf8string defaults = "script/rooms/defaults/" + queue.room + "_" + queue.queuedLevelType + ".lua";
+        if (dataFileExists(defaults)) runScript(lua, defaults);
+        for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
+            if (!script.empty() && dataFileExists(script)) runScript(lua, script);
+    }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
+    // Until the profile queues a room (the intro's comes with its animation
+    // list), the level is the one the application's scripts describe, as in
+    // the shift scene; without one there is nothing to load and the queue
+    // is left as it is.
+    if (queue.room.empty() && !description.isTable()) return;
     if (description.isTable() && app->getObjectFactory()) {
         if (level_) level_->setObsolete(true);
         level_ = new RoamingLevel();
@@ -105,15 +107,12 @@ void RoamingScene::loadRoom() {
         level_->setLayersVisible(false);
     }
 
-    // The level is initialised; while the story is skipped it stays hidden.
-    level_->luaMember("onLevelInitialized").callMethodIfCallable();
-    auto* game = dynamic_cast<GameApp*>(app);
-    if (game && game->isSkipping() && level_->isVisible()) level_->setVisible(false);
+    // While the story is skipped the level hides until the skipping ends.
+    level_->notifyInitialized();
 
     bool animationStarted = false;
     if (!animation.empty()) {
-        if (LevelTaskSystem* tasks = level_->getTaskSystem())
-            animationStarted = tasks->luaMember("createAnimation").callMethodIfCallable(Kesh::LuaVar(&lua, animation)).isTrue();
+        if (LevelTaskSystem* tasks = level_->getTaskSystem()) animationStarted = tasks->createAnimation(animation);
     }
     if (!animationStarted) {
         if ((queue.room == "trophies" || queue.room == "diamond_scene") && level_->getHud())
@@ -121,6 +120,12 @@ void RoamingScene::loadRoom() {
         if (player) player->roamingStart();
     }
     level_->tick(0);
+    level_->playMusic();
+}
+
+void RoamingScene::tick(int dt) {
+    SceneEx::tick(dt);
+    if (level_) level_->playMusic();
 }
 
 void RoamingScene::goToMap() {

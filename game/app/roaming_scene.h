@@ -6,8 +6,10 @@
 // for the queued level type, the queued level and difficulty scripts, then
 // a RoamingLevel from the Lua global "levelDesc", placed beneath every
 // other component. Then the queued story animation starts, or, when there
-// is none, the room's roaming flow. A room without a level description
-// has no level, and the steps that need one are passed over.
+// is none, the room's roaming flow; the level's music plays from then on.
+// A room without a level description has no level, and the steps that
+// need one are passed over. Until a room is queued, the level is the one
+// that the application's scripts describe, when they do.
 //
 // The game's opening plays here too: when the queued animation is
 // "intro_start", two black bars frame the screen (above y = 200 and below
@@ -39,6 +41,8 @@ public:
     RoamingLevel* getLevel() const { return level_.get(); }
     void handleCommand(const Kesh::utf8string& command, Kesh::GameNode* sender) override;
     void onVideoEnded(Kesh::Video* video);
+    // Keeps the level's music playing.
+    void tick(int dt) override;
 
     static void registerLuaClass(Kesh::LuaState* state);
     using RoamingSceneFactory = Kesh::NodeFactory<RoamingScene>;

@@ -5,7 +5,9 @@
 #include "levels/level_path_finding.h"
 #include "levels/level_profile.h"
 #include "levels/level_task.h"
+#include "levels/level_task_system.h"
 #include "script/application.h"
+#include "script/lua_state.h"
 
 LevelProfile* LevelProfile::current() {
     Kesh::Application* app = Kesh::Application::instance;
@@ -23,3 +25,9 @@ LevelObject* LevelObjectGroup::first() {
 LevelTask::~LevelTask() = default;
 LevelCellLock::~LevelCellLock() = default;
 LevelPathFinding::~LevelPathFinding() = default;
+
+bool LevelTaskSystem::createAnimation(const Kesh::utf8string& name) {
+    Kesh::LuaState* state = getLuaTable().getState();
+    if (!state) return false;
+    return luaMember("createAnimation").callMethodIfCallable(Kesh::LuaVar(state, name)).isTrue();
+}

@@ -44,4 +44,23 @@ public:
         (void)variation;
         return 0;
     }
+
+    // --- the roaming position, for the roaming level ---
+    // The episode played (1 .. 6).
+    virtual int getEpisode() const { return 1; }
+    // The day of that episode: the profile's Lua property "day" when it is
+    // a number, else 0.
+    virtual int getDay() { return 0; }
+    // The queued room, area and arrow (an object to point at), and the id
+    // of the queued story animation (empty when none).
+    virtual Kesh::utf8string getRoom() const { return {}; }
+    virtual Kesh::utf8string getQueuedArea() const { return {}; }
+    virtual Kesh::utf8string getQueuedArrow() const { return {}; }
+    virtual Kesh::utf8string getQueuedAnimationId() const { return {}; }
+    // Queues the roaming position: level type "roam", the room and area,
+    // no arrow and no level scripts.
+    virtual void queueRoamingPosition(const Kesh::utf8string& room, const Kesh::utf8string& area) {
+        (void)room;
+        (void)area;
+    }
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/utf8string.h"
 #include "levels/level_task.h"
 #include "nodes/game_node.h"
 
@@ -18,4 +19,8 @@ public:
     // The running tasks in order, as a copy that keeps them alive while the
     // caller walks it (a task may end or start others meanwhile).
     virtual std::vector<std::shared_ptr<LevelTask>> getRunningTasks() { return {}; }
+    // Starts the scripted animation of that name with no parameters,
+    // through the system's Lua method "createAnimation"; whether one was
+    // made (false when the method is missing or answers nil or false).
+    virtual bool createAnimation(const Kesh::utf8string& name);
 };

@@ -165,6 +165,17 @@ public:
     int getUpgradeState(const Kesh::utf8string& group, const Kesh::utf8string& variation) override {
         return upgradeRecord(group).stateOf(variation);
     }
+    // The roaming position as the roaming level reads it: the queue's
+    // episode, room, area and arrow, the queued animation, and the Lua
+    // property "day".
+    int getEpisode() const override { return shiftQueue_.episode; }
+    int getDay() override;
+    Kesh::utf8string getRoom() const override { return shiftQueue_.room; }
+    Kesh::utf8string getQueuedArea() const override { return shiftQueue_.area; }
+    Kesh::utf8string getQueuedArrow() const override { return shiftQueue_.arrow; }
+    Kesh::utf8string getQueuedAnimationId() const override { return queuedAnimation_; }
+    // queueLevel("roam", room, no level), then the area, without an arrow.
+    void queueRoamingPosition(const Kesh::utf8string& room, const Kesh::utf8string& area) override;
 
     static void registerLuaClass(Kesh::LuaState* state);
     using PlayerFactory = Kesh::SharedObjectFactory<Player>;

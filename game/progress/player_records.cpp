@@ -43,6 +43,17 @@ void Player::queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8strin
                                                              kMediumDifficulty + 1);
 }
 
+void Player::queueRoamingPosition(const Kesh::utf8string& room, const Kesh::utf8string& area) {
+    queueLevel("roam", room, Kesh::utf8string());
+    shiftQueue_.area = area;
+    shiftQueue_.arrow = Kesh::utf8string();
+}
+
+int Player::getDay() {
+    const Kesh::LuaVar day = luaMember("day").toLuaVar();
+    return day.isNumber() ? day.toInt() : 0;
+}
+
 void Player::roamingStart() {
     animationList_ = animationScriptPath(Kesh::utf8string());
     queuedAnimation_ = Kesh::utf8string();

@@ -15,6 +15,10 @@ struct ShiftQueue {
     // The scene blueprint that plays the queued level: "game" or "roam".
     Kesh::utf8string queuedLevelType = "game";
     Kesh::utf8string room;
+    // Where in the room the roaming level starts: an area, or an object to
+    // point an arrow at.
+    Kesh::utf8string area;
+    Kesh::utf8string arrow;
     Kesh::utf8string levelScript;
     Kesh::utf8string difficultyScript;
 

@@ -13,30 +13,9 @@
 
 namespace {
 
-bool near(uint32_t pixel, int r, int g, int b) {
-    return std::abs(int(pixel >> 16 & 0xff) - r) <= 4 && std::abs(int(pixel >> 8 & 0xff) - g) <= 4 &&
-           std::abs(int(pixel & 0xff) - b) <= 4;
-}
+using Box = KeshTest::ColourArea;
 
-// The bounding box of the pixels of one colour; count 0 when there are none.
-struct Box {
-    unsigned left = ~0u, top = ~0u, right = 0, bottom = 0;
-    long count = 0;
-};
-
-Box find(const KeshTest::RgbPicture& picture, int r, int g, int b) {
-    Box box;
-    for (unsigned y = 0; y < picture.height; ++y)
-        for (unsigned x = 0; x < picture.width; ++x)
-            if (near(picture.pixel(x, y), r, g, b)) {
-                ++box.count;
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
-}
+Box find(const KeshTest::RgbPicture& picture, int r, int g, int b) { return KeshTest::findColour(picture, {r, g, b}); }
 
 class LevelEndToEnd : public ::testing::Test {
 protected:

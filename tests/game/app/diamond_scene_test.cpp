@@ -37,14 +37,17 @@ const char* const kBlueprints =
     "presentsDesc = {}\n"
     "for n = 1, 13 do presentsDesc[n] = { price = 100 * n } end\n";
 
-// The bought forms are of the class in the global "boughtClass".
+// Each present's bought form is its variation for the bought upgrade, of
+// the class in the global "boughtClass".
 const char* const kRoom =
-    "local children, objects = {}, {}\n"
+    "local objects = {}\n"
     "for n = 1, 13 do\n"
-    "  children[n] = { class = 'DiamondObject', name = 'diamond' .. n }\n"
-    "  objects[n] = { class = boughtClass or 'DiamondObject', name = 'diamond' .. n, upgradeGroup = 'group' .. n }\n"
+    "  local group = 'diamond' .. n\n"
+    "  objects[n] = { name = group, variations = {\n"
+    "    { class = 'DiamondObject', upgradeGroup = group },\n"
+    "    { class = boughtClass or 'DiamondObject', upgradeGroup = group, upgradeChoice = 'upgrade', bought = true } } }\n"
     "end\n"
-    "levelDesc = { class = 'RoamingLevel', children = children, boughtForms = objects,\n"
+    "levelDesc = { class = 'RoamingLevel', objects = objects,\n"
     "  animateBuy = function(self, id, object) bought = (bought or '') .. id .. ';' end }\n";
 
 class DiamondSceneTest : public SceneVisitFixture<DiamondScene> {
@@ -142,13 +145,23 @@ TEST_F(DiamondSceneTest, APurchaseTakesThePriceReplacesThePresentAndSurvivesARes
     EXPECT_EQ(count(room), "700");
     EXPECT_TRUE(player().hasUpgrade("diamond5"));
     // Above 700 no present takes clicks; the bought one keeps its state
-    // until its bought form has replaced it.
-    EXPECT_EQ(clickable(room), "xxxxxxx......");
+    // until its bought form has replaced it. (Both stand in the same place
+    // under the same name for a while: which one a search by name finds is
+    // left open here.)
+    std::string marks = clickable(room);
+    marks[4] = present->getClickableFlag() ? 'x' : '.';
+    EXPECT_EQ(marks, "xxxxxxx......");
     EXPECT_EQ(runLua("return bought"), "TEXT_BRISENNE_diamond5;");
-    EXPECT_EQ(runLua("return upgraded"), "group5;");
+    EXPECT_EQ(runLua("return upgraded"), "diamond5;");
     EXPECT_FALSE(room->getSelectedPresent());
     EXPECT_FALSE(present->isSelected());
     EXPECT_FALSE(present->isObsolete()) << "the old present stays while its animation runs";
+    // The level made the present's entry again, in its bought variation.
+    int boughtForms = 0;
+    for (Kesh::GameNode* node = room->getLevel()->getGameLayer()->getFirstChild(); node; node = node->getNextSibling())
+        if (node != present && node->getName() == "diamond5" && dynamic_cast<DiamondObject*>(node))
+            boughtForms += static_cast<DiamondObject*>(node)->luaMember("bought").toLuaVar().isTrue();
+    EXPECT_EQ(boughtForms, 1);
 
     startAgain();
     EXPECT_EQ(player().getCount(DiamondObject::kCurrency), 700);

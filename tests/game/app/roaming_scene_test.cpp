@@ -66,6 +66,43 @@ TEST_F(RoamingSceneTest, TheQueuedRoomsScriptsRunAndItsLevelLiesBeneathTheCompon
     EXPECT_EQ(player().getShiftQueue().levelScript.bytes(), "");
 }
 
+TEST_F(RoamingSceneTest, AnAnimationTheTaskSystemMakesTakesThePlaceOfTheRoamingFlow) {
+    writeData("script/rooms/hall.lua",
+              "levelDesc = { class = 'RoamingLevel', init = function(self)\n"
+              "  taskSystem.createAnimation = function(tasks, id) made = id; return {} end end }\n");
+    player().queueAnimation(Kesh::utf8string(), "walk_in");
+    RoamingScene* room = visitRoom();
+    ASSERT_TRUE(room && room->getLevel());
+    EXPECT_EQ(runLua("return made"), "walk_in");
+    EXPECT_EQ(player().getQueuedAnimation().bytes(), "walk_in");
+    EXPECT_EQ(player().getShiftQueue().levelScript.bytes(), "script/levels/l1.lua") << "no roaming flow";
+}
+
+TEST_F(RoamingSceneTest, WhileTheStoryIsSkippedTheLevelHidesUntilTheSkippingEnds) {
+    app().setSkipping(true);
+    RoamingScene* room = visitRoom();
+    ASSERT_TRUE(room && room->getLevel());
+    EXPECT_FALSE(room->getLevel()->isVisible());
+    app().setSkipping(false);
+    room->getLevel()->tick(16);
+    EXPECT_TRUE(room->getLevel()->isVisible());
+}
+
+TEST_F(RoamingSceneTest, WithoutAQueuedRoomTheLevelIsTheOneTheApplicationDescribes) {
+    player().getShiftQueue().room = Kesh::utf8string();
+    for (bool described : {false, true}) {
+        SCOPED_TRACE(described ? "described" : "not described");
+        runLua(described ? "levelDesc = { class = 'RoamingLevel' }" : "levelDesc = nil");
+        player().queueAnimation(Kesh::utf8string(), "no_such_animation");
+        RoamingScene* room = visitRoom();
+        ASSERT_TRUE(room);
+        EXPECT_EQ(bool(room->getLevel()), described);
+        EXPECT_EQ(runLua("return ran"), "") << "no room scripts";
+        EXPECT_EQ(player().getQueuedAnimation().bytes(), described ? "" : "no_such_animation")
+            << "without a level the queue is left as it is";
+    }
+}
+
 TEST_F(RoamingSceneTest, ARoomWithoutALevelSaysSoAndItsCommandsAndStepsPassItOver) {
     writeData("script/rooms/hall.lua", "levelDesc = 'nothing'\n");
     player().queueAnimation(Kesh::utf8string(), "intro_start");
@@ -77,6 +114,10 @@ TEST_F(RoamingSceneTest, ARoomWithoutALevelSaysSoAndItsCommandsAndStepsPassItOve
     EXPECT_NE(debug.find("script/rooms/hall.lua: no table \"levelDesc\""), std::string::npos) << debug;
     for (const char* command : {"video_fade", "video_add_concept"}) room->handleCommand(command, nullptr);
     EXPECT_EQ(player().getQueuedAnimation().bytes(), "");
+    room->tick(16);
+    Kesh::SmartPtr<Kesh::TheoraVideo> video(new Kesh::TheoraVideo("video/falling.ogv"));
+    room->onVideoEnded(video.get());
+    EXPECT_EQ(player().getQueuedAnimation().bytes(), "intro_enter_hospital");
 }
 
 TEST_F(RoamingSceneTest, TheIntroIsFramedByBarsAndTheCreditsLieOverItsVideo) {

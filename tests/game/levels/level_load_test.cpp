@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "level_fakes.h"
 #include "level_fixture.h"
 #include "levels/level_grid.h"
 #include "levels/level_object.h"
@@ -22,15 +23,9 @@
 #include "widgets/button.h"
 
 using namespace Kesh;
+using namespace LevelFakes;
 
 namespace {
-
-class FakeTasks : public LevelTaskSystem {
-public:
-    static void registerLuaClass(LuaState* state) { registerDerivedLuaClass<GameNode>(state, "TaskSystem", "GameNode"); }
-    void skipAllAnimations() override { ++skips; }
-    int skips = 0;
-};
 
 class FakeHints : public GameNode {
 public:
@@ -58,22 +53,6 @@ public:
     static inline int released = 0;
     BaseLevel* owner = nullptr;
     std::vector<std::string> rows;
-};
-
-class FakeObject : public LevelObject {
-public:
-    static void registerLuaClass(LuaState* state) { registerDerivedLuaClass<SpriteExt>(state, "FakeObject", "SpriteExt"); }
-    LevelObjectGroup* getController() override { return nullptr; }
-    void setHighlightState(int) override {}
-    void setSelected(bool) override {}
-};
-
-class FakeCharacter : public FakeObject {
-public:
-    static void registerLuaClass(LuaState* state) {
-        registerDerivedLuaClass<FakeObject>(state, "FakeCharacter", "FakeObject");
-    }
-    bool isCharacter() const override { return true; }
 };
 
 struct QueuedProfile : AbstractPlayer, LevelProfile {
