@@ -19,6 +19,7 @@
 
 #include "core/file_stream.h"
 #include "script/lua_safe.h"
+#include "script/lua_text.h"
 #include "core/debug_output.h"
 #include "core/scramble.h"
 
@@ -387,6 +388,7 @@ void LuaState::defineGlobals() {
     setEngineFunction(L, this, "loadfile", engineLoadfile);
     setEngineFunction(L, this, "errorFunction", engineNoop);
     setEngineFunction(L, this, "create_file_path", engineCreateFilePath);
+    setEngineFunction(L, this, "serializeText", luaSerializeText);
 }
 
 LuaState::~LuaState() { close(); }
