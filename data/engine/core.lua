@@ -186,82 +186,12 @@ function table.copy_into(target, source, depth, overwrite, unused)
     return copyInto(target, source, depth or -1, overwrite ~= false, { [source] = target })
 end
 
--- Writing tables as Lua text. Strings are written with %q, so every quote,
--- bracket, backslash and line break reads back as the same text and never
--- as code; numbers keep all their digits; functions and other values that
--- cannot be written are left out.
-local function serializeNumber(n)
-    if n ~= n then
-        return "(0/0)"
-    elseif n == math.huge then
-        return "math.huge"
-    elseif n == -math.huge then
-        return "-math.huge"
-    elseif n % 1 == 0 and n > -1e15 and n < 1e15 then
-        return string.format("%d", n)
-    end
-    return string.format("%.17g", n)
-end
-
-local function serializeKey(key)
-    local t = type(key)
-    if t == "string" then
-        return "[" .. string.format("%q", key) .. "]"
-    elseif t == "number" then
-        return "[" .. serializeNumber(key) .. "]"
-    elseif t == "boolean" then
-        return "[" .. tostring(key) .. "]"
-    end
-    return nil
-end
-
-local function serializeValue(value, indent, out, active)
-    local t = type(value)
-    if t == "string" then
-        out[#out + 1] = string.format("%q", value)
-    elseif t == "number" then
-        out[#out + 1] = serializeNumber(value)
-    elseif t == "boolean" then
-        out[#out + 1] = tostring(value)
-    elseif t == "table" then
-        if active[value] then
-            out[#out + 1] = "nil"
-            return
-        end
-        active[value] = true
-        out[#out + 1] = "{\n"
-        local keys = {}
-        for key in pairs(value) do
-            if serializeKey(key) then
-                keys[#keys + 1] = key
-            end
-        end
-        table.sort(keys, function(a, b)
-            local ta, tb = type(a), type(b)
-            if ta ~= tb then
-                return ta < tb
-            end
-            if ta == "boolean" then
-                return (a and 1 or 0) < (b and 1 or 0)
-            end
-            return a < b
-        end)
-        local inner = indent .. "\t"
-        for _, key in ipairs(keys) do
-            local v = value[key]
-            local vt = type(v)
-            if vt == "string" or vt == "number" or vt == "boolean" or vt == "table" then
-                out[#out + 1] = inner .. serializeKey(key) .. " = "
-                serializeValue(v, inner, out, active)
-                out[#out + 1] = ",\n"
-            end
-        end
-        out[#out + 1] = indent .. "}"
-        active[value] = nil
-    else
-        out[#out + 1] = "nil"
-    end
-end
+-- Writing tables as Lua text (Kesh.serializeText, native). Strings are
+-- written with %q, so every quote, bracket, backslash and line break reads
+-- back as the same text and never as code; numbers keep all their digits;
+-- keys are sorted; functions and other values that cannot be written are
+-- left out.
+local serializeText = Kesh.serializeText
 
 -- Writes value to the file at path as Lua text that, when run, stores an
 -- equal table under name ("a.b" stores field b of the global table a).
@@ -284,7 +214,7 @@ function serializeTable(name, value, path, format)
         end
     end
     out[#out + 1] = prefix .. " = "
-    serializeValue(value, "", out, {})
+    out[#out + 1] = serializeText(value)
     out[#out + 1] = "\n"
     local text = table.concat(out)
     local file, err = io.open(path, "wb")

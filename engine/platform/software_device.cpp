@@ -196,7 +196,7 @@ inline uint32_t mul255(uint32_t a, uint32_t b) {
     const uint32_t t = a * b + 128u;
     return (t + (t >> 8)) >> 8;
 }
-inline uint32_t modulate(uint32_t x, uint32_t y) {
+[[gnu::always_inline]] inline uint32_t modulate(uint32_t x, uint32_t y) {
     return (mul255(x >> 24, y >> 24) << 24) | (mul255(chan(x, 16), chan(y, 16)) << 16) |
            (mul255(chan(x, 8), chan(y, 8)) << 8) | mul255(x & 255u, y & 255u);
 }
@@ -310,7 +310,7 @@ struct Sampler {
     }
     // One axis of a linear sample at texture coordinate t over n texels:
     // the first texel and the weight of the next one (0 to 256).
-    static void linearTap(float t, int n, int* first, uint32_t* weight) {
+    [[gnu::always_inline]] static void linearTap(float t, int n, int* first, uint32_t* weight) {
         const float f = t * float(n) - 0.5f;
         *first = floorToInt(f);
         const float below = *first == 1000000000 || *first == -1000000000 ? std::floor(f) : float(*first);
@@ -1399,6 +1399,16 @@ private:
         uint32_t* dst = reinterpret_cast<uint32_t*>(row);
         const bool opaqueTarget = !p.targetHasAlpha;
         const uint32_t targetAlpha = opaqueTarget ? 0xFF000000u : 0u;
+        if constexpr (B == SpanBlend::SourceOver) {
+            // A diffuse alpha of 0 makes every texel transparent (modulate
+            // gives alpha 0), which leaves the target as it was: a fade's
+            // first frame.
+            if ((diffuse >> 24) == 0) {
+                if (targetAlpha)
+                    for (int i = i0; i <= i1; ++i) dst[i] |= targetAlpha;
+                return;
+            }
+        }
         const bool white = diffuse == 0xFFFFFFFFu;
         const int w = s.w;
         const uint32_t au = s.addressU;

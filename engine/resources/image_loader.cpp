@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,12 @@ struct ImageLoader::PngState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<png_bytep> rows;
-    std::vector<uint8_t> pixels;  // BGRA bytes, 4 per pixel
+    // BGRA bytes, 4 per pixel. From calloc: memory fresh from the system
+    // comes cleared and is not cleared again.
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> pixels;
     std::shared_ptr<FileStream> stream;
     bool imageRead = false;
     bool failed = false;
@@ -204,13 +210,16 @@ bool ImageLoader::readImage() {
     s.imageRead = true;
     const size_t width = png_get_image_width(s.png, s.info);
     const size_t height = png_get_image_height(s.png, s.info);
-    s.pixels.assign(width * height * 4, 0);
+    s.pixels.reset(static_cast<uint8_t*>(std::calloc(width * height, 4)));
+    if (!s.pixels) {
+        s.failed = true;
+        return false;
+    }
     s.rows.resize(height);
-    for (size_t y = 0; y < height; ++y) s.rows[y] = s.pixels.data() + y * width * 4;
+    for (size_t y = 0; y < height; ++y) s.rows[y] = s.pixels.get() + y * width * 4;
     if (!readPixels(s.png, s.info, s.rows.data())) {
         s.failed = true;
-        s.pixels.clear();
-        s.pixels.shrink_to_fit();
+        s.pixels.reset();
     }
     return !s.failed;
 }
@@ -222,7 +231,7 @@ bool ImageLoader::decodeArgb(uint8_t* pixels, int pitch, int width, int height) 
     const int w = std::min(width, imageWidth);
     const int h = std::min(height, imageHeight);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* src = png_->pixels.data() + static_cast<size_t>(y) * imageWidth * 4;
+        const uint8_t* src = png_->pixels.get() + static_cast<size_t>(y) * imageWidth * 4;
         uint8_t* dst = pixels + static_cast<ptrdiff_t>(y) * pitch;
         if constexpr (std::endian::native == std::endian::little) {
             // B, G, R, A in memory is the word A R G B.
@@ -241,52 +250,78 @@ bool ImageLoader::decodeArgb(uint8_t* pixels, int pitch, int width, int height) 
 
 void fillTransparentPixels(uint8_t* pixels, int pitch, int width, int height) {
     if (!pixels || width <= 0 || height <= 0) return;
-    auto word = [&](int x, int y) { return pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * 4; };
-    auto load = [](const uint8_t* p) {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
+    auto alphaOf = [](const uint8_t* p) {
+        uint32_t argb;
+        std::memcpy(&argb, p, 4);
+        return argb >> 24;
     };
-    // A breadth-first fill from every visible pixel at once: each pixel is
-    // reached once, from one of its nearest visible pixels.
+    // Most pictures are all visible or all transparent: a count first.
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (count > UINT32_MAX) return;
-    std::vector<uint8_t> reached(count, 0);
     size_t visible = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (load(word(x, y)) >> 24) {
-                reached[static_cast<size_t>(y) * width + x] = 1;
-                ++visible;
-            }
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        uint32_t rowVisible = 0;
+        for (int x = 0; x < width; ++x) rowVisible += alphaOf(row + x * 4) != 0;
+        visible += rowVisible;
+    }
     if (visible == 0 || visible == count) return;
-    // The fill starts from the visible pixels beside a transparent one.
+    // A breadth-first fill from every visible pixel at once: each pixel is
+    // reached once, from one of its nearest visible pixels. The map of
+    // reached pixels has a border of one reached pixel all round, so that
+    // neighbours need no bounds tests; the queue holds indices into it.
+    const size_t stride = static_cast<size_t>(width) + 2;
+    if (stride * (static_cast<size_t>(height) + 2) > UINT32_MAX) return;
+    std::vector<uint8_t> reached(stride * (static_cast<size_t>(height) + 2), 1);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        uint8_t* mark = reached.data() + (static_cast<size_t>(y) + 1) * stride + 1;
+        for (int x = 0; x < width; ++x) mark[x] = alphaOf(row + x * 4) != 0;
+    }
+    // The fill starts from the visible pixels beside a transparent one, row
+    // by row: a column of three with a transparent pixel, then whether the
+    // column or one beside it has one.
     std::vector<uint32_t> queue;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const size_t index = static_cast<size_t>(y) * width + x;
-            if (!reached[index]) continue;
-            bool edge = false;
-            for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1) && !edge; ++ny)
-                for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx)
-                    if (!reached[static_cast<size_t>(ny) * width + nx]) edge = true;
-            if (edge) queue.push_back(static_cast<uint32_t>(index));
-        }
-    for (size_t next = 0; next < queue.size(); ++next) {
-        const int x = static_cast<int>(queue[next] % static_cast<uint32_t>(width));
-        const int y = static_cast<int>(queue[next] / static_cast<uint32_t>(width));
-        const uint32_t colour = load(word(x, y)) & 0x00FFFFFFu;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                const size_t index = static_cast<size_t>(ny) * width + nx;
-                if (reached[index]) continue;
-                reached[index] = 1;
-                std::memcpy(word(nx, ny), &colour, 4);
-                queue.push_back(static_cast<uint32_t>(index));
-            }
-        }
+    std::vector<uint8_t> open(stride, 0);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* above = reached.data() + static_cast<size_t>(y) * stride;
+        const uint8_t* here = above + stride;
+        const uint8_t* below = here + stride;
+        for (size_t x = 0; x < stride; ++x) open[x] = static_cast<uint8_t>((above[x] & here[x] & below[x]) ^ 1);
+        const uint32_t rowStart = static_cast<uint32_t>((static_cast<size_t>(y) + 1) * stride);
+        for (int x = 1; x <= width; ++x)
+            if (here[x] && (open[x - 1] | open[x] | open[x + 1])) queue.push_back(rowStart + static_cast<uint32_t>(x));
+    }
+    // Every transparent pixel joins the queue once: room for all of them.
+    const size_t filled = queue.size();
+    queue.resize(filled + (count - visible));
+    uint32_t* const first = queue.data();
+    uint32_t* tail = first + filled;
+    const uint32_t step = static_cast<uint32_t>(stride);
+    auto word = [&](uint32_t index) {
+        const uint32_t x = index % step - 1;
+        const uint32_t y = index / step - 1;
+        return pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * 4;
+    };
+    for (const uint32_t* next = first; next != tail; ++next) {
+        const uint32_t index = *next;
+        uint32_t colour;
+        std::memcpy(&colour, word(index), 4);
+        colour &= 0x00FFFFFFu;
+        auto visit = [&](uint32_t n) {
+            if (reached[n]) return;
+            reached[n] = 1;
+            std::memcpy(word(n), &colour, 4);
+            *tail++ = n;
+        };
+        // The neighbours in reading order.
+        visit(index - step - 1);
+        visit(index - step);
+        visit(index - step + 1);
+        visit(index - 1);
+        visit(index + 1);
+        visit(index + step - 1);
+        visit(index + step);
+        visit(index + step + 1);
     }
 }
 
@@ -295,7 +330,7 @@ bool ImageLoader::decodeInto8(uint8_t* buffer, int width, int height) {
     const int imageWidth = static_cast<int>(png_get_image_width(png_->png, png_->info));
     const int imageHeight = static_cast<int>(png_get_image_height(png_->png, png_->info));
     for (int y = 0; y < std::min(height, imageHeight); ++y) {
-        const uint8_t* src = png_->pixels.data() + static_cast<size_t>(y) * imageWidth * 4;
+        const uint8_t* src = png_->pixels.get() + static_cast<size_t>(y) * imageWidth * 4;
         uint8_t* dst = buffer + static_cast<size_t>(y) * width;
         for (int x = 0; x < std::min(width, imageWidth); ++x) dst[x] = src[x * 4 + 2];
     }

@@ -19,6 +19,7 @@
 
 #include "core/file_stream.h"
 #include "script/lua_safe.h"
+#include "script/lua_text.h"
 #include "core/debug_output.h"
 #include "core/scramble.h"
 
@@ -387,6 +388,7 @@ void LuaState::defineGlobals() {
     setEngineFunction(L, this, "loadfile", engineLoadfile);
     setEngineFunction(L, this, "errorFunction", engineNoop);
     setEngineFunction(L, this, "create_file_path", engineCreateFilePath);
+    setEngineFunction(L, this, "serializeText", luaSerializeText);
 }
 
 LuaState::~LuaState() { close(); }
@@ -553,11 +555,36 @@ bool syncToDisk(const utf8string& path, bool folder) {
     return ::close(fd) == 0 && synced;
 }
 
+bool readWholeFile(const utf8string& path, std::string& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[16384];
+    size_t n;
+    out.clear();
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 utf8string folderOf(const utf8string& path) {
     const std::string bytes = path.bytes();
     const size_t cut = bytes.find_last_of('/');
     if (cut == std::string::npos) return utf8string(".");
     return utf8string(cut == 0 ? std::string("/") : bytes.substr(0, cut));
+}
+
+}  // namespace
+
+namespace {
+
+// The device and inode of a regular file; false when it is not one.
+bool identifyFile(const utf8string& path, uint64_t& device, uint64_t& inode) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    device = static_cast<uint64_t>(st.st_dev);
+    inode = static_cast<uint64_t>(st.st_ino);
+    return true;
 }
 
 }  // namespace
@@ -587,12 +614,33 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
     // disk, replaces the old file.
     if (ok) ok = fileSize(temporary) > 0;
     if (ok && scramble) ok = scrambleFileInPlace(temporary);
+    // The same bytes as the file this state wrote and synced there last,
+    // still that file with those bytes: nothing to replace.
+    std::string bytes;
+    const bool read = ok && readWholeFile(temporary, bytes);
+    if (read) {
+        const auto known = writtenFiles_.find(path.bytes());
+        uint64_t device = 0, inode = 0;
+        std::string there;
+        if (known != writtenFiles_.end() && known->second.bytes == bytes && identifyFile(path, device, inode) &&
+            device == known->second.device && inode == known->second.inode && readWholeFile(path, there) &&
+            there == bytes) {
+            std::remove(temporary.c_str());
+            return first;
+        }
+    }
+    writtenFiles_.erase(path.bytes());
     if (ok) ok = syncToDisk(temporary, false);
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (ok) syncToDisk(folderOf(path), true);  // makes the rename itself last
+    const bool lasting = ok && syncToDisk(folderOf(path), true);  // makes the rename itself last
     if (!ok) {
         std::remove(temporary.c_str());
         return LuaVar();
+    }
+    WrittenFile written;
+    if (read && lasting && identifyFile(path, written.device, written.inode)) {
+        written.bytes = std::move(bytes);
+        writtenFiles_[path.bytes()] = std::move(written);
     }
     return first;
 }

@@ -12,7 +12,10 @@
 // line of a file and writes the errors of the other calls with theirs, for
 // script authors.
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "core/kesh_vector.h"
 #include "script/lua_var.h"
@@ -59,6 +62,8 @@ public:
     bool isValidScriptBuffer(utf8string& buffer);
     // Has the boot scripts' "serializeTable" write the table to the file as
     // Lua text stored under name; the file is replaced only once complete.
+    // A file this state wrote and synced last with the same bytes, which is
+    // still that file with those bytes, is left as it is (no second sync).
     LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble);
     // Runs a saved file (scrambled or not) as data: its code sees a fresh,
     // empty set of globals (no libraries), and what it stores there comes
@@ -108,6 +113,13 @@ private:
     lua_State* interpreter_ = nullptr;
     KeshVector<LuaScriptEntry> scripts_;
     KeshVector<utf8string> executedFiles_;
+    // The files serializeTable replaced and synced: their bytes, device and
+    // inode.
+    struct WrittenFile {
+        std::string bytes;
+        uint64_t device = 0, inode = 0;
+    };
+    std::unordered_map<std::string, WrittenFile> writtenFiles_;
 };
 
 }  // namespace Kesh

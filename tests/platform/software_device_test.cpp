@@ -515,6 +515,7 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
         Quad quad;
         Blend blend;
         bool opaqueTarget;
+        bool drawn = true;  // false: the sprite leaves the background as it was
     };
     const Quad sprite{3, 2, 19, 18, 0xFFFFFFFFu, in, in, 1 - in, 1 - in};
     auto at = [&](float x0, float y0, float x1, float y1, uint32_t color = 0xFFFFFFFFu) {
@@ -526,6 +527,8 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
         {"inset, opaque target", FilterLinear, AddressClamp, sprite, normal, true},
         {"tinted", FilterLinear, AddressClamp, at(3, 2, 19, 18, 0xFFC08040u), normal, false},
         {"half alpha, point", FilterPoint, AddressClamp, at(3, 2, 19, 18, 0x80FFFFFFu), normal, true},
+        {"faded out, linear", FilterLinear, AddressClamp, at(3, 2, 19, 18, 0x00FFFFFFu), normal, false, false},
+        {"faded out, opaque target", FilterLinear, AddressClamp, at(3, 2, 19, 18, 0x00C08040u), normal, true, false},
         {"clipped left and top", FilterLinear, AddressClamp, at(-7, -5, 9, 11), normal, false},
         {"clipped right and bottom", FilterPoint, AddressClamp, at(40, 30, 56, 46), normal, true},
         {"between pixels", FilterLinear, AddressClamp, at(2.25f, 1.625f, 18.75f, 17.5f), normal, false},
@@ -559,7 +562,7 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
                 setBlend(c.blend);
                 drawQuads({c.quad});
             });
-        EXPECT_NE(r.general, r.background) << c.name << ": the sprite is drawn";
+        EXPECT_EQ(r.general != r.background, c.drawn) << c.name << ": whether the sprite shows";
         EXPECT_TRUE(r.general == r.quick) << c.name;
     }
 }

@@ -117,6 +117,57 @@ TEST(ImageLoader, ConvertsEveryLayoutToArgb) {
     }
 }
 
+// The fill against the plainest breadth-first fill (bounds tested at every
+// step) on pictures with a few visible pixels, a pitch wider than the rows
+// and a margin the fill must not touch: the same words everywhere.
+TEST(ImageLoader, TransparentFillMatchesThePlainBreadthFirstFill) {
+    auto plainFill = [](std::vector<uint32_t>& p, int stride, int width, int height) {
+        std::vector<uint8_t> reached(static_cast<size_t>(width) * height, 0);
+        std::vector<int> queue;
+        for (int i = 0; i < width * height; ++i) reached[i] = (p[i / width * stride + i % width] >> 24) != 0;
+        for (int i = 0; i < width * height; ++i) {
+            if (!reached[i]) continue;
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = i % width + dx, y = i / width + dy;
+                    if (x >= 0 && y >= 0 && x < width && y < height && !reached[y * width + x]) edge = true;
+                }
+            if (edge) queue.push_back(i);
+        }
+        for (size_t next = 0; next < queue.size(); ++next) {
+            const int x0 = queue[next] % width, y0 = queue[next] / width;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = x0 + dx, y = y0 + dy;
+                    if (x < 0 || y < 0 || x >= width || y >= height || reached[y * width + x]) continue;
+                    reached[y * width + x] = 1;
+                    p[y * stride + x] = p[y0 * stride + x0] & 0x00FFFFFFu;
+                    queue.push_back(y * width + x);
+                }
+        }
+    };
+    struct Case {
+        int width, height, visibleOneIn;
+    };
+    const Case cases[] = {{1, 1, 2}, {1, 9, 4}, {13, 1, 5}, {2, 2, 3}, {37, 23, 40}, {64, 48, 7}, {31, 17, 600}};
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const int stride = c.width + 3;
+        std::vector<uint32_t> pixels(static_cast<size_t>(stride) * c.height);
+        for (uint32_t& p : pixels) p = (next() >> 8) & 0x00FFFFFFu;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (next() % c.visibleOneIn == 0) pixels[y * stride + x] |= (next() % 255 + 1) << 24;
+        std::vector<uint32_t> expected = pixels;
+        plainFill(expected, stride, c.width, c.height);
+        Kesh::fillTransparentPixels(reinterpret_cast<uint8_t*>(pixels.data()), stride * 4, c.width, c.height);
+        EXPECT_EQ(pixels, expected);
+    }
+}
+
 TEST(ImageLoader, InterlacedImageDecodesLikeThePlainOne) {
     std::vector<uint32_t> argb(11 * 9);
     for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);

@@ -228,6 +228,73 @@ TEST_F(BootScriptTest, SerializedTablesReadBackEqual) {
     EXPECT_TRUE(state.serializeTable(data, "x", utf8string(dir.path() + "/no/such/folder/f.lua"), false).isNil());
 }
 
+// The text of a saved table, byte for byte as the files written so far
+// have it: the order of keys of every type, numbers, escapes, a table met
+// again inside itself, a shared one, and what is left out.
+TEST_F(BootScriptTest, SerializedTextKeepsItsForm) {
+    const std::string path = dir.path() + "/form.lua";
+    LuaVar data = state.runString(R"(
+        local t = {
+            [true] = "t", [false] = {},
+            [2] = 2, [-1] = -0, [10] = 1e15, [1.5] = 0.1, [1e100] = -1e300,
+            b = "say \"hi\"\n\r\0end\\", a = 0/0, ["B"] = math.huge, ["a\0b"] = -math.huge, ["a\0a"] = 2^53,
+            nested = { list = {1, "two", {3}}, flag = false },
+            skipped = print, [print] = 1, [{}] = 2,
+        }
+        t.self = t
+        local shared = {x = 1}
+        t.s1 = shared
+        t.s2 = shared
+        return t
+    )");
+    ASSERT_TRUE(data.isTable());
+    const std::string expected =
+        "t = "
+        "{\n"
+        "\t[false] = {\n"
+        "\t},\n"
+        "\t[true] = \"t\",\n"
+        "\t[-1] = 0,\n"
+        "\t[1.5] = 0.10000000000000001,\n"
+        "\t[2] = 2,\n"
+        "\t[10] = 1000000000000000,\n"
+        "\t[1e+100] = -1.0000000000000001e+300,\n"
+        "\t[\"B\"] = math.huge,\n"
+        "\t[\"a\"] = (0/0),\n"
+        "\t[\"a\\000a\"] = 9007199254740992,\n"
+        "\t[\"a\\000b\"] = -math.huge,\n"
+        "\t[\"b\"] = \"say \\\"hi\\\"\\\n"
+        "\\r\\000end\\\\\",\n"
+        "\t[\"nested\"] = {\n"
+        "\t\t[\"flag\"] = false,\n"
+        "\t\t[\"list\"] = {\n"
+        "\t\t\t[1] = 1,\n"
+        "\t\t\t[2] = \"two\",\n"
+        "\t\t\t[3] = {\n"
+        "\t\t\t\t[1] = 3,\n"
+        "\t\t\t},\n"
+        "\t\t},\n"
+        "\t},\n"
+        "\t[\"s1\"] = {\n"
+        "\t\t[\"x\"] = 1,\n"
+        "\t},\n"
+        "\t[\"s2\"] = {\n"
+        "\t\t[\"x\"] = 1,\n"
+        "\t},\n"
+        "\t[\"self\"] = nil,\n"
+        "}"
+        "\n";
+    LuaVar text = state.serializeTable(data, "t", utf8string(path), false);
+    ASSERT_TRUE(text.isString());
+    EXPECT_EQ(text.toString().bytes(), expected);
+    EXPECT_EQ(KeshTest::readFile(path), expected);
+
+    // Tables nested beyond any reading back fail the write; the file stays.
+    LuaVar deep = state.runString("local t = {} for i = 1, 100000 do t = {t} end return t");
+    EXPECT_TRUE(state.serializeTable(deep, "t", utf8string(path), false).isNil());
+    EXPECT_EQ(KeshTest::readFile(path), expected);
+}
+
 TEST_F(BootScriptTest, IsArray) {
     struct Case {
         const char* expression;

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <lua.hpp>
+#include <sys/stat.h>
 
 #include "script/lua_state.h"
 #include "core/scramble.h"
@@ -435,6 +437,42 @@ TEST_F(LuaStateTest, SerializeTableChecksTheScriptResult) {
     run("serializeTable = function(n, t, path) io.open(path, 'wb'):close() return 'text', nil end");
     EXPECT_TRUE(state.serializeTable(table, "reg", utf8string(out), true).isNil());
     EXPECT_EQ(KeshTest::readFile(out), scrambled("x = 1"));
+}
+
+// Saving the same bytes again over the file this state wrote leaves that
+// file in place (no second replacement and sync); any other bytes, or a
+// file changed or removed since, are written as before.
+TEST_F(LuaStateTest, SerializeTableKeepsTheFileItWroteWithTheSameBytes) {
+    const std::string out = dir.path() + "/same.txt";
+    LuaVar table = state.newTable();
+    run("text = 'x = 1' serializeTable = function(n, t, path) local f = io.open(path, 'wb') f:write(text) f:close() "
+        "return text, nil end");
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(out.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    for (bool scramble : {false, true}) {
+        SCOPED_TRACE(scramble ? "scrambled" : "plain");
+        std::filesystem::remove(out);
+        run("text = 'x = 1'");
+        ASSERT_EQ(state.serializeTable(table, "reg", utf8string(out), scramble).toString(), "x = 1");
+        const auto first = inode();
+        EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), scramble).toString(), "x = 1");
+        EXPECT_EQ(inode(), first) << "the same bytes leave the file in place";
+        EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
+        run("text = 'x = 2'");
+        EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), scramble).toString(), "x = 2");
+        EXPECT_NE(inode(), first) << "other bytes replace it";
+        const std::string two = KeshTest::readFile(out);
+        // Changed from outside (in place, same size): written again.
+        { std::ofstream(out, std::ios::binary | std::ios::trunc) << "y = 9"; }
+        EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), scramble).toString(), "x = 2");
+        EXPECT_EQ(KeshTest::readFile(out), two);
+        // Removed: written again.
+        std::filesystem::remove(out);
+        EXPECT_EQ(state.serializeTable(table, "reg", utf8string(out), scramble).toString(), "x = 2");
+        EXPECT_EQ(KeshTest::readFile(out), two);
+    }
 }
 
 TEST_F(LuaStateTest, ClassLookupTablesAndGarbage) {

@@ -1,11 +1,14 @@
 #include "media/video/theora_data.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/debug_output.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
+#include "media/video/theora_library.h"
 #include "audio/sound_kit.h"
 #include "platform/win32.h"
 #include "resources/sound.h"
@@ -76,8 +79,11 @@ void TheoraData::release() {
     theoraSetup = nullptr;
     if (theoraStreamReady) ogg_stream_clear(&theoraStream);
     theoraStreamReady = false;
-    th_info_clear(&theoraInfo);
-    th_comment_clear(&theoraComment);
+    if (theoraInfoReady) {
+        th_info_clear(&theoraInfo);
+        th_comment_clear(&theoraComment);
+    }
+    theoraInfoReady = false;
     if (vorbisSynthesis) {
         vorbis_block_clear(&vorbisBlock);
         vorbis_dsp_clear(&vorbisDsp);
@@ -117,10 +123,18 @@ bool TheoraData::open(const utf8string& path, Renderer* renderer) {
         readIndex = filledCount = 0;
         playedSamples = 0;
     }
+    // libtheoradec is loaded with the first video; without it no video
+    // opens, as if the file were missing.
+    std::string missing;
+    if (!theoraLibraryLoaded(missing)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), missing.c_str());
+        return false;
+    }
     ogg_sync_init(&sync);
     syncReady = true;
     th_info_init(&theoraInfo);
     th_comment_init(&theoraComment);
+    theoraInfoReady = true;
     vorbis_info_init(&vorbisInfo);
     vorbis_comment_init(&vorbisComment);
     file = openFileStream(path);

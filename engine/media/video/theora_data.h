@@ -110,6 +110,7 @@ private:
     vorbis_dsp_state vorbisDsp{};
     vorbis_block vorbisBlock{};
     bool syncReady = false;
+    bool theoraInfoReady = false;  // theoraInfo and theoraComment initialised
     bool theoraStreamReady = false;
     bool vorbisStreamReady = false;
     bool vorbisSynthesis = false;
