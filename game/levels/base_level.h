@@ -495,4 +495,10 @@ public:
     // From the script's "residentSpot"; true when the level has none.
     bool canWalkTo(const Kesh::LuaVar& to);
     // === end of input routing ==============================================
+    // === overheads of the level's sprites ==============================================
+public:
+    // The balloon layer; the story fade's value.
+    Kesh::GameNode* getOverheadLayer() override { return getBalloonLayer(); }
+    float getStoryFadeValue() override { return storyFadeValue(); }
+    // === end of overheads ================================================================
 };

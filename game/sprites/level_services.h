@@ -63,6 +63,12 @@ public:
     // The node of the score bar that flying hearts aim at; null without one.
     virtual Kesh::GameNode* getCoinTarget() { return nullptr; }
 
+    // --- overheads (a level without them keeps the defaults) -----------------------
+    // The layer overheads join when their sprite names no parent.
+    virtual Kesh::GameNode* getOverheadLayer() { return nullptr; }
+    // The story fade's present value, 1 outside story mode.
+    virtual float getStoryFadeValue() { return 1; }
+
     // The running level, null while none runs.
     static LevelServices* current() { return current_; }
     static void setCurrent(LevelServices* level) { current_ = level; }
@@ -70,3 +76,8 @@ public:
 private:
     static inline LevelServices* current_ = nullptr;
 };
+
+// Runs a sprite's timed effect under the current level's animations (which
+// end with the level), else under a new animation of the current scene
+// named name; nowhere without either.
+void runUnderLevelOrScene(const std::shared_ptr<Kesh::Modifier>& modifier, const Kesh::utf8string& name);
