@@ -29,6 +29,7 @@ RequestBalloon::RequestBalloon(int columns, int maxSlotCount)
 }
 
 void RequestBalloon::registerLuaClass(LuaState* state) {
+    if (!luaClassExists(state, "SpriteExt")) SpriteExt::registerLuaClass(state);
     Kesh::registerDerivedLuaClass<SpriteExt>(state, "RequestBalloon", "SpriteExt");
 }
 
