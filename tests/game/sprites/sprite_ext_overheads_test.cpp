@@ -161,6 +161,13 @@ TEST_F(Overheads, AnImageTextNamesTheImageAndItsSection) {
     fresh();
     run("s:createOverhead('')");
     EXPECT_FALSE(sprite->getOverhead()) << "an empty text makes nothing";
+
+    // An image object shown by a new sprite.
+    sprite->createChildSprite(images["pill:game"], nullptr, PointF(), utf8string(), SpriteExt::PopNever);
+    auto* child = dynamic_cast<SpriteExt*>(sprite->getOverhead());
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->getImage(), images["pill:game"]);
+    EXPECT_EQ(child->anchor.mode, AnchorBottom);
 }
 
 TEST_F(Overheads, PopPoliciesSoundsAndTheDelayedPopIn) {
