@@ -113,8 +113,9 @@ void GameScene::loadRoom() {
         releaseLevel();
         return;
     }
+    // insertBefore takes the tree's reference itself (a detach first would
+    // take a second one, and the level would outlive its scene).
     if (Kesh::GameNode* first = layer->getFirstChild(); first && first != level_.get()) {
-        Kesh::GameNode::detachFromParent(level_.get());
         Kesh::GameNode::insertBefore(first, level_.get());
     } else if (!first) {
         layer->addChild(level_.get());

@@ -495,10 +495,16 @@ public:
     // From the script's "residentSpot"; true when the level has none.
     bool canWalkTo(const Kesh::LuaVar& to);
     // === end of input routing ==============================================
+    // === balloons (base_level_balloons.cpp) ================================
+public:
+    Kesh::GameNode* getBalloonLayerNode() override { return balloonLayer_.get(); }
+    // The level node's own vertical scale.
+    float getLevelScaleY() override { return scaleY; }
+    // The current profile's selection for the upgrade.
+    Kesh::utf8string getUpgradeVariation(const Kesh::utf8string& upgradeId) override;
+    // === end of balloons ===================================================
     // === overheads of the level's sprites ==============================================
 public:
-    // The balloon layer; the story fade's value.
-    Kesh::GameNode* getOverheadLayer() override { return getBalloonLayer(); }
     float getStoryFadeValue() override { return storyFadeValue(); }
     // === end of overheads ================================================================
 };

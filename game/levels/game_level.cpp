@@ -13,6 +13,11 @@ void GameLevel::registerLuaClass(Kesh::LuaState* state) {
         LevelLua::bindMethod(state, cls.getGetters(), "score", [](GameLevel* l) { return l->getScore(); });
 }
 
+void GameLevel::createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar) {
+    BaseLevel::createGui(hud, bar);
+    coinTarget_ = dynamic_cast<Kesh::Sprite*>(findChild("2star_indicator", true));
+}
+
 void GameLevel::tick(int dt) {
     BaseLevel::tick(dt);
     scoreTimer_.update(dt);

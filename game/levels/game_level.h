@@ -23,6 +23,10 @@ public:
 
     // The base level's tick, then the score timer.
     void tick(int dt) override;
+    // The base level's interface, then the coin target: the interface's
+    // "2star_indicator" (the score bar's second star), when it has a sprite
+    // of that name.
+    void createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar) override;
 
     // --- the score ----------------------------------------------------------------
     bool keepsScore() override { return true; }
@@ -37,8 +41,8 @@ public:
     bool areScoreLimitsActive() const { return scoreLimitsActive_; }
     const Timer& getScoreTimer() const { return scoreTimer_; }
 
-    // The score bar's node that the hearts fly to (placed by the level's
-    // interface); null until then.
+    // The score bar's node that the hearts fly to (found when the interface
+    // is built); null without one.
     Kesh::GameNode* getCoinTarget() override { return coinTarget_.lock().get(); }
     void setCoinTarget(Kesh::GameNode* target) { coinTarget_ = target; }
 

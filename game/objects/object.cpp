@@ -6,6 +6,7 @@
 #include "objects/object_controller.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "sprites/balloon_dialog.h"
 #include "window/game_window.h"
 
 using namespace Kesh;
@@ -88,4 +89,18 @@ void Object::registerLuaClass(LuaState* state) {
     bindMethod(state, getters, "highlightSound", [](Object* o) { return o->getHighlightSound(); });
     bindMethod(state, setters, "highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); });
     bindMethod(state, cls, "onClick", [](Object* o) { return o->onClick(); });
+    bindMethod(state, cls, "calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
+}
+
+void Object::calcMessagePosition() {
+    const LuaVar dialogs = luaTable.isTable() ? luaTable.get("messageDialogs") : LuaVar();
+    if (!dialogs.isTable()) return;
+    const PointF point = localTopCenter() + PointF(0, 6);
+    for (auto it = dialogs.begin(); !it.atEnd(); ++it)
+        if (auto* balloon = dynamic_cast<BalloonDialog*>(it.value.toCppObject())) balloon->pointTo(this, point);
+}
+
+void Object::updateShadowPosition() {
+    SpriteExt::updateShadowPosition();
+    calcMessagePosition();
 }

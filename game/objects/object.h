@@ -71,6 +71,14 @@ public:
     virtual Kesh::PointF getWorkPosition() { return workPos_; }
     void setWorkPosition(const Kesh::PointF& position) { workPos_ = position; }
 
+    // --- message balloons ---------------------------------------------------------------
+    // Points every balloon of the Lua table "messageDialogs" at the object's
+    // top centre, 6 units down (other values are passed over); Lua
+    // "calcMessagePosition".
+    virtual void calcMessagePosition();
+    // The sprite's shadow and overhead, then the message balloons.
+    void updateShadowPosition() override;
+
 private:
     std::shared_ptr<ObjectController> controller_;
     Kesh::PointF workPos_;

@@ -63,10 +63,21 @@ public:
     // The node of the score bar that flying hearts aim at; null without one.
     virtual Kesh::GameNode* getCoinTarget() { return nullptr; }
 
-    // --- overheads (a level without them keeps the defaults) -----------------------
-    // The layer overheads join when their sprite names no parent.
-    virtual Kesh::GameNode* getOverheadLayer() { return nullptr; }
-    // The story fade's present value, 1 outside story mode.
+    // --- balloons (a level without them keeps the defaults) -------------------------
+    // The layer shown balloons are children of; null without one.
+    virtual Kesh::GameNode* getBalloonLayerNode() { return nullptr; }
+    // The level's vertical scale on the screen.
+    virtual float getLevelScaleY() { return 1; }
+    // The variation of an upgrade that the current player profile chose;
+    // empty without a profile or a choice.
+    virtual Kesh::utf8string getUpgradeVariation(const Kesh::utf8string& upgradeId) {
+        (void)upgradeId;
+        return {};
+    }
+
+    // --- overheads (a level without one keeps the default) --------------------------
+    // The story fade's present value, 1 outside story mode. (Overheads join
+    // the balloon layer when their sprite names no parent.)
     virtual float getStoryFadeValue() { return 1; }
 
     // The running level, null while none runs.

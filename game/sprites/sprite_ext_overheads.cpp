@@ -128,7 +128,7 @@ GameNode* SpriteExt::overheadParentFor(GameNode* parent) const {
     if (parent) return parent;
     if (SmartPtr<GameNode> own = overheadParent_.lock()) return own.get();
     if (LevelServices* level = LevelServices::current())
-        if (GameNode* layer = level->getOverheadLayer()) return layer;
+        if (GameNode* layer = level->getBalloonLayerNode()) return layer;
     return getParent();
 }
 

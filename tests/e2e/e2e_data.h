@@ -81,14 +81,19 @@ inline void markIntroSeen(const std::string& playersFile) {
     KeshTest::writeFile(playersFile, text);
 }
 
-// Runs the game on the data for that many frames of 50 ms and gives the
+// Runs the game on the data for that many frames of 50 ms, playing the
+// input lines when given (see "Input files" in the README), and gives the
 // screenshot of its last frame (an empty picture when the run failed); a
 // run that fails or writes to stderr fails the test.
-inline KeshTest::RgbPicture screenshotAfter(const KeshTest::TempDir& dir, const std::string& data, const char* frames) {
+inline KeshTest::RgbPicture screenshotAfter(const KeshTest::TempDir& dir, const std::string& data, const char* frames,
+                                            const std::string& input = "") {
     const std::string png = dir.path() + "/shot" + frames + ".png";
-    auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
-                                  {"--headless", "--frames", frames, "--fixed-step", "50", "--screenshot", png}, data,
-                                  {"KESH_LUA_ERRORS=1"}, kHangGuardSeconds);
+    std::vector<std::string> args = {"--headless", "--frames", frames, "--fixed-step", "50", "--screenshot", png};
+    if (!input.empty()) {
+        KeshTest::writeFile(dir.path() + "/input.txt", input);
+        args.insert(args.end(), {"--input", dir.path() + "/input.txt"});
+    }
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, data, {"KESH_LUA_ERRORS=1"}, kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     return r.exitCode == 0 ? KeshTest::readRgbPng(png) : KeshTest::RgbPicture();

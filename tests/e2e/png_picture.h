@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,34 @@ struct Rgb {
 inline bool near(uint32_t rgb, Rgb c, int tolerance = 3) {
     return std::abs(int(rgb >> 16 & 0xff) - c.r) <= tolerance && std::abs(int(rgb >> 8 & 0xff) - c.g) <= tolerance &&
            std::abs(int(rgb & 0xff) - c.b) <= tolerance;
+}
+
+// The pixels of one colour: their count, bounding box and the count in
+// each column of the box (count 0 and an empty box when there are none).
+struct ColourArea {
+    long count = 0;
+    unsigned left = ~0u, top = ~0u, right = 0, bottom = 0;
+    std::vector<long> columns;  // index x - left
+    unsigned width() const { return count ? right - left + 1 : 0; }
+    unsigned height() const { return count ? bottom - top + 1 : 0; }
+    long inColumn(unsigned x) const { return x >= left && x <= right ? columns[x - left] : 0; }
+};
+
+inline ColourArea findColour(const RgbPicture& picture, Rgb c, int tolerance = 4) {
+    ColourArea area;
+    std::vector<long> all(picture.width, 0);
+    for (unsigned y = 0; y < picture.height; ++y)
+        for (unsigned x = 0; x < picture.width; ++x)
+            if (near(picture.pixel(x, y), c, tolerance)) {
+                ++area.count;
+                ++all[x];
+                area.left = std::min(area.left, x);
+                area.top = std::min(area.top, y);
+                area.right = std::max(area.right, x);
+                area.bottom = std::max(area.bottom, y);
+            }
+    if (area.count) area.columns.assign(all.begin() + area.left, all.begin() + area.right + 1);
+    return area;
 }
 
 inline RgbPicture readRgbPng(const std::string& path) {

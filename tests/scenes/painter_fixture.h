@@ -15,12 +15,16 @@
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "graphics/renderer_d3d.h"
+#include "files/data_manager.h"
+#include "modifiers/anim_tree.h"
+#include "nodes/game_tree.h"
 #include "platform/platform.h"
 #include "platform/software_device.h"
 #include "resources/png_fixtures.h"
 #include "resources/resource_fixture.h"
 #include "scenes/dialog.h"
 #include "scenes/dialog_painter_ex.h"
+#include "scenes/scene_manager.h"
 #include "script/lua_binding.h"
 #include "window/game_window.h"
 
@@ -60,6 +64,34 @@ public:
         objectFactory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
     }
     Kesh::ObjectFactory& registry() { return *objectFactory; }
+
+    // The text table, an animation tree and a scene manager whose current
+    // scene is a plain scene, shown and active, for what runs under the
+    // current scene; closeScene takes them down again (before the
+    // application ends).
+    Kesh::Scene* openScene() {
+        using namespace Kesh;
+        dataManager = std::make_shared<DataManager>(objectFactory.get(), luaState.get());
+        animTree = std::make_shared<AnimTree>();
+        animTree->setRootRecursive(animTree);
+        sceneTree = new GameTree(luaState.get());
+        sceneManager = std::make_shared<SceneManager>(sceneTree, animTree, luaState.get(), dataManager.get(),
+                                                      objectFactory.get());
+        SmartPtr<Scene> scene(new Scene(sceneManager.get()));
+        sceneManager->addScene("room", scene);
+        sceneManager->setNextScene(scene);
+        sceneManager->update(16);
+        return scene.get();
+    }
+    void closeScene() {
+        sceneManager.reset();
+        sceneTree = nullptr;
+        animTree.reset();
+        dataManager.reset();
+    }
+
+private:
+    Kesh::SmartPtr<Kesh::GameTree> sceneTree;
 };
 
 class PainterFixture : public ::testing::Test {

@@ -280,6 +280,18 @@ TEST_F(GameSceneTest, TheLevelsCommandsLeaveForTheMapOrTheSplashAndOpenTheCredit
     EXPECT_TRUE(splash && splash != scene && !dynamic_cast<SceneEx*>(splash)) << "the splash";
 }
 
+// The scene and the tree hold the level once each, so it goes with the
+// scene that built it (the layer already holds components when it is put in).
+TEST_F(GameSceneTest, TheLevelIsFreedWhenItsSceneIsLeft) {
+    GameScene* scene = playing();
+    ASSERT_TRUE(scene);
+    Kesh::WeakRef<GameLevel> level(scene->getLevel());
+    EXPECT_EQ(scene->getLevel()->getRefCount(), 2);
+    scene->goToMap(false);
+    for (int i = 0; i < 3; ++i) scenes().update(0);
+    EXPECT_FALSE(level.alive());
+}
+
 TEST_F(GameSceneTest, ShopContinueAsksTheLevelToLeaveItsShop) {
     writeData("script/rooms/ward.lua",
               "levelDesc = { class = 'GameLevel', leaveShop = function(self) shopLeft = (self == level) end }\n");

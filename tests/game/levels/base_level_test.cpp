@@ -1,13 +1,14 @@
 // The level base: the current level and the Lua global "level", the twelve
 // layers, the tick (task system, highlight pulse, skip button), the layout
 // hook, the story fade, the hero's walk without a profile, the clearing of
-// the level globals and the script members.
+// the level globals, the script members and what balloons ask of the level.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "level_fixture.h"
+#include "levels/level_profile.h"
 #include "levels/floater_layer.h"
 #include "levels/game_level.h"
 #include "levels/roaming_level.h"
@@ -261,6 +262,27 @@ TEST_F(BaseLevelTest, ScriptMembersReadAndWriteTheLevel) {
     EXPECT_TRUE(run("return level:onClick(nil) == false and level:onMouseDown(nil) == false and "
                     "level:onMouseUp(nil) == false and level:onMessageClick('a', 'b', nil) == false").toBool());
     EXPECT_TRUE(run("return level.selectedObject == nil and level.mouseOverObject == nil").toBool());
+}
+
+// A profile that chose "gold" for the upgrade "desk".
+struct VariationProfile : AbstractPlayer, LevelProfile {
+    using AbstractPlayer::AbstractPlayer;
+    void addHeroWalkDistance(float) override {}
+    int getUnlockedEpisode() const override { return 1; }
+    int getUnlockedShift() const override { return 1; }
+    utf8string getUpgradeSelection(const utf8string& group) override { return group == "desk" ? "gold" : ""; }
+};
+
+TEST_F(BaseLevelTest, BalloonsFindTheBalloonLayerTheLevelsScaleAndTheProfilesVariations) {
+    SmartPtr<BaseLevel> level = makeLevel();
+    LevelServices* services = level.get();
+    EXPECT_EQ(services->getBalloonLayerNode(), level->getBalloonLayer());
+    level->setScaleY(0.5f);
+    EXPECT_EQ(services->getLevelScaleY(), 0.5f);
+    EXPECT_EQ(services->getUpgradeVariation("desk"), "") << "without a profile";
+    app.setProfile(std::make_shared<VariationProfile>("p"));
+    EXPECT_EQ(services->getUpgradeVariation("desk"), "gold");
+    EXPECT_EQ(services->getUpgradeVariation("bed"), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The load: a level builds itself from its description (callbacks, task
 // system, pulse, layers, grid, objects, view, interface, resident, hints),
 // also a second time, and survives descriptions and blueprints that make
-// the wrong things. The classes of the libraries above the levels are
+// the wrong things; the shift level finds its coin target in the bar. The classes of the libraries above the levels are
 // stood in for by small registered fakes.
 
 #include <gtest/gtest.h>
@@ -193,6 +193,26 @@ TEST_F(LevelLoadTest, TheInterfaceComesFromTheSceneAndItsButtonsFollowLayerThree
     level->incPaused();
     skip->getOnClick().callMethod();
     EXPECT_EQ(static_cast<FakeTasks*>(level->getTaskSystem())->skips, 1) << "not while paused";
+}
+
+TEST_F(LevelLoadTest, TheCoinTargetIsTheBarsSecondStar) {
+    struct Case {
+        const char* bar;
+        bool found;
+    };
+    const Case cases[] = {
+        {"{ class = 'Sprite', children = { { class = 'Sprite', children = { { class = 'Sprite', name = '2star_indicator' } } } } }",
+         true},
+        {"{ class = 'Sprite', children = { { class = 'Sprite', name = '1star_indicator' } } }", false},
+        {"nil", false},
+    };
+    for (const Case& c : cases) {
+        scene->getLuaTable()["guiBar"] = run(std::string("return ") + c.bar);
+        SmartPtr<BaseLevel> level = load("{}");
+        GameNode* star = level->findChild("2star_indicator", true);
+        EXPECT_EQ(star != nullptr, c.found) << c.bar;
+        EXPECT_EQ(level->getCoinTarget(), star) << c.bar;
+    }
 }
 
 TEST_F(LevelLoadTest, MissingOrWrongBlueprintsLeaveTheirFieldsEmpty) {

@@ -16,7 +16,6 @@ TEST_F(LevelOverheads, OverheadsJoinTheBalloonLayerAndFollowTheStoryFade) {
     SmartPtr<BaseLevel> level = makeLevel();
     LevelServices* services = LevelServices::current();
     ASSERT_EQ(services, static_cast<LevelServices*>(level.get()));
-    EXPECT_EQ(services->getOverheadLayer(), level->getBalloonLayer());
     ASSERT_EQ(level->getBalloonLayer(), level->getLayer(BaseLevel::kBalloonLayer));
 
     SmartPtr<SpriteExt> sprite(new SpriteExt(100, 200));

@@ -1,7 +1,7 @@
 // Level objects: clicks from their own flags, the input group made on first
 // use (joining, leaving, the leader's handlers), highlight and selection
-// changes, the highlight sound's pan, and the setup's "clickable" and
-// "workPos".
+// changes, the highlight sound's pan, the setup's "clickable" and
+// "workPos", and the message balloons pointed at the object.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "game/levels/level_fixture.h"
 #include "objects/object.h"
 #include "objects/object_controller.h"
+#include "sprites/balloon_dialog.h"
 
 using namespace Kesh;
 
@@ -140,6 +141,26 @@ TEST_F(ObjectTest, SetupGivesTheGroupClickableAndTheWorkPosition) {
     EXPECT_TRUE(given->isSelected());
     EXPECT_FALSE(given->clickable());
     EXPECT_TRUE(run("return o.selected == true and o.clickable == false").toBool());
+}
+
+TEST_F(ObjectTest, MessageBalloonsPointBelowTheTopCentreAndFollowTheObject) {
+    BalloonDialog::registerLuaClass(&app.lua());
+    SmartPtr<GameNode> root(new GameNode());
+    SmartPtr<Object> o = create("{ class = 'Object', x = 100, y = 80 }");
+    ASSERT_TRUE(o);
+    o->setSize(40, 20);
+    o->setAnchorMode(AnchorBottom);
+    root->addChild(o.get());
+    SmartPtr<BalloonDialog> balloon(new BalloonDialog());
+    balloon->setRestrictScreenPosition(false);
+    root->addChild(balloon.get());
+    setGlobal("o", o->getLuaTable());
+    setGlobal("b", balloon->getLuaTable());
+    run("o.messageDialogs = { 5, {}, b }; o:calcMessagePosition()");
+    EXPECT_EQ(balloon->getTarget(), PointF(100, 66)) << "6 units below the top centre; other values passed over";
+    o->setX(200);
+    EXPECT_EQ(balloon->getTarget(), PointF(200, 66)) << "moving the object moves its balloons";
+    run("o.messageDialogs = 'none'; o:calcMessagePosition()");
 }
 
 }  // namespace

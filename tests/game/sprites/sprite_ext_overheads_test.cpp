@@ -53,7 +53,7 @@ public:
 // A level with an overhead layer, a story fade and animations of its own.
 class OverheadLevel : public TestLevel {
 public:
-    GameNode* getOverheadLayer() override { return overheadLayer; }
+    GameNode* getBalloonLayerNode() override { return overheadLayer; }
     float getStoryFadeValue() override { return storyFade; }
     std::shared_ptr<Modifier> getLevelAnimationRoot() override { return root; }
     GameNode* overheadLayer = nullptr;

@@ -1,0 +1,45 @@
+// The script side of BalloonDialog: the Lua class "BalloonDialog" on
+// "SpriteExt", with the input part's members, the balloon's properties
+// ("textId", the paddings and "maxLineCount" can only be written) and the
+// four show and hide methods, which scripts may replace in a balloon's
+// table.
+
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "sprites/balloon_dialog.h"
+
+using namespace Kesh;
+
+void BalloonDialog::registerLuaClass(LuaState* state) {
+    const LuaVar cls = registerDerivedLuaClass<SpriteExt>(state, "BalloonDialog", "SpriteExt");
+    if (!cls.isTable()) return;
+    iInputListener::registerLua<BalloonDialog>(state, cls);
+    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
+    auto field = [state](const LuaVar& table, const char* key) { return LuaTableRef(table, LuaVar(state, key)); };
+    auto get = [&](const char* name, auto fn) { setLuaFunction(field(getters, name), fn); };
+    auto set = [&](const char* name, auto fn) { setLuaFunction(field(setters, name), fn); };
+    auto method = [&](const char* name, auto fn) { setLuaFunction(field(cls, name), fn); };
+
+    get("doPopIn", [](BalloonDialog* b) { return b && b->getDoPopIn(); });
+    set("doPopIn", [](BalloonDialog* b, bool on) { if (b) b->setDoPopIn(on); });
+    get("doPopOut", [](BalloonDialog* b) { return b && b->getDoPopOut(); });
+    set("doPopOut", [](BalloonDialog* b, bool on) { if (b) b->setDoPopOut(on); });
+    get("minWidth", [](BalloonDialog* b) { return b ? b->getMinWidth() : 0.0f; });
+    set("minWidth", [](BalloonDialog* b, float v) { if (b) b->setMinWidth(v); });
+    get("minHeight", [](BalloonDialog* b) { return b ? b->getMinHeight() : 0.0f; });
+    set("minHeight", [](BalloonDialog* b, float v) { if (b) b->setMinHeight(v); });
+    get("restrictScreenPosition", [](BalloonDialog* b) { return b && b->getRestrictScreenPosition(); });
+    set("restrictScreenPosition", [](BalloonDialog* b, bool on) { if (b) b->setRestrictScreenPosition(on); });
+    get("contents", [](BalloonDialog* b) -> LuaObject* { return b ? b->getContents() : nullptr; });
+    setters.rawSetField("contents", state->getEngineTable().get("errorFunction"));
+    set("textId", [](BalloonDialog* b, utf8string id) { if (b) b->setTextId(id); });
+    set("topPadding", [](BalloonDialog* b, float v) { if (b) b->setTopPadding(v); });
+    set("sidePadding", [](BalloonDialog* b, float v) { if (b) b->setSidePadding(v); });
+    set("bottomPadding", [](BalloonDialog* b, float v) { if (b) b->setBottomPadding(v); });
+    set("maxLineCount", [](BalloonDialog* b, int v) { if (b) b->setMaxLineCount(v); });
+
+    method("onShow", [](BalloonDialog* b) { if (b) b->onShow(); });
+    method("onShowEnd", [](BalloonDialog* b) { if (b) b->onShowEnd(); });
+    method("onHide", [](BalloonDialog* b, int delay) { if (b) b->onHide(delay); });
+    method("onHideEnd", [](BalloonDialog* b) { if (b) b->onHideEnd(); });
+}

@@ -1,0 +1,113 @@
+// Floaters, flying hearts and balloons in the running program: in the ward,
+// a click on the floor makes a score floater with a bonus ("+1,234" in the
+// floaters' font "corbel:default"), whose coin jump sends the heart
+// ("heart_floater:game", with its trail from "effects:particles") to the
+// score bar's second star, and shows a speech balloon over an object at
+// the screen's right edge, which the balloon slides onto the screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+using KeshTest::ColourArea;
+using KeshTest::findColour;
+using KeshTest::Rgb;
+
+// The floater's tint, the heart's core, the balloon's border ink and its
+// text, and the star the hearts fly to.
+constexpr Rgb kFloater{255, 0, 255};
+constexpr Rgb kHeart{220, 40, 70};
+constexpr Rgb kBalloonInk{40, 40, 60};
+constexpr Rgb kStar{20, 20, 230};
+
+class FloaterEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = KeshE2E::projectData(dir, {.scripts = {"script/game_scene.lua", "script/rooms/ward.lua", "script/go.lua"},
+                                          .width = 512,
+                                          .height = 384});
+        // The first scene goes to the shift scene at once; the quit question
+        // that closing the window asks is answered yes as soon as it shows.
+        // The shift's bar holds the second star at the bottom right; a click
+        // on the floor makes the floater at the bottom left and the balloon
+        // over an object at the screen's right edge (positions in screen
+        // units, 1024 x 768).
+        KeshTest::writeFile(data + "/script/go.lua", R"(
+            scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
+            dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+            texts.BALLOON_EDGE = "KEEP ME ON THE SCREEN"
+            scenes.game.guiBar = { class = "Sprite", name = "bar", children = {
+                { class = "Sprite", name = "2star_indicator", x = 860, y = 700, width = 40, height = 40,
+                  draw = "color", color = { r = 20 / 255, g = 20 / 255, b = 230 / 255 } } } }
+            levelDesc.onMouseUp = function(self, object)
+                if object then return false end
+                local at = self.floaterLayer:toNodeLocal({ x = 160, y = 660 })
+                self:createFloater({ name = "score", text = "+%s", score = 1234, x = at.x, y = at.y,
+                    fontColor = { { r = 1, g = 0, b = 1 } }, bonus = { text = "x%s" }, bonusScores = { 2 },
+                    coinJump = { tailEffect = "got_heart_trail" } })
+                local edge = self.systemLayer:toNodeLocal({ x = 1016, y = 300 })
+                local chart = self.systemLayer:newChild({ class = "Object", name = "chart", x = edge.x, y = edge.y })
+                local balloon = self.balloonLayer:newChild({ class = "BalloonDialog", name = "edge",
+                    textId = "BALLOON_EDGE", sidePadding = 16, topPadding = 14,
+                    children = { { class = "Label", name = "message", x = 16, font = "corbel:default", textScale = 21,
+                                   color0 = { r = 0.1, g = 0.5, b = 0.1 } } } })
+                balloon:onShow()
+                chart.messageDialogs = { balloon }
+                chart:calcMessagePosition()
+                return true
+            end
+        )");
+    }
+
+    // The picture after that many frames of 50 ms, with a click on the
+    // floor at frame 10 when asked.
+    KeshTest::RgbPicture play(const char* frames, bool click) {
+        return KeshE2E::screenshotAfter(dir, data, frames,
+                                        click ? "frame 10 mousemove 40 300\nframe 11 click 40 300\n" : "");
+    }
+
+    KeshTest::TempDir dir;
+    std::string data;
+};
+
+TEST_F(FloaterEndToEnd, AClickMakesAFloaterAHeartInFlightAndABalloonKeptOnScreen) {
+    const KeshTest::RgbPicture before = play("24", false);
+    ASSERT_GT(before.width, 0u);
+    const ColourArea star = findColour(before, kStar);
+    ASSERT_GT(star.count, 0) << "the score bar's second star";
+    EXPECT_EQ(findColour(before, kFloater).count, 0);
+    EXPECT_EQ(findColour(before, kHeart).count, 0);
+    EXPECT_EQ(findColour(before, kBalloonInk).count, 0);
+
+    const KeshTest::RgbPicture after = play("24", true);
+    ASSERT_GT(after.width, 0u);
+    // "+1,234" and "x2" beside it, popped in at the bottom left.
+    const ColourArea floater = findColour(after, kFloater);
+    ASSERT_GT(floater.count, 0) << "the floater";
+    EXPECT_LT(floater.right, 160u);
+    EXPECT_GT(floater.top, 280u);
+    EXPECT_GT(floater.width(), 3 * floater.height()) << "a line of text";
+
+    // The heart has left the floater and rises on its arc to the star.
+    const ColourArea heart = findColour(after, kHeart);
+    ASSERT_GT(heart.count, 0) << "the heart in flight";
+    EXPECT_LT(heart.bottom, floater.top) << "above the floater";
+    EXPECT_LT(heart.right, star.left) << "not yet at the star";
+
+    // The balloon's body ends at the screen's right edge with its whole
+    // right border, and is as wide as its text needs.
+    const ColourArea ink = findColour(after, kBalloonInk);
+    ASSERT_GT(ink.count, 0) << "the balloon";
+    EXPECT_GE(ink.right, after.width - 3);
+    EXPECT_GT(ink.inColumn(ink.right) + ink.inColumn(ink.right - 1), long(ink.height()) / 2)
+        << "its right border stands on the screen";
+    EXPECT_GT(ink.width(), 180u) << "the whole body";
+    EXPECT_GT(findColour(after, Rgb{26, 128, 26}, 6).count, 0) << "the message";
+}
+
+}  // namespace
