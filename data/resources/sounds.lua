@@ -23,4 +23,6 @@ resourceList = {
     -- The diamond room's purchase.
     new_appliance_bling_bling = { class = "Sound", id = "new_appliance_bling_bling", file = "sound/chime.mp3",
                                   sections = "sound" },
+    -- An overhead popping in over a sprite.
+    treatment_balloon = { class = "Sound", id = "treatment_balloon", file = "sound/chime.mp3", sections = "sound" },
 }

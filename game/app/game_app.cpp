@@ -2,6 +2,7 @@
 
 #include "app/splash_scene.h"
 #include "characters/grid_path_finding.h"
+#include "characters/request_balloon.h"
 #include "application/game_settings.h"
 #include "application/player_manager.h"
 #include "dialogs/yes_no_dialog.h"
@@ -36,6 +37,9 @@ void GameApp::initLua() {
 
 void GameApp::start() {
     LevelPathFinding::install(&GridPathFinding::instance());
+    SpriteExt::installOverheadBalloonMaker(&RequestBalloon::makeOverheadBalloon);
+    SpriteExt::installTargetPositionFinder(
+        [](const Kesh::LuaVar& target) { return GridPathFinding::instance().targetPosition(target); });
     bindGameFunctions();
     ensurePlayer(Kesh::utf8string());
     if (!sceneManager) return;

@@ -538,4 +538,8 @@ private:
     // level's animation root.
     void restartStoryFade(float target);
     // === end of story mode ======================================================
+    // === overheads of the level's sprites ==============================================
+public:
+    float getStoryFadeValue() override { return storyFadeValue(); }
+    // === end of overheads ================================================================
 };

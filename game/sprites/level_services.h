@@ -75,6 +75,11 @@ public:
         return {};
     }
 
+    // --- overheads (a level without one keeps the default) --------------------------
+    // The story fade's present value, 1 outside story mode. (Overheads join
+    // the balloon layer when their sprite names no parent.)
+    virtual float getStoryFadeValue() { return 1; }
+
     // The running level, null while none runs.
     static LevelServices* current() { return current_; }
     static void setCurrent(LevelServices* level) { current_ = level; }
@@ -82,3 +87,8 @@ public:
 private:
     static inline LevelServices* current_ = nullptr;
 };
+
+// Runs a sprite's timed effect under the current level's animations (which
+// end with the level), else under a new animation of the current scene
+// named name; nowhere without either.
+void runUnderLevelOrScene(const std::shared_ptr<Kesh::Modifier>& modifier, const Kesh::utf8string& name);

@@ -1,6 +1,7 @@
 #include "sprites/pop_effects.h"
 
 #include "graphics/graphics_settings.h"
+#include "modifiers/anim_tree.h"
 #include "modifiers/easing.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_calls.h"
@@ -82,6 +83,21 @@ ModifierPtr createPopDialogOutAnimation(GameNode* node, int delay) {
     ModifierPtr shrink = wait->add(ModifierScale::create(node, 0.8f * s, 300)->withCurve(easeIn));
     hideAndRemove(node, shrink);
     return group;
+}
+
+void removeWithPop(const SmartPtr<GameNode>& node, bool popOut) {
+    if (!node) return;
+    Application* app = Application::instance;
+    if (app && app->getAnimTree()) app->getAnimTree()->removeModifiersOf(node.get());
+    const auto* settings = dynamic_cast<const GraphicsSettings*>(node.get());
+    const bool showing =
+        node->isVisible() && !(settings && (settings->scaleX == 0 || settings->scaleY == 0 || settings->color.a == 0));
+    if (showing && popOut) {
+        createPopAnimation(node.get(), 0, 0, true, false, false, false);
+        return;
+    }
+    node->setObsolete(true);
+    if (showing) node->setVisible(false);
 }
 
 namespace {

@@ -35,6 +35,12 @@ Kesh::ModifierPtr createPopDialogInAnimation(Kesh::GameNode* node);
 // eased in), then the node hidden and marked obsolete. Group
 // "PopDialogOut " + the node's name.
 Kesh::ModifierPtr createPopDialogOutAnimation(Kesh::GameNode* node, int delay);
+// Takes a node out of the level: every animation of the application's tree
+// acting on it stops where it is; a node that does not show (scale 0 on an
+// axis, alpha 0, or hidden) is marked obsolete at once, as is, hidden, a
+// showing one without popOut; with popOut a showing one squashes,
+// stretches and shrinks away (430 ms), then is hidden and marked obsolete.
+void removeWithPop(const Kesh::SmartPtr<Kesh::GameNode>& node, bool popOut);
 // An icon with a text beside it ("corbel:default", line height 25, its
 // three font layers coloured), side by side and centred on a container at
 // (x, y) that is added to parent (when given). The container is moved in

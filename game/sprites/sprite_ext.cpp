@@ -70,7 +70,7 @@ SpriteExt::SpriteExt(const SpriteExt& source)
       cyclePause_(source.cyclePause_),
       introductionTextId_(source.introductionTextId_) {
     setLuaClass("SpriteExt");
-    if (!overheadParent_ || overheadParent_ == &source) overheadParent_ = this;
+    if (!source.overheadParent_.alive() || source.overheadParent_ == &source) overheadParent_ = this;
 }
 
 SpriteExt::~SpriteExt() {
@@ -125,7 +125,7 @@ void SpriteExt::setup(const LuaVar& table) {
     v = table.get("floaterPosition");
     if (v.isTable()) floaterOffset_ = PointF(LuaTableRef(table, LuaVar(table.getState(), "floaterPosition")));
     v = table.get("overheadFrameTime");
-    if (v.isNumber()) overheadFrameTime_ = float(v.toNumber());
+    if (v.isNumber()) setOverheadFrameTime(float(v.toNumber()));
     if (!getBase().empty()) playAnimation(defaultAnimation_);
     v = table.get("initialVisible");
     if (v.isBoolean()) setVisible(v.toBool());
@@ -185,9 +185,9 @@ void SpriteExt::writeSetup(LuaVar& table) const { table = const_cast<SpriteExt*>
 // --- tick and drawing ------------------------------------------------------------------------
 
 void SpriteExt::tick(int dt) {
-    // The overhead's alpha follows here once the sprite carries one.
     expireTimedValues(dt);
     stepFrames(dt);
+    if (overhead_) updateOverheadAlpha();
 }
 
 void SpriteExt::drawSprite(Graphics* graphics) { graphics->drawImage(); }

@@ -26,6 +26,7 @@ namespace Kesh {
 class Graphics;
 class Image;
 class LuaState;
+class Modifier;
 }  // namespace Kesh
 
 struct AppearanceEntry {
@@ -161,7 +162,8 @@ public:
     virtual void onFloorChanged(int) {}
     // Hooks of the overhead and the obstruction of objects.
     virtual void calcSpriteObstructs() {}
-    virtual void updateOverheadPosition() {}
+    // Moves the overhead to the overhead point (sprite_ext_overheads.cpp).
+    virtual void updateOverheadPosition();
     // Draws the current image frame with the graphics' current state.
     virtual void drawSprite(Kesh::Graphics* graphics);
     virtual Kesh::SmartPtr<SpriteExt> createEmpty() const;
@@ -267,7 +269,8 @@ public:
     const Kesh::KeshVector<std::shared_ptr<Kesh::Image>>& getLayerOverlays() const { return layerOverlays_; }
     int composedNameCacheSize() const { return composedNameCache_.size(); }
     Kesh::GameNode* getOverhead() const { return overhead_.get(); }
-    Kesh::GameNode* getOverheadParent() const { return overheadParent_; }
+    // None once the node is gone.
+    Kesh::GameNode* getOverheadParent() const { return overheadParent_.lock().get(); }
 
     // === particle effects, blinking and samples (sprite_ext_effects.cpp) =========
     // Replaces the particle effect: the old one is marked obsolete; the new
@@ -305,6 +308,106 @@ public:
     void loopSample(const Kesh::LuaVar& request);
     // === end of particle effects, blinking and samples ===========================
 
+    // === overheads, floater and hint-arrow points (sprite_ext_overheads.cpp) =====
+    // The overhead is a node shown above the sprite (a request balloon, an
+    // icon). It is no child of the sprite: it lives under its own parent
+    // (the one given, else "overheadParent", else the current level's
+    // overhead layer, else the sprite's parent) and is moved to the
+    // sprite's overhead point whenever the sprite moves, is re-anchored or
+    // applies an animation. A node that would make a cycle (the sprite
+    // itself, one of its ancestors, or a node holding the parent) is refused
+    // with a message on stderr.
+    enum OverheadPop : int { PopNever = 0, PopAlways = 1, PopIfNew = 2 };
+    // The wait of a pop-in behind the pop-out of the overhead it replaces.
+    static constexpr int kOverheadPopDelay = 280;
+    // "overheadPosition" unless (0, 0), else the local top centre moved down
+    // by 4; plus the shift given with the overhead.
+    virtual Kesh::PointF getOverheadPosition();
+    // Nothing for an empty text. "name:section" (else the name in section
+    // "game") becomes a new sprite named with the whole text, showing the
+    // name as its base, anchored at its bottom centre: the new overhead.
+    virtual void createOverheadFromImage(const Kesh::utf8string& image, Kesh::GameNode* parent,
+                                         const Kesh::PointF& offset, const Kesh::utf8string& soundId, int doPop);
+    // A new sprite showing the image, anchored at its bottom centre, as the
+    // overhead.
+    virtual void createChildSprite(const std::shared_ptr<Kesh::Image>& image, Kesh::GameNode* parent,
+                                   const Kesh::PointF& offset, const Kesh::utf8string& soundId, int doPop);
+    // Nothing without a node. A node showing the same image object as the
+    // overhead keeps the overhead (no pop, no sound). Another replaces it:
+    // the old one goes (popping out with PopAlways), the new one pops in
+    // 280 ms later with PopAlways, not at all otherwise. A first overhead
+    // pops in at once unless PopNever. A pop-in plays
+    // "treatment_balloon:sound"; soundId plays panned by the screen x while
+    // a level runs outside story mode. Then in every case the frame time is
+    // applied again, the overhead joins its parent, takes the offset as its
+    // shift and moves to its place.
+    virtual void setOverhead(const Kesh::SmartPtr<Kesh::GameNode>& node, Kesh::GameNode* parent,
+                             const Kesh::PointF& offset, const Kesh::utf8string& soundId, int doPop);
+    // The overhead goes (removeWithPop) and the sprite has none.
+    virtual void removeOverhead(bool popOut);
+    // The position plus the floater offset, the centre of the sprite's
+    // rectangle while the offset is (0, 0); in the parent's coordinates.
+    virtual Kesh::PointF getFloaterPosition();
+    // A script's overhead: an image text; or a table with "image" (and
+    // "parent", "offset", "soundId", "doPop": "never", "always", else
+    // "if_new"), "balloon" true for the image in a request balloon, or a
+    // node (the table itself, its "sprite" or [1]); a table's boolean
+    // "showDuringStory" (or [4]) goes into the overhead's Lua table.
+    // Anything else makes nothing and keeps the overhead.
+    void createOverhead(const Kesh::LuaVar& request);
+    // Animates the overhead's frames every ms milliseconds (above 0),
+    // endlessly, under the level's animations (the scene's without a
+    // level), in place of the previous frame animation.
+    void setOverheadFrameTime(float ms);
+    float getOverheadFrameTime() const { return overheadFrameTime_; }
+    // The hint offset plus the anchor point when set; else the half width
+    // (scaled, rounded down) over 0, or over 20 minus the visible
+    // overhead's height when that is below 0.
+    Kesh::PointF getHintArrowPosition();
+    void setHintArrowOffset(const Kesh::PointF& offset) { hintArrowOffset_ = offset; }
+    void setFloaterPositionX(float x) { floaterOffset_.x = x; }
+    void setFloaterPositionY(float y) { floaterOffset_.y = y; }
+    // Each stores, then moves the overhead.
+    void setOverheadPosition(const Kesh::PointF& point);
+    void setOverheadFloor(float floor);
+    float getOverheadFloor() const { return overheadFloor_; }
+    // Weakly held; null for none.
+    void setOverheadParent(Kesh::GameNode* node) { overheadParent_ = node; }
+    // The overhead's alpha for the tick: 1 outside story mode or without a
+    // level, in story mode 1 for an overhead whose Lua "showDuringStory" is
+    // true, else the level's story fade.
+    void updateOverheadAlpha();
+    // The node leaves its parent, becomes the first child of this sprite
+    // (drawn before the others) and is no longer obsolete; a node holding
+    // this sprite is refused.
+    void linkNodeUnderAtFront(Kesh::GameNode* node);
+    const std::shared_ptr<Kesh::Modifier>& getOverheadFrameModifier() const { return overheadFrameModifier_; }
+    // The request balloon of a one-picture overhead, made by the characters'
+    // library, which installs it at the game's start; a "balloon" request
+    // makes nothing without it, or when it answers no game sprite.
+    using OverheadBalloonMaker = Kesh::SmartPtr<Kesh::GameNode> (*)(const std::shared_ptr<Kesh::Image>& image);
+    static void installOverheadBalloonMaker(OverheadBalloonMaker maker) { overheadBalloonMaker_ = maker; }
+    // The position of a walk target given from a script (an object, a
+    // sprite, a queue position, a grid node, a point, or an object's name in
+    // the current level), worked out by the characters' library, which
+    // installs it at the game's start; without it the sprite stays.
+    using TargetPositionFinder = Kesh::PointF (*)(const Kesh::LuaVar& target);
+    static void installTargetPositionFinder(TargetPositionFinder finder) { targetPositionFinder_ = finder; }
+    void setPositionByTarget(const Kesh::LuaVar& target);
+
+private:
+    // Whether node may become the overhead under parent; says why not.
+    bool acceptsOverhead(Kesh::GameNode* node, Kesh::GameNode* parent) const;
+    // The given parent, "overheadParent", the level's overhead layer or
+    // the sprite's parent.
+    Kesh::GameNode* overheadParentFor(Kesh::GameNode* parent) const;
+    std::shared_ptr<Kesh::Modifier> overheadFrameModifier_;
+    static inline OverheadBalloonMaker overheadBalloonMaker_ = nullptr;
+    static inline TargetPositionFinder targetPositionFinder_ = nullptr;
+
+public:
+    // === end of overheads, floater and hint-arrow points =========================
+
     // A worth from a script number: through 64 bits, so that a negative one
     // wraps, one beyond the 64-bit range saturates first and NaN gives 0.
     static uint32_t worthFromNumber(double value);
@@ -317,7 +420,8 @@ protected:
     Kesh::SmartPtr<SpriteExt> shadowSprite_;
     Kesh::SmartPtr<Kesh::ParticleEffect> effect_;
     Kesh::SmartPtr<Kesh::GameNode> overhead_;
-    Kesh::GameNode* overheadParent_ = nullptr;
+    // Held weakly: the node may go before the sprite.
+    Kesh::WeakRef<Kesh::GameNode> overheadParent_;
 
 private:
     using TimedValues = std::unordered_map<Kesh::utf8string, TimedValue>;

@@ -61,17 +61,6 @@ SmartPtr<ParticleEffect> makeEffect(const LuaVar& value) {
     return SmartPtr<ParticleEffect>();
 }
 
-// The modifier root a sprite's timed effects run under: the current
-// level's animations, else the current scene's.
-void runUnderLevelOrScene(const ModifierPtr& modifier, const utf8string& name) {
-    if (LevelServices* level = LevelServices::current())
-        if (ModifierPtr root = level->getLevelAnimationRoot()) {
-            root->add(modifier);
-            return;
-        }
-    if (ModifierPtr group = newSceneAnimation(name)) group->add(modifier);
-}
-
 }  // namespace
 
 // --- the particle effect -----------------------------------------------------------------

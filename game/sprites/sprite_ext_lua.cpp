@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "script/lua_binding.h"
+#include "script/lua_geometry.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "sprite_ext.h"
+#include "sprites/pop_effects.h"
 
 using namespace Kesh;
 
@@ -36,15 +38,35 @@ float calcValueFromLua(SpriteExt* s, const LuaVar& v) {
     return s->calcValue(name.toString(), fallback.isNumber() ? float(fallback.toNumber()) : 1.0f);
 }
 
+// "pop"'s table: each key taken only when it has its type.
+Modifier* popFromLua(SpriteExt* s, const LuaVar& t) {
+    int delayBefore = 0, delayAfter = 0;
+    bool remove = false, popIn = true, hide = false, popOut = false;
+    if (t.isTable()) {
+        const LuaVar before = t.get("delayBefore"), after = t.get("delayAfter");
+        if (before.isNumber()) delayBefore = int(LuaSafe::truncateToInt(before.toNumber()));
+        if (after.isNumber()) delayAfter = int(LuaSafe::truncateToInt(after.toNumber()));
+        t.getBool("remove", remove);
+        t.getBool("popIn", popIn);
+        t.getBool("hide", hide);
+        t.getBool("popOut", popOut);
+    }
+    SmartPtr<SpriteExt> hold(s);
+    return createPopAnimation(s, delayBefore, delayAfter, remove, popIn, hide, popOut).get();
+}
+
 }  // namespace
 
 void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
     const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
     auto get = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(getters, LuaVar(state, name)), fn); };
     auto set = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(setters, LuaVar(state, name)), fn); };
+    // (The other floor, shadow and hit-test members are bound by
+    // bindFloorsLuaApi.)
 
     get("floor", [](SpriteExt* s) { return s ? s->getFloor() : 0.0f; });
     get("fixedFloor", [](SpriteExt* s) { return s && s->getFixedFloor(); });
+    get("overheadFloor", [](SpriteExt* s) { return s ? s->getOverheadFloor() : 0.0f; });
     get("currentAnimation", [](SpriteExt* s) { return s ? s->currentAnimation().getName() : utf8string(); });
     get("base", [](SpriteExt* s) { return s ? s->getBase() : utf8string(); });
     get("animationFull", [](SpriteExt* s) { return s ? s->getAnimationFull() : utf8string(); });
@@ -53,13 +75,17 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
     get("defaultFrameTime", [](SpriteExt* s) { return s ? s->defaultAnimation().getFrameTime() : 0.0f; });
     get("currentFrameTime", [](SpriteExt* s) { return s ? s->currentAnimation().getFrameTime() : 0.0f; });
     get("defaultCycles", [](SpriteExt* s) { return s ? s->defaultAnimation().getCycles() : 0; });
+    get("overhead", [](SpriteExt* s) { return s ? s->getOverhead() : nullptr; });
     get("worldFloor", [](SpriteExt* s) { return s ? s->getWorldFloor() : 0.0f; });
     get("worldX", [](SpriteExt* s) { return s ? s->worldX() : 0.0f; });
     get("worldY", [](SpriteExt* s) { return s ? s->worldY() : 0.0f; });
     get("isPlayingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().getCycles() != 0; });
     get("isInfiniteAnimation", [](SpriteExt* s) { return s && s->isInfiniteAnimation(); });
     get("isCyclingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().getCycles() > 0; });
+    get("effect", [](SpriteExt* s) { return s ? s->getEffect() : nullptr; });
+    get("floaterPosition", [](SpriteExt* s) { return s ? s->getFloaterPosition() : PointF(); });
     get("allowAutoHorizontalFlip", [](SpriteExt* s) { return s && s->getAllowAutoHorizontalFlip(); });
+    get("hintArrowPosition", [](SpriteExt* s) { return s ? s->getHintArrowPosition() : PointF(); });
     get("introductionTextId", [](SpriteExt* s) { return s ? s->getIntroductionTextId() : utf8string(); });
     get("retainFrame", [](SpriteExt* s) { return s && s->getRetainFrame(); });
 
@@ -91,8 +117,43 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
     set("currentCycles", [](SpriteExt* s, int v) {
         if (s) s->currentAnimation().setCycles(v);
     });
+    set("overheadPosition", [](SpriteExt* s, PointF p) {
+        if (s) s->setOverheadPosition(p);
+    });
+    set("overheadParent", [](SpriteExt* s, GameNode* node) {
+        if (s) s->setOverheadParent(node);
+    });
+    set("overheadFrameTime", [](SpriteExt* s, float v) {
+        if (s) s->setOverheadFrameTime(v);
+    });
+    set("overheadFloor", [](SpriteExt* s, float v) {
+        if (s) s->setOverheadFloor(v);
+    });
+    set("floaterPosition", [](SpriteExt* s, PointF p) {
+        if (!s) return;
+        s->setFloaterPositionX(p.x);
+        s->setFloaterPositionY(p.y);
+    });
+    set("floaterPositionX", [](SpriteExt* s, float v) {
+        if (s) s->setFloaterPositionX(v);
+    });
+    set("floaterPositionY", [](SpriteExt* s, float v) {
+        if (s) s->setFloaterPositionY(v);
+    });
+    set("positionByTarget", [](SpriteExt* s, LuaVar target) {
+        if (s) s->setPositionByTarget(target);
+    });
+    set("effectEnabled", [](SpriteExt* s, bool v) {
+        if (s) s->setEffectEnabled(v);
+    });
+    set("effect", [](SpriteExt* s, LuaVar v) {
+        if (s) s->setEffect(v);
+    });
     set("allowAutoHorizontalFlip", [](SpriteExt* s, bool v) {
         if (s) s->setAllowAutoHorizontalFlip(v);
+    });
+    set("hintArrowPosition", [](SpriteExt* s, PointF p) {
+        if (s) s->setHintArrowOffset(p);
     });
     set("introductionTextId", [](SpriteExt* s, utf8string v) {
         if (s) s->setIntroductionTextId(v);
@@ -119,27 +180,36 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
             else if (v.isNumber())
                 s->matchFrameTimeTo(v.toInt());
         })
-        .method("calcValue", [](SpriteExt* s, LuaVar v) { return s ? calcValueFromLua(s, v) : 0.0f; })
-        .method("addTimedMultiplier", [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
-            if (s) s->addTimedMultiplier(id, values, duration);
-        })
-        .method("addTimedAdder", [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
-            if (s) s->addTimedAdder(id, values, duration);
-        })
-        .method("hasTimedMultiplier", [](SpriteExt* s, utf8string id) { return s && s->hasTimedMultiplier(id); })
-        .method("hasTimedAdder", [](SpriteExt* s, utf8string id) { return s && s->hasTimedAdder(id); })
-        .method("getTimedMultiplierDuration",
-                [](SpriteExt* s, utf8string id) { return s ? s->getTimedMultiplierDuration(id) : 0; })
-        .method("getTimedAdderDuration",
-                [](SpriteExt* s, utf8string id) { return s ? s->getTimedAdderDuration(id) : 0; })
         .method("playDefaultAnimation", [](SpriteExt* s) {
             if (s) s->playAnimation(s->defaultAnimation());
+        })
+        .method("playSample", [](SpriteExt* s, LuaVar v) {
+            if (s) s->playSample(v);
+        })
+        .method("loopSample", [](SpriteExt* s, LuaVar v) {
+            if (s) s->loopSample(v);
         })
         .method("stopLoopSample", [](SpriteExt* s) {
             if (s) s->stopLoopSample();
         })
+        .method("calcValue", [](SpriteExt* s, LuaVar v) { return s ? calcValueFromLua(s, v) : 0.0f; })
+        .method("createOverhead", [](SpriteExt* s, LuaVar v) {
+            if (s) s->createOverhead(v);
+        })
+        .method("removeOverhead", [](SpriteExt* s, LuaVar popOut) {
+            if (s) s->removeOverhead(popOut.isBoolean() ? popOut.toBool() : true);
+        })
+        .method("linkNodeUnderAtFront", [](SpriteExt* s, GameNode* node) {
+            if (s) s->linkNodeUnderAtFront(node);
+        })
         .method("finishCycleAnimation", [](SpriteExt* s, bool force) {
             if (s) s->finishCycleAnimation(force);
+        })
+        .method("startEffect", [](SpriteExt* s) {
+            if (s) s->startEffect();
+        })
+        .method("stopEffect", [](SpriteExt* s) {
+            if (s) s->stopEffect();
         })
         .method("setAppearance", [](SpriteExt* s, LuaVar t) {
             if (!s || !t.isTable()) return;
@@ -159,29 +229,20 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
         })
         .method("removeAllAppearances", [](SpriteExt* s) {
             if (s) s->removeAllAppearances();
-        });
-
-    // Particle effects and samples.
-    get("effect", [](SpriteExt* s) { return s ? s->getEffect() : nullptr; });
-    set("effect", [](SpriteExt* s, LuaVar v) {
-        if (s) s->setEffect(v);
-    });
-    set("effectEnabled", [](SpriteExt* s, bool v) {
-        if (s) s->setEffectEnabled(v);
-    });
-    binder
-        .method("playSample", [](SpriteExt* s, LuaVar v) {
-            if (s) s->playSample(v);
         })
-        .method("loopSample", [](SpriteExt* s, LuaVar v) {
-            if (s) s->loopSample(v);
+        .method("addTimedMultiplier", [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
+            if (s) s->addTimedMultiplier(id, values, duration);
         })
-        .method("startEffect", [](SpriteExt* s) {
-            if (s) s->startEffect();
+        .method("addTimedAdder", [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
+            if (s) s->addTimedAdder(id, values, duration);
         })
-        .method("stopEffect", [](SpriteExt* s) {
-            if (s) s->stopEffect();
-        });
+        .method("hasTimedMultiplier", [](SpriteExt* s, utf8string id) { return s && s->hasTimedMultiplier(id); })
+        .method("hasTimedAdder", [](SpriteExt* s, utf8string id) { return s && s->hasTimedAdder(id); })
+        .method("getTimedMultiplierDuration",
+                [](SpriteExt* s, utf8string id) { return s ? s->getTimedMultiplierDuration(id) : 0; })
+        .method("getTimedAdderDuration",
+                [](SpriteExt* s, utf8string id) { return s ? s->getTimedAdderDuration(id) : 0; })
+        .method("pop", [](SpriteExt* s, LuaVar t) { return s ? popFromLua(s, t) : nullptr; });
 }
 
 void SpriteExt::registerLuaClass(LuaState* state) {

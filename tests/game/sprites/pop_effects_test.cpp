@@ -149,6 +149,68 @@ TEST_F(PopEffects, DialogsPopInAndOut) {
     EXPECT_TRUE(node->isObsolete()) << "delay + 300 ms after the call";
 }
 
+TEST_F(PopEffects, ScriptsPopGameSpritesWithTheKeysOfTheirTypes) {
+    SpriteExt::registerLuaClass(app.getLuaState().get());
+    struct Case {
+        const char* table;
+        int t;
+        float x, y;  // the scale at t
+        bool visible, obsolete;
+    };
+    const Case cases[] = {
+        {"{}", 65, 0.6f, 0.4f, true, false},
+        {"nil", 65, 0.6f, 0.4f, true, false},
+        {"{ popIn = 5 }", 65, 0.6f, 0.4f, true, false},  // no boolean: the default
+        {"{ popIn = false }", 65, 1.1f, 0.9f, true, false},
+        {"{ popIn = false, delayBefore = 100.9 }", 165, 1.1f, 0.9f, true, false},
+        {"{ popIn = false, delayBefore = '100' }", 65, 1.1f, 0.9f, true, false},
+        {"{ remove = true }", 431, 0, 0, false, true},
+        {"{ popOut = true }", 431, 0, 0, true, false},
+        {"{ hide = true, popIn = false, delayAfter = 0/0 }", 431, 1, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SmartPtr<SpriteExt> sprite(new SpriteExt());
+        scene->addChild(sprite.get());
+        app.getLuaState()->getGlobals()["s"] = sprite->getLuaTable();
+        now = 0;
+        EXPECT_TRUE(app.run(std::string("return s:pop(") + c.table + ") ~= nil").toBool()) << c.table;
+        runTo(c.t);
+        runTo(c.t + 1);
+        EXPECT_NEAR(sprite->scaleX, c.x, 0.02f) << c.table;
+        EXPECT_NEAR(sprite->scaleY, c.y, 0.02f) << c.table;
+        EXPECT_EQ(sprite->isVisible(), c.visible) << c.table;
+        EXPECT_EQ(sprite->isObsolete(), c.obsolete) << c.table;
+    }
+}
+
+TEST_F(PopEffects, RemovingWithAPop) {
+    removeWithPop(SmartPtr<GameNode>(), true);  // nothing to remove
+
+    // A pop-in still waiting behind its delay is dropped with the node.
+    node->setScale(0);
+    createPopAnimation(node.get(), 200, 0, false, true, false, false);
+    removeWithPop(node, true);
+    EXPECT_TRUE(node->isObsolete());
+    runTo(700);
+    EXPECT_EQ(node->scaleX, 0) << "the pending pop-in never ran";
+
+    fresh();
+    removeWithPop(node, false);
+    EXPECT_FALSE(node->isVisible()) << "gone in the same frame";
+    EXPECT_TRUE(node->isObsolete());
+
+    fresh();
+    node->setScale(2);
+    removeWithPop(node, true);
+    EXPECT_FALSE(node->isObsolete());
+    runTo(130);
+    expectScale(scale(), 2.4f, 1.6f, "a pop out from the present scale");
+    runTo(430);
+    runTo(431);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_TRUE(node->isObsolete());
+}
+
 TEST(PopEffectsWithoutAScene, NothingIsMade) {
     SceneTest::SceneApp app;
     SmartPtr<Sprite> node(new Sprite(0, 0, nullptr));

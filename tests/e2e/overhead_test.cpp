@@ -1,0 +1,93 @@
+// Overheads in the running program: in the ward, a visitor pops in a moment
+// after the shift starts with a request balloon over her head that shows a
+// heart; before that neither shows.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+bool near(uint32_t pixel, int r, int g, int b) {
+    return std::abs(int(pixel >> 16 & 0xff) - r) <= 4 && std::abs(int(pixel >> 8 & 0xff) - g) <= 4 &&
+           std::abs(int(pixel & 0xff) - b) <= 4;
+}
+
+// The bounding box of the pixels of one colour right of x0; count 0 when
+// there are none.
+struct Box {
+    unsigned left = ~0u, top = ~0u, right = 0, bottom = 0;
+    long count = 0;
+};
+
+Box find(const KeshTest::RgbPicture& picture, int r, int g, int b, unsigned x0) {
+    Box box;
+    for (unsigned y = 0; y < picture.height; ++y)
+        for (unsigned x = x0; x < picture.width; ++x)
+            if (near(picture.pixel(x, y), r, g, b)) {
+                ++box.count;
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+class OverheadEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = KeshE2E::projectData(dir, {.scripts = {"script/game_scene.lua", "script/rooms/ward.lua",
+                                                      "script/rooms/ward_visitor.lua", "script/go.lua"},
+                                          .width = 512,
+                                          .height = 384});
+        KeshTest::writeFile(data + "/script/go.lua", R"(
+            scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
+            dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+        )");
+    }
+
+    KeshTest::RgbPicture play(int frames) {
+        const std::string shot = dir.path() + "/frame" + std::to_string(frames) + ".png";
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
+                                      {"--headless", "--fixed-step", "16", "--frames", std::to_string(frames),
+                                       "--screenshot", shot},
+                                      data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return KeshTest::readRgbPng(shot);
+    }
+
+    KeshTest::TempDir dir;
+    std::string data;
+};
+
+TEST_F(OverheadEndToEnd, AVisitorPopsInWithABalloonOverHerHead) {
+    // The visitor stands right of the ward's own lamp (at 600 of 1024).
+    const unsigned right = 360;
+    const KeshTest::RgbPicture before = play(10);
+    ASSERT_GT(before.width, 0u);
+    EXPECT_EQ(find(before, 110, 100, 40, right).count, 0) << "the visitor has not come yet";
+    EXPECT_EQ(find(before, 220, 40, 70, 0).count, 0) << "no heart anywhere";
+
+    const KeshTest::RgbPicture after = play(60);
+    ASSERT_GT(after.width, 0u);
+    const Box visitor = find(after, 110, 100, 40, right);
+    ASSERT_GT(visitor.count, 0) << "the visitor, popped in";
+    const Box heart = find(after, 220, 40, 70, 0);
+    ASSERT_GT(heart.count, 0) << "the heart in the balloon";
+    EXPECT_LT(heart.bottom, visitor.top) << "over her head";
+    const unsigned visitorMiddle = (visitor.left + visitor.right) / 2, heartMiddle = (heart.left + heart.right) / 2;
+    EXPECT_LE(std::abs(int(heartMiddle) - int(visitorMiddle)), 4) << "centred over her";
+    // The balloon's white body around the heart.
+    const Box white = find(after, 255, 255, 255, right);
+    EXPECT_GT(white.count, heart.count);
+    EXPECT_LE(white.left, heart.left);
+    EXPECT_GE(white.right, heart.right);
+}
+
+}  // namespace
