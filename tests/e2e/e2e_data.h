@@ -22,6 +22,13 @@ namespace KeshE2E {
 // A wall-clock limit that only ends a hung run; a run takes seconds.
 constexpr int kHangGuardSeconds = 600;
 
+// The start of a go.lua that leads the splash straight to the shift scene
+// and answers the quit question (which closing the window asks) with yes.
+inline const std::string kStraightToTheShift = R"(
+    scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
+    dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+)";
+
 // Replaces the one occurrence of `from` in the file with `to`.
 inline void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
     std::string text = KeshTest::readFile(path);

@@ -37,9 +37,7 @@ protected:
         // on the floor makes the floater at the bottom left and the balloon
         // over an object at the screen's right edge (positions in screen
         // units, 1024 x 768).
-        KeshTest::writeFile(data + "/script/go.lua", R"(
-            scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-            dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+        KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift + R"(
             texts.BALLOON_EDGE = "KEEP ME ON THE SCREEN"
             scenes.game.guiBar = { class = "Sprite", name = "bar", children = {
                 { class = "Sprite", name = "2star_indicator", x = 860, y = 700, width = 40, height = 40,

@@ -26,10 +26,7 @@ protected:
                                           .height = 384});
         // The first scene goes to the shift scene at once; the quit question
         // that closing the window asks is answered yes as soon as it shows.
-        KeshTest::writeFile(data + "/script/go.lua", R"(
-            scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-            dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
-        )");
+        KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift);
     }
 
     KeshTest::RunResult play(int frames, const std::string& shot, const std::string& input = "") {

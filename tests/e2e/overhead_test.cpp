@@ -45,10 +45,7 @@ protected:
                                                       "script/rooms/ward_visitor.lua", "script/go.lua"},
                                           .width = 512,
                                           .height = 384});
-        KeshTest::writeFile(data + "/script/go.lua", R"(
-            scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-            dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
-        )");
+        KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift);
     }
 
     KeshTest::RgbPicture play(int frames) {

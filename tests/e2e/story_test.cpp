@@ -52,9 +52,7 @@ protected:
         // No scripted animation offers a skip here, so the level's own rule
         // hides the skip button every frame: a node of the level shows it
         // again after the level's tick while the story runs.
-        KeshTest::writeFile(data + "/script/go.lua", R"(
-            scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-            dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+        KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift + R"(
             table.insert(levelDesc.children, { class = "Sprite", name = "skipOffer",
                 onTick = function() if level.storyRunning then level:showSkip() end end })
         )");
