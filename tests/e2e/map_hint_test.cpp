@@ -62,10 +62,7 @@ protected:
     int pixels(KeshTest::Rgb colour) {
         KeshTest::RgbPicture shot = KeshTest::readRgbPng(shot_);
         EXPECT_EQ(shot.width, 256u);
-        int count = 0;
-        for (unsigned y = 0; y < shot.height; ++y)
-            for (unsigned x = 0; x < shot.width; ++x) count += KeshTest::near(shot.pixel(x, y), colour) ? 1 : 0;
-        return count;
+        return static_cast<int>(KeshTest::findColour(shot, colour, 3).count);
     }
     std::string playersFile() const { return dir_.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt"; }
 

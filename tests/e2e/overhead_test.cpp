@@ -12,30 +12,11 @@
 
 namespace {
 
-bool near(uint32_t pixel, int r, int g, int b) {
-    return std::abs(int(pixel >> 16 & 0xff) - r) <= 4 && std::abs(int(pixel >> 8 & 0xff) - g) <= 4 &&
-           std::abs(int(pixel & 0xff) - b) <= 4;
-}
-
-// The bounding box of the pixels of one colour right of x0; count 0 when
-// there are none.
-struct Box {
-    unsigned left = ~0u, top = ~0u, right = 0, bottom = 0;
-    long count = 0;
-};
+// The pixels of one colour right of x0; count 0 when there are none.
+using Box = KeshTest::ColourArea;
 
 Box find(const KeshTest::RgbPicture& picture, int r, int g, int b, unsigned x0) {
-    Box box;
-    for (unsigned y = 0; y < picture.height; ++y)
-        for (unsigned x = x0; x < picture.width; ++x)
-            if (near(picture.pixel(x, y), r, g, b)) {
-                ++box.count;
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
+    return KeshTest::findColour(picture, {r, g, b}, 4, x0);
 }
 
 class OverheadEndToEnd : public ::testing::Test {

@@ -44,11 +44,12 @@ struct ColourArea {
     long inColumn(unsigned x) const { return x >= left && x <= right ? columns[x - left] : 0; }
 };
 
-inline ColourArea findColour(const RgbPicture& picture, Rgb c, int tolerance = 4) {
+// Only the columns from fromX on are looked at.
+inline ColourArea findColour(const RgbPicture& picture, Rgb c, int tolerance = 4, unsigned fromX = 0) {
     ColourArea area;
     std::vector<long> all(picture.width, 0);
     for (unsigned y = 0; y < picture.height; ++y)
-        for (unsigned x = 0; x < picture.width; ++x)
+        for (unsigned x = fromX; x < picture.width; ++x)
             if (near(picture.pixel(x, y), c, tolerance)) {
                 ++area.count;
                 ++all[x];
