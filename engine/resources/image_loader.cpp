@@ -68,7 +68,27 @@ bool readInfo(png_structp png, png_infop info) {
     return true;
 }
 
-// Asks libpng to hand every layout over as 8-bit B, G, R, A bytes.
+// Whether libpng puts blue first (png_set_bgr). Its swap takes about seven
+// instructions a pixel; where each row is whole after one png_read_row
+// (not interlaced) and the bytes of a word are in little-endian order, the
+// loader swaps the row itself, four pixels at a time.
+bool libpngSwapsRedAndBlue(png_structp png, png_infop info) {
+    return std::endian::native != std::endian::little ||
+           png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+}
+
+// R, G, B, A bytes to B, G, R, A.
+void swapRedAndBlue(uint8_t* row, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t p;
+        std::memcpy(&p, row + i * 4, 4);
+        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        std::memcpy(row + i * 4, &p, 4);
+    }
+}
+
+// Asks libpng to hand every layout over as 8-bit B, G, R, A bytes (R, G, B,
+// A where the loader swaps them).
 bool requestArgb(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
     const int colorType = png_get_color_type(png, info);
@@ -77,7 +97,7 @@ bool requestArgb(png_structp png, png_infop info) {
     png_set_expand(png);
     if (bitDepth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_bgr(png);
+    if (libpngSwapsRedAndBlue(png, info)) png_set_bgr(png);
     // Opaque alpha for layouts without it (ignored when alpha is there).
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
@@ -97,8 +117,13 @@ bool readRows(png_structp png, png_infop info, uint8_t* first, size_t pitch) {
     if (setjmp(png_jmpbuf(png))) return false;
     const int passes = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7 ? 7 : 1;
     const uint32_t height = png_get_image_height(png, info);
+    const bool swap = !libpngSwapsRedAndBlue(png, info);
+    const size_t width = png_get_image_width(png, info);
     for (int pass = 0; pass < passes; ++pass)
-        for (uint32_t y = 0; y < height; ++y) png_read_row(png, first + y * pitch, nullptr);
+        for (uint32_t y = 0; y < height; ++y) {
+            png_read_row(png, first + y * pitch, nullptr);
+            if (swap) swapRedAndBlue(first + y * pitch, width);
+        }
     png_read_end(png, nullptr);
     return true;
 }
