@@ -3,100 +3,25 @@
 
 classes = classes or {}
 
--- Metamethods a class hands down to the classes derived from it (Lua looks
--- them up in the metatable itself, without inheritance).
-local inheritedMetamethods = {
-    "__tostring", "__eq", "__lt", "__le", "__concat", "__call", "__len", "__unm",
-    "__add", "__sub", "__mul", "__div", "__mod", "__pow",
-}
-
--- The class table of that name, or nil.
-function getClass(name)
-    local cls = classes[name]
-    if type(cls) == "table" then
-        return cls
-    end
-    return nil
-end
-
--- Reading a field an object does not hold: methods and fields of its class
--- and base classes, then the getter of that name ("__getters"), nearest
--- class first.
-local function makeIndex(cls)
-    return function(object, key)
-        local c = cls
-        while c do
-            local value = rawget(c, key)
-            if value ~= nil then
-                return value
-            end
-            local getters = rawget(c, "__getters")
-            if getters then
-                local getter = rawget(getters, key)
-                if getter then
-                    return getter(object)
-                end
-            end
-            c = rawget(c, "__base")
-        end
-        return nil
-    end
-end
-
--- Writing a field an object does not hold: the setter of that name
--- ("__setters") in its class or a base class, else a field of its own.
-local function makeNewIndex(cls)
-    return function(object, key, value)
-        local c = cls
-        while c do
-            local setters = rawget(c, "__setters")
-            if setters then
-                local setter = rawget(setters, key)
-                if setter then
-                    setter(object, value)
-                    return
-                end
-            end
-            c = rawget(c, "__base")
-        end
-        rawset(object, key, value)
-    end
-end
-
--- Makes classes[name] a class inheriting from the class baseName (a root
--- class without it) and returns it. An existing entry keeps its contents.
-function setupMetatable(name, baseName)
-    local cls = classes[name]
-    if type(cls) ~= "table" then
-        cls = {}
-        classes[name] = cls
-    end
-    local base = nil
-    if baseName ~= nil then
-        base = getClass(baseName)
-    end
-    rawset(cls, "__name", name)
-    rawset(cls, "__base", base)
-    rawset(cls, "__index", makeIndex(cls))
-    rawset(cls, "__newindex", makeNewIndex(cls))
-    if base then
-        for _, event in ipairs(inheritedMetamethods) do
-            if rawget(cls, event) == nil and rawget(base, event) ~= nil then
-                rawset(cls, event, rawget(base, event))
-            end
-        end
-        setmetatable(cls, { __index = base })
-    else
-        -- Every object inherits copySetupTable as a method from the root of
-        -- its class chain ("LuaObject"). The root is only made here, so
-        -- that it counts as missing until the engine registers it.
-        if rawget(cls, "copySetupTable") == nil then
-            rawset(cls, "copySetupTable", copySetupTable)
-        end
-        setmetatable(cls, nil)
-    end
-    return cls
-end
+-- The class model (native: Kesh.getClass and Kesh.setupMetatable). A class
+-- is the table classes[name]; objects take it as their metatable.
+--
+-- getClass(name): the class table of that name, or nil.
+--
+-- setupMetatable(name, baseName): makes classes[name] a class inheriting
+-- from the class baseName (a root class without it) and returns it. An
+-- existing entry keeps its contents. Reading a field an object does not
+-- hold finds the methods and fields of its class and base classes, then
+-- the getter of that name ("__getters"), nearest class first; writing one
+-- calls the setter of that name ("__setters") in its class or a base
+-- class, else stores a field of its own. A derived class takes the
+-- metamethods of its base that it has none of its own for ("__tostring",
+-- "__eq", the arithmetic ones ...). Every object inherits copySetupTable
+-- as a method from the root of its class chain ("LuaObject"), which is
+-- only made there, so that it counts as missing until the engine
+-- registers it.
+getClass = Kesh.getClass
+setupMetatable = Kesh.setupMetatable
 
 -- Defines a class in Lua that derives from another (native or Lua) class.
 -- Objects of it are created through the nearest native class of its chain.

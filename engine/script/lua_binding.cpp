@@ -137,35 +137,55 @@ void LuaPush::pointer(lua_State* L, void* pointer) {
 namespace {
 
 // Calls a global function of the boot scripts with string arguments and
-// keeps its first result only (nil when the call fails).
-LuaVar callGlobalFirstResult(LuaState* state, const char* function, const utf8string& a, const utf8string* b) {
-    lua_State* L = state ? state->getInterpreter() : nullptr;
-    if (!L) return LuaVar();
-    LuaVar fn = state->getGlobals().get(function);
-    int base = lua_gettop(L);
-    fn.pushOn(L);
+// leaves its first result at base + 1 (nil when the call fails).
+void callGlobalFirstResult(lua_State* L, int base, const char* function, const utf8string& a, const utf8string* b) {
+    lua_pushstring(L, function);
+    LuaSafe::getTable(L, LUA_GLOBALSINDEX);
     lua_pushstring(L, a.c_str());
     if (b) lua_pushstring(L, b->c_str());
     LuaSafe::protectedCall(L, b ? 2 : 1, base);
-    LuaVar result = lua_gettop(L) > base ? LuaVar::fromStack(state, L, base + 1) : LuaVar::none(state).nilValue();
-    lua_settop(L, base);
-    return result;
+    if (lua_gettop(L) == base) lua_pushnil(L);
+    lua_settop(L, base + 1);
 }
 
 }  // namespace
 
 bool luaClassExists(LuaState* state, const utf8string& className) {
-    return callGlobalFirstResult(state, "getClass", className, nullptr).isTrue();
+    lua_State* L = state ? state->getInterpreter() : nullptr;
+    if (!L) return false;
+    LuaStackGuard guard(L);
+    callGlobalFirstResult(L, guard.savedTop(), "getClass", className, nullptr);
+    return lua_toboolean(L, -1) != 0;
 }
 
 LuaVar registerLuaClass(LuaState* state, const utf8string& className, const utf8string& baseName) {
-    if (!state || !state->getInterpreter()) return LuaVar();
-    LuaVar globals = state->getGlobals();
-    LuaTableRef classes = globals["classes"];
-    classes.ensureTable();
-    LuaTableRef entry = classes[LuaVar(state, className)];
-    if (!entry.isTable()) entry.setNewTable();
-    return callGlobalFirstResult(state, "setupMetatable", className, baseName.empty() ? nullptr : &baseName);
+    lua_State* L = state ? state->getInterpreter() : nullptr;
+    if (!L) return LuaVar();
+    LuaStackGuard guard(L);
+    const int base = guard.savedTop();
+    // classes (made when missing) and classes[className] (made when not a
+    // table), written through metamethods as scripts would.
+    lua_pushliteral(L, "classes");
+    LuaSafe::getTable(L, LUA_GLOBALSINDEX);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushliteral(L, "classes");
+        lua_pushvalue(L, -2);
+        LuaSafe::setTable(L, LUA_GLOBALSINDEX);
+    }
+    const int classes = base + 1;
+    lua_pushstring(L, className.c_str());
+    lua_pushvalue(L, -1);
+    LuaSafe::getTable(L, classes);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 4);  // room for the fields setupMetatable gives a class
+        LuaSafe::setTable(L, classes);
+    }
+    lua_settop(L, base);
+    callGlobalFirstResult(L, base, "setupMetatable", className, baseName.empty() ? nullptr : &baseName);
+    return LuaVar::fromStack(state, L, base + 1);
 }
 
 utf8string capitalizeFirst(const utf8string& name) {

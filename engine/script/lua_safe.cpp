@@ -47,10 +47,15 @@ int absIndex(lua_State* L, int index) {
     return (index > 0 || index <= LUA_REGISTRYINDEX) ? index : lua_gettop(L) + index + 1;
 }
 
-bool hasMetatable(lua_State* L, int index) {
+// Whether the value's metatable holds the event (a table without one is
+// read and written raw, exactly as with metamethods).
+bool hasMetamethod(lua_State* L, int index, const char* event) {
     if (!lua_getmetatable(L, index)) return false;
-    lua_pop(L, 1);
-    return true;
+    lua_pushstring(L, event);
+    lua_rawget(L, -2);
+    const bool found = !lua_isnil(L, -1);
+    lua_pop(L, 2);
+    return found;
 }
 
 }  // namespace
@@ -69,7 +74,7 @@ void install(lua_State* L) {
 void getTable(lua_State* L, int tableIndex) {
     int t = absIndex(L, tableIndex);
     int type = lua_type(L, t);
-    if (type == LUA_TTABLE && !hasMetatable(L, t)) {
+    if (type == LUA_TTABLE && !hasMetamethod(L, t, "__index")) {
         lua_rawget(L, t);
         return;
     }
@@ -92,7 +97,7 @@ void getTable(lua_State* L, int tableIndex) {
 void setTable(lua_State* L, int tableIndex) {
     int t = absIndex(L, tableIndex);
     int type = lua_type(L, t);
-    if (type == LUA_TTABLE && !hasMetatable(L, t)) {
+    if (type == LUA_TTABLE && !hasMetamethod(L, t, "__newindex")) {
         // A nil or NaN key cannot be stored: lua_rawset would raise an error.
         bool nanKey = lua_type(L, -2) == LUA_TNUMBER && std::isnan(lua_tonumber(L, -2));
         if (lua_isnil(L, -2) || nanKey) {

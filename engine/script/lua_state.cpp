@@ -18,6 +18,7 @@
 #include <lua.hpp>
 
 #include "core/file_stream.h"
+#include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_text.h"
 #include "core/debug_output.h"
@@ -61,6 +62,7 @@ struct FileReaderState {
     bool first = true;
     bool textOnly = false;  // a precompiled chunk is refused
     bool refused = false;
+    std::string* capture = nullptr;  // gets every byte read, when given
 };
 
 // Lua takes a chunk that starts with this byte as precompiled code.
@@ -73,6 +75,7 @@ const char* luaFileReader(lua_State*, void* data, size_t* size) {
         *size = 0;
         return nullptr;
     }
+    if (st->capture) st->capture->append(st->buffer, static_cast<size_t>(n));
     const char* start = st->buffer;
     if (st->first) {
         st->first = false;
@@ -96,12 +99,16 @@ const char* luaFileReader(lua_State*, void* data, size_t* size) {
 // the stack and returns 0, or returns an error status with the error text
 // on the stack in its place. With textOnly, a precompiled chunk counts as a
 // syntax error: Lua's loader of binary chunks does not check them, and
-// crafted ones can break out of the interpreter.
-int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool textOnly = false) {
+// crafted ones can break out of the interpreter. With capture, the file's
+// bytes as read go there when the chunk loads from the stream (it is
+// cleared when the chunk comes from the descrambled copy).
+int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool textOnly = false,
+                   std::string* capture = nullptr) {
     int top = lua_gettop(L);
     FileReaderState reader;
     reader.file = &file;
     reader.textOnly = textOnly;
+    reader.capture = capture;
     int status = lua_load(L, luaFileReader, &reader, chunkName);
     if (reader.refused) {
         lua_settop(L, top);
@@ -112,6 +119,7 @@ int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool t
         // The text's own error stays the one reported: a file that does not
         // load descrambled either is a script with a mistake in it.
         lua_settop(L, top + 1);
+        if (capture) capture->clear();
         file.descramble();
         const uint8_t* data = file.getStorage() == FileStream::Memory ? file.loadIntoMemory() : nullptr;
         uint32_t size = file.getSize();
@@ -130,6 +138,74 @@ int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool t
     }
     if (status != 0) lua_settop(L, top + 1);
     return status;
+}
+
+// The last chunk isValidScriptFile loaded, kept in the registry as
+// {path, bytes, chunk} until its file runs, so that a check followed by a
+// run of the same file parses it once.
+char checkedChunkKey;
+
+// Stack: chunk (top). Keeps it with its file's path and bytes; pops it.
+void keepCheckedChunk(lua_State* L, const std::string& path, const std::string& bytes) {
+    lua_createtable(L, 3, 0);
+    lua_pushlstring(L, path.data(), path.size());
+    lua_rawseti(L, -2, 1);
+    lua_pushlstring(L, bytes.data(), bytes.size());
+    lua_rawseti(L, -2, 2);
+    lua_pushvalue(L, -2);
+    lua_rawseti(L, -2, 3);
+    lua_pushlightuserdata(L, &checkedChunkKey);
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+}
+
+// Pushes the kept chunk of the file at path when the file, read from its
+// current position, still holds the same bytes; else rewinds the file. A
+// kept chunk of that path is let go either way.
+bool takeCheckedChunk(lua_State* L, const std::string& path, FileStream& file) {
+    lua_pushlightuserdata(L, &checkedChunkKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    const int kept = lua_gettop(L);
+    size_t length = 0;
+    lua_rawgeti(L, kept, 1);
+    const char* keptPath = lua_tolstring(L, -1, &length);
+    const bool samePath = keptPath && length == path.size() && std::memcmp(keptPath, path.data(), length) == 0;
+    if (!samePath) {
+        lua_settop(L, kept - 1);
+        return false;
+    }
+    lua_rawgeti(L, kept, 2);
+    const char* expected = lua_tolstring(L, -1, &length);
+    size_t offset = 0;
+    bool same = expected != nullptr;
+    char buffer[4096];
+    int n;
+    while (same && (n = file.read(buffer, sizeof(buffer))) > 0) {
+        same = offset + static_cast<size_t>(n) <= length &&
+               std::memcmp(buffer, expected + offset, static_cast<size_t>(n)) == 0;
+        offset += static_cast<size_t>(n);
+    }
+    same = same && offset == length;
+    if (same) {
+        lua_rawgeti(L, kept, 3);
+        // As a chunk loaded now would: the globals of this moment.
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        lua_setfenv(L, -2);
+        lua_replace(L, kept);
+        lua_settop(L, kept);
+    } else {
+        lua_settop(L, kept - 1);
+        file.seek(0, SEEK_SET);
+    }
+    lua_pushlightuserdata(L, &checkedChunkKey);
+    lua_pushnil(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return same;
 }
 
 // Lua's own "loadfile", "dofile" and "loadstring", replaced so that files
@@ -389,6 +465,7 @@ void LuaState::defineGlobals() {
     setEngineFunction(L, this, "errorFunction", engineNoop);
     setEngineFunction(L, this, "create_file_path", engineCreateFilePath);
     setEngineFunction(L, this, "serializeText", luaSerializeText);
+    installClassModel(L);
 }
 
 LuaState::~LuaState() { close(); }
@@ -436,7 +513,7 @@ LuaVar LuaState::executeFile(const utf8string& fileName, bool mustExist) {
     }
     // "@" makes Lua name the file as it is in its messages.
     const std::string chunkName = "@" + fileName.bytes();
-    if (loadFileStream(L, *file, chunkName.c_str()) != 0) {
+    if (!takeCheckedChunk(L, fileName.bytes(), *file) && loadFileStream(L, *file, chunkName.c_str()) != 0) {
         reportFileError(fileName, lua_tostring(L, -1));
         return LuaVar::none(this).nilValue();
     }
@@ -518,7 +595,12 @@ bool LuaState::isValidScriptFile(const utf8string& path, bool report) {
     if (file->getStorage() == FileStream::ArchiveInPlace) return true;
     LuaStackGuard guard(L);
     const std::string chunkName = "@" + path.bytes();
-    if (loadFileStream(L, *file, report ? chunkName.c_str() : "") == 0) return true;
+    std::string bytes;
+    if (loadFileStream(L, *file, chunkName.c_str(), false, &bytes) == 0) {
+        // Kept for the run that usually follows the check.
+        if (!bytes.empty()) keepCheckedChunk(L, path.bytes(), bytes);
+        return true;
+    }
     if (report) reportFileError(path, lua_tostring(L, -1));
     return false;
 }

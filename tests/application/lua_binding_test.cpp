@@ -214,6 +214,41 @@ TEST_F(LuaBindingTest, PropertiesReachGettersAndSettersUpTheBaseChain) {
     EXPECT_EQ(run("return sprite.double").toInt(), 22);
 }
 
+TEST_F(LuaBindingTest, ScriptClassesOverrideAndCallNativeMembers) {
+    run("local Fancy = defineClass('FancySprite', 'TestSprite')\n"
+        "function Fancy:getX() return classes.TestSprite.getX(self) * 10 end\n"
+        "function Fancy:setScale(v) self.scaleSet = v classes.TestSprite.setScale(self, v + 1) end\n"
+        "setmetatable(sprite, Fancy)");
+    sprite->setX(2);
+    run("sprite:setScale(3)");
+    EXPECT_FLOAT_EQ(sprite->getScale(), 4.0f);
+    const Case cases[] = {
+        {"sprite:getX()", "20"},
+        {"sprite.scaleSet", "3"},
+        // Properties keep the getter bound under them, not the override.
+        {"sprite.x", "2"},
+        {"sprite.scale", "4"},
+        {"sprite.getScale == classes.TestSprite.getScale", "true"},
+        {"rawget(classes.FancySprite, 'getScale')", "nil"},
+    };
+    expectAll(cases, std::size(cases));
+
+    // Accessor tables that a script replaced by other values are made anew
+    // when members are bound.
+    run("rawset(classes.FancySprite, '__getters', 5) rawset(classes.FancySprite, '__setters', 'x')");
+    Kesh::LuaClassBinder<TestSprite>(state, global("classes").get("FancySprite"))
+        .property("y", [](TestSprite* s) { return s ? s->getX() + 1 : 0.0f; }, [](TestSprite*, float) {})
+        .readOnly("z", [](TestSprite*) { return 5; });
+    const Case bound[] = {
+        {"sprite.y", "3"},
+        {"sprite.z", "5"},
+        {"type(rawget(classes.FancySprite, '__getters'))", "'table'"},
+        {"rawget(classes.FancySprite, '__setters').z == Kesh.errorFunction", "true"},
+        {"rawget(classes.FancySprite, '__setters').y == classes.FancySprite.setY", "true"},
+    };
+    expectAll(bound, std::size(bound));
+}
+
 TEST_F(LuaBindingTest, BoundFunctionsWorkInsideCoroutines) {
     node->setX(4);
     lua_State* L = state->getInterpreter();

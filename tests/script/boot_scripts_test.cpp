@@ -113,6 +113,68 @@ TEST_F(BootScriptTest, PropertiesDispatchUpTheClassChain) {
     EXPECT_EQ(object["hello"].callMethod().toString(), "hello 8");
 }
 
+TEST_F(BootScriptTest, ClassSetUpFollowsWhatScriptsChanged) {
+    EXPECT_EQ(check(R"(
+        local A = setupMetatable("A")
+        A.__eq = function() return true end
+        A.__add = function() return "A+" end
+        local B = setupMetatable("B")
+        B.__add = function() return "B+" end
+        B = setupMetatable("B", "A")
+        expect(rawget(B, "__eq") == A.__eq, "a metamethod the class lacks is handed down")
+        expect(rawget(B, "__add") ~= A.__add, "its own metamethod is kept")
+        expect(getmetatable(B).__index == A and rawget(B, "__base") == A, "derived")
+        B = setupMetatable("B")
+        expect(getmetatable(B) == nil and rawget(B, "__base") == nil, "made a root again")
+        expect(B.copySetupTable == copySetupTable, "a root gets copySetupTable")
+
+        -- A replaced getClass names the base.
+        local original = getClass
+        getClass = function(name) return name == "Other" and A or original(name) end
+        local C = setupMetatable("C", "Other")
+        getClass = original
+        expect(rawget(C, "__base") == A and setmetatable({}, C).missing == nil, "base from the script's getClass")
+
+        -- A base class the script made by hand, with accessors of its own.
+        classes.Hand = {__getters = {v = function() return "hand" end}}
+        local D = setupMetatable("D", "Hand")
+        expect(setmetatable({}, D).v == "hand", "getter of a hand-made base")
+        expect(getClass(42) == nil and getClass() == nil, "names that are no classes")
+    )"), "ok");
+}
+
+TEST_F(BootScriptTest, BrokenClassChainsRaiseErrors) {
+    // What a script may break in a class chain gives a Lua error, never a
+    // crash: each case runs in a fresh class A with an object o.
+    struct Case {
+        const char* code;
+        const char* error;  // part of the message
+    };
+    const Case cases[] = {
+        {"A.__base = 5 return o.missing", "table expected, got number"},
+        {"A.__getters = 'x' return o.missing", "table expected, got string"},
+        {"A.__setters = true o.field = 1", "table expected, got boolean"},
+        {"A.__base = 5 o.field = 1", "table expected, got number"},
+        {"A.__getters = {v = 5} return o.v", "attempt to call a number value"},
+        {"A.__getters = {v = function() error('getter failed') end} return o.v", "getter failed"},
+        {"A.__setters = {v = function() error('setter failed') end} o.v = 1", "setter failed"},
+        {"debug.setmetatable(7, A) local ok, e = pcall(function() local n = 7 n.field = 1 end) "
+         "debug.setmetatable(7, nil) error(e, 0)",
+         "bad argument #1 to 'rawset' (table expected, got number)"},
+        {"setupMetatable('B', 'A') getClass = function() return 'no class' end "
+         "local ok, e = pcall(setupMetatable, 'B', 'A') getClass = Kesh.getClass error(e, 0)",
+         "table expected, got string"},
+        {"setmetatable(classes.A, {__metatable = 'locked'}) setupMetatable('A')", "cannot change a protected metatable"},
+        {"classes = 5 setupMetatable('A')", "attempt to index"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string result =
+            check(std::string("classes = {} A = setupMetatable('A') o = setmetatable({}, A) ") + c.code);
+        EXPECT_NE(result.find(c.error), std::string::npos) << result;
+    }
+}
+
 TEST_F(BootScriptTest, TopMostNativeClass) {
     EXPECT_EQ(check(R"(
         setupMetatable("LuaObject")

@@ -277,6 +277,54 @@ TEST_F(LuaStateTest, ValidatingFilesAndBuffersRunsNothing) {
     EXPECT_EQ(top(), height);
 }
 
+TEST_F(LuaStateTest, AFileRunAfterItsCheckRunsWhatItHoldsThen) {
+    InFolder here(dir.path());
+    // The chunk loaded by the check is run only while the file still holds
+    // the same bytes; a file changed in between runs as it is.
+    struct Case {
+        std::string checked;
+        const char* run;  // what the file holds when it runs (null: unchanged)
+        const char* result;
+        int runs;  // how often "runs = runs + 1" ran
+    };
+    const Case cases[] = {
+        {"runs = runs + 1 return 'same'", nullptr, "same", 2},
+        {"return 'old'", "runs = runs + 1 return 'new'", "new", 2},
+        {"return 'old'", "return 'newer'", "newer", 0},
+        {"return 'older'", "return 'new'", "new", 0},
+        {std::string(6000, ' ') + "return 'long'", nullptr, "long", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checked);
+        run("runs = 0");
+        file("checked.lua", c.checked);
+        ASSERT_TRUE(state.isValidScriptFile("checked.lua"));
+        if (c.run) file("checked.lua", c.run);
+        EXPECT_EQ(state.runFile("checked.lua", true, -1.0f).toString(), c.result);
+        EXPECT_EQ(state.runFile("checked.lua", true, -1.0f).toString(), c.result);  // and again
+        EXPECT_EQ(run("return runs").toInt(), c.runs);
+    }
+    // Another file checked in between: each runs its own chunk.
+    file("a.lua", "return 'a'");
+    file("b.lua", "return 'b'");
+    ASSERT_TRUE(state.isValidScriptFile("a.lua"));
+    ASSERT_TRUE(state.isValidScriptFile("b.lua"));
+    EXPECT_EQ(state.runFile("a.lua", true, -1.0f).toString(), "a");
+    EXPECT_EQ(state.runFile("b.lua", true, -1.0f).toString(), "b");
+
+    // Errors of a checked chunk name its file and line; it runs with the
+    // globals of the moment it runs.
+    file("late.lua", "x = 1\nerror('late')");
+    ASSERT_TRUE(state.isValidScriptFile("late.lua"));
+    Platform::clearDebugOutputRecord();
+    EXPECT_TRUE(state.runFile("late.lua", false, -1.0f).isNil());
+    EXPECT_EQ(Platform::debugOutputRecord(), std::vector<std::string>{"Lua error: late.lua:2: late\n"});
+    file("where.lua", "return marker");
+    ASSERT_TRUE(state.isValidScriptFile("where.lua"));
+    run("setfenv(0, {marker = 'new globals'})");
+    EXPECT_EQ(state.runFile("where.lua", true, -1.0f).toString(), "new globals");
+}
+
 TEST_F(LuaStateTest, RegistrationKeepsTheFirstPriorityAndRunsEveryTime) {
     std::string a = file("a.lua", "count = (count or 0) + 1 return count");
     EXPECT_EQ(state.runFile(utf8string(a), true, 5.0f).toInt(), 1);

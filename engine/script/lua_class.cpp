@@ -1,0 +1,260 @@
+#include "script/lua_class.h"
+
+#include <lua.hpp>
+
+namespace Kesh {
+
+namespace {
+
+// The names setupMetatable uses, interned once into an array table that is
+// the function's upvalue (pushing a string interns it again every time).
+enum Name {
+    kClasses = 1, kGetClass, kCopySetupTable, kName, kBase, kIndex, kNewIndex, kGetters, kSetters,
+    kFirstInherited,  // then the metamethods a class hands down to the classes derived from it (Lua
+                      // looks them up in the metatable itself, without inheritance)
+};
+constexpr const char* kNames[] = {
+    "classes", "getClass", "copySetupTable", "__name", "__base", "__index", "__newindex", "__getters", "__setters",
+    "__tostring", "__eq", "__lt", "__le", "__concat", "__call", "__len", "__unm",
+    "__add", "__sub", "__mul", "__div", "__mod", "__pow",
+};
+constexpr int kNameCount = static_cast<int>(sizeof(kNames) / sizeof(kNames[0]));
+constexpr int kNamesUpvalue = lua_upvalueindex(1);
+
+void pushName(lua_State* L, int name) { lua_rawgeti(L, kNamesUpvalue, name); }
+
+// A new class table has room for the fields setupMetatable gives it.
+constexpr int kClassFields = 4;
+
+// The error of rawget or rawset on a value that is not a table (a class
+// chain that a script broke).
+int notATable(lua_State* L, int index, const char* function) {
+    return luaL_error(L, "bad argument #1 to '%s' (table expected, got %s)", function, luaL_typename(L, index));
+}
+
+// Pushes rawget(table at index, key at keyIndex).
+void rawGetAt(lua_State* L, int index, int keyIndex) {
+    lua_pushvalue(L, keyIndex);
+    lua_rawget(L, index);
+}
+
+// The upvalues of "__index" and "__newindex": the class, the accessor
+// table's name ("__getters" or "__setters") and "__base".
+constexpr int kClassUpvalue = lua_upvalueindex(1);
+constexpr int kAccessorsUpvalue = lua_upvalueindex(2);
+constexpr int kBaseUpvalue = lua_upvalueindex(3);
+
+// What findInChain found.
+enum class Found { Nothing, Field, Accessor };
+
+// Walks the class in the stack slot and its bases (the slot holds the
+// class walked) and pushes the first value under the key at keyIndex: a
+// class's own field (not nil; only when fields is true), else its accessor
+// (a true value in the class's "__getters" or "__setters", the closure's
+// upvalue names which). Pushes nothing when no class has one.
+Found findInChain(lua_State* L, int slot, int keyIndex, bool fields) {
+    while (lua_toboolean(L, slot)) {
+        if (!lua_istable(L, slot)) notATable(L, slot, "rawget");
+        if (fields) {
+            rawGetAt(L, slot, keyIndex);
+            if (!lua_isnil(L, -1)) return Found::Field;
+            lua_pop(L, 1);
+        }
+        rawGetAt(L, slot, kAccessorsUpvalue);
+        if (lua_toboolean(L, -1)) {
+            const int accessors = lua_gettop(L);
+            if (!lua_istable(L, accessors)) notATable(L, accessors, "rawget");
+            rawGetAt(L, accessors, keyIndex);
+            if (lua_toboolean(L, -1)) {
+                lua_remove(L, accessors);
+                return Found::Accessor;
+            }
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        rawGetAt(L, slot, kBaseUpvalue);
+        lua_replace(L, slot);
+    }
+    return Found::Nothing;
+}
+
+// "__index"(object, key): the field of the nearest class that has one,
+// else the result of the nearest getter of that name, else nil.
+int classIndex(lua_State* L) {
+    lua_settop(L, 2);
+    lua_pushvalue(L, kClassUpvalue);  // 3: the class walked
+    switch (findInChain(L, 3, 2, true)) {
+    case Found::Field: return 1;
+    case Found::Accessor:
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 1);
+        return 1;
+    case Found::Nothing: break;
+    }
+    return 0;
+}
+
+// "__newindex"(object, key, value): the nearest setter of that name, else
+// a field of the object's own.
+int classNewIndex(lua_State* L) {
+    lua_settop(L, 3);
+    lua_pushvalue(L, kClassUpvalue);  // 4: the class walked
+    if (findInChain(L, 4, 2, false) == Found::Accessor) {
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 3);
+        lua_call(L, 2, 0);
+        return 0;
+    }
+    if (!lua_istable(L, 1)) return notATable(L, 1, "rawset");
+    lua_settop(L, 3);
+    lua_rawset(L, 1);  // raises Lua's own error for a nil or NaN key
+    return 0;
+}
+
+// Stores the closure over the class at classIndex and the names it needs
+// into the class's field of that name.
+void setAccessClosure(lua_State* L, int classIndex, int field, lua_CFunction function, int accessors) {
+    pushName(L, field);
+    lua_pushvalue(L, classIndex);
+    pushName(L, accessors);
+    pushName(L, kBase);
+    lua_pushcclosure(L, function, 3);
+    lua_rawset(L, classIndex);
+}
+
+// Pushes the global of that name, as a script reads it.
+void pushGlobal(lua_State* L, int name) {
+    pushName(L, name);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+}
+
+// Pushes classes[name] when it is a table, else nil.
+void pushClass(lua_State* L, int nameIndex) {
+    pushGlobal(L, kClasses);
+    lua_pushvalue(L, nameIndex);
+    lua_gettable(L, -2);
+    lua_remove(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+}
+
+// setmetatable's own refusal of a protected metatable.
+void checkMetatableUnprotected(lua_State* L, int index) {
+    if (luaL_getmetafield(L, index, "__metatable")) luaL_error(L, "cannot change a protected metatable");
+}
+
+// getClass(name)
+int getClass(lua_State* L) {
+    lua_settop(L, 1);
+    pushClass(L, 1);
+    return 1;
+}
+
+// setupMetatable(name [, baseName])
+int setupMetatable(lua_State* L) {
+    lua_settop(L, 2);  // 1: name, 2: baseName
+    pushGlobal(L, kClasses);  // 3
+    lua_pushvalue(L, 1);
+    lua_gettable(L, 3);  // 4: the class
+    if (!lua_istable(L, 4)) {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, kClassFields);
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 4);
+        lua_settable(L, 3);
+    }
+    // 5: the base, through the global getClass (a script may have replaced it)
+    if (lua_isnil(L, 2)) {
+        lua_pushnil(L);
+    } else {
+        pushGlobal(L, kGetClass);
+        if (lua_tocfunction(L, -1) == getClass) {
+            lua_pop(L, 1);
+            pushClass(L, 2);
+        } else {
+            lua_pushvalue(L, 2);
+            lua_call(L, 1, 1);
+        }
+    }
+    pushName(L, kName);
+    lua_pushvalue(L, 1);
+    lua_rawset(L, 4);
+    pushName(L, kBase);
+    lua_pushvalue(L, 5);
+    lua_rawset(L, 4);
+    setAccessClosure(L, 4, kIndex, classIndex, kGetters);
+    setAccessClosure(L, 4, kNewIndex, classNewIndex, kSetters);
+    if (lua_toboolean(L, 5)) {
+        if (!lua_istable(L, 5)) return notATable(L, 5, "rawget");
+        for (int event = kFirstInherited; event <= kNameCount; ++event) {
+            pushName(L, event);  // 6
+            lua_pushvalue(L, 6);
+            lua_rawget(L, 5);  // 7: the base's (most bases have none)
+            if (!lua_isnil(L, 7)) {
+                lua_pushvalue(L, 6);
+                lua_rawget(L, 4);
+                if (lua_isnil(L, 8)) {
+                    lua_pushvalue(L, 6);
+                    lua_pushvalue(L, 7);
+                    lua_rawset(L, 4);
+                }
+            }
+            lua_settop(L, 5);
+        }
+        checkMetatableUnprotected(L, 4);
+        lua_createtable(L, 0, 1);
+        pushName(L, kIndex);
+        lua_pushvalue(L, 5);
+        lua_rawset(L, -3);
+        lua_setmetatable(L, 4);
+    } else {
+        // Every object inherits copySetupTable as a method from the root of
+        // its class chain ("LuaObject"). The root is only made here, so
+        // that it counts as missing until the engine registers it.
+        pushName(L, kCopySetupTable);
+        lua_rawget(L, 4);
+        const bool own = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (!own) {
+            pushName(L, kCopySetupTable);
+            pushGlobal(L, kCopySetupTable);
+            lua_rawset(L, 4);
+        }
+        checkMetatableUnprotected(L, 4);
+        lua_pushnil(L);
+        lua_setmetatable(L, 4);
+    }
+    lua_pushvalue(L, 4);
+    return 1;
+}
+
+}  // namespace
+
+
+void installClassModel(lua_State* L) {
+    lua_getglobal(L, "Kesh");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_createtable(L, kNameCount, 0);
+    for (int i = 0; i < kNameCount; ++i) {
+        lua_pushstring(L, kNames[i]);
+        lua_rawseti(L, -2, i + 1);
+    }
+    const struct {
+        const char* name;
+        lua_CFunction function;
+    } functions[] = {{"getClass", getClass}, {"setupMetatable", setupMetatable}};
+    for (const auto& f : functions) {
+        lua_pushstring(L, f.name);
+        lua_pushvalue(L, -2);
+        lua_pushcclosure(L, f.function, 1);
+        lua_rawset(L, -4);
+    }
+    lua_pop(L, 2);
+}
+
+}  // namespace Kesh

@@ -1,0 +1,30 @@
+#pragma once
+// The class model of the boot scripts, in native code: a class is the table
+// classes[name]; objects take it as their metatable. Reading a field an
+// object does not hold walks the class and its bases ("__base"), each
+// class's own fields first, then its "__getters"; writing one walks the
+// "__setters" the same way, else stores the field raw in the object. The
+// boot script makes these its globals "getClass" and "setupMetatable";
+// the engine's class registration calls whatever those globals hold, so a
+// script may still wrap or replace them.
+
+struct lua_State;
+
+namespace Kesh {
+
+// Stores the engine table's "getClass" and "setupMetatable":
+//
+// getClass(name): classes[name] when it is a table, else nil.
+//
+// setupMetatable(name [, baseName]): makes classes[name] a class that
+// inherits from the class getClass(baseName) (a root class without one)
+// and returns it; an existing table keeps its contents. Sets "__name",
+// "__base", "__index" and "__newindex" (closures over the class). A
+// derived class takes the metamethods of its base it has none of its own
+// for ("__tostring", "__eq", the arithmetic ones ...: Lua looks them up in
+// the metatable itself) and gets the metatable {__index = base}; a root
+// class gets the global copySetupTable as its method "copySetupTable"
+// (unless it has one) and no metatable.
+void installClassModel(lua_State* L);
+
+}  // namespace Kesh
