@@ -35,11 +35,16 @@ end
 -- registered natively (not defined through defineClass).
 function getTopMostCppClassName(name)
     local cls = getClass(name)
+    local depth = 0
     while cls do
         if not rawget(cls, "__scripted") then
             return rawget(cls, "__name")
         end
         cls = rawget(cls, "__base")
+        depth = depth + 1
+        if depth == 256 then
+            error("class chain deeper than 256 classes (a '__base' cycle?)", 2)
+        end
     end
     return nil
 end

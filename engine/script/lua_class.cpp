@@ -52,8 +52,13 @@ enum class Found { Nothing, Field, Accessor };
 // class's own field (not nil; only when fields is true), else its accessor
 // (a true value in the class's "__getters" or "__setters", the closure's
 // upvalue names which). Pushes nothing when no class has one.
+// A chain longer than any a game defines is a "__base" cycle that a script
+// made: an error, where walking it would never end.
+constexpr int kMaxClassDepth = 256;
+
 Found findInChain(lua_State* L, int slot, int keyIndex, bool fields) {
-    while (lua_toboolean(L, slot)) {
+    for (int depth = 0; lua_toboolean(L, slot); ++depth) {
+        if (depth == kMaxClassDepth) luaL_error(L, "class chain deeper than %d classes (a '__base' cycle?)", kMaxClassDepth);
         if (!lua_istable(L, slot)) notATable(L, slot, "rawget");
         if (fields) {
             rawGetAt(L, slot, keyIndex);

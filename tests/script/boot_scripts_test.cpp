@@ -166,6 +166,9 @@ TEST_F(BootScriptTest, BrokenClassChainsRaiseErrors) {
          "table expected, got string"},
         {"setmetatable(classes.A, {__metatable = 'locked'}) setupMetatable('A')", "cannot change a protected metatable"},
         {"classes = 5 setupMetatable('A')", "attempt to index"},
+        {"A.__base = A return o.missing", "a '__base' cycle"},
+        {"A.__base = A o.field = 1", "a '__base' cycle"},
+        {"A.__scripted = true A.__base = A return getTopMostCppClassName('A')", "a '__base' cycle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
