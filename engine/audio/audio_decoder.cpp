@@ -1,14 +1,12 @@
 #include "audio/audio_decoder.h"
 #include "audio/av_library.h"
+#include "audio/sound_libraries.h"
 
 #include <sys/types.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include <mpg123.h>
-#include <vorbis/vorbisfile.h>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -151,6 +149,13 @@ public:
     }
 
     bool open(std::string& error) {
+        // libvorbisfile (with libvorbis and libogg) is loaded with the first
+        // Ogg file; without it no Ogg file opens.
+        std::string missing;
+        if (!soundLibraryLoaded(SoundLibrary::Vorbis, missing) || !soundLibraryLoaded(SoundLibrary::VorbisFile, missing)) {
+            error = "Ogg Vorbis: " + missing;
+            return false;
+        }
         ov_callbacks callbacks{};
         callbacks.read_func = [](void* ptr, size_t size, size_t count, void* source) -> size_t {
             if (size == 0) return 0;
@@ -238,6 +243,12 @@ public:
     }
 
     bool open(std::string& error) {
+        // libmpg123 is loaded with the first MP3 file.
+        std::string missing;
+        if (!soundLibraryLoaded(SoundLibrary::Mpg123, missing)) {
+            error = "MP3: " + missing;
+            return false;
+        }
         int err = MPG123_OK;
         handle_ = mpg123_new(nullptr, &err);
         if (!handle_) return fail(error, "decoder not available");

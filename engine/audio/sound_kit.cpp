@@ -1,9 +1,5 @@
 #include "audio/sound_kit.h"
 
-#define AL_ALEXT_PROTOTYPES
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -19,6 +15,7 @@
 #include <vector>
 
 #include "audio/audio_decoder.h"
+#include "audio/sound_libraries.h"
 
 namespace Kesh {
 
@@ -78,6 +75,16 @@ void quietAudioProbe() {
     if (!alsa) return;
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(ignoreAlsaError);
+}
+
+// OpenAL itself, loaded when the kit first needs it. A library that cannot
+// be loaded is named once on stderr, and the kit then plays nothing.
+bool openAlLoaded() {
+    std::string error;
+    if (soundLibraryLoaded(SoundLibrary::OpenAl, error)) return true;
+    static std::once_flag told;
+    std::call_once(told, [&] { std::fprintf(stderr, "Sound: %s; no sound is played.\n", error.c_str()); });
+    return false;
 }
 
 // Buffers queued per stream: file streams keep more in hand against a late
@@ -142,6 +149,11 @@ private:
 struct SoundKit::Impl {
     std::mutex lock;
     ALCdevice* device = nullptr;
+    // The loopback output, which needs no audio device and cannot fail for
+    // want of one, is opened (with OpenAL itself) when the first sound or
+    // stream needs it: init only records it, so that a run that plays
+    // nothing never loads OpenAL.
+    bool loopbackPending = false;
     // The context (and its channels) is made when the first sound or stream
     // needs it (makeContext), not by init: OpenAL allocates and clears all
     // its voices with it, megabytes that a game with no sound yet (a
@@ -341,8 +353,25 @@ struct SoundKit::Impl {
     // it cannot be made (then nothing plays).
     bool makeContext();
 
+    // Opens the loopback device that init recorded (kit lock held).
+    bool openLoopback() {
+        // The loopback device needs none of OpenAL's outputs; left to
+        // itself, OpenAL's first call would load and set up every one
+        // (PulseAudio with its dozen libraries). A process whose first
+        // output is the loopback device keeps OpenAL's null output.
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        if (!openAlLoaded()) return false;
+        device = alcLoopbackOpenDeviceSOFT(nullptr);
+        if (device && !alcIsRenderFormatSupportedSOFT(device, contextRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+            alcCloseDevice(device);
+            device = nullptr;
+        }
+        return device != nullptr;
+    }
+
     void closeDevice() {
         contextFailed = false;
+        loopbackPending = false;
         if (context) {
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
@@ -390,6 +419,7 @@ void SoundKit::setFileCallbacks(const FileCallbacks& callbacks) {
 int SoundKit::getNumDrivers() {
     if (output_ == Output::Loopback || !impl_->deviceName.empty()) return 1;
     quietAudioProbe();
+    if (!openAlLoaded()) return 0;
     if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATION_EXT") != ALC_TRUE) return 1;
     const ALCchar* list = alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
     int count = 0;
@@ -404,25 +434,19 @@ bool SoundKit::init(int rate, int channels) {
     {
         std::lock_guard<std::mutex> guard(impl_->lock);
         Impl& d = *impl_;
-        if (d.device) return true;
+        if (d.device || d.loopbackPending) return true;
         if (rate <= 0 || channels <= 0) return false;
         d.loopback = output_ == Output::Loopback;
         if (d.loopback) {
-            // The loopback device needs none of OpenAL's outputs; left to
-            // itself, OpenAL's first call would load and set up every one
-            // (PulseAudio with its dozen libraries). A process whose first
-            // output is the loopback device keeps OpenAL's null output.
-            setenv("ALSOFT_DRIVERS", "null", 0);
-            d.device = alcLoopbackOpenDeviceSOFT(nullptr);
-            if (d.device && !alcIsRenderFormatSupportedSOFT(d.device, rate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
-                d.closeDevice();
-                return false;
-            }
+            d.loopbackPending = true;
         } else {
+            // A device must be known to be there now: without one the game
+            // says so at start and runs silent.
             quietAudioProbe();
+            if (!openAlLoaded()) return false;
             d.device = alcOpenDevice(d.deviceName.empty() ? nullptr : d.deviceName.c_str());
+            if (!d.device) return false;
         }
-        if (!d.device) return false;
         d.contextRate = rate;
         d.contextChannels = channels;
         d.contextFailed = false;
@@ -445,7 +469,12 @@ bool SoundKit::init(int rate, int channels) {
 
 bool SoundKit::Impl::makeContext() {
     if (context) return true;
-    if (!device || contextFailed) return false;
+    if (contextFailed) return false;
+    if (!device && loopbackPending && !openLoopback()) {
+        contextFailed = true;
+        return false;
+    }
+    if (!device) return false;
     std::vector<ALCint> attributes;
     if (loopback)
         attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_HRTF_SOFT, ALC_FALSE};
@@ -481,7 +510,9 @@ bool SoundKit::Impl::makeContext() {
     return true;
 }
 
-bool SoundKit::isInitialised() const { return impl_->device != nullptr && !impl_->contextFailed; }
+bool SoundKit::isInitialised() const {
+    return (impl_->device != nullptr || impl_->loopbackPending) && !impl_->contextFailed;
+}
 
 int SoundKit::getChannelCount() const {
     std::lock_guard<std::mutex> guard(impl_->lock);
@@ -517,7 +548,8 @@ void SoundKit::shutdown() {
         s->decoder.reset();
     }
     std::lock_guard<std::mutex> guard(d.lock);
-    if (!d.device) return;
+    if (!d.device && !d.loopbackPending) return;
+    // Channels and buffers exist only once OpenAL was loaded.
     for (Channel& ch : d.channels) {
         alSourceStop(ch.source);
         alSourcei(ch.source, AL_BUFFER, 0);
@@ -525,7 +557,7 @@ void SoundKit::shutdown() {
     }
     d.channels.clear();
     for (SoundSample* sample : d.samples) {
-        alDeleteBuffers(1, &sample->buffer);
+        if (sample->buffer) alDeleteBuffers(1, &sample->buffer);
         sample->buffer = 0;
     }
     d.closeDevice();

@@ -79,7 +79,9 @@ public:
     // The number of output drivers (devices); 0 when there are none.
     int getNumDrivers();
     // Opens the output with the mixing rate and channel count; true when the
-    // kit runs (also when it already did).
+    // kit runs (also when it already did). The default device is opened
+    // here; the loopback output, which needs no device, only when the first
+    // sound or stream needs it, and OpenAL is loaded then too.
     bool init(int rate, int channels);
     bool isInitialised() const;
     // Stops everything and closes the output. Samples and streams made

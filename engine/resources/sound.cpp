@@ -49,7 +49,10 @@ bool Sound::load(const utf8string& path) {
     const uint8_t* data = size > 0 ? file->loadIntoMemory() : nullptr;
     if (!data) return false;
     sample = SoundKit::instance().sampleLoad(data, size);
-    return sample != nullptr;
+    // A kit that stopped when its first sound needed OpenAL, which could not
+    // be loaded (it said so), plays nothing: as without a device, that is
+    // no fault of the file.
+    return sample != nullptr || !SoundKit::instance().isInitialised();
 }
 
 int Sound::play(float volumeArg, float pan, float pitchArg, bool looped) {

@@ -10,6 +10,7 @@
 #include "graphics/renderer.h"
 #include "media/video/theora_library.h"
 #include "audio/sound_kit.h"
+#include "audio/sound_libraries.h"
 #include "platform/win32.h"
 #include "resources/sound.h"
 
@@ -91,9 +92,12 @@ void TheoraData::release() {
     vorbisSynthesis = false;
     if (vorbisStreamReady) ogg_stream_clear(&vorbisStream);
     vorbisStreamReady = false;
-    vorbis_comment_clear(&vorbisComment);
-    vorbis_info_clear(&vorbisInfo);
-    if (syncReady) ogg_sync_clear(&sync);
+    // Set up together with the sync state, once the libraries are loaded.
+    if (syncReady) {
+        vorbis_comment_clear(&vorbisComment);
+        vorbis_info_clear(&vorbisInfo);
+        ogg_sync_clear(&sync);
+    }
     syncReady = false;
     file.reset();
 }
@@ -123,10 +127,11 @@ bool TheoraData::open(const utf8string& path, Renderer* renderer) {
         readIndex = filledCount = 0;
         playedSamples = 0;
     }
-    // libtheoradec is loaded with the first video; without it no video
-    // opens, as if the file were missing.
+    // libtheoradec, libogg and libvorbis are loaded with the first video;
+    // without them no video opens, as if the file were missing.
     std::string missing;
-    if (!theoraLibraryLoaded(missing)) {
+    if (!theoraLibraryLoaded(missing) || !soundLibraryLoaded(SoundLibrary::Ogg, missing) ||
+        !soundLibraryLoaded(SoundLibrary::Vorbis, missing)) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), missing.c_str());
         return false;
     }

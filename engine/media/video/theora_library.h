@@ -12,6 +12,8 @@
 
 #include <theora/theoradec.h>
 
+#include "audio/library_loader.h"
+
 namespace Kesh {
 
 #define KESH_THEORA_FUNCTIONS(X)                                                                     \
@@ -19,9 +21,7 @@ namespace Kesh {
     X(th_setup_free) X(th_decode_alloc) X(th_decode_free) X(th_decode_ctl) X(th_decode_packetin)    \
     X(th_granule_time) X(th_decode_ycbcr_out)
 
-#define KESH_DECLARE_THEORA_POINTER(name) extern decltype(&::name) name;
-KESH_THEORA_FUNCTIONS(KESH_DECLARE_THEORA_POINTER)
-#undef KESH_DECLARE_THEORA_POINTER
+KESH_THEORA_FUNCTIONS(KESH_DECLARE_LIBRARY_POINTER)
 
 // The library's soname ("libtheoradec.so.1").
 extern const char* const kTheoraLibrary;
