@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -63,14 +64,109 @@ bool readName(FILE* f, std::string& name) {
     return n == 0 || std::fread(name.data(), 1, n, f) == n;
 }
 
+// The high bit of every byte of w that is a '/' or a '\'; bits above the
+// lowest one may be wrong, so only the lowest counts.
+uint64_t separatorBits(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const uint64_t slash = w ^ (kOnes * '/'), backslash = w ^ (kOnes * '\\');
+    return ((slash - kOnes) & ~slash & kHighs) | ((backslash - kOnes) & ~backslash & kHighs);
+}
+
+// The entry at path below folder; '/' and '\' separate the path's parts.
+// Each part is hashed (NameHash) as its end is looked for.
+const ArchiveEntry* entryBelow(const ArchiveFolder* folder, std::string_view path) {
+    const char* p = path.data();
+    const char* const end = p + path.size();
+    for (;;) {
+        const char* const part = p;
+        uint64_t hash = NameHash::kSeed;
+        uint64_t tail = 0;
+        size_t n = 0;  // bytes in tail
+        for (;;) {
+            if (end - p >= 8) {
+                const uint64_t w = NameHash::word(p);
+                const uint64_t separators = separatorBits(w);
+                if (!separators) {
+                    hash = NameHash::mix(hash, w);
+                    p += 8;
+                    continue;
+                }
+                n = static_cast<size_t>(std::countr_zero(separators)) / 8;
+                tail = w & ((uint64_t(1) << (8 * n)) - 1);
+            } else {
+                for (; p + n != end && p[n] != '/' && p[n] != '\\'; ++n)
+                    tail |= uint64_t(static_cast<uint8_t>(p[n])) << (8 * n);
+            }
+            p += n;
+            break;
+        }
+        const std::string_view name(part, static_cast<size_t>(p - part));
+        const uint32_t finished = NameHash::finish(hash, tail, n);
+        if (p == end) return folder->fileIndex.find(name, finished);
+        folder = folder->folderIndex.find(name, finished);
+        if (!folder) return nullptr;
+        ++p;
+    }
+}
+
+// The folder that the parts of path name in turn below folder; only '/'
+// separates them, and an empty part names a folder "" too.
+const ArchiveFolder* folderBelow(const ArchiveFolder* folder, std::string_view path) {
+    for (size_t from = 0;;) {
+        const size_t slash = path.find('/', from);
+        const std::string_view name = path.substr(from, slash == std::string_view::npos ? slash : slash - from);
+        folder = folder->folderIndex.find(name, NameHash::of(name));
+        if (!folder || slash == std::string_view::npos) return folder;
+        from = slash + 1;
+    }
+}
+
+// Allocates a shared file and the bytes of its path in one block: the
+// allocator asks for room for the path behind the control block (and the
+// file in it), and tells the file where that room is.
+template <typename T>
+struct PathRoomAllocator {
+    using value_type = T;
+    size_t pathBytes;
+    ArchiveFile::PathRoom* room;
+
+    PathRoomAllocator(size_t bytes, ArchiveFile::PathRoom* r) : pathBytes(bytes), room(r) {}
+    template <typename U>
+    PathRoomAllocator(const PathRoomAllocator<U>& other) : pathBytes(other.pathBytes), room(other.room) {}
+
+    T* allocate(size_t n) {
+        char* block = static_cast<char*>(::operator new(n * sizeof(T) + pathBytes));
+        room->bytes = block + n * sizeof(T);
+        return reinterpret_cast<T*>(block);
+    }
+    void deallocate(T* p, size_t) { ::operator delete(static_cast<void*>(p)); }
+
+    template <typename U>
+    bool operator==(const PathRoomAllocator<U>& other) const {
+        return room == other.room;
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // ArchiveFile
 
-ArchiveFile::ArchiveFile(Key, Archive* owner, const utf8string& path, FILE* file, uint32_t start, uint32_t size,
-                         int storage)
-    : owner_(owner), path_(path), file_(file), start_(start), size_(size), storage_(storage) {}
+ArchiveFile::ArchiveFile(Key, const PathRoom& room, Archive* owner, std::string_view path, FILE* file,
+                         uint32_t start, uint32_t size, int storage)
+    : owner_(owner), file_(file), start_(start), size_(size), storage_(storage) {
+    if (!path.empty()) std::memcpy(room.bytes, path.data(), path.size());
+    path_ = std::string_view(room.bytes, path.size());
+}
+
+std::shared_ptr<ArchiveFile> ArchiveFile::make(Archive* owner, std::string_view path, FILE* file, uint32_t start,
+                                               uint32_t size, int storage) {
+    PathRoom room;
+    auto made = std::allocate_shared<ArchiveFile>(PathRoomAllocator<ArchiveFile>(path.size(), &room), Key(), room,
+                                                  owner, path, file, start, size, storage);
+    if (owner) owner->attach(made.get());
+    return made;
+}
 
 ArchiveFile::~ArchiveFile() {
     closeHandle();
@@ -84,12 +180,12 @@ std::shared_ptr<ArchiveFile> ArchiveFile::openFromDisk(const utf8string& path) {
         std::fclose(f);
         return nullptr;
     }
-    return std::make_shared<ArchiveFile>(Key(), nullptr, path, f, 0, 0, FileStream::Disk);
+    return make(nullptr, path.bytes(), f, 0, 0, FileStream::Disk);
 }
 
 utf8string ArchiveFile::getPath() const {
-    if (owner_ && !owner_->getPath().empty()) return owner_->getPath() + path_;
-    return path_;
+    if (owner_ && !owner_->getPath().empty()) return utf8string(owner_->getPath().bytes() + std::string(path_));
+    return utf8string(path_.data(), path_.size());
 }
 
 void ArchiveFile::open() {
@@ -245,13 +341,34 @@ Archive::Archive(const utf8string& name, const utf8string& path, int kind)
 Archive::~Archive() {
     // Files still open lose their handle and their owner: they cannot be
     // reopened once the root is gone.
-    KeshVector<ArchiveFile*> files;
-    files.swap(openFiles_);
-    for (ArchiveFile* f : files) {
+    while (ArchiveFile* f = openFiles_) {
+        openFiles_ = f->nextOpen_;
+        f->previousOpen_ = f->nextOpen_ = nullptr;
         f->closeHandle();
         f->owner_ = nullptr;
     }
     if (handle_) std::fclose(handle_);
+}
+
+void Archive::attach(ArchiveFile* file) {
+    file->nextOpen_ = openFiles_;
+    if (openFiles_) openFiles_->previousOpen_ = file;
+    openFiles_ = file;
+}
+
+void Archive::detach(ArchiveFile* file) {
+    if (file->previousOpen_)
+        file->previousOpen_->nextOpen_ = file->nextOpen_;
+    else
+        openFiles_ = file->nextOpen_;
+    if (file->nextOpen_) file->nextOpen_->previousOpen_ = file->previousOpen_;
+    file->previousOpen_ = file->nextOpen_ = nullptr;
+}
+
+int Archive::getOpenFileCount() const {
+    int count = 0;
+    for (const ArchiveFile* f = openFiles_; f; f = f->nextOpen_) ++count;
+    return count;
 }
 
 bool Archive::readDirectory() {
@@ -271,6 +388,7 @@ bool Archive::readDirectory() {
         return false;
     }
     handle_ = f;
+    descriptor_ = fileno(f);
     return true;
 }
 
@@ -302,6 +420,7 @@ bool Archive::parseDirectory(FILE* f, uint64_t fileSize) {
                 folder.name = std::move(name);
                 folder.next = current->children;
                 current->children = &folder;
+                current->folderIndex.add(&folder);
                 open.push_back(current);
                 current = &folder;
                 break;
@@ -334,7 +453,7 @@ bool Archive::parseDirectory(FILE* f, uint64_t fileSize) {
                 entry.offset = entry.readable ? static_cast<uint32_t>(start) : 0;
                 entry.next = current->files;
                 current->files = &entry;
-                current->index[entry.name] = &entry;
+                current->fileIndex.add(&entry);
                 break;
             }
             case Karc::OpSkip: {
@@ -352,32 +471,11 @@ bool Archive::parseDirectory(FILE* f, uint64_t fileSize) {
     }
 }
 
-const ArchiveEntry* Archive::lookup(std::string_view path) const {
-    const ArchiveFolder* folder = root_;
-    if (!folder) return nullptr;
-    size_t from = 0;
-    for (size_t slash; (slash = path.find('/', from)) != std::string_view::npos; from = slash + 1) {
-        const std::string_view component = path.substr(from, slash - from);
-        const ArchiveFolder* child = folder->children;
-        while (child && child->name != component) child = child->next;
-        if (!child) return nullptr;
-        folder = child;
-    }
-    const auto found = folder->index.find(path.substr(from));
-    return found == folder->index.end() ? nullptr : found->second;
-}
-
 const ArchiveEntry* Archive::findEntry(const utf8string& path) {
-    if (kind_ != KindArchive || !readDirectory()) return nullptr;
-    // Paths rarely hold a '\\': only then are they copied to be converted.
-    std::string converted;
-    std::string_view p = path.bytes();
-    if (p.find('\\') != std::string_view::npos) {
-        converted = toForwardSlashes(path).bytes();
-        p = converted;
-    }
-    if (const ArchiveEntry* e = lookup(p)) return e;
-    return lookup(getLanguage().bytes() + "/" + std::string(p));
+    if (kind_ != KindArchive || !directoryRead()) return nullptr;
+    if (const ArchiveEntry* e = entryBelow(root_, path.bytes())) return e;
+    const ArchiveFolder* language = folderBelow(root_, getLanguage().bytes());
+    return language ? entryBelow(language, path.bytes()) : nullptr;
 }
 
 bool Archive::hasFile(const utf8string& path) {
@@ -393,9 +491,7 @@ std::shared_ptr<ArchiveFile> Archive::openFile(const utf8string& path) {
             std::fclose(f);
             return nullptr;
         }
-        auto file = std::make_shared<ArchiveFile>(ArchiveFile::Key(), this, path, f, 0, 0, FileStream::Disk);
-        openFiles_.pushBack(file.get());
-        return file;
+        return ArchiveFile::make(this, path.bytes(), f, 0, 0, FileStream::Disk);
     }
 
     const ArchiveEntry* entry = findEntry(path);
@@ -403,8 +499,8 @@ std::shared_ptr<ArchiveFile> Archive::openFile(const utf8string& path) {
     if (!entry || !entry->readable || fd < 0) return nullptr;
     std::shared_ptr<ArchiveFile> file;
     if (entry->isStored()) {
-        file = std::make_shared<ArchiveFile>(ArchiveFile::Key(), this, path, nullptr, entry->offset, entry->storedSize,
-                                             FileStream::ArchiveInPlace);
+        file = ArchiveFile::make(this, path.bytes(), nullptr, entry->offset, entry->storedSize,
+                                 FileStream::ArchiveInPlace);
         file->descriptor_ = fd;
     } else {
         // Compressed entries are decoded whole into memory. A failure leaves
@@ -420,11 +516,9 @@ std::shared_ptr<ArchiveFile> Archive::openFile(const utf8string& path) {
         }
         out[entry->unpackedSize] = 0;  // like loadIntoMemory: two zero bytes follow the content
         out[entry->unpackedSize + 1] = 0;
-        file = std::make_shared<ArchiveFile>(ArchiveFile::Key(), this, path, nullptr, 0, entry->unpackedSize,
-                                             FileStream::Memory);
+        file = ArchiveFile::make(this, path.bytes(), nullptr, 0, entry->unpackedSize, FileStream::Memory);
         file->buffer_ = out;
     }
-    openFiles_.pushBack(file.get());
     return file;
 }
 
@@ -450,17 +544,13 @@ void Archive::listFiles(const utf8string& folder, KeshVector<utf8string>& out) {
         return;
     }
 
-    if (!readDirectory()) return;
+    if (!directoryRead()) return;
     const ArchiveFolder* current = root_;
-    size_t from = 0;
-    for (size_t slash; (slash = folderText.find('/', from)) != std::string::npos; from = slash + 1) {
-        const std::string_view component(folderText.data() + from, slash - from);
-        const ArchiveFolder* child = current->children;
-        while (child && child->name != component) child = child->next;
-        if (!child) return;
-        current = child;
+    if (!folderText.empty()) {
+        if (folderText.back() != '/') return;
+        current = folderBelow(root_, std::string_view(folderText).substr(0, folderText.size() - 1));
+        if (!current) return;
     }
-    if (from != folderText.size()) return;  // the folder text does not end in '/'
     for (const ArchiveEntry* e = current->files; e; e = e->next) out.pushBack(utf8string(folderText + e->name));
 }
 

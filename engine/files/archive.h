@@ -3,14 +3,16 @@
 // archive files), searched from the most recently mounted one, and the file
 // stream that every loader reads, whatever the file's origin.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "core/file_stream.h"
 #include "core/kesh_vector.h"
@@ -36,15 +38,88 @@ struct ArchiveEntry {
     bool isStored() const { return unpackedSize == 0 || unpackedSize == storedSize; }
 };
 
+// The hash by which folders index their names. It takes a name eight bytes
+// at a time (little-endian), then the last zero to seven bytes with their
+// count, so that a path's walk can hash each part as it looks for the
+// part's end (entryBelow in archive.cpp).
+struct NameHash {
+    static_assert(std::endian::native == std::endian::little, "names are hashed as little-endian words");
+    static constexpr uint64_t kSeed = 0x243f6a8885a308d3ull;
+    static uint64_t word(const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static uint64_t mix(uint64_t hash, uint64_t word) {
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+        return hash ^ (hash >> 29);
+    }
+    // The last part of a name: its n (< 8) bytes in the low bytes of tail.
+    static uint32_t finish(uint64_t hash, uint64_t tail, size_t n) {
+        return static_cast<uint32_t>(mix(hash, tail | (uint64_t(n) << 56)) >> 32);
+    }
+    static uint32_t of(std::string_view name) {
+        uint64_t hash = kSeed;
+        const char* p = name.data();
+        size_t n = name.size();
+        for (; n >= 8; n -= 8, p += 8) hash = mix(hash, word(p));
+        uint64_t tail = 0;
+        for (size_t i = 0; i < n; ++i) tail |= uint64_t(static_cast<uint8_t>(p[i])) << (8 * i);
+        return finish(hash, tail, n);
+    }
+};
+
+// The names of one folder's files or of its sub-folders, by their NameHash.
+// Among equal names the one added last is found.
+template <typename Node>
+class NameIndex {
+public:
+    void add(const Node* node) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        const uint32_t hash = NameHash::of(node->name);
+        Slot& slot = slots_[slotOf(node->name, hash)];
+        if (!slot.node) ++count_;
+        slot = {hash, node};
+    }
+    // Null when there is no such name; hash is NameHash::of(name).
+    const Node* find(std::string_view name, uint32_t hash) const {
+        return slots_.empty() ? nullptr : slots_[slotOf(name, hash)].node;
+    }
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        const Node* node = nullptr;  // null: free
+    };
+    // The slot of that name, or the free slot where it would go.
+    size_t slotOf(std::string_view name, uint32_t hash) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.node || (slot.hash == hash && slot.node->name == name)) return i;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.empty() ? 8 : slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.node) slots_[slotOf(s.node->name, s.hash)] = s;
+    }
+
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    size_t count_ = 0;
+};
+
 // A folder of an archive's directory. Both lists hold their items in
 // reverse directory order, so among equal names the later one is found;
-// so does the index of the files by name.
+// so do the indexes by name.
 struct ArchiveFolder {
     std::string name;
     ArchiveEntry* files = nullptr;
-    std::unordered_map<std::string_view, const ArchiveEntry*> index;  // views of the entries' names
     ArchiveFolder* children = nullptr;
     ArchiveFolder* next = nullptr;
+    NameIndex<ArchiveEntry> fileIndex;
+    NameIndex<ArchiveFolder> folderIndex;
 };
 
 // An open file: a loose file on disk read in place (storage 0), a slice of
@@ -52,16 +127,21 @@ struct ArchiveFolder {
 // 2, decoded archive entries and files loaded into memory). A slice reads
 // at its own positions through the archive's open handle, so opening one
 // opens nothing; small reads go through a read-ahead buffer of its own.
+// A file and the bytes of its requested path are one allocation.
 class ArchiveFile : public FileStream {
-    // Only the file system makes files (through std::make_shared).
+    // Only the file system makes files (through make).
     class Key {
-        friend class Archive;
         friend class ArchiveFile;
         Key() = default;
     };
 
 public:
-    ArchiveFile(Key, Archive* owner, const utf8string& path, FILE* file, uint32_t start, uint32_t size, int storage);
+    // Where the bytes of the path go: set once the file's block is allocated.
+    struct PathRoom {
+        char* bytes = nullptr;
+    };
+    ArchiveFile(Key, const PathRoom& room, Archive* owner, std::string_view path, FILE* file, uint32_t start,
+                uint32_t size, int storage);
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
     ~ArchiveFile() override;
@@ -94,18 +174,24 @@ public:
     void closeHandle();
     bool hasHandle() const { return file_ != nullptr || buffer_ != nullptr || descriptor_ >= 0; }
     Archive* getOwner() const { return owner_; }
-    const utf8string& getRequestedPath() const { return path_; }
+    utf8string getRequestedPath() const { return utf8string(path_.data(), path_.size()); }
     uint32_t getStart() const { return start_; }
 
 private:
     friend class Archive;
+    // A file whose block holds its path too; an owner's file goes on the
+    // owner's list of open files.
+    static std::shared_ptr<ArchiveFile> make(Archive* owner, std::string_view path, FILE* file, uint32_t start,
+                                             uint32_t size, int storage);
     // Reads up to count bytes of a slice at the position.
     uint32_t readSlice(uint8_t* out, uint32_t count);
 
     static constexpr uint32_t kReadAhead = 4096;
 
     Archive* owner_;
-    utf8string path_;
+    ArchiveFile* previousOpen_ = nullptr;  // the owner's list of open files
+    ArchiveFile* nextOpen_ = nullptr;
+    std::string_view path_;  // the requested path, in the file's own block
     FILE* file_ = nullptr;       // storage 0
     int descriptor_ = -1;        // storage 1: the owner's, not closed here
     uint8_t* buffer_ = nullptr;  // storage 2 (malloc)
@@ -149,23 +235,25 @@ public:
 
     // Every entry of an archive with its full path, in directory order.
     void forEachEntry(const std::function<void(const std::string& path, const ArchiveEntry& entry)>& visit);
-    int getOpenFileCount() const { return openFiles_.size(); }
+    int getOpenFileCount() const;
 
 private:
     friend class ArchiveFile;
     bool parseDirectory(FILE* f, uint64_t fileSize);
-    int descriptor() const { return handle_ ? fileno(handle_) : -1; }
-    const ArchiveEntry* lookup(std::string_view path) const;
-    void detach(ArchiveFile* file) { openFiles_.remove(file); }
+    bool directoryRead() { return root_ || readDirectory(); }
+    int descriptor() const { return descriptor_; }
+    void attach(ArchiveFile* file);
+    void detach(ArchiveFile* file);
 
     utf8string name_;
     utf8string path_;
     int kind_;
     FILE* handle_ = nullptr;
+    int descriptor_ = -1;  // the handle's
     ArchiveFolder* root_ = nullptr;
     std::deque<ArchiveFolder> folders_;  // the directory's nodes, freed with the root
     std::deque<ArchiveEntry> entries_;
-    KeshVector<ArchiveFile*> openFiles_;
+    ArchiveFile* openFiles_ = nullptr;  // linked through the files
 };
 
 // The file system of the application.

@@ -308,6 +308,30 @@ TEST(ArchiveFileStream, FilesOutliveTheirRootSafely) {
     old.reset();
 }
 
+TEST(ArchiveFileStream, OpenFilesAreCountedAsTheyCloseInAnyOrder) {
+    KeshTest::TempDir dir;
+    writeArchive(dir.path() + "/a.dat", {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}});
+    ArchiveManager fs;
+    auto root = fs.mount("a", utf8string(dir.path() + "/a.dat"));
+    ASSERT_TRUE(root);
+    auto a = fs.openFile("a.txt"), b = fs.openFile("b.txt"), c = fs.openFile("c.txt"), d = fs.openFile("c.txt");
+    ASSERT_TRUE(a && b && c && d);
+    EXPECT_EQ(root->getOpenFileCount(), 4);
+    // The middle, the first, the last open one: each closes alone.
+    for (auto* f : {&b, &a, &d}) {
+        const int before = root->getOpenFileCount();
+        f->reset();
+        EXPECT_EQ(root->getOpenFileCount(), before - 1);
+    }
+    EXPECT_EQ(contentOf(fs, "a.txt"), "a");
+    EXPECT_EQ(root->getOpenFileCount(), 1);
+    // The root goes first: the file still open loses its owner.
+    root.reset();
+    ASSERT_TRUE(fs.mount("a", utf8string(dir.path() + "/a.dat")));
+    EXPECT_EQ(c->getOwner(), nullptr);
+    EXPECT_EQ(fs.getRoots()[0]->getOpenFileCount(), 0);
+}
+
 TEST(ArchiveFileStream, DiskFileSizeIsLearnedLazily) {
     KeshTest::TempDir dir;
     const std::string path = dir.write("grow.txt", "12345");

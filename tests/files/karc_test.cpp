@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -321,6 +322,55 @@ TEST(KarcArchive, UntrustworthyEntriesAreUnreadableAndTheArchiveGoesOn) {
     // Failed opens leave nothing registered with the archive.
     plain.reset();
     EXPECT_EQ(fs.getRoots()[0]->getOpenFileCount(), 0);
+}
+
+TEST(KarcArchive, LooksUpPartsOfEveryLengthThroughEitherSeparator) {
+    // Parts are hashed eight bytes at a time as the walk looks for their
+    // end: lengths around a word, separators anywhere in one, and names
+    // one byte longer, shorter or different must all be told apart.
+    KeshTest::TempDir dir;
+    Karc::Writer writer;
+    auto name = [](size_t length, char first) {
+        std::string s;
+        for (size_t i = 0; i < length; ++i) s += static_cast<char>(first + i % 26);
+        return s;
+    };
+    const size_t folderLengths[] = {1, 7, 8, 9, 16};
+    std::vector<std::string> paths;
+    for (size_t outer : folderLengths)
+        for (size_t inner : folderLengths)
+            for (size_t file = 1; file <= 20; ++file)
+                paths.push_back(name(outer, 'a') + "/" + name(inner, 'b') + "/" + name(file, 'c'));
+    for (int i = 0; i < 300; ++i) paths.push_back("many/entry" + std::to_string(i) + ".lua");  // grows the index
+    const std::string longPath = std::string(200, 'x') + "/" + std::string(300, 'y');
+    paths.push_back(longPath);
+    for (const std::string& p : paths) writer.add(p, "at " + p);
+    const std::string path = dir.path() + "/lengths.dat";
+    ASSERT_TRUE(writer.writeFile(path));
+    Mounted m(path);
+    ASSERT_TRUE(m.root);
+
+    for (const std::string& p : paths) {
+        SCOPED_TRACE(p);
+        std::string backslashed = p;
+        std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+        for (const std::string& asked : {p, backslashed}) {
+            auto f = m.fs.openFile(utf8string(asked));
+            ASSERT_TRUE(f);
+            EXPECT_EQ(readAll(*f), "at " + p);
+            EXPECT_EQ(f->getRequestedPath().bytes(), asked);
+            EXPECT_EQ(f->getPath().bytes(), path + asked);
+        }
+        // (Names one byte shorter or longer are entries of their own, each
+        // read above with its own content.)
+        std::string changed = p;
+        changed.back() = '#';
+        for (const std::string& missing : {changed, p + "/", "/" + p, p + "/x"})
+            EXPECT_FALSE(m.fs.fileExists(utf8string(missing))) << missing;
+    }
+    KeshVector<utf8string> listed;
+    m.fs.listFiles(utf8string(name(16, 'a') + "/" + name(9, 'b')), listed);
+    EXPECT_EQ(listed.size(), 20);
 }
 
 TEST(KarcArchive, EntriesBeyondATruncationAreUnreadable) {
