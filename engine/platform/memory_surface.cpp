@@ -1,19 +1,13 @@
 #include "platform/memory_surface.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace Kesh::Platform {
 
 MemorySurface::MemorySurface(int w, int h, PixelFormat f, Pool p, uint32_t u)
     : w_(w), h_(h), format_(f), pool_(p), usage_(u), pitch_(std::max(1, w * std::max(1, bytesPerPixel(f)))),
-      data_(static_cast<uint8_t*>(std::calloc(size_t(pitch_) * size_t(std::max(1, h)), 1))) {
-    if (!data_) throw std::bad_alloc();
-}
-
-void MemorySurface::Free::operator()(uint8_t* p) const { std::free(p); }
+      data_(size_t(pitch_) * size_t(std::max(1, h))) {}
 
 RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint32_t flags) {
     if (!locked || locked_) return RenderResult::InvalidCall;
@@ -26,10 +20,11 @@ RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint3
         r = *rect;
     }
     locked_ = true;
+    fresh_ = false;
     lockedRect_ = r;
     lockFlags_ = flags;
     locked->pitch = pitch_;
-    locked->bits = data_.get() + size_t(r.top) * pitch_ + size_t(r.left) * bytesPerPixel(format_);
+    locked->bits = data_.data() + size_t(r.top) * pitch_ + size_t(r.left) * bytesPerPixel(format_);
     return RenderResult::Ok;
 }
 

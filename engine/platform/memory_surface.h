@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/render_device.h"
+#include "platform/zeroed_memory.h"
 
 namespace Kesh::Platform {
 
@@ -27,11 +27,24 @@ public:
     RenderResult lockRect(LockedRect* locked, const RECT* rect, uint32_t flags) final;
     RenderResult unlockRect() final;
 
-    uint8_t* bytes() { return data_.get(); }
-    uint8_t* row(int y) { return data_.get() + size_t(y) * pitch_; }
-    const uint8_t* row(int y) const { return data_.get() + size_t(y) * pitch_; }
+    // Writable memory: whoever asks for it may write, so the surface is no
+    // longer fresh. Readers take the const forms.
+    uint8_t* bytes() {
+        fresh_ = false;
+        return data_.data();
+    }
+    uint8_t* row(int y) {
+        fresh_ = false;
+        return data_.data() + size_t(y) * pitch_;
+    }
+    const uint8_t* bytes() const { return data_.data(); }
+    const uint8_t* row(int y) const { return data_.data() + size_t(y) * pitch_; }
     int pitch() const { return pitch_; }
     bool isLocked() const { return locked_; }
+    // Whether every byte is still the zero it was made with: nothing has
+    // locked the surface or asked for its memory to write since. A device
+    // can skip filling a fresh surface with what zero bytes already read as.
+    bool isFresh() const { return fresh_; }
 
 protected:
     // Called when a lock of an unlocked surface begins, before its
@@ -49,13 +62,9 @@ private:
     Pool pool_;
     uint32_t usage_;
     int pitch_;
-    // Zero-filled by calloc: memory fresh from the system (every large
-    // surface) is zero already and is not filled again, so a back buffer
-    // costs nothing until its first clear touches it.
-    struct Free {
-        void operator()(uint8_t* p) const;
-    };
-    std::unique_ptr<uint8_t[], Free> data_;
+    // Zero-filled, and touched only where it is written or read.
+    ZeroedMemory data_;
+    bool fresh_ = true;
     bool locked_ = false;
     RECT lockedRect_{0, 0, 0, 0};
     uint32_t lockFlags_ = 0;
@@ -102,7 +111,9 @@ protected:
 template <class Interface>
 class MemoryBuffer : public Interface {
 public:
-    explicit MemoryBuffer(int bytes) : data_(size_t(bytes > 0 ? bytes : 0), 0) {}
+    // Zero-filled, so that only the pages a caller writes (or a draw reads)
+    // are ever touched.
+    explicit MemoryBuffer(int bytes) : data_(size_t(bytes > 0 ? bytes : 0)) {}
 
     int sizeInBytes() const override { return size(); }
     RenderResult lock(int offset, int sizeToLock, void** data, uint32_t) override {
@@ -129,7 +140,7 @@ protected:
     virtual RenderResult beginLock() { return RenderResult::Ok; }
 
 private:
-    std::vector<uint8_t> data_;
+    ZeroedMemory data_;
     bool locked_ = false;
 };
 

@@ -608,10 +608,11 @@ public:
         pic.height = ch;
         // Every pixel is written below.
         pic.pixels.resize(size_t(cw) * size_t(ch));
-        const int bw = backBuffer_->width(), bh = backBuffer_->height();
-        const PixelFormat f = backBuffer_->format();
+        const Surface& back = *backBuffer_;
+        const int bw = back.width(), bh = back.height();
+        const PixelFormat f = back.format();
         for (int y = 0; y < ch; ++y) {
-            const uint8_t* src = backBuffer_->row(int(int64_t(y) * bh / ch));
+            const uint8_t* src = back.row(int(int64_t(y) * bh / ch));
             uint32_t* dst = pic.pixels.data() + size_t(y) * cw;
             if (cw == bw) {
                 // Both back buffer formats are ARGB words: the row as it is,
@@ -875,7 +876,8 @@ public:
         picture.height = s->height();
         picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
         for (int row = 0; row < picture.height; ++row)
-            std::memcpy(&picture.pixels[size_t(row) * size_t(picture.width)], s->row(row), size_t(picture.width) * 4);
+            std::memcpy(&picture.pixels[size_t(row) * size_t(picture.width)], std::as_const(*s).row(row),
+                        size_t(picture.width) * 4);
         machine().cursorX = x;
         machine().cursorY = y;
         machine().cursorPicture = std::move(picture);
@@ -940,6 +942,15 @@ private:
     static void fill(Surface& s, int x, int y, int w, int h, uint32_t argb) {
         const PixelFormat f = s.format();
         const int bpp = bytesPerPixel(f);
+        // A fresh surface filled whole with what its zero bytes read as
+        // (black in X8R8G8B8, whose unused byte every reader ignores; 0 with
+        // alpha) keeps its untouched pages: a new back buffer costs nothing
+        // until something is drawn on it.
+        if (s.isFresh() && x == 0 && y == 0 && w == s.width() && h == s.height()) {
+            uint8_t written[4] = {}, zero[4] = {};
+            writePixelARGB(f, written, argb);
+            if (readPixelARGB(f, written) == readPixelARGB(f, zero)) return;
+        }
         for (int j = y; j < y + h; ++j) {
             uint8_t* p = s.row(j) + size_t(x) * bpp;
             if (bpp == 4) {

@@ -55,6 +55,11 @@ protected:
         ASSERT_EQ(system->createDevice(0, hwnd, CreateHardwareVertexProcessing, &pp, &device), RenderResult::Ok);
         ASSERT_EQ(pp.backBufferWidth, 64);
         ASSERT_EQ(pp.backBufferHeight, 48);
+        makeBuffers();
+    }
+
+    // The dynamic buffers, made and bound (again after a reset).
+    void makeBuffers() {
         ASSERT_EQ(device->createVertexBuffer(1000 * 20, UsageDynamic | UsageWriteOnly, Pool::Default, &vb),
                   RenderResult::Ok);
         ASSERT_EQ(device->createIndexBuffer(3000 * 2, UsageDynamic | UsageWriteOnly, PixelFormat::Index16,
@@ -628,4 +633,104 @@ TEST_F(DeviceTest, QuickFillsDrawExactlyTheGeneralPathsPixels) {
         }
         EXPECT_TRUE(r.general == r.quick) << c.name;
     }
+}
+
+TEST_F(DeviceTest, LargeSurfacesStartZeroAndKeepWhatIsWritten) {
+    // Below and from the size that gets a mapping of its own.
+    for (const int h : {256, 512, 768}) {
+        std::shared_ptr<RenderTexture> t;
+        ASSERT_EQ(device->createTexture(1024, h, 1, 0, PixelFormat::A8R8G8B8, Pool::Managed, &t), RenderResult::Ok);
+        LockedRect r;
+        ASSERT_EQ(t->lockRect(0, &r, nullptr, 0), RenderResult::Ok);
+        bool zero = true;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < 1024; ++x) zero = zero && readPixelARGB(PixelFormat::A8R8G8B8, r.bits + y * r.pitch + x * 4) == 0;
+        EXPECT_TRUE(zero) << h;
+        const uint32_t first = 0x12345678u, last = 0x9ABCDEF0u;
+        std::memcpy(r.bits, &first, 4);
+        std::memcpy(r.bits + (h - 1) * r.pitch + 1023 * 4, &last, 4);
+        t->unlockRect(0);
+        std::shared_ptr<RenderSurface> s;
+        t->getSurfaceLevel(0, &s);
+        EXPECT_EQ(pixel(s, 0, 0), first) << h;
+        EXPECT_EQ(pixel(s, 1023, h - 1), last) << h;
+    }
+}
+
+TEST_F(DeviceTest, AClearOfAFreshSurfaceIsSkippedOnlyWhileNothingWroteIt) {
+    const uint32_t red = 0xFFFF0000u;
+    struct Case {
+        const char* name;
+        std::function<void(const std::shared_ptr<RenderSurface>&)> touch;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::shared_ptr<RenderSurface>&) {}},
+        {"a lock",
+         [&](const std::shared_ptr<RenderSurface>& s) {
+             LockedRect r;
+             ASSERT_EQ(s->lockRect(&r, nullptr, 0), RenderResult::Ok);
+             std::memcpy(r.bits + 2 * r.pitch + 3 * 4, &red, 4);
+             s->unlockRect();
+         }},
+        {"a draw",
+         [&](const std::shared_ptr<RenderSurface>&) {
+             untextured();
+             drawQuads({{0, 0, 8, 8, red}});
+         }},
+        {"a colour fill",
+         [&](const std::shared_ptr<RenderSurface>& s) {
+             const RECT r{1, 1, 5, 5};
+             EXPECT_EQ(device->colorFill(s, &r, red), RenderResult::Ok);
+         }},
+        {"an update from memory",
+         [&](const std::shared_ptr<RenderSurface>& s) {
+             std::shared_ptr<RenderSurface> source;
+             ASSERT_EQ(device->createOffscreenPlainSurface(4, 4, s->format(), Pool::SystemMemory, &source),
+                       RenderResult::Ok);
+             LockedRect r;
+             ASSERT_EQ(source->lockRect(&r, nullptr, 0), RenderResult::Ok);
+             for (int y = 0; y < 4; ++y)
+                 for (int x = 0; x < 4; ++x) std::memcpy(r.bits + y * r.pitch + x * 4, &red, 4);
+             source->unlockRect();
+             const POINT at{2, 2};
+             EXPECT_EQ(device->updateSurface(source, nullptr, s, &at), RenderResult::Ok);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool back : {false, true}) {
+            // The back buffer (X8R8G8B8: black reads as zero bytes do) or a
+            // render target with alpha (transparent black reads so).
+            std::shared_ptr<RenderSurface> s;
+            uint32_t black = 0;
+            if (back) {
+                PresentParameters pp;
+                pp.deviceWindow = hwnd;
+                pp.backBufferFormat = PixelFormat::X8R8G8B8;
+                vb.reset();
+                ib.reset();
+                targets.clear();
+                ASSERT_EQ(device->reset(&pp), RenderResult::Ok) << c.name;
+                makeBuffers();
+                ASSERT_EQ(device->getRenderTarget(0, &s), RenderResult::Ok);
+                device->setTransform(TransformState::Projection, pixelProjection(64, 48));
+                black = 0xFF000000u;
+            } else {
+                std::shared_ptr<RenderTexture> t;
+                ASSERT_EQ(device->createTexture(16, 16, 1, UsageRenderTarget, PixelFormat::A8R8G8B8, Pool::Default, &t),
+                          RenderResult::Ok);
+                t->getSurfaceLevel(0, &s);
+                targets.push_back(t);
+                ASSERT_EQ(device->setRenderTarget(0, s), RenderResult::Ok);
+                device->setTransform(TransformState::Projection, pixelProjection(16, 16));
+            }
+            c.touch(s);
+            EXPECT_EQ(device->clear(ClearTarget, black, 1, 0), RenderResult::Ok);
+            const std::vector<uint32_t> all(size_t(s->width()), black);
+            for (int y = 0; y < 8; ++y) EXPECT_EQ(row(s, y, s->width()), all) << c.name << (back ? ", back buffer" : "");
+            s.reset();
+        }
+    }
+    // Opaque black on a target with alpha is not what zero bytes read as.
+    auto s = target(4, 4, 0xFF000000u);
+    EXPECT_EQ(pixel(s, 3, 3), 0xFF000000u);
 }
