@@ -348,13 +348,16 @@ struct Sampler {
 #if defined(__SSE2__)
 // Two texture columns already weighted down (four 16-bit channels each,
 // the left one first) weighted across and rounded: the sample.
-inline uint32_t acrossColumns(__m128i columns, uint32_t fx) {
-    const __m128i zero = _mm_setzero_si128();
+// The channels in the four low 16-bit lanes, the others 0.
+inline __m128i acrossColumns16(__m128i columns, uint32_t fx) {
     const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
     const __m128i lo = _mm_mullo_epi16(columns, across), hi = _mm_mulhi_epu16(columns, across);
     const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
                                       _mm_set1_epi32(32768));
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(sum, 16), zero), zero)));
+    return _mm_packs_epi32(_mm_srli_epi32(sum, 16), _mm_setzero_si128());
+}
+inline uint32_t acrossColumns(__m128i columns, uint32_t fx) {
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(acrossColumns16(columns, fx), _mm_setzero_si128())));
 }
 #endif
 
@@ -1456,38 +1459,63 @@ private:
             for (int i = i0; i <= i1; ++i) put(i, row0[addressFast(tx++, w, au)]);
             return;
         }
+#if defined(__SSE2__)
+        // Linear spans whose columns lie inside the texture weigh both rows
+        // once per column (16 bits a channel) into this array; then each
+        // pixel weighs its two columns.
+        [[maybe_unused]] alignas(16) uint16_t columns[S == SpanSampling::Linear ? 4 * (kSpanColumns + 1) : 4];
+        [[maybe_unused]] auto weighColumns = [&](int first, int end) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
+            for (int x = first; x < end; x += 2) {
+                // Two columns at a time; the last one alone when it is odd.
+                auto load = [&](const uint32_t* r) {
+                    const __m128i pair = x + 1 < end ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x))
+                                                     : _mm_cvtsi32_si128(int(r[x]));
+                    return _mm_unpacklo_epi8(pair, zero);
+                };
+                _mm_store_si128(reinterpret_cast<__m128i*>(columns + (x - first) * 4),
+                                _mm_add_epi16(_mm_mullo_epi16(load(row0), up), _mm_mullo_epi16(load(row1), down)));
+            }
+        };
+        // The sample of columns x0 and x0 + 1, tinted and put into pixel i:
+        // "source over" stays in 16-bit lanes (the same integers as
+        // modulate and sourceOverQuick), other blends take put.
+        const __m128i diffuse16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(diffuse)), _mm_setzero_si128());
+        [[maybe_unused]] auto putWeighed = [&](int i, int x0, int first, uint32_t fx) {
+            __m128i t = acrossColumns16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (x0 - first) * 4)), fx);
+            if constexpr (B != SpanBlend::SourceOver) {
+                put(i, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(t, t))));
+            } else {
+                // (v * 0x8081) >> 23 is v / 255 for v below 65536.
+                const __m128i bias = _mm_set1_epi16(127), by255 = _mm_set1_epi16(short(0x8081));
+                if (!white) t = _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(t, diffuse16), bias), by255), 7);
+                if (_mm_extract_epi16(t, 3) == 0) {
+                    // A transparent source leaves the target as it was.
+                    dst[i] |= targetAlpha;
+                    return;
+                }
+                const __m128i a = _mm_shufflelo_epi16(t, 0xFF);
+                const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dst[i])), _mm_setzero_si128());
+                const __m128i v = _mm_add_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))), bias);
+                const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, by255), 7);
+                dst[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, q))) | targetAlpha;
+            }
+        };
+#endif
         FixedSteps steps;
         if (fixedSteps(u, udx, i1 - i0 + 1, w, &steps)) {
             int64_t f = steps.first;
             const int shift = steps.shift;
 #if defined(__SSE2__)
             if constexpr (S == SpanSampling::Linear) {
-                // The texture columns the span reads, inside the texture: both
-                // rows weighted once per column (16 bits a channel), then
-                // each pixel weighs its two columns.
                 const int64_t last = f + int64_t(i1 - i0) * steps.step;
                 const int first = int(std::min(f, last) >> shift), end = int(std::max(f, last) >> shift) + 2;
                 if (first >= 0 && end <= w && end - first <= kSpanColumns) {
-                    alignas(16) uint16_t columns[4 * (kSpanColumns + 1)];
-                    const __m128i zero = _mm_setzero_si128();
-                    const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
-                    for (int x = first; x < end; x += 2) {
-                        // Two columns at a time; the last one alone when it is odd.
-                        auto load = [&](const uint32_t* r) {
-                            const __m128i pair = x + 1 < end
-                                                     ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x))
-                                                     : _mm_cvtsi32_si128(int(r[x]));
-                            return _mm_unpacklo_epi8(pair, zero);
-                        };
-                        _mm_store_si128(reinterpret_cast<__m128i*>(columns + (x - first) * 4),
-                                        _mm_add_epi16(_mm_mullo_epi16(load(row0), up), _mm_mullo_epi16(load(row1), down)));
-                    }
-                    for (int i = i0; i <= i1; ++i, f += steps.step) {
-                        const uint32_t fx = uint32_t(f >> (shift - 8)) & 255u;
-                        const __m128i c = _mm_loadu_si128(
-                            reinterpret_cast<const __m128i*>(columns + (int(f >> shift) - first) * 4));
-                        put(i, acrossColumns(c, fx));
-                    }
+                    weighColumns(first, end);
+                    for (int i = i0; i <= i1; ++i, f += steps.step)
+                        putWeighed(i, int(f >> shift), first, uint32_t(f >> (shift - 8)) & 255u);
                     return;
                 }
             }
@@ -1500,6 +1528,31 @@ private:
             }
             return;
         }
+#if defined(__SSE2__)
+        if constexpr (S == SpanSampling::Linear) {
+            // Steps in floats, as the general path takes them: u only grows
+            // or only shrinks along the span, so its first and last samples
+            // bound the columns it reads.
+            float u1 = u;
+            for (int i = i0; i < i1; ++i) u1 += udx;
+            int x0First, x0Last;
+            uint32_t ignored;
+            Sampler::linearTap(u, w, &x0First, &ignored);
+            Sampler::linearTap(u1, w, &x0Last, &ignored);
+            const int first = std::min(x0First, x0Last), end = std::max(x0First, x0Last) + 2;
+            if (first >= 0 && end <= w && end - first <= kSpanColumns) {
+                weighColumns(first, end);
+                for (int i = i0; i <= i1; ++i) {
+                    int x0;
+                    uint32_t fx;
+                    Sampler::linearTap(u, w, &x0, &fx);
+                    putWeighed(i, x0, first, fx);
+                    u += udx;
+                }
+                return;
+            }
+        }
+#endif
         for (int i = i0; i <= i1; ++i) {
             if constexpr (S == SpanSampling::Nearest) {
                 put(i, row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)]);
