@@ -9,6 +9,8 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "files/archive.h"
@@ -20,9 +22,9 @@ namespace Kesh {
 struct ImageLoader::PngState {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    std::vector<png_bytep> rows;
-    // BGRA bytes, 4 per pixel. From calloc: memory fresh from the system
-    // comes cleared and is not cleared again.
+    // BGRA bytes, 4 per pixel, kept for decodes that cannot go straight
+    // into the caller's rows. Every pixel is written by the decode, so the
+    // memory is not cleared first.
     struct Free {
         void operator()(uint8_t* p) const { std::free(p); }
     };
@@ -41,7 +43,7 @@ namespace {
 // libpng reports an error by calling this; it must not return, so it jumps
 // back to the recovery point of the call under way.
 [[noreturn]] void pngError(png_structp png, png_const_charp message) {
-    (void)message;
+    if (auto* error = static_cast<std::string*>(png_get_error_ptr(png))) *error = message ? message : "";
     png_longjmp(png, 1);
 }
 
@@ -66,7 +68,27 @@ bool readInfo(png_structp png, png_infop info) {
     return true;
 }
 
-// Asks libpng to hand every layout over as 8-bit B, G, R, A bytes.
+// Whether libpng puts blue first (png_set_bgr). Its swap takes about seven
+// instructions a pixel; where each row is whole after one png_read_row
+// (not interlaced) and the bytes of a word are in little-endian order, the
+// loader swaps the row itself, four pixels at a time.
+bool libpngSwapsRedAndBlue(png_structp png, png_infop info) {
+    return std::endian::native != std::endian::little ||
+           png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+}
+
+// R, G, B, A bytes to B, G, R, A.
+void swapRedAndBlue(uint8_t* row, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t p;
+        std::memcpy(&p, row + i * 4, 4);
+        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        std::memcpy(row + i * 4, &p, 4);
+    }
+}
+
+// Asks libpng to hand every layout over as 8-bit B, G, R, A bytes (R, G, B,
+// A where the loader swaps them).
 bool requestArgb(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
     const int colorType = png_get_color_type(png, info);
@@ -75,7 +97,7 @@ bool requestArgb(png_structp png, png_infop info) {
     png_set_expand(png);
     if (bitDepth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_bgr(png);
+    if (libpngSwapsRedAndBlue(png, info)) png_set_bgr(png);
     // Opaque alpha for layouts without it (ignored when alpha is there).
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
@@ -88,11 +110,21 @@ bool updateInfo(png_structp png, png_infop info) {
     return true;
 }
 
-bool readPixels(png_structp png, png_infop info, png_bytepp rows) {
+// Decodes every row into rows pitch bytes apart, pass after pass for an
+// interlaced image (each pass writes only its own pixels, and every pixel
+// belongs to one pass), then reads the chunks after the pixels.
+bool readRows(png_structp png, png_infop info, uint8_t* first, size_t pitch) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
+    const int passes = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7 ? 7 : 1;
+    const uint32_t height = png_get_image_height(png, info);
+    const bool swap = !libpngSwapsRedAndBlue(png, info);
+    const size_t width = png_get_image_width(png, info);
+    for (int pass = 0; pass < passes; ++pass)
+        for (uint32_t y = 0; y < height; ++y) {
+            png_read_row(png, first + y * pitch, nullptr);
+            if (swap) swapRedAndBlue(first + y * pitch, width);
+        }
     png_read_end(png, nullptr);
-    (void)info;
     return true;
 }
 
@@ -140,8 +172,13 @@ int ImageLoader::determineImageType() {
 
 bool ImageLoader::createPngReader() {
     auto state = std::make_unique<PngState>();
-    state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, pngError, pngWarning);
+    state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error_, pngError, pngWarning);
     if (!state->png) return false;
+#ifdef PNG_IGNORE_ADLER32
+    // Each IDAT chunk's CRC guards the compressed bytes already; zlib's
+    // Adler-32 of the inflated bytes would be a second, slower check.
+    png_set_option(state->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     state->info = png_create_info_struct(state->png);
     if (!state->info) return false;
     state->stream = stream_;
@@ -164,6 +201,7 @@ bool ImageLoader::createPngReader() {
 bool ImageLoader::open() {
     if (png_) return true;
     tooBig_ = false;
+    error_.clear();
     if (!openStream()) return false;
     if (determineImageType() == 0 && createPngReader()) return true;
     const bool tooBig = tooBig_;
@@ -210,14 +248,8 @@ bool ImageLoader::readImage() {
     s.imageRead = true;
     const size_t width = png_get_image_width(s.png, s.info);
     const size_t height = png_get_image_height(s.png, s.info);
-    s.pixels.reset(static_cast<uint8_t*>(std::calloc(width * height, 4)));
-    if (!s.pixels) {
-        s.failed = true;
-        return false;
-    }
-    s.rows.resize(height);
-    for (size_t y = 0; y < height; ++y) s.rows[y] = s.pixels.get() + y * width * 4;
-    if (!readPixels(s.png, s.info, s.rows.data())) {
+    s.pixels.reset(static_cast<uint8_t*>(std::malloc(width * height * 4)));
+    if (!s.pixels || !readRows(s.png, s.info, s.pixels.get(), width * 4)) {
         s.failed = true;
         s.pixels.reset();
     }
@@ -225,16 +257,31 @@ bool ImageLoader::readImage() {
 }
 
 bool ImageLoader::decodeArgb(uint8_t* pixels, int pitch, int width, int height) {
-    if (!pixels || !readImage()) return false;
+    if (!pixels || !readHeader()) return false;
     const int imageWidth = static_cast<int>(png_get_image_width(png_->png, png_->info));
     const int imageHeight = static_cast<int>(png_get_image_height(png_->png, png_->info));
     const int w = std::min(width, imageWidth);
     const int h = std::min(height, imageHeight);
+    if (std::endian::native == std::endian::little && !png_->imageRead && w == imageWidth && h == imageHeight &&
+        pitch >= imageWidth * 4) {
+        // B, G, R, A in memory is the word A R G B: libpng writes the rows
+        // straight into the caller's. The pixels are not kept, so the
+        // reader is dropped and a later decode reads the file again.
+        png_->imageRead = true;
+        if (!readRows(png_->png, png_->info, pixels, static_cast<size_t>(pitch))) {
+            png_->failed = true;
+            return false;
+        }
+        png_.reset();
+        headerRead_ = false;
+        fillTransparentPixels(pixels, pitch, w, h);
+        return true;
+    }
+    if (!readImage()) return false;
     for (int y = 0; y < h; ++y) {
         const uint8_t* src = png_->pixels.get() + static_cast<size_t>(y) * imageWidth * 4;
         uint8_t* dst = pixels + static_cast<ptrdiff_t>(y) * pitch;
         if constexpr (std::endian::native == std::endian::little) {
-            // B, G, R, A in memory is the word A R G B.
             std::memcpy(dst, src, static_cast<size_t>(w) * 4);
         } else {
             for (int x = 0; x < w; ++x) {
@@ -271,57 +318,66 @@ void fillTransparentPixels(uint8_t* pixels, int pitch, int width, int height) {
     // neighbours need no bounds tests; the queue holds indices into it.
     const size_t stride = static_cast<size_t>(width) + 2;
     if (stride * (static_cast<size_t>(height) + 2) > UINT32_MAX) return;
-    std::vector<uint8_t> reached(stride * (static_cast<size_t>(height) + 2), 1);
+    // Every byte of the map and of the queue is written before it is read,
+    // so neither is cleared first.
+    const auto reached = std::make_unique_for_overwrite<uint8_t[]>(stride * (static_cast<size_t>(height) + 2));
+    std::memset(reached.get(), 1, stride);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
-        uint8_t* mark = reached.data() + (static_cast<size_t>(y) + 1) * stride + 1;
-        for (int x = 0; x < width; ++x) mark[x] = alphaOf(row + x * 4) != 0;
+        uint8_t* mark = reached.get() + (static_cast<size_t>(y) + 1) * stride;
+        mark[0] = 1;
+        for (int x = 0; x < width; ++x) mark[x + 1] = alphaOf(row + x * 4) != 0;
+        mark[width + 1] = 1;
     }
+    std::memset(reached.get() + (static_cast<size_t>(height) + 1) * stride, 1, stride);
     // The fill starts from the visible pixels beside a transparent one, row
     // by row: a column of three with a transparent pixel, then whether the
-    // column or one beside it has one.
-    std::vector<uint32_t> queue;
-    std::vector<uint8_t> open(stride, 0);
+    // column or one beside it has one. Those are visible pixels, and every
+    // transparent pixel joins the queue once after them: it never holds
+    // more than the picture's pixels.
+    const auto queue = std::make_unique_for_overwrite<uint32_t[]>(count);
+    uint32_t* const first = queue.get();
+    uint32_t* tail = first;
+    const auto open = std::make_unique_for_overwrite<uint8_t[]>(stride);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* above = reached.data() + static_cast<size_t>(y) * stride;
+        const uint8_t* above = reached.get() + static_cast<size_t>(y) * stride;
         const uint8_t* here = above + stride;
         const uint8_t* below = here + stride;
         for (size_t x = 0; x < stride; ++x) open[x] = static_cast<uint8_t>((above[x] & here[x] & below[x]) ^ 1);
         const uint32_t rowStart = static_cast<uint32_t>((static_cast<size_t>(y) + 1) * stride);
         for (int x = 1; x <= width; ++x)
-            if (here[x] && (open[x - 1] | open[x] | open[x + 1])) queue.push_back(rowStart + static_cast<uint32_t>(x));
+            if (here[x] && (open[x - 1] | open[x] | open[x + 1])) *tail++ = rowStart + static_cast<uint32_t>(x);
     }
-    // Every transparent pixel joins the queue once: room for all of them.
-    const size_t filled = queue.size();
-    queue.resize(filled + (count - visible));
-    uint32_t* const first = queue.data();
-    uint32_t* tail = first + filled;
     const uint32_t step = static_cast<uint32_t>(stride);
     auto word = [&](uint32_t index) {
         const uint32_t x = index % step - 1;
         const uint32_t y = index / step - 1;
         return pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * 4;
     };
+    // A neighbour's word lies at a fixed offset from the word taken from
+    // the queue; it is only touched when it is inside the picture.
+    const ptrdiff_t row = pitch;
     for (const uint32_t* next = first; next != tail; ++next) {
         const uint32_t index = *next;
+        uint8_t* const at = word(index);
         uint32_t colour;
-        std::memcpy(&colour, word(index), 4);
+        std::memcpy(&colour, at, 4);
         colour &= 0x00FFFFFFu;
-        auto visit = [&](uint32_t n) {
+        auto visit = [&](uint32_t n, ptrdiff_t offset) {
             if (reached[n]) return;
             reached[n] = 1;
-            std::memcpy(word(n), &colour, 4);
+            std::memcpy(at + offset, &colour, 4);
             *tail++ = n;
         };
         // The neighbours in reading order.
-        visit(index - step - 1);
-        visit(index - step);
-        visit(index - step + 1);
-        visit(index - 1);
-        visit(index + 1);
-        visit(index + step - 1);
-        visit(index + step);
-        visit(index + step + 1);
+        visit(index - step - 1, -row - 4);
+        visit(index - step, -row);
+        visit(index - step + 1, -row + 4);
+        visit(index - 1, -4);
+        visit(index + 1, 4);
+        visit(index + step - 1, row - 4);
+        visit(index + step, row);
+        visit(index + step + 1, row + 4);
     }
 }
 

@@ -6,12 +6,15 @@
 // per channel, interlaced) is converted to 8-bit ARGB.
 //
 // A damaged file is a failed load, never an abort: every libpng call runs
-// under its error recovery. A declared size that could not be a texture, or
+// under its error recovery. Each chunk's CRC guards the file's bytes; zlib's
+// Adler-32 of the inflated pixels is not checked (libpng's option), so
+// damage that only it would find gives wrong pixels, not a failure. A declared size that could not be a texture, or
 // whose pixels would take more than 256 MiB, is refused before any pixel
 // memory is taken.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/file_stream.h"
 #include "core/utf8string.h"
@@ -58,14 +61,20 @@ public:
     void setMaxSize(int maxWidth, int maxHeight);
     // Whether the last open failed because the declared size is too big.
     bool isTooBig() const { return tooBig_; }
+    // libpng's reason for the last failure to open or decode (empty when
+    // libpng gave none, say for a file that is not a PNG).
+    const std::string& getError() const { return error_; }
 
     // Writes width x height pixels as 32-bit words (alpha in the top byte,
     // then red, green, blue) into rows pitch bytes apart; only the part that
     // lies inside the image is written. False when the pixels could not be
-    // decoded. The decoded pixels stay with the loader until it is closed,
-    // so a second decode converts them again without reading the file.
-    // Fully transparent pixels get the colour of their nearest visible
-    // pixel (see fillTransparentPixels).
+    // decoded, and a failure is remembered until the loader is closed.
+    // Where the rows take the whole image, libpng decodes straight into
+    // them and the loader keeps nothing (a second decode reads the file
+    // again); else the decoded pixels stay with the loader until it is
+    // closed and a second decode converts them again. Fully transparent
+    // pixels get the colour of their nearest visible pixel (see
+    // fillTransparentPixels).
     bool decodeArgb(uint8_t* pixels, int pitch, int width, int height);
     // One byte per pixel (the red channel), rows without gaps.
     bool decodeInto8(uint8_t* buffer, int width, int height);
@@ -89,6 +98,7 @@ private:
     bool tooBig_ = false;
     int maxWidth_ = 0;
     int maxHeight_ = 0;
+    std::string error_;
     std::unique_ptr<PngState> png_;
 };
 

@@ -81,14 +81,19 @@ void ImageResource::load(ResourceManager* manager) {
                                     static_cast<int>(std::min<int64_t>(maxHeight * rows, INT_MAX)));
             }
             int width = -1, height = -1;
-            if (!loader_->getSize(width, height)) {
-                setErrorCode(loader_->isTooBig() ? ResourceErrorTooBig : ResourceErrorUnspecified);
+            // libpng's reason, where it gave one, besides the error code.
+            auto fail = [&](int code) {
+                if (!loader_->getError().empty())
+                    outputDebugText("Error: image '" + file + "': " + utf8string(loader_->getError()) + ".\n");
+                setErrorCode(code);
                 loader_.reset();
+            };
+            if (!loader_->getSize(width, height)) {
+                fail(loader_->isTooBig() ? ResourceErrorTooBig : ResourceErrorUnspecified);
                 return;
             }
             if (!loader_->readHeader()) {
-                setErrorCode(ResourceErrorUnspecified);
-                loader_.reset();
+                fail(ResourceErrorUnspecified);
                 return;
             }
             for (int attempt = 0; attempt < kTextureRequests && !data; ++attempt) {
@@ -105,13 +110,13 @@ void ImageResource::load(ResourceManager* manager) {
                     decoded = loader_->decodeArgb(pixels, data->getPitch(), width, height);
                 data->unlock();
             }
-            loader_.reset();
             if (!decoded) {
                 // Damaged pixel data: the texture goes (and with it its
                 // registration), so no other image of the file finds it.
-                setErrorCode(ResourceErrorUnspecified);
+                fail(ResourceErrorUnspecified);
                 return;
             }
+            loader_.reset();
         }
     }
     image_ = std::make_shared<Image>(*prototype_);

@@ -60,6 +60,25 @@ TEST(ImageLoader, ConvertsEveryLayoutToArgb) {
                      {0xDE12569Au}});
     cases.push_back({"grey16", oneRow(PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}, 1), {0xFFABABABu}});
     cases.push_back({"grey1", oneRow(PNG_COLOR_TYPE_GRAY, 1, {0xA0}, 3), {0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu}});
+    cases.push_back({"grey4", oneRow(PNG_COLOR_TYPE_GRAY, 4, {0x5F}, 2), {0xFF555555u, 0xFFFFFFFFu}});
+    cases.push_back({"rgb16", oneRow(PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, 1), {0xFF12569Au}});
+    cases.push_back({"grey-alpha16", oneRow(PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x40, 0x01, 0x80, 0x02}, 1), {0x80404040u}});
+    {
+        // The transparent colour is compared before 16 bits become 8: only
+        // the exact colour goes transparent, not its neighbour 0x4400...
+        PngSpec desc = oneRow(PNG_COLOR_TYPE_RGB, 16,
+                              {0x11, 0, 0x22, 0, 0x33, 0, 0x44, 1, 0x55, 2, 0x66, 3, 0x44, 0, 0x55, 2, 0x66, 3}, 3);
+        desc.transparentRgb = {0x4401, 0x5502, 0x6603};
+        cases.push_back({"rgb16-trns", desc, {0xFF112233u, 0x00112233u, 0xFF445566u}});
+        desc = oneRow(PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}, 2);
+        desc.transparentRgb = {4, 5, 6};
+        cases.push_back({"rgb8-trns", desc, {0xFF010203u, 0x00010203u}});
+    }
+    {
+        PngSpec desc = oneRow(PNG_COLOR_TYPE_PALETTE, 1, {0x80}, 2);
+        desc.palette = {{7, 8, 9}, {250, 251, 252}};
+        cases.push_back({"palette1", desc, {0xFFFAFBFCu, 0xFF070809u}});
+    }
     {
         PngSpec desc = oneRow(PNG_COLOR_TYPE_PALETTE, 8, {0, 1}, 2);
         desc.palette = {{200, 100, 50}, {1, 2, 3}};
@@ -171,24 +190,48 @@ TEST(ImageLoader, TransparentFillMatchesThePlainBreadthFirstFill) {
 TEST(ImageLoader, InterlacedImageDecodesLikeThePlainOne) {
     std::vector<uint32_t> argb(11 * 9);
     for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-    PngSpec desc;
-    desc.width = 11;
-    desc.height = 9;
-    desc.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    for (int y = 0; y < 9; ++y) {
-        std::vector<uint8_t> row;
-        for (int x = 0; x < 11; ++x) {
-            const uint32_t p = argb[y * 11 + x];
-            row.insert(row.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
-        }
-        desc.rows.push_back(row);
-    }
+    PngSpec desc = ResourceTest::rgbaSpec(11, 9, argb);
     desc.interlaced = true;
     KeshTest::TempDir dir;
     int w = 0, h = 0;
     EXPECT_EQ(decodeAll(dir.write("i.png", makePng(desc)), w, h), argb);
     EXPECT_EQ(w, 11);
     EXPECT_EQ(h, 9);
+}
+
+// Rows that take the whole image get libpng's rows straight; narrower or
+// shorter ones a copy of the loader's own. Both give the same words, and a
+// decode after a straight one (which keeps nothing) reads the file again.
+TEST(ImageLoader, StraightAndCopiedDecodesGiveTheSamePixels) {
+    std::vector<uint32_t> argb(13 * 7);
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = (i % 5 == 0 ? 0u : 0xFF000000u) | static_cast<uint32_t>(i * 2654435761u >> 8);
+    KeshTest::TempDir dir;
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        PngSpec desc = ResourceTest::rgbaSpec(13, 7, argb);
+        desc.interlaced = interlaced;
+        ImageLoader loader(nullptr, Kesh::utf8string(dir.write("s.png", makePng(desc))));
+        // What each decode should give: the words laid out at the pitch of
+        // 15, their transparent ones filled, the margin as it was.
+        const int pitch = 15 * 4;
+        auto expected = [&](int width, int height) {
+            std::vector<uint32_t> words(15 * 7, 0x11111111u);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) words[y * 15 + x] = argb[y * 13 + x];
+            Kesh::fillTransparentPixels(reinterpret_cast<uint8_t*>(words.data()), pitch, width, height);
+            return words;
+        };
+        std::vector<uint32_t> straight(15 * 7, 0x11111111u), again = straight, copied = straight;
+        ASSERT_TRUE(loader.decodeArgb(reinterpret_cast<uint8_t*>(straight.data()), pitch, 13, 7));
+        EXPECT_EQ(straight, expected(13, 7));
+        ASSERT_TRUE(loader.decodeArgb(reinterpret_cast<uint8_t*>(again.data()), pitch, 13, 7));
+        EXPECT_EQ(again, straight);
+        // One column and one row short: the loader's own pixels, copied.
+        ImageLoader other(nullptr, loader.getFile());
+        ASSERT_TRUE(other.decodeArgb(reinterpret_cast<uint8_t*>(copied.data()), pitch, 12, 6));
+        EXPECT_EQ(copied, expected(12, 6));
+    }
 }
 
 TEST(ImageLoader, WritesRowsAtThePitchAndEightBitForm) {
@@ -244,6 +287,60 @@ TEST(ImageLoader, DamagedFilesAreFailuresNotCrashes) {
     }
     ImageLoader missing(nullptr, Kesh::utf8string(dir.path() + "/missing.png"));
     EXPECT_FALSE(missing.open());
+}
+
+// The image data's damage: each IDAT chunk's CRC guards its bytes, and
+// where the CRC is made to match, zlib's and libpng's own checks of what
+// the bytes say. zlib's Adler-32 of the inflated rows is not checked, so a
+// changed pixel byte behind a matching CRC gives that pixel, not a failure.
+TEST(ImageLoader, DamagedImageDataIsCaughtByItsChunkCrc) {
+    std::vector<uint32_t> argb(16);
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x0A0B0Cu);
+    PngSpec desc = ResourceTest::rgbaSpec(4, 4, argb);
+    // Stored, unfiltered: the chunk's data is the zlib header (2 bytes), the
+    // block's header (5), each row's filter byte and its 16 bytes, then the
+    // Adler-32 (4).
+    desc.compressionLevel = 0;
+    const std::string good = makePng(desc);
+    const size_t idat = good.find("IDAT") - 4;
+    ASSERT_EQ(good.substr(idat + 4, 4), "IDAT");
+    const size_t data = idat + 8;
+    const size_t length = (uint8_t(good[idat + 2]) << 8) | uint8_t(good[idat + 3]);
+    ASSERT_EQ(length, 2u + 5u + 4u * 17u + 4u);
+    std::vector<uint32_t> redChanged = argb;
+    redChanged[0] ^= 0x00FF0000u;
+    struct Case {
+        const char* name;
+        size_t offset;  // into the chunk's data
+        uint8_t flip;
+        bool fixCrc;
+        bool decodes;
+        std::vector<uint32_t> pixels;  // when it decodes
+        const char* error;             // a part of libpng's reason, else
+    };
+    const Case cases[] = {
+        {"pixel byte, crc kept", 8, 0xFF, false, false, {}, "CRC"},
+        {"adler-32, crc kept", length - 1, 0x01, false, false, {}, "CRC"},
+        {"zlib header, crc fixed", 1, 0x01, true, false, {}, "header"},
+        {"filter type, crc fixed", 7, 0x09, true, false, {}, "filter"},
+        {"adler-32, crc fixed", length - 1, 0x01, true, true, argb, ""},
+        // The case only the Adler-32 would catch: the changed byte is read.
+        {"pixel byte, crc fixed", 8, 0xFF, true, true, redChanged, ""},
+    };
+    KeshTest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        bytes[data + c.offset] = static_cast<char>(bytes[data + c.offset] ^ c.flip);
+        if (c.fixCrc) fixChunkCrc(bytes, idat);
+        ImageLoader loader(nullptr, Kesh::utf8string(dir.write("d.png", bytes)));
+        std::vector<uint32_t> pixels(16, 0x11111111u);
+        EXPECT_EQ(loader.decodeArgb(reinterpret_cast<uint8_t*>(pixels.data()), 16, 4, 4), c.decodes);
+        if (c.decodes)
+            EXPECT_EQ(pixels, c.pixels);
+        else
+            EXPECT_NE(loader.getError().find(c.error), std::string::npos) << loader.getError();
+    }
 }
 
 TEST(ImageLoader, AbsurdSizesAreRefusedBeforeDecoding) {

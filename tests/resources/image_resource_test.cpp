@@ -111,6 +111,7 @@ TEST_F(ImageResourceTest, FailuresLeaveErrorCodes) {
         c = { class = "Image", id = "damaged", file = "bad.png", sections = "x" },
         d = { class = "Image", id = "wide", file = "wide.png", sections = "x" },
         e = { class = "Image", id = "strip", file = "wide.png", cols = 3, sections = "x" } })");
+    Kesh::Platform::clearDebugOutputRecord();
     for (const char* name : {"missing:x", "text:x", "damaged:x"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(manager().getImage(name), nullptr);
@@ -118,6 +119,10 @@ TEST_F(ImageResourceTest, FailuresLeaveErrorCodes) {
         EXPECT_FALSE(r->isLoaded());
         EXPECT_EQ(r->getErrorCode(), Kesh::ResourceErrorUnspecified);
     }
+    // The damaged file's error names it and libpng's reason.
+    std::string output;
+    for (const std::string& line : Kesh::Platform::debugOutputRecord()) output += line;
+    EXPECT_NE(output.find("Error: image 'bad.png': IDAT: "), std::string::npos) << output;
     // Wider than a texture can be: refused before anything is allocated.
     // Spread over three grid columns the size passes, but the renderer
     // makes no such texture: not loaded, without an error code.

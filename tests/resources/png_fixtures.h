@@ -23,6 +23,8 @@ struct PngSpec {
     std::vector<png_color> palette;
     std::vector<uint8_t> paletteAlpha;  // tRNS for palettes
     int transparentGrey = -1;           // tRNS for grey
+    std::vector<uint16_t> transparentRgb;  // tRNS for RGB: red, green, blue
+    int compressionLevel = -1;             // zlib's level (0: stored blocks)
 };
 
 namespace detail {
@@ -46,6 +48,17 @@ inline bool writeAll(png_structp png, png_infop info, const PngSpec& desc, png_b
         grey.gray = static_cast<png_uint_16>(desc.transparentGrey);
         png_set_tRNS(png, info, nullptr, 0, &grey);
     }
+    if (desc.transparentRgb.size() == 3) {
+        png_color_16 colour{};
+        colour.red = desc.transparentRgb[0];
+        colour.green = desc.transparentRgb[1];
+        colour.blue = desc.transparentRgb[2];
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
+    if (desc.compressionLevel >= 0) png_set_compression_level(png, desc.compressionLevel);
+    // Stored blocks of unfiltered rows: the file holds the pixel bytes as
+    // they are.
+    if (desc.compressionLevel == 0) png_set_filter(png, 0, PNG_FILTER_NONE);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -65,8 +78,9 @@ inline std::string makePng(const PngSpec& desc) {
     return ok ? out : std::string();
 }
 
-// An RGBA image from 32-bit words (alpha in the top byte).
-inline std::string makeRgbaPng(int width, int height, const std::vector<uint32_t>& argb) {
+// The description of an RGBA image from 32-bit words (alpha in the top
+// byte), to be changed further or written at once by makeRgbaPng.
+inline PngSpec rgbaSpec(int width, int height, const std::vector<uint32_t>& argb) {
     PngSpec desc;
     desc.width = width;
     desc.height = height;
@@ -78,7 +92,11 @@ inline std::string makeRgbaPng(int width, int height, const std::vector<uint32_t
         }
         desc.rows.push_back(row);
     }
-    return makePng(desc);
+    return desc;
+}
+
+inline std::string makeRgbaPng(int width, int height, const std::vector<uint32_t>& argb) {
+    return makePng(rgbaSpec(width, height, argb));
 }
 
 // The same PNG with another size in its header (the header's CRC fixed).
