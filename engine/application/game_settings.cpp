@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "core/debug_output.h"
 #include "files/paths.h"
@@ -58,6 +60,25 @@ void writeRegistry(LuaState* state) {
     ensureRegistry(state).serialize("Kesh.registry", registryFilePath(), true);
 }
 
+utf8string ensureDeviceId(LuaState* state, bool& drawn) {
+    LuaVar registry = ensureRegistry(state);
+    utf8string id;
+    registry.getString("uniqueDeviceId", id);
+    drawn = id.empty();
+    if (!drawn) return id;
+    // Drawn from the system's entropy, not from the game's seeded
+    // generator: that one may not exist yet, and a fixed game seed would
+    // give every installation the same id.
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device entropy;
+    std::uniform_int_distribution<int> pick(0, 35);
+    std::string chars;
+    for (int i = 0; i < 16; ++i) chars += kAlphabet[pick(entropy)];
+    id = utf8string(chars);
+    registry["uniqueDeviceId"] = id;
+    return id;
+}
+
 GameSettings::GameSettings(LuaState* state) : state_(state) {
     settings_ = state->newTable();
     LuaVar volatileTable = state->newTable();
@@ -98,6 +119,10 @@ bool GameSettings::startFullscreen(bool gameChoice) {
 
 void GameSettings::save() {
     load();
+    // The file's first write carries the installation's id too, so that
+    // the profiles, which need it next, do not write the file once more.
+    bool drawn = false;
+    ensureDeviceId(state_, drawn);
     LuaVar registry = ensureRegistry(state_);
     copyPairs(registry, settings_);
     writeRegistry(state_);

@@ -54,6 +54,10 @@ private:
 LuaVar ensureRegistry(LuaState* state);
 void loadRegistry(LuaState* state);
 void writeRegistry(LuaState* state);
+// The installation's id, the registry's "uniqueDeviceId": when the registry
+// has none (or an empty one) a new id is drawn and stored in the registry
+// table, not yet written; drawn tells whether that happened.
+utf8string ensureDeviceId(LuaState* state, bool& drawn);
 utf8string registryFilePath();
 
 }  // namespace Kesh

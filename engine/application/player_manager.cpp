@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <random>
 
 #include <lua.hpp>
 
@@ -252,23 +251,9 @@ void PlayerManager::publishCurrentPlayer() {
 utf8string PlayerManager::getUniqueDeviceId() {
     if (!deviceId_.empty() || !state_) return deviceId_;
     loadRegistry(state_);
-    LuaVar registry = ensureRegistry(state_);
-    utf8string id;
-    registry.getString("uniqueDeviceId", id);
-    if (id.empty()) {
-        // Drawn from the system's entropy, not from the game's seeded
-        // generator: that one may not exist yet, and a fixed game seed would
-        // give every installation the same id.
-        static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        std::random_device entropy;
-        std::uniform_int_distribution<int> pick(0, 35);
-        std::string chars;
-        for (int i = 0; i < 16; ++i) chars += kAlphabet[pick(entropy)];
-        id = utf8string(chars);
-        registry["uniqueDeviceId"] = id;
-        writeRegistry(state_);
-    }
-    deviceId_ = id;
+    bool drawn = false;
+    deviceId_ = ensureDeviceId(state_, drawn);
+    if (drawn) writeRegistry(state_);
     return deviceId_;
 }
 

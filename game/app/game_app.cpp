@@ -100,8 +100,9 @@ void GameApp::ensurePlayer(const Kesh::utf8string& name) {
     auto player = std::make_shared<Player>(name.empty() ? Kesh::utf8string("Brisenne") : name);
     playerManager->setCurrentPlayer(player);
     playerManager->players.insert(0, player);
-    playerManager->selectPlayer(player->getName());
     player->resetProgress();
+    // One save of the store: selecting the player by name would save the
+    // same store once more.
     playerManager->save();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <lua.hpp>
+
 #include "progress/game_statistics.h"
 #include "progress/qx_trophy_manager.h"
 #include "script/application.h"
@@ -111,15 +113,19 @@ void Player::loadShiftRecords(const Kesh::LuaVar& record) {
 }
 
 void Player::saveShiftRecords(Kesh::LuaVar& record) {
-    record["sh"].setNewTable();
-    Kesh::LuaVar episodes = record.rawGetField("sh");
+    lua_State* L = record.interpreter();
+    if (!L || !lua_checkstack(L, 4)) return;
+    Kesh::LuaStackGuard guard(L);
+    lua_createtable(L, kRecordEpisodes, 0);
     for (int episode = 1; episode <= kRecordEpisodes; ++episode) {
-        Kesh::LuaVar shifts = episodes.appendNewTable();
+        lua_createtable(L, kRecordShifts, 0);
         for (int shift = 1; shift <= kRecordShifts; ++shift) {
-            Kesh::LuaVar entry = shifts.appendNewTable();
-            getShiftStatistics(episode, shift).save(entry);
+            getShiftStatistics(episode, shift).save(L);
+            lua_rawseti(L, -2, shift);
         }
+        lua_rawseti(L, -2, episode);
     }
+    record["sh"] = Kesh::LuaVar::fromStack(record.getState(), L, -1);
 }
 
 Player* getCurrentPlayer() {

@@ -1,5 +1,9 @@
 #include "progress/shift_statistics.h"
 
+#include <utility>
+
+#include <lua.hpp>
+
 void ShiftStatistics::load(const Kesh::LuaVar& table) {
     if (!table.isTable()) return;
     table.getBool("fms", mouseFound);
@@ -10,11 +14,16 @@ void ShiftStatistics::load(const Kesh::LuaVar& table) {
     table.getBool("sua", unlockPresented);
 }
 
-void ShiftStatistics::save(Kesh::LuaVar& table) const {
-    table["fms"] = mouseFound;
-    table["hcc"] = challengeCompleted;
-    table["hhs"].assignNumber(highScore);
-    table["ntsf"].assignNumber(timesPlayed);
-    table["hssa"].assignNumber(starsPresented);
-    table["sua"] = unlockPresented;
+void ShiftStatistics::save(lua_State* L) const {
+    // The table is new, without a metatable: setting a field runs no code.
+    lua_createtable(L, 0, 6);
+    for (const auto& [key, flag] :
+         {std::pair{"fms", mouseFound}, {"hcc", challengeCompleted}, {"sua", unlockPresented}}) {
+        lua_pushboolean(L, flag);
+        lua_setfield(L, -2, key);
+    }
+    for (const auto& [key, number] : {std::pair{"hhs", highScore}, {"ntsf", timesPlayed}, {"hssa", starsPresented}}) {
+        lua_pushnumber(L, number);
+        lua_setfield(L, -2, key);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include "script/lua_var.h"
 
+struct lua_State;
+
 struct ShiftStatistics {
     // No best score yet.
     static constexpr int kNoScore = -1;
@@ -23,6 +25,7 @@ struct ShiftStatistics {
     // from numbers (truncated toward zero, clamped to the int range); a
     // missing key or a value of another type leaves the field as it is.
     void load(const Kesh::LuaVar& table);
-    // Writes the six keys into the table.
-    void save(Kesh::LuaVar& table) const;
+    // Pushes a new table holding the six keys (straight through the Lua
+    // API: a profile saves 90 of these at every save).
+    void save(lua_State* L) const;
 };

@@ -45,6 +45,22 @@ TEST_F(SettingsTest, FirstStartWritesDefaultsTheCrashMarkAndADeviceId) {
     EXPECT_EQ(filesIn(saveDir("MyGame")), (std::vector<std::string>{"registry.lua"}));
 }
 
+TEST_F(SettingsTest, EachStartWritesTheFileOnceAtItsStartAndOnceAtItsExit) {
+    // A first start's one write carries the crash mark and the new device
+    // id together; the profiles find the id there and write nothing.
+    StartupTest::FolderEvents events(saveDir("MyGame"));
+    ASSERT_TRUE(events.watching());
+    const std::vector<std::string> once = {"create registry.lua.tmp", "replace registry.lua"};
+    for (const char* run : {"first start", "later start"}) {
+        SCOPED_TRACE(run);
+        start(kSettingsApp);
+        EXPECT_EQ(events.take(), once);
+        EXPECT_THAT(registryValue("uniqueDeviceId"), testing::MatchesRegex("[A-Z0-9]{16}"));
+        stop();
+        EXPECT_EQ(events.take(), once);
+    }
+}
+
 TEST_F(SettingsTest, AFirstStartTakesTheGamesModeAndLaterStartsTheStoredOne) {
     const auto appWith = [](const char* fullScreen) {
         return std::string("return { { name = 'Application', gameId = 'My:Game' }, { name = 'SettingsManager' },"

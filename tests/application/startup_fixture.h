@@ -17,6 +17,8 @@
 #include <vector>
 
 #include <lua.hpp>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "application/engine_application.h"
 #include "application/game_settings.h"
@@ -183,5 +185,48 @@ private:
 };
 
 class StartupFixture : public StartupFixtureFor<TestApp> {};
+
+// What happens to the files of a folder while it is watched, in order:
+// "create NAME" for a file made there, "replace NAME" for a file renamed
+// onto NAME. A save writes a temporary file beside its target ("x.tmp")
+// and renames it onto the target only when the bytes differ from those the
+// program last wrote there, so every save shows as "create x.tmp".
+class FolderEvents {
+public:
+    explicit FolderEvents(const std::string& folder) {
+        KeshTest::makeDirs(folder);
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FolderEvents() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
+
+    bool watching() const { return fd_ >= 0; }
+
+    // The events since the last call.
+    std::vector<std::string> take() {
+        std::vector<std::string> events;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length;
+        while (fd_ >= 0 && (length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    events.push_back(std::string(event->mask & IN_CREATE ? "create " : "replace ") + event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return events;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace StartupTest

@@ -85,6 +85,18 @@ TEST_F(GameAppTest, AFirstStartMakesTheProfileBrisenneAndALaterStartNone) {
     EXPECT_EQ(app().getPlayerManager()->players.size(), 1) << "a profile exists";
 }
 
+TEST_F(GameAppTest, AFirstStartSavesTheNewProfileOnce) {
+    StartupTest::FolderEvents events(saveDir("GameAppTest"));
+    ASSERT_TRUE(events.watching());
+    start(kGame);
+    const std::vector<std::string> expected = {"create registry.lua.tmp", "replace registry.lua",
+                                               "create players.dtt.tmp", "replace players.dtt"};
+    EXPECT_EQ(events.take(), expected);
+    EXPECT_EQ(evalSaved(app().getPlayerManager()->getPlayersFilePath().bytes(),
+                        "playerManager.currentPlayer .. ' ' .. #playerManager.players"),
+              "Brisenne 1");
+}
+
 TEST_F(GameAppTest, WithoutASplashBlueprintTheStartFails) {
     writeData("script/blueprints.lua", "");
     start(kGame);

@@ -7,6 +7,8 @@
 #include <climits>
 #include <string>
 
+#include <lua.hpp>
+
 #include "application/lua_test_classes.h"
 #include "progress/player.h"
 #include "progress/shift_statistics.h"
@@ -22,9 +24,10 @@ protected:
     }
     // The record's six keys as Lua text, in a fixed order.
     std::string saved(const ShiftStatistics& record) {
-        Kesh::LuaVar table = run("return {}");
-        record.save(table);
-        state->getGlobal("t") = table;
+        lua_State* L = state->getInterpreter();
+        record.save(L);
+        state->getGlobal("t") = Kesh::LuaVar::fromStack(state, L, -1);
+        lua_pop(L, 1);
         return run("return tostring(t.fms)..' '..tostring(t.hcc)..' '..t.hhs..' '..t.ntsf..' '..t.hssa..' '.."
                    "tostring(t.sua)")
             .toString()
@@ -76,6 +79,42 @@ TEST_F(ShiftStatisticsTest, TheProfileKeepsItsNinetyRecordsThroughASaveAndALoad)
     EXPECT_TRUE(loaded.getShiftStatistics(3, 7).unlockPresented);
     EXPECT_TRUE(loaded.getShiftStatistics(6, 15).challengeCompleted);
     EXPECT_EQ(loaded.getShiftStatistics(2, 2).highScore, ShiftStatistics::kNoScore);
+}
+
+TEST_F(ShiftStatisticsTest, TheProfileWritesItsRecordsAsTheTextOfTheSameTableBuiltInLua) {
+    // Every key of every record differs with the episode and the shift, so
+    // a key, a kind of value or a position out of place changes the text.
+    Player player(Kesh::utf8string("Ada"));
+    for (int episode = 1; episode <= Player::kRecordEpisodes; ++episode) {
+        for (int shift = 1; shift <= Player::kRecordShifts; ++shift) {
+            ShiftStatistics& record = player.getShiftStatistics(episode, shift);
+            record.mouseFound = (episode + shift) % 2 == 0;
+            record.challengeCompleted = shift % 3 == 0;
+            record.highScore = episode * 1000 + shift - 1500;
+            record.timesPlayed = shift;
+            record.starsPresented = episode % 4;
+            record.unlockPresented = episode == shift;
+        }
+    }
+    Kesh::LuaVar record = run("return {}");
+    player.saveTo(record);
+    state->getGlobal("r") = record;
+    const std::string saved = run("return Kesh.serializeText(r.sh)").toString().bytes();
+    const std::string same =
+        run("local sh = {}\n"
+            "for e = 1, 6 do\n"
+            "    sh[e] = {}\n"
+            "    for s = 1, 15 do\n"
+            "        sh[e][s] = { fms = (e + s) % 2 == 0, hcc = s % 3 == 0, hhs = e * 1000 + s - 1500,\n"
+            "                     ntsf = s, hssa = e % 4, sua = e == s }\n"
+            "    end\n"
+            "end\n"
+            "return Kesh.serializeText(sh)")
+            .toString()
+            .bytes();
+    for (const char* score : {"[\"hhs\"] = -499,", "[\"hhs\"] = 4515,"})
+        EXPECT_NE(saved.find(score), std::string::npos) << score;
+    EXPECT_EQ(saved, same);
 }
 
 TEST_F(ShiftStatisticsTest, ABrokenRecordListLoadsWhatItCanAndOutOfRangeShiftsReachTheNearestRecord) {
