@@ -125,6 +125,7 @@ void EngineApplication::init() {
     if (!running) return;
     start();
     if (!running) return;
+    taskManager->runNextFrameAtOnce();
     runFrame();
 }
 

@@ -1,5 +1,6 @@
 #include "nodes/task_manager.h"
 
+#include "platform/platform.h"
 #include "platform/win32.h"
 
 namespace Kesh {
@@ -103,11 +104,14 @@ int64_t TaskManagerTimed::elapsedBetween(int64_t previous, int64_t current) {
 
 void TaskManagerTimed::update() {
     int64_t elapsed = elapsedBetween(previousTime, currentTime);
-    if (elapsed < frameInterval) {
+    if (elapsed < frameInterval && atOnce && !Platform::isClockVirtual()) {
+        elapsed = frameInterval;
+    } else if (elapsed < frameInterval) {
         Platform::Sleep(static_cast<Platform::DWORD>(frameInterval - elapsed));
         currentTime = readClock();
         elapsed = elapsedBetween(previousTime, currentTime);
     }
+    atOnce = false;
     if (elapsed > 100) elapsed = 100;
     runTasks(static_cast<int>(elapsed));
 }

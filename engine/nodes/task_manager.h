@@ -67,9 +67,18 @@ public:
     // rate of 0 or less keeps the interval.
     void setMaxFps(int fps);
 
+    // The next update does not wait: it runs at once, as a whole interval
+    // long. The first frame has nothing before it to keep pace with. Under
+    // the virtual clock, where waiting costs nothing and moves the clock,
+    // it waits as any frame does.
+    void runNextFrameAtOnce() { atOnce = true; }
+
     // Milliseconds between two readings of the 32-bit clock; correct across
     // its wrap after 49.7 days.
     static int64_t elapsedBetween(int64_t previous, int64_t current);
+
+private:
+    bool atOnce = false;
 };
 
 }  // namespace Kesh

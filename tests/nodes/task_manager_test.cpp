@@ -266,6 +266,39 @@ TEST(TaskManagerClock, MeasuresTheNextFrameFromThePostSleepReading) {
     EXPECT_EQ(log, (Log{"t:start", "t:16", "t:20"}));
 }
 
+TEST(TaskManagerClock, AFrameRunAtOnceTakesAWholeIntervalWithoutWaiting) {
+    // On the real clock the frame does not wait out its 20 s interval (the
+    // check allows half of it); on the virtual clock it waits as before.
+    for (const bool virtualClock : {false, true}) {
+        SCOPED_TRACE(virtualClock ? "virtual clock" : "real clock");
+        Platform::setVirtualClock(virtualClock, 5000);
+        Log log;
+        TaskManagerTimed manager;
+        manager.frameInterval = 20000;
+        auto t = std::make_shared<Probe>("t", log);
+        manager.addTaskAndLink(t);
+        manager.stampClock();
+        manager.stampClock();
+        const uint64_t before = Platform::timeGetTime64();
+        manager.runNextFrameAtOnce();
+        manager.update();
+        const uint64_t waited = Platform::timeGetTime64() - before;
+        if (virtualClock) {
+            EXPECT_EQ(waited, 20000u);
+        } else {
+            EXPECT_LT(waited, 10000u);
+        }
+        EXPECT_EQ(log, (Log{"t:start", "t:100"}));  // a whole interval, capped at 100 ms
+        // Only the next frame: the one after keeps pace again.
+        Platform::setVirtualClock(true, 9000);
+        manager.stampClock();
+        manager.stampClock();
+        manager.update();
+        EXPECT_EQ(Platform::timeGetTime64() - 9000, 20000u);
+    }
+    Platform::setVirtualClock(false);
+}
+
 TEST(TaskManagerClock, MaxFpsToInterval) {
     const std::pair<int, int64_t> cases[] = {{60, 16}, {30, 33}, {1000, 1}, {0, 16}, {-5, 16}};
     for (const auto& [fps, interval] : cases) {
