@@ -380,19 +380,30 @@ inline uint32_t bilinearQuick(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t
 
 // "Source over" of a source with alpha 1 to 255: every channel (alpha
 // too) round((s sa + d (255 - sa)) / 255), as blendPixel gives it.
-inline uint32_t sourceOverQuick(uint32_t s, uint32_t d) {
-    const uint32_t sa = s >> 24, ia = 255 - sa;
 #if defined(__SSE2__)
-    // Each sum below 65536; (v * 0x8081) >> 23 is v / 255 for such v.
+// (v * 0x8081) >> 23, which is v / 255 for every v below 65536, in each
+// 16-bit lane.
+inline __m128i divideBy255(__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7); }
+
+// sourceOverQuick of a source already in the four low 16-bit lanes (the
+// others 0).
+inline uint32_t sourceOver16(__m128i s16, uint32_t d) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s)), zero);
+    const __m128i a = _mm_shufflelo_epi16(s16, 0xFF);
     const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
-    const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, _mm_set1_epi16(short(sa))),
-                                                  _mm_mullo_epi16(d16, _mm_set1_epi16(short(ia)))),
-                                    _mm_set1_epi16(127));
-    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7);
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero)));
+    // Each sum below 65536.
+    const __m128i v = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a))),
+        _mm_set1_epi16(127));
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(divideBy255(v), zero)));
+}
+#endif
+
+inline uint32_t sourceOverQuick(uint32_t s, uint32_t d) {
+#if defined(__SSE2__)
+    return sourceOver16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s)), _mm_setzero_si128()), d);
 #else
+    const uint32_t sa = s >> 24, ia = 255 - sa;
     const uint32_t rb = (s & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * ia;
     const uint32_t r = ((rb >> 16) & 0xFFFFu) + 127u, b = (rb & 0xFFFFu) + 127u;
     const uint32_t g = ((s >> 8) & 255u) * sa + ((d >> 8) & 255u) * ia + 127u;
@@ -1498,20 +1509,13 @@ private:
             if constexpr (B != SpanBlend::SourceOver) {
                 put(i, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(t, t))));
             } else {
-                // (v * 0x8081) >> 23 is v / 255 for v below 65536.
-                const __m128i bias = _mm_set1_epi16(127), by255 = _mm_set1_epi16(short(0x8081));
-                if (!white) t = _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(t, diffuse16), bias), by255), 7);
+                if (!white) t = divideBy255(_mm_add_epi16(_mm_mullo_epi16(t, diffuse16), _mm_set1_epi16(127)));
                 if (_mm_extract_epi16(t, 3) == 0) {
                     // A transparent source leaves the target as it was.
                     dst[i] |= targetAlpha;
                     return;
                 }
-                const __m128i a = _mm_shufflelo_epi16(t, 0xFF);
-                const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dst[i])), _mm_setzero_si128());
-                const __m128i v = _mm_add_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))), bias);
-                const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, by255), 7);
-                dst[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q, q))) | targetAlpha;
+                dst[i] = sourceOver16(t, dst[i]) | targetAlpha;
             }
         };
 #endif
