@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game_app.h"
+#include "platform/heap_pages.h"
 #include "platform/platform.h"
 #include "platform/software_device.h"
 
@@ -21,6 +22,9 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else allocates: the start-up's allocations then land
+    // on large pages.
+    Kesh::Platform::useLargeHeapPages();
     Kesh::Platform::CommandLine options = Kesh::Platform::parseCommandLine(argc, argv);
     for (const std::string& error : options.errors) std::fprintf(stderr, "kesh-game: %s\n", error.c_str());
     if (!options.errors.empty()) {
