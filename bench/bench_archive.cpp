@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,6 +35,27 @@ namespace {
 
 constexpr int kEntries = 48;
 constexpr size_t kEntrySize = 96 * 1024;  // 4.5 MiB per archive
+
+// Both sides read into buffers that begin on a page, so that the kernel
+// copies the stored bytes to the same alignment on both.
+template <typename T>
+struct PageAligned {
+    using value_type = T;
+    PageAligned() = default;
+    template <typename U>
+    PageAligned(const PageAligned<U>&) {}
+    T* allocate(size_t n) {
+        const size_t bytes = (n * sizeof(T) + 4095) / 4096 * 4096;
+        void* p = std::aligned_alloc(4096, bytes);
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <typename U>
+    bool operator==(const PageAligned<U>&) const { return true; }
+};
+template <typename T>
+using Buffer = std::vector<T, PageAligned<T>>;
 
 // Script-like text with some repetition, so that each method has work.
 std::string entryData(int index) {
@@ -99,7 +121,7 @@ void setCounters(benchmark::State& state, int method) {
 // Its own function, so that callgrind can count it alone
 // (--toggle-collect='*readThroughArchive*').
 [[gnu::noinline]] bool readThroughArchive(ArchiveManager& fs, const std::vector<utf8string>& names,
-                                          std::vector<char>& buffer) {
+                                          Buffer<char>& buffer) {
     bool ok = true;
     for (const utf8string& name : names) {
         auto f = fs.openFile(name);
@@ -119,7 +141,7 @@ void BM_ArchiveRead(benchmark::State& state) {
     }
     std::vector<utf8string> names;
     for (int i = 0; i < kEntries; ++i) names.emplace_back(("data/entry" + std::to_string(i) + ".lua").c_str());
-    std::vector<char> buffer(kEntrySize);
+    Buffer<char> buffer(kEntrySize);
     for (auto _ : state)
         if (!readThroughArchive(fs, names, buffer)) state.SkipWithError("short read");
     setCounters(state, method);
@@ -139,7 +161,7 @@ std::vector<std::pair<uint32_t, uint32_t>> entrySlices(int method) {
 // pread (a stored entry straight into the output) and handed to each
 // library (--toggle-collect='*readAndDecode*').
 [[gnu::noinline]] bool readAndDecode(int fd, int method, const std::vector<std::pair<uint32_t, uint32_t>>& slices,
-                                     std::vector<uint8_t>& packed, std::vector<uint8_t>& out) {
+                                     Buffer<uint8_t>& packed, Buffer<uint8_t>& out) {
     for (const auto& [offset, size] : slices) {
         uint8_t* const stored = method == Karc::MethodStored ? out.data() : packed.data();
         if (size > packed.size() || ::pread(fd, stored, size, offset) != static_cast<ssize_t>(size)) return false;
@@ -193,8 +215,8 @@ void BM_DirectDecode(benchmark::State& state) {
         state.SkipWithError("archive not opened");
         return;
     }
-    std::vector<uint8_t> out(kEntrySize);
-    std::vector<uint8_t> packed(kEntrySize * 2);
+    Buffer<uint8_t> out(kEntrySize);
+    Buffer<uint8_t> packed(kEntrySize * 2);
     for (auto _ : state)
         if (!readAndDecode(fd, method, slices, packed, out)) state.SkipWithError("read or decode failed");
     ::close(fd);

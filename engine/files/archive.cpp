@@ -12,6 +12,13 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 #include "files/karc_format.h"
 #include "files/paths.h"
 #include "window/platform_utils.h"
@@ -93,6 +100,14 @@ const ArchiveEntry* entryBelow(const ArchiveFolder* folder, std::string_view pat
                 }
                 n = static_cast<size_t>(std::countr_zero(separators)) / 8;
                 tail = w & ((uint64_t(1) << (8 * n)) - 1);
+            } else if (end - path.data() >= 8) {
+                // The last eight bytes of the path, shifted down to the
+                // rest of the part (no byte above it reads as a separator).
+                const size_t rest = static_cast<size_t>(end - p);
+                const uint64_t w = rest == 0 ? 0 : NameHash::word(end - 8) >> (8 * (8 - rest));
+                const uint64_t separators = separatorBits(w) & ((uint64_t(1) << (8 * rest)) - 1);
+                n = separators ? static_cast<size_t>(std::countr_zero(separators)) / 8 : rest;
+                tail = w & ((uint64_t(1) << (8 * n)) - 1);
             } else {
                 for (; p + n != end && p[n] != '/' && p[n] != '\\'; ++n)
                     tail |= uint64_t(static_cast<uint8_t>(p[n])) << (8 * n);
@@ -121,6 +136,39 @@ const ArchiveFolder* folderBelow(const ArchiveFolder* folder, std::string_view p
     }
 }
 
+// The block of the file this thread closed last, kept for the next file
+// it opens: reading files one after another allocates nothing. While it
+// is kept, AddressSanitizer (where it runs) reports any use of it.
+struct SpareBlock {
+    void* block = nullptr;
+    size_t bytes = 0;
+    ~SpareBlock() {
+        ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+        ::operator delete(std::exchange(block, nullptr));
+    }
+};
+thread_local SpareBlock spareBlock;
+
+void* takeSpareBlock(size_t bytes) {
+    SpareBlock& spare = spareBlock;
+    if (!spare.block || spare.bytes < bytes) return nullptr;
+    // A larger block serves a smaller file; it is then known by the
+    // smaller size, which is all that it is ever asked to hold.
+    ASAN_UNPOISON_MEMORY_REGION(spare.block, spare.bytes);
+    return std::exchange(spare.block, nullptr);
+}
+
+void keepSpareBlock(void* block, size_t bytes) {
+    SpareBlock& spare = spareBlock;
+    if (spare.block) {
+        ASAN_UNPOISON_MEMORY_REGION(spare.block, spare.bytes);
+        ::operator delete(spare.block);
+    }
+    spare.block = block;
+    spare.bytes = bytes;
+    ASAN_POISON_MEMORY_REGION(block, bytes);
+}
+
 // Allocates a shared file and the bytes of its path in one block: the
 // allocator asks for room for the path behind the control block (and the
 // file in it), and tells the file where that room is.
@@ -135,11 +183,15 @@ struct PathRoomAllocator {
     PathRoomAllocator(const PathRoomAllocator<U>& other) : pathBytes(other.pathBytes), room(other.room) {}
 
     T* allocate(size_t n) {
-        char* block = static_cast<char*>(::operator new(n * sizeof(T) + pathBytes));
+        const size_t bytes = blockBytes(n);
+        char* block = static_cast<char*>(takeSpareBlock(bytes));
+        if (!block) block = static_cast<char*>(::operator new(bytes));
         room->bytes = block + n * sizeof(T);
         return reinterpret_cast<T*>(block);
     }
-    void deallocate(T* p, size_t) { ::operator delete(static_cast<void*>(p)); }
+    void deallocate(T* p, size_t n) { keepSpareBlock(p, blockBytes(n)); }
+    // Rounded up, so that paths of similar lengths share blocks.
+    size_t blockBytes(size_t n) const { return (n * sizeof(T) + pathBytes + 63) / 64 * 64; }
 
     template <typename U>
     bool operator==(const PathRoomAllocator<U>& other) const {

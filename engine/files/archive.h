@@ -96,7 +96,7 @@ private:
         const size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = slots_[i];
-            if (!slot.node || (slot.hash == hash && slot.node->name == name)) return i;
+            if (!slot.node || (slot.hash == hash && sameName(slot.node->name, name))) return i;
         }
     }
     void grow() {
@@ -104,6 +104,23 @@ private:
         old.swap(slots_);
         for (const Slot& s : old)
             if (s.node) slots_[slotOf(s.node->name, s.hash)] = s;
+    }
+
+    // Names are short: compared in words here rather than by a call.
+    static bool sameName(const std::string& a, std::string_view b) {
+        const size_t n = a.size();
+        if (n != b.size()) return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        if (n >= 8) {
+            // Words from the front, then the last eight bytes.
+            for (size_t i = 0; i + 8 < n; i += 8)
+                if (NameHash::word(x + i) != NameHash::word(y + i)) return false;
+            return NameHash::word(x + n - 8) == NameHash::word(y + n - 8);
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (x[i] != y[i]) return false;
+        return true;
     }
 
     std::vector<Slot> slots_;  // a power of two long, at most half full

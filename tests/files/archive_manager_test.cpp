@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "files/archive.h"
 #include "files/karc_writer.h"
@@ -330,6 +332,30 @@ TEST(ArchiveFileStream, OpenFilesAreCountedAsTheyCloseInAnyOrder) {
     ASSERT_TRUE(fs.mount("a", utf8string(dir.path() + "/a.dat")));
     EXPECT_EQ(c->getOwner(), nullptr);
     EXPECT_EQ(fs.getRoots()[0]->getOpenFileCount(), 0);
+}
+
+TEST(ArchiveFileStream, FilesOpenedOneAfterAnotherKeepTheirOwnPaths) {
+    // A closed file's memory serves the next file opened where it holds its
+    // path: a short path's never a long one; a file still open keeps its own.
+    KeshTest::TempDir dir;
+    const std::string longName = "folder/" + std::string(150, 'l') + ".txt";
+    writeArchive(dir.path() + "/a.dat", {{longName, "long"}, {"s.txt", "short"}, {"t.txt", "other"}});
+    ArchiveManager fs;
+    ASSERT_TRUE(fs.mount("a", utf8string(dir.path() + "/a.dat")));
+    const std::map<std::string, std::string> content = {{longName, "long"}, {"s.txt", "short"}, {"t.txt", "other"}};
+    for (const std::string& name : {std::string("s.txt"), longName, std::string("t.txt"), longName,
+                                    std::string("s.txt"), longName})
+        EXPECT_EQ(contentOf(fs, name.c_str()), content.at(name)) << name;
+    auto kept = fs.openFile("s.txt");
+    ASSERT_TRUE(kept);
+    const std::string keptPath = kept->getPath().bytes();
+    EXPECT_TRUE(keptPath.ends_with("s.txt")) << keptPath;
+    EXPECT_EQ(contentOf(fs, longName.c_str()), "long");
+    EXPECT_EQ(contentOf(fs, "t.txt"), "other");
+    EXPECT_EQ(kept->getPath().bytes(), keptPath);
+    char buffer[5];
+    EXPECT_EQ(kept->read(buffer, 5), 5);
+    EXPECT_EQ(std::string(buffer, 5), "short");
 }
 
 TEST(ArchiveFileStream, DiskFileSizeIsLearnedLazily) {
