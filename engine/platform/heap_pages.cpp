@@ -20,8 +20,10 @@ namespace {
 constexpr uintptr_t kPage = uintptr_t(2) << 20;
 constexpr int kGrowth = 8 << 20;
 // Larger than any block free at start-up, so that it comes from the top
-// of the heap and grows it.
-constexpr size_t kGrowingBlock = size_t(4) << 20;
+// of the heap and grows it; and larger than the growth kept, so that the
+// header malloc writes behind it lies in what the free gives back. A page
+// written before the advice would hold its 2 MB block to 4 KB pages.
+constexpr size_t kGrowingBlock = size_t(kGrowth) + (size_t(4) << 20);
 
 bool laidOut = false;
 // The part of the heap below its first 2 MB block, held for good so that
