@@ -80,8 +80,11 @@ uint64_t separatorBits(uint64_t w) {
 }
 
 // The entry at path below folder; '/' and '\' separate the path's parts.
-// Each part is hashed (NameHash) as its end is looked for.
-const ArchiveEntry* entryBelow(const ArchiveFolder* folder, std::string_view path) {
+// Each part is hashed (NameHash) as its end is looked for. Where given,
+// *last gets the folder of the entry found and *lastStart the offset of
+// the entry's name in path.
+const ArchiveEntry* entryBelow(const ArchiveFolder* folder, std::string_view path,
+                               const ArchiveFolder** last = nullptr, size_t* lastStart = nullptr) {
     const char* p = path.data();
     const char* const end = p + path.size();
     for (;;) {
@@ -117,7 +120,13 @@ const ArchiveEntry* entryBelow(const ArchiveFolder* folder, std::string_view pat
         }
         const std::string_view name(part, static_cast<size_t>(p - part));
         const uint32_t finished = NameHash::finish(hash, tail, n);
-        if (p == end) return folder->fileIndex.find(name, finished);
+        if (p == end) {
+            if (last) {
+                *last = folder;
+                *lastStart = static_cast<size_t>(part - path.data());
+            }
+            return folder->fileIndex.find(name, finished);
+        }
         folder = folder->folderIndex.find(name, finished);
         if (!folder) return nullptr;
         ++p;
@@ -386,7 +395,7 @@ void ArchiveFile::closeHandle() {
 // Archive
 
 Archive::Archive(const utf8string& name, const utf8string& path, int kind)
-    : name_(name), path_(toForwardSlashes(path).bytes()), kind_(kind) {
+    : kind_(kind), name_(name), path_(toForwardSlashes(path).bytes()) {
     if (kind_ == KindFolder && !path_.empty() && !path_.endsWith("/")) path_ += "/";
 }
 
@@ -525,7 +534,25 @@ bool Archive::parseDirectory(FILE* f, uint64_t fileSize) {
 
 const ArchiveEntry* Archive::findEntry(const utf8string& path) {
     if (kind_ != KindArchive || !directoryRead()) return nullptr;
-    if (const ArchiveEntry* e = entryBelow(root_, path.bytes())) return e;
+    const std::string& bytes = path.bytes();
+    const ArchiveFolder* from = root_;
+    size_t skipped = 0;
+    if (lastFolder_ && bytes.size() > lastFolderSize_ && std::memcmp(bytes.data(), lastFolderPath_, lastFolderSize_) == 0) {
+        from = lastFolder_;
+        skipped = lastFolderSize_;
+    }
+    const ArchiveFolder* folder = nullptr;
+    size_t nameStart = 0;
+    if (const ArchiveEntry* e =
+            entryBelow(from, std::string_view(bytes).substr(skipped), &folder, &nameStart)) {
+        nameStart += skipped;
+        if (nameStart > 0 && nameStart <= kLastFolderBytes && folder != root_) {
+            std::memcpy(lastFolderPath_, bytes.data(), nameStart);
+            lastFolderSize_ = static_cast<uint8_t>(nameStart);
+            lastFolder_ = folder;
+        }
+        return e;
+    }
     const ArchiveFolder* language = folderBelow(root_, getLanguage().bytes());
     return language ? entryBelow(language, path.bytes()) : nullptr;
 }

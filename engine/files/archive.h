@@ -262,15 +262,24 @@ private:
     void attach(ArchiveFile* file);
     void detach(ArchiveFile* file);
 
-    utf8string name_;
-    utf8string path_;
+    // What every open reads and writes comes first, in one cache line.
     int kind_;
-    FILE* handle_ = nullptr;
     int descriptor_ = -1;  // the handle's
     ArchiveFolder* root_ = nullptr;
+    ArchiveFile* openFiles_ = nullptr;  // linked through the files
+    // The folder of the last entry found from the root and the bytes of its
+    // path up to that folder (its last separator included): a path that
+    // begins with the same bytes is looked up from there, as a walk from
+    // the root would go through the same folder.
+    const ArchiveFolder* lastFolder_ = nullptr;
+    static constexpr size_t kLastFolderBytes = 31;
+    uint8_t lastFolderSize_ = 0;
+    char lastFolderPath_[kLastFolderBytes];
+    FILE* handle_ = nullptr;
+    utf8string name_;
+    utf8string path_;
     std::deque<ArchiveFolder> folders_;  // the directory's nodes, freed with the root
     std::deque<ArchiveEntry> entries_;
-    ArchiveFile* openFiles_ = nullptr;  // linked through the files
 };
 
 // The file system of the application.

@@ -373,6 +373,34 @@ TEST(KarcArchive, LooksUpPartsOfEveryLengthThroughEitherSeparator) {
     EXPECT_EQ(listed.size(), 20);
 }
 
+TEST(KarcArchive, PathsBeginningLikeTheLastOneFoundFindWhatAWalkFromTheRootFinds) {
+    // The folder of the last entry found is where a path with the same
+    // first bytes starts its walk: in any order, each path finds its own.
+    KeshTest::TempDir dir;
+    Karc::Writer writer;
+    const std::vector<std::string> present = {"a/b/c.txt", "a/b/d.txt", "a/bx/e.txt", "a/b/sub/f.txt", "top.txt"};
+    for (const std::string& p : present) writer.add(p, "at " + p);
+    const std::string path = dir.path() + "/folders.dat";
+    ASSERT_TRUE(writer.writeFile(path));
+    Mounted m(path);
+    ASSERT_TRUE(m.root);
+    const std::vector<std::pair<std::string, std::string>> asked = {
+        {"a/b/c.txt", "a/b/c.txt"}, {"a/b/d.txt", "a/b/d.txt"},         {"a/b/sub/f.txt", "a/b/sub/f.txt"},
+        {"a/b/", ""},               {"a/b/missing.txt", ""},           {"a/bx/e.txt", "a/bx/e.txt"},
+        {"a/b/x/e.txt", ""},        {"a/b\\c.txt", "a/b/c.txt"},       {"a\\b/d.txt", "a/b/d.txt"},
+        {"a/b/sub/", ""},           {"a/b/sub/f.txt/", ""},            {"top.txt", "top.txt"},
+        {"a/b/c.txt", "a/b/c.txt"}, {"a/b/sub/f.txt", "a/b/sub/f.txt"}, {"a/b/d.txt", "a/b/d.txt"},
+    };
+    for (const auto& [name, found] : asked) {
+        SCOPED_TRACE(name);
+        auto f = m.fs.openFile(utf8string(name));
+        ASSERT_EQ(f != nullptr, !found.empty());
+        if (f) {
+            EXPECT_EQ(readAll(*f), "at " + found);
+        }
+    }
+}
+
 TEST(KarcArchive, EntriesBeyondATruncationAreUnreadable) {
     KeshTest::TempDir dir;
     Karc::Writer writer;
