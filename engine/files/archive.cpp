@@ -537,14 +537,14 @@ const ArchiveEntry* Archive::findEntry(const utf8string& path) {
     const std::string& bytes = path.bytes();
     const ArchiveFolder* from = root_;
     size_t skipped = 0;
-    if (lastFolder_ && bytes.size() > lastFolderSize_ && std::memcmp(bytes.data(), lastFolderPath_, lastFolderSize_) == 0) {
+    if (lastFolder_ && bytes.size() > lastFolderSize_ &&
+        std::memcmp(bytes.data(), lastFolderPath_, lastFolderSize_) == 0) {
         from = lastFolder_;
         skipped = lastFolderSize_;
     }
     const ArchiveFolder* folder = nullptr;
     size_t nameStart = 0;
-    if (const ArchiveEntry* e =
-            entryBelow(from, std::string_view(bytes).substr(skipped), &folder, &nameStart)) {
+    if (const ArchiveEntry* e = entryBelow(from, std::string_view(bytes).substr(skipped), &folder, &nameStart)) {
         nameStart += skipped;
         if (nameStart > 0 && nameStart <= kLastFolderBytes && folder != root_) {
             std::memcpy(lastFolderPath_, bytes.data(), nameStart);

@@ -1,5 +1,7 @@
 #include "platform/heap_pages.h"
 
+#include "platform/zeroed_memory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +19,7 @@ namespace Kesh::Platform {
 
 namespace {
 
-constexpr uintptr_t kPage = uintptr_t(2) << 20;
+constexpr uintptr_t kPage = ZeroedMemory::kHugeSize;
 constexpr int kGrowth = 8 << 20;
 // Larger than any block free at start-up, so that it comes from the top
 // of the heap and grows it; and larger than the growth kept, so that the

@@ -3,8 +3,8 @@
 // used. Blocks of 2 MB and more are mappings of their own, aligned to 2 MB
 // and offered to the kernel for huge pages, so that filling a back buffer
 // or a large texture takes a few faults instead of one for every 4 KB;
-// smaller ones come from calloc, which hands out fresh pages of the system
-// without filling them again.
+// smaller ones come from calloc (which fills only memory the heap held
+// before, not fresh pages of the system).
 
 #include <cstddef>
 #include <cstdint>

@@ -8,9 +8,9 @@
 // A damaged file is a failed load, never an abort: every libpng call runs
 // under its error recovery. Each chunk's CRC guards the file's bytes; zlib's
 // Adler-32 of the inflated pixels is not checked (libpng's option), so
-// damage that only it would find gives wrong pixels, not a failure. A declared size that could not be a texture, or
-// whose pixels would take more than 256 MiB, is refused before any pixel
-// memory is taken.
+// damage that only it would find gives wrong pixels, not a failure. A
+// declared size that could not be a texture, or whose pixels would take
+// more than 256 MiB, is refused before any pixel memory is taken.
 
 #include <cstdint>
 #include <memory>

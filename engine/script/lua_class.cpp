@@ -47,15 +47,15 @@ constexpr int kBaseUpvalue = lua_upvalueindex(3);
 // What findInChain found.
 enum class Found { Nothing, Field, Accessor };
 
+// A chain longer than any a game defines is a "__base" cycle that a script
+// made: an error, where walking it would never end.
+constexpr int kMaxClassDepth = 256;
+
 // Walks the class in the stack slot and its bases (the slot holds the
 // class walked) and pushes the first value under the key at keyIndex: a
 // class's own field (not nil; only when fields is true), else its accessor
 // (a true value in the class's "__getters" or "__setters", the closure's
 // upvalue names which). Pushes nothing when no class has one.
-// A chain longer than any a game defines is a "__base" cycle that a script
-// made: an error, where walking it would never end.
-constexpr int kMaxClassDepth = 256;
-
 Found findInChain(lua_State* L, int slot, int keyIndex, bool fields) {
     for (int depth = 0; lua_toboolean(L, slot); ++depth) {
         if (depth == kMaxClassDepth) luaL_error(L, "class chain deeper than %d classes (a '__base' cycle?)", kMaxClassDepth);
@@ -236,7 +236,6 @@ int setupMetatable(lua_State* L) {
 }
 
 }  // namespace
-
 
 void installClassModel(lua_State* L) {
     lua_getglobal(L, "Kesh");
