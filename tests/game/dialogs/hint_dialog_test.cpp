@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "dialogs/hint_dialog.h"
 #include "game/dialogs/dialogs_fixture.h"
-#include "progress/hints.h"
+#include "game/dialogs/hint_dialog.h"
+#include "game/progress/hints.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 #include "window/input_messages.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "progress/player.h"
+#include "game/progress/player.h"
 
 namespace {
 

@@ -1,0 +1,252 @@
+// The layering of the engine's and the game's libraries, as the build
+// declares it: every quoted include of a library's files names a header of
+// the library itself or of a library it declares (directly, or through the
+// libraries those declare), no quoted include is found beside the including
+// file (headers are named with their library's prefix everywhere), and
+// every library declares only libraries made before it, so that no arrow
+// runs up and none goes round. The libraries come from the layering file
+// CMake writes at configure time: one line each with the name, the folder,
+// the include prefix and the declared libraries, separated by tabs.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Library {
+    std::string name;
+    std::string folder;  // below the source root
+    std::string prefix;  // what its headers are included with
+    std::vector<std::string> declared;
+};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.push_back("");
+    return parts;
+}
+
+// The libraries of a layering file's text; a malformed line is a problem.
+std::vector<Library> parseLayering(const std::string& text, std::vector<std::string>& problems) {
+    std::vector<Library> libraries;
+    int number = 0;
+    for (const std::string& line : split(text, '\n')) {
+        ++number;
+        if (line.empty()) continue;
+        const std::vector<std::string> fields = split(line, '\t');
+        if (fields.size() != 4 || fields[0].empty() || fields[1].empty() || fields[2].empty()) {
+            problems.push_back("layering line " + std::to_string(number) + ": not name, folder, prefix, libraries");
+            continue;
+        }
+        Library library{fields[0], fields[1], fields[2], {}};
+        for (const std::string& dep : split(fields[3], ' '))
+            if (!dep.empty()) library.declared.push_back(dep);
+        libraries.push_back(library);
+    }
+    return libraries;
+}
+
+class Layering {
+public:
+    explicit Layering(std::vector<Library> libraries) : libraries_(std::move(libraries)) {
+        for (const Library& library : libraries_) byName_[library.name] = &library;
+    }
+
+    // Every problem under the source root, one line each, sorted.
+    std::vector<std::string> check(const fs::path& root) {
+        problems_.clear();
+        checkOrder();
+        for (const Library& library : libraries_) {
+            reach(library);
+            const fs::path folder = root / library.folder;
+            if (!fs::is_directory(folder)) {
+                problems_.push_back(library.name + ": no folder " + library.folder);
+                continue;
+            }
+            for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+                const std::string extension = entry.path().extension().string();
+                if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+                const std::string relative = fs::relative(entry.path(), root).generic_string();
+                if (owner(relative) == &library) checkFile(root, relative, library);
+            }
+        }
+        std::sort(problems_.begin(), problems_.end());
+        return problems_;
+    }
+
+private:
+    // Each library declares only libraries listed before it: the list is
+    // the order of making, lowest first.
+    void checkOrder() {
+        std::set<std::string> made;
+        for (const Library& library : libraries_) {
+            for (const std::string& dep : library.declared)
+                if (!made.count(dep))
+                    problems_.push_back(library.name + ": declares " + dep +
+                                        (byName_.count(dep) ? ", which is made after it" : ", which is unknown"));
+            made.insert(library.name);
+        }
+    }
+
+    // The libraries a library reaches through its declarations.
+    const std::set<std::string>& reach(const Library& library) {
+        auto found = reach_.find(library.name);
+        if (found != reach_.end()) return found->second;
+        std::set<std::string>& reached = reach_[library.name];
+        std::vector<const Library*> pending{&library};
+        while (!pending.empty()) {
+            const Library* next = pending.back();
+            pending.pop_back();
+            for (const std::string& dep : next->declared) {
+                if (!reached.insert(dep).second) continue;
+                auto known = byName_.find(dep);
+                if (known != byName_.end()) pending.push_back(known->second);
+            }
+        }
+        return reached;
+    }
+
+    // The library whose folder holds the file most closely.
+    const Library* owner(const std::string& file) const {
+        const Library* best = nullptr;
+        for (const Library& library : libraries_)
+            if (file.rfind(library.folder + "/", 0) == 0 && (!best || library.folder.size() > best->folder.size()))
+                best = &library;
+        return best;
+    }
+
+    // The library whose prefix the include begins with most closely; null
+    // for a header of no library (a system or third-party one).
+    const Library* target(const std::string& include) const {
+        const Library* best = nullptr;
+        for (const Library& library : libraries_)
+            if (include.rfind(library.prefix + "/", 0) == 0 && (!best || library.prefix.size() > best->prefix.size()))
+                best = &library;
+        return best;
+    }
+
+    void checkFile(const fs::path& root, const std::string& file, const Library& library) {
+        static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+        std::ifstream in(root / file);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            std::smatch match;
+            if (!std::regex_search(line, match, kInclude)) continue;
+            const std::string include = match[1].str();
+            const std::string where = file + ":" + std::to_string(number) + ": \"" + include + "\"";
+            if (fs::exists((root / file).parent_path() / include)) {
+                problems_.push_back(where + " is found beside the including file; name it with its library's prefix");
+                continue;
+            }
+            const Library* of = target(include);
+            if (!of || of == &library || reach(library).count(of->name)) continue;
+            problems_.push_back(where + " is a header of " + of->name + ", which " + library.name +
+                                " does not declare");
+        }
+    }
+
+    std::vector<Library> libraries_;
+    std::map<std::string, const Library*> byName_;
+    std::map<std::string, std::set<std::string>> reach_;
+    std::vector<std::string> problems_;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST(Layering, EveryIncludeOfTheEngineAndTheGameIsDeclared) {
+    const std::string layeringFile = KeshTest::binaryDir() + "/layering.txt";
+    ASSERT_TRUE(fs::exists(layeringFile)) << layeringFile;
+    std::vector<std::string> problems;
+    const std::vector<Library> libraries = parseLayering(KeshTest::readFile(layeringFile), problems);
+    ASSERT_TRUE(problems.empty()) << joined(problems);
+
+    // Every folder of code below engine/ and game/ belongs to a library.
+    std::set<std::string> folders;
+    for (const Library& library : libraries) folders.insert(library.folder);
+    for (const char* top : {"engine", "game"})
+        for (const auto& entry : fs::directory_iterator(fs::path(KeshTest::sourceDir()) / top))
+            if (entry.is_directory())
+                EXPECT_TRUE(folders.count(std::string(top) + "/" + entry.path().filename().string()))
+                    << entry.path() << " is no library";
+
+    problems = Layering(libraries).check(KeshTest::sourceDir());
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+// A tiny tree of three libraries: "low" (prefix "low"), "mid" (folder
+// game/mid, prefix "game/mid") on low, and "side" on nothing.
+TEST(Layering, UndeclaredAndBesideIncludesAndArrowsUpAreNamed) {
+    const char* const kLayering =
+        "low\tlow\tlow\t\n"
+        "mid\tgame/mid\tgame/mid\tlow\n"
+        "side\tside\tside\t\n";
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* content;
+        const char* problems;
+    };
+    const Case cases[] = {
+        {"declared, own and third-party headers", "game/mid/m.cpp",
+         "#include \"game/mid/m.h\"\n#include \"low/l.h\"\n#include \"zlib.h\"\n#include <vector>\n", ""},
+        {"an arrow up", "low/l.cpp", "#include \"low/l.h\"\n\n  #  include \"game/mid/m.h\"\n",
+         "low/l.cpp:3: \"game/mid/m.h\" is a header of mid, which low does not declare\n"},
+        {"a library beside", "side/s.cpp", "#include \"low/l.h\"\n",
+         "side/s.cpp:1: \"low/l.h\" is a header of low, which side does not declare\n"},
+        {"a header beside the file", "game/mid/n.cpp", "#include \"m.h\"\n",
+         "game/mid/n.cpp:1: \"m.h\" is found beside the including file; name it with its library's prefix\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeshTest::TempDir dir;
+        dir.write("low/l.h", "");
+        dir.write("game/mid/m.h", "");
+        dir.write("side/s.h", "");
+        dir.write(c.file, c.content);
+        std::vector<std::string> problems;
+        const std::vector<Library> libraries = parseLayering(kLayering, problems);
+        ASSERT_EQ(libraries.size(), 3u);
+        EXPECT_EQ(joined(Layering(libraries).check(dir.path())), c.problems);
+    }
+}
+
+TEST(Layering, ALibraryDeclaresOnlyLibrariesMadeBeforeIt) {
+    const char* const kLayering =
+        "low\tlow\tlow\tmid\n"
+        "mid\tmid\tmid\tlow gone\n";
+    KeshTest::TempDir dir;
+    dir.write("low/l.h", "#include \"mid/m.h\"\n");
+    dir.write("mid/m.h", "#include \"low/l.h\"\n");
+    std::vector<std::string> problems;
+    const std::vector<Library> libraries = parseLayering(kLayering, problems);
+    EXPECT_EQ(joined(Layering(libraries).check(dir.path())),
+              "low: declares mid, which is made after it\n"
+              "mid: declares gone, which is unknown\n");
+
+    parseLayering("low\tlow\n\nmid\tmid\tmid\t\n", problems);
+    EXPECT_EQ(joined(problems), "layering line 1: not name, folder, prefix, libraries\n");
+}
+
+}  // namespace
