@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,6 +59,22 @@ std::vector<Library> parseLayering(const std::string& text, std::vector<std::str
         libraries.push_back(library);
     }
     return libraries;
+}
+
+// The header a line includes in quotes ("#", spaces, "include", spaces,
+// the quoted name); false for any other line.
+bool quotedInclude(const std::string& line, std::string& header) {
+    size_t p = line.find_first_not_of(" \t");
+    if (p == std::string::npos || line[p] != '#') return false;
+    p = line.find_first_not_of(" \t", p + 1);
+    const std::string keyword = "include";
+    if (p == std::string::npos || line.compare(p, keyword.size(), keyword) != 0) return false;
+    p = line.find_first_not_of(" \t", p + keyword.size());
+    if (p == std::string::npos || line[p] != '"') return false;
+    const size_t end = line.find('"', p + 1);
+    if (end == std::string::npos) return false;
+    header = line.substr(p + 1, end - p - 1);
+    return true;
 }
 
 class Layering {
@@ -142,15 +157,13 @@ private:
     }
 
     void checkFile(const fs::path& root, const std::string& file, const Library& library) {
-        static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
         std::ifstream in(root / file);
         std::string line;
         int number = 0;
         while (std::getline(in, line)) {
             ++number;
-            std::smatch match;
-            if (!std::regex_search(line, match, kInclude)) continue;
-            const std::string include = match[1].str();
+            std::string include;
+            if (!quotedInclude(line, include)) continue;
             const std::string where = file + ":" + std::to_string(number) + ": \"" + include + "\"";
             if (fs::exists((root / file).parent_path() / include)) {
                 problems_.push_back(where + " is found beside the including file; name it with its library's prefix");
@@ -185,11 +198,13 @@ TEST(Layering, EveryIncludeOfTheEngineAndTheGameIsDeclared) {
     // Every folder of code below engine/ and game/ belongs to a library.
     std::set<std::string> folders;
     for (const Library& library : libraries) folders.insert(library.folder);
-    for (const char* top : {"engine", "game"})
-        for (const auto& entry : fs::directory_iterator(fs::path(KeshTest::sourceDir()) / top))
-            if (entry.is_directory())
-                EXPECT_TRUE(folders.count(std::string(top) + "/" + entry.path().filename().string()))
-                    << entry.path() << " is no library";
+    for (const char* top : {"engine", "game"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(KeshTest::sourceDir()) / top)) {
+            if (!entry.is_directory()) continue;
+            EXPECT_TRUE(folders.count(std::string(top) + "/" + entry.path().filename().string()))
+                << entry.path() << " is no library";
+        }
+    }
 
     problems = Layering(libraries).check(KeshTest::sourceDir());
     EXPECT_TRUE(problems.empty()) << joined(problems);

@@ -33,7 +33,7 @@ texts.Intro = 'Look here'
 class HintDialogTest : public DialogsTest::Fixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
+        FixtureFor::SetUp();
         startWith(kBlueprints);
         page_ = board()->findChild("page", true);
         day_ = dynamic_cast<Kesh::Sprite*>(board()->findChild("day", true));

@@ -1,6 +1,6 @@
 #pragma once
-// The level tests: a bare script application (the boot scripts, the level's
-// script classes, a game window of a chosen unit size, a player store
+// The level tests: a bare script application (the boot scripts, the script
+// classes of the level and its objects, a game window of a chosen unit size, a player store
 // saving into a scratch folder) and levels made inside it.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "application/player_manager.h"
 #include "files/data_manager.h"
+#include "game/world/characters/character.h"
 #include "game/world/level/area.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
@@ -41,6 +42,8 @@ public:
         GameLevel::registerLuaClass(luaState.get());
         RoamingLevel::registerLuaClass(luaState.get());
         Area::registerLuaClass(luaState.get());
+        Object::registerLuaClass(luaState.get());
+        Character::registerLuaClass(luaState.get());
     }
     ~LevelApp() override {
         sceneManager.reset();

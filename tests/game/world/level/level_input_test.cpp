@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/objects/object_controller.h"
 #include "level_fixture.h"
 #include "scenes/dialog.h"
 #include "scenes/scene.h"

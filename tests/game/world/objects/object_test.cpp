@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "game/sprites/balloon_dialog.h"
 #include "game/world/level/level_fixture.h"
@@ -50,12 +51,16 @@ TEST_F(ObjectTest, ClicksNeedTheClickableFlagAndInput) {
     }
 }
 
+std::vector<Object*> membersOf(ObjectController* group) {
+    return std::vector<Object*>(group->members().begin(), group->members().end());
+}
+
 TEST_F(ObjectTest, TheGroupIsMadeOnFirstUseAndFollowsItsMembers) {
     SmartPtr<Object> a(new Object()), b(new Object());
     ObjectController* group = a->getController();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(a->getController(), group) << "made once";
-    EXPECT_EQ(group->members(), KeshVector<Object*>{a.get()});
+    EXPECT_EQ(membersOf(group), std::vector<Object*>{a.get()});
     EXPECT_EQ(group->leader(), a.get());
 
     // A new member takes the leader's clickable answer and highlight state.
@@ -66,7 +71,7 @@ TEST_F(ObjectTest, TheGroupIsMadeOnFirstUseAndFollowsItsMembers) {
     b->setController(shared);
     EXPECT_TRUE(b->clickable());
     EXPECT_EQ(b->getHighlightState(), 1);
-    EXPECT_EQ(shared->members(), (KeshVector<Object*>{a.get(), b.get()}));
+    EXPECT_EQ(membersOf(shared.get()), (std::vector<Object*>{a.get(), b.get()}));
 
     shared->setClickable(false);
     EXPECT_FALSE(a->clickable());
@@ -76,7 +81,7 @@ TEST_F(ObjectTest, TheGroupIsMadeOnFirstUseAndFollowsItsMembers) {
     a->setController(shared);
     EXPECT_EQ(shared->leader(), b.get());
     b = nullptr;
-    EXPECT_EQ(shared->members(), KeshVector<Object*>{a.get()});
+    EXPECT_EQ(membersOf(shared.get()), std::vector<Object*>{a.get()});
     a->setController(nullptr);
     EXPECT_TRUE(shared->members().empty());
     EXPECT_EQ(shared->leader(), nullptr);
