@@ -2,9 +2,9 @@
 // declares it: every quoted include of a library's files names a header of
 // the library itself or of a library it declares (directly, or through the
 // libraries those declare), no quoted include is found beside the including
-// file (headers are named with their library's prefix everywhere), and
-// every library declares only libraries made before it, so that no arrow
-// runs up and none goes round. The libraries come from the layering file
+// file (headers are named with their library's prefix everywhere), every
+// library declares only libraries made before it, so that no arrow runs up
+// and none goes round, and the README's layout table says what each needs. The libraries come from the layering file
 // CMake writes at configure time: one line each with the name, the folder,
 // the include prefix and the declared libraries, separated by tabs.
 
@@ -39,6 +39,12 @@ std::vector<std::string> split(const std::string& text, char separator) {
     while (std::getline(in, part, separator)) parts.push_back(part);
     if (!text.empty() && text.back() == separator) parts.push_back("");
     return parts;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
 }
 
 // The libraries of a layering file's text; a malformed line is a problem.
@@ -182,18 +188,56 @@ private:
     std::vector<std::string> problems_;
 };
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
+// The libraries as the build declares them.
+std::vector<Library> declaredLibraries() {
+    const std::string layeringFile = KeshTest::binaryDir() + "/layering.txt";
+    std::vector<std::string> problems;
+    const std::vector<Library> libraries = parseLayering(KeshTest::readFile(layeringFile), problems);
+    EXPECT_TRUE(fs::exists(layeringFile)) << layeringFile;
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+    return libraries;
+}
+
+// The README's layout table against the build: a row for every library,
+// in the build's order, and in each row's "needs" exactly the libraries it
+// declares (named by their prefix; what is no library's prefix, such as
+// "zlib", is the row's own business).
+std::vector<std::string> checkLayoutTable(const std::string& readme, const std::vector<Library>& libraries) {
+    std::map<std::string, const Library*> byPrefix, byFolder, byName;
+    for (const Library& library : libraries) {
+        byPrefix[library.prefix] = &library;
+        byFolder[library.folder] = &library;
+        byName[library.name] = &library;
+    }
+    std::vector<std::string> problems;
+    std::vector<std::string> rows;
+    for (const std::string& line : split(readme, '\n')) {
+        if (line.rfind("| `", 0) != 0) continue;
+        const std::vector<std::string> cells = split(line, '|');
+        if (cells.size() < 4) continue;
+        const std::string folder = cells[1].substr(cells[1].find('`') + 1, cells[1].rfind('`') - cells[1].find('`') - 1);
+        auto found = byFolder.find(folder);
+        if (found == byFolder.end()) continue;
+        rows.push_back(folder);
+        std::set<std::string> named;
+        for (std::string need : split(cells[3], ',')) {
+            need.erase(0, need.find_first_not_of(' '));
+            need.erase(need.find_last_not_of(' ') + 1);
+            if (byPrefix.count(need)) named.insert(byPrefix[need]->name);
+        }
+        const std::set<std::string> declared(found->second->declared.begin(), found->second->declared.end());
+        if (named != declared) problems.push_back(folder + ": the table's needs differ from the declared libraries");
+    }
+    std::vector<std::string> expected;
+    for (const Library& library : libraries) expected.push_back(library.folder);
+    if (rows != expected) problems.push_back("the table's rows are not the libraries in the build's order");
+    return problems;
 }
 
 TEST(Layering, EveryIncludeOfTheEngineAndTheGameIsDeclared) {
-    const std::string layeringFile = KeshTest::binaryDir() + "/layering.txt";
-    ASSERT_TRUE(fs::exists(layeringFile)) << layeringFile;
+    const std::vector<Library> libraries = declaredLibraries();
+    ASSERT_FALSE(libraries.empty());
     std::vector<std::string> problems;
-    const std::vector<Library> libraries = parseLayering(KeshTest::readFile(layeringFile), problems);
-    ASSERT_TRUE(problems.empty()) << joined(problems);
 
     // Every folder of code below engine/ and game/ belongs to a library.
     std::set<std::string> folders;
@@ -208,6 +252,34 @@ TEST(Layering, EveryIncludeOfTheEngineAndTheGameIsDeclared) {
 
     problems = Layering(libraries).check(KeshTest::sourceDir());
     EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(Layering, TheReadmesLayoutTableNamesWhatEachLibraryNeeds) {
+    const std::vector<Library> libraries = declaredLibraries();
+    ASSERT_FALSE(libraries.empty());
+    const std::vector<std::string> problems =
+        checkLayoutTable(KeshTest::readFile(KeshTest::sourceDir() + "/README.md"), libraries);
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+
+    // A table that leaves out a need, names one too many, or lists the
+    // libraries out of order is caught.
+    std::vector<std::string> parse;
+    const std::vector<Library> tiny = parseLayering("low\tlow\tlow\t\nmid\tgame/mid\tgame/mid\tlow\n", parse);
+    const char* const header = "| folder | holds | needs |\n|---|---|---|\n";
+    struct Case {
+        const char* rows;
+        const char* problems;
+    };
+    const Case cases[] = {
+        {"| `low` | a | zlib |\n| `game/mid` | b | low, libpng |\n", ""},
+        {"| `low` | a | |\n| `game/mid` | b | libpng |\n", "game/mid: the table's needs differ from the declared libraries\n"},
+        {"| `low` | a | game/mid |\n| `game/mid` | b | low |\n", "low: the table's needs differ from the declared libraries\n"},
+        {"| `game/mid` | b | low |\n| `low` | a | |\n", "the table's rows are not the libraries in the build's order\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        EXPECT_EQ(joined(checkLayoutTable(std::string(header) + c.rows, tiny)), c.problems);
+    }
 }
 
 // A tiny tree of three libraries: "low" (prefix "low"), "mid" (folder
