@@ -70,7 +70,8 @@ void SpriteOverhead::create(const LuaVar& request) {
     if (request.get("balloon").isTrue()) {
         Application* app = Application::instance;
         ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-        std::shared_ptr<Image> picture = resources && resources->findResource(image) ? resources->getImage(image) : nullptr;
+        std::shared_ptr<Image> picture =
+            resources && resources->findResource(image) ? resources->getImage(image) : nullptr;
         LevelServices* level = LevelServices::current();
         SmartPtr<GameNode> balloon = level ? level->makeOverheadBalloon(picture) : SmartPtr<GameNode>();
         if (!dynamic_cast<SpriteExt*>(balloon.get()))

@@ -215,7 +215,8 @@ std::vector<std::string> checkLayoutTable(const std::string& readme, const std::
         if (line.rfind("| `", 0) != 0) continue;
         const std::vector<std::string> cells = split(line, '|');
         if (cells.size() < 4) continue;
-        const std::string folder = cells[1].substr(cells[1].find('`') + 1, cells[1].rfind('`') - cells[1].find('`') - 1);
+        const size_t open = cells[1].find('`'), close = cells[1].rfind('`');
+        const std::string folder = cells[1].substr(open + 1, close - open - 1);
         auto found = byFolder.find(folder);
         if (found == byFolder.end()) continue;
         rows.push_back(folder);
@@ -268,17 +269,22 @@ TEST(Layering, TheReadmesLayoutTableNamesWhatEachLibraryNeeds) {
     const char* const header = "| folder | holds | needs |\n|---|---|---|\n";
     struct Case {
         const char* rows;
-        const char* problems;
+        const char* problems;  // the row whose needs differ, "order", or "" for none
     };
+    const std::string differ = ": the table's needs differ from the declared libraries\n";
     const Case cases[] = {
         {"| `low` | a | zlib |\n| `game/mid` | b | low, libpng |\n", ""},
-        {"| `low` | a | |\n| `game/mid` | b | libpng |\n", "game/mid: the table's needs differ from the declared libraries\n"},
-        {"| `low` | a | game/mid |\n| `game/mid` | b | low |\n", "low: the table's needs differ from the declared libraries\n"},
-        {"| `game/mid` | b | low |\n| `low` | a | |\n", "the table's rows are not the libraries in the build's order\n"},
+        {"| `low` | a | |\n| `game/mid` | b | libpng |\n", "game/mid"},
+        {"| `low` | a | game/mid |\n| `game/mid` | b | low |\n", "low"},
+        {"| `game/mid` | b | low |\n| `low` | a | |\n", "order"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        EXPECT_EQ(joined(checkLayoutTable(std::string(header) + c.rows, tiny)), c.problems);
+        const std::string problem = c.problems;
+        const std::string expected = problem.empty()    ? ""
+                                     : problem == "order" ? "the table's rows are not the libraries in the build's order\n"
+                                                          : problem + differ;
+        EXPECT_EQ(joined(checkLayoutTable(std::string(header) + c.rows, tiny)), expected);
     }
 }
 

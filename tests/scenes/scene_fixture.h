@@ -50,7 +50,8 @@ public:
         objectFactory->registerNode<Layer>("Layer");
         objectFactory->registerNode<Dialog>("Dialog", [manager] { return new Dialog(manager()); });
         objectFactory->registerNode<Scene>("Scene", [manager] { return new Scene(manager()); });
-        objectFactory->registerNode<SceneTransition>("SceneTransition", [manager] { return new SceneTransition(manager()); });
+        objectFactory->registerNode<SceneTransition>("SceneTransition",
+                                                     [manager] { return new SceneTransition(manager()); });
         gameTree = new GameTree(luaState.get());
         sceneManager = std::make_shared<SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(),
                                                       objectFactory.get());

@@ -231,11 +231,12 @@ TEST_F(LevelObjectsTest, UpgradeValuesReachTheHeroTheGroupOrTheResolvedSprite) {
     run("level.resolveSprite = function(self, name) if name == 'frontDesk' then return desk end end");
     LuaVar speed(&app.lua(), "speed");
 
-    heroLevel->upgrades().applyValue("g", "hero", "valueMultipliers", speed, run("return 2"), LevelUpgrades::multiplyInto);
+    LevelUpgrades& upgrades = heroLevel->upgrades();
+    upgrades.applyValue("g", "hero", "valueMultipliers", speed, run("return 2"), LevelUpgrades::multiplyInto);
     EXPECT_EQ(heroLevel->getHero(), nullptr) << "no hero yet: nothing to change";
     heroLevel->setHeroObject(static_cast<Object*>(hero));
     for (int i = 0; i < 2; ++i)
-        heroLevel->upgrades().applyValue("g", "hero", "valueMultipliers", speed, run("return 2"), LevelUpgrades::multiplyInto);
+        upgrades.applyValue("g", "hero", "valueMultipliers", speed, run("return 2"), LevelUpgrades::multiplyInto);
     EXPECT_EQ((*hero)["valueMultipliers"]["speed"].toNumber(), 4.0);
 
     EXPECT_EQ(heroLevel->collectGroupMembers("g"), (std::vector<SpriteExt*>{memberA, memberB}));
