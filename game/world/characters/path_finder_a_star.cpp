@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
+#include "game/world/characters/path.h"
 #include "game/world/characters/target.h"
 #include "game/world/level/base_level.h"
 #include "game/world/objects/grid.h"
@@ -10,8 +12,20 @@
 
 using namespace Kesh;
 
-bool PathFinderAStar::findPath(BaseLevel* level, const Target& from, const Target& to, std::vector<PointF>& path,
-                               int mask) {
+namespace {
+
+// a + b, stopping at the largest value instead of wrapping round.
+uint32_t saturatingCostAdd(uint32_t a, uint32_t b) {
+    return a > std::numeric_limits<uint32_t>::max() - b ? std::numeric_limits<uint32_t>::max() : a + b;
+}
+
+bool isCellClosedTo(const GridNode& node, WalkMask mask) {
+    return (node.flags & mask) != 0 || ((mask & kCellBlocked) && node.occupyCount > 0);
+}
+
+}  // namespace
+
+bool PathFinder::findPath(BaseLevel* level, const Target& from, const Target& to, Path& path, const WalkMask& mask) {
     if (!level || !from.isValid() || !to.isValid()) return false;
     GridNode* goal = to.getGridNode();
     GridNode* start = from.getGridNode();
@@ -24,14 +38,10 @@ bool PathFinderAStar::findPath(BaseLevel* level, const Target& from, const Targe
 
 uint32_t PathFinderAStar::heuristic(int a, int b) const {
     const int ax = a % width_, ay = a / width_, bx = b % width_, by = b / width_;
-    const uint32_t dx = uint32_t(std::abs(bx - ax)), dy = uint32_t(std::abs(by - ay));
+    const auto dx = uint32_t(std::abs(bx - ax)), dy = uint32_t(std::abs(by - ay));
     if (ax == bx) return dy;
     if (ay == by) return dx;
-    return dx + dy + turnPenalty_;
-}
-
-bool PathFinderAStar::isClosedTo(const GridNode& node, int mask) const {
-    return (node.flags & mask) != 0 || ((mask & GridNode::kBlocked) && node.occupyCount > 0);
+    return saturatingCostAdd(dx + dy, searchPenalty_);
 }
 
 void PathFinderAStar::swapHeap(int a, int b) {
@@ -109,14 +119,18 @@ void PathFinderAStar::advanceGenerations() {
     }
 }
 
-bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, std::vector<PointF>& path, int mask) {
+bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, Path& path, const WalkMask& mask) {
     Grid* grid = level ? level->getGrid() : nullptr;
     if (!grid || !start || !goal || start->grid != grid || goal->grid != grid) return false;
-    if (isClosedTo(*goal, mask) || start == goal) return false;
+    if (isCellClosedTo(*goal, mask) || start == goal) return false;
 
     grid_ = grid;
     width_ = grid->getGridWidth();
     grow(grid->count());
+    // A penalty above the number of cells already puts fewer turns before
+    // any number of steps; below the second bound no cost can overflow.
+    const auto cells = uint32_t(grid->count());
+    searchPenalty_ = std::min({turnPenalty_, cells, std::numeric_limits<uint32_t>::max() / (cells + 1) - 2});
     const int startCell = start->y * width_ + start->x, goalCell = goal->y * width_ + goal->x;
 
     gCost_[startCell] = 0;
@@ -128,6 +142,7 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
 
     // Up, down, left, right.
     static const int kStepX[4] = {0, 0, -1, 1}, kStepY[4] = {-1, 1, 0, 0};
+    const uint32_t turnCost = 1 + searchPenalty_;
     bool found = false;
     while (heapCount_ > 0) {
         const int c = popOpen();
@@ -138,28 +153,28 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
         closedStamp_[c] = closedGeneration_;
         const int entry = parent_[c] < 0 ? 0 : c - parent_[c];
         const int cx = c % width_, cy = c / width_;
-        const bool straight = (grid->getNode(cx, cy)->flags & GridNode::kStraightThrough) != 0;
+        const bool straight = (grid->getNode(cx, cy)->flags & kCellStraightThrough) != 0;
         for (int i = 0; i < 4; ++i) {
             const int k = (i + rotation) % 4;
             const int nx = cx + kStepX[k], ny = cy + kStepY[k];
             if (!grid->isValid(nx, ny)) continue;
             const int n = ny * width_ + nx;
-            if (isClosedTo(*grid->getNode(nx, ny), mask) || closedStamp_[n] == closedGeneration_) continue;
+            if (isCellClosedTo(*grid->getNode(nx, ny), mask) || closedStamp_[n] == closedGeneration_) continue;
             uint32_t cost = 1;
             if (n - c != entry || entry == 0) {
                 if (straight) continue;
-                cost = 1 + turnPenalty_;
+                cost = turnCost;
             }
-            const uint32_t g = gCost_[c] + cost;
+            const uint32_t g = saturatingCostAdd(gCost_[c], cost);
             if (openStamp_[n] != openGeneration_) {
                 gCost_[n] = g;
                 hCost_[n] = heuristic(n, goalCell);
-                fCost_[n] = g + hCost_[n];
+                fCost_[n] = saturatingCostAdd(g, hCost_[n]);
                 parent_[n] = c;
                 pushOpen(n);
             } else if (g < gCost_[n]) {
                 gCost_[n] = g;
-                fCost_[n] = hCost_[n] + g;
+                fCost_[n] = saturatingCostAdd(hCost_[n], g);
                 parent_[n] = c;
                 raiseOpen(n);
             } else if (g == gCost_[n]) {
@@ -169,12 +184,19 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
         }
     }
     if (found) {
-        std::vector<PointF> route;
+        // The route's cells from the goal back to the start, then in front
+        // of the path's points in walking order.
+        const uint32_t least = heuristic(startCell, goalCell);
+        if (uint32_t(path.capacity()) < least && least <= uint32_t(grid->count())) path.reserve(int(least));
+        int length = 1;
+        for (int cell = goalCell; cell != startCell; cell = parent_[cell]) ++length;
+        const int old = path.size();
+        path.resize(old + length);
+        for (int i = old - 1; i >= 0; --i) path[i + length] = path[i];
+        int at = length;
         for (int cell = goalCell; cell != startCell; cell = parent_[cell])
-            route.push_back(grid->getCellCenter(cell % width_, cell / width_));
-        route.push_back(grid->getCellCenter(start->x, start->y));
-        std::reverse(route.begin(), route.end());
-        path.insert(path.begin(), route.begin(), route.end());
+            path[--at] = grid->getCellCenter(cell % width_, cell / width_);
+        path[0] = grid->getCellCenter(start->x, start->y);
     }
     advanceGenerations();
     return found;

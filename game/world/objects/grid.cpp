@@ -123,6 +123,16 @@ PointF Grid::getCellCenter(int x, int y) const {
                   float(y - offsetY_) * float(cellHeight_) + float(cellHeight_) * 0.5f);
 }
 
+GridNode* Grid::findNode(const void* address) {
+    if (nodes_.empty() || !address) return nullptr;
+    // Addresses compared as numbers: the address may lie in no array at all.
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    const auto first = reinterpret_cast<uintptr_t>(nodes_.data());
+    const uintptr_t bytes = nodes_.size() * sizeof(GridNode);
+    if (at < first || at - first >= bytes || (at - first) % sizeof(GridNode) != 0) return nullptr;
+    return &nodes_[(at - first) / sizeof(GridNode)];
+}
+
 Grid* Grid::current() {
     BaseLevel* level = BaseLevel::getCurrent();
     return level ? level->getGrid() : nullptr;

@@ -58,6 +58,10 @@ public:
     // without cells.
     GridNode* getNodeAt(const Kesh::PointF& point);
     Kesh::PointF getCellCenter(int x, int y) const;
+    // The cell at that address, when it is one of this grid's cells; null
+    // for any other address (a cell of a grid since rebuilt or destroyed
+    // included).
+    GridNode* findNode(const void* address);
     bool isValid(int x, int y) const { return x >= 0 && x < gridWidth_ && y >= 0 && y < gridHeight_; }
     int count() const { return gridWidth_ * gridHeight_; }
 

@@ -3,15 +3,21 @@
 #include <cmath>
 
 #include "game/sprites/balloon_dialog.h"
+#include "game/world/level/base_level.h"
 #include "game/world/level/level_lua.h"
 #include "game/world/objects/object_controller.h"
+#include "game/world/tasks/task.h"
+#include "game/world/tasks/task_system.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "window/game_window.h"
 
 using namespace Kesh;
 
-Object::Object() { setLuaClass("Object"); }
+Object::Object() {
+    setLuaClass("Object");
+    if (BaseLevel* level = BaseLevel::getCurrent()) taskSystem_ = level->getTaskSystem();
+}
 
 Object::~Object() {
     if (controller_) controller_->removeObject(this);
@@ -39,6 +45,40 @@ void Object::setController(const std::shared_ptr<ObjectController>& group) {
     if (controller_) controller_->removeObject(this);
     controller_ = group;
     if (group) group->addObject(this);
+}
+
+void Object::tick(int dt) {
+    SpriteExt::tick(dt);
+    if (TaskSystem* system = getTaskSystem()) system->updateActor(this, dt);
+}
+
+TaskSystem* Object::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }
+
+std::shared_ptr<Task> Object::addTask(const std::shared_ptr<Task>& task) {
+    if (!task) return task;
+    task->setActor(this);
+    if (TaskSystem* system = getTaskSystem()) system->addTask(task);
+    return task;
+}
+
+bool Object::acceptsTask(Task& task) { return task.onAdd(); }
+
+bool Object::canTakeTask(Task& task) { return acceptingTasks_ && task.getActor() == this; }
+
+bool Object::onTaskUpdate(Task& task, int dt) {
+    const LuaTableRef hook = luaMember("onTaskUpdate");
+    if (!hook.isTrue()) return false;
+    return hook.callMethodIfCallableWith({task.getLuaTable(), LuaVar(getLuaState(), dt)}).isTrue();
+}
+
+void Object::removeTask(Task* task) {
+    for (int i = 0; i < tasks_.size();) {
+        const std::shared_ptr<Task> entry = tasks_[i].lock();
+        if (!entry || entry.get() == task)
+            tasks_.erase(i);
+        else
+            ++i;
+    }
 }
 
 float Object::soundPan(float screenX, float viewWidth) {
@@ -87,6 +127,8 @@ void Object::registerLuaClass(LuaState* state) {
     bindMethod(state, getters, "highlightSound", [](Object* o) { return o->getHighlightSound(); });
     bindMethod(state, setters, "highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); });
     bindMethod(state, cls, "onClick", [](Object* o) { return o->onClick(); });
+    bindMethod(state, getters, "acceptingTasks", [](Object* o) { return o->isAcceptingTasks(); });
+    bindMethod(state, setters, "acceptingTasks", [](Object* o, bool v) { o->setAcceptingTasks(v); });
     bindMethod(state, cls, "calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
 }
 
