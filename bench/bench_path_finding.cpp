@@ -170,14 +170,23 @@ void checkSameCost() {
     std::fprintf(stderr, "route: %d cells, cost %u\n", path.size(), ours);
 }
 
+// One search each, out of line, so that callgrind can count them alone
+// (--toggle-collect='*freshSearch*', '*reusedSearch*', '*plainSearch*').
+__attribute__((noinline)) bool freshSearch(World& w) {
+    Path path;
+    PathFinderAStar finder(kPenalty);
+    return finder.findPath(w.level.get(), w.from, w.to, path, kCellBlocked);
+}
+__attribute__((noinline)) bool reusedSearch(World& w, PathFinderAStar& finder) {
+    Path path;
+    return finder.findPath(w.level.get(), w.from, w.to, path, kCellBlocked);
+}
+__attribute__((noinline)) size_t plainSearch(World& w) { return PlainAStar::route(*w.grid, 0, kSide * kSide - 1).size(); }
+
 void BM_FindPathFreshFinder(benchmark::State& state) {
     checkSameCost();
     World& w = world();
-    for (auto _ : state) {
-        Path path;
-        PathFinderAStar finder(kPenalty);
-        benchmark::DoNotOptimize(finder.findPath(w.level.get(), w.from, w.to, path, kCellBlocked));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(freshSearch(w));
 }
 BENCHMARK(BM_FindPathFreshFinder)->Unit(benchmark::kMillisecond);
 
@@ -185,17 +194,15 @@ void BM_FindPathReusedFinder(benchmark::State& state) {
     checkSameCost();
     World& w = world();
     PathFinderAStar finder(kPenalty);
-    for (auto _ : state) {
-        Path path;
-        benchmark::DoNotOptimize(finder.findPath(w.level.get(), w.from, w.to, path, kCellBlocked));
-    }
+    reusedSearch(w, finder);
+    for (auto _ : state) benchmark::DoNotOptimize(reusedSearch(w, finder));
 }
 BENCHMARK(BM_FindPathReusedFinder)->Unit(benchmark::kMillisecond);
 
 void BM_FindPathPlainAStar(benchmark::State& state) {
     checkSameCost();
     World& w = world();
-    for (auto _ : state) benchmark::DoNotOptimize(PlainAStar::route(*w.grid, 0, kSide * kSide - 1));
+    for (auto _ : state) benchmark::DoNotOptimize(plainSearch(w));
 }
 BENCHMARK(BM_FindPathPlainAStar)->Unit(benchmark::kMillisecond);
 

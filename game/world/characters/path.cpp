@@ -187,13 +187,15 @@ void Path::smooth(const Settings& settings) {
 }
 
 void Path::reduceStraightRuns() {
-    for (int i = 0; i + 2 < size();) {
-        const PointF a = (*this)[i], b = (*this)[i + 1], c = (*this)[i + 2];
-        if ((a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y))
-            erase(i + 1);
-        else
-            ++i;
+    // The window of three (a, b, c) moves on by one, or drops b and stays:
+    // kept points are compacted in place, b always the last one kept.
+    int kept = 2;
+    for (int i = 2; i < size(); ++i) {
+        const PointF a = (*this)[kept - 2], b = (*this)[kept - 1], c = (*this)[i];
+        if ((a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y)) --kept;
+        (*this)[kept++] = c;
     }
+    if (size() > 2) erase(kept, size());
 }
 
 void Path::slant(const Settings& settings) {

@@ -36,8 +36,9 @@ bool PathFinder::findPath(BaseLevel* level, const Target& from, const Target& to
     return true;
 }
 
-uint32_t PathFinderAStar::heuristic(int a, int b) const {
-    const int ax = a % width_, ay = a / width_, bx = b % width_, by = b / width_;
+uint32_t PathFinderAStar::heuristic(int a, int b) const { return heuristic(a % width_, a / width_, b % width_, b / width_); }
+
+uint32_t PathFinderAStar::heuristic(int ax, int ay, int bx, int by) const {
     const auto dx = uint32_t(std::abs(bx - ax)), dy = uint32_t(std::abs(by - ay));
     if (ax == bx) return dy;
     if (ay == by) return dx;
@@ -96,14 +97,15 @@ int PathFinderAStar::popOpen() {
 void PathFinderAStar::grow(int cells) {
     if (cells <= capacity_) return;
     capacity_ = cells;
-    gCost_.assign(cells, 0);
-    hCost_.assign(cells, 0);
-    fCost_.assign(cells, 0);
-    parent_.assign(cells, -1);
-    heap_.assign(size_t(cells) + 1, 0);
-    heapPos_.assign(cells, 0);
-    openStamp_.assign(cells, 0);
-    closedStamp_.assign(cells, 0);
+    const auto count = size_t(cells);
+    gCost_.reset(new uint32_t[count]);
+    hCost_.reset(new uint32_t[count]);
+    fCost_.reset(new uint32_t[count]);
+    parent_.reset(new int[count]);
+    heap_.reset(new int[count + 1]);
+    heapPos_.reset(new int[count]);
+    openStamp_.reset(new uint32_t[count]());
+    closedStamp_.reset(new uint32_t[count]());
     openGeneration_ = 1;
     closedGeneration_ = 2;
 }
@@ -114,8 +116,8 @@ void PathFinderAStar::advanceGenerations() {
     if (openGeneration_ == 0 || closedGeneration_ == 0) {
         openGeneration_ = 1;
         closedGeneration_ = 2;
-        std::fill(openStamp_.begin(), openStamp_.end(), 0);
-        std::fill(closedStamp_.begin(), closedStamp_.end(), 0);
+        std::fill(openStamp_.get(), openStamp_.get() + capacity_, 0);
+        std::fill(closedStamp_.get(), closedStamp_.get() + capacity_, 0);
     }
 }
 
@@ -129,8 +131,8 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
     grow(grid->count());
     // A penalty above the number of cells already puts fewer turns before
     // any number of steps; below the second bound no cost can overflow.
-    const auto cells = uint32_t(grid->count());
-    searchPenalty_ = std::min({turnPenalty_, cells, std::numeric_limits<uint32_t>::max() / (cells + 1) - 2});
+    const auto count = uint32_t(grid->count());
+    searchPenalty_ = std::min({turnPenalty_, count, std::numeric_limits<uint32_t>::max() / (count + 1) - 2});
     const int startCell = start->y * width_ + start->x, goalCell = goal->y * width_ + goal->x;
 
     gCost_[startCell] = 0;
@@ -143,6 +145,9 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
     // Up, down, left, right.
     static const int kStepX[4] = {0, 0, -1, 1}, kStepY[4] = {-1, 1, 0, 0};
     const uint32_t turnCost = 1 + searchPenalty_;
+    // The cells in row-major order, as the grid keeps them.
+    const GridNode* cells = grid->getNode(0, 0);
+    const int height = grid->getGridHeight();
     bool found = false;
     while (heapCount_ > 0) {
         const int c = popOpen();
@@ -153,13 +158,13 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
         closedStamp_[c] = closedGeneration_;
         const int entry = parent_[c] < 0 ? 0 : c - parent_[c];
         const int cx = c % width_, cy = c / width_;
-        const bool straight = (grid->getNode(cx, cy)->flags & kCellStraightThrough) != 0;
+        const bool straight = (cells[c].flags & kCellStraightThrough) != 0;
         for (int i = 0; i < 4; ++i) {
             const int k = (i + rotation) % 4;
             const int nx = cx + kStepX[k], ny = cy + kStepY[k];
-            if (!grid->isValid(nx, ny)) continue;
+            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height) continue;
             const int n = ny * width_ + nx;
-            if (isCellClosedTo(*grid->getNode(nx, ny), mask) || closedStamp_[n] == closedGeneration_) continue;
+            if (isCellClosedTo(cells[n], mask) || closedStamp_[n] == closedGeneration_) continue;
             uint32_t cost = 1;
             if (n - c != entry || entry == 0) {
                 if (straight) continue;
@@ -168,7 +173,7 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
             const uint32_t g = saturatingCostAdd(gCost_[c], cost);
             if (openStamp_[n] != openGeneration_) {
                 gCost_[n] = g;
-                hCost_[n] = heuristic(n, goalCell);
+                hCost_[n] = heuristic(nx, ny, goal->x, goal->y);
                 fCost_[n] = saturatingCostAdd(g, hCost_[n]);
                 parent_[n] = c;
                 pushOpen(n);

@@ -14,7 +14,7 @@
 // closed cells from older ones.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "game/world/characters/path_finder.h"
 
@@ -31,7 +31,9 @@ public:
     uint32_t getTurnPenalty() const { return turnPenalty_; }
 
 private:
+    // The least cost between two cells (by index, or by column and row).
     uint32_t heuristic(int a, int b) const;
+    uint32_t heuristic(int ax, int ay, int bx, int by) const;
     void pushOpen(int cell);
     void raiseOpen(int cell);
     int popOpen();
@@ -40,14 +42,15 @@ private:
     void grow(int cells);
     void advanceGenerations();
 
-    std::vector<uint32_t> gCost_, hCost_, fCost_;
-    std::vector<int> parent_;
-    std::vector<int> heap_;
-    std::vector<int> heapPos_;
+    // The arrays a search writes before it reads them are not cleared.
+    std::unique_ptr<uint32_t[]> gCost_, hCost_, fCost_;
+    std::unique_ptr<int[]> parent_;
+    std::unique_ptr<int[]> heap_;
+    std::unique_ptr<int[]> heapPos_;
     int heapCount_ = 0;
-    std::vector<uint32_t> openStamp_;
+    std::unique_ptr<uint32_t[]> openStamp_;
     uint32_t openGeneration_ = 1;
-    std::vector<uint32_t> closedStamp_;
+    std::unique_ptr<uint32_t[]> closedStamp_;
     uint32_t closedGeneration_ = 2;
     int capacity_ = 0;
     uint32_t turnPenalty_;
