@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -86,33 +88,49 @@ TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
                                       "return { { name = 'Application', gameId = 'KeshEndToEndSingle' },"
                                       "         { name = 'CheckInstance' }, { name = 'GameTree' },"
                                       "         { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"
-                                      "         { name = 'InputHandler' }, { name = 'TaskManager', maxFps = 60 } }");
+                                      "         { name = 'InputHandler' }, { name = 'TaskManager', maxFps = 60 },"
+                                      "         { name = 'Lua', files = { { file = 'script/ticks.lua' } } } }");
+    // Each frame the first instance runs writes how many it has run.
+    const std::string ticks = dir.path() + "/ticks.txt";
+    KeshTest::writeFile(data + "/script/ticks.lua",
+                        "local n = 0\n"
+                        "gameTree:newChild({ class = 'GameNode', onTick = function()\n"
+                        "    n = n + 1\n"
+                        "    local f = io.open('" + ticks + ".new', 'w') f:write(n) f:close()\n"
+                        "    os.rename('" + ticks + ".new', '" + ticks + "')\n"
+                        "end })\n");
+    const auto framesRun = [&ticks] { return std::atoi(KeshTest::readFile(ticks).c_str()); };
     const std::string runtime = dir.path() + "/runtime";
     KeshTest::makeDirs(runtime);
     const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime};
     const std::string input = dir.write("minimize.txt", "frame 1 minimize\n");
 
-    // The first instance minimizes itself after one frame; minimized it
-    // runs no frames, so its frame limit is never reached on its own.
-    std::atomic<bool> firstDone{false};
-    KeshTest::RunResult first;
-    std::thread runner([&] {
-        first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", input, "--frames", "5"},
-                                     data, env, KeshE2E::kHangGuardSeconds);
-        firstDone = true;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(KeshE2E::kHangGuardSeconds);
-    while (!hasInstanceSocket(runtime + "/kesh") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_FALSE(firstDone.load()) << "the minimized first instance went on running frames";
-
-    // The second start hands over its command line, restores the first
-    // instance's window (which then runs its remaining frames) and stops.
-    auto second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "from-second"}, data, env, KeshE2E::kHangGuardSeconds);
+    // The first instance minimizes itself after one frame and, without a
+    // frame limit, stays so until the second start restores it; then it
+    // runs frames again, and the test ends it as a user would.
+    KeshTest::RunResult second;
+    const auto first = KeshTest::runProgram(
+        KeshTest::gameExecutable(), {"--headless", "--input", input}, data, env, KeshE2E::kHangGuardSeconds, [&](int pid) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(KeshE2E::kHangGuardSeconds);
+            const auto waitFor = [&deadline](const std::function<bool()>& done) {
+                while (!done() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return done();
+            };
+            if (waitFor([&] { return hasInstanceSocket(runtime + "/kesh") && framesRun() >= 1; })) {
+                // The minimize follows the first frame at once.
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                EXPECT_EQ(framesRun(), 1) << "the minimized first instance went on running frames";
+                // The second start hands over its command line, restores
+                // the first instance's window and stops.
+                second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "from-second"}, data, env,
+                                              KeshE2E::kHangGuardSeconds);
+                EXPECT_TRUE(waitFor([&] { return framesRun() >= 2; })) << "the restored first instance runs frames";
+            }
+            kill(pid, SIGTERM);
+        });
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.err, "");
-    runner.join();
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.err, "");
 }
