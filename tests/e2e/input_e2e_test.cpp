@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -73,6 +74,44 @@ TEST(InputFileEndToEnd, ABadInputFileStopsTheProgramBeforeItStarts) {
     r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", dir.path()}, data, {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "kesh-game: " + dir.path() + ": cannot read the input file (Is a directory)\n");
+}
+
+// While the window is minimized the program runs no frames, but the idle
+// passes count for the frame limit and the input file: the run ends, and a
+// restore in the file comes, after which frames run again.
+TEST(InputFileEndToEnd, AMinimizedRunEndsAndTheRestoreInItsInputFileComes) {
+    TempDir dir;
+    const std::string data = KeshE2E::projectData(dir, {.scripts = {"script/scenes.lua", "script/ticks.lua"}});
+    // Each frame the game tree runs prints its number.
+    KeshTest::writeFile(data + "/script/ticks.lua",
+                        "local n = 0\n"
+                        "gameTree:addChild({ class = 'GameNode', onTick = function() n = n + 1 print(n) end })\n");
+    const std::string altReturn = "frame 5 keydown alt\nframe 5 key return\nframe 5 keyup alt\n";
+    struct Case {
+        const char* what;
+        std::string input;
+        int framesRun;  // of the 60 counted
+    };
+    const Case cases[] = {
+        {"minimized for good", "frame 5 minimize\n", 5},
+        {"minimized, then restored", "frame 5 minimize\nframe 8 restore\n", 5 + 52},
+        {"full screen, then another program", altReturn + "frame 6 deactivate\n", 6},
+        {"full screen, another program, then back", altReturn + "frame 6 deactivate\nframe 9 activate\n", 6 + 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = dir.write("input.txt", c.input);
+        // A minimized run used to wait for ever: a short guard.
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
+                                      {"--headless", "--fixed-step", "16", "--frames", "60", "--input", input}, data,
+                                      {}, 120);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        int last = 0;
+        std::istringstream lines(r.out);
+        for (int n = 0; lines >> n;) last = n;
+        EXPECT_EQ(last, c.framesRun) << r.out;
+    }
 }
 
 bool hasInstanceSocket(const std::string& folder) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -77,39 +76,6 @@ TEST_F(LevelEndToEnd, TheMonitorHoldsItsFirstFrameUnderItsGlowThenBeeps) {
         const long moved = find(picture, 20, 120, 40).count + find(picture, 120, 20, 120).count +
                            find(picture, 120, 120, 20).count;
         EXPECT_EQ(moved > 0, !s.held) << "a later frame, frame " << s.frames;
-    }
-}
-
-// While the window is minimized the program runs no frames, but the idle
-// passes count for the frame limit and the input file: the run ends, and a
-// restore in the file comes, after which the monitor beeps on.
-TEST_F(LevelEndToEnd, AMinimizedRunEndsAndTheRestoreInItsInputFileComes) {
-    const std::string altReturn = "frame 5 keydown alt\nframe 5 key return\nframe 5 keyup alt\n";
-    struct Case {
-        const char* what;
-        std::string input;
-        bool beeps;  // frames ran after the restore
-    };
-    const Case cases[] = {
-        {"minimized for good", "frame 5 minimize\n", false},
-        {"minimized, then restored", "frame 5 minimize\nframe 8 restore\n", true},
-        {"full screen, then another program", altReturn + "frame 6 deactivate\n", false},
-        {"full screen, another program, then back", altReturn + "frame 6 deactivate\nframe 9 activate\n", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string shot = dir.path() + "/shot.png", input = dir.write("input.txt", c.input);
-        std::filesystem::remove(shot);
-        // Before, a minimized run never reached its limit: a short guard.
-        auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
-                                      {"--headless", "--fixed-step", "16", "--frames", "60", "--screenshot", shot,
-                                       "--input", input},
-                                      data, {}, 120);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
-        ASSERT_GT(picture.width, 0u);
-        EXPECT_EQ(find(picture, 20, 40, 120).count > 0, !c.beeps) << "the monitor's first frame";
     }
 }
 
