@@ -226,7 +226,7 @@ int luaSerializeText(lua_State* L) {
             }
         }
     }
-    if (!written) return luaL_error(L, "serializeTable: tables nested too deeply");
+    if (!written) return luaL_error(L, "serializeTable: out of stack space");
     return results;
 }
 
