@@ -1,5 +1,7 @@
 #include "dialogs/menu_dialog.h"
 
+#include <algorithm>
+
 #include "dialogs/shift_scene.h"
 #include "dialogs/yes_no_dialog.h"
 #include "modifiers/easing.h"
@@ -187,8 +189,9 @@ void MenuDialog::slideTo(float x) {
         setX(x);
         return;
     }
+    // Whole milliseconds; anything else, or less than 0, slides at once.
     const Kesh::LuaVar time = global("dialogFadeTime");
-    auto slide = Kesh::ModifierPositionLine::create(this, x, time.isNumber() ? time.toInt() : 0);
+    auto slide = Kesh::ModifierPositionLine::create(this, x, time.isNumber() ? std::max(time.toInt(), 0) : 0);
     slide->setCurve(Kesh::easeOut);
     animation->add(slide);
 }

@@ -135,6 +135,17 @@ TEST_F(MenuDialogTest, TheMenuSlidesInWithItsCloseButtonUnlessPlacedAtOnce) {
     EXPECT_FALSE(menu->isModal()) << "during a shift";
     board()->removeDialog(menu);
 
+    // A slide time that is no number, or below 0, slides at once.
+    for (const char* time : {"'slow'", "-5"}) {
+        SCOPED_TRACE(time);
+        runLua(std::string("dialogFadeTime = ") + time);
+        menu = open(true);
+        ASSERT_TRUE(menu);
+        run(20);
+        EXPECT_FLOAT_EQ(menu->getX(), 623.0f - 2048.0f);
+        board()->removeDialog(menu);
+    }
+
     // Over the map's overlay: modal, and placed at once when asked.
     board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(board()->createDialogByName("map_overlay")));
     menu = make(false);
