@@ -35,10 +35,11 @@ levelDesc = {
     },
     objects = {
         { class = "Area", name = "ward", x = 512, y = 384, length1 = 1024, length2 = 1024 },
-        { name = "bed", x = 200, y = 260, section = "ward", base = "bed",
-          variations = {
-              { class = "Object", section = "ward", base = "bed", upgradeGroup = "bed" },
-              { class = "Object", section = "ward", base = "bed", upgradeGroup = "bed", upgradeChoice = "blue" },
+        -- Each variation is made from its own table alone: each gives the place.
+        { name = "bed", variations = {
+              { class = "Object", x = 200, y = 260, section = "ward", base = "bed", upgradeGroup = "bed" },
+              { class = "Object", x = 200, y = 260, section = "ward", base = "bed", upgradeGroup = "bed",
+                upgradeChoice = "blue" },
           } },
         { name = "lamp", class = "Object", x = 600, y = 260, section = "ward", base = "lamp", clickable = true },
     },
