@@ -143,15 +143,16 @@ std::shared_ptr<ImageResource> loadFontImage(const utf8string& folder, Renderer*
     utf8string path = folder;
     if (!path.empty()) path += "/";
     utf8string name;
-    if (table.getString("file", name)) path += name;
+    const bool named = table.getString("file", name);
+    if (named) path += name;
     if (path.empty()) return nullptr;
     auto resource = std::make_shared<ImageResource>(renderer, path, 1);
     // Loaded here, in the font's own folder: the path is relative to it.
     resource->load(manager);
     if (resource->getErrorCode() == ResourceErrorNone && resource->getImage()) return resource;
-    // The font goes on without this image: its text would lack the layer
-    // without a word.
-    resource->reportFailure(path);
+    // The font goes on without an image it names: its text would lack the
+    // layer without a word.
+    if (named) resource->reportFailure(path);
     return nullptr;
 }
 

@@ -208,6 +208,29 @@ TEST_F(ImageResourceTest, FontResourcesBuildLayeredFonts) {
     EXPECT_EQ(std::dynamic_pointer_cast<Kesh::BitmapFont>(manager().getFont("f:ui")), font);
 }
 
+// A font that does not load says why, once however many labels ask for
+// it; a layer image that does not load is named as the font goes on
+// without it.
+TEST_F(ImageResourceTest, AFontThatDoesNotLoadSaysWhyOnce) {
+    write("fonts/nil.lua", "return nil");
+    write("fonts/holed.lua", "return { layers = { { file = \"missing.png\" } } }");
+    loadList("list.lua", R"(resourceList = {
+        ["fonts/gone.lua"] = { class = "Font", id = "gone", sections = "ui" },
+        ["fonts/nil.lua"] = { class = "Font", id = "nil", sections = "ui" },
+        ["fonts/holed.lua"] = { class = "Font", id = "holed", sections = "ui" } })");
+    Kesh::Platform::clearDebugOutputRecord();
+    for (int label = 0; label < 4; ++label) {
+        EXPECT_EQ(manager().getFont("gone:ui"), nullptr);
+        EXPECT_EQ(manager().getFont("nil:ui"), nullptr);
+    }
+    ASSERT_NE(manager().getFont("holed:ui"), nullptr);
+    EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
+              (std::vector<std::string>{
+                  "Resource \"gone:ui\" (file \"fonts/gone.lua\") did not load: File not found.\n",
+                  "Resource \"nil:ui\" (file \"fonts/nil.lua\") did not load: the font description gives no table.\n",
+                  "Resource \"fonts/missing.png\" did not load: File not found.\n"}));
+}
+
 TEST_F(ImageResourceTest, FontsDrawTheirLayersBackToFront) {
     // One glyph "A", 4 x 4 pixels: a white fill layer (padding 0) over a
     // 6 x 6 outline layer (padding 1) drawn in red.
