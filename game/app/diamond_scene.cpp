@@ -28,10 +28,6 @@ namespace {
 
 constexpr const char* kParticles = "effects:particles";
 
-void clearStorySkipping() {
-    if (auto* game = dynamic_cast<GameApp*>(Kesh::Application::getInstance())) game->setSkipping(false);
-}
-
 }  // namespace
 
 DiamondScene::DiamondScene() { setLuaClass("DiamondScene"); }

@@ -1,6 +1,7 @@
 #include "app/scene_ex.h"
 
 #include "app/game_app.h"
+#include "files/archive.h"
 #include "dialogs/yes_no_dialog.h"
 #include "media/sound/sound_manager.h"
 #include "nodes/cheat_manager.h"
@@ -10,6 +11,7 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "window/game_window.h"
 
 namespace {
 
@@ -28,6 +30,27 @@ SceneEx::SceneEx() : Kesh::Scene(appSceneManager()) {
 
 SceneEx::~SceneEx() {
     if (Kesh::Application* app = Kesh::Application::getInstance()) app->removeListener(this);
+}
+
+Kesh::GameWindow* SceneEx::gameWindow() {
+    Kesh::Application* app = Kesh::Application::getInstance();
+    return app ? app->getWindow().get() : nullptr;
+}
+
+Kesh::ResourceManager* SceneEx::resourceManager() {
+    Kesh::Application* app = Kesh::Application::getInstance();
+    return app ? app->getResourceManager().get() : nullptr;
+}
+
+void SceneEx::runDataScript(Kesh::LuaState& lua, const Kesh::utf8string& path) { lua.runFile(path, false, -1.0f); }
+
+bool SceneEx::dataFileExists(const Kesh::utf8string& path) {
+    Kesh::Application* app = Kesh::Application::getInstance();
+    return app && app->getFileSystem() && app->getFileSystem()->fileExists(path);
+}
+
+void SceneEx::clearStorySkipping() {
+    if (auto* game = dynamic_cast<GameApp*>(Kesh::Application::getInstance())) game->setSkipping(false);
 }
 
 bool SceneEx::onQuitRequest() {

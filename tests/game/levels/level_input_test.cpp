@@ -29,7 +29,7 @@ void note(const std::string& text) {
     calls.append(LuaVar(lua, text.c_str()));
 }
 
-class FakeObject;
+class PickableObject;
 
 class FakeGroup : public LevelObjectGroup {
 public:
@@ -50,9 +50,9 @@ public:
 };
 
 // A coloured rectangle whose hit test is its bounds.
-class FakeObject : public LevelObject {
+class PickableObject : public LevelObject {
 public:
-    FakeObject(const char* name, float x, float y, float w, float h, float priority = 0) {
+    PickableObject(const char* name, float x, float y, float w, float h, float priority = 0) {
         setName(name);
         setPosition(PointF(x, y));
         setSize(w, h);
@@ -77,13 +77,13 @@ public:
 };
 
 void FakeGroup::setClickable(bool clickable) {
-    for (LevelObject* member : members) static_cast<FakeObject*>(member)->isClickable = clickable;
+    for (LevelObject* member : members) static_cast<PickableObject*>(member)->isClickable = clickable;
 }
 
 // Puts the objects into one group, the first one standing for it.
-void join(const std::vector<FakeObject*>& objects) {
+void join(const std::vector<PickableObject*>& objects) {
     auto group = std::make_shared<FakeGroup>();
-    for (FakeObject* object : objects) {
+    for (PickableObject* object : objects) {
         group->members.push_back(object);
         object->group = group;
     }
@@ -113,7 +113,7 @@ public:
     std::vector<std::shared_ptr<LevelTask>> running;
 };
 
-class FakeGrid : public LevelGrid {
+class WalkGrid : public LevelGrid {
 public:
     void setLevel(BaseLevel*) override {}
     void loadRows(const LuaVar&) override {}
@@ -158,7 +158,7 @@ protected:
     }
     void TearDown() override { LevelPathFinding::install(nullptr); }
 
-    FakeObject* add(FakeObject* object) {
+    PickableObject* add(PickableObject* object) {
         group->addChild(object);
         return object;
     }
@@ -240,7 +240,7 @@ TEST_F(LevelInputTest, PickingTakesTheHighestPriorityOfEqualsTheLaterAndOnlyPick
         for (const PickSprite& s : c.sprites) {
             SmartPtr<SpriteExt> sprite;
             if (s.object) {
-                auto* object = new FakeObject(s.name, s.x, s.y, s.w, s.h, s.priority);
+                auto* object = new PickableObject(s.name, s.x, s.y, s.w, s.h, s.priority);
                 object->isClickable = s.clickable;
                 sprite = object;
             } else {
@@ -263,9 +263,9 @@ TEST_F(LevelInputTest, PickingTakesTheHighestPriorityOfEqualsTheLaterAndOnlyPick
 // --- mouse-over and highlight ---------------------------------------------------------------------
 
 TEST_F(LevelInputTest, TheMouseOverObjectHighlightsItsWholeGroupAndStaysWithinIt) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
-    FakeObject* b = add(new FakeObject("b", 100, 0, 50, 50));
-    FakeObject* c = add(new FakeObject("c", 200, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    PickableObject* b = add(new PickableObject("b", 100, 0, 50, 50));
+    PickableObject* c = add(new PickableObject("c", 200, 0, 50, 50));
     join({a, b});
     run("function level:onMouseMoved(x, y) calls[#calls + 1] = 'moved ' .. x .. ' ' .. y end");
 
@@ -316,8 +316,8 @@ TEST_F(LevelInputTest, TheMouseOverObjectHighlightsItsWholeGroupAndStaysWithinIt
 // --- press, release and click ---------------------------------------------------------------------
 
 TEST_F(LevelInputTest, APressedGroupIsClickedWhereverTheButtonComesUp) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
-    FakeObject* b = add(new FakeObject("b", 100, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    PickableObject* b = add(new PickableObject("b", 100, 0, 50, 50));
     join({a, b});
     scriptCallbacks();
 
@@ -345,7 +345,7 @@ TEST_F(LevelInputTest, APressedGroupIsClickedWhereverTheButtonComesUp) {
 }
 
 TEST_F(LevelInputTest, AReleaseWithoutAPressClicksTheObjectUnderTheCursor) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
     scriptCallbacks();
     move(10, 10);
     calls();
@@ -362,7 +362,7 @@ TEST_F(LevelInputTest, AReleaseWithoutAPressClicksTheObjectUnderTheCursor) {
 }
 
 TEST_F(LevelInputTest, TheLevelScriptAnswersBeforeTheGroup) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
     scriptCallbacks();
     run("answers.onMouseDown = true answers.onClick = 1");
     EXPECT_TRUE(down(10, 10));
@@ -379,7 +379,7 @@ TEST_F(LevelInputTest, TheLevelScriptAnswersBeforeTheGroup) {
 }
 
 TEST_F(LevelInputTest, TheClassDefaultsAnswerFalseAndAFailingCallbackHandlesNothing) {
-    add(new FakeObject("a", 0, 0, 50, 50));
+    add(new PickableObject("a", 0, 0, 50, 50));
     EXPECT_FALSE(down(10, 10));
     EXPECT_FALSE(up(10, 10));
     EXPECT_EQ(calls(), "group a down, group a click, group a up");
@@ -391,8 +391,8 @@ TEST_F(LevelInputTest, TheClassDefaultsAnswerFalseAndAFailingCallbackHandlesNoth
 }
 
 TEST_F(LevelInputTest, ARunningTaskThatUsesTheClickSuppressesTheCallbacksButNotTheUpdates) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
-    FakeObject* b = add(new FakeObject("b", 100, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    PickableObject* b = add(new PickableObject("b", 100, 0, 50, 50));
     scriptCallbacks();
     tasks->running = {std::make_shared<FakeTask>("t1", true), std::make_shared<FakeTask>("t2")};
     down(10, 10);
@@ -424,7 +424,7 @@ TEST_F(LevelInputTest, TasksMayEndAndStartOthersWhileTheyHearOfAClick) {
 }
 
 TEST_F(LevelInputTest, AHiddenGameLayerTakesNoInputButTheTasksStillHearReleases) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
     scriptCallbacks();
     tasks->running = {std::make_shared<FakeTask>("t", true)};
     level->getGameLayer()->setVisible(false);
@@ -502,8 +502,8 @@ TEST_F(LevelInputTest, InputIsEnabledUnderTheKnownDialogsAndUnderAHintWhilePause
 // --- selection -------------------------------------------------------------------------------------
 
 TEST_F(LevelInputTest, DeselectingAndClearingTheSelectionReachTheWholeGroup) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
-    FakeObject* b = add(new FakeObject("b", 100, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    PickableObject* b = add(new PickableObject("b", 100, 0, 50, 50));
     join({a, b});
     level->deselectObject();
     level->clearSelectedObject();
@@ -538,7 +538,7 @@ TEST_F(LevelInputTest, WalkingChecksSearchTheGridFromTheStartToTheRoundedDestina
     EXPECT_FALSE(canWalk("{x = 1, y = 1}", "{x = 55, y = 55}")) << "no grid";
     EXPECT_EQ(paths.searches, 0);
 
-    SmartPtr<FakeGrid> grid(new FakeGrid());
+    SmartPtr<WalkGrid> grid(new WalkGrid());
     level->setGrid(grid.get());
     struct Row {
         const char *from, *to;

@@ -21,9 +21,9 @@ using namespace Kesh;
 
 namespace {
 
-class FakeObject : public LevelObject {
+class ListedObject : public LevelObject {
 public:
-    explicit FakeObject(const char* name, bool character = false) : character_(character) { setName(name); }
+    explicit ListedObject(const char* name, bool character = false) : character_(character) { setName(name); }
     LevelObjectGroup* getController() override { return nullptr; }
     void setHighlightState(int) override {}
     void setSelected(bool) override {}
@@ -77,14 +77,14 @@ public:
             return add(layer, node);
         };
         outerN = top(sprite("N"));
-        innerN = add(outerN, new FakeObject("N"));
-        dupObject = top(new FakeObject("dup"));
-        dupCharacter = top(new FakeObject("dup", true));
-        SpriteExt* gone = top(new FakeObject("gone"));
-        add(gone, new FakeObject("deep"));
+        innerN = add(outerN, new ListedObject("N"));
+        dupObject = top(new ListedObject("dup"));
+        dupCharacter = top(new ListedObject("dup", true));
+        SpriteExt* gone = top(new ListedObject("gone"));
+        add(gone, new ListedObject("deep"));
         gone->setObsolete(true);
         box = top(sprite("box"));
-        walker = add(box, new FakeObject("walker", true));
+        walker = add(box, new ListedObject("walker", true));
     }
 
     // The names of the Lua array's tables, joined by spaces.
@@ -224,7 +224,7 @@ TEST_F(LevelObjectsTest, UpgradeValuesReachTheHeroTheGroupOrTheResolvedSprite) {
     SmartPtr<HeroLevel> heroLevel(new HeroLevel());
     heroLevel->createLayers(BaseLevel::kLayerCount);
     GameNode* layer = heroLevel->getGameLayer();
-    SpriteExt* hero = add(layer, new FakeObject("hero", true));
+    SpriteExt* hero = add(layer, new ListedObject("hero", true));
     SpriteExt* memberA = add(layer, sprite("a"));
     SpriteExt* memberB = add(memberA, sprite("b"));
     SpriteExt* other = add(layer, sprite("c"));
