@@ -1,6 +1,7 @@
 #include "script/lua_binding.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include <lua.hpp>
@@ -72,14 +73,21 @@ int LuaWrapperBase::prepareArgs(lua_State* L, int paramCount) {
     return 2;
 }
 
-void LuaWrapperBase::reportException(lua_State* L, const char* what) noexcept {
+void LuaWrapperBase::reportException(lua_State* L) noexcept {
     try {
+        std::string what = "unknown exception";
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
         lua_Debug call;
         const char* name = nullptr;
         if (lua_getstack(L, 0, &call) && lua_getinfo(L, "n", &call)) name = call.name;
         std::string line = name ? std::string("Native exception in bound function '") + name + "': "
                                 : std::string("Native exception in a bound function: ");
-        line += what ? what : "unknown exception";
+        line += what;
         std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         outputDebugText(utf8string(line + "\n"));
     } catch (...) {

@@ -13,7 +13,6 @@
 //         .property("x", &Sprite::getX, &Sprite::setX)   // "getX", "setX", __getters.x, __setters.x
 //         .readOnly("width", &Sprite::getWidth);         // "getWidth", __getters.width
 
-#include <exception>
 #include <functional>
 #include <tuple>
 #include <type_traits>
@@ -184,11 +183,12 @@ public:
     // than one further argument has those packed into one array table that
     // becomes argument 2.
     static int prepareArgs(lua_State* L, int paramCount);
-    // Writes one line on the debug output for a native exception that a
-    // bound call stopped: the function's name as the calling script wrote
-    // it, when Lua knows it, and the exception's text (null: an exception
-    // that is no std::exception).
-    static void reportException(lua_State* L, const char* what) noexcept;
+    // Called in the handler of a native exception that a bound call
+    // stopped: writes one line on the debug output with the function's name
+    // as the calling script wrote it, when Lua knows it, and the
+    // exception's what() ("unknown exception" for one that is no
+    // std::exception).
+    static void reportException(lua_State* L) noexcept;
 
     LuaState* state;
 };
@@ -230,12 +230,10 @@ private:
         try {
             LuaStackArgs args{state, L, prepareArgs(L, static_cast<int>(sizeof...(Args))), cppKey};
             return invoke(args, std::index_sequence_for<Args...>{});
-        } catch (const std::exception& e) {
-            reportException(L, e.what());
         } catch (...) {
-            reportException(L, nullptr);
+            reportException(L);
+            return 0;  // a native exception must not unwind through Lua
         }
-        return 0;  // a native exception must not unwind through Lua
     }
 
     template <size_t... I>
