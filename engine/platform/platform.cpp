@@ -176,7 +176,7 @@ void onFrameEnd() {
     countFrame();
 }
 
-void onPassWithoutWindow() { countFrame(); }
+void onIdlePass() { countFrame(); }
 
 uint64_t frameCount() { return state().frames; }
 

@@ -13,6 +13,9 @@ public:
     void close() override;
     // The application's scene manager; null without one.
     static Kesh::SceneManager* appSceneManager();
+    // Takes the dialog out of whichever scene lists it: the one shown, or a
+    // transition's target.
+    static void removeFromItsScene(Kesh::Dialog* dialog);
     static void registerLuaClass(Kesh::LuaState* state);
     using DialogExFactory = Kesh::NodeFactory<DialogEx>;
 };
