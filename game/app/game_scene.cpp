@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/game_app.h"
+#include "dialogs/menu_dialog.h"
 #include "application/player_manager.h"
 #include "files/archive.h"
 #include "levels/game_level.h"
@@ -165,6 +166,7 @@ void GameScene::tick(int dt) {
 void GameScene::openMenu() {
     pauseLevel(pausedForMenu_);
     Kesh::Dialog* menu = createDialogByName(kMenuDialog);
+    if (auto* buttons = dynamic_cast<MenuDialog*>(menu)) buttons->addGameButtons();
     if (menu) addDialog(Kesh::SmartPtr<Kesh::Dialog>(menu));
 }
 

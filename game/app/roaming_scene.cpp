@@ -197,7 +197,6 @@ void RoamingScene::onVideoEnded(Kesh::Video* video) {
 
 void RoamingScene::registerLuaClass(Kesh::LuaState* state) {
     Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<SceneEx>(state, "RoamingScene", "SceneEx");
-    Kesh::LuaClassBinder<RoamingScene>(state, cls).method("onVideoEnded", [](RoamingScene* self, Kesh::Video* video) {
-        if (self) self->onVideoEnded(video);
-    });
+    Kesh::LuaClassBinder<RoamingScene>(state, cls).method(
+        "onVideoEnded", [](RoamingScene* self, Kesh::Video* video) { self->onVideoEnded(video); });
 }

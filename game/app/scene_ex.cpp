@@ -126,7 +126,6 @@ YesNoDialog* SceneEx::createMessageDialog(Kesh::Scene* scene, const Kesh::LuaVar
 
 void SceneEx::registerLuaClass(Kesh::LuaState* state) {
     Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<Kesh::Scene>(state, "SceneEx", "Scene");
-    Kesh::LuaClassBinder<SceneEx>(state, cls).method("createMessageDialog", [](SceneEx* self, Kesh::LuaVar setup) {
-        return self ? createMessageDialog(self, setup) : nullptr;
-    });
+    Kesh::LuaClassBinder<SceneEx>(state, cls).method(
+        "createMessageDialog", [](SceneEx* self, Kesh::LuaVar setup) { return createMessageDialog(self, setup); });
 }

@@ -72,6 +72,9 @@ public:
     static constexpr uint32_t kScriptWorth = 0x2000u;
     // The most parts an image name is composed from.
     static constexpr int kMaxComposedParts = 8;
+    // The most composed names a sprite keeps; the one used least lately
+    // makes room for a new one.
+    static constexpr int kMaxComposedNames = 64;
 
     // The creation by class name: a sprite at (0, 0) without image, its
     // setup, then its layout.

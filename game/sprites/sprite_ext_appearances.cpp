@@ -139,13 +139,21 @@ utf8string SpriteExt::composeResourceName(AppearanceParts& parts, const utf8stri
     for (const AppearancePart& part : list)
         if (part.worth & kMandatory) required |= part.worth;
 
-    for (const ComposedNameEntry& entry : composedNameCache_) {
+    for (int e = 0; e < composedNameCache_.size(); ++e) {
+        const ComposedNameEntry& entry = composedNameCache_[e];
         if (entry.parts.size() != list.size() || entry.section != section) continue;
         bool same = true;
         for (int i = 0; i < list.size() && same; ++i) same = entry.parts[i].value == list[i].value;
         if (!same) continue;
         complete = entry.complete;
-        return entry.name;
+        const utf8string name = entry.name;
+        // The names used lately stay at the end, the first leaves first.
+        if (e + 1 < composedNameCache_.size()) {
+            ComposedNameEntry used = std::move(composedNameCache_[e]);
+            composedNameCache_.erase(e);
+            composedNameCache_.pushBack(std::move(used));
+        }
+        return name;
     }
 
     NameSearch search{this, list, section, required, std::vector<bool>(size_t(list.size()), false), list[0].value,
@@ -153,6 +161,7 @@ utf8string SpriteExt::composeResourceName(AppearanceParts& parts, const utf8stri
     search.used[0] = true;
     search.run(list[0].value, list[0].worth, list[0].worth & ~kMandatory, 1);
     complete = (required & (search.bestScore | kMandatory)) == required;
+    if (composedNameCache_.size() >= kMaxComposedNames) composedNameCache_.erase(0);
     composedNameCache_.pushBack(ComposedNameEntry{list, section, parts.leftState, search.best, complete});
     return search.best;
 }
