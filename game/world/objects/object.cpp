@@ -4,7 +4,6 @@
 
 #include "game/sprites/balloon_dialog.h"
 #include "game/world/level/base_level.h"
-#include "game/world/level/level_lua.h"
 #include "game/world/objects/object_controller.h"
 #include "game/world/tasks/task.h"
 #include "game/world/tasks/task_system.h"
@@ -114,22 +113,22 @@ void Object::setClickable(bool clickable) {
 void Object::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<SpriteExt>(state, "Object", "SpriteExt");
     if (!cls.isTable()) return;
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    using LevelLua::bindMethod;
-    bindMethod(state, getters, "clickable", [](Object* o) { return o->clickable(); });
-    bindMethod(state, setters, "clickable", [](Object* o, bool v) { o->getController()->setClickable(v); });
-    bindMethod(state, getters, "selected", [](Object* o) { return o->isSelected(); });
-    bindMethod(state, setters, "selected", [](Object* o, bool v) {
-        // Copied: a member's appearance update may change the group.
-        const KeshVector<Object*> members = o->getController()->members();
-        for (Object* member : members) member->setSelected(v);
-    });
-    bindMethod(state, getters, "highlightSound", [](Object* o) { return o->getHighlightSound(); });
-    bindMethod(state, setters, "highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); });
-    bindMethod(state, cls, "onClick", [](Object* o) { return o->onClick(); });
-    bindMethod(state, getters, "acceptingTasks", [](Object* o) { return o->isAcceptingTasks(); });
-    bindMethod(state, setters, "acceptingTasks", [](Object* o, bool v) { o->setAcceptingTasks(v); });
-    bindMethod(state, cls, "calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
+    LuaClassBinder<Object>(state, cls)
+        .getter("clickable", [](Object* o) { return o->clickable(); })
+        .setter("clickable", [](Object* o, bool v) { o->getController()->setClickable(v); })
+        .getter("selected", [](Object* o) { return o->isSelected(); })
+        .setter("selected",
+                [](Object* o, bool v) {
+                    // Copied: a member's appearance update may change the group.
+                    const KeshVector<Object*> members = o->getController()->members();
+                    for (Object* member : members) member->setSelected(v);
+                })
+        .getter("highlightSound", [](Object* o) { return o->getHighlightSound(); })
+        .setter("highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); })
+        .method("onClick", [](Object* o) { return o->onClick(); })
+        .getter("acceptingTasks", [](Object* o) { return o->isAcceptingTasks(); })
+        .setter("acceptingTasks", [](Object* o, bool v) { o->setAcceptingTasks(v); })
+        .method("calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
 }
 
 void Object::calcMessagePosition() {
