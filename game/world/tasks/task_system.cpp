@@ -75,7 +75,8 @@ bool TaskSystem::addTaskAtFront(const std::shared_ptr<Task>& task) { return offe
 
 bool TaskSystem::startTask(const std::shared_ptr<Task>& task, Object* actor) {
     if (!task) return false;
-    // Both held until the start is over, whatever the callbacks do.
+    // All three held until the start is over, whatever the callbacks do.
+    const SmartPtr<TaskSystem> hold(this);
     const std::shared_ptr<Task> keep = task;
     const SmartPtr<Object> keepActor(actor);
     if (keep->hasEnded()) {
@@ -114,6 +115,7 @@ bool TaskSystem::stepTask(Task& task, Object* actor, int dt) {
 
 void TaskSystem::finishTask(const std::shared_ptr<Task>& task, Object* actor) {
     if (!task || task->hasEnded()) return;
+    const SmartPtr<TaskSystem> hold(this);
     const std::shared_ptr<Task> keep = task;
     const SmartPtr<Object> keepActor(actor);
     keep->setEnded();
@@ -141,6 +143,7 @@ void TaskSystem::cancelTaskInternal(const std::shared_ptr<Task>& task, Object* a
         unlist(keep.get());
         return;
     }
+    const SmartPtr<TaskSystem> hold(this);
     const SmartPtr<Object> keepActor(actor);
     keep->setEnded();
     keep->onCancel();
@@ -154,6 +157,7 @@ void TaskSystem::cancelTaskInternal(const std::shared_ptr<Task>& task, Object* a
 
 void TaskSystem::cancelActorTasks(Object* actor, const Predicate& test) {
     if (!actor) return;
+    const SmartPtr<TaskSystem> hold(this);
     const SmartPtr<Object> keepActor(actor);
     // Both passes take the tasks present when they begin.
     const std::vector<std::shared_ptr<Task>> pending(pending_.begin(), pending_.end());
@@ -176,6 +180,7 @@ void TaskSystem::abortWorkTasksFor(Object* actor, Object* workObject) {
 
 void TaskSystem::updateActor(Object* actor, int dt) {
     if (!actor) return;
+    const SmartPtr<TaskSystem> hold(this);
     const SmartPtr<Object> keepActor(actor);
     BaseLevel* level = BaseLevel::getCurrent();
     const bool always = level && level->getAlwaysExecuteActorTasks();

@@ -15,7 +15,8 @@
 // own table "onTaskStart" (a true answer refuses the start), "onTaskFinish"
 // and "onTaskCancel". A task ends once: after its finish or cancel has
 // begun, a second one is ignored, and a callback that cancels a task while
-// it starts ends the start there.
+// it starts ends the start there. The task, its actor and the task system
+// itself are held until the operation that raised a callback has returned.
 //
 // Lua class "TaskSystem" on "GameNode", created by that name through the
 // game's class registry; the level publishes it as the global

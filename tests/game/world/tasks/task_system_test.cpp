@@ -12,6 +12,7 @@
 
 #include "game/world/characters/character.h"
 #include "game/world/tasks/reset_treatment_chain_task.h"
+#include "script/lua_binding.h"
 #include "tasks_fixture.h"
 
 using namespace Kesh;
@@ -338,6 +339,26 @@ TEST_F(TaskSystemTest, ScriptsAddTasksMadeFromTheirValues) {
     EXPECT_EQ(made->getName(), "made");
     EXPECT_EQ(made->getActor(), level->findObject("nurse", true));
     EXPECT_EQ(made->getDuration(), 40);
+}
+
+TEST_F(TaskSystemTest, ACallbackThatDropsTheTaskSystemLetsTheStartEndSoundly) {
+    Object* nurse = actor("nurse");
+    const auto first = task("first", -1);
+    nurse->addTask(first);
+    nurse->addTask(task("second"));
+    setLuaFunction(LuaTableRef(app.lua().getGlobals(), LuaVar(&app.lua(), "dropTaskSystem")), [this]() {
+        level->setTaskSystem(nullptr);
+        system = nullptr;
+    });
+    run("nurse.onTaskAssigned = function(self, t) dropTaskSystem() log[#log + 1] = 'dropped' end");
+    const WeakRef<TaskSystem> watch(system.get());
+    nurse->tick(16);
+    EXPECT_EQ(takeLog(), "dropped | system.onTaskStart first | nurse.onTaskStart first");
+    EXPECT_FALSE(watch.alive()) << "gone once the step is over";
+    EXPECT_EQ(nurse->getTaskSystem(), nullptr);
+    EXPECT_EQ(first->getTaskSystem(), nullptr);
+    frames(nurse, 2);
+    EXPECT_EQ(takeLog(), "");
 }
 
 TEST_F(TaskSystemTest, RunningTasksAreCopiedForTheLevel) {
