@@ -14,7 +14,7 @@ WalkToTask::WalkToTask(const Target& target, bool playDefaultOnFinish, int)
 
 void WalkToTask::registerLuaClass(LuaState* state) {
     const LuaVar cls = registerDerivedLuaClass<Task>(state, "WalkToTask", "Task");
-    if (cls.isTable()) LuaClassBinder<WalkToTask>(state, cls).property("target", &WalkToTask::getTarget, &WalkToTask::setTarget);
+    if (cls.isTable()) LuaClassBinder<WalkToTask>(state, cls).setter("target", &WalkToTask::setTarget);
 }
 
 bool WalkToTask::onStart() {

@@ -1,6 +1,7 @@
 #pragma once
 // WalkToTask: walks its actor to a target (Lua class "WalkToTask" on
-// "Task", created by that name through the game's class registry). The
+// "Task", created by that name through the game's class registry; Lua:
+// "target", written as any value a target is made from). The
 // task system starts one before a task whose work target lies elsewhere.
 // For now the actor arrives at its first step: it is placed exactly on the
 // target's position, and may play its default animation (the facing at

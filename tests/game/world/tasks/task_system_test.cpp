@@ -199,6 +199,14 @@ TEST_F(TaskSystemTest, TheActorWalksToATaskThatIsDoneElsewhereFirst) {
         system->cancelTasksFor(nurse, false);
     }
     takeLog();
+
+    // Scripts give a walk its target as any value a target is made from.
+    const auto walk = task<WalkToTask>("walk");
+    setGlobal("walk", walk->getLuaTable());
+    run("walk.target = 'desk'");
+    EXPECT_EQ(walk->getTarget().getObject(), desk);
+    run("walk.target = { 5, 6 }");
+    EXPECT_EQ(walk->getTarget().getPosition(), PointF(5, 6));
 }
 
 TEST_F(TaskSystemTest, AnActorThatTakesNoTasksOrRunsAScriptedOneKeepsItsPendingTasks) {
