@@ -15,8 +15,11 @@ Kesh::SceneManager* DialogEx::appSceneManager() {
 void DialogEx::close() {
     Kesh::SmartPtr<Kesh::Dialog> hold(this);
     Kesh::Dialog::close();
-    // Out of whichever scene lists it: the one shown, or a transition's
-    // target.
+    removeFromScene();
+}
+
+void DialogEx::removeFromScene() {
+    Kesh::SmartPtr<Kesh::Dialog> hold(this);
     Kesh::SceneManager* scenes = appSceneManager();
     if (!scenes) return;
     for (Kesh::Scene* scene : {scenes->getActiveScene(), scenes->getCurrentScene()}) {

@@ -22,8 +22,9 @@ class LevelGrid : public Kesh::Sprite {
 public:
     // The level that owns the grid.
     virtual void setLevel(BaseLevel* level) = 0;
-    // Reads the cells' flag bits from a Lua array of row strings, one
-    // hexadecimal digit per cell.
+    // ORs flag bits into the cells from a Lua array of row strings: each
+    // cell is a run of hexadecimal digits ended by one other character
+    // ("1,0,3" or "1 0 3"; "10" is one cell of 16).
     virtual void loadRows(const Kesh::LuaVar& rows) = 0;
     // For every own cell flagged blocked, occupies the same cell of the
     // current level's grid and records the lock.

@@ -8,6 +8,7 @@
 
 #include "core/utf8string.h"
 #include "levels/level_task.h"
+#include "modifiers/modifier.h"
 #include "nodes/game_node.h"
 
 class LevelTaskSystem : public Kesh::GameNode {
@@ -23,4 +24,7 @@ public:
     // through the system's Lua method "createAnimation"; whether one was
     // made (false when the method is missing or answers nil or false).
     virtual bool createAnimation(const Kesh::utf8string& name);
+    // The same, giving the animation made: null when none was made or the
+    // script's answer is no animation.
+    virtual Kesh::ModifierPtr startAnimation(const Kesh::utf8string& name);
 };
