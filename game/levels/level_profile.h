@@ -103,6 +103,8 @@ public:
         (void)group;
         return false;
     }
+    // Queues the current shift's level in the episode's room as gameplay.
+    virtual void queueShiftGame() {}
     // Empties the queued start animation.
     virtual void clearQueuedAnimation() {}
     // Runs the animation list and queues the animation of that id as the

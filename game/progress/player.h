@@ -185,6 +185,7 @@ public:
     // Whether the current shift has a room-name exception.
     bool hasRoomName() const override { return !getRoomNameException().empty(); }
     void clearQueuedAnimation() override { queuedAnimation_ = Kesh::utf8string(); }
+    void queueShiftGame() override { queueCurrentShiftLevel(); }
     Kesh::utf8string getAnimationListScript() const override { return animationList_; }
     std::shared_ptr<EndLevelInfo> getLastShiftResult() const override { return lastShiftResult_; }
     void setLastShiftResult(const std::shared_ptr<EndLevelInfo>& result) override { lastShiftResult_ = result; }

@@ -1,8 +1,15 @@
 #pragma once
-// QueueStation: Lua class "QueueStation" on "Station",
-// created by that name through the game's class registry.
+// QueueStation: a station whose waiting places are the positions of its
+// own queue (Lua class "QueueStation" on "Station", created by that name
+// through the game's class registry). Its setup makes the queue from
+// "queueDesc" through the class registry (kept when it is a Queue; a later
+// setup replaces it); the queue's lines are built when the level sets up
+// the shift.
+
+#include <memory>
 
 #include "script/object_factory.h"
+#include "stations/queue.h"
 #include "stations/station.h"
 
 class QueueStation : public Station {
@@ -10,4 +17,10 @@ public:
     QueueStation();
     static void registerLuaClass(Kesh::LuaState* state);
     using QueueStationFactory = Kesh::NodeFactory<QueueStation>;
+
+    void setup(const Kesh::LuaVar& table) override;
+    Queue* getQueue() override { return queue_.get(); }
+
+private:
+    std::shared_ptr<Queue> queue_;
 };
