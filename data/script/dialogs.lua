@@ -51,6 +51,7 @@ dialogs.shift_close = {
 local function endButton(name, x, textId)
     local button = answer(name, x, textId)
     button.y = 280
+    button.label.textScale = 28
     return button
 end
 
