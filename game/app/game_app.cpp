@@ -1,16 +1,14 @@
-#include "app/game_app.h"
+#include "game/app/game_app.h"
 
-#include "app/splash_scene.h"
-#include "characters/grid_path_finding.h"
-#include "characters/request_balloon.h"
 #include "application/game_settings.h"
 #include "application/player_manager.h"
-#include "dialogs/yes_no_dialog.h"
 #include "files/archive.h"
 #include "files/paths.h"
+#include "game/dialogs/yes_no_dialog.h"
+#include "game/progress/player.h"
+#include "game/scenes/splash_scene.h"
 #include "nodes/task_manager.h"
 #include "platform/win32.h"
-#include "progress/player.h"
 #include "scenes/scene_manager.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -36,10 +34,6 @@ void GameApp::initLua() {
 }
 
 void GameApp::start() {
-    LevelPathFinding::install(&GridPathFinding::instance());
-    SpriteExt::installOverheadBalloonMaker(&RequestBalloon::makeOverheadBalloon);
-    SpriteExt::installTargetPositionFinder(
-        [](const Kesh::LuaVar& target) { return GridPathFinding::instance().targetPosition(target); });
     bindGameFunctions();
     ensurePlayer(Kesh::utf8string());
     if (!sceneManager) return;

@@ -8,8 +8,9 @@
 #include <cstdint>
 
 #include "application/engine_application.h"
+#include "game/sprites/app_services.h"
 
-class GameApp : public Kesh::EngineApplication {
+class GameApp : public Kesh::EngineApplication, public AppServices {
 public:
     static constexpr uint64_t kQuitConfirmMs = 3000;
 
@@ -34,9 +35,9 @@ public:
     // program ends; elsewhere the question "QUESTION_QUIT" opens, and a
     // request made while it is open ends the program once it has been
     // open longer than kQuitConfirmMs.
-    void showQuitMessage();
+    void showQuitMessage() override;
     // Stores the story-skip flag and answers its previous value.
-    bool setSkipping(bool value);
+    bool setSkipping(bool value) override;
     bool isSkipping() const { return storySkipping; }
     // Without any profile, a first one of that name ("Brisenne" when the
     // name is empty) becomes current with a new game's progress, saved.

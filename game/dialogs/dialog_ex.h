@@ -17,5 +17,4 @@ public:
     // The application's scene manager; null without one.
     static Kesh::SceneManager* appSceneManager();
     static void registerLuaClass(Kesh::LuaState* state);
-    using DialogExFactory = Kesh::NodeFactory<DialogEx>;
 };

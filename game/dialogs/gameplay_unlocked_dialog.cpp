@@ -1,7 +1,7 @@
-#include "dialogs/gameplay_unlocked_dialog.h"
+#include "game/dialogs/gameplay_unlocked_dialog.h"
 
 #include "files/data_manager.h"
-#include "levels/game_level.h"
+#include "game/world/level/game_level.h"
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"

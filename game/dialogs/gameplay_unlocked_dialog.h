@@ -8,16 +8,14 @@
 // "BUTTON_OK" takes the dialog away and lets the level go on after the
 // shift.
 
-#include "dialogs/dialog_ex.h"
-#include "levels/level_scene.h"
+#include "game/dialogs/dialog_ex.h"
+#include "game/world/level/level_scene.h"
 #include "script/object_factory.h"
 
 class GameplayUnlockedDialog : public DialogEx, public LevelUnlockDialog {
 public:
     GameplayUnlockedDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using GameplayUnlockedDialogFactory = Kesh::NodeFactory<GameplayUnlockedDialog>;
-
     void setUpFromEntry(const Kesh::LuaVar& entry) override;
     // The dialog goes, and the current shift level's post-shift starts.
     void onOk();

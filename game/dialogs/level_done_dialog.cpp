@@ -1,7 +1,7 @@
-#include "dialogs/level_done_dialog.h"
+#include "game/dialogs/level_done_dialog.h"
 
-#include "levels/end_level_info.h"
-#include "levels/game_level.h"
+#include "game/world/level/end_level_info.h"
+#include "game/world/level/game_level.h"
 #include "script/lua_binding.h"
 #include "sprites/label.h"
 #include "widgets/button.h"

@@ -9,16 +9,14 @@
 
 #include <memory>
 
-#include "dialogs/dialog_ex.h"
-#include "levels/level_scene.h"
+#include "game/dialogs/dialog_ex.h"
+#include "game/world/level/level_scene.h"
 #include "script/object_factory.h"
 
 class LevelDoneDialog : public DialogEx, public LevelResultsDialog {
 public:
     LevelDoneDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using LevelDoneDialogFactory = Kesh::NodeFactory<LevelDoneDialog>;
-
     void setResults(const std::shared_ptr<EndLevelInfo>& results) override { results_ = results; }
     const std::shared_ptr<EndLevelInfo>& getResults() const { return results_; }
 

@@ -1,4 +1,4 @@
-#include "dialogs/map_overlay.h"
+#include "game/dialogs/map_overlay.h"
 
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"

@@ -5,7 +5,7 @@
 // after-player-change flag says the map opened it without animation after a
 // change of player.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class MapOverlay : public DialogEx {
@@ -14,7 +14,6 @@ public:
     bool isAfterPlayerChange() const { return afterPlayerChange_; }
     void setAfterPlayerChange(bool value) { afterPlayerChange_ = value; }
     static void registerLuaClass(Kesh::LuaState* state);
-    using MapOverlayFactory = Kesh::NodeFactory<MapOverlay>;
 
 protected:
     void onClose() override;

@@ -1,4 +1,4 @@
-#include "dialogs/menu_dialog.h"
+#include "game/dialogs/menu_dialog.h"
 
 #include "script/lua_binding.h"
 

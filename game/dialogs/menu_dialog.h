@@ -2,12 +2,11 @@
 // MenuDialog: Lua class "MenuDialog" on "DialogEx",
 // created by that name through the game's class registry.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class MenuDialog : public DialogEx {
 public:
     MenuDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using MenuDialogFactory = Kesh::NodeFactory<MenuDialog>;
 };

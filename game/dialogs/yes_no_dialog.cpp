@@ -1,4 +1,4 @@
-#include "dialogs/yes_no_dialog.h"
+#include "game/dialogs/yes_no_dialog.h"
 
 #include "files/data_manager.h"
 #include "scenes/scene.h"
@@ -10,7 +10,7 @@
 namespace {
 
 Kesh::utf8string textOf(const Kesh::utf8string& id) {
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     Kesh::DataManager* texts = app ? app->getDataManager().get() : nullptr;
     return texts ? texts->getText(id) : Kesh::utf8string();
 }
@@ -35,7 +35,7 @@ YesNoDialog* YesNoDialog::create(const Kesh::utf8string& name, const Kesh::utf8s
         return nullptr;
     }
     dialog->setName(name);
-    dialog->ownerScene = scene;
+    dialog->ownerScene_ = scene;
     dialog->setTexts(textOf(messageId), textOf(headerId.empty() ? messageId + "_HEADER" : headerId));
     return dialog;
 }
@@ -66,7 +66,7 @@ void YesNoDialog::findChildren() {
 }
 
 void YesNoDialog::setTexts(const Kesh::utf8string& message, const Kesh::utf8string& header) {
-    messageText = message;
+    messageText_ = message;
     headerText = header;
     findChildren();
     // Each button takes the dialog out of its scene until a script gives it
@@ -75,7 +75,7 @@ void YesNoDialog::setTexts(const Kesh::utf8string& message, const Kesh::utf8stri
     auto dismiss = [self]() {
         Kesh::SmartPtr<YesNoDialog> dialog = self.lock();
         if (!dialog) return;
-        if (Kesh::SmartPtr<Kesh::Scene> scene = dialog->ownerScene.lock())
+        if (Kesh::SmartPtr<Kesh::Scene> scene = dialog->ownerScene_.lock())
             scene->removeDialog(dialog.get());
         else
             dialog->removeFromScene();

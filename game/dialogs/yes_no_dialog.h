@@ -8,9 +8,9 @@
 // gives a button its own "onClick", the buttons (and "button_close") take the
 // dialog away.
 
-#include "dialogs/dialog_ex.h"
-#include "script/object_factory.h"
+#include "game/dialogs/dialog_ex.h"
 #include "scenes/scene.h"
+#include "script/object_factory.h"
 #include "widgets/button.h"
 
 namespace Kesh {
@@ -21,7 +21,6 @@ class YesNoDialog : public DialogEx {
 public:
     YesNoDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using YesNoDialogFactory = Kesh::NodeFactory<YesNoDialog>;
 
     // A dialog from the blueprint in the scene's dialog list (not shown),
     // named name, with the texts of messageId and of headerId (of messageId
@@ -48,7 +47,7 @@ public:
     // reads the text of "BUTTON_OK".
     void setMessageMode();
 
-    const Kesh::utf8string& getMessageText() const { return messageText; }
+    const Kesh::utf8string& getMessageText() const { return messageText_; }
     const Kesh::utf8string& getHeaderText() const { return headerText; }
     Kesh::Button* getYesButton() const { return yesButton.get(); }
     Kesh::Button* getNoButton() const { return noButton.get(); }
@@ -60,12 +59,12 @@ public:
 private:
     void findChildren();
 
-    Kesh::utf8string messageText;
+    Kesh::utf8string messageText_;
     Kesh::utf8string headerText;
     Kesh::SmartPtr<Kesh::Label> headerLabel;
     Kesh::SmartPtr<Kesh::Label> messageLabel;
     Kesh::SmartPtr<Kesh::Button> yesButton;
     Kesh::SmartPtr<Kesh::Button> noButton;
     // The scene whose dialog list the creators put it in.
-    Kesh::WeakRef<Kesh::Scene> ownerScene;
+    Kesh::WeakRef<Kesh::Scene> ownerScene_;
 };

@@ -11,11 +11,11 @@
 #include <set>
 
 #include "application/player_manager.h"
-#include "levels/end_level_info.h"
-#include "levels/level_profile.h"
-#include "progress/shift_queue.h"
-#include "progress/shift_statistics.h"
-#include "progress/upgrade_record.h"
+#include "game/progress/shift_queue.h"
+#include "game/progress/shift_statistics.h"
+#include "game/progress/upgrade_record.h"
+#include "game/world/level/end_level_info.h"
+#include "game/world/level/level_profile.h"
 #include "script/object_factory.h"
 
 class GameStatistics;
@@ -211,7 +211,6 @@ public:
     ShiftStatistics* shiftStats();
 
     static void registerLuaClass(Kesh::LuaState* state);
-    using PlayerFactory = Kesh::SharedObjectFactory<Player>;
 
 private:
     std::shared_ptr<GameStatistics> statistics_;

@@ -7,7 +7,7 @@
 // a row ("_winningStreak", "_losingStreak"), and the wallet under "m" (an
 // amount per currency; the money has the empty name).
 
-#include "progress/player.h"
+#include "game/progress/player.h"
 
 #include <algorithm>
 #include <tuple>

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "progress/player.h"
-#include "progress/shift_calendar.h"
+#include "game/progress/player.h"
+#include "game/progress/shift_calendar.h"
 
 int Player::getStoryNumber() const { return ShiftCalendar::storyNumber(shiftQueue_.episode, getShift()); }
 

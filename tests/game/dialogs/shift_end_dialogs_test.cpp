@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "dialogs/gameplay_unlocked_dialog.h"
-#include "dialogs/level_done_dialog.h"
+#include "game/dialogs/gameplay_unlocked_dialog.h"
+#include "game/dialogs/level_done_dialog.h"
 #include "dialogs_fixture.h"
-#include "levels/end_level_info.h"
-#include "levels/game_level.h"
-#include "levels/level_scene.h"
+#include "game/world/level/end_level_info.h"
+#include "game/world/level/game_level.h"
+#include "game/world/level/level_scene.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 
@@ -48,9 +48,8 @@ protected:
             "  { class = 'Label', name = 'MESSAGE' }, { class = 'Label', name = 'TIP', text = 'as given' },"
             "  { class = 'Button', name = 'BUTTON_OK' } } }\n");
         ObjectFactory& registry = *app().getObjectFactory();
-        registry.registerFactory("LevelDoneDialog", std::make_shared<LevelDoneDialog::LevelDoneDialogFactory>());
-        registry.registerFactory("GameplayUnlockedDialog",
-                                 std::make_shared<GameplayUnlockedDialog::GameplayUnlockedDialogFactory>());
+        registry.registerNode<LevelDoneDialog>("LevelDoneDialog");
+        registry.registerNode<GameplayUnlockedDialog>("GameplayUnlockedDialog");
         registry.registerFactory("ShiftBoard", std::make_shared<NodeFactory<ShiftBoard>>());
         SceneManager& scenes = *app().getSceneManager();
         scenes.setNextScene(SmartPtr<Scene>(scenes.createScene("shift", utf8string())));

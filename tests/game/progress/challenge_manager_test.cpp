@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "game/levels/level_fixture.h"
-#include "progress/challenge.h"
-#include "progress/challenge_bar.h"
-#include "progress/challenge_manager.h"
-#include "progress/player.h"
+#include "game/world/level/level_fixture.h"
+#include "game/world/challenges/challenge.h"
+#include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/challenge_manager.h"
+#include "game/progress/player.h"
 #include "sprites/label.h"
 
 using namespace Kesh;
@@ -21,7 +21,7 @@ namespace {
 class ChallengeManagerTest : public LevelFixture::Test {
 protected:
     void SetUp() override {
-        app.registry().registerSharedFactory("Challenge", std::make_shared<Challenge::ChallengeFactory>());
+        app.registry().registerShared<Challenge>("Challenge");
         player = std::make_shared<Player>(utf8string("Ada"));
         app.setProfile(player);
         run("challenges = { { [1] = { class = 'Challenge', goal = 1200.7 } },"
@@ -85,7 +85,7 @@ TEST_F(ChallengeManagerTest, TheDescriptionShowsTheGoalAndTheOutcomeIsLatched) {
     at(2, 2);
     EXPECT_EQ(std::make_shared<ChallengeManager>()->description("_red"), "Red");
 
-    app.registry().registerSharedFactory("Reached", std::make_shared<SharedObjectFactory<Reached>>());
+    app.registry().registerShared<Reached>("Reached");
     run("challenges[1][1].class = 'Reached'");
     at(1, 3);
     manager = std::make_shared<ChallengeManager>();

@@ -1,0 +1,149 @@
+#include "game/world/level/game_level.h"
+
+#include <algorithm>
+
+#include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/challenge_manager.h"
+#include "game/world/characters/patient.h"
+#include "game/world/characters/stationary_character.h"
+#include "game/world/level/level_lua.h"
+#include "game/world/level/trigger_system.h"
+#include "game/world/stations/queue_station.h"
+#include "game/world/stations/tray.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "sprites/label.h"
+
+using namespace Kesh;
+using LevelLua::bindMethod;
+
+GameLevel::GameLevel() : guiNode_(new GameNode()) {
+    setLuaClass("GameLevel");
+}
+
+GameLevel::~GameLevel() = default;
+
+GameLevel* GameLevel::getCurrentGameLevel() { return dynamic_cast<GameLevel*>(getCurrent()); }
+
+void GameLevel::registerLuaClass(LuaState* state) {
+    const LuaVar cls = registerDerivedLuaClass<BaseLevel>(state, "GameLevel", "BaseLevel");
+    if (!cls.isTable()) return;
+    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
+    auto get = [&](const char* name, auto fn) { bindMethod(state, getters, name, fn); };
+    auto set = [&](const char* name, auto fn) { bindMethod(state, setters, name, fn); };
+    auto method = [&](const char* name, auto fn) { bindMethod(state, cls, name, fn); };
+    // A new list of {x, y} tables.
+    auto points = [state](const KeshVector<PointF>& list) {
+        LuaVar out = LuaVar::none(state).newTable();
+        for (const PointF& p : list) {
+            LuaVar point = out.appendNewTable();
+            point["x"].assignNumber(p.x);
+            point["y"].assignNumber(p.y);
+        }
+        return out;
+    };
+
+    get("elapsedTime", [](GameLevel* l) { return l->getElapsedTime(); });
+    get("levelDuration", [](GameLevel* l) { return l->getLevelDuration(); });
+    get("elapsedTimeFraction", [](GameLevel* l) { return l->getElapsedTimeFraction(); });
+    get("isPlaying", [](GameLevel* l) { return l->canPlay(); });
+    get("triggerSystem", [](GameLevel* l) -> LuaObject* { return l->getTriggerSystem(); });
+    get("autoStartShift", [](GameLevel* l) { return l->getAutoStartShift(); });
+    get("hasShiftFinished", [](GameLevel* l) { return l->getPhase() >= kPhaseShiftOver; });
+    get("score", [](GameLevel* l) { return l->getScore(); });
+    get("star1Score", [](GameLevel* l) { return l->getStar1Score(); });
+    get("star2Score", [](GameLevel* l) { return l->getStar2Score(); });
+    get("star3Score", [](GameLevel* l) { return l->getStar3Score(); });
+    get("entrances", [points](GameLevel* l) { return points(l->getEntrances()); });
+    get("exits", [points](GameLevel* l) { return points(l->getExits()); });
+    get("entertainer", [](GameLevel* l) -> LuaObject* { return l->getEntertainer(); });
+    get("patientGroups", [](GameLevel* l) { return l->getPatientGroups(); });
+
+    set("timerActive", [](GameLevel* l, bool on) { l->setTimerActive(on); });
+    set("inputAlwaysEnabled", [](GameLevel* l, bool on) { l->setInputAlwaysEnabled(on); });
+    set("autoStartShift", [](GameLevel* l, bool on) { l->setAutoStartShift(on); });
+    set("maximumScore", [](GameLevel* l, int score) { l->setMaximumScore(score); });
+    set("playEndLevelSound", [](GameLevel* l, bool on) { l->setPlayEndLevelSound(on); });
+    set("showGuiBarsAfterShiftFinish", [](GameLevel* l, bool on) { l->setShowGuiBarsAfterShiftFinish(on); });
+    set("entertainer", [](GameLevel* l, StationaryCharacter* c) { l->setEntertainer(c); });
+
+    method("shiftStart", [](GameLevel* l) { l->shiftStart(); });
+    method("startGame", [](GameLevel* l) { l->startGame(); });
+    method("getStation", [](GameLevel* l, utf8string name) -> LuaObject* { return l->getStation(name); });
+    method("getQueueStation", [](GameLevel* l, utf8string name) -> LuaObject* { return l->getQueueStation(name); });
+}
+
+StationaryCharacter* GameLevel::getEntertainer() const { return entertainer_.lock().get(); }
+
+void GameLevel::setEntertainer(StationaryCharacter* entertainer) { entertainer_ = entertainer; }
+
+LuaVar GameLevel::getPatientGroups() {
+    LuaVar list = luaTable.newTable();
+    if (!gameLayer_) return list;
+    for (GameNode* child = gameLayer_->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* patient = dynamic_cast<Patient*>(child); patient && !patient->isObsolete())
+            list.append(patient->getLuaTable());
+    return list;
+}
+
+void GameLevel::createGui(const LuaVar& hud, const LuaVar& bar) {
+    BaseLevel::createGui(hud, bar);
+    static const char* const indicators[3] = {"1star_indicator", "2star_indicator", "3star_indicator"};
+    static const char* const labels[3] = {"1star_score", "2star_score", "3star_score"};
+    for (int i = 0; i < 3; ++i) {
+        starIndicators_[i] = findChild(indicators[i], true);
+        starScoreLabels_[i] = dynamic_cast<Label*>(findChild(labels[i], true));
+    }
+    scoreBar_ = findChild("score_bar", true);
+    challengeBar_ = dynamic_cast<ChallengeBar*>(findChild("challenge_bar", true));
+    if (Application* app = Application::instance; app && app->getLuaState()) {
+        if (challengeBar_)
+            app->getGlobal("challengeBar").assignObject(challengeBar_.get());
+        else
+            app->getGlobal("challengeBar").setNil();
+    }
+    coinTarget_ = dynamic_cast<Sprite*>(findChild("2star_indicator", true));
+}
+
+void GameLevel::removeLayers() {
+    BaseLevel::removeLayers();
+    shopLayer1_ = nullptr;
+    shopLayer2_ = nullptr;
+}
+
+bool GameLevel::canPlay() {
+    return getStoryDepth() <= 0 && (phase_ == kPhaseShift || phase_ == kPhaseShiftOver);
+}
+
+bool GameLevel::hasShiftFinished() { return phase_ > kPhaseShift || showGuiBarsAfterShiftFinish_; }
+
+float GameLevel::storyFadeValue() { return phase_ < kPhaseShift ? 0.0f : BaseLevel::storyFadeValue(); }
+
+float GameLevel::getElapsedTimeFraction() const {
+    return levelDuration_ == 0 ? 1.0f : elapsedTime_ / float(levelDuration_);
+}
+
+// --- the score ----------------------------------------------------------------------
+
+int GameLevel::changed(int count, int64_t amount) {
+    int64_t value = int64_t(count) + amount;
+    if (scoreLimitsActive_)
+        value = std::clamp<int64_t>(value, scoreMinimum_, std::max(scoreMinimum_, scoreMaximum_));
+    scoreTimer_.setDuration(1000);
+    scoreTimer_.reset();
+    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+void GameLevel::addScore(int64_t amount, bool alsoDisplayed) {
+    score_ = changed(score_, amount);
+    if (alsoDisplayed) displayedScore_ = changed(displayedScore_, amount);
+}
+
+void GameLevel::addDisplayedScore(int64_t amount) { displayedScore_ = changed(displayedScore_, amount); }
+
+void GameLevel::setScoreLimits(int minimum, int maximum, bool active) {
+    scoreMinimum_ = minimum;
+    scoreMaximum_ = maximum;
+    scoreLimitsActive_ = active;
+}
