@@ -76,8 +76,6 @@ void GameLevel::registerLuaClass(LuaState* state) {
 
 StationaryCharacter* GameLevel::getEntertainer() const { return entertainer_.lock().get(); }
 
-void GameLevel::setEntertainer(StationaryCharacter* entertainer) { entertainer_ = entertainer; }
-
 LuaVar GameLevel::getPatientGroups() {
     LuaVar list = luaTable.newTable();
     if (!gameLayer_) return list;
@@ -97,12 +95,8 @@ void GameLevel::createGui(const LuaVar& hud, const LuaVar& bar) {
     }
     scoreBar_ = findChild("score_bar", true);
     challengeBar_ = dynamic_cast<ChallengeBar*>(findChild("challenge_bar", true));
-    if (Application* app = Application::instance; app && app->getLuaState()) {
-        if (challengeBar_)
-            app->getGlobal("challengeBar").assignObject(challengeBar_.get());
-        else
-            app->getGlobal("challengeBar").setNil();
-    }
+    if (Application* app = Application::instance; app && app->getLuaState())
+        app->getGlobal("challengeBar").assignObject(challengeBar_.get());
     coinTarget_ = dynamic_cast<Sprite*>(findChild("2star_indicator", true));
 }
 

@@ -108,8 +108,9 @@ public:
     // Builds the queue lines of the queue stations that are direct children
     // of the game layer (a queue that has lines keeps them).
     void setUpQueues();
-    // The first station (or queue station) of that name among the direct
-    // children of the game layer; null when none.
+    // The first node of that name below the game layer (obsolete ones
+    // passed over) when it is a station (or a queue station); null
+    // otherwise.
     Station* getStation(const Kesh::utf8string& name);
     QueueStation* getQueueStation(const Kesh::utf8string& name);
     // Shows or hides the star indicators: shown when the first threshold
@@ -209,7 +210,8 @@ public:
     Kesh::GameNode* getGuiNode() const { return guiNode_.get(); }
     // Every tray of the level, the main tray first.
     const Kesh::KeshVector<Kesh::SmartPtr<Tray>>& getTrays() const { return trays_; }
-    // The entertainer while it lives; held weakly.
+    // The entertainer while it lives; held weakly. Setting it sets the Lua
+    // global "entertainer" too (nil for none).
     StationaryCharacter* getEntertainer() const;
     void setEntertainer(StationaryCharacter* entertainer);
     // The shift's challenge, made when the shift begins (none without a

@@ -215,24 +215,34 @@ void GameLevel::readStarScores() {
     maximumScore_ = std::max(maximumScore_, wholeNumber(double(float(top) * 1.1f)));
 }
 
+namespace {
+
+// The Lua global of that name: the object's table, nil for none.
+void setLevelGlobal(const char* name, LuaObject* object) {
+    if (Application* app = Application::instance; app && app->getLuaState()) app->getGlobal(name).assignObject(object);
+}
+
+// The first node of that name below the game layer, when it is a T.
+template <typename T>
+T* findInGameLayer(GameNode* gameLayer, const utf8string& name) {
+    return gameLayer ? dynamic_cast<T*>(gameLayer->findChild(name, true)) : nullptr;
+}
+
+}  // namespace
+
 void GameLevel::setEnterQueue(Station* station) {
     enterQueue_ = station;
-    if (Application* app = Application::instance; app && app->getLuaState()) {
-        if (station)
-            app->getGlobal("enter_queue").assignObject(station);
-        else
-            app->getGlobal("enter_queue").setNil();
-    }
+    setLevelGlobal("enter_queue", station);
 }
 
 void GameLevel::setCheckout(Station* station) {
     checkout_ = station;
-    if (Application* app = Application::instance; app && app->getLuaState()) {
-        if (station)
-            app->getGlobal("checkout").assignObject(station);
-        else
-            app->getGlobal("checkout").setNil();
-    }
+    setLevelGlobal("checkout", station);
+}
+
+void GameLevel::setEntertainer(StationaryCharacter* entertainer) {
+    entertainer_ = entertainer;
+    setLevelGlobal("entertainer", entertainer);
 }
 
 void GameLevel::setUpQueues() {
@@ -244,20 +254,10 @@ void GameLevel::setUpQueues() {
     }
 }
 
-Station* GameLevel::getStation(const utf8string& name) {
-    if (!gameLayer_) return nullptr;
-    for (GameNode* child = gameLayer_->getFirstChild(); child; child = child->getNextSibling())
-        if (!child->isObsolete() && child->getName() == name)
-            if (auto* station = dynamic_cast<Station*>(child)) return station;
-    return nullptr;
-}
+Station* GameLevel::getStation(const utf8string& name) { return findInGameLayer<Station>(gameLayer_.get(), name); }
 
 QueueStation* GameLevel::getQueueStation(const utf8string& name) {
-    if (!gameLayer_) return nullptr;
-    for (GameNode* child = gameLayer_->getFirstChild(); child; child = child->getNextSibling())
-        if (!child->isObsolete() && child->getName() == name)
-            if (auto* station = dynamic_cast<QueueStation*>(child)) return station;
-    return nullptr;
+    return findInGameLayer<QueueStation>(gameLayer_.get(), name);
 }
 
 void GameLevel::updateStarIndicators() {

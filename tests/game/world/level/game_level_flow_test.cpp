@@ -9,8 +9,14 @@
 #include <climits>
 #include <string>
 
+#include "game/world/challenges/challenge.h"
+#include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/challenge_manager.h"
+#include "game/world/characters/patient.h"
+#include "game/world/stations/disease.h"
 #include "modifiers/modifier_alpha.h"
 #include "shift_fixture.h"
+#include "sprites/label.h"
 
 using namespace Kesh;
 
@@ -183,6 +189,123 @@ TEST_F(GameLevelFlowTest, TheClosedShiftWaitsForTheShownScoreAndASecondWithoutCh
     EXPECT_EQ(level->getStoryDepth(), 1);
     EXPECT_FALSE(level->canPlay());
     EXPECT_EQ(profile->advanced, 1) << "above the first star";
+}
+
+TEST_F(GameLevelFlowTest, TheClosedShiftWaitsUntilEveryPatientHasGoneOrIsDroolingUntreated) {
+    app.registry().registerNode<Patient>("Patient");
+    app.registry().registerNode<Object>("Object");
+    struct Case {
+        const char* what;
+        const char* patient;  // the patient whose state changes
+        const char* state;
+        int stepsLeft;  // of its disease; -1 for none
+        bool obsolete;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"everyone leaves", "ann", "leaving", -1, false, true},
+        {"one waits in the queue", "ann", "waiting in queue", -1, false, false},
+        {"leaving as it enters", "ann", "leavingOnEnter", -1, false, true},
+        {"drooling with its treatment done", "ann", "drool", 0, false, true},
+        {"drooling with a step left", "ann", "drool", 1, false, false},
+        {"leaving with a step left", "ann", "leaving", 1, false, false},
+        {"one waits deeper in the room", "deep", "waiting in queue", -1, false, false},
+        {"a waiting one that is obsolete is gone", "ann", "waiting in queue", -1, true, true},
+        {"below an obsolete node nobody counts", "box", "", -1, true, true},
+    };
+    for (const Case& c : cases) {
+        SmartPtr<GameLevel> level = create(
+            "{ getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 },"
+            "  objects = { { class = 'Patient', name = 'ann', state = 'leaving' },"
+            "    { class = 'Patient', name = 'bob', state = 'drool' },"
+            "    { class = 'Object', name = 'box', children = { { class = 'Patient', name = 'deep' } } } } }");
+        for (const char* name : {"ann", "bob", "deep"})
+            static_cast<Patient*>(level->findChild(name, true))->setState("leaving");
+        GameNode* node = level->findChild(c.patient, true);
+        ASSERT_TRUE(node) << c.what;
+        if (auto* patient = dynamic_cast<Patient*>(node)) {
+            patient->setState(c.state);
+            if (c.stepsLeft >= 0) {
+                auto disease = std::make_shared<Disease>();
+                disease->setStepCount(3);
+                disease->setCurrentStepIndex(3 - c.stepsLeft);
+                patient->setDisease(disease);
+            }
+        }
+        node->setObsolete(c.obsolete);
+        tick(*level, 1000);
+        ASSERT_TRUE(level->isShiftClosed()) << c.what;
+        tick(*level, 16);
+        EXPECT_EQ(level->getPhase(), c.empty ? GameLevel::kPhaseShiftOver : GameLevel::kPhaseShift) << c.what;
+    }
+}
+
+// A challenge that notes what the level asks of it.
+struct NotedChallenge : Challenge {
+    void onShiftStart() override { noted += "start;"; }
+    void update(int dt) override {
+        noted += "update " + std::to_string(dt) + " at " + std::to_string(int(getOwner()->getElapsedTime())) + ";";
+    }
+    void onShiftClosed() override { noted += "closed;"; }
+    bool isCompletedAtShiftEnd() override { return noted += "asked;", true; }
+    static inline std::string noted;
+};
+
+TEST_F(GameLevelFlowTest, TheChallengeStartsWithTheShiftShowsOnTheBarAndIsJudgedWhenTheRoomIsEmpty) {
+    app.registry().registerNode<ChallengeBar>("ChallengeBar");
+    app.registry().registerNode<Label>("Label");
+    app.registry().registerShared<NotedChallenge>("NotedChallenge");
+    run("challenges = { [2] = { [1] = { class = 'NotedChallenge', description = 'GOAL' } } };"
+        "texts = { GOAL = 'Treat them all', ['GOAL-red'] = 'Treat them in red' }");
+    profile->episode = 2;
+    profile->shift = 2;
+    profile->challenge = 1;
+    const std::string room =
+        "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 },"
+        "  children = { { class = 'ChallengeBar', name = 'challenge_bar', children = { { class = 'Label', name = 'text' } } } }";
+    struct Case {
+        const char* what;
+        const char* more;  // further keys of the room
+        const char* text;  // on the bar; "" when it is not opened
+        const char* noted;
+    };
+    const Case cases[] = {
+        {"a challenge shift", "", "Treat them all",
+         "start;update 600 at 600;update 600 at 1200;closed;update 16 at 1216;asked;"},
+        {"an option picks the text", ", optionId = 'colour'", "Treat them in red", nullptr},
+        {"'noChallenge' true", ", noChallenge = true", "", ""},
+        {"a class that makes no challenge", ", preInitializeLevel = function() challenges[2][1].class = 'Nothing' end",
+         "", ""},
+    };
+    profile->upgradeSelections["colour"] = "red";
+    for (const Case& c : cases) {
+        NotedChallenge::noted.clear();
+        run("challenges[2][1].class = 'NotedChallenge'");
+        SmartPtr<GameLevel> level = create(room + c.more + " }");
+        level->addScore(100, true);
+        ChallengeBar* bar = level->getChallengeBar();
+        ASSERT_TRUE(bar) << c.what;
+        EXPECT_TRUE(run("return challengeBar.name == 'challenge_bar'").toBool()) << c.what;
+        EXPECT_EQ(static_cast<Label*>(bar->findChild("text", true))->getText().bytes(), c.text) << c.what;
+        EXPECT_EQ(bar->isOpen(), *c.text != 0) << c.what;
+        EXPECT_EQ(bar->getState(), *c.text ? 1 : 0) << c.what;
+        if (!*c.text) {
+            EXPECT_FLOAT_EQ(bar->color.a, 0.0f) << c.what << ": unseen until a challenge shows";
+        }
+        EXPECT_EQ(level->getChallengeManager() != nullptr, std::string(c.more).find("noChallenge") == std::string::npos)
+            << c.what;
+        EXPECT_EQ(run("return level.challengeManager ~= nil").toBool(), level->getChallengeManager() != nullptr);
+        tick(*level, 600);
+        tick(*level, 600);
+        tick(*level, 16);
+        EXPECT_EQ(level->getPhase(), GameLevel::kPhaseShiftOver) << c.what;
+        if (c.noted) {
+            EXPECT_EQ(NotedChallenge::noted, c.noted) << c.what;
+        }
+        tickUntil(*level, GameLevel::kPhaseLevelDone);
+        ASSERT_TRUE(profile->last) << c.what;
+        EXPECT_EQ(profile->last->challengeCompleted, *c.text != 0) << c.what;
+    }
 }
 
 TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShift) {

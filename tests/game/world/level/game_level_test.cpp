@@ -7,7 +7,12 @@
 #include <climits>
 #include <string>
 
+#include "game/world/challenges/challenge_bar.h"
 #include "game/world/characters/character.h"
+#include "game/world/characters/patient.h"
+#include "game/world/characters/stationary_character.h"
+#include "game/world/stations/queue_station.h"
+#include "game/world/stations/tray.h"
 #include "shift_fixture.h"
 #include "sprites/label.h"
 
@@ -24,6 +29,13 @@ protected:
         registry.registerNode<Object>("Object");
         registry.registerNode<Sprite>("Sprite", [] { return new Sprite(0, 0, nullptr); });
         registry.registerNode<Label>("Label");
+        registry.registerNode<Station>("Station");
+        registry.registerNode<QueueStation>("QueueStation");
+        registry.registerShared<Queue>("Queue");
+        registry.registerNode<Tray>("Tray");
+        registry.registerNode<StationaryCharacter>("StationaryCharacter");
+        registry.registerNode<Patient>("Patient");
+        registry.registerNode<ChallengeBar>("ChallengeBar");
     }
 };
 
@@ -148,6 +160,100 @@ TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {
         EXPECT_EQ(level->findChild("1star_indicator", true)->isVisible(), shown) << c.what;
         EXPECT_EQ(level->findChild("3star_indicator", true)->isVisible(), shown) << c.what;
     }
+}
+
+TEST_F(GameLevelTest, TheRoomsStationsTrayAndEntertainerAreFoundByName) {
+    // The clown enters from the entrance only with its upgrade while the
+    // room is set up, and at the initialisation in any case; "where" notes
+    // its place when the script's pre-initialisation runs.
+    const std::string room =
+        "{ entranceList = { { 50, 60 } }, checkoutId = 'desk', values = { traySize = 5.9 },"
+        "  getDifficultyValue = function(self, v) return v end,"
+        "  preInitializeLevel = function(self) where = self.entertainer.x .. ',' .. self.entertainer.y end,"
+        "  objects = { { class = 'StationaryCharacter', name = 'clown', enterFromEntrance = true,"
+        "                upgradeGroup = 'clowns', init = function(self) level.entertainer = self end },"
+        "              { class = 'Station', name = 'desk' }, { class = 'Object', name = 'checkout' },"
+        "              { class = 'Object', name = 'shelf', children = { { class = 'Station', name = 'enter_queue' },"
+        "                { class = 'QueueStation', name = 'bench' } } },"
+        "              { class = 'Tray', name = 'tray' }, { class = 'Patient', name = 'ann' },"
+        "              { class = 'Object', children = { { class = 'Patient', name = 'bob' } } },"
+        "              { class = 'Patient', name = 'cid' } }";
+    struct Case {
+        const char* what;
+        const char* more;  // further keys of the room
+        bool owned;        // the player owns the clown's upgrade
+        const char* where;
+        bool trayShown;
+    };
+    const Case cases[] = {
+        {"without its upgrade the clown waits", "", false, "0,0", true},
+        {"with it the clown enters", "", true, "50,60", true},
+        {"'showTray' false hides the tray", ", showTray = false", false, "0,0", false},
+        {"only false hides it", ", showTray = 0", false, "0,0", true},
+    };
+    for (const Case& c : cases) {
+        profile->owned.clear();
+        if (c.owned) profile->owned.insert("clowns");
+        SmartPtr<GameLevel> level = create(room + c.more + " }");
+        EXPECT_EQ(run("return where").toString(), c.where) << c.what;
+        StationaryCharacter* clown = level->getEntertainer();
+        ASSERT_TRUE(clown) << c.what;
+        EXPECT_EQ(clown->getPosition(), PointF(50, 60)) << c.what;
+        EXPECT_EQ(run("return level.entertainer == entertainer and entertainer.name").toString(), "clown");
+        ASSERT_EQ(level->getTrays().size(), 1) << c.what;
+        Tray* tray = level->getTrays()[0].get();
+        EXPECT_TRUE(tray->isMainTray());
+        EXPECT_EQ(tray->getMaxSize(), 5) << "truncated";
+        EXPECT_EQ(tray->isVisible(), c.trayShown) << c.what;
+    }
+
+    SmartPtr<GameLevel> level = create(room + " }");
+    // The stations by name, the checkout by the script's id: globals too.
+    EXPECT_EQ(level->getEnterQueue(), level->findChild("enter_queue", true));
+    EXPECT_EQ(level->getCheckout(), level->findChild("desk", true));
+    EXPECT_EQ(run("return enter_queue.name .. ' ' .. checkout.name").toString().bytes(), "enter_queue desk");
+    EXPECT_EQ(run("return level:getStation('bench').name .. ' ' .. tostring(level:getQueueStation('enter_queue'))"
+                  " .. ' ' .. tostring(level:getStation('checkout')) .. ' ' .. tostring(level:getStation('nobody'))")
+                  .toString().bytes(),
+              "bench nil nil nil");
+    EXPECT_EQ(level->getQueueStation("bench"), level->findChild("bench", true));
+    // The patients that stand in the game layer itself, in child order.
+    level->findChild("cid", true)->setObsolete(true);
+    EXPECT_EQ(run("local names = ''; for _, p in ipairs(level.patientGroups) do names = names .. p.name .. ' ' end;"
+                  "return names").toString(),
+              "ann ");
+    // Clearing the entertainer clears its global; a gone one reads nil.
+    level->setEntertainer(nullptr);
+    EXPECT_EQ(run("return tostring(level.entertainer) .. ' ' .. tostring(entertainer)").toString(), "nil nil");
+    {
+        SmartPtr<StationaryCharacter> passing(new StationaryCharacter());
+        level->setEntertainer(passing.get());
+    }
+    EXPECT_EQ(level->getEntertainer(), nullptr) << "held weakly";
+    EXPECT_TRUE(run("return level.entertainer == nil").toBool());
+
+    // A room without stations, tray, entrances or interface: nothing is
+    // found and nothing breaks, the globals read nil.
+    run("enter_queue, checkout = 1, 2");
+    level = create("{ objects = { { class = 'StationaryCharacter', name = 'clown', enterFromEntrance = true,"
+                   "  init = function(self) level.entertainer = self end } } }");
+    EXPECT_EQ(level->getEnterQueue(), nullptr);
+    EXPECT_EQ(level->getCheckout(), nullptr);
+    EXPECT_TRUE(run("return enter_queue == nil and checkout == nil and challengeBar == nil").toBool());
+    EXPECT_TRUE(level->getTrays().empty());
+    EXPECT_EQ(level->getEntertainer()->getPosition(), PointF(0, 0)) << "no entrance to go to";
+}
+
+TEST_F(GameLevelTest, TheControllersGroupTheNamedObjectsAndTheInitialSceneRunsUnseen) {
+    SmartPtr<GameLevel> level = create(
+        "{ objects = { { class = 'Object', name = 'a' }, { class = 'Object', name = 'b' },"
+        "              { class = 'Object', name = 'c' }, { class = 'Object', name = 'd' } },"
+        "  controllers = { { 'a', 'nobody', 'b' }, 'not a group', { 'c' }, { 'd', 'c' } } }");
+    auto controller = [&level](const char* name) { return level->findObject(name, true)->getController(); };
+    EXPECT_EQ(controller("a"), controller("b"));
+    EXPECT_NE(controller("a"), controller("c"));
+    EXPECT_EQ(controller("c"), controller("d")) << "a name in two groups ends in the second";
+    EXPECT_EQ(tasks(*level).animations, "ep1_1_initScene;") << "asked for the room's initial scene";
 }
 
 TEST_F(GameLevelTest, ClearingTheGlobalsOfALevelLeavesOthersAlone) {

@@ -5,6 +5,7 @@
 // results and the unlock entry, and a profile whose every answer a test can
 // set.
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +44,10 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
     int getStarScore(int star) const override { return starScores[star - 1]; }
     bool hasUpgrade(const Kesh::utf8string& group) const override { return owned.count(group.bytes()) != 0; }
     Kesh::LuaVar getCurrentShopDesc() override { return shop; }
+    Kesh::utf8string getUpgradeSelection(const Kesh::utf8string& group) override {
+        const auto found = upgradeSelections.find(group.bytes());
+        return found == upgradeSelections.end() ? Kesh::utf8string() : Kesh::utf8string(found->second);
+    }
     Kesh::utf8string getQueuedAnimationId() const override { return queuedAnimation; }
     void clearQueuedAnimation() override { queuedAnimation = Kesh::utf8string(); }
     void queueAnimation(const Kesh::utf8string& list, const Kesh::utf8string& id) override {
@@ -78,6 +83,7 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
     int starScores[3] = {100, 200, 300};
     Kesh::utf8string roomException, queuedAnimation, queuedList;
     std::set<std::string> owned, unlocks;
+    std::map<std::string, std::string> upgradeSelections;
     Kesh::LuaVar shop, properties;
     std::shared_ptr<EndLevelInfo> last;
     int advanced = 0;
