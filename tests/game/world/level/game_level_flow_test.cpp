@@ -306,6 +306,12 @@ TEST_F(GameLevelFlowTest, TheChallengeStartsWithTheShiftShowsOnTheBarAndIsJudged
         ASSERT_TRUE(profile->last) << c.what;
         EXPECT_EQ(profile->last->challengeCompleted, *c.text != 0) << c.what;
     }
+    // An interface without a challenge bar: the challenge runs unseen.
+    NotedChallenge::noted.clear();
+    run("challenges[2][1].class = 'NotedChallenge'");
+    SmartPtr<GameLevel> level = create("{ noShop = true }");
+    EXPECT_EQ(level->getChallengeBar(), nullptr);
+    EXPECT_EQ(NotedChallenge::noted, "start;");
 }
 
 TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShift) {
