@@ -336,6 +336,7 @@ TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShi
         profile->episode = c.episode;
         profile->shift = c.shift;
         scene->sentTo.clear();
+        profile->last = nullptr;  // as the game scene drops it when shown
         SmartPtr<GameLevel> level = finished(c.score, c.description);
         run("calls = ''; level.stopAllSoundLoops = function() calls = calls .. 'loops;' end");
         level->leave();
@@ -354,6 +355,7 @@ TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShi
         }
         scene->removeAllDialogs();
     }
+    EXPECT_EQ(profile->advanced, 0) << "a score equal to the first star wins but does not move the shift on";
 }
 
 TEST_F(GameLevelFlowTest, WithoutAnUnlockDialogThePostShiftFollowsAndTheKeyWaits) {
