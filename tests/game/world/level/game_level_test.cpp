@@ -166,6 +166,7 @@ TEST_F(GameLevelTest, TheRoomsStationsTrayAndEntertainerAreFoundByName) {
     // The clown enters from the entrance only with its upgrade while the
     // room is set up, and at the initialisation in any case; "where" notes
     // its place when the script's pre-initialisation runs.
+    run("queue = { class = 'Queue', positions = { { { 1, 2 } } } }");
     const std::string room =
         "{ entranceList = { { 50, 60 } }, checkoutId = 'desk', values = { traySize = 5.9 },"
         "  getDifficultyValue = function(self, v) return v end,"
@@ -174,7 +175,8 @@ TEST_F(GameLevelTest, TheRoomsStationsTrayAndEntertainerAreFoundByName) {
         "                upgradeGroup = 'clowns', init = function(self) level.entertainer = self end },"
         "              { class = 'Station', name = 'desk' }, { class = 'Object', name = 'checkout' },"
         "              { class = 'Object', name = 'shelf', children = { { class = 'Station', name = 'enter_queue' },"
-        "                { class = 'QueueStation', name = 'bench' } } },"
+        "                { class = 'QueueStation', name = 'bench', queueDesc = queue } } },"
+        "              { class = 'QueueStation', name = 'line', queueDesc = queue },"
         "              { class = 'Tray', name = 'tray' }, { class = 'Patient', name = 'ann' },"
         "              { class = 'Object', children = { { class = 'Patient', name = 'bob' } } },"
         "              { class = 'Patient', name = 'cid' } }";
@@ -208,6 +210,10 @@ TEST_F(GameLevelTest, TheRoomsStationsTrayAndEntertainerAreFoundByName) {
     }
 
     SmartPtr<GameLevel> level = create(room + " }");
+    // Only the queue stations that stand in the game layer itself get
+    // their queue's lines.
+    EXPECT_EQ(level->getQueueStation("line")->getQueue()->getNumLines(), 1);
+    EXPECT_EQ(level->getQueueStation("bench")->getQueue()->getNumLines(), 0);
     // The stations by name, the checkout by the script's id: globals too.
     EXPECT_EQ(level->getEnterQueue(), level->findChild("enter_queue", true));
     EXPECT_EQ(level->getCheckout(), level->findChild("desk", true));
