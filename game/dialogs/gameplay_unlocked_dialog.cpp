@@ -12,7 +12,7 @@ using namespace Kesh;
 
 namespace {
 
-utf8string text(const utf8string& id) {
+utf8string unlockText(const utf8string& id) {
     Application* app = Application::instance;
     return app && app->getDataManager() ? app->getDataManager()->getText(id) : utf8string();
 }
@@ -32,12 +32,13 @@ void GameplayUnlockedDialog::setUpFromEntry(const LuaVar& entry) {
         ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
         image->setImage(resources ? resources->getImage(entry.get("imageId").toString()) : nullptr);
     }
-    if (auto* header = dynamic_cast<Label*>(findChild("HEADER", true))) header->setText(text(entry.get("headerId").toString()));
+    if (auto* header = dynamic_cast<Label*>(findChild("HEADER", true)))
+        header->setText(unlockText(entry.get("headerId").toString()));
     if (auto* message = dynamic_cast<Label*>(findChild("MESSAGE", true)))
-        message->setText(text(entry.get("textId").toString()));
+        message->setText(unlockText(entry.get("textId").toString()));
     const LuaVar tip = entry.get("subTextId");
     if (auto* label = dynamic_cast<Label*>(findChild("TIP", true)); label && tip.isString())
-        label->setText(text(tip.toString()));
+        label->setText(unlockText(tip.toString()));
     if (auto* ok = dynamic_cast<Button*>(findChild("BUTTON_OK", true))) {
         WeakRef<GameplayUnlockedDialog> self(this);
         setLuaFunction(ok->getOnClick(), [self]() {

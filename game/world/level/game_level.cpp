@@ -8,6 +8,7 @@
 #include "game/world/characters/stationary_character.h"
 #include "game/world/level/level_lua.h"
 #include "game/world/level/trigger_system.h"
+#include "game/world/level/whole_numbers.h"
 #include "game/world/stations/queue_station.h"
 #include "game/world/stations/tray.h"
 #include "script/application.h"
@@ -126,7 +127,7 @@ int GameLevel::changed(int count, int64_t amount) {
         value = std::clamp<int64_t>(value, scoreMinimum_, std::max(scoreMinimum_, scoreMaximum_));
     scoreTimer_.setDuration(1000);
     scoreTimer_.reset();
-    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+    return WholeNumbers::saturated(value);
 }
 
 void GameLevel::addScore(int64_t amount, bool alsoDisplayed) {

@@ -18,6 +18,7 @@
 #include "game/world/level/level_profile.h"
 #include "game/world/level/level_scene.h"
 #include "game/world/level/trigger_system.h"
+#include "game/world/level/whole_numbers.h"
 #include "game/world/stations/disease.h"
 #include "game/world/tasks/task_system.h"
 #include "media/sound/sound_manager.h"
@@ -27,7 +28,6 @@
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
-#include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "widgets/button.h"
 
@@ -35,13 +35,10 @@ using namespace Kesh;
 
 namespace {
 
-int saturated(int64_t value) { return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+using WholeNumbers::saturated;
+using WholeNumbers::fromNumber;
 
-// A number from the level's values as a whole number: truncated,
-// saturated, NaN as 0.
-int wholeNumber(double value) { return saturated(LuaSafe::truncateToInt(value)); }
-
-Scene* currentScene() {
+Scene* flowCurrentScene() {
     Application* app = Application::instance;
     return app && app->getSceneManager() ? app->getSceneManager()->getCurrentScene() : nullptr;
 }
@@ -56,7 +53,7 @@ void saveProfiles() {
     if (app && app->getPlayerManager()) app->getPlayerManager()->save();
 }
 
-SoundManager* soundManager() {
+SoundManager* flowSoundManager() {
     Application* app = Application::instance;
     return soundAvailable && app ? app->getSoundManager().get() : nullptr;
 }
@@ -65,7 +62,7 @@ SoundManager* soundManager() {
 // the dialog) has run; null when the scene or the blueprint is missing.
 template <typename Set>
 Dialog* openDialog(const char* blueprint, Set set) {
-    Scene* scene = currentScene();
+    Scene* scene = flowCurrentScene();
     Dialog* dialog = scene ? scene->createDialogByName(blueprint) : nullptr;
     if (!dialog) return nullptr;
     SmartPtr<Dialog> held(dialog);
@@ -251,14 +248,14 @@ void GameLevel::startChallenge() {
 // --- the shift ------------------------------------------------------------------------
 
 void GameLevel::computeLevelDuration() {
-    int64_t duration = wholeNumber(getDifficultyValue("closeDelay", nullptr, 0.0f));
+    int64_t duration = fromNumber(getDifficultyValue("closeDelay", nullptr, 0.0f));
     if (triggerSystem_) duration += triggerSystem_->latestLoadedTime();
     levelDuration_ = std::max(saturated(duration), 1);
 }
 
 void GameLevel::closeShift() {
     shiftClosed_ = true;
-    Scene* scene = currentScene();
+    Scene* scene = flowCurrentScene();
     if (!scene) return;
     if (Dialog* open = scene->findDialog("shift_close")) scene->removeDialog(open);
     openDialog("shift_close", [](Dialog* dialog) { dialog->setName("shift_close"); });
@@ -309,7 +306,7 @@ void GameLevel::leave() {
     if (episode <= 6 && entry.isTrue() && profile && !profile->isUnlockShown(key)) {
         // Without the dialog nothing would lead on: the post-shift follows
         // at once and the key waits for a shift that can show it.
-        const bool shown = currentScene() && openDialog("unlocked", [&entry](Dialog* dialog) {
+        const bool shown = flowCurrentScene() && openDialog("unlocked", [&entry](Dialog* dialog) {
             if (auto* unlock = dynamic_cast<LevelUnlockDialog*>(dialog)) unlock->setUpFromEntry(entry);
         });
         if (shown) {
@@ -331,7 +328,7 @@ utf8string GameLevel::findUnlockKey(int episode, int shift, LuaVar& entry) {
         if (!item.value.isTable()) continue;
         const LuaVar ep = item.value.get("ep"), sh = item.value.get("shift");
         if (!ep.isNumber() || !sh.isNumber()) continue;
-        if (wholeNumber(ep.toNumber()) != episode || wholeNumber(sh.toNumber()) != shift) continue;
+        if (fromNumber(ep.toNumber()) != episode || fromNumber(sh.toNumber()) != shift) continue;
         entry = item.value;
         return item.key.toString();
     }
@@ -376,9 +373,10 @@ void GameLevel::continueAfterPostShift() {
 // --- music ------------------------------------------------------------------------------
 
 void GameLevel::silenceMusic() {
-    SoundManager* sounds = soundManager();
+    SoundManager* sounds = flowSoundManager();
     if (!sounds) return;
-    for (const auto& stream : {sounds->getCurrentMusic(), sounds->getIncomingMusic()}) sounds->setStreamVolume(stream, 0.0f);
+    for (const auto& stream : {sounds->getCurrentMusic(), sounds->getIncomingMusic()})
+        sounds->setStreamVolume(stream, 0.0f);
     const SoundManager::MusicSlot& inUse =
         sounds->isCrossfadePending() ? sounds->getIncomingMusic() : sounds->getCurrentMusic();
     if (inUse) {
@@ -388,7 +386,7 @@ void GameLevel::silenceMusic() {
 }
 
 void GameLevel::restartMusic() {
-    SoundManager* sounds = soundManager();
+    SoundManager* sounds = flowSoundManager();
     if (!sounds) return;
     const SoundManager::MusicSlot& inUse =
         sounds->isCrossfadePending() ? sounds->getIncomingMusic() : sounds->getCurrentMusic();
@@ -428,14 +426,14 @@ void GameLevel::computeResults() {
 
     auto levelInt = [this](const char* key) {
         const LuaVar value = (*this)[key];
-        return value.isNumber() ? wholeNumber(value.toNumber()) : 0;
+        return value.isNumber() ? fromNumber(value.toNumber()) : 0;
     };
     if (won) {
         if (hasRecord) {
             results->firstStar1 = record.highScore < star1Score_;
             results->firstStar2 = record.highScore < star2Score_;
             results->firstStar3 = record.highScore < star3Score_;
-            results->shoppingMoneyPerStar = wholeNumber(getDifficultyValue("shoppingMoneyPerStar", nullptr, 0.0f));
+            results->shoppingMoneyPerStar = fromNumber(getDifficultyValue("shoppingMoneyPerStar", nullptr, 0.0f));
             const int earned = challengeShift ? 0
                                               : computeStarMoney(reached1, reached2, reached3, results->firstStar1,
                                                                  results->firstStar2, results->firstStar3, score_,
@@ -473,7 +471,7 @@ int GameLevel::computeStarMoney(bool reached1, bool reached2, bool reached3, boo
                                 int score, int best) {
     if (!reached1 || score < best) return 0;
     int64_t money = 0;
-    auto perStar = [this]() { return wholeNumber(getDifficultyValue("shoppingMoneyPerStar", nullptr, 0.0f)); };
+    auto perStar = [this]() { return fromNumber(getDifficultyValue("shoppingMoneyPerStar", nullptr, 0.0f)); };
     if (first1) money += perStar();
     if (reached2 && first2) money += perStar();
     if (reached3 && first3) money += perStar();

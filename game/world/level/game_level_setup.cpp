@@ -17,6 +17,7 @@
 #include "game/world/level/level_profile.h"
 #include "game/world/level/trigger_system.h"
 #include "game/world/level/view.h"
+#include "game/world/level/whole_numbers.h"
 #include "game/world/objects/object_controller.h"
 #include "game/world/stations/queue_station.h"
 #include "game/world/stations/tray.h"
@@ -24,18 +25,13 @@
 #include "game/world/tasks/tasks_animation.h"
 #include "script/application.h"
 #include "script/lua_geometry.h"
-#include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "sprites/label.h"
 
 using namespace Kesh;
 
-namespace {
-
-int wholeNumber(double value) { return int(LuaSafe::truncateToInt(value)); }
-
-}  // namespace
+using WholeNumbers::fromNumber;
 
 void GameLevel::initFromLua(const LuaVar& setup) {
     // 1. The base level's load: layers, grid, objects, interface.
@@ -74,7 +70,7 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     // 11, 12. The main tray, sized by the value "traySize"; "showTray"
     // exactly false hides the trays.
     if (auto* tray = dynamic_cast<Tray*>(findChild("tray", true))) {
-        tray->setMaxSize(wholeNumber(getDifficultyValue("traySize", nullptr, 0.0f)));
+        tray->setMaxSize(fromNumber(getDifficultyValue("traySize", nullptr, 0.0f)));
         tray->updateImage();
         tray->setMainTray(true);
         trays_.insert(0, SmartPtr<Tray>(tray));
@@ -111,7 +107,8 @@ void GameLevel::moveEntertainerToEntrance(bool onlyWithItsUpgrade) {
 
 void GameLevel::findHero(const LuaVar& setup) {
     utf8string id = "hero";
-    if (setup.isTable() && setup.get("gameplayCharacterId").isString()) id = setup.get("gameplayCharacterId").toString();
+    if (setup.isTable() && setup.get("gameplayCharacterId").isString())
+        id = setup.get("gameplayCharacterId").toString();
     Application* app = Application::instance;
     if (id.empty() && app && app->getLuaState()) id = LuaVar(app->getGlobal("heroId")).toString();
     Character* hero = dynamic_cast<Character*>(findChild(id, true));
@@ -210,9 +207,9 @@ void GameLevel::readStarScores() {
     }
     static const char* const names[3] = {"star1Score", "star2Score", "star3Score"};
     for (int i = 0; i < stars; ++i)
-        *scores[i] = wholeNumber(getDifficultyValue(names[i], nullptr, float(*scores[i])));
+        *scores[i] = fromNumber(getDifficultyValue(names[i], nullptr, float(*scores[i])));
     const int top = threeStars ? star3Score_ : star1Score_;
-    maximumScore_ = std::max(maximumScore_, wholeNumber(double(float(top) * 1.1f)));
+    maximumScore_ = std::max(maximumScore_, fromNumber(double(float(top) * 1.1f)));
 }
 
 namespace {

@@ -5,22 +5,20 @@
 
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_calls.h"
+#include "game/world/level/whole_numbers.h"
 #include "script/lua_binding.h"
-#include "script/lua_safe.h"
 
 using namespace Kesh;
 
 namespace {
 
-// A Lua number as whole milliseconds: truncated, saturated, NaN as 0.
-int64_t wholeMs(double value) { return LuaSafe::truncateToInt(value); }
-
-int saturated(int64_t value) { return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+using WholeNumbers::fromNumber;
+using WholeNumbers::saturated;
 
 // A description field's number as whole milliseconds; 0 for anything else.
-int64_t msField(const LuaVar& entry, const char* key) {
+int msField(const LuaVar& entry, const char* key) {
     const LuaVar value = entry.get(key);
-    return value.isNumber() ? wholeMs(value.toNumber()) : 0;
+    return value.isNumber() ? fromNumber(value.toNumber()) : 0;
 }
 
 }  // namespace
@@ -62,14 +60,15 @@ void TriggerSystem::add(const LuaVar& entry, int start) {
     const LuaVar given = description.get("delay");
     if (script.isTable() && given.isTable()) {
         const LuaVar value = LevelCalls::callMethod(script, "getDifficultyValue", {given});
-        delay = value.isNumber() ? wholeMs(value.toNumber()) : 0;
+        delay = value.isNumber() ? fromNumber(value.toNumber()) : 0;
     } else if (given.isNumber()) {
-        delay = wholeMs(given.toNumber());
+        delay = fromNumber(given.toNumber());
     }
     if (level) {
         const float d = float(saturated(delay));
-        const int64_t minimum = wholeMs(level->getDifficultyValue("spawnDelayMinimum", nullptr, std::min(d, 1000.0f)));
-        const int64_t scaled = wholeMs(level->getDifficultyValue("spawnDelay", nullptr, d));
+        const int64_t minimum =
+            fromNumber(level->getDifficultyValue("spawnDelayMinimum", nullptr, std::min(d, 1000.0f)));
+        const int64_t scaled = fromNumber(level->getDifficultyValue("spawnDelay", nullptr, d));
         delay = std::max(scaled, minimum);
     }
     const int time = saturated(int64_t(start) + saturated(delay));

@@ -262,7 +262,8 @@ TEST_F(GameLevelFlowTest, TheChallengeStartsWithTheShiftShowsOnTheBarAndIsJudged
     profile->challenge = 1;
     const std::string room =
         "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 },"
-        "  children = { { class = 'ChallengeBar', name = 'challenge_bar', children = { { class = 'Label', name = 'text' } } } }";
+        "  children = { { class = 'ChallengeBar', name = 'challenge_bar',"
+        "                 children = { { class = 'Label', name = 'text' } } } }";
     struct Case {
         const char* what;
         const char* more;  // further keys of the room

@@ -154,7 +154,8 @@ TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {
         EXPECT_EQ(level->getMaximumScore(), c.maximum) << c.what;
         std::string labels;
         for (const char* name : {"1star_score", "2star_score", "3star_score"})
-            labels += (labels.empty() ? "" : " ") + static_cast<Label*>(level->findChild(name, true))->getText().bytes();
+            labels +=
+                (labels.empty() ? "" : " ") + static_cast<Label*>(level->findChild(name, true))->getText().bytes();
         EXPECT_EQ(labels, c.labels) << c.what;
         const bool shown = c.star1 && (c.challenge || (c.star2 && c.star3));
         EXPECT_EQ(level->findChild("1star_indicator", true)->isVisible(), shown) << c.what;
