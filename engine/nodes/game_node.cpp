@@ -481,6 +481,10 @@ namespace {
 struct SetupWalk {
     std::vector<const void*> tables;
     int firstDepth = 0;
+    // The nodes the outermost setup has made so far, and whether the
+    // limit has been reported.
+    int made = 0;
+    bool limitReported = false;
 };
 
 SetupWalk& setupWalk() {
@@ -512,6 +516,10 @@ void GameNode::setup(const LuaVar& table) {
     LuaVar children = table.get("children");
     SetupWalk& walk = setupWalk();
     std::vector<const void*>& open = walk.tables;
+    if (open.empty()) {
+        walk.made = 0;
+        walk.limitReported = false;
+    }
     if (children.isTable() && walk.firstDepth + static_cast<int>(open.size()) >= kMaxDepth) {
         debugPrintf("Setup of %s: its children are left out, the node tree would be deeper than %d levels.\n",
                     toString().c_str(), kMaxDepth);
@@ -529,6 +537,14 @@ void GameNode::setup(const LuaVar& table) {
                             toString().c_str());
                 continue;
             }
+            if (walk.made >= kMaxSetupNodes) {
+                if (!walk.limitReported)
+                    debugPrintf("Setup of %s: the setup makes more than %d nodes; the rest of its children are left out.\n",
+                                toString().c_str(), kMaxSetupNodes);
+                walk.limitReported = true;
+                break;
+            }
+            ++walk.made;
             LuaVar child(it.value);
             child.resolveSetup();
             newChild(child);

@@ -175,7 +175,7 @@ void onFrameEnd() {
     countFrame();
 }
 
-void onPassWithoutWindow() { countFrame(); }
+void onIdlePass() { countFrame(); }
 
 uint64_t frameCount() { return state().frames; }
 

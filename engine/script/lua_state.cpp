@@ -690,6 +690,10 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
     LuaVar first = r.isTable() ? r.get(1) : LuaVar();
     LuaVar second = r.isTable() ? r.get(2) : LuaVar();
     bool ok = r.isTable() && first.isString() && !second.isTrue();
+    // Values the text could not hold (tables nested too deeply to be read
+    // back) are named; the rest of the table is written.
+    const LuaVar leftOut = ok ? r.get(3) : LuaVar();
+    if (leftOut.isString()) outputDebugText("Error: " + path + ": " + leftOut.toString() + ".\n");
     // The script reports a write that failed part-way (a full disk, a size
     // limit); a file it left empty is never complete either (the text names
     // at least the table). Only a complete temporary file, once it is on the

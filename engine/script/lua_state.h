@@ -64,6 +64,7 @@ public:
     // Lua text stored under name; the file is replaced only once complete.
     // A file this state wrote and synced last with the same bytes, which is
     // still that file with those bytes, is left as it is (no second sync).
+    // What the script says it left out is named on the debug output.
     LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble);
     // Runs a saved file (scrambled or not) as data: its code sees a fresh,
     // empty set of globals (no libraries), and what it stores there comes

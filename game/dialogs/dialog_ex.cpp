@@ -15,16 +15,18 @@ Kesh::SceneManager* DialogEx::appSceneManager() {
 void DialogEx::close() {
     Kesh::SmartPtr<Kesh::Dialog> hold(this);
     Kesh::Dialog::close();
-    removeFromScene();
+    removeFromItsScene(this);
 }
 
-void DialogEx::removeFromScene() {
-    Kesh::SmartPtr<Kesh::Dialog> hold(this);
+void DialogEx::removeFromScene() { removeFromItsScene(this); }
+
+void DialogEx::removeFromItsScene(Kesh::Dialog* dialog) {
+    Kesh::SmartPtr<Kesh::Dialog> hold(dialog);
     Kesh::SceneManager* scenes = appSceneManager();
-    if (!scenes) return;
+    if (!scenes || !dialog) return;
     for (Kesh::Scene* scene : {scenes->getActiveScene(), scenes->getCurrentScene()}) {
-        if (scene && scene->hasDialogObject(this)) {
-            scene->removeDialog(this);
+        if (scene && scene->hasDialogObject(dialog)) {
+            scene->removeDialog(dialog);
             return;
         }
     }

@@ -13,8 +13,11 @@ public:
     void close() override;
     // Out of whichever scene lists it (the one shown, or a transition's
     // target), without the dialog's close.
-    void removeFromScene();
+    void removeFromScene() override;
     // The application's scene manager; null without one.
     static Kesh::SceneManager* appSceneManager();
+    // Takes the dialog out of whichever scene lists it: the one shown, or a
+    // transition's target.
+    static void removeFromItsScene(Kesh::Dialog* dialog);
     static void registerLuaClass(Kesh::LuaState* state);
 };

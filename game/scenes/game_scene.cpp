@@ -2,6 +2,7 @@
 
 #include "application/player_manager.h"
 #include "files/archive.h"
+#include "game/dialogs/menu_dialog.h"
 #include "game/progress/player.h"
 #include "game/sprites/app_services.h"
 #include "game/world/level/game_level.h"
@@ -176,6 +177,7 @@ void GameScene::tick(int dt) {
 void GameScene::openMenu() {
     pauseLevel(pausedForMenu_);
     Kesh::Dialog* menu = createDialogByName(kMenuDialog);
+    if (auto* buttons = dynamic_cast<MenuDialog*>(menu)) buttons->addGameButtons();
     if (menu) addDialog(Kesh::SmartPtr<Kesh::Dialog>(menu));
 }
 

@@ -17,6 +17,7 @@
 // startShift, restartShift and goToMap leave the shift for the next scene.
 
 #include "core/object_model.h"
+#include "game/dialogs/shift_scene.h"
 #include "game/scenes/scene_ex.h"
 #include "game/world/level/level_scene.h"
 #include "script/object_factory.h"
@@ -24,7 +25,7 @@
 class GameLevel;
 class Player;
 
-class GameScene : public SceneEx, public LevelScene {
+class GameScene : public SceneEx, public LevelScene, public iShiftScene {
 public:
     static constexpr const char* kMenuDialog = "main_menu";
     static constexpr const char* kQuitDialog = "QUESTION_QUIT";
@@ -39,7 +40,7 @@ public:
     // the transition hides it.
     void startShift(int episode, int shift) override;
     // The player's current episode and shift again.
-    void restartShift();
+    void restartShift() override;
     // Leaves for the episode map, through "toMapTransition" or
     // "defaultTransition".
     void goToMap(bool useMapTransition) override;

@@ -4,6 +4,7 @@
 
 #include "game/sprites/sprite_ext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -180,6 +181,8 @@ void SpriteExt::writeSetup(LuaVar& table) const { table = const_cast<SpriteExt*>
 // --- tick and drawing ------------------------------------------------------------------------
 
 void SpriteExt::tick(int dt) {
+    // Scripts may tick with any number: a step back in time counts as none.
+    dt = std::max(dt, 0);
     expireTimedValues(dt);
     stepFrames(dt);
     if (overhead_.getNode()) updateOverheadAlpha();

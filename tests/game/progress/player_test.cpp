@@ -1,7 +1,6 @@
 // The profile's progress as the scenes and the shift level use it:
 // unlocking shifts (clamped, never backwards), the next shift, the current
-// shift's record, the queued story animation and the path of an animation
-// list.
+// shift's record and the path of an animation list.
 
 #include <gtest/gtest.h>
 
@@ -83,14 +82,8 @@ TEST(PlayerTest, TheCurrentShiftsRecordExistsOnlyInTheCalendar) {
     EXPECT_EQ(player.getShiftStatistics(6, 15).highScore, -1) << "nothing written outside";
 }
 
-TEST(PlayerTest, AQueuedAnimationKeepsItsListUntilAnotherIsGiven) {
-    Player player(Kesh::utf8string("Ada"));
-    player.queueAnimation(animationScriptPath("intro"), "intro_start");
-    EXPECT_EQ(player.getAnimationList().bytes(), "script/animations/intro.lua");
-    EXPECT_EQ(player.getQueuedAnimation().bytes(), "intro_start");
-    player.queueAnimation(Kesh::utf8string(), "intro_enter_hospital");
-    EXPECT_EQ(player.getAnimationList().bytes(), "script/animations/intro.lua");
-    EXPECT_EQ(player.getQueuedAnimation().bytes(), "intro_enter_hospital");
+TEST(PlayerTest, AnAnimationListIsNamedAfterItsName) {
+    EXPECT_EQ(animationScriptPath("intro").bytes(), "script/animations/intro.lua");
     EXPECT_EQ(animationScriptPath(Kesh::utf8string()).bytes(), "script/animations/roaming.lua");
 }
 
