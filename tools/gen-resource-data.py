@@ -832,8 +832,13 @@ def main():
     files.update(map_images())
     files.update(menu_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_resources())
+    write_files(data, files)
+
+
+def write_files(folder, files):
+    """Writes each file's bytes under the folder, by its relative path."""
     for name, content in files.items():
-        path = os.path.join(data, name)
+        path = os.path.join(folder, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, 'wb') as f:
             f.write(content)

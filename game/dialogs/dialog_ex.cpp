@@ -12,6 +12,11 @@ Kesh::SceneManager* DialogEx::appSceneManager() {
     return app ? app->getSceneManager().get() : nullptr;
 }
 
+Kesh::Scene* DialogEx::appCurrentScene() {
+    Kesh::SceneManager* scenes = appSceneManager();
+    return scenes ? scenes->getCurrentScene() : nullptr;
+}
+
 void DialogEx::close() {
     Kesh::SmartPtr<Kesh::Dialog> hold(this);
     Kesh::Dialog::close();

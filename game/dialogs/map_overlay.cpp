@@ -10,11 +10,6 @@ namespace {
 
 const char* const kMainMenu = "main_menu";
 
-Kesh::Scene* currentScene() {
-    Kesh::SceneManager* scenes = DialogEx::appSceneManager();
-    return scenes ? scenes->getCurrentScene() : nullptr;
-}
-
 }  // namespace
 
 MapOverlay::MapOverlay() { setLuaClass("MapOverlay"); }
@@ -22,7 +17,7 @@ MapOverlay::MapOverlay() { setLuaClass("MapOverlay"); }
 void MapOverlay::handleCommand(const Kesh::utf8string& command, Kesh::GameNode* sender) {
     (void)sender;
     Kesh::SmartPtr<MapOverlay> hold(this);
-    Kesh::Scene* scene = currentScene();
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
     if (command == "play") {
         close();
     } else if (command == "menu") {
@@ -43,7 +38,7 @@ void MapOverlay::handleCommand(const Kesh::utf8string& command, Kesh::GameNode* 
 
 void MapOverlay::tick(int dt) {
     DialogEx::tick(dt);
-    Kesh::Scene* scene = currentScene();
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
     Kesh::Dialog* levelStart = scene ? scene->findDialog("levelStart") : nullptr;
     if (levelStart && levelStart->getDialogState() != Kesh::DialogState::Closing &&
         levelStart->getDialogState() != Kesh::DialogState::Closed)
@@ -51,7 +46,7 @@ void MapOverlay::tick(int dt) {
 }
 
 void MapOverlay::onClose() {
-    Kesh::Scene* scene = currentScene();
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
     if (!scene) return;
     if (Kesh::Dialog* menu = scene->findDialog(kMainMenu)) menu->close();
     scene->handleCommand("close_overlay", this);

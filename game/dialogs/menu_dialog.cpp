@@ -32,11 +32,6 @@ constexpr int kSubDialogFadeMs = 300;
 
 Kesh::Application* app() { return Kesh::Application::instance; }
 
-Kesh::Scene* currentScene() {
-    Kesh::SceneManager* scenes = DialogEx::appSceneManager();
-    return scenes ? scenes->getCurrentScene() : nullptr;
-}
-
 Kesh::LuaVar global(const char* name) {
     Kesh::Application* a = app();
     return a && a->getLuaState() ? a->getGlobal(name).toLuaVar() : Kesh::LuaVar();
@@ -74,7 +69,7 @@ bool gameFinished() {
 
 MenuDialog::MenuDialog() {
     setLuaClass("MenuDialog");
-    Kesh::Scene* scene = currentScene();
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
     setModal(scene && scene->findDialog("map_overlay"));
 }
 
@@ -221,7 +216,7 @@ void MenuDialog::close() {
 // --- the dialog beside the panel -----------------------------------------------------------
 
 void MenuDialog::openSubDialog(const utf8string& name) {
-    Kesh::Scene* scene = currentScene();
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
     if (!scene || scene->findDialog(name)) return;
     closeSubDialog();
     subDialog_ = scene->createDialogByName(name);
@@ -257,11 +252,11 @@ void MenuDialog::tick(int dt) {
 // --- commands ------------------------------------------------------------------------------
 
 void MenuDialog::askThenLeave(const char* textId, std::function<void(iShiftScene&)> leave) {
-    Kesh::Scene* scene = currentScene();
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
     YesNoDialog* question = scene ? YesNoDialog::createYesNo(textId, utf8string(), scene) : nullptr;
     if (!question) return;
     Kesh::setLuaFunction(question->yes(), [leave](Kesh::LuaVar) {
-        if (auto* shift = dynamic_cast<iShiftScene*>(currentScene())) leave(*shift);
+        if (auto* shift = dynamic_cast<iShiftScene*>(DialogEx::appCurrentScene())) leave(*shift);
     });
     scene->addDialog(Kesh::SmartPtr<Kesh::Dialog>(question));
 }
@@ -291,7 +286,7 @@ void MenuDialog::handleCommand(const utf8string& command, Kesh::GameNode* sender
     } else if (command == "moregames") {
         if (Kesh::Application* a = app()) a->openLink("moreGamesURL", "cross_sell", utf8string());
     } else if (command == "exit") {
-        if (Kesh::Scene* scene = currentScene()) scene->onQuitRequest();
+        if (Kesh::Scene* scene = DialogEx::appCurrentScene()) scene->onQuitRequest();
     }
 }
 

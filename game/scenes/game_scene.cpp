@@ -25,14 +25,6 @@ Player* currentPlayer() {
     return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
 }
 
-// Runs a script of the game's data once (not registered for reloading).
-void runScript(Kesh::LuaState& lua, const utf8string& path) { lua.runFile(path, false, -1.0f); }
-
-bool dataFileExists(const utf8string& path) {
-    Kesh::Application* app = Kesh::Application::instance;
-    return app && app->getFileSystem() && app->getFileSystem()->fileExists(path);
-}
-
 }  // namespace
 
 GameScene::GameScene() { setLuaClass("GameScene"); }
@@ -101,11 +93,11 @@ void GameScene::loadRoom() {
         GameLevel::clearLevelGlobals();
         const utf8string& room = queue.room;
         // A missing room script is reported by the run, and loading goes on.
-        runScript(lua, "script/rooms/" + room + ".lua");
+        runDataScript(lua, "script/rooms/" + room + ".lua");
         const utf8string defaults = "script/rooms/defaults/" + room + "_" + queue.queuedLevelType + ".lua";
-        if (dataFileExists(defaults)) runScript(lua, defaults);
+        if (dataFileExists(defaults)) runDataScript(lua, defaults);
         for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
-            if (!script.empty() && dataFileExists(script)) runScript(lua, script);
+            if (!script.empty() && dataFileExists(script)) runDataScript(lua, script);
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];

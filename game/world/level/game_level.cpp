@@ -6,7 +6,6 @@
 #include "game/world/challenges/challenge_manager.h"
 #include "game/world/characters/patient.h"
 #include "game/world/characters/stationary_character.h"
-#include "game/world/level/level_lua.h"
 #include "game/world/level/trigger_system.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/stations/queue_station.h"
@@ -17,7 +16,6 @@
 #include "sprites/label.h"
 
 using namespace Kesh;
-using LevelLua::bindMethod;
 
 GameLevel::GameLevel() : guiNode_(new GameNode()) {
     setLuaClass("GameLevel");
@@ -30,10 +28,10 @@ GameLevel* GameLevel::getCurrentGameLevel() { return dynamic_cast<GameLevel*>(ge
 void GameLevel::registerLuaClass(LuaState* state) {
     const LuaVar cls = registerDerivedLuaClass<BaseLevel>(state, "GameLevel", "BaseLevel");
     if (!cls.isTable()) return;
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto get = [&](const char* name, auto fn) { bindMethod(state, getters, name, fn); };
-    auto set = [&](const char* name, auto fn) { bindMethod(state, setters, name, fn); };
-    auto method = [&](const char* name, auto fn) { bindMethod(state, cls, name, fn); };
+    LuaClassBinder<GameLevel> binder(state, cls);
+    auto get = [&](const char* name, auto fn) { binder.getter(name, fn); };
+    auto set = [&](const char* name, auto fn) { binder.setter(name, fn); };
+    auto method = [&](const char* name, auto fn) { binder.method(name, fn); };
     // A new list of {x, y} tables.
     auto points = [state](const KeshVector<PointF>& list) {
         LuaVar out = LuaVar::none(state).newTable();

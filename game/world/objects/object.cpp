@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/sprites/balloon_dialog.h"
-#include "game/world/level/level_lua.h"
 #include "game/world/objects/object_controller.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -74,20 +73,20 @@ void Object::setClickable(bool clickable) {
 void Object::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<SpriteExt>(state, "Object", "SpriteExt");
     if (!cls.isTable()) return;
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    using LevelLua::bindMethod;
-    bindMethod(state, getters, "clickable", [](Object* o) { return o->clickable(); });
-    bindMethod(state, setters, "clickable", [](Object* o, bool v) { o->getController()->setClickable(v); });
-    bindMethod(state, getters, "selected", [](Object* o) { return o->isSelected(); });
-    bindMethod(state, setters, "selected", [](Object* o, bool v) {
-        // Copied: a member's appearance update may change the group.
-        const KeshVector<Object*> members = o->getController()->members();
-        for (Object* member : members) member->setSelected(v);
-    });
-    bindMethod(state, getters, "highlightSound", [](Object* o) { return o->getHighlightSound(); });
-    bindMethod(state, setters, "highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); });
-    bindMethod(state, cls, "onClick", [](Object* o) { return o->onClick(); });
-    bindMethod(state, cls, "calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
+    LuaClassBinder<Object>(state, cls)
+        .getter("clickable", [](Object* o) { return o->clickable(); })
+        .setter("clickable", [](Object* o, bool v) { o->getController()->setClickable(v); })
+        .getter("selected", [](Object* o) { return o->isSelected(); })
+        .setter("selected",
+                [](Object* o, bool v) {
+                    // Copied: a member's appearance update may change the group.
+                    const KeshVector<Object*> members = o->getController()->members();
+                    for (Object* member : members) member->setSelected(v);
+                })
+        .getter("highlightSound", [](Object* o) { return o->getHighlightSound(); })
+        .setter("highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); })
+        .method("onClick", [](Object* o) { return o->onClick(); })
+        .method("calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
 }
 
 void Object::calcMessagePosition() {

@@ -20,7 +20,7 @@ namespace {
 
 // A page at (100, 50) with a day of 80 x 60 at (200, 300) on it; a hint
 // window of 300 x 200.
-const char* const kBlueprints = R"(
+const char* const kHintBlueprints = R"(
 scenes.board.components = { { class = 'Sprite', name = 'page', x = 100, y = 50, children = {
     { class = 'Sprite', name = 'day', x = 200, y = 300, size = { 80, 60 } } } } }
 dialogs.hint = { class = 'HintDialog', size = { 300, 200 }, components = {
@@ -36,7 +36,7 @@ class HintDialogTest : public DialogsTest::Fixture {
 protected:
     void SetUp() override {
         FixtureFor::SetUp();
-        startWith(kBlueprints);
+        startWith(kHintBlueprints);
         page_ = board()->findChild("page", true);
         day_ = dynamic_cast<Kesh::Sprite*>(board()->findChild("day", true));
         ASSERT_TRUE(page_ && day_);
@@ -129,7 +129,7 @@ TEST_F(HintDialogTest, ClosingTheHintPlaysItsCloseSound) {
     writeData("sound/close.wav", KeshTest::readFile(KeshTest::sourceDir() + "/examples/minimal/sounds/click.wav"));
     writeData("res/list.lua",
               "resourceList = { ['sound/close.wav'] = { class = 'Sound', id = 'hint_close', sections = 'sound' } }");
-    startWith(kBlueprints,
+    startWith(kHintBlueprints,
               "defaultSoundVolume = 1\n"
               "return { { name = 'Application', gameId = 'DialogsTest' }, { name = 'PlayerManager' },"
               "  { name = 'SoundManager' }, { name = 'ResourceManager', compiledFile = 'res/list.lua' },"

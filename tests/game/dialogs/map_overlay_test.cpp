@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kBlueprints = R"(
+const char* const kOverlayBlueprints = R"(
 dialogs.map_overlay = { class = 'MapOverlay' }
 dialogs.main_menu = { class = 'MenuDialog', size = { 2048, 768 } }
 dialogs.levelStart = { class = 'DialogEx' }
@@ -23,7 +23,7 @@ class MapOverlayTest : public DialogsTest::Fixture {
 protected:
     void SetUp() override {
         DialogsTest::Fixture::SetUp();
-        startWith(kBlueprints);
+        startWith(kOverlayBlueprints);
     }
     MapOverlay* open(bool afterPlayerChange = false) {
         auto* overlay = dynamic_cast<MapOverlay*>(board()->createDialogByName("map_overlay"));

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kBlueprints = R"(
+const char* const kMenuBlueprints = R"(
 dialogs.main_menu = { class = 'MenuDialog', size = { 2048, 768 } }
 dialogs.yes_no = { class = 'YesNoDialog', components = {
     { class = 'Button', name = 'button_yes' }, { class = 'Button', name = 'button_no' } } }
@@ -28,7 +28,7 @@ class MenuDialogTest : public DialogsTest::Fixture {
 protected:
     void SetUp() override {
         DialogsTest::Fixture::SetUp();
-        startWith(kBlueprints);
+        startWith(kMenuBlueprints);
     }
     // A menu made as its users make it; filled with the shift's buttons or
     // the map's.

@@ -124,7 +124,9 @@ TEST_F(PathFinderTest, AWalkPastTheWardsBedGoesAroundIt) {
     ASSERT_TRUE(grid);
     grid->loadRows(setup.get("flags"));
     level->setGrid(grid.get());
-    const LuaVar bed = run("for _, o in ipairs(levelDesc.objects) do if o.name == 'bed' then return o end end");
+    // The bed comes in variations that stand in one place: the first one's.
+    const LuaVar bed = run("for _, o in ipairs(levelDesc.objects) do "
+                           "if o.name == 'bed' then return o.variations and o.variations[1] or o end end");
     const GridNode* under = grid->getNodeAt(PointF(float(bed.get("x").toNumber()), float(bed.get("y").toNumber())));
     ASSERT_TRUE(under->flags & GridNode::kBlocked) << "the bed's cell " << under->x << "," << under->y;
 
