@@ -30,7 +30,18 @@ void readInt(const LuaVar& value, int& field) {
 
 Grid::Grid() { setLuaClass("Grid"); }
 
-void Grid::registerLuaClass(LuaState* state) { registerDerivedLuaClass<Sprite>(state, "Grid", "Sprite"); }
+void Grid::registerLuaClass(LuaState* state) {
+    const LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Grid", "Sprite");
+    if (!cls.isTable()) return;
+    LuaClassBinder<Grid>(state, cls)
+        .readOnly("count", &Grid::count)
+        .readOnly("gridWidth", &Grid::getGridWidth)
+        .readOnly("gridHeight", &Grid::getGridHeight)
+        .readOnly("cellWidth", &Grid::getCellWidth)
+        .readOnly("cellHeight", &Grid::getCellHeight)
+        .method("isValid", &Grid::isValid)
+        .method("getNode", static_cast<GridNode* (Grid::*)(int, int)>(&Grid::getNode));
+}
 
 void Grid::setup(const LuaVar& table) {
     Sprite::setup(table);

@@ -8,7 +8,11 @@
 //
 // Lua class "Grid" on "Sprite", created by that name through the game's
 // class registry. Setup: "gridWidth", "gridHeight", "cellWidth",
-// "cellHeight" (numbers, truncated), "offset" ({x, y} in cells).
+// "cellHeight" (numbers, truncated), "offset" ({x, y} in cells). Lua:
+// "count", "gridWidth", "gridHeight", "cellWidth", "cellHeight" (read; an
+// assignment is ignored), "isValid"(x, y) and "getNode"(x, y), the cell as
+// a light userdata (nil without cells). A cell handed to scripts names a
+// cell only while its grid is the current level's (see findNode).
 
 #include <memory>
 #include <vector>
