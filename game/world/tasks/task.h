@@ -67,8 +67,8 @@ public:
     // The object under the cursor as the task sees it, or null.
     virtual Object* getMouseOverObject() { return nullptr; }
     // Advances the timer; true once the duration is not negative and has
-    // passed.
-    virtual bool advance(int dt);
+    // passed. The same for every kind of task (the Lua "update" runs it).
+    bool advance(int dt);
 
     // --- in a modifier tree -------------------------------------------------------------
     // The start: a failing "condition" ends the task at once (done, no

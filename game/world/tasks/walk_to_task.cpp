@@ -23,7 +23,7 @@ bool WalkToTask::onStart() {
     return actor->getPosition() != target_.getRoundedPosition();
 }
 
-bool WalkToTask::advance(int) { return true; }
+bool WalkToTask::onUpdate(int) { return true; }
 
 void WalkToTask::onFinish() {
     Object* actor = getActor();

@@ -22,7 +22,8 @@ public:
     bool onStart() override;
     void onFinish() override;
     bool skip() override;
-    bool advance(int dt) override;
+    // The walk arrives at its first step.
+    bool onUpdate(int dt) override;
 
     const Target& getTarget() const { return target_; }
     void setTarget(const Target& target) { target_ = target; }

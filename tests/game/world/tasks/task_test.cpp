@@ -63,12 +63,18 @@ TEST_F(TaskTest, APlainTaskWaitsForItsDuration) {
         EXPECT_EQ(t->getDuration(), w.duration) << w.lua;
         EXPECT_EQ(run("return t.duration").toInt(), w.duration) << w.lua;
     }
-    run("t.duration = 100");
-    EXPECT_FALSE(run("return t:update(60)").toBool());
-    EXPECT_TRUE(run("return t:update(60)").toBool());
-    EXPECT_EQ(dynamic_cast<Timer*>(run("return t.timer").toCppObject()), t->getTimer().get());
-    EXPECT_EQ(t->getTimer()->time(), 120);
-    EXPECT_TRUE(t->onUpdate(0));
+    // The walk's own step also ends at once.
+    const auto walk = task<WalkToTask>("walk");
+    for (const std::shared_ptr<Task>& kind : {std::shared_ptr<Task>(t), std::shared_ptr<Task>(walk)}) {
+        SCOPED_TRACE(kind->getName().c_str());
+        setGlobal("t", kind->getLuaTable());
+        run("t.duration = 100");
+        EXPECT_FALSE(run("return t:update(60)").toBool());
+        EXPECT_TRUE(run("return t:update(60)").toBool());
+        EXPECT_EQ(dynamic_cast<Timer*>(run("return t.timer").toCppObject()), kind->getTimer().get());
+        EXPECT_EQ(kind->getTimer()->time(), 120);
+        EXPECT_TRUE(kind->onUpdate(0));
+    }
 }
 
 TEST_F(TaskTest, TheActorIsAnObjectOrANameOfTheLevel) {
