@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "game/sprites/level_services.h"
+#include "game/sprites/sprite_ext.h"
 #include "graphics/image.h"
-#include "sprites/level_services.h"
-#include "sprites/sprite_ext.h"
 
 using namespace Kesh;
 

@@ -19,9 +19,9 @@
 #include <lua.hpp>
 
 #include "application/engine_application.h"
-#include "levels/base_level.h"
+#include "game/sprites/sprite_ext.h"
+#include "game/world/level/base_level.h"
 #include "script/lua_state.h"
-#include "sprites/sprite_ext.h"
 
 using namespace Kesh;
 

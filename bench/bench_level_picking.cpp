@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "levels/base_level.h"
-#include "levels/level_object.h"
+#include "game/world/level/base_level.h"
+#include "game/world/objects/object.h"
 
 using namespace Kesh;
 
@@ -24,32 +24,16 @@ constexpr int kObjects = 1000;
 constexpr int kColumns = 40;
 constexpr int kPoints = 64;
 
-class Group : public LevelObjectGroup {
+class Obj : public Object {
 public:
-    std::vector<LevelObject*> getMembers() override { return {}; }
-    bool onMouseDown() override { return false; }
-    bool onMouseUp() override { return false; }
-    bool onClick() override { return false; }
-    void setClickable(bool) override {}
-};
-
-class Obj : public LevelObject {
-public:
-    Obj(float x, float y, float size, float priority, bool canClick, float alpha) : canClick_(canClick) {
+    Obj(float x, float y, float size, float priority, bool canClick, float alpha) {
         setPosition(PointF(x, y));
         setSize(size, size);
         drawStyle = DrawColor;
         setIsInsidePriority(priority);
         setAlpha(alpha);
+        setClickable(canClick);
     }
-    LevelObjectGroup* getController() override { return &group_; }
-    void setHighlightState(int) override {}
-    void setSelected(bool) override {}
-    bool clickable() override { return canClick_; }
-
-private:
-    Group group_;
-    bool canClick_;
 };
 
 struct Box {

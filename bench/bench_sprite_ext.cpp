@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/sprites/sprite_ext.h"
 #include "graphics/image.h"
-#include "sprites/sprite_ext.h"
 
 using namespace Kesh;
 

@@ -15,11 +15,11 @@
 
 #include <unistd.h>
 
+#include "game/sprites/threshold_sprite.h"
 #include "graphics/image.h"
 #include "headless_screen.h"
 #include "platform/software_device.h"
 #include "resources/mask.h"
-#include "sprites/threshold_sprite.h"
 
 using namespace Kesh;
 

@@ -1,21 +1,58 @@
-# Helpers shared by the engine's and the game's CMake files.
-
 # kesh_library(<name> SOURCES ... DEPS ...)
-# A static library whose public include root is engine/ (and game/), so that
-# headers are included as "core/utf8string.h", "files/archive.h", ...
-# A folder without sources yet is an interface library with the same include
-# root and dependencies, so that the libraries above it link the same way.
+# A static library whose headers are included with the prefix of its folder:
+# "core/utf8string.h" for engine/core, "game/world/level/base_level.h" for
+# game/world. Each library has an include root of its own, a folder of the
+# build holding one link named by the prefix that points at the library's
+# folder; the root is public, so a library sees its own headers and those of
+# the libraries it declares (directly or through theirs), and an include of
+# any other fails to compile. A folder without sources yet is an interface
+# library with the same root and dependencies, so that the libraries above
+# it link the same way. Every library and its declared dependencies are
+# recorded for the layering file (kesh_write_layering).
 function(kesh_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "^engine/" "" prefix ${folder})
+    set(root ${PROJECT_BINARY_DIR}/include/${name})
+    get_filename_component(link_parent ${root}/${prefix} DIRECTORY)
+    file(MAKE_DIRECTORY ${link_parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${prefix} SYMBOLIC)
     if(ARG_SOURCES)
         add_library(${name} STATIC ${ARG_SOURCES})
-        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/game)
+        target_include_directories(${name} PUBLIC ${root})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/game)
+        target_include_directories(${name} INTERFACE ${root})
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
+    set_property(GLOBAL APPEND PROPERTY KESH_LIBRARIES ${name})
+    set_property(GLOBAL PROPERTY KESH_LIBRARY_FOLDER_${name} ${folder})
+    set_property(GLOBAL PROPERTY KESH_LIBRARY_PREFIX_${name} ${prefix})
+    set_property(GLOBAL PROPERTY KESH_LIBRARY_DEPS_${name} ${ARG_DEPS})
+endfunction()
+
+# kesh_write_layering(<file>)
+# Writes one line per library: its name, its folder, its include prefix and
+# the libraries it declares (other dependencies left out), separated by
+# tabs. The layering test reads it; call it after every library is made.
+function(kesh_write_layering file)
+    get_property(libraries GLOBAL PROPERTY KESH_LIBRARIES)
+    set(text "")
+    foreach(name ${libraries})
+        get_property(folder GLOBAL PROPERTY KESH_LIBRARY_FOLDER_${name})
+        get_property(prefix GLOBAL PROPERTY KESH_LIBRARY_PREFIX_${name})
+        get_property(deps GLOBAL PROPERTY KESH_LIBRARY_DEPS_${name})
+        set(declared "")
+        foreach(dep ${deps})
+            if(dep IN_LIST libraries)
+                list(APPEND declared ${dep})
+            endif()
+        endforeach()
+        list(JOIN declared " " declared)
+        string(APPEND text "${name}\t${folder}\t${prefix}\t${declared}\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
 endfunction()
 
 # kesh_test_suite(<name> SOURCES ... DEPS ...)

@@ -42,51 +42,39 @@ void EngineApplication::registerFactories() {
     ObjectFactory* factory = objectFactory.get();
     if (!factory) return;
     // Shared factories:
-    factory->registerSharedFactory("AnimTree", std::make_shared<SharedObjectFactory<AnimTree>>([] { return new AnimTree(); }));
+    factory->registerShared<AnimTree>("AnimTree");
     factory->registerSharedFactory(
         "Mask", std::make_shared<ResourceFactory<MaskResource>>("MaskResource", [] { return new MaskResource(); }));
     factory->registerSharedFactory("Pyro", std::make_shared<ResourceFactory<ParticleResource>>(
                                                "ParticleResource", [] { return new ParticleResource(); }));
-    factory->registerSharedFactory("DialogPainter",
-                                   std::make_shared<SharedObjectFactory<DialogPainter>>([] { return new DialogPainter(); }));
-    factory->registerSharedFactory(
-        "DialogPainterEx", std::make_shared<SharedObjectFactory<DialogPainterEx>>([] { return new DialogPainterEx(); }));
-    factory->registerSharedFactory("Modifier", std::make_shared<SharedObjectFactory<Modifier>>([] { return new Modifier(); }));
-    factory->registerSharedFactory("ModifierGroup",
-                                   std::make_shared<SharedObjectFactory<ModifierGroup>>([] { return new ModifierGroup(); }));
-    factory->registerSharedFactory("ModifierAlpha",
-                                   std::make_shared<SharedObjectFactory<ModifierAlpha>>([] { return new ModifierAlpha(); }));
-    factory->registerSharedFactory("ModifierScale",
-                                   std::make_shared<SharedObjectFactory<ModifierScale>>([] { return new ModifierScale(); }));
-    factory->registerSharedFactory(
-        "ModifierFraction", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
-    factory->registerSharedFactory("ModifierFrame",
-                                   std::make_shared<SharedObjectFactory<ModifierFrame>>([] { return new ModifierFrame(); }));
-    factory->registerSharedFactory("ModifierDelay",
-                                   std::make_shared<SharedObjectFactory<ModifierDelay>>([] { return new ModifierDelay(); }));
-    factory->registerSharedFactory(
-        "ModifierObsolete", std::make_shared<SharedObjectFactory<ModifierObsolete>>([] { return new ModifierObsolete(); }));
+    factory->registerShared<DialogPainter>("DialogPainter");
+    factory->registerShared<DialogPainterEx>("DialogPainterEx");
+    factory->registerShared<Modifier>("Modifier");
+    factory->registerShared<ModifierGroup>("ModifierGroup");
+    factory->registerShared<ModifierAlpha>("ModifierAlpha");
+    factory->registerShared<ModifierScale>("ModifierScale");
+    factory->registerShared<ModifierFraction>("ModifierFraction");
+    factory->registerShared<ModifierFrame>("ModifierFrame");
+    factory->registerShared<ModifierDelay>("ModifierDelay");
+    factory->registerShared<ModifierObsolete>("ModifierObsolete");
     // A number spinner is a plain fraction modifier under a second name.
-    factory->registerSharedFactory(
-        "ModifierNumberSpinner", std::make_shared<SharedObjectFactory<ModifierFraction>>([] { return new ModifierFraction(); }));
-    factory->registerSharedFactory("ModifierPositionLine", std::make_shared<SharedObjectFactory<ModifierPositionLine>>(
-                                                               [] { return new ModifierPositionLine(); }));
+    factory->registerShared<ModifierFraction>("ModifierNumberSpinner");
+    factory->registerShared<ModifierPositionLine>("ModifierPositionLine");
     // Node factories:
-    factory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
-    factory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
-    factory->registerFactory("SoundNode", std::make_shared<NodeFactory<SoundNode>>([] { return new SoundNode(); }));
-    factory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
-    factory->registerFactory("Button", std::make_shared<NodeFactory<Button>>([] { return new Button(); }));
-    factory->registerFactory("ButtonURL", std::make_shared<NodeFactory<ButtonURL>>([] { return new ButtonURL(); }));
-    factory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
-    factory->registerFactory("InputLabel", std::make_shared<NodeFactory<InputLabel>>([] { return new InputLabel(); }));
-    factory->registerFactory("LabelLetters", std::make_shared<NodeFactory<LabelLetters>>([] { return new LabelLetters(); }));
-    factory->registerFactory("ParticleEffect",
-                             std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
-    factory->registerFactory("ScrollPanel", std::make_shared<NodeFactory<ScrollPanel>>([] { return new ScrollPanel(); }));
-    factory->registerFactory("Slider", std::make_shared<NodeFactory<Slider>>([] { return new Slider(); }));
-    factory->registerFactory("Switch", std::make_shared<NodeFactory<Switch>>([] { return new Switch(); }));
-    factory->registerFactory("TheoraVideo", std::make_shared<NodeFactory<TheoraVideo>>([] { return new TheoraVideo(); }));
+    factory->registerNode<Layer>("Layer");
+    factory->registerNode<GameNode>("GameNode");
+    factory->registerNode<SoundNode>("SoundNode");
+    factory->registerNode<Sprite>("Sprite");
+    factory->registerNode<Button>("Button");
+    factory->registerNode<ButtonURL>("ButtonURL");
+    factory->registerNode<Label>("Label");
+    factory->registerNode<InputLabel>("InputLabel");
+    factory->registerNode<LabelLetters>("LabelLetters");
+    factory->registerNode<ParticleEffect>("ParticleEffect");
+    factory->registerNode<ScrollPanel>("ScrollPanel");
+    factory->registerNode<Slider>("Slider");
+    factory->registerNode<Switch>("Switch");
+    factory->registerNode<TheoraVideo>("TheoraVideo");
 }
 
 }  // namespace Kesh

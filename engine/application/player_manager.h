@@ -37,7 +37,6 @@ public:
     void setRevision(int value) { revision = value; }
 
     static void registerLuaClass(LuaState* state);
-    using AbstractPlayerFactory = SharedObjectFactory<AbstractPlayer>;
 
 protected:
     utf8string name;

@@ -144,12 +144,9 @@ void EngineApplication::createSceneManager() {
                                                   objectFactory.get());
     if (!objectFactory) return;
     SceneManager* manager = sceneManager.get();
-    objectFactory->registerFactory("Dialog",
-                                   std::make_shared<NodeFactory<Dialog>>([manager] { return new Dialog(manager); }));
-    objectFactory->registerFactory("Scene", std::make_shared<NodeFactory<Scene>>([manager] { return new Scene(manager); }));
-    objectFactory->registerFactory("SceneTransition", std::make_shared<NodeFactory<SceneTransition>>(
-                                                          [manager] { return new SceneTransition(manager); }));
-    objectFactory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
+    objectFactory->registerNode<Dialog>("Dialog", [manager] { return new Dialog(manager); });
+    objectFactory->registerNode<Scene>("Scene", [manager] { return new Scene(manager); });
+    objectFactory->registerNode<SceneTransition>("SceneTransition", [manager] { return new SceneTransition(manager); });
 }
 
 void EngineApplication::activateScene(const utf8string& name) {

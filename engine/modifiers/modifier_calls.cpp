@@ -66,7 +66,7 @@ void ModifierLuaNewChild::finish() {
     if (status_ & kDone) return;
     status_ |= kDone;
     SmartPtr<GameNode> client = getTarget();
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     if (!client || !app || !app->getObjectFactory() || !description_.isTable()) return;
     ObjectFactory& factory = *app->getObjectFactory();
     LuaVar cls = description_.get("class");

@@ -45,7 +45,7 @@ void AbstractPainter::setSection(const utf8string& section) {
 
 void AbstractPainter::loadImages() {
     if (frames_.size() < imageNames_.size()) frames_.resize(imageNames_.size());
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
     for (int i = 0; i < imageNames_.size(); ++i) {
         frames_[i].reset();
@@ -63,7 +63,7 @@ std::shared_ptr<ImageFrame> AbstractPainter::getImage(int index) {
 }
 
 std::shared_ptr<Image> AbstractPainter::createImage(float width, float height) {
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     Renderer* renderer = app ? app->getRenderer().get() : nullptr;
     if (!renderer) return nullptr;
     return renderer->createImage("Painter background", 1, pixels(std::ceil(width)), pixels(std::ceil(height)));
@@ -85,7 +85,7 @@ int AbstractPainter::pieceHeight(const ImageFrame* piece) {
 }
 
 float AbstractPainter::artScale() {
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     const GameWindow* window = app ? app->getWindow().get() : nullptr;
     if (!window) return 1;
     float scale = 0;

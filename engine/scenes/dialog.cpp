@@ -21,12 +21,12 @@ namespace Kesh {
 namespace {
 
 GameWindow* gameWindow() {
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     return app ? app->getWindow().get() : nullptr;
 }
 
 ObjectFactory* classRegistry() {
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     return app ? app->getObjectFactory().get() : nullptr;
 }
 
@@ -60,7 +60,7 @@ void Dialog::show() {
     if (background.isString()) {
         LuaVar autoSize = luaMember("autoSize");
         setAutoSize(!(autoSize.isBoolean() && !autoSize.toBool()));
-        Application* app = Application::getInstance();
+        Application* app = Application::instance;
         ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
         setImage(resources ? resources->getImage(background.toString()) : nullptr);
     }

@@ -77,7 +77,7 @@ void Scene::deactivate() {
 void Scene::hide() {
     deactivate();
     if (state_ != SceneState::Shown) return;
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     if (app && app->getRenderer()) app->getRenderer()->evictManagedResources();
     setVisible(false);
     setSuspended(true);
@@ -118,7 +118,7 @@ void Scene::removeDialog(Dialog* dialog) {
 }
 
 Dialog* Scene::createDialogByName(const utf8string& name) {
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     if (!app || !app->getDataManager()) return nullptr;
     SmartPtr<Dialog> dialog = app->getDataManager()->createDialog<Dialog>(name);
     if (!dialog) return nullptr;
@@ -130,7 +130,7 @@ Dialog* Scene::createDialogByName(const utf8string& name) {
 Dialog* Scene::createDialog(const LuaVar& value) {
     if (value.isString()) return createDialogByName(value.toString());
     if (!value.isTable()) return nullptr;
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     if (!app || !app->getObjectFactory()) return nullptr;
     SmartPtr<Dialog> dialog = app->getObjectFactory()->createFromTable<Dialog>(value);
     if (!dialog) return nullptr;

@@ -95,7 +95,7 @@ void SceneManager::bindLuaApi() {
     LuaVar nodeClass = luaState_->getClass("GameNode");
     if (nodeClass.isTable())
         setLuaFunction(LuaTableRef(nodeClass, LuaVar(luaState_, "beginAnimation")), [this](LuaVar, LuaVar) -> LuaVar {
-            Application* app = Application::getInstance();
+            Application* app = Application::instance;
             AnimTree* tree = app ? app->getAnimTree().get() : nullptr;
             Scene* scene = getCurrentScene();
             if (!scene || !tree) return LuaVar();
@@ -108,7 +108,7 @@ DataManager* SceneManager::data() const {
     // The manager may be set up before the data tables are: then the
     // application's data manager is taken once it exists.
     if (dataManager_) return dataManager_;
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     return app ? app->getDataManager().get() : nullptr;
 }
 
@@ -238,7 +238,7 @@ void SceneManager::setGlobals(Scene* current) {
 }
 
 ModifierPtr newSceneAnimation(const utf8string& name) {
-    Application* app = Application::getInstance();
+    Application* app = Application::instance;
     SceneManager* manager = app ? app->getSceneManager().get() : nullptr;
     Scene* scene = manager ? manager->getCurrentScene() : nullptr;
     return scene ? scene->newAnimation(name) : nullptr;

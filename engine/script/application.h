@@ -45,7 +45,6 @@ class Application : public MessageSender {
 public:
     // The one application; null before it is made and after it is gone.
     static Application* instance;
-    static Application* getInstance() { return instance; }
     // Sets the global pointer and makes the application the engine's
     // message hub (listeners unregister from it when they go).
     static void setInstance(Application* application);

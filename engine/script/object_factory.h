@@ -8,6 +8,7 @@
 // Node factories build reference-counted scene nodes; shared factories build
 // objects owned through shared pointers (modifiers, resources, tasks ...).
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -97,6 +98,17 @@ public:
     // factory's class to Lua at once.
     void registerFactory(const utf8string& name, std::shared_ptr<Factory> factory);
     void registerSharedFactory(const utf8string& name, std::shared_ptr<SharedFactory> factory);
+    // The class T under a name: a node class (NodeFactory), or a class
+    // owned through shared pointers (SharedObjectFactory), each built by
+    // make, default-constructed without one.
+    template <typename T>
+    void registerNode(const utf8string& name, std::function<T*()> make = [] { return new T(); }) {
+        registerFactory(name, std::make_shared<NodeFactory<T>>(std::move(make)));
+    }
+    template <typename T>
+    void registerShared(const utf8string& name, std::function<T*()> make = [] { return new T(); }) {
+        registerSharedFactory(name, std::make_shared<SharedObjectFactory<T>>(std::move(make)));
+    }
 
     // Empty when the class is unknown (after telling the player so in a
     // message box).

@@ -1,4 +1,4 @@
-#include "sprite.h"
+#include "sprites/sprite.h"
 
 #include <cmath>
 

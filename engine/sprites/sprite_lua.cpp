@@ -9,7 +9,7 @@
 #include "script/lua_binding.h"
 #include "script/lua_geometry.h"
 #include "script/lua_state.h"
-#include "sprite.h"
+#include "sprites/sprite.h"
 
 namespace Kesh {
 

@@ -1,16 +1,14 @@
-#include "app/game_app.h"
+#include "game/app/game_app.h"
 
-#include "app/splash_scene.h"
-#include "characters/grid_path_finding.h"
-#include "characters/request_balloon.h"
 #include "application/game_settings.h"
 #include "application/player_manager.h"
-#include "dialogs/yes_no_dialog.h"
 #include "files/archive.h"
 #include "files/paths.h"
+#include "game/dialogs/yes_no_dialog.h"
+#include "game/progress/player.h"
+#include "game/scenes/splash_scene.h"
 #include "nodes/task_manager.h"
 #include "platform/win32.h"
-#include "progress/player.h"
 #include "scenes/scene_manager.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -36,10 +34,6 @@ void GameApp::initLua() {
 }
 
 void GameApp::start() {
-    LevelPathFinding::install(&GridPathFinding::instance());
-    SpriteExt::installOverheadBalloonMaker(&RequestBalloon::makeOverheadBalloon);
-    SpriteExt::installTargetPositionFinder(
-        [](const Kesh::LuaVar& target) { return GridPathFinding::instance().targetPosition(target); });
     bindGameFunctions();
     ensurePlayer(Kesh::utf8string());
     if (!sceneManager) return;
@@ -76,13 +70,13 @@ void GameApp::showQuitMessage() {
     const Kesh::utf8string question = "QUESTION_QUIT";
     const uint64_t now = Kesh::Platform::timeGetTime64();
     if (scene->findDialog(question)) {
-        if (quitConfirmDeadline != 0 && quitConfirmDeadline < now) {
+        if (quitConfirmDeadline_ != 0 && quitConfirmDeadline_ < now) {
             scene->removeDialogByName(question);
             quit();
         }
         return;
     }
-    quitConfirmDeadline = now + kQuitConfirmMs;
+    quitConfirmDeadline_ = now + kQuitConfirmMs;
     YesNoDialog* dialog = YesNoDialog::createYesNo(question, "QUIT_HEADER", scene);
     if (!dialog) return;
     Kesh::setLuaFunction(dialog->yes(), [this]() { quit(); });
@@ -90,8 +84,8 @@ void GameApp::showQuitMessage() {
 }
 
 bool GameApp::setSkipping(bool value) {
-    const bool previous = storySkipping;
-    storySkipping = value;
+    const bool previous = storySkipping_;
+    storySkipping_ = value;
     return previous;
 }
 

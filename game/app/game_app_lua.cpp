@@ -1,6 +1,6 @@
 // The game's functions in the engine's Lua table "Kesh".
 
-#include "app/game_app.h"
+#include "game/app/game_app.h"
 #include "script/lua_binding.h"
 #include "script/lua_geometry.h"
 #include "script/lua_state.h"
@@ -17,7 +17,7 @@ void GameApp::bindGameFunctions() {
         return list;
     });
     Kesh::setLuaFunction(field("isSkipping"), []() {
-        auto* app = dynamic_cast<GameApp*>(Kesh::Application::getInstance());
+        auto* app = dynamic_cast<GameApp*>(Kesh::Application::instance);
         return app && app->isSkipping();
     });
     Kesh::setLuaFunction(field("stopSkippingStoryAnimations"), [this]() { setSkipping(false); });

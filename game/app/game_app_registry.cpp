@@ -5,162 +5,148 @@
 // runs need not follow the class tree. A few classes are built with fixed
 // arguments; "EntertainTask" builds a WorkTask.
 
-#include "app/game_app.h"
+#include "game/app/game_app.h"
 
-#include "app/diamond_scene.h"
-#include "app/fade_black_transition.h"
-#include "app/game_scene.h"
-#include "app/map_scene.h"
-#include "app/roaming_scene.h"
-#include "app/scene_ex.h"
-#include "app/splash_scene.h"
-#include "app/trophy_object.h"
-#include "app/trophy_scene.h"
-#include "characters/call_task.h"
-#include "characters/character.h"
-#include "characters/create_animation_task.h"
-#include "characters/direction_task.h"
-#include "characters/exit_task.h"
-#include "characters/follow_character.h"
-#include "characters/go_to_animation_task.h"
-#include "characters/go_to_area_task.h"
-#include "characters/go_to_game_task.h"
-#include "characters/go_to_temp_area_task.h"
-#include "characters/health_sprite.h"
-#include "characters/hero.h"
-#include "characters/lua_task.h"
-#include "characters/patient.h"
-#include "characters/place_in_station_task.h"
-#include "characters/play_animation_task.h"
-#include "characters/queue_task.h"
-#include "characters/request_balloon.h"
-#include "characters/start_send_to_station_task.h"
-#include "characters/stationary_character.h"
-#include "characters/task.h"
-#include "characters/task_group.h"
-#include "characters/task_system.h"
-#include "characters/tasks_animation.h"
-#include "characters/walk_to_task.h"
-#include "characters/work_task.h"
-#include "dialogs/apply_cream.h"
-#include "dialogs/cream_sprite.h"
-#include "dialogs/credits_dialog.h"
-#include "dialogs/dialog_ex.h"
-#include "dialogs/gameplay_unlocked_dialog.h"
-#include "dialogs/gestures.h"
-#include "dialogs/hint_dialog.h"
-#include "dialogs/how_to_play_dialog.h"
-#include "dialogs/level_done_dialog.h"
-#include "dialogs/level_start_dialog.h"
-#include "dialogs/map_overlay.h"
-#include "dialogs/menu_dialog.h"
-#include "dialogs/minigame.h"
-#include "dialogs/name_input_dialog.h"
-#include "dialogs/play_music_dialog.h"
-#include "dialogs/player_select_dialog.h"
-#include "dialogs/settings_dialog.h"
-#include "dialogs/shift_closed_dialog.h"
-#include "dialogs/shop_item_dialog.h"
-#include "dialogs/who_is_who_dialog.h"
-#include "dialogs/yes_no_dialog.h"
-#include "sprites/animation.h"
-#include "levels/area.h"
-#include "levels/game_level.h"
-#include "levels/roaming_level.h"
-#include "levels/trigger_system.h"
-#include "objects/grid.h"
-#include "objects/ingredient_button.h"
-#include "objects/object.h"
-#include "progress/always_score_green_heart_challenge.h"
-#include "progress/bad_manners_challenge.h"
-#include "progress/broken_tray_challenge.h"
-#include "progress/catch_mice_challenge.h"
-#include "progress/challenge.h"
-#include "progress/challenge_bar.h"
-#include "progress/challenge_manager.h"
-#include "progress/checkout_rush_challenge.h"
-#include "progress/combo_only_scores_challenge.h"
-#include "progress/create_x_products_challenge.h"
-#include "progress/do_not_score_golden_heart_on_patient_type_challenge.h"
-#include "progress/dont_make_x_same_products_in_a_row_challenge.h"
-#include "progress/dont_serve_same_patient_challenge.h"
-#include "progress/dont_stand_still.h"
-#include "progress/dont_use_x_same_products_in_a_row_challenge.h"
-#include "progress/empty_tray_challenge.h"
-#include "progress/entertain_same_station_as_hero_x_times_challenge.h"
-#include "progress/entertain_x_patients_challenge.h"
-#include "progress/event.h"
-#include "progress/event_challenge.h"
-#include "progress/event_object.h"
-#include "progress/fresh_products_challenge.h"
-#include "progress/game_statistics.h"
-#include "progress/get_first_star_in_first_half_of_the_day_challenge.h"
-#include "progress/golden_checkouts_challenge.h"
-#include "progress/green_heart_challenge.h"
-#include "progress/hero_arrived_first.h"
-#include "progress/hints.h"
-#include "progress/just_browsing_challenge.h"
-#include "progress/management_issues_challenge.h"
-#include "progress/mini_game_score_challenge.h"
-#include "progress/minimum_stock_challenge.h"
-#include "progress/no_empty_seats_challenge.h"
-#include "progress/no_mistakes_challenge.h"
-#include "progress/no_time_to_waste_challenge.h"
-#include "progress/only_products_on_tray.h"
-#include "progress/only_serve_x_patients_in_time_challenge.h"
-#include "progress/patient_leave_with_x_hearts_challenge.h"
-#include "progress/perfection_challenge.h"
-#include "progress/player.h"
-#include "progress/quick_bonuses_challenge.h"
-#include "progress/qx_trophy_manager.h"
-#include "progress/restock_products_challenge.h"
-#include "progress/score_challenge.h"
-#include "progress/score_x_hearts_for_each_patient_type_challenge.h"
-#include "progress/score_x_treatment_combo_challenge.h"
-#include "progress/serve_patients_in_a_minute_challenge.h"
-#include "progress/serve_two_patients_from_single_tray_challenge.h"
-#include "progress/specialist_challenge.h"
-#include "progress/spend_x_time_on_treatment_challenge.h"
-#include "progress/tired_hero_walking_challenge.h"
-#include "progress/travel_distance_challenge.h"
-#include "progress/travel_less_than_x_distance_challenge.h"
-#include "progress/treat_different_patients_challenge.h"
-#include "progress/treat_next_patient_within_time_challenge.h"
-#include "progress/treat_patient_of_different_type_challenge.h"
-#include "progress/treat_within_time_challenge.h"
-#include "sprites/balloon_dialog.h"
-#include "sprites/sprite_ext.h"
-#include "sprites/swipe_sprite.h"
-#include "sprites/threshold_sprite.h"
-#include "sprites/timer.h"
-#include "sprites/type_label.h"
-#include "stations/checkout_desk.h"
-#include "stations/diamond_object.h"
-#include "stations/disease.h"
-#include "stations/queue.h"
-#include "stations/queue_chair.h"
-#include "stations/queue_gurney.h"
-#include "stations/queue_position.h"
-#include "stations/queue_station.h"
-#include "stations/station.h"
-#include "stations/tray.h"
-#include "stations/treatment_step.h"
-#include "stations/work_station.h"
+#include "game/dialogs/credits_dialog.h"
+#include "game/dialogs/dialog_ex.h"
+#include "game/dialogs/gameplay_unlocked_dialog.h"
+#include "game/dialogs/hint_dialog.h"
+#include "game/dialogs/how_to_play_dialog.h"
+#include "game/dialogs/level_done_dialog.h"
+#include "game/dialogs/level_start_dialog.h"
+#include "game/dialogs/map_overlay.h"
+#include "game/dialogs/menu_dialog.h"
+#include "game/dialogs/name_input_dialog.h"
+#include "game/dialogs/play_music_dialog.h"
+#include "game/dialogs/player_select_dialog.h"
+#include "game/dialogs/settings_dialog.h"
+#include "game/dialogs/shift_closed_dialog.h"
+#include "game/dialogs/shop_item_dialog.h"
+#include "game/dialogs/who_is_who_dialog.h"
+#include "game/dialogs/yes_no_dialog.h"
+#include "game/minigames/apply_cream.h"
+#include "game/minigames/cream_sprite.h"
+#include "game/minigames/gestures.h"
+#include "game/minigames/minigame.h"
+#include "game/progress/game_statistics.h"
+#include "game/progress/hints.h"
+#include "game/progress/player.h"
+#include "game/progress/qx_trophy_manager.h"
+#include "game/scenes/diamond_object.h"
+#include "game/scenes/diamond_scene.h"
+#include "game/scenes/fade_black_transition.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/map_scene.h"
+#include "game/scenes/roaming_scene.h"
+#include "game/scenes/scene_ex.h"
+#include "game/scenes/splash_scene.h"
+#include "game/scenes/trophy_object.h"
+#include "game/scenes/trophy_scene.h"
+#include "game/sprites/animation.h"
+#include "game/sprites/balloon_dialog.h"
+#include "game/sprites/sprite_ext.h"
+#include "game/sprites/swipe_sprite.h"
+#include "game/sprites/threshold_sprite.h"
+#include "game/sprites/timer.h"
+#include "game/sprites/type_label.h"
+#include "game/world/challenges/challenge.h"
+#include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/challenge_manager.h"
+#include "game/world/challenges/event.h"
+#include "game/world/challenges/event_object.h"
+#include "game/world/challenges/events/catch_mice_challenge.h"
+#include "game/world/challenges/events/event_challenge.h"
+#include "game/world/challenges/hero/dont_stand_still.h"
+#include "game/world/challenges/hero/entertain_same_station_as_hero_x_times_challenge.h"
+#include "game/world/challenges/hero/hero_arrived_first.h"
+#include "game/world/challenges/hero/tired_hero_walking_challenge.h"
+#include "game/world/challenges/hero/travel_distance_challenge.h"
+#include "game/world/challenges/hero/travel_less_than_x_distance_challenge.h"
+#include "game/world/challenges/patients/always_score_green_heart_challenge.h"
+#include "game/world/challenges/patients/dont_serve_same_patient_challenge.h"
+#include "game/world/challenges/patients/dont_use_x_same_products_in_a_row_challenge.h"
+#include "game/world/challenges/patients/entertain_x_patients_challenge.h"
+#include "game/world/challenges/patients/green_heart_challenge.h"
+#include "game/world/challenges/patients/just_browsing_challenge.h"
+#include "game/world/challenges/patients/management_issues_challenge.h"
+#include "game/world/challenges/patients/mini_game_score_challenge.h"
+#include "game/world/challenges/patients/no_empty_seats_challenge.h"
+#include "game/world/challenges/patients/quick_bonuses_challenge.h"
+#include "game/world/challenges/patients/score_x_treatment_combo_challenge.h"
+#include "game/world/challenges/patients/specialist_challenge.h"
+#include "game/world/challenges/patients/treat_different_patients_challenge.h"
+#include "game/world/challenges/patients/treat_patient_of_different_type_challenge.h"
+#include "game/world/challenges/products/broken_tray_challenge.h"
+#include "game/world/challenges/products/create_x_products_challenge.h"
+#include "game/world/challenges/products/dont_make_x_same_products_in_a_row_challenge.h"
+#include "game/world/challenges/products/empty_tray_challenge.h"
+#include "game/world/challenges/products/fresh_products_challenge.h"
+#include "game/world/challenges/products/minimum_stock_challenge.h"
+#include "game/world/challenges/products/no_mistakes_challenge.h"
+#include "game/world/challenges/products/only_products_on_tray.h"
+#include "game/world/challenges/products/restock_products_challenge.h"
+#include "game/world/challenges/products/serve_two_patients_from_single_tray_challenge.h"
+#include "game/world/challenges/score/bad_manners_challenge.h"
+#include "game/world/challenges/score/combo_only_scores_challenge.h"
+#include "game/world/challenges/score/do_not_score_golden_heart_on_patient_type_challenge.h"
+#include "game/world/challenges/score/get_first_star_in_first_half_of_the_day_challenge.h"
+#include "game/world/challenges/score/golden_checkouts_challenge.h"
+#include "game/world/challenges/score/no_time_to_waste_challenge.h"
+#include "game/world/challenges/score/patient_leave_with_x_hearts_challenge.h"
+#include "game/world/challenges/score/perfection_challenge.h"
+#include "game/world/challenges/score/score_challenge.h"
+#include "game/world/challenges/score/score_x_hearts_for_each_patient_type_challenge.h"
+#include "game/world/challenges/timed/checkout_rush_challenge.h"
+#include "game/world/challenges/timed/only_serve_x_patients_in_time_challenge.h"
+#include "game/world/challenges/timed/serve_patients_in_a_minute_challenge.h"
+#include "game/world/challenges/timed/spend_x_time_on_treatment_challenge.h"
+#include "game/world/challenges/timed/treat_next_patient_within_time_challenge.h"
+#include "game/world/challenges/timed/treat_within_time_challenge.h"
+#include "game/world/characters/character.h"
+#include "game/world/characters/follow_character.h"
+#include "game/world/characters/health_sprite.h"
+#include "game/world/characters/hero.h"
+#include "game/world/characters/patient.h"
+#include "game/world/characters/request_balloon.h"
+#include "game/world/characters/stationary_character.h"
+#include "game/world/level/area.h"
+#include "game/world/level/game_level.h"
+#include "game/world/level/roaming_level.h"
+#include "game/world/level/trigger_system.h"
+#include "game/world/objects/grid.h"
+#include "game/world/objects/ingredient_button.h"
+#include "game/world/objects/object.h"
+#include "game/world/stations/checkout_desk.h"
+#include "game/world/stations/disease.h"
+#include "game/world/stations/queue.h"
+#include "game/world/stations/queue_chair.h"
+#include "game/world/stations/queue_gurney.h"
+#include "game/world/stations/queue_position.h"
+#include "game/world/stations/queue_station.h"
+#include "game/world/stations/station.h"
+#include "game/world/stations/tray.h"
+#include "game/world/stations/treatment_step.h"
+#include "game/world/stations/work_station.h"
+#include "game/world/tasks/call_task.h"
+#include "game/world/tasks/create_animation_task.h"
+#include "game/world/tasks/direction_task.h"
+#include "game/world/tasks/exit_task.h"
+#include "game/world/tasks/go_to_animation_task.h"
+#include "game/world/tasks/go_to_area_task.h"
+#include "game/world/tasks/go_to_game_task.h"
+#include "game/world/tasks/go_to_temp_area_task.h"
+#include "game/world/tasks/lua_task.h"
+#include "game/world/tasks/place_in_station_task.h"
+#include "game/world/tasks/play_animation_task.h"
+#include "game/world/tasks/queue_task.h"
+#include "game/world/tasks/start_send_to_station_task.h"
+#include "game/world/tasks/task.h"
+#include "game/world/tasks/task_group.h"
+#include "game/world/tasks/task_system.h"
+#include "game/world/tasks/tasks_animation.h"
+#include "game/world/tasks/walk_to_task.h"
+#include "game/world/tasks/work_task.h"
 #include "script/object_factory.h"
-
-namespace {
-
-template <typename F, typename... Maker>
-void node(Kesh::ObjectFactory& registry, const char* name, Maker... maker) {
-    registry.registerFactory(name, std::make_shared<F>(maker...));
-}
-
-template <typename F, typename... Maker>
-void shared(Kesh::ObjectFactory& registry, const char* name, Maker... maker) {
-    registry.registerSharedFactory(name, std::make_shared<F>(maker...));
-}
-
-}  // namespace
 
 void GameApp::registerFactories() {
     EngineApplication::registerFactories();
@@ -168,146 +154,147 @@ void GameApp::registerFactories() {
     Kesh::ObjectFactory& registry = *objectFactory;
 
     // Node classes.
-    node<Kesh::FadeBlackTransition::FadeBlackTransitionFactory>(registry, "FadeBlackTransition");
-    node<RoamingScene::RoamingSceneFactory>(registry, "RoamingScene");
-    node<DiamondScene::DiamondSceneFactory>(registry, "DiamondScene");
-    node<TrophyScene::TrophySceneFactory>(registry, "TrophyScene");
-    node<SplashScene::SplashSceneFactory>(registry, "SplashScene");
-    node<GameScene::GameSceneFactory>(registry, "GameScene");
-    node<SceneEx::SceneExFactory>(registry, "SceneEx");
-    node<DialogEx::DialogExFactory>(registry, "DialogEx");
-    node<CreditsDialog::CreditsDialogFactory>(registry, "CreditsDialog");
-    node<MenuDialog::MenuDialogFactory>(registry, "MenuDialog");
-    node<SettingsDialog::SettingsDialogFactory>(registry, "SettingsDialog");
-    node<PlayMusicDialog::PlayMusicDialogFactory>(registry, "PlayMusicDialog");
-    node<YesNoDialog::YesNoDialogFactory>(registry, "YesNoDialog");
-    node<ShiftClosedDialog::ShiftClosedDialogFactory>(registry, "ShiftClosedDialog");
-    node<HintDialog::HintDialogFactory>(registry, "HintDialog");
-    node<BalloonDialog::BalloonDialogFactory>(registry, "BalloonDialog");
-    node<HowToPlayDialog::HowToPlayDialogFactory>(registry, "HowToPlayDialog");
-    node<WhoIsWhoDialog::WhoIsWhoDialogFactory>(registry, "WhoIsWhoDialog");
-    node<GameplayUnlockedDialog::GameplayUnlockedDialogFactory>(registry, "GameplayUnlockedDialog");
-    node<ShopItemDialog::ShopItemDialogFactory>(registry, "ShopItemDialog");
-    node<LevelStartDialog::LevelStartDialogFactory>(registry, "LevelStartDialog");
-    node<TrophyObject::TrophyObjectFactory>(registry, "TrophyObject");
-    node<DiamondObject::DiamondObjectFactory>(registry, "DiamondObject");
-    node<LevelDoneDialog::LevelDoneDialogFactory>(registry, "LevelDoneDialog");
-    node<MapScene::MapSceneFactory>(registry, "MapScene");
-    node<MapOverlay::MapOverlayFactory>(registry, "MapOverlay");
-    node<TypeLabel::TypeLabelFactory>(registry, "TypeLabel");
-    node<SwipeSprite::SwipeSpriteFactory>(registry, "SwipeSprite");
-    node<Character::CharacterFactory>(registry, "Character");
-    node<FollowCharacter::FollowCharacterFactory>(registry, "FollowCharacter");
-    node<NameInputDialog::NameInputDialogFactory>(registry, "NameInputDialog");
-    node<PlayerSelectDialog::PlayerSelectDialogFactory>(registry, "PlayerSelectDialog");
-    node<HealthSprite::HealthSpriteFactory>(registry, "HealthSprite");
-    node<RequestBalloon::RequestBalloonFactory>(registry, "RequestBalloon", [] { return new RequestBalloon(2, 6); });
+    registry.registerNode<Kesh::FadeBlackTransition>("FadeBlackTransition");
+    registry.registerNode<RoamingScene>("RoamingScene");
+    registry.registerNode<DiamondScene>("DiamondScene");
+    registry.registerNode<TrophyScene>("TrophyScene");
+    registry.registerNode<SplashScene>("SplashScene");
+    registry.registerNode<GameScene>("GameScene");
+    registry.registerNode<SceneEx>("SceneEx");
+    registry.registerNode<DialogEx>("DialogEx");
+    registry.registerNode<CreditsDialog>("CreditsDialog");
+    registry.registerNode<MenuDialog>("MenuDialog");
+    registry.registerNode<SettingsDialog>("SettingsDialog");
+    registry.registerNode<PlayMusicDialog>("PlayMusicDialog");
+    registry.registerNode<YesNoDialog>("YesNoDialog");
+    registry.registerNode<ShiftClosedDialog>("ShiftClosedDialog");
+    registry.registerNode<HintDialog>("HintDialog");
+    registry.registerNode<BalloonDialog>("BalloonDialog");
+    registry.registerNode<HowToPlayDialog>("HowToPlayDialog");
+    registry.registerNode<WhoIsWhoDialog>("WhoIsWhoDialog");
+    registry.registerNode<GameplayUnlockedDialog>("GameplayUnlockedDialog");
+    registry.registerNode<ShopItemDialog>("ShopItemDialog");
+    registry.registerNode<LevelStartDialog>("LevelStartDialog");
+    registry.registerNode<TrophyObject>("TrophyObject");
+    registry.registerNode<DiamondObject>("DiamondObject");
+    registry.registerNode<LevelDoneDialog>("LevelDoneDialog");
+    registry.registerNode<MapScene>("MapScene");
+    registry.registerNode<MapOverlay>("MapOverlay");
+    registry.registerNode<TypeLabel>("TypeLabel");
+    registry.registerNode<SwipeSprite>("SwipeSprite");
+    registry.registerNode<Character>("Character");
+    registry.registerNode<FollowCharacter>("FollowCharacter");
+    registry.registerNode<NameInputDialog>("NameInputDialog");
+    registry.registerNode<PlayerSelectDialog>("PlayerSelectDialog");
+    registry.registerNode<HealthSprite>("HealthSprite");
+    registry.registerNode<RequestBalloon>("RequestBalloon", [] { return new RequestBalloon(2, 6); });
     // Shared classes.
-    shared<Area::AreaFactory>(registry, "Area");
-    shared<Player::PlayerFactory>(registry, "Player", [] { return new Player(Kesh::utf8string()); });
-    shared<Task::TaskFactory>(registry, "Task");
-    shared<TaskGroup::TaskGroupFactory>(registry, "TaskGroup");
-    shared<CallTask::CallTaskFactory>(registry, "CallTask");
-    shared<LuaTask::LuaTaskFactory>(registry, "LuaTask");
-    shared<TasksAnimation::TasksAnimationFactory>(registry, "TasksAnimation");
-    shared<WalkToTask::WalkToTaskFactory>(registry, "WalkToTask");
-    shared<GoToAreaTask::GoToAreaTaskFactory>(registry, "GoToAreaTask");
-    shared<GoToTempAreaTask::GoToTempAreaTaskFactory>(registry, "GoToTempAreaTask");
-    shared<GoToAnimationTask::GoToAnimationTaskFactory>(registry, "GoToAnimationTask");
-    shared<CreateAnimationTask::CreateAnimationTaskFactory>(registry, "CreateAnimationTask");
-    shared<GoToGameTask::GoToGameTaskFactory>(registry, "GoToGameTask");
-    shared<DirectionTask::DirectionTaskFactory>(registry, "DirectionTask");
-    shared<PlayAnimationTask::PlayAnimationTaskFactory>(registry, "PlayAnimationTask");
-    shared<WorkTask::WorkTaskFactory>(registry, "WorkTask");
-    shared<QueueTask::QueueTaskFactory>(registry, "QueueTask");
-    shared<ExitTask::ExitTaskFactory>(registry, "ExitTask");
-    shared<StartSendToStationTask::StartSendToStationTaskFactory>(registry, "StartSendToStationTask", [] { return new StartSendToStationTask(nullptr, false); });
-    shared<WorkTask::WorkTaskFactory>(registry, "EntertainTask");
-    shared<PlaceInStationTask::PlaceInStationTaskFactory>(registry, "PlaceInStationTask", [] { return new PlaceInStationTask(nullptr); });
-    shared<Queue::QueueFactory>(registry, "Queue");
-    shared<QueuePosition::QueuePositionFactory>(registry, "QueuePosition");
-    shared<Disease::DiseaseFactory>(registry, "Disease");
-    shared<TreatmentStep::TreatmentStepFactory>(registry, "TreatmentStep");
-    shared<Timer::TimerFactory>(registry, "Timer");
-    shared<Animation::AnimationFactory>(registry, "Animation");
-    shared<Event::EventFactory>(registry, "Event");
-    shared<QXTrophyManager::QXTrophyManagerFactory>(registry, "QXTrophyManager");
-    shared<GameStatistics::GameStatisticsFactory>(registry, "GameStatistics");
-    shared<ChallengeManager::ChallengeManagerFactory>(registry, "ChallengeManager");
-    shared<Challenge::ChallengeFactory>(registry, "Challenge");
-    shared<ScoreChallenge::ScoreChallengeFactory>(registry, "ScoreChallenge");
-    shared<EventChallenge::EventChallengeFactory>(registry, "EventChallenge");
-    shared<TravelDistanceChallenge::TravelDistanceChallengeFactory>(registry, "TravelDistanceChallenge");
-    shared<TravelLessThanXDistanceChallenge::TravelLessThanXDistanceChallengeFactory>(registry, "TravelLessThanXDistanceChallenge");
-    shared<GoldenCheckoutsChallenge::GoldenCheckoutsChallengeFactory>(registry, "GoldenCheckoutsChallenge");
-    shared<ComboOnlyScoresChallenge::ComboOnlyScoresChallengeFactory>(registry, "ComboOnlyScoresChallenge");
-    shared<MinimumStockChallenge::MinimumStockChallengeFactory>(registry, "MinimumStockChallenge");
-    shared<DontStandStill::DontStandStillFactory>(registry, "DontStandStill");
-    shared<GetFirstStarInFirstHalfOfTheDayChallenge::GetFirstStarInFirstHalfOfTheDayChallengeFactory>(registry, "GetFirstStarInFirstHalfOfTheDayChallenge");
-    shared<ServeTwoPatientsFromSingleTrayChallenge::ServeTwoPatientsFromSingleTrayChallengeFactory>(registry, "ServeTwoPatientsFromSingleTrayChallenge");
-    shared<QuickBonusesChallenge::QuickBonusesChallengeFactory>(registry, "QuickBonusesChallenge");
-    shared<CreateXProductsChallenge::CreateXProductsChallengeFactory>(registry, "CreateXProductsChallenge");
-    shared<OnlyProductsOnTray::OnlyProductsOnTrayFactory>(registry, "OnlyProductsOnTray");
-    shared<FreshProductsChallenge::FreshProductsChallengeFactory>(registry, "FreshProductsChallenge");
-    shared<OnlyServeXPatientsInTimeChallenge::OnlyServeXPatientsInTimeChallengeFactory>(registry, "OnlyServeXPatientsInTimeChallenge");
-    shared<ServePatientsInAMinuteChallenge::ServePatientsInAMinuteChallengeFactory>(registry, "ServePatientsInAMinuteChallenge");
-    shared<RestockProductsChallenge::RestockProductsChallengeFactory>(registry, "RestockProductsChallenge");
-    shared<MiniGameScoreChallenge::MiniGameScoreChallengeFactory>(registry, "MiniGameScoreChallenge");
-    shared<TreatPatientOfDifferentTypeChallenge::TreatPatientOfDifferentTypeChallengeFactory>(registry, "TreatPatientOfDifferentTypeChallenge");
-    shared<TreatDifferentPatientsChallenge::TreatDifferentPatientsChallengeFactory>(registry, "TreatDifferentPatientsChallenge");
-    shared<SpecialistChallenge::SpecialistChallengeFactory>(registry, "SpecialistChallenge");
-    shared<NoMistakesChallenge::NoMistakesChallengeFactory>(registry, "NoMistakesChallenge");
-    shared<NoEmptySeatsChallenge::NoEmptySeatsChallengeFactory>(registry, "NoEmptySeatsChallenge");
-    shared<JustBrowsingChallenge::JustBrowsingChallengeFactory>(registry, "JustBrowsingChallenge");
-    shared<TreatWithinTimeChallenge::TreatWithinTimeChallengeFactory>(registry, "TreatWithinTimeChallenge");
-    shared<CatchMiceChallenge::CatchMiceChallengeFactory>(registry, "CatchMiceChallenge");
-    shared<TreatNextPatientWithinTimeChallenge::TreatNextPatientWithinTimeChallengeFactory>(registry, "TreatNextPatientWithinTimeChallenge");
-    shared<SpendXTimeOnTreatmentChallenge::SpendXTimeOnTreatmentChallengeFactory>(registry, "SpendXTimeOnTreatmentChallenge");
-    shared<PatientLeaveWithXHeartsChallenge::PatientLeaveWithXHeartsChallengeFactory>(registry, "PatientLeaveWithXHeartsChallenge");
-    shared<BrokenTrayChallenge::BrokenTrayChallengeFactory>(registry, "BrokenTrayChallenge");
-    shared<BadMannersChallenge::BadMannersChallengeFactory>(registry, "BadMannersChallenge");
-    shared<HeroArrivedFirst::HeroArrivedFirstFactory>(registry, "HeroArrivedFirst");
-    shared<ScoreXHeartsForEachPatientTypeChallenge::ScoreXHeartsForEachPatientTypeChallengeFactory>(registry, "ScoreXHeartsForEachPatientTypeChallenge");
-    shared<NoTimeToWasteChallenge::NoTimeToWasteChallengeFactory>(registry, "NoTimeToWasteChallenge");
-    shared<CheckoutRushChallenge::CheckoutRushChallengeFactory>(registry, "CheckoutRushChallenge");
-    shared<PerfectionChallenge::PerfectionChallengeFactory>(registry, "PerfectionChallenge");
-    shared<ManagementIssuesChallenge::ManagementIssuesChallengeFactory>(registry, "ManagementIssuesChallenge");
-    shared<GreenHeartChallenge::GreenHeartChallengeFactory>(registry, "GreenHeartChallenge");
-    shared<DontMakeXSameProductsInARowChallenge::DontMakeXSameProductsInARowChallengeFactory>(registry, "DontMakeXSameProductsInARowChallenge");
-    shared<TiredHeroWalkingChallenge::TiredHeroWalkingChallengeFactory>(registry, "TiredHeroWalkingChallenge");
-    shared<EmptyTrayChallenge::EmptyTrayChallengeFactory>(registry, "EmptyTrayChallenge");
-    shared<AlwaysScoreGreenHeartChallenge::AlwaysScoreGreenHeartChallengeFactory>(registry, "AlwaysScoreGreenHeartChallenge");
-    shared<DoNotScoreGoldenHeartOnPatientTypeChallenge::DoNotScoreGoldenHeartOnPatientTypeChallengeFactory>(registry, "DoNotScoreGoldenHeartOnPatientTypeChallenge");
-    shared<DontUseXSameProductsInARowChallenge::DontUseXSameProductsInARowChallengeFactory>(registry, "DontUseXSameProductsInARowChallenge");
-    shared<EntertainXPatientsChallenge::EntertainXPatientsChallengeFactory>(registry, "EntertainXPatientsChallenge");
-    shared<EntertainSameStationAsHeroXTimesChallenge::EntertainSameStationAsHeroXTimesChallengeFactory>(registry, "EntertainSameStationAsHeroXTimesChallenge");
-    shared<ScoreXTreatmentComboChallenge::ScoreXTreatmentComboChallengeFactory>(registry, "ScoreXTreatmentComboChallenge");
-    shared<DontServeSamePatientChallenge::DontServeSamePatientChallengeFactory>(registry, "DontServeSamePatientChallenge");
+    registry.registerShared<Area>("Area");
+    registry.registerShared<Player>("Player", [] { return new Player(Kesh::utf8string()); });
+    registry.registerShared<Task>("Task");
+    registry.registerShared<TaskGroup>("TaskGroup");
+    registry.registerShared<CallTask>("CallTask");
+    registry.registerShared<LuaTask>("LuaTask");
+    registry.registerShared<TasksAnimation>("TasksAnimation");
+    registry.registerShared<WalkToTask>("WalkToTask");
+    registry.registerShared<GoToAreaTask>("GoToAreaTask");
+    registry.registerShared<GoToTempAreaTask>("GoToTempAreaTask");
+    registry.registerShared<GoToAnimationTask>("GoToAnimationTask");
+    registry.registerShared<CreateAnimationTask>("CreateAnimationTask");
+    registry.registerShared<GoToGameTask>("GoToGameTask");
+    registry.registerShared<DirectionTask>("DirectionTask");
+    registry.registerShared<PlayAnimationTask>("PlayAnimationTask");
+    registry.registerShared<WorkTask>("WorkTask");
+    registry.registerShared<QueueTask>("QueueTask");
+    registry.registerShared<ExitTask>("ExitTask");
+    registry.registerShared<StartSendToStationTask>("StartSendToStationTask",
+                                                    [] { return new StartSendToStationTask(nullptr, false); });
+    registry.registerShared<WorkTask>("EntertainTask");
+    registry.registerShared<PlaceInStationTask>("PlaceInStationTask", [] { return new PlaceInStationTask(nullptr); });
+    registry.registerShared<Queue>("Queue");
+    registry.registerShared<QueuePosition>("QueuePosition");
+    registry.registerShared<Disease>("Disease");
+    registry.registerShared<TreatmentStep>("TreatmentStep");
+    registry.registerShared<Timer>("Timer", &Timer::makeDefault);
+    registry.registerShared<Animation>("Animation", &Animation::makeDefault);
+    registry.registerShared<Event>("Event");
+    registry.registerShared<QXTrophyManager>("QXTrophyManager");
+    registry.registerShared<GameStatistics>("GameStatistics");
+    registry.registerShared<ChallengeManager>("ChallengeManager");
+    registry.registerShared<Challenge>("Challenge");
+    registry.registerShared<ScoreChallenge>("ScoreChallenge");
+    registry.registerShared<EventChallenge>("EventChallenge");
+    registry.registerShared<TravelDistanceChallenge>("TravelDistanceChallenge");
+    registry.registerShared<TravelLessThanXDistanceChallenge>("TravelLessThanXDistanceChallenge");
+    registry.registerShared<GoldenCheckoutsChallenge>("GoldenCheckoutsChallenge");
+    registry.registerShared<ComboOnlyScoresChallenge>("ComboOnlyScoresChallenge");
+    registry.registerShared<MinimumStockChallenge>("MinimumStockChallenge");
+    registry.registerShared<DontStandStill>("DontStandStill");
+    registry.registerShared<GetFirstStarInFirstHalfOfTheDayChallenge>("GetFirstStarInFirstHalfOfTheDayChallenge");
+    registry.registerShared<ServeTwoPatientsFromSingleTrayChallenge>("ServeTwoPatientsFromSingleTrayChallenge");
+    registry.registerShared<QuickBonusesChallenge>("QuickBonusesChallenge");
+    registry.registerShared<CreateXProductsChallenge>("CreateXProductsChallenge");
+    registry.registerShared<OnlyProductsOnTray>("OnlyProductsOnTray");
+    registry.registerShared<FreshProductsChallenge>("FreshProductsChallenge");
+    registry.registerShared<OnlyServeXPatientsInTimeChallenge>("OnlyServeXPatientsInTimeChallenge");
+    registry.registerShared<ServePatientsInAMinuteChallenge>("ServePatientsInAMinuteChallenge");
+    registry.registerShared<RestockProductsChallenge>("RestockProductsChallenge");
+    registry.registerShared<MiniGameScoreChallenge>("MiniGameScoreChallenge");
+    registry.registerShared<TreatPatientOfDifferentTypeChallenge>("TreatPatientOfDifferentTypeChallenge");
+    registry.registerShared<TreatDifferentPatientsChallenge>("TreatDifferentPatientsChallenge");
+    registry.registerShared<SpecialistChallenge>("SpecialistChallenge");
+    registry.registerShared<NoMistakesChallenge>("NoMistakesChallenge");
+    registry.registerShared<NoEmptySeatsChallenge>("NoEmptySeatsChallenge");
+    registry.registerShared<JustBrowsingChallenge>("JustBrowsingChallenge");
+    registry.registerShared<TreatWithinTimeChallenge>("TreatWithinTimeChallenge");
+    registry.registerShared<CatchMiceChallenge>("CatchMiceChallenge");
+    registry.registerShared<TreatNextPatientWithinTimeChallenge>("TreatNextPatientWithinTimeChallenge");
+    registry.registerShared<SpendXTimeOnTreatmentChallenge>("SpendXTimeOnTreatmentChallenge");
+    registry.registerShared<PatientLeaveWithXHeartsChallenge>("PatientLeaveWithXHeartsChallenge");
+    registry.registerShared<BrokenTrayChallenge>("BrokenTrayChallenge");
+    registry.registerShared<BadMannersChallenge>("BadMannersChallenge");
+    registry.registerShared<HeroArrivedFirst>("HeroArrivedFirst");
+    registry.registerShared<ScoreXHeartsForEachPatientTypeChallenge>("ScoreXHeartsForEachPatientTypeChallenge");
+    registry.registerShared<NoTimeToWasteChallenge>("NoTimeToWasteChallenge");
+    registry.registerShared<CheckoutRushChallenge>("CheckoutRushChallenge");
+    registry.registerShared<PerfectionChallenge>("PerfectionChallenge");
+    registry.registerShared<ManagementIssuesChallenge>("ManagementIssuesChallenge");
+    registry.registerShared<GreenHeartChallenge>("GreenHeartChallenge");
+    registry.registerShared<DontMakeXSameProductsInARowChallenge>("DontMakeXSameProductsInARowChallenge");
+    registry.registerShared<TiredHeroWalkingChallenge>("TiredHeroWalkingChallenge");
+    registry.registerShared<EmptyTrayChallenge>("EmptyTrayChallenge");
+    registry.registerShared<AlwaysScoreGreenHeartChallenge>("AlwaysScoreGreenHeartChallenge");
+    registry.registerShared<DoNotScoreGoldenHeartOnPatientTypeChallenge>("DoNotScoreGoldenHeartOnPatientTypeChallenge");
+    registry.registerShared<DontUseXSameProductsInARowChallenge>("DontUseXSameProductsInARowChallenge");
+    registry.registerShared<EntertainXPatientsChallenge>("EntertainXPatientsChallenge");
+    registry.registerShared<EntertainSameStationAsHeroXTimesChallenge>("EntertainSameStationAsHeroXTimesChallenge");
+    registry.registerShared<ScoreXTreatmentComboChallenge>("ScoreXTreatmentComboChallenge");
+    registry.registerShared<DontServeSamePatientChallenge>("DontServeSamePatientChallenge");
     // Node classes again.
-    node<Gestures::GesturesFactory>(registry, "Gestures");
-    node<SpriteExt::SpriteExtFactory>(registry, "SpriteExt");
-    node<Object::ObjectFactory>(registry, "Object");
-    node<Patient::PatientFactory>(registry, "Patient");
-    node<StationaryCharacter::StationaryCharacterFactory>(registry, "StationaryCharacter");
-    node<Station::StationFactory>(registry, "Station");
-    node<QueueChair::QueueChairFactory>(registry, "QueueChair");
-    node<QueueGurney::QueueGurneyFactory>(registry, "QueueGurney");
-    node<WorkStation::WorkStationFactory>(registry, "WorkStation");
-    node<QueueStation::QueueStationFactory>(registry, "QueueStation");
-    node<CheckoutDesk::CheckoutDeskFactory>(registry, "CheckoutDesk");
-    node<EventObject::EventObjectFactory>(registry, "EventObject");
-    node<IngredientButton::IngredientButtonFactory>(registry, "IngredientButton");
-    node<Hero::HeroFactory>(registry, "Hero");
-    node<Grid::GridFactory>(registry, "Grid");
-    node<GameLevel::GameLevelFactory>(registry, "GameLevel");
-    node<RoamingLevel::RoamingLevelFactory>(registry, "RoamingLevel");
-    node<TaskSystem::TaskSystemFactory>(registry, "TaskSystem");
-    node<TriggerSystem::TriggerSystemFactory>(registry, "TriggerSystem");
-    node<ChallengeBar::ChallengeBarFactory>(registry, "ChallengeBar");
-    node<ThresholdSprite::ThresholdSpriteFactory>(registry, "ThresholdSprite");
-    node<Hints::HintsFactory>(registry, "Hints");
-    node<Tray::TrayFactory>(registry, "Tray");
-    node<Minigame::MinigameFactory>(registry, "Minigame");
-    node<ApplyCream::ApplyCreamFactory>(registry, "ApplyCream");
-    node<CreamSprite::CreamSpriteFactory>(registry, "CreamSprite");
+    registry.registerNode<Gestures>("Gestures");
+    registry.registerNode<SpriteExt>("SpriteExt");
+    registry.registerNode<Object>("Object");
+    registry.registerNode<Patient>("Patient");
+    registry.registerNode<StationaryCharacter>("StationaryCharacter");
+    registry.registerNode<Station>("Station");
+    registry.registerNode<QueueChair>("QueueChair");
+    registry.registerNode<QueueGurney>("QueueGurney");
+    registry.registerNode<WorkStation>("WorkStation");
+    registry.registerNode<QueueStation>("QueueStation");
+    registry.registerNode<CheckoutDesk>("CheckoutDesk");
+    registry.registerNode<EventObject>("EventObject");
+    registry.registerNode<IngredientButton>("IngredientButton");
+    registry.registerNode<Hero>("Hero");
+    registry.registerNode<Grid>("Grid");
+    registry.registerNode<GameLevel>("GameLevel");
+    registry.registerNode<RoamingLevel>("RoamingLevel");
+    registry.registerNode<TaskSystem>("TaskSystem");
+    registry.registerNode<TriggerSystem>("TriggerSystem");
+    registry.registerNode<ChallengeBar>("ChallengeBar");
+    registry.registerNode<ThresholdSprite>("ThresholdSprite");
+    registry.registerNode<Hints>("Hints");
+    registry.registerNode<Tray>("Tray");
+    registry.registerNode<Minigame>("Minigame");
+    registry.registerNode<ApplyCream>("ApplyCream");
+    registry.registerNode<CreamSprite>("CreamSprite");
 }

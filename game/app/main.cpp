@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/game_app.h"
+#include "game/app/game_app.h"
 #include "platform/heap_pages.h"
 #include "platform/platform.h"
 #include "platform/software_device.h"

@@ -1,4 +1,4 @@
-#include "dialogs/credits_dialog.h"
+#include "game/dialogs/credits_dialog.h"
 
 #include "script/lua_binding.h"
 

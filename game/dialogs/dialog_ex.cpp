@@ -1,4 +1,4 @@
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
@@ -8,7 +8,7 @@
 DialogEx::DialogEx() { setLuaClass("DialogEx"); }
 
 Kesh::SceneManager* DialogEx::appSceneManager() {
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     return app ? app->getSceneManager().get() : nullptr;
 }
 

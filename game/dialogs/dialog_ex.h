@@ -23,5 +23,4 @@ public:
     // transition's target.
     static void removeFromItsScene(Kesh::Dialog* dialog);
     static void registerLuaClass(Kesh::LuaState* state);
-    using DialogExFactory = Kesh::NodeFactory<DialogEx>;
 };

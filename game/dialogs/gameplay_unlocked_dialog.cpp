@@ -1,4 +1,4 @@
-#include "dialogs/gameplay_unlocked_dialog.h"
+#include "game/dialogs/gameplay_unlocked_dialog.h"
 
 #include "script/lua_binding.h"
 

@@ -2,12 +2,11 @@
 // GameplayUnlockedDialog: Lua class "GameplayUnlockedDialog" on "DialogEx",
 // created by that name through the game's class registry.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class GameplayUnlockedDialog : public DialogEx {
 public:
     GameplayUnlockedDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using GameplayUnlockedDialogFactory = Kesh::NodeFactory<GameplayUnlockedDialog>;
 };

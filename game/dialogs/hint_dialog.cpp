@@ -1,11 +1,11 @@
-#include "dialogs/hint_dialog.h"
+#include "game/dialogs/hint_dialog.h"
 
 #include "files/data_manager.h"
-#include "progress/player.h"
+#include "game/progress/player.h"
+#include "game/sprites/sprite_ext.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "sprites/label.h"
-#include "sprites/sprite_ext.h"
 #include "widgets/button.h"
 #include "window/game_window.h"
 #include "window/input_messages.h"
@@ -19,7 +19,7 @@ constexpr float kMarginX = 140.0f;
 constexpr float kMarginY = 70.0f;
 
 Kesh::utf8string text(const Kesh::utf8string& id) {
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     return app && app->getDataManager() ? app->getDataManager()->getText(id) : id;
 }
 
@@ -81,7 +81,7 @@ void HintDialog::place() {
     Kesh::SmartPtr<Kesh::GameNode> reference = description_->parent.lock();
     Kesh::GameNode* space = reference ? reference.get() : getParent();
     Kesh::SmartPtr<Kesh::GameNode> anchor = description_->object.lock();
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     Kesh::GameWindow* window = app ? app->getWindow().get() : nullptr;
     const float viewWidth = window ? window->getUnitWidth() : 1024.0f;
     const float viewHeight = window ? window->getUnitHeight() : 768.0f;

@@ -15,8 +15,8 @@
 
 #include <memory>
 
-#include "dialogs/dialog_ex.h"
-#include "progress/hint_dialog_description.h"
+#include "game/dialogs/dialog_ex.h"
+#include "game/progress/hint_dialog_description.h"
 #include "script/object_factory.h"
 
 class HintDialog : public DialogEx, public HintDialogDescription::Receiver {
@@ -40,7 +40,6 @@ public:
     bool isInside(float x, float y) override;
 
     static void registerLuaClass(Kesh::LuaState* state);
-    using HintDialogFactory = Kesh::NodeFactory<HintDialog>;
 
 protected:
     void onShow() override;

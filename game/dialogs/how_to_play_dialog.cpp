@@ -1,4 +1,4 @@
-#include "dialogs/how_to_play_dialog.h"
+#include "game/dialogs/how_to_play_dialog.h"
 
 #include "script/lua_binding.h"
 

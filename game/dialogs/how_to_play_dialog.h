@@ -2,12 +2,11 @@
 // HowToPlayDialog: Lua class "HowToPlayDialog" on "DialogEx",
 // created by that name through the game's class registry.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class HowToPlayDialog : public DialogEx {
 public:
     HowToPlayDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using HowToPlayDialogFactory = Kesh::NodeFactory<HowToPlayDialog>;
 };

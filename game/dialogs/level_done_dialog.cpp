@@ -1,4 +1,4 @@
-#include "dialogs/level_done_dialog.h"
+#include "game/dialogs/level_done_dialog.h"
 
 #include "script/lua_binding.h"
 

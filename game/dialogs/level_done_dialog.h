@@ -2,12 +2,11 @@
 // LevelDoneDialog: Lua class "LevelDoneDialog" on "DialogEx",
 // created by that name through the game's class registry.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class LevelDoneDialog : public DialogEx {
 public:
     LevelDoneDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using LevelDoneDialogFactory = Kesh::NodeFactory<LevelDoneDialog>;
 };

@@ -1,4 +1,4 @@
-#include "dialogs/level_start_dialog.h"
+#include "game/dialogs/level_start_dialog.h"
 
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"

@@ -4,7 +4,7 @@
 // class registry. Its Lua "source" holds the day that opened it; starting
 // it ("startGame", also from Lua) sends "start_game" to the current scene.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class LevelStartDialog : public DialogEx {
@@ -12,5 +12,4 @@ public:
     LevelStartDialog();
     void startGame();
     static void registerLuaClass(Kesh::LuaState* state);
-    using LevelStartDialogFactory = Kesh::NodeFactory<LevelStartDialog>;
 };

@@ -1,6 +1,6 @@
-#include "dialogs/map_overlay.h"
+#include "game/dialogs/map_overlay.h"
 
-#include "dialogs/menu_dialog.h"
+#include "game/dialogs/menu_dialog.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
@@ -32,7 +32,7 @@ void MapOverlay::handleCommand(const Kesh::utf8string& command, Kesh::GameNode* 
         if (Kesh::Dialog* list = scene ? scene->createDialogByName("player_select") : nullptr)
             scene->addDialog(Kesh::SmartPtr<Kesh::Dialog>(list));
     } else if (command == "like") {
-        if (Kesh::Application* app = Kesh::Application::getInstance()) app->openLink("facebookLikeURL", "like", "qx2");
+        if (Kesh::Application* app = Kesh::Application::instance) app->openLink("facebookLikeURL", "like", "qx2");
     }
 }
 

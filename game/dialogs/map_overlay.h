@@ -10,7 +10,7 @@
 // the map opened it without animation (after a change of player, or when
 // the map was shown): the main menu it opens is then placed at once.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class MapOverlay : public DialogEx {
@@ -23,7 +23,6 @@ public:
     // closed.
     void tick(int dt) override;
     static void registerLuaClass(Kesh::LuaState* state);
-    using MapOverlayFactory = Kesh::NodeFactory<MapOverlay>;
 
 protected:
     void onClose() override;

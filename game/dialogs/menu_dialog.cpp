@@ -1,14 +1,14 @@
-#include "dialogs/menu_dialog.h"
+#include "game/dialogs/menu_dialog.h"
 
 #include <algorithm>
 
-#include "dialogs/shift_scene.h"
-#include "dialogs/yes_no_dialog.h"
+#include "game/dialogs/shift_scene.h"
+#include "game/dialogs/yes_no_dialog.h"
+#include "game/progress/player.h"
 #include "modifiers/easing.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_calls.h"
 #include "modifiers/modifier_position.h"
-#include "progress/player.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
@@ -30,7 +30,7 @@ constexpr float kCloseX = 2030.0f, kCloseY = 65.0f;
 constexpr int kStrips = 24;
 constexpr int kSubDialogFadeMs = 300;
 
-Kesh::Application* app() { return Kesh::Application::getInstance(); }
+Kesh::Application* app() { return Kesh::Application::instance; }
 
 Kesh::LuaVar global(const char* name) {
     Kesh::Application* a = app();

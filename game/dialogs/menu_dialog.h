@@ -22,10 +22,11 @@
 // credits come with their dialog. The menu is modal on the map (while the
 // scene holds the "map_overlay") and not during a shift.
 
+
 #include <functional>
 
 #include "core/kesh_vector.h"
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 namespace Kesh {
@@ -85,8 +86,6 @@ public:
     void closeSubDialog();
 
     static void registerLuaClass(Kesh::LuaState* state);
-    using MenuDialogFactory = Kesh::NodeFactory<MenuDialog>;
-
 protected:
     // The panel's background, the close button, then the slide in.
     void onShow() override;

@@ -1,4 +1,4 @@
-#include "dialogs/name_input_dialog.h"
+#include "game/dialogs/name_input_dialog.h"
 
 #include "script/lua_binding.h"
 

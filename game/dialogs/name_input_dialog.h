@@ -2,12 +2,11 @@
 // NameInputDialog: Lua class "NameInputDialog" on "DialogEx",
 // created by that name through the game's class registry.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class NameInputDialog : public DialogEx {
 public:
     NameInputDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using NameInputDialogFactory = Kesh::NodeFactory<NameInputDialog>;
 };

@@ -1,4 +1,4 @@
-#include "dialogs/play_music_dialog.h"
+#include "game/dialogs/play_music_dialog.h"
 
 #include "script/lua_binding.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/player_select_dialog.h"
+#include "game/dialogs/player_select_dialog.h"
 
 #include "script/lua_binding.h"
 

@@ -2,12 +2,11 @@
 // PlayerSelectDialog: Lua class "PlayerSelectDialog" on "DialogEx",
 // created by that name through the game's class registry.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class PlayerSelectDialog : public DialogEx {
 public:
     PlayerSelectDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using PlayerSelectDialogFactory = Kesh::NodeFactory<PlayerSelectDialog>;
 };

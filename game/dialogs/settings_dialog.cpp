@@ -1,4 +1,4 @@
-#include "dialogs/settings_dialog.h"
+#include "game/dialogs/settings_dialog.h"
 
 #include "script/lua_binding.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/shift_closed_dialog.h"
+#include "game/dialogs/shift_closed_dialog.h"
 
 #include "script/lua_binding.h"
 

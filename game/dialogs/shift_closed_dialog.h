@@ -2,12 +2,11 @@
 // ShiftClosedDialog: Lua class "ShiftClosedDialog" on "DialogEx",
 // created by that name through the game's class registry.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class ShiftClosedDialog : public DialogEx {
 public:
     ShiftClosedDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using ShiftClosedDialogFactory = Kesh::NodeFactory<ShiftClosedDialog>;
 };

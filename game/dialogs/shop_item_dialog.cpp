@@ -1,4 +1,4 @@
-#include "dialogs/shop_item_dialog.h"
+#include "game/dialogs/shop_item_dialog.h"
 
 #include "script/lua_binding.h"
 

@@ -2,12 +2,11 @@
 // ShopItemDialog: Lua class "ShopItemDialog" on "DialogEx",
 // created by that name through the game's class registry.
 
-#include "dialogs/dialog_ex.h"
+#include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class ShopItemDialog : public DialogEx {
 public:
     ShopItemDialog();
     static void registerLuaClass(Kesh::LuaState* state);
-    using ShopItemDialogFactory = Kesh::NodeFactory<ShopItemDialog>;
 };

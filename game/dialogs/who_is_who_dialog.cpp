@@ -1,4 +1,4 @@
-#include "dialogs/who_is_who_dialog.h"
+#include "game/dialogs/who_is_who_dialog.h"
 
 #include "script/lua_binding.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/yes_no_dialog.h"
+#include "game/dialogs/yes_no_dialog.h"
 
 #include "files/data_manager.h"
 #include "scenes/scene.h"
@@ -10,7 +10,7 @@
 namespace {
 
 Kesh::utf8string textOf(const Kesh::utf8string& id) {
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     Kesh::DataManager* texts = app ? app->getDataManager().get() : nullptr;
     return texts ? texts->getText(id) : Kesh::utf8string();
 }
@@ -35,7 +35,7 @@ YesNoDialog* YesNoDialog::create(const Kesh::utf8string& name, const Kesh::utf8s
         return nullptr;
     }
     dialog->setName(name);
-    dialog->ownerScene = scene;
+    dialog->ownerScene_ = scene;
     dialog->setTexts(textOf(messageId), textOf(headerId.empty() ? messageId + "_HEADER" : headerId));
     return dialog;
 }
@@ -59,15 +59,15 @@ YesNoDialog* YesNoDialog::createOk(const Kesh::utf8string& textId, const Kesh::u
 }
 
 void YesNoDialog::findChildren() {
-    headerLabel = getChild<Kesh::Label>("header");
-    messageLabel = getChild<Kesh::Label>("message");
-    yesButton = getChild<Kesh::Button>("button_yes");
-    noButton = getChild<Kesh::Button>("button_no");
+    headerLabel_ = getChild<Kesh::Label>("header");
+    messageLabel_ = getChild<Kesh::Label>("message");
+    yesButton_ = getChild<Kesh::Button>("button_yes");
+    noButton_ = getChild<Kesh::Button>("button_no");
 }
 
 void YesNoDialog::setTexts(const Kesh::utf8string& message, const Kesh::utf8string& header) {
-    messageText = message;
-    headerText = header;
+    messageText_ = message;
+    headerText_ = header;
     findChildren();
     // Each button takes the dialog out of its scene until a script gives it
     // a reaction of its own.
@@ -75,26 +75,26 @@ void YesNoDialog::setTexts(const Kesh::utf8string& message, const Kesh::utf8stri
     auto dismiss = [self]() {
         Kesh::SmartPtr<YesNoDialog> dialog = self.lock();
         if (!dialog) return;
-        if (Kesh::SmartPtr<Kesh::Scene> scene = dialog->ownerScene.lock())
+        if (Kesh::SmartPtr<Kesh::Scene> scene = dialog->ownerScene_.lock())
             scene->removeDialog(dialog.get());
         else
             dialog->removeFromScene();
     };
-    for (Kesh::Button* button : {yesButton.get(), noButton.get(), getChild<Kesh::Button>("button_close")}) {
+    for (Kesh::Button* button : {yesButton_.get(), noButton_.get(), getChild<Kesh::Button>("button_close")}) {
         if (button && button->getLuaTable().isTable()) Kesh::setLuaFunction(button->getOnClick(), dismiss);
     }
-    if (headerLabel) headerLabel->setText(header);
-    if (messageLabel) messageLabel->setText(message);
+    if (headerLabel_) headerLabel_->setText(header);
+    if (messageLabel_) messageLabel_->setText(message);
 }
 
 void YesNoDialog::setMessageMode() {
-    if (noButton) {
-        noButton->setVisible(false);
-        noButton->setEnabled(false);
+    if (noButton_) {
+        noButton_->setVisible(false);
+        noButton_->setEnabled(false);
     }
-    if (yesButton) {
-        yesButton->setAnchorMode(1);
-        yesButton->setX(getWidth() * 0.5f);
-        yesButton->setTextId("BUTTON_OK");
+    if (yesButton_) {
+        yesButton_->setAnchorMode(1);
+        yesButton_->setX(getWidth() * 0.5f);
+        yesButton_->setTextId("BUTTON_OK");
     }
 }

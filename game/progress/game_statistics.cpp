@@ -1,4 +1,4 @@
-#include "progress/game_statistics.h"
+#include "game/progress/game_statistics.h"
 
 #include "script/application.h"
 #include "script/lua_binding.h"

@@ -21,7 +21,6 @@ public:
     float getMetersTraveled();
 
     static void registerLuaClass(Kesh::LuaState* state);
-    using GameStatisticsFactory = Kesh::SharedObjectFactory<GameStatistics>;
 
 private:
     float cachedPixelsPerMeter_ = 0;

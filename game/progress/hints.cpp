@@ -1,11 +1,11 @@
-#include "progress/hints.h"
+#include "game/progress/hints.h"
 
 #include "core/debug_output.h"
+#include "game/sprites/sprite_ext.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
-#include "sprites/sprite_ext.h"
 
 Hints::Hints() { setLuaClass("Hints"); }
 
@@ -16,7 +16,7 @@ Kesh::Dialog* Hints::showHintDialog(const std::shared_ptr<HintDialogDescription>
     Kesh::SmartPtr<Kesh::GameNode> object = description->object.lock();
     Kesh::SmartPtr<Kesh::GameNode> parent = description->parent.lock();
 
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     Kesh::SceneManager* scenes = app ? app->getSceneManager().get() : nullptr;
     Kesh::Scene* scene = scenes ? scenes->getCurrentScene() : nullptr;
     if (!scene) {

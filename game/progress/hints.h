@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "game/progress/hint_dialog_description.h"
 #include "nodes/game_node.h"
-#include "progress/hint_dialog_description.h"
 #include "script/object_factory.h"
 
 namespace Kesh {
@@ -30,5 +30,4 @@ public:
                                         const Kesh::utf8string& dialogName);
 
     static void registerLuaClass(Kesh::LuaState* state);
-    using HintsFactory = Kesh::NodeFactory<Hints>;
 };

@@ -1,11 +1,11 @@
-#include "progress/player.h"
+#include "game/progress/player.h"
 
 #include <algorithm>
 
 #include <lua.hpp>
 
-#include "progress/game_statistics.h"
-#include "progress/qx_trophy_manager.h"
+#include "game/progress/game_statistics.h"
+#include "game/progress/qx_trophy_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -71,7 +71,7 @@ namespace {
 
 // The application's Lua globals; an empty value without a Lua state.
 Kesh::LuaVar applicationGlobals() {
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     if (!app || !app->getLuaState() || !app->getLuaState()->getInterpreter()) return Kesh::LuaVar();
     return app->getLuaState()->getGlobals();
 }
@@ -124,7 +124,7 @@ void Player::saveShiftRecords(Kesh::LuaVar& record) {
 }
 
 Player* getCurrentPlayer() {
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     if (!app || !app->getPlayerManager()) return nullptr;
     return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
 }

@@ -11,10 +11,10 @@
 #include <set>
 
 #include "application/player_manager.h"
-#include "levels/level_profile.h"
-#include "progress/shift_queue.h"
-#include "progress/shift_statistics.h"
-#include "progress/upgrade_record.h"
+#include "game/progress/shift_queue.h"
+#include "game/progress/shift_statistics.h"
+#include "game/progress/upgrade_record.h"
+#include "game/world/level/level_profile.h"
 #include "script/object_factory.h"
 
 class GameStatistics;
@@ -184,7 +184,6 @@ public:
     void queueRoamingPosition(const Kesh::utf8string& room, const Kesh::utf8string& area) override;
 
     static void registerLuaClass(Kesh::LuaState* state);
-    using PlayerFactory = Kesh::SharedObjectFactory<Player>;
 
 private:
     // queueLevel, then the area and the arrow.

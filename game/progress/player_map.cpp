@@ -1,7 +1,7 @@
 #include <string>
 
-#include "progress/player.h"
-#include "stations/diamond_object.h"
+#include "game/progress/player.h"
+#include "game/progress/presents.h"
 
 int Player::countTrophiesToCollect() {
     constexpr int kTrophyRecords = 21;
@@ -16,11 +16,11 @@ int Player::countTrophiesToCollect() {
 int Player::countPresentsToCollect() const {
     constexpr int kPresents = 13;
     // Wide enough for thirteen prices of any int, negative ones included.
-    long long diamondsLeft = getCount(DiamondObject::kCurrency);
+    long long diamondsLeft = getCount(Presents::kCurrency);
     int count = 0;
     for (int n = 1; n <= kPresents; ++n) {
-        if (hasUpgrade(DiamondObject::presentName(n))) continue;
-        const int price = DiamondObject::priceOf(n);
+        if (hasUpgrade(Presents::presentName(n))) continue;
+        const int price = Presents::priceOf(n);
         if (price > diamondsLeft) continue;
         ++count;
         diamondsLeft -= price;

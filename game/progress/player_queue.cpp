@@ -5,8 +5,8 @@
 // "room", "area", "arrow", "level" (strings) and "isGameplay" (a boolean).
 
 #include "files/archive.h"
-#include "progress/player.h"
-#include "progress/shift_calendar.h"
+#include "game/progress/player.h"
+#include "game/progress/shift_calendar.h"
 #include "script/application.h"
 #include "script/lua_state.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // The application's Lua state; null without one.
 Kesh::LuaState* luaState() {
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     Kesh::LuaState* lua = app ? app->getLuaState().get() : nullptr;
     return lua && lua->getInterpreter() ? lua : nullptr;
 }
@@ -27,7 +27,7 @@ Kesh::LuaVar global(const char* name) {
 }
 
 bool dataFileExists(const utf8string& path) {
-    Kesh::Application* app = Kesh::Application::getInstance();
+    Kesh::Application* app = Kesh::Application::instance;
     return app && app->getFileSystem() && app->getFileSystem()->fileExists(path);
 }
 

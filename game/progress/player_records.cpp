@@ -5,7 +5,7 @@
 // unlocked position under "_unlockedEpisode" and "_unlockedShift", and the
 // wallet under "m" (an amount per currency).
 
-#include "progress/player.h"
+#include "game/progress/player.h"
 
 #include <algorithm>
 #include <tuple>

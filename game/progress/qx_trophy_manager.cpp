@@ -1,11 +1,11 @@
-#include "progress/qx_trophy_manager.h"
+#include "game/progress/qx_trophy_manager.h"
 
 #include <cmath>
 
 #include "application/player_manager.h"
-#include "progress/game_statistics.h"
-#include "progress/player.h"
-#include "progress/trophy.h"
+#include "game/progress/game_statistics.h"
+#include "game/progress/player.h"
+#include "game/progress/trophy.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 

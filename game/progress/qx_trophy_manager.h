@@ -34,5 +34,4 @@ public:
     bool isAwarded(int type) const;
 
     static void registerLuaClass(Kesh::LuaState* state);
-    using QXTrophyManagerFactory = Kesh::SharedObjectFactory<QXTrophyManager>;
 };

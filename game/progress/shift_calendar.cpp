@@ -1,6 +1,6 @@
-#include "progress/shift_calendar.h"
+#include "game/progress/shift_calendar.h"
 
-#include "progress/player.h"
+#include "game/progress/player.h"
 
 namespace {
 

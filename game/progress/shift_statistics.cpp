@@ -1,4 +1,4 @@
-#include "progress/shift_statistics.h"
+#include "game/progress/shift_statistics.h"
 
 #include <utility>
 

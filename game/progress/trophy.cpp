@@ -1,6 +1,6 @@
-#include "progress/trophy.h"
+#include "game/progress/trophy.h"
 
-#include "progress/player.h"
+#include "game/progress/player.h"
 
 Kesh::utf8string Trophy::getId() const { return Kesh::utf8string::format("trophy%d", type_ + 1); }
 

@@ -1,4 +1,4 @@
-#include "sprites/animation.h"
+#include "game/sprites/animation.h"
 
 #include "script/lua_state.h"
 
@@ -120,5 +120,4 @@ void Animation::writeSetup(const LuaVar& table) const {
     if (playDuringStory_ != kStoryUnset) table["playDuringStory"] = playDuringStory_ == kStoryYes;
 }
 
-Animation::AnimationFactory::AnimationFactory()
-    : SharedObjectFactory([] { return new Animation(Kesh::utf8string(), 0, Stay, kDefaultFrameTime, false); }) {}
+Animation* Animation::makeDefault() { return new Animation(Kesh::utf8string(), 0, Stay, kDefaultFrameTime, false); }

@@ -89,12 +89,10 @@ public:
     // playDuringStory as Lua sees it: true, false or nil.
     Kesh::LuaVar getPlayDuringStoryForLua() const;
 
-    // Built by the class registry under "Animation": the script record,
-    // then its setup and layout.
-    struct AnimationFactory : Kesh::SharedObjectFactory<Animation> {
-        AnimationFactory();
-        using SharedObjectFactory::SharedObjectFactory;
-    };
+    // What the class registry builds under "Animation" (then its setup and
+    // layout): the script record, no name, no cycles, staying on its last
+    // frame at the default frame time.
+    static Animation* makeDefault();
 
     // Registers "LuaObject" when missing, then "Animation" on it.
     static void registerLuaClass(Kesh::LuaState* state);

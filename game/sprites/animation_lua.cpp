@@ -1,6 +1,6 @@
 // The script side of Animation: the Lua class "Animation" on "LuaObject".
 
-#include "sprites/animation.h"
+#include "game/sprites/animation.h"
 
 #include "script/lua_binding.h"
 #include "script/lua_state.h"

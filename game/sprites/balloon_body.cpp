@@ -1,4 +1,4 @@
-#include "sprites/balloon_body.h"
+#include "game/sprites/balloon_body.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "sprites/balloon_dialog.h"
+#include "game/sprites/balloon_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 
 #include "core/debug_output.h"
 #include "files/data_manager.h"
+#include "game/sprites/level_services.h"
+#include "game/sprites/pop_effects.h"
 #include "modifiers/modifier_calls.h"
 #include "script/application.h"
 #include "script/lua_state.h"
 #include "sprites/label.h"
-#include "sprites/level_services.h"
-#include "sprites/pop_effects.h"
 #include "window/game_window.h"
 
 using namespace Kesh;

@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "core/utf8string.h"
+#include "game/sprites/balloon_body.h"
+#include "game/sprites/sprite_ext.h"
 #include "geometry/point.h"
 #include "nodes/input_listener.h"
 #include "script/object_factory.h"
-#include "sprites/balloon_body.h"
-#include "sprites/sprite_ext.h"
 
 namespace Kesh {
 class Label;
@@ -121,7 +121,6 @@ public:
     const std::shared_ptr<Kesh::Modifier>& getShowHideAnimation() const { return showHideAnimation_; }
 
     static void registerLuaClass(Kesh::LuaState* state);
-    using BalloonDialogFactory = Kesh::NodeFactory<BalloonDialog>;
 
 private:
     // Builds (or measures) the body at the last layout's size.

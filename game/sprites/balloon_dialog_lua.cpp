@@ -4,9 +4,9 @@
 // four show and hide methods, which scripts may replace in a balloon's
 // table.
 
+#include "game/sprites/balloon_dialog.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
-#include "sprites/balloon_dialog.h"
 
 using namespace Kesh;
 

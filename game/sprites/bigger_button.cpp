@@ -1,4 +1,4 @@
-#include "sprites/bigger_button.h"
+#include "game/sprites/bigger_button.h"
 
 bool BiggerButton::isInside(float x, float y) {
     if (!quad) return false;

@@ -1,8 +1,9 @@
-#include "sprites/bonus_floater.h"
+#include "game/sprites/bonus_floater.h"
 
 #include <algorithm>
 #include <climits>
 
+#include "game/sprites/level_services.h"
 #include "geometry/random.h"
 #include "graphics/bitmap_font.h"
 #include "media/particles/modifier_particles.h"
@@ -17,7 +18,6 @@
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_state.h"
-#include "sprites/level_services.h"
 #include "sprites/modifier_frame.h"
 #include "sprites/text_format.h"
 

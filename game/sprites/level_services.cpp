@@ -1,4 +1,4 @@
-#include "level_services.h"
+#include "game/sprites/level_services.h"
 
 #include "modifiers/modifier.h"
 #include "scenes/scene_manager.h"

@@ -7,15 +7,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/utf8string.h"
+#include "geometry/point.h"
+#include "nodes/game_node.h"
 
 class Animation;
 class BonusFloater;
 
 namespace Kesh {
-class GameNode;
+class Image;
 class LuaObject;
+class LuaVar;
 class Modifier;
 }
 
@@ -79,6 +83,21 @@ public:
     // The story fade's present value, 1 outside story mode. (Overheads join
     // the balloon layer when their sprite names no parent.)
     virtual float getStoryFadeValue() { return 1; }
+    // The request balloon of a one-picture overhead (a sprite's "balloon"
+    // request); null when the level makes none.
+    virtual Kesh::SmartPtr<Kesh::GameNode> makeOverheadBalloon(const std::shared_ptr<Kesh::Image>& image) {
+        (void)image;
+        return {};
+    }
+
+    // --- walk targets (a level without them keeps the default) ----------------------
+    // The position of a walk target given from a script (an object, a
+    // sprite, a queue position, a grid node, a point, or an object's name
+    // in the level); none when the level works out none.
+    virtual std::optional<Kesh::PointF> findTargetPosition(const Kesh::LuaVar& target) {
+        (void)target;
+        return std::nullopt;
+    }
 
     // The running level, null while none runs.
     static LevelServices* current() { return current_; }

@@ -1,4 +1,4 @@
-#include "sprites/pop_effects.h"
+#include "game/sprites/pop_effects.h"
 
 #include "graphics/graphics_settings.h"
 #include "modifiers/anim_tree.h"

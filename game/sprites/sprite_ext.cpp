@@ -2,16 +2,16 @@
 // the tick, drawing with the overlay layers, the depth order in the level's
 // game layer, world positions, image changes and the sounds.
 
-#include "sprite_ext.h"
+#include "game/sprites/sprite_ext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "game/sprites/level_services.h"
 #include "geometry/random.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
-#include "level_services.h"
 #include "media/sound/sound_manager.h"
 #include "resources/resource_manager.h"
 #include "resources/sound.h"
@@ -43,25 +43,17 @@ SpriteExt::SpriteExt(float x, float y, std::shared_ptr<Image> image)
       currentAnimation_(utf8string(), 0, Animation::Stay, Animation::kDefaultFrameTime, false),
       defaultAnimation_(utf8string(), 0, Animation::Stay, 100.0f, false) {
     setLuaClass("SpriteExt");
-    appearances_.pushBack(AppearanceEntry{"base", utf8string(), kBaseWorth});
 }
 
 SpriteExt::SpriteExt(const SpriteExt& source)
     : Sprite(source),
-      overheadParent_(source.overheadParent_),
       floaterOffset_(source.floaterOffset_),
-      shadowFloorOffset_(source.shadowFloorOffset_),
       floor_(source.floor_),
       fixedFloor_(source.fixedFloor_),
-      overheadPosition_(source.overheadPosition_),
-      overheadFloor_(source.overheadFloor_),
-      overheadFrameTime_(source.overheadFrameTime_),
       isInsidePriority_(source.isInsidePriority_),
       allowAutoHorizontalFlip_(source.allowAutoHorizontalFlip_),
-      shadowVisible_(source.shadowVisible_),
       retainFrame_(source.retainFrame_),
       displayState_(source.displayState_),
-      appearances_(source.appearances_),
       section_(source.section_),
       animationFull_(source.animationFull_),
       currentAnimation_(source.currentAnimation_),
@@ -69,15 +61,17 @@ SpriteExt::SpriteExt(const SpriteExt& source)
       defaultAnimation_(source.defaultAnimation_),
       hintArrowOffset_(source.hintArrowOffset_),
       cyclePause_(source.cyclePause_),
-      introductionTextId_(source.introductionTextId_) {
+      introductionTextId_(source.introductionTextId_),
+      composer_(*this, source.composer_),
+      shadow_(*this, source.shadow_),
+      overhead_(*this, source.overhead_) {
     setLuaClass("SpriteExt");
-    if (!source.overheadParent_.alive() || source.overheadParent_ == &source) overheadParent_ = this;
 }
 
 SpriteExt::~SpriteExt() {
-    if (shadowSprite_) shadowSprite_->setObsolete(true);
+    shadow_.onObsolete();
     if (effect_) effect_->setObsolete(true);
-    if (overhead_) overhead_->setObsolete(true);
+    if (GameNode* overhead = overhead_.getNode()) overhead->setObsolete(true);
     stopLoopSample();
 }
 
@@ -115,7 +109,8 @@ void SpriteExt::setup(const LuaVar& table) {
     v = table.get("defaultCycles");
     if (v.isTrue()) defaultAnimation_.setCycles(v.toInt());
     v = table.get("overheadPosition");
-    if (v.isTable()) overheadPosition_ = PointF(LuaTableRef(table, LuaVar(table.getState(), "overheadPosition")));
+    if (v.isTable())
+        overhead_.setPosition(PointF(LuaTableRef(table, LuaVar(table.getState(), "overheadPosition"))));
     v = table.get("floaterPosition");
     if (v.isTable()) floaterOffset_ = PointF(LuaTableRef(table, LuaVar(table.getState(), "floaterPosition")));
     v = table.get("overheadFrameTime");
@@ -161,7 +156,7 @@ LuaVar SpriteExt::writeSetup(LuaVar table) {
     table["defaultFrameTime"].assignNumber(defaultAnimation_.getFrameTime());
     table["defaultCycles"].assignNumber(defaultAnimation_.getCycles());
     LuaVar list = state->newTable();
-    for (const AppearanceEntry& entry : appearances_) {
+    for (const AppearanceEntry& entry : composer_.getEntries()) {
         LuaVar item = list.appendNewTable();
         item["id"] = entry.category;
         item["value"] = entry.value;
@@ -183,7 +178,7 @@ void SpriteExt::tick(int dt) {
     dt = std::max(dt, 0);
     expireTimedValues(dt);
     stepFrames(dt);
-    if (overhead_) updateOverheadAlpha();
+    if (overhead_.getNode()) updateOverheadAlpha();
 }
 
 void SpriteExt::drawSprite(Graphics* graphics) { graphics->drawImage(); }

@@ -6,7 +6,11 @@
 // names from the appearance values and the animation name, picks the
 // best-scoring name whose image exists, shows that image strip and steps
 // through its frames (sprite_ext_appearances.cpp). Inside the level's game
-// layer sprites keep a depth order by their world floor.
+// layer sprites keep a depth order by their world floor. The parts with a
+// state of their own are members: the appearance table and the names
+// composed from it (AppearanceComposer), the shadow (SpriteShadow) and the
+// overhead (SpriteOverhead); the sprite's virtual operations forward to
+// them, so that subclasses still override them here.
 //
 // A worth is an unsigned 32-bit number: bit 0x40000000 marks a part that
 // every composed name must hold, the other bits weigh the part.
@@ -17,7 +21,10 @@
 
 #include "core/kesh_vector.h"
 #include "core/utf8string.h"
-#include "sprites/animation.h"
+#include "game/sprites/animation.h"
+#include "game/sprites/appearance_composer.h"
+#include "game/sprites/sprite_overhead.h"
+#include "game/sprites/sprite_shadow.h"
 #include "media/particles/particle_effect.h"
 #include "script/object_factory.h"
 #include "sprites/sprite.h"
@@ -29,23 +36,6 @@ class LuaState;
 class Modifier;
 }  // namespace Kesh
 
-struct AppearanceEntry {
-    Kesh::utf8string category;
-    Kesh::utf8string value;
-    uint32_t worth = 0;
-};
-
-struct AppearancePart {
-    Kesh::utf8string value;
-    uint32_t worth = 0;
-};
-
-struct AppearanceParts {
-    Kesh::KeshVector<AppearancePart> parts;
-    // 2: not examined yet, 1: a "left" part was turned into "right", 0: none.
-    int leftState = 2;
-};
-
 // A timed factor or summand: the value name it acts on, its value as a
 // number and as the script gave it, and the milliseconds it has left.
 struct TimedValue {
@@ -53,15 +43,6 @@ struct TimedValue {
     float value = 0;
     Kesh::LuaVar given;
     int remaining = 0;
-};
-
-// One composed name, keyed by the sorted part values and the section.
-struct ComposedNameEntry {
-    Kesh::KeshVector<AppearancePart> parts;
-    Kesh::utf8string section;
-    int leftState = 2;
-    Kesh::utf8string name;
-    bool complete = false;
 };
 
 class SpriteExt : public Kesh::Sprite {
@@ -75,13 +56,6 @@ public:
     // The most composed names a sprite keeps; the one used least lately
     // makes room for a new one.
     static constexpr int kMaxComposedNames = 64;
-
-    // The creation by class name: a sprite at (0, 0) without image, its
-    // setup, then its layout.
-    class SpriteExtFactory : public Kesh::NodeFactory<SpriteExt> {
-    public:
-        SpriteExtFactory() : Kesh::NodeFactory<SpriteExt>([] { return new SpriteExt(); }) {}
-    };
 
     explicit SpriteExt(float x = 0, float y = 0, std::shared_ptr<Kesh::Image> image = nullptr);
     SpriteExt(const SpriteExt& source);
@@ -210,7 +184,7 @@ public:
     // a size; with the colour draw style the quad decides, else the current
     // frame's pixels rectangle (offset and full size), in whole units.
     virtual bool def_isInside(float x, float y);
-    virtual Kesh::utf8string getShadowResource() { return shadowResource_; }
+    virtual Kesh::utf8string getShadowResource() { return shadow_.getResource(); }
     // Stores the name (empty: derived from the image name), then
     // updateShadow.
     virtual void setShadowResource(const Kesh::utf8string& name);
@@ -221,15 +195,15 @@ public:
     // cut at "_"), then makes, retargets or removes the shadow.
     virtual void updateShadow();
     // "shadowVisible" and the sprite's own visible flag.
-    virtual bool isShadowShown() { return shadowVisible_ && isVisible(); }
+    virtual bool isShadowShown() { return shadow_.getVisible() && isVisible(); }
     // Shows the sprite's frame on the shadow, modulo its frame count.
-    void showFrameOnShadow();
-    SpriteExt* getShadowSprite() const { return shadowSprite_.get(); }
-    bool getShadowVisible() const { return shadowVisible_; }
-    void setShadowVisible(bool on);
-    float getShadowFloorOffset() const { return shadowFloorOffset_; }
+    void showFrameOnShadow() { shadow_.showFrame(); }
+    SpriteExt* getShadowSprite() const { return shadow_.getSprite(); }
+    bool getShadowVisible() const { return shadow_.getVisible(); }
+    void setShadowVisible(bool on) { shadow_.setVisible(on); }
+    float getShadowFloorOffset() const { return shadow_.getFloorOffset(); }
     // A new offset places the shadow's floor at the offset minus its height.
-    void setShadowFloorOffset(float offset);
+    void setShadowFloorOffset(float offset) { shadow_.setFloorOffset(offset); }
     // The stored priority, plus 100 for a sprite smaller than 2500 square
     // units, so that small sprites win over large ones they overlap.
     float getIsInsidePriority() const;
@@ -248,7 +222,7 @@ public:
     const Kesh::utf8string& getLoopSampleName() const { return loopSampleName_; }
 
     // --- fields --------------------------------------------------------------------
-    const Kesh::KeshVector<AppearanceEntry>& getAppearances() const { return appearances_; }
+    const Kesh::KeshVector<AppearanceEntry>& getAppearances() const { return composer_.getEntries(); }
     const Kesh::utf8string& getSection() const { return section_; }
     void setSection(const Kesh::utf8string& section) { section_ = section; }
     const Kesh::utf8string& getAnimationFull() const { return animationFull_; }
@@ -270,10 +244,10 @@ public:
     // "none" stores the empty text.
     void setIntroductionTextId(const Kesh::utf8string& id);
     const Kesh::KeshVector<std::shared_ptr<Kesh::Image>>& getLayerOverlays() const { return layerOverlays_; }
-    int composedNameCacheSize() const { return composedNameCache_.size(); }
-    Kesh::GameNode* getOverhead() const { return overhead_.get(); }
+    int composedNameCacheSize() const { return composer_.cacheSize(); }
+    Kesh::GameNode* getOverhead() const { return overhead_.getNode(); }
     // None once the node is gone.
-    Kesh::GameNode* getOverheadParent() const { return overheadParent_.lock().get(); }
+    Kesh::GameNode* getOverheadParent() const { return overhead_.getParent(); }
 
     // === particle effects, blinking and samples (sprite_ext_effects.cpp) =========
     // Replaces the particle effect: the old one is marked obsolete; the new
@@ -361,8 +335,8 @@ public:
     // Animates the overhead's frames every ms milliseconds (above 0),
     // endlessly, under the level's animations (the scene's without a
     // level), in place of the previous frame animation.
-    void setOverheadFrameTime(float ms);
-    float getOverheadFrameTime() const { return overheadFrameTime_; }
+    void setOverheadFrameTime(float ms) { overhead_.setFrameTime(ms); }
+    float getOverheadFrameTime() const { return overhead_.getFrameTime(); }
     // The hint offset plus the anchor point when set; else the half width
     // (scaled, rounded down) over 0, or over 20 minus the visible
     // overhead's height when that is below 0.
@@ -371,44 +345,32 @@ public:
     void setFloaterPositionX(float x) { floaterOffset_.x = x; }
     void setFloaterPositionY(float y) { floaterOffset_.y = y; }
     // Each stores, then moves the overhead.
-    void setOverheadPosition(const Kesh::PointF& point);
-    void setOverheadFloor(float floor);
-    float getOverheadFloor() const { return overheadFloor_; }
+    void setOverheadPosition(const Kesh::PointF& point) {
+        overhead_.setPosition(point);
+        updateOverheadPosition();
+    }
+    void setOverheadFloor(float floor) {
+        overhead_.setFloor(floor);
+        updateOverheadPosition();
+    }
+    float getOverheadFloor() const { return overhead_.getFloor(); }
     // Weakly held; null for none.
-    void setOverheadParent(Kesh::GameNode* node) { overheadParent_ = node; }
+    void setOverheadParent(Kesh::GameNode* node) { overhead_.setParent(node); }
     // The overhead's alpha for the tick: 1 outside story mode or without a
     // level, in story mode 1 for an overhead whose Lua "showDuringStory" is
     // true, else the level's story fade.
-    void updateOverheadAlpha();
+    void updateOverheadAlpha() { overhead_.updateAlpha(); }
     // The node leaves its parent, becomes the first child of this sprite
     // (drawn before the others) and is no longer obsolete; a node holding
     // this sprite is refused.
     void linkNodeUnderAtFront(Kesh::GameNode* node);
-    const std::shared_ptr<Kesh::Modifier>& getOverheadFrameModifier() const { return overheadFrameModifier_; }
-    // The request balloon of a one-picture overhead, made by the characters'
-    // library, which installs it at the game's start; a "balloon" request
-    // makes nothing without it, or when it answers no game sprite.
-    using OverheadBalloonMaker = Kesh::SmartPtr<Kesh::GameNode> (*)(const std::shared_ptr<Kesh::Image>& image);
-    static void installOverheadBalloonMaker(OverheadBalloonMaker maker) { overheadBalloonMaker_ = maker; }
+    const std::shared_ptr<Kesh::Modifier>& getOverheadFrameModifier() const { return overhead_.getFrameModifier(); }
     // The position of a walk target given from a script (an object, a
     // sprite, a queue position, a grid node, a point, or an object's name in
-    // the current level), worked out by the characters' library, which
-    // installs it at the game's start; without it the sprite stays.
-    using TargetPositionFinder = Kesh::PointF (*)(const Kesh::LuaVar& target);
-    static void installTargetPositionFinder(TargetPositionFinder finder) { targetPositionFinder_ = finder; }
+    // the current level), as the running level works it out; without a
+    // level, or when it finds none, the sprite stays.
     void setPositionByTarget(const Kesh::LuaVar& target);
 
-private:
-    // Whether node may become the overhead under parent; says why not.
-    bool acceptsOverhead(Kesh::GameNode* node, Kesh::GameNode* parent) const;
-    // The given parent, "overheadParent", the level's overhead layer or
-    // the sprite's parent.
-    Kesh::GameNode* overheadParentFor(Kesh::GameNode* parent) const;
-    std::shared_ptr<Kesh::Modifier> overheadFrameModifier_;
-    static inline OverheadBalloonMaker overheadBalloonMaker_ = nullptr;
-    static inline TargetPositionFinder targetPositionFinder_ = nullptr;
-
-public:
     // === end of overheads, floater and hint-arrow points =========================
 
     // A worth from a script number: through 64 bits, so that a negative one
@@ -420,11 +382,14 @@ protected:
     // manager; none when it does not exist.
     virtual std::shared_ptr<Kesh::Image> findImage(const Kesh::utf8string& fullName);
 
-    Kesh::SmartPtr<SpriteExt> shadowSprite_;
+    // The sprite's parts with a state of their own: its appearance table,
+    // its shadow and its overhead (appearance_composer.h, sprite_shadow.h,
+    // sprite_overhead.h).
+    AppearanceComposer& composer() { return composer_; }
+    SpriteShadow& shadow() { return shadow_; }
+    SpriteOverhead& overhead() { return overhead_; }
+
     Kesh::SmartPtr<Kesh::ParticleEffect> effect_;
-    Kesh::SmartPtr<Kesh::GameNode> overhead_;
-    // Held weakly: the node may go before the sprite.
-    Kesh::WeakRef<Kesh::GameNode> overheadParent_;
 
 private:
     using TimedValues = std::unordered_map<Kesh::utf8string, TimedValue>;
@@ -442,24 +407,15 @@ private:
     void copyValueTables();
 
     Kesh::PointF floaterOffset_;
-    Kesh::utf8string shadowResource_;
-    float shadowFloorOffset_ = 0;
     float floor_ = 0;
     bool fixedFloor_ = false;
-    Kesh::PointF overheadPosition_;
-    Kesh::PointF overheadShift_;
-    float overheadFloor_ = 0;
-    float overheadFrameTime_ = 0;
     float isInsidePriority_ = 0;
     bool luaIsInsideEnabled_ = true;
     bool allowAutoHorizontalFlip_ = false;
-    bool shadowVisible_ = true;
     bool retainFrame_ = false;
     int displayState_ = 0;
-    Kesh::KeshVector<AppearanceEntry> appearances_;
     Kesh::utf8string section_;
     Kesh::utf8string animationFull_;
-    Kesh::KeshVector<ComposedNameEntry> composedNameCache_;
     Animation currentAnimation_;
     float frameTimeAccumulator_ = 0;
     Animation defaultAnimation_;
@@ -470,6 +426,9 @@ private:
     Kesh::KeshVector<std::shared_ptr<Kesh::Image>> layerOverlays_;
     TimedValues timedMultipliers_;
     TimedValues timedAdders_;
+    AppearanceComposer composer_{*this};
+    SpriteShadow shadow_{*this};
+    SpriteOverhead overhead_{*this};
 
     // The members of the Lua class (sprite_ext_lua.cpp).
     static void bindLuaApi(Kesh::LuaState* state, const Kesh::LuaVar& cls);

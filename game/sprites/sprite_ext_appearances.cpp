@@ -1,16 +1,17 @@
-// SpriteExt's appearance table and animations: composing image names from
-// the appearance values and the animation name, playing the chosen image
-// strip and stepping through its frames.
+// SpriteExt's appearances and animations: the table's virtual operations
+// (the table and the composing of image names are the sprite's part
+// AppearanceComposer), playing the chosen image strip and stepping through
+// its frames.
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/debug_output.h"
+#include "game/sprites/level_services.h"
+#include "game/sprites/sprite_ext.h"
 #include "graphics/image.h"
-#include "level_services.h"
 #include "resources/resource_manager.h"
 #include "script/application.h"
-#include "sprite_ext.h"
 
 using namespace Kesh;
 
@@ -20,40 +21,16 @@ void SpriteExt::setBase(const utf8string& value) { setAppearance("base", value, 
 
 utf8string SpriteExt::getBase() { return getAppearance("base"); }
 
-utf8string SpriteExt::getAppearance(const utf8string& category) {
-    for (const AppearanceEntry& entry : appearances_)
-        if (entry.category == category) return entry.value;
-    appearances_.pushBack(AppearanceEntry{category, utf8string(), 0});
-    return utf8string();
-}
+utf8string SpriteExt::getAppearance(const utf8string& category) { return composer_.get(category); }
 
 bool SpriteExt::setAppearance(const utf8string& category, const utf8string& value, uint32_t worth) {
-    bool changed = true;
-    AppearanceEntry* found = nullptr;
-    for (AppearanceEntry& entry : appearances_)
-        if (entry.category == category) {
-            found = &entry;
-            break;
-        }
-    if (!found) {
-        appearances_.pushBack(AppearanceEntry{category, value, worth});
-    } else if (found->value == value && (worth == 0 || worth == found->worth)) {
-        changed = false;
-    } else {
-        found->value = value;
-        if (worth != 0) found->worth = worth;
-    }
+    const bool changed = composer_.set(category, value, worth);
     if (changed && !section_.empty()) replayAfterChange();
     return changed;
 }
 
 void SpriteExt::removeAppearance(const utf8string& category) {
-    for (int i = 0; i < appearances_.size(); ++i) {
-        if (appearances_[i].category != category) continue;
-        appearances_.erase(i, i + 1);
-        replayAfterChange();
-        return;
-    }
+    if (composer_.remove(category)) replayAfterChange();
 }
 
 void SpriteExt::replayAfterChange() {
@@ -65,105 +42,16 @@ void SpriteExt::replayAfterChange() {
         playAnimation(defaultAnimation_);
 }
 
-void SpriteExt::removeAllAppearances() {
-    KeshVector<AppearanceEntry> kept;
-    for (const AppearanceEntry& entry : appearances_)
-        if (entry.category == "health" || entry.category == "special" || entry.category == "base")
-            kept.pushBack(entry);
-    appearances_ = std::move(kept);
-}
+void SpriteExt::removeAllAppearances() { composer_.removeAllButKept(); }
 
-// --- composing names ----------------------------------------------------------------------------
+// --- composing names (AppearanceComposer) -----------------------------------------------------------
 
 void SpriteExt::collectAppearances(const utf8string& animationName, AppearanceParts& parts) {
-    for (const AppearanceEntry& entry : appearances_)
-        if (!entry.value.empty()) parts.parts.pushBack(AppearancePart{entry.value, entry.worth});
-    if (!animationName.empty() && animationName != getBase())
-        parts.parts.pushBack(AppearancePart{animationName, kAnimationWorth});
+    composer_.collect(animationName, parts);
 }
 
-namespace {
-
-// The search over every ordering of every subset of the parts after the
-// first, longer extensions of a candidate before the candidate itself.
-struct NameSearch {
-    SpriteExt* sprite;
-    const KeshVector<AppearancePart>& parts;
-    const utf8string& section;
-    uint32_t required;
-    std::vector<bool> used;
-    utf8string best;
-    uint32_t bestScore = 0;
-    int bestDepth = 0;
-
-    void run(const utf8string& candidate, uint32_t bits, uint32_t score, int depth) {
-        for (int j = 1; j < parts.size(); ++j) {
-            if (used[j]) continue;
-            const utf8string extended = candidate + "_" + parts[j].value;
-            const uint32_t extendedBits = bits | parts[j].worth;
-            const uint32_t extendedScore = score + (parts[j].worth & ~SpriteExt::kMandatory);
-            if (depth + 1 < parts.size()) {
-                used[j] = true;
-                run(extended, extendedBits, extendedScore, depth + 1);
-                used[j] = false;
-            }
-            const bool better = extendedScore > bestScore || (extendedScore == bestScore && depth > bestDepth);
-            if (better && (extendedBits & required) == required && sprite->resolveResourceName(extended, section)) {
-                best = extended;
-                bestScore = extendedScore;
-                bestDepth = depth;
-            }
-        }
-    }
-};
-
-}  // namespace
-
 utf8string SpriteExt::composeResourceName(AppearanceParts& parts, const utf8string& section, bool& complete) {
-    KeshVector<AppearancePart>& list = parts.parts;
-    if (list.empty()) {
-        complete = false;
-        return utf8string();
-    }
-    // A stable insertion sort: the lists are short.
-    for (int i = 1; i < list.size(); ++i)
-        for (int j = i; j > 0 && list[j - 1].worth < list[j].worth; --j) std::swap(list[j - 1], list[j]);
-    // The search tries every ordering of every subset: beyond a handful of
-    // parts it would not end in any useful time.
-    if (list.size() > kMaxComposedParts) {
-        debugPrintf("%s: %d appearance parts; only the %d of the highest worth make its image name.\n",
-                    toString().c_str(), list.size(), kMaxComposedParts);
-        list.erase(kMaxComposedParts, list.size());
-    }
-    uint32_t required = 0;
-    for (const AppearancePart& part : list)
-        if (part.worth & kMandatory) required |= part.worth;
-
-    for (int e = 0; e < composedNameCache_.size(); ++e) {
-        const ComposedNameEntry& entry = composedNameCache_[e];
-        if (entry.parts.size() != list.size() || entry.section != section) continue;
-        bool same = true;
-        for (int i = 0; i < list.size() && same; ++i) same = entry.parts[i].value == list[i].value;
-        if (!same) continue;
-        complete = entry.complete;
-        const utf8string name = entry.name;
-        // The names used lately stay at the end, the first leaves first.
-        if (e + 1 < composedNameCache_.size()) {
-            ComposedNameEntry used = std::move(composedNameCache_[e]);
-            composedNameCache_.erase(e);
-            composedNameCache_.pushBack(std::move(used));
-        }
-        return name;
-    }
-
-    NameSearch search{this, list, section, required, std::vector<bool>(size_t(list.size()), false), list[0].value,
-                      list[0].worth & ~kMandatory, 0};
-    search.used[0] = true;
-    search.run(list[0].value, list[0].worth, list[0].worth & ~kMandatory, 1);
-    complete = (required & (search.bestScore | kMandatory)) == required;
-    if (composedNameCache_.size() >= kMaxComposedNames) composedNameCache_.erase(0);
-    composedNameCache_.pushBack(ComposedNameEntry{list, section, parts.leftState, search.best, complete});
-    return search.best;
+    return composer_.compose(parts, section, complete);
 }
 
 bool SpriteExt::resolveAnimationName(AppearanceParts& parts, utf8string& name, bool force) {

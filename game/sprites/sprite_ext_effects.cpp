@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "level_services.h"
+#include "game/sprites/level_services.h"
+#include "game/sprites/sprite_ext.h"
 #include "media/particles/particle_effect.h"
 #include "modifiers/easing.h"
 #include "modifiers/modifier_blink.h"
@@ -14,7 +15,6 @@
 #include "script/lua_geometry.h"
 #include "script/lua_safe.h"
 #include "script/object_factory.h"
-#include "sprite_ext.h"
 #include "window/game_window.h"
 
 using namespace Kesh;

@@ -1,18 +1,19 @@
 // SpriteExt: the floor line and the moves, floor and anchor changes that
 // keep the game layer's depth order, children added to the game layer, the
-// shadow sprite and its image name, and hit testing with the script's
-// override and the hit priority.
+// shadow's virtual operations (the shadow itself is the sprite's part
+// SpriteShadow), and hit testing with the script's override and the hit
+// priority.
 
 #include <lua.hpp>
 
 #include <cmath>
 #include <string>
 
+#include "game/sprites/level_services.h"
+#include "game/sprites/sprite_ext.h"
 #include "graphics/image.h"
-#include "level_services.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
-#include "sprite_ext.h"
 
 using namespace Kesh;
 
@@ -112,150 +113,32 @@ GameNode* SpriteExt::addChild(GameNode* node) {
 
 void SpriteExt::setObsolete(bool value) {
     Sprite::setObsolete(value);
-    if (value && shadowSprite_) shadowSprite_->setObsolete(true);
+    if (value) shadow_.onObsolete();
 }
 
 void SpriteExt::setVisible(bool value) {
     Sprite::setVisible(value);
-    if (shadowSprite_) shadowSprite_->setVisible(isShadowShown());
+    shadow_.onVisibility();
 }
 
 void SpriteExt::setAlpha(float a) {
     Sprite::setAlpha(a);
-    if (shadowSprite_) shadowSprite_->setAlpha(a);
+    shadow_.onAlpha(a);
 }
 
-// --- the shadow -------------------------------------------------------------------------------------
-
-void SpriteExt::showFrameOnShadow() {
-    if (!shadowSprite_) return;
-    // An image without frames still counts one.
-    const int count = std::max(1, shadowSprite_->getFrameCount());
-    shadowSprite_->setFrame(getFrame() % count);
-}
-
-void SpriteExt::setShadowVisible(bool on) {
-    shadowVisible_ = on;
-    if (shadowSprite_) shadowSprite_->setVisible(isShadowShown());
-}
-
-void SpriteExt::setShadowFloorOffset(float offset) {
-    if (offset == shadowFloorOffset_) return;
-    shadowFloorOffset_ = offset;
-    if (shadowSprite_) shadowSprite_->setFloor(offset - shadowSprite_->getHeight());
-}
+// --- the shadow (SpriteShadow) ------------------------------------------------------------------
 
 void SpriteExt::setShadowResource(const utf8string& name) {
-    shadowResource_ = name;
+    shadow_.setResource(name);
     updateShadow();
 }
 
 void SpriteExt::updateShadowPosition() {
-    if (shadowSprite_) {
-        shadowSprite_->setX(worldX());
-        shadowSprite_->setY(worldY());
-    }
+    shadow_.follow();
     updateOverheadPosition();
 }
 
-namespace {
-
-const std::string kShadowTail = "_shadow";
-
-bool endsWithShadow(const std::string& name) {
-    return name.size() >= kShadowTail.size() &&
-           name.compare(name.size() - kShadowTail.size(), kShadowTail.size(), kShadowTail) == 0;
-}
-
-}  // namespace
-
-void SpriteExt::updateShadow() {
-    std::string name = shadowResource_.bytes();
-    bool derived = true;
-    if (name.empty() && luaTable.isTable()) {
-        const LuaVar callback = luaTable.get("getShadowResource");
-        if (callback.isTrue()) {
-            const LuaVar answer = callback.call(luaTable);
-            if (answer.isString()) {
-                name = answer.toString().bytes();
-                derived = false;
-            }
-        }
-    }
-    bool tail;
-    if (derived && name.empty()) {
-        tail = endsWithShadow(animationFull_.bytes());
-        name = animationFull_.bytes() + kShadowTail;
-    } else {
-        tail = endsWithShadow(name);
-    }
-    std::string section = section_.bytes();
-    const size_t colon = name.find(':');
-    if (colon != std::string::npos) {
-        section = name.substr(colon + 1);
-        name.resize(colon);
-    }
-
-    auto removeShadow = [this] {
-        if (!shadowSprite_) return;
-        shadowSprite_->setObsolete(true);
-        shadowSprite_ = nullptr;
-    };
-    LevelServices* level = LevelServices::current();
-    if (!level) {
-        removeShadow();
-        return;
-    }
-    const utf8string sectionText(section);
-    auto exists = [&](const std::string& image) { return level->hasImageInSection(utf8string(image), sectionText); };
-    if (!exists(name)) {
-        // A name that already ends in "_shadow" is taken as it is; any other
-        // is cut at its last "_" until a shorter shadow exists.
-        if (tail) {
-            removeShadow();
-            return;
-        }
-        std::string text = endsWithShadow(name) ? name.substr(0, name.size() - kShadowTail.size()) : name;
-        bool found = false;
-        for (size_t cut = text.rfind('_'); cut != std::string::npos && cut > 0; cut = text.rfind('_')) {
-            text.resize(cut);
-            if (exists(text + kShadowTail)) {
-                name = text + kShadowTail;
-                found = true;
-                break;
-            }
-        }
-        if (!found || name == animationFull_.bytes()) {
-            removeShadow();
-            return;
-        }
-    }
-
-    if (!shadowSprite_) {
-        shadowSprite_ = createEmpty();
-        shadowSprite_->setSection(sectionText);
-        // The new shadow has no base yet, so its default animation cannot
-        // play: the frame time is only stored.
-        shadowSprite_->defaultAnimation().setFrameTime(defaultAnimation_.getFrameTime());
-        shadowSprite_->setName(getName() + " - Shadow");
-        if (GameNode* layer = level->getGameLayer()) {
-            layer->addChild(shadowSprite_.get());
-            shadowSprite_->updateShadowPosition();
-        }
-    }
-    SpriteExt* shadow = shadowSprite_.get();
-    shadow->setBase(utf8string(name));
-    showFrameOnShadow();
-    shadow->setAnchor(anchor);
-    shadow->setPivot(pivot);
-    if (shadow->getAllowAutoHorizontalFlip() != getAllowAutoHorizontalFlip())
-        shadow->setAllowAutoHorizontalFlip(getAllowAutoHorizontalFlip());
-    shadow->setFloor(shadowFloorOffset_ - shadow->getHeight());
-    shadow->setX(worldX());
-    shadow->setY(worldY());
-    shadow->setAlpha(color.a);
-    shadow->setVisible(isShadowShown());
-}
+void SpriteExt::updateShadow() { shadow_.update(); }
 
 // --- hit testing ------------------------------------------------------------------------------------
 
@@ -285,7 +168,7 @@ bool SpriteExt::isInside(float x, float y) {
 }
 
 bool SpriteExt::def_isInside(float x, float y) {
-    if (overhead_ && overhead_->isInside(x, y)) return true;
+    if (GameNode* overhead = overhead_.getNode(); overhead && overhead->isInside(x, y)) return true;
     Matrix3x3 parents;
     GameNode::getWorldTransform(this, parents, nullptr, false);
     const NodeBounds bounds = getBounds(parents);

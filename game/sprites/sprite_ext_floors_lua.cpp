@@ -1,9 +1,9 @@
 // The floor, shadow and hit-test members of the Lua class "SpriteExt":
 // thin forwards to the sprite's operations, virtual ones through the object.
 
+#include "game/sprites/sprite_ext.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
-#include "sprite_ext.h"
 
 using namespace Kesh;
 

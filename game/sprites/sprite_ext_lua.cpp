@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "game/sprites/pop_effects.h"
+#include "game/sprites/sprite_ext.h"
 #include "script/lua_binding.h"
 #include "script/lua_geometry.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
-#include "sprite_ext.h"
-#include "sprites/pop_effects.h"
 
 using namespace Kesh;
 

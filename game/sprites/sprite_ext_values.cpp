@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "level_services.h"
+#include "game/sprites/level_services.h"
+#include "game/sprites/sprite_ext.h"
 #include "script/lua_state.h"
-#include "sprite_ext.h"
 
 using namespace Kesh;
 

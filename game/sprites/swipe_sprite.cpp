@@ -1,14 +1,14 @@
-#include "sprites/swipe_sprite.h"
+#include "game/sprites/swipe_sprite.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/debug_output.h"
+#include "game/sprites/bigger_button.h"
+#include "game/sprites/swipe_sprite_item.h"
 #include "graphics/image.h"
 #include "resources/resource_manager.h"
 #include "script/application.h"
-#include "sprites/bigger_button.h"
-#include "sprites/swipe_sprite_item.h"
 #include "window/game_window.h"
 #include "window/platform_utils.h"
 

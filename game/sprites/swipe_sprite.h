@@ -127,7 +127,6 @@ public:
     // Registers "SwipeSprite" on "Sprite" with its properties
     // (swipe_sprite_lua.cpp).
     static void registerLuaClass(Kesh::LuaState* state);
-    using SwipeSpriteFactory = Kesh::NodeFactory<SwipeSprite>;
 
 private:
     // The left arrow buttonsX from the strip's left edge, the right one

@@ -1,4 +1,4 @@
-#include "sprites/swipe_sprite_item.h"
+#include "game/sprites/swipe_sprite_item.h"
 
 Kesh::Sprite* SwipeSpriteItem::contentSprite() const { return dynamic_cast<Kesh::Sprite*>(content()); }
 

@@ -1,9 +1,9 @@
 // The Lua class "SwipeSprite" on "Sprite": thin forwards to the carousel's
 // operations.
 
+#include "game/sprites/swipe_sprite.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
-#include "sprites/swipe_sprite.h"
 
 using namespace Kesh;
 

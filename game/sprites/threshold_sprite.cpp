@@ -1,4 +1,4 @@
-#include "sprites/threshold_sprite.h"
+#include "game/sprites/threshold_sprite.h"
 
 #include <algorithm>
 #include <climits>

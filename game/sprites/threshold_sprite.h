@@ -26,7 +26,6 @@ public:
 
     static void registerLuaClass(Kesh::LuaState* state);
     static void bindLuaApi(Kesh::LuaState* state, const Kesh::LuaVar& classTable);
-    using ThresholdSpriteFactory = Kesh::NodeFactory<ThresholdSprite>;
 
     // The sprite's keys, then "thresholdMask"; a sprite given an image and
     // no source yet reveals that image.

@@ -1,9 +1,9 @@
 // The script side of ThresholdSprite: the Lua class "ThresholdSprite" on
 // "Sprite". "canShowWhite" and "canShowBlack" can only be written.
 
+#include "game/sprites/threshold_sprite.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
-#include "sprites/threshold_sprite.h"
 
 void ThresholdSprite::registerLuaClass(Kesh::LuaState* state) {
     Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<Kesh::Sprite>(state, "ThresholdSprite", "Sprite");

@@ -1,4 +1,4 @@
-#include "sprites/timer.h"
+#include "game/sprites/timer.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,4 +36,4 @@ float Timer::clampedFraction() const {
     return duration_ <= 0 ? 1.0f : static_cast<float>(std::min(elapsed_, duration_)) / static_cast<float>(duration_);
 }
 
-Timer::TimerFactory::TimerFactory() : SharedObjectFactory([] { return new Timer(0, true); }) {}
+Timer* Timer::makeDefault() { return new Timer(0, true); }

@@ -52,12 +52,9 @@ public:
     bool isActive() const { return active_; }
     void setActive(bool active) { active_ = active; }
 
-    // Built by the class registry under "Timer": duration 0 (expired until
-    // a duration is given), active; then the generic setup and layout.
-    struct TimerFactory : Kesh::SharedObjectFactory<Timer> {
-        TimerFactory();
-        using SharedObjectFactory::SharedObjectFactory;
-    };
+    // What the class registry builds under "Timer" (then the generic setup
+    // and layout): duration 0 (expired until a duration is given), active.
+    static Timer* makeDefault();
 
     // Registers "LuaObject" when missing, then "Timer" on it.
     static void registerLuaClass(Kesh::LuaState* state);

@@ -1,6 +1,6 @@
 // The script side of Timer: the Lua class "Timer" on "LuaObject".
 
-#include "sprites/timer.h"
+#include "game/sprites/timer.h"
 
 #include "script/lua_binding.h"
 #include "script/lua_state.h"

@@ -1,4 +1,4 @@
-#include "sprites/type_label.h"
+#include "game/sprites/type_label.h"
 
 #include <algorithm>
 #include <cmath>

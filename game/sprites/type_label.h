@@ -16,7 +16,6 @@ public:
     TypeLabel();
     static void registerLuaClass(Kesh::LuaState* state);
     static void bindLuaApi(Kesh::LuaState* state, const Kesh::LuaVar& classTable);
-    using TypeLabelFactory = Kesh::NodeFactory<TypeLabel>;
 
     void draw(Kesh::Graphics* graphics) override;
 

@@ -1,8 +1,8 @@
 // The script side of TypeLabel: the Lua class "TypeLabel" on "Label".
 
+#include "game/sprites/type_label.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
-#include "sprites/type_label.h"
 
 void TypeLabel::registerLuaClass(Kesh::LuaState* state) {
     Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<Kesh::Label>(state, "TypeLabel", "Label");

@@ -148,13 +148,10 @@ protected:
         if (HasFatalFailure()) return;
         factory = std::make_unique<Kesh::ObjectFactory>(state);
         Kesh::LuaObject::registerLua(state);
-        factory->registerFactory("TestNode",
-                                 std::make_shared<Kesh::NodeFactory<TestNode>>([] { return new TestNode(); }));
-        factory->registerFactory("TestSprite",
-                                 std::make_shared<Kesh::NodeFactory<TestSprite>>([] { return new TestSprite(); }));
+        factory->registerNode<TestNode>("TestNode");
+        factory->registerNode<TestSprite>("TestSprite");
         for (const char* name : {"TestShared", "TestSharedAlias"})
-            factory->registerSharedFactory(
-                name, std::make_shared<Kesh::SharedObjectFactory<TestShared>>([] { return new TestShared(); }));
+            factory->registerShared<TestShared>(name);
         Kesh::LuaVar engine = state->getEngineTable();
         Kesh::setLuaFunction(engine["create"], [this](Kesh::utf8string name, Kesh::LuaVar setup) -> Kesh::LuaObject* {
             Kesh::CreatedNode made = factory->createNode(name, setup);

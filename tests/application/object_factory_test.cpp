@@ -252,7 +252,7 @@ TEST_F(ObjectFactoryTest, ClassNamesListEveryRegisteredName) {
         first = replacement;
     }
     // Registering a name again replaces (and releases) its factory.
-    factory->registerFactory("Another", std::make_shared<Kesh::NodeFactory<TestSprite>>([] { return new TestSprite(); }));
+    factory->registerNode<TestSprite>("Another");
     EXPECT_TRUE(first.expired());
     EXPECT_TRUE(factory->create<TestSprite>("Another", run("return {}")));
 

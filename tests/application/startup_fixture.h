@@ -68,11 +68,8 @@ public:
     using EngineApplication::EngineApplication;
     void registerFactories() override {
         EngineApplication::registerFactories();
-        objectFactory->registerSharedFactory(
-            "AbstractPlayer",
-            std::make_shared<Kesh::AbstractPlayer::AbstractPlayerFactory>([] { return new Kesh::AbstractPlayer(); }));
-        objectFactory->registerSharedFactory(
-            "TestPlayer", std::make_shared<Kesh::SharedObjectFactory<TestPlayer>>([] { return new TestPlayer(); }));
+        objectFactory->registerShared<Kesh::AbstractPlayer>("AbstractPlayer");
+        objectFactory->registerShared<TestPlayer>("TestPlayer");
     }
 };
 

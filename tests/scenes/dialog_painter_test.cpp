@@ -334,7 +334,7 @@ TEST_F(DialogPainterTest, RequestedSizesAreFittedByThePainterAndKeptAsAsked) {
     // Built from script, as the game's scripts build dialogs.
     auto root = SmartPtr<GameNode>(new GameNode());
     app_->lua().getGlobal("root") = root->getLuaTable();
-    app_->registry().registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
+    app_->registry().registerNode<GameNode>("GameNode");
     run("d = root:addChild({ class = 'Dialog', painter = 'frame', minWidth = 301, height = 35 })");
     Dialog* d = nullptr;
     ASSERT_TRUE(run("return d").getCppObject(d) && d);

@@ -56,12 +56,10 @@ public:
     void setRenderer(std::shared_ptr<Kesh::Renderer> r) { renderer = std::move(r); }
     void registerWidgetFactories() {
         using namespace Kesh;
-        objectFactory->registerSharedFactory(
-            "DialogPainter", std::make_shared<SharedObjectFactory<DialogPainter>>([] { return new DialogPainter(); }));
-        objectFactory->registerSharedFactory("DialogPainterEx", std::make_shared<SharedObjectFactory<DialogPainterEx>>(
-                                                                    [] { return new DialogPainterEx(); }));
-        objectFactory->registerFactory("Dialog", std::make_shared<NodeFactory<Dialog>>([] { return new Dialog(); }));
-        objectFactory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
+        objectFactory->registerShared<DialogPainter>("DialogPainter");
+        objectFactory->registerShared<DialogPainterEx>("DialogPainterEx");
+        objectFactory->registerNode<Dialog>("Dialog");
+        objectFactory->registerNode<Sprite>("Sprite");
     }
     Kesh::ObjectFactory& registry() { return *objectFactory; }
 

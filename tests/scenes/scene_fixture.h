@@ -44,16 +44,14 @@ public:
         animTree->setRootRecursive(animTree);
         using namespace Kesh;
         auto manager = [this] { return sceneManager.get(); };
-        objectFactory->registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>([] { return new GameNode(); }));
-        objectFactory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(0, 0, nullptr); }));
-        objectFactory->registerFactory("Clicker", std::make_shared<NodeFactory<Clicker>>([] { return new Clicker(); }));
-        objectFactory->registerFactory("Layer", std::make_shared<NodeFactory<Layer>>([] { return new Layer(); }));
-        objectFactory->registerFactory("Dialog",
-                                       std::make_shared<NodeFactory<Dialog>>([manager] { return new Dialog(manager()); }));
-        objectFactory->registerFactory("Scene",
-                                       std::make_shared<NodeFactory<Scene>>([manager] { return new Scene(manager()); }));
-        objectFactory->registerFactory("SceneTransition", std::make_shared<NodeFactory<SceneTransition>>(
-                                                              [manager] { return new SceneTransition(manager()); }));
+        objectFactory->registerNode<GameNode>("GameNode");
+        objectFactory->registerNode<Sprite>("Sprite", [] { return new Sprite(0, 0, nullptr); });
+        objectFactory->registerNode<Clicker>("Clicker");
+        objectFactory->registerNode<Layer>("Layer");
+        objectFactory->registerNode<Dialog>("Dialog", [manager] { return new Dialog(manager()); });
+        objectFactory->registerNode<Scene>("Scene", [manager] { return new Scene(manager()); });
+        objectFactory->registerNode<SceneTransition>("SceneTransition",
+                                                     [manager] { return new SceneTransition(manager()); });
         gameTree = new GameTree(luaState.get());
         sceneManager = std::make_shared<SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(),
                                                       objectFactory.get());

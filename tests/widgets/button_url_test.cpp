@@ -20,8 +20,7 @@ namespace {
 class ButtonURLTest : public ::testing::Test {
 protected:
     ButtonURLTest() {
-        app.getObjectFactory()->registerFactory("ButtonURL",
-                                                std::make_shared<NodeFactory<ButtonURL>>([] { return new ButtonURL(); }));
+        app.getObjectFactory()->registerNode<ButtonURL>("ButtonURL");
         // The stand-in logs what it is asked to open, as "onClick" logs the click.
         Platform::setShellOpener([this](const Platform::ShellOpenRecord& r) {
             app.run("table.insert(log, 'open')");

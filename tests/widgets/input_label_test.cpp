@@ -55,8 +55,7 @@ public:
 class InputLabelTest : public ::testing::Test {
 protected:
     InputLabelTest() {
-        app.getObjectFactory()->registerFactory("InputLabel",
-                                                std::make_shared<NodeFactory<InputLabel>>([] { return new InputLabel(); }));
+        app.getObjectFactory()->registerNode<InputLabel>("InputLabel");
         font = std::make_shared<BitmapFont>(app.run(kFont), nullptr);
         font->addLayer(std::make_shared<FontLayer>());
         app.addListener(&focusLog);

@@ -25,9 +25,8 @@ class ScrollPanelTest : public ::testing::Test {
 protected:
     ScrollPanelTest() {
         auto factory = app.getObjectFactory();
-        factory->registerFactory("Slider", std::make_shared<NodeFactory<Slider>>([] { return new Slider(); }));
-        factory->registerFactory("ScrollPanel",
-                                 std::make_shared<NodeFactory<ScrollPanel>>([] { return new ScrollPanel(); }));
+        factory->registerNode<Slider>("Slider");
+        factory->registerNode<ScrollPanel>("ScrollPanel");
         Platform::setVirtualClock(true, 1000);
     }
     ~ScrollPanelTest() override { Platform::setVirtualClock(false); }

@@ -19,7 +19,7 @@ namespace {
 class SliderTest : public ::testing::Test {
 protected:
     SliderTest() {
-        app.getObjectFactory()->registerFactory("Slider", std::make_shared<NodeFactory<Slider>>([] { return new Slider(); }));
+        app.getObjectFactory()->registerNode<Slider>("Slider");
     }
     // A 200 x 20 track at (100, 100) from (0, 10) to (200, 10), the range 0
     // to 100, with a centred 20 x 20 knob; its "valueChanged" events are

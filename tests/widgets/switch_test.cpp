@@ -29,8 +29,7 @@ public:
 class SwitchTest : public ::testing::Test {
 protected:
     SwitchTest() {
-        app.getObjectFactory()->registerFactory("Switch",
-                                                std::make_shared<NodeFactory<Switch>>([] { return new LoggingSwitch(); }));
+        app.getObjectFactory()->registerNode<Switch>("Switch", [] { return new LoggingSwitch(); });
         // Each switch logs its events into "log" as "<name> <event>".
         app.run(R"(log = {}
             function logged(name) return {

@@ -37,8 +37,8 @@ class WidgetApp : public SceneTest::SceneApp {
 public:
     WidgetApp() {
         using namespace Kesh;
-        objectFactory->registerFactory("Label", std::make_shared<NodeFactory<Label>>([] { return new Label(); }));
-        objectFactory->registerFactory("Button", std::make_shared<NodeFactory<Button>>([] { return new Button(); }));
+        objectFactory->registerNode<Label>("Label");
+        objectFactory->registerNode<Button>("Button");
         inputHandler = std::make_shared<InputHandler>(nullptr, gameTree.get());
     }
     ~WidgetApp() override { inputHandler.reset(); }

@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "app/game_app.h"
-#include "app/splash_scene.h"
 #include "application/game_settings.h"
 #include "application/player_manager.h"
 #include "application/startup_fixture.h"
-#include "dialogs/yes_no_dialog.h"
-#include "progress/player.h"
+#include "game/app/game_app.h"
+#include "game/dialogs/yes_no_dialog.h"
+#include "game/progress/player.h"
+#include "game/scenes/splash_scene.h"
 #include "scenes/scene_manager.h"
 
 namespace {
@@ -249,8 +249,7 @@ class RecordingGameApp : public GameApp {
 public:
     void registerFactories() override {
         GameApp::registerFactories();
-        objectFactory->registerSharedFactory("TestPlayer",
-                                             std::make_shared<Kesh::SharedObjectFactory<StartupTest::TestPlayer>>());
+        objectFactory->registerShared<StartupTest::TestPlayer>("TestPlayer");
     }
 };
 

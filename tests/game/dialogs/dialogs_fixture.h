@@ -11,17 +11,16 @@
 
 #include "application/player_manager.h"
 #include "application/startup_fixture.h"
-#include "dialogs/dialog_ex.h"
-#include "dialogs/hint_dialog.h"
-#include "dialogs/map_overlay.h"
-#include "dialogs/menu_dialog.h"
-#include "dialogs/minigame.h"
-#include "dialogs/shift_scene.h"
-#include "dialogs/yes_no_dialog.h"
+#include "game/dialogs/dialog_ex.h"
+#include "game/dialogs/hint_dialog.h"
+#include "game/dialogs/map_overlay.h"
+#include "game/dialogs/menu_dialog.h"
+#include "game/dialogs/shift_scene.h"
+#include "game/dialogs/yes_no_dialog.h"
+#include "game/progress/game_statistics.h"
+#include "game/progress/player.h"
+#include "game/progress/qx_trophy_manager.h"
 #include "platform/platform.h"
-#include "progress/game_statistics.h"
-#include "progress/player.h"
-#include "progress/qx_trophy_manager.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 
@@ -54,19 +53,15 @@ public:
     using TestApp::TestApp;
     void registerFactories() override {
         TestApp::registerFactories();
-        objectFactory->registerSharedFactory("GameStatistics", std::make_shared<GameStatistics::GameStatisticsFactory>());
-        objectFactory->registerSharedFactory("QXTrophyManager",
-                                             std::make_shared<QXTrophyManager::QXTrophyManagerFactory>());
-        objectFactory->registerSharedFactory(
-            "Player", std::make_shared<Player::PlayerFactory>([] { return new Player(Kesh::utf8string()); }));
-        objectFactory->registerFactory("RecordingScene",
-                                       std::make_shared<Kesh::NodeFactory<RecordingScene>>());
-        objectFactory->registerFactory("DialogEx", std::make_shared<DialogEx::DialogExFactory>());
-        objectFactory->registerFactory("HintDialog", std::make_shared<HintDialog::HintDialogFactory>());
-        objectFactory->registerFactory("Minigame", std::make_shared<Minigame::MinigameFactory>());
-        objectFactory->registerFactory("MenuDialog", std::make_shared<MenuDialog::MenuDialogFactory>());
-        objectFactory->registerFactory("MapOverlay", std::make_shared<MapOverlay::MapOverlayFactory>());
-        objectFactory->registerFactory("YesNoDialog", std::make_shared<YesNoDialog::YesNoDialogFactory>());
+        objectFactory->registerShared<GameStatistics>("GameStatistics");
+        objectFactory->registerShared<QXTrophyManager>("QXTrophyManager");
+        objectFactory->registerShared<Player>("Player", [] { return new Player(Kesh::utf8string()); });
+        objectFactory->registerNode<RecordingScene>("RecordingScene");
+        objectFactory->registerNode<DialogEx>("DialogEx");
+        objectFactory->registerNode<HintDialog>("HintDialog");
+        objectFactory->registerNode<MenuDialog>("MenuDialog");
+        objectFactory->registerNode<MapOverlay>("MapOverlay");
+        objectFactory->registerNode<YesNoDialog>("YesNoDialog");
     }
 };
 
@@ -75,12 +70,20 @@ const char* const kGame =
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
 
-class Fixture : public StartupTest::StartupFixtureFor<App> {
+// The fixture over an application of these classes, or of a subclass
+// registering more.
+template <typename AppClass>
+class FixtureFor : public StartupTest::StartupFixtureFor<AppClass> {
 protected:
+    using Base = StartupTest::StartupFixtureFor<AppClass>;
+    using Base::app;
+    using Base::start;
+    using Base::writeData;
+
     // The profile goes before the application (and its Lua state) does.
     void TearDown() override {
         player_.reset();
-        StartupFixtureFor::TearDown();
+        Base::TearDown();
     }
     // Starts the game (again) with the blueprints (after the board scene's),
     // from the application script given.
@@ -108,5 +111,7 @@ protected:
 
     std::shared_ptr<Player> player_;
 };
+
+using Fixture = FixtureFor<App>;
 
 }  // namespace DialogsTest

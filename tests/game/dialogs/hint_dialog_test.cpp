@@ -9,9 +9,9 @@
 #include <string>
 
 #include "audio/sound_kit.h"
-#include "dialogs/hint_dialog.h"
 #include "game/dialogs/dialogs_fixture.h"
-#include "progress/hints.h"
+#include "game/dialogs/hint_dialog.h"
+#include "game/progress/hints.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 #include "window/input_messages.h"
@@ -35,7 +35,7 @@ texts.Intro = 'Look here'
 class HintDialogTest : public DialogsTest::Fixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
+        FixtureFor::SetUp();
         startWith(kHintBlueprints);
         page_ = board()->findChild("page", true);
         day_ = dynamic_cast<Kesh::Sprite*>(board()->findChild("day", true));

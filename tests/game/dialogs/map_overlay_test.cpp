@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "dialogs/map_overlay.h"
-#include "dialogs/menu_dialog.h"
 #include "game/dialogs/dialogs_fixture.h"
+#include "game/dialogs/map_overlay.h"
+#include "game/dialogs/menu_dialog.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ dialogs.levelStart = { class = 'DialogEx' }
 class MapOverlayTest : public DialogsTest::Fixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
+        DialogsTest::Fixture::SetUp();
         startWith(kOverlayBlueprints);
     }
     MapOverlay* open(bool afterPlayerChange = false) {

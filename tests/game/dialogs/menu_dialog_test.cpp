@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "dialogs/menu_dialog.h"
 #include "game/dialogs/dialogs_fixture.h"
+#include "game/dialogs/menu_dialog.h"
 #include "nodes/task_manager.h"
 #include "widgets/button.h"
 #include "widgets/switch.h"
@@ -27,7 +27,7 @@ doFacebook = false
 class MenuDialogTest : public DialogsTest::Fixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
+        DialogsTest::Fixture::SetUp();
         startWith(kMenuBlueprints);
     }
     // A menu made as its users make it; filled with the shift's buttons or

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "application/startup_fixture.h"
-#include "progress/player.h"
+#include "game/progress/player.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "game/levels/level_fixture.h"
-#include "progress/game_statistics.h"
-#include "progress/player.h"
-#include "progress/qx_trophy_manager.h"
+#include "game/progress/game_statistics.h"
+#include "game/progress/player.h"
+#include "game/progress/qx_trophy_manager.h"
+#include "game/world/level/level_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "progress/player.h"
+#include "game/progress/player.h"
 
 namespace {
 

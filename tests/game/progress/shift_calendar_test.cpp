@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/shift_calendar.h"
+#include "game/progress/shift_calendar.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <lua.hpp>
 
 #include "application/lua_test_classes.h"
-#include "progress/player.h"
-#include "progress/shift_statistics.h"
+#include "game/progress/player.h"
+#include "game/progress/shift_statistics.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/shared_class_fixture.h"
-#include "sprites/animation.h"
+#include "game/sprites/animation.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         SharedClassFixture::SetUp();
         if (HasFatalFailure()) return;
-        factory->registerSharedFactory("Animation", std::make_shared<Animation::AnimationFactory>());
+        factory->registerShared<Animation>("Animation", &Animation::makeDefault);
     }
 
     LuaVar value(const std::string& expression) { return run("return " + expression); }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/sprites/balloon_body.h"
 #include "scenes/painter_fixture.h"
-#include "sprites/balloon_body.h"
 
 using namespace Kesh;
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "game/sprites/balloon_dialog.h"
 #include "scenes/painter_fixture.h"
-#include "sprites/balloon_dialog.h"
-#include "sprites/label.h"
 #include "sprite_ext_fixture.h"
+#include "sprites/label.h"
 
 using namespace Kesh;
 
@@ -50,9 +50,9 @@ protected:
         Label::registerLuaClass(&app_->lua());
         BalloonDialog::registerLuaClass(&app_->lua());
         ObjectFactory& registry = app_->registry();
-        registry.registerFactory("Label", std::make_shared<NodeFactory<Label>>());
-        registry.registerFactory("GameNode", std::make_shared<NodeFactory<GameNode>>());
-        registry.registerFactory("BalloonDialog", std::make_shared<BalloonDialog::BalloonDialogFactory>());
+        registry.registerNode<Label>("Label");
+        registry.registerNode<GameNode>("GameNode");
+        registry.registerNode<BalloonDialog>("BalloonDialog");
 
         dir_.write("f/fill.png", ResourceTest::makeRgbaPng(8, 20, std::vector<uint32_t>(160, 0xFFFFFFFFu)));
         dir_.write("f/corbel.lua", R"(return { size = 20, lineheight = 20, image = { file = "fill.png" },
@@ -403,7 +403,7 @@ public:
 // message: the steps of 10 units from the label's width up to the limit
 // are not each laid out.
 TEST_F(BalloonDialogTest, ALongMessageIsFittedInAFewLayouts) {
-    app_->registry().registerFactory("Label", std::make_shared<NodeFactory<CountingLabel>>());
+    app_->registry().registerNode<CountingLabel>("Label");
     std::string thirty, long10k;
     for (int i = 0; i < 30; ++i) thirty += i ? " xxxx" : "xxxx";
     for (int i = 0; i < 2048; ++i) long10k += i ? " xxxx" : "xxxx";

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "game/sprites/bonus_floater.h"
+#include "game/sprites/level_services.h"
 #include "media/particles/particle_effect.h"
 #include "media/sound/modifier_sound.h"
 #include "modifiers/anim_tree.h"
 #include "scenes/painter_fixture.h"
-#include "sprites/bonus_floater.h"
-#include "sprites/level_services.h"
 
 using namespace Kesh;
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/sprites/pop_effects.h"
 #include "graphics/bitmap_font.h"
 #include "modifiers/anim_tree.h"
 #include "resources/resource_fixture.h"
 #include "scenes/scene_fixture.h"
 #include "sprite_ext_fixture.h"
 #include "sprites/label_letters.h"
-#include "sprites/pop_effects.h"
 #include "support/stub_window.h"
 
 using namespace Kesh;

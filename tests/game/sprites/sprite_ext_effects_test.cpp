@@ -37,9 +37,8 @@ public:
         particleManager = std::make_shared<ParticleManager>(this);
         particleManager->create(&renderer);
         soundManager = std::make_shared<SoundManager>(nullptr);
-        objectFactory->registerFactory("ParticleEffect",
-                                       std::make_shared<NodeFactory<ParticleEffect>>([] { return new ParticleEffect(); }));
-        objectFactory->registerFactory("Sprite", std::make_shared<NodeFactory<Sprite>>([] { return new Sprite(); }));
+        objectFactory->registerNode<ParticleEffect>("ParticleEffect");
+        objectFactory->registerNode<Sprite>("Sprite");
         SpriteExt::registerLuaClass(luaState.get());
         ParticleEffect::registerLuaClass(luaState.get());
     }
@@ -173,7 +172,7 @@ TEST_F(SpriteEffects, TheSetupTableCarriesTheEffectKeys) {
         {"{}", false},
     };
     for (const Case& c : cases) {
-        SpriteExt::SpriteExtFactory factory;
+        Kesh::NodeFactory<SpriteExt> factory;
         SmartPtr<SpriteExt> s(dynamic_cast<SpriteExt*>(factory.create(run(std::string("return ") + c.setup)).node.get()));
         ASSERT_TRUE(s) << c.setup;
         EXPECT_EQ(s->getEffect() != nullptr, c.made) << c.setup;

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "game/sprites/level_services.h"
+#include "game/sprites/sprite_ext.h"
 #include "graphics/image.h"
 #include "script/lua_state.h"
-#include "sprites/level_services.h"
 #include "sprites/script_app.h"
-#include "sprites/sprite_ext.h"
 
 namespace SpriteExtFixture {
 

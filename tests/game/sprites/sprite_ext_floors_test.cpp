@@ -305,7 +305,7 @@ TEST_F(SpriteExtFloorsTest, TheFrameTestTakesTheFramesPixelsInWholeUnits) {
 
 class OverheadSprite : public SpriteExt {
 public:
-    void giveOverhead(GameNode* node) { overhead_ = node; }
+    void giveOverhead(GameNode* node) { overhead().setNode(node); }
 };
 
 TEST_F(SpriteExtFloorsTest, TheOverheadIsPartOfTheSprite) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,21 +85,31 @@ TEST_F(SpriteExtLua, ANewSpriteAndTheConversionsOfGivenValues) {
                     .toBool());
 }
 
-PointF targetAt(const LuaVar& target) {
-    return target.isString() ? PointF(7, 8) : PointF(float(target.get("x").toNumber()), 1);
-}
+// A level that places 'bed' at (7, 8), a table at its x, and knows
+// nothing else.
+class TargetLevel : public TestLevel {
+public:
+    std::optional<PointF> findTargetPosition(const LuaVar& target) override {
+        if (target.isString()) return target.toString() == "bed" ? std::optional<PointF>(PointF(7, 8)) : std::nullopt;
+        return PointF(float(target.get("x").toNumber()), 1);
+    }
+};
 
-TEST_F(SpriteExtLua, PositionByTargetAsksTheInstalledFinder) {
+TEST_F(SpriteExtLua, PositionByTargetAsksTheRunningLevel) {
     SmartPtr<SpriteExt> sprite(new SpriteExt(3, 4));
     expose(sprite.get());
     run("s.positionByTarget = 'bed'");
-    EXPECT_EQ(sprite->getPosition(), PointF(3, 4)) << "without a finder the sprite stays";
-    SpriteExt::installTargetPositionFinder(&targetAt);
-    run("s.positionByTarget = 'bed'");
-    EXPECT_EQ(sprite->getPosition(), PointF(7, 8));
-    run("s.positionByTarget = { x = 5 }");
-    EXPECT_EQ(sprite->getPosition(), PointF(5, 1));
-    SpriteExt::installTargetPositionFinder(nullptr);
+    EXPECT_EQ(sprite->getPosition(), PointF(3, 4)) << "without a level the sprite stays";
+    {
+        TargetLevel level;
+        run("s.positionByTarget = 'bed'");
+        EXPECT_EQ(sprite->getPosition(), PointF(7, 8));
+        run("s.positionByTarget = { x = 5 }");
+        EXPECT_EQ(sprite->getPosition(), PointF(5, 1));
+        run("s.positionByTarget = 'nowhere'");
+        EXPECT_EQ(sprite->getPosition(), PointF(5, 1)) << "a target the level cannot place leaves the sprite";
+    }
+    EXPECT_EQ(LevelServices::current(), nullptr);
 }
 
 // A subclass with its own floors, floater point and overhead removal.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -300,7 +301,8 @@ TEST_F(Overheads, TablesNameNodesParentsOffsetsAndTheStoryFlag) {
     EXPECT_EQ(sprite->getOverhead()->getName(), "cup");
 }
 
-// The balloon maker the characters' library installs, as a stand-in.
+// Stand-ins for the request balloons a level makes.
+using BalloonMaker = SmartPtr<GameNode> (*)(const std::shared_ptr<Image>& image);
 SmartPtr<GameNode> fakeBalloon(const std::shared_ptr<Image>& image) {
     SmartPtr<SpriteExt> balloon(new SpriteExt());
     balloon->setName(image ? "balloon with picture" : "balloon");
@@ -308,23 +310,38 @@ SmartPtr<GameNode> fakeBalloon(const std::shared_ptr<Image>& image) {
 }
 SmartPtr<GameNode> notASprite(const std::shared_ptr<Image>&) { return SmartPtr<GameNode>(new GameNode("plain")); }
 
-TEST_F(Overheads, BalloonsComeFromTheInstalledMaker) {
+// A level that makes its request balloons with a stand-in (none without).
+class OverheadBalloonLevel : public OverheadLevel {
+public:
+    explicit OverheadBalloonLevel(BalloonMaker maker) : maker(maker) {}
+    SmartPtr<GameNode> makeOverheadBalloon(const std::shared_ptr<Image>& image) override {
+        return maker ? maker(image) : OverheadLevel::makeOverheadBalloon(image);
+    }
+    BalloonMaker maker;
+};
+
+TEST_F(Overheads, BalloonsComeFromTheRunningLevel) {
     struct Case {
-        SpriteExt::OverheadBalloonMaker maker;
+        bool level;
+        BalloonMaker maker;
         const char* made;  // the overhead's name, empty for none
         bool message;
     };
-    const Case cases[] = {{nullptr, "", true}, {&notASprite, "", true}, {&fakeBalloon, "balloon", false}};
+    const Case cases[] = {
+        {false, nullptr, "", true},
+        {true, nullptr, "", true},
+        {true, &notASprite, "", true},
+        {true, &fakeBalloon, "balloon", false},
+    };
     for (const Case& c : cases) {
         fresh();
-        SpriteExt::installOverheadBalloonMaker(c.maker);
+        auto level = c.level ? std::make_unique<OverheadBalloonLevel>(c.maker) : nullptr;
         testing::internal::CaptureStderr();
         run("s:createOverhead({ balloon = true, image = 'cup:game' })");
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(sprite->getOverhead() ? sprite->getOverhead()->getName().bytes() : "", c.made);
         EXPECT_EQ(err.find("createOverhead") != std::string::npos, c.message) << err;
     }
-    SpriteExt::installOverheadBalloonMaker(nullptr);
 }
 
 // --- removing ----------------------------------------------------------------------------------

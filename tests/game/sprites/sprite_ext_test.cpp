@@ -21,7 +21,7 @@ namespace {
 using SpriteExtTest = SpriteExtFixture::Test;
 
 SmartPtr<SpriteExt> create(const LuaVar& setup) {
-    SpriteExt::SpriteExtFactory factory;
+    Kesh::NodeFactory<SpriteExt> factory;
     CreatedNode created = factory.create(setup);
     return SmartPtr<SpriteExt>(dynamic_cast<SpriteExt*>(created.node.get()));
 }

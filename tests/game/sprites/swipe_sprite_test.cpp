@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "game/sprites/bigger_button.h"
+#include "game/sprites/swipe_sprite.h"
+#include "game/sprites/swipe_sprite_item.h"
 #include "graphics/image.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
-#include "sprites/bigger_button.h"
-#include "sprites/swipe_sprite.h"
-#include "sprites/swipe_sprite_item.h"
 #include "sprite_ext_fixture.h"
 #include "widgets/widget_app.h"
 
@@ -28,7 +28,7 @@ using SpriteExtFixture::image;
 class SwipeApp : public WidgetTest::WidgetApp {
 public:
     SwipeApp() {
-        objectFactory->registerFactory("SwipeSprite", std::make_shared<SwipeSprite::SwipeSpriteFactory>());
+        objectFactory->registerNode<SwipeSprite>("SwipeSprite");
     }
 };
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "game/sprites/threshold_sprite.h"
 #include "platform/platform.h"
 #include "scenes/painter_fixture.h"
-#include "sprites/threshold_sprite.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         PainterFixture::SetUp();
         if (HasFatalFailure()) return;
-        app_->registry().registerFactory("ThresholdSprite", std::make_shared<ThresholdSprite::ThresholdSpriteFactory>());
+        app_->registry().registerNode<ThresholdSprite>("ThresholdSprite");
         std::vector<uint32_t> source, mask;
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 4; ++x) {

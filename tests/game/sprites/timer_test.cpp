@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/shared_class_fixture.h"
-#include "sprites/timer.h"
+#include "game/sprites/timer.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         SharedClassFixture::SetUp();
         if (HasFatalFailure()) return;
-        factory->registerSharedFactory("Timer", std::make_shared<Timer::TimerFactory>());
+        factory->registerShared<Timer>("Timer", &Timer::makeDefault);
     }
 };
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/sprites/type_label.h"
 #include "script/lua_state.h"
 #include "sprites/label_drawing_fixture.h"
 #include "sprites/script_app.h"
-#include "sprites/type_label.h"
 
 using namespace Kesh;
 
@@ -63,7 +63,7 @@ TEST_F(TypeLabelDrawing, TheFirstGlyphsOfEveryLayerAreDrawn) {
 
 TEST(TypeLabel, CharacterIndexFromScriptsAndSetup) {
     SpriteFixture::ScriptApp app{&TypeLabel::registerLuaClass};
-    TypeLabel::TypeLabelFactory factory;
+    Kesh::NodeFactory<TypeLabel> factory;
     Kesh::CreatedNode created = factory.create(app.lua().runString("return { text = 'Hello', x = 5 }"));
     auto* label = dynamic_cast<TypeLabel*>(created.lua);
     ASSERT_TRUE(label);

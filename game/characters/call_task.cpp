@@ -1,9 +1,0 @@
-#include "characters/call_task.h"
-
-#include "script/lua_binding.h"
-
-CallTask::CallTask() { setLuaClass("CallTask"); }
-
-void CallTask::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Task>(state, "CallTask", "Task");
-}

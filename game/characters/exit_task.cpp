@@ -1,9 +1,0 @@
-#include "characters/exit_task.h"
-
-#include "script/lua_binding.h"
-
-ExitTask::ExitTask() { setLuaClass("ExitTask"); }
-
-void ExitTask::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<WorkTask>(state, "ExitTask", "WorkTask");
-}

@@ -1,9 +1,0 @@
-#include "characters/go_to_game_task.h"
-
-#include "script/lua_binding.h"
-
-GoToGameTask::GoToGameTask() { setLuaClass("GoToGameTask"); }
-
-void GoToGameTask::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Task>(state, "GoToGameTask", "Task");
-}

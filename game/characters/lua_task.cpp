@@ -1,9 +1,0 @@
-#include "characters/lua_task.h"
-
-#include "script/lua_binding.h"
-
-LuaTask::LuaTask() { setLuaClass("LuaTask"); }
-
-void LuaTask::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Task>(state, "LuaTask", "Task");
-}

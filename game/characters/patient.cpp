@@ -1,9 +1,0 @@
-#include "characters/patient.h"
-
-#include "script/lua_binding.h"
-
-Patient::Patient() { setLuaClass("Patient"); }
-
-void Patient::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Character>(state, "Patient", "Character");
-}

@@ -1,9 +1,0 @@
-#include "characters/stationary_character.h"
-
-#include "script/lua_binding.h"
-
-StationaryCharacter::StationaryCharacter() { setLuaClass("StationaryCharacter"); }
-
-void StationaryCharacter::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Character>(state, "StationaryCharacter", "Character");
-}

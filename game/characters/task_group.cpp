@@ -1,9 +1,0 @@
-#include "characters/task_group.h"
-
-#include "script/lua_binding.h"
-
-TaskGroup::TaskGroup() { setLuaClass("TaskGroup"); }
-
-void TaskGroup::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::ModifierGroup>(state, "TaskGroup", "ModifierGroup");
-}

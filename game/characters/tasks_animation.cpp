@@ -1,9 +1,0 @@
-#include "characters/tasks_animation.h"
-
-#include "script/lua_binding.h"
-
-TasksAnimation::TasksAnimation() { setLuaClass("TasksAnimation"); }
-
-void TasksAnimation::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::ModifierGroup>(state, "TasksAnimation", "ModifierGroup");
-}

@@ -1,9 +1,0 @@
-#include "dialogs/gestures.h"
-
-#include "script/lua_binding.h"
-
-Gestures::Gestures() { setLuaClass("Gestures"); }
-
-void Gestures::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<DialogEx>(state, "Gestures", "DialogEx");
-}

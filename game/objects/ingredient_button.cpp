@@ -1,9 +1,0 @@
-#include "objects/ingredient_button.h"
-
-#include "script/lua_binding.h"
-
-IngredientButton::IngredientButton() { setLuaClass("IngredientButton"); }
-
-void IngredientButton::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Object>(state, "IngredientButton", "Object");
-}

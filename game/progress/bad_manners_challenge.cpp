@@ -1,9 +1,0 @@
-#include "progress/bad_manners_challenge.h"
-
-#include "script/lua_binding.h"
-
-BadMannersChallenge::BadMannersChallenge() { setLuaClass("BadMannersChallenge"); }
-
-void BadMannersChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "BadMannersChallenge", "Challenge");
-}

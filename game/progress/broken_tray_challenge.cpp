@@ -1,9 +1,0 @@
-#include "progress/broken_tray_challenge.h"
-
-#include "script/lua_binding.h"
-
-BrokenTrayChallenge::BrokenTrayChallenge() { setLuaClass("BrokenTrayChallenge"); }
-
-void BrokenTrayChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "BrokenTrayChallenge", "Challenge");
-}

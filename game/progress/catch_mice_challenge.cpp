@@ -1,9 +1,0 @@
-#include "progress/catch_mice_challenge.h"
-
-#include "script/lua_binding.h"
-
-CatchMiceChallenge::CatchMiceChallenge() { setLuaClass("CatchMiceChallenge"); }
-
-void CatchMiceChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "CatchMiceChallenge", "Challenge");
-}

@@ -1,9 +1,0 @@
-#include "progress/empty_tray_challenge.h"
-
-#include "script/lua_binding.h"
-
-EmptyTrayChallenge::EmptyTrayChallenge() { setLuaClass("EmptyTrayChallenge"); }
-
-void EmptyTrayChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "EmptyTrayChallenge", "Challenge");
-}

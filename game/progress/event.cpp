@@ -1,9 +1,0 @@
-#include "progress/event.h"
-
-#include "script/lua_binding.h"
-
-Event::Event() { setLuaClass("Event"); }
-
-void Event::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::LuaObject>(state, "Event", "LuaObject");
-}

@@ -1,9 +1,0 @@
-#include "progress/event_object.h"
-
-#include "script/lua_binding.h"
-
-EventObject::EventObject() { setLuaClass("EventObject"); }
-
-void EventObject::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Object>(state, "EventObject", "Object");
-}

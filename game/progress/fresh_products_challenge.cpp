@@ -1,9 +1,0 @@
-#include "progress/fresh_products_challenge.h"
-
-#include "script/lua_binding.h"
-
-FreshProductsChallenge::FreshProductsChallenge() { setLuaClass("FreshProductsChallenge"); }
-
-void FreshProductsChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "FreshProductsChallenge", "Challenge");
-}

@@ -1,9 +1,0 @@
-#include "progress/hero_arrived_first.h"
-
-#include "script/lua_binding.h"
-
-HeroArrivedFirst::HeroArrivedFirst() { setLuaClass("HeroArrivedFirst"); }
-
-void HeroArrivedFirst::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "HeroArrivedFirst", "Challenge");
-}

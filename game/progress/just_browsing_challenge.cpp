@@ -1,9 +1,0 @@
-#include "progress/just_browsing_challenge.h"
-
-#include "script/lua_binding.h"
-
-JustBrowsingChallenge::JustBrowsingChallenge() { setLuaClass("JustBrowsingChallenge"); }
-
-void JustBrowsingChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "JustBrowsingChallenge", "Challenge");
-}

@@ -1,9 +1,0 @@
-#include "progress/mini_game_score_challenge.h"
-
-#include "script/lua_binding.h"
-
-MiniGameScoreChallenge::MiniGameScoreChallenge() { setLuaClass("MiniGameScoreChallenge"); }
-
-void MiniGameScoreChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "MiniGameScoreChallenge", "Challenge");
-}

@@ -1,9 +1,0 @@
-#include "progress/serve_patients_in_a_minute_challenge.h"
-
-#include "script/lua_binding.h"
-
-ServePatientsInAMinuteChallenge::ServePatientsInAMinuteChallenge() { setLuaClass("ServePatientsInAMinuteChallenge"); }
-
-void ServePatientsInAMinuteChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "ServePatientsInAMinuteChallenge", "Challenge");
-}

@@ -1,9 +1,0 @@
-#include "progress/treat_within_time_challenge.h"
-
-#include "script/lua_binding.h"
-
-TreatWithinTimeChallenge::TreatWithinTimeChallenge() { setLuaClass("TreatWithinTimeChallenge"); }
-
-void TreatWithinTimeChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "TreatWithinTimeChallenge", "Challenge");
-}

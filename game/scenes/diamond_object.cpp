@@ -1,0 +1,78 @@
+#include "game/scenes/diamond_object.h"
+
+#include "game/progress/player.h"
+#include "game/progress/presents.h"
+#include "game/scenes/scene_ex.h"
+#include "resources/resource_manager.h"
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "sprites/label.h"
+
+namespace {
+
+constexpr const char* kTagImage = "tag:diamond_scene";
+constexpr const char* kPriceFont = "corbel_small:default";
+
+// A global table of the script state; nil without one.
+Kesh::LuaVar globalTable(const char* name) {
+    Kesh::Application* app = Kesh::Application::instance;
+    if (!app || !app->getLuaState()) return Kesh::LuaVar();
+    return app->getGlobal(name).toLuaVar();
+}
+
+}  // namespace
+
+DiamondObject::DiamondObject() {
+    setLuaClass("DiamondObject");
+    setClickable(false);
+}
+
+DiamondObject::~DiamondObject() = default;
+
+void DiamondObject::setupOffer(int index) {
+    presentIndex_ = index;
+    if (priceLabel_) return;
+    Player* player = getCurrentPlayer();
+    if (player && player->hasUpgrade(Presents::presentName(index))) return;
+
+    Kesh::ResourceManager* manager = SceneEx::resourceManager();
+    const Kesh::PointF tagPos(luaMember("tagPos"));
+    if (tag_) tag_->setObsolete(true);
+    tag_ = new Kesh::Sprite(tagPos.x, tagPos.y, manager ? manager->getImage(kTagImage) : nullptr);
+    tag_->setAnchorMode(Kesh::AnchorCenter);
+    addChild(tag_.get());
+
+    priceLabel_ = new Kesh::Label(44, -4, manager ? manager->getFont(kPriceFont) : nullptr);
+    const Kesh::LuaVar setups = globalTable("setups");
+    if (setups.isTable() && setups.get("outline").isTable()) priceLabel_->setup(setups.get("outline").clone());
+    priceLabel_->setAnchorMode(Kesh::AnchorCenter);
+    priceLabel_->setFontSize(44);
+    priceLabel_->setText(Kesh::utf8string::format("%d", Presents::priceOf(index)));
+    tag_->addChild(priceLabel_.get());
+    updateAffordability();
+}
+
+void DiamondObject::updateAffordability() {
+    if (presentIndex_ < 1) return;
+    Player* player = getCurrentPlayer();
+    if (player && player->hasUpgrade(Presents::presentName(presentIndex_))) return;
+    const int tokens = player ? player->getCount(Presents::kCurrency) : 0;
+    const bool affordable = tokens >= Presents::priceOf(presentIndex_);
+    setClickable(affordable);
+    if (tag_) tag_->setColor(affordable ? Kesh::Color(1, 1, 1, 1) : Kesh::Color(1, 1, 0, 0));
+}
+
+bool DiamondObject::onClick() {
+    Kesh::Application* app = Kesh::Application::instance;
+    Kesh::SceneManager* scenes = app ? app->getSceneManager().get() : nullptr;
+    if (auto* shop = dynamic_cast<iPresentShop*>(scenes ? scenes->getCurrentScene() : nullptr))
+        shop->selectPresent(this);
+    return false;
+}
+
+void DiamondObject::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<Object>(state, "DiamondObject", "Object");
+}

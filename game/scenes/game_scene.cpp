@@ -1,0 +1,261 @@
+#include "game/scenes/game_scene.h"
+
+#include "application/player_manager.h"
+#include "files/archive.h"
+#include "game/dialogs/menu_dialog.h"
+#include "game/progress/player.h"
+#include "game/sprites/app_services.h"
+#include "game/world/level/game_level.h"
+#include "modifiers/modifier.h"
+#include "scenes/scene_manager.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "widgets/button.h"
+#include "window/game_window.h"
+#include "window/input_messages.h"
+
+using Kesh::utf8string;
+
+namespace {
+
+Player* currentPlayer() {
+    Kesh::Application* app = Kesh::Application::instance;
+    if (!app || !app->getPlayerManager()) return nullptr;
+    return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
+}
+
+}  // namespace
+
+GameScene::GameScene() { setLuaClass("GameScene"); }
+
+// The dialogs go with the scene; only the level is let go here.
+GameScene::~GameScene() { dropLevel(); }
+
+// --- pauses -------------------------------------------------------------------
+
+void GameScene::pauseLevel(bool& heldFlag) {
+    if (heldFlag || !level_) return;
+    heldFlag = true;
+    level_->incPaused();
+}
+
+void GameScene::unpauseLevel(bool& heldFlag) {
+    if (!heldFlag) return;
+    heldFlag = false;
+    if (level_) level_->decPaused();
+}
+
+// --- the visit ------------------------------------------------------------------
+
+void GameScene::cancelAnimations() {
+    if (!modifierRoot_) return;
+    const Kesh::ModifierList children = modifierRoot_->getChildren();
+    for (int i = 0; i < children.size(); ++i) {
+        if (!children[i]) continue;
+        children[i]->setObsolete(true);
+        children[i]->cancelDescendants();
+    }
+}
+
+void GameScene::closeAllDialogs() {
+    // Closing may take a dialog out of the list: work on a copy.
+    const Kesh::KeshVector<Kesh::SmartPtr<Kesh::Dialog>> dialogs = dialogs_;
+    for (int i = 0; i < dialogs.size(); ++i)
+        if (dialogs[i]) dialogs[i]->close();
+}
+
+void GameScene::onShow() {
+    cancelAnimations();
+    SceneEx::onShow();
+    Kesh::Application* app = Kesh::Application::instance;
+    if (app && app->getLuaState()) app->getGlobal("scene").assignObject(this);
+    loadRoom();
+    if (level_) {
+        level_->tick(0);
+        level_->playMusic();
+    }
+}
+
+void GameScene::loadRoom() {
+    releaseLevel();
+    Kesh::Application* app = Kesh::Application::instance;
+    if (!app || !app->getLuaState()) return;
+    app->addListener(this);
+    Kesh::LuaState& lua = *app->getLuaState();
+
+    Player* player = currentPlayer();
+    if (player && !player->getShiftQueue().levelScript.empty()) {
+        const ShiftQueue& queue = player->getShiftQueue();
+        BaseLevel::clearLevelGlobals();
+        const utf8string& room = queue.room;
+        // A missing room script is reported by the run, and loading goes on.
+        runDataScript(lua, "script/rooms/" + room + ".lua");
+        const utf8string defaults = "script/rooms/defaults/" + room + "_" + queue.queuedLevelType + ".lua";
+        if (dataFileExists(defaults)) runDataScript(lua, defaults);
+        for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
+            if (!script.empty() && dataFileExists(script)) runDataScript(lua, script);
+    }
+
+    const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
+    if (description.isTable() && app->getObjectFactory())
+        level_ = app->getObjectFactory()->createFromTable<GameLevel>(description);
+    if (!level_) return;
+    Kesh::GameNode* layer = getComponentLayer();
+    if (!layer) {
+        releaseLevel();
+        return;
+    }
+    // insertBefore takes the tree's reference itself (a detach first would
+    // take a second one, and the level would outlive its scene).
+    if (Kesh::GameNode* first = layer->getFirstChild(); first && first != level_.get()) {
+        Kesh::GameNode::insertBefore(first, level_.get());
+    } else if (!first) {
+        layer->addChild(level_.get());
+    }
+    level_->setObsolete(false);
+}
+
+void GameScene::dropLevel() {
+    if (!level_) return;
+    if (BaseLevel::getCurrent() == level_.get()) BaseLevel::clearCurrent();
+    level_->setObsolete(true);
+    level_ = nullptr;
+}
+
+void GameScene::releaseLevel() {
+    dropLevel();
+    closeAllDialogs();
+}
+
+void GameScene::onDeactivated() {
+    SceneEx::onDeactivated();
+    cancelAnimations();
+}
+
+void GameScene::onHide() {
+    releaseLevel();
+    SceneEx::onHide();
+}
+
+// --- play -------------------------------------------------------------------------
+
+void GameScene::tick(int dt) {
+    SceneEx::tick(dt);
+    if (!level_) return;
+    if (pausedForQuit_ && !findDialog(kQuitDialog)) unpauseLevel(pausedForQuit_);
+    if (!findDialog(kMenuDialog)) {
+        Kesh::Application* app = Kesh::Application::instance;
+        const Kesh::GameWindow* window = app ? app->getWindow().get() : nullptr;
+        if (!window || window->isActive()) {
+            autoMenuRequested_ = false;
+            unpauseLevel(pausedForMenu_);
+        } else {
+            autoMenuRequested_ = true;
+        }
+        if (menuRequested_ || (autoMenuRequested_ && level_->canPlay())) {
+            openMenu();
+            menuRequested_ = false;
+            autoMenuRequested_ = false;
+        }
+    }
+    // Only a change of the level's music name or mood starts anything.
+    if (level_) level_->playMusic();
+}
+
+void GameScene::openMenu() {
+    pauseLevel(pausedForMenu_);
+    Kesh::Dialog* menu = createDialogByName(kMenuDialog);
+    if (auto* buttons = dynamic_cast<MenuDialog*>(menu)) buttons->addGameButtons();
+    if (menu) addDialog(Kesh::SmartPtr<Kesh::Dialog>(menu));
+}
+
+void GameScene::handleCommand(const utf8string& command, Kesh::GameNode* sender) {
+    (void)sender;
+    if (command == "menu") {
+        menuRequested_ = true;
+    } else if (command == "shop_continue") {
+        if (level_) level_->luaMember("leaveShop").callMethodIfCallable();
+    } else if (command == "finalAnimEnd") {
+        Kesh::SceneManager* scenes = getSceneManager();
+        if (!scenes) return;
+        scenes->setTransition("defaultTransition");
+        if (Kesh::Scene* splash = scenes->createScene("splash", utf8string()))
+            scenes->setNextScene(Kesh::SmartPtr<Kesh::Scene>(splash));
+    } else if (command == "credits") {
+        Kesh::Dialog* credits = createDialogByName("credits");
+        if (!credits) return;
+        credits->luaMember("makeFinaleCreditsDialog").callMethodIfCallable();
+        addDialog(Kesh::SmartPtr<Kesh::Dialog>(credits));
+    }
+}
+
+void GameScene::onMessage(const Kesh::Message& message) {
+    switch (message.getId()) {
+        case Kesh::MessageId::FullScreenChanged:
+            autoMenuRequested_ = true;
+            break;
+        case Kesh::MessageId::ActiveChanged: {
+            auto active = message.getData<bool>();
+            if (active && !active->getValue()) autoMenuRequested_ = true;
+            break;
+        }
+        case Kesh::MessageId::MenuShortcut: {
+            // A request of its own, so that the tick's look at the window
+            // does not clear it before it is read.
+            auto* button = getChild<Kesh::Button>("menu");
+            if (button && button->isEnabled()) menuRequested_ = true;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool GameScene::onQuitRequest() {
+    pauseLevel(pausedForQuit_);
+    return SceneEx::onQuitRequest();
+}
+
+// --- leaving the shift ----------------------------------------------------------
+
+void GameScene::startShift(int episode, int shift) {
+    if (level_) level_->incPaused();
+    Player* player = currentPlayer();
+    utf8string levelType = "game";
+    if (player) {
+        player->setEpisodeAndShiftId(episode, shift, true);
+        levelType = player->getShiftQueue().queuedLevelType;
+    }
+    Kesh::Application* app = Kesh::Application::instance;
+    if (app && app->getPlayerManager()) app->getPlayerManager()->save();
+    closeAllDialogs();
+    setSuspended(true);
+    if (level_) level_->setSuspended(true);
+    if (AppServices* game = AppServices::current()) game->setSkipping(false);
+    Kesh::SceneManager* scenes = getSceneManager();
+    if (!scenes) return;
+    scenes->setTransition("ingameTransition");
+    if (Kesh::Scene* next = scenes->createScene(levelType, utf8string()))
+        scenes->setNextScene(Kesh::SmartPtr<Kesh::Scene>(next));
+}
+
+void GameScene::restartShift() {
+    Player* player = currentPlayer();
+    if (!player) return;
+    const ShiftQueue& queue = player->getShiftQueue();
+    startShift(queue.episode, queue.resolvedShift(queue.shift));
+}
+
+void GameScene::goToMap(bool useMapTransition) {
+    if (level_) level_->incPaused();
+    Kesh::SceneManager* scenes = getSceneManager();
+    if (!scenes) return;
+    Kesh::Scene* map = scenes->createScene("map", utf8string());
+    scenes->setTransition(useMapTransition ? "toMapTransition" : "defaultTransition");
+    if (map) scenes->setNextScene(Kesh::SmartPtr<Kesh::Scene>(map));
+}
+
+void GameScene::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<SceneEx>(state, "GameScene", "SceneEx");
+}

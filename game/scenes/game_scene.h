@@ -1,0 +1,81 @@
+#pragma once
+// GameScene: the scene in which a shift is played, Lua class "GameScene" on
+// "SceneEx", created by that name through the game's class registry (the
+// scene blueprint "game").
+//
+// Shown, it becomes the Lua global "scene" and loads the room of the shift
+// the player profile has queued: the room script, the room's defaults for
+// the queued level type, the level and difficulty scripts, then the level
+// (a GameLevel) from the Lua global "levelDesc", placed beneath every other
+// component. While the shift runs it pauses the level once for the main
+// menu and once for the quit question, and opens the main menu by itself
+// when the window loses the focus while the level can be played, or when
+// the pause key is pressed while the level's "menu" button is enabled.
+// startShift, restartShift and goToMap leave the shift for the next scene.
+
+#include "core/object_model.h"
+#include "game/dialogs/shift_scene.h"
+#include "game/scenes/scene_ex.h"
+#include "script/object_factory.h"
+
+class GameLevel;
+class Player;
+
+class GameScene : public SceneEx, public iShiftScene {
+public:
+    static constexpr const char* kMenuDialog = "main_menu";
+    static constexpr const char* kQuitDialog = "QUESTION_QUIT";
+
+    GameScene();
+    ~GameScene() override;
+
+    // Plays the shift of the episode (clamped to 1..6; outside it the shift
+    // becomes 1 or 15); shift -1 is the player's next shift. The profile
+    // selects, unlocks and queues the shift, and the scene of its queued
+    // level type follows. The level is paused and the scene suspended until
+    // the transition hides it.
+    void startShift(int episode, int shift);
+    // The player's current episode and shift again.
+    void restartShift() override;
+    // Leaves for the episode map, through "toMapTransition" or
+    // "defaultTransition".
+    void goToMap(bool useMapTransition) override;
+    // Runs the room's scripts and builds the level from "levelDesc".
+    void loadRoom();
+    // Drops the level (no longer current, obsolete) and closes the dialogs.
+    void releaseLevel();
+
+    GameLevel* getLevel() const { return level_.get(); }
+    bool isPausedForMenu() const { return pausedForMenu_; }
+    bool isPausedForQuit() const { return pausedForQuit_; }
+
+    void tick(int dt) override;
+    void handleCommand(const Kesh::utf8string& command, Kesh::GameNode* sender) override;
+    // 514 and a lost focus (518 false) ask for the menu once the level can
+    // be played; the pause key (1537) asks for it at once while the
+    // "menu" button is enabled.
+    void onMessage(const Kesh::Message& message) override;
+    // Pauses the level once for the quit question, then asks it.
+    bool onQuitRequest() override;
+
+    static void registerLuaClass(Kesh::LuaState* state);
+
+protected:
+    void onShow() override;
+    void onHide() override;
+    void onDeactivated() override;
+
+private:
+    void dropLevel();
+    void cancelAnimations();
+    void closeAllDialogs();
+    void openMenu();
+    void pauseLevel(bool& heldFlag);
+    void unpauseLevel(bool& heldFlag);
+
+    Kesh::SmartPtr<GameLevel> level_;
+    bool menuRequested_ = false;
+    bool autoMenuRequested_ = false;
+    bool pausedForMenu_ = false;
+    bool pausedForQuit_ = false;
+};

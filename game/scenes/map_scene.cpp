@@ -1,0 +1,613 @@
+#include "game/scenes/map_scene.h"
+
+#include <cmath>
+#include <string>
+
+#include <lua.hpp>
+
+#include "application/engine_application.h"
+#include "application/player_manager.h"
+#include "core/debug_output.h"
+#include "files/data_manager.h"
+#include "files/url.h"
+#include "game/dialogs/level_start_dialog.h"
+#include "game/dialogs/map_overlay.h"
+#include "game/dialogs/yes_no_dialog.h"
+#include "game/progress/player.h"
+#include "game/scenes/episode_sprite.h"
+#include "game/sprites/app_services.h"
+#include "game/sprites/swipe_sprite.h"
+#include "media/particles/modifier_particles.h"
+#include "media/sound/sound_manager.h"
+#include "modifiers/easing.h"
+#include "modifiers/modifier_alpha.h"
+#include "modifiers/modifier_blink.h"
+#include "modifiers/modifier_calls.h"
+#include "modifiers/modifier_delay.h"
+#include "resources/resource_manager.h"
+#include "scenes/scene_manager.h"
+#include "script/application.h"
+#include "script/lua_binding.h"
+#include "sprites/label.h"
+#include "widgets/button.h"
+#include "widgets/input_label.h"
+#include "widgets/switch.h"
+#include "window/game_window.h"
+#include "window/input_messages.h"
+#include "window/platform_utils.h"
+
+using Kesh::utf8string;
+
+namespace {
+
+// The pages are laid out for a screen this wide and high.
+constexpr float kPageWidth = 2048.0f;
+constexpr float kPageHeight = 1536.0f;
+constexpr int kCornerFadeMs = 600;
+constexpr int kOverlayFadeMs = 300;
+
+const char* const kLevelStart = "levelStart";
+const char* const kEmailDialog = "request_email";
+// The diamond badge sparkles until this hint is recorded elsewhere.
+const char* const kFirstDiamondsHint = "FIRST_DIAMONDS_PARTICLES";
+
+void saveProfiles() {
+    Kesh::Application* app = Kesh::Application::instance;
+    if (app && app->getPlayerManager()) app->getPlayerManager()->save();
+}
+
+// The native object behind a Lua value when it is a T.
+template <typename T>
+T* objectOf(const Kesh::LuaVar& value) {
+    Kesh::GameNode* node = nullptr;
+    value.getCppObject(node);
+    return dynamic_cast<T*>(node);
+}
+
+// The profile's "properties" table (made when missing).
+Kesh::LuaVar profileProperties(Player& player) {
+    Kesh::LuaVar table = player.getLuaTable();
+    if (!table.isTable()) return Kesh::LuaVar();
+    Kesh::LuaVar properties = table.rawGetField("properties");
+    if (!properties.isTable()) {
+        table["properties"].setNewTable();
+        properties = table.rawGetField("properties");
+    }
+    return properties;
+}
+
+}  // namespace
+
+MapScene::MapScene() { setLuaClass("MapScene"); }
+
+MapScene::~MapScene() {
+    if (Kesh::Application* app = Kesh::Application::instance) app->removeListener(this);
+    overlay_ = nullptr;
+    carousel_ = nullptr;
+    for (auto& episode : episodes_) episode = nullptr;
+}
+
+EpisodeSprite* MapScene::getEpisode(int episode) const {
+    return episode >= 1 && episode <= kEpisodes ? episodes_[episode - 1].get() : nullptr;
+}
+
+// --- helpers -------------------------------------------------------------------------
+
+Kesh::GameNode* MapScene::requireNode(const char* name, const char* step) const {
+    Kesh::GameNode* node = findChild(name, true);
+    if (!node) Kesh::debugPrintf("MapScene: the map has no node \"%s\"; %s is left out.\n", name, step);
+    return node;
+}
+
+Kesh::Dialog* MapScene::openMapDialog(const char* blueprint, bool show) {
+    Kesh::Dialog* dialog = createDialogByName(blueprint);
+    if (!dialog) {
+        Kesh::debugPrintf("MapScene: no dialog could be made from the blueprint \"%s\"; it does not open.\n",
+                          blueprint);
+        return nullptr;
+    }
+    if (show) addDialog(Kesh::SmartPtr<Kesh::Dialog>(dialog));
+    return dialog;
+}
+
+Kesh::Switch* MapScene::daySwitch(int episode, int shift) const {
+    EpisodeSprite* page = getEpisode(episode);
+    return page ? page->getDay(shift) : nullptr;
+}
+
+void MapScene::checkSelectedDay() {
+    Player* player = getCurrentPlayer();
+    if (!player) return;
+    const ShiftQueue& queue = player->getShiftQueue();
+    if (Kesh::Switch* day = daySwitch(queue.episode, queue.resolvedShift(queue.shift))) day->setChecked(true);
+}
+
+void MapScene::goToScene(const utf8string& blueprint, const char* transition) {
+    Kesh::SceneManager* scenes = getSceneManager();
+    if (!scenes) return;
+    if (transition) scenes->setTransition(transition);
+    if (Kesh::Scene* next = scenes->createScene(blueprint, utf8string()))
+        scenes->setNextScene(Kesh::SmartPtr<Kesh::Scene>(next));
+}
+
+// --- first activation and layout --------------------------------------------------------
+
+void MapScene::onFirstActivate() {
+    SceneEx::onFirstActivate();
+    carousel_ = dynamic_cast<SwipeSprite*>(requireNode("scroll", "the carousel of episodes"));
+    if (!carousel_) return;
+    Kesh::WeakRef<MapScene> self(this);
+    carousel_->activeItemChanged = [self](int, bool) {
+        if (Kesh::SmartPtr<MapScene> map = self.lock()) map->onPageChanged();
+    };
+    // The pages are drawn behind the carousel's own arrows and dots.
+    if (Kesh::Sprite* items = carousel_->getItemParent()) Kesh::GameNode::insertBefore(carousel_.get(), items);
+    for (int e = 1; e <= kEpisodes; ++e) {
+        Kesh::SmartPtr<EpisodeSprite> page(new EpisodeSprite());
+        page->setTag(e);
+        episodes_[e - 1] = page;
+        carousel_->addItem(page.get());
+    }
+}
+
+void MapScene::layout() {
+    Kesh::GameWindow* w = SceneEx::gameWindow();
+    const float width = w ? w->getUnitWidth() : kWidth;
+    const float height = w ? w->getUnitHeight() : kHeight;
+    resize(width, height);
+    if (carousel_) {
+        const float scale = width / kPageWidth;
+        if (Kesh::Sprite* items = carousel_->getItemParent()) {
+            items->setScale(scale);
+            items->setY((height - kPageHeight * scale) / 2);
+        }
+        carousel_->setSceneWidth(width);
+        carousel_->setItemSpacing(kPageWidth);
+        carousel_->setChildWidth(kPageWidth);
+        carousel_->setVisibleLeftX(0);
+        carousel_->setVisibleRightX(width);
+        carousel_->updateLayout();
+    }
+    auto* trophy = dynamic_cast<Kesh::Sprite*>(findChild("trophy", true));
+    if (trophy) trophy->setPosition(Kesh::PointF(width, -50));
+    if (auto* diamond = dynamic_cast<Kesh::Sprite*>(findChild("diamond", true)))
+        diamond->setPosition(Kesh::PointF(trophy ? trophy->getLeft() : width, -50));
+}
+
+// --- activation ------------------------------------------------------------------------------
+
+void MapScene::connectPage(EpisodeSprite* page) {
+    // Each callback is the page's: the clicked day or button comes as the
+    // Lua argument.
+    Kesh::WeakRef<MapScene> self(this);
+    Kesh::WeakRef<EpisodeSprite> owner(page);
+    Kesh::setLuaFunction(page->luaMember("onDayClick"), [self, owner](Kesh::LuaVar day) {
+        Kesh::SmartPtr<MapScene> map = self.lock();
+        Kesh::SmartPtr<EpisodeSprite> page = owner.lock();
+        if (map && page) map->onDayClick(page.get(), objectOf<Kesh::Switch>(day));
+    });
+    Kesh::setLuaFunction(page->luaMember("onStoryClick"), [self, owner](Kesh::LuaVar button) {
+        Kesh::SmartPtr<MapScene> map = self.lock();
+        Kesh::SmartPtr<EpisodeSprite> page = owner.lock();
+        if (map && page) map->onStoryClick(page.get(), objectOf<Kesh::Button>(button));
+    });
+    Kesh::setLuaFunction(page->luaMember("onCheckedChanged"), [self](Kesh::LuaVar) {
+        if (Kesh::SmartPtr<MapScene> map = self.lock()) map->onCheckedChanged();
+    });
+}
+
+void MapScene::showBadge(const char* name, int count, bool sparkle) {
+    if (count < 1) return;
+    auto* button = dynamic_cast<Kesh::Sprite*>(requireNode(name, "its badge"));
+    if (!button) return;
+    if (Kesh::GameNode* badge = button->findChild("collectables_left", true)) badge->setVisible(true);
+    auto* text = dynamic_cast<Kesh::Label*>(button->findChild("collectables_left_text", true));
+    if (text) {
+        text->setVisible(true);
+        text->setText(utf8string(std::to_string(count)));
+    }
+    if (!sparkle) return;
+    Kesh::ResourceManager* res = SceneEx::resourceManager();
+    auto library = res ? res->getParticleLibrary("effects:particles") : nullptr;
+    Kesh::ModifierPtr animation = newAnimation(utf8string());
+    if (!library || !animation) return;
+    const float w = button->getWidth();
+    const float h = button->getHeight();
+    for (float x : {-w / 4, -3 * w / 4}) {
+        auto ring = std::make_shared<Kesh::ModifierParticles>(library, "sparkle_ring", x, h / 2, 2.0f, 1000);
+        ring->setClient(button);
+        animation->add(ring->withRepeat(-1));
+    }
+    animation->add(Kesh::makeModifierParticles(button, library, "got_expert", -w / 2, h / 2, 2.0f));
+}
+
+void MapScene::showDiamondBadge() {
+    Player* player = getCurrentPlayer();
+    if (!player) return;
+    showBadge("diamond", player->countPresentsToCollect(), player->canShowHint(kFirstDiamondsHint));
+}
+
+void MapScene::onShow() {
+    SceneEx::onShow();
+    if (showOverlayOnActivate_) showOverlay(false);
+
+    Kesh::Application* app = Kesh::Application::instance;
+    Kesh::ResourceManager* res = SceneEx::resourceManager();
+    if (app && app->getSoundManager() && res) {
+        if (auto theme = res->getStreamingAudio("MUSIC_theme:music"))
+            app->getSoundManager()->playMusic(1000, 700, theme, 300, 1.0f);
+    }
+
+    // The glows of the days join this blink while the pages are built, so
+    // that they all pulse together.
+    blink_ = std::make_shared<Kesh::ModifierBlink>(0.0f, 1.0f, 300, 300, 0, 0, -1, Kesh::easeInOut);
+    if (modifierRoot_) modifierRoot_->add(blink_);
+    luaMember("blinkMod").assignObject(blink_.get());
+
+    for (auto& page : episodes_) {
+        if (!page) continue;
+        connectPage(page.get());
+        page->build(this);
+    }
+
+    Player* player = getCurrentPlayer();
+    trophiesToCollect_ = player ? player->countTrophiesToCollect() : 0;
+    showBadge("trophy", trophiesToCollect_, true);
+    showDiamondBadge();
+
+    if (Kesh::ModifierPtr presentation = newAnimation(utf8string())) {
+        Kesh::ModifierPtr delay = Kesh::ModifierDelay::create(500);
+        presentation->add(delay);
+        updateDays(delay, true);
+    }
+    showChallengeIntroduction();
+
+    const Kesh::LuaVar animateEpisode = luaMember("animateEpisode");
+    for (int e = 1; e <= kEpisodes && animateEpisode.isCallable(); ++e) {
+        if (!episodes_[e - 1]) continue;
+        lua_State* L = animateEpisode.interpreter();
+        const int base = lua_gettop(L);
+        animateEpisode.pushOn(L);
+        luaTable.pushOn(L);
+        episodes_[e - 1]->getLuaTable().pushOn(L);
+        lua_pushinteger(L, e);
+        animateEpisode.callWithPushedArgs(3, base);
+    }
+
+    if (!player || !app || !app->getLuaState()) return;
+    const Kesh::LuaVar upsell = app->getGlobal("doEmailUpsell");
+    if (upsell.isBoolean() && !upsell.toBool()) return;
+    if (!app->getDataManager() || !app->getDataManager()->hasText("REQUEST_EMAIL")) return;
+    const Kesh::LuaVar properties = profileProperties(*player);
+    if (!properties.isTable() || !properties.get("request_email").isTrue()) return;
+    if (properties.get("request_email_entered").isTrue()) return;
+    openEmailRequest();
+}
+
+// --- days and stories ----------------------------------------------------------------------
+
+void MapScene::onDayClick(Kesh::Sprite* page, Kesh::Switch* day) {
+    Player* player = getCurrentPlayer();
+    if (!page || !day || !player) return;
+    const int episode = page->getTag();
+    const int shift = day->getTag();
+    if (player->isShiftUnlocked(episode, shift)) {
+        player->setEpisodeAndShiftId(episode, shift, true);
+
+        if (Kesh::Dialog* open = findDialog(kLevelStart)) {
+            if (objectOf<Kesh::Switch>(open->luaMember("source")) != day) open->close();
+        }
+        Kesh::SceneManager* scenes = getSceneManager();
+        Kesh::Scene* current = scenes ? scenes->getCurrentScene() : this;
+        if (current) {
+            Kesh::Dialog* levelStart = current->findDialog(kLevelStart);
+            if (!levelStart || levelStart->getDialogState() > Kesh::DialogState::Open ||
+                objectOf<Kesh::Switch>(levelStart->luaMember("source")) != day) {
+                if (Kesh::Dialog* made = current->createDialogByName(kLevelStart)) {
+                    made->luaMember("source").assignObject(day);
+                    made->layout();
+                    current->addDialog(Kesh::SmartPtr<Kesh::Dialog>(made));
+                }
+            }
+        }
+    }
+    removeDayHints();
+    checkSelectedDay();
+}
+
+void MapScene::onCheckedChanged() {
+    for (auto& page : episodes_) {
+        if (!page) continue;
+        for (int s = 1; s <= kShifts; ++s) {
+            DaySprite* day = page->getDay(s);
+            if (day && day->getGlow()) day->getGlow()->setVisible(day->isChecked());
+        }
+    }
+}
+
+void MapScene::onStoryClick(Kesh::Sprite* page, Kesh::Button* button) {
+    Player* player = getCurrentPlayer();
+    if (!page || !button || !player) return;
+    const int episode = page->getTag();
+    if (!player->isShiftUnlocked(episode, button->getTag())) return;
+    YesNoDialog* question = YesNoDialog::createYesNo("DIALOG_START_STORY", utf8string(), this);
+    if (!question) {
+        Kesh::debugPrintf("MapScene: no dialog could be made from the blueprint \"yes_no\"; the story does not start.\n");
+        return;
+    }
+    Kesh::WeakRef<MapScene> self(this);
+    Kesh::SmartPtr<Kesh::Button> story(button);
+    Kesh::setLuaFunction(question->yes(), [self, episode, story](Kesh::LuaVar) {
+        if (Kesh::SmartPtr<MapScene> map = self.lock()) map->startStory(episode, story.get());
+    });
+    addDialog(Kesh::SmartPtr<Kesh::Dialog>(question));
+}
+
+void MapScene::startStory(int episode, Kesh::Button* button) {
+    Player* player = getCurrentPlayer();
+    if (!player || !button) return;
+    player->setEpisodeAndShiftId(episode, button->getTag(), false);
+    const ShiftQueue& queue = player->getShiftQueue();
+    Kesh::LuaVar file = button->luaMember("animFile");
+    const utf8string list = file.isTrue() ? file.asString() : episodeAnimationScriptPath(queue.episode);
+    clearStorySkipping();
+    player->queueAnimation(list, Kesh::LuaVar(button->luaMember("anim")).asString());
+    goToScene(player->getShiftQueue().queuedLevelType, "defaultTransition");
+}
+
+// --- keys, pages, hints -------------------------------------------------------------------------
+
+bool MapScene::onKeyDown(Kesh::KeyboardMessageData* key) {
+    if (!key || key->keyCode != Kesh::KeyCode::Return) return false;
+    Kesh::Dialog* levelStart = findDialog(kLevelStart);
+    if (!levelStart) {
+        for (auto& page : episodes_) {
+            if (!page) continue;
+            Kesh::SmartPtr<EpisodeSprite> hold(page);
+            for (int s = 1; s <= kShifts; ++s) {
+                DaySprite* day = page->getDay(s);
+                if (day && day->isChecked()) onDayClick(page.get(), day);
+            }
+        }
+    } else if (levelStart->getDialogState() == Kesh::DialogState::Open) {
+        if (auto* dialog = dynamic_cast<LevelStartDialog*>(levelStart)) dialog->startGame();
+    }
+    return false;
+}
+
+void MapScene::onPageChanged() {
+    if (Kesh::Dialog* levelStart = findDialog(kLevelStart)) levelStart->close();
+    removeDayHints();
+}
+
+void MapScene::removeDayHints() {
+    hintCountdownMs_ = -1;
+    if (Kesh::GameNode* story = findChild("storyDay", true)) {
+        if (Kesh::GameNode* challenge = findChild("challengeDay", true)) challenge->setObsolete(true);
+        story->setObsolete(true);
+    }
+}
+
+// --- overlay and corner buttons -------------------------------------------------------------------
+
+void MapScene::fadeCornerButtons(float alpha, std::function<void()> after) {
+    Kesh::ModifierPtr animation = newAnimation(utf8string());
+    if (!animation) return;
+    for (const char* name : {"menu", "diamond", "trophy"}) {
+        if (Kesh::GameNode* node = requireNode(name, "its fade"))
+            animation->add(Kesh::ModifierAlpha::create(node, alpha, kCornerFadeMs));
+    }
+    animation->atEnd(Kesh::ModifierFunction::createDetached(std::move(after)));
+}
+
+void MapScene::showOverlay(bool animated) {
+    auto* overlay = dynamic_cast<MapOverlay*>(openMapDialog("map_overlay", false));
+    if (!overlay) return;
+    overlay_ = overlay;
+    if (!animated) overlay->setAfterPlayerChange(true);
+    addDialog(Kesh::SmartPtr<Kesh::Dialog>(overlay));
+    layout();
+
+    if (!animated) {
+        for (const char* name : {"trophy", "diamond"})
+            if (auto* node = dynamic_cast<Kesh::Sprite*>(requireNode(name, "hiding it under the overlay")))
+                node->setAlpha(0.0f);
+        return;
+    }
+    if (carousel_) carousel_->setInputActive(false);
+    setInputActive(false);
+    overlay->setInputActive(false);
+    Kesh::WeakRef<MapScene> self(this);
+    fadeCornerButtons(0.0f, [self] {
+        if (Kesh::SmartPtr<MapScene> map = self.lock()) map->setInputActive(true);
+    });
+    overlay->setAlpha(0.0f);
+    Kesh::ModifierPtr animation = newAnimation(utf8string());
+    if (!animation) return;
+    // After a moment the overlay fades in and takes input.
+    Kesh::SmartPtr<MapOverlay> shown(overlay);
+    Kesh::ModifierPtr wait = animation->add(Kesh::ModifierDelay::create(200));
+    wait->atEnd(Kesh::ModifierFunction::createDetached([shown] { shown->setInputActive(true); }));
+    wait->atEnd(Kesh::ModifierAlpha::create(overlay, 1.0f, kOverlayFadeMs));
+}
+
+void MapScene::closeOverlay() {
+    overlay_ = nullptr;
+    setInputActive(false);
+    layout();
+    Kesh::WeakRef<MapScene> self(this);
+    fadeCornerButtons(1.0f, [self] {
+        Kesh::SmartPtr<MapScene> map = self.lock();
+        if (!map) return;
+        if (map->carousel_) map->carousel_->setInputActive(true);
+        map->setInputActive(true);
+    });
+}
+
+void MapScene::setButtonsEnabled(bool enabled) {
+    for (const char* name : {"trophy", "diamond", "menu"})
+        if (auto* button = dynamic_cast<Kesh::Button*>(findChild(name, true))) button->setEnabled(enabled);
+    if (!carousel_) return;
+    for (const char* name : {"left", "right"})
+        if (auto* arrow = dynamic_cast<Kesh::Button*>(carousel_->findChild(name, true))) arrow->setEnabled(enabled);
+    carousel_->setMaySwipe(enabled);
+}
+
+// --- commands and messages ----------------------------------------------------------------------------
+
+void MapScene::handleCommand(const utf8string& command, Kesh::GameNode* sender) {
+    if (command == "close_request_email") {
+        if (Player* player = getCurrentPlayer()) {
+            Kesh::LuaVar properties = profileProperties(*player);
+            if (properties.isTable()) properties["request_email"] = false;
+        }
+        saveProfiles();
+        if (auto* dialog = dynamic_cast<Kesh::Dialog*>(sender)) dialog->close();
+    } else if (command.startsWith("start_game")) {
+        clearStorySkipping();
+        Player* player = getCurrentPlayer();
+        goToScene(player ? player->getShiftQueue().queuedLevelType : utf8string("game"), "defaultTransition");
+    } else if (command == "trophy") {
+        goToScene("trophies", "defaultTransition");
+    } else if (command == "moments") {
+        openMapDialog("memorable_moments");
+        if (sender) {
+            for (const char* name : {"collectables_left", "collectables_left_text"})
+                if (Kesh::GameNode* badge = sender->findChild(name, true)) badge->setVisible(false);
+        }
+    } else if (command == "diamond") {
+        goToScene("diamond", "defaultTransition");
+    } else if (command == "endless") {
+        openEndlessGame();
+    } else if (command == "menu") {
+        showOverlay(true);
+    } else if (command == "close_overlay") {
+        closeOverlay();
+    } else if (command == "player_changed") {
+        Kesh::SceneManager* scenes = getSceneManager();
+        Kesh::Scene* next = scenes ? scenes->createScene("map", utf8string()) : nullptr;
+        if (auto* map = dynamic_cast<MapScene*>(next)) map->setShowOverlayOnActivate(true);
+        if (next) scenes->setNextScene(Kesh::SmartPtr<Kesh::Scene>(next));
+    } else if (command == "new_player") {
+        goToScene("map", "defaultTransition");
+    }
+}
+
+void MapScene::onMessage(const Kesh::Message& message) {
+    if (message.getId() != Kesh::MessageId::ActiveChanged) return;
+    auto active = message.getData<bool>();
+    if (active && active->getValue()) refreshDays();
+}
+
+void MapScene::refreshDays() {
+    if (Kesh::ModifierPtr animation = newAnimation(utf8string())) updateDays(animation, false);
+}
+
+// --- frame update ----------------------------------------------------------------------------------------
+
+void MapScene::tick(int dt) {
+    SceneEx::tick(dt);
+    Kesh::Sprite* items = carousel_ ? carousel_->getItemParent() : nullptr;
+    EpisodeSprite* active = items ? getEpisode(carousel_->getActiveItem() + 1) : nullptr;
+    if (active) {
+        const float x = items->getX();
+        Kesh::LuaVar oldX = active->luaMember("oldX");
+        if (!oldX.isNumber() || static_cast<float>(oldX.toNumber()) != x) {
+            const float distance = std::fabs(carousel_->restPosition(1) - carousel_->restPosition(0));
+            Kesh::GameNode* titlebar = distance > 0 ? requireNode("titlebar", "the titles' cross-fade") : nullptr;
+            for (int i = 1; titlebar && i <= kEpisodes; ++i) {
+                auto* title = dynamic_cast<Kesh::Sprite*>(titlebar->findChild("title" + utf8string(std::to_string(i)), true));
+                if (title)
+                    title->setAlpha(1.0f - std::fabs(x - carousel_->restPosition(i - 1)) * 1.5f / distance);
+            }
+            active->luaMember("oldX") = x;
+        }
+    }
+    if (hintCountdownMs_ > 0) hintCountdownMs_ -= dt;
+    if (Kesh::Dialog* email = findDialog(kEmailDialog)) {
+        auto* input = email->getChild<Kesh::InputLabel>("input_email");
+        if (input && !input->isFocused()) input->setFocused(true);
+    }
+}
+
+// --- the e-mail request -------------------------------------------------------------------------------------
+
+bool MapScene::isEmailAddress(const utf8string& text) {
+    const std::vector<int> chars = text.codePoints();
+    const int length = static_cast<int>(chars.size());
+    for (int i = 1; i < length; ++i) {
+        if (chars[i] != '@') continue;
+        for (int d = i + 2; d < length; ++d)
+            if (chars[d] == '.') return d < length - 2;
+        return false;
+    }
+    return false;
+}
+
+void MapScene::openEmailRequest() {
+    Kesh::Dialog* dialog = openMapDialog(kEmailDialog, false);
+    if (!dialog) return;
+    Kesh::WeakRef<MapScene> self(this);
+    Kesh::SmartPtr<Kesh::Dialog> held(dialog);
+    if (auto* ok = dialog->getChild<Kesh::Button>("ok")) {
+        Kesh::setLuaFunction(ok->getOnClick(), [self, held](Kesh::LuaVar) {
+            if (Kesh::SmartPtr<MapScene> map = self.lock()) map->submitEmail(held.get());
+        });
+        ok->setEnabled(false);
+    } else {
+        Kesh::debugPrintf("MapScene: the e-mail request has no button \"ok\"; no address can be sent.\n");
+    }
+    if (auto* close = dialog->getChild<Kesh::Button>("close")) {
+        Kesh::setLuaFunction(close->getOnClick(), [self, held](Kesh::LuaVar) {
+            if (Kesh::SmartPtr<MapScene> map = self.lock()) map->handleCommand("close_request_email", held.get());
+        });
+    }
+    if (auto* input = dialog->getChild<Kesh::InputLabel>("input_email")) {
+        auto changed = [self, held](Kesh::LuaVar) {
+            if (Kesh::SmartPtr<MapScene> map = self.lock()) map->onEmailTextChanged(held.get());
+        };
+        auto submit = [self, held](Kesh::LuaVar) {
+            if (Kesh::SmartPtr<MapScene> map = self.lock()) map->submitEmail(held.get());
+        };
+        Kesh::setLuaFunction(input->luaMember("textChanged"), changed);
+        Kesh::setLuaFunction(input->luaMember("onReturn"), submit);
+        input->setFocused(true);
+    } else {
+        Kesh::debugPrintf("MapScene: the e-mail request has no field \"input_email\"; no address can be typed.\n");
+    }
+    Kesh::GameWindow* w = SceneEx::gameWindow();
+    dialog->setAutoCenter(false);
+    dialog->setPosition(Kesh::PointF(((w ? w->getUnitWidth() : getWidth()) - dialog->getWidth()) / 2, 0));
+    addDialog(held);
+}
+
+void MapScene::onEmailTextChanged(Kesh::Dialog* dialog) {
+    auto* ok = dialog ? dialog->getChild<Kesh::Button>("ok") : nullptr;
+    auto* input = dialog ? dialog->getChild<Kesh::InputLabel>("input_email") : nullptr;
+    if (ok) ok->setEnabled(input && isEmailAddress(input->getText()));
+}
+
+void MapScene::submitEmail(Kesh::Dialog* dialog) {
+    auto* ok = dialog ? dialog->getChild<Kesh::Button>("ok") : nullptr;
+    auto* input = dialog ? dialog->getChild<Kesh::InputLabel>("input_email") : nullptr;
+    if (!ok || !ok->isEnabled() || !input) return;
+    Kesh::SmartPtr<Kesh::Dialog> hold(dialog);
+    if (Player* player = getCurrentPlayer()) {
+        Kesh::LuaVar properties = profileProperties(*player);
+        if (properties.isTable()) {
+            properties["request_email_entered"] = true;
+            properties["request_email"] = false;
+        }
+    }
+    saveProfiles();
+    if (auto* app = dynamic_cast<Kesh::EngineApplication*>(Kesh::Application::instance)) {
+        Kesh::Url link = app->buildLink("requestEmailURL", "request_email", utf8string());
+        link.query["email"] = input->getText();
+        Kesh::shellOpen(SceneEx::gameWindow(), link.toString(), utf8string(), utf8string());
+    }
+    dialog->close();
+}
+
+void MapScene::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<SceneEx>(state, "MapScene", "SceneEx");
+}

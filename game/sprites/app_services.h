@@ -1,0 +1,22 @@
+#pragma once
+// AppServices: what the game's libraries ask of the game's application,
+// which sits above them all (it registers their classes and opens the first
+// scene): the quit request and the story-skip flag. The game's application
+// implements it; while another application runs (an engine test's), none
+// is found and the requests do nothing.
+
+#include "script/application.h"
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+
+    // The player asks to quit (a question first, outside the splash).
+    virtual void showQuitMessage() = 0;
+    // Stores the story-skip flag and answers its previous value.
+    virtual bool setSkipping(bool value) = 0;
+
+    // The running application as these services; null without one or when
+    // it is not the game's.
+    static AppServices* current() { return dynamic_cast<AppServices*>(Kesh::Application::instance); }
+};

@@ -1,9 +1,0 @@
-#include "stations/queue.h"
-
-#include "script/lua_binding.h"
-
-Queue::Queue() { setLuaClass("Queue"); }
-
-void Queue::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::LuaObject>(state, "Queue", "LuaObject");
-}

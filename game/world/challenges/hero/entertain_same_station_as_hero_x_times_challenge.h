@@ -1,0 +1,12 @@
+#pragma once
+// EntertainSameStationAsHeroXTimesChallenge: Lua class "EntertainSameStationAsHeroXTimesChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "game/world/challenges/challenge.h"
+#include "script/object_factory.h"
+
+class EntertainSameStationAsHeroXTimesChallenge : public Challenge {
+public:
+    EntertainSameStationAsHeroXTimesChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+};

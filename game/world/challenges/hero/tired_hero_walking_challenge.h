@@ -1,0 +1,12 @@
+#pragma once
+// TiredHeroWalkingChallenge: Lua class "TiredHeroWalkingChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "game/world/challenges/challenge.h"
+#include "script/object_factory.h"
+
+class TiredHeroWalkingChallenge : public Challenge {
+public:
+    TiredHeroWalkingChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+};

@@ -1,0 +1,12 @@
+#pragma once
+// DontMakeXSameProductsInARowChallenge: Lua class "DontMakeXSameProductsInARowChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "game/world/challenges/challenge.h"
+#include "script/object_factory.h"
+
+class DontMakeXSameProductsInARowChallenge : public Challenge {
+public:
+    DontMakeXSameProductsInARowChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+};

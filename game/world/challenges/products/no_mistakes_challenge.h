@@ -1,0 +1,12 @@
+#pragma once
+// NoMistakesChallenge: Lua class "NoMistakesChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "game/world/challenges/challenge.h"
+#include "script/object_factory.h"
+
+class NoMistakesChallenge : public Challenge {
+public:
+    NoMistakesChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+};

@@ -1,0 +1,12 @@
+#pragma once
+// OnlyProductsOnTray: Lua class "OnlyProductsOnTray" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "game/world/challenges/challenge.h"
+#include "script/object_factory.h"
+
+class OnlyProductsOnTray : public Challenge {
+public:
+    OnlyProductsOnTray();
+    static void registerLuaClass(Kesh::LuaState* state);
+};

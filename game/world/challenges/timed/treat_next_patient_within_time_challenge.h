@@ -1,0 +1,12 @@
+#pragma once
+// TreatNextPatientWithinTimeChallenge: Lua class "TreatNextPatientWithinTimeChallenge" on "Challenge",
+// created by that name through the game's class registry.
+
+#include "game/world/challenges/challenge.h"
+#include "script/object_factory.h"
+
+class TreatNextPatientWithinTimeChallenge : public Challenge {
+public:
+    TreatNextPatientWithinTimeChallenge();
+    static void registerLuaClass(Kesh::LuaState* state);
+};

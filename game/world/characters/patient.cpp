@@ -1,0 +1,9 @@
+#include "game/world/characters/patient.h"
+
+#include "script/lua_binding.h"
+
+Patient::Patient() { setLuaClass("Patient"); }
+
+void Patient::registerLuaClass(Kesh::LuaState* state) {
+    Kesh::registerDerivedLuaClass<Character>(state, "Patient", "Character");
+}

@@ -1,0 +1,101 @@
+#include "game/world/level/floater_layer.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "game/sprites/bonus_floater.h"
+#include "script/application.h"
+#include "window/game_window.h"
+
+using namespace Kesh;
+
+namespace {
+
+// How fast floaters rise (units per millisecond), how much of each other two
+// stacked floaters may cover (a share of their heights together), and how
+// far above or below the screen a floater may reach.
+constexpr float kRiseSpeed = 0.07f;
+constexpr float kAllowedOverlap = 0.11f;
+constexpr float kVerticalMargin = 30.0f;
+
+}  // namespace
+
+FloaterLayer::~FloaterLayer() = default;
+
+void FloaterLayer::enqueue(BonusFloater* floater) {
+    if (floater) groups_[floater->getName()].pushBack(WeakRef<BonusFloater>(floater));
+}
+
+const FloaterLayer::Queue* FloaterLayer::getQueue(const utf8string& name) const {
+    auto it = groups_.find(name);
+    return it == groups_.end() ? nullptr : &it->second;
+}
+
+bool FloaterLayer::compareFloaters(const WeakRef<BonusFloater>& a, const WeakRef<BonusFloater>& b) {
+    const SmartPtr<BonusFloater> fa = a.lock(), fb = b.lock();
+    auto key = [](const SmartPtr<BonusFloater>& f) {
+        if (!f) return std::make_tuple(0, 0, 0.0f, uint64_t(0));
+        if (f->isStarted()) return std::make_tuple(1, 0, f->getY(), f->getSerial());
+        return std::make_tuple(2, f->getTag(), f->getY(), f->getSerial());
+    };
+    return key(fa) < key(fb);
+}
+
+void FloaterLayer::scheduleQueue(Queue& queue, int dt) {
+    for (int i = queue.size() - 1; i >= 0; --i) {
+        const SmartPtr<BonusFloater> f = queue[i].lock();
+        if (!f || f->isObsolete() || f->isFinished()) queue.erase(i, i + 1);
+    }
+    std::stable_sort(queue.begin(), queue.end(), compareFloaters);
+
+    // Whether every entry before index i releases the next one.
+    KeshVector<char> released;
+    bool all = true;
+    for (int i = 0; i < queue.size(); ++i) {
+        released.pushBack(all);
+        const SmartPtr<BonusFloater> f = queue[i].lock();
+        all = all && f && f->releasesNext();
+    }
+
+    RectangleF below(0, 0, 0, 0);
+    for (int i = queue.size() - 1; i >= 0; --i) {
+        const SmartPtr<BonusFloater> f = queue[i].lock();
+        if (!f) continue;
+        if (!f->isStarted() && released[i]) f->start();
+        if (!f->isPopStarted() || f->isObsolete()) continue;
+        f->setY(f->getY() - kRiseSpeed * float(dt));
+        if (below.height > 0) {
+            const RectangleF r = f->getStackRect();
+            if (below.x + below.width > r.x && r.x + r.width > below.x) {
+                const float excess = (r.y + r.height - below.y) - kAllowedOverlap * (r.height + below.height);
+                if (excess > 0) f->setY(f->getY() - excess);
+            }
+        }
+        below = f->getStackRect();
+    }
+}
+
+void FloaterLayer::keepOnScreen(BonusFloater& floater, float width, float height) {
+    const NodeBounds b = floater.getBoundsRelativeTo(true, nullptr);
+    if (b.isEmpty()) return;
+    if (b.left < 0)
+        floater.setX(floater.getX() - b.left);
+    else if (b.right > width)
+        floater.setX(floater.getX() - (b.right - width));
+    if (b.top < -kVerticalMargin)
+        floater.setY(floater.getY() + (-kVerticalMargin - b.top));
+    else if (b.bottom > height + kVerticalMargin)
+        floater.setY(floater.getY() - (b.bottom - (height + kVerticalMargin)));
+}
+
+void FloaterLayer::tick(int dt) {
+    for (auto& [name, queue] : groups_) scheduleQueue(queue, dt);
+
+    Application* app = Application::instance;
+    const GameWindow* window = app ? app->getWindow().get() : nullptr;
+    const float width = window ? window->getUnitWidth() : 1024.0f;
+    const float height = window ? window->getUnitHeight() : 768.0f;
+    for (auto& [name, queue] : groups_)
+        for (int i = 0; i < queue.size(); ++i)
+            if (const SmartPtr<BonusFloater> f = queue[i].lock()) keepOnScreen(*f, width, height);
+}

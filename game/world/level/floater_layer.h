@@ -1,0 +1,50 @@
+#pragma once
+// FloaterLayer: the level's layer 10, which holds the score floaters and
+// schedules them by name. Each frame it starts a waiting floater once the
+// floaters of its name before it have had their 300 ms head start, lets the
+// floaters that popped in rise, pushes a floater up when it covers too much
+// of the floater of its name below it, and keeps every floater on the
+// screen. Floaters of different names never affect each other. The queues
+// hold weak references: they never keep a floater alive.
+
+#include <unordered_map>
+
+#include "core/kesh_vector.h"
+#include "core/object_model.h"
+#include "core/utf8string.h"
+#include "game/world/level/level_layer.h"
+
+class BonusFloater;
+
+class FloaterLayer : public LevelLayer {
+public:
+    using Queue = Kesh::KeshVector<Kesh::WeakRef<BonusFloater>>;
+
+    FloaterLayer() = default;
+    ~FloaterLayer() override;
+
+    // Appends the floater to the queue of its node name, making the queue
+    // on the first floater of that name.
+    void enqueue(BonusFloater* floater);
+    // Only the floater work; not the game sprite's tick.
+    void tick(int dt) override;
+
+    // The queue order, one total order: entries whose floater is gone
+    // first, then started floaters from the top of the screen down, then
+    // waiting floaters by tag; ties by y, then by the order the floaters
+    // were made in.
+    static bool compareFloaters(const Kesh::WeakRef<BonusFloater>& a, const Kesh::WeakRef<BonusFloater>& b);
+
+    // The queue of a name; null before its first floater.
+    const Queue* getQueue(const Kesh::utf8string& name) const;
+
+private:
+    // Drops the floaters that are gone, obsolete or finished, sorts, starts
+    // the next one when it may, and lets those that popped in rise and
+    // stack.
+    static void scheduleQueue(Queue& queue, int dt);
+    // Moves a floater (with its children) back onto the screen.
+    static void keepOnScreen(BonusFloater& floater, float width, float height);
+
+    std::unordered_map<Kesh::utf8string, Queue> groups_;
+};

@@ -1,0 +1,131 @@
+#include "game/world/objects/grid.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/debug_output.h"
+#include "game/world/level/base_level.h"
+#include "game/world/objects/grid_node_lock.h"
+#include "script/lua_binding.h"
+#include "script/lua_safe.h"
+
+using namespace Kesh;
+
+namespace {
+
+// The value of a hexadecimal digit, or -1.
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A setup number truncated into field; a key without a number leaves it.
+void readInt(const LuaVar& value, int& field) {
+    if (value.isNumber()) field = static_cast<int>(LuaSafe::truncateToInt(value.toNumber()));
+}
+
+}  // namespace
+
+Grid::Grid() { setLuaClass("Grid"); }
+
+void Grid::registerLuaClass(LuaState* state) { registerDerivedLuaClass<Sprite>(state, "Grid", "Sprite"); }
+
+void Grid::setup(const LuaVar& table) {
+    Sprite::setup(table);
+    int w = gridWidth_, h = gridHeight_, cw = cellWidth_, ch = cellHeight_;
+    readInt(table.get("gridWidth"), w);
+    readInt(table.get("gridHeight"), h);
+    readInt(table.get("cellWidth"), cw);
+    readInt(table.get("cellHeight"), ch);
+    const LuaVar offset = table.get("offset");
+    if (offset.isTrue()) {
+        const LuaVar x = offset.get("x"), y = offset.get("y");
+        readInt(x.isNumber() ? x : offset.get(1), offsetX_);
+        readInt(y.isNumber() ? y : offset.get(2), offsetY_);
+    }
+    resize(w, h, cw, ch);
+}
+
+void Grid::clear() {
+    gridWidth_ = gridHeight_ = cellWidth_ = cellHeight_ = 0;
+    nodes_.clear();
+    setSize(0, 0);
+}
+
+void Grid::resize(int gridWidth, int gridHeight, int cellWidth, int cellHeight) {
+    clear();
+    if (gridWidth <= 0 || gridHeight <= 0 || cellWidth <= 0 || cellHeight <= 0) return;
+    // One contiguous array: a script's oversized grid gets no cells.
+    const int64_t cells = int64_t(gridWidth) * gridHeight;
+    const int64_t extentX = int64_t(cellWidth) * gridWidth, extentY = int64_t(cellHeight) * gridHeight;
+    if (cells > kMaxCells || extentX > INT32_MAX || extentY > INT32_MAX) {
+        debugPrintf("Grid \"%s\": %d x %d cells of %d x %d units is too large; the grid has no cells.\n",
+                    getName().c_str(), gridWidth, gridHeight, cellWidth, cellHeight);
+        return;
+    }
+    gridWidth_ = gridWidth;
+    gridHeight_ = gridHeight;
+    cellWidth_ = cellWidth;
+    cellHeight_ = cellHeight;
+    nodes_.resize(static_cast<size_t>(cells));
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x) {
+            GridNode& node = nodes_[size_t(y) * gridWidth + x];
+            node.grid = this;
+            node.x = x;
+            node.y = y;
+        }
+    setSize(float(int(extentX)), float(int(extentY)));
+}
+
+void Grid::loadRows(const LuaVar& rows) {
+    if (!rows.isTable()) return;
+    int row = 0;
+    for (const auto& entry : rows) {
+        const int y = row++;
+        if (y >= gridHeight_) continue;
+        if (!entry.value.isString() && !entry.value.isNumber()) continue;
+        const utf8string text = entry.value.toString();
+        const std::string s(text.c_str(), size_t(text.byteLength()));
+        size_t p = 0;
+        for (int x = 0; x < gridWidth_ && p < s.size(); ++x) {
+            uint32_t value = 0;
+            while (p < s.size() && hexDigit(s[p]) >= 0) value = value * 16 + uint32_t(hexDigit(s[p++]));
+            if (p < s.size()) ++p;  // the separator
+            nodes_[size_t(y) * gridWidth_ + x].flags |= static_cast<int>(value);
+        }
+    }
+}
+
+void Grid::occupyFlaggedCells(std::vector<std::shared_ptr<GridNodeLock>>& locks) {
+    for (const GridNode& node : nodes_)
+        if (node.flags & GridNode::kBlocked) locks.push_back(std::make_shared<GridNodeLock>(node.x, node.y, 0));
+}
+
+GridNode* Grid::getNode(int x, int y) {
+    if (nodes_.empty()) return nullptr;
+    x = std::clamp(x, 0, gridWidth_ - 1);
+    y = std::clamp(y, 0, gridHeight_ - 1);
+    return &nodes_[size_t(y) * gridWidth_ + x];
+}
+
+GridNode* Grid::getNodeAt(const PointF& point) {
+    if (nodes_.empty()) return nullptr;
+    const auto column = LuaSafe::truncateToInt(point.x / float(cellWidth_) + float(offsetX_));
+    const auto row = LuaSafe::truncateToInt(point.y / float(cellHeight_) + float(offsetY_));
+    return getNode(int(std::clamp<int64_t>(column, 0, gridWidth_ - 1)), int(std::clamp<int64_t>(row, 0, gridHeight_ - 1)));
+}
+
+PointF Grid::getCellCenter(int x, int y) const {
+    // A script's offset may lie anywhere in the int range: the difference
+    // is taken in 64 bits.
+    return PointF(float(int64_t(x) - offsetX_) * float(cellWidth_) + float(cellWidth_) * 0.5f,
+                  float(int64_t(y) - offsetY_) * float(cellHeight_) + float(cellHeight_) * 0.5f);
+}
+
+Grid* Grid::current() {
+    BaseLevel* level = BaseLevel::getCurrent();
+    return level ? level->getGrid() : nullptr;
+}

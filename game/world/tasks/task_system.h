@@ -1,0 +1,45 @@
+#pragma once
+// TaskSystem: the level's task scheduler, a node named "TASKSYSTEM" that the
+// level ticks. It keeps the running tasks in start order; the level walks a
+// copy of them to offer clicks and to ask for the object under the cursor.
+//
+// Lua class "TaskSystem" on "GameNode", created by that name through the
+// game's class registry.
+
+#include <memory>
+#include <vector>
+
+#include "core/kesh_vector.h"
+#include "core/utf8string.h"
+#include "game/world/tasks/task.h"
+#include "nodes/game_node.h"
+#include "script/object_factory.h"
+
+class TaskSystem : public Kesh::GameNode {
+public:
+    TaskSystem();
+    static void registerLuaClass(Kesh::LuaState* state);
+
+    // The task's own start: accepted, it joins the running list; refused,
+    // it is marked obsolete. Whether it started.
+    bool startTask(const std::shared_ptr<Task>& task);
+    // The task's own finish; it is marked obsolete and leaves the list.
+    void finishTask(const std::shared_ptr<Task>& task);
+
+    // The running tasks in order, as a copy that keeps them alive while the
+    // caller walks it (a task may end or start others meanwhile).
+    virtual std::vector<std::shared_ptr<Task>> getRunningTasks();
+    const Kesh::KeshVector<std::shared_ptr<Task>>& runningTasks() const { return running_; }
+
+    // Whether the running story animation may be skipped now.
+    virtual bool isSkippable() { return false; }
+    // Skips the scripted animations one after another.
+    virtual void skipAllAnimations() {}
+    // Starts the scripted animation of that name with no parameters,
+    // through the system's Lua method "createAnimation"; whether one was
+    // made (false when the method is missing or answers nil or false).
+    virtual bool createAnimation(const Kesh::utf8string& name);
+
+private:
+    Kesh::KeshVector<std::shared_ptr<Task>> running_;
+};

@@ -1,0 +1,170 @@
+// Minigame::create: the tutorial variation or a weighted choice, the
+// variation choices, the merge of defaults, parameters and variation, the
+// container's setup installing the game, the failures that leave no
+// dialog, and script tables of the wrong kind.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/dialogs/dialogs_fixture.h"
+#include "game/minigames/minigame.h"
+#include "sprites/sprite.h"
+
+namespace {
+
+// "Pairs" has a tutorial variation; the weighted choice picks the candidate
+// with the highest chance and records what it was offered.
+const char* const kMinigameBlueprints = R"(
+defineClass('Pairs', 'Sprite')
+defineClass('Boss', 'Sprite')
+Minigame = { gameDefaults = { speed = 1 }, containerDefaults = { width = 400, height = 300 } }
+local function variations()
+    return { easy = { chance = 5, cards = 4 }, hard = { chance = 9, cards = 8 },
+             learn = { chance = 1, tutorial = true, cards = 2 } }
+end
+Pairs = { variations = variations() }
+Boss = { variations = variations() }
+offered = ''
+function randomFromWeightedTable(list, key)
+    local best, names = nil, {}
+    for _, v in pairs(list) do
+        names[#names + 1] = v.variation
+        if not best or v[key] > best[key] then best = v end
+    end
+    table.sort(names)
+    offered = table.concat(names, ',')
+    return best
+end
+Plain = { containerClass = 'DialogEx' }
+defineClass('Plain', 'Sprite')
+)";
+
+// The dialogs' application with the minigame container registered too.
+class MinigameApp : public DialogsTest::App {
+public:
+    using App::App;
+    void registerFactories() override {
+        App::registerFactories();
+        objectFactory->registerNode<Minigame>("Minigame");
+    }
+};
+
+class MinigameTest : public DialogsTest::FixtureFor<MinigameApp> {
+protected:
+    void SetUp() override {
+        FixtureFor::SetUp();
+        startWith(kMinigameBlueprints);
+    }
+    Kesh::SmartPtr<Minigame> create(const char* name, const char* parameters = "nil") {
+        return Minigame::create(name, lua().runString(Kesh::utf8string(std::string("return ") + parameters)));
+    }
+    // The game's Lua field, as text.
+    std::string gameField(Minigame* game, const char* key) {
+        return Kesh::LuaVar(game->getGame()->luaMember(key)).asString().bytes();
+    }
+};
+
+TEST_F(MinigameTest, TheTutorialVariationUntilItIsSeenThenTheWeightedChoice) {
+    struct Case {
+        const char* setup;
+        const char* name;
+        const char* variation;
+        int tutorialState;
+    } cases[] = {
+        {"", "Pairs", "learn", 1},
+        {"player.properties = { hasSeenMinigamesTutorial = { Pairs = true } }", "Pairs", "hard", -1},
+        {"", "Boss", "hard", -1},
+        {"ALWAYS_MINIGAME_TUTORIAL = true", "Boss", "learn", 1},
+        {"ALWAYS_MINIGAME_TUTORIAL = false", "Pairs", "hard", -1},
+        {"ALWAYS_MINIGAME_TUTORIAL = 1", "Pairs", "learn", 1},
+        {"Minigame.containerDefaults.noResident = true", "Pairs", "learn", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " after: " + c.setup);
+        runLua("ALWAYS_MINIGAME_TUTORIAL = nil; Minigame.containerDefaults.noResident = nil\n"
+               "player.properties = {}\n" +
+               std::string(c.setup));
+        Kesh::SmartPtr<Minigame> game = create(c.name);
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(game->getGame());
+        EXPECT_EQ(gameField(game.get(), "variation"), c.variation);
+        EXPECT_EQ(game->getTutorialState(), c.tutorialState);
+        board()->removeDialog(game.get());
+    }
+    EXPECT_EQ(runLua("return type(player.properties.hasSeenMinigamesTutorial)"), "table");
+}
+
+TEST_F(MinigameTest, TheGameDescriptionMergesDefaultsParametersAndTheVariation) {
+    Kesh::SmartPtr<Minigame> game = create("Pairs", "{ speed = 3, variationChoices = { 'hard', 'easy', 'none' } }");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(runLua("return offered"), "easy,hard") << "only the variations chosen compete";
+    EXPECT_EQ(gameField(game.get(), "variation"), "hard");
+    EXPECT_EQ(gameField(game.get(), "cards"), "8");
+    EXPECT_EQ(gameField(game.get(), "speed"), "3");
+    EXPECT_EQ(gameField(game.get(), "minigameClassName"), "Pairs");
+    EXPECT_EQ(runLua("return Pairs.variations.learn.variation"), "learn") << "each variation carries its name";
+    // The container: its defaults, on the scene's list but not shown, with
+    // the game among its children.
+    EXPECT_EQ(game->getWidth(), 400.0f);
+    EXPECT_TRUE(board()->hasDialogObject(game.get()));
+    EXPECT_NE(game->getDialogState(), Kesh::DialogState::Open);
+    Kesh::Sprite* node = game->getGame();
+    Kesh::GameNode* above = node->getParent();
+    while (above && above != game.get()) above = above->getParent();
+    EXPECT_EQ(above, game.get());
+    Kesh::GameNode* container = nullptr;
+    Kesh::LuaVar(node->luaMember("minigame")).getCppObject(container);
+    EXPECT_EQ(container, game.get());
+}
+
+TEST_F(MinigameTest, AMinigameTheScriptsDoNotDefineOpensNoDialog) {
+    struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"RandomGame", "no minigame class \"RandomGame\""},
+        {"Plain", "\"Plain\" made no Minigame container"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kesh::Platform::clearDebugOutputRecord();
+        EXPECT_FALSE(create(c.name));
+        EXPECT_NE(debugOutput().find(c.said), std::string::npos) << debugOutput();
+        EXPECT_TRUE(board()->getDialogs().empty());
+    }
+}
+
+TEST_F(MinigameTest, ScriptTablesOfTheWrongKindStillGiveAGameOrAClearNo) {
+    struct Case {
+        const char* setup;
+        bool made;
+    } cases[] = {
+        {"Pairs.variations = 5", true},
+        {"Pairs = 'not a table'", true},
+        {"Pairs.containerClass = 7", true},
+        {"Minigame.gameDefaults = 'x'; Minigame.containerDefaults = 3", true},
+        {"Minigame = nil", true},
+        {"randomFromWeightedTable = function() error('no luck') end", true},
+        {"randomFromWeightedTable = function() return 'easy' end", true},
+        {"randomFromWeightedTable = 12", true},
+        {"Pairs.containerClass = 'Nope'", false},
+        // A game that is a container describing itself as its own game.
+        {"defineClass('Pairs', 'Minigame'); Minigame.gameDefaults.gameDesc = Minigame.gameDefaults", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        startWith(kMinigameBlueprints);
+        runLua("ALWAYS_MINIGAME_TUTORIAL = false; " + std::string(c.setup));
+        Kesh::Platform::clearDebugOutputRecord();
+        Kesh::SmartPtr<Minigame> game = create("Pairs", "{ variationChoices = { 1, {}, 'hard' } }");
+        EXPECT_EQ(game && game->getGame(), c.made);
+        if (!c.made) {
+            EXPECT_NE(debugOutput().find("\"Nope\""), std::string::npos) << debugOutput();
+        }
+        EXPECT_EQ(board()->getDialogs().size(), c.made ? 1u : 0u);
+    }
+}
+
+}  // namespace

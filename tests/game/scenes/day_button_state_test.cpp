@@ -1,0 +1,132 @@
+// The look of a day on the map from the profile: the kinds and their
+// images, the icons, which stars a best score earns (a plain challenge also
+// needs its challenge, a guest shift does not), the pin, and the tables the
+// look reads (star scores cut to multiples of 5, room exceptions).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "application/lua_test_classes.h"
+#include "game/progress/player.h"
+#include "game/progress/shift_calendar.h"
+#include "game/scenes/day_button_state.h"
+
+namespace {
+
+TEST(DayButtonStateTest, TheRecordDecidesStarsIconsAndPin) {
+    struct Case {
+        const char* what;
+        DayButtonState::Kind kind;
+        int highScore;
+        bool challengeCompleted, mouseFound;
+        bool stars[3];
+        bool pin, challengeIcon, mouseIcon;
+    };
+    const int scores[3] = {100, 200, 300};
+    using K = DayButtonState;
+    const Case cases[] = {
+        {"never played", K::Story, -1, false, false, {false, false, false}, false, false, false},
+        {"a story day below its first score", K::Story, 99, false, false, {false, false, false}, false, false, false},
+        {"two stars, challenge and mouse", K::Story, 250, true, true, {true, true, false}, true, true, true},
+        {"all three stars", K::Story, 300, false, false, {true, true, true}, true, false, false},
+        {"a challenge day without its challenge", K::Challenge, 500, false, false, {false}, true, false, false},
+        {"a challenge day with it", K::Challenge, 500, true, true, {true}, true, false, false},
+        {"a challenge completed below the score", K::Challenge, 50, true, false, {false}, false, false, false},
+        {"a guest day needs only the score", K::Guest, 500, false, false, {true}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShiftStatistics record;
+        record.highScore = c.highScore;
+        record.challengeCompleted = c.challengeCompleted;
+        record.mouseFound = c.mouseFound;
+        const DayButtonState look = DayButtonState::from(c.kind, true, record, scores);
+        EXPECT_EQ(look.starCount(), c.kind == K::Story ? 3 : 1);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(look.starEarned[k], k < look.starCount() && c.stars[k]) << "star " << k + 1;
+        EXPECT_EQ(look.pinVisible, c.pin);
+        EXPECT_EQ(look.challengeIcon, c.challengeIcon);
+        EXPECT_EQ(look.mouseIcon, c.mouseIcon);
+    }
+}
+
+TEST(DayButtonStateTest, EachKindHasItsImagesUnlockedAndLocked) {
+    struct Case {
+        DayButtonState::Kind kind;
+        const char *unlocked, *locked, *star, *glow;
+    };
+    const Case cases[] = {
+        {DayButtonState::Story, "day:map_scene", "day-locked:map_scene", "day-star:map_scene", "day-glow:map_scene"},
+        {DayButtonState::Challenge, "challenge-day:map_scene", "challenge-day-locked:map_scene",
+         "challenge-day-star:map_scene", "challenge-day-glow:map_scene"},
+        {DayButtonState::Guest, "ilvara-day:map_scene", "ilvara-day-locked:map_scene", "ilvara-day-star:map_scene",
+         "ilvara-day-glow:map_scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unlocked);
+        EXPECT_STREQ(DayButtonState::imageKey(c.kind, true), c.unlocked);
+        EXPECT_STREQ(DayButtonState::imageKey(c.kind, false), c.locked);
+        EXPECT_STREQ(DayButtonState::starImageKey(c.kind), c.star);
+        EXPECT_STREQ(DayButtonState::glowImageKey(c.kind), c.glow);
+    }
+}
+
+class DayLookTablesTest : public KeshTest::LuaAppFixture {};
+
+TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndMissingOnesAreZero) {
+    run("starScores = { [1] = { [4] = { target = 1234, expert = 9.9, mega = -7 },"
+        "                       [5] = { target = '40', expert = {}, mega = 0/0 } }, [2] = 'broken' }");
+    struct Case {
+        int episode, shift, star, score;
+    };
+    const Case cases[] = {
+        {1, 4, 1, 1230}, {1, 4, 2, 5}, {1, 4, 3, -5}, {1, 4, 4, 0}, {1, 4, 0, 0},
+        {1, 5, 1, 0},    {1, 5, 2, 0}, {1, 5, 3, 0},  {1, 6, 1, 0}, {2, 1, 1, 0}, {3, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift) + ", star " + std::to_string(c.star));
+        EXPECT_EQ(getStarScore(c.episode, c.shift, c.star), c.score);
+    }
+    run("starScores = nil");
+    EXPECT_EQ(getStarScore(1, 4, 1), 0);
+}
+
+TEST_F(DayLookTablesTest, ARoomExceptionMakesAChallengeShiftAGuestShift) {
+    run("roomNamesExeptions = { 'junk', { episodeId = 2, shiftId = 5, roomName = 'garden' },"
+        "  { episodeId = 2, shiftId = 5, roomName = 'second' }, { episodeId = 2, shiftId = 4, roomName = 'lab' },"
+        "  { episodeId = '3', shiftId = 2, roomName = 'text ids do not match' } }");
+    EXPECT_EQ(Player::getRoomNameException(2, 5).bytes(), "garden");
+    EXPECT_EQ(Player::getRoomNameException(3, 2).bytes(), "");
+    struct Case {
+        int episode, shift;
+        DayButtonState::Kind kind;
+        bool plain;
+    };
+    const Case cases[] = {
+        {2, 5, DayButtonState::Guest, false},
+        {2, 8, DayButtonState::Challenge, true},
+        {2, 4, DayButtonState::Story, false},  // an exception on a story shift changes nothing
+        {3, 2, DayButtonState::Challenge, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift));
+        EXPECT_EQ(DayButtonState::kindOf(c.episode, c.shift), c.kind);
+        EXPECT_EQ(ShiftCalendar::isPlainChallenge(c.episode, c.shift), c.plain);
+    }
+}
+
+TEST_F(DayLookTablesTest, TheProfileGivesTheUnlockAndTheRecord) {
+    run("starScores = { [1] = { [2] = { target = 100, expert = 200, mega = 300 } } }");
+    Player player(Kesh::utf8string("Ada"));
+    player.unlockShift(1, 3);
+    player.getShiftStatistics(1, 2).highScore = 210;
+    const DayButtonState second = DayButtonState::of(player, 1, 2);
+    EXPECT_TRUE(second.unlocked);
+    EXPECT_EQ(second.kind, DayButtonState::Story);
+    EXPECT_TRUE(second.starEarned[0] && second.starEarned[1] && !second.starEarned[2]);
+    EXPECT_TRUE(DayButtonState::of(player, 1, 3).unlocked);
+    EXPECT_FALSE(DayButtonState::of(player, 1, 4).unlocked);
+    EXPECT_FALSE(DayButtonState::of(player, 2, 1).unlocked);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The grid path search: routes around walls, the turn penalty's choice,
+// blocking by flags and occupation, straight-through cells, one-cell and
+// off-grid targets, and the exact first and last points.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "characters_fixture.h"
+#include "game/world/characters/path_finder_a_star.h"
+#include "game/world/characters/target.h"
+#include "geometry/random.h"
+#include "support/test_support.h"
+
+using namespace Kesh;
+
+namespace {
+
+class PathFinderTest : public CharactersFixture::Test {
+protected:
+    void TearDown() override { Random::global.reset(); }
+
+    // The route's cells (from the points, the ends cut to their cells) as
+    // "x,y" joined by spaces; "none" when no path was found.
+    std::string route(PointF from, PointF to, int mask, int turnPenalty = 10) {
+        path.clear();
+        if (!PathFinderAStar(turnPenalty).findPath(level.get(), Target(from.x, from.y), Target(to.x, to.y), path, mask))
+            return "none";
+        std::string out;
+        for (const PointF& p : path) {
+            const GridNode* node = grid->getNodeAt(p);
+            out += (out.empty() ? "" : " ") + std::to_string(node->x) + "," + std::to_string(node->y);
+        }
+        return out;
+    }
+    static int turns(const std::vector<PointF>& points) {
+        int count = 0;
+        for (size_t i = 2; i < points.size(); ++i) {
+            const bool horizontal1 = points[i - 1].y == points[i - 2].y, horizontal2 = points[i].y == points[i - 1].y;
+            count += horizontal1 != horizontal2;
+        }
+        return count;
+    }
+    std::vector<PointF> path;
+};
+
+TEST_F(PathFinderTest, RoutesGoAroundWallsThatTheMaskCloses) {
+    // A wall in column 2 with a gap in the last row.
+    makeGrid(5, 4, "{ '0,0,1', '0,0,1', '0,0,1', '0,0,0' }");
+    EXPECT_EQ(route(PointF(5, 5), PointF(45, 5), 1), "0,0 0,1 0,2 0,3 1,3 2,3 3,3 4,3 4,2 4,1 4,0");
+    EXPECT_EQ(route(PointF(5, 5), PointF(45, 5), 0), "0,0 1,0 2,0 3,0 4,0") << "mask 0 closes nothing";
+    EXPECT_EQ(route(PointF(5, 5), PointF(25, 5), 1), "none") << "a closed goal";
+    grid->getNode(2, 3)->flags = 0x10;
+    EXPECT_EQ(route(PointF(5, 5), PointF(45, 5), 1 | 0x10), "none") << "no way through";
+    EXPECT_EQ(route(PointF(5, 5), PointF(45, 5), 0x10), "0,0 1,0 2,0 3,0 4,0");
+
+    // Occupation closes a cell to masks with the blocked bit only.
+    grid->getNode(4, 0)->occupyCount = 1;
+    EXPECT_EQ(route(PointF(5, 5), PointF(45, 5), 0x10), "0,0 1,0 2,0 3,0 4,0");
+    EXPECT_EQ(route(PointF(35, 35), PointF(45, 5), 1), "none");
+}
+
+TEST_F(PathFinderTest, TheTurnPenaltyPrefersFewTurns) {
+    makeGrid(6, 6);
+    for (int seed = 1; seed <= 8; ++seed) {
+        Random::global = std::make_shared<Random>(seed);
+        ASSERT_NE(route(PointF(5, 5), PointF(55, 55), 0, 10), "none");
+        EXPECT_EQ(turns(path), 1) << "seed " << seed;
+        EXPECT_EQ(path.size(), 11u);
+    }
+    // Without a penalty a staircase is as good as an L: the same seed gives
+    // the same route again.
+    Random::global = std::make_shared<Random>(3);
+    const std::string first = route(PointF(5, 5), PointF(55, 55), 0, 0);
+    Random::global = std::make_shared<Random>(3);
+    EXPECT_EQ(route(PointF(5, 5), PointF(55, 55), 0, 0), first);
+    EXPECT_EQ(path.size(), 11u);
+}
+
+TEST_F(PathFinderTest, EndsAreTheExactStartAndTheRoundedGoal) {
+    makeGrid(4, 3);
+    EXPECT_EQ(route(PointF(3.25f, 4.75f), PointF(12.5f, 7.5f), 1), "0,0 1,0");
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0], PointF(3.25f, 4.75f));
+    EXPECT_EQ(path[1], PointF(12, 8));
+
+    // Off the grid: the nearest edge cell, the exact rounded point.
+    EXPECT_EQ(route(PointF(5, 5), PointF(200.4f, -50), 1), "0,0 1,0 2,0 3,0");
+    EXPECT_EQ(path.back(), PointF(200, -50));
+
+    EXPECT_EQ(route(PointF(1, 1), PointF(9, 9), 0), "none") << "one cell";
+    EXPECT_TRUE(path.empty()) << "left untouched";
+    grid->getNode(0, 0)->flags = GridNode::kStraightThrough;
+    EXPECT_EQ(route(PointF(5, 5), PointF(25, 5), 0), "none") << "a straight-through start has no exit";
+    grid->getNode(0, 0)->flags = 0;
+    grid->getNode(1, 0)->flags = GridNode::kStraightThrough;
+    EXPECT_EQ(route(PointF(5, 5), PointF(15, 15), 0), "0,0 0,1 1,1") << "no turn inside a straight-through cell";
+
+    // Invalid targets and a level without a grid.
+    std::vector<PointF> none;
+    EXPECT_FALSE(PathFinderAStar(10).findPath(level.get(), Target(), Target(5, 5), none, 0));
+    EXPECT_FALSE(PathFinderAStar(10).findPath(nullptr, Target(5, 5), Target(25, 5), none, 0));
+    level->setGrid(nullptr);
+    EXPECT_FALSE(PathFinderAStar(10).findPath(level.get(), Target(5, 5), Target(25, 5), none, 0));
+}
+
+TEST_F(PathFinderTest, OneFinderServesSearchesOnGrowingGrids) {
+    PathFinderAStar finder(10);
+    makeGrid(3, 1);
+    std::vector<PointF> small, large;
+    EXPECT_TRUE(finder.findPath(level.get(), Target(5, 5), Target(25, 5), small, 0));
+    EXPECT_TRUE(finder.findPath(level.get(), Target(25, 5), Target(5, 5), small = {}, 0));
+    makeGrid(8, 8, "{ '0,1', '0,1', '0,1' }");
+    EXPECT_TRUE(finder.findPath(level.get(), Target(5, 5), Target(25, 5), large, 1));
+    EXPECT_EQ(large.size(), 9u) << "down, across under the wall, up";
+}
+
+// The ward of the game's data: its grid rows block the cells under the bed,
+// so a walk from one side of the bed to the other goes around it.
+TEST_F(PathFinderTest, AWalkPastTheWardsBedGoesAroundIt) {
+    run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/rooms/ward.lua"));
+    const LuaVar setup = run("return levelDesc.grid");
+    grid = app.registry().createFromTable<Grid>(setup);
+    ASSERT_TRUE(grid);
+    grid->loadRows(setup.get("flags"));
+    level->setGrid(grid.get());
+    // The bed comes in variations that stand in one place: the first one's.
+    const LuaVar bed = run("for _, o in ipairs(levelDesc.objects) do "
+                           "if o.name == 'bed' then return o.variations and o.variations[1] or o end end");
+    const GridNode* under = grid->getNodeAt(PointF(float(bed.get("x").toNumber()), float(bed.get("y").toNumber())));
+    ASSERT_TRUE(under->flags & GridNode::kBlocked) << "the bed's cell " << under->x << "," << under->y;
+
+    // From the free cell left of the bed's cells to the one right of them.
+    const int y = under->y;
+    int left = under->x, right = under->x;
+    while (left >= 0 && (grid->getNode(left, y)->flags & GridNode::kBlocked)) --left;
+    while (right < grid->getGridWidth() && (grid->getNode(right, y)->flags & GridNode::kBlocked)) ++right;
+    ASSERT_GE(left, 0);
+    ASSERT_LT(right, grid->getGridWidth());
+    const PointF from = grid->getCellCenter(left, y), to = grid->getCellCenter(right, y);
+    ASSERT_NE(route(from, to, 0), "none");
+    EXPECT_EQ(path.size(), size_t(right - left + 1)) << "the straight row when nothing blocks";
+    const std::string around = route(from, to, GridNode::kBlocked);
+    ASSERT_NE(around, "none");
+    EXPECT_GT(path.size(), size_t(right - left + 1)) << "a detour: " << around;
+    for (const PointF& p : path) {
+        const GridNode* cell = grid->getNodeAt(p);
+        EXPECT_FALSE(cell->flags & GridNode::kBlocked) << "through the bed at " << cell->x << "," << cell->y;
+    }
+    EXPECT_EQ(route(from, grid->getCellCenter(under->x, y), GridNode::kBlocked), "none") << "the bed's cells are closed";
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The level's difficulty values: the base lookup, the factors and the
+// summands of an object's and the level's tables, each entry through the
+// level script's "getDifficultyValue", in 32-bit floats; and a sprite's
+// values through the current level.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include <lua.hpp>
+
+#include "game/sprites/sprite_ext.h"
+#include "level_fixture.h"
+
+using namespace Kesh;
+
+namespace {
+
+// The level script's conversion: a table holds one number per difficulty
+// (the level's "difficulty", 1 when absent), anything else is handed back.
+const char* const kResolver =
+    "L.getDifficultyValue = function(self, entry)"
+    "  if type(entry) == 'table' then return entry[self.difficulty or 1] end"
+    "  return entry "
+    "end ";
+
+class DifficultyValuesTest : public LevelFixture::Test {
+protected:
+    // A fresh level (global "L", with kResolver unless the code replaces
+    // it) and sprite (global "o"), both set up by code; then the value.
+    float value(const std::string& code, const char* name, float defaultValue, bool withObject = true) {
+        SmartPtr<BaseLevel> level = makeLevel(false);
+        SmartPtr<SpriteExt> object(new SpriteExt());
+        setGlobal("L", level->getLuaTable());
+        setGlobal("o", object->getLuaTable());
+        run(std::string(kResolver) + code);
+        return level->getDifficultyValue(name, withObject ? object.get() : nullptr, defaultValue);
+    }
+};
+
+TEST_F(DifficultyValuesTest, TheFirstBaseWinsThenFactorsThenSummands) {
+    struct Case {
+        const char* code;
+        float defaultValue;
+        float withObject;
+        float withoutObject;
+    };
+    const Case cases[] = {
+        // Bases: the object's "values", its own field, the level's "values".
+        {"o.values = { speed = 4 } L.values = { speed = 7 }", 1, 4, 7},
+        {"o.speed = 5 L.values = { speed = 7 }", 1, 5, 7},
+        {"o.values = { speed = 4 } o.speed = 5", 1, 4, 1},
+        {"L.values = { speed = { 2, 3 } } L.difficulty = 2", 1, 3, 3},
+        // No base: the default, never through the script.
+        {"L.getDifficultyValue = function(self, entry) return entry * 10 end", 5, 5, 5},
+        {"o.values = { other = 4 }", 5, 5, 5},
+        // Factors, then summands that are never multiplied.
+        {"o.valueMultipliers = { speed = 2 } L.valueAdders = { speed = 1 }", 5, 11, 6},
+        {"o.valueMultipliers = { speed = 2 } L.valueAdders = { speed = 1 } L.valueMultipliers = { speed = 3 }", 5,
+         31, 16},
+        {"o.values = { speed = 10 } o.valueMultipliers = { speed = 2 } o.timedValueMultipliers = { speed = 3 }"
+         " o.upgradeMultipliers = { speed = 0.5 } L.valueMultipliers = { speed = 2 }"
+         " L.upgradeMultipliers = { speed = 1.5 } o.valueAdders = { speed = 1 } o.timedValueAdders = { speed = 2 }"
+         " o.upgradeAdders = { speed = 3 } L.valueAdders = { speed = 4 } L.upgradeAdders = { speed = 5 }",
+         0, 105, 0 * 2 * 1.5f + 4 + 5},
+        // A factor of 0 zeroes the product; the summands still add.
+        {"L.values = { speed = 8 } o.valueMultipliers = { speed = 0 } L.valueAdders = { speed = 2 }", 1, 2, 10},
+        // false is no entry; a table that is no table is skipped.
+        {"L.values = { speed = 8 } o.valueMultipliers = { speed = false } L.valueMultipliers = 3", 1, 8, 8},
+        {"o.values = { speed = false } o.speed = false L.values = { speed = 6 }", 1, 6, 6},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(value(c.code, "speed", c.defaultValue, true), c.withObject) << c.code;
+        EXPECT_FLOAT_EQ(value(c.code, "speed", c.defaultValue, false), c.withoutObject) << c.code << " (no object)";
+    }
+}
+
+TEST_F(DifficultyValuesTest, ABaseOnlyTheObjectsClassHoldsDoesNotCount) {
+    run("getClass('SpriteExt').speed = 9");
+    EXPECT_EQ(value("", "speed", 2), 2.0f);
+    EXPECT_EQ(value("L.values = { speed = 7 }", "speed", 2), 7.0f);
+    run("getClass('SpriteExt').speed = nil");
+    // The level's tables are read through its class.
+    run("getClass('BaseLevel').values = { speed = 3 }");
+    EXPECT_EQ(value("", "speed", 2, false), 3.0f);
+    run("getClass('BaseLevel').values = nil");
+}
+
+TEST_F(DifficultyValuesTest, WhatTheScriptCannotResolveCountsAsZero) {
+    struct Case {
+        const char* code;
+        float expected;
+    };
+    const Case cases[] = {
+        {"L.getDifficultyValue = nil L.values = { speed = 4 } L.valueAdders = { speed = 2 }", 0},
+        {"L.getDifficultyValue = function() error('broken') end L.values = { speed = 4 }", 0},
+        {"L.values = { speed = 'fast' }", 0},
+        {"L.values = { speed = '2.5' }", 2.5f},
+        {"L.values = { speed = 4 } o.valueMultipliers = { speed = {} }", 0},  // resolves to nil
+        {"L.getDifficultyValue = 5 L.values = { speed = 4 }", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(value(c.code, "speed", 9), c.expected) << c.code;
+}
+
+TEST_F(DifficultyValuesTest, EveryStepIsASingleFloat) {
+    // 2^24 + 1 is no float: the summand is lost.
+    EXPECT_EQ(value("L.values = { n = 16777216 } L.valueAdders = { n = 1 }", "n", 0), 16777216.0f);
+    EXPECT_EQ(value("L.values = { n = 0.1 } L.valueMultipliers = { n = 3 }", "n", 0), 0.1f * 3.0f);
+    EXPECT_EQ(value("L.values = { n = 1e300 }", "n", 0), std::numeric_limits<float>::infinity());
+}
+
+TEST_F(DifficultyValuesTest, TheStackIsLeftAsFound) {
+    lua_State* L = app.lua().getInterpreter();
+    const int top = lua_gettop(L);
+    value("L.values = { speed = 4 } o.valueAdders = { speed = 1 } L.getDifficultyValue = function() error('x') end",
+          "speed", 1);
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(DifficultyValuesTest, ASpritesValueComesFromTheCurrentLevel) {
+    SmartPtr<BaseLevel> level = makeLevel(false);
+    ASSERT_EQ(LevelServices::current(), level.get());
+    SmartPtr<SpriteExt> sprite(new SpriteExt());
+    setGlobal("L", level->getLuaTable());
+    setGlobal("o", sprite->getLuaTable());
+    run(std::string(kResolver) + "L.values = { speed = 3 } L.valueAdders = { speed = 1 }");
+    sprite->addTimedMultiplier("boost", run("return { speed = 2 }"), 100);
+    EXPECT_EQ(sprite->calcValue("speed", 0), 7.0f);
+    EXPECT_EQ(run("return o:calcValue('speed')").toNumber(), 7.0);
+    sprite->tick(100);
+    EXPECT_EQ(sprite->calcValue("speed", 0), 4.0f);
+    EXPECT_EQ(sprite->calcValue("other", 2), 2.0f);
+    level = nullptr;
+    EXPECT_EQ(sprite->calcValue("speed", 2), 2.0f) << "no level any more";
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#pragma once
+// The level tests: a bare script application (the boot scripts, the script
+// classes of the level and its objects, a game window of a chosen unit size, a player store
+// saving into a scratch folder) and levels made inside it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "application/player_manager.h"
+#include "files/data_manager.h"
+#include "game/world/characters/character.h"
+#include "game/world/level/area.h"
+#include "game/world/level/base_level.h"
+#include "game/world/level/game_level.h"
+#include "game/world/level/roaming_level.h"
+#include "modifiers/anim_tree.h"
+#include "scenes/scene_manager.h"
+#include "script/application.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
+#include "support/stub_window.h"
+#include "support/test_support.h"
+#include "window/game_window.h"
+
+namespace LevelFixture {
+
+using KeshTest::StubWindow;
+
+class LevelApp : public Kesh::Application {
+public:
+    LevelApp() {
+        setInstance(this);
+        window = std::make_shared<StubWindow>();
+        luaState = std::make_shared<Kesh::LuaState>(this);
+        luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
+        dataManager = std::make_shared<Kesh::DataManager>(objectFactory.get(), luaState.get());
+        SpriteExt::registerLuaClass(luaState.get());
+        BaseLevel::registerLuaClass(luaState.get());
+        GameLevel::registerLuaClass(luaState.get());
+        RoamingLevel::registerLuaClass(luaState.get());
+        Area::registerLuaClass(luaState.get());
+        Object::registerLuaClass(luaState.get());
+        Character::registerLuaClass(luaState.get());
+    }
+    ~LevelApp() override {
+        sceneManager.reset();
+        gameTree = nullptr;
+        animTree.reset();
+        playerManager.reset();
+        dataManager.reset();
+        objectFactory.reset();
+        luaState.reset();
+        window.reset();
+        setInstance(nullptr);
+    }
+    Kesh::utf8string getSavedDataDir() override { return Kesh::utf8string(saved.path()); }
+    void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
+
+    Kesh::LuaState& lua() { return *luaState; }
+    // The class registry, empty until a test registers classes.
+    Kesh::ObjectFactory& registry() { return *objectFactory; }
+    StubWindow& stubWindow() { return static_cast<StubWindow&>(*window); }
+    // A player store whose current profile is the one given.
+    void setProfile(const std::shared_ptr<Kesh::AbstractPlayer>& player) {
+        if (!playerManager) playerManager = std::make_shared<Kesh::PlayerManager>(luaState.get());
+        if (player) playerManager->players.pushBack(player);
+        playerManager->setCurrentPlayer(player);
+    }
+
+    // An animation tree and a scene manager whose current scene is a plain
+    // scene, shown and active.
+    Kesh::Scene* openScene() {
+        animTree = std::make_shared<Kesh::AnimTree>();
+        animTree->setRootRecursive(animTree);
+        gameTree = new Kesh::GameTree(luaState.get());
+        sceneManager = std::make_shared<Kesh::SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(), nullptr);
+        Kesh::SmartPtr<Kesh::Scene> scene(new Kesh::Scene(sceneManager.get()));
+        sceneManager->addScene("room", scene);
+        sceneManager->setNextScene(scene);
+        sceneManager->update(16);
+        return scene.get();
+    }
+
+    KeshTest::TempDir saved;
+    Kesh::SmartPtr<Kesh::GameTree> gameTree;
+};
+
+class Test : public ::testing::Test {
+protected:
+    Kesh::LuaVar run(const std::string& code) { return app.lua().runString(Kesh::utf8string(code)); }
+    void setGlobal(const char* name, const Kesh::LuaVar& value) { app.lua().getGlobals()[name] = value; }
+
+    // A level with its twelve layers and its view, as the load leaves it.
+    static Kesh::SmartPtr<BaseLevel> makeLevel(bool withLayers = true) {
+        Kesh::SmartPtr<BaseLevel> level(new BaseLevel());
+        if (withLayers) {
+            level->createLayers(BaseLevel::kLayerCount);
+            level->createView();
+        }
+        return level;
+    }
+
+    LevelApp app;
+};
+
+}  // namespace LevelFixture
