@@ -75,10 +75,6 @@ function(kesh_test_suite name)
     if(KESH_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
         target_compile_options(${name} PRIVATE -Og)
     endif()
-    # The files of a suite share most of what they include (GoogleTest, the
-    # fixtures, the library under test): a unity build compiles sixteen at
-    # a time.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
     target_compile_definitions(${name} PRIVATE
         KESH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         KESH_BINARY_DIR="${PROJECT_BINARY_DIR}")
