@@ -25,9 +25,9 @@ using KeshTest::Rgb;
 
 // The chart's colours (data/script/levels/ward_1.lua).
 constexpr Rgb kFirstRound{230, 38, 38}, kSecondRound{38, 115, 230}, kThirdRound{242, 140, 204};
-constexpr Rgb kTeamRound{140, 51, 191}, kCheck{26, 217, 217};
+constexpr Rgb kTeamRound{140, 51, 191}, kChartCheck{26, 217, 217};
 
-const char* const kIntoTheShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
+const char* const kIntoTheChartShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
 
 TEST(ChartRoundsEndToEnd, TheRoundsColourTheChartInTurnAndAClickPutsACheckBeforeTheSecond) {
     KeshTest::TempDir dir;
@@ -42,20 +42,20 @@ TEST(ChartRoundsEndToEnd, TheRoundsColourTheChartInTurnAndAClickPutsACheckBefore
         {"third", 337, "", kThirdRound},
         {"team", 350, "", kTeamRound},
         // The click at the first round's sixth frame; the pointer leaves.
-        {"check", 326, "frame 314 mousemove 920 610\nframe 315 click 920 610\nframe 316 mousemove 20 20\n", kCheck},
+        {"check", 326, "frame 314 mousemove 920 610\nframe 315 click 920 610\nframe 316 mousemove 20 20\n", kChartCheck},
         {"after the check", 337, "frame 314 mousemove 920 610\nframe 315 click 920 610\nframe 316 mousemove 20 20\n",
          kSecondRound},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
         const KeshTest::RgbPicture picture =
-            KeshE2E::playTheData(dir, "shot", s.frames, std::string(kIntoTheShift) + s.input);
+            KeshE2E::playTheData(dir, "shot", s.frames, std::string(kIntoTheChartShift) + s.input);
         ASSERT_EQ(picture.width, 1024u);
         const KeshTest::ColourArea chart = KeshTest::findColour(picture, s.chart);
         EXPECT_EQ(chart.count, 80 * 100) << "the whole chart";
         EXPECT_EQ(chart.left, 880u);
         EXPECT_EQ(chart.top, 560u);
-        for (const Rgb other : {kFirstRound, kSecondRound, kThirdRound, kTeamRound, kCheck}) {
+        for (const Rgb other : {kFirstRound, kSecondRound, kThirdRound, kTeamRound, kChartCheck}) {
             const bool shown = other.r == s.chart.r && other.g == s.chart.g && other.b == s.chart.b;
             if (!shown) {
                 EXPECT_EQ(KeshTest::findColour(picture, other).count, 0) << other.r;
