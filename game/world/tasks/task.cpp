@@ -1,6 +1,7 @@
 #include "game/world/tasks/task.h"
 
 #include "game/world/level/level_lua.h"
+#include "game/world/objects/object.h"
 #include "script/lua_binding.h"
 
 using namespace Kesh;
@@ -13,3 +14,7 @@ void Task::registerLuaClass(LuaState* state) {
     LevelLua::bindMethod(state, cls.getGetters(), "skippable", [](Task* t) { return t->isSkippable(); });
     LevelLua::bindMethod(state, cls.getSetters(), "skippable", [](Task* t, bool v) { t->setSkippable(v); });
 }
+
+void Task::setActor(GameNode* node) { actor_ = dynamic_cast<Object*>(node); }
+
+Object* Task::getActor() const { return actor_.alive() ? actor_.getUnchecked() : nullptr; }

@@ -7,6 +7,7 @@
 // Lua class "Task" on "Modifier", created by that name through the game's
 // class registry. Lua: "skippable" (read and write).
 
+#include "core/object_model.h"
 #include "modifiers/modifier.h"
 #include "script/object_factory.h"
 
@@ -17,6 +18,8 @@ public:
     Task();
     static void registerLuaClass(Kesh::LuaState* state);
 
+    // Asked when the task is offered to an actor; false refuses it.
+    virtual bool onAdd() { return true; }
     // Called once when the task system starts the task; false refuses it.
     virtual bool onStart() { return true; }
     // Called once when the task ends normally.
@@ -31,10 +34,17 @@ public:
     // The object under the cursor as the task sees it, or null.
     virtual Object* getMouseOverObject() { return nullptr; }
 
+    // The node becomes the actor when it is a level object; otherwise (and
+    // for null) the task has none.
+    void setActor(Kesh::GameNode* node);
+    // The actor while it lives.
+    Object* getActor() const;
+
     // Whether a story skip may cut the task short.
     bool isSkippable() const { return skippable_; }
     void setSkippable(bool skippable) { skippable_ = skippable; }
 
 private:
+    Kesh::WeakRef<Object> actor_;
     bool skippable_ = true;
 };

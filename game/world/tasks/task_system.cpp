@@ -1,5 +1,7 @@
 #include "game/world/tasks/task_system.h"
 
+#include "game/world/objects/object.h"
+#include "game/world/tasks/work_task.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 
@@ -42,4 +44,57 @@ bool TaskSystem::createAnimation(const utf8string& name) {
     LuaState* state = getLuaTable().getState();
     if (!state) return false;
     return luaMember("createAnimation").callMethodIfCallable(LuaVar(state, name)).isTrue();
+}
+
+bool TaskSystem::addTask(const std::shared_ptr<Task>& task) {
+    if (!task) return false;
+    if (Object* actor = task->getActor(); actor && !actor->acceptsTask(*task)) return false;
+    pending_.pushBack(task);
+    return true;
+}
+
+void TaskSystem::cancelTaskInternal(const std::shared_ptr<Task>& task, Object* actor) {
+    if (!task) return;
+    const std::shared_ptr<Task> keep = task;
+    if (actor) actor->removeTask(keep.get());
+    pending_.remove(keep);
+    running_.remove(keep);
+    keep->setObsolete(true);
+}
+
+void TaskSystem::updateActor(Object* actor, int dt) {
+    (void)actor;
+    (void)dt;
+}
+
+bool TaskSystem::isActorInAnimation(Object* actor) {
+    (void)actor;
+    return false;
+}
+
+void TaskSystem::removeActorFromAnimations(Object* actor) { (void)actor; }
+
+std::shared_ptr<Task> TaskSystem::findRunningTask(const Predicate& predicate) const {
+    for (const std::shared_ptr<Task>& task : running_)
+        if (task && predicate(task.get())) return task;
+    return nullptr;
+}
+
+std::shared_ptr<Task> TaskSystem::findPendingTask(const Predicate& predicate) const {
+    for (const std::shared_ptr<Task>& task : pending_)
+        if (task && predicate(task.get())) return task;
+    return nullptr;
+}
+
+int TaskSystem::countTasks(const Predicate& predicate) const {
+    int count = 0;
+    for (const auto* list : {&running_, &pending_})
+        for (const std::shared_ptr<Task>& task : *list)
+            if (task && predicate(task.get())) ++count;
+    return count;
+}
+
+bool TaskSystem::isWorkTaskOn(Task* task, Object* object) {
+    auto* work = dynamic_cast<WorkTask*>(task);
+    return work && work->getWorkObject() == object;
 }

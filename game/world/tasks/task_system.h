@@ -6,6 +6,7 @@
 // Lua class "TaskSystem" on "GameNode", created by that name through the
 // game's class registry.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,12 @@
 #include "nodes/game_node.h"
 #include "script/object_factory.h"
 
+class Object;
+
 class TaskSystem : public Kesh::GameNode {
 public:
+    using Predicate = std::function<bool(Task*)>;
+
     TaskSystem();
     static void registerLuaClass(Kesh::LuaState* state);
 
@@ -25,6 +30,27 @@ public:
     bool startTask(const std::shared_ptr<Task>& task);
     // The task's own finish; it is marked obsolete and leaves the list.
     void finishTask(const std::shared_ptr<Task>& task);
+
+    // Appends the task to the pending tasks; false for null and when its
+    // actor does not accept it.
+    bool addTask(const std::shared_ptr<Task>& task);
+    // The task's end by cancellation: out of the actor's list and the
+    // system's lists, obsolete.
+    void cancelTaskInternal(const std::shared_ptr<Task>& task, Object* actor);
+    // The actor's step, from its tick.
+    void updateActor(Object* actor, int dt);
+    // Whether a scripted animation holds the actor; none do yet.
+    virtual bool isActorInAnimation(Object* actor);
+    // Takes the object out of the scripted animations' actors.
+    void removeActorFromAnimations(Object* actor);
+    // The first running (pending) task that satisfies the predicate; the
+    // number of running and pending ones that do.
+    std::shared_ptr<Task> findRunningTask(const Predicate& predicate) const;
+    std::shared_ptr<Task> findPendingTask(const Predicate& predicate) const;
+    int countTasks(const Predicate& predicate) const;
+    // A work task at the object.
+    static bool isWorkTaskOn(Task* task, Object* object);
+    const Kesh::KeshVector<std::shared_ptr<Task>>& pendingTasks() const { return pending_; }
 
     // The running tasks in order, as a copy that keeps them alive while the
     // caller walks it (a task may end or start others meanwhile).
@@ -41,5 +67,6 @@ public:
     virtual bool createAnimation(const Kesh::utf8string& name);
 
 private:
+    Kesh::KeshVector<std::shared_ptr<Task>> pending_;
     Kesh::KeshVector<std::shared_ptr<Task>> running_;
 };

@@ -88,6 +88,12 @@ public:
     Kesh::SmartPtr<Kesh::GameTree> gameTree;
 };
 
+// A level whose grid a test sets.
+class GridLevel : public BaseLevel {
+public:
+    void setGrid(Grid* grid) { grid_ = grid; }
+};
+
 class Test : public ::testing::Test {
 protected:
     Kesh::LuaVar run(const std::string& code) { return app.lua().runString(Kesh::utf8string(code)); }
