@@ -57,7 +57,7 @@ Object::Object(const Object& source)
 
 Object::~Object() {
     if (controller_) controller_->removeObject(this);
-    const LuaVar balloons = luaTable.isTable() ? luaTable.get("messageDialogs") : LuaVar();
+    const LuaVar balloons = luaTable.rawGetField("messageDialogs");
     if (balloons.isTable())
         for (auto it = balloons.begin(); !it.atEnd(); ++it)
             if (auto* node = dynamic_cast<GameNode*>(it.value.toCppObject())) node->setObsolete(true);

@@ -199,7 +199,9 @@ void Object::updateIdleAnimation(int dt) {
 // --- message balloons --------------------------------------------------------------------------
 
 void Object::calcMessagePosition() {
-    const LuaVar dialogs = luaTable.isTable() ? luaTable.get("messageDialogs") : LuaVar();
+    // The object's own balloons, read without the class chain: this runs
+    // at every move.
+    const LuaVar dialogs = luaTable.rawGetField("messageDialogs");
     if (!dialogs.isTable()) return;
     const PointF point = localTopCenter() + PointF(0, 6);
     for (auto it = dialogs.begin(); !it.atEnd(); ++it)
