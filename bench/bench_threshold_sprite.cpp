@@ -52,7 +52,7 @@ struct Scene {
         if (fd < 0) std::abort();
         close(fd);
         std::string error;
-        if (!Platform::SoftwareDevice::writePng(path, kSide, kSide, greys.data(), &error)) std::abort();
+        if (!Platform::writePng(path, kSide, kSide, greys.data(), &error)) std::abort();
         mask = std::make_shared<Mask>(path, Mask::AlphaMask);
         mask->load(0.5f, nullptr);
         std::remove(path);

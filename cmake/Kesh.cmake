@@ -65,6 +65,11 @@ function(kesh_test_suite name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} kesh_test_support GTest::gtest GTest::gmock)
+    # The tests' own code runs little: it is compiled for the compiler's
+    # speed (the code under test keeps its optimisation).
+    if(KESH_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+        target_compile_options(${name} PRIVATE -Og)
+    endif()
     target_compile_definitions(${name} PRIVATE
         KESH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         KESH_BINARY_DIR="${PROJECT_BINARY_DIR}")

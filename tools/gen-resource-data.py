@@ -691,6 +691,75 @@ def room_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The game's menu (game/dialogs/menu_dialog.*): the side panel with a darker
+# right edge, the strip that continues it to the left, the close button (a
+# red disc with a white cross) and the wide button of its column (normal,
+# highlight, pressed and disabled frames each).
+MENU_PAPER = (255, 242, 232, 205)
+MENU_EDGE = (255, 150, 120, 80)
+MENU_PANEL = 623
+MENU_HEIGHT = 768
+WIDE_BUTTON = (255, 80, 150, 170)
+CLOSE_BUTTON = (255, 200, 60, 60)
+
+
+def close_disc(size, colour):
+    """A disc with a white cross through its middle."""
+    c = (size - 1) / 2
+    white = (255, 250, 250, 250)
+    rows = disc(size, colour)
+    for y in range(size):
+        for x in range(size):
+            inside = (x - c) ** 2 + (y - c) ** 2 <= (c * 0.6) ** 2
+            if inside and (abs(x - y) <= 3 or abs(x + y - (size - 1)) <= 3):
+                rows[y][x] = white
+    return rows
+
+
+def rounded_rect(width, height, colour, radius):
+    """A rectangle with rounded corners on a transparent background."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            dx = max(radius - x, 0, x - (width - 1 - radius))
+            dy = max(radius - y, 0, y - (height - 1 - radius))
+            row.append(colour if dx * dx + dy * dy <= radius * radius else (0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def frames_side_by_side(width, height, frames):
+    return png(width * len(frames), height, [sum((f[y] for f in frames), []) for y in range(height)])
+
+
+def menu_files():
+    """The menu's images, by their paths in the data folder."""
+    side = [[MENU_EDGE if x >= MENU_PANEL - 6 else MENU_PAPER for x in range(MENU_PANEL)]
+            for _ in range(MENU_HEIGHT)]
+    states = lambda colour: [colour, shade(colour, 1.2), shade(colour, 0.7), (255, 120, 120, 120)]
+    return {
+        'images/menu_side.png': png(MENU_PANEL, MENU_HEIGHT, side),
+        'images/menu_strip.png': png(16, MENU_HEIGHT, solid(16, MENU_HEIGHT, MENU_PAPER)),
+        'images/menu_close.png': frames_side_by_side(56, 56, [close_disc(56, c) for c in states(CLOSE_BUTTON)]),
+        'images/button_wide.png': frames_side_by_side(
+            360, 64, [rounded_rect(360, 64, c, 16) for c in states(WIDE_BUTTON)]),
+    }
+
+
+def menu_resources():
+    """The resource list's lines of the menu."""
+    return '\n'.join([
+        '    -- The game\'s menu (game/dialogs/menu_dialog.*) and the wide button of its column.',
+        '    ["images/menu_side.png"] = { class = "Image", id = "background_side", sections = "menu" },',
+        '    ["images/menu_strip.png"] = { class = "Image", id = "background_strip", sections = "menu" },',
+        '    ["images/menu_close.png"] = { class = "Image", id = "button_menu-close", cols = 4, rows = 1, '
+        'sections = "menu" },',
+        '    ["images/button_wide.png"] = { class = "Image", id = "button_wide", cols = 4, rows = 1, '
+        'sections = "default" },',
+    ]) + '\n'
+
+
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -761,8 +830,15 @@ def main():
     files.update(room_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], room_resources())
     files.update(map_images())
+    files.update(menu_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_resources())
+    write_files(data, files)
+
+
+def write_files(folder, files):
+    """Writes each file's bytes under the folder, by its relative path."""
     for name, content in files.items():
-        path = os.path.join(data, name)
+        path = os.path.join(folder, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, 'wb') as f:
             f.write(content)

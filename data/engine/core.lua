@@ -125,7 +125,9 @@ local serializeText = Kesh.serializeText
 
 -- Writes value to the file at path as Lua text that, when run, stores an
 -- equal table under name ("a.b" stores field b of the global table a).
--- Returns the text written and nil, or an error text and true.
+-- Returns the text written and nil, or an error text and true; after a
+-- write that had to leave tables out (nested too deeply to be read back),
+-- a third result says what was left out.
 function serializeTable(name, value, path, format)
     if type(name) ~= "string" or name == "" then
         return "serializeTable: no name", true
@@ -144,7 +146,8 @@ function serializeTable(name, value, path, format)
         end
     end
     out[#out + 1] = prefix .. " = "
-    out[#out + 1] = serializeText(value)
+    local body, leftOut = serializeText(value)
+    out[#out + 1] = body
     out[#out + 1] = "\n"
     local text = table.concat(out)
     local file, err = io.open(path, "wb")
@@ -161,5 +164,5 @@ function serializeTable(name, value, path, format)
     if not closed then
         return "serializeTable: " .. tostring(closeErr), true
     end
-    return text, nil
+    return text, nil, leftOut
 end

@@ -139,4 +139,9 @@ resourceList = {
     ["images/diamonds/bought12.png"] = { class = "Image", id = "bought12", sections = "diamond_scene" },
     ["images/diamonds/present13.png"] = { class = "Image", id = "present13", sections = "diamond_scene" },
     ["images/diamonds/bought13.png"] = { class = "Image", id = "bought13", sections = "diamond_scene" },
+    -- The game's menu (game/dialogs/menu_dialog.*) and the wide button of its column.
+    ["images/menu_side.png"] = { class = "Image", id = "background_side", sections = "menu" },
+    ["images/menu_strip.png"] = { class = "Image", id = "background_strip", sections = "menu" },
+    ["images/menu_close.png"] = { class = "Image", id = "button_menu-close", cols = 4, rows = 1, sections = "menu" },
+    ["images/button_wide.png"] = { class = "Image", id = "button_wide", cols = 4, rows = 1, sections = "default" },
 }

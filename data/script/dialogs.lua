@@ -29,3 +29,27 @@ dialogs.yes_no = {
         answer("button_no", 400, "BUTTON_NO"),
     },
 }
+
+-- The game's menu ("main_menu"): a side panel that slides in from the left
+-- edge (the right 623 of its 2048 units lie on the screen) with a column of
+-- wide buttons and a close button that goes back to what was paused. During
+-- a shift it offers the way back to the map and the shift from its start,
+-- on the map (the overlay's MENU) the way out of the game; each asks first.
+texts.BUTTON_MAP = "MAP"
+texts.BUTTON_TRY_AGAIN = "TRY AGAIN"
+texts.BUTTON_EXIT = "QUIT"
+texts.GOTO_MAP = "LEAVE THIS SHIFT FOR THE MAP?"
+texts.GOTO_MAP_HEADER = "MAP"
+texts.RETRY_LEVEL = "PLAY THIS SHIFT AGAIN FROM ITS START?"
+texts.RETRY_LEVEL_HEADER = "TRY AGAIN"
+
+-- How long the menu slides (ms); the game has no Facebook page.
+dialogFadeTime = 300
+doFacebook = false
+
+setups.txt_btn = { downScale = 0.95,
+                   label = { font = "pixel:ui", textScale = 28, color0 = { r = 1, g = 1, b = 1 } } }
+setups.txt_swtch = setups.txt_btn
+setups.btn = { downScale = 0.9 }
+
+dialogs.main_menu = { class = "MenuDialog", size = { 2048, 768 } }

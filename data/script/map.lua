@@ -91,17 +91,17 @@ local function panel(class, width, height, headerId, buttonName, buttonTextId, a
     }
 end
 
--- The level start of a day: "PLAY" starts the shift.
+-- The level start of a day: "PLAY" starts the shift. It leaves the map its
+-- keys and clicks: Return starts the shift, and another day opens its own.
 dialogs.levelStart = panel("LevelStartDialog", 480, 220, "LEVEL_START", "play", "BUTTON_PLAY",
                            function(self) self:startGame() end)
+dialogs.levelStart.modal = false
 
--- The overlay over the map: "PLAY" takes it away.
+-- The overlay over the map, between the title and the first row of days:
+-- "PLAY" takes it away, "MENU" (below the last row) opens the main menu.
 dialogs.map_overlay = {
     class = "MapOverlay", size = { 1024, 768 }, coverColor = { a = 0.6, r = 0, g = 0, b = 0 },
-    components = { textButton("play", 512, 520, "BUTTON_PLAY") },
-    handleCommand = function(self, command)
-        if command == "play" then self:close() end
-    end,
+    components = { textButton("play", 512, 160, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU") },
 }
 
 dialogs.memorable_moments = panel("DialogEx", 600, 400, "MEMORABLE_MOMENTS", "close", "BUTTON_CLOSE",

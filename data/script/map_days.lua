@@ -1,5 +1,5 @@
 -- The setup of the map's day and story buttons (game/app/episode_sprite.*),
--- run from the resource list. The days form one radio group, so that one
+-- run by the application script. The days form one radio group, so that one
 -- day is checked at a time; their images have two frames, normal and
 -- checked.
 setups.day_button = { group = 1, hasHighlightFrame = false, hasPressedDownFrame = false, hasDisabledFrame = false,

@@ -4,26 +4,26 @@
 -- each image fades and stays.
 scenes.splash = { class = "SplashScene" }
 
--- Where the splash leads besides the map (script/map.lua). The room scene
--- and the name dialog have no behaviour of their own yet: until they come,
--- each shows a panel that names it.
-local function standIn(color, title)
-    return {
-        { class = "Sprite", name = "background", draw = "color", size = { 1024, 768 }, color = color },
-        { class = "Label", name = "title", font = "pixel:ui", text = title, textScale = 48,
-          x = 512, y = 384, anchor = "center" },
-    }
-end
+-- The rooms outside the shifts: the intro (script/animations/intro.lua)
+-- and the story scenes play there, in the room the profile has queued.
+scenes.roam = { class = "RoamingScene" }
 
-scenes.roam = { class = "RoamingScene", components = standIn({ r = 0.45, g = 0.25, b = 0.5 }, "INTRO") }
+-- The name dialog has no behaviour of its own yet.
 dialogs.new_player = { class = "NameInputDialog" }
 
--- The transition between the game's scenes: a fade through black with a
--- loading label.
-scenes.defaultTransition = {
-    class = "FadeBlackTransition", time = 500,
-    components = {
-        { class = "Label", name = "LOADING_LABEL", font = "pixel:ui", text = "LOADING", textScale = 28,
-          x = 1000, y = 740, anchor = "bottomRight" },
-    },
-}
+-- The transitions between the game's scenes: a fade through black with a
+-- loading label. "ingameTransition" leads into a shift (also one played
+-- again), "toMapTransition" back to the map when a scene asks for it, and
+-- "defaultTransition" serves every other switch.
+local function fadeThroughBlack()
+    return {
+        class = "FadeBlackTransition", time = 500,
+        components = {
+            { class = "Label", name = "LOADING_LABEL", font = "pixel:ui", text = "LOADING", textScale = 28,
+              x = 1000, y = 740, anchor = "bottomRight" },
+        },
+    }
+end
+scenes.defaultTransition = fadeThroughBlack()
+scenes.ingameTransition = fadeThroughBlack()
+scenes.toMapTransition = fadeThroughBlack()

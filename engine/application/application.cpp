@@ -216,9 +216,11 @@ void EngineApplication::mainLoop() {
             Platform::DispatchMessage(&msg);
             continue;
         }
-        // Without a window to show, or while it is minimized, idle.
+        // Without a window to show, or while it is minimized, idle. The
+        // pass still counts for a frame limit and an input file, so that a
+        // run they drive ends and a restore in the file comes.
         if (!window || window->isMinimized() || window->isSuspended()) {
-            if (!window) Platform::onPassWithoutWindow();
+            Platform::onIdlePass();
             Platform::Sleep(40);
             continue;
         }

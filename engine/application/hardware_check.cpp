@@ -27,7 +27,7 @@ RenderResult createWithRetries(RenderDevice* device, uint32_t usage, Pool pool,
     RenderResult r = RenderResult::Failed;
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         if (attempt > 0) Sleep(10);
-        r = device->createTexture(kTestSize, kTestSize, 0, usage, PixelFormat::A8R8G8B8, pool, texture);
+        r = device->createTexture(kTestSize, kTestSize, 0, usage, Platform::PixelFormat::A8R8G8B8, pool, texture);
         if (succeeded(r) && *texture) return RenderResult::Ok;
     }
     return failed(r) ? r : RenderResult::Failed;
@@ -97,7 +97,7 @@ int HardwareCheck::testAdapter(int i) {
     if (direct->caps.maxTextureWidth < 2048 || direct->caps.maxTextureHeight < 2048) return 3;
 
     DisplayMode desktop;
-    if (failed(system->getAdapterDisplayMode(i, &desktop)) || desktop.format == PixelFormat::P8) return 4;
+    if (failed(system->getAdapterDisplayMode(i, &desktop)) || desktop.format == Platform::PixelFormat::P8) return 4;
 
     // The device of an earlier adapter that got this far goes first.
     direct->device.reset();
@@ -120,7 +120,8 @@ int HardwareCheck::testAdapter(int i) {
     }
     direct->device = device;
 
-    if (failed(system->checkDeviceFormat(i, desktop.format, UsageRenderTarget, PixelFormat::A8R8G8B8))) return 6;
+    if (failed(system->checkDeviceFormat(i, desktop.format, UsageRenderTarget, Platform::PixelFormat::A8R8G8B8)))
+        return 6;
     return 7;
 }
 
@@ -198,7 +199,8 @@ int HardwareCheck::testRendering(bool usingBuffering) {
 
     if (usingBuffering && failed(device->updateTexture(system, target))) return 7;
 
-    if (failed(device->createTexture(kTestSize, kTestSize, 0, 0, PixelFormat::A8R8G8B8, Pool::Managed, &managed)) ||
+    if (failed(device->createTexture(kTestSize, kTestSize, 0, 0, Platform::PixelFormat::A8R8G8B8, Pool::Managed,
+                                     &managed)) ||
         !managed)
         return 8;
     if (failed(managed->lockRect(0, &locked, nullptr, 0))) return 9;

@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include "application/game_settings.h"
+#include "core/debug_output.h"
 #include "files/paths.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -99,22 +100,38 @@ PlayerManager::PlayerManager(LuaState* state)
 
 utf8string PlayerManager::getPlayersFilePath() const { return inSavedData("players.dtt"); }
 
+void PlayerManager::reportDamagedFile(const utf8string& fallback) {
+    outputDebugText("Error: " + damagedFile_ + " does not load (damaged or cut short); " +
+                    (fallback.empty() ? utf8string("the game starts without profiles")
+                                      : "the profiles are read from " + fallback) +
+                    ", and the file is kept beside the next save.\n");
+}
+
 bool PlayerManager::load() {
     if (!state_) return false;
+    unloadedRecords_.clear();
     utf8string path = getPlayersFilePath();
     if (!state_->isValidScriptFile(path)) {
         // A file that is there but does not load is kept for the player:
         // the next save makes a copy of it before writing a new one.
-        if (isRegularFile(path)) damagedFile_ = path;
+        const bool damaged = isRegularFile(path);
+        if (damaged) damagedFile_ = path;
         path = inSavedData("players.dat");
-        if (!state_->isValidScriptFile(path)) return false;
+        if (!state_->isValidScriptFile(path)) {
+            if (damaged) reportDamagedFile(utf8string());
+            return false;
+        }
+        if (damaged) reportDamagedFile(path);
     }
     // Profiles are data: the file runs without access to anything, in a
     // folder that other programs can write.
     LuaVar data = state_->runDataFile(path);
     LuaVar store = data.get("playerManager");
     if (!store.isTrue()) {
-        if (path == getPlayersFilePath()) damagedFile_ = path;
+        if (path == getPlayersFilePath()) {
+            damagedFile_ = path;
+            reportDamagedFile(utf8string());
+        }
         return false;
     }
     LuaVar revisions = store.get("revisions");
@@ -125,10 +142,25 @@ bool PlayerManager::load() {
     Application* app = Application::instance;
     ObjectFactory* factory = app ? app->getObjectFactory().get() : nullptr;
     LuaVar records = store.get("players");
-    if (factory && records.isTrue()) {
+    if (records.isTable()) {
         for (auto it = records.begin(); !it.atEnd(); ++it) {
-            auto player = std::dynamic_pointer_cast<AbstractPlayer>(factory->createSharedFromTable(it.value));
-            if (player) players.pushBack(player);  // a record of an unknown class is skipped
+            auto player = factory ? std::dynamic_pointer_cast<AbstractPlayer>(factory->createSharedFromTable(it.value))
+                                  : nullptr;
+            if (player) {
+                players.pushBack(player);
+                continue;
+            }
+            // A record that makes no profile (of a class this game does not
+            // know, say one a later version wrote) is written back as read.
+            unloadedRecords_.pushBack(it.value);
+            utf8string recordName;
+            it.value.getString("_name", recordName);
+            const LuaVar className = it.value.get("class");
+            const utf8string what =
+                !it.value.isTable()    ? utf8string("a record that is no profile")
+                : className.isString() ? "the profile \"" + recordName + "\" of class \"" + className.toString() + "\""
+                                       : "the profile \"" + recordName + "\" without a class";
+            outputDebugText("Error: " + path + ": " + what + " cannot be loaded; it is kept in the file as it is.\n");
         }
     }
     if (players.size() == 0) return true;
@@ -152,7 +184,9 @@ bool PlayerManager::load() {
 
 void PlayerManager::preserveDamagedFile() {
     if (damagedFile_.empty()) return;
-    keepDamagedFile(damagedFile_, false);
+    const utf8string kept = keepDamagedFile(damagedFile_, false);
+    outputDebugText(kept.empty() ? "Error: the damaged " + damagedFile_ + " could not be kept; it is written over.\n"
+                                 : "The damaged " + damagedFile_ + " is kept as " + kept + ".\n");
     damagedFile_ = utf8string();
 }
 
@@ -177,6 +211,7 @@ void PlayerManager::save() {
             if (className.isString()) record["class"] = className;
         }
     }
+    for (const LuaVar& record : unloadedRecords_) list.append(record);
     preserveDamagedFile();
     store.serialize("playerManager", getPlayersFilePath(), scrambleOnSave_);
 }

@@ -90,12 +90,18 @@ private:
     // Keeps a copy of a profile file that could not be read before the
     // first save replaces it.
     void preserveDamagedFile();
+    // Names the profile file that does not load, and what is read instead
+    // (empty: nothing).
+    void reportDamagedFile(const utf8string& fallback);
 
     LuaState* state_;
     std::map<utf8string, int> revisions_;
     utf8string deviceId_;
     bool scrambleOnSave_ = true;
     utf8string damagedFile_;
+    // The records of the file read that made no profile, kept to be
+    // written back unchanged.
+    KeshVector<LuaVar> unloadedRecords_;
     ObservedPlayerFile observed_;
 };
 

@@ -594,15 +594,20 @@ void SoundKit::advance(int milliseconds) {
 
 // --- samples ---------------------------------------------------------------------
 
-SoundSample* SoundKit::sampleLoad(const void* data, size_t length) {
-    if (!isInitialised() || !data || length == 0) return nullptr;
-    auto decoder = AudioDecoder::open(std::make_unique<MemorySource>(data, length));
+SoundSample* SoundKit::sampleLoad(const void* data, size_t length, std::string* error) {
+    auto fail = [error](const char* reason) -> SoundSample* {
+        if (error) *error = reason;
+        return nullptr;
+    };
+    if (!isInitialised()) return fail("the sound kit does not run");
+    if (!data || length == 0) return fail("empty file");
+    auto decoder = AudioDecoder::open(std::make_unique<MemorySource>(data, length), error);
     if (!decoder) return nullptr;
     std::vector<int16_t> pcm = decoder->readAll();
     const int channels = decoder->getChannels();
-    if (pcm.empty()) return nullptr;
+    if (pcm.empty()) return fail("no sound decoded");
     std::lock_guard<std::mutex> guard(impl_->lock);
-    if (!impl_->makeContext()) return nullptr;
+    if (!impl_->makeContext()) return fail("no audio output");
     auto* sample = new SoundSample;
     sample->rate = decoder->getRate();
     sample->channels = channels;
@@ -613,7 +618,7 @@ SoundSample* SoundKit::sampleLoad(const void* data, size_t length) {
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &sample->buffer);
         delete sample;
-        return nullptr;
+        return fail("the audio output refused the sound");
     }
     impl_->samples.insert(sample);
     return sample;

@@ -100,8 +100,9 @@ public:
 
     // --- samples ------------------------------------------------------------------------
     // Decodes a whole file image (WAV, Ogg Vorbis, MP3 or M4A); null when it
-    // cannot be decoded or the kit does not run.
-    SoundSample* sampleLoad(const void* data, size_t length);
+    // cannot be decoded or the kit does not run, with the reason in error
+    // when given.
+    SoundSample* sampleLoad(const void* data, size_t length, std::string* error = nullptr);
     // Stops every channel that plays the sample, then frees it.
     void sampleFree(SoundSample* sample);
     bool sampleSetMode(SoundSample* sample, int mode);

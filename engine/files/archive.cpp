@@ -21,7 +21,7 @@
 
 #include "files/karc_format.h"
 #include "files/paths.h"
-#include "window/platform_utils.h"
+#include "script/script_globals.h"
 #include "core/scramble.h"
 
 namespace Kesh {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "window/platform_utils.h"
+#include "script/script_globals.h"
 
 namespace Kesh {
 

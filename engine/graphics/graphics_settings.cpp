@@ -292,10 +292,10 @@ void GraphicsSettings::writeSetup(LuaVar& t) const {
 void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
     LuaState* state = cls.getState();
     if (!state || !cls.isTable()) return;
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto get = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(getters, LuaVar(state, name)), fn); };
-    auto set = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(setters, LuaVar(state, name)), fn); };
     using GS = GraphicsSettings;
+    LuaClassBinder<GS> binder(state, cls);
+    auto get = [&](const char* name, auto fn) { binder.getter(name, fn); };
+    auto set = [&](const char* name, auto fn) { binder.setter(name, fn); };
     set("alpha", [](GS* s, float v) { s->setAlpha(v); });
     get("alpha", [](GS* s) { return s->color.a; });
     set("scale", [](GS* s, LuaVar v) {

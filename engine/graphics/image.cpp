@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "script/application.h"
+#include "script/lua_safe.h"
 #include "script/lua_var.h"
 #include "window/game_window.h"
 
@@ -254,7 +255,8 @@ void Image::createFrames(int count) {
 
 namespace {
 void scaleSizes(ImageFrame& f, float s) {
-    auto mul = [s](int value) { return int(float(value) * s); };
+    // A tiny "createdWidth" makes a huge scale: the sizes saturate.
+    auto mul = [s](int value) { return int(LuaSafe::truncateToInt(double(float(value) * s))); };
     f.size = Point_t<int>(mul(f.size.x), mul(f.size.y));
     f.untrimmedSize = Point_t<int>(mul(f.untrimmedSize.x), mul(f.untrimmedSize.y));
     f.offset = Point_t<int>(mul(f.offset.x), mul(f.offset.y));

@@ -209,28 +209,28 @@ void AnimTree::bindNodeMethods(LuaState* state) {
         .method("cancelAnimations",
                 [](GameNode* self, LuaVar which) {
                     AnimTree* tree = applicationTree();
-                    if (!self || !tree) return;
+                    if (!tree) return;
                     if (!which.isString() || which == "all" || which == "tree" || which == "node")
                         tree->removeModifiersOf(self);
                 })
         .method("removeAllModifiers",
                 [](GameNode* self) {
-                    if (AnimTree* tree = applicationTree(); self && tree) tree->removeModifiersOf(self);
+                    if (AnimTree* tree = applicationTree()) tree->removeModifiersOf(self);
                 })
         .method("beginSimultaneousAnimation",
-                [](GameNode* self) {
-                    if (AnimTree* tree = applicationTree(); self && tree) tree->beginSimultaneous();
+                [](GameNode*) {
+                    if (AnimTree* tree = applicationTree()) tree->beginSimultaneous();
                 })
         .method("endSimultaneousAnimation",
                 [](GameNode* self) {
-                    if (AnimTree* tree = applicationTree(); self && tree) tree->endSimultaneous(self);
+                    if (AnimTree* tree = applicationTree()) tree->endSimultaneous(self);
                 })
         // The description animates its "client" (else its "sprite", else
         // this node) for its "duration"; what it builds becomes the
         // insertion point, so the next animation follows it.
         .method("addSequentialAnimation", [](GameNode* self, LuaVar, LuaVar description) {
             AnimTree* tree = applicationTree();
-            if (!self || !tree || !description.isTable()) return;
+            if (!tree || !description.isTable()) return;
             GameNode* target = nullptr;
             LuaVar named = description.get("client");
             if (!(named.toCppObject() && named.getCppObject(target) && target)) {

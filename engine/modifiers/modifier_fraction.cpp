@@ -117,10 +117,8 @@ void ModifierFraction::registerLuaClass(LuaState* state) {
     binder.method("setCalcFraction", &ModifierFraction::setCalcFraction);
     // "alternate" and "repeat" can be written but not read, and have no
     // methods of their own.
-    LuaVar setters = cls.getSetters();
-    setters.rawSetField("calcFraction", cls.rawGetField("setCalcFraction"));
-    setLuaFunction(LuaTableRef(setters, LuaVar(state, "alternate")), &ModifierFraction::setAlternate);
-    setLuaFunction(LuaTableRef(setters, LuaVar(state, "repeat")), &ModifierFraction::setRepeat);
+    cls.getSetters().rawSetField("calcFraction", cls.rawGetField("setCalcFraction"));
+    binder.setter("alternate", &ModifierFraction::setAlternate).setter("repeat", &ModifierFraction::setRepeat);
 }
 
 }  // namespace Kesh

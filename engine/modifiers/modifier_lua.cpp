@@ -74,10 +74,9 @@ void Modifier::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "Modifier", "LuaObject");
     LuaClassBinder<Modifier> binder(state, cls);
     binder.property("name", "getName", &Modifier::getName, "setName", &Modifier::setName);
-    binder.property("client", "getClient", [](Modifier* m) -> GameNode* { return m ? m->getTarget().get() : nullptr; },
-                    "setClient", [](Modifier* m, GameNode* node) {
-                        if (m) m->setClient(node);
-                    });
+    binder.property("client", "getClient", [](Modifier* m) -> GameNode* { return m->getTarget().get(); },
+                    "setClient", [](Modifier* m, GameNode* node) { m->setClient(node); });
+    // The state flags read false for anything but a modifier.
     binder.readOnly("isDone", "getIsDone", [](LuaVar self) {
         Modifier* m = receiver(self);
         return m && (m->getStatus() & kDone) != 0;
@@ -92,26 +91,21 @@ void Modifier::registerLuaClass(LuaState* state) {
     });
     // Write-only: the setter also stores the value raw in the object's
     // table, where reading "onTick" finds it.
-    binder.method("setOnTick", [](Modifier* m, LuaVar callback) {
-        if (m) m->setOnTick(callback);
-    });
+    binder.method("setOnTick", [](Modifier* m, LuaVar callback) { m->setOnTick(callback); });
     cls.getSetters().rawSetField("onTick", cls.rawGetField("setOnTick"));
     binder.method("__tostring", &luaObjectToString)
         .method("setStatus", &Modifier::setStatus)
         .method("clearStatus", &Modifier::clearStatus)
-        .method("add", [](Modifier* m, LuaVar value) { return m ? tableOf(m->add(createFromLua(value))) : LuaVar(); })
-        .method("atEnd", [](Modifier* m, LuaVar value) { return m ? tableOf(m->atEnd(createFromLua(value))) : LuaVar(); })
-        .method("also", [](Modifier* m, LuaVar value) { return m ? tableOf(m->also(createFromLua(value))) : LuaVar(); })
-        .method("addGroup", [](Modifier* m, LuaVar name) { return m ? tableOf(m->addGroup(groupName(name))) : LuaVar(); })
-        .method("atEndGroup",
-                [](Modifier* m, LuaVar name) { return m ? tableOf(m->atEndGroup(groupName(name))) : LuaVar(); })
-        .method("alsoGroup", [](Modifier* m, LuaVar name) { return m ? tableOf(m->alsoGroup(groupName(name))) : LuaVar(); })
+        .method("add", [](Modifier* m, LuaVar value) { return tableOf(m->add(createFromLua(value))); })
+        .method("atEnd", [](Modifier* m, LuaVar value) { return tableOf(m->atEnd(createFromLua(value))); })
+        .method("also", [](Modifier* m, LuaVar value) { return tableOf(m->also(createFromLua(value))); })
+        .method("addGroup", [](Modifier* m, LuaVar name) { return tableOf(m->addGroup(groupName(name))); })
+        .method("atEndGroup", [](Modifier* m, LuaVar name) { return tableOf(m->atEndGroup(groupName(name))); })
+        .method("alsoGroup", [](Modifier* m, LuaVar name) { return tableOf(m->alsoGroup(groupName(name))); })
         .method("finish", &Modifier::finish)
-        .method("remove", [](Modifier* m) {
-            if (m) m->setObsolete(true);
-        })
+        .method("remove", [](Modifier* m) { m->setObsolete(true); })
         .method("getChild", [](Modifier* m, LuaVar index) {
-            return m && index.isNumber() ? tableOf(m->getChild(index.toInt())) : LuaVar();
+            return index.isNumber() ? tableOf(m->getChild(index.toInt())) : LuaVar();
         });
 }
 
@@ -122,11 +116,9 @@ void ModifierRoot::registerLuaClass(LuaState* state) {
 void ModifierGroup::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Modifier>(state, "ModifierGroup", "Modifier");
     LuaClassBinder<ModifierGroup>(state, cls)
-        .method("removeContents", [](ModifierGroup* g) {
-            if (g) g->removeContents();
-        })
+        .method("removeContents", [](ModifierGroup* g) { g->removeContents(); })
         .method("getContent", [](ModifierGroup* g, LuaVar index) {
-            return g && index.isNumber() ? tableOf(g->getContent(index.toInt())) : LuaVar();
+            return index.isNumber() ? tableOf(g->getContent(index.toInt())) : LuaVar();
         });
     cls.rawSetField("isGroup", LuaVar::fromBool(state, true));
 }

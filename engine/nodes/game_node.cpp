@@ -481,6 +481,10 @@ namespace {
 struct SetupWalk {
     std::vector<const void*> tables;
     int firstDepth = 0;
+    // The nodes the outermost setup has made so far, and whether the
+    // limit has been reported.
+    int made = 0;
+    bool limitReported = false;
 };
 
 SetupWalk& setupWalk() {
@@ -512,6 +516,10 @@ void GameNode::setup(const LuaVar& table) {
     LuaVar children = table.get("children");
     SetupWalk& walk = setupWalk();
     std::vector<const void*>& open = walk.tables;
+    if (open.empty()) {
+        walk.made = 0;
+        walk.limitReported = false;
+    }
     if (children.isTable() && walk.firstDepth + static_cast<int>(open.size()) >= kMaxDepth) {
         debugPrintf("Setup of %s: its children are left out, the node tree would be deeper than %d levels.\n",
                     toString().c_str(), kMaxDepth);
@@ -529,6 +537,14 @@ void GameNode::setup(const LuaVar& table) {
                             toString().c_str());
                 continue;
             }
+            if (walk.made >= kMaxSetupNodes) {
+                if (!walk.limitReported)
+                    debugPrintf("Setup of %s: the setup makes more than %d nodes; the rest of its children are left out.\n",
+                                toString().c_str(), kMaxSetupNodes);
+                walk.limitReported = true;
+                break;
+            }
+            ++walk.made;
             LuaVar child(it.value);
             child.resolveSetup();
             newChild(child);
@@ -568,7 +584,7 @@ void GameNode::registerLuaClass(LuaState* state) {
         .property("name", "getName", &GameNode::getName, "setName", &GameNode::setName)
         .property("position", "getPosition", &GameNode::getPosition, "setPosition",
                   [](GameNode* self, LuaVar value) {
-                      if (!self || !value.isTable()) return;
+                      if (!value.isTable()) return;
                       float x = 0.0f, y = 0.0f;
                       if (value.getFloat("x", x) || value.getFloat(1, x)) self->setX(x);
                       if (value.getFloat("y", y) || value.getFloat(2, y)) self->setY(y);
@@ -582,9 +598,9 @@ void GameNode::registerLuaClass(LuaState* state) {
 
     // Read-only: writes go to the engine's function that does nothing.
     binder.method("getTooltip", [](GameNode*) { return LuaVar(); })
-        .method("getSibling", [](GameNode* self) { return self ? self->getNextSibling() : nullptr; })
-        .method("getChild", [](GameNode* self, LuaVar argument) { return self ? childByArgument(self, argument) : nullptr; })
-        .method("getParent", [](GameNode* self) { return self ? self->getParent() : nullptr; });
+        .method("getSibling", [](GameNode* self) { return self->getNextSibling(); })
+        .method("getChild", [](GameNode* self, LuaVar argument) { return childByArgument(self, argument); })
+        .method("getParent", [](GameNode* self) { return self->getParent(); });
     for (const char* name : {"tooltip", "sibling", "child", "parent"}) {
         const utf8string getter = "get" + capitalizeFirst(name);
         cls.getGetters().rawSetField(name, cls.rawGetField(getter.c_str()));
@@ -596,23 +612,16 @@ void GameNode::registerLuaClass(LuaState* state) {
         .readOnly("screenX", &GameNode::getScreenX)
         .readOnly("screenY", &GameNode::getScreenY)
         .readOnly("screenPosition", &GameNode::getScreenPosition)
-        .readOnly("next", [](GameNode* self, LuaVar root) { return self ? self->getNext(nodeOf(root)) : nullptr; });
+        .readOnly("next", [](GameNode* self, LuaVar root) { return self->getNext(nodeOf(root)); });
 
     binder.method("__tostring", &luaObjectToString)
         .method("reset", &GameNode::reset)
         .method("tick", &GameNode::tick)
-        .method("releaseChildren", [](GameNode* self) {
-            if (self) releaseChildren(self);
-        })
-        .method("remove", [](GameNode* self) {
-            if (self) self->setObsolete(true);
-        })
-        .method("removeFromParent", [](GameNode* self) {
-            if (self) self->setObsolete(true);
-        })
-        .method("newChild", [](GameNode* self, LuaVar table) { return self ? self->newChild(table) : nullptr; })
+        .method("releaseChildren", [](GameNode* self) { releaseChildren(self); })
+        .method("remove", [](GameNode* self) { self->setObsolete(true); })
+        .method("removeFromParent", [](GameNode* self) { self->setObsolete(true); })
+        .method("newChild", [](GameNode* self, LuaVar table) { return self->newChild(table); })
         .method("addChild", [](GameNode* self, LuaVar value) -> GameNode* {
-            if (!self) return nullptr;
             if (value.toCppObject()) {
                 GameNode* node = nodeOf(value);
                 return node ? self->addChild(node) : nullptr;
@@ -622,18 +631,14 @@ void GameNode::registerLuaClass(LuaState* state) {
         .method("becomeChildOf", [](GameNode* self, LuaVar parent) { reparentKeepingPosition(nodeOf(parent), self); })
         .method("bringToFront", &GameNode::bringToFront)
         .method("sendToBack", &GameNode::sendToBack)
-        .method("moveBehind", [](GameNode* self, LuaVar sibling) {
-            if (self) insertBefore(nodeOf(sibling), self);
-        })
-        .method("moveInFrontOf", [](GameNode* self, LuaVar sibling) {
-            if (self) insertAfter(nodeOf(sibling), self);
-        })
-        .method("toLocal", [](GameNode* self, PointF p) { return self ? self->screenToLocal(p.x, p.y) : p; })
-        .method("toGlobal", [](GameNode* self, PointF p) { return self ? self->localToScreen(p.x, p.y) : p; })
-        .method("toNodeLocal", [](GameNode* self, PointF p) { return self ? self->GameNode::screenToLocal(p.x, p.y) : p; })
-        .method("toNodeGlobal", [](GameNode* self, PointF p) { return self ? self->GameNode::localToScreen(p.x, p.y) : p; })
-        .method("isInside", [](GameNode* self, PointF p) { return self && self->isInside(p.x, p.y); })
-        .method("firstChild", [](GameNode* self) { return self ? self->getFirstChild() : nullptr; });
+        .method("moveBehind", [](GameNode* self, LuaVar sibling) { insertBefore(nodeOf(sibling), self); })
+        .method("moveInFrontOf", [](GameNode* self, LuaVar sibling) { insertAfter(nodeOf(sibling), self); })
+        .method("toLocal", [](GameNode* self, PointF p) { return self->screenToLocal(p.x, p.y); })
+        .method("toGlobal", [](GameNode* self, PointF p) { return self->localToScreen(p.x, p.y); })
+        .method("toNodeLocal", [](GameNode* self, PointF p) { return self->GameNode::screenToLocal(p.x, p.y); })
+        .method("toNodeGlobal", [](GameNode* self, PointF p) { return self->GameNode::localToScreen(p.x, p.y); })
+        .method("isInside", [](GameNode* self, PointF p) { return self->isInside(p.x, p.y); })
+        .method("firstChild", [](GameNode* self) { return self->getFirstChild(); });
 }
 
 }  // namespace Kesh

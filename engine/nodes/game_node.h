@@ -54,6 +54,10 @@ class GameNode : public BaseObject, public ToStringable, public RefCount, public
 public:
     // The most levels a tree has below its root.
     static constexpr int kMaxDepth = 1000;
+    // The most nodes one setup table makes, its children's children
+    // included: tables shared between children would make a number that
+    // doubles with each level.
+    static constexpr int kMaxSetupNodes = 20000;
 
     explicit GameNode(const utf8string& name = utf8string());
     // Releases the children (the last one first) and cancels the modifiers
@@ -247,7 +251,8 @@ public:
     // "children" tables, made through the class registry and added in order,
     // and a callable "onTick". A child table that is the table of a node
     // being set up (a table holding itself) is left out, and so are the
-    // children of setups nested kMaxDepth deep; both say so on the debug
+    // children of setups nested kMaxDepth deep, and the children beyond
+    // the kMaxSetupNodes-th node one setup makes; each says so on the debug
     // output.
     void setup(const LuaVar& table) override;
     // Makes a node from a setup table through the class registry and adds

@@ -82,27 +82,14 @@ void resetInputStateOfChildren(GameNode* node);
 
 template <typename C>
 void iInputListener::registerLua(LuaState* state, const LuaVar& classTable) {
-    LuaVar getters = classTable.getGetters();
-    LuaVar setters = classTable.getSetters();
-    auto field = [state](const LuaVar& table, const char* key) { return LuaTableRef(table, LuaVar(state, key)); };
-    setLuaFunction(field(getters, "selfInputActive"), [](C* self) { return self && self->isSelfInputActive(); });
-    setLuaFunction(field(getters, "childrenInputActive"),
-                   [](C* self) { return self && self->isChildrenInputActive(); });
-    setLuaFunction(field(setters, "inputActive"), [](C* self, bool value) {
-        if (self) self->setInputActive(value);
-    });
-    setLuaFunction(field(setters, "selfInputActive"), [](C* self, bool value) {
-        if (self) self->setSelfInputActive(value);
-    });
-    setLuaFunction(field(setters, "childrenInputActive"), [](C* self, bool value) {
-        if (self) self->setChildrenInputActive(value);
-    });
-    setLuaFunction(field(classTable, "resetInputState"), [](C* self) {
-        if (self) self->resetInputState();
-    });
-    setLuaFunction(field(classTable, "resetInputStateOfChildren"), [](C* self) {
-        if (self) resetInputStateOfChildren(self);
-    });
+    LuaClassBinder<C>(state, classTable)
+        .getter("selfInputActive", [](C* self) { return self->isSelfInputActive(); })
+        .getter("childrenInputActive", [](C* self) { return self->isChildrenInputActive(); })
+        .setter("inputActive", [](C* self, bool value) { self->setInputActive(value); })
+        .setter("selfInputActive", [](C* self, bool value) { self->setSelfInputActive(value); })
+        .setter("childrenInputActive", [](C* self, bool value) { self->setChildrenInputActive(value); })
+        .method("resetInputState", [](C* self) { self->resetInputState(); })
+        .method("resetInputStateOfChildren", [](C* self) { resetInputStateOfChildren(self); });
 }
 
 }  // namespace Kesh

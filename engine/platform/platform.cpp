@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "platform/backend.h"
+#include "platform/presented_picture.h"
 #include "platform/win32.h"
 #include "platform/software_device.h"
 #include "platform/window_internal.h"
@@ -141,7 +142,7 @@ void shutdown() {
     // --screenshot: the last picture the program presented.
     if (!state().options.screenshotFile.empty()) {
         std::string error;
-        if (!SoftwareDevice::writeScreenshot(state().options.screenshotFile, &error))
+        if (!PresentedPicture::instance().writeScreenshot(state().options.screenshotFile, &error))
             std::fprintf(stderr, "kesh-game: screenshot not written: %s\n", error.c_str());
     }
     state().queue.clear();
@@ -175,7 +176,7 @@ void onFrameEnd() {
     countFrame();
 }
 
-void onPassWithoutWindow() { countFrame(); }
+void onIdlePass() { countFrame(); }
 
 uint64_t frameCount() { return state().frames; }
 

@@ -46,10 +46,12 @@ const CommandLine& options();
 // closed the main window (a WM_CLOSE to it; without a window, a thread
 // message WM_CLOSE).
 void onFrameEnd();
-// Called by the frame loop for each pass it idles because there is no window
-// at all: such a pass counts as a frame (without moving the clock), so that
-// a program without a window also ends at its frame limit.
-void onPassWithoutWindow();
+// Called by the frame loop for each pass it idles instead of running a frame
+// (there is no window at all, or it is minimized): such a pass counts as a
+// frame (without moving the clock), so that an idling program also ends at
+// its frame limit and takes its input file's later events, a restore among
+// them.
+void onIdlePass();
 uint64_t frameCount();
 
 // Virtual clock. With a fixed step the clock only moves by Sleep and by

@@ -1,15 +1,16 @@
 #pragma once
 // The software render device: the render driver of headless runs. It keeps
-// every surface in memory and rasterizes into them (see render_device.h for
-// the rules it keeps), presents into an in-memory picture of the window
-// that --screenshot writes, and lets tests set up the machine it pretends
-// to run on (adapters, their modes and limits), inject faults and watch the
-// draw calls it receives.
+// every surface in memory and rasterizes into them (software_rasterizer.h;
+// see render_device.h for the rules it keeps), presents into the presented
+// picture that --screenshot writes (presented_picture.h), and lets tests
+// set up the machine it pretends to run on (adapters, their modes and
+// limits), inject faults and watch the draw calls it receives.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/presented_picture.h"
 #include "platform/render_device.h"
 
 namespace Kesh::Platform::SoftwareDevice {
@@ -82,22 +83,13 @@ uint64_t drawCallCount();
 uint64_t presentCount();
 void resetCounters();
 
-// The picture last presented, at the window's client size (ARGB, alpha
-// opaque); empty before the first present.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
+// The presented picture as this device's callers see it (see
+// PresentedPicture): the picture last presented, whether presents keep it,
+// and writing it for --screenshot.
+using Platform::Picture;
 const Picture& lastPresented();
-// Another device (OpenGL) hands over the picture it presented, for
-// --screenshot, and takes the last one back to reuse its memory.
-void setLastPresented(Picture picture);
-Picture takeLastPresented();
-// Whether presents keep the picture (on by default). The program turns it
-// off when nothing will read it (no --screenshot), which saves a copy of
-// the back buffer and its conversion every frame.
 void setKeepPresented(bool keep);
+bool writeScreenshot(const std::string& path, std::string* error);
 
 // The hardware cursor as last set: its hot spot, whether it is shown, and
 // a copy of its picture (empty before the first setCursorProperties).
@@ -105,13 +97,6 @@ int cursorHotSpotX();
 int cursorHotSpotY();
 bool cursorShown();
 const Picture& cursorPicture();
-
-// Writes ARGB pixels as an 8-bit RGBA PNG. False, with the reason in
-// error, when the file cannot be written.
-bool writePng(const std::string& path, int width, int height, const uint32_t* pixels, std::string* error);
-
-// Writes the last presented picture for --screenshot (called at shutdown).
-bool writeScreenshot(const std::string& path, std::string* error);
 
 // The software render driver (null while tests make it unavailable).
 std::shared_ptr<RenderDriver> loadDriver();

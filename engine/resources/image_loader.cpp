@@ -19,6 +19,11 @@
 
 namespace Kesh {
 
+namespace {
+// The start of the reason given for a file that libpng could not read.
+constexpr const char* kDamaged = "a damaged PNG image";
+}  // namespace
+
 struct ImageLoader::PngState {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -164,7 +169,7 @@ int ImageLoader::determineImageType() {
         got += n;
     }
     if (got < 4) {
-        outputDebugText("2. ImageLoader::DetermineImageType: " + file_);
+        outputDebugText("2. ImageLoader::DetermineImageType: " + file_ + "\n");
         return -1;
     }
     return png_sig_cmp(signature, 0, 4) == 0 ? 0 : -1;
@@ -202,12 +207,26 @@ bool ImageLoader::open() {
     if (png_) return true;
     tooBig_ = false;
     error_.clear();
-    if (!openStream()) return false;
-    if (determineImageType() == 0 && createPngReader()) return true;
+    if (!openStream()) {
+        error_ = "File not found.";
+        return false;
+    }
+    if (determineImageType() != 0) {
+        error_ = "not a PNG image";
+    } else if (createPngReader()) {
+        return true;
+    } else {
+        describeDamage();
+    }
     const bool tooBig = tooBig_;
     close();
     tooBig_ = tooBig;
     return false;
+}
+
+void ImageLoader::describeDamage() {
+    if (tooBig_ || error_.starts_with(kDamaged) || error_ == "out of memory") return;
+    error_ = error_.empty() ? std::string(kDamaged) : std::string(kDamaged) + " (libpng: " + error_ + ")";
 }
 
 bool ImageLoader::readHeader() {
@@ -215,6 +234,7 @@ bool ImageLoader::readHeader() {
     if (!open()) return false;
     if (!updateInfo(png_->png, png_->info) ||
         png_get_rowbytes(png_->png, png_->info) != static_cast<size_t>(png_get_image_width(png_->png, png_->info)) * 4) {
+        describeDamage();
         close();
         return false;
     }
@@ -250,6 +270,8 @@ bool ImageLoader::readImage() {
     const size_t height = png_get_image_height(s.png, s.info);
     s.pixels.reset(static_cast<uint8_t*>(std::malloc(width * height * 4)));
     if (!s.pixels || !readRows(s.png, s.info, s.pixels.get(), width * 4)) {
+        if (!s.pixels) error_ = "out of memory";
+        describeDamage();
         s.failed = true;
         s.pixels.reset();
     }
@@ -269,6 +291,7 @@ bool ImageLoader::decodeArgb(uint8_t* pixels, int pitch, int width, int height) 
         // reader is dropped and a later decode reads the file again.
         png_->imageRead = true;
         if (!readRows(png_->png, png_->info, pixels, static_cast<size_t>(pitch))) {
+            describeDamage();
             png_->failed = true;
             return false;
         }

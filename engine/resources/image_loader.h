@@ -61,8 +61,9 @@ public:
     void setMaxSize(int maxWidth, int maxHeight);
     // Whether the last open failed because the declared size is too big.
     bool isTooBig() const { return tooBig_; }
-    // libpng's reason for the last failure to open or decode (empty when
-    // libpng gave none, say for a file that is not a PNG).
+    // Why the last open or decode failed, in words: "File not found.", "not
+    // a PNG image", or a damaged PNG image with libpng's reason; empty for a
+    // size refused as too big and after a success.
     const std::string& getError() const { return error_; }
 
     // Writes width x height pixels as 32-bit words (alpha in the top byte,
@@ -90,6 +91,9 @@ private:
     int determineImageType();
     bool createPngReader();
     bool readImage();
+    // Puts libpng's reason for a failure (if it gave one) into the words of
+    // a damaged PNG image.
+    void describeDamage();
 
     Application* application_;
     utf8string file_;

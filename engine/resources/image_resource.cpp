@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/debug_output.h"
+#include "files/archive.h"
 #include "files/paths.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/color.h"
@@ -65,6 +66,7 @@ void ImageResource::load(ResourceManager* manager) {
     if (!file.empty()) {
         if (!renderer_) {
             setErrorCode(ResourceErrorPrerequisites);
+            setFailureReason("no renderer (the \"Renderer\" entry of the application script makes it)");
             return;
         }
         data = renderer_->findImageData(file);
@@ -81,10 +83,9 @@ void ImageResource::load(ResourceManager* manager) {
                                     static_cast<int>(std::min<int64_t>(maxHeight * rows, INT_MAX)));
             }
             int width = -1, height = -1;
-            // libpng's reason, where it gave one, besides the error code.
+            // The loader's reason, where it gave one, besides the error code.
             auto fail = [&](int code) {
-                if (!loader_->getError().empty())
-                    outputDebugText("Error: image '" + file + "': " + utf8string(loader_->getError()) + ".\n");
+                setFailureReason(utf8string(loader_->getError()));
                 setErrorCode(code);
                 loader_.reset();
             };
@@ -142,12 +143,17 @@ std::shared_ptr<ImageResource> loadFontImage(const utf8string& folder, Renderer*
     utf8string path = folder;
     if (!path.empty()) path += "/";
     utf8string name;
-    if (table.getString("file", name)) path += name;
+    const bool named = table.getString("file", name);
+    if (named) path += name;
     if (path.empty()) return nullptr;
     auto resource = std::make_shared<ImageResource>(renderer, path, 1);
     // Loaded here, in the font's own folder: the path is relative to it.
     resource->load(manager);
-    return resource->getErrorCode() == ResourceErrorNone && resource->getImage() ? resource : nullptr;
+    if (resource->getErrorCode() == ResourceErrorNone && resource->getImage()) return resource;
+    // The font goes on without an image it names: its text would lack the
+    // layer without a word.
+    if (named) resource->reportFailure(path);
+    return nullptr;
 }
 
 void FontResource::load(ResourceManager* manager) {
@@ -157,7 +163,13 @@ void FontResource::load(ResourceManager* manager) {
         Application* application = manager ? manager->getApplication() : nullptr;
         LuaState* state = application ? application->getLuaState().get() : nullptr;
         LuaVar description = state ? state->runFile(file, false, -1.0f) : LuaVar();
-        if (description.isTable()) {
+        if (!description.isTable()) {
+            // A description that fails to run has said why already.
+            ArchiveManager* files = application ? application->getFileSystem().get() : nullptr;
+            const bool present = files ? files->fileExists(file) : isRegularFile(file);
+            setFailureReason(present ? "the font description gives no table" : "File not found.");
+        } else {
+            setFailureReason(utf8string());
             const utf8string folder = getDirectoryOnly(file);
             auto defaultImage = loadFontImage(folder, renderer_, description.get("image"), manager);
             font_ = std::make_shared<BitmapFont>(description, defaultImage ? defaultImage->getImage() : nullptr);

@@ -13,7 +13,7 @@ int Mask::thresholdByte(float threshold) {
     return t >= 255.0f ? 255 : static_cast<int>(t);
 }
 
-int Mask::load(float threshold, Application* application) {
+int Mask::load(float threshold, Application* application, std::string* reason) {
     if (fileName_.empty()) return ResourceErrorEmptyFileName;
     ImageLoader loader(application, fileName_);
     int width = -1;
@@ -35,6 +35,7 @@ int Mask::load(float threshold, Application* application) {
         }
     }
     if (!bits_.empty()) return ResourceErrorNone;
+    if (reason) *reason = loader.getError();
     return loader.isTooBig() ? ResourceErrorTooBig : ResourceErrorUnspecified;
 }
 

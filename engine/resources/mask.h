@@ -4,6 +4,7 @@
 // where the byte reaches the threshold; most significant bit first).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/object_model.h"
@@ -22,8 +23,9 @@ public:
 
     // Reads the pixels through the application's file system (from disk
     // without one). Returns 4 when the file name is empty, -1 when the mask
-    // now has pixels, 7 when the image is too big and 0 otherwise.
-    int load(float threshold, Application* application);
+    // now has pixels, 7 when the image is too big and 0 otherwise (with the
+    // image loader's reason in reason, when given).
+    int load(float threshold, Application* application, std::string* reason = nullptr);
 
     const utf8string& getFileName() const { return fileName_; }
     int getKind() const { return kind_; }

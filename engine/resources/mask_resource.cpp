@@ -1,5 +1,7 @@
 #include "resources/mask_resource.h"
 
+#include "files/archive.h"
+#include "files/paths.h"
 #include "script/application.h"
 #include "resources/resource_manager.h"
 
@@ -25,7 +27,9 @@ void MaskResource::load(ResourceManager* manager) {
         // The entry's frame count becomes the mask's, so hit tests that
         // split the mask into frames see the real frame height.
         mask_ = std::make_shared<Mask>(file, maskKind_, frames_ > 0 ? frames_ : 1);
-        setErrorCode(mask_->load(hitMaskThreshold_, manager ? manager->getApplication() : nullptr));
+        std::string reason;
+        setErrorCode(mask_->load(hitMaskThreshold_, manager ? manager->getApplication() : nullptr, &reason));
+        setFailureReason(utf8string(reason));
     }
     markLoaded();
 }
@@ -41,7 +45,17 @@ void ParticleResource::load(ResourceManager* manager) {
         Application* application = manager ? manager->getApplication() : nullptr;
         library_ = std::make_shared<ParticleLibrary>(application ? application->getParticleManager() : nullptr);
         weakLibrary_ = library_;
-        if (library_->load(file) < 0) setErrorCode(ResourceErrorUnspecified);
+        const int result = library_->load(file);
+        if (result < 0) {
+            setErrorCode(ResourceErrorUnspecified);
+            if (result == ParticleLibrary::kNoManager) {
+                setFailureReason("no particle manager (the \"ParticleManager\" entry of the application script makes it)");
+            } else {
+                ArchiveManager* files = application ? application->getFileSystem().get() : nullptr;
+                const bool present = files ? files->fileExists(file) : isRegularFile(file);
+                setFailureReason(present ? "not a particle file, or one of its images does not load" : "File not found.");
+            }
+        }
     }
     markLoaded();
 }

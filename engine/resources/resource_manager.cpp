@@ -43,6 +43,17 @@ private:
     bool changed_ = false;
 };
 
+// Why a resource list cannot make a class: a kind whose service has not
+// been set up yet, or no such kind.
+utf8string unknownKindHint(const utf8string& className) {
+    const char* service = className == "Image" || className == "Font"    ? "Renderer"
+                          : className == "Sound" || className == "Stream" ? "SoundManager"
+                                                                         : nullptr;
+    if (!service)
+        return "is no resource kind (\"Image\", \"Font\", \"Mask\", \"Pyro\", \"Sound\", \"Stream\" or \"Lua\")";
+    return utf8string("is known only once the \"") + service + "\" entry of the application script has run";
+}
+
 int truncatedField(const LuaVar& table, const char* key) {
     LuaVar value = table.get(key);
     return value.isNumber() ? value.toInt() : 0;
@@ -86,16 +97,24 @@ void ResourceManager::loadResourceList() {
                 window->setBuiltFor(builtForWidth, builtForHeight, builtForWidth > 0);
         }
         for (auto it = list.begin(); !it.atEnd(); ++it) {
-            if (it.value.isTable()) readEntry(it.key, it.value);
+            if (it.value.isTable()) readEntry(files[i], it.key, it.value);
         }
     }
     state->getGlobal("resourceList").setNil();
 }
 
-void ResourceManager::readEntry(const LuaVar& key, LuaVar entry) {
+void ResourceManager::readEntry(const utf8string& listFile, const LuaVar& key, LuaVar entry) {
     if (entry.get("ignored").isTrue()) return;
+    // A mistake in an entry shows only much later, as a resource that no
+    // list names: it is named here, with the list and the entry.
+    auto report = [&](const utf8string& what) {
+        outputDebugText("Resource list \"" + listFile + "\": the entry \"" + key.toString() + "\" " + what + "\n");
+    };
     LuaVar classValue = entry.get("class");
-    if (!classValue.isString()) return;
+    if (!classValue.isString()) {
+        report("has no \"class\"; it is passed over.");
+        return;
+    }
     const utf8string className = classValue.toString();
     if (className == "ResourceFolder" || className == "ResourceFile" || className == "Video") return;
     if (entry.get("onlyCopy").isTrue()) return;
@@ -119,12 +138,27 @@ void ResourceManager::readEntry(const LuaVar& key, LuaVar entry) {
 
     ObjectFactory* factory = application_->getObjectFactory().get();
     if (!factory) return;
+    if (!factory->canCreateShared(className)) {
+        report("names the class \"" + className + "\", which " + unknownKindHint(className) + "; it is passed over.");
+        return;
+    }
     auto resource = std::dynamic_pointer_cast<ResourceObject>(factory->createSharedFromTable(entry));
-    if (!resource) return;
+    if (!resource) {
+        report("names the class \"" + className + "\", which is no resource; it is passed over.");
+        return;
+    }
     utf8string sectionList;
-    if (!entry.getString("sections", sectionList) || sectionList.empty()) return;
+    entry.getString("sections", sectionList);
     KeshVector<utf8string> names;
     sectionList.splitNonEmpty(names, "|");
+    const bool noId = !entry.get("id").isString();
+    if (names.empty() || noId) {
+        utf8string lacks = noId ? "has no \"id\"" : "";
+        if (names.empty()) lacks += utf8string(noId ? " and " : "has ") + "no \"sections\"";
+        if (entry.get("section").isTrue()) lacks += " (\"section\" is not read)";
+        report(lacks + (names.empty() ? "; it is passed over." : "; no script can name it."));
+        if (names.empty()) return;
+    }
     KeshVector<utf8string> unique;
     for (const utf8string& name : names) unique.pushUnique(name);
     for (const utf8string& name : unique) {

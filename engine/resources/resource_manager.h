@@ -83,8 +83,10 @@ public:
 private:
     template <typename Kind>
     std::shared_ptr<Kind> getLoadedAs(const utf8string& name, const char* kind);
-    // One table entry of a list; false when it is skipped.
-    void readEntry(const LuaVar& key, LuaVar entry);
+    // One table entry of the list file; an entry that is of no use (no
+    // class, an unknown class, no sections) or cannot be named (no id) is
+    // named on the debug output with what it lacks.
+    void readEntry(const utf8string& listFile, const LuaVar& key, LuaVar entry);
 
     Application* application_;
     std::unordered_map<utf8string, std::shared_ptr<ResourceSection>> sections_;

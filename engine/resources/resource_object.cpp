@@ -25,6 +25,7 @@ void ResourceObject::setup(const LuaVar& entry) {
 void ResourceObject::unload() {
     loaded = false;
     errorCode = ResourceErrorNone;
+    failureReason_.clear();
 }
 
 bool ResourceObject::isSameAs(const ResourceObject& other) const { return !file.empty() && file == other.file; }
@@ -55,8 +56,13 @@ utf8string ResourceObject::getDescription() const {
 void ResourceObject::reportFailure(const utf8string& name) const {
     utf8string text = "Resource \"" + name + "\"";
     if (name != file) text += " (file \"" + file + "\")";
-    const char* reason = errorCode == ResourceErrorNone ? "Unspecified." : errorText(errorCode);
-    outputDebugText(text + " did not load: " + reason + "\n");
+    utf8string reason = failureReason_;
+    if (reason.empty()) reason = errorCode == ResourceErrorNone ? "Unspecified." : errorText(errorCode);
+    if (!reason.endsWith(".")) reason += ".";
+    text += " did not load: " + reason + "\n";
+    if (text.bytes() == reportedFailure_) return;
+    reportedFailure_ = text.bytes();
+    outputDebugText(text);
 }
 
 void ResourceObject::registerLuaClass(LuaState* state) { Kesh::registerLuaClass(state, "ResourceObject", ""); }

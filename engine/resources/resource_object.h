@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/kesh_vector.h"
 #include "script/lua_var.h"
@@ -64,8 +65,15 @@ public:
     int getErrorCode() const { return errorCode; }
     utf8string getErrorText() const { return errorText(errorCode); }
     static const char* errorText(int code);
+    // What went wrong in the last load, in words (the file missing, not a
+    // PNG image, a damaged sound ...): the debug output says it in place of
+    // the error code's text. Empty when the load gave no reason.
+    void setFailureReason(const utf8string& reason) { failureReason_ = reason; }
+    const utf8string& getFailureReason() const { return failureReason_; }
     // Writes to the debug output that the resource of that name (its file
-    // when the name is not the file) did not load, and the error's text.
+    // when the name is not the file) did not load, and why: the failure's
+    // reason, else the error's text. The same line is written once, however
+    // often the resource is asked for again.
     void reportFailure(const utf8string& name) const;
 
     utf8string toString() const override { return getDescription(); }
@@ -81,6 +89,10 @@ protected:
     utf8string workDir;
     bool loaded = false;
     int errorCode = ResourceErrorNone;
+
+private:
+    utf8string failureReason_;
+    mutable std::string reportedFailure_;
 };
 
 class ResourceSection : public BaseObject {

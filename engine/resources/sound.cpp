@@ -37,18 +37,24 @@ Sound::~Sound() {
     if (sample) SoundKit::instance().sampleFree(sample);
 }
 
-bool Sound::load(const utf8string& path) {
+bool Sound::load(const utf8string& path, std::string* reason) {
     if (!soundAvailable) return true;
     if (sample) {
         SoundKit::instance().sampleFree(sample);
         sample = nullptr;
     }
     std::shared_ptr<ArchiveFile> file = openFile(application ? application->getFileSystem().get() : nullptr, path);
-    if (!file) return false;
+    if (!file) {
+        if (reason) *reason = "File not found.";
+        return false;
+    }
     const uint32_t size = file->getSize();
     const uint8_t* data = size > 0 ? file->loadIntoMemory() : nullptr;
-    if (!data) return false;
-    sample = SoundKit::instance().sampleLoad(data, size);
+    if (!data) {
+        if (reason) *reason = size > 0 ? "the file could not be read" : "empty file";
+        return false;
+    }
+    sample = SoundKit::instance().sampleLoad(data, size, reason);
     // A kit that stopped when its first sound needed OpenAL, which could not
     // be loaded (it said so), plays nothing: as without a device, that is
     // no fault of the file.

@@ -10,6 +10,7 @@
 // SoundManagerBase.
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "core/object_model.h"
@@ -53,8 +54,8 @@ public:
     // Without sound: true, nothing loaded. Otherwise reads the whole file
     // through the application's file system and makes the kit's sample of
     // it; whether a sample now exists (a missing, empty or undecodable file
-    // gives false).
-    bool load(const utf8string& path);
+    // gives false, with the reason in reason when given).
+    bool load(const utf8string& path, std::string* reason = nullptr);
     // volume exactly -1 plays at the manager's music volume; otherwise the
     // own volume x volume, clamped to 0..1. The pan (own panning x pan) is
     // clamped to -1..1; the pitch (own pitch x pitch) is not. The channel

@@ -61,7 +61,11 @@ void SoundResource::loadSoundFile(Application* application) {
             }
         }
     }
-    if (!sound_->load(file)) setErrorCode(ResourceErrorUnspecified);
+    std::string reason;
+    if (!sound_->load(file, &reason)) {
+        setErrorCode(ResourceErrorUnspecified);
+        setFailureReason(utf8string(reason));
+    }
     markLoaded();
 }
 

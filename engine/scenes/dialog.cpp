@@ -378,23 +378,16 @@ void Dialog::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Dialog", "Sprite");
     iInputListener::registerLua<Dialog>(state, cls);
     LuaClassBinder<Dialog>(state, cls)
-        .property("autoEnlarge", "isAutoEnlarge", [](Dialog* self) { return self && self->isAutoEnlarge(); },
-                  "setAutoEnlarge",
-                  [](Dialog* self, bool value) {
-                      if (self) self->setAutoEnlarge(value);
-                  })
-        .property("autoCenter", "isAutoCenter", [](Dialog* self) { return self && self->isAutoCenter(); },
-                  "setAutoCenter",
-                  [](Dialog* self, bool value) {
-                      if (self) self->setAutoCenter(value);
-                  })
-        .method("getMinWidth", [](Dialog* self) { return self ? self->getMinWidth() : 0.0f; })
-        .method("getMinHeight", [](Dialog* self) { return self ? self->getMinHeight() : 0.0f; })
+        .property("autoEnlarge", "isAutoEnlarge", [](Dialog* self) { return self->isAutoEnlarge(); },
+                  "setAutoEnlarge", [](Dialog* self, bool value) { self->setAutoEnlarge(value); })
+        .property("autoCenter", "isAutoCenter", [](Dialog* self) { return self->isAutoCenter(); }, "setAutoCenter",
+                  [](Dialog* self, bool value) { self->setAutoCenter(value); })
+        .method("getMinWidth", [](Dialog* self) { return self->getMinWidth(); })
+        .method("getMinHeight", [](Dialog* self) { return self->getMinHeight(); })
         // A node object is added as it is; a setup table makes the object
         // its "class" names (nil, and nothing added, without one).
         .method("addComponent",
                 [](Dialog* self, LuaVar value) -> GameNode* {
-                    if (!self) return nullptr;
                     GameNode* node = nullptr;
                     if (value.toCppObject()) {
                         value.getCppObject(node);
@@ -405,43 +398,31 @@ void Dialog::registerLuaClass(LuaState* state) {
                     SmartPtr<GameNode> made = registry->createFromTable<GameNode>(value);
                     return made ? self->addComponent(made.get(), true) : nullptr;
                 })
-        .method("getComponents", [](Dialog* self) -> GameNode* { return self ? self->getComponentLayer() : nullptr; })
+        .method("getComponents", [](Dialog* self) -> GameNode* { return self->getComponentLayer(); })
         .method("cpp_handleCommand",
                 [](Dialog* self, LuaVar command, LuaVar sender) {
-                    if (!self) return;
                     GameNode* node = nullptr;
                     sender.getCppObject(node);
                     self->handleCommand(command.toString(), node);
                 })
-        .method("show", [](Dialog* self) {
-            if (self) self->show();
-        })
-        .method("hide", [](Dialog* self) {
-            if (self) self->hide();
-        })
-        .method("close", [](Dialog* self) {
-            if (self) self->close();
-        });
-    LuaVar getters = cls.getGetters();
-    LuaVar setters = cls.getSetters();
-    auto field = [state](const LuaVar& table, const char* key) { return LuaTableRef(table, LuaVar(state, key)); };
-    setLuaFunction(field(getters, "minWidth"), [](Dialog* self) { return self ? self->getMinWidth() : 0.0f; });
-    setLuaFunction(field(getters, "minHeight"), [](Dialog* self) { return self ? self->getMinHeight() : 0.0f; });
-    // The requested sizes go through the virtual setters, so that a
-    // subclass's applies.
-    // (Only numbers: a text is no size.)
-    setLuaFunction(field(setters, "minWidth"), [](Dialog* self, LuaVar value) {
-        if (self && value.isNumber()) self->setWidth(float(value.toNumber()));
-    });
-    setLuaFunction(field(setters, "minHeight"), [](Dialog* self, LuaVar value) {
-        if (self && value.isNumber()) self->setHeight(float(value.toNumber()));
-    });
-    setLuaFunction(field(setters, "dialogCenterOffsetX"), [](Dialog* self, float value) {
-        if (self) self->setDialogCenterOffsetX(value);
-    });
-    setLuaFunction(field(setters, "dialogCenterOffsetY"), [](Dialog* self, float value) {
-        if (self) self->setDialogCenterOffsetY(value);
-    });
+        .method("show", [](Dialog* self) { self->show(); })
+        .method("hide", [](Dialog* self) { self->hide(); })
+        .method("close", [](Dialog* self) { self->close(); })
+        .getter("minWidth", [](Dialog* self) { return self->getMinWidth(); })
+        .getter("minHeight", [](Dialog* self) { return self->getMinHeight(); })
+        // The requested sizes go through the virtual setters, so that a
+        // subclass's applies.
+        // (Only numbers: a text is no size.)
+        .setter("minWidth",
+                [](Dialog* self, LuaVar value) {
+                    if (value.isNumber()) self->setWidth(float(value.toNumber()));
+                })
+        .setter("minHeight",
+                [](Dialog* self, LuaVar value) {
+                    if (value.isNumber()) self->setHeight(float(value.toNumber()));
+                })
+        .setter("dialogCenterOffsetX", [](Dialog* self, float value) { self->setDialogCenterOffsetX(value); })
+        .setter("dialogCenterOffsetY", [](Dialog* self, float value) { self->setDialogCenterOffsetY(value); });
 }
 
 }  // namespace Kesh

@@ -176,18 +176,14 @@ bool Scene::hasDialogObject(const Dialog* dialog) const {
 void Scene::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Dialog>(state, "Scene", "Dialog");
     LuaClassBinder<Scene>(state, cls)
-        .method("createDialog", [](Scene* self, LuaVar value) { return self ? self->createDialog(value) : nullptr; })
-        .method("openDialog", [](Scene* self, LuaVar value) { return self ? self->openDialog(value) : nullptr; })
-        .method("getDialog", [](Scene* self, LuaVar value) { return self ? self->getDialog(value) : nullptr; })
-        .method("closeDialog", [](Scene* self, LuaVar value) {
-            if (self) self->closeDialog(self->getDialog(value));
-        })
-        .method("removeDialog", [](Scene* self, LuaVar value) {
-            if (self) self->removeDialog(self->getDialog(value));
-        })
+        .method("createDialog", [](Scene* self, LuaVar value) { return self->createDialog(value); })
+        .method("openDialog", [](Scene* self, LuaVar value) { return self->openDialog(value); })
+        .method("getDialog", [](Scene* self, LuaVar value) { return self->getDialog(value); })
+        .method("closeDialog", [](Scene* self, LuaVar value) { self->closeDialog(self->getDialog(value)); })
+        .method("removeDialog", [](Scene* self, LuaVar value) { self->removeDialog(self->getDialog(value)); })
         // Whether the name or dialog is found (a dialog object counts even
         // when another scene lists it, as getDialog answers it).
-        .method("hasDialog", [](Scene* self, LuaVar value) { return self && self->getDialog(value) != nullptr; });
+        .method("hasDialog", [](Scene* self, LuaVar value) { return self->getDialog(value) != nullptr; });
 }
 
 }  // namespace Kesh

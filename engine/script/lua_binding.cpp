@@ -1,7 +1,12 @@
 #include "script/lua_binding.h"
 
+#include <algorithm>
+#include <exception>
+#include <string>
+
 #include <lua.hpp>
 
+#include "core/debug_output.h"
 #include "script/lua_safe.h"
 
 namespace Kesh {
@@ -66,6 +71,28 @@ int LuaWrapperBase::prepareArgs(lua_State* L, int paramCount) {
     lua_replace(L, 2);
     lua_settop(L, 2);
     return 2;
+}
+
+void LuaWrapperBase::reportException(lua_State* L) noexcept {
+    try {
+        std::string what = "unknown exception";
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        lua_Debug call;
+        const char* name = nullptr;
+        if (lua_getstack(L, 0, &call) && lua_getinfo(L, "n", &call)) name = call.name;
+        std::string line = name ? std::string("Native exception in bound function '") + name + "': "
+                                : std::string("Native exception in a bound function: ");
+        line += what;
+        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        outputDebugText(utf8string(line + "\n"));
+    } catch (...) {
+        // Nothing more can be said without memory.
+    }
 }
 
 // --- argument readers -----------------------------------------------------------

@@ -183,6 +183,12 @@ public:
     // than one further argument has those packed into one array table that
     // becomes argument 2.
     static int prepareArgs(lua_State* L, int paramCount);
+    // Called in the handler of a native exception that a bound call
+    // stopped: writes one line on the debug output with the function's name
+    // as the calling script wrote it, when Lua knows it, and the
+    // exception's what() ("unknown exception" for one that is no
+    // std::exception).
+    static void reportException(lua_State* L) noexcept;
 
     LuaState* state;
 };
@@ -193,9 +199,11 @@ class LuaWrapper;
 // The wrapper of one signature. Parameter i takes argument i; missing
 // arguments read as nil and extra ones are ignored, except that a function
 // of two parameters called with a table followed by several arguments
-// receives those as one array table. A method wrapper does nothing when its
-// receiver (first parameter) is not a live object of its class. Its
-// trampoline is the Lua function's C function: it reaches the wrapper
+// receives those as one array table. A method wrapper does nothing and
+// answers nil when its receiver (first parameter) is not a live object of
+// its class: nil, a destroyed object's table or another class's object.
+// A native exception stops at the wrapper: it is reported on the debug
+// output and the call answers nil. Its trampoline is the Lua function's C function: it reaches the wrapper
 // (upvalue 1) without a virtual call and reads the arguments straight off
 // the stack, with the interned key "__cpp" in upvalue 2.
 template <typename R, typename... Args>
@@ -223,6 +231,7 @@ private:
             LuaStackArgs args{state, L, prepareArgs(L, static_cast<int>(sizeof...(Args))), cppKey};
             return invoke(args, std::index_sequence_for<Args...>{});
         } catch (...) {
+            reportException(L);
             return 0;  // a native exception must not unwind through Lua
         }
     }
@@ -313,6 +322,26 @@ void setLuaFunction(LuaTableRef field, F&& fn) {
     field.setFromStackTop();
 }
 
+// A member of a class: a member function, or any callable whose first
+// parameter is the receiver. A call whose receiver is not a live object of
+// the class reaches nothing and answers nil, so the callable never sees a
+// null receiver.
+template <typename F>
+void pushLuaMethod(LuaState* state, F&& fn) {
+    if constexpr (std::is_member_function_pointer_v<std::decay_t<F>>)
+        pushLuaFunction(state, fn);
+    else
+        pushLuaFunction(state, std::function{std::forward<F>(fn)}, true);
+}
+
+// Stores a bound member into a table field (a class table, or its
+// "__getters" or "__setters").
+template <typename F>
+void setLuaMethod(LuaTableRef field, F&& fn) {
+    pushLuaMethod(field.getState(), std::forward<F>(fn));
+    field.setFromStackTop();
+}
+
 // --- class registration -------------------------------------------------------------
 
 // Whether the boot scripts' getClass knows the class.
@@ -333,7 +362,9 @@ LuaVar registerDerivedLuaClass(LuaState* state, const utf8string& className, con
 // "x" -> "X": the property part of the accessor names "getX" and "setX".
 utf8string capitalizeFirst(const utf8string& name);
 
-// Binds the members of class C into its class table.
+// Binds the members of class C into its class table. Every member is bound
+// as a method (see pushLuaMethod): it is only ever called with a live
+// object of its class.
 template <typename C>
 class LuaClassBinder {
 public:
@@ -341,7 +372,20 @@ public:
 
     template <typename F>
     LuaClassBinder& method(const char* name, F fn) {
-        setLuaFunction(LuaTableRef(table_, LuaVar(state_, name)), fn);
+        setLuaMethod(LuaTableRef(table_, LuaVar(state_, name)), fn);
+        return *this;
+    }
+
+    // The getter or the setter of property name alone, with no method of
+    // its own in the class table.
+    template <typename F>
+    LuaClassBinder& getter(const char* name, F fn) {
+        setLuaMethod(LuaTableRef(table_.getGetters(), LuaVar(state_, name)), fn);
+        return *this;
+    }
+    template <typename F>
+    LuaClassBinder& setter(const char* name, F fn) {
+        setLuaMethod(LuaTableRef(table_.getSetters(), LuaVar(state_, name)), fn);
         return *this;
     }
 

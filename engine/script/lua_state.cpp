@@ -409,8 +409,59 @@ void reportFileError(const utf8string& fileName, const char* error) {
 
 }  // namespace
 
+namespace {
+
+// Registry key of the table of the errors already written (their texts
+// mapped to true, with their count under kSeenCount).
+char seenErrorsKey;
+constexpr const char* kSeenCount = "\1count";
+// Distinct errors written before the rest are left to KESH_LUA_ERRORS.
+constexpr int kMaxSeenErrors = 100;
+
+// One line for an error of a script that native code called, the first
+// time its text occurs in this state: a callback that fails every frame
+// is named once, not every frame.
+void reportFirstTime(lua_State* L, const char* message) {
+    if (!lua_checkstack(L, 4)) return;
+    lua_pushlightuserdata(L, &seenErrorsKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, &seenErrorsKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    const int seen = lua_gettop(L);
+    lua_getfield(L, seen, message);
+    const bool known = !lua_isnil(L, -1);
+    lua_getfield(L, seen, kSeenCount);
+    const int count = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 2);
+    if (!known && count <= kMaxSeenErrors) {
+        lua_pushinteger(L, count + 1);
+        lua_setfield(L, seen, kSeenCount);
+        std::string text;
+        if (count < kMaxSeenErrors) {
+            lua_pushboolean(L, 1);
+            lua_setfield(L, seen, message);
+            text = message;
+            std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+        } else {
+            text = "further errors are not shown; KESH_LUA_ERRORS=1 shows every error with its stack trace";
+        }
+        outputDebugText(utf8string("Lua error: " + text + "\n"));
+    }
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
 int luaErrorHandler(lua_State* L) {
-    if (reportErrors()) outputDebugText(utf8string("Lua error: ") + errorWithTraceback(L, errorText(L)) + "\n");
+    if (reportErrors())
+        outputDebugText(utf8string("Lua error: ") + errorWithTraceback(L, errorText(L)) + "\n");
+    else
+        reportFirstTime(L, errorText(L));
     return 0;
 }
 
@@ -690,6 +741,10 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
     LuaVar first = r.isTable() ? r.get(1) : LuaVar();
     LuaVar second = r.isTable() ? r.get(2) : LuaVar();
     bool ok = r.isTable() && first.isString() && !second.isTrue();
+    // Values the text could not hold (tables nested too deeply to be read
+    // back) are named; the rest of the table is written.
+    const LuaVar leftOut = ok ? r.get(3) : LuaVar();
+    if (leftOut.isString()) outputDebugText("Error: " + path + ": " + leftOut.toString() + ".\n");
     // The script reports a write that failed part-way (a full disk, a size
     // limit); a file it left empty is never complete either (the text names
     // at least the table). Only a complete temporary file, once it is on the

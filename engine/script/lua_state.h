@@ -6,10 +6,12 @@
 //
 // A script file that fails to load or run yields nil and writes one line to
 // the debugger output (stderr): "Lua error: ", the file, the line and Lua's
-// message. Every other protected call uses luaErrorHandler, which returns
-// nothing: a failed call yields nil and the error text is dropped. Setting
-// the environment variable KESH_LUA_ERRORS=1 adds the stack trace to the
-// line of a file and writes the errors of the other calls with theirs, for
+// message. Every other protected call (a callback, a modifier step ...)
+// uses luaErrorHandler, which returns nothing: a failed call yields nil, and
+// its error is written as one line, "Lua error: " and Lua's message (which
+// names the file and line), the first time that message occurs. Setting the
+// environment variable KESH_LUA_ERRORS=1 adds the stack trace to the line
+// of a file and writes every error of the other calls with its own, for
 // script authors.
 
 #include <cstdint>
@@ -64,6 +66,7 @@ public:
     // Lua text stored under name; the file is replaced only once complete.
     // A file this state wrote and synced last with the same bytes, which is
     // still that file with those bytes, is left as it is (no second sync).
+    // What the script says it left out is named on the debug output.
     LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble);
     // Runs a saved file (scrambled or not) as data: its code sees a fresh,
     // empty set of globals (no libraries), and what it stores there comes

@@ -80,14 +80,22 @@ bool keyBefore(const Key& a, const Key& b) {
     return a.number < b.number;
 }
 
-constexpr size_t kMaxDepth = 1000;
+// Lua reads back no more than 200 nested tables, and about 125 in a file
+// with more than 256 different keys and values (each open table then holds
+// a register for its key too); a saved file read as data keeps 64 levels
+// below its globals (LuaState::runDataFile). A table nested deeper than 62
+// levels, which leaves room for a name of up to three parts ("a.b.c"), is
+// written as nil.
+constexpr size_t kMaxDepth = 62;
+// The keys of the path to the first table left out that a note names.
+constexpr size_t kNotedKeys = 4;
 
 class TextWriter {
 public:
     explicit TextWriter(lua_State* L) : L_(L) {}
 
-    // Writes the value at index (absolute); false when the tables nest too
-    // deeply for the stack.
+    // Writes the value at index (absolute); false when the stack has no
+    // room for the walk.
     bool write(int index, std::string& indent) {
         switch (lua_type(L_, index)) {
         case LUA_TSTRING: {
@@ -103,18 +111,35 @@ public:
         }
     }
 
+    // What was left out because it nests too deeply, for a note; empty when
+    // nothing was.
+    std::string refusedNote() const {
+        if (refused_ == 0) return std::string();
+        std::string where;
+        for (size_t i = 0; i < refusedPath_.size() && i < kNotedKeys; ++i) where += refusedPath_[i];
+        if (refusedPath_.size() > kNotedKeys) where += "...";
+        return std::to_string(refused_) + (refused_ == 1 ? " table" : " tables") + " nested deeper than " +
+               std::to_string(kMaxDepth) + " levels left out (the first at " + where +
+               "), as it could not be read back; the rest is written";
+    }
+
     std::string out;
 
 private:
     bool writeTable(int index, std::string& indent) {
         const void* table = lua_topointer(L_, index);
+        if (indent.size() >= kMaxDepth) {
+            // The keys to it are gathered as the walk comes back up.
+            if (refused_++ == 0) refusedLevel_ = indent.size();
+            out += "nil";
+            return true;
+        }
         if (!active_.insert(table).second) {
             out += "nil";
             return true;
         }
-        // Lua reads back no more than 200 nested tables; far deeper ones
-        // would also exhaust the stacks.
-        if (indent.size() >= kMaxDepth || !lua_checkstack(L_, 3)) return false;
+        if (!lua_checkstack(L_, 3)) return false;
+        const size_t level = indent.size();
         out += "{\n";
         std::vector<Key> keys;
         lua_pushnil(L_);
@@ -146,6 +171,7 @@ private:
             const int type = lua_type(L_, -1);
             if (type == LUA_TSTRING || type == LUA_TNUMBER || type == LUA_TBOOLEAN || type == LUA_TTABLE) {
                 out += indent;
+                const size_t keyStart = out.size();
                 out += '[';
                 if (key.type == LUA_TSTRING)
                     writeQuoted(out, key.text, key.length);
@@ -153,8 +179,14 @@ private:
                     writeNumber(out, key.number);
                 else
                     out += key.number != 0 ? "true" : "false";
-                out += "] = ";
+                out += ']';
+                const size_t keyEnd = out.size();
+                out += " = ";
                 if (!write(lua_gettop(L_), indent)) return false;
+                if (refused_ > 0 && refusedLevel_ == level + 1) {
+                    refusedPath_.insert(refusedPath_.begin(), out.substr(keyStart, keyEnd - keyStart));
+                    refusedLevel_ = level;
+                }
                 out += ",\n";
             }
             lua_pop(L_, 1);
@@ -168,6 +200,11 @@ private:
 
     lua_State* L_;
     std::unordered_set<const void*> active_;
+    // Tables left out for their depth; the level of the first one's parent
+    // table whose key is not yet in the path, and that path's keys.
+    int refused_ = 0;
+    size_t refusedLevel_ = 0;
+    std::vector<std::string> refusedPath_;
 };
 
 }  // namespace
@@ -175,14 +212,22 @@ private:
 int luaSerializeText(lua_State* L) {
     lua_settop(L, 1);
     bool written;
+    int results = 1;
     {
         TextWriter writer(L);
         std::string indent;
         written = writer.write(1, indent);
-        if (written) lua_pushlstring(L, writer.out.data(), writer.out.size());
+        if (written) {
+            lua_pushlstring(L, writer.out.data(), writer.out.size());
+            const std::string note = writer.refusedNote();
+            if (!note.empty()) {
+                lua_pushlstring(L, note.data(), note.size());
+                results = 2;
+            }
+        }
     }
-    if (!written) return luaL_error(L, "serializeTable: tables nested too deeply");
-    return 1;
+    if (!written) return luaL_error(L, "serializeTable: out of stack space");
+    return results;
 }
 
 }  // namespace Kesh

@@ -14,8 +14,9 @@ namespace Kesh {
 // then strings, each in their own order) as "[key] = value," indented by
 // one tab a level, then "}". Fields whose key or value cannot be written
 // (functions, userdata, tables as keys) are left out, and so is a table
-// met again inside itself, which is written as nil. Raises an error for
-// tables nested more than 1000 deep (Lua reads back no more than 200).
+// met again inside itself, which is written as nil. A table nested more
+// than 62 levels deep is written as nil too (it could not be read back),
+// and a second result then says what was left out.
 int luaSerializeText(lua_State* L);
 
 }  // namespace Kesh

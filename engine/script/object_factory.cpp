@@ -46,6 +46,15 @@ utf8string ObjectFactory::topMostCppClassName(const utf8string& className) {
     return utf8string(name, length);
 }
 
+bool ObjectFactory::canCreateShared(const utf8string& className) {
+    auto it = sharedFactories_.find(className);
+    if (it != sharedFactories_.end()) return it->second != nullptr;
+    const utf8string native = topMostCppClassName(className);
+    if (native.empty()) return false;
+    auto base = sharedFactories_.find(native);
+    return base != sharedFactories_.end() && base->second;
+}
+
 void ObjectFactory::reportUnknownClass(const utf8string& className, const LuaVar& setup) {
     showMessageBox("Type not found: " + className + " in Lua " + setup.toString() + "\n", utf8string(), 0);
 }

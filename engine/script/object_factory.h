@@ -135,6 +135,10 @@ public:
 
     bool hasFactory(const utf8string& name) const { return factories_.count(name) != 0; }
     bool hasSharedFactory(const utf8string& name) const { return sharedFactories_.count(name) != 0; }
+    // Whether createShared would make the class: its own shared factory,
+    // or one of its native ancestor (so that callers that name the mistake
+    // themselves need no message box).
+    bool canCreateShared(const utf8string& className);
 
 private:
     template <typename T>

@@ -181,15 +181,12 @@ void Label::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Label", "Sprite");
     LuaClassBinder<Label>(state, cls)
         .property(
-            "text", [](Label* self) { return self ? self->getText() : utf8string(); },
-            [](Label* self, utf8string text) {
-                if (self) self->setText(text);
-            })
-        .readOnly("lines", [](Label* self) { return self ? self->getLineCount() : 0; })
+            "text", [](Label* self) { return self->getText(); },
+            [](Label* self, utf8string text) { self->setText(text); })
+        .readOnly("lines", [](Label* self) { return self->getLineCount(); })
         .property(
-            "font", [state](Label* self) { return self ? fontHandle(state, self->getFont()) : LuaVar(); },
+            "font", [state](Label* self) { return fontHandle(state, self->getFont()); },
             [](Label* self, LuaVar value) {
-                if (!self) return;
                 std::shared_ptr<Font> font;
                 if (fontFromHandle(value, font))
                     self->setFont(font);
@@ -197,14 +194,11 @@ void Label::registerLuaClass(LuaState* state) {
                     self->setFont(fontByName(value.toString()));
             })
         .property(
-            "maxWidth", [](Label* self) { return self ? self->getMaxWidth() : 0.0f; },
-            [](Label* self, float width) {
-                if (self) self->setMaxWidth(width);
-            })
+            "maxWidth", [](Label* self) { return self->getMaxWidth(); },
+            [](Label* self, float width) { self->setMaxWidth(width); })
         .property(
-            "wrapStyle", [](Label* self) { return self ? self->getWrapStyle() : 0; },
+            "wrapStyle", [](Label* self) { return self->getWrapStyle(); },
             [](Label* self, LuaVar value) {
-                if (!self) return;
                 if (value.isNumber()) {
                     const int style = value.toInt();
                     if (style >= 0) self->setWrapStyle(style);
@@ -213,29 +207,21 @@ void Label::registerLuaClass(LuaState* state) {
                 }
             })
         .property(
-            "autoFitHeight", [](Label* self) { return self && self->getAutoFitHeight(); },
-            [](Label* self, bool on) {
-                if (self) self->setAutoFitHeight(on);
-            })
-        .method("setLayerColor",
-                [](Label* self, LuaVar value, int layer) {
-                    if (self) self->setLayerColor(Color(value), layer);
-                })
+            "autoFitHeight", [](Label* self) { return self->getAutoFitHeight(); },
+            [](Label* self, bool on) { self->setAutoFitHeight(on); })
+        .method("setLayerColor", [](Label* self, LuaVar value, int layer) { self->setLayerColor(Color(value), layer); })
         .method("getLayerColor",
                 [state](Label* self, int layer) {
                     LuaVar table = state->newTable();
-                    if (self) self->getLayerColor(layer).toLua(table);
+                    self->getLayerColor(layer).toLua(table);
                     return table;
                 })
-        .method("setLayerAlpha",
-                [](Label* self, float alpha, int layer) {
-                    if (self) self->setLayerAlpha(alpha, layer);
-                })
-        .method("getLayerAlpha", [](Label* self, int layer) { return self ? self->getLayerAlpha(layer) : 1.0f; });
-    // "textId" can be written but not read.
-    setLuaFunction(LuaTableRef(cls.getSetters(), LuaVar(state, "textId")), [](Label* self, LuaVar id) {
-        if (self && id.isString()) self->setTextId(id.toString());
-    });
+        .method("setLayerAlpha", [](Label* self, float alpha, int layer) { self->setLayerAlpha(alpha, layer); })
+        .method("getLayerAlpha", [](Label* self, int layer) { return self->getLayerAlpha(layer); })
+        // "textId" can be written but not read.
+        .setter("textId", [](Label* self, LuaVar id) {
+            if (id.isString()) self->setTextId(id.toString());
+        });
 }
 
 }  // namespace Kesh

@@ -49,25 +49,18 @@ LuaVar pointTable(LuaState* state, const PointF& p) { return pointToLua(state, p
 void Sprite::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<GameNode>(state, "Sprite", "GameNode");
     registerLuaProperties(cls);
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto get = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(getters, LuaVar(state, name)), fn); };
-    auto set = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(setters, LuaVar(state, name)), fn); };
+    LuaClassBinder<Sprite> binder(state, cls);
+    auto get = [&](const char* name, auto fn) { binder.getter(name, fn); };
+    auto set = [&](const char* name, auto fn) { binder.setter(name, fn); };
 
-    set("frame", [](Sprite* s, int v) {
-        if (s) s->setFrame(v);
-    });
-    get("frame", [](Sprite* s) { return s ? s->getFrame() : 0; });
-    get("frameCount", [](Sprite* s) { return s ? s->getFrameCount() : 1; });
-    set("width", [](Sprite* s, float v) {
-        if (s) s->setWidth(v);
-    });
-    get("width", [](Sprite* s) { return s ? s->getWidth() : 0.0f; });
-    set("height", [](Sprite* s, float v) {
-        if (s) s->setHeight(v);
-    });
-    get("height", [](Sprite* s) { return s ? s->getHeight() : 0.0f; });
+    set("frame", [](Sprite* s, int v) { s->setFrame(v); });
+    get("frame", [](Sprite* s) { return s->getFrame(); });
+    get("frameCount", [](Sprite* s) { return s->getFrameCount(); });
+    set("width", [](Sprite* s, float v) { s->setWidth(v); });
+    get("width", [](Sprite* s) { return s->getWidth(); });
+    set("height", [](Sprite* s, float v) { s->setHeight(v); });
+    get("height", [](Sprite* s) { return s->getHeight(); });
     set("size", [](Sprite* s, LuaVar v) {
-        if (!s) return;
         if (v.isNumber()) {
             const float n = float(v.toNumber());
             s->setSize(n, n);
@@ -76,9 +69,8 @@ void Sprite::registerLuaClass(LuaState* state) {
             s->setSize(p.x, p.y);
         }
     });
-    get("size", [state](Sprite* s) { return s ? pointTable(state, s->getSize()) : LuaVar(); });
+    get("size", [state](Sprite* s) { return pointTable(state, s->getSize()); });
     set("image", [](Sprite* s, LuaVar v) {
-        if (!s) return;
         if (v.isNil()) {
             s->setImage(nullptr);
         } else if (v.isLightUserdata()) {
@@ -89,9 +81,8 @@ void Sprite::registerLuaClass(LuaState* state) {
             s->setImage(resources ? resources->getImage(v.toString()) : nullptr);
         }
     });
-    get("image", [state](Sprite* s) { return s ? imageHandle(state, s->getImage()) : LuaVar(); });
+    get("image", [state](Sprite* s) { return imageHandle(state, s->getImage()); });
     set("clipRect", [](Sprite* s, LuaVar v) {
-        if (!s) return;
         if (!v.isTable()) {
             if (v.isNil()) s->removeClipShape();
             return;
@@ -100,37 +91,28 @@ void Sprite::registerLuaClass(LuaState* state) {
         rectangleFromLua(v, r);
         s->setClipRect(r.x, r.y, r.x + r.width, r.y + r.height);
     });
-    set("tooltip", [](Sprite* s, utf8string text) {
-        if (s) s->setTooltip(text);
-    });
-    get("tooltip", [](Sprite* s) { return s ? s->getTooltip() : utf8string(); });
-    set("resetFrameOnSetImage", [](Sprite* s, bool v) {
-        if (s) s->setResetFrameOnSetImage(v);
-    });
-    get("resetFrameOnSetImage", [](Sprite* s) { return s && s->getResetFrameOnSetImage(); });
-    set("fixSeamsWithUVOffset", [](Sprite* s, LuaVar) {
-        if (s) s->fixSeamsWithUVOffset();
-    });
-    get("left", [](Sprite* s) { return s ? s->getLeft() : 0.0f; });
-    get("top", [](Sprite* s) { return s ? s->getTop() : 0.0f; });
-    get("right", [](Sprite* s) { return s ? s->getRight() : 0.0f; });
-    get("bottom", [](Sprite* s) { return s ? s->getBottom() : 0.0f; });
-    get("scale", [state](Sprite* s) { return s ? pointTable(state, PointF(s->scaleX, s->scaleY)) : LuaVar(); });
-    get("skew", [state](Sprite* s) { return s ? pointTable(state, PointF(s->skewX, s->skewY)) : LuaVar(); });
+    set("tooltip", [](Sprite* s, utf8string text) { s->setTooltip(text); });
+    get("tooltip", [](Sprite* s) { return s->getTooltip(); });
+    set("resetFrameOnSetImage", [](Sprite* s, bool v) { s->setResetFrameOnSetImage(v); });
+    get("resetFrameOnSetImage", [](Sprite* s) { return s->getResetFrameOnSetImage(); });
+    set("fixSeamsWithUVOffset", [](Sprite* s, LuaVar) { s->fixSeamsWithUVOffset(); });
+    get("left", [](Sprite* s) { return s->getLeft(); });
+    get("top", [](Sprite* s) { return s->getTop(); });
+    get("right", [](Sprite* s) { return s->getRight(); });
+    get("bottom", [](Sprite* s) { return s->getBottom(); });
+    get("scale", [state](Sprite* s) { return pointTable(state, PointF(s->scaleX, s->scaleY)); });
+    get("skew", [state](Sprite* s) { return pointTable(state, PointF(s->skewX, s->skewY)); });
     get("anchor", [state](Sprite* s) {
-        if (!s) return LuaVar();
         LuaVar t = state->newTable();
         anchorToLuaTable(s->anchor, LuaTableRef(t, LuaVar(state, "anchor")));
         return t.get("anchor");
     });
     get("pivot", [state](Sprite* s) {
-        if (!s) return LuaVar();
         LuaVar t = state->newTable();
         anchorToLuaTable(s->pivot, LuaTableRef(t, LuaVar(state, "pivot")));
         return t.get("pivot");
     });
     get("color", [state](Sprite* s) {
-        if (!s) return LuaVar();
         LuaVar t = state->newTable();
         if (s->color.r != 1) t["r"] = s->color.r;
         if (s->color.g != 1) t["g"] = s->color.g;
@@ -138,28 +120,16 @@ void Sprite::registerLuaClass(LuaState* state) {
         return t;
     });
 
-    LuaClassBinder<Sprite> binder(state, cls);
-    binder.method("showFirstFrame", [](Sprite* s) {
-              if (s) s->setFrame(0);
-          })
-        .method("showLastFrame", [](Sprite* s) {
-            if (s) s->setFrame(s->getFrameCount() - 1);
-        })
+    binder.method("showFirstFrame", [](Sprite* s) { s->setFrame(0); })
+        .method("showLastFrame", [](Sprite* s) { s->setFrame(s->getFrameCount() - 1); })
         .method("relocateAnchor", [](Sprite* s, LuaVar v) {
-            if (s && !v.isNil()) s->relocateAnchor(anchorFromLua(v));
+            if (!v.isNil()) s->relocateAnchor(anchorFromLua(v));
         })
-        .method("relocateAnchorWithChildren", [](Sprite* s, LuaVar v) {
-            if (s) s->relocateAnchorWithChildren(anchorFromLua(v));
-        })
-        .method("relocatePivot", [](Sprite* s, LuaVar v) {
-            if (s) s->relocatePivot(anchorFromLua(v));
-        })
-        .method("setTooltipById", [](Sprite* s, utf8string id) {
-            if (s) s->setTooltipById(id);
-        })
-        .method("removeClipShape", [](Sprite* s) {
-            if (s) s->removeClipShape();
-        });
+        .method("relocateAnchorWithChildren",
+                [](Sprite* s, LuaVar v) { s->relocateAnchorWithChildren(anchorFromLua(v)); })
+        .method("relocatePivot", [](Sprite* s, LuaVar v) { s->relocatePivot(anchorFromLua(v)); })
+        .method("setTooltipById", [](Sprite* s, utf8string id) { s->setTooltipById(id); })
+        .method("removeClipShape", [](Sprite* s) { s->removeClipShape(); });
 
     // The sprite's positions, read through "GameNode" so that every node
     // class has them; on a plain node they read the node's own answers.
@@ -168,12 +138,12 @@ void Sprite::registerLuaClass(LuaState* state) {
     const LuaVar nodeGetters = node.getGetters(), nodeSetters = node.getSetters();
     const LuaVar ignore = state->getEngineTable().get("errorFunction");
     auto nodePoint = [&](const char* name, PointF (*fn)(GameNode*)) {
-        setLuaFunction(LuaTableRef(nodeGetters, LuaVar(state, name)),
-                       [state, fn](GameNode* n) { return n ? pointTable(state, fn(n)) : LuaVar(); });
+        setLuaMethod(LuaTableRef(nodeGetters, LuaVar(state, name)),
+                     [state, fn](GameNode* n) { return pointTable(state, fn(n)); });
         nodeSetters.rawSetField(name, ignore);
     };
     auto nodeNumber = [&](const char* name, float (*fn)(Sprite*)) {
-        setLuaFunction(LuaTableRef(nodeGetters, LuaVar(state, name)), [fn](GameNode* n) {
+        setLuaMethod(LuaTableRef(nodeGetters, LuaVar(state, name)), [fn](GameNode* n) {
             Sprite* s = dynamic_cast<Sprite*>(n);
             return s ? fn(s) : 0.0f;
         });

@@ -30,49 +30,37 @@ void Button::registerLuaClass(LuaState* state) {
     };
     for (const Flag& flag : flags)
         binder.property(
-            flag.name, [get = flag.get](Button* self) { return self && (self->*get)(); },
-            [set = flag.set](Button* self, bool on) {
-                if (self) (self->*set)(on);
-            });
+            flag.name, [get = flag.get](Button* self) { return (self->*get)(); },
+            [set = flag.set](Button* self, bool on) { (self->*set)(on); });
     binder
         .property(
-            "label", [](Button* self) { return self && self->getLabel() ? self->getLabel()->getLuaTable() : LuaVar(); },
-            [](Button* self, LuaVar value) {
-                if (self) self->setLabelFromLua(value);
-            })
+            "label", [](Button* self) { return self->getLabel() ? self->getLabel()->getLuaTable() : LuaVar(); },
+            [](Button* self, LuaVar value) { self->setLabelFromLua(value); })
         // Without a label there is no text: it reads nil and writing it
         // changes nothing.
         .property(
             "text",
             [state](Button* self) {
-                return self && self->getLabel() ? LuaVar(state, self->getLabel()->getText()) : LuaVar();
+                return self->getLabel() ? LuaVar(state, self->getLabel()->getText()) : LuaVar();
             },
             [](Button* self, LuaVar text) {
-                if (!self || !self->getLabel() || !(text.isString() || text.isNumber())) return;
+                if (!self->getLabel() || !(text.isString() || text.isNumber())) return;
                 self->getLabel()->setText(text.toString());
                 self->adjustToLabel();
             })
         .property(
-            "downScale", [](Button* self) { return self ? self->getDownScale() : 1.0f; },
-            [](Button* self, float scale) {
-                if (self) self->setDownScale(scale);
-            })
-        .readOnly("currentFeedbackAlpha", [](Button* self) { return self ? self->getFeedbackAlpha() : 0.0f; })
-        .method("setSoundId", [](Button* self, utf8string key, utf8string soundId) {
-            if (self) self->setSoundId(key, soundId);
-        });
-    // Properties that can be written but not read.
-    const LuaVar setters = cls.getSetters();
-    auto setter = [state, &setters](const char* name) { return LuaTableRef(setters, LuaVar(state, name)); };
-    setLuaFunction(setter("textId"), [](Button* self, LuaVar id) {
-        if (self && id.isString()) self->setTextId(id.toString());
-    });
-    setLuaFunction(setter("highlightAlpha"), [](Button* self, float alpha) {
-        if (self) self->setHighlightAlpha(alpha);
-    });
-    setLuaFunction(setter("feedbackAlpha"), [](Button* self, float alpha) {
-        if (self) self->setFeedbackAlpha(alpha);
-    });
+            "downScale", [](Button* self) { return self->getDownScale(); },
+            [](Button* self, float scale) { self->setDownScale(scale); })
+        .readOnly("currentFeedbackAlpha", [](Button* self) { return self->getFeedbackAlpha(); })
+        .method("setSoundId",
+                [](Button* self, utf8string key, utf8string soundId) { self->setSoundId(key, soundId); })
+        // Properties that can be written but not read.
+        .setter("textId",
+                [](Button* self, LuaVar id) {
+                    if (id.isString()) self->setTextId(id.toString());
+                })
+        .setter("highlightAlpha", [](Button* self, float alpha) { self->setHighlightAlpha(alpha); })
+        .setter("feedbackAlpha", [](Button* self, float alpha) { self->setFeedbackAlpha(alpha); });
 }
 
 }  // namespace Kesh

@@ -68,10 +68,8 @@ template <typename C>
 void iHitMask::bindLuaApi(LuaState* state, const LuaVar& classTable) {
     LuaClassBinder<C>(state, classTable)
         .property(
-            "hitMaskThreshold", "getHitMaskThreshold", [](C* self) { return self ? self->getThreshold() : -1.0f; },
-            "setHitMaskThreshold", [](C* self, float value) {
-                if (self) self->setThreshold(value);
-            });
+            "hitMaskThreshold", "getHitMaskThreshold", [](C* self) { return self->getThreshold(); },
+            "setHitMaskThreshold", [](C* self, float value) { self->setThreshold(value); });
 }
 
 }  // namespace Kesh

@@ -12,25 +12,23 @@ namespace Kesh {
 void ScrollPanel::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "ScrollPanel", "Sprite");
     iInputListener::registerLua<ScrollPanel>(state, cls);
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto field = [state](const LuaVar& table, const char* name) { return LuaTableRef(table, LuaVar(state, name)); };
+    LuaClassBinder<ScrollPanel> binder(state, cls);
 
     // The bars: written as a slider or a setup table, read as the slider or nil.
-    setLuaFunction(field(setters, "horizontalScroll"), [](ScrollPanel* self, LuaVar value) {
-        if (self) self->setHorizontalScroll(sliderFromLuaValue(value).get());
-    });
-    setLuaFunction(field(setters, "verticalScroll"), [](ScrollPanel* self, LuaVar value) {
-        if (self) self->setVerticalScroll(sliderFromLuaValue(value).get());
-    });
-    setLuaFunction(field(getters, "horizontalScroll"), [](ScrollPanel* self) {
-        return self && self->getHorizontalScroll() ? self->getHorizontalScroll()->getLuaTable() : LuaVar();
-    });
-    setLuaFunction(field(getters, "verticalScroll"), [](ScrollPanel* self) {
-        return self && self->getVerticalScroll() ? self->getVerticalScroll()->getLuaTable() : LuaVar();
-    });
-    setLuaFunction(field(getters, "scrollArea"), [](ScrollPanel* self) {
-        return self ? self->getScrollArea()->getLuaTable() : LuaVar();
-    });
+    binder
+        .setter("horizontalScroll",
+                [](ScrollPanel* self, LuaVar value) { self->setHorizontalScroll(sliderFromLuaValue(value).get()); })
+        .setter("verticalScroll",
+                [](ScrollPanel* self, LuaVar value) { self->setVerticalScroll(sliderFromLuaValue(value).get()); })
+        .getter("horizontalScroll",
+                [](ScrollPanel* self) {
+                    return self->getHorizontalScroll() ? self->getHorizontalScroll()->getLuaTable() : LuaVar();
+                })
+        .getter("verticalScroll",
+                [](ScrollPanel* self) {
+                    return self->getVerticalScroll() ? self->getVerticalScroll()->getLuaTable() : LuaVar();
+                })
+        .getter("scrollArea", [](ScrollPanel* self) { return self->getScrollArea()->getLuaTable(); });
 
     // Flags; the clipping flags and the numbers are written only.
     struct Flag {
@@ -45,36 +43,26 @@ void ScrollPanel::registerLuaClass(LuaState* state) {
         {"doContentClippingTopBottom", &ScrollPanel::setContentClippingTopBottom, nullptr},
     };
     for (const Flag& flag : flags) {
-        setLuaFunction(field(setters, flag.name), [set = flag.set](ScrollPanel* self, bool on) {
-            if (self) (self->*set)(on);
-        });
-        if (flag.get)
-            setLuaFunction(field(getters, flag.name),
-                           [get = flag.get](ScrollPanel* self) { return self && (self->*get)(); });
+        binder.setter(flag.name, [set = flag.set](ScrollPanel* self, bool on) { (self->*set)(on); });
+        if (flag.get) binder.getter(flag.name, [get = flag.get](ScrollPanel* self) { return (self->*get)(); });
     }
-    setLuaFunction(field(setters, "contentClipping"), [](ScrollPanel* self, bool on) {
-        if (!self) return;
-        self->setContentClippingLeftRight(on);
-        self->setContentClippingTopBottom(on);
-    });
-    setLuaFunction(field(setters, "scrollTickDistance"), [](ScrollPanel* self, float distance) {
-        if (self) self->setScrollTickDistance(distance);
-    });
-    setLuaFunction(field(setters, "outOfBoundsMultiplier"), [](ScrollPanel* self, float m) {
-        if (self) self->setOutOfBoundsMultiplier(m);
-    });
-
-    // Scrolling to a slider's value.
-    LuaClassBinder<ScrollPanel> binder(state, cls);
     binder
+        .setter("contentClipping",
+                [](ScrollPanel* self, bool on) {
+                    self->setContentClippingLeftRight(on);
+                    self->setContentClippingTopBottom(on);
+                })
+        .setter("scrollTickDistance", [](ScrollPanel* self, float distance) { self->setScrollTickDistance(distance); })
+        .setter("outOfBoundsMultiplier", [](ScrollPanel* self, float m) { self->setOutOfBoundsMultiplier(m); })
+        // Scrolling to a slider's value.
         .method("onScrollX",
                 [](ScrollPanel* self, LuaVar value) {
                     Slider* slider = nullptr;
-                    if (self && value.getCppObject(slider)) self->scrollToX(slider->getValue());
+                    if (value.getCppObject(slider)) self->scrollToX(slider->getValue());
                 })
         .method("onScrollY", [](ScrollPanel* self, LuaVar value) {
             Slider* slider = nullptr;
-            if (self && value.getCppObject(slider)) self->scrollToY(slider->getValue());
+            if (value.getCppObject(slider)) self->scrollToY(slider->getValue());
         });
 }
 

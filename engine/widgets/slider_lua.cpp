@@ -32,57 +32,40 @@ void Slider::registerLuaClass(LuaState* state) {
     LuaClassBinder<Slider> binder(state, cls);
     binder
         .property(
-            "button", [](Slider* self) { return tableOf(self ? self->getButton() : nullptr); },
-            [](Slider* self, LuaVar value) {
-                if (self) self->setButton(self->buttonFromLuaValue(value, true).get());
-            })
+            "button", [](Slider* self) { return tableOf(self->getButton()); },
+            [](Slider* self, LuaVar value) { self->setButton(self->buttonFromLuaValue(value, true).get()); })
         .method("setIncreaseButton",
                 [](Slider* self, LuaVar value) {
-                    if (self) self->setIncreaseButton(self->buttonFromLuaValue(value, false).get());
+                    self->setIncreaseButton(self->buttonFromLuaValue(value, false).get());
                 })
-        .method("getIncreaseButton", [](Slider* self) { return tableOf(self ? self->getIncreaseButton() : nullptr); })
+        .method("getIncreaseButton", [](Slider* self) { return tableOf(self->getIncreaseButton()); })
         .method("setDecreaseButton",
                 [](Slider* self, LuaVar value) {
-                    if (self) self->setDecreaseButton(self->buttonFromLuaValue(value, false).get());
+                    self->setDecreaseButton(self->buttonFromLuaValue(value, false).get());
                 })
-        .method("getDecreaseButton", [](Slider* self) { return tableOf(self ? self->getDecreaseButton() : nullptr); })
+        .method("getDecreaseButton", [](Slider* self) { return tableOf(self->getDecreaseButton()); })
         .property(
-            "enabled", "isEnabled", [](Slider* self) { return self && self->isEnabled(); }, "setEnabled",
-            [](Slider* self, bool on) {
-                if (self) self->setEnabled(on);
-            })
+            "enabled", "isEnabled", [](Slider* self) { return self->isEnabled(); }, "setEnabled",
+            [](Slider* self, bool on) { self->setEnabled(on); })
         .property(
-            "value", [](Slider* self) { return self ? self->getValue() : 0.0f; },
-            [](Slider* self, float v) {
-                if (self) self->setValue(v);
-            })
+            "value", [](Slider* self) { return self->getValue(); }, [](Slider* self, float v) { self->setValue(v); })
         .property(
-            "minValue", [](Slider* self) { return self ? self->getMinValue() : 0.0f; },
-            [](Slider* self, float v) {
-                if (self) self->setMinValue(v);
-            })
+            "minValue", [](Slider* self) { return self->getMinValue(); },
+            [](Slider* self, float v) { self->setMinValue(v); })
         .property(
-            "maxValue", [](Slider* self) { return self ? self->getMaxValue() : 1.0f; },
-            [](Slider* self, float v) {
-                if (self) self->setMaxValue(v);
-            })
+            "maxValue", [](Slider* self) { return self->getMaxValue(); },
+            [](Slider* self, float v) { self->setMaxValue(v); })
         .property(
-            "vertical", "isVertical", [](Slider* self) { return self && self->isVertical(); }, "setVertical",
-            [](Slider* self, bool on) {
-                if (self) self->setVertical(on);
-            })
+            "vertical", "isVertical", [](Slider* self) { return self->isVertical(); }, "setVertical",
+            [](Slider* self, bool on) { self->setVertical(on); })
         .property(
-            "minPos", [state](Slider* self) { return self ? pointTable(state, self->getMinPos()) : LuaVar(); },
-            [](Slider* self, LuaVar x, LuaVar y) {
-                if (self) self->setMinPos(PointF(coordinate(x), coordinate(y)));
-            })
+            "minPos", [state](Slider* self) { return pointTable(state, self->getMinPos()); },
+            [](Slider* self, LuaVar x, LuaVar y) { self->setMinPos(PointF(coordinate(x), coordinate(y))); })
         .property(
-            "maxPos", [state](Slider* self) { return self ? pointTable(state, self->getMaxPos()) : LuaVar(); },
-            [](Slider* self, LuaVar x, LuaVar y) {
-                if (self) self->setMaxPos(PointF(coordinate(x), coordinate(y)));
-            })
-        .readOnly("totalWidth", [](Slider* self) { return self ? self->getTotalWidth() : 0.0f; })
-        .readOnly("totalHeight", [](Slider* self) { return self ? self->getTotalHeight() : 0.0f; });
+            "maxPos", [state](Slider* self) { return pointTable(state, self->getMaxPos()); },
+            [](Slider* self, LuaVar x, LuaVar y) { self->setMaxPos(PointF(coordinate(x), coordinate(y))); })
+        .readOnly("totalWidth", [](Slider* self) { return self->getTotalWidth(); })
+        .readOnly("totalHeight", [](Slider* self) { return self->getTotalHeight(); });
     // The step buttons are written as "incButton" and "decButton" and read
     // as "increaseButton" and "decreaseButton".
     cls.getSetters().rawSetField("incButton", cls.rawGetField("setIncreaseButton"));

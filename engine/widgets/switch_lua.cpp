@@ -13,29 +13,19 @@ void Switch::registerLuaClass(LuaState* state) {
     LuaClassBinder<Switch> binder(state, cls);
     binder
         .property(
-            "checked", "isChecked", [](Switch* self) { return self && self->isChecked(); }, "setChecked",
-            [](Switch* self, bool on) {
-                if (self) self->setChecked(on);
-            })
+            "checked", "isChecked", [](Switch* self) { return self->isChecked(); }, "setChecked",
+            [](Switch* self, bool on) { self->setChecked(on); })
         .property(
-            "group", "getGroup", [](Switch* self) { return self ? self->getGroup() : -1; }, "setGroup",
-            [](Switch* self, int group) {
-                if (self) self->setGroup(group);
-            })
-        .readOnly("grouped", "isGrouped", [](Switch* self) { return self && self->isGrouped(); })
+            "group", "getGroup", [](Switch* self) { return self->getGroup(); }, "setGroup",
+            [](Switch* self, int group) { self->setGroup(group); })
+        .readOnly("grouped", "isGrouped", [](Switch* self) { return self->isGrouped(); })
         .property(
             "extraSprite", "getExtraLabel",
-            [](Switch* self) { return self && self->getExtraSprite() ? self->getExtraSprite()->getLuaTable() : LuaVar(); },
-            "setExtraLabel",
-            [](Switch* self, LuaVar value) {
-                if (self) self->setExtraLabel(value);
-            });
-    // A property without methods of its own.
-    const auto field = [state](const LuaVar& table) { return LuaTableRef(table, LuaVar(state, "reactWhenChecked")); };
-    setLuaFunction(field(cls.getGetters()), [](Switch* self) { return self && self->getReactWhenChecked(); });
-    setLuaFunction(field(cls.getSetters()), [](Switch* self, bool on) {
-        if (self) self->setReactWhenChecked(on);
-    });
+            [](Switch* self) { return self->getExtraSprite() ? self->getExtraSprite()->getLuaTable() : LuaVar(); },
+            "setExtraLabel", [](Switch* self, LuaVar value) { self->setExtraLabel(value); })
+        // A property without methods of its own.
+        .getter("reactWhenChecked", [](Switch* self) { return self->getReactWhenChecked(); })
+        .setter("reactWhenChecked", [](Switch* self, bool on) { self->setReactWhenChecked(on); });
 }
 
 }  // namespace Kesh

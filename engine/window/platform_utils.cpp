@@ -3,29 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "script/application.h"
 #include "window/game_window.h"
 #include "window/input_messages.h"
-#include "script/lua_state.h"
 #include "platform/win32.h"
 
 namespace Kesh {
-
-namespace {
-
-LuaVar scriptGlobal(const char* name) {
-    Application* app = Application::instance;
-    if (!app || !app->getLuaState()) return LuaVar();
-    return app->getLuaState()->getGlobals().get(name);
-}
-
-}  // namespace
-
-utf8string getLanguage() {
-    LuaVar language = scriptGlobal("language");
-    if (language.isString()) return language.toString();
-    return utf8string("en");
-}
 
 bool isFacebookEnabled() {
     LuaVar flag = scriptGlobal("doFacebook");

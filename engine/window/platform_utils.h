@@ -1,7 +1,8 @@
 #pragma once
 // Small platform services that need the script globals or the window:
-// language, the shell, the work area, the clipboard, keys and the mouse.
-// Debugger output and message boxes are in core/debug_output.h.
+// the shell, the work area, the clipboard, keys and the mouse. Debugger
+// output and message boxes are in core/debug_output.h, the language in
+// script/script_globals.h.
 
 #include <cstdint>
 
@@ -9,10 +10,10 @@
 #include "core/utf8string.h"
 #include "geometry/point.h"
 #include "geometry/rectangle.h"
+#include "script/script_globals.h"
 
 namespace Kesh {
 
-utf8string getLanguage();            // script global "language" when a string, else "en"
 bool isFacebookEnabled();            // script global "doFacebook" when a boolean, else true
 
 class GameWindow;

@@ -12,16 +12,24 @@ Kesh::SceneManager* DialogEx::appSceneManager() {
     return app ? app->getSceneManager().get() : nullptr;
 }
 
+Kesh::Scene* DialogEx::appCurrentScene() {
+    Kesh::SceneManager* scenes = appSceneManager();
+    return scenes ? scenes->getCurrentScene() : nullptr;
+}
+
 void DialogEx::close() {
     Kesh::SmartPtr<Kesh::Dialog> hold(this);
     Kesh::Dialog::close();
-    // Out of whichever scene lists it: the one shown, or a transition's
-    // target.
+    removeFromItsScene(this);
+}
+
+void DialogEx::removeFromItsScene(Kesh::Dialog* dialog) {
+    Kesh::SmartPtr<Kesh::Dialog> hold(dialog);
     Kesh::SceneManager* scenes = appSceneManager();
-    if (!scenes) return;
+    if (!scenes || !dialog) return;
     for (Kesh::Scene* scene : {scenes->getActiveScene(), scenes->getCurrentScene()}) {
-        if (scene && scene->hasDialogObject(this)) {
-            scene->removeDialog(this);
+        if (scene && scene->hasDialogObject(dialog)) {
+            scene->removeDialog(dialog);
             return;
         }
     }

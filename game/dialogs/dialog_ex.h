@@ -6,6 +6,10 @@
 #include "scenes/dialog.h"
 #include "script/object_factory.h"
 
+namespace Kesh {
+class Scene;
+}
+
 class DialogEx : public Kesh::Dialog {
 public:
     DialogEx();
@@ -13,5 +17,10 @@ public:
     void close() override;
     // The application's scene manager; null without one.
     static Kesh::SceneManager* appSceneManager();
+    // The scene the application's scene manager shows; null without one.
+    static Kesh::Scene* appCurrentScene();
+    // Takes the dialog out of whichever scene lists it: the one shown, or a
+    // transition's target.
+    static void removeFromItsScene(Kesh::Dialog* dialog);
     static void registerLuaClass(Kesh::LuaState* state);
 };

@@ -30,11 +30,6 @@ bool Player::unlockShift(int toEpisode, int toShift) {
     return true;
 }
 
-void Player::queueAnimation(const Kesh::utf8string& listFile, const Kesh::utf8string& id) {
-    if (!listFile.empty()) animationList_ = listFile;
-    queuedAnimation_ = id;
-}
-
 bool Player::hasSeenIntro() const {
     const Kesh::LuaVar properties = getLuaTable().rawGetField("properties");
     bool seen = false;

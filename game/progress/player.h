@@ -33,10 +33,16 @@ public:
     // Raises the unlocked episode and shift to the given ones (clamped to
     // 1..7 and 1..16) when those are later; whether they changed.
     bool unlockShift(int toEpisode, int toShift);
-    // The story animation to play next and its animation list file (an
-    // empty file keeps the list already queued).
+    // Queues the story animation of that id from the animation list file
+    // (run when it differs from the list already loaded; an empty file
+    // keeps that list): the animation becomes the queued one, and the
+    // level it plays in is queued as its entry in the list says. The
+    // entry's "room", "area" and "arrow" replace the queued room and area
+    // (and no arrow), its "isGameplay" makes it a shift's level ("game")
+    // instead of a story scene ("roam"), and its "level" names the level;
+    // a story scene without one plays the animation itself as its level,
+    // and without an entry the selected shift's level is queued.
     void queueAnimation(const Kesh::utf8string& listFile, const Kesh::utf8string& id);
-    const Kesh::utf8string& getAnimationList() const { return animationList_; }
     const Kesh::utf8string& getQueuedAnimation() const { return queuedAnimation_; }
     // Whether "hasSeenIntro" of the profile's Lua table "properties" is true.
     bool hasSeenIntro() const;
@@ -141,8 +147,8 @@ public:
     // Queues a room of that level type ("game" or "roam") with the level's
     // scripts; an empty level queues no scripts.
     void queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8string& room, const Kesh::utf8string& level);
-    // The roaming animation list becomes the queued one; the queued
-    // animation and the level scripts are cleared.
+    // Loads the roaming animation list ("script/animations/roaming.lua");
+    // the queued animation and the level scripts are cleared.
     void roamingStart();
     // The base's keys, "class", the upgrade records ("upgrades"), the
     // wallet ("m") and the shift records ("sh").
@@ -182,12 +188,15 @@ public:
     static void registerLuaClass(Kesh::LuaState* state);
 
 private:
+    // queueLevel, then the area and the arrow.
+    void queueLevelAt(bool gameplay, const Kesh::utf8string& room, const Kesh::utf8string& area,
+                      const Kesh::utf8string& arrow, const Kesh::utf8string& level);
+
     std::shared_ptr<GameStatistics> statistics_;
     std::shared_ptr<QXTrophyManager> trophyManager_;
     std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
     std::map<Kesh::utf8string, int> wallet_;
     std::set<Kesh::utf8string> shownHints_;
-    Kesh::utf8string animationList_;
     Kesh::utf8string loadedAnimationScript_;
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;

@@ -2,7 +2,7 @@
 // room, its level scripts and the level type, found through the episode's
 // animation list. An animation list script sets the global table
 // "animationsDesc"; each entry is a table with an "id" and, optionally,
-// "room", "level" (strings) and "isGameplay" (a boolean).
+// "room", "area", "arrow", "level" (strings) and "isGameplay" (a boolean).
 
 #include "files/archive.h"
 #include "game/progress/player.h"
@@ -99,27 +99,60 @@ void Player::loadAnimationScript(const utf8string& path) {
     loadedAnimationScript_ = path;
 }
 
+namespace {
+
+// What a queued animation or shift plays: the defaults, then what its entry
+// in the animation list says.
+struct QueuedLevel {
+    bool gameplay;
+    utf8string room, area, arrow, level;
+};
+
+// The entry's strings replace the room, area, arrow and level, its boolean
+// "isGameplay" the gameplay flag; a story scene without a level of its own
+// plays the animation itself.
+void applyEntry(const Kesh::LuaVar& entry, const utf8string& id, QueuedLevel& queued) {
+    if (!entry.isTable()) return;
+    entry.getBool("isGameplay", queued.gameplay);
+    entry.getString("room", queued.room);
+    entry.getString("area", queued.area);
+    entry.getString("arrow", queued.arrow);
+    if (!entry.getString("level", queued.level) && !queued.gameplay) queued.level = id;
+}
+
+}  // namespace
+
+void Player::queueLevelAt(bool gameplay, const utf8string& room, const utf8string& area, const utf8string& arrow,
+                          const utf8string& level) {
+    queueLevel(gameplay ? "game" : "roam", room, level);
+    shiftQueue_.area = area;
+    shiftQueue_.arrow = arrow;
+}
+
 void Player::queueCurrentShift() {
     const int episode = shiftQueue_.episode;
-    utf8string room = roomName(episode);
-    utf8string level = levelName(episode, getShift());
-    bool gameplay = true;
+    QueuedLevel queued{true, roomName(episode), utf8string(), utf8string(), levelName(episode, getShift())};
     loadAnimationScript(episodeAnimationScriptPath(episode));
     queuedAnimation_ = levelKey("start");
     const Kesh::LuaVar entry = findAnimation(queuedAnimation_);
-    if (entry.isTable()) {
-        gameplay = false;
-        entry.getBool("isGameplay", gameplay);
-        entry.getString("room", room);
-        if (!entry.getString("level", level) && !gameplay) level = queuedAnimation_;
-    }
-    queueLevel(gameplay ? "game" : "roam", room, level);
+    if (entry.isTable()) queued.gameplay = false;
+    applyEntry(entry, queuedAnimation_, queued);
+    queueLevelAt(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
+}
+
+void Player::queueAnimation(const utf8string& listFile, const utf8string& id) {
+    loadAnimationScript(listFile);
+    QueuedLevel queued{false, shiftQueue_.room, shiftQueue_.area, utf8string(),
+                       levelName(shiftQueue_.episode, getShift())};
+    queuedAnimation_ = id;
+    applyEntry(findAnimation(id), id, queued);
+    queueLevelAt(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
 }
 
 void Player::queueCurrentShiftLevel() {
     const int episode = shiftQueue_.episode;
     loadAnimationScript(episodeAnimationScriptPath(episode));
-    queueLevel("game", roomName(episode), levelName(episode, getShift()));
+    queueLevelAt(true, roomName(episode), utf8string(), utf8string(), levelName(episode, getShift()));
 }
 
 utf8string episodeAnimationScriptPath(int episode) {

@@ -55,7 +55,7 @@ int Player::getDay() {
 }
 
 void Player::roamingStart() {
-    animationList_ = animationScriptPath(Kesh::utf8string());
+    loadAnimationScript(animationScriptPath(Kesh::utf8string()));
     queuedAnimation_ = Kesh::utf8string();
     shiftQueue_.levelScript = Kesh::utf8string();
     shiftQueue_.difficultyScript = Kesh::utf8string();

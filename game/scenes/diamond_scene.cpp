@@ -29,10 +29,6 @@ namespace {
 
 constexpr const char* kParticles = "effects:particles";
 
-void clearStorySkipping() {
-    if (AppServices* game = AppServices::current()) game->setSkipping(false);
-}
-
 }  // namespace
 
 DiamondScene::DiamondScene() { setLuaClass("DiamondScene"); }

@@ -2,6 +2,7 @@
 
 #include "application/player_manager.h"
 #include "files/archive.h"
+#include "game/dialogs/menu_dialog.h"
 #include "game/progress/player.h"
 #include "game/sprites/app_services.h"
 #include "game/world/level/game_level.h"
@@ -22,14 +23,6 @@ Player* currentPlayer() {
     Kesh::Application* app = Kesh::Application::instance;
     if (!app || !app->getPlayerManager()) return nullptr;
     return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
-}
-
-// Runs a script of the game's data once (not registered for reloading).
-void runScript(Kesh::LuaState& lua, const utf8string& path) { lua.runFile(path, false, -1.0f); }
-
-bool dataFileExists(const utf8string& path) {
-    Kesh::Application* app = Kesh::Application::instance;
-    return app && app->getFileSystem() && app->getFileSystem()->fileExists(path);
 }
 
 }  // namespace
@@ -97,11 +90,11 @@ void GameScene::loadRoom() {
         BaseLevel::clearLevelGlobals();
         const utf8string& room = queue.room;
         // A missing room script is reported by the run, and loading goes on.
-        runScript(lua, "script/rooms/" + room + ".lua");
+        runDataScript(lua, "script/rooms/" + room + ".lua");
         const utf8string defaults = "script/rooms/defaults/" + room + "_" + queue.queuedLevelType + ".lua";
-        if (dataFileExists(defaults)) runScript(lua, defaults);
+        if (dataFileExists(defaults)) runDataScript(lua, defaults);
         for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
-            if (!script.empty() && dataFileExists(script)) runScript(lua, script);
+            if (!script.empty() && dataFileExists(script)) runDataScript(lua, script);
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
@@ -173,6 +166,7 @@ void GameScene::tick(int dt) {
 void GameScene::openMenu() {
     pauseLevel(pausedForMenu_);
     Kesh::Dialog* menu = createDialogByName(kMenuDialog);
+    if (auto* buttons = dynamic_cast<MenuDialog*>(menu)) buttons->addGameButtons();
     if (menu) addDialog(Kesh::SmartPtr<Kesh::Dialog>(menu));
 }
 

@@ -14,13 +14,14 @@
 // startShift, restartShift and goToMap leave the shift for the next scene.
 
 #include "core/object_model.h"
+#include "game/dialogs/shift_scene.h"
 #include "game/scenes/scene_ex.h"
 #include "script/object_factory.h"
 
 class GameLevel;
 class Player;
 
-class GameScene : public SceneEx {
+class GameScene : public SceneEx, public iShiftScene {
 public:
     static constexpr const char* kMenuDialog = "main_menu";
     static constexpr const char* kQuitDialog = "QUESTION_QUIT";
@@ -35,10 +36,10 @@ public:
     // the transition hides it.
     void startShift(int episode, int shift);
     // The player's current episode and shift again.
-    void restartShift();
+    void restartShift() override;
     // Leaves for the episode map, through "toMapTransition" or
     // "defaultTransition".
-    void goToMap(bool useMapTransition);
+    void goToMap(bool useMapTransition) override;
     // Runs the room's scripts and builds the level from "levelDesc".
     void loadRoom();
     // Drops the level (no longer current, obsolete) and closes the dialogs.

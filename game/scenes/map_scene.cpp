@@ -51,23 +51,9 @@ const char* const kEmailDialog = "request_email";
 // The diamond badge sparkles until this hint is recorded elsewhere.
 const char* const kFirstDiamondsHint = "FIRST_DIAMONDS_PARTICLES";
 
-Kesh::GameWindow* window() {
-    Kesh::Application* app = Kesh::Application::instance;
-    return app ? app->getWindow().get() : nullptr;
-}
-
-Kesh::ResourceManager* resources() {
-    Kesh::Application* app = Kesh::Application::instance;
-    return app ? app->getResourceManager().get() : nullptr;
-}
-
 void saveProfiles() {
     Kesh::Application* app = Kesh::Application::instance;
     if (app && app->getPlayerManager()) app->getPlayerManager()->save();
-}
-
-void clearStorySkipping() {
-    if (AppServices* game = AppServices::current()) game->setSkipping(false);
 }
 
 // The native object behind a Lua value when it is a T.
@@ -165,7 +151,7 @@ void MapScene::onFirstActivate() {
 }
 
 void MapScene::layout() {
-    Kesh::GameWindow* w = window();
+    Kesh::GameWindow* w = SceneEx::gameWindow();
     const float width = w ? w->getUnitWidth() : kWidth;
     const float height = w ? w->getUnitHeight() : kHeight;
     resize(width, height);
@@ -221,7 +207,7 @@ void MapScene::showBadge(const char* name, int count, bool sparkle) {
         text->setText(utf8string(std::to_string(count)));
     }
     if (!sparkle) return;
-    Kesh::ResourceManager* res = resources();
+    Kesh::ResourceManager* res = SceneEx::resourceManager();
     auto library = res ? res->getParticleLibrary("effects:particles") : nullptr;
     Kesh::ModifierPtr animation = newAnimation(utf8string());
     if (!library || !animation) return;
@@ -246,7 +232,7 @@ void MapScene::onShow() {
     if (showOverlayOnActivate_) showOverlay(false);
 
     Kesh::Application* app = Kesh::Application::instance;
-    Kesh::ResourceManager* res = resources();
+    Kesh::ResourceManager* res = SceneEx::resourceManager();
     if (app && app->getSoundManager() && res) {
         if (auto theme = res->getStreamingAudio("MUSIC_theme:music"))
             app->getSoundManager()->playMusic(1000, 700, theme, 300, 1.0f);
@@ -589,7 +575,7 @@ void MapScene::openEmailRequest() {
     } else {
         Kesh::debugPrintf("MapScene: the e-mail request has no field \"input_email\"; no address can be typed.\n");
     }
-    Kesh::GameWindow* w = window();
+    Kesh::GameWindow* w = SceneEx::gameWindow();
     dialog->setAutoCenter(false);
     dialog->setPosition(Kesh::PointF(((w ? w->getUnitWidth() : getWidth()) - dialog->getWidth()) / 2, 0));
     addDialog(held);
@@ -617,7 +603,7 @@ void MapScene::submitEmail(Kesh::Dialog* dialog) {
     if (auto* app = dynamic_cast<Kesh::EngineApplication*>(Kesh::Application::instance)) {
         Kesh::Url link = app->buildLink("requestEmailURL", "request_email", utf8string());
         link.query["email"] = input->getText();
-        Kesh::shellOpen(window(), link.toString(), utf8string(), utf8string());
+        Kesh::shellOpen(SceneEx::gameWindow(), link.toString(), utf8string(), utf8string());
     }
     dialog->close();
 }

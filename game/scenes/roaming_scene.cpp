@@ -20,14 +20,6 @@ using Kesh::utf8string;
 
 namespace {
 
-// Runs a script of the game's data once (not registered for reloading).
-void runScript(Kesh::LuaState& lua, const utf8string& path) { lua.runFile(path, false, -1.0f); }
-
-bool dataFileExists(const utf8string& path) {
-    Kesh::Application* app = Kesh::Application::instance;
-    return app && app->getFileSystem() && app->getFileSystem()->fileExists(path);
-}
-
 const char* const kIntroVideo = "video/intro.ogv";
 
 // The credits laid over the intro video: text, height, font size, and
@@ -68,11 +60,11 @@ void RoamingScene::loadRoom() {
     if (!queue.room.empty()) {
         BaseLevel::clearLevelGlobals();
         // A missing room script is reported by the run, and loading goes on.
-        runScript(lua, roomScript);
+        runDataScript(lua, roomScript);
         const utf8string defaults = "script/rooms/defaults/" + queue.room + "_" + queue.queuedLevelType + ".lua";
-        if (dataFileExists(defaults)) runScript(lua, defaults);
+        if (dataFileExists(defaults)) runDataScript(lua, defaults);
         for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
-            if (!script.empty() && dataFileExists(script)) runScript(lua, script);
+            if (!script.empty() && dataFileExists(script)) runDataScript(lua, script);
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
@@ -205,7 +197,6 @@ void RoamingScene::onVideoEnded(Kesh::Video* video) {
 
 void RoamingScene::registerLuaClass(Kesh::LuaState* state) {
     Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<SceneEx>(state, "RoamingScene", "SceneEx");
-    Kesh::LuaClassBinder<RoamingScene>(state, cls).method("onVideoEnded", [](RoamingScene* self, Kesh::Video* video) {
-        if (self) self->onVideoEnded(video);
-    });
+    Kesh::LuaClassBinder<RoamingScene>(state, cls).method(
+        "onVideoEnded", [](RoamingScene* self, Kesh::Video* video) { self->onVideoEnded(video); });
 }

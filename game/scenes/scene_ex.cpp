@@ -1,5 +1,6 @@
 #include "game/scenes/scene_ex.h"
 
+#include "files/archive.h"
 #include "game/dialogs/yes_no_dialog.h"
 #include "game/sprites/app_services.h"
 #include "media/sound/sound_manager.h"
@@ -10,6 +11,7 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "window/game_window.h"
 
 namespace {
 
@@ -28,6 +30,27 @@ SceneEx::SceneEx() : Kesh::Scene(appSceneManager()) {
 
 SceneEx::~SceneEx() {
     if (Kesh::Application* app = Kesh::Application::instance) app->removeListener(this);
+}
+
+Kesh::GameWindow* SceneEx::gameWindow() {
+    Kesh::Application* app = Kesh::Application::instance;
+    return app ? app->getWindow().get() : nullptr;
+}
+
+Kesh::ResourceManager* SceneEx::resourceManager() {
+    Kesh::Application* app = Kesh::Application::instance;
+    return app ? app->getResourceManager().get() : nullptr;
+}
+
+void SceneEx::runDataScript(Kesh::LuaState& lua, const Kesh::utf8string& path) { lua.runFile(path, false, -1.0f); }
+
+bool SceneEx::dataFileExists(const Kesh::utf8string& path) {
+    Kesh::Application* app = Kesh::Application::instance;
+    return app && app->getFileSystem() && app->getFileSystem()->fileExists(path);
+}
+
+void SceneEx::clearStorySkipping() {
+    if (AppServices* game = AppServices::current()) game->setSkipping(false);
 }
 
 bool SceneEx::onQuitRequest() {
@@ -103,7 +126,6 @@ YesNoDialog* SceneEx::createMessageDialog(Kesh::Scene* scene, const Kesh::LuaVar
 
 void SceneEx::registerLuaClass(Kesh::LuaState* state) {
     Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<Kesh::Scene>(state, "SceneEx", "Scene");
-    Kesh::LuaClassBinder<SceneEx>(state, cls).method("createMessageDialog", [](SceneEx* self, Kesh::LuaVar setup) {
-        return self ? createMessageDialog(self, setup) : nullptr;
-    });
+    Kesh::LuaClassBinder<SceneEx>(state, cls).method(
+        "createMessageDialog", [](SceneEx* self, Kesh::LuaVar setup) { return createMessageDialog(self, setup); });
 }

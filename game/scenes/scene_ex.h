@@ -13,6 +13,11 @@
 
 class YesNoDialog;
 
+namespace Kesh {
+class GameWindow;
+class ResourceManager;
+}  // namespace Kesh
+
 class SceneEx : public Kesh::Scene, public Kesh::iMessageListener {
 public:
     static constexpr float kWidth = 2048.0f;
@@ -29,6 +34,15 @@ public:
     // "ok") and "no", each by key or else by position 1 to 5. Null when the
     // blueprint makes no YesNoDialog.
     static YesNoDialog* createMessageDialog(Kesh::Scene* scene, const Kesh::LuaVar& setup);
+    // What the game's scenes reach through the application: its window and
+    // resource manager (null without them), a script of the game's data run
+    // once (not registered for reloading), whether a file of the game's data
+    // exists, and the end of the skipping of story animations.
+    static Kesh::GameWindow* gameWindow();
+    static Kesh::ResourceManager* resourceManager();
+    static void runDataScript(Kesh::LuaState& lua, const Kesh::utf8string& path);
+    static bool dataFileExists(const Kesh::utf8string& path);
+    static void clearStorySkipping();
     static void registerLuaClass(Kesh::LuaState* state);
 
 protected:

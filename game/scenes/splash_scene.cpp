@@ -27,14 +27,9 @@ const char* const kStoryImage = "branding/original_story.png";
 const char* const kBrandingImages[] = {"branding/branding1.png", "branding/branding2.png", "branding/branding3.png",
                                        "branding/branding4.png", kStoryImage};
 
-Kesh::GameWindow* window() {
-    Kesh::Application* app = Kesh::Application::instance;
-    return app ? app->getWindow().get() : nullptr;
-}
-
 // The window's width over the design width (1 without a window).
 float designScale() {
-    Kesh::GameWindow* w = window();
+    Kesh::GameWindow* w = SceneEx::gameWindow();
     return w ? w->getUnitWidth() / kDesignWidth : 1.0f;
 }
 
@@ -52,7 +47,7 @@ bool isImagePath(const Kesh::utf8string& path) {
 
 SplashScene::SplashScene() {
     setLuaClass("SplashScene");
-    if (Kesh::GameWindow* w = window()) resize(w->getUnitWidth(), w->getUnitHeight());
+    if (Kesh::GameWindow* w = SceneEx::gameWindow()) resize(w->getUnitWidth(), w->getUnitHeight());
     drawStyle = Kesh::DrawColor;
     setColor(Kesh::Color(1, 0, 0, 0));
 }
@@ -126,7 +121,7 @@ void SplashScene::showNextSplash() {
 
     Kesh::SmartPtr<Kesh::Sprite> sub;
     if (subtitle) {
-        Kesh::GameWindow* w = window();
+        Kesh::GameWindow* w = SceneEx::gameWindow();
         const float halfWidth = w ? w->getUnitWidth() / 2 : getWidth() / 2;
         const float halfHeight = w ? w->getUnitHeight() / 2 : getHeight() / 2;
         sub = new Kesh::Sprite(0, 0, subtitle);
@@ -197,7 +192,7 @@ void SplashScene::leaveSplash() {
 
 void SplashScene::layout() {
     auto* container = getChild<Kesh::Sprite>(kContainer);
-    Kesh::GameWindow* w = window();
+    Kesh::GameWindow* w = SceneEx::gameWindow();
     if (!container || !w) return;
     container->setScale(designScale());
     container->setPosition(Kesh::PointF(w->getUnitWidth() / 2, w->getUnitHeight() / 2));

@@ -27,11 +27,6 @@ constexpr int kTrophyCount = QXTrophyManager::kTrophyCount;
 constexpr const char* kCopy = "copy";
 constexpr int kFadeTime = 150;
 
-Kesh::ResourceManager* resources() {
-    Kesh::Application* app = Kesh::Application::instance;
-    return app ? app->getResourceManager().get() : nullptr;
-}
-
 float unitWidth() {
     Kesh::Application* app = Kesh::Application::instance;
     return app && app->getWindow() ? app->getWindow()->getUnitWidth() : SceneEx::kWidth;
@@ -112,7 +107,7 @@ void TrophyScene::buildTrophies() {
     auto* bg = getChild<Kesh::Sprite>("bg");
     Kesh::ModifierPtr chain = newAnimation(utf8string());
     if (!objects.isTable()) return;
-    Kesh::ResourceManager* manager = resources();
+    Kesh::ResourceManager* manager = SceneEx::resourceManager();
     bool firstReveal = true;
     for (auto it = objects.begin(); !it.atEnd() && trophySprites_.size() < kTrophyCount; ++it) {
         const int type = trophySprites_.size();

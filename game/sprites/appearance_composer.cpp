@@ -117,13 +117,21 @@ utf8string AppearanceComposer::compose(AppearanceParts& parts, const utf8string&
     for (const AppearancePart& part : list)
         if (part.worth & SpriteExt::kMandatory) required |= part.worth;
 
-    for (const ComposedNameEntry& entry : cache_) {
+    for (int e = 0; e < cache_.size(); ++e) {
+        const ComposedNameEntry& entry = cache_[e];
         if (entry.parts.size() != list.size() || entry.section != section) continue;
         bool same = true;
         for (int i = 0; i < list.size() && same; ++i) same = entry.parts[i].value == list[i].value;
         if (!same) continue;
         complete = entry.complete;
-        return entry.name;
+        const utf8string name = entry.name;
+        // The names used lately stay at the end, the first leaves first.
+        if (e + 1 < cache_.size()) {
+            ComposedNameEntry used = std::move(cache_[e]);
+            cache_.erase(e);
+            cache_.pushBack(std::move(used));
+        }
+        return name;
     }
 
     NameSearch search{&owner_, list, section, required, std::vector<bool>(size_t(list.size()), false), list[0].value,
@@ -131,6 +139,7 @@ utf8string AppearanceComposer::compose(AppearanceParts& parts, const utf8string&
     search.used[0] = true;
     search.run(list[0].value, list[0].worth, list[0].worth & ~SpriteExt::kMandatory, 1);
     complete = (required & (search.bestScore | SpriteExt::kMandatory)) == required;
+    if (cache_.size() >= SpriteExt::kMaxComposedNames) cache_.erase(0);
     cache_.pushBack(ComposedNameEntry{list, section, parts.leftState, search.best, complete});
     return search.best;
 }

@@ -4,7 +4,8 @@
 // categories with values and worths; a name is composed from the values of
 // the table and the animation name: the best-scoring ordering of a subset
 // whose image exists in the section, holding every mandatory part. Composed
-// names are cached per sorted part values and section. The sprite's
+// names are cached per sorted part values and section, the most of them
+// SpriteExt::kMaxComposedNames: the one used least lately makes room. The sprite's
 // virtual operations on appearances reach here; what this part asks back
 // (the base, whether an image exists) goes through the sprite's virtual
 // operations again.

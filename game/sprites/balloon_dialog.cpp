@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
+#include <vector>
 
 #include "core/debug_output.h"
 #include "files/data_manager.h"
@@ -256,37 +258,69 @@ void BalloonDialog::fitMessage() {
         if (tooHigh) placeAtTarget(0, -margin);
         return;
     }
-    float width = std::max(defaultWidth, label->getWidth());
-    int bestLines = -1;
-    float bestWidth = width;
-    for (;;) {
-        margin = std::floor(getScreenY() - anchor.point.y) + 8;
-        if (!(restrictScreenPosition_ && margin < 0) && lines <= maxLineCount_) {
-            layoutMessage(width, false);
-            return;
-        }
-        if (lines <= 1) {
-            placeAtTarget(0, -margin);
-            layoutMessage(width, false);
-            return;
-        }
-        if (bestLines < 0 || lines < bestLines) {
-            bestLines = lines;
-            bestWidth = width;
-        }
-        // A body cannot be wider than its limit, whatever the label's scale.
-        if (label->scaleX * width > 1800 || !(width < kMaxBodySize)) {
-            label->setMaxWidth(bestWidth);
-            width = bestWidth;
-            placeAtTarget(0, -margin);
-            layoutMessage(width, false);
-            return;
-        }
-        width += 10;
-        layoutMessage(width, true);
+    // The widths tried, in steps of 10 up to the first a body cannot have,
+    // whatever the label's scale.
+    std::vector<float> widths{std::max(defaultWidth, label->getWidth())};
+    while (!(label->scaleX * widths.back() > 1800 || !(widths.back() < kMaxBodySize)))
+        widths.push_back(widths.back() + 10);
+    const int last = int(widths.size()) - 1;
+
+    struct Fit {
+        int lines;
+        float margin;
+    };
+    // Within its lines and below the screen's top edge; or, failing that,
+    // down to one line (then pushed down).
+    const auto placed = [this](const Fit& f) {
+        return !(restrictScreenPosition_ && f.margin < 0) && f.lines <= maxLineCount_;
+    };
+    const auto fits = [&placed](const Fit& f) { return placed(f) || f.lines <= 1; };
+    // Laid out (measured only) at the k-th width and placed at the target.
+    // The layout keeps the label's width when it is wider: the label is
+    // first wrapped at that width, as the one before it in the steps left it.
+    const auto measure = [&](int k) {
+        label->setMaxWidth(widths[size_t(k)]);
+        layoutMessage(widths[size_t(k)], true);
         placeAtTarget(0, 0);
-        lines = label->getLineCount();
+        return Fit{label->getLineCount(), std::floor(getScreenY() - anchor.point.y) + 8};
+    };
+    const auto finish = [&](const Fit& f, float width) {
+        if (!placed(f)) placeAtTarget(0, -f.margin);
+        layoutMessage(width, false);
+    };
+
+    // A wider message never takes more lines, nor a higher body: the steps
+    // are searched by halves, a few layouts for any message. firstStep is
+    // the first step after the first one for which holds is true (false
+    // before it, true from it on), the last step when none before it is.
+    const auto firstStep = [last](const auto& holds) {
+        const auto steps = std::views::iota(1, last);
+        return 1 + int(std::ranges::partition_point(steps, [&holds](int k) { return !holds(k); }) - steps.begin());
+    };
+    const Fit first{lines, std::floor(getScreenY() - anchor.point.y) + 8};
+    if (fits(first)) {
+        finish(first, widths[0]);
+        return;
     }
+    Fit widest = first;
+    if (last > 0) {
+        widest = measure(last);
+        if (fits(widest)) {
+            const int k = firstStep([&](int step) { return fits(measure(step)); });
+            finish(measure(k), widths[size_t(k)]);
+            return;
+        }
+    }
+    // Nothing fits: the narrowest width with the fewest lines, pushed down
+    // by the widest one's margin.
+    int best = 0;
+    if (first.lines > widest.lines) {
+        best = firstStep([&](int step) { return measure(step).lines <= widest.lines; });
+        if (best != last) measure(last);
+    }
+    label->setMaxWidth(widths[size_t(best)]);
+    placeAtTarget(0, -widest.margin);
+    layoutMessage(widths[size_t(best)], false);
 }
 
 void BalloonDialog::pointTo(GameNode* node, const PointF& point) {

@@ -76,7 +76,8 @@ public:
     // Places the balloon at its target; one too high for the screen or
     // with more lines than allowed is widened in steps of 10 units until
     // it fits, is down to one line, or would be wider than 1800 units (or
-    // the body's limit), and then pushed down onto the screen.
+    // the body's limit), and then pushed down onto the screen. The steps
+    // are searched by halves: a few layouts, however long the message.
     void fitMessage();
     // Points the tip at a point in node's space (plus the table's
     // "offset"), fits the balloon and slides its body onto the screen,

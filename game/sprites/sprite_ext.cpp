@@ -4,6 +4,7 @@
 
 #include "game/sprites/sprite_ext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -85,13 +86,6 @@ utf8string asText(const LuaVar& v) { return v.isString() || v.isNumber() ? v.toS
 // Numbers and numeric strings, anything else 0.
 double asNumber(const LuaVar& v) { return v.toNumber(); }
 
-int truncatedInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return int(v);
-}
-
 }  // namespace
 
 uint32_t SpriteExt::worthFromNumber(double value) {
@@ -113,7 +107,7 @@ void SpriteExt::setup(const LuaVar& table) {
     v = table.get("defaultFrameTime");
     if (v.isTrue()) defaultAnimation_.setFrameTime(float(asNumber(v)));
     v = table.get("defaultCycles");
-    if (v.isTrue()) defaultAnimation_.setCycles(truncatedInt(asNumber(v)));
+    if (v.isTrue()) defaultAnimation_.setCycles(v.toInt());
     v = table.get("overheadPosition");
     if (v.isTable())
         overhead_.setPosition(PointF(LuaTableRef(table, LuaVar(table.getState(), "overheadPosition"))));
@@ -180,6 +174,8 @@ void SpriteExt::writeSetup(LuaVar& table) const { table = const_cast<SpriteExt*>
 // --- tick and drawing ------------------------------------------------------------------------
 
 void SpriteExt::tick(int dt) {
+    // Scripts may tick with any number: a step back in time counts as none.
+    dt = std::max(dt, 0);
     expireTimedValues(dt);
     stepFrames(dt);
     if (overhead_.getNode()) updateOverheadAlpha();

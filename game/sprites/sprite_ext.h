@@ -53,6 +53,9 @@ public:
     static constexpr uint32_t kScriptWorth = 0x2000u;
     // The most parts an image name is composed from.
     static constexpr int kMaxComposedParts = 8;
+    // The most composed names a sprite keeps; the one used least lately
+    // makes room for a new one.
+    static constexpr int kMaxComposedNames = 64;
 
     explicit SpriteExt(float x = 0, float y = 0, std::shared_ptr<Kesh::Image> image = nullptr);
     SpriteExt(const SpriteExt& source);

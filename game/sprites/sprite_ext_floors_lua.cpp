@@ -9,29 +9,19 @@ using namespace Kesh;
 
 void SpriteExt::bindFloorsLuaApi(LuaState* state, const LuaVar& cls) {
     const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto get = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(getters, LuaVar(state, name)), fn); };
-    auto set = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(setters, LuaVar(state, name)), fn); };
+    auto get = [&](const char* name, auto fn) { setLuaMethod(LuaTableRef(getters, LuaVar(state, name)), fn); };
+    auto set = [&](const char* name, auto fn) { setLuaMethod(LuaTableRef(setters, LuaVar(state, name)), fn); };
 
-    get("shadowResource", [](SpriteExt* s) { return s ? s->getShadowResource() : utf8string(); });
-    get("shadowFloorOffset", [](SpriteExt* s) { return s ? s->getShadowFloorOffset() : 0.0f; });
-    get("isInsidePriority", [](SpriteExt* s) { return s ? s->getIsInsidePriority() : 0.0f; });
+    get("shadowResource", [](SpriteExt* s) { return s->getShadowResource(); });
+    get("shadowFloorOffset", [](SpriteExt* s) { return s->getShadowFloorOffset(); });
+    get("isInsidePriority", [](SpriteExt* s) { return s->getIsInsidePriority(); });
 
-    set("floor", [](SpriteExt* s, float v) {
-        if (s) s->setFloor(v);
-    });
-    set("shadowResource", [](SpriteExt* s, utf8string v) {
-        if (s) s->setShadowResource(v);
-    });
-    set("shadowVisible", [](SpriteExt* s, bool v) {
-        if (s) s->setShadowVisible(v);
-    });
-    set("shadowFloorOffset", [](SpriteExt* s, float v) {
-        if (s) s->setShadowFloorOffset(v);
-    });
-    set("isInsidePriority", [](SpriteExt* s, float v) {
-        if (s) s->setIsInsidePriority(v);
-    });
+    set("floor", [](SpriteExt* s, float v) { s->setFloor(v); });
+    set("shadowResource", [](SpriteExt* s, utf8string v) { s->setShadowResource(v); });
+    set("shadowVisible", [](SpriteExt* s, bool v) { s->setShadowVisible(v); });
+    set("shadowFloorOffset", [](SpriteExt* s, float v) { s->setShadowFloorOffset(v); });
+    set("isInsidePriority", [](SpriteExt* s, float v) { s->setIsInsidePriority(v); });
 
     LuaClassBinder<SpriteExt> binder(state, cls);
-    binder.method("def_isInside", [](SpriteExt* s, float x, float y) { return s && s->def_isInside(x, y); });
+    binder.method("def_isInside", [](SpriteExt* s, float x, float y) { return s->def_isInside(x, y); });
 }

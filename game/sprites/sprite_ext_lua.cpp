@@ -59,160 +59,97 @@ Modifier* popFromLua(SpriteExt* s, const LuaVar& t) {
 
 void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
     const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto get = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(getters, LuaVar(state, name)), fn); };
-    auto set = [&](const char* name, auto fn) { setLuaFunction(LuaTableRef(setters, LuaVar(state, name)), fn); };
+    auto get = [&](const char* name, auto fn) { setLuaMethod(LuaTableRef(getters, LuaVar(state, name)), fn); };
+    auto set = [&](const char* name, auto fn) { setLuaMethod(LuaTableRef(setters, LuaVar(state, name)), fn); };
     // (The other floor, shadow and hit-test members are bound by
     // bindFloorsLuaApi.)
 
-    get("floor", [](SpriteExt* s) { return s ? s->getFloor() : 0.0f; });
-    get("fixedFloor", [](SpriteExt* s) { return s && s->getFixedFloor(); });
-    get("overheadFloor", [](SpriteExt* s) { return s ? s->getOverheadFloor() : 0.0f; });
-    get("currentAnimation", [](SpriteExt* s) { return s ? s->currentAnimation().getName() : utf8string(); });
-    get("base", [](SpriteExt* s) { return s ? s->getBase() : utf8string(); });
-    get("animationFull", [](SpriteExt* s) { return s ? s->getAnimationFull() : utf8string(); });
-    get("defaultAnimation", [](SpriteExt* s) { return s ? s->defaultAnimation().getName() : utf8string(); });
-    get("section", [](SpriteExt* s) { return s ? s->getSection() : utf8string(); });
-    get("defaultFrameTime", [](SpriteExt* s) { return s ? s->defaultAnimation().getFrameTime() : 0.0f; });
-    get("currentFrameTime", [](SpriteExt* s) { return s ? s->currentAnimation().getFrameTime() : 0.0f; });
-    get("defaultCycles", [](SpriteExt* s) { return s ? s->defaultAnimation().getCycles() : 0; });
-    get("overhead", [](SpriteExt* s) { return s ? s->getOverhead() : nullptr; });
-    get("worldFloor", [](SpriteExt* s) { return s ? s->getWorldFloor() : 0.0f; });
-    get("worldX", [](SpriteExt* s) { return s ? s->worldX() : 0.0f; });
-    get("worldY", [](SpriteExt* s) { return s ? s->worldY() : 0.0f; });
-    get("isPlayingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().getCycles() != 0; });
-    get("isInfiniteAnimation", [](SpriteExt* s) { return s && s->isInfiniteAnimation(); });
-    get("isCyclingAnimation", [](SpriteExt* s) { return s && s->currentAnimation().getCycles() > 0; });
-    get("effect", [](SpriteExt* s) { return s ? s->getEffect() : nullptr; });
-    get("floaterPosition", [](SpriteExt* s) { return s ? s->getFloaterPosition() : PointF(); });
-    get("allowAutoHorizontalFlip", [](SpriteExt* s) { return s && s->getAllowAutoHorizontalFlip(); });
-    get("hintArrowPosition", [](SpriteExt* s) { return s ? s->getHintArrowPosition() : PointF(); });
-    get("introductionTextId", [](SpriteExt* s) { return s ? s->getIntroductionTextId() : utf8string(); });
-    get("retainFrame", [](SpriteExt* s) { return s && s->getRetainFrame(); });
+    get("floor", [](SpriteExt* s) { return s->getFloor(); });
+    get("fixedFloor", [](SpriteExt* s) { return s->getFixedFloor(); });
+    get("overheadFloor", [](SpriteExt* s) { return s->getOverheadFloor(); });
+    get("currentAnimation", [](SpriteExt* s) { return s->currentAnimation().getName(); });
+    get("base", [](SpriteExt* s) { return s->getBase(); });
+    get("animationFull", [](SpriteExt* s) { return s->getAnimationFull(); });
+    get("defaultAnimation", [](SpriteExt* s) { return s->defaultAnimation().getName(); });
+    get("section", [](SpriteExt* s) { return s->getSection(); });
+    get("defaultFrameTime", [](SpriteExt* s) { return s->defaultAnimation().getFrameTime(); });
+    get("currentFrameTime", [](SpriteExt* s) { return s->currentAnimation().getFrameTime(); });
+    get("defaultCycles", [](SpriteExt* s) { return s->defaultAnimation().getCycles(); });
+    get("overhead", [](SpriteExt* s) { return s->getOverhead(); });
+    get("worldFloor", [](SpriteExt* s) { return s->getWorldFloor(); });
+    get("worldX", [](SpriteExt* s) { return s->worldX(); });
+    get("worldY", [](SpriteExt* s) { return s->worldY(); });
+    get("isPlayingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() != 0; });
+    get("isInfiniteAnimation", [](SpriteExt* s) { return s->isInfiniteAnimation(); });
+    get("isCyclingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() > 0; });
+    get("effect", [](SpriteExt* s) { return s->getEffect(); });
+    get("floaterPosition", [](SpriteExt* s) { return s->getFloaterPosition(); });
+    get("allowAutoHorizontalFlip", [](SpriteExt* s) { return s->getAllowAutoHorizontalFlip(); });
+    get("hintArrowPosition", [](SpriteExt* s) { return s->getHintArrowPosition(); });
+    get("introductionTextId", [](SpriteExt* s) { return s->getIntroductionTextId(); });
+    get("retainFrame", [](SpriteExt* s) { return s->getRetainFrame(); });
 
-    set("base", [](SpriteExt* s, utf8string v) {
-        if (s) s->setBase(v);
-    });
-    set("defaultAnimation", [](SpriteExt* s, utf8string v) {
-        if (s) s->defaultAnimation().setName(v);
-    });
-    set("section", [](SpriteExt* s, utf8string v) {
-        if (s) s->setSection(v);
-    });
+    set("base", [](SpriteExt* s, utf8string v) { s->setBase(v); });
+    set("defaultAnimation", [](SpriteExt* s, utf8string v) { s->defaultAnimation().setName(v); });
+    set("section", [](SpriteExt* s, utf8string v) { s->setSection(v); });
     set("defaultFrameTime", [](SpriteExt* s, float v) {
-        if (!s) return;
         s->defaultAnimation().setFrameTime(v);
         replayDefault(s);
     });
     set("defaultCycles", [](SpriteExt* s, int v) {
-        if (!s) return;
         s->defaultAnimation().setCycles(v);
         replayDefault(s);
     });
-    set("fixedFloor", [](SpriteExt* s, bool v) {
-        if (s) s->setFixedFloor(v);
-    });
-    set("currentFrameTime", [](SpriteExt* s, float v) {
-        if (s) s->currentAnimation().setFrameTime(v);
-    });
-    set("currentCycles", [](SpriteExt* s, int v) {
-        if (s) s->currentAnimation().setCycles(v);
-    });
-    set("overheadPosition", [](SpriteExt* s, PointF p) {
-        if (s) s->setOverheadPosition(p);
-    });
-    set("overheadParent", [](SpriteExt* s, GameNode* node) {
-        if (s) s->setOverheadParent(node);
-    });
-    set("overheadFrameTime", [](SpriteExt* s, float v) {
-        if (s) s->setOverheadFrameTime(v);
-    });
-    set("overheadFloor", [](SpriteExt* s, float v) {
-        if (s) s->setOverheadFloor(v);
-    });
+    set("fixedFloor", [](SpriteExt* s, bool v) { s->setFixedFloor(v); });
+    set("currentFrameTime", [](SpriteExt* s, float v) { s->currentAnimation().setFrameTime(v); });
+    set("currentCycles", [](SpriteExt* s, int v) { s->currentAnimation().setCycles(v); });
+    set("overheadPosition", [](SpriteExt* s, PointF p) { s->setOverheadPosition(p); });
+    set("overheadParent", [](SpriteExt* s, GameNode* node) { s->setOverheadParent(node); });
+    set("overheadFrameTime", [](SpriteExt* s, float v) { s->setOverheadFrameTime(v); });
+    set("overheadFloor", [](SpriteExt* s, float v) { s->setOverheadFloor(v); });
     set("floaterPosition", [](SpriteExt* s, PointF p) {
-        if (!s) return;
         s->setFloaterPositionX(p.x);
         s->setFloaterPositionY(p.y);
     });
-    set("floaterPositionX", [](SpriteExt* s, float v) {
-        if (s) s->setFloaterPositionX(v);
-    });
-    set("floaterPositionY", [](SpriteExt* s, float v) {
-        if (s) s->setFloaterPositionY(v);
-    });
-    set("positionByTarget", [](SpriteExt* s, LuaVar target) {
-        if (s) s->setPositionByTarget(target);
-    });
-    set("effectEnabled", [](SpriteExt* s, bool v) {
-        if (s) s->setEffectEnabled(v);
-    });
-    set("effect", [](SpriteExt* s, LuaVar v) {
-        if (s) s->setEffect(v);
-    });
-    set("allowAutoHorizontalFlip", [](SpriteExt* s, bool v) {
-        if (s) s->setAllowAutoHorizontalFlip(v);
-    });
-    set("hintArrowPosition", [](SpriteExt* s, PointF p) {
-        if (s) s->setHintArrowOffset(p);
-    });
-    set("introductionTextId", [](SpriteExt* s, utf8string v) {
-        if (s) s->setIntroductionTextId(v);
-    });
-    set("retainFrame", [](SpriteExt* s, bool v) {
-        if (s) s->setRetainFrame(v);
-    });
+    set("floaterPositionX", [](SpriteExt* s, float v) { s->setFloaterPositionX(v); });
+    set("floaterPositionY", [](SpriteExt* s, float v) { s->setFloaterPositionY(v); });
+    set("positionByTarget", [](SpriteExt* s, LuaVar target) { s->setPositionByTarget(target); });
+    set("effectEnabled", [](SpriteExt* s, bool v) { s->setEffectEnabled(v); });
+    set("effect", [](SpriteExt* s, LuaVar v) { s->setEffect(v); });
+    set("allowAutoHorizontalFlip", [](SpriteExt* s, bool v) { s->setAllowAutoHorizontalFlip(v); });
+    set("hintArrowPosition", [](SpriteExt* s, PointF p) { s->setHintArrowOffset(p); });
+    set("introductionTextId", [](SpriteExt* s, utf8string v) { s->setIntroductionTextId(v); });
+    set("retainFrame", [](SpriteExt* s, bool v) { s->setRetainFrame(v); });
 
     LuaClassBinder<SpriteExt> binder(state, cls);
     binder
-        .method("calcSpriteObstructs", [](SpriteExt* s) {
-            if (s) s->calcSpriteObstructs();
-        })
-        .method("canPlayAnimation", [](SpriteExt* s, utf8string name) { return s && s->canPlayAnimation(name); })
+        .method("calcSpriteObstructs", [](SpriteExt* s) { s->calcSpriteObstructs(); })
+        .method("canPlayAnimation", [](SpriteExt* s, utf8string name) { return s->canPlayAnimation(name); })
         .method("playAnimation", [](SpriteExt* s, LuaVar v) {
-            if (!s || !(v.isString() || v.isTable())) return;
+            if (!(v.isString() || v.isTable())) return;
             const Animation animation(v);
             s->playAnimation(animation);
         })
         .method("matchFrameTimeTo", [](SpriteExt* s, LuaVar v) {
-            if (!s) return;
             if (v.isString())
                 s->matchFrameTimeTo(int(LuaSafe::truncateToInt(s->calcValue(v.toString(), 0))));
             else if (v.isNumber())
                 s->matchFrameTimeTo(v.toInt());
         })
-        .method("playDefaultAnimation", [](SpriteExt* s) {
-            if (s) s->playAnimation(s->defaultAnimation());
-        })
-        .method("playSample", [](SpriteExt* s, LuaVar v) {
-            if (s) s->playSample(v);
-        })
-        .method("loopSample", [](SpriteExt* s, LuaVar v) {
-            if (s) s->loopSample(v);
-        })
-        .method("stopLoopSample", [](SpriteExt* s) {
-            if (s) s->stopLoopSample();
-        })
-        .method("calcValue", [](SpriteExt* s, LuaVar v) { return s ? calcValueFromLua(s, v) : 0.0f; })
-        .method("createOverhead", [](SpriteExt* s, LuaVar v) {
-            if (s) s->createOverhead(v);
-        })
-        .method("removeOverhead", [](SpriteExt* s, LuaVar popOut) {
-            if (s) s->removeOverhead(popOut.isBoolean() ? popOut.toBool() : true);
-        })
-        .method("linkNodeUnderAtFront", [](SpriteExt* s, GameNode* node) {
-            if (s) s->linkNodeUnderAtFront(node);
-        })
-        .method("finishCycleAnimation", [](SpriteExt* s, bool force) {
-            if (s) s->finishCycleAnimation(force);
-        })
-        .method("startEffect", [](SpriteExt* s) {
-            if (s) s->startEffect();
-        })
-        .method("stopEffect", [](SpriteExt* s) {
-            if (s) s->stopEffect();
-        })
+        .method("playDefaultAnimation", [](SpriteExt* s) { s->playAnimation(s->defaultAnimation()); })
+        .method("playSample", [](SpriteExt* s, LuaVar v) { s->playSample(v); })
+        .method("loopSample", [](SpriteExt* s, LuaVar v) { s->loopSample(v); })
+        .method("stopLoopSample", [](SpriteExt* s) { s->stopLoopSample(); })
+        .method("calcValue", [](SpriteExt* s, LuaVar v) { return calcValueFromLua(s, v); })
+        .method("createOverhead", [](SpriteExt* s, LuaVar v) { s->createOverhead(v); })
+        .method("removeOverhead",
+                [](SpriteExt* s, LuaVar popOut) { s->removeOverhead(popOut.isBoolean() ? popOut.toBool() : true); })
+        .method("linkNodeUnderAtFront", [](SpriteExt* s, GameNode* node) { s->linkNodeUnderAtFront(node); })
+        .method("finishCycleAnimation", [](SpriteExt* s, bool force) { s->finishCycleAnimation(force); })
+        .method("startEffect", [](SpriteExt* s) { s->startEffect(); })
+        .method("stopEffect", [](SpriteExt* s) { s->stopEffect(); })
         .method("setAppearance", [](SpriteExt* s, LuaVar t) {
-            if (!s || !t.isTable()) return;
+            if (!t.isTable()) return;
             const LuaVar id = field(t, "id", 1), value = field(t, "value", 2);
             const LuaVar worth = field(t, "worth", 3), mandatory = field(t, "mandatory", 4);
             uint32_t w = SpriteExt::kScriptWorth;
@@ -224,25 +161,23 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
             s->setAppearance(id.isString() || id.isNumber() ? id.toString() : utf8string(),
                              value.isString() || value.isNumber() ? value.toString() : utf8string(), w);
         })
-        .method("removeAppearance", [](SpriteExt* s, utf8string category) {
-            if (s) s->removeAppearance(category);
-        })
-        .method("removeAllAppearances", [](SpriteExt* s) {
-            if (s) s->removeAllAppearances();
-        })
-        .method("addTimedMultiplier", [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
-            if (s) s->addTimedMultiplier(id, values, duration);
-        })
-        .method("addTimedAdder", [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
-            if (s) s->addTimedAdder(id, values, duration);
-        })
-        .method("hasTimedMultiplier", [](SpriteExt* s, utf8string id) { return s && s->hasTimedMultiplier(id); })
-        .method("hasTimedAdder", [](SpriteExt* s, utf8string id) { return s && s->hasTimedAdder(id); })
+        .method("removeAppearance", [](SpriteExt* s, utf8string category) { s->removeAppearance(category); })
+        .method("removeAllAppearances", [](SpriteExt* s) { s->removeAllAppearances(); })
+        .method("addTimedMultiplier",
+                [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
+                    s->addTimedMultiplier(id, values, duration);
+                })
+        .method("addTimedAdder",
+                [](SpriteExt* s, utf8string id, LuaVar values, int duration) {
+                    s->addTimedAdder(id, values, duration);
+                })
+        .method("hasTimedMultiplier", [](SpriteExt* s, utf8string id) { return s->hasTimedMultiplier(id); })
+        .method("hasTimedAdder", [](SpriteExt* s, utf8string id) { return s->hasTimedAdder(id); })
         .method("getTimedMultiplierDuration",
-                [](SpriteExt* s, utf8string id) { return s ? s->getTimedMultiplierDuration(id) : 0; })
+                [](SpriteExt* s, utf8string id) { return s->getTimedMultiplierDuration(id); })
         .method("getTimedAdderDuration",
-                [](SpriteExt* s, utf8string id) { return s ? s->getTimedAdderDuration(id) : 0; })
-        .method("pop", [](SpriteExt* s, LuaVar t) { return s ? popFromLua(s, t) : nullptr; });
+                [](SpriteExt* s, utf8string id) { return s->getTimedAdderDuration(id); })
+        .method("pop", [](SpriteExt* s, LuaVar t) { return popFromLua(s, t); });
 }
 
 void SpriteExt::registerLuaClass(LuaState* state) {

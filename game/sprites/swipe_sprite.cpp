@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/debug_output.h"
 #include "game/sprites/bigger_button.h"
 #include "game/sprites/swipe_sprite_item.h"
 #include "graphics/image.h"
@@ -260,6 +261,13 @@ void SwipeSprite::handleCommand(const Kesh::utf8string& command, Kesh::GameNode*
 
 void SwipeSprite::addItem(Kesh::GameNode* node) {
     if (!node) return;
+    // An item moves under the carousel's row: a node that holds the
+    // carousel would take it out of its own tree.
+    if (node == this || isInSubtreeOf(node)) {
+        Kesh::debugPrintf("SwipeSprite \"%s\": the item \"%s\" holds the carousel; refused\n", getName().c_str(),
+                          node->getName().c_str());
+        return;
+    }
     Kesh::SmartPtr<SwipeSpriteItem> item(new SwipeSpriteItem());
     item->addChild(node);
     items_.pushBack(item);

@@ -1,18 +1,21 @@
 // Native functions seen from Lua: how a bound function takes its
 // arguments, converts them and its result, how class bindings make
-// methods and properties, bound functions inside coroutines, and how long
-// a wrapper lives.
+// methods and properties that only a live receiver reaches, native
+// exceptions, bound functions inside coroutines, and how long a wrapper
+// lives.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <lua.hpp>
 
 #include "application/lua_test_classes.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -159,6 +162,82 @@ TEST_F(LuaBindingTest, MissingOrWrongReceiverIsNoCall) {
     // A derived object is a receiver of its base class's methods.
     run("classes.TestNode.poke(sprite)");
     EXPECT_EQ(sprite->hits, 1);
+}
+
+TEST_F(LuaBindingTest, BoundCallablesNeverSeeAMissingOrGoneReceiver) {
+    int calls = 0;
+    Kesh::LuaClassBinder<TestNode>(state, global("classes").get("TestNode"))
+        .method("scaled", [&calls](TestNode* n, float by) {
+            ++calls;
+            return n->getX() * by;
+        })
+        .getter("twice", [&calls](TestNode* n) {
+            ++calls;
+            return n->getX() * 2;
+        })
+        .setter("twice", [&calls](TestNode* n, float v) {
+            ++calls;
+            n->setX(v / 2);
+        });
+    node->setX(3);
+    sprite->setX(5);
+    run("obj.twice = 8");
+    EXPECT_FLOAT_EQ(node->getX(), 4.0f);
+    const Case live[] = {
+        {"obj:scaled(3)", "12"},
+        {"obj.twice", "8"},
+        {"sprite.twice", "10"},
+        {"rawget(obj, 'twice')", "nil"},
+    };
+    expectAll(live, std::size(live));
+    EXPECT_EQ(calls, 4);
+
+    run("gone = obj");
+    node.reset();
+    const Case missing[] = {
+        {"select('#', classes.TestNode.scaled(gone, 2))", "0"},
+        {"select('#', rawget(classes.TestNode, '__getters').twice(gone))", "0"},
+        {"select('#', rawget(classes.TestNode, '__setters').twice(gone, 1))", "0"},
+        {"select('#', classes.TestNode.scaled(nil, 2))", "0"},
+        {"select('#', classes.TestNode.scaled({}, 2))", "0"},
+        {"select('#', rawget(classes.TestNode, '__getters').twice(42))", "0"},
+    };
+    expectAll(missing, std::size(missing));
+    EXPECT_EQ(calls, 4) << "no call without a live receiver";
+}
+
+TEST_F(LuaBindingTest, NativeExceptionsAreNamedOnTheDebugOutputAndAnswerNil) {
+    LuaVar engine = state->getEngineTable();
+    Kesh::setLuaFunction(engine["fails"], []() -> int { throw std::runtime_error("disk\nfull"); });
+    Kesh::setLuaFunction(engine["throwsInt"], []() { throw 42; });
+    Kesh::LuaClassBinder<TestNode>(state, global("classes").get("TestNode")).method("explode", [](TestNode*, int) -> int {
+        throw std::out_of_range("no such slot");
+    });
+    struct Report {
+        const char* code;  // returns the number of the call's results
+        const char* line;  // written on the debug output
+    };
+    const Report reports[] = {
+        {"return select('#', Kesh.fails())", "Native exception in bound function 'fails': disk full\n"},
+        {"return select('#', Kesh.throwsInt(1))", "Native exception in bound function 'throwsInt': unknown exception\n"},
+        {"return select('#', obj:explode(2))", "Native exception in bound function 'explode': no such slot\n"},
+        // Called from native code, the function has no name: the call still
+        // ends normally (pcall's "true" is its one result).
+        {"return select('#', pcall(Kesh.fails))", "Native exception in a bound function: disk full\n"},
+    };
+    lua_State* L = state->getInterpreter();
+    const int top = lua_gettop(L);
+    for (const Report& r : reports) {
+        SCOPED_TRACE(r.code);
+        Kesh::Platform::clearDebugOutputRecord();
+        const LuaVar results = run(r.code);
+        EXPECT_EQ(results.toInt(), std::string(r.code).find("pcall") != std::string::npos ? 1 : 0);
+        ASSERT_EQ(Kesh::Platform::debugOutputRecord().size(), 1u);
+        EXPECT_EQ(Kesh::Platform::debugOutputRecord()[0], r.line);
+    }
+    EXPECT_EQ(lua_gettop(L), top);
+    node->setX(2);
+    EXPECT_EQ(run("return obj:getX()").toInt(), 2) << "the state works on";
 }
 
 TEST_F(LuaBindingTest, MethodArgumentsOfEachKindAreReadInPlace) {

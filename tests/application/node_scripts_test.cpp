@@ -82,6 +82,27 @@ TEST_F(NodeScripts, SetupLeavesOutTablesThatHoldThemselvesAndStopsAtTheDepthLimi
     runLua("deep:remove()");
     app().getTaskManager()->runTasks(16);
     EXPECT_EQ(runLua("return deep.__cpp"), "<deleted>");
+
+    // One child table shared twice at each of 22 levels would make four
+    // million nodes: one setup makes no more than its limit.
+    Platform::clearDebugOutputRecord();
+    runLua("local t = { class = 'GameNode' }\n"
+           "for i = 1, 22 do t = { class = 'GameNode', children = { t, t } } end\n"
+           "shared = a:newChild(t)");
+    GameNode* shared = node("shared");
+    ASSERT_TRUE(shared);
+    int made = 0;
+    GameNode::findNodeIf(shared, [&made](GameNode*) {
+        ++made;
+        return 0;
+    });
+    EXPECT_EQ(made, GameNode::kMaxSetupNodes + 1) << "the limit below the node made";
+    ASSERT_EQ(Platform::debugOutputRecord().size(), 1u);
+    EXPECT_NE(Platform::debugOutputRecord()[0].find("more than 20000 nodes"), std::string::npos);
+    // The next setup starts its own count.
+    EXPECT_EQ(runLua("return tostring(a:newChild({ class = 'GameNode', children = { { class = 'GameNode' } } })"
+                     ":firstChild() ~= nil)"),
+              "true");
 }
 
 TEST_F(NodeScripts, GetChildSearchesByTheArgument) {

@@ -3,6 +3,7 @@
 // and revisions, and profile files that are damaged or hostile.
 
 #include "application/startup_fixture.h"
+#include "platform/platform.h"
 #include "support/precompiled_lua.h"
 
 #include <gmock/gmock.h>
@@ -41,6 +42,12 @@ protected:
         return out;
     }
     std::string currentName() { return store().current ? store().current->getName().bytes() : "<none>"; }
+    // Whether a line of the debug output (stderr) since the last clear holds the text.
+    static bool said(const std::string& text) {
+        for (const std::string& line : Kesh::Platform::debugOutputRecord())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
     std::vector<std::string> activeNames() {
         std::vector<std::string> out;
         for (const auto& p : store().players) {
@@ -263,15 +270,19 @@ TEST_F(PlayerManagerTest, UnreadableProfileFileIsKeptAndTheGameStarts) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(xdg_);
         const std::string path = writeSaved("players.dtt", c.text);
+        Kesh::Platform::clearDebugOutputRecord();
         start(kProfilesApp);
         EXPECT_TRUE(app().isRunning());
         EXPECT_EQ(store().players.size(), 0);
         EXPECT_EQ(KeshTest::readFile(path), c.text) << "loading leaves the file alone";
+        EXPECT_TRUE(said("Error: " + path + " does not load (damaged or cut short); the game starts without profiles"))
+            << "the file is named";
 
         // The first save keeps the unreadable file beside the new one.
         addPlayer("New");
         store().save();
         EXPECT_EQ(KeshTest::readFile(path + ".damaged"), c.text);
+        EXPECT_TRUE(said(path + " is kept as " + path + ".damaged"));
         EXPECT_EQ(evalSaved(path, "playerManager.players[1]._name"), "New");
         store().save();
         EXPECT_FALSE(exists(path + ".damaged1")) << "only the unreadable file is kept";
@@ -292,9 +303,11 @@ TEST_F(PlayerManagerTest, AnEarlierDamagedCopyIsNotOverwritten) {
 
 TEST_F(PlayerManagerTest, DamagedNewFileFallsBackToTheOldOneAndIsKept) {
     const std::string path = writeSaved("players.dtt", "}}} broken");
-    writeSaved("players.dat", kThreePlayers);
+    const std::string old = writeSaved("players.dat", kThreePlayers);
+    Kesh::Platform::clearDebugOutputRecord();
     start(kProfilesApp);
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(said("Error: " + path + " does not load (damaged or cut short); the profiles are read from " + old));
     EXPECT_EQ(KeshTest::readFile(path + ".damaged"), "}}} broken");
     EXPECT_EQ(evalSaved(path, "playerManager.currentPlayer"), "B");
 }
@@ -315,6 +328,53 @@ TEST_F(PlayerManagerTest, RecordsThatCannotBeMadeAreSkipped) {
         EXPECT_TRUE(app().isRunning());
         EXPECT_LE(store().players.size(), 1);
     }
+}
+
+// A record that makes no profile (a class of a later version, say) is
+// written back as it was read, whatever is saved beside it.
+TEST_F(PlayerManagerTest, RecordsThatCannotBeMadeAreWrittenBackUnchanged) {
+    const std::string path = writeSaved(
+        "players.dtt",
+        "playerManager = { currentPlayer = 'A', revisions = { A = 1, Next = 4 }, players = {"
+        "  { class = 'PlayerV2', _name = 'Next', _rev = 4, properties = { level = 9, badges = { 'x', { y = 2 } } } },"
+        "  { class = 'TestPlayer', _name = 'A' }, 'text' } }");
+    Kesh::Platform::clearDebugOutputRecord();
+    start(kProfilesApp);
+    EXPECT_EQ(names(), std::vector<std::string>{"A"});
+    EXPECT_TRUE(said("Error: " + path + ": the profile \"Next\" of class \"PlayerV2\" cannot be loaded; it is kept"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        addPlayer("New" + std::to_string(run));
+        store().save();
+        const std::string record = "playerManager.players[" + std::to_string(run + 3) + "]";
+        EXPECT_EQ(evalSaved(path, record + ".class .. ' ' .. " + record + "._name .. ' ' .. " + record + "._rev"),
+                  "PlayerV2 Next 4");
+        EXPECT_EQ(evalSaved(path, record + ".properties.level + " + record + ".properties.badges[2].y"), "11");
+        EXPECT_EQ(evalSaved(path, "playerManager.players[" + std::to_string(run + 4) + "]"), "text");
+        EXPECT_EQ(evalSaved(path, "playerManager.revisions.Next"), "4");
+        startAgain();
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "New0", "New1"}));
+}
+
+// A value the file could not hold (tables nested deeper than Lua reads
+// back) is left out with a line naming the file; the rest of the profile
+// and the other profiles load again.
+TEST_F(PlayerManagerTest, ATableTooDeepToReadBackIsLeftOutAndTheRestIsKept) {
+    start(kProfilesApp);
+    store().setCurrentPlayer(addPlayer("Deep"));
+    addPlayer("Other");
+    runLua("local t = { leaf = 1 } for i = 1, 195 do t = { t } end player.properties.deep = t player.properties.coins = 3");
+    Kesh::Platform::clearDebugOutputRecord();
+    store().save();
+    EXPECT_TRUE(said("Error: " + playersFile() + ": 1 table nested deeper than 62 levels left out (the first at "
+                     "[\"players\"][1][\"properties\"][\"deep\"]...)"));
+    startAgain();
+    ASSERT_EQ(names(), (std::vector<std::string>{"Deep", "Other"}));
+    EXPECT_EQ(currentName(), "Deep");
+    EXPECT_EQ(runLua("return player.properties.coins"), "3");
+    EXPECT_EQ(runLua("local n, t = 0, player.properties.deep while type(t) == 'table' do t = t[1] n = n + 1 end return n"),
+              "58") << "the levels below the store, its list, the record and its properties";
 }
 
 TEST_F(PlayerManagerTest, ExtremeValuesInAProfileFile) {

@@ -14,13 +14,13 @@ namespace SD = Kesh::Platform::SoftwareDevice;
 
 class RendererSetupTest : public StartupTest::StartupFixture {};
 
-const char* const kScript =
+const char* const kRendererScript =
     "return { { name = 'GameWindow', width = 320, height = 240, fullScreen = false },"
     "  { name = 'Renderer', vertices = 100000, zBuffer = true }, { name = 'TaskManager' },"
     "  { name = 'Application', gameId = 'RendererSetup' } }";
 
 TEST_F(RendererSetupTest, TheEntryStartsTheRendererAndFramesArePresented) {
-    start(kScript);
+    start(kRendererScript);
     ASSERT_TRUE(app().isRunning());
     const auto& renderer = app().getRenderer();
     ASSERT_TRUE(renderer);
@@ -40,7 +40,7 @@ TEST_F(RendererSetupTest, AFailedStartStopsStartUpWithTheReason) {
     SD::Adapter a = SD::defaultAdapter();
     a.caps.maxTextureWidth = a.caps.maxTextureHeight = 1024;
     SD::setAdapters({a});
-    start(kScript);
+    start(kRendererScript);
     EXPECT_FALSE(app().isRunning());
     EXPECT_EQ(app().getExitCode(), 1);
     EXPECT_FALSE(app().getTaskManager()) << "the entries after the renderer's are not applied";

@@ -19,8 +19,9 @@
 
 namespace KeshE2E {
 
-// A wall-clock limit that only ends a hung run; a run takes seconds.
-constexpr int kHangGuardSeconds = 600;
+// A wall-clock limit that only ends a hung run (a game that never quits);
+// a run takes seconds, tens of them on a loaded machine.
+constexpr int kHangGuardSeconds = 120;
 
 // The start of a go.lua that leads the splash straight to the shift scene
 // and answers the quit question (which closing the window asks) with yes.

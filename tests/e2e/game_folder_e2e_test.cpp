@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 #include "support/test_support.h"
 
@@ -23,17 +24,19 @@ struct Shot : KeshTest::RgbPicture {
 
 Shot readShot(const std::string& path) { return Shot{KeshTest::readRgbPng(path)}; }
 
-// The example copied into dir/game (the link to the engine's boot script
-// followed), so that a test may break it.
-std::string copyExample(const KeshTest::TempDir& dir) {
-    fs::copy(KeshTest::sourceDir() + "/examples/minimal", dir.path() + "/game", fs::copy_options::recursive);
+// An example copied into dir/game (the links to the engine's boot script
+// and the sound followed), so that a test may break it.
+std::string copyExample(const KeshTest::TempDir& dir, const std::string& name = "minimal") {
+    fs::copy(KeshTest::sourceDir() + "/examples/" + name, dir.path() + "/game", fs::copy_options::recursive);
     return dir.path() + "/game";
 }
 
-KeshTest::RunResult runGame(const std::string& game, const std::string& frames, const std::string& shot = "") {
+KeshTest::RunResult runGame(const std::string& game, const std::string& frames, const std::string& shot = "",
+                            const std::string& input = "") {
     std::vector<std::string> args = {"--headless", "--frames", frames, "--fixed-step", "16"};
     if (!shot.empty()) args.insert(args.end(), {"--screenshot", shot});
-    return KeshTest::runProgram(KeshTest::gameExecutable(), args, game, {}, 60);
+    if (!input.empty()) args.insert(args.end(), {"--input", input});
+    return KeshTest::runProgram(KeshTest::gameExecutable(), args, game, {}, KeshE2E::kHangGuardSeconds);
 }
 
 void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
@@ -69,36 +72,151 @@ TEST(GameFolderEndToEnd, TheExampleDrawsItsSpritesAndRunsItsAnimationsAndCallbac
     EXPECT_EQ(b.at(60, 420), 0xFFFFFFu);
 }
 
-// Each mistake gives one line naming the file or resource and the reason.
+// The widget example played through an input file: a radio group, a text
+// field, a slider's knob, a button clicked by its key, and a dialog that
+// takes the input from everything behind it until its own button closes it.
+TEST(GameFolderEndToEnd, TheWidgetExampleTakesTheMouseAndTheKeys) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir, "widgets");
+    const std::string input = dir.write("input.txt",
+                                        "frame 10 click 90 150\n"      // the second switch
+                                        "frame 14 click 300 84\n"      // the text field
+                                        "frame 16 char ANNA\n"
+                                        "frame 18 key return\n"
+                                        "frame 20 lbuttondown 320 150\n"  // the slider's knob, dragged
+                                        "frame 21 mousemove 374 150\n"
+                                        "frame 22 lbuttonup 374 150\n"
+                                        "frame 26 key escape\n"        // the OK button's key
+                                        "frame 60 click 560 84\n"      // "more": the dialog
+                                        "frame 64 click 40 150\n"      // the first switch, behind it
+                                        "frame 68 click 318 280\n"     // the dialog's "close"
+                                        "frame 72 click 40 150\n");    // the first switch again
+    const std::string shot = dir.path() + "/shot.png";
+    const KeshTest::RunResult r = runGame(game, "80", shot, input);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the example runs without a single complaint";
+    EXPECT_EQ(r.out,
+              "option1 false\noption2 true\n"
+              "name: ANNA\n"
+              "volume 50\nvolume 75\n"
+              "clicked ok\n"
+              "command close\n"
+              "option2 false\noption1 true\n");
+
+    const Shot p = readShot(shot);
+    ASSERT_EQ(p.width, 640u);
+    EXPECT_EQ(p.at(40, 150), 0x3CAA50u) << "the first switch checked again";
+    EXPECT_EQ(p.at(90, 150), 0x28283Cu) << "the second one unchecked";
+    EXPECT_EQ(p.at(374, 150), 0xE6C83Cu) << "the knob where it was dragged";
+    EXPECT_EQ(p.at(300, 330), 0x1A1F2Eu) << "the dialog gone";
+    // The title's white letters lie centred below the top edge.
+    int left = 0, middle = 0;
+    for (unsigned y = 8; y < 40; ++y)
+        for (unsigned x = 0; x < 640; ++x)
+            if (p.at(x, y) == 0xFFFFFFu) ++(x >= 220 && x < 420 ? middle : left);
+    EXPECT_GT(middle, 100);
+    EXPECT_EQ(left, 0);
+}
+
+// Every piece of Lua that the README and the widget notes show is code of an
+// example folder, which the tests above run.
+TEST(GameFolderEndToEnd, TheDocumentsShowTheExamplesCode) {
+    std::vector<std::string> examples;
+    for (const auto& entry : fs::recursive_directory_iterator(KeshTest::sourceDir() + "/examples"))
+        if (entry.path().extension() == ".lua") examples.push_back(KeshTest::readFile(entry.path().string()));
+    int blocks = 0;
+    for (const char* document : {"README.md", "docs/widgets.md"}) {
+        const std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/" + document);
+        for (size_t start = text.find("```lua\n"); start != std::string::npos; start = text.find("```lua\n", start)) {
+            start += 7;
+            const size_t end = text.find("```", start);
+            ASSERT_NE(end, std::string::npos) << document;
+            const std::string code = text.substr(start, end - start);
+            ++blocks;
+            bool found = false;
+            for (const std::string& file : examples) found = found || file.find(code) != std::string::npos;
+            EXPECT_TRUE(found) << document << " shows code that no example has:\n" << code;
+            start = end + 3;
+        }
+    }
+    EXPECT_GT(blocks, 0);
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Each mistake gives one line naming the file or resource and the reason,
+// once however often it recurs, and no message box besides.
 TEST(GameFolderEndToEnd, MistakesAreNamedOnStderr) {
     struct Case {
         const char* file;  // in the game folder
         const char* from;
         const char* to;
-        const char* line;  // expected on stderr
+        const char* line;  // expected on stderr, exactly once
     };
     const Case cases[] = {
         {"script/Application.lua", "{ name = \"GameTree\" },", "{ name = \"GameTree\" ",
          "Lua error: script/Application.lua:5: '}' expected (to close '{' at line 4) near '{'\n"},
         {"script/Application.lua", "\"Renderer\"", "\"Renderr\"",
          "Unknown entry \"Renderr\" in script/Application.lua is passed over.\n"},
+        // Without the renderer no "Image" entry can be made.
+        {"script/Application.lua", "\"Renderer\"", "\"Renderr\"",
+         "Resource list \"resources.lua\": the entry \"images/ball.png\" names the class \"Image\", which is known "
+         "only once the \"Renderer\" entry of the application script has run; it is passed over.\n"},
         {"resources.lua", "sections = \"game\" },\n    [\"sounds", "sections = \"game\" }\n    [\"sounds",
          "Lua error: resources.lua:5: '}' expected (to close '{' at line 3) near '['\n"},
+        {"resources.lua", "class = \"Image\"", "class = \"Imgae\"",
+         "Resource list \"resources.lua\": the entry \"images/ball.png\" names the class \"Imgae\", which is no "
+         "resource kind (\"Image\", \"Font\", \"Mask\", \"Pyro\", \"Sound\", \"Stream\" or \"Lua\"); it is passed over.\n"},
+        {"resources.lua", "id = \"ball\", sections", "id = \"ball\", section",
+         "Resource list \"resources.lua\": the entry \"images/ball.png\" has no \"sections\" (\"section\" is not "
+         "read); it is passed over.\n"},
+        {"resources.lua", "id = \"ball\", ", "",
+         "Resource list \"resources.lua\": the entry \"images/ball.png\" has no \"id\"; no script can name it.\n"},
         {"script/main.lua", "local ball =", "nosuch()\nlocal ball =",
          "Lua error: script/main.lua:9: attempt to call global 'nosuch' (a nil value)\n"},
+        // A callback that fails every frame.
+        {"script/main.lua", "elapsed = elapsed + dt", "elapsed = elapsed + nothing.dt",
+         "Lua error: script/main.lua:21: attempt to index global 'nothing' (a nil value)\n"},
         {"script/main.lua", "\"ball:game\"", "\"bal:game\"",
          "Resource \"bal:game\" not found: no resource list names it.\n"},
         {"resources.lua", "images/ball.png", "images/none.png",
-         "Resource \"ball:game\" (file \"images/none.png\") did not load: Unspecified.\n"},
+         "Resource \"ball:game\" (file \"images/none.png\") did not load: File not found.\n"},
+        {"resources.lua", "images/ball.png", "resources.lua",
+         "Resource \"ball:game\" (file \"resources.lua\") did not load: not a PNG image.\n"},
+        {"resources.lua", "sounds/click.wav", "script/main.lua",
+         "Resource \"click:game\" (file \"script/main.lua\") did not load: unknown sound format.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         KeshTest::TempDir dir;
         const std::string game = copyExample(dir);
         replaceIn(game + "/" + c.file, c.from, c.to);
-        const KeshTest::RunResult r = runGame(game, "2");
-        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        const KeshTest::RunResult r = runGame(game, "5");
+        EXPECT_EQ(count(r.err, c.line), 1u) << r.err;
+        EXPECT_EQ(r.err.find("Type not found"), std::string::npos) << "no message box for a mistake named already";
     }
+}
+
+// A damaged file says what is wrong with it: a PNG whose data was cut, an
+// Ogg file whose Vorbis headers are not there.
+TEST(GameFolderEndToEnd, DamagedFilesSayWhatIsWrong) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir);
+    const std::string png = KeshTest::readFile(game + "/images/ball.png");
+    KeshTest::writeFile(game + "/images/ball.png", png.substr(0, png.size() - 30));
+    KeshTest::writeFile(game + "/sounds/click.ogg", "OggS" + std::string(60, '\0'));
+    replaceIn(game + "/resources.lua", "sounds/click.wav", "sounds/click.ogg");
+    const KeshTest::RunResult r = runGame(game, "40");
+    EXPECT_EQ(count(r.err, "Resource \"ball:game\" (file \"images/ball.png\") did not load: a damaged PNG image (libpng: "), 1u)
+        << r.err;
+    EXPECT_EQ(count(r.err, "Resource \"click:game\" (file \"sounds/click.ogg\") did not load: Ogg Vorbis: not a Vorbis "
+                           "stream.\n"),
+              1u)
+        << r.err;
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -73,6 +76,44 @@ TEST(InputFileEndToEnd, ABadInputFileStopsTheProgramBeforeItStarts) {
     EXPECT_EQ(r.err, "kesh-game: " + dir.path() + ": cannot read the input file (Is a directory)\n");
 }
 
+// While the window is minimized the program runs no frames, but the idle
+// passes count for the frame limit and the input file: the run ends, and a
+// restore in the file comes, after which frames run again.
+TEST(InputFileEndToEnd, AMinimizedRunEndsAndTheRestoreInItsInputFileComes) {
+    TempDir dir;
+    const std::string data = KeshE2E::projectData(dir, {.scripts = {"script/scenes.lua", "script/ticks.lua"}});
+    // Each frame the game tree runs prints its number.
+    KeshTest::writeFile(data + "/script/ticks.lua",
+                        "local n = 0\n"
+                        "gameTree:addChild({ class = 'GameNode', onTick = function() n = n + 1 print(n) end })\n");
+    const std::string altReturn = "frame 5 keydown alt\nframe 5 key return\nframe 5 keyup alt\n";
+    struct Case {
+        const char* what;
+        std::string input;
+        int framesRun;  // of the 60 counted
+    };
+    const Case cases[] = {
+        {"minimized for good", "frame 5 minimize\n", 5},
+        {"minimized, then restored", "frame 5 minimize\nframe 8 restore\n", 5 + 52},
+        {"full screen, then another program", altReturn + "frame 6 deactivate\n", 6},
+        {"full screen, another program, then back", altReturn + "frame 6 deactivate\nframe 9 activate\n", 6 + 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = dir.write("input.txt", c.input);
+        // A minimized run used to wait for ever: a short guard.
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
+                                      {"--headless", "--fixed-step", "16", "--frames", "60", "--input", input}, data,
+                                      {}, 120);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        int last = 0;
+        std::istringstream lines(r.out);
+        for (int n = 0; lines >> n;) last = n;
+        EXPECT_EQ(last, c.framesRun) << r.out;
+    }
+}
+
 bool hasInstanceSocket(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
@@ -86,33 +127,49 @@ TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
                                       "return { { name = 'Application', gameId = 'KeshEndToEndSingle' },"
                                       "         { name = 'CheckInstance' }, { name = 'GameTree' },"
                                       "         { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"
-                                      "         { name = 'InputHandler' }, { name = 'TaskManager', maxFps = 60 } }");
+                                      "         { name = 'InputHandler' }, { name = 'TaskManager', maxFps = 60 },"
+                                      "         { name = 'Lua', files = { { file = 'script/ticks.lua' } } } }");
+    // Each frame the first instance runs writes how many it has run.
+    const std::string ticks = dir.path() + "/ticks.txt";
+    KeshTest::writeFile(data + "/script/ticks.lua",
+                        "local n = 0\n"
+                        "gameTree:newChild({ class = 'GameNode', onTick = function()\n"
+                        "    n = n + 1\n"
+                        "    local f = io.open('" + ticks + ".new', 'w') f:write(n) f:close()\n"
+                        "    os.rename('" + ticks + ".new', '" + ticks + "')\n"
+                        "end })\n");
+    const auto framesRun = [&ticks] { return std::atoi(KeshTest::readFile(ticks).c_str()); };
     const std::string runtime = dir.path() + "/runtime";
     KeshTest::makeDirs(runtime);
     const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime};
     const std::string input = dir.write("minimize.txt", "frame 1 minimize\n");
 
-    // The first instance minimizes itself after one frame; minimized it
-    // runs no frames, so its frame limit is never reached on its own.
-    std::atomic<bool> firstDone{false};
-    KeshTest::RunResult first;
-    std::thread runner([&] {
-        first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--input", input, "--frames", "5"},
-                                     data, env, KeshE2E::kHangGuardSeconds);
-        firstDone = true;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(KeshE2E::kHangGuardSeconds);
-    while (!hasInstanceSocket(runtime + "/kesh") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_FALSE(firstDone.load()) << "the minimized first instance went on running frames";
-
-    // The second start hands over its command line, restores the first
-    // instance's window (which then runs its remaining frames) and stops.
-    auto second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "from-second"}, data, env, KeshE2E::kHangGuardSeconds);
+    // The first instance minimizes itself after one frame and, without a
+    // frame limit, stays so until the second start restores it; then it
+    // runs frames again, and the test ends it as a user would.
+    KeshTest::RunResult second;
+    const auto first = KeshTest::runProgram(
+        KeshTest::gameExecutable(), {"--headless", "--input", input}, data, env, KeshE2E::kHangGuardSeconds, [&](int pid) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(KeshE2E::kHangGuardSeconds);
+            const auto waitFor = [&deadline](const std::function<bool()>& done) {
+                while (!done() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return done();
+            };
+            if (waitFor([&] { return hasInstanceSocket(runtime + "/kesh") && framesRun() >= 1; })) {
+                // The minimize follows the first frame at once.
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                EXPECT_EQ(framesRun(), 1) << "the minimized first instance went on running frames";
+                // The second start hands over its command line, restores
+                // the first instance's window and stops.
+                second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "from-second"}, data, env,
+                                              KeshE2E::kHangGuardSeconds);
+                EXPECT_TRUE(waitFor([&] { return framesRun() >= 2; })) << "the restored first instance runs frames";
+            }
+            kill(pid, SIGTERM);
+        });
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.err, "");
-    runner.join();
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.err, "");
 }

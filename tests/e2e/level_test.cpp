@@ -43,7 +43,14 @@ TEST_F(LevelEndToEnd, AClickOnTheLampReachesTheLevelScriptWhichSwitchesItOn) {
     play(40, before);
     const KeshTest::RgbPicture off = KeshTest::readRgbPng(before);
     ASSERT_GT(off.width, 0u);
-    EXPECT_GT(find(off, 230, 230, 240).count, 0) << "the bed in its default variation";
+    // The bed in its default variation, 160 x 96 units at (200, 260): the
+    // window is half the game's size.
+    const Box bed = find(off, 230, 230, 240);
+    ASSERT_GT(bed.count, 0) << "the bed in its default variation";
+    EXPECT_EQ(bed.left, 100u);
+    EXPECT_EQ(bed.top, 130u);
+    EXPECT_EQ(bed.width(), 80u);
+    EXPECT_EQ(bed.height(), 48u);
     EXPECT_EQ(find(off, 70, 110, 220).count, 0) << "not the blue one nobody bought";
     const Box lamp = find(off, 110, 100, 40);
     ASSERT_GT(lamp.count, 0) << "the lamp, off";

@@ -43,11 +43,11 @@ protected:
         Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
         KeshTest::writeFile(playersFile(), text);
     }
-    // Runs the frames (16 ms each); the overlay's PLAY is clicked at frame
-    // 70; the screenshot of the last frame goes to shot_.
+    // Runs the frames (16 ms each); the overlay's PLAY (512, 176 in units)
+    // is clicked at frame 70; the screenshot of the last frame goes to shot_.
     void run(int frames, const std::string& more = "") {
         const std::string input = dir_.path() + "/input.txt";
-        KeshTest::writeFile(input, "frame 70 click 128 134\n" + more + "frame " + std::to_string(frames + 200) +
+        KeshTest::writeFile(input, "frame 70 click 128 44\n" + more + "frame " + std::to_string(frames + 200) +
                                        " close\n");
         shot_ = dir_.path() + "/shot" + std::to_string(frames) + ".png";
         auto r = KeshTest::runProgram(KeshTest::gameExecutable(),

@@ -89,13 +89,13 @@ TEST_F(MapEndToEnd, FromTheSplashThroughTheLevelStartIntoAShiftAndBackToTheMap) 
     ASSERT_EQ(before.width, 256u);
     EXPECT_TRUE(KeshTest::near(before.pixel(40, 180), kUnderOverlay)) << std::hex << before.pixel(40, 180);
 
-    // The overlay's PLAY (512, 520 in units: a quarter in pixels); Return,
+    // The overlay's PLAY (512, 176 in units: a quarter in pixels); Return,
     // once the corner buttons are back and the map takes input again, for
     // the level start of the selected day; its PLAY (512, 420); the
     // placeholder shift ends by itself, and the map is current again well
     // before the last frame.
     const std::string input =
-        "frame 70 click 128 134\n"
+        "frame 70 click 128 44\n"
         "frame 130 key return\n"
         "frame 150 click 128 105\n";
     r = run(450, input);

@@ -22,12 +22,10 @@ TEST(RoamingEndToEnd, TheReceptionShowsItsFirstAreaCloseUp) {
                           "script/rooms/reception.lua", "script/go.lua"},
               .width = 512,
               .height = 384});
-    // The first scene goes to the room scene at once (without the panel
-    // that stands in for the intro); the quit question that closing the
-    // window asks is answered yes as soon as it shows.
+    // The first scene goes to the room scene at once; the quit question
+    // that closing the window asks is answered yes as soon as it shows.
     KeshTest::writeFile(data + "/script/go.lua", R"(
         scenes.splash = { class = "Scene", onActivate = function() Kesh.gotoScene(Kesh.createScene("roam")) end }
-        scenes.roam.components = nil
         dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
         levelDesc.onLevelInitialized = function(self) print("hero: " .. tostring(hero and hero.name)) end
     )");

@@ -20,10 +20,10 @@ namespace {
 const char* const kTiming = "splashFadeTime = 160\nsplashDisplayTime = 320\n";
 
 // The panels of the branding images (tools/gen-resource-data.py), the
-// background of the scene that stands in for the intro, and the map's first
-// page under the overlay the splash opens it with.
+// floor of the reception where the intro plays, and the map's first page
+// under the overlay the splash opens it with.
 constexpr KeshTest::Rgb kBranding1{40, 70, 160}, kBranding3{120, 50, 150}, kStory{170, 90, 30};
-constexpr KeshTest::Rgb kIntro{115, 64, 128}, kMap{44, 68, 36}, kBlack{0, 0, 0};
+constexpr KeshTest::Rgb kIntro{140, 115, 77}, kMap{44, 68, 36}, kBlack{0, 0, 0};
 
 class SplashEndToEnd : public ::testing::Test {
 protected:
@@ -75,7 +75,7 @@ TEST_F(SplashEndToEnd, ANewProfileSeesTheStoryWithItsSubtitleThenTheIntro) {
         for (unsigned x = 96; x < 190; ++x) white += KeshTest::near(p.pixel(x, y), {255, 255, 255}, 40);
     EXPECT_GT(white, 20) << "the subtitle";
 
-    // Then the intro (the room scene's stand-in).
+    // Then the intro in the reception.
     p = shot(60);
     ASSERT_GT(p.width, 0u);
     EXPECT_TRUE(KeshTest::near(p.pixel(10, 10), kIntro)) << std::hex << p.pixel(10, 10);

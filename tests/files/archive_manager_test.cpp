@@ -17,17 +17,9 @@ using namespace KarcFixtures;
 
 namespace {
 
-std::string readAll(FileStream& f) {
-    std::string out;
-    char buffer[64];
-    int n;
-    while ((n = f.read(buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-    return out;
-}
-
 std::string contentOf(ArchiveManager& fs, const char* path) {
     auto f = fs.openFile(path);
-    return f ? readAll(*f) : std::string("<none>");
+    return f ? readAll(*f, 64) : std::string("<none>");
 }
 
 std::vector<std::string> rootNames(const ArchiveManager& fs) {
@@ -175,7 +167,7 @@ TEST(ArchiveFileStream, SeekClampsAndCountsFromTheEnd) {
         EXPECT_EQ(f.read(buffer, 100), 0);
         EXPECT_EQ(f.getPosition(), 100u);
         f.seek(0, 0);
-        EXPECT_EQ(readAll(f), hundred);  // an archive slice stops at its own end
+        EXPECT_EQ(readAll(f, 64), hundred);  // an archive slice stops at its own end
         EXPECT_EQ(f.read(buffer, -1), 0);
     }
 }
@@ -224,7 +216,7 @@ TEST(ArchiveFileStream, LoadIntoMemoryAndDescramble) {
     EXPECT_EQ(f->getSize(), 5u);
     EXPECT_EQ(f->getStorage(), FileStream::Memory);
     EXPECT_EQ(f->getPosition(), 2u);
-    EXPECT_EQ(readAll(*f), "cde");
+    EXPECT_EQ(readAll(*f, 64), "cde");
     EXPECT_EQ(f->loadIntoMemory(), data);  // already in memory
 
     // Descrambling transforms once.
@@ -272,7 +264,7 @@ TEST(ArchiveFileStream, ReopensAfterCloseHandleAndKnowsItsPath) {
         EXPECT_EQ(file->read(buffer, 3), 0);
         file->open();
         EXPECT_TRUE(file->hasHandle());
-        EXPECT_EQ(readAll(*file), text.substr(3));
+        EXPECT_EQ(readAll(*file, 64), text.substr(3));
     }
     disk.reset();
     EXPECT_EQ(folder->getOpenFileCount(), 0);

@@ -7,10 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "core/file_stream.h"
 #include "files/karc_writer.h"
 #include "support/test_support.h"
 
 namespace KarcFixtures {
+
+// Everything a stream gives from where it stands, read chunk bytes at a
+// time.
+inline std::string readAll(Kesh::FileStream& f, int chunk = 1000) {
+    std::string out(static_cast<size_t>(chunk), '\0');
+    std::string all;
+    int n;
+    while ((n = f.read(out.data(), chunk)) > 0) all.append(out, 0, static_cast<size_t>(n));
+    return all;
+}
 
 // Text-like bytes that compress well, different for each seed.
 inline std::string sampleText(size_t size, unsigned seed = 1) {

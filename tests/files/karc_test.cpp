@@ -18,14 +18,6 @@ using namespace KarcFixtures;
 
 namespace {
 
-std::string readAll(ArchiveFile& f) {
-    std::string out;
-    char buffer[1000];
-    int n;
-    while ((n = f.read(buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-    return out;
-}
-
 // Mounts an archive file under a fresh manager.
 struct Mounted {
     ArchiveManager fs;

@@ -10,6 +10,7 @@
 #include "karc_fixtures.h"
 
 using namespace Kesh;
+using KarcFixtures::readAll;
 
 namespace {
 
@@ -19,13 +20,6 @@ KeshTest::RunResult karc(const std::vector<std::string>& args, const std::string
     return KeshTest::runProgram(karcPath(), args, workDir);
 }
 
-std::string readAll(ArchiveFile& f) {
-    std::string out;
-    char buffer[4096];
-    int n;
-    while ((n = f.read(buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-    return out;
-}
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "graphics/image.h"
 #include "graphics/renderer_fixture.h"
 #include "script/lua_state.h"
@@ -108,6 +111,14 @@ TEST_F(ImageTest, ExplicitSizesAreScaledOnce) {
     grid.setup(table(("{createdWidth = " + std::to_string(builtFor * 2) + ", cols = 2}").c_str()));
     grid.assignTexture(renderer->createImageData("g", 0, 64, 32, 0, false, false));
     EXPECT_EQ(grid.getFrame(1)->size, Point_t<int>(16, 16)) << "grid cells are scaled once";
+
+    // A tiny or negative created width scales the sizes to the ends of the int range.
+    const std::pair<const char*, int> tinyCases[] = {{"1e-30", 2147483647}, {"-1e-30", -2147483647 - 1}};
+    for (const auto& [created, size] : tinyCases) {
+        Image tiny;
+        tiny.setup(table((std::string("{createdWidth = ") + created + ", f = { {0, 0, 40, 40, sw = 100} }}").c_str()));
+        EXPECT_EQ(tiny.getFrame(0)->size.x, size) << created;
+    }
 }
 
 TEST_F(ImageTest, PixelOperationsClipToFramesAndTextures) {

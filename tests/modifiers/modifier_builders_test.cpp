@@ -12,14 +12,13 @@
 #include "modifiers/modifier_position.h"
 #include "modifiers/modifier_transform.h"
 #include "nodes/game_node.h"
+#include "modifiers/modifier_test_support.h"
 
 using namespace Kesh;
+using ModifierTest::DrawnNode;
+using ModifierTest::kPi;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-class DrawnNode : public GameNode, public GraphicsSettings {};
 
 struct ModifierBuilders : ::testing::Test {
     // Checks the client and starts m, as the tree does before its first

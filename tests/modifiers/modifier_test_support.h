@@ -1,18 +1,27 @@
 #pragma once
-// A modifier kind for the timing tests: it logs every start and update
+// What the modifier tests share: a node with draw settings, and a modifier
+// kind for the timing tests: it logs every start and update
 // ("name:start", "name:<dt>") and works like a wait of a given length, so
 // its leftover time is known.
 
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "graphics/graphics_settings.h"
 #include "modifiers/modifier.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_group.h"
+#include "nodes/game_node.h"
 
 namespace ModifierTest {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// A node with draw settings, as a drawable node has.
+class DrawnNode : public Kesh::GameNode, public Kesh::GraphicsSettings {};
 
 using Log = std::vector<std::string>;
 

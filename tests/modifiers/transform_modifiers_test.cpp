@@ -9,16 +9,14 @@
 #include "graphics/graphics_settings.h"
 #include "modifiers/modifier_transform.h"
 #include "nodes/game_node.h"
+#include "modifiers/modifier_test_support.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;
+using ModifierTest::DrawnNode;
+using ModifierTest::kPi;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-// A node with draw settings, as a drawable node has.
-class DrawnNode : public GameNode, public GraphicsSettings {};
 
 struct TransformModifiers : ::testing::Test {
     // Starts m on the node, as the tree does before the first update.

@@ -111,18 +111,24 @@ TEST_F(ImageResourceTest, FailuresLeaveErrorCodes) {
         c = { class = "Image", id = "damaged", file = "bad.png", sections = "x" },
         d = { class = "Image", id = "wide", file = "wide.png", sections = "x" },
         e = { class = "Image", id = "strip", file = "wide.png", cols = 3, sections = "x" } })");
-    Kesh::Platform::clearDebugOutputRecord();
-    for (const char* name : {"missing:x", "text:x", "damaged:x"}) {
+    // The stored code is the same for each; the one line on the debug
+    // output says what went wrong, and asking again adds no second line.
+    const std::pair<const char*, const char*> failures[] = {
+        {"missing:x", "Resource \"missing:x\" (file \"none.png\") did not load: File not found.\n"},
+        {"text:x", "Resource \"text:x\" (file \"text.png\") did not load: not a PNG image.\n"},
+        {"damaged:x", "Resource \"damaged:x\" (file \"bad.png\") did not load: a damaged PNG image (libpng: IDAT: "},
+    };
+    for (const auto& [name, line] : failures) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(manager().getImage(name), nullptr);
+        Kesh::Platform::clearDebugOutputRecord();
+        for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(manager().getImage(name), nullptr);
         auto r = manager().findResource(name);
         EXPECT_FALSE(r->isLoaded());
         EXPECT_EQ(r->getErrorCode(), Kesh::ResourceErrorUnspecified);
+        const std::vector<std::string>& lines = Kesh::Platform::debugOutputRecord();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(line, 0), 0u) << lines[0];
     }
-    // The damaged file's error names it and libpng's reason.
-    std::string output;
-    for (const std::string& line : Kesh::Platform::debugOutputRecord()) output += line;
-    EXPECT_NE(output.find("Error: image 'bad.png': IDAT: "), std::string::npos) << output;
     // Wider than a texture can be: refused before anything is allocated.
     // Spread over three grid columns the size passes, but the renderer
     // makes no such texture: not loaded, without an error code.
@@ -200,6 +206,29 @@ TEST_F(ImageResourceTest, FontResourcesBuildLayeredFonts) {
     // Unloaded while held: the same font comes back.
     manager().findResource("f:ui")->unload();
     EXPECT_EQ(std::dynamic_pointer_cast<Kesh::BitmapFont>(manager().getFont("f:ui")), font);
+}
+
+// A font that does not load says why, once however many labels ask for
+// it; a layer image that does not load is named as the font goes on
+// without it.
+TEST_F(ImageResourceTest, AFontThatDoesNotLoadSaysWhyOnce) {
+    write("fonts/nil.lua", "return nil");
+    write("fonts/holed.lua", "return { layers = { { file = \"missing.png\" } } }");
+    loadList("list.lua", R"(resourceList = {
+        ["fonts/gone.lua"] = { class = "Font", id = "gone", sections = "ui" },
+        ["fonts/nil.lua"] = { class = "Font", id = "nil", sections = "ui" },
+        ["fonts/holed.lua"] = { class = "Font", id = "holed", sections = "ui" } })");
+    Kesh::Platform::clearDebugOutputRecord();
+    for (int label = 0; label < 4; ++label) {
+        EXPECT_EQ(manager().getFont("gone:ui"), nullptr);
+        EXPECT_EQ(manager().getFont("nil:ui"), nullptr);
+    }
+    ASSERT_NE(manager().getFont("holed:ui"), nullptr);
+    EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
+              (std::vector<std::string>{
+                  "Resource \"gone:ui\" (file \"fonts/gone.lua\") did not load: File not found.\n",
+                  "Resource \"nil:ui\" (file \"fonts/nil.lua\") did not load: the font description gives no table.\n",
+                  "Resource \"fonts/missing.png\" did not load: File not found.\n"}));
 }
 
 TEST_F(ImageResourceTest, FontsDrawTheirLayersBackToFront) {

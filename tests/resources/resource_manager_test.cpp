@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 
 #include "window/game_window.h"
@@ -78,6 +79,39 @@ resourceList = {
     EXPECT_EQ(app_->getBuiltForWidth(), 0);
     EXPECT_EQ(app_->getBuiltForHeight(), 768);
     EXPECT_TRUE(app_->lua().getGlobal("resourceList").isNil());
+}
+
+// An entry that can make no resource, or one that no script can name, is
+// named with its list and what it lacks when the list is read: later it
+// would show only as a resource that no list names. No message box.
+TEST_F(ResourceManagerTest, UnusableEntriesAreNamedWhenTheListIsRead) {
+    write("m.png", pixel(0xFF000000u));
+    Kesh::Platform::clearDebugOutputRecord();
+    loadList("list.lua", R"(
+resourceList = {
+    fine = { class = "Mask", id = "ok", file = "m.png", sections = "x" },
+    script = { class = "Lua", file = "s.lua" },
+    packing = { class = "ResourceFolder" },
+    classless = { id = "a", file = "m.png", sections = "x" },
+    misspelt = { class = "Mak", id = "b", file = "m.png", sections = "x" },
+    singular = { class = "Mask", id = "c", file = "m.png", section = "x" },
+    nameless = { class = "Mask", file = "m.png", sections = "x" },
+    bare = { class = "Mask", file = "m.png" },
+})");
+    std::vector<std::string> lines = Kesh::Platform::debugOutputRecord();
+    std::sort(lines.begin(), lines.end());
+    const std::string list = "Resource list \"list.lua\": the entry ";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         list + "\"bare\" has no \"id\" and no \"sections\"; it is passed over.\n",
+                         list + "\"classless\" has no \"class\"; it is passed over.\n",
+                         list + "\"misspelt\" names the class \"Mak\", which is no resource kind (\"Image\", \"Font\", "
+                                "\"Mask\", \"Pyro\", \"Sound\", \"Stream\" or \"Lua\"); it is passed over.\n",
+                         list + "\"nameless\" has no \"id\"; no script can name it.\n",
+                         list + "\"singular\" has no \"sections\" (\"section\" is not read); it is passed over.\n",
+                     }));
+    EXPECT_TRUE(Kesh::Platform::messageBoxRecord().empty());
+    EXPECT_NE(manager().findResource("ok:x"), nullptr);
+    EXPECT_NE(manager().findResource(":x"), nullptr) << "kept, under the empty id";
 }
 
 TEST_F(ResourceManagerTest, EditionSkipsAndLaterListsReplace) {
@@ -185,22 +219,24 @@ TEST_F(ResourceManagerTest, FailedLookupsNameTheResourceAndTheReason) {
         d = { class = "Mask", id = "empty", alphaMask = "", sections = "x" } })");
     struct Case {
         const char* name;
-        bool asSound;  // else as a mask
+        bool asSound;      // else as a mask
+        bool found;
         const char* line;  // nullptr: nothing written
     };
     const Case cases[] = {
-        {"ok:x", false, nullptr},
-        {"bal:x", false, "Resource \"bal:x\" not found: no resource list names it.\n"},
-        {"ok:game", false, "Resource \"ok:game\" not found: no resource list names it.\n"},
-        {"missing:x", false, "Resource \"missing:x\" (file \"nope.png\") did not load: Unspecified.\n"},
-        {"empty:x", false, "Resource \"empty:x\" (file \"\") did not load: Filename is empty.\n"},
-        {"ok:x", true, "Resource \"ok:x\" is not a sound.\n"},
+        {"ok:x", false, true, nullptr},
+        {"bal:x", false, false, "Resource \"bal:x\" not found: no resource list names it.\n"},
+        {"ok:game", false, false, "Resource \"ok:game\" not found: no resource list names it.\n"},
+        {"missing:x", false, false, "Resource \"missing:x\" (file \"nope.png\") did not load: File not found.\n"},
+        {"missing:x", false, false, nullptr},  // named once
+        {"empty:x", false, false, "Resource \"empty:x\" (file \"\") did not load: Filename is empty.\n"},
+        {"ok:x", true, false, "Resource \"ok:x\" is not a sound.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Kesh::Platform::clearDebugOutputRecord();
         const bool found = c.asSound ? manager().getSound(c.name) != nullptr : manager().getMask(c.name) != nullptr;
-        EXPECT_EQ(found, c.line == nullptr);
+        EXPECT_EQ(found, c.found);
         EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
                   c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
     }

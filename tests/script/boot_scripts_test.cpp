@@ -13,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include "platform/platform.h"
 #include "script/lua_state.h"
 #include "core/scramble.h"
 #include "support/precompiled_lua.h"
@@ -354,10 +355,40 @@ TEST_F(BootScriptTest, SerializedTextKeepsItsForm) {
     EXPECT_EQ(text.toString().bytes(), expected);
     EXPECT_EQ(KeshTest::readFile(path), expected);
 
-    // Tables nested beyond any reading back fail the write; the file stays.
-    LuaVar deep = state.runString("local t = {} for i = 1, 100000 do t = {t} end return t");
-    EXPECT_TRUE(state.serializeTable(deep, "t", utf8string(path), false).isNil());
-    EXPECT_EQ(KeshTest::readFile(path), expected);
+    // A table nested too deeply to be read back is left out, with a line
+    // naming the file; the rest is written and reads back. Each row: the
+    // chunk building "t", and what reads back.
+    struct Deep {
+        const char* build;
+        const char* readBack;  // Lua code run on the read "t" (expect, check)
+        const char* where;     // the path to the first table left out
+    };
+    const Deep deepCases[] = {
+        {"t = {} for i = 1, 100000 do t = {t} end",
+         "local n = 0 while t[1] do t = t[1] n = n + 1 end expect(n == 61, n)", "[1][1][1][1]..."},
+        // More than 256 different keys and values: each open table holds a
+        // register for its key too, and Lua reads back fewer levels than 200.
+        {"t = { coins = 3 } for i = 1, 300 do t['k' .. i] = 'v' .. i end "
+         "local c = {} t.chain = c for i = 1, 150 do c['n' .. i] = {} c = c['n' .. i] end",
+         "expect(t.coins == 3 and t.k300 == 'v300') local n, c = 0, t.chain "
+         "while next(c) do c = select(2, next(c)) n = n + 1 end expect(n == 60, n)",
+         "[\"chain\"][\"n1\"][\"n2\"][\"n3\"]..."},
+    };
+    for (const Deep& c : deepCases) {
+        SCOPED_TRACE(c.build);
+        state.runString(c.build);
+        Platform::clearDebugOutputRecord();
+        ASSERT_TRUE(state.serializeTable(state.getGlobals().get("t"), "t", utf8string(path), false).isString());
+        ASSERT_EQ(Platform::debugOutputRecord().size(), 1u);
+        const std::string line = Platform::debugOutputRecord()[0];
+        EXPECT_EQ(line.find("Error: " + path + ": 1 table nested deeper than 62 levels left out (the first at " +
+                            c.where + ")"),
+                  0u)
+            << line;
+        state.runString("t = nil");
+        state.runFile(utf8string(path), true, -1.0f);
+        EXPECT_EQ(check(c.readBack), "ok");
+    }
 }
 
 TEST_F(BootScriptTest, IsArray) {

@@ -85,7 +85,8 @@ TEST_F(LuaStateTest, ChunkResultsFromCodeAndFiles) {
 }
 
 // A script file that fails to load or run writes one line: the file, the
-// line and Lua's reason. Errors of code text stay quiet.
+// line and Lua's reason. Code text that fails to run is named as a callback
+// is; code text that does not compile stays quiet (it may be scrambled).
 TEST_F(LuaStateTest, AFailingFileWritesOneLineWithItsLineAndReason) {
     InFolder here(dir.path());  // the game names its files relative to its folder
     file("lib.lua", "function helper()\n  error('helper failed')\nend");
@@ -123,32 +124,58 @@ TEST_F(LuaStateTest, AFailingFileWritesOneLineWithItsLineAndReason) {
     Platform::clearDebugOutputRecord();
     run("error('boom')");
     run("return (");
-    EXPECT_TRUE(Platform::debugOutputRecord().empty());
+    EXPECT_EQ(Platform::debugOutputRecord(),
+              std::vector<std::string>{"Lua error: [string \"Run From String\"]:1: boom\n"});
 }
 
-TEST_F(LuaStateTest, ErrorsReachTheDebuggerOutputOnlyWhenAsked) {
+// An error of a call that native code makes (a callback) is named once, the
+// first time its message occurs; KESH_LUA_ERRORS=1 names every one, with
+// its stack trace, and adds the stack trace to a failed file's line.
+TEST_F(LuaStateTest, CallbackErrorsAreNamedOnceAndInFullWhenAsked) {
     InFolder here(dir.path());
+    Platform::clearDebugOutputRecord();
+    run("error('visible problem')");
     run("error('visible problem')");
     file("broken.lua", "error('file problem')");
     state.runFile("broken.lua", true, -1.0f);
     const char* flag = std::getenv("KESH_LUA_ERRORS");
     if (flag && std::string(flag) == "1") {
-        ASSERT_EQ(Platform::debugOutputRecord().size(), 2u);
-        const std::string& text = Platform::debugOutputRecord()[0];
-        EXPECT_NE(text.find("visible problem"), std::string::npos) << text;
-        EXPECT_NE(text.find("stack traceback"), std::string::npos) << text;
+        ASSERT_EQ(Platform::debugOutputRecord().size(), 3u);
+        for (int i = 0; i < 2; ++i) {
+            const std::string& text = Platform::debugOutputRecord()[i];
+            EXPECT_NE(text.find("visible problem"), std::string::npos) << text;
+            EXPECT_NE(text.find("stack traceback"), std::string::npos) << text;
+        }
         // A file's line, then its stack trace.
-        const std::string& fileText = Platform::debugOutputRecord()[1];
+        const std::string& fileText = Platform::debugOutputRecord()[2];
         EXPECT_EQ(fileText.rfind("Lua error: broken.lua:1: file problem\nstack traceback:\n", 0), 0u) << fileText;
         return;
     }
-    EXPECT_EQ(Platform::debugOutputRecord(), std::vector<std::string>{"Lua error: broken.lua:1: file problem\n"});
+    EXPECT_EQ(Platform::debugOutputRecord(),
+              (std::vector<std::string>{"Lua error: [string \"Run From String\"]:1: visible problem\n",
+                                        "Lua error: broken.lua:1: file problem\n"}));
     // The switch is read once per process: check it in a child run of this test.
     KeshTest::RunResult child = KeshTest::runProgram(
         std::filesystem::read_symlink("/proc/self/exe").string(),
-        {"--gtest_filter=LuaStateTest.ErrorsReachTheDebuggerOutputOnlyWhenAsked"}, dir.path(), {"KESH_LUA_ERRORS=1"});
+        {"--gtest_filter=LuaStateTest.CallbackErrorsAreNamedOnceAndInFullWhenAsked"}, dir.path(), {"KESH_LUA_ERRORS=1"});
     EXPECT_EQ(child.exitCode, 0) << child.out << child.err;
     EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
+}
+
+// Errors whose messages differ every time (they name a number, an address)
+// stop being named after a hundred, with a line that says so.
+TEST_F(LuaStateTest, AfterAHundredDistinctCallbackErrorsTheRestAreLeftToTheSwitch) {
+    const char* flag = std::getenv("KESH_LUA_ERRORS");
+    if (flag && std::string(flag) == "1") GTEST_SKIP() << "the switch names every error";
+    Platform::clearDebugOutputRecord();
+    for (int i = 0; i < 105; ++i) run("error('failure " + std::to_string(i) + "', 0)");
+    const std::vector<std::string>& lines = Platform::debugOutputRecord();
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[99], "Lua error: failure 99\n");
+    EXPECT_EQ(lines[100],
+              "Lua error: further errors are not shown; KESH_LUA_ERRORS=1 shows every error with its stack trace\n");
+    run("error('failure 0', 0)");
+    EXPECT_EQ(lines.size(), 101u);
 }
 
 TEST_F(LuaStateTest, AFileThatLoadsItselfEndsWithNil) {

@@ -18,16 +18,11 @@ using namespace Kesh;
 
 namespace {
 
-// "A" and "B", 6 units of advance, 5 x 8 pixels; the font's largest
-// padding is 1.
-const char* const kFont = R"(return { size = 10, maxpadding = 1, lineheight = 12,
-    chars = { { c = 65, width = 6, sw = 5, sh = 8 }, { c = 66, width = 6, sw = 5, sh = 8, ix = 1, sx = 5 } } })";
-
 class LabelLettersTest : public ::testing::Test {
 protected:
     // Two layers: a fill without padding and an outline with padding 1.
     std::shared_ptr<BitmapFont> font() {
-        auto f = std::make_shared<BitmapFont>(app.lua().runString(kFont), nullptr);
+        auto f = std::make_shared<BitmapFont>(app.lua().runString(SpriteFixture::kTwoGlyphFont), nullptr);
         f->addLayer(std::make_shared<FontLayer>());
         auto outline = std::make_shared<FontLayer>();
         outline->padding = 1;

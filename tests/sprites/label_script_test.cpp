@@ -19,9 +19,6 @@ using namespace Kesh;
 
 namespace {
 
-const char* const kFont = R"(return { size = 10, maxpadding = 1, lineheight = 12,
-    chars = { { c = 65, width = 6, sw = 5, sh = 8 }, { c = 66, width = 6, sw = 5, sh = 8, ix = 1, sx = 5 } } })";
-
 class LabelScript : public ::testing::Test {
 protected:
     LabelScript() { tree->setCurrent(tree->self()); }
@@ -29,7 +26,7 @@ protected:
 
     LuaVar run(const std::string& code) { return app.lua().runString(utf8string(code)); }
     SmartPtr<Label> label(const char* name = "l") {
-        auto f = std::make_shared<BitmapFont>(run(kFont), nullptr);
+        auto f = std::make_shared<BitmapFont>(run(SpriteFixture::kTwoGlyphFont), nullptr);
         f->addLayer(std::make_shared<FontLayer>());
         SmartPtr<Label> l(new Label(0, 0, f));
         app.lua().getGlobals()[name] = l->getLuaTable();

@@ -13,19 +13,12 @@
 #include "script/lua_state.h"
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
+#include "script_app.h"
 
 using namespace Kesh;
+using SpriteFixture::frames;
 
 namespace {
-
-// An image of count frames of 8 x 8 (sizes only, no texture).
-std::shared_ptr<Image> frames(int count) {
-    auto img = std::make_shared<Image>();
-    img->createFrames(count);
-    for (int i = 0; i < count; ++i)
-        img->frames[i]->setGeometry(Rectangle_t<int>(i * 8, 0, 8, 8), Point_t<int>(), Point_t<int>(), Point_t<int>());
-    return img;
-}
 
 SmartPtr<Sprite> spriteWith(int count) { return SmartPtr<Sprite>(new Sprite(0, 0, frames(count))); }
 

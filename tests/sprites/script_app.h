@@ -6,10 +6,26 @@
 #include <memory>
 
 #include "files/data_manager.h"
+#include "graphics/image.h"
 #include "script/application.h"
 #include "script/lua_state.h"
 
 namespace SpriteFixture {
+
+// A font description of two glyphs ("A" and "B"), 5 x 8 pixels each,
+// without images.
+inline const char* const kTwoGlyphFont = R"(return { size = 10, maxpadding = 1, lineheight = 12,
+    chars = { { c = 65, width = 6, sw = 5, sh = 8 }, { c = 66, width = 6, sw = 5, sh = 8, ix = 1, sx = 5 } } })";
+
+// An image of count frames of 8 x 8 side by side (sizes only, no texture).
+inline std::shared_ptr<Kesh::Image> frames(int count) {
+    auto img = std::make_shared<Kesh::Image>();
+    img->createFrames(count);
+    for (int i = 0; i < count; ++i)
+        img->frames[i]->setGeometry(Kesh::Rectangle_t<int>(i * 8, 0, 8, 8), Kesh::Point_t<int>(), Kesh::Point_t<int>(),
+                                    Kesh::Point_t<int>());
+    return img;
+}
 
 class ScriptApp : public Kesh::Application {
 public:

@@ -15,20 +15,14 @@
 #include "script/lua_state.h"
 #include "sprites/modifier_frame.h"
 #include "sprites/sprite.h"
+#include "script_app.h"
 
 using namespace Kesh;
+using SpriteFixture::frames;
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-std::shared_ptr<Image> frames(int count) {
-    auto img = std::make_shared<Image>();
-    img->createFrames(count);
-    for (int i = 0; i < count; ++i)
-        img->frames[i]->setGeometry(Rectangle_t<int>(i * 8, 0, 8, 8), Point_t<int>(), Point_t<int>(), Point_t<int>());
-    return img;
-}
 
 class AnimationApp : public Application {
 public:

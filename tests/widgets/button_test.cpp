@@ -15,11 +15,6 @@ using namespace WidgetTest;
 
 namespace {
 
-MouseMessageData mouse(float x, float y, bool leftDown = false) {
-    return MouseMessageData(x, y, leftDown ? MouseButtons::Left : 0, false, 0);
-}
-
-KeyboardMessageData key(int character, int keyCode) { return KeyboardMessageData(character, keyCode, false, 0, keyCode); }
 
 class ButtonTest : public ::testing::Test {
 protected:

@@ -33,7 +33,6 @@ const char* const kFont = R"(
     end
     return { size = 10, lineheight = 12, chars = chars })";
 
-KeyboardMessageData key(int character, int keyCode) { return KeyboardMessageData(character, keyCode, false, 0, keyCode); }
 
 // Records the focus messages as "+name" (gained) and "-name" (lost).
 class FocusLog : public iMessageListener {

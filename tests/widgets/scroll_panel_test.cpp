@@ -20,7 +20,6 @@ using namespace WidgetTest;
 
 namespace {
 
-MouseMessageData mouse(float x, float y) { return MouseMessageData(x, y, 0, false, 0); }
 
 class ScrollPanelTest : public ::testing::Test {
 protected:

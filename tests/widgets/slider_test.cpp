@@ -15,9 +15,6 @@ using namespace WidgetTest;
 
 namespace {
 
-MouseMessageData mouse(float x, float y, bool leftDown = false) {
-    return MouseMessageData(x, y, leftDown ? MouseButtons::Left : 0, false, 0);
-}
 
 class SliderTest : public ::testing::Test {
 protected:

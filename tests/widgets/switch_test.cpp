@@ -16,7 +16,6 @@ using namespace WidgetTest;
 
 namespace {
 
-MouseMessageData mouse(float x, float y) { return MouseMessageData(x, y, 0, false, 0); }
 
 // A switch that writes the sounds it plays into the global "log".
 class LoggingSwitch : public Switch {

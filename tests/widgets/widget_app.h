@@ -10,8 +10,18 @@
 #include "scenes/scene_fixture.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
+#include "window/input_messages.h"
 
 namespace WidgetTest {
+
+// A mouse message at x, y (the left button held when leftDown), and a key
+// message of a character and key code.
+inline Kesh::MouseMessageData mouse(float x, float y, bool leftDown = false) {
+    return Kesh::MouseMessageData(x, y, leftDown ? Kesh::MouseButtons::Left : 0, false, 0);
+}
+inline Kesh::KeyboardMessageData key(int character, int keyCode) {
+    return Kesh::KeyboardMessageData(character, keyCode, false, 0, keyCode);
+}
 
 // An image of count frames of w x h side by side (sizes only, no texture).
 inline std::shared_ptr<Kesh::Image> image(int w, int h, int count) {

@@ -17,18 +17,29 @@ levelDesc = {
     },
     grid = {
         class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 64, cellHeight = 64, visible = false,
+        -- One hexadecimal digit a cell, the cells apart; 1 blocks the cell.
         flags = {
-            "0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000",
-            "0001110000000000", "0001110000000000", "0000000000000000", "0000000000000000",
-            "0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 1 1 1 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 1 1 1 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+            "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
         },
     },
     objects = {
         { class = "Area", name = "ward", x = 512, y = 384, length1 = 1024, length2 = 1024 },
-        { name = "bed", x = 200, y = 260, section = "ward", base = "bed",
-          variations = {
-              { class = "Object", section = "ward", base = "bed", upgradeGroup = "bed" },
-              { class = "Object", section = "ward", base = "bed", upgradeGroup = "bed", upgradeChoice = "blue" },
+        -- Each variation is made from its own table alone: each gives the place.
+        { name = "bed", variations = {
+              { class = "Object", x = 200, y = 260, section = "ward", base = "bed", upgradeGroup = "bed" },
+              { class = "Object", x = 200, y = 260, section = "ward", base = "bed", upgradeGroup = "bed",
+                upgradeChoice = "blue" },
           } },
         { name = "lamp", class = "Object", x = 600, y = 260, section = "ward", base = "lamp", clickable = true },
     },

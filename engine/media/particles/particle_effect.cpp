@@ -261,9 +261,6 @@ void ParticleEffect::setup(const LuaVar& setupTable) {
 
 void ParticleEffect::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "ParticleEffect", "Sprite");
-    auto playFn = [](ParticleEffect* self) {
-        if (self) self->play();
-    };
     LuaClassBinder<ParticleEffect>(state, cls)
         .property("emitterEnabled", &ParticleEffect::getEmitterEnabled, &ParticleEffect::setEmitterEnabled)
         .property("removeWhenFinished", &ParticleEffect::getRemoveWhenFinished,
@@ -273,7 +270,7 @@ void ParticleEffect::registerLuaClass(LuaState* state) {
         .property("speedMultiplier", &ParticleEffect::getSpeedMultiplier, &ParticleEffect::setSpeedMultiplier)
         .readOnly("playing", "isPlaying", &ParticleEffect::isPlaying)
         .method("addInitialTime", &ParticleEffect::addInitialTime)
-        .method("play", playFn)
+        .method("play", &ParticleEffect::play)
         .method("stop", &ParticleEffect::stop)
         .method("neverMaxIdleTime", &ParticleEffect::neverMaxIdleTime);
     cls.rawSetField("start", cls.rawGetField("play"));  // one function under both names

@@ -28,10 +28,7 @@ void Video::registerLuaClass(LuaState* state) {
     LuaClassBinder<Video>(state, cls)
         .readOnly("playing", "isPlaying", &Video::isPlaying)
         .property("paused", "isPaused", &Video::isPaused, "setPaused",
-                  [](Video* self, bool value) {
-                      if (!self) return;
-                      value ? self->pause() : self->play();
-                  })
+                  [](Video* self, bool value) { value ? self->pause() : self->play(); })
         .property("volume", &Video::getVolume, &Video::setVolume)
         .readOnly("fileName", &Video::getFileName)
         .property("holdLastFrame", "getHoldLastFrame", &Video::getHoldLastFrame, "setHoldLastFrame", &Video::setHoldLastFrame)
@@ -43,12 +40,10 @@ void Video::registerLuaClass(LuaState* state) {
         .method("stop", &Video::stop)
         .method("hide",
                 [](Video* self, bool andPause) {
-                    if (!self) return;
                     self->setVisible(false);
                     if (andPause) self->pause();
                 })
         .method("show", [](Video* self, bool andPlay) {
-            if (!self) return;
             self->setVisible(true);
             if (andPlay) self->play();
         });

@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_library.h"
-#include "platform/software_device.h"
+#include "platform/presented_picture.h"
 #include "platform/window_internal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -575,14 +575,15 @@ private:
     void keepPicture() {
         // The last picture's memory is reused: a frame of the same size
         // allocates nothing.
-        SoftwareDevice::Picture pic = SoftwareDevice::takeLastPresented();
+        PresentedPicture& shown = PresentedPicture::instance();
+        Picture pic = shown.take();
         pic.width = backBuffer_->width();
         pic.height = backBuffer_->height();
         pic.pixels.resize(size_t(pic.width) * size_t(pic.height));
         readFramebuffer(0, true, pic.width, pic.height, reinterpret_cast<uint8_t*>(pic.pixels.data()),
                         pic.width * 4);
         for (uint32_t& p : pic.pixels) p |= 0xFF000000u;
-        SoftwareDevice::setLastPresented(std::move(pic));
+        shown.store(std::move(pic));
         bindTarget();
     }
 

@@ -1,6 +1,5 @@
 #include "game/world/level/area.h"
 
-#include "game/world/level/level_lua.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_geometry.h"
@@ -43,8 +42,8 @@ void Area::getViewTransform(float unitWidth, float unitHeight, bool fixedByWidth
 
 void Area::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "Area", "LuaObject");
-    const LuaVar setters = cls.getSetters();
-    auto set = [&](const char* name, auto fn) { LevelLua::bindMethod(state, setters, name, fn); };
+    LuaClassBinder<Area> binder(state, cls);
+    auto set = [&](const char* name, auto fn) { binder.setter(name, fn); };
     set("name", [](Area* a, utf8string v) { a->setName(v); });
     set("x", [](Area* a, float v) { a->setX(v); });
     set("y", [](Area* a, float v) { a->setY(v); });

@@ -6,11 +6,10 @@
 #include "game/sprites/bonus_floater.h"
 #include "game/sprites/sprite_ext.h"
 #include "game/world/level/base_level.h"
-#include "game/world/level/level_lua.h"
+#include "script/lua_binding.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;
-using LevelLua::bindMethod;
 
 void BaseLevel::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "BaseLevel", "Sprite");
@@ -19,10 +18,10 @@ void BaseLevel::registerLuaClass(LuaState* state) {
 
 void BaseLevel::bindLuaApi(LuaState* state, const LuaVar& cls) {
     iInputListener::registerLua<BaseLevel>(state, cls);
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto get = [&](const char* name, auto fn) { bindMethod(state, getters, name, fn); };
-    auto set = [&](const char* name, auto fn) { bindMethod(state, setters, name, fn); };
-    auto method = [&](const char* name, auto fn) { bindMethod(state, cls, name, fn); };
+    LuaClassBinder<BaseLevel> binder(state, cls);
+    auto get = [&](const char* name, auto fn) { binder.getter(name, fn); };
+    auto set = [&](const char* name, auto fn) { binder.setter(name, fn); };
+    auto method = [&](const char* name, auto fn) { binder.method(name, fn); };
 
     // Getters, setters and methods in the order of the level's interface.
     get("gameLayer", [](BaseLevel* l) { return l->getGameLayer(); });

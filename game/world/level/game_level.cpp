@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/world/level/level_lua.h"
 #include "script/lua_binding.h"
 
 GameLevel::GameLevel() { setLuaClass("GameLevel"); }
@@ -10,7 +9,7 @@ GameLevel::GameLevel() { setLuaClass("GameLevel"); }
 void GameLevel::registerLuaClass(Kesh::LuaState* state) {
     Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<BaseLevel>(state, "GameLevel", "BaseLevel");
     if (cls.isTable())
-        LevelLua::bindMethod(state, cls.getGetters(), "score", [](GameLevel* l) { return l->getScore(); });
+        Kesh::LuaClassBinder<GameLevel>(state, cls).getter("score", [](GameLevel* l) { return l->getScore(); });
 }
 
 void GameLevel::createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar) {

@@ -119,8 +119,10 @@ GridNode* Grid::getNodeAt(const PointF& point) {
 }
 
 PointF Grid::getCellCenter(int x, int y) const {
-    return PointF(float(x - offsetX_) * float(cellWidth_) + float(cellWidth_) * 0.5f,
-                  float(y - offsetY_) * float(cellHeight_) + float(cellHeight_) * 0.5f);
+    // A script's offset may lie anywhere in the int range: the difference
+    // is taken in 64 bits.
+    return PointF(float(int64_t(x) - offsetX_) * float(cellWidth_) + float(cellWidth_) * 0.5f,
+                  float(int64_t(y) - offsetY_) * float(cellHeight_) + float(cellHeight_) * 0.5f);
 }
 
 Grid* Grid::current() {

@@ -7,7 +7,6 @@
 // their own: the object calls a script's or else its default).
 
 #include "game/world/characters/character.h"
-#include "game/world/level/level_lua.h"
 #include "game/world/objects/object.h"
 #include "game/world/objects/object_controller.h"
 #include "game/world/stations/disease.h"
@@ -55,133 +54,131 @@ void forEachMember(Object* object, F fn) {
         if (member) fn(member);
 }
 
-void bindObjectProperties(LuaState* state, const LuaVar& cls) {
-    using LevelLua::bindMethod;
-    const LuaVar get = cls.getGetters(), set = cls.getSetters();
-    bindMethod(state, get, "workPos", [](Object* o) { return o->getWorkPosition(); });
-    bindMethod(state, get, "selected", [](Object* o) { return o->isSelected(); });
-    bindMethod(state, get, "clickable", [](Object* o) { return o->clickable(); });
-    bindMethod(state, get, "inputActive", [](Object* o) { return o->inputActive(); });
-    bindMethod(state, get, "doHighlight", [](Object* o) { return o->getDoHighlight(); });
-    bindMethod(state, get, "blinkLikeProduct", [](Object* o) { return o->getBlinkLikeProduct(); });
-    bindMethod(state, get, "highlighted", [](Object* o) { return o->getHighlightState() == 1; });
-    bindMethod(state, get, "isDown", [](Object* o) { return o->getHighlightState() == 2; });
-    bindMethod(state, get, "stock", [](Object* o) { return o->getStock(); });
-    bindMethod(state, get, "maxStock", [](Object* o) { return o->maxStock(); });
-    bindMethod(state, get, "displayStock", [](Object* o) { return o->getDisplayStock(); });
-    bindMethod(state, get, "usesStock", [](Object* o) { return o->maxStock() > 0; });
-    bindMethod(state, get, "workTaskCount", [](Object* o) { return o->workTaskCount(); });
-    bindMethod(state, get, "pendingWorkTaskWithCount", [](Object* o) { return o->pendingWorkTaskWithCount(); });
-    bindMethod(state, get, "alwaysLockObstructPoints", [](Object* o) { return o->getAlwaysLockObstructPoints(); });
-    bindMethod(state, get, "highlightTargetAlpha", [](Object* o) { return o->getHighlightTargetAlpha(); });
-    bindMethod(state, get, "disease", [](Object* o) { return o->getDisease().get(); });
-    bindMethod(state, get, "hasWorkTask", [](Object* o) { return o->hasWorkTask(); });
-    bindMethod(state, get, "hasActorTasks", [](Object* o) { return o->hasActorTasks(); });
-    bindMethod(state, get, "balloonMaxHorizontalSlotCount",
+void bindObjectProperties(LuaClassBinder<Object>& b) {
+    b.getter("workPos", [](Object* o) { return o->getWorkPosition(); });
+    b.getter("selected", [](Object* o) { return o->isSelected(); });
+    b.getter("clickable", [](Object* o) { return o->clickable(); });
+    b.getter("inputActive", [](Object* o) { return o->inputActive(); });
+    b.getter("doHighlight", [](Object* o) { return o->getDoHighlight(); });
+    b.getter("blinkLikeProduct", [](Object* o) { return o->getBlinkLikeProduct(); });
+    b.getter("highlighted", [](Object* o) { return o->getHighlightState() == 1; });
+    b.getter("isDown", [](Object* o) { return o->getHighlightState() == 2; });
+    b.getter("stock", [](Object* o) { return o->getStock(); });
+    b.getter("maxStock", [](Object* o) { return o->maxStock(); });
+    b.getter("displayStock", [](Object* o) { return o->getDisplayStock(); });
+    b.getter("usesStock", [](Object* o) { return o->maxStock() > 0; });
+    b.getter("workTaskCount", [](Object* o) { return o->workTaskCount(); });
+    b.getter("pendingWorkTaskWithCount", [](Object* o) { return o->pendingWorkTaskWithCount(); });
+    b.getter("alwaysLockObstructPoints", [](Object* o) { return o->getAlwaysLockObstructPoints(); });
+    b.getter("highlightTargetAlpha", [](Object* o) { return o->getHighlightTargetAlpha(); });
+    b.getter("disease", [](Object* o) { return o->getDisease().get(); });
+    b.getter("hasWorkTask", [](Object* o) { return o->hasWorkTask(); });
+    b.getter("hasActorTasks", [](Object* o) { return o->hasActorTasks(); });
+    b.getter("balloonMaxHorizontalSlotCount",
                [](Object* o) { return o->getBalloonMaxHorizontalSlotCount(); });
-    bindMethod(state, get, "playIdleAnimations", [](Object* o) { return o->getPlayIdleAnimations(); });
-    bindMethod(state, get, "usedInGameplay", [](Object* o) { return o->isUsedInGameplay(); });
+    b.getter("playIdleAnimations", [](Object* o) { return o->getPlayIdleAnimations(); });
+    b.getter("usedInGameplay", [](Object* o) { return o->isUsedInGameplay(); });
 
-    bindMethod(state, set, "workPos", [](Object* o, PointF v) { o->setWorkPosition(v); });
-    bindMethod(state, set, "selected", [](Object* o, bool v) { forEachMember(o, [v](Object* m) { m->setSelected(v); }); });
-    bindMethod(state, set, "clickable", [](Object* o, bool v) { o->getController()->setClickable(v); });
-    bindMethod(state, set, "doHighlight", [](Object* o, bool v) { o->setDoHighlight(v); });
-    bindMethod(state, set, "blinkLikeProduct", [](Object* o, bool v) { o->setBlinkLikeProduct(v); });
-    bindMethod(state, set, "highlighted", [](Object* o, bool v) { o->setHighlighted(v); });
-    bindMethod(state, set, "isDown", [](Object* o, bool v) { o->setDown(v); });
-    bindMethod(state, set, "stock", [](Object* o, int v) { o->setStock(v); });
-    bindMethod(state, set, "alwaysLockObstructPoints", [](Object* o, bool v) { o->setAlwaysLockObstructPoints(v); });
-    bindMethod(state, set, "highlightTargetAlpha", [](Object* o, float v) { o->setHighlightTargetAlpha(v); });
-    bindMethod(state, set, "balloonMaxHorizontalSlotCount",
+    b.setter("workPos", [](Object* o, PointF v) { o->setWorkPosition(v); });
+    b.setter("selected", [](Object* o, bool v) { forEachMember(o, [v](Object* m) { m->setSelected(v); }); });
+    b.setter("clickable", [](Object* o, bool v) { o->getController()->setClickable(v); });
+    b.setter("doHighlight", [](Object* o, bool v) { o->setDoHighlight(v); });
+    b.setter("blinkLikeProduct", [](Object* o, bool v) { o->setBlinkLikeProduct(v); });
+    b.setter("highlighted", [](Object* o, bool v) { o->setHighlighted(v); });
+    b.setter("isDown", [](Object* o, bool v) { o->setDown(v); });
+    b.setter("stock", [](Object* o, int v) { o->setStock(v); });
+    b.setter("alwaysLockObstructPoints", [](Object* o, bool v) { o->setAlwaysLockObstructPoints(v); });
+    b.setter("highlightTargetAlpha", [](Object* o, float v) { o->setHighlightTargetAlpha(v); });
+    b.setter("balloonMaxHorizontalSlotCount",
                [](Object* o, int v) { o->setBalloonMaxHorizontalSlotCount(v); });
-    bindMethod(state, set, "playIdleAnimations", [](Object* o, bool v) { o->setPlayIdleAnimations(v); });
-    bindMethod(state, set, "usedInGameplay", [](Object* o, bool v) { o->setUsedInGameplay(v); });
-    bindMethod(state, set, "acceptingTasks", [](Object* o, bool v) { o->setAcceptingTasks(v); });
-    bindMethod(state, set, "isInside", [](Object* o, LuaVar v) {
+    b.setter("playIdleAnimations", [](Object* o, bool v) { o->setPlayIdleAnimations(v); });
+    b.setter("usedInGameplay", [](Object* o, bool v) { o->setUsedInGameplay(v); });
+    b.setter("acceptingTasks", [](Object* o, bool v) { o->setAcceptingTasks(v); });
+    b.setter("isInside", [](Object* o, LuaVar v) {
         o->getLuaTable().rawSetField("isInside", v);
         o->setLuaIsInsideEnabled(true);
     });
-    bindMethod(state, set, "positionLock", [](Object* o, LuaVar v) { o->setPositionLock(Target(v)); });
-    bindMethod(state, set, "obstructs", [](Object* o, LuaVar v) { o->setObstructs(v); });
-    bindMethod(state, set, "highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); });
-    bindMethod(state, set, "clockInLevel", [](Object* o, bool v) { o->setClockInLevel(v); });
-    bindMethod(state, set, "stockAndDisplay", [](Object* o, int v) { o->stockAndDisplay(v); });
-    bindMethod(state, set, "stockPos", [](Object* o, PointF v) { o->setStockPos(v); });
-    bindMethod(state, set, "cursorType", [](Object* o, utf8string v) { o->setCursorType(v); });
-    bindMethod(state, set, "balloonMaxSlotCount", [](Object* o, int v) { o->setBalloonMaxSlotCount(v); });
+    b.setter("positionLock", [](Object* o, LuaVar v) { o->setPositionLock(Target(v)); });
+    b.setter("obstructs", [](Object* o, LuaVar v) { o->setObstructs(v); });
+    b.setter("highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); });
+    b.setter("clockInLevel", [](Object* o, bool v) { o->setClockInLevel(v); });
+    b.setter("stockAndDisplay", [](Object* o, int v) { o->stockAndDisplay(v); });
+    b.setter("stockPos", [](Object* o, PointF v) { o->setStockPos(v); });
+    b.setter("cursorType", [](Object* o, utf8string v) { o->setCursorType(v); });
+    b.setter("balloonMaxSlotCount", [](Object* o, int v) { o->setBalloonMaxSlotCount(v); });
 }
 
 // Binds fn under "cpp_" + name and puts the same function under name.
 template <typename F>
-void bindWorkHook(LuaState* state, const LuaVar& cls, const char* name, F fn) {
+void bindWorkHook(LuaClassBinder<Object>& b, const char* name, F fn) {
     const utf8string native = utf8string("cpp_") + name;
-    LevelLua::bindMethod(state, cls, native.c_str(), fn);
-    LuaTableRef(cls, LuaVar(state, name)) = cls.get(native);
+    b.method(native.c_str(), fn);
+    b.table().rawSetField(name, b.table().rawGetField(native.c_str()));
 }
 
-void bindObjectMethods(LuaState* state, const LuaVar& cls) {
-    using LevelLua::bindMethod;
-    bindMethod(state, cls, "onCreate", [](Object* o) { o->onCreate(); });
-    bindMethod(state, cls, "onLink", [](Object* o) { o->onLink(); });
-    bindMethod(state, cls, "onMouseDown", [](Object* o) { return o->onMouseDown(); });
-    bindMethod(state, cls, "onMouseUp", [](Object* o) { return o->onMouseUp(); });
-    bindMethod(state, cls, "onClick", [](Object* o) { return o->onClick(); });
-    bindMethod(state, cls, "onMessageClick",
+void bindObjectMethods(LuaClassBinder<Object>& b) {
+    b.method("onCreate", [](Object* o) { o->onCreate(); });
+    b.method("onLink", [](Object* o) { o->onLink(); });
+    b.method("onMouseDown", [](Object* o) { return o->onMouseDown(); });
+    b.method("onMouseUp", [](Object* o) { return o->onMouseUp(); });
+    b.method("onClick", [](Object* o) { return o->onClick(); });
+    b.method("onMessageClick",
                [](Object* o, utf8string dialog, utf8string command) { return o->onMessageClick(dialog, command); });
-    bindWorkHook(state, cls, "onWorkStart", [](Object* o, WorkTask* t) { return t && o->onWorkStart(*t); });
-    bindMethod(state, cls, "default_onWorkUpdate",
+    bindWorkHook(b, "onWorkStart", [](Object* o, WorkTask* t) { return t && o->onWorkStart(*t); });
+    b.method("default_onWorkUpdate",
                [](Object* o, WorkTask* t, int dt) { return t && o->default_onWorkUpdate(*t, dt); });
-    bindWorkHook(state, cls, "onWorkFinish", [](Object* o, WorkTask* t) {
+    bindWorkHook(b, "onWorkFinish", [](Object* o, WorkTask* t) {
         if (t) o->onWorkFinish(*t);
     });
-    bindWorkHook(state, cls, "onWorkCancel", [](Object* o, WorkTask* t) {
+    bindWorkHook(b, "onWorkCancel", [](Object* o, WorkTask* t) {
         if (t) o->onWorkCancel(*t);
     });
-    bindWorkHook(state, cls, "onWorkClick",
+    bindWorkHook(b, "onWorkClick",
                  [](Object* o, WorkTask* t, float x, float y) { return t && o->onWorkClick(*t, x, y); });
-    bindMethod(state, cls, "cpp_getWorkCharacter", [](Object* o) { return o->cpp_getWorkCharacter(); });
-    bindMethod(state, cls, "handleTrigger", [](Object* o, utf8string name, LuaVar v) { o->handleTrigger(name, v); });
-    bindMethod(state, cls, "updateAppearance", [](Object* o) { o->updateAppearance(); });
-    bindMethod(state, cls, "calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
-    bindMethod(state, cls, "incStock", [](Object* o, LuaVar v) {
+    b.method("cpp_getWorkCharacter", [](Object* o) { return o->cpp_getWorkCharacter(); });
+    b.method("handleTrigger", [](Object* o, utf8string name, LuaVar v) { o->handleTrigger(name, v); });
+    b.method("updateAppearance", [](Object* o) { o->updateAppearance(); });
+    b.method("calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
+    b.method("incStock", [](Object* o, LuaVar v) {
         const StockChange change = stockChangeOf(v);
         o->incStock(change.amount);
         if (change.display) o->incDisplayStock(change.amount);
     });
-    bindMethod(state, cls, "decStock", [](Object* o, LuaVar v) {
+    b.method("decStock", [](Object* o, LuaVar v) {
         const StockChange change = stockChangeOf(v);
         o->decStock(change.amount);
         if (change.display) o->decDisplayStock(change.amount);
     });
-    bindMethod(state, cls, "incDisplayStock", [](Object* o, LuaVar v) { o->incDisplayStock(displayAmountOf(v)); });
-    bindMethod(state, cls, "decDisplayStock", [](Object* o, LuaVar v) { o->decDisplayStock(displayAmountOf(v)); });
-    bindMethod(state, cls, "resetStock", [](Object* o) { o->resetStock(); });
-    bindMethod(state, cls, "onStockChange", []() {});
-    bindMethod(state, cls, "createDisease", [](Object* o, LuaVar v) { return o->createDisease(v); });
-    bindMethod(state, cls, "removeDisease", [](Object* o) { o->removeDisease(); });
-    bindMethod(state, cls, "addObjectToController", [](Object* o, Object* other) {
+    b.method("incDisplayStock", [](Object* o, LuaVar v) { o->incDisplayStock(displayAmountOf(v)); });
+    b.method("decDisplayStock", [](Object* o, LuaVar v) { o->decDisplayStock(displayAmountOf(v)); });
+    b.method("resetStock", [](Object* o) { o->resetStock(); });
+    // No virtual operation: a function that does nothing.
+    setLuaFunction(LuaTableRef(b.table(), LuaVar(b.table().getState(), "onStockChange")), []() {});
+    b.method("createDisease", [](Object* o, LuaVar v) { return o->createDisease(v); });
+    b.method("removeDisease", [](Object* o) { o->removeDisease(); });
+    b.method("addObjectToController", [](Object* o, Object* other) {
         if (other) other->setController(o->sharedController());
     });
-    bindMethod(state, cls, "removeObjectFromController", [](Object* o, Object* other) {
+    b.method("removeObjectFromController", [](Object* o, Object* other) {
         (void)o;
         if (other) other->setController(nullptr);
     });
-    bindMethod(state, cls, "onTaskAssigned", [](Object* o, Task* t) {
+    b.method("onTaskAssigned", [](Object* o, Task* t) {
         if (t) o->onTaskAssigned(*t);
     });
-    bindMethod(state, cls, "onTaskStart", [](Object* o, Task* t) { return t && o->onTaskStart(*t); });
-    bindMethod(state, cls, "default_onTaskUpdate",
+    b.method("onTaskStart", [](Object* o, Task* t) { return t && o->onTaskStart(*t); });
+    b.method("default_onTaskUpdate",
                [](Object* o, Task* t, int dt) { return t && o->default_onTaskUpdate(*t, dt); });
-    bindMethod(state, cls, "onTaskFinishing", [](Object* o, Task* t) {
+    b.method("onTaskFinishing", [](Object* o, Task* t) {
         if (t) o->onTaskFinishing(*t);
     });
-    bindMethod(state, cls, "onTaskFinished", [](Object* o, Task* t) {
+    b.method("onTaskFinished", [](Object* o, Task* t) {
         if (t) o->onTaskFinished(*t);
     });
-    bindMethod(state, cls, "onTaskCancel", [](Object* o, Task* t) {
+    b.method("onTaskCancel", [](Object* o, Task* t) {
         if (t) o->onTaskCancel(*t);
     });
-    bindMethod(state, cls, "cancelTasks", [](Object* o) { o->cancelTasks(); });
+    b.method("cancelTasks", [](Object* o) { o->cancelTasks(); });
 }
 
 }  // namespace
@@ -189,6 +186,7 @@ void bindObjectMethods(LuaState* state, const LuaVar& cls) {
 void Object::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<SpriteExt>(state, "Object", "SpriteExt");
     if (!cls.isTable()) return;
-    bindObjectProperties(state, cls);
-    bindObjectMethods(state, cls);
+    LuaClassBinder<Object> binder(state, cls);
+    bindObjectProperties(binder);
+    bindObjectMethods(binder);
 }

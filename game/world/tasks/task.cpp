@@ -1,6 +1,5 @@
 #include "game/world/tasks/task.h"
 
-#include "game/world/level/level_lua.h"
 #include "game/world/objects/object.h"
 #include "script/lua_binding.h"
 
@@ -11,8 +10,9 @@ Task::Task() { setLuaClass("Task"); }
 void Task::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Modifier>(state, "Task", "Modifier");
     if (!cls.isTable()) return;
-    LevelLua::bindMethod(state, cls.getGetters(), "skippable", [](Task* t) { return t->isSkippable(); });
-    LevelLua::bindMethod(state, cls.getSetters(), "skippable", [](Task* t, bool v) { t->setSkippable(v); });
+    LuaClassBinder<Task>(state, cls)
+        .getter("skippable", [](Task* t) { return t->isSkippable(); })
+        .setter("skippable", [](Task* t, bool v) { t->setSkippable(v); });
 }
 
 void Task::setActor(GameNode* node) { actor_ = dynamic_cast<Object*>(node); }

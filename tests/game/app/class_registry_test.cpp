@@ -1,7 +1,9 @@
 // The game's class registry: every one of the 140 names creates its class
 // through the factory registered under it, with its Lua class declared on
-// the right base.
+// the right base; the classes' members reach live objects of their class
+// only.
 
+#include <string>
 #include <typeindex>
 
 #include "application/startup_fixture.h"
@@ -336,6 +338,58 @@ TEST_F(ClassRegistryTest, EveryNameCreatesItsClassOnItsLuaBase) {
     }
     // A level's base is declared on the way, though it is not created by name.
     EXPECT_EQ(luaBase("BaseLevel"), "Sprite");
+}
+
+// Every member is bound through the engine's binder, which calls it only
+// with a live object of its class: given the table of an object that is
+// gone, of an object of another class, or nil, it reaches nothing and
+// answers nil (a getter included, which once answered a default or read
+// through a null object).
+TEST_F(ClassRegistryTest, MembersGivenAGoneOrForeignObjectAnswerNil) {
+    struct Case {
+        const char* className;
+        const char* member;  // c is the class's table
+    };
+    const Case cases[] = {
+        {"Sprite", "c.__getters.frameCount"},
+        {"Sprite", "c.__getters.alpha"},
+        {"Sprite", "c.relocatePivot"},
+        {"Label", "c.__getters.text"},
+        {"Button", "c.__getters.downScale"},
+        {"DialogEx", "getClass('Dialog').getMinWidth"},
+        {"Switch", "c.__getters.group"},
+        {"ModifierGroup", "c.getContent"},
+        {"ScrollPanel", "c.__getters.scrollArea"},
+        {"SpriteExt", "c.__getters.floor"},
+        {"SpriteExt", "c.calcValue"},
+        {"SwipeSprite", "c.__getters.activeItem"},
+        {"BalloonDialog", "c.__getters.minWidth"},
+        {"Object", "c.__getters.clickable"},
+        {"Object", "c.onClick"},
+        {"GameLevel", "c.__getters.score"},
+        {"Area", "c.__setters.x"},
+        {"Task", "c.__getters.skippable"},
+    };
+    // A live object of a class that none of them is.
+    std::shared_ptr<Kesh::BaseObject> timer = registry().createShared("Timer", lua().newTable());
+    ASSERT_TRUE(timer);
+    lua().getGlobals()["foreign"] = dynamic_cast<Kesh::LuaObject*>(timer.get())->getLuaTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.member);
+        if (registry().hasFactory(c.className)) {
+            Kesh::CreatedNode made = registry().createNode(c.className, lua().newTable());
+            ASSERT_TRUE(made.lua);
+            lua().getGlobals()["gone"] = made.lua->getLuaTable();
+        } else {
+            std::shared_ptr<Kesh::BaseObject> made = registry().createShared(c.className, lua().newTable());
+            ASSERT_TRUE(made);
+            lua().getGlobals()["gone"] = dynamic_cast<Kesh::LuaObject*>(made.get())->getLuaTable();
+        }
+        const std::string f = std::string("local c = getClass('") + c.className + "') local f = " + c.member + " ";
+        ASSERT_EQ(runLua(f + "return tostring(type(f) == 'function' and rawget(gone, '__deleted') == true)"), "true");
+        for (const char* receiver : {"gone", "foreign", "nil"})
+            EXPECT_EQ(runLua(f + "return tostring(select('#', f(" + receiver + ", 1)))"), "0") << receiver;
+    }
 }
 
 TEST_F(ClassRegistryTest, ATimerKeepsItsConstructorsValuesAndRegisteringAgainReplaces) {

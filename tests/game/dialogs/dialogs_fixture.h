@@ -1,7 +1,9 @@
 #pragma once
 // The game's dialogs over the engine's application: the dialog classes and
 // the player profile registered, a profile made current, and a scene
-// "board" made current that records the commands it hears.
+// "board" made current that records the commands it hears and what the
+// dialogs ask of a shift's scene (leaving for the map, playing the shift
+// again, quitting).
 
 #include <memory>
 #include <string>
@@ -11,6 +13,10 @@
 #include "application/startup_fixture.h"
 #include "game/dialogs/dialog_ex.h"
 #include "game/dialogs/hint_dialog.h"
+#include "game/dialogs/map_overlay.h"
+#include "game/dialogs/menu_dialog.h"
+#include "game/dialogs/shift_scene.h"
+#include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/game_statistics.h"
 #include "game/progress/player.h"
 #include "game/progress/qx_trophy_manager.h"
@@ -20,12 +26,21 @@
 
 namespace DialogsTest {
 
-// A scene that records its commands as "command sender-name".
-class RecordingScene : public Kesh::Scene {
+// A scene that records its commands as "command sender-name", and the
+// requests of a shift's scene and the quit request by their names.
+class RecordingScene : public Kesh::Scene, public iShiftScene {
 public:
     RecordingScene() { setLuaClass("RecordingScene"); }
     void handleCommand(const Kesh::utf8string& command, Kesh::GameNode* sender) override {
         heard.push_back(command.bytes() + " " + (sender ? sender->getName().bytes() : std::string("-")));
+    }
+    void goToMap(bool useMapTransition) override {
+        heard.push_back(useMapTransition ? "goToMap true" : "goToMap false");
+    }
+    void restartShift() override { heard.push_back("restartShift"); }
+    bool onQuitRequest() override {
+        heard.push_back("quit request");
+        return true;
     }
     static void registerLuaClass(Kesh::LuaState* state) {
         Kesh::registerDerivedLuaClass<Kesh::Scene>(state, "RecordingScene", "Scene");
@@ -44,6 +59,9 @@ public:
         objectFactory->registerNode<RecordingScene>("RecordingScene");
         objectFactory->registerNode<DialogEx>("DialogEx");
         objectFactory->registerNode<HintDialog>("HintDialog");
+        objectFactory->registerNode<MenuDialog>("MenuDialog");
+        objectFactory->registerNode<MapOverlay>("MapOverlay");
+        objectFactory->registerNode<YesNoDialog>("YesNoDialog");
     }
 };
 
@@ -67,14 +85,15 @@ protected:
         player_.reset();
         Base::TearDown();
     }
-    // Starts the game (again) with the blueprints (after the board scene's).
-    void startWith(const std::string& blueprints) {
+    // Starts the game (again) with the blueprints (after the board scene's),
+    // from the application script given.
+    void startWith(const std::string& blueprints, const char* game = kGame) {
         player_.reset();
         writeData("script/blueprints.lua",
                   "scenes.splash = { class = 'Scene' }\n"
                   "scenes.board = { class = 'RecordingScene' }\n" +
                       blueprints);
-        start(kGame);
+        start(game);
         player_ = std::make_shared<Player>(Kesh::utf8string("Ann"));
         app().getPlayerManager()->setCurrentPlayer(player_);
         Kesh::SceneManager& scenes = *app().getSceneManager();

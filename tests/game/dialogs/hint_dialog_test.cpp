@@ -1,12 +1,14 @@
 // Hint dialogs opened through Hints::showHintDialog: where the dialog opens
 // and what it is told, the failures that open none, its texts and OK
-// button, the finish callback and the never-show record, the mouse by the
-// description's flags, and its place beside the node it points at.
+// button, the finish callback and the never-show record, the close sound,
+// the mouse by the description's flags, and its place beside the node it
+// points at.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "audio/sound_kit.h"
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/dialogs/hint_dialog.h"
 #include "game/progress/hints.h"
@@ -18,7 +20,7 @@ namespace {
 
 // A page at (100, 50) with a day of 80 x 60 at (200, 300) on it; a hint
 // window of 300 x 200.
-const char* const kBlueprints = R"(
+const char* const kHintBlueprints = R"(
 scenes.board.components = { { class = 'Sprite', name = 'page', x = 100, y = 50, children = {
     { class = 'Sprite', name = 'day', x = 200, y = 300, size = { 80, 60 } } } } }
 dialogs.hint = { class = 'HintDialog', size = { 300, 200 }, components = {
@@ -34,7 +36,7 @@ class HintDialogTest : public DialogsTest::Fixture {
 protected:
     void SetUp() override {
         FixtureFor::SetUp();
-        startWith(kBlueprints);
+        startWith(kHintBlueprints);
         page_ = board()->findChild("page", true);
         day_ = dynamic_cast<Kesh::Sprite*>(board()->findChild("day", true));
         ASSERT_TRUE(page_ && day_);
@@ -115,6 +117,38 @@ TEST_F(HintDialogTest, ATipClosesByItsButtonAndRunsTheFinishCallback) {
     EXPECT_EQ(finished_, 1);
     EXPECT_FALSE(board()->hasDialogObject(dialog));
     EXPECT_NE(dialog->getDialogState(), Kesh::DialogState::Open);
+}
+
+TEST_F(HintDialogTest, ClosingTheHintPlaysItsCloseSound) {
+    // A headless run mixes into memory, where the clock stands still: a
+    // sound once played stays playing.
+    Kesh::Platform::CommandLine options;
+    options.headless = true;
+    Kesh::Platform::initialize(options);
+    Kesh::SoundKit& kit = Kesh::SoundKit::instance();
+    writeData("sound/close.wav", KeshTest::readFile(KeshTest::sourceDir() + "/examples/minimal/sounds/click.wav"));
+    writeData("res/list.lua",
+              "resourceList = { ['sound/close.wav'] = { class = 'Sound', id = 'hint_close', sections = 'sound' } }");
+    startWith(kHintBlueprints,
+              "defaultSoundVolume = 1\n"
+              "return { { name = 'Application', gameId = 'DialogsTest' }, { name = 'PlayerManager' },"
+              "  { name = 'SoundManager' }, { name = 'ResourceManager', compiledFile = 'res/list.lua' },"
+              "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
+              "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }");
+    page_ = board()->findChild("page", true);
+    day_ = dynamic_cast<Kesh::Sprite*>(board()->findChild("day", true));
+    ASSERT_TRUE(page_ && day_);
+    HintDialog* dialog = open(describe());
+    ASSERT_TRUE(dialog);
+    Kesh::SmartPtr<HintDialog> hold(dialog);
+    const int before = kit.getChannelsPlaying();
+    dialog->close();
+    EXPECT_EQ(kit.getChannelsPlaying(), before + 1) << "hint_close:sound";
+    hold = nullptr;
+    player_.reset();
+    stop();
+    kit.shutdown();
+    kit.setOutput(Kesh::SoundKit::Output::Device);
 }
 
 TEST_F(HintDialogTest, TheFlagsDecideWhichClicksGetThroughAndWhichCloseTheHint) {

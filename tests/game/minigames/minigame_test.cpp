@@ -16,7 +16,7 @@ namespace {
 
 // "Pairs" has a tutorial variation; the weighted choice picks the candidate
 // with the highest chance and records what it was offered.
-const char* const kBlueprints = R"(
+const char* const kMinigameBlueprints = R"(
 defineClass('Pairs', 'Sprite')
 defineClass('Boss', 'Sprite')
 Minigame = { gameDefaults = { speed = 1 }, containerDefaults = { width = 400, height = 300 } }
@@ -55,7 +55,7 @@ class MinigameTest : public DialogsTest::FixtureFor<MinigameApp> {
 protected:
     void SetUp() override {
         FixtureFor::SetUp();
-        startWith(kBlueprints);
+        startWith(kMinigameBlueprints);
     }
     Kesh::SmartPtr<Minigame> create(const char* name, const char* parameters = "nil") {
         return Minigame::create(name, lua().runString(Kesh::utf8string(std::string("return ") + parameters)));
@@ -155,7 +155,7 @@ TEST_F(MinigameTest, ScriptTablesOfTheWrongKindStillGiveAGameOrAClearNo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
-        startWith(kBlueprints);
+        startWith(kMinigameBlueprints);
         runLua("ALWAYS_MINIGAME_TUTORIAL = false; " + std::string(c.setup));
         Kesh::Platform::clearDebugOutputRecord();
         Kesh::SmartPtr<Minigame> game = create("Pairs", "{ variationChoices = { 1, {}, 'hard' } }");

@@ -1,7 +1,8 @@
 // Queueing the selected shift on a small game folder: the names of rooms,
 // levels and animation keys, the animation list that is run once and
 // gathered, what a start animation changes in the queue (and what it may
-// not), selecting a shift, and the presents the diamonds still buy.
+// not), what a queued story animation queues, selecting a shift, and the
+// presents the diamonds still buy.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,63 @@ TEST_F(PlayerQueueTest, TheStartAnimationDecidesWhatTheShiftQueues) {
         player.queueCurrentShiftLevel();
         EXPECT_EQ(queued(player), "game yard script/levels/yard_3.lua script/levels/yard_3_2.lua");
     }
+}
+
+TEST_F(PlayerQueueTest, AQueuedAnimationQueuesTheLevelItsEntryNames) {
+    writeData("script/animations/intro.lua",
+              "runs = (runs or 0) + 1\n"
+              "animationsDesc = { { id = 'walk', room = 'lobby', area = 'desk', arrow = 'door' },\n"
+              "  { id = 'talk', room = 'lobby', level = 'chat' }, { id = 'rush', isGameplay = true },\n"
+              "  { id = 'odd', room = 7, area = {}, isGameplay = 'yes' } }\n");
+    struct Case {
+        const char* list;
+        const char* id;
+        const char* queued;  // type, room, level script, difficulty script
+        const char* area;
+        const char* arrow;
+    };
+    // One profile at episode 2, shift 4 (the level "yard_3"), in the room
+    // "hall" at the area "porch" with an arrow at "sign" before each case.
+    const Case cases[] = {
+        // A story scene without a level of its own plays the animation.
+        {"intro", "walk", "roam lobby script/levels/walk.lua script/levels/walk_2.lua", "desk", "door"},
+        {"intro", "talk", "roam lobby script/levels/chat.lua script/levels/chat_2.lua", "porch", ""},
+        // A gameplay entry plays the shift's level where the profile is.
+        {"intro", "rush", "game hall script/levels/yard_3.lua script/levels/yard_3_2.lua", "porch", ""},
+        // Values of another type are passed over.
+        {"intro", "odd", "roam hall script/levels/odd.lua script/levels/odd_2.lua", "porch", ""},
+        // No entry: a story scene of the shift's level; an empty file keeps
+        // the list, a missing one changes nothing.
+        {"intro", "none", "roam hall script/levels/yard_3.lua script/levels/yard_3_2.lua", "porch", ""},
+        {"", "walk", "roam lobby script/levels/walk.lua script/levels/walk_2.lua", "desk", "door"},
+        {"missing", "walk", "roam lobby script/levels/walk.lua script/levels/walk_2.lua", "desk", "door"},
+    };
+    Player player("Ann");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + c.id);
+        ShiftQueue& queue = player.getShiftQueue();
+        queue.episode = 2;
+        queue.shift = 4;
+        queue.room = "hall";
+        queue.area = "porch";
+        queue.arrow = "sign";
+        player.queueAnimation(*c.list ? animationScriptPath(c.list) : Kesh::utf8string(), c.id);
+        EXPECT_EQ(queued(player), c.queued);
+        EXPECT_EQ(queue.area.bytes(), c.area);
+        EXPECT_EQ(queue.arrow.bytes(), c.arrow);
+        EXPECT_EQ(player.getQueuedAnimation().bytes(), c.id);
+        EXPECT_EQ(player.getLoadedAnimationScript().bytes(), "script/animations/intro.lua");
+    }
+    EXPECT_EQ(runLua("return runs"), "1") << "the list runs once";
+
+    // The roaming flow loads the roaming list and clears the animation and
+    // the level scripts, leaving the room.
+    writeData("script/animations/roaming.lua", "animationsDesc = { { id = 'idle' } }\n");
+    player.roamingStart();
+    EXPECT_EQ(player.getLoadedAnimationScript().bytes(), "script/animations/roaming.lua");
+    EXPECT_EQ(runLua("return animationsList[1].id"), "idle");
+    EXPECT_EQ(player.getQueuedAnimation().bytes(), "");
+    EXPECT_EQ(queued(player), "roam lobby  ");
 }
 
 TEST_F(PlayerQueueTest, SelectingAShiftClampsUnlocksAndQueuesWhenAsked) {

@@ -113,7 +113,6 @@ TEST_F(PlayerRecordsTest, QueueingARoomAndStartingTheRoamingFlowSetTheQueue) {
     EXPECT_EQ(player.getShiftQueue().difficultyScript.bytes(), "");
     player.queueLevel("game", "ward", "e1s1");
     player.roamingStart();
-    EXPECT_EQ(player.getAnimationList().bytes(), "script/animations/roaming.lua");
     EXPECT_EQ(player.getQueuedAnimation().bytes(), "");
     EXPECT_EQ(player.getShiftQueue().levelScript.bytes(), "");
     EXPECT_EQ(player.getShiftQueue().difficultyScript.bytes(), "");

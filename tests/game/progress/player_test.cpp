@@ -1,6 +1,5 @@
 // The profile's progress as the scenes use it so far: unlocking shifts
-// (clamped, never backwards), the queued story animation and the path of an
-// animation list.
+// (clamped, never backwards) and the path of an animation list.
 
 #include <gtest/gtest.h>
 
@@ -28,14 +27,8 @@ TEST(PlayerTest, UnlockingMovesOnlyForwardWithinTheEpisodesAndShifts) {
     }
 }
 
-TEST(PlayerTest, AQueuedAnimationKeepsItsListUntilAnotherIsGiven) {
-    Player player(Kesh::utf8string("Ada"));
-    player.queueAnimation(animationScriptPath("intro"), "intro_start");
-    EXPECT_EQ(player.getAnimationList().bytes(), "script/animations/intro.lua");
-    EXPECT_EQ(player.getQueuedAnimation().bytes(), "intro_start");
-    player.queueAnimation(Kesh::utf8string(), "intro_enter_hospital");
-    EXPECT_EQ(player.getAnimationList().bytes(), "script/animations/intro.lua");
-    EXPECT_EQ(player.getQueuedAnimation().bytes(), "intro_enter_hospital");
+TEST(PlayerTest, AnAnimationListIsNamedAfterItsName) {
+    EXPECT_EQ(animationScriptPath("intro").bytes(), "script/animations/intro.lua");
     EXPECT_EQ(animationScriptPath(Kesh::utf8string()).bytes(), "script/animations/roaming.lua");
 }
 

@@ -25,7 +25,7 @@ TEST_F(EpisodeSpriteTest, ThePageAddsItsDaysToItsCarouselPageAtTheirPositions) {
         EXPECT_EQ(d->getName().bytes(), std::to_string(shift));
         EXPECT_EQ(d->getTag(), shift);
         EXPECT_EQ(d->getPosition(), Kesh::PointF(shift * 100.0f, 30.0f));
-        EXPECT_EQ(d->getGroup(), 7) << "the day_button setup";
+        EXPECT_EQ(d->getGroup(), 1) << "the game's day_button setup";
         EXPECT_EQ(d->anchor.mode, Kesh::AnchorCenter);
     }
     EXPECT_EQ(page->getDay(0), nullptr);

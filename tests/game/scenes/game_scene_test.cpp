@@ -1,6 +1,7 @@
 // The shift scene in the real game application: the room's scripts in
-// order and the level from "levelDesc", the menu and quit pauses, focus
-// loss and the pause key, the level's commands, and leaving the shift.
+// order and the level from "levelDesc", the menu and quit pauses, the
+// menu's ways out of the shift, focus loss and the pause key, the level's
+// commands, and leaving the shift.
 
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 #include "application/startup_fixture.h"
 #include "audio/sound_kit.h"
 #include "game/app/game_app.h"
+#include "game/dialogs/menu_dialog.h"
+#include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/player.h"
 #include "game/scenes/game_scene.h"
 #include "game/world/level/game_level.h"
@@ -155,6 +158,34 @@ TEST_F(GameSceneTest, TheMenuCommandOpensTheMenuOnceAndHoldsOnePauseUntilItHasGo
     EXPECT_EQ(menus(scene), 0);
     EXPECT_EQ(pauses(scene), 0);
     EXPECT_FALSE(scene->getLevel()->isSuspended());
+}
+
+TEST_F(GameSceneTest, TheMenuLeadsBackToTheMapOrIntoTheShiftAgainOnceAnswered) {
+    struct Case {
+        const char* button;
+        const char* question;
+        const char* next;
+    };
+    for (const Case& c : {Case{"map", "GOTO_MAP", "map"}, Case{"try_again", "RETRY_LEVEL", "game"}}) {
+        SCOPED_TRACE(c.button);
+        GameScene* scene = playing();
+        ASSERT_TRUE(scene);
+        scene->handleCommand("menu", nullptr);
+        scene->tick(16);
+        auto* menu = dynamic_cast<MenuDialog*>(scene->findDialog(GameScene::kMenuDialog));
+        ASSERT_TRUE(menu);
+        ASSERT_GE(menu->getButtons().size(), 2);
+        EXPECT_EQ(menu->getButtons()[0]->getName().bytes(), "map");
+        EXPECT_EQ(menu->getButtons()[1]->getName().bytes(), "try_again");
+        menu->handleCommand(c.button, nullptr);
+        EXPECT_FALSE(scenes().getNextScene()) << "asked first";
+        auto* question = dynamic_cast<YesNoDialog*>(scene->findDialog(c.question));
+        ASSERT_TRUE(question);
+        Kesh::LuaVar(question->yes()).call(Kesh::LuaVar());
+        ASSERT_TRUE(scenes().getNextScene());
+        EXPECT_EQ(scenes().getNextScene()->getName().bytes(), c.next);
+        scenes().update(0);
+    }
 }
 
 TEST_F(GameSceneTest, ThePauseKeyOpensTheMenuWhileTheMenuButtonIsEnabled) {

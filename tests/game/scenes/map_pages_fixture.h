@@ -4,7 +4,8 @@
 // and the particle library), a plain scene made current whose table holds
 // the star positions, and a map scene that is not shown, holding a carousel
 // "scroll" of six pages with an episode page each. The map's data come
-// from script/map_data.lua; each page's day and story clicks are recorded
+// from script/map_data.lua, the days' setup from the game's own
+// script/map_days.lua; each page's day and story clicks are recorded
 // in the Lua list "clicks", and the sounds the presentation asks for in
 // soundsAsked.
 
@@ -35,7 +36,7 @@ const char* const kGame =
     "  { name = 'SceneManager' },"
     "  { name = 'GameWindow', width = 320, height = 240, unitWidth = 2048, unitHeight = 1536, fullScreen = false },"
     "  { name = 'Renderer' }, { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' },"
-    "  { name = 'Lua', files = { { file = 'script/map_data.lua' } } } }";
+    "  { name = 'Lua', files = { { file = 'script/map_data.lua' }, { file = 'script/map_days.lua' } } } }";
 
 // Star scores 100, 200 and 300 for every shift; shift 5 of episode 2 is a
 // guest shift; day 1 of episode 1 has a story button shown once the shift
@@ -46,7 +47,6 @@ scenes.splash = { class = 'Scene' }
 scenes.holder = { class = 'Scene',
     starPositions_Story = { { -40, -60, -20 }, { 0, -70, 0 }, { 40, -60, 20 } },
     starPositions_Challenge = { { 5, -50, 15 } } }
-setups.day_button = { group = 7 }
 roomNames = { 'hospital', 'garden', 'lab', 'ship', 'moon', 'farm' }
 roomNamesExeptions = { { episodeId = 2, shiftId = 5, roomName = 'garden' } }
 starScores = {}
@@ -89,6 +89,7 @@ protected:
                   "  locked = { class = 'Image', id = 'day-locked', file = 'images/star.png',"
                   "  sections = 'map_scene' } }");
         writeData("script/map_data.lua", kMapData);
+        writeData("script/map_days.lua", KeshTest::readFile(KeshTest::sourceDir() + "/data/script/map_days.lua"));
         Kesh::ModifierSound::setSoundFinder([this](const Kesh::utf8string& name) {
             soundsAsked.push_back(name.bytes());
             std::shared_ptr<Kesh::Sound>& sound = sounds[name.bytes()];

@@ -32,9 +32,10 @@ namespace {
 const char* const kGame =
     "return { { name = 'Application', gameId = 'MapSceneTest' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
-    "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
+    "  { name = 'Lua', files = { { file = 'script/blueprints.lua' }, { file = 'script/map_days.lua' } } } }";
 
-// A map with every node it expects, and the dialogs it opens.
+// A map with every node it expects, and the dialogs it opens (the days'
+// setup is the game's own, script/map_days.lua).
 const char* const kBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.game = { class = 'SceneEx' }\n"
@@ -56,7 +57,6 @@ const char* const kBlueprints =
     "  animateEpisode = function(self, page, episode) animated = (animated or '') .. episode end }\n"
     "scenes.bare = { class = 'MapScene' }\n"
     "scenes.untitled = { class = 'MapScene', components = { { class = 'SwipeSprite', name = 'scroll' } } }\n"
-    "setups = { day_button = { group = 1 } }\n"
     "roomNames = { 'ward', 'ward', 'ward', 'ward', 'ward', 'ward' }\n"
     "dialogs.levelStart = { class = 'LevelStartDialog' }\n"
     "dialogs.map_overlay = { class = 'MapOverlay' }\n"
@@ -76,6 +76,7 @@ protected:
     void SetUp() override {
         StartupFixtureFor::SetUp();
         writeData("script/blueprints.lua", kBlueprints);
+        writeData("script/map_days.lua", KeshTest::readFile(KeshTest::sourceDir() + "/data/script/map_days.lua"));
         start(kGame);
         scenes().update(0);  // the splash
         Kesh::Platform::clearDebugOutputRecord();
@@ -183,6 +184,8 @@ TEST_F(MapSceneTest, DayClicksSelectUnlockedDaysAndOpenOneLevelStart) {
     EXPECT_FALSE(map->hasDialogObject(first));
     EXPECT_EQ(queue().shift, 2);
     EXPECT_EQ(queue().levelScript.bytes(), "script/levels/ward_2.lua");
+    EXPECT_TRUE(day(map, 1, 2)->isChecked());
+    EXPECT_FALSE(day(map, 1, 1)->isChecked()) << "the days are one radio group";
 
     // A locked day opens nothing and leaves the selected day checked.
     click(day(map, 1, 5));
@@ -265,7 +268,31 @@ TEST_F(MapSceneTest, AfterAChangeOfPlayerTheNewMapOpensWithItsOverlay) {
     EXPECT_EQ(next->getChild<Kesh::Sprite>("trophy")->color.a, 1.0f);
 }
 
+TEST_F(MapSceneTest, TheOverlayOfTheMenuButtonGivesTheCarouselItsInputBackWhenPlayClosesIt) {
+    MapScene* map = visit();
+    ASSERT_TRUE(map && map->getCarousel());
+    SwipeSprite* carousel = map->getCarousel();
+    ASSERT_TRUE(carousel->isSelfInputActive());
+    map->handleCommand("menu", map->getChild<Kesh::Button>("menu"));
+    MapOverlay* overlay = map->getOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->isAfterPlayerChange()) << "opened by the button: animated";
+    EXPECT_FALSE(carousel->isSelfInputActive());
+    for (int ms = 0; ms < 700; ms += 50) app().getTaskManager()->runTasks(50);
+    EXPECT_TRUE(map->isSelfInputActive());
+    EXPECT_TRUE(overlay->isSelfInputActive());
+    EXPECT_FALSE(carousel->isSelfInputActive()) << "while the overlay lies over the pages";
+
+    overlay->handleCommand("play", nullptr);
+    EXPECT_FALSE(map->getOverlay());
+    for (int ms = 0; ms < 700; ms += 50) app().getTaskManager()->runTasks(50);
+    EXPECT_TRUE(carousel->isSelfInputActive());
+    EXPECT_TRUE(map->isSelfInputActive());
+    EXPECT_EQ(map->getChild<Kesh::Sprite>("menu")->color.a, 1.0f);
+}
+
 TEST_F(MapSceneTest, StoryButtonsAskFirstThenQueueTheStory) {
+    writeData("script/animations/ep1_anim.lua", "animationsDesc = { { id = 'ep1_story', room = 'garden' } }\n");
     queue().unlockedShift = 5;
     MapScene* map = visit();
     ASSERT_TRUE(map);
@@ -278,9 +305,10 @@ TEST_F(MapSceneTest, StoryButtonsAskFirstThenQueueTheStory) {
     EXPECT_EQ(nextScene(), "");
     Kesh::LuaVar(question->yes()).call(Kesh::LuaVar());
     EXPECT_EQ(player().getQueuedAnimation(), "ep1_story");
-    EXPECT_EQ(player().getAnimationList(), "script/animations/ep1_anim.lua");
+    EXPECT_EQ(player().getLoadedAnimationScript(), "script/animations/ep1_anim.lua");
     EXPECT_EQ(queue().shift, 4);
-    EXPECT_EQ(nextScene(), "game");
+    EXPECT_EQ(queue().room.bytes(), "garden") << "the story's room";
+    EXPECT_EQ(nextScene(), "roam") << "a story scene";
 }
 
 TEST_F(MapSceneTest, TheTitlesCrossFadeWithTheCarousel) {

@@ -1,5 +1,6 @@
 // The roaming scene in the real game application: the queued room's
-// scripts and its level, a room without a level, the intro's letterbox and
+// scripts and its level, the head-up display of the trophy and diamond
+// rooms, a room without a level, the intro's letterbox and
 // credits over the intro video, the end of the intro's last video, and the
 // map command.
 
@@ -25,7 +26,8 @@ const char* const kBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.map = { class = 'SceneEx' }\n"
     "scenes.game = { class = 'SceneEx' }\n"
-    "scenes.roam = { class = 'RoamingScene' }\n";
+    "scenes.roam = { class = 'RoamingScene' }\n"
+    "scenes.roam_hud = { class = 'RoamingScene', guiHud = { class = 'Sprite', name = 'hud' } }\n";
 
 class RoamingSceneTest : public SceneVisitFixture<RoamingScene> {
 protected:
@@ -38,6 +40,12 @@ protected:
                   "  onLevelInitialized = function(self) ran = ran .. 'initialized;' end }\n");
         writeData("script/rooms/defaults/hall_roam.lua", "ran = ran .. 'defaults;'\n");
         writeData("script/levels/l1.lua", "ran = ran .. 'level;'\n");
+        // Two animations of the hall's level "l1"; the task system makes
+        // neither by itself.
+        writeData("script/animations/intro.lua",
+                  "animationsDesc = { { id = 'unmade', room = 'hall', level = 'l1' },\n"
+                  "  { id = 'walk_in', room = 'hall', level = 'l1' } }\n");
+        writeData("script/animations/roaming.lua", "animationsDesc = {}\n");
         start(kGame);
         scenes().update(0);  // the splash
         ShiftQueue& queue = player().getShiftQueue();
@@ -56,13 +64,13 @@ protected:
 };
 
 TEST_F(RoamingSceneTest, TheQueuedRoomsScriptsRunAndItsLevelLiesBeneathTheComponents) {
-    player().queueAnimation("script/animations/intro.lua", "no_such_animation");
+    player().queueAnimation("script/animations/intro.lua", "unmade");
     RoamingScene* room = visitRoom();
     ASSERT_TRUE(room && room->getLevel());
     EXPECT_EQ(runLua("return ran"), "room;defaults;level;init;initialized;");
     EXPECT_EQ(room->getComponentLayer()->getFirstChild(), room->getLevel());
     EXPECT_EQ(player().getQueuedAnimation().bytes(), "") << "no animation was made: the roaming flow starts";
-    EXPECT_EQ(player().getAnimationList().bytes(), "script/animations/roaming.lua");
+    EXPECT_EQ(player().getLoadedAnimationScript().bytes(), "script/animations/roaming.lua");
     EXPECT_EQ(player().getShiftQueue().levelScript.bytes(), "");
 }
 
@@ -70,12 +78,27 @@ TEST_F(RoamingSceneTest, AnAnimationTheTaskSystemMakesTakesThePlaceOfTheRoamingF
     writeData("script/rooms/hall.lua",
               "levelDesc = { class = 'RoamingLevel', init = function(self)\n"
               "  taskSystem.createAnimation = function(tasks, id) made = id; return {} end end }\n");
-    player().queueAnimation(Kesh::utf8string(), "walk_in");
+    player().queueAnimation("script/animations/intro.lua", "walk_in");
     RoamingScene* room = visitRoom();
     ASSERT_TRUE(room && room->getLevel());
     EXPECT_EQ(runLua("return made"), "walk_in");
     EXPECT_EQ(player().getQueuedAnimation().bytes(), "walk_in");
     EXPECT_EQ(player().getShiftQueue().levelScript.bytes(), "script/levels/l1.lua") << "no roaming flow";
+}
+
+TEST_F(RoamingSceneTest, TheTrophyAndDiamondRoomsShowTheHeadUpDisplayTheRoomsHide) {
+    struct Case {
+        const char* room;
+        bool shown;
+    };
+    for (const Case& c : {Case{"trophies", true}, Case{"diamond_scene", true}, Case{"hall", false}}) {
+        SCOPED_TRACE(c.room);
+        writeData(std::string("script/rooms/") + c.room + ".lua", "levelDesc = { class = 'RoamingLevel' }\n");
+        player().getShiftQueue().room = c.room;
+        RoamingScene* room = visit("roam_hud");
+        ASSERT_TRUE(room && room->getLevel() && room->getLevel()->getHud());
+        EXPECT_EQ(room->getLevel()->getHud()->isVisible(), c.shown);
+    }
 }
 
 TEST_F(RoamingSceneTest, WhileTheStoryIsSkippedTheLevelHidesUntilTheSkippingEnds) {

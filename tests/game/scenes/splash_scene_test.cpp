@@ -65,6 +65,11 @@ protected:
         writeData("branding/branding3.png", "not an image");
         writeData("branding/branding4.png", pngOfWidth(4));
         writeData("branding/original_story.png", pngOfWidth(5));
+        // The intro plays in the lobby, whose task system starts it.
+        writeData("script/animations/intro.lua", "animationsDesc = { { id = 'intro_start', room = 'lobby' } }\n");
+        writeData("script/rooms/lobby.lua",
+                  "levelDesc = { class = 'RoamingLevel', init = function(self)\n"
+                  "  taskSystem.createAnimation = function(tasks, id) return id == 'intro_start' end end }\n");
     }
     void TearDown() override {
         StartupFixtureFor::TearDown();
@@ -146,7 +151,9 @@ TEST_F(SplashSceneTest, TheProfileDecidesTheSequenceTheMusicAndWhereTheSplashLea
         EXPECT_FALSE(scenes().findScene("splash")) << "the splash serves one visit";
         if (std::string(c.next) == "roam") {
             EXPECT_EQ(player()->getQueuedAnimation().bytes(), "intro_start");
-            EXPECT_EQ(player()->getAnimationList().bytes(), "script/animations/intro.lua");
+            EXPECT_EQ(player()->getLoadedAnimationScript().bytes(), "script/animations/intro.lua");
+            EXPECT_EQ(player()->getShiftQueue().queuedLevelType.bytes(), "roam");
+            EXPECT_EQ(player()->getShiftQueue().room.bytes(), "lobby") << "the intro's room is queued";
             EXPECT_EQ(player()->getShiftQueue().unlockedEpisode, 1);
             EXPECT_EQ(player()->getShiftQueue().unlockedShift, 1);
         } else {

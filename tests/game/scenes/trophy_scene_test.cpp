@@ -95,18 +95,20 @@ TEST_F(TrophySceneTest, EachTrophyShowsItsStateAndNewOnesAreRevealedOneAfterAnot
     struct Case {
         int type;
         bool particles;
-        float alphaAt0, alphaAt800, alphaAt1200, alphaAt1400;
+        float alphaAt0, alphaAt650, alphaAt800, alphaAt1200, alphaAt1400;
         int stateAtEnd;
     };
     // New trophies fade in over 100 ms: the first from 700 ms, the second
     // from 700 + 100 + 430 + 20 = 1250 ms.
     const Case cases[] = {
-        {0, false, 1, 1, 1, 1, 3}, {1, true, 0, 1, 1, 1, 3}, {2, false, 1, 1, 1, 1, 1},
-        {5, true, 0, 0, 0, 1, 3},  {17, false, 1, 1, 1, 1, 0},
+        {0, false, 1, 1, 1, 1, 1, 3}, {1, true, 0, 0, 1, 1, 1, 3}, {2, false, 1, 1, 1, 1, 1, 1},
+        {5, true, 0, 0, 0, 0, 1, 3},  {17, false, 1, 1, 1, 1, 1, 0},
     };
-    std::vector<float> at0, at800, at1200, at1400;
+    std::vector<float> at0, at650, at800, at1200, at1400;
     for (const Case& c : cases) at0.push_back(trophy(room, c.type)->color.a);
-    runFor(800);
+    runFor(650);
+    for (const Case& c : cases) at650.push_back(trophy(room, c.type)->color.a);
+    runFor(150);
     for (const Case& c : cases) at800.push_back(trophy(room, c.type)->color.a);
     runFor(400);
     for (const Case& c : cases) at1200.push_back(trophy(room, c.type)->color.a);
@@ -118,6 +120,7 @@ TEST_F(TrophySceneTest, EachTrophyShowsItsStateAndNewOnesAreRevealedOneAfterAnot
         SCOPED_TRACE("type " + std::to_string(c.type));
         EXPECT_EQ(hasParticles(trophy(room, c.type)), c.particles);
         EXPECT_FLOAT_EQ(at0[i], c.alphaAt0);
+        EXPECT_FLOAT_EQ(at650[i], c.alphaAt650) << "the first waits 700 ms";
         EXPECT_FLOAT_EQ(at800[i], c.alphaAt800);
         EXPECT_FLOAT_EQ(at1200[i], c.alphaAt1200);
         EXPECT_FLOAT_EQ(at1400[i], c.alphaAt1400);

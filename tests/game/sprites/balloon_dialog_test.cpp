@@ -389,6 +389,49 @@ TEST_F(BalloonDialogTest, WideningThatCanNeverFitStopsAtTheBodysLimit) {
     }
 }
 
+// A label that counts its text layouts.
+class CountingLabel : public Label {
+public:
+    void layoutText() override {
+        ++layouts;
+        Label::layoutText();
+    }
+    static inline int layouts = 0;
+};
+
+// The width that fits is searched in a few layouts, however long the
+// message: the steps of 10 units from the label's width up to the limit
+// are not each laid out.
+TEST_F(BalloonDialogTest, ALongMessageIsFittedInAFewLayouts) {
+    app_->registry().registerNode<CountingLabel>("Label");
+    std::string thirty, long10k;
+    for (int i = 0; i < 30; ++i) thirty += i ? " xxxx" : "xxxx";
+    for (int i = 0; i < 2048; ++i) long10k += i ? " xxxx" : "xxxx";
+    struct Case {
+        const char* what;
+        const std::string& text;
+        int lines;
+        float labelMaxWidth;
+    };
+    // Words of 32 units with spaces of 8; the label starts 400 wide (ten
+    // words a line, 392), and each step adds 10.
+    const Case cases[] = {
+        {"fits in one line of 1192", thirty, 1, 1192.2f},
+        {"never one line: the fewest lines (46 of 45 words) at their narrowest", long10k, 46, 1792.2f},
+    };
+    for (const Case& c : cases) {
+        SmartPtr<BalloonDialog> b = balloon("maxLineCount = 1", c.text);
+        b->layoutMessage(-1, false);
+        b->setTarget(PointF(100, 2000));
+        CountingLabel::layouts = 0;
+        b->fitMessage();
+        Label* label = b->findMessageLabel();
+        EXPECT_EQ(label->getLineCount(), c.lines) << c.what;
+        EXPECT_FLOAT_EQ(label->getMaxWidth(), c.labelMaxWidth) << c.what;
+        EXPECT_LE(CountingLabel::layouts, 30) << c.what;
+    }
+}
+
 TEST_F(BalloonDialogTest, PointingSlidesTheBodyOntoTheScreenAndTheTipStaysOnTarget) {
     struct Case {
         const char* what;

@@ -92,6 +92,25 @@ TEST_F(SpriteExtAppearanceTest, RepeatedRequestsAnswerFromTheCacheOfTheirSection
     EXPECT_EQ(s->getImage(), images["B_H_W:b"]);
 }
 
+// Every new combination of parts costs a search; the cache keeps only the
+// names used lately, however many combinations a script makes.
+TEST_F(SpriteExtAppearanceTest, TheCacheKeepsOnlyTheNamesUsedLately) {
+    ImageTable none;
+    SmartPtr<RecordingSprite> s = figure(none);
+    // "W0" is asked for again after each new name.
+    for (int i = 1; i <= 3 * SpriteExt::kMaxComposedNames; ++i) {
+        s->canPlayAnimation("W" + utf8string::fromInt(i));
+        s->canPlayAnimation("W0");
+    }
+    EXPECT_EQ(s->composedNameCacheSize(), SpriteExt::kMaxComposedNames);
+    s->asked.clear();
+    s->canPlayAnimation("W0");
+    EXPECT_TRUE(s->asked.empty()) << "the name used lately is kept";
+    s->canPlayAnimation("W1");
+    EXPECT_EQ(s->asked, (std::vector<std::string>{"B_W1_H", "B_W1", "B_H_W1"})) << "the oldest has left";
+    EXPECT_EQ(s->composedNameCacheSize(), SpriteExt::kMaxComposedNames);
+}
+
 TEST_F(SpriteExtAppearanceTest, ManyAppearancesComposeFromTheHighestWorthsOnly) {
     // Twenty parts would make the search try more names than there is time
     // for; the eight of the highest worth are composed.

@@ -77,7 +77,7 @@ public:
 };
 
 // A game sprite holding named sprites; order() lists them as drawn.
-struct Layer {
+struct SpriteRow {
     Kesh::SmartPtr<SpriteExt> node{new SpriteExt()};
     // A child at (0, y); with h above 0 it shows an image 10 x h.
     Kesh::SmartPtr<SpriteExt> add(const char* name, float y, int h = 0) {

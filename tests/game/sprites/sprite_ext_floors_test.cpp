@@ -20,7 +20,7 @@ namespace {
 using SpriteExtFloorsTest = SpriteExtFixture::Test;
 
 // A level whose game layer is a game sprite.
-struct GameLayer : Layer {
+struct GameLayer : SpriteRow {
     TestLevel level;
     GameLayer() { level.gameLayer = node.get(); }
 };

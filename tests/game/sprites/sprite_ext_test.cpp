@@ -209,7 +209,7 @@ TEST_F(SpriteExtTest, EqualNamesOnOneFloorDrawASortPrioOnceAndKeepIt) {
 }
 
 TEST_F(SpriteExtTest, MovesKeepTheGameLayerInFloorOrder) {
-    Layer layer;
+    SpriteRow layer;
     SmartPtr<SpriteExt> a = layer.add("a", 100), b = layer.add("b", 200), c = layer.add("c", 300);
     SmartPtr<SpriteExt> gone = layer.add("gone", 250);
     gone->setObsolete(true);
@@ -237,7 +237,7 @@ TEST_F(SpriteExtTest, MovesKeepTheGameLayerInFloorOrder) {
 }
 
 TEST_F(SpriteExtTest, ImageChangesRePlaceOnlyWhenTheFirstFrameSizeChanges) {
-    Layer layer;
+    SpriteRow layer;
     SmartPtr<SpriteExt> a = layer.add("a", 100), b = layer.add("b", 200);
     TestLevel level;
     level.gameLayer = layer.node.get();

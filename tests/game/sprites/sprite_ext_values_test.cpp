@@ -210,6 +210,14 @@ TEST_F(SpriteExtValuesTest, TimesSaturate) {
     sprite->addTimedAdder("B", values("{ power = 1 }"), -2147483647 - 1);
     sprite->tick(5);
     EXPECT_FALSE(sprite->hasTimedAdder("B"));
+    // A tick back in time counts as none.
+    sprite->addTimedMultiplier("C", values("{ speed = 2 }"), 100);
+    sprite->addTimedAdder("D", values("{ speed = 2 }"), 2147483600);
+    for (const char* tick : {"s:tick(-2147483648)", "s:tick(-1e308)", "s:tick(-1/0)", "s:tick(-1)"}) {
+        run(tick);
+        EXPECT_EQ(sprite->getTimedMultiplierDuration("C"), 100) << tick;
+        EXPECT_EQ(sprite->getTimedAdderDuration("D"), 2147483600) << tick;
+    }
 }
 
 TEST_F(SpriteExtValuesTest, TheTimedTablesBelongToTheSprite) {

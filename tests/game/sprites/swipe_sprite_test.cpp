@@ -14,6 +14,7 @@
 #include "game/sprites/swipe_sprite.h"
 #include "game/sprites/swipe_sprite_item.h"
 #include "graphics/image.h"
+#include "platform/platform.h"
 #include "platform/win32.h"
 #include "sprite_ext_fixture.h"
 #include "widgets/widget_app.h"
@@ -153,6 +154,22 @@ TEST_F(SwipeSpriteTest, TheRowGivenAsItsOwnItemMakesNoLoop) {
     s->setActiveItem(1, true);
     s->tick(16);
     EXPECT_EQ(item->levelsAbove(), 0);
+}
+
+// The carousel itself, or a node above it, as an item would leave the
+// tree under the carousel's own row, out of the scene, and never be freed.
+TEST_F(SwipeSpriteTest, AnItemThatHoldsTheCarouselIsRefused) {
+    make(2);
+    GameNode* parent = s->getParent();
+    for (const char* item : {"s", "gameTree"}) {
+        Platform::clearDebugOutputRecord();
+        app.run(std::string("s:addItem(") + item + ")");
+        EXPECT_EQ(s->getItemCount(), 2) << item;
+        EXPECT_EQ(s->getParent(), parent) << item;
+        EXPECT_EQ(app.gameTree->getParent(), nullptr) << item;
+        ASSERT_EQ(Platform::debugOutputRecord().size(), 1u) << item;
+        EXPECT_NE(Platform::debugOutputRecord()[0].find("holds the carousel; refused"), std::string::npos);
+    }
 }
 
 TEST_F(SwipeSpriteTest, SettingActiveItemFromTheScriptJumps) {

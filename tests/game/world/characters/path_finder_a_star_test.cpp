@@ -10,6 +10,7 @@
 #include "game/world/characters/path_finder_a_star.h"
 #include "game/world/characters/target.h"
 #include "geometry/random.h"
+#include "support/test_support.h"
 
 using namespace Kesh;
 
@@ -112,6 +113,41 @@ TEST_F(PathFinderTest, OneFinderServesSearchesOnGrowingGrids) {
     makeGrid(8, 8, "{ '0,1', '0,1', '0,1' }");
     EXPECT_TRUE(finder.findPath(level.get(), Target(5, 5), Target(25, 5), large, 1));
     EXPECT_EQ(large.size(), 9u) << "down, across under the wall, up";
+}
+
+// The ward of the game's data: its grid rows block the cells under the bed,
+// so a walk from one side of the bed to the other goes around it.
+TEST_F(PathFinderTest, AWalkPastTheWardsBedGoesAroundIt) {
+    run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/rooms/ward.lua"));
+    const LuaVar setup = run("return levelDesc.grid");
+    grid = app.registry().createFromTable<Grid>(setup);
+    ASSERT_TRUE(grid);
+    grid->loadRows(setup.get("flags"));
+    level->setGrid(grid.get());
+    // The bed comes in variations that stand in one place: the first one's.
+    const LuaVar bed = run("for _, o in ipairs(levelDesc.objects) do "
+                           "if o.name == 'bed' then return o.variations and o.variations[1] or o end end");
+    const GridNode* under = grid->getNodeAt(PointF(float(bed.get("x").toNumber()), float(bed.get("y").toNumber())));
+    ASSERT_TRUE(under->flags & GridNode::kBlocked) << "the bed's cell " << under->x << "," << under->y;
+
+    // From the free cell left of the bed's cells to the one right of them.
+    const int y = under->y;
+    int left = under->x, right = under->x;
+    while (left >= 0 && (grid->getNode(left, y)->flags & GridNode::kBlocked)) --left;
+    while (right < grid->getGridWidth() && (grid->getNode(right, y)->flags & GridNode::kBlocked)) ++right;
+    ASSERT_GE(left, 0);
+    ASSERT_LT(right, grid->getGridWidth());
+    const PointF from = grid->getCellCenter(left, y), to = grid->getCellCenter(right, y);
+    ASSERT_NE(route(from, to, 0), "none");
+    EXPECT_EQ(path.size(), size_t(right - left + 1)) << "the straight row when nothing blocks";
+    const std::string around = route(from, to, GridNode::kBlocked);
+    ASSERT_NE(around, "none");
+    EXPECT_GT(path.size(), size_t(right - left + 1)) << "a detour: " << around;
+    for (const PointF& p : path) {
+        const GridNode* cell = grid->getNodeAt(p);
+        EXPECT_FALSE(cell->flags & GridNode::kBlocked) << "through the bed at " << cell->x << "," << cell->y;
+    }
+    EXPECT_EQ(route(from, grid->getCellCenter(under->x, y), GridNode::kBlocked), "none") << "the bed's cells are closed";
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST_F(AreaTest, TheViewTransformFitsTheAreaToTheScreenShape) {
     const TransformCase cases[] = {
         {"4:3 by width", 1024, 768, true, 2048, 2048, true, true, 0.5f, 100, 50},
         {"4:3 by height: widths made heights", 1024, 768, false, 2048, 2048, true, true, 0.5f, 100, 50},
+        {"4:3 by width: a height made a width", 1024, 768, true, 768, 2048, false, true, 1.0f, 100, 50},
         {"16:9 reads length2 and the full offset", 1024, 576, true, 2048, 512, true, true, 2.0f, 110, 70},
         {"1920 x 1080", 1920, 1080, true, 2048, 960, true, true, 2.0f, 110, 70},
         {"16:9 by width, heights made widths", 1024, 576, true, 300, 288, false, false, 2.0f, 110, 70},

@@ -1,7 +1,8 @@
 // The level base: the current level and the Lua global "level", the twelve
 // layers, the tick (task system, highlight pulse, skip button), the layout
-// hook, the story fade, the hero's walk without a profile, the clearing of
-// the level globals, the script members and what balloons ask of the level.
+// hook, the story fade, the hero's walk reaching only a game profile, the
+// clearing of the level globals, the script members and what balloons ask of
+// the level.
 
 #include <gtest/gtest.h>
 
@@ -213,14 +214,35 @@ TEST_F(BaseLevelTest, TheStoryFadeValueFollowsItsModifier) {
     EXPECT_FLOAT_EQ(level->storyFadeValue(), 0.2f + 0.6f * 0.5f) << "a relative end adds the start";
 }
 
-TEST_F(BaseLevelTest, TheHerosWalkWithoutAGameProfileIsPassedOver) {
+// A game profile that adds up the hero's walks.
+struct WalkingProfile : AbstractPlayer, LevelProfile {
+    using AbstractPlayer::AbstractPlayer;
+    void addHeroWalkDistance(float distance) override { walked += distance; }
+    int getUnlockedEpisode() const override { return 1; }
+    int getUnlockedShift() const override { return 1; }
+    float walked = 0;
+};
+
+TEST_F(BaseLevelTest, TheHerosWalkReachesOnlyAGameProfile) {
     SmartPtr<BaseLevel> level(new BaseLevel());
+    auto walker = std::make_shared<WalkingProfile>("Bea");
     level->onHeroWalked(12.5f);  // no player store
     app.setProfile(nullptr);
     level->onHeroWalked(12.5f);  // a store without a current profile
-    app.setProfile(std::make_shared<AbstractPlayer>("Ann"));
-    level->onHeroWalked(12.5f);  // a profile that keeps no statistics
-    SUCCEED();
+    auto plain = std::make_shared<AbstractPlayer>("Ann");
+    app.setProfile(plain);
+    EXPECT_EQ(LevelProfile::current(), nullptr) << "a profile that keeps no statistics";
+    level->onHeroWalked(12.5f);
+    EXPECT_EQ(walker->walked, 0.0f);
+
+    app.setProfile(walker);
+    ASSERT_EQ(LevelProfile::current(), static_cast<LevelProfile*>(walker.get()));
+    level->onHeroWalked(2.5f);
+    level->onHeroWalked(1.0f);
+    EXPECT_EQ(walker->walked, 3.5f) << "each walk once, and none of those made without it";
+    app.setProfile(plain);
+    level->onHeroWalked(4.0f);
+    EXPECT_EQ(walker->walked, 3.5f) << "a profile no longer current counts no more";
 }
 
 TEST_F(BaseLevelTest, ClearingTheLevelGlobalsRerunsTheLoadedScripts) {

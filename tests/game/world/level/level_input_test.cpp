@@ -48,9 +48,9 @@ public:
 
 // A clickable, selected coloured rectangle whose hit test is its bounds,
 // alone in a group of its own.
-class FakeObject : public Object {
+class PickableObject : public Object {
 public:
-    FakeObject(const char* name, float x, float y, float w, float h, float priority = 0) {
+    PickableObject(const char* name, float x, float y, float w, float h, float priority = 0) {
         setName(name);
         setPosition(PointF(x, y));
         setSize(w, h);
@@ -65,9 +65,9 @@ public:
 };
 
 // Puts the objects into one group, the first one standing for it.
-void join(const std::vector<FakeObject*>& objects) {
+void join(const std::vector<PickableObject*>& objects) {
     auto group = std::make_shared<FakeGroup>();
-    for (FakeObject* object : objects) {
+    for (PickableObject* object : objects) {
         object->setController(group);
         object->group = group;
     }
@@ -117,7 +117,7 @@ protected:
         level->getGameLayer()->addChild(group.get());
         level->setTaskSystem(tasks.get());
     }
-    FakeObject* add(FakeObject* object) {
+    PickableObject* add(PickableObject* object) {
         group->addChild(object);
         return object;
     }
@@ -199,7 +199,7 @@ TEST_F(LevelInputTest, PickingTakesTheHighestPriorityOfEqualsTheLaterAndOnlyPick
         for (const PickSprite& s : c.sprites) {
             SmartPtr<SpriteExt> sprite;
             if (s.object) {
-                auto* object = new FakeObject(s.name, s.x, s.y, s.w, s.h, s.priority);
+                auto* object = new PickableObject(s.name, s.x, s.y, s.w, s.h, s.priority);
                 object->setClickable(s.clickable);
                 sprite = object;
             } else {
@@ -222,9 +222,9 @@ TEST_F(LevelInputTest, PickingTakesTheHighestPriorityOfEqualsTheLaterAndOnlyPick
 // --- mouse-over and highlight ---------------------------------------------------------------------
 
 TEST_F(LevelInputTest, TheMouseOverObjectHighlightsItsWholeGroupAndStaysWithinIt) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
-    FakeObject* b = add(new FakeObject("b", 100, 0, 50, 50));
-    FakeObject* c = add(new FakeObject("c", 200, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    PickableObject* b = add(new PickableObject("b", 100, 0, 50, 50));
+    PickableObject* c = add(new PickableObject("c", 200, 0, 50, 50));
     join({a, b});
     run("function level:onMouseMoved(x, y) calls[#calls + 1] = 'moved ' .. x .. ' ' .. y end");
 
@@ -276,8 +276,8 @@ TEST_F(LevelInputTest, TheMouseOverObjectHighlightsItsWholeGroupAndStaysWithinIt
 // --- press, release and click ---------------------------------------------------------------------
 
 TEST_F(LevelInputTest, APressedGroupIsClickedWhereverTheButtonComesUp) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
-    FakeObject* b = add(new FakeObject("b", 100, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    PickableObject* b = add(new PickableObject("b", 100, 0, 50, 50));
     join({a, b});
     scriptCallbacks();
 
@@ -305,7 +305,7 @@ TEST_F(LevelInputTest, APressedGroupIsClickedWhereverTheButtonComesUp) {
 }
 
 TEST_F(LevelInputTest, AReleaseWithoutAPressClicksTheObjectUnderTheCursor) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
     scriptCallbacks();
     move(10, 10);
     calls();
@@ -322,7 +322,7 @@ TEST_F(LevelInputTest, AReleaseWithoutAPressClicksTheObjectUnderTheCursor) {
 }
 
 TEST_F(LevelInputTest, TheLevelScriptAnswersBeforeTheGroup) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
     scriptCallbacks();
     run("answers.onMouseDown = true answers.onClick = 1");
     EXPECT_TRUE(down(10, 10));
@@ -339,7 +339,7 @@ TEST_F(LevelInputTest, TheLevelScriptAnswersBeforeTheGroup) {
 }
 
 TEST_F(LevelInputTest, TheClassDefaultsAnswerFalseAndAFailingCallbackHandlesNothing) {
-    add(new FakeObject("a", 0, 0, 50, 50));
+    add(new PickableObject("a", 0, 0, 50, 50));
     EXPECT_FALSE(down(10, 10));
     EXPECT_FALSE(up(10, 10));
     EXPECT_EQ(calls(), "group a down, group a click, group a up");
@@ -351,8 +351,8 @@ TEST_F(LevelInputTest, TheClassDefaultsAnswerFalseAndAFailingCallbackHandlesNoth
 }
 
 TEST_F(LevelInputTest, ARunningTaskThatUsesTheClickSuppressesTheCallbacksButNotTheUpdates) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
-    FakeObject* b = add(new FakeObject("b", 100, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    PickableObject* b = add(new PickableObject("b", 100, 0, 50, 50));
     scriptCallbacks();
     tasks->running = {std::make_shared<FakeTask>("t1", true), std::make_shared<FakeTask>("t2")};
     down(10, 10);
@@ -384,7 +384,7 @@ TEST_F(LevelInputTest, TasksMayEndAndStartOthersWhileTheyHearOfAClick) {
 }
 
 TEST_F(LevelInputTest, AHiddenGameLayerTakesNoInputButTheTasksStillHearReleases) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
     scriptCallbacks();
     tasks->running = {std::make_shared<FakeTask>("t", true)};
     level->getGameLayer()->setVisible(false);
@@ -462,8 +462,8 @@ TEST_F(LevelInputTest, InputIsEnabledUnderTheKnownDialogsAndUnderAHintWhilePause
 // --- selection -------------------------------------------------------------------------------------
 
 TEST_F(LevelInputTest, DeselectingAndClearingTheSelectionReachTheWholeGroup) {
-    FakeObject* a = add(new FakeObject("a", 0, 0, 50, 50));
-    FakeObject* b = add(new FakeObject("b", 100, 0, 50, 50));
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    PickableObject* b = add(new PickableObject("b", 100, 0, 50, 50));
     join({a, b});
     level->deselectObject();
     level->clearSelectedObject();

@@ -185,6 +185,16 @@ TEST_F(LevelLoadTest, MissingOrWrongBlueprintsLeaveTheirFieldsEmpty) {
     }
 }
 
+TEST_F(LevelLoadTest, TheGamesClickToContinueLabelStaysHiddenInAShiftWithoutAStory) {
+    run("texts = texts or {}; scenes = scenes or {}; blueprints = {}");
+    app.lua().runFile(KESH_SOURCE_DIR "/data/script/game_scene.lua", false, -1.0f);
+    SmartPtr<BaseLevel> level = load("{}");
+    Label* label = level->getClickToContinueLabel();
+    ASSERT_TRUE(label) << "the game's own blueprint";
+    for (int dt : {0, 16, 1000}) level->tick(dt);
+    EXPECT_FLOAT_EQ(label->color.a, 0.0f);
+}
+
 TEST_F(LevelLoadTest, TheGridIsMadeLoadedAndHoldsItsCellsUntilTheLevelEnds) {
     // Cells (1, 0) and (0, 1) are blocked.
     SmartPtr<Grid> grid;

@@ -24,8 +24,9 @@ using namespace Kesh;
 
 namespace {
 
-const char* const kMusic[] = {"MUSIC_GAME",  "MUSIC_GAME_lobby", "MUSIC_GAME_rush", "MUSIC_GAME_rush_lobby",
-                              "EVENT_fire",  "MUSIC_calm",       "MUSIC_OTHER_lobby"};
+// "fire" is listed as an event and as a mood's music: the event comes first.
+const char* const kMusic[] = {"MUSIC_GAME", "MUSIC_GAME_lobby", "MUSIC_GAME_rush", "MUSIC_GAME_rush_lobby",
+                              "EVENT_fire", "MUSIC_fire",       "MUSIC_calm",      "MUSIC_OTHER_lobby"};
 
 class MusicApp : public ResourceTest::ResourceApp {
 public:

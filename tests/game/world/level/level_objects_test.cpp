@@ -21,7 +21,7 @@ using namespace Kesh;
 namespace {
 
 // A level object of that name, a character when asked.
-Object* object(const char* name, bool character = false) {
+Object* listedObject(const char* name, bool character = false) {
     Object* made = character ? new Character() : new Object();
     made->setName(name);
     return made;
@@ -71,14 +71,14 @@ public:
             return add(layer, node);
         };
         outerN = top(sprite("N"));
-        innerN = add(outerN, object("N"));
-        dupObject = top(object("dup"));
-        dupCharacter = top(object("dup", true));
-        SpriteExt* gone = top(object("gone"));
-        add(gone, object("deep"));
+        innerN = add(outerN, listedObject("N"));
+        dupObject = top(listedObject("dup"));
+        dupCharacter = top(listedObject("dup", true));
+        SpriteExt* gone = top(listedObject("gone"));
+        add(gone, listedObject("deep"));
         gone->setObsolete(true);
         box = top(sprite("box"));
-        walker = add(box, object("walker", true));
+        walker = add(box, listedObject("walker", true));
     }
 
     // The names of the Lua array's tables, joined by spaces.
@@ -218,7 +218,7 @@ TEST_F(LevelObjectsTest, UpgradeValuesReachTheHeroTheGroupOrTheResolvedSprite) {
     SmartPtr<HeroLevel> heroLevel(new HeroLevel());
     heroLevel->createLayers(BaseLevel::kLayerCount);
     GameNode* layer = heroLevel->getGameLayer();
-    SpriteExt* hero = add(layer, object("hero", true));
+    SpriteExt* hero = add(layer, listedObject("hero", true));
     SpriteExt* memberA = add(layer, sprite("a"));
     SpriteExt* memberB = add(memberA, sprite("b"));
     SpriteExt* other = add(layer, sprite("c"));

@@ -69,7 +69,9 @@ TEST_F(LevelUpgradesTest, TheVariationFollowsThePlayersRecord) {
         const char* selection;
         bool flag;
         const char* made;
-    } cases[] = {{"", false, "D"}, {"default", false, "D"}, {"blue", false, "B"}, {"red", true, "D"}, {"red", false, "own"}};
+    } cases[] = {{"", false, "D"},      {"default", false, "D"}, {"blue", false, "B"},
+                 {"blue", true, "B"},   // the bought choice comes before the flagged default
+                 {"red", true, "D"},    {"red", false, "own"}};
     for (const Case& c : cases) {
         profile->records["chair"] = {c.selection, c.flag, {}};
         EXPECT_EQ(added(chair), c.made) << c.selection << " " << c.flag;

@@ -106,6 +106,23 @@ TEST_F(GridTest, LookupsClampIntoTheGridAndFollowTheOffset) {
     EXPECT_EQ(grid->getNode(12, 15), grid->getNode(9, 7));
     EXPECT_TRUE(grid->isValid(9, 7));
     EXPECT_FALSE(grid->isValid(10, 0));
+
+    // Offsets at the ends of the int range: the centres lie far out, the
+    // lookups stay on the edge cells.
+    struct Far {
+        const char* offset;
+        double centreX, centreY;
+    };
+    for (const Far& c : {Far{"{ x = -3e9, y = 3e9 }", (9 + 2147483648.0) * 40 + 20, (7 - 2147483647.0) * 20 + 10},
+                         Far{"{ -1e300, -1/0 }", (9 + 2147483648.0) * 40 + 20, (7 + 2147483648.0) * 20 + 10}}) {
+        SmartPtr<Grid> far = create(std::string("gridWidth = 10, gridHeight = 8, cellWidth = 40, cellHeight = 20, "
+                                                "offset = ") + c.offset);
+        ASSERT_TRUE(far);
+        const PointF centre = far->getCellCenter(9, 7);
+        EXPECT_FLOAT_EQ(centre.x, float(c.centreX)) << c.offset;
+        EXPECT_FLOAT_EQ(centre.y, float(c.centreY)) << c.offset;
+        EXPECT_NE(far->getNodeAt(centre), nullptr);
+    }
 }
 
 TEST_F(GridTest, LocksCountThemselvesInTheCurrentGrid) {

@@ -1,0 +1,87 @@
+#pragma once
+// The software device's rasterizer: points, lines and triangles of
+// transformed vertices drawn into a surface in memory through one texture
+// stage, the blend factors and operations, three address modes and point
+// and linear filtering (see render_device.h for the rules it keeps).
+// Sprites, flat-coloured textured triangles whose texture row stays the
+// same along a row of pixels, take quick spans that give exactly the
+// pixels of the general path.
+
+#include <cstdint>
+
+#include "platform/memory_surface.h"
+#include "platform/render_device.h"
+
+namespace Kesh::Platform::SoftwareRaster {
+
+// The blend state of a draw call.
+struct BlendSetup {
+    bool enabled = false;
+    uint32_t src = BlendOne, dest = BlendZero, op = BlendOpAdd;
+    bool separate = false;
+    uint32_t srcA = BlendOne, destA = BlendZero, opA = BlendOpAdd;
+};
+
+// The texture stage of a draw call.
+struct StageSetup {
+    uint32_t colorOp = OpModulate, colorArg1 = ArgTexture, colorArg2 = ArgCurrent;
+    uint32_t alphaOp = OpSelectArg1, alphaArg1 = ArgTexture, alphaArg2 = ArgCurrent;
+    uint32_t constant = 0xFFFFFFFFu;
+    bool usesTexture() const {
+        auto uses = [](uint32_t op, uint32_t a1, uint32_t a2) {
+            if (op == OpDisable) return false;
+            if (op == OpSelectArg1) return a1 == ArgTexture;
+            if (op == OpSelectArg2) return a2 == ArgTexture;
+            return a1 == ArgTexture || a2 == ArgTexture;
+        };
+        return uses(colorOp, colorArg1, colorArg2) || uses(alphaOp, alphaArg1, alphaArg2);
+    }
+};
+
+// The texture a draw call reads.
+struct TextureSetup {
+    const MemorySurface* surface = nullptr;
+    PixelFormat format = PixelFormat::Unknown;
+    int w = 0, h = 0;
+    uint32_t addressU = AddressWrap, addressV = AddressWrap;
+};
+
+// Everything a draw call draws with: the target, the texture and its
+// filters, the stage, the blend and the vertex transform.
+struct Pipeline {
+    MemorySurface* target = nullptr;
+    PixelFormat targetFormat = PixelFormat::Unknown;
+    int w = 0, h = 0;
+    bool target32 = false;
+    bool targetHasAlpha = true;
+    TextureSetup texture;
+    bool textured = false;
+    uint32_t magFilter = FilterPoint, minFilter = FilterPoint;
+    StageSetup stage;
+    BlendSetup blend;
+    Matrix4 transform;
+    // Whether sprite-like triangles take the quick spans.
+    bool fastSpans = true;
+};
+
+// A vertex after transformation: window position and attributes.
+struct ScreenVertex {
+    float x = 0, y = 0;
+    float c[4] = {0, 0, 0, 0};  // b, g, r, a in 0..255
+    float u = 0, v = 0;
+    uint32_t argb = 0;
+    bool valid = true;
+};
+
+// The vertex in window coordinates, on the rasterizer's sub-pixel grid
+// (not valid behind the eye or far out of range).
+ScreenVertex transformVertex(const Pipeline& p, const Vertex& v);
+
+// Draws the pixel (x, y), which lies inside the target.
+void plot(const Pipeline& p, int x, int y, uint32_t diffuse, float u, float v);
+// Draws a line, without its last pixel.
+void line(const Pipeline& p, const ScreenVertex& a, const ScreenVertex& b);
+// Fills a triangle with the top-left fill rule.
+void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c);
+
+}  // namespace Kesh::Platform::SoftwareRaster

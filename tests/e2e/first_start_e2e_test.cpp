@@ -1,0 +1,160 @@
+// A new player's way through the project's data as it is, played with the
+// mouse and keys through --input from a fresh profile: the story image,
+// the intro in the reception (the heroine walks in, a line of text, a click
+// to go on), the episode map, Return for the level start of the selected
+// day and Return again into the shift, the menu out of the shift back to
+// the map; then a second start, which goes through the branding straight
+// to the map under its overlay, and a third, whose map menu quits the
+// game.
+//
+// Frames are 50 ms. Each run shows the same frames for the same input, so
+// a later run replays an earlier one's input and goes on from there. The
+// screenshot is the last picture shown: a scene answers the window's first
+// close (at the frame limit) with its quit question and the second close,
+// 70 frames later, ends the game.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/scramble.h"
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using KeshTest::findColour;
+using KeshTest::near;
+using KeshTest::Rgb;
+
+// The colours the data draws: the reception's floor, desk and heroine; the
+// ward's floor; the menu's panel and its wide buttons; the map's meadow,
+// also under the overlay's 60% black; the ring of a checked day; the labels of
+// the overlay's buttons; the quit question's panel.
+constexpr Rgb kReceptionFloor{140, 115, 77}, kDesk{51, 77, 204}, kHeroine{230, 77, 128};
+constexpr Rgb kWard{51, 179, 77}, kMenuPanel{242, 232, 205}, kWideButton{80, 150, 170};
+constexpr Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{44, 68, 36}, kCheckedRing{255, 215, 60};
+constexpr Rgb kButtonLabel{191, 51, 51}, kQuestion{242, 235, 204}, kWhite{255, 255, 255};
+
+// The first start, played on: the intro's click, Return for the level
+// start (which also opens by itself after the map's first presentation)
+// and Return into the shift, the shift's MENU, the menu's MAP and the
+// question's YES.
+const char* const kIntroClick = "frame 130 click 512 384\n";
+const char* const kIntoTheShift = "frame 220 key return\nframe 240 key return\n";
+const char* const kMenuInTheShift = "frame 330 click 960 38\n";
+const char* const kBackToTheMap = "frame 350 click 311 200\nframe 365 click 392 470\n";
+
+// The pixels of the colour in the rows top to bottom (exclusive).
+KeshTest::ColourArea findColourIn(const KeshTest::RgbPicture& picture, Rgb colour, unsigned top, unsigned bottom) {
+    KeshTest::RgbPicture rows;
+    rows.width = picture.width;
+    rows.height = bottom - top;
+    rows.rgb.assign(picture.rgb.begin() + long(top) * picture.width * 3,
+                    picture.rgb.begin() + long(bottom) * picture.width * 3);
+    KeshTest::ColourArea area = findColour(rows, colour);
+    area.top += top;
+    area.bottom += top;
+    return area;
+}
+
+class FirstStartEndToEnd : public ::testing::Test {
+protected:
+    // Plays the project's data for `frames` frames (without a limit when
+    // 0: the game must end by itself) with the input lines; the last
+    // picture shown.
+    KeshTest::RgbPicture play(const char* name, int frames, std::string input) {
+        const std::string shot = dir_.path() + "/" + name + ".png", inputFile = dir_.path() + "/" + name + ".txt";
+        std::vector<std::string> args = {"--headless", "--fixed-step", "50", "--screenshot", shot,
+                                         "--input", inputFile};
+        if (frames > 0) {
+            args.insert(args.end(), {"--frames", std::to_string(frames)});
+            input += "frame " + std::to_string(frames + 70) + " close\n";
+        }
+        KeshTest::writeFile(inputFile, input);
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, KeshTest::sourceDir() + "/data",
+                                      {"XDG_DATA_HOME=" + dir_.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
+        EXPECT_EQ(picture.width, 1024u) << name;
+        return picture;
+    }
+    // The saved profiles' text (scrambled on disk).
+    std::string savedProfiles() const {
+        const std::string path = dir_.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt";
+        if (!fs::exists(path)) return std::string();
+        std::string text = KeshTest::readFile(path);
+        Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+        return text;
+    }
+    // Starts the next case from a fresh profile.
+    void freshProfile() { fs::remove_all(dir_.path() + "/xdg"); }
+
+    KeshTest::TempDir dir_;
+};
+
+TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftAndBackThenTheMapOfTheNextStartsAndOutOfTheGame) {
+    // The intro: the reception close up on the desk, the heroine arrived
+    // beside it from the right, the line and the prompt along the bottom.
+    KeshTest::RgbPicture p = play("intro", 125, "");
+    ASSERT_GT(p.width, 0u);
+    EXPECT_TRUE(near(p.pixel(20, 20), kReceptionFloor)) << std::hex << p.pixel(20, 20);
+    const KeshTest::ColourArea desk = findColour(p, kDesk), heroine = findColour(p, kHeroine);
+    ASSERT_GT(desk.count, 0);
+    ASSERT_GT(heroine.count, 0);
+    EXPECT_NEAR(heroine.left, 752, 2) << "at her place, 40 units right of the desk at twice their size";
+    EXPECT_NEAR(heroine.right, 831, 2);
+    EXPECT_GT(findColour(p, kWhite, 4).count, 500) << "the line and the prompt";
+    EXPECT_GT(findColour(p, kWhite, 4).top, 560u);
+    EXPECT_EQ(savedProfiles().find("hasSeenIntro"), std::string::npos) << "not before the click";
+
+    // The click: the map; Return, Return: the ward's shift; its MENU: the
+    // menu at the left edge with MAP and TRY AGAIN.
+    freshProfile();
+    p = play("shift", 340, std::string(kIntroClick) + kIntoTheShift + kMenuInTheShift);
+    ASSERT_GT(p.width, 0u);
+    EXPECT_TRUE(near(p.pixel(900, 700), kWard)) << std::hex << p.pixel(900, 700);
+    EXPECT_TRUE(near(p.pixel(40, 700), kMenuPanel)) << std::hex << p.pixel(40, 700);
+    for (unsigned y : {200u, 518u}) EXPECT_TRUE(near(p.pixel(150, y), kWideButton)) << y;
+
+    // MAP and YES: back on the map (no overlay), where a click on a day
+    // that is still locked leaves the selected day the only one checked.
+    freshProfile();
+    p = play("back", 470,
+             std::string(kIntroClick) + kIntoTheShift + kMenuInTheShift + kBackToTheMap +
+                 "frame 460 click 362 280\n");
+    ASSERT_GT(p.width, 0u);
+    EXPECT_TRUE(near(p.pixel(40, 180), kMeadow)) << std::hex << p.pixel(40, 180);
+    // The left of day 2's disc: grey, not the ring of a checked day.
+    EXPECT_FALSE(near(p.pixel(330, 270), kCheckedRing, 30)) << std::hex << p.pixel(330, 270);
+    const std::string profiles = savedProfiles();
+    EXPECT_NE(profiles.find("[\"hasSeenIntro\"] = true"), std::string::npos) << profiles;
+
+    // A second start: every branding image, then the map under its
+    // overlay, whose PLAY lies above the days and MENU below them, and no
+    // level start.
+    p = play("again", 380, "");
+    ASSERT_GT(p.width, 0u);
+    EXPECT_TRUE(near(p.pixel(40, 180), kMeadowUnderOverlay)) << std::hex << p.pixel(40, 180);
+    const KeshTest::ColourArea playLabel = findColourIn(p, kButtonLabel, 0, 384);
+    const KeshTest::ColourArea menuLabel = findColourIn(p, kButtonLabel, 384, 768);
+    ASSERT_GT(playLabel.count, 0);
+    ASSERT_GT(menuLabel.count, 0);
+    EXPECT_LT(playLabel.bottom, 240u) << "above the first row of days";
+    EXPECT_GT(menuLabel.top, 620u) << "below the last row";
+    EXPECT_EQ(findColour(p, kQuestion).count, 0) << "no level start under the overlay";
+
+    // A third start: the overlay's MENU, the menu's QUIT and the
+    // question's YES; the game ends by itself, the question over the menu
+    // and the darkened map.
+    p = play("quit", 0, "frame 395 click 512 680\nframe 402 click 311 359\nframe 410 click 392 470\n");
+    ASSERT_GT(p.width, 0u);
+    EXPECT_TRUE(near(p.pixel(40, 700), kMenuPanel)) << std::hex << p.pixel(40, 700);
+    EXPECT_TRUE(near(p.pixel(512, 250), kQuestion)) << std::hex << p.pixel(512, 250);
+    EXPECT_TRUE(near(p.pixel(1000, 700), kMeadowUnderOverlay)) << std::hex << p.pixel(1000, 700);
+}
+
+}  // namespace
