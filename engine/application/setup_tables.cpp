@@ -147,7 +147,6 @@ void EngineApplication::createSceneManager() {
     objectFactory->registerNode<Dialog>("Dialog", [manager] { return new Dialog(manager); });
     objectFactory->registerNode<Scene>("Scene", [manager] { return new Scene(manager); });
     objectFactory->registerNode<SceneTransition>("SceneTransition", [manager] { return new SceneTransition(manager); });
-    objectFactory->registerNode<Layer>("Layer");
 }
 
 void EngineApplication::activateScene(const utf8string& name) {

@@ -70,13 +70,13 @@ void GameApp::showQuitMessage() {
     const Kesh::utf8string question = "QUESTION_QUIT";
     const uint64_t now = Kesh::Platform::timeGetTime64();
     if (scene->findDialog(question)) {
-        if (quitConfirmDeadline != 0 && quitConfirmDeadline < now) {
+        if (quitConfirmDeadline_ != 0 && quitConfirmDeadline_ < now) {
             scene->removeDialogByName(question);
             quit();
         }
         return;
     }
-    quitConfirmDeadline = now + kQuitConfirmMs;
+    quitConfirmDeadline_ = now + kQuitConfirmMs;
     YesNoDialog* dialog = YesNoDialog::createYesNo(question, "QUIT_HEADER", scene);
     if (!dialog) return;
     Kesh::setLuaFunction(dialog->yes(), [this]() { quit(); });
@@ -84,8 +84,8 @@ void GameApp::showQuitMessage() {
 }
 
 bool GameApp::setSkipping(bool value) {
-    const bool previous = storySkipping;
-    storySkipping = value;
+    const bool previous = storySkipping_;
+    storySkipping_ = value;
     return previous;
 }
 

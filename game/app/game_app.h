@@ -38,12 +38,12 @@ public:
     void showQuitMessage() override;
     // Stores the story-skip flag and answers its previous value.
     bool setSkipping(bool value) override;
-    bool isSkipping() const { return storySkipping; }
+    bool isSkipping() const { return storySkipping_; }
     // Without any profile, a first one of that name ("Brisenne" when the
     // name is empty) becomes current with a new game's progress, saved.
     void ensurePlayer(const Kesh::utf8string& name);
 
-    uint64_t getQuitConfirmDeadline() const { return quitConfirmDeadline; }
+    uint64_t getQuitConfirmDeadline() const { return quitConfirmDeadline_; }
 
     // The file paths of a folder (in every mounted root) whose file names
     // begin with prefix, compared byte for byte over the prefix's length in
@@ -55,8 +55,8 @@ public:
 private:
     void bindGameFunctions();
 
-    uint64_t quitConfirmDeadline = 0;
-    bool storySkipping = false;
+    uint64_t quitConfirmDeadline_ = 0;
+    bool storySkipping_ = false;
 };
 
 // The program's run: makes the one GameApp, publishes it, runs it and

@@ -59,15 +59,15 @@ YesNoDialog* YesNoDialog::createOk(const Kesh::utf8string& textId, const Kesh::u
 }
 
 void YesNoDialog::findChildren() {
-    headerLabel = getChild<Kesh::Label>("header");
-    messageLabel = getChild<Kesh::Label>("message");
-    yesButton = getChild<Kesh::Button>("button_yes");
-    noButton = getChild<Kesh::Button>("button_no");
+    headerLabel_ = getChild<Kesh::Label>("header");
+    messageLabel_ = getChild<Kesh::Label>("message");
+    yesButton_ = getChild<Kesh::Button>("button_yes");
+    noButton_ = getChild<Kesh::Button>("button_no");
 }
 
 void YesNoDialog::setTexts(const Kesh::utf8string& message, const Kesh::utf8string& header) {
     messageText_ = message;
-    headerText = header;
+    headerText_ = header;
     findChildren();
     // Each button takes the dialog out of its scene until a script gives it
     // a reaction of its own.
@@ -80,21 +80,21 @@ void YesNoDialog::setTexts(const Kesh::utf8string& message, const Kesh::utf8stri
         else
             dialog->removeFromScene();
     };
-    for (Kesh::Button* button : {yesButton.get(), noButton.get(), getChild<Kesh::Button>("button_close")}) {
+    for (Kesh::Button* button : {yesButton_.get(), noButton_.get(), getChild<Kesh::Button>("button_close")}) {
         if (button && button->getLuaTable().isTable()) Kesh::setLuaFunction(button->getOnClick(), dismiss);
     }
-    if (headerLabel) headerLabel->setText(header);
-    if (messageLabel) messageLabel->setText(message);
+    if (headerLabel_) headerLabel_->setText(header);
+    if (messageLabel_) messageLabel_->setText(message);
 }
 
 void YesNoDialog::setMessageMode() {
-    if (noButton) {
-        noButton->setVisible(false);
-        noButton->setEnabled(false);
+    if (noButton_) {
+        noButton_->setVisible(false);
+        noButton_->setEnabled(false);
     }
-    if (yesButton) {
-        yesButton->setAnchorMode(1);
-        yesButton->setX(getWidth() * 0.5f);
-        yesButton->setTextId("BUTTON_OK");
+    if (yesButton_) {
+        yesButton_->setAnchorMode(1);
+        yesButton_->setX(getWidth() * 0.5f);
+        yesButton_->setTextId("BUTTON_OK");
     }
 }

@@ -48,23 +48,23 @@ public:
     void setMessageMode();
 
     const Kesh::utf8string& getMessageText() const { return messageText_; }
-    const Kesh::utf8string& getHeaderText() const { return headerText; }
-    Kesh::Button* getYesButton() const { return yesButton.get(); }
-    Kesh::Button* getNoButton() const { return noButton.get(); }
+    const Kesh::utf8string& getHeaderText() const { return headerText_; }
+    Kesh::Button* getYesButton() const { return yesButton_.get(); }
+    Kesh::Button* getNoButton() const { return noButton_.get(); }
     // What answering yes calls: the Yes button's "onClick" (the dialog's
     // own field "yes" when it has no Yes button); the same for no.
-    Kesh::LuaTableRef yes() const { return yesButton ? yesButton->getOnClick() : (*this)["yes"]; }
-    Kesh::LuaTableRef no() const { return noButton ? noButton->getOnClick() : (*this)["no"]; }
+    Kesh::LuaTableRef yes() const { return yesButton_ ? yesButton_->getOnClick() : (*this)["yes"]; }
+    Kesh::LuaTableRef no() const { return noButton_ ? noButton_->getOnClick() : (*this)["no"]; }
 
 private:
     void findChildren();
 
     Kesh::utf8string messageText_;
-    Kesh::utf8string headerText;
-    Kesh::SmartPtr<Kesh::Label> headerLabel;
-    Kesh::SmartPtr<Kesh::Label> messageLabel;
-    Kesh::SmartPtr<Kesh::Button> yesButton;
-    Kesh::SmartPtr<Kesh::Button> noButton;
+    Kesh::utf8string headerText_;
+    Kesh::SmartPtr<Kesh::Label> headerLabel_;
+    Kesh::SmartPtr<Kesh::Label> messageLabel_;
+    Kesh::SmartPtr<Kesh::Button> yesButton_;
+    Kesh::SmartPtr<Kesh::Button> noButton_;
     // The scene whose dialog list the creators put it in.
     Kesh::WeakRef<Kesh::Scene> ownerScene_;
 };

@@ -2,6 +2,7 @@
 
 #include "game/progress/player.h"
 #include "game/progress/presents.h"
+#include "game/scenes/scene_ex.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr const char* kTagImage = "tag:diamond_scene";
 constexpr const char* kPriceFont = "corbel_small:default";
-
-Kesh::ResourceManager* resources() {
-    Kesh::Application* app = Kesh::Application::instance;
-    return app ? app->getResourceManager().get() : nullptr;
-}
 
 // A global table of the script state; nil without one.
 Kesh::LuaVar globalTable(const char* name) {
@@ -42,7 +38,7 @@ void DiamondObject::setupOffer(int index) {
     Player* player = getCurrentPlayer();
     if (player && player->hasUpgrade(Presents::presentName(index))) return;
 
-    Kesh::ResourceManager* manager = resources();
+    Kesh::ResourceManager* manager = SceneEx::resourceManager();
     const Kesh::PointF tagPos(luaMember("tagPos"));
     if (tag_) tag_->setObsolete(true);
     tag_ = new Kesh::Sprite(tagPos.x, tagPos.y, manager ? manager->getImage(kTagImage) : nullptr);
