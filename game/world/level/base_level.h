@@ -439,6 +439,21 @@ public:
     bool canWalkFromTo(const Kesh::LuaVar& from, const Kesh::LuaVar& to);
     // From the script's "residentSpot"; true when the level has none.
     bool canWalkTo(const Kesh::LuaVar& to);
+
+    // Freezes or thaws the play: the game layer, layer 1 and the system
+    // layer stop being ticked (the level, its other layers and the input
+    // routing go on).
+    void setLayersPaused(bool paused);
+    // The minigames open over the level: each one opened freezes the play,
+    // the last one closed thaws it (a close without an open does nothing).
+    void minigameOpened();
+    void minigameClosed();
+    int getOpenMinigames() const { return openMinigames_; }
+
+private:
+    int openMinigames_ = 0;
+
+public:
     // === end of input routing ==============================================
     // === balloons (base_level_balloons.cpp) ================================
 public:

@@ -215,6 +215,23 @@ bool BaseLevel::isInputEnabled() {
     return hintOpen || !isSuspended();
 }
 
+// --- minigames freezing the play ------------------------------------------------------
+
+void BaseLevel::setLayersPaused(bool paused) {
+    for (int index : {kGameLayer, kGridLayer, kSystemLayer})
+        if (LevelLayer* layer = getLayer(index)) layer->setSuspended(paused);
+}
+
+void BaseLevel::minigameOpened() {
+    ++openMinigames_;
+    setLayersPaused(true);
+}
+
+void BaseLevel::minigameClosed() {
+    if (openMinigames_ <= 0) return;
+    if (--openMinigames_ == 0) setLayersPaused(false);
+}
+
 // --- selection -------------------------------------------------------------------------------
 
 void BaseLevel::deselectObject() {
