@@ -45,6 +45,7 @@ class ModifierRoot;
 
 class Animation;
 class Area;
+class Event;
 class BonusFloater;
 class SpriteExt;
 class View;
@@ -392,11 +393,16 @@ public:
     // === end of loading ===============================================================
 
     // === input routing, selection and walking checks (base_level_input.cpp) ====
-    // Presses, releases and clicks go first to the running tasks of the task
-    // system, then to the level script ("onMouseDown", "onMouseUp",
-    // "onClick", answering true when they handled it), last to the
-    // controller group of the object under the cursor. A missing or hidden
-    // game layer leaves the state alone (the tasks still see releases).
+    // Moves, presses, releases and clicks go to the current event (the
+    // shift's, when there is one), the level script ("onMouseMoved",
+    // "onMouseDown", "onMouseUp", "onClick", answering true when they
+    // handled it) and the controller group of the object under the cursor,
+    // in this order for a press; a release goes to every running task of
+    // the task system first, then its click to the event, the script and
+    // the pressed group, then the mouse-up to the script and the group
+    // under the cursor, and last to the event. The first that handles it
+    // ends the offer. A missing or hidden game layer leaves the state alone
+    // (the tasks still see releases).
 public:
     bool onMouseMove(Kesh::MouseMessageData* mouse) override;
     bool onMouseLeftDown(Kesh::MouseMessageData* mouse) override;
@@ -415,6 +421,11 @@ public:
     // The object a running task names, else the picked one of the game
     // layer; none while input is disabled.
     void updateMouseOver(float x, float y);
+    // The object under the cursor for moves, presses and releases:
+    // updateMouseOver here (the shift level looks at its trays first).
+    virtual void updateObjectUnderCursor(float x, float y) { updateMouseOver(x, y); }
+    // The event offered the mouse first; none here.
+    virtual std::shared_ptr<Event> getCurrentEvent() { return nullptr; }
     // Moves the highlight from the old object's group to the new one's;
     // within one group the earlier object stays.
     void setMouseOverObject(Object* object);
