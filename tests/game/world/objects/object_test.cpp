@@ -304,3 +304,45 @@ TEST_F(ObjectTest, AnObjectThatGoesTakesItsBalloonsCounterAndLevelClockWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectTest, TheScriptsPropertiesReadAndWriteTheObject) {
+    SmartPtr<Object> o = object("x = 5, y = 6");
+    setGlobal("o", o->getLuaTable());
+    struct Case {
+        const char* write;
+        const char* check;  // Lua that must be true afterwards
+    };
+    const std::vector<Case> cases = {
+        {"o.balloonMaxSlotCount = 7.8", "true"},
+        {"o.balloonMaxHorizontalSlotCount = -7.8", "o.balloonMaxHorizontalSlotCount == -7"},
+        {"o.highlightTargetAlpha = 0.25", "o.highlightTargetAlpha == 0.25"},
+        {"o.doHighlight = false", "o.doHighlight == false"},
+        {"o.blinkLikeProduct = 1", "o.blinkLikeProduct == true"},
+        {"o.alwaysLockObstructPoints = true", "o.alwaysLockObstructPoints == true"},
+        {"o.playIdleAnimations = true", "o.playIdleAnimations == true"},
+        {"o.usedInGameplay = false", "o.usedInGameplay == false"},
+        {"o.workPos = { 3, 4 }", "o.workPos ~= o.workPos and o.workPos.x == 3 and o.workPos.y == 4"},
+        {"o.stock = 9", "o.stock == 9 and o.displayStock == 9"},
+        {"o.clockInLevel = true", "true"},
+        {"o.acceptingTasks = false", "true"},
+    };
+    for (const Case& c : cases) {
+        run(c.write);
+        EXPECT_TRUE(run(std::string("return ") + c.check).toBool()) << c.write;
+    }
+    EXPECT_EQ(o->getBalloonMaxSlotCount(), 7);
+    run("o.balloonMaxSlotCount = 'many'");
+    EXPECT_EQ(o->getBalloonMaxSlotCount(), 0);
+    EXPECT_TRUE(o->getClockInLevel());
+    EXPECT_FALSE(o->isAcceptingTasks());
+
+    // A hit test given to the object replaces its own, also after a test
+    // found none.
+    EXPECT_FALSE(o->isInside(1000, 1000));
+    run("o.isInside = function(self, x, y) return x > 900 end");
+    EXPECT_TRUE(o->isInside(1000, 1000));
+}
+
+}  // namespace
