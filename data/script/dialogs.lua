@@ -30,6 +30,59 @@ dialogs.yes_no = {
     },
 }
 
+-- The shift's end. "shift_close" tells that the shift has closed (the last
+-- patients may still be seen to); "levelDone" shows the shift's score, with
+-- "continue" (also Return) and, after a lost shift, "replay"; "unlocked"
+-- tells what the next shift brings ("UNLOCK" shows its picture).
+texts.SHIFT_CLOSED = "THE SHIFT IS OVER"
+texts.LEVEL_DONE = "SHIFT DONE"
+texts.BUTTON_CONTINUE = "CONTINUE"
+texts.BUTTON_REPLAY = "REPLAY"
+
+dialogs.shift_close = {
+    class = "ShiftClosedDialog", draw = "color", size = { 480, 64 }, x = 272, y = 16,
+    color = { r = 0.2, g = 0.2, b = 0.6 },
+    components = {
+        { class = "Label", name = "message", font = "pixel:ui", textId = "SHIFT_CLOSED", textScale = 28,
+          x = 240, y = 32, anchor = "center", align = "center", color0 = { r = 0.95, g = 0.95, b = 0.9 } },
+    },
+}
+
+local function endButton(name, x, textId)
+    local button = answer(name, x, textId)
+    button.y = 280
+    button.label.textScale = 28
+    return button
+end
+
+dialogs.levelDone = {
+    class = "LevelDoneDialog", draw = "color", size = { 560, 360 }, autoCenter = true,
+    color = { r = 0.95, g = 0.85, b = 0.4 },
+    components = {
+        { class = "Label", name = "header", font = "pixel:ui", textId = "LEVEL_DONE", textScale = 40, x = 280, y = 24,
+          anchor = "top", align = "center", color0 = ink },
+        { class = "Label", name = "score", font = "pixel:ui", text = "0", textScale = 64, x = 280, y = 120,
+          anchor = "top", align = "center", color0 = ink },
+        endButton("continue", 160, "BUTTON_CONTINUE"),
+        endButton("replay", 400, "BUTTON_REPLAY"),
+    },
+}
+
+dialogs.unlocked = {
+    class = "GameplayUnlockedDialog", draw = "color", size = { 560, 420 }, autoCenter = true,
+    color = { r = 0.95, g = 0.92, b = 0.8 },
+    components = {
+        { class = "Sprite", name = "UNLOCK", x = 280, y = 150, anchor = "center" },
+        { class = "Label", name = "HEADER", font = "pixel:ui", textScale = 40, x = 280, y = 24, anchor = "top",
+          align = "center", color0 = ink },
+        { class = "Label", name = "MESSAGE", font = "pixel:ui", textScale = 20, x = 280, y = 260, anchor = "top",
+          wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink },
+        { class = "Label", name = "TIP", font = "pixel:ui", textScale = 16, x = 280, y = 310, anchor = "top",
+          wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink },
+        endButton("BUTTON_OK", 280, "BUTTON_OK"),
+    },
+}
+
 -- The game's menu ("main_menu"): a side panel that slides in from the left
 -- edge (the right 623 of its 2048 units lie on the screen) with a column of
 -- wide buttons and a close button that goes back to what was paused. During

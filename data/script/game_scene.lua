@@ -32,3 +32,15 @@ blueprints.click_to_continue = {
     class = "Label", font = "pixel:ui", textId = "CLICK_TO_CONTINUE", textScale = 24,
     x = 512, y = 740, anchor = "bottom", align = "center", alpha = 0, color0 = ink,
 }
+
+-- What every shift level does unless its room's script says otherwise:
+-- it names no hero beyond the node "hero", and does nothing when it is
+-- initialised, when its shift starts, when a trigger fires, and when its
+-- sounds are stopped.
+local shift = getClass("GameLevel")
+function shift:resolveActor(id) return nil end
+function shift:onLevelInitialized() end
+function shift:onProductsInitialized() end
+function shift:onShiftStarted() end
+function shift:fireTrigger(name, entry) end
+function shift:stopAllSoundLoops() end

@@ -23,6 +23,8 @@ void DialogEx::close() {
     removeFromItsScene(this);
 }
 
+void DialogEx::removeFromScene() { removeFromItsScene(this); }
+
 void DialogEx::removeFromItsScene(Kesh::Dialog* dialog) {
     Kesh::SmartPtr<Kesh::Dialog> hold(dialog);
     Kesh::SceneManager* scenes = appSceneManager();

@@ -15,6 +15,9 @@ public:
     DialogEx();
     // The dialog's close, then out of the scene.
     void close() override;
+    // Out of whichever scene lists it (the one shown, or a transition's
+    // target), without the dialog's close.
+    void removeFromScene() override;
     // The application's scene manager; null without one.
     static Kesh::SceneManager* appSceneManager();
     // The scene the application's scene manager shows; null without one.

@@ -1,9 +1,54 @@
 #include "game/dialogs/gameplay_unlocked_dialog.h"
 
+#include "files/data_manager.h"
+#include "game/world/level/game_level.h"
+#include "resources/resource_manager.h"
+#include "script/application.h"
 #include "script/lua_binding.h"
+#include "sprites/label.h"
+#include "widgets/button.h"
+
+using namespace Kesh;
+
+namespace {
+
+utf8string unlockText(const utf8string& id) {
+    Application* app = Application::instance;
+    return app && app->getDataManager() ? app->getDataManager()->getText(id) : utf8string();
+}
+
+}  // namespace
 
 GameplayUnlockedDialog::GameplayUnlockedDialog() { setLuaClass("GameplayUnlockedDialog"); }
 
-void GameplayUnlockedDialog::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<DialogEx>(state, "GameplayUnlockedDialog", "DialogEx");
+void GameplayUnlockedDialog::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<DialogEx>(state, "GameplayUnlockedDialog", "DialogEx");
+}
+
+void GameplayUnlockedDialog::setUpFromEntry(const LuaVar& entry) {
+    if (!entry.isTable()) return;
+    if (auto* image = dynamic_cast<Sprite*>(findChild("UNLOCK", true))) {
+        Application* app = Application::instance;
+        ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
+        image->setImage(resources ? resources->getImage(entry.get("imageId").toString()) : nullptr);
+    }
+    if (auto* header = dynamic_cast<Label*>(findChild("HEADER", true)))
+        header->setText(unlockText(entry.get("headerId").toString()));
+    if (auto* message = dynamic_cast<Label*>(findChild("MESSAGE", true)))
+        message->setText(unlockText(entry.get("textId").toString()));
+    const LuaVar tip = entry.get("subTextId");
+    if (auto* label = dynamic_cast<Label*>(findChild("TIP", true)); label && tip.isString())
+        label->setText(unlockText(tip.toString()));
+    if (auto* ok = dynamic_cast<Button*>(findChild("BUTTON_OK", true))) {
+        WeakRef<GameplayUnlockedDialog> self(this);
+        setLuaFunction(ok->getOnClick(), [self]() {
+            if (SmartPtr<GameplayUnlockedDialog> dialog = self.lock()) dialog->onOk();
+        });
+    }
+}
+
+void GameplayUnlockedDialog::onOk() {
+    SmartPtr<GameplayUnlockedDialog> hold(this);
+    removeFromScene();
+    if (GameLevel* level = GameLevel::getCurrentGameLevel()) level->startPostShift();
 }

@@ -1,12 +1,22 @@
 #pragma once
-// GameplayUnlockedDialog: Lua class "GameplayUnlockedDialog" on "DialogEx",
-// created by that name through the game's class registry.
+// GameplayUnlockedDialog: tells the player, between two shifts, what the
+// next shift introduces (Lua class "GameplayUnlockedDialog" on "DialogEx",
+// the blueprint "unlocked"). The level sets it up from an entry of its
+// "introductions": the "UNLOCK" sprite shows the image "imageId", the
+// labels "HEADER", "MESSAGE" and "TIP" the texts of "headerId", "textId"
+// and (when it is a string) "subTextId"; a missing child is passed over.
+// "BUTTON_OK" takes the dialog away and lets the level go on after the
+// shift.
 
 #include "game/dialogs/dialog_ex.h"
+#include "game/world/level/level_scene.h"
 #include "script/object_factory.h"
 
-class GameplayUnlockedDialog : public DialogEx {
+class GameplayUnlockedDialog : public DialogEx, public LevelUnlockDialog {
 public:
     GameplayUnlockedDialog();
     static void registerLuaClass(Kesh::LuaState* state);
+    void setUpFromEntry(const Kesh::LuaVar& entry) override;
+    // The dialog goes, and the current shift level's post-shift starts.
+    void onOk();
 };

@@ -14,6 +14,7 @@
 #include "game/progress/shift_queue.h"
 #include "game/progress/shift_statistics.h"
 #include "game/progress/upgrade_record.h"
+#include "game/world/level/end_level_info.h"
 #include "game/world/level/level_profile.h"
 #include "script/object_factory.h"
 
@@ -42,7 +43,7 @@ public:
     // instead of a story scene ("roam"), and its "level" names the level;
     // a story scene without one plays the animation itself as its level,
     // and without an entry the selected shift's level is queued.
-    void queueAnimation(const Kesh::utf8string& listFile, const Kesh::utf8string& id);
+    void queueAnimation(const Kesh::utf8string& listFile, const Kesh::utf8string& id) override;
     const Kesh::utf8string& getQueuedAnimation() const { return queuedAnimation_; }
     // Whether "hasSeenIntro" of the profile's Lua table "properties" is true.
     bool hasSeenIntro() const;
@@ -71,7 +72,7 @@ public:
     void selectUpgradeVariation(const Kesh::utf8string& name, const Kesh::utf8string& variation, bool flag);
     // The item itself: the variation "upgrade" with the flag set.
     void buyUpgrade(const Kesh::utf8string& name) { selectUpgradeVariation(name, "upgrade", true); }
-    bool hasUpgrade(const Kesh::utf8string& name) const {
+    bool hasUpgrade(const Kesh::utf8string& name) const override {
         const UpgradeRecord* record = findUpgradeRecord(name);
         return record && record->stateOf("upgrade") >= UpgradeRecord::kOwned;
     }
@@ -109,7 +110,7 @@ public:
     // "ep" + episode + "_" + the story number, or "ch" + the challenge
     // number, of the selected shift + "_" + suffix: "ep1_3_start",
     // "ep2_ch2_end".
-    Kesh::utf8string levelKey(const Kesh::utf8string& suffix) const;
+    Kesh::utf8string levelKey(const Kesh::utf8string& suffix) const override;
     // The episode's room: "roomNames"[episode] as text; empty when it is
     // no string or number.
     static Kesh::utf8string roomName(int episode);
@@ -142,8 +143,6 @@ public:
     // --- the wallet, the queued room and the saved records (player_records.cpp) ---
     // The amount of a currency ("challenge_token": the diamonds); 0 when
     // the wallet has none.
-    int getCount(const Kesh::utf8string& currency) const;
-    void setCount(const Kesh::utf8string& currency, int amount) { wallet_[currency] = amount; }
     // Queues a room of that level type ("game" or "roam") with the level's
     // scripts; an empty level queues no scripts.
     void queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8string& room, const Kesh::utf8string& level);
@@ -185,6 +184,40 @@ public:
     // queueLevel("roam", room, no level), then the area, without an arrow.
     void queueRoamingPosition(const Kesh::utf8string& room, const Kesh::utf8string& area) override;
 
+    // --- the shift, as the shift level reads and records it (player_results.cpp) ---
+    int getStoryNumber() const override;
+    int getStoryNumberOf(int episode, int shift) const override;
+    int getStarScore(int star) const override;
+    int getChallengeNumber() const override;
+    Kesh::utf8string getRoomNameException() const override;
+    // Whether the current shift has a room-name exception.
+    bool hasRoomName() const override { return !getRoomNameException().empty(); }
+    void clearQueuedAnimation() override { queuedAnimation_ = Kesh::utf8string(); }
+    void queueShiftGame() override { queueCurrentShiftLevel(); }
+    Kesh::utf8string getAnimationListScript() const override { return getLoadedAnimationScript(); }
+    std::shared_ptr<EndLevelInfo> getLastShiftResult() const override { return lastShiftResult_; }
+    void setLastShiftResult(const std::shared_ptr<EndLevelInfo>& result) override { lastShiftResult_ = result; }
+    // The unlock keys join the hints never to show again.
+    bool isUnlockShown(const Kesh::utf8string& key) const override { return !canShowHint(key); }
+    void markUnlockShown(const Kesh::utf8string& key) override { markHintShown(key); }
+    Kesh::LuaVar getProperties() const override;
+    void advanceShift() override;
+    bool unlockNextShift(int episode, int shift) override;
+    int getCount(const Kesh::utf8string& currency) const override;
+    void setCount(const Kesh::utf8string& currency, int amount) override { wallet_[currency] = amount; }
+    // Saved under "_metaDifficulty", "_winningStreak" and "_losingStreak".
+    int getMetaDifficulty() const override { return metaDifficulty_; }
+    void setMetaDifficulty(int value) override { metaDifficulty_ = value; }
+    int getWinningStreak() const override { return winningStreak_; }
+    void setWinningStreak(int value) override { winningStreak_ = value; }
+    int getLosingStreak() const override { return losingStreak_; }
+    void setLosingStreak(int value) override { losingStreak_ = value; }
+    bool readShiftRecord(ShiftRecordValues& out) const override;
+    void writeShiftRecord(const ShiftRecordValues& values) override;
+    // The record of the current position; null outside episodes 1 .. 6 and
+    // shifts 1 .. 15.
+    ShiftStatistics* shiftStats();
+
     static void registerLuaClass(Kesh::LuaState* state);
 
 private:
@@ -201,6 +234,10 @@ private:
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;
     ShiftStatistics shiftStatistics_[kRecordEpisodes][kRecordShifts];
+    std::shared_ptr<EndLevelInfo> lastShiftResult_;
+    int metaDifficulty_ = 2;
+    int winningStreak_ = 0;
+    int losingStreak_ = 0;
 };
 
 // The current profile of the application's player store; null without one

@@ -2,13 +2,16 @@
 // player store: the hints already shown under "neverShowHints" (a list of
 // ids), the upgrade records under "upgrades" (per name "s", the selected
 // variation, "ae", its flag, and "variations", a number per variation), the
-// unlocked position under "_unlockedEpisode" and "_unlockedShift", and the
-// wallet under "m" (an amount per currency).
+// unlocked position under "_unlockedEpisode" and "_unlockedShift", the
+// adaptive difficulty under "_metaDifficulty" with the shifts won and lost in
+// a row ("_winningStreak", "_losingStreak"), and the wallet under "m" (an
+// amount per currency; the money has the empty name).
 
 #include "game/progress/player.h"
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "script/application.h"
 #include "script/lua_state.h"
@@ -23,11 +26,6 @@ int storedInt(const Kesh::LuaVar& value) { return value.isNumber() || value.isSt
 constexpr int kMediumDifficulty = 1;
 
 }  // namespace
-
-int Player::getCount(const Kesh::utf8string& currency) const {
-    auto it = wallet_.find(currency);
-    return it == wallet_.end() ? 0 : it->second;
-}
 
 void Player::queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8string& room,
                         const Kesh::utf8string& level) {
@@ -80,6 +78,9 @@ void Player::saveTo(Kesh::LuaVar& record) {
     record["upgrades"] = upgrades;
     record["_unlockedEpisode"].assignNumber(shiftQueue_.unlockedEpisode);
     record["_unlockedShift"].assignNumber(shiftQueue_.unlockedShift);
+    record["_losingStreak"].assignNumber(losingStreak_);
+    record["_winningStreak"].assignNumber(winningStreak_);
+    record["_metaDifficulty"].assignNumber(metaDifficulty_);
     Kesh::LuaVar wallet = record.newTable();
     for (const auto& [currency, amount] : wallet_) wallet[currency].assignNumber(amount);
     record["m"] = wallet;
@@ -112,6 +113,11 @@ void Player::setup(const Kesh::LuaVar& record) {
         const Kesh::LuaVar value = record.get(key);
         if (value.isNumber()) *field = std::clamp(value.toInt(), 1, last);
     }
+    for (auto [key, field] : {std::pair{"_losingStreak", &losingStreak_}, std::pair{"_winningStreak", &winningStreak_}}) {
+        const Kesh::LuaVar value = record.get(key);
+        if (value.isNumber()) *field = value.toInt();
+    }
+    if (const Kesh::LuaVar meta = record.get("_metaDifficulty"); meta.isTrue()) metaDifficulty_ = storedInt(meta);
     const Kesh::LuaVar wallet = record.get("m");
     if (wallet.isTable())
         for (auto it = wallet.begin(); !it.atEnd(); ++it) wallet_[it.key.toString()] = storedInt(it.value);

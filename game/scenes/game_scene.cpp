@@ -43,7 +43,9 @@ void GameScene::pauseLevel(bool& heldFlag) {
 void GameScene::unpauseLevel(bool& heldFlag) {
     if (!heldFlag) return;
     heldFlag = false;
-    if (level_) level_->decPaused();
+    if (!level_) return;
+    level_->computeLevelDuration();
+    level_->decPaused();
 }
 
 // --- the visit ------------------------------------------------------------------
@@ -70,6 +72,7 @@ void GameScene::onShow() {
     SceneEx::onShow();
     Kesh::Application* app = Kesh::Application::instance;
     if (app && app->getLuaState()) app->getGlobal("scene").assignObject(this);
+    if (Player* player = currentPlayer()) player->setLastShiftResult(nullptr);
     loadRoom();
     if (level_) {
         level_->tick(0);
@@ -87,7 +90,7 @@ void GameScene::loadRoom() {
     Player* player = currentPlayer();
     if (player && !player->getShiftQueue().levelScript.empty()) {
         const ShiftQueue& queue = player->getShiftQueue();
-        BaseLevel::clearLevelGlobals();
+        GameLevel::clearLevelGlobals();
         const utf8string& room = queue.room;
         // A missing room script is reported by the run, and loading goes on.
         runDataScript(lua, "script/rooms/" + room + ".lua");
@@ -175,7 +178,7 @@ void GameScene::handleCommand(const utf8string& command, Kesh::GameNode* sender)
     if (command == "menu") {
         menuRequested_ = true;
     } else if (command == "shop_continue") {
-        if (level_) level_->luaMember("leaveShop").callMethodIfCallable();
+        if (level_) level_->continueAfterShop();
     } else if (command == "finalAnimEnd") {
         Kesh::SceneManager* scenes = getSceneManager();
         if (!scenes) return;

@@ -7,8 +7,11 @@
 // the player profile has queued: the room script, the room's defaults for
 // the queued level type, the level and difficulty scripts, then the level
 // (a GameLevel) from the Lua global "levelDesc", placed beneath every other
-// component. While the shift runs it pauses the level once for the main
-// menu and once for the quit question, and opens the main menu by itself
+// component; the profile's record of a shift played before is dropped
+// first. "shop_continue" leads the level on from its shop. While the shift
+// runs it pauses the level once for the main menu and once for the quit
+// question (the shift's length is worked out again when either pause
+// ends), and opens the main menu by itself
 // when the window loses the focus while the level can be played, or when
 // the pause key is pressed while the level's "menu" button is enabled.
 // startShift, restartShift and goToMap leave the shift for the next scene.
@@ -16,12 +19,13 @@
 #include "core/object_model.h"
 #include "game/dialogs/shift_scene.h"
 #include "game/scenes/scene_ex.h"
+#include "game/world/level/level_scene.h"
 #include "script/object_factory.h"
 
 class GameLevel;
 class Player;
 
-class GameScene : public SceneEx, public iShiftScene {
+class GameScene : public SceneEx, public LevelScene, public iShiftScene {
 public:
     static constexpr const char* kMenuDialog = "main_menu";
     static constexpr const char* kQuitDialog = "QUESTION_QUIT";
@@ -34,7 +38,7 @@ public:
     // selects, unlocks and queues the shift, and the scene of its queued
     // level type follows. The level is paused and the scene suspended until
     // the transition hides it.
-    void startShift(int episode, int shift);
+    void startShift(int episode, int shift) override;
     // The player's current episode and shift again.
     void restartShift() override;
     // Leaves for the episode map, through "toMapTransition" or

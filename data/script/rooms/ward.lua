@@ -2,11 +2,25 @@
 -- cells blocked, the area the view shows, a bed in the variation the
 -- player bought, a lamp that a click switches on, and a heart monitor whose
 -- beep holds a while between its cycles, with its glow layered over it.
+-- Two visitors come in during the shift (its triggers, two and four seconds
+-- into it); the shift closes three seconds after the second. Its stars take
+-- 100, 200 and 300 points.
 levelDesc = {
     class = "GameLevel",
     name = "ward",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
+    values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300 },
+    triggers = {
+        { trigger = "visitor", delay = 2000, x = 300, y = 480, color = { r = 0.8, g = 0.4, b = 0 } },
+        { trigger = "visitor", delay = 2000, x = 780, y = 480, color = { r = 0.4, g = 0, b = 0.8 } },
+    },
+    -- A visitor stands where its trigger says.
+    fireTrigger = function(self, name, entry)
+        if name ~= "visitor" then return end
+        self.gameLayer:addChild({ class = "Layer", name = "visitor", x = entry.x, y = entry.y,
+                                  width = 90, height = 160, draw = "color", color = entry.color })
+    end,
     appearanceConfig = { beep = { holdCycleDuration = 400 } },
     children = {
         { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,

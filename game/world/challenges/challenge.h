@@ -1,13 +1,53 @@
 #pragma once
-// Challenge: Lua class "Challenge" on "LuaObject",
-// created by that name through the game's class registry.
+// Challenge: the shift's challenge, the base of the challenge kinds (Lua
+// class "Challenge" on "LuaObject", created by its kind's name through the
+// game's class registry). Its manager owns it and keeps the latches that
+// decide the outcome. So far it keeps its goal and progress and the text
+// key of its description, and answers the hooks of the shift's start, each
+// frame and the shift's close; at the end of the shift it counts as
+// completed when its progress has reached its goal.
+//
+// Setup: "description" (the text key; by default "CHALLENGE" + episode +
+// "_" + challenge number on a challenge shift, "STORY_CHALLENGE" + episode
+// + "_" + story number otherwise), "goal" (a number, truncated; 1 when
+// missing), "id", "bar" and "failable".
 
 #include "core/object_model.h"
 #include "script/lua_object.h"
 #include "script/object_factory.h"
 
+class ChallengeManager;
+
 class Challenge : public Kesh::BaseObject, public Kesh::LuaObject {
 public:
     Challenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    void setup(const Kesh::LuaVar& table) override;
+
+    // --- hooks of the shift -----------------------------------------------------
+    virtual void onShiftStart() {}
+    // Every frame of play while the challenge is neither completed nor
+    // failed.
+    virtual void update(int dt) { (void)dt; }
+    virtual void onShiftClosed() {}
+    // Whether it counts as completed when the shift ends: progress >= goal.
+    virtual bool isCompletedAtShiftEnd() { return progress_ >= goal_; }
+
+    ChallengeManager* getOwner() const { return owner_; }
+    void setOwner(ChallengeManager* owner) { owner_ = owner; }
+    int goal() const { return goal_; }
+    int getProgress() const { return progress_; }
+    const Kesh::utf8string& getDescriptionKey() const { return descriptionKey_; }
+    const Kesh::utf8string& getId() const { return id_; }
+    bool showsBar() const { return showBar_; }
+    bool isFailable() const { return failable_; }
+
+protected:
+    ChallengeManager* owner_ = nullptr;
+    bool showBar_ = true;
+    bool failable_ = false;
+    int goal_ = 1;
+    int progress_ = 0;
+    Kesh::utf8string id_;
+    Kesh::utf8string descriptionKey_;
 };

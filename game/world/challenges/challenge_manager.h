@@ -1,13 +1,53 @@
 #pragma once
-// ChallengeManager: Lua class "ChallengeManager" on "LuaObject",
-// created by that name through the game's class registry.
+// ChallengeManager: the shift level's handle on the shift's challenge (Lua
+// class "ChallengeManager" on "LuaObject"). Made when the shift begins, it
+// chooses the challenge of the current shift from the application's
+// "challenges"[episode][challenge number] on a challenge shift, else from
+// "storyChallenges"[episode][story number], creates it through the class
+// registry (kept when it is a Challenge) and owns it. It keeps the latches
+// of the outcome, the challenge's copy of the shift clock, and the texts and
+// icon the challenge bar shows. Without a challenge every call on it is a
+// no-op and the challenge counts as not won.
+
+#include <memory>
 
 #include "core/object_model.h"
 #include "script/lua_object.h"
 #include "script/object_factory.h"
 
+class Challenge;
+
 class ChallengeManager : public Kesh::BaseObject, public Kesh::LuaObject {
 public:
     ChallengeManager();
+    ~ChallengeManager() override;
     static void registerLuaClass(Kesh::LuaState* state);
+    // The challenge's setup table for the current profile's shift; nil
+    // when the configuration has none.
+    static Kesh::LuaVar findDescription();
+
+    const std::shared_ptr<Challenge>& getChallenge() const { return challenge_; }
+    // Whether the challenge counts as won: completed during the shift, or
+    // (unless it failed) judged completed now that the shift has ended.
+    bool checkCompletedAtShiftEnd();
+    // The text of the challenge's description key + suffix, each "%g" the
+    // goal with the digit grouping; empty without a challenge.
+    Kesh::utf8string description(const Kesh::utf8string& suffix);
+    // The name of the icon image: "challenge-icon" + challenge number (or
+    // "story-challenge-icon" + story number) + suffix + ":" + the current
+    // level's icon section.
+    Kesh::utf8string iconName(const Kesh::utf8string& suffix);
+
+    bool isCompletedNow() const { return completedNow_; }
+    bool isCompletedAtShiftEnd() const { return completedAtShiftEnd_; }
+    bool isFailed() const { return failed_; }
+    float getElapsedTime() const { return elapsedTime_; }
+    void setElapsedTime(float time) { elapsedTime_ = time; }
+
+private:
+    bool completedNow_ = false;
+    bool completedAtShiftEnd_ = false;
+    bool failed_ = false;
+    std::shared_ptr<Challenge> challenge_;
+    float elapsedTime_ = 0;
 };

@@ -6,7 +6,8 @@
 Character::Character() { setLuaClass("Character"); }
 
 void Character::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Object>(state, "Character", "Object");
+    const Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<Object>(state, "Character", "Object");
+    if (cls.isTable()) Kesh::LuaClassBinder<Character>(state, cls).property("state", &Character::getState, &Character::setState);
 }
 
 void Character::onFloorChanged(int) {

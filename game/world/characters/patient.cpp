@@ -1,5 +1,6 @@
 #include "game/world/characters/patient.h"
 
+#include "game/world/stations/disease.h"
 #include "script/lua_binding.h"
 
 Patient::Patient() { setLuaClass("Patient"); }

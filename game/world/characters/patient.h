@@ -1,12 +1,23 @@
 #pragma once
-// Patient: Lua class "Patient" on "Character",
-// created by that name through the game's class registry.
+// Patient: a character who comes to be treated (Lua class "Patient" on
+// "Character", created by that name through the game's class registry). So
+// far: its state (the character's) and its disease, which may be missing.
+
+#include <memory>
 
 #include "game/world/characters/character.h"
 #include "script/object_factory.h"
+
+class Disease;
 
 class Patient : public Character {
 public:
     Patient();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    Disease* getDisease() const { return disease_.get(); }
+    void setDisease(const std::shared_ptr<Disease>& disease) { disease_ = disease; }
+
+private:
+    std::shared_ptr<Disease> disease_;
 };

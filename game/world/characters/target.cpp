@@ -20,16 +20,27 @@ bool pointField(const LuaVar& table, const char* key, int index, float& out) {
     return true;
 }
 
+// The current grid's cell at a script's address (a light userdata, or the
+// "__cpp" of a cell's table); null for any other address.
+GridNode* currentCellAt(const void* address) {
+    Grid* grid = Grid::current();
+    return grid ? grid->findNode(address) : nullptr;
+}
+
 }  // namespace
 
 Target::Target(const LuaVar& value) {
-    if (value.isTable() && value.get("__cpp").isLightUserdata()) {
+    if (value.isLightUserdata()) {
+        *this = ofNode(currentCellAt(value.toPointer()));
+    } else if (value.isTable() && value.get("__cpp").isLightUserdata()) {
         ::Object* object = nullptr;
         SpriteExt* sprite = nullptr;
         if (value.getCppObject(object) && object)
             *this = ofNode(object);
         else if (value.getCppObject(sprite) && sprite)
             *this = ofNode(sprite);
+        else if (GridNode* cell = currentCellAt(value.get("__cpp").toPointer()))
+            *this = ofNode(cell);
     } else if (value.isString()) {
         BaseLevel* level = BaseLevel::getCurrent();
         GameNode* node = level ? level->findNode(value.toString(), true) : nullptr;
@@ -53,13 +64,14 @@ Target Target::ofNode(GameNode* node) {
 
 Target Target::ofNode(GridNode* node) {
     Target target;
-    target.kind_ = GridNodeKind;
+    target.kind_ = node ? GridNodeKind : None;
     target.object_ = node;
     return target;
 }
 
 bool Target::isValid() const {
     if (kind_ == Point) return true;
+    if (kind_ == GridNodeKind) return currentCellAt(object_) != nullptr;
     return kind_ != None && object_ != nullptr;
 }
 
@@ -74,9 +86,8 @@ PointF Target::getPosition() const {
     case ObjectKind:
         return static_cast<::Object*>(static_cast<GameNode*>(object_))->getWorkPosition();
     case GridNodeKind: {
-        auto* node = static_cast<GridNode*>(object_);
-        Grid* grid = Grid::current();
-        return grid ? grid->getCellCenter(node->x, node->y) : PointF();
+        const GridNode* node = currentCellAt(object_);
+        return node ? node->grid->getCellCenter(node->x, node->y) : PointF();
     }
     default:
         return PointF();
@@ -91,6 +102,6 @@ PointF Target::getRoundedPosition() const {
 GridNode* Target::getGridNode() const {
     Grid* grid = Grid::current();
     if (!grid || !isValid()) return nullptr;
-    if (kind_ == GridNodeKind) return static_cast<GridNode*>(object_);
+    if (kind_ == GridNodeKind) return currentCellAt(object_);
     return grid->getNodeAt(getPosition());
 }

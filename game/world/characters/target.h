@@ -21,13 +21,19 @@ public:
     Target() = default;
     // A point target.
     Target(float x, float y) : kind_(Point), x_(x), y_(y) {}
-    // From a Lua value: a table whose "__cpp" is a level object or a game
-    // sprite (another native object leaves the invalid default); the name of
-    // a node in the current level's game layer (none when it has no such
-    // node); a point table ("x" else [1], "y" else [2]); anything else none.
+    // From a Lua value: a table whose "__cpp" is a level object, a game
+    // sprite or a cell of the current level's grid (another native object
+    // leaves the invalid default); a cell as the light userdata that the
+    // grid's "getNode" gives (none unless it is a cell of the current
+    // grid); the name of a node in the current level's game layer (none
+    // when it has no such node); a point table ("x" else [1], "y" else
+    // [2]); anything else none.
     explicit Target(const Kesh::LuaVar& value);
 
     static Target ofNode(Kesh::GameNode* node);
+    // A cell target; none for null. It names its cell only while the cell
+    // belongs to the current level's grid: afterwards it is invalid, with
+    // no position or cell.
     static Target ofNode(GridNode* node);
 
     Kind getKind() const { return kind_; }

@@ -2,25 +2,122 @@
 
 #include <algorithm>
 
+#include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/challenge_manager.h"
+#include "game/world/characters/patient.h"
+#include "game/world/characters/stationary_character.h"
+#include "game/world/level/trigger_system.h"
+#include "game/world/level/whole_numbers.h"
+#include "game/world/stations/queue_station.h"
+#include "game/world/stations/tray.h"
+#include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/lua_state.h"
+#include "sprites/label.h"
 
-GameLevel::GameLevel() { setLuaClass("GameLevel"); }
+using namespace Kesh;
 
-void GameLevel::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<BaseLevel>(state, "GameLevel", "BaseLevel");
-    if (cls.isTable())
-        Kesh::LuaClassBinder<GameLevel>(state, cls).getter("score", [](GameLevel* l) { return l->getScore(); });
+GameLevel::GameLevel() : guiNode_(new GameNode()) {
+    setLuaClass("GameLevel");
 }
 
-void GameLevel::createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar) {
+GameLevel::~GameLevel() = default;
+
+GameLevel* GameLevel::getCurrentGameLevel() { return dynamic_cast<GameLevel*>(getCurrent()); }
+
+void GameLevel::registerLuaClass(LuaState* state) {
+    const LuaVar cls = registerDerivedLuaClass<BaseLevel>(state, "GameLevel", "BaseLevel");
+    if (!cls.isTable()) return;
+    LuaClassBinder<GameLevel> binder(state, cls);
+    auto get = [&](const char* name, auto fn) { binder.getter(name, fn); };
+    auto set = [&](const char* name, auto fn) { binder.setter(name, fn); };
+    auto method = [&](const char* name, auto fn) { binder.method(name, fn); };
+    // A new list of {x, y} tables.
+    auto points = [state](const KeshVector<PointF>& list) {
+        LuaVar out = LuaVar::none(state).newTable();
+        for (const PointF& p : list) {
+            LuaVar point = out.appendNewTable();
+            point["x"].assignNumber(p.x);
+            point["y"].assignNumber(p.y);
+        }
+        return out;
+    };
+
+    get("elapsedTime", [](GameLevel* l) { return l->getElapsedTime(); });
+    get("levelDuration", [](GameLevel* l) { return l->getLevelDuration(); });
+    get("elapsedTimeFraction", [](GameLevel* l) { return l->getElapsedTimeFraction(); });
+    get("isPlaying", [](GameLevel* l) { return l->canPlay(); });
+    get("triggerSystem", [](GameLevel* l) -> LuaObject* { return l->getTriggerSystem(); });
+    get("autoStartShift", [](GameLevel* l) { return l->getAutoStartShift(); });
+    get("hasShiftFinished", [](GameLevel* l) { return l->getPhase() >= kPhaseShiftOver; });
+    get("score", [](GameLevel* l) { return l->getScore(); });
+    get("star1Score", [](GameLevel* l) { return l->getStar1Score(); });
+    get("star2Score", [](GameLevel* l) { return l->getStar2Score(); });
+    get("star3Score", [](GameLevel* l) { return l->getStar3Score(); });
+    get("entrances", [points](GameLevel* l) { return points(l->getEntrances()); });
+    get("exits", [points](GameLevel* l) { return points(l->getExits()); });
+    get("entertainer", [](GameLevel* l) -> LuaObject* { return l->getEntertainer(); });
+    get("patientGroups", [](GameLevel* l) { return l->getPatientGroups(); });
+
+    set("timerActive", [](GameLevel* l, bool on) { l->setTimerActive(on); });
+    set("inputAlwaysEnabled", [](GameLevel* l, bool on) { l->setInputAlwaysEnabled(on); });
+    set("autoStartShift", [](GameLevel* l, bool on) { l->setAutoStartShift(on); });
+    set("maximumScore", [](GameLevel* l, int score) { l->setMaximumScore(score); });
+    set("playEndLevelSound", [](GameLevel* l, bool on) { l->setPlayEndLevelSound(on); });
+    set("showGuiBarsAfterShiftFinish", [](GameLevel* l, bool on) { l->setShowGuiBarsAfterShiftFinish(on); });
+    set("entertainer", [](GameLevel* l, StationaryCharacter* c) { l->setEntertainer(c); });
+
+    method("shiftStart", [](GameLevel* l) { l->shiftStart(); });
+    method("startGame", [](GameLevel* l) { l->startGame(); });
+    method("getStation", [](GameLevel* l, utf8string name) -> LuaObject* { return l->getStation(name); });
+    method("getQueueStation", [](GameLevel* l, utf8string name) -> LuaObject* { return l->getQueueStation(name); });
+}
+
+StationaryCharacter* GameLevel::getEntertainer() const { return entertainer_.lock().get(); }
+
+LuaVar GameLevel::getPatientGroups() {
+    LuaVar list = luaTable.newTable();
+    if (!gameLayer_) return list;
+    for (GameNode* child = gameLayer_->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* patient = dynamic_cast<Patient*>(child); patient && !patient->isObsolete())
+            list.append(patient->getLuaTable());
+    return list;
+}
+
+void GameLevel::createGui(const LuaVar& hud, const LuaVar& bar) {
     BaseLevel::createGui(hud, bar);
-    coinTarget_ = dynamic_cast<Kesh::Sprite*>(findChild("2star_indicator", true));
+    static const char* const indicators[3] = {"1star_indicator", "2star_indicator", "3star_indicator"};
+    static const char* const labels[3] = {"1star_score", "2star_score", "3star_score"};
+    for (int i = 0; i < 3; ++i) {
+        starIndicators_[i] = findChild(indicators[i], true);
+        starScoreLabels_[i] = dynamic_cast<Label*>(findChild(labels[i], true));
+    }
+    scoreBar_ = findChild("score_bar", true);
+    challengeBar_ = dynamic_cast<ChallengeBar*>(findChild("challenge_bar", true));
+    if (Application* app = Application::instance; app && app->getLuaState())
+        app->getGlobal("challengeBar").assignObject(challengeBar_.get());
+    coinTarget_ = dynamic_cast<Sprite*>(findChild("2star_indicator", true));
 }
 
-void GameLevel::tick(int dt) {
-    BaseLevel::tick(dt);
-    scoreTimer_.update(dt);
+void GameLevel::removeLayers() {
+    BaseLevel::removeLayers();
+    shopLayer1_ = nullptr;
+    shopLayer2_ = nullptr;
 }
+
+bool GameLevel::canPlay() {
+    return getStoryDepth() <= 0 && (phase_ == kPhaseShift || phase_ == kPhaseShiftOver);
+}
+
+bool GameLevel::hasShiftFinished() { return phase_ > kPhaseShift || showGuiBarsAfterShiftFinish_; }
+
+float GameLevel::storyFadeValue() { return phase_ < kPhaseShift ? 0.0f : BaseLevel::storyFadeValue(); }
+
+float GameLevel::getElapsedTimeFraction() const {
+    return levelDuration_ == 0 ? 1.0f : elapsedTime_ / float(levelDuration_);
+}
+
+// --- the score ----------------------------------------------------------------------
 
 int GameLevel::changed(int count, int64_t amount) {
     int64_t value = int64_t(count) + amount;
@@ -28,7 +125,7 @@ int GameLevel::changed(int count, int64_t amount) {
         value = std::clamp<int64_t>(value, scoreMinimum_, std::max(scoreMinimum_, scoreMaximum_));
     scoreTimer_.setDuration(1000);
     scoreTimer_.reset();
-    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+    return WholeNumbers::saturated(value);
 }
 
 void GameLevel::addScore(int64_t amount, bool alsoDisplayed) {

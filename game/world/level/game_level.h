@@ -1,33 +1,164 @@
 #pragma once
 // GameLevel: the shift-playing level. Lua class "GameLevel" on "BaseLevel",
-// created by that name through the game's class registry.
+// created by that name through the game's class registry: its setup
+// (initFromLua) builds the whole room from the level script's description
+// and starts the game, so the level leaves the registry in phase 1 (the
+// shop), 2 (the start animation) or 3 (the shift).
+//
+// Phases: 0 created, 1 shop open, 2 start animation, 3 shift running (also
+// after the close, until the room has emptied), 4 shift over (waiting for
+// the displayed score and the phase-4 timer), 5 level done (the level-done
+// dialog is open), 6 leaving. Play and the shift clock run in phases 3 and
+// 4 while no story runs. The shift lasts the difficulty value "closeDelay"
+// past the latest trigger (at least 1 ms); then it closes ("shift_close"
+// dialog), and once the room has emptied and the displayed score has caught
+// up, a second after the last score change the level is done ("levelDone"
+// dialog). Leaving goes on to the unlock dialog ("unlocked"), the post-shift
+// animation or the map, or, without the first star, back to the map (or to
+// the first shift again in episode 1, shift 1).
 //
 // It keeps two counts of the shift's score: the true score, raised at once
 // when points are earned, and the displayed score, raised as the hearts and
 // floaters reach the score bar. While the limits are active every change of
-// either count is clamped to them; every change restarts the score timer
+// either count is clamped to them; every change restarts the phase-4 timer
 // (1000 ms). Scripts read the true score as "score".
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
+#include "core/kesh_vector.h"
 #include "game/sprites/timer.h"
 #include "game/world/level/base_level.h"
+#include "geometry/point.h"
 #include "script/object_factory.h"
+
+namespace Kesh {
+class Label;
+}
+class ChallengeBar;
+class ChallengeManager;
+class EndLevelInfo;
+class QueueStation;
+class StationaryCharacter;
+class Station;
+class Tray;
+class TriggerSystem;
 
 class GameLevel : public BaseLevel {
 public:
+    enum Phase {
+        kPhaseCreated = 0,
+        kPhaseShop = 1,
+        kPhaseStartAnimation = 2,
+        kPhaseShift = 3,
+        kPhaseShiftOver = 4,
+        kPhaseLevelDone = 5,
+        kPhaseLeaving = 6,
+    };
+
     GameLevel();
+    ~GameLevel() override;
     static void registerLuaClass(Kesh::LuaState* state);
 
-    // The base level's tick, then the score timer.
+    // --- node and level hooks -------------------------------------------------------
+    // The base level's tick, then the shift clock, the event, the displays
+    // and the challenge while the level can be played, then the phase's
+    // step (game_level_flow.cpp).
     void tick(int dt) override;
-    // The base level's interface, then the coin target: the interface's
-    // "2star_indicator" (the score bar's second star), when it has a sprite
-    // of that name.
+    // initFromLua.
+    void setup(const Kesh::LuaVar& table) override { initFromLua(table); }
+    // The base level's layers, then the shop layers.
+    void removeLayers() override;
+    // No story runs and the phase is 3 or 4.
+    bool canPlay() override;
+    // From phase 4 on, or always with showGuiBarsAfterShiftFinish.
+    bool hasShiftFinished() override;
+    // 0 before phase 3, then the base level's value.
+    float storyFadeValue() override;
+    // The base level's interface, then the elements of the shift's
+    // interface found by name anywhere in the level: "1star_indicator" to
+    // "3star_indicator", the labels "1star_score" to "3star_score" and the
+    // "score_bar" (each may be missing), and the coin target, the
+    // "2star_indicator" when it is a sprite.
     void createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar) override;
 
-    // --- the score ----------------------------------------------------------------
+    // --- set-up (game_level_setup.cpp) ------------------------------------------------
+    // The base level's load, the hero, the entrances and exits, the shop
+    // layers, the event, the trigger system, the stations and the main tray,
+    // then "preInitializeLevel", "defaultOnPreInitialized", the initial
+    // scene (run to its end unseen) and initializeLevel.
+    void initFromLua(const Kesh::LuaVar& setup);
+    // The second half of the set-up, only in phase 0 or 1: the star
+    // thresholds, the shift's length, "defaultOnInitialized",
+    // "initializeLevel", the controllers, "initializeMultipliersAndAdders",
+    // the queues, "onLevelInitialized", the initial stocks, the star
+    // indicators, "onProductsInitialized", the layout, startGame.
+    void initializeLevel();
+    // A trigger system from the description through the class registry, in
+    // place of the old one, owned by this level, loaded and put into the
+    // system layer. Null when the registry makes none.
+    TriggerSystem* createTriggerSystem(const Kesh::LuaVar& description);
+    // The station arriving patients queue at, and the checkout desk; each
+    // also the Lua global "enter_queue" or "checkout" (nil for none).
+    void setEnterQueue(Station* station);
+    void setCheckout(Station* station);
+    Station* getEnterQueue() const { return enterQueue_.get(); }
+    Station* getCheckout() const { return checkout_.get(); }
+    // Builds the queue lines of the queue stations that are direct children
+    // of the game layer (a queue that has lines keeps them).
+    void setUpQueues();
+    // The first node of that name below the game layer (obsolete ones
+    // passed over) when it is a station (or a queue station); null
+    // otherwise.
+    Station* getStation(const Kesh::utf8string& name);
+    QueueStation* getQueueStation(const Kesh::utf8string& name);
+    // Shows or hides the star indicators: shown when the first threshold
+    // (and, outside a challenge shift, the other two) and the maximum score
+    // are not 0. Nothing without the score bar and the indicators.
+    void updateStarIndicators();
+    // Sets the Lua globals of a level's objects ("event", "challengeBar",
+    // "hints", "paige", "cleaner", "entertainer", "tray") to nil, then
+    // those of the base level.
+    static void clearLevelGlobals();
+    // The level table's "tutorialActive" is exactly true.
+    bool isTutorialActive();
+
+    // --- the shift's flow (game_level_flow.cpp) -------------------------------------------
+    // Restarts the skip flag and the phase-4 timer, takes over the score of
+    // the profile's record of a shift just played, then plays the queued
+    // start animation (phase 2) or starts the shift at once.
+    void startGame();
+    // Opens the shop (phase 1) unless it is skipped (everything bought with
+    // "skipShopWhenAllIsBought", episode 1 shift 1, "noShop"); a skipped
+    // shop continues at once.
+    void shiftStart();
+    // In phases 0 to 2 only: fades the shop layers out and begins the shift.
+    void continueAfterShop();
+    // Upgrades applied, the challenge, "onShiftStarted"; phase 3.
+    void beginShift();
+    // "closeDelay" past the latest trigger still waiting, at least 1 ms.
+    void computeLevelDuration();
+    // Marks the shift closed and shows the "shift_close" dialog (a new one
+    // in place of an open one).
+    void closeShift();
+    // Computes the results, shows the "levelDone" dialog, enters story mode
+    // and, above the first star, advances the profile's shift.
+    void showLevelDone();
+    // Phase 6: on without the first star (to the first shift again in
+    // episode 1 shift 1, else to the map); with it, the unlock dialog of the
+    // next shift once per profile, else the post-shift.
+    void leave();
+    // The post-shift animation of the finished shift, else the next step.
+    void startPostShift();
+    // The profile's queued animation, else the map.
+    void continueAfterPostShift();
+    // The results of the shift into the profile's record of the last shift,
+    // the profile's money, tokens, unlocks and difficulty; the profiles are
+    // saved.
+    void computeResults();
+
+    // --- the score ------------------------------------------------------------------------
     bool keepsScore() override { return true; }
     void addScore(int64_t amount, bool alsoDisplayed) override;
     void addDisplayedScore(int64_t amount) override;
@@ -38,22 +169,133 @@ public:
     int getScoreMinimum() const { return scoreMinimum_; }
     int getScoreMaximum() const { return scoreMaximum_; }
     bool areScoreLimitsActive() const { return scoreLimitsActive_; }
+    // The phase-4 timer: every score change restarts it at 1000 ms; it runs
+    // in phase 4 on the frames on which the two counts agree.
     const Timer& getScoreTimer() const { return scoreTimer_; }
+    Timer& scoreTimer() { return scoreTimer_; }
 
     // The score bar's node that the hearts fly to (found when the interface
     // is built); null without one.
     Kesh::GameNode* getCoinTarget() override { return coinTarget_.lock().get(); }
     void setCoinTarget(Kesh::GameNode* target) { coinTarget_ = target; }
 
+    // --- fields -------------------------------------------------------------------------
+    int getPhase() const { return phase_; }
+    float getElapsedTime() const { return elapsedTime_; }
+    // elapsedTime / levelDuration; 1 while the duration is 0.
+    float getElapsedTimeFraction() const;
+    int getLevelDuration() const { return levelDuration_; }
+    bool isTimerActive() const { return timerActive_; }
+    void setTimerActive(bool active) { timerActive_ = active; }
+    bool isShiftClosed() const { return shiftClosed_; }
+    TriggerSystem* getTriggerSystem() const { return triggerSystem_.get(); }
+    const Kesh::KeshVector<Kesh::PointF>& getEntrances() const { return entrances_; }
+    const Kesh::KeshVector<Kesh::PointF>& getExits() const { return exits_; }
+    int getStar1Score() const { return star1Score_; }
+    int getStar2Score() const { return star2Score_; }
+    int getStar3Score() const { return star3Score_; }
+    int getMaximumScore() const { return maximumScore_; }
+    void setMaximumScore(int score) { maximumScore_ = score; }
+    bool getAutoStartShift() const { return autoStartShift_; }
+    void setAutoStartShift(bool on) { autoStartShift_ = on; }
+    bool getInputAlwaysEnabled() const { return inputAlwaysEnabled_; }
+    void setInputAlwaysEnabled(bool on) { inputAlwaysEnabled_ = on; }
+    bool getShowGuiBarsAfterShiftFinish() const { return showGuiBarsAfterShiftFinish_; }
+    void setShowGuiBarsAfterShiftFinish(bool on) { showGuiBarsAfterShiftFinish_ = on; }
+    bool getPlayEndLevelSound() const { return playEndLevelSound_; }
+    void setPlayEndLevelSound(bool on) { playEndLevelSound_ = on; }
+    LevelLayer* getShopLayer1() const { return shopLayer1_.get(); }
+    LevelLayer* getShopLayer2() const { return shopLayer2_.get(); }
+    // The node of the shift's interface (a plain node of the level).
+    Kesh::GameNode* getGuiNode() const { return guiNode_.get(); }
+    // Every tray of the level, the main tray first.
+    const Kesh::KeshVector<Kesh::SmartPtr<Tray>>& getTrays() const { return trays_; }
+    // The entertainer while it lives; held weakly. Setting it sets the Lua
+    // global "entertainer" too (nil for none).
+    StationaryCharacter* getEntertainer() const;
+    void setEntertainer(StationaryCharacter* entertainer);
+    // The shift's challenge, made when the shift begins (none without a
+    // challenge).
+    const std::shared_ptr<ChallengeManager>& getChallengeManager() const { return challengeManager_; }
+    // The interface's "challenge_bar", when it has one.
+    ChallengeBar* getChallengeBar() const { return challengeBar_.get(); }
+    // A new Lua list of the patients among the game layer's direct
+    // children that are not obsolete, in child order.
+    Kesh::LuaVar getPatientGroups();
+
+    // The current level when it is a shift level.
+    static GameLevel* getCurrentGameLevel();
+
 private:
     // count + amount, clamped; restarts the score timer.
     int changed(int count, int64_t amount);
 
+    // --- steps of the set-up and the flow ---
+    void findHero(const Kesh::LuaVar& setup);
+    // The points of a list of {x, y} (or {[1], [2]}) entries.
+    static void readPoints(const Kesh::LuaVar& list, Kesh::KeshVector<Kesh::PointF>& out);
+    void readStarScores();
+    // Runs the task system's animation of that name; null when none is made.
+    bool createAnimation(const Kesh::utf8string& name);
+    // Whether the room counts as empty once the shift has closed: every
+    // patient in the game layer is leaving or drooling, with no treatment
+    // step left.
+    bool isRoomEmpty();
+    // The entertainer moves to the first entrance (nothing without one).
+    void moveEntertainerToEntrance(bool onlyWithItsUpgrade);
+    // The shift's challenge: made, started and shown on the bar.
+    void startChallenge();
+    // The unlock key of (episode, shift) in the level's "introductions",
+    // or empty.
+    Kesh::utf8string findUnlockKey(int episode, int shift, Kesh::LuaVar& entry);
+    // The music restarts from its beginning at full volume.
+    void restartMusic();
+    // The music falls silent at once.
+    void silenceMusic();
+    // Whether the profile's record is of episode 3's tenth story shift and
+    // the profile asks to skip the crash scene.
+    bool skipsPostShift();
+    // Money for newly reached stars.
+    int computeStarMoney(bool reached1, bool reached2, bool reached3, bool first1, bool first2, bool first3,
+                         int score, int best);
+    // The application's story skipping ends.
+    static void stopSkipping();
+
+    // --- state ---
+    Kesh::KeshVector<Kesh::PointF> entrances_;
+    Kesh::KeshVector<Kesh::PointF> exits_;
+    Kesh::SmartPtr<TriggerSystem> triggerSystem_;
     int score_ = 0;
     int displayedScore_ = 0;
     int scoreMinimum_ = 0;
     int scoreMaximum_ = INT_MAX;
     bool scoreLimitsActive_ = true;
     Timer scoreTimer_{1000};
+    Kesh::SmartPtr<LevelLayer> shopLayer1_;
+    Kesh::SmartPtr<LevelLayer> shopLayer2_;
+    float elapsedTime_ = 0;
+    int levelDuration_ = 0;
+    bool timerActive_ = true;
+    int star1Score_ = 1;
+    int star2Score_ = 2;
+    int star3Score_ = 3;
+    int maximumScore_ = 4;
+    int phase_ = kPhaseCreated;
+    bool autoStartShift_ = true;
+    bool shiftClosed_ = false;
+    bool inputAlwaysEnabled_ = false;
+    bool showGuiBarsAfterShiftFinish_ = false;
+    bool playEndLevelSound_ = true;
+    // The shift's interface.
+    Kesh::SmartPtr<Kesh::GameNode> scoreBar_;
+    Kesh::SmartPtr<Kesh::GameNode> guiNode_;
+    Kesh::SmartPtr<Kesh::GameNode> starIndicators_[3];
+    Kesh::SmartPtr<Kesh::Label> starScoreLabels_[3];
     Kesh::WeakRef<Kesh::GameNode> coinTarget_;
+    Kesh::SmartPtr<ChallengeBar> challengeBar_;
+    Kesh::SmartPtr<Station> enterQueue_;
+    Kesh::SmartPtr<Station> checkout_;
+    Kesh::KeshVector<Kesh::SmartPtr<Tray>> trays_;
+    Kesh::WeakRef<StationaryCharacter> entertainer_;
+    std::shared_ptr<ChallengeManager> challengeManager_;
 };

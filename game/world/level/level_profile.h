@@ -4,8 +4,13 @@
 // profile class implements this, and the level finds it through the
 // player store's current profile.
 
+#include <memory>
+
 #include "core/utf8string.h"
 #include "script/lua_var.h"
+
+class EndLevelInfo;
+struct ShiftRecordValues;
 
 class LevelProfile {
 public:
@@ -67,4 +72,96 @@ public:
         (void)room;
         (void)area;
     }
+
+    // --- the shift, for the shift level ---
+    // The current shift's story and challenge numbers in the episode's
+    // calendar (one of them is 0).
+    virtual int getStoryNumber() const { return 0; }
+    virtual int getChallengeNumber() const { return 0; }
+    // The story number of any episode's shift (0 for a challenge shift).
+    virtual int getStoryNumberOf(int episode, int shift) const {
+        (void)episode;
+        (void)shift;
+        return 0;
+    }
+    bool isChallengeShift() const { return getChallengeNumber() > 0; }
+    // The room the application's exceptions name for the current shift;
+    // empty when none does.
+    virtual Kesh::utf8string getRoomNameException() const { return {}; }
+    // Whether the current episode and shift have a room name.
+    virtual bool hasRoomName() const { return true; }
+    // "ep" + episode + "_" + ("ch" + challenge number, or the story
+    // number) + "_" + suffix, for the current shift.
+    virtual Kesh::utf8string levelKey(const Kesh::utf8string& suffix) const {
+        (void)suffix;
+        return {};
+    }
+    // The score that earns the star (1 to 3) of the current shift, from the
+    // application's "starScores"; 0 when it gives none.
+    virtual int getStarScore(int star) const {
+        (void)star;
+        return 0;
+    }
+    // Whether the player owns the upgrade group.
+    virtual bool hasUpgrade(const Kesh::utf8string& group) const {
+        (void)group;
+        return false;
+    }
+    // Queues the current shift's level in the episode's room as gameplay.
+    virtual void queueShiftGame() {}
+    // Empties the queued start animation.
+    virtual void clearQueuedAnimation() {}
+    // Runs the animation list and queues the animation of that id as the
+    // next start animation.
+    virtual void queueAnimation(const Kesh::utf8string& listFile, const Kesh::utf8string& id) {
+        (void)listFile;
+        (void)id;
+    }
+    // The animation list last queued.
+    virtual Kesh::utf8string getAnimationListScript() const { return {}; }
+    // The record of the last finished shift (not saved); null when none.
+    virtual std::shared_ptr<EndLevelInfo> getLastShiftResult() const { return nullptr; }
+    virtual void setLastShiftResult(const std::shared_ptr<EndLevelInfo>& result) { (void)result; }
+    // The unlock keys whose dialog the player has seen.
+    virtual bool isUnlockShown(const Kesh::utf8string& key) const {
+        (void)key;
+        return false;
+    }
+    virtual void markUnlockShown(const Kesh::utf8string& key) { (void)key; }
+    // The profile's Lua table "properties" (nil when it has none).
+    virtual Kesh::LuaVar getProperties() const { return {}; }
+    // Makes the next shift current (shift 15 leads to the next episode;
+    // episode 6 shift 15 stays) and unlocks it.
+    virtual void advanceShift() {}
+    // Unlocks the shift after the given one; whether the unlocked shift
+    // changed.
+    virtual bool unlockNextShift(int episode, int shift) {
+        (void)episode;
+        (void)shift;
+        return false;
+    }
+    // A counter of the wallet: the money is the one with the empty name,
+    // "challenge_token" the challenge tokens.
+    virtual int getCount(const Kesh::utf8string& currency) const {
+        (void)currency;
+        return 0;
+    }
+    virtual void setCount(const Kesh::utf8string& currency, int amount) {
+        (void)currency;
+        (void)amount;
+    }
+    // The adaptive difficulty (0 .. 2) and the shifts won and lost in a row.
+    virtual int getMetaDifficulty() const { return 2; }
+    virtual void setMetaDifficulty(int value) { (void)value; }
+    virtual int getWinningStreak() const { return 0; }
+    virtual void setWinningStreak(int value) { (void)value; }
+    virtual int getLosingStreak() const { return 0; }
+    virtual void setLosingStreak(int value) { (void)value; }
+    // The current shift's record (episodes 1 .. 6, shifts 1 .. 15); false
+    // outside them, where nothing is kept.
+    virtual bool readShiftRecord(ShiftRecordValues& out) const {
+        (void)out;
+        return false;
+    }
+    virtual void writeShiftRecord(const ShiftRecordValues& values) { (void)values; }
 };

@@ -30,7 +30,18 @@ void readInt(const LuaVar& value, int& field) {
 
 Grid::Grid() { setLuaClass("Grid"); }
 
-void Grid::registerLuaClass(LuaState* state) { registerDerivedLuaClass<Sprite>(state, "Grid", "Sprite"); }
+void Grid::registerLuaClass(LuaState* state) {
+    const LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Grid", "Sprite");
+    if (!cls.isTable()) return;
+    LuaClassBinder<Grid>(state, cls)
+        .readOnly("count", &Grid::count)
+        .readOnly("gridWidth", &Grid::getGridWidth)
+        .readOnly("gridHeight", &Grid::getGridHeight)
+        .readOnly("cellWidth", &Grid::getCellWidth)
+        .readOnly("cellHeight", &Grid::getCellHeight)
+        .method("isValid", &Grid::isValid)
+        .method("getNode", static_cast<GridNode* (Grid::*)(int, int)>(&Grid::getNode));
+}
 
 void Grid::setup(const LuaVar& table) {
     Sprite::setup(table);
@@ -123,6 +134,16 @@ PointF Grid::getCellCenter(int x, int y) const {
     // is taken in 64 bits.
     return PointF(float(int64_t(x) - offsetX_) * float(cellWidth_) + float(cellWidth_) * 0.5f,
                   float(int64_t(y) - offsetY_) * float(cellHeight_) + float(cellHeight_) * 0.5f);
+}
+
+GridNode* Grid::findNode(const void* address) {
+    if (nodes_.empty() || !address) return nullptr;
+    // Addresses compared as numbers: the address may lie in no array at all.
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    const auto first = reinterpret_cast<uintptr_t>(nodes_.data());
+    const uintptr_t bytes = nodes_.size() * sizeof(GridNode);
+    if (at < first || at - first >= bytes || (at - first) % sizeof(GridNode) != 0) return nullptr;
+    return &nodes_[(at - first) / sizeof(GridNode)];
 }
 
 Grid* Grid::current() {

@@ -8,7 +8,11 @@
 //
 // Lua class "Grid" on "Sprite", created by that name through the game's
 // class registry. Setup: "gridWidth", "gridHeight", "cellWidth",
-// "cellHeight" (numbers, truncated), "offset" ({x, y} in cells).
+// "cellHeight" (numbers, truncated), "offset" ({x, y} in cells). Lua:
+// "count", "gridWidth", "gridHeight", "cellWidth", "cellHeight" (read; an
+// assignment is ignored), "isValid"(x, y) and "getNode"(x, y), the cell as
+// a light userdata (nil without cells). A cell handed to scripts names a
+// cell only while its grid is the current level's (see findNode).
 
 #include <memory>
 #include <vector>
@@ -58,6 +62,10 @@ public:
     // without cells.
     GridNode* getNodeAt(const Kesh::PointF& point);
     Kesh::PointF getCellCenter(int x, int y) const;
+    // The cell at that address, when it is one of this grid's cells; null
+    // for any other address (a cell of a grid since rebuilt or destroyed
+    // included).
+    GridNode* findNode(const void* address);
     bool isValid(int x, int y) const { return x >= 0 && x < gridWidth_ && y >= 0 && y < gridHeight_; }
     int count() const { return gridWidth_ * gridHeight_; }
 

@@ -36,3 +36,7 @@ void GridNodeLock::releaseCells() {
     if (!grid || !grid->isValid(x_, y_) || grid->getNode(x_, y_) != held) return;
     --(reserves_ == 0 ? held->occupyCount : held->reserveCount);
 }
+
+void GridNodeLock::releaseCells(GridNodeLock* first, GridNodeLock* last) {
+    for (; first != last; ++first) first->releaseCells();
+}

@@ -17,6 +17,10 @@ public:
 
     // Gives the cell back; the lock then holds nothing.
     void releaseCells();
+    // Gives back the cells of every lock of the range [first, last), in
+    // order, as destroying each would (lists do this before they clear or
+    // free their storage).
+    static void releaseCells(GridNodeLock* first, GridNodeLock* last);
 
     int getX() const { return x_; }
     int getY() const { return y_; }

@@ -1,6 +1,9 @@
 #pragma once
-// GoToGameTask: Lua class "GoToGameTask" on "Task",
-// created by that name through the game's class registry.
+// GoToGameTask: a task of the scripted animations that starts the current
+// shift: the profile queues the shift's level, then the shift-playing level
+// starts its shift in place, or, in any other level, the game scene follows.
+// It ends as it starts. Lua class "GoToGameTask" on "Task", created by that
+// name through the game's class registry.
 
 #include "game/world/tasks/task.h"
 #include "script/object_factory.h"
@@ -9,4 +12,6 @@ class GoToGameTask : public Task {
 public:
     GoToGameTask();
     static void registerLuaClass(Kesh::LuaState* state);
+    // The start above; false: the task ends at once.
+    bool onStart() override;
 };

@@ -40,6 +40,15 @@ std::vector<std::shared_ptr<Task>> TaskSystem::getRunningTasks() {
     return std::vector<std::shared_ptr<Task>>(running_.begin(), running_.end());
 }
 
+ModifierPtr TaskSystem::startAnimation(const utf8string& name) {
+    LuaState* state = getLuaTable().getState();
+    if (!state) return nullptr;
+    const LuaVar made = luaMember("createAnimation").callMethodIfCallable(LuaVar(state, name));
+    Modifier* animation = nullptr;
+    if (!made.getCppObject(animation) || !animation) return nullptr;
+    return std::dynamic_pointer_cast<Modifier>(animation->sharedFromThis());
+}
+
 bool TaskSystem::createAnimation(const utf8string& name) {
     LuaState* state = getLuaTable().getState();
     if (!state) return false;

@@ -13,6 +13,7 @@
 #include "core/kesh_vector.h"
 #include "core/utf8string.h"
 #include "game/world/tasks/task.h"
+#include "modifiers/modifier.h"
 #include "nodes/game_node.h"
 #include "script/object_factory.h"
 
@@ -65,6 +66,9 @@ public:
     // through the system's Lua method "createAnimation"; whether one was
     // made (false when the method is missing or answers nil or false).
     virtual bool createAnimation(const Kesh::utf8string& name);
+    // The same, giving the animation made: null when none was made or the
+    // script's answer is no animation.
+    virtual Kesh::ModifierPtr startAnimation(const Kesh::utf8string& name);
 
 private:
     Kesh::KeshVector<std::shared_ptr<Task>> pending_;

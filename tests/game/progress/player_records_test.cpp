@@ -38,6 +38,10 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     player.setCount("", -5);
     player.unlockShift(2, 7);
     player.markHintShown("CHALLENGE_MAP_START");
+    player.markUnlockShown("bed");
+    player.setMetaDifficulty(0);
+    player.setWinningStreak(3);
+    player.setLosingStreak(4);
     Kesh::LuaVar record = run("return {}");
     player.saveTo(record);
     EXPECT_EQ(record.get("class").toString().bytes(), "Player");
@@ -57,6 +61,14 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     EXPECT_FALSE(loaded->isShiftUnlocked(2, 8));
     EXPECT_FALSE(loaded->canShowHint("CHALLENGE_MAP_START"));
     EXPECT_TRUE(loaded->canShowHint("FIRST_DIAMONDS_PARTICLES"));
+    EXPECT_TRUE(loaded->isUnlockShown("bed")) << "an unlock shown is a hint never to show again";
+    EXPECT_FALSE(loaded->isUnlockShown("lamp"));
+    EXPECT_EQ(loaded->getMetaDifficulty(), 0);
+    EXPECT_EQ(loaded->getWinningStreak(), 3);
+    EXPECT_EQ(loaded->getLosingStreak(), 4);
+    EXPECT_EQ(std::make_unique<Player>(Kesh::utf8string())->getMetaDifficulty(), 2) << "a new profile's";
+    EXPECT_EQ(load("{ _metaDifficulty = '1' }")->getMetaDifficulty(), 1);
+    EXPECT_EQ(load("{ _metaDifficulty = false, _winningStreak = '5' }")->getWinningStreak(), 0);
 }
 
 TEST_F(PlayerRecordsTest, ValuesOfAnotherTypeArePassedOver) {

@@ -1,5 +1,6 @@
-// The profile's progress as the scenes use it so far: unlocking shifts
-// (clamped, never backwards) and the path of an animation list.
+// The profile's progress as the scenes and the shift level use it:
+// unlocking shifts (clamped, never backwards), the next shift, the current
+// shift's record and the path of an animation list.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,60 @@ TEST(PlayerTest, UnlockingMovesOnlyForwardWithinTheEpisodesAndShifts) {
         EXPECT_EQ(player.getShiftQueue().unlockedEpisode, c.unlockedEpisode);
         EXPECT_EQ(player.getShiftQueue().unlockedShift, c.unlockedShift);
     }
+}
+
+TEST(PlayerTest, TheShiftAfterIsUnlockedAndAdvancedToAcrossEpisodes) {
+    struct Case {
+        int episode, shift;
+        int nextEpisode, nextShift;  // where advancing leads
+        int unlockedEpisode, unlockedShift;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 3, 1, 3},
+        {2, 15, 3, 1, 3, 1},
+        {6, 15, 6, 15, 7, 1},  // advancing stays; unlocking reaches the end
+        {0, 9, 1, 1, 1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift));
+        Player player(Kesh::utf8string("Ada"));
+        ShiftQueue& queue = player.getShiftQueue();
+        queue.episode = c.episode;
+        queue.shift = c.shift;
+        player.advanceShift();
+        EXPECT_EQ(queue.episode, c.nextEpisode);
+        EXPECT_EQ(queue.shift, c.nextShift);
+        const bool moved = c.nextEpisode != c.episode || c.nextShift != c.shift;
+        EXPECT_EQ(player.isShiftUnlocked(c.nextEpisode, c.nextShift), moved) << "unlocked when it moved";
+        Player other(Kesh::utf8string("Bo"));
+        EXPECT_TRUE(other.unlockNextShift(c.episode, c.shift));
+        EXPECT_EQ(other.getUnlockedEpisode(), c.unlockedEpisode);
+        EXPECT_EQ(other.getUnlockedShift(), c.unlockedShift);
+        EXPECT_FALSE(other.unlockNextShift(c.episode, c.shift)) << "unlocked already";
+    }
+}
+
+TEST(PlayerTest, TheCurrentShiftsRecordExistsOnlyInTheCalendar) {
+    Player player(Kesh::utf8string("Ada"));
+    ShiftQueue& queue = player.getShiftQueue();
+    queue.episode = 2;
+    queue.shift = 5;
+    ShiftRecordValues values;
+    ASSERT_TRUE(player.readShiftRecord(values));
+    EXPECT_EQ(values.highScore, -1);
+    player.writeShiftRecord(ShiftRecordValues{true, 420, 3});
+    EXPECT_EQ(player.getShiftStatistics(2, 5).highScore, 420);
+    EXPECT_TRUE(player.getShiftStatistics(2, 5).challengeCompleted);
+    EXPECT_EQ(player.getShiftStatistics(2, 5).timesPlayed, 3);
+    EXPECT_EQ(player.getChallengeNumber(), 2);
+    EXPECT_EQ(player.getStoryNumberOf(3, 15), 10);
+    for (auto [episode, shift] : {std::pair{7, 1}, std::pair{2, 16}, std::pair{0, 3}}) {
+        queue.episode = episode;
+        queue.shift = shift;
+        EXPECT_FALSE(player.readShiftRecord(values)) << episode << ", " << shift;
+        player.writeShiftRecord(ShiftRecordValues{true, 1, 1});
+    }
+    EXPECT_EQ(player.getShiftStatistics(6, 15).highScore, -1) << "nothing written outside";
 }
 
 TEST(PlayerTest, AnAnimationListIsNamedAfterItsName) {

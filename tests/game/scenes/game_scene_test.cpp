@@ -353,13 +353,42 @@ TEST_F(GameSceneTest, TheLevelIsFreedWhenTheSceneLetsItGo) {
     EXPECT_FALSE(level.alive());
 }
 
-TEST_F(GameSceneTest, ShopContinueAsksTheLevelToLeaveItsShop) {
-    writeData("script/rooms/ward.lua",
-              "levelDesc = { class = 'GameLevel', leaveShop = function(self) shopLeft = (self == level) end }\n");
+TEST_F(GameSceneTest, ShopContinueLeadsTheLevelFromItsShopIntoTheShift) {
+    player().setEpisodeAndShiftId(2, 4, false);
     GameScene* scene = playing();
     ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->getLevel()->getPhase(), GameLevel::kPhaseShop);
     scene->handleCommand("shop_continue", nullptr);
-    EXPECT_EQ(runLua("return tostring(shopLeft)"), "true");
+    EXPECT_EQ(scene->getLevel()->getPhase(), GameLevel::kPhaseShift);
+}
+
+TEST_F(GameSceneTest, TheEndOfEachPauseWorksTheShiftsLengthOutAgain) {
+    writeData("script/rooms/ward.lua", "levelDesc = { class = 'GameLevel',"
+                                       "  getDifficultyValue = function(self, v) return v end,"
+                                       "  values = { closeDelay = 1000 } }\n");
+    // The record of a shift before goes when the scene is shown: the new
+    // level starts from nothing.
+    player().setLastShiftResult(std::make_shared<EndLevelInfo>(1, 1, true, 70, 1, 2, 3, 4, false, false, 3, 0, false));
+    GameScene* scene = playing();
+    ASSERT_TRUE(scene);
+    GameLevel* level = scene->getLevel();
+    EXPECT_EQ(player().getLastShiftResult(), nullptr);
+    EXPECT_EQ(level->getScore(), 0);
+    EXPECT_EQ(level->getLevelDuration(), 1000);
+
+    runLua("level.values.closeDelay = 5000; return ''");
+    scene->handleCommand("menu", nullptr);
+    scene->tick(16);
+    EXPECT_EQ(level->getLevelDuration(), 1000) << "not while paused";
+    scene->removeDialogByName(GameScene::kMenuDialog);
+    scene->tick(16);
+    EXPECT_EQ(level->getLevelDuration(), 5000);
+
+    runLua("level.values.closeDelay = 7000; return ''");
+    scene->onQuitRequest();
+    scene->removeDialogByName(GameScene::kQuitDialog);
+    scene->tick(16);
+    EXPECT_EQ(level->getLevelDuration(), 7000);
 }
 
 // The same game with sound mixed into memory and two pieces of music.

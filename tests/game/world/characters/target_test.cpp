@@ -99,4 +99,29 @@ TEST_F(TargetTest, TheLevelWalksAndPlacesThroughTargets) {
         << "a search that respects blocking finds the wall";
 }
 
+TEST_F(TargetTest, ACellFromAScriptNamesACellOnlyWhileItsGridIsCurrent) {
+    Grid* first = makeGrid(4, 4);
+    setGlobal("grid", first->getLuaTable());
+    run("cell = grid:getNode(2, 3); cellTable = { __cpp = cell }");
+    for (const char* lua : {"cell", "cellTable"}) {
+        const Target target(run(std::string("return ") + lua));
+        EXPECT_EQ(target.getKind(), Target::GridNodeKind) << lua;
+        EXPECT_EQ(target.getGridNode(), first->getNode(2, 3)) << lua;
+        EXPECT_EQ(target.getPosition(), PointF(25, 35)) << lua;
+    }
+    const Target kept(run("return cell"));
+
+    // The level's grid is replaced and the first destroyed: the address the
+    // script kept names nothing, and a target made before does not reach
+    // the freed cells.
+    makeGrid(4, 4);
+    first = nullptr;
+    run("grid = nil");
+    EXPECT_EQ(Target(run("return cell")).getKind(), Target::None);
+    EXPECT_FALSE(Target(run("return cellTable")).isValid());
+    EXPECT_FALSE(kept.isValid());
+    EXPECT_EQ(kept.getGridNode(), nullptr);
+    EXPECT_EQ(kept.getPosition(), PointF());
+}
+
 }  // namespace

@@ -73,15 +73,25 @@ public:
     // An animation tree and a scene manager whose current scene is a plain
     // scene, shown and active.
     Kesh::Scene* openScene() {
+        Kesh::SmartPtr<Kesh::Scene> scene(new Kesh::Scene(makeSceneManager(nullptr)));
+        showScene(scene);
+        return scene.get();
+    }
+    // A new animation tree and scene manager (making dialogs through the
+    // registry when given one).
+    Kesh::SceneManager* makeSceneManager(Kesh::ObjectFactory* registry) {
         animTree = std::make_shared<Kesh::AnimTree>();
         animTree->setRootRecursive(animTree);
         gameTree = new Kesh::GameTree(luaState.get());
-        sceneManager = std::make_shared<Kesh::SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(), nullptr);
-        Kesh::SmartPtr<Kesh::Scene> scene(new Kesh::Scene(sceneManager.get()));
+        sceneManager =
+            std::make_shared<Kesh::SceneManager>(gameTree, animTree, luaState.get(), dataManager.get(), registry);
+        return sceneManager.get();
+    }
+    // The scene becomes the current one, shown and active.
+    void showScene(const Kesh::SmartPtr<Kesh::Scene>& scene) {
         sceneManager->addScene("room", scene);
         sceneManager->setNextScene(scene);
         sceneManager->update(16);
-        return scene.get();
     }
 
     KeshTest::TempDir saved;

@@ -57,10 +57,10 @@ protected:
         scene = app.openScene();
     }
 
-    // A game level loaded from the description in code (global "desc").
+    // A level loaded from the description in code (global "desc").
     SmartPtr<BaseLevel> load(const std::string& description) {
         run("desc = " + description);
-        SmartPtr<BaseLevel> level(new GameLevel());
+        SmartPtr<BaseLevel> level(new BaseLevel());
         level->setup(run("return desc"));
         return level;
     }
@@ -163,7 +163,9 @@ TEST_F(LevelLoadTest, TheCoinTargetIsTheBarsSecondStar) {
     };
     for (const Case& c : cases) {
         scene->getLuaTable()["guiBar"] = run(std::string("return ") + c.bar);
-        SmartPtr<BaseLevel> level = load("{}");
+        // The shift level looks for it.
+        SmartPtr<BaseLevel> level(new GameLevel());
+        level->setup(run("return {}"));
         GameNode* star = level->findChild("2star_indicator", true);
         EXPECT_EQ(star != nullptr, c.found) << c.bar;
         EXPECT_EQ(level->getCoinTarget(), star) << c.bar;

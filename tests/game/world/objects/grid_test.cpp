@@ -1,6 +1,6 @@
 // The walk grid: its setup and cells, the flag rows, cell lookups with
-// clamping and the offset, and the locks that count holders in and out of
-// the current level's grid.
+// clamping and the offset, its script face, and the locks that count
+// holders in and out of the current level's grid.
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,62 @@ TEST_F(GridTest, LocksCountThemselvesInTheCurrentGrid) {
     GridNodeLock fresh(2, 0, 0);
     locks.clear();
     EXPECT_EQ(next->getNode(2, 0)->occupyCount, 1);
+}
+
+TEST_F(GridTest, ScriptsReadTheDimensionsAndLookCellsUp) {
+    SmartPtr<Grid> grid = create("gridWidth = 4, gridHeight = 3, cellWidth = 40, cellHeight = 20");
+    ASSERT_TRUE(grid);
+    setGlobal("grid", grid->getLuaTable());
+    SmartPtr<Grid> empty = create("gridWidth = 0");
+    setGlobal("empty", empty->getLuaTable());
+    struct Case {
+        const char* lua;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"grid.count", "12"},
+        {"grid.gridWidth .. ' ' .. grid.gridHeight .. ' ' .. grid.cellWidth .. ' ' .. grid.cellHeight", "4 3 40 20"},
+        {"(function() grid.gridWidth = 10; grid.count = 1; return grid.gridWidth .. ' ' .. grid.count end)()", "4 12"},
+        {"tostring(grid:isValid(3.9, 2.5)) .. ' ' .. tostring(grid:isValid(4, 0)) .. ' ' .. "
+         "tostring(grid:isValid(-0.5, 0))",
+         "true false true"},
+        {"type(grid:getNode(1, 2))", "userdata"},
+        {"tostring(grid:getNode(-7, 9) == grid:getNode(0, 2))", "true"},
+        {"tostring(empty:getNode(0, 0)) .. ' ' .. empty.count", "nil 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(std::string("return ") + c.lua).toString().bytes(), c.result) << c.lua;
+    EXPECT_EQ(run("return grid:getNode(1.7, 2)").toPointer(), grid->getNode(1, 2));
+}
+
+TEST_F(GridTest, OnlyTheGridsOwnCellsAreFoundByAddress) {
+    SmartPtr<Grid> grid = create("gridWidth = 3, gridHeight = 2, cellWidth = 10, cellHeight = 10");
+    ASSERT_TRUE(grid);
+    GridNode* cell = grid->getNode(2, 1);
+    EXPECT_EQ(grid->findNode(cell), cell);
+    EXPECT_EQ(grid->findNode(reinterpret_cast<char*>(cell) + 1), nullptr) << "inside a cell, not at it";
+    EXPECT_EQ(grid->findNode(cell + 1), nullptr) << "one past the last cell";
+    EXPECT_EQ(grid->findNode(grid.get()), nullptr);
+    EXPECT_EQ(grid->findNode(nullptr), nullptr);
+    grid->resize(3, 2, 10, 10);
+    EXPECT_EQ(grid->findNode(grid->getNode(0, 0)), grid->getNode(0, 0));
+    grid->clear();
+    EXPECT_EQ(grid->findNode(cell), nullptr) << "a grid without cells has none";
+}
+
+TEST_F(GridTest, ARangeOfLocksIsReleasedInOrder) {
+    SmartPtr<Grid> grid = create("gridWidth = 3, gridHeight = 1, cellWidth = 10, cellHeight = 10");
+    ASSERT_TRUE(grid);
+    SmartPtr<GridLevel> level = levelWith(grid.get());
+    std::vector<GridNodeLock> locks = {GridNodeLock(0, 0, 0), GridNodeLock(1, 0, 2), GridNodeLock(2, 0, 0),
+                                       GridNodeLock(1, 0, 0)};
+    GridNodeLock::releaseCells(locks.data() + 1, locks.data() + 3);
+    EXPECT_EQ(grid->getNode(0, 0)->occupyCount, 1) << "before the range";
+    EXPECT_EQ(grid->getNode(1, 0)->reserveCount, 0);
+    EXPECT_EQ(grid->getNode(2, 0)->occupyCount, 0);
+    EXPECT_EQ(grid->getNode(1, 0)->occupyCount, 1) << "past the range";
+    EXPECT_EQ(locks[1].getNode(), nullptr);
+    locks.clear();
+    EXPECT_EQ(grid->getNode(0, 0)->occupyCount + grid->getNode(1, 0)->occupyCount, 0) << "released once each";
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+#pragma once
+// The shift level's tests: the level fixture with the shift level, its
+// trigger system and a task system registered, a scene that notes where the
+// level sends the game and keeps the level's dialogs, dialogs that take the
+// results and the unlock entry, and a profile whose every answer a test can
+// set.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "application/player_manager.h"
+#include "level_fakes.h"
+#include "level_fixture.h"
+#include "game/world/level/end_level_info.h"
+#include "game/world/level/game_level.h"
+#include "game/world/level/level_profile.h"
+#include "game/world/level/level_scene.h"
+#include "game/world/level/trigger_system.h"
+#include "modifiers/anim_tree.h"
+#include "modifiers/modifier_delay.h"
+#include "scenes/dialog.h"
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
+
+namespace ShiftFixture {
+
+struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
+    ShiftProfile() : AbstractPlayer("shift") {}
+    void addHeroWalkDistance(float) override {}
+    int getUnlockedEpisode() const override { return 1; }
+    int getUnlockedShift() const override { return 1; }
+    int getEpisode() const override { return episode; }
+    int getShift() const override { return shift; }
+    int getStoryNumber() const override { return challenge > 0 ? 0 : shift; }
+    int getChallengeNumber() const override { return challenge; }
+    int getStoryNumberOf(int e, int s) const override { return e >= 2 && s == 15 ? 10 : 1; }
+    Kesh::utf8string getRoomNameException() const override { return roomException; }
+    bool hasRoomName() const override { return !roomException.empty(); }
+    Kesh::utf8string levelKey(const Kesh::utf8string& suffix) const override {
+        return "ep" + Kesh::utf8string::fromInt(episode) + "_" + Kesh::utf8string::fromInt(shift) + "_" + suffix;
+    }
+    int getStarScore(int star) const override { return starScores[star - 1]; }
+    bool hasUpgrade(const Kesh::utf8string& group) const override { return owned.count(group.bytes()) != 0; }
+    Kesh::LuaVar getCurrentShopDesc() override { return shop; }
+    Kesh::utf8string getUpgradeSelection(const Kesh::utf8string& group) override {
+        const auto found = upgradeSelections.find(group.bytes());
+        return found == upgradeSelections.end() ? Kesh::utf8string() : Kesh::utf8string(found->second);
+    }
+    Kesh::utf8string getQueuedAnimationId() const override { return queuedAnimation; }
+    void clearQueuedAnimation() override { queuedAnimation = Kesh::utf8string(); }
+    void queueAnimation(const Kesh::utf8string& list, const Kesh::utf8string& id) override {
+        queuedList = list;
+        queuedAnimation = id;
+    }
+    std::shared_ptr<EndLevelInfo> getLastShiftResult() const override { return last; }
+    void setLastShiftResult(const std::shared_ptr<EndLevelInfo>& result) override { last = result; }
+    bool isUnlockShown(const Kesh::utf8string& key) const override { return unlocks.count(key.bytes()) != 0; }
+    void markUnlockShown(const Kesh::utf8string& key) override { unlocks.insert(key.bytes()); }
+    Kesh::LuaVar getProperties() const override { return properties; }
+    void advanceShift() override { ++advanced; }
+    bool unlockNextShift(int, int) override { return unlockAnswer; }
+    int getCount(const Kesh::utf8string& currency) const override {
+        return currency.empty() ? money : currency == "challenge_token" ? tokens : 0;
+    }
+    void setCount(const Kesh::utf8string& currency, int amount) override {
+        (currency.empty() ? money : tokens) = amount;
+    }
+    int getMetaDifficulty() const override { return meta; }
+    void setMetaDifficulty(int v) override { meta = v; }
+    int getWinningStreak() const override { return won; }
+    void setWinningStreak(int v) override { won = v; }
+    int getLosingStreak() const override { return lost; }
+    void setLosingStreak(int v) override { lost = v; }
+    bool readShiftRecord(ShiftRecordValues& out) const override {
+        out = record;
+        return hasRecord;
+    }
+    void writeShiftRecord(const ShiftRecordValues& values) override { record = values; }
+
+    int episode = 1, shift = 1, challenge = 0;
+    int starScores[3] = {100, 200, 300};
+    Kesh::utf8string roomException, queuedAnimation, queuedList;
+    std::set<std::string> owned, unlocks;
+    std::map<std::string, std::string> upgradeSelections;
+    Kesh::LuaVar shop, properties;
+    std::shared_ptr<EndLevelInfo> last;
+    int advanced = 0;
+    bool unlockAnswer = true;
+    int money = 0, tokens = 0, meta = 2, won = 0, lost = 0;
+    bool hasRecord = true;
+    ShiftRecordValues record;
+};
+
+// The scene that shows the level: notes where the level sends the game.
+class ShiftScene : public Kesh::Scene, public LevelScene {
+public:
+    using Kesh::Scene::Scene;
+    void startShift(int episode, int shift) override {
+        sentTo += "shift " + std::to_string(episode) + " " + std::to_string(shift) + ";";
+    }
+    void goToMap(bool useMapTransition) override { sentTo += useMapTransition ? "map transition;" : "map;"; }
+    std::string sentTo;
+};
+
+// A level-done and an unlock dialog that keep what the level gives them.
+class ResultsDialog : public Kesh::Dialog, public LevelResultsDialog, public LevelUnlockDialog {
+public:
+    using Kesh::Dialog::Dialog;
+    void setResults(const std::shared_ptr<EndLevelInfo>& r) override { results = r; }
+    void setUpFromEntry(const Kesh::LuaVar& e) override { entry = e; }
+    std::shared_ptr<EndLevelInfo> results;
+    Kesh::LuaVar entry;
+};
+
+// A task system that makes the animations named in "made", and an
+// animation of 500 ms for the name "ep1_1_postShift"; it notes every name
+// asked for.
+class ShiftTasks : public LevelFakes::FakeTasks {
+public:
+    bool createAnimation(const Kesh::utf8string& name) override {
+        animations += name.bytes() + ";";
+        return made.count(name.bytes()) != 0;
+    }
+    Kesh::ModifierPtr startAnimation(const Kesh::utf8string& name) override {
+        animations += name.bytes() + ";";
+        if (name != "ep1_1_postShift") return nullptr;
+        postShift = std::make_shared<Kesh::ModifierDelay>(500);
+        return postShift;
+    }
+    Kesh::ModifierPtr postShift;
+    static inline std::set<std::string> made;
+};
+
+class Test : public LevelFixture::Test {
+protected:
+    void SetUp() override {
+        Kesh::ObjectFactory& registry = app.registry();
+        registry.registerNode<GameLevel>("GameLevel");
+        registry.registerNode<TriggerSystem>("TriggerSystem");
+        registry.registerFactory("TaskSystem", std::make_shared<Kesh::NodeFactory<ShiftTasks>>());
+        ShiftTasks::made.clear();
+        profile = std::make_shared<ShiftProfile>();
+        profile->shop = run("return {}");
+        profile->properties = run("return {}");
+        app.setProfile(profile);
+        openScene();
+    }
+
+    // A shift scene, current, shown and active, whose dialogs come from
+    // the "dialogs" blueprints of class "Dialog" (or "ResultsDialog").
+    void openScene() {
+        Kesh::SceneManager* manager = app.makeSceneManager(&app.registry());
+        app.registry().registerFactory(
+            "Dialog", std::make_shared<Kesh::NodeFactory<Kesh::Dialog>>([manager] { return new Kesh::Dialog(manager); }));
+        app.registry().registerFactory("ResultsDialog", std::make_shared<Kesh::NodeFactory<ResultsDialog>>(
+                                                             [manager] { return new ResultsDialog(manager); }));
+        scene = new ShiftScene(manager);
+        app.showScene(scene);
+        run("dialogs = { shift_close = { class = 'Dialog' }, levelDone = { class = 'ResultsDialog' },"
+            "  unlocked = { class = 'ResultsDialog' } }");
+    }
+
+    // A shift level made by the class registry from the description (Lua
+    // code of a table, to which "class" is added).
+    Kesh::SmartPtr<GameLevel> create(const std::string& description = "{}") {
+        run("desc = " + description + "; desc.class = 'GameLevel'");
+        return app.registry().createFromTable<GameLevel>(run("return desc"));
+    }
+
+    // Ticks the level and then its trigger system, as the node tree does.
+    void tick(GameLevel& level, int dt) {
+        level.tick(dt);
+        if (TriggerSystem* triggers = level.getTriggerSystem()) triggers->tick(dt);
+    }
+
+    ShiftTasks& tasks(GameLevel& level) { return static_cast<ShiftTasks&>(*level.getTaskSystem()); }
+
+    std::shared_ptr<ShiftProfile> profile;
+    Kesh::SmartPtr<ShiftScene> scene;
+};
+
+}  // namespace ShiftFixture
