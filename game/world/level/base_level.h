@@ -34,6 +34,7 @@
 
 namespace Kesh {
 class Button;
+class Dialog;
 class LuaObject;
 class Mask;
 class Label;
@@ -417,6 +418,14 @@ public:
     // inventory or shift-close one is open; true with the hint dialog open;
     // otherwise while the level is not paused.
     virtual bool isInputEnabled();
+    // The open dialogs' part of it: false while a dialog is open that is
+    // neither the hint ("DIALOG_HINT") nor one the level lets input pass
+    // under; true with the hint open; otherwise while the level is not
+    // paused.
+    bool inputUnderOpenDialogs();
+    // Whether input passes under that open dialog: the quests, inventory
+    // and shift-close ones here.
+    virtual bool allowsInputUnder(Kesh::Dialog* dialog);
 
     // The object a running task names, else the picked one of the game
     // layer; none while input is disabled.

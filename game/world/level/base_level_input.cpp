@@ -203,22 +203,33 @@ bool BaseLevel::handleMouseUp(const MouseMessageData& mouse) {
     updateObjectUnderCursor(x, y);
     const SmartPtr<Object> pressed = pressedObject_;
     pressedObject_ = nullptr;
-    if (pressed) highlightGroup(pressed.get(), pressed == mouseOverObject_ ? 1 : 0);
+    // The pressed object leads its group, while the object under the
+    // cursor may be any member: the group stays highlighted while any of
+    // it is under the cursor.
+    if (pressed) {
+        const bool over = mouseOverObject_ && mouseOverObject_->getController() == pressed->getController();
+        highlightGroup(pressed.get(), over ? 1 : 0);
+    }
     return handled;
 }
 
-bool BaseLevel::isInputEnabled() {
-    if (!canPlay()) return false;
+bool BaseLevel::isInputEnabled() { return canPlay() && inputUnderOpenDialogs(); }
+
+bool BaseLevel::allowsInputUnder(Dialog* dialog) {
+    const utf8string& name = dialog->getName();
+    return name == "quests" || name == "inventory" || name == "shift_close";
+}
+
+bool BaseLevel::inputUnderOpenDialogs() {
     bool hintOpen = false;
     Application* app = Application::instance;
     Scene* scene = app && app->getSceneManager() ? app->getSceneManager()->getCurrentScene() : nullptr;
     if (scene) {
         for (const auto& dialog : scene->getDialogs()) {
             if (!dialog) continue;
-            const utf8string& name = dialog->getName();
-            if (name == "DIALOG_HINT")
+            if (dialog->getName() == "DIALOG_HINT")
                 hintOpen = true;
-            else if (name != "quests" && name != "inventory" && name != "shift_close")
+            else if (!allowsInputUnder(dialog.get()))
                 return false;
         }
     }

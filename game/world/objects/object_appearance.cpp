@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/sprites/balloon_dialog.h"
-#include "game/world/level/base_level.h"
+#include "game/world/level/game_level.h"
 #include "game/world/objects/object.h"
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/work_task.h"
@@ -36,7 +36,8 @@ float levelBlinkValue(BaseLevel* level) {
 
 // Whether the current level is a shift level whose shift is not running.
 bool shiftIsNotRunning() {
-    return false;
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    return level && level->getPhase() != GameLevel::kPhaseShift;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "game/world/level/base_level.h"
+#include "game/world/challenges/challenge.h"
+#include "game/world/challenges/challenge_manager.h"
+#include "game/world/level/game_level.h"
 #include "game/world/objects/object.h"
 #include "geometry/anchor.h"
 #include "script/lua_safe.h"
@@ -94,4 +96,10 @@ void Object::setStockPos(const PointF& position) {
     stockSprite_->setFrame(std::min(stock_.displayValue, stockSprite_->getFrameCount() - 1));
 }
 
-void Object::tellChallengeOfStock(int n) { (void)n; }
+void Object::tellChallengeOfStock(int n) {
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    const std::shared_ptr<ChallengeManager> manager = level ? level->getChallengeManager() : nullptr;
+    // The challenge stays alive while it hears of the change.
+    const std::shared_ptr<Challenge> challenge = manager ? manager->getChallenge() : nullptr;
+    if (challenge) challenge->onStockChanged(getName(), stock_.value, n);
+}

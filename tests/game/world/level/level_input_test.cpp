@@ -305,6 +305,15 @@ TEST_F(LevelInputTest, APressedGroupIsClickedWhereverTheButtonComesUp) {
     EXPECT_TRUE(up(10, 10));
     EXPECT_EQ(calls(), "level onClick a, group a click") << "a handled click ends the release";
     EXPECT_EQ(a->getHighlightState(), 1);
+
+    // Pressed and released over the member that does not lead: the group
+    // is still under the cursor.
+    move(400, 400);
+    down(110, 10);
+    EXPECT_EQ(level->getMouseOverObject(), b);
+    EXPECT_TRUE(up(110, 10));
+    EXPECT_EQ(a->getHighlightState(), 1);
+    EXPECT_EQ(b->getHighlightState(), 1);
 }
 
 TEST_F(LevelInputTest, AReleaseWithoutAPressClicksTheObjectUnderTheCursor) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/level/game_level.h"
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/work_task.h"
 #include "geometry/random.h"
@@ -267,6 +268,26 @@ TEST_F(ObjectAppearanceTest, IdleAnimationsPlayAValidEntryAfterTheDelayWithoutRe
         last = o->getLastIdleIndex();
     }
     EXPECT_TRUE(repeated);
+}
+
+TEST_F(ObjectAppearanceTest, InAShiftLevelIdleAnimationsWaitForTheShiftButTheirDelaysGoOn) {
+    SmartPtr<GameLevel> shift(new GameLevel());
+    run("function level:getDifficultyValue(v) return v end");
+    SmartPtr<IdleObject> o(new IdleObject());
+    setGlobal("o", o->getLuaTable());
+    run("o.idleAnimTimeoutMin = 100 o.idleAnimTimeoutMax = 100 o.idleAnimations = { { a = 'wave' } } "
+        "o.playIdleAnimations = true");
+    o->resetIdleTimer();
+    o->tick(60);
+    o->tick(40);
+    EXPECT_TRUE(o->played.empty()) << "the shift has not begun";
+    EXPECT_EQ(o->getIdleTimer().time(), 0) << "a new delay begins all the same";
+    shift->beginShift();
+    ASSERT_EQ(shift->getPhase(), GameLevel::kPhaseShift);
+    o->tick(60);
+    EXPECT_TRUE(o->played.empty());
+    o->tick(40);
+    EXPECT_EQ(o->played, std::vector<std::string>{"wave"});
 }
 
 TEST_F(ObjectAppearanceTest, IdleDelaysAreDrawnFromTheMinimumUpToTheMaximum) {
