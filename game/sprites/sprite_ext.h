@@ -408,7 +408,11 @@ private:
     void replayAfterChange();
     // "name:section", or the name alone without a section.
     Kesh::utf8string fullName(const Kesh::utf8string& name) const;
+
+protected:
     void copyValueTables();
+
+private:
 
     Kesh::PointF floaterOffset_;
     float floor_ = 0;

@@ -13,9 +13,13 @@
 // missing), "id", "bar" and "failable".
 
 #include "core/object_model.h"
+#include "core/utf8string.h"
 #include "script/lua_object.h"
 #include "script/object_factory.h"
 
+namespace Kesh {
+class GameNode;
+}
 class ChallengeManager;
 
 class Challenge : public Kesh::BaseObject, public Kesh::LuaObject {
@@ -39,6 +43,16 @@ public:
         (void)stock;
         (void)change;
     }
+
+    // A character's state changed (both names as given).
+    virtual void onCharacterStateChanged(Kesh::GameNode* character, const Kesh::utf8string& state,
+                                         const Kesh::utf8string& old) {
+        (void)character;
+        (void)state;
+        (void)old;
+    }
+    // The heroine walked that far (level units).
+    virtual void onHeroWalked(float distance) { (void)distance; }
 
     ChallengeManager* getOwner() const { return owner_; }
     void setOwner(ChallengeManager* owner) { owner_ = owner; }

@@ -1,28 +1,162 @@
 #pragma once
-// Character: a walking person of a level, a level object that stands on the
-// bottom centre of its image, lowered by its floor. It keeps a state name
-// that other parts of the game compare with the patient states ("waiting in
-// queue", "leaving" ...); other characters may leave it empty.
+// Character: a walking person of a level (the heroine, the patients, the
+// helpers), a level object that stands on the bottom centre of its image,
+// lowered by its floor. On top of the object it keeps:
+// - a state name that other parts of the game compare with the patient
+//   states ("waiting in queue", "leaving" ...); other characters may leave
+//   it empty. A non-empty state tells the shift's challenge and switches
+//   the idle animations on (no state, "unassigned", "waiting at checkout")
+//   or off (any other: the character is busy);
+// - a facing, 0 "down", 1 "left", 2 "up", 3 "right", which is a part of its
+//   appearance (the animation of the facing is shown); turning keeps the
+//   step of a walk animation;
+// - its walk speed, the value "walkSpeed" ("animationWalkSpeed" while a
+//   scripted animation holds it; 600 by default), times
+//   verticalWalkMultiplier facing down or up, at least 1;
+// - the queue position it holds (weakly) and the station it is in, the
+//   character that entertains it, its treatment plan (a Disease);
+// - named values stacked from the level, its station, the object its queue
+//   position stands on and the queue station of that position.
 //
 // Lua class "Character" on "Object", created by that name through the
-// game's class registry. Lua: "state" (read and write), "getState",
-// "setState".
+// game's class registry. Setup: "traits" (a type of the global table
+// "characterTypes", merged in, and the appearance's "base" and "section"),
+// then "characterTypes".default merged in, "direction" (a name or a
+// number), "todo" (the treatment plan: a Disease setup, or a list of its
+// steps), "verticalWalkMultiplier". Lua: "emotion", "skinTone",
+// "direction", "state", "station" (read), "selectSound" (write),
+// "doWalkToLock", "needsToExitForLevelEnd", "getState", "setState",
+// "enterQueue"(queue).
+
+#include <memory>
 
 #include "game/world/objects/object.h"
+#include "game/world/stations/station.h"
 #include "script/object_factory.h"
+
+class Queue;
+class QueuePosition;
 
 class Character : public Object {
 public:
+    // The facings by index; -1 for a name that is none of them.
+    static const char* const kDirectionNames[4];
+    static int directionByName(const Kesh::utf8string& name);
+    // The facing that a movement shows: left or right when it is more
+    // sideways than up or down, else down (also for no movement) or up.
+    static int directionFromDelta(float dx, float dy);
+
     Character();
+    // The copy of the object part, the state, the queue position (the
+    // position's occupant stays the source), the station, the walk
+    // multiplier, the select sound, the flags and the facing, and a copy of
+    // the treatment plan at the same step; no entertainer or skin tone.
+    Character(const Character& source);
+    ~Character() override;
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void setup(const Kesh::LuaVar& table) override;
+    Kesh::LuaVar writeSetup(Kesh::LuaVar table) override;
 
     bool isCharacter() const override { return true; }
     // The anchor becomes (width / 2, floor + height).
     void onFloorChanged(int) override;
+    // The anchor, the shadow and the cells it stands on.
+    void onCreate() override;
+    // The facing (order 16) after the sprite's parts, and "sel" while
+    // selected.
+    void collectAppearances(const Kesh::utf8string& animationName, AppearanceParts& parts) override;
+    // A change replays the animation, so that "sel" shows.
+    void setSelected(bool selected) override;
+    // Shown as the sprite's shadow is, unless the level's "appearanceConfig"
+    // says "noShadow" for the current animation or one of its parts.
+    bool isShadowShown() override;
+    void updateShadow() override;
+    void updateShadowPosition() override;
+    // The level's value, then the station's, the queue position's object's
+    // and its queue station's modifiers.
+    float calcValue(const Kesh::utf8string& name, float defaultValue) override;
+    // Its station's work target, else the work target of the object its
+    // queue position stands on, else its work position.
+    Target workTarget() override;
 
+    // --- the character's own operations ----------------------------------------------
+    void setDisease(const std::shared_ptr<Disease>& disease) override;
+    // "neutral" takes the emotion away; any other value shows it.
+    virtual void setEmotion(const Kesh::utf8string& emotion);
+    virtual void setSkinTone(const Kesh::utf8string& tone) { skinTone_ = tone; }
+    // Turns to facing 0 to 3 (others are ignored), keeping a walk
+    // animation's step.
+    virtual void setDirection(int direction);
+    virtual float getWalkSpeed();
+    // Collapses the held position's queue once a stay; false.
+    virtual bool collapseQueue();
+    virtual void onStateChanged(const Kesh::utf8string& state, const Kesh::utf8string& old);
+    // A walk of this character has ended at the target.
+    virtual void onWalkArrived(const Target& target) { (void)target; }
+    virtual void setEntertainer(Kesh::GameNode* entertainer) { entertainer_ = entertainer; }
+    virtual void clearEntertainer() { entertainer_ = nullptr; }
+    virtual Kesh::SmartPtr<Character> clone() const;
+    // Leaves the station it is in.
+    virtual void leaveStation();
+    virtual void setStation(Station* station) { station_ = station; }
+    virtual void clearStation(Station* station);
+    virtual Kesh::utf8string getSelectSound() const { return selectSound_; }
+
+    // --- state ----------------------------------------------------------------------------
     const Kesh::utf8string& getState() const { return state_; }
-    virtual void setState(const Kesh::utf8string& state) { state_ = state; }
+    // Stores the state; a non-empty one is told to onStateChanged (also
+    // when it did not change).
+    virtual void setState(const Kesh::utf8string& state);
+
+    // --- queue and station ----------------------------------------------------------------
+    // Takes the first free place of the queue (after it collapsed) and gets
+    // a queue task; false when none is free.
+    bool enterQueue(Queue* queue);
+    // The held position while it exists.
+    std::shared_ptr<QueuePosition> getQueuePosition() const { return queuePosition_.lock(); }
+    void setQueuePosition(const std::shared_ptr<QueuePosition>& position);
+    void leaveQueuePosition();
+    bool isQueueCollapsed() const { return queueCollapsed_; }
+    Station* getStation() const;
+    Kesh::GameNode* getEntertainer() const { return entertainer_.get(); }
+    // The object's "valueMultipliers" and then "valueAdders" entry for the
+    // name, each when it is a number.
+    static float applyValueModifiers(const Kesh::utf8string& name, float value, Object* object);
+
+    // --- fields -------------------------------------------------------------------------------
+    int getDirection() const { return direction_; }
+    float getVerticalWalkMultiplier() const { return verticalWalkMultiplier_; }
+    void setVerticalWalkMultiplier(float multiplier) { verticalWalkMultiplier_ = multiplier; }
+    const Kesh::utf8string& getSkinTone() const { return skinTone_; }
+    void setSelectSound(const Kesh::utf8string& sound) { selectSound_ = sound; }
+    bool getDoWalkToLock() const { return doWalkToLock_; }
+    void setDoWalkToLock(bool on) { doWalkToLock_ = on; }
+    bool getNeedsToExitForLevelEnd() const { return needsToExitForLevelEnd_; }
+    void setNeedsToExitForLevelEnd(bool on) { needsToExitForLevelEnd_ = on; }
+    const std::shared_ptr<Timer>& getRequestTimer() const { return requestTimer_; }
+
+    // --- script side ----------------------------------------------------------------------
+    Kesh::LuaVar getDirectionForLua();
+    // A number (truncated) or a facing's name; anything else is ignored.
+    void setDirectionFromLua(const Kesh::LuaVar& value);
 
 private:
+    // The settings every character makes on its inherited parts.
+    void initCharacter();
+
     Kesh::utf8string state_;
+    std::weak_ptr<QueuePosition> queuePosition_;
+    float verticalWalkMultiplier_ = 1.0f;
+    Kesh::WeakRef<Station> station_;
+    Kesh::SmartPtr<Kesh::GameNode> entertainer_;
+    Kesh::utf8string selectSound_;
+    bool doWalkToLock_ = false;
+    bool needsToExitForLevelEnd_ = true;
+    bool queueCollapsed_ = false;
+    int direction_ = 0;
+    Kesh::utf8string skinTone_;
+    Kesh::SmartPtr<Kesh::Sprite> treatmentCounter_;
+    Kesh::SmartPtr<Kesh::Sprite> quickBonusIcon_;
+    std::shared_ptr<Timer> requestTimer_;
 };

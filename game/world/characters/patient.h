@@ -1,7 +1,7 @@
 #pragma once
 // Patient: a character who comes to be treated (Lua class "Patient" on
 // "Character", created by that name through the game's class registry). So
-// far: its state (the character's) and its disease, which may be missing.
+// far: its state and its disease (the character's), which may be missing.
 
 #include <memory>
 
@@ -14,10 +14,4 @@ class Patient : public Character {
 public:
     Patient();
     static void registerLuaClass(Kesh::LuaState* state);
-
-    Disease* getDisease() const { return disease_.get(); }
-    void setDisease(const std::shared_ptr<Disease>& disease) { disease_ = disease; }
-
-private:
-    std::shared_ptr<Disease> disease_;
 };

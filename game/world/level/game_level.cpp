@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/world/challenges/challenge.h"
 #include "game/world/challenges/challenge_bar.h"
 #include "game/world/challenges/challenge_manager.h"
 #include "game/world/challenges/event.h"
@@ -25,6 +26,16 @@ GameLevel::GameLevel() : guiNode_(new GameNode()) {
 GameLevel::~GameLevel() = default;
 
 GameLevel* GameLevel::getCurrentGameLevel() { return dynamic_cast<GameLevel*>(getCurrent()); }
+
+std::shared_ptr<Challenge> GameLevel::currentChallenge() const {
+    return challengeManager_ ? challengeManager_->getChallenge() : nullptr;
+}
+
+void GameLevel::onHeroWalked(float distance) {
+    BaseLevel::onHeroWalked(distance);
+    if (distance <= 0) return;
+    if (const std::shared_ptr<Challenge> challenge = currentChallenge()) challenge->onHeroWalked(distance);
+}
 
 void GameLevel::registerLuaClass(LuaState* state) {
     const LuaVar cls = registerDerivedLuaClass<BaseLevel>(state, "GameLevel", "BaseLevel");

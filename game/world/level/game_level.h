@@ -36,6 +36,7 @@
 namespace Kesh {
 class Label;
 }
+class Challenge;
 class ChallengeBar;
 class ChallengeManager;
 class EndLevelInfo;
@@ -66,6 +67,8 @@ public:
     // and the challenge while the level can be played, then the phase's
     // step (game_level_flow.cpp).
     void tick(int dt) override;
+    // The base level's count, then a positive distance to the challenge.
+    void onHeroWalked(float distance) override;
     // initFromLua.
     void setup(const Kesh::LuaVar& table) override { initFromLua(table); }
     // The base level's layers, then the shop layers.
@@ -250,6 +253,13 @@ public:
     // children that are not obsolete, in child order.
     Kesh::LuaVar getPatientGroups();
 
+    // The treatments in a row: the work stations raise it; a refused work
+    // start and the heroine's work that did not change it end it.
+    int getTreatmentChain() const { return treatmentChain_; }
+    void setTreatmentChain(int count) { treatmentChain_ = count; }
+    // The current challenge, when the shift has one.
+    std::shared_ptr<Challenge> currentChallenge() const;
+
     // The current level when it is a shift level.
     static GameLevel* getCurrentGameLevel();
 
@@ -326,4 +336,5 @@ private:
     Kesh::WeakRef<StationaryCharacter> entertainer_;
     std::shared_ptr<ChallengeManager> challengeManager_;
     std::shared_ptr<Event> event_;
+    int treatmentChain_ = 0;
 };

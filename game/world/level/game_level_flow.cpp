@@ -131,7 +131,7 @@ bool GameLevel::isRoomEmpty() {
             if (auto* patient = dynamic_cast<Patient*>(child)) {
                 const utf8string& state = patient->getState();
                 const bool gone = state == "leaving" || state == "leavingOnEnter" || state == "drool";
-                const Disease* disease = patient->getDisease();
+                const Disease* disease = patient->getDisease().get();
                 if (!gone || (disease && !disease->allStepsDone())) empty = false;
             }
             self(self, child);

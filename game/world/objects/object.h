@@ -279,6 +279,8 @@ public:
     // The next delay: a random whole number of ms from the values
     // "idleAnimTimeoutMin" up to "idleAnimTimeoutMax" (not included).
     void resetIdleTimer();
+    // The idle animations wait until the timer is reset again.
+    void stopIdleTimer() { idleTimer_.setActive(false); }
     bool getPlayIdleAnimations() const { return playIdleAnimations_; }
     void setPlayIdleAnimations(bool on) { playIdleAnimations_ = on; }
     const Timer& getIdleTimer() const { return idleTimer_; }
@@ -318,6 +320,8 @@ public:
     // A new disease set up from the value, in place of the old one.
     Disease* createDisease(const Kesh::LuaVar& setup);
     void removeDisease() { disease_.reset(); }
+    // Replaces the disease (a character's treatment plan).
+    virtual void setDisease(const std::shared_ptr<Disease>& disease) { disease_ = disease; }
     int getBalloonMaxSlotCount() const { return balloonMaxSlotCount_; }
     void setBalloonMaxSlotCount(int count) { balloonMaxSlotCount_ = count; }
     int getBalloonMaxHorizontalSlotCount() const { return balloonMaxHorizontalSlotCount_; }

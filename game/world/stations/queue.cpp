@@ -1,7 +1,9 @@
 #include "game/world/stations/queue.h"
 
+#include "game/world/characters/character.h"
 #include "game/world/level/base_level.h"
 #include "game/world/objects/object.h"
+#include "game/world/stations/queue_position.h"
 #include "script/lua_binding.h"
 #include "script/lua_geometry.h"
 
@@ -9,7 +11,15 @@ using namespace Kesh;
 
 Queue::Queue() { setLuaClass("Queue"); }
 
-void Queue::registerLuaClass(LuaState* state) { registerDerivedLuaClass<LuaObject>(state, "Queue", "LuaObject"); }
+Queue::~Queue() {
+    for (const auto& line : positions_)
+        for (const std::shared_ptr<QueuePosition>& position : line) position->forgetQueue();
+}
+
+void Queue::registerLuaClass(LuaState* state) {
+    const LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "Queue", "LuaObject");
+    if (cls.isTable()) LuaClassBinder<Queue>(state, cls).setter("collapse", &Queue::setCollapse);
+}
 
 void Queue::loadPositions() {
     if (!lines_.empty() || !luaTable.isTable()) return;
@@ -19,15 +29,61 @@ void Queue::loadPositions() {
     BaseLevel* level = BaseLevel::getCurrent();
     for (const auto& line : positions) {
         KeshVector<PointF> places;
+        KeshVector<std::shared_ptr<QueuePosition>> held;
         if (line.value.isTable()) {
             for (const auto& place : line.value) {
                 if (!place.value.isString()) {
-                    places.pushBack(pointFromLua(place.value));
+                    const PointF point = pointFromLua(place.value);
+                    places.pushBack(point);
+                    held.pushBack(std::make_shared<QueuePosition>(Target(point.x, point.y), this));
                 } else if (Object* object = level ? level->findObject(place.value.toString(), true) : nullptr) {
                     places.pushBack(PointF(object->getX(), object->getY()));
+                    held.pushBack(std::make_shared<QueuePosition>(Target::ofNode(object), this));
                 }
             }
         }
         lines_.pushBack(places);
+        positions_.pushBack(held);
+    }
+}
+
+std::shared_ptr<QueuePosition> Queue::findFreePosition() {
+    int bestLine = -1, bestIndex = -1;
+    for (int l = 0; l < positions_.size(); ++l) {
+        const auto& line = positions_[l];
+        for (int i = 0; i < line.size(); ++i) {
+            if (line[i]->getCharacter()) continue;
+            if (bestIndex < 0 || i >= bestIndex) {
+                bestLine = l;
+                bestIndex = i;
+                break;
+            }
+        }
+        if (bestIndex == line.size() - 1) break;
+    }
+    return bestLine < 0 ? nullptr : positions_[bestLine][bestIndex];
+}
+
+bool Queue::findPosition(const QueuePosition* position) const { return getPositionIndex(position) >= 0; }
+
+int Queue::getPositionIndex(const QueuePosition* position) const {
+    for (const auto& line : positions_)
+        for (int i = 0; i < line.size(); ++i)
+            if (line[i].get() == position) return i;
+    return -1;
+}
+
+void Queue::collapse() {
+    if (!collapse_) return;
+    for (const auto& line : positions_) {
+        for (int i = 0; i + 1 < line.size(); ++i) {
+            if (line[i]->getCharacter()) continue;
+            for (int j = i + 1; j < line.size(); ++j) {
+                if (Character* waiting = line[j]->getCharacter()) {
+                    waiting->setQueuePosition(line[i]);
+                    break;
+                }
+            }
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "game/world/objects/object.h"
 #include "script/object_factory.h"
 
+class Character;
 class Queue;
 
 class Station : public Object {
@@ -14,4 +15,6 @@ public:
     static void registerLuaClass(Kesh::LuaState* state);
     // The queue the station's arrivals wait in; none here.
     virtual Queue* getQueue() { return nullptr; }
+    // The character leaves the station: it is no longer in it.
+    virtual void leave(Character* character);
 };

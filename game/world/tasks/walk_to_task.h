@@ -1,34 +1,104 @@
 #pragma once
-// WalkToTask: walks its actor to a target (Lua class "WalkToTask" on
-// "Task", created by that name through the game's class registry; Lua:
-// "target", written as any value a target is made from). The
-// task system starts one before a task whose work target lies elsewhere.
-// For now the actor arrives at its first step: it is placed exactly on the
-// target's position, and may play its default animation (the facing at
-// the end, 0 down to 3 right or 4 for none, comes with the characters'
-// directions). A walk to where the actor already stands (its target's
-// rounded position) does not start.
+// WalkToTask: walks its actor, a Character, to a target (Lua class
+// "WalkToTask" on "Task", created by that name through the game's class
+// registry). The task system starts one before a task whose work target
+// lies elsewhere.
+//
+// The walk follows a path built at its start: straight to a target nearer
+// than a cell (or always, with the task's Lua field "straight"), else the
+// grid search's route over the level's walk grid, smoothed; straight
+// through obstacles when there is no route, no grid or no level. Each
+// step moves the actor by its walk speed along the path (at half speed in
+// cells flagged straight-through or sideways), turns it to its direction
+// of travel (only up or down in straight-through cells, only left or right
+// in sideways ones) and ends when it stands exactly on the target's
+// rounded position. A target whose rounded position moves makes the walk
+// build its path again from where the actor stands; a walk to a queue
+// position follows the position as the queue moves its actor up, and waits
+// behind others in a collapsing queue. The heroine's steps of frames under
+// 200 ms count as walked distance. At the end the actor stands exactly on
+// the target's position, may play its default animation and turn.
+//
+// Sound forms: a target that names a thing which dies during the walk ends
+// the walk where the actor stands; a target out of reach of the level's
+// numbers (not finite, or so far that the distance is not) is refused.
+//
+// Lua: "target" (write, any value a target is made from), "walkAnimation"
+// (write), "directionOnFinish" (a facing's name, nil for none),
+// "ignoreBlocking", "playDefaultOnFinish"; the task's own fields
+// "straight" and "newAnimationWalkSpeed" (the actor's "animationWalkSpeed"
+// from the start on, its old value kept as "originalAnimationWalkSpeed").
 
+#include "game/world/characters/path.h"
+#include "game/world/characters/path_finder.h"
 #include "game/world/characters/target.h"
 #include "game/world/tasks/task.h"
 #include "script/object_factory.h"
 
+class Character;
+
 class WalkToTask : public Task {
 public:
+    // No direction at the end.
+    static constexpr int kNoDirection = 4;
+    // Frames this long or longer add nothing to the heroine's walked
+    // distance.
+    static constexpr int kLongFrame = 200;
+
     WalkToTask();
     WalkToTask(const Target& target, bool playDefaultOnFinish, int directionOnFinish);
     static void registerLuaClass(Kesh::LuaState* state);
 
     bool onStart() override;
+    bool onUpdate(int dt) override { return advanceWalk(dt); }
     void onFinish() override;
+    void onCancel() override;
     bool skip() override;
-    // The walk arrives at its first step.
-    bool onUpdate(int dt) override;
+
+    // One step of dt ms; true once the walk is over.
+    bool advanceWalk(int dt);
+    // A new path from the actor's position to the target's rounded one.
+    void buildPath();
 
     const Target& getTarget() const { return target_; }
     void setTarget(const Target& target) { target_ = target; }
+    const Path& getPath() const { return path_; }
+    float getTravelled() const { return travelled_; }
+    bool isWaitingInQueue() const { return waitingInQueue_; }
+    const Kesh::utf8string& getWalkAnimation() const { return walkAnimation_; }
+    void setWalkAnimation(const Kesh::utf8string& name) { walkAnimation_ = name; }
+    WalkMask getMask() const { return mask_; }
+    bool getIgnoreBlocking() const;
+    void setIgnoreBlocking(bool ignore);
+    bool getPlayDefaultOnFinish() const { return playDefaultOnFinish_; }
+    void setPlayDefaultOnFinish(bool on) { playDefaultOnFinish_ = on; }
+    int getDirectionOnFinish() const { return directionOnFinish_; }
+    Kesh::LuaVar getDirectionOnFinishForLua();
+    void setDirectionOnFinishFromLua(const Kesh::LuaVar& value);
 
 private:
+    Character* character() const;
+    // Arrival at goal when standing at position.
+    bool hasArrived(const Kesh::PointF& position, const Kesh::PointF& goal);
+    // Turns the actor for a movement in the cell it stood in.
+    void face(Character& actor, Kesh::PointF delta, int cellFlags);
+    void playWalkAnimation(Character& actor);
+    // Whether the target names a thing that has died since the walk began.
+    bool targetLost() const;
+    // Every point of the path and every segment's length is finite.
+    bool pathIsFinite() const;
+
+    Kesh::utf8string walkAnimation_{"walk"};
+    Kesh::PointF pathStart_;
     Target target_{Target::ofNode(nullptr)};
+    Kesh::PointF targetPos_;
+    Path path_;
+    float travelled_ = 0;
+    bool waitingInQueue_ = false;
     bool playDefaultOnFinish_ = false;
+    WalkMask mask_ = 1;
+    int directionOnFinish_ = kNoDirection;
+    // The target named a live thing at the start; it stopped where it was.
+    bool targetNamedThing_ = false;
+    bool stoppedShort_ = false;
 };

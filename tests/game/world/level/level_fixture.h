@@ -110,6 +110,9 @@ public:
 class GridLevel : public BaseLevel {
 public:
     void setGrid(Grid* grid) { grid_ = grid; }
+    // The heroine's walked distance, added up.
+    void onHeroWalked(float distance) override { walked += distance; }
+    float walked = 0;
 };
 
 class Test : public ::testing::Test {

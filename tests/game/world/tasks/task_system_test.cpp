@@ -167,7 +167,7 @@ TEST_F(TaskSystemTest, ATaskEndsOnceAndATaskThatEndedOrIsListedIsNotTakenAgain) 
 }
 
 TEST_F(TaskSystemTest, TheActorWalksToATaskThatIsDoneElsewhereFirst) {
-    Object* nurse = actor("nurse", 10, 20);
+    Character* nurse = add<Character>("nurse", 10, 20);
     Object* desk = add<Object>("desk", 300, 300);
     desk->setWorkPosition(PointF(40, 20));
     struct Case {
@@ -192,7 +192,7 @@ TEST_F(TaskSystemTest, TheActorWalksToATaskThatIsDoneElsewhereFirst) {
         EXPECT_EQ(walking, c.walks) << c.name;
         if (walking) {
             EXPECT_EQ(system->pendingTasks().size(), 1) << c.name << ": waits for the walk";
-            frames(nurse, 2);
+            frames(nurse, 8);
             EXPECT_EQ(nurse->getPosition(), c.place.getPosition()) << c.name;
             EXPECT_EQ(system->runningTasks()[0], t) << c.name << ": starts after it";
         }

@@ -1,0 +1,288 @@
+// The walk: what its start refuses, the path it builds (straight, searched
+// around a wall, straight through when there is no route or no grid), its
+// steps at the walker's speed (half speed and a fixed axis in flagged
+// cells), its facing, exact arrival, re-planning for a target that moves a
+// whole unit, the heroine's walked distance, the end and the cancel, its
+// script face, a queue it waits in, and the sound forms for a target that
+// dies or lies out of reach.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "game/world/characters/character.h"
+#include "game/world/characters/patient.h"
+#include "game/world/stations/queue.h"
+#include "game/world/stations/queue_position.h"
+#include "tasks_fixture.h"
+
+using namespace Kesh;
+
+namespace {
+
+class WalkToTaskTest : public TasksFixture::Test {
+protected:
+    void SetUp() override {
+        TasksFixture::Test::SetUp();
+        // Every tuned value as the tables give it.
+        run("level.getDifficultyValue = function(self, value) return value end");
+    }
+    // A character named name at (x, y) walking 100 units a second.
+    Character* walker(const char* name, float x, float y) {
+        Character* c = add<Character>(name, x, y);
+        setGlobal(name, c->getLuaTable());
+        run(std::string(name) + ".walkSpeed = 100");
+        return c;
+    }
+    std::shared_ptr<WalkToTask> walkTo(Character* who, const Target& target, int direction = 4) {
+        auto walk = std::make_shared<WalkToTask>(target, true, direction);
+        walk->setActor(who);
+        return walk;
+    }
+    // Steps the walk until it ends (at most count steps of dt); the steps
+    // taken, or -1 when it did not end.
+    static int walkUntilDone(WalkToTask& walk, int count, int dt = 100) {
+        for (int i = 1; i <= count; ++i)
+            if (walk.advanceWalk(dt)) return i;
+        return -1;
+    }
+};
+
+TEST_F(WalkToTaskTest, AStartIsRefusedWithoutACharacterWhereItStandsAndForATargetOutOfReach) {
+    makeGrid(20, 20);
+    Character* nurse = walker("nurse", 50, 50);
+    Object* desk = add<Object>("desk", 0, 0);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Object* actor;
+        Target target;
+        bool starts;
+    } cases[] = {
+        {"a plain object", desk, Target(10, 10), false},
+        {"standing on it", nurse, Target(50, 50), false},
+        {"0.4 units off: the rounded target is where it stands", nurse, Target(50.4f, 50), false},
+        {"NaN", nurse, Target(nan, 5), false},
+        {"infinite", nurse, Target(5, inf), false},
+        {"so far that the distance is not finite", nurse, Target(3.4e38f, 3.4e38f), false},
+        {"a unit off", nurse, Target(51, 50), true},
+    };
+    for (const Case& c : cases) {
+        auto walk = std::make_shared<WalkToTask>(c.target, true, 4);
+        walk->setActor(c.actor);
+        EXPECT_EQ(walk->onStart(), c.starts) << c.what;
+        EXPECT_EQ(nurse->getPosition(), PointF(50, 50)) << c.what;
+    }
+    // The task system then starts the task itself, not a walk.
+    nurse->setPosition(PointF(50, 50));
+    const auto t = task("t", -1);
+    nurse->addTask(t);
+    nurse->tick(16);
+    ASSERT_EQ(system->runningTasks().size(), 1);
+    EXPECT_EQ(system->runningTasks()[0], t);
+}
+
+TEST_F(WalkToTaskTest, ThePathGoesRoundAWallStraightWhenNearOrAskedAndThroughWhenThereIsNoRoute) {
+    // A wall down column 5, rows 0 to 8, with a gap at row 9.
+    std::string rows = "{";
+    for (int y = 0; y < 10; ++y) rows += y < 9 ? "'0 0 0 0 0 1 0 0 0 0'," : "'0 0 0 0 0 0 0 0 0 0',";
+    makeGrid(10, 10, rows + "}");
+    Character* nurse = walker("nurse", 25, 25);
+    struct Case {
+        const char* what;
+        Target target;
+        const char* lua;
+        bool straight;
+    } cases[] = {
+        {"round the wall", Target(85, 25), "", false},
+        {"nearer than a cell", Target(31, 25), "", true},
+        {"asked to go straight", Target(85, 25), "walk.straight = true", true},
+        {"into the wall: no route", Target(55, 25), "", true},
+        {"ignoring blocking", Target(85, 25), "walk.ignoreBlocking = true", true},
+    };
+    for (const Case& c : cases) {
+        auto walk = walkTo(nurse, c.target);
+        setGlobal("walk", walk->getLuaTable());
+        run(c.lua);
+        walk->buildPath();
+        const Path& path = walk->getPath();
+        ASSERT_GE(path.size(), 2) << c.what;
+        EXPECT_EQ(path[0], PointF(25, 25)) << c.what;
+        EXPECT_EQ(path[path.size() - 1], c.target.getRoundedPosition()) << c.what;
+        EXPECT_EQ(path.size() == 2, c.straight) << c.what;
+        if (c.straight) continue;
+        for (int i = 0; i < path.size(); ++i)
+            EXPECT_TRUE(path[i].x < 50 || path[i].x > 60 || path[i].y > 90) << c.what << ": point " << i;
+    }
+    // The walker follows the route and ends exactly on the target.
+    auto walk = walkTo(nurse, Target(85, 25));
+    ASSERT_TRUE(walk->onStart());
+    EXPECT_GT(walkUntilDone(*walk, 100), 0);
+    EXPECT_EQ(nurse->getPosition(), PointF(85, 25));
+    EXPECT_GT(walk->getTravelled(), 120.0f) << "round the wall, not through it";
+}
+
+TEST_F(WalkToTaskTest, StepsFollowTheSpeedAndTheCellsFlagsTurnTheWalker) {
+    // Column 0 plain, column 1 straight-through, column 2 sideways, column 3 both.
+    makeGrid(4, 10, "{ '0 2 4 6', '0 2 4 6', '0 2 4 6', '0 2 4 6', '0 2 4 6',"
+                    "  '0 2 4 6', '0 2 4 6', '0 2 4 6', '0 2 4 6', '0 2 4 6' }");
+    struct Case {
+        const char* what;
+        PointF from, to;
+        int facingBefore;
+        float moved;
+        int facing;
+    } cases[] = {
+        {"plain, down", {5, 5}, {5, 95}, 1, 10, 0},
+        {"plain, left", {5, 5}, {-85, 5}, 0, 10, 1},
+        {"straight-through cell, sideways: half speed, facing kept", {15, 5}, {95, 5}, 2, 5, 2},
+        {"straight-through cell, slanted: faces up or down", {15, 5}, {85, 40}, 1, 5, 0},
+        {"sideways cell, down: half speed, facing kept", {25, 5}, {25, 95}, 3, 5, 3},
+        {"sideways cell, slanted: faces left or right", {25, 5}, {-10, 10}, 0, 5, 1},
+        {"both flags: the facing never changes", {35, 5}, {35, 95}, 2, 5, 2},
+    };
+    for (const Case& c : cases) {
+        Character* nurse = walker("nurse", c.from.x, c.from.y);
+        nurse->setDirection(c.facingBefore);
+        auto walk = walkTo(nurse, Target(c.to.x, c.to.y));
+        setGlobal("walk", walk->getLuaTable());
+        run("walk.straight = true");
+        ASSERT_TRUE(walk->onStart()) << c.what;
+        EXPECT_EQ(walk->advanceWalk(100), false) << c.what;
+        const PointF moved = nurse->getPosition() - c.from;
+        EXPECT_NEAR(std::sqrt(moved.x * moved.x + moved.y * moved.y), c.moved, 1e-3) << c.what;
+        EXPECT_EQ(nurse->getDirection(), c.facing) << c.what;
+        nurse->setObsolete(true);
+        level->getGameLayer()->removeChild(nurse);
+    }
+}
+
+TEST_F(WalkToTaskTest, TheWalkerArrivesExactlyReplansForAWholeUnitAndTurnsAtTheEnd) {
+    makeGrid(20, 20);
+    Character* nurse = walker("nurse", 20, 20);
+    Object* bed = add<Object>("bed", 60.2f, 20);
+    bed->setWorkPosition(PointF(60.2f, 20));
+    auto walk = walkTo(nurse, Target::ofNode(bed), 2);
+    ASSERT_TRUE(walk->onStart());
+    EXPECT_EQ(nurse->getDirection(), 3) << "dt 0 turns along the first segment";
+    EXPECT_EQ(nurse->getPosition(), PointF(20, 20)) << "and moves nothing";
+
+    EXPECT_FALSE(walk->advanceWalk(200));
+    EXPECT_EQ(nurse->getPosition(), PointF(40, 20));
+    bed->setWorkPosition(PointF(60.4f, 20));
+    EXPECT_FALSE(walk->advanceWalk(100));
+    EXPECT_EQ(walk->getTravelled(), 30.0f) << "less than half a unit: the same path";
+    bed->setWorkPosition(PointF(50.2f, 40));
+    EXPECT_FALSE(walk->advanceWalk(100));
+    EXPECT_EQ(walk->getPath()[0], PointF(50, 20)) << "a new path from where the walker stood";
+    EXPECT_EQ(walk->getTravelled(), 10.0f);
+    EXPECT_GT(walkUntilDone(*walk, 10), 0);
+    EXPECT_EQ(nurse->getPosition(), PointF(50, 40)) << "the rounded target, exactly";
+    walk->onFinish();
+    EXPECT_EQ(nurse->getPosition(), PointF(50.2f, 40)) << "the end puts it on the target itself";
+    EXPECT_EQ(nurse->getDirection(), 2) << "facing as asked";
+
+    // A skip jumps there at once; a cancel stays.
+    auto skipped = walkTo(nurse, Target(0, 0));
+    EXPECT_TRUE(skipped->skip());
+    EXPECT_EQ(nurse->getPosition(), PointF(0, 0));
+    auto cancelled = walkTo(nurse, Target(100, 0));
+    ASSERT_TRUE(cancelled->onStart());
+    cancelled->advanceWalk(100);
+    cancelled->onCancel();
+    EXPECT_EQ(nurse->getPosition(), PointF(10, 0));
+}
+
+TEST_F(WalkToTaskTest, TheHeroinesStepsOfShortFramesCountAsWalked) {
+    makeGrid(20, 20);
+    Character* heroine = walker("heroine", 0, 5);
+    level->setHero(heroine);
+    run("heroine.walkSpeed = 100");
+    auto walk = walkTo(heroine, Target(150, 5));
+    setGlobal("walk", walk->getLuaTable());
+    run("walk.straight = true");
+    ASSERT_TRUE(walk->onStart());
+    EXPECT_EQ(walk->getMask() & kCellClosedToHero, kCellClosedToHero);
+    level->walked = 0;
+    walk->advanceWalk(150);
+    EXPECT_FLOAT_EQ(level->walked, 15);
+    walk->advanceWalk(250);
+    EXPECT_FLOAT_EQ(level->walked, 15) << "a frame of 250 ms moves her but counts nothing";
+    EXPECT_FLOAT_EQ(heroine->getX(), 40);
+}
+
+TEST_F(WalkToTaskTest, AWalkWhoseTargetDiesEndsWhereTheWalkerStandsAndNoGridMeansFullSpeed) {
+    Character* nurse = walker("nurse", 0, 0);
+    SmartPtr<Object> bed(add<Object>("bed", 100, 0));
+    bed->setWorkPosition(PointF(100, 0));
+    auto walk = walkTo(nurse, Target::ofNode(bed.get()));
+    ASSERT_TRUE(walk->onStart());
+    EXPECT_EQ(walk->getPath().size(), 2) << "no grid: straight";
+    EXPECT_FALSE(walk->advanceWalk(100));
+    EXPECT_EQ(nurse->getPosition(), PointF(10, 0)) << "at full speed";
+    level->getGameLayer()->removeChild(bed.get());
+    bed = nullptr;
+    EXPECT_TRUE(walk->advanceWalk(100));
+    walk->onFinish();
+    EXPECT_EQ(nurse->getPosition(), PointF(10, 0));
+}
+
+TEST_F(WalkToTaskTest, ScriptsSetTheFacingAtTheEndBlockingAndTheDefaultAnimation) {
+    const auto walk = task<WalkToTask>("walk");
+    setGlobal("walk", walk->getLuaTable());
+    EXPECT_TRUE(run("return walk.directionOnFinish == nil and walk.ignoreBlocking == false and "
+                    "walk.playDefaultOnFinish == false")
+                    .toBool());
+    run("walk.directionOnFinish = 'left' walk.ignoreBlocking = true walk.playDefaultOnFinish = true");
+    EXPECT_EQ(walk->getDirectionOnFinish(), 1);
+    EXPECT_EQ(walk->getMask() & kCellBlocked, 0);
+    EXPECT_TRUE(run("return walk.directionOnFinish == 'left' and walk.ignoreBlocking and walk.playDefaultOnFinish")
+                    .toBool());
+    for (const char* other : {"'sideways'", "3", "nil"}) {
+        run(std::string("walk.directionOnFinish = 'up' walk.directionOnFinish = ") + other);
+        EXPECT_TRUE(run("return walk.directionOnFinish == nil").toBool()) << other;
+    }
+    run("walk.ignoreBlocking = false");
+    EXPECT_EQ(walk->getMask() & kCellBlocked, kCellBlocked);
+}
+
+TEST_F(WalkToTaskTest, APatientWaitsBehindOthersInACollapsingQueueAndWalksOnWhenItMoves) {
+    makeGrid(20, 20);
+    auto queue = std::make_shared<Queue>();
+    setGlobal("q", queue->getLuaTable());
+    run("q.positions = { { { 20, 20 }, { 40, 20 }, { 60, 20 } } }");
+    queue->setCollapse(true);
+    queue->loadPositions();
+    ASSERT_EQ(queue->getPositions()[0].size(), 3);
+    Character* first = walker("first", 20, 20);
+    Character* second = walker("second", 40, 20);
+    first->setQueuePosition(queue->getPositions()[0][0]);
+    second->setQueuePosition(queue->getPositions()[0][1]);
+    SmartPtr<Patient> patient(new Patient());
+    patient->setPosition(PointF(60, 60));
+    level->getGameLayer()->addChild(patient.get());
+    auto walk = walkTo(patient.get(), Target::ofQueuePosition(queue->getPositions()[0][2].get()));
+    ASSERT_TRUE(walk->onStart());
+    EXPECT_EQ(patient->getQueuePosition(), queue->getPositions()[0][2]) << "the walk takes the place";
+    EXPECT_EQ(walk->getMask() & kCellClosedToPatients, kCellClosedToPatients);
+    EXPECT_EQ(walkUntilDone(*walk, 20), -1) << "waits behind the others";
+    EXPECT_TRUE(walk->isWaitingInQueue());
+    EXPECT_EQ(patient->getPosition(), PointF(60, 20));
+    EXPECT_EQ(patient->getDirection(), 0) << "facing down";
+
+    // The second leaves: the queue moves the patient up, and it walks on.
+    second->leaveQueuePosition();
+    queue->collapse();
+    EXPECT_EQ(patient->getQueuePosition(), queue->getPositions()[0][1]);
+    EXPECT_EQ(walkUntilDone(*walk, 20), -1) << "still behind the first";
+    EXPECT_EQ(patient->getPosition(), PointF(40, 20));
+    first->leaveQueuePosition();
+    queue->collapse();
+    EXPECT_GT(walkUntilDone(*walk, 20), 0) << "at the head";
+    EXPECT_EQ(patient->getPosition(), PointF(20, 20));
+}
+
+}  // namespace
