@@ -1,6 +1,7 @@
 #pragma once
 // WorkTask: a task done at a work object (Lua class "WorkTask" on "Task",
-// created by that name through the game's class registry).
+// created by that name through the game's class registry). The task
+// system's work queries and aborts find work tasks by their work object.
 
 #include "core/object_model.h"
 #include "game/world/tasks/task.h"
