@@ -562,6 +562,14 @@ STOCK_COUNT_COLOURS = [(255, 60, 60, 60), (255, 210, 130, 10), (255, 20, 180, 18
                        (255, 90, 200, 30), (255, 30, 60, 200), (255, 200, 200, 30), (255, 140, 30, 200),
                        (255, 30, 140, 90), (255, 230, 170, 190)]
 STOCK_COUNT_SIZE = 40
+# The heroine in the ward: idle in her own colour, walking in a colour for
+# each facing (down, left, up, right), working in another; and the basin
+# she washes her hands at.
+WARD_NURSE_IDLE = (255, 204, 128, 178)
+WARD_NURSE_WALK = {'down': (255, 200, 60, 60), 'left': (255, 60, 200, 60), 'up': (255, 60, 60, 200),
+                   'right': (255, 200, 200, 60)}
+WARD_NURSE_WORK = (255, 240, 240, 240)
+WARD_BASIN = (255, 90, 160, 200)
 
 
 def ward_images():
@@ -581,7 +589,11 @@ def ward_images():
         'images/ward_drawer.png': png(96, 96, solid(96, 96, WARD_DRAWER)),
         'images/ward_drawer_rattle.png': slit_frames(WARD_DRAWER, [(16, 40, 64, 8), (24, 40, 64, 8)]),
         'images/stock_count.png': stock_count(),
-    }
+        'images/ward_nurse_idle.png': png(40, 90, solid(40, 90, WARD_NURSE_IDLE)),
+        'images/ward_nurse_work.png': png(40, 90, solid(40, 90, WARD_NURSE_WORK)),
+        'images/ward_basin.png': png(64, 48, solid(64, 48, WARD_BASIN)),
+    } | {'images/ward_nurse_walk_%s.png' % facing: png(80, 90, solid(80, 90, colour))
+         for facing, colour in WARD_NURSE_WALK.items()}
 
 
 def slit_frames(colour, slits):
@@ -847,6 +859,15 @@ resourceList = {
     ["images/ward_drawer.png"] = { class = "Image", id = "drawer", sections = "ward" },
     ["images/ward_drawer_rattle.png"] = { class = "Image", id = "drawer_rattle", cols = 2, rows = 1, sections = "ward" },
     ["images/stock_count.png"] = { class = "Image", id = "stock_count", cols = 10, rows = 1, sections = "game" },
+    -- The heroine in the ward (idle, working, two frames of walking for
+    -- each facing) and the basin she works at.
+    ["images/ward_nurse_idle.png"] = { class = "Image", id = "nurse_idle", sections = "ward" },
+    ["images/ward_nurse_work.png"] = { class = "Image", id = "nurse_work", sections = "ward" },
+    ["images/ward_nurse_walk_down.png"] = { class = "Image", id = "nurse_walk_down", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_left.png"] = { class = "Image", id = "nurse_walk_left", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_up.png"] = { class = "Image", id = "nurse_walk_up", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
 }
 '''
 

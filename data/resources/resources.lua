@@ -58,6 +58,15 @@ resourceList = {
     ["images/ward_drawer.png"] = { class = "Image", id = "drawer", sections = "ward" },
     ["images/ward_drawer_rattle.png"] = { class = "Image", id = "drawer_rattle", cols = 2, rows = 1, sections = "ward" },
     ["images/stock_count.png"] = { class = "Image", id = "stock_count", cols = 10, rows = 1, sections = "game" },
+    -- The heroine in the ward (idle, working, two frames of walking for
+    -- each facing) and the basin she works at.
+    ["images/ward_nurse_idle.png"] = { class = "Image", id = "nurse_idle", sections = "ward" },
+    ["images/ward_nurse_work.png"] = { class = "Image", id = "nurse_work", sections = "ward" },
+    ["images/ward_nurse_walk_down.png"] = { class = "Image", id = "nurse_walk_down", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_left.png"] = { class = "Image", id = "nurse_walk_left", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_up.png"] = { class = "Image", id = "nurse_walk_up", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The map's days and the episode pages' background (game/app/episode_sprite.*).
     ["images/map_days/day.png"] = { class = "Image", id = "day", cols = 2, rows = 1, sections = "map_scene" },
     ["images/map_days/day-locked.png"] = { class = "Image", id = "day-locked", cols = 2, rows = 1, sections = "map_scene" },

@@ -95,8 +95,8 @@ TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftAndBackThenTheMapOfTheNextStart
     const KeshTest::ColourArea desk = findColour(p, kDesk), heroine = findColour(p, kHeroine);
     ASSERT_GT(desk.count, 0);
     ASSERT_GT(heroine.count, 0);
-    EXPECT_NEAR(heroine.left, 752, 2) << "at her place, 40 units right of the desk at twice their size";
-    EXPECT_NEAR(heroine.right, 831, 2);
+    EXPECT_NEAR(heroine.left, 712, 2) << "standing on her place, her picture centred over it, at twice its size";
+    EXPECT_NEAR(heroine.right, 791, 2);
     EXPECT_GT(findColour(p, kWhite, 4).count, 500) << "the line and the prompt";
     EXPECT_GT(findColour(p, kWhite, 4).top, 560u);
     EXPECT_EQ(savedProfiles().find("hasSeenIntro"), std::string::npos) << "not before the click";

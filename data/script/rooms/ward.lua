@@ -6,7 +6,9 @@
 -- mouse as one: both glow under the cursor (the cabinet sounds), a click on
 -- either stocks the cabinet up by one (its counter shows how many it holds,
 -- nine at most), each stands on two cells of the grid, and now and then
--- the cabinet's door or the drawer moves by itself.
+-- the cabinet's door or the drawer moves by itself. A click on the basin
+-- above the bed sends the nurse there (round the bed), where she washes her
+-- hands for a second and a half.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
 -- 100, 200 and 300 points.
@@ -15,7 +17,7 @@ levelDesc = {
     name = "ward",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
-    values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300 },
+    values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300, heroWalkSpeed = 300 },
     triggers = {
         { trigger = "visitor", delay = 2000, x = 300, y = 480, color = { r = 0.8, g = 0.4, b = 0 } },
         { trigger = "visitor", delay = 2000, x = 780, y = 480, color = { r = 0.4, g = 0, b = 0.8 } },
@@ -61,8 +63,23 @@ levelDesc = {
                 upgradeChoice = "blue" },
           } },
         { name = "lamp", class = "Object", x = 600, y = 260, section = "ward", base = "lamp", clickable = true },
-        { name = "hero", class = "Hero", x = 120, y = 380, draw = "color", size = { 40, 90 },
-          color = { r = 0.8, g = 0.5, b = 0.7 } },
+        -- The nurse stands on her feet; walking shows her facing.
+        { name = "hero", class = "Hero", x = 120, y = 380, section = "ward", base = "nurse",
+          defaultAnimation = "idle", defaultCycles = -1 },
+        { name = "basin", class = "Object", x = 300, y = 200, section = "ward", base = "basin", clickable = true,
+          workPos = { x = 300, y = 230 },
+          onClick = function(self)
+              taskSystem:addTask({ class = "WorkTask", actor = hero, target = self, duration = 1500 })
+              return true
+          end,
+          onWorkStart = function(self, task)
+              task.actor:playAnimation({ animation = "work", cycles = -1 })
+              print("washing")
+          end,
+          onWorkFinish = function(self, task)
+              task.actor:playDefaultAnimation()
+              print("washed")
+          end },
         -- The cabinet leads its group: its own "onClick" (given as code)
         -- answers a click on the drawer too.
         { name = "cabinet", class = "Object", x = 440, y = 560, section = "ward", base = "cabinet",
