@@ -56,6 +56,7 @@ void forEachMember(Object* object, F fn) {
 
 void bindObjectProperties(LuaClassBinder<Object>& b) {
     b.getter("workPos", [](Object* o) { return o->getWorkPosition(); });
+    b.getter("workTarget", [](Object* o) { return o->workTarget(); });
     b.getter("selected", [](Object* o) { return o->isSelected(); });
     b.getter("clickable", [](Object* o) { return o->clickable(); });
     b.getter("inputActive", [](Object* o) { return o->inputActive(); });

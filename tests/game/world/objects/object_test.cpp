@@ -238,6 +238,27 @@ TEST_F(ObjectTest, NoFootprintWithoutAGridWithCells) {
     EXPECT_EQ(o->getGridNode(), grid->getNode(0, 9)) << "the cell under it, clamped";
 }
 
+TEST_F(ObjectTest, ScriptedAnimationsShareTheObjectsLockButAnExclusiveOneWaits) {
+    SmartPtr<Object> o = object();
+    const std::shared_ptr<Lockable>& lockable = o->getLockable();
+    {
+        LockHandle first = o->lock();
+        LockHandle second = o->lock();
+        EXPECT_TRUE(first.isHeld());
+        EXPECT_TRUE(second.isHeld()) << "shared holders";
+        EXPECT_EQ(lockable->getLockCount(), 2);
+        EXPECT_EQ(lockable->getLockFlags(), 1);
+        EXPECT_FALSE(lockable->lock(2)) << "an exclusive request waits for the shared holders";
+
+        SmartPtr<Object> copy(new Object(*o));
+        EXPECT_NE(copy->getLockable(), lockable);
+        EXPECT_EQ(copy->getLockable()->getLockCount(), 0) << "a copy has a lock of its own, free";
+    }
+    EXPECT_EQ(lockable->getLockCount(), 0) << "the handles gave the lock back";
+    EXPECT_TRUE(lockable->unlock()) << "unlocking a free object changes nothing";
+    EXPECT_EQ(lockable->getLockCount(), 0);
+}
+
 TEST_F(ObjectTest, ACopyKeepsItsSourcesSettingsButNothingItHolds) {
     gridLevel();
     auto* tasks = new TaskSystem();
@@ -324,6 +345,7 @@ TEST_F(ObjectTest, TheScriptsPropertiesReadAndWriteTheObject) {
         {"o.playIdleAnimations = true", "o.playIdleAnimations == true"},
         {"o.usedInGameplay = false", "o.usedInGameplay == false"},
         {"o.workPos = { 3, 4 }", "o.workPos ~= o.workPos and o.workPos.x == 3 and o.workPos.y == 4"},
+        {"", "o.workTarget.x == 3 and o.workTarget.y == 4"},
         {"o.stock = 9", "o.stock == 9 and o.displayStock == 9"},
         {"o.clockInLevel = true", "true"},
         {"o.acceptingTasks = false", "true"},

@@ -209,6 +209,30 @@ TEST_F(ObjectWorkTest, TasksAreGivenToTheActorThroughTheTaskSystem) {
     actor->setAcceptingTasks(true);
 }
 
+TEST_F(ObjectWorkTest, ALockedActorStepsItsTasksOnlyWhileTheLevelLetsLockedActorsWork) {
+    gridLevel();
+    SmartPtr<TaskSystem> system(new TaskSystem());
+    level->setTaskSystem(system.get());
+    SmartPtr<Object> actor = object();
+    struct Row {
+        bool locked, always, started;
+    };
+    for (const Row& row : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true},
+                           Row{false, true, true}}) {
+        SCOPED_TRACE(std::string(row.locked ? "locked" : "free") + (row.always ? ", always" : ""));
+        level->setAlwaysExecuteActorTasks(row.always);
+        LockHandle animation;
+        if (row.locked) animation = actor->lock();
+        auto task = std::make_shared<Task>(-1);
+        actor->addTask(task);
+        actor->tick(16);
+        EXPECT_EQ(actor->getTasks().size(), row.started ? 1 : 0);
+        EXPECT_EQ(system->pendingTasks().size(), row.started ? 0 : 1);
+        actor->cancelTasks();
+        system->cancelTasksFor(actor.get(), false);
+    }
+}
+
 TEST_F(ObjectWorkTest, TheTaskListDropsDeadEntriesAndCancelsOverACopy) {
     gridLevel();
     SmartPtr<TaskSystem> system(new TaskSystem());
