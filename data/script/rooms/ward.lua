@@ -3,7 +3,7 @@
 -- player bought, a lamp that a click switches on, and a heart monitor whose
 -- beep holds a while between its cycles, with its glow layered over it.
 -- The nurse stands by the bed. A medicine cabinet and its drawer take the
--- mouse as one: both glow under the cursor (with a sound), a click on
+-- mouse as one: both glow under the cursor (the cabinet sounds), a click on
 -- either stocks the cabinet up by one (its counter shows how many it holds,
 -- nine at most), each stands on two cells of the grid, and now and then
 -- the cabinet's door or the drawer moves by itself.
@@ -72,7 +72,7 @@ levelDesc = {
           idleAnimations = { { a = "blink", f = 150, c = 2 } },
           onClick = "function(self) self:incStock({ 1, true }) print('cabinet stock ' .. self.stock) return true end" },
         { name = "drawer", class = "Object", x = 540, y = 560, section = "ward", base = "drawer",
-          clickable = true, highlightSound = "hover:sound", obstructs = { { 0, 0 }, { 1, 0 } },
+          clickable = true, obstructs = { { 0, 0 }, { 1, 0 } },
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
           idleAnimations = { { a = "rattle", f = 100, c = 3 } } },
     },
