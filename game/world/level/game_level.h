@@ -39,6 +39,7 @@ class Label;
 class ChallengeBar;
 class ChallengeManager;
 class EndLevelInfo;
+class Event;
 class QueueStation;
 class StationaryCharacter;
 class Station;
@@ -92,13 +93,20 @@ public:
     // The second half of the set-up, only in phase 0 or 1: the star
     // thresholds, the shift's length, "defaultOnInitialized",
     // "initializeLevel", the controllers, "initializeMultipliersAndAdders",
-    // the queues, "onLevelInitialized", the initial stocks, the star
-    // indicators, "onProductsInitialized", the layout, startGame.
+    // the queues, "onLevelInitialized" (then the event's "onInitialized"),
+    // the star indicators, "onProductsInitialized" (then the event's), the
+    // layout, startGame.
     void initializeLevel();
     // A trigger system from the description through the class registry, in
     // place of the old one, owned by this level, loaded and put into the
     // system layer. Null when the registry makes none.
     TriggerSystem* createTriggerSystem(const Kesh::LuaVar& description);
+    // The level's scripted event from a description through the class
+    // registry, in place of the old one (none when the description makes
+    // no Event); the Lua global "event" follows it. With callInit the new
+    // event's "onInitialized" runs, when it has one.
+    void createEvent(const Kesh::LuaVar& description, bool callInit);
+    const std::shared_ptr<Event>& getEvent() const { return event_; }
     // The station arriving patients queue at, and the checkout desk; each
     // also the Lua global "enter_queue" or "checkout" (nil for none).
     void setEnterQueue(Station* station);
@@ -135,7 +143,8 @@ public:
     void shiftStart();
     // In phases 0 to 2 only: fades the shop layers out and begins the shift.
     void continueAfterShop();
-    // Upgrades applied, the challenge, "onShiftStarted"; phase 3.
+    // Upgrades applied, the challenge (the event sets it up first), the
+    // event's "onShiftStart", phase 3, "onShiftStarted".
     void beginShift();
     // "closeDelay" past the latest trigger still waiting, at least 1 ms.
     void computeLevelDuration();
@@ -264,6 +273,7 @@ private:
     // --- state ---
     Kesh::KeshVector<Kesh::PointF> entrances_;
     Kesh::KeshVector<Kesh::PointF> exits_;
+    std::shared_ptr<Event> event_;
     Kesh::SmartPtr<TriggerSystem> triggerSystem_;
     int score_ = 0;
     int displayedScore_ = 0;

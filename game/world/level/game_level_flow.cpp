@@ -11,6 +11,7 @@
 #include "game/world/challenges/challenge.h"
 #include "game/world/challenges/challenge_bar.h"
 #include "game/world/challenges/challenge_manager.h"
+#include "game/world/challenges/event.h"
 #include "game/world/characters/patient.h"
 #include "game/world/level/end_level_info.h"
 #include "game/world/level/game_level.h"
@@ -86,7 +87,10 @@ void GameLevel::tick(int dt) {
     BaseLevel::tick(dt);
     // A step back in time counts as none.
     dt = std::max(dt, 0);
-    if (canPlay() && timerActive_ && hasCurrentPlayer()) elapsedTime_ += float(dt);
+    if (canPlay()) {
+        if (timerActive_ && hasCurrentPlayer()) elapsedTime_ += float(dt);
+        if (event_) event_->tick(dt);
+    }
     // The challenge plays along until it is completed or has failed.
     Challenge* challenge = challengeManager_ ? challengeManager_->getChallenge().get() : nullptr;
     if (canPlay() && challenge && !challengeManager_->isCompletedNow() && !challengeManager_->isFailed()) {
@@ -217,6 +221,7 @@ void GameLevel::beginShift() {
     upgrades().applyModifiers();
     shiftClosed_ = false;
     startChallenge();
+    if (event_) event_->luaMember("onShiftStart").callMethod();
     phase_ = kPhaseShift;
     luaMember("onShiftStarted").callMethod();
     if (LevelProfile* profile = LevelProfile::current()) profile->clearQueuedAnimation();
@@ -226,6 +231,7 @@ void GameLevel::startChallenge() {
     if ((*this)["noChallenge"].isTrue() || !ChallengeManager::findDescription().isTrue()) return;
     challengeManager_ = std::make_shared<ChallengeManager>();
     luaMember("challengeManager").assignObject(challengeManager_.get());
+    if (event_) event_->setupChallenge();
     Challenge* challenge = challengeManager_->getChallenge().get();
     // A manager without a challenge (a description of no known class) has
     // nothing to start or show.

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/event.h"
 #include "game/world/characters/character.h"
 #include "game/world/characters/stationary_character.h"
 #include "game/world/level/game_level.h"
@@ -50,6 +51,9 @@ void GameLevel::initFromLua(const LuaVar& setup) {
         shopLayer2_ = getLayer(6);
         if (view_ && shopLayer2_) view_->addNode(shopLayer2_.get());
     }
+    // 6. The room's scripted event.
+    const LuaVar eventDescription = (*this)["eventDesc"];
+    if (eventDescription.isTable()) createEvent(eventDescription, false);
     // 7. The challenge bar waits unseen for the shift's challenge.
     if (challengeBar_) challengeBar_->setAlpha(0.0f);
     // 8. The trigger system of the script's "triggers".
@@ -141,6 +145,16 @@ TriggerSystem* GameLevel::createTriggerSystem(const LuaVar& description) {
     return triggerSystem_.get();
 }
 
+void GameLevel::createEvent(const LuaVar& description, bool callInit) {
+    Application* app = Application::instance;
+    std::shared_ptr<BaseObject> made;
+    if (app && app->getObjectFactory() && description.isTable())
+        made = app->getObjectFactory()->createSharedFromTable(description);
+    event_ = std::dynamic_pointer_cast<Event>(made);
+    if (app && app->getLuaState()) app->getGlobal("event").assignObject(event_.get());
+    if (callInit && event_) event_->luaMember("onInitialized").callMethodIfCallable();
+}
+
 void GameLevel::initializeLevel() {
     if (phase_ != kPhaseCreated && phase_ != kPhaseShop) return;
     // 2. The entertainer enters from the entrance, upgrade or not.
@@ -174,9 +188,11 @@ void GameLevel::initializeLevel() {
     setUpQueues();
     // 10.
     luaMember("onLevelInitialized").callMethod();
+    if (event_) event_->luaMember("onInitialized").callMethod();
     // 12, 13.
     updateStarIndicators();
     luaMember("onProductsInitialized").callMethod();
+    if (event_) event_->luaMember("onProductsInitialized").callMethodIfCallable();
     // 14, 15. The room shows; the shop layers wait for the shop.
     if (hudLayer_) hudLayer_->setVisible(true);
     if (shopLayer1_) {

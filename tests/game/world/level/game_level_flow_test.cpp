@@ -130,7 +130,9 @@ TEST_F(GameLevelFlowTest, AQueuedStartAnimationHoldsTheShiftUntilTheScriptStarts
     profile->queuedAnimation = "ep1_1_start";
     ShiftFixture::ShiftTasks::made = {"ep1_1_start"};
     profile->last = std::make_shared<EndLevelInfo>(1, 1, false, 40, 1, 2, 3, 4, false, false, 0, 0, false);
-    SmartPtr<GameLevel> level = create();
+    // The room's event ticks only while the shift can be played.
+    SmartPtr<GameLevel> level =
+        create("{ eventDesc = { class = 'Event', onTick = function(self, dt) ticked = (ticked or 0) + dt end } }");
     EXPECT_EQ(tasks(*level).animations, "ep1_1_initScene;ep1_1_start;") << "the room's initial scene first";
     EXPECT_EQ(level->getPhase(), GameLevel::kPhaseStartAnimation);
     EXPECT_EQ(level->getScore(), 40) << "the score of the shift before";
@@ -138,9 +140,12 @@ TEST_F(GameLevelFlowTest, AQueuedStartAnimationHoldsTheShiftUntilTheScriptStarts
     EXPECT_EQ(profile->last, nullptr);
     tick(*level, 5000);
     EXPECT_EQ(level->getElapsedTime(), 0.0f);
+    EXPECT_TRUE(run("return ticked == nil").toBool());
     run("level:shiftStart()");
     EXPECT_EQ(level->getPhase(), GameLevel::kPhaseShift);
     EXPECT_EQ(profile->queuedAnimation, "") << "played";
+    tick(*level, 16);
+    EXPECT_EQ(run("return ticked").toNumber(), 16);
 
     profile->queuedAnimation = "none";
     EXPECT_EQ(create()->getPhase(), GameLevel::kPhaseShift) << "an animation that is not made is skipped";
@@ -263,26 +268,31 @@ TEST_F(GameLevelFlowTest, TheChallengeStartsWithTheShiftShowsOnTheBarAndIsJudged
     const std::string room =
         "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 },"
         "  children = { { class = 'ChallengeBar', name = 'challenge_bar',"
-        "                 children = { { class = 'Label', name = 'text' } } } }";
+        "                 children = { { class = 'Label', name = 'text' } } } },"
+        // The room's event sets the challenge up once the manager is there.
+        "  eventDesc = { class = 'Event', onShiftStart = function() setups = setups .. 'start;' end,"
+        "    setupChallenge = function() setups = setups .. (level.challengeManager and 'manager;' or 'none;') end }";
     struct Case {
         const char* what;
         const char* more;  // further keys of the room
         const char* text;  // on the bar; "" when it is not opened
         const char* noted;
+        const char* setups;  // by the event
     };
     const Case cases[] = {
         {"a challenge shift", "", "Treat them all",
-         "start;update 600 at 600;update 600 at 1200;closed;update 16 at 1216;asked;"},
-        {"an option picks the text", ", optionId = 'colour'", "Treat them in red", nullptr},
-        {"'noChallenge' true", ", noChallenge = true", "", ""},
+         "start;update 600 at 600;update 600 at 1200;closed;update 16 at 1216;asked;", "manager;start;"},
+        {"an option picks the text", ", optionId = 'colour'", "Treat them in red", nullptr, "manager;start;"},
+        {"'noChallenge' true", ", noChallenge = true", "", "", "start;"},
         {"a class that makes no challenge", ", preInitializeLevel = function() challenges[2][1].class = 'Nothing' end",
-         "", ""},
+         "", "", "manager;start;"},
     };
     profile->upgradeSelections["colour"] = "red";
     for (const Case& c : cases) {
         NotedChallenge::noted.clear();
-        run("challenges[2][1].class = 'NotedChallenge'");
+        run("challenges[2][1].class = 'NotedChallenge'; setups = ''");
         SmartPtr<GameLevel> level = create(room + c.more + " }");
+        EXPECT_EQ(run("return setups").toString(), c.setups) << c.what;
         level->addScore(100, true);
         ChallengeBar* bar = level->getChallengeBar();
         ASSERT_TRUE(bar) << c.what;

@@ -13,6 +13,7 @@
 #include "application/player_manager.h"
 #include "level_fakes.h"
 #include "level_fixture.h"
+#include "game/world/challenges/event.h"
 #include "game/world/level/end_level_info.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_profile.h"
@@ -139,6 +140,7 @@ protected:
         Kesh::ObjectFactory& registry = app.registry();
         registry.registerNode<GameLevel>("GameLevel");
         registry.registerNode<TriggerSystem>("TriggerSystem");
+        registry.registerShared<Event>("Event");
         registry.registerFactory("TaskSystem", std::make_shared<Kesh::NodeFactory<ShiftTasks>>());
         ShiftTasks::made.clear();
         profile = std::make_shared<ShiftProfile>();
