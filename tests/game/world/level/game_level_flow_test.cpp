@@ -342,6 +342,8 @@ TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShi
         {"the same unlock is shown once", 2, 2, 100, intro.c_str(), "map;", false},
         {"the last shift looks in episode 7", 6, 15, 100,
          "{ noShop = true, introductions = { x = { ep = 7, shift = 1 } } }", "map;", false},
+        {"an episode's last shift looks in the next", 2, 15, 100,
+         "{ noShop = true, introductions = { cot = { ep = 3.5, shift = 1 } } }", "", true},
     };
     for (const Case& c : cases) {
         profile->episode = c.episode;
@@ -357,8 +359,10 @@ TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShi
         auto* unlock = dynamic_cast<ShiftFixture::ResultsDialog*>(scene->findDialog("unlocked"));
         EXPECT_EQ(unlock != nullptr, c.unlockShown) << c.what;
         if (unlock) {
-            EXPECT_TRUE(unlock->entry.equals(run("return entry")));
-            EXPECT_EQ(profile->unlocks.count("bed"), 1u);
+            const LuaVar introductions = level->getLuaTable().get("introductions");
+            const LuaVarIterator only = introductions.begin();
+            EXPECT_TRUE(unlock->entry.equals(only.value)) << c.what;
+            EXPECT_EQ(profile->unlocks.count(only.key.toString().bytes()), 1u) << c.what;
             // Its OK leads to the post-shift: no animation, so the map.
             level->startPostShift();
             EXPECT_EQ(scene->sentTo, "map;");

@@ -158,12 +158,20 @@ TEST_F(GameLevelTest, AnEventIsMadeOnlyFromAnEventDescriptionAndReplacesTheOldOn
     EXPECT_TRUE(run("return event == nil").toBool());
 }
 
-TEST_F(GameLevelTest, AGuestRoomHasNoShopLayers) {
+TEST_F(GameLevelTest, AGuestRoomHasNoShopLayersAndRemovingTheLayersDropsThem) {
     profile->roomException = "beach";
     SmartPtr<GameLevel> level = create();
     EXPECT_EQ(level->getShopLayer1(), nullptr);
     EXPECT_EQ(level->getShopLayer2(), nullptr);
     EXPECT_TRUE(level->getLayer(5)->isVisible());
+
+    // Taking the layers away lets the shop's go too.
+    profile->roomException = "";
+    level = create();
+    ASSERT_TRUE(level->getShopLayer1());
+    level->removeLayers();
+    EXPECT_EQ(level->getShopLayer1(), nullptr);
+    EXPECT_EQ(level->getShopLayer2(), nullptr);
 }
 
 TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {
