@@ -89,7 +89,8 @@ void GameLevel::tick(int dt) {
     dt = std::max(dt, 0);
     if (canPlay()) {
         if (timerActive_ && hasCurrentPlayer()) elapsedTime_ += float(dt);
-        if (event_) event_->tick(dt);
+        // Held while its script runs, which may put another in its place.
+        if (const std::shared_ptr<Event> event = event_) event->tick(dt);
     }
     // The challenge plays along until it is completed or has failed.
     Challenge* challenge = challengeManager_ ? challengeManager_->getChallenge().get() : nullptr;
@@ -221,7 +222,7 @@ void GameLevel::beginShift() {
     upgrades().applyModifiers();
     shiftClosed_ = false;
     startChallenge();
-    if (event_) event_->luaMember("onShiftStart").callMethod();
+    if (const std::shared_ptr<Event> event = event_) event->luaMember("onShiftStart").callMethod();
     phase_ = kPhaseShift;
     luaMember("onShiftStarted").callMethod();
     if (LevelProfile* profile = LevelProfile::current()) profile->clearQueuedAnimation();
@@ -231,7 +232,7 @@ void GameLevel::startChallenge() {
     if ((*this)["noChallenge"].isTrue() || !ChallengeManager::findDescription().isTrue()) return;
     challengeManager_ = std::make_shared<ChallengeManager>();
     luaMember("challengeManager").assignObject(challengeManager_.get());
-    if (event_) event_->setupChallenge();
+    if (const std::shared_ptr<Event> event = event_) event->setupChallenge();
     Challenge* challenge = challengeManager_->getChallenge().get();
     // A manager without a challenge (a description of no known class) has
     // nothing to start or show.

@@ -152,7 +152,8 @@ void GameLevel::createEvent(const LuaVar& description, bool callInit) {
         made = app->getObjectFactory()->createSharedFromTable(description);
     event_ = std::dynamic_pointer_cast<Event>(made);
     if (app && app->getLuaState()) app->getGlobal("event").assignObject(event_.get());
-    if (callInit && event_) event_->luaMember("onInitialized").callMethodIfCallable();
+    if (const std::shared_ptr<Event> event = event_; callInit && event)
+        event->luaMember("onInitialized").callMethodIfCallable();
 }
 
 void GameLevel::initializeLevel() {
@@ -188,11 +189,11 @@ void GameLevel::initializeLevel() {
     setUpQueues();
     // 10.
     luaMember("onLevelInitialized").callMethod();
-    if (event_) event_->luaMember("onInitialized").callMethod();
+    if (const std::shared_ptr<Event> event = event_) event->luaMember("onInitialized").callMethod();
     // 12, 13.
     updateStarIndicators();
     luaMember("onProductsInitialized").callMethod();
-    if (event_) event_->luaMember("onProductsInitialized").callMethodIfCallable();
+    if (const std::shared_ptr<Event> event = event_) event->luaMember("onProductsInitialized").callMethodIfCallable();
     // 14, 15. The room shows; the shop layers wait for the shop.
     if (hudLayer_) hudLayer_->setVisible(true);
     if (shopLayer1_) {

@@ -17,6 +17,7 @@
 #include "modifiers/modifier_alpha.h"
 #include "shift_fixture.h"
 #include "sprites/label.h"
+#include "widgets/button.h"
 
 using namespace Kesh;
 
@@ -154,8 +155,15 @@ TEST_F(GameLevelFlowTest, AQueuedStartAnimationHoldsTheShiftUntilTheScriptStarts
 TEST_F(GameLevelFlowTest, TheClosedShiftWaitsForTheShownScoreAndASecondWithoutChange) {
     profile->episode = 2;
     profile->shift = 2;
+    // The interface's menu button: usable from the shift's start to the
+    // result.
+    app.registry().registerNode<Button>("Button");
     SmartPtr<GameLevel> level = create(
-        "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 } }");
+        "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 },"
+        "  children = { { class = 'Button', name = 'menu', enabled = false } } }");
+    auto* menu = dynamic_cast<Button*>(level->findChild("menu", true));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isEnabled());
     tick(*level, 999);
     EXPECT_FALSE(level->isShiftClosed());
     EXPECT_EQ(scene->findDialog("shift_close"), nullptr);
@@ -193,6 +201,7 @@ TEST_F(GameLevelFlowTest, TheClosedShiftWaitsForTheShownScoreAndASecondWithoutCh
     EXPECT_EQ(done->results->numStars, 1);
     EXPECT_EQ(level->getStoryDepth(), 1);
     EXPECT_FALSE(level->canPlay());
+    EXPECT_FALSE(menu->isEnabled());
     EXPECT_EQ(profile->advanced, 1) << "above the first star";
 }
 
