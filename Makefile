@@ -10,7 +10,7 @@ CLANG_DIR   ?= build-clang
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-DEBIAN_PACKAGES := cmake make g++ pkg-config ccache \
+DEBIAN_PACKAGES := cmake make ninja-build g++ pkg-config ccache \
 	liblua5.1-0-dev zlib1g-dev libbrotli-dev liblzma-dev libpng-dev \
 	libogg-dev libvorbis-dev libtheora-dev libsdl2-dev libgl-dev libgl1-mesa-dri \
 	libopenal-dev libmpg123-dev libavformat-dev libavcodec-dev libavutil-dev \
@@ -19,13 +19,19 @@ DEBIAN_PACKAGES := cmake make g++ pkg-config ccache \
 
 .PHONY: all deps configure build run test bench clang clean
 
+# New build folders are generated for Ninja where it is installed (`make
+# deps` installs it): it starts compiling a target's files while the
+# libraries it links are still being built, where make waits for them.
+# Folders configured before keep their generator.
+GENERATOR = $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+
 all: build
 
 deps:
 	@tools/install-deps.sh $(DEBIAN_PACKAGES)
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(GENERATOR) $(CMAKE_FLAGS)
 
 configure: deps $(BUILD_DIR)/CMakeCache.txt
 
@@ -33,7 +39,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 $(RUN_DIR)/CMakeCache.txt:
-	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_TESTS=OFF
+	cmake -S . -B $(RUN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_TESTS=OFF
 
 run: deps $(RUN_DIR)/CMakeCache.txt
 	cmake --build $(RUN_DIR) -j $(JOBS) --target kesh-game

@@ -60,9 +60,14 @@ endfunction()
 # a scratch folder and with XDG_DATA_HOME pointing into it, so nothing they
 # save reaches the user's data folder. Listing the tests is only limited
 # against a hang: a loaded machine may take many seconds to start a
-# sanitizer build.
+# sanitizer build. COST, when given, is each test's ctest cost: ctest starts
+# costlier tests first until it has timed them once.
 function(kesh_test_suite name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPS" ${ARGN})
+    set(cost)
+    if(ARG_COST)
+        set(cost COST ${ARG_COST})
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} kesh_test_support GTest::gtest GTest::gmock)
     # The tests' own code runs little: it is compiled for the compiler's
@@ -79,5 +84,5 @@ function(kesh_test_suite name)
         WORKING_DIRECTORY ${scratch}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 300
-        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data" ${cost})
 endfunction()

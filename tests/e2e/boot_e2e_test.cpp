@@ -21,13 +21,6 @@ std::string isolatedExecutable(const TempDir& dir) {
     return exe;
 }
 
-// The project's data folder copied into dir/data, with the application
-// script replaced when one is given.
-void copyData(const TempDir& dir, const std::string& appScript = "") {
-    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
-    if (!appScript.empty()) KeshTest::writeFile(dir.path() + "/data/script/Application.lua", appScript);
-}
-
 TEST(BootEndToEnd, WithoutDataItReportsAndExitsWithAnError) {
     TempDir dir;
     const std::string exe = isolatedExecutable(dir);
@@ -46,7 +39,7 @@ TEST(BootEndToEnd, RunsTheProjectDataForAFixedNumberOfFrames) {
 TEST(BootEndToEnd, FindsTheDataFolderBesideTheExecutable) {
     TempDir dir;
     const std::string exe = isolatedExecutable(dir);
-    copyData(dir, "return { { name = 'Application', gameId = 'KeshBeside' }, { name = 'TaskManager' } }");
+    KeshE2E::copyData(dir, "return { { name = 'Application', gameId = 'KeshBeside' }, { name = 'TaskManager' } }");
     // Started from an unrelated folder: "../data" beside bin/ is found.
     auto r = KeshTest::runProgram(exe, {"--headless", "--frames", "2", "--fixed-step", "10"}, "/", {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0);
@@ -56,7 +49,7 @@ TEST(BootEndToEnd, FindsTheDataFolderBesideTheExecutable) {
 TEST(BootEndToEnd, ExitAppFromAScriptEndsTheProgram) {
     TempDir dir;
     const std::string exe = isolatedExecutable(dir);
-    copyData(dir,
+    KeshE2E::copyData(dir,
              "return { { name = 'TaskManager' },"
              "         { name = 'Lua', files = { { file = 'script/quit.lua' } } } }");
     KeshTest::writeFile(dir.path() + "/data/script/quit.lua", "Kesh.exitApp()");
@@ -96,7 +89,7 @@ TEST(BootEndToEnd, ARunThatCannotWriteKeepsTheSavedFiles) {
 TEST(BootEndToEnd, AFrameLimitEndsAProgramWithoutAWindow) {
     TempDir dir;
     const std::string exe = isolatedExecutable(dir);
-    copyData(dir, "return { { name = 'Application', gameId = 'KeshNoWindow' }, { name = 'TaskManager' } }");
+    KeshE2E::copyData(dir, "return { { name = 'Application', gameId = 'KeshNoWindow' }, { name = 'TaskManager' } }");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--frames", "5", "--fixed-step", "16"},
           std::vector<std::string>{"--headless", "--frames", "3"}}) {

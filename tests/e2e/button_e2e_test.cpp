@@ -26,7 +26,7 @@ namespace {
 // yellow, 104 x 72 units at pixels (112, 122). The marker is the top-left
 // 32 x 32 pixels. Outside the dialog an invisible button the size of the
 // logo (24 x 24 pixels at (200, 150)) takes clicks on the logo's disc.
-const char* const kScript = R"(
+const char* const kButtonsScript = R"(
     local frames = 0
     local watcher = gameTree:addChild({ class = "GameNode", name = "watcher" })
     watcher.onTick = function() frames = frames + 1 end
@@ -56,7 +56,7 @@ const char* const kScript = R"(
                         onClick = function(self) print(frames .. " onClick " .. self.name) end })
 )";
 
-const uint32_t kPanel = 0xE6E699, kMarkerBefore = 0x800080, kMarkerAfter = 0x00CCCC, kTileRed = 0xC83C3C;
+const uint32_t kButtonPanel = 0xE6E699, kMarkerBefore = 0x800080, kMarkerAfter = 0x00CCCC, kTileRed = 0xC83C3C;
 
 template <typename Test>
 long countIf(const KeshTest::RgbPicture& p, Test test) {
@@ -90,32 +90,19 @@ Text yellowText(const KeshTest::RgbPicture& p) {
     return t;
 }
 
-struct GameRun {
-    KeshTest::RunResult result;
-    KeshTest::RgbPicture picture;
-};
-
 // The script in a copy of the project data, run for that many frames of 16
 // ms with the input.
-GameRun run(const KeshTest::TempDir& dir, const std::string& input, int frames) {
+KeshE2E::GameRun runButtons(const KeshTest::TempDir& dir, const std::string& input, int frames) {
     static int runs = 0;
     const std::string data = dir.path() + "/data";
     ++runs;
     if (!std::filesystem::exists(data)) {
         KeshE2E::projectData(dir, {.scripts = {"script/buttons.lua"}});
-        KeshTest::writeFile(data + "/script/buttons.lua", kScript);
+        KeshTest::writeFile(data + "/script/buttons.lua", kButtonsScript);
     }
     const std::string inputFile = dir.write("input" + std::to_string(runs) + ".txt", input);
-    const std::string shot = dir.path() + "/shot" + std::to_string(runs) + ".png";
-    GameRun r;
-    r.result = KeshTest::runProgram(KeshTest::gameExecutable(),
-                                    {"--headless", "--fixed-step", "16", "--frames", std::to_string(frames), "--input",
-                                     inputFile, "--screenshot", shot},
-                                    data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
-    EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
-    EXPECT_EQ(r.result.err, "");
-    r.picture = KeshTest::readRgbPng(shot);
-    return r;
+    return KeshE2E::runWithScreenshot(data, {"--frames", std::to_string(frames), "--input", inputFile},
+                                      dir.path() + "/shot" + std::to_string(runs) + ".png");
 }
 
 }  // namespace
@@ -126,7 +113,7 @@ TEST(ButtonEndToEnd, AClickedButtonRunsItsHandlerAfterTheFlash) {
     // which is lost; frame 60 one on "close" again, frame 70 one on the
     // text; frame 72 one on the disc button's corner, outside the disc, and
     // frame 74 one in its middle.
-    const GameRun r = run(dir,
+    const KeshE2E::GameRun r = runButtons(dir,
                           "frame 20 click 96 96\nframe 30 click 160 96\nframe 60 click 160 96\n"
                           "frame 70 click 125 131\nframe 72 click 201 151\nframe 74 click 212 162\n",
                           80);
@@ -156,7 +143,7 @@ TEST(ButtonEndToEnd, AClickedButtonRunsItsHandlerAfterTheFlash) {
     EXPECT_NEAR(text.x, 112 + 13, 3);
     EXPECT_NEAR(text.y, 122 + 9, 3);
     // The panel shows around the buttons and the letters of the text.
-    const long panel = count(p, kPanel);
+    const long panel = count(p, kButtonPanel);
     EXPECT_LT(panel, 128 * 96 - 2 * 32 * 32);
     EXPECT_GT(panel, 128 * 96 - 2 * 32 * 32 - 26 * 18);
     EXPECT_EQ(count(p, kTileRed), 2 * 30 * 30);
@@ -168,7 +155,7 @@ TEST(ButtonEndToEnd, PressedButtonsShrinkAndFlashingOnesLightUp) {
     KeshTest::TempDir dir;
     // Held down over "ok": its pressed frame (blue) at half its size about
     // its centre.
-    GameRun r = run(dir, "frame 20 lbuttondown 96 96\n", 26);
+    KeshE2E::GameRun r = runButtons(dir, "frame 20 lbuttondown 96 96\n", 26);
     const uint32_t kTileBlue = 0x3C6ED2;
     EXPECT_EQ(count(r.picture, kTileRed), 30 * 30) << "only the other button is in its normal frame";
     const long blue = count(r.picture, kTileBlue);
@@ -181,7 +168,7 @@ TEST(ButtonEndToEnd, PressedButtonsShrinkAndFlashingOnesLightUp) {
     // The text held down: about a quarter of its letters about the same
     // centre.
     const Text normal = yellowText(r.picture);
-    r = run(dir, "frame 20 lbuttondown 125 131\n", 26);
+    r = runButtons(dir, "frame 20 lbuttondown 125 131\n", 26);
     const Text pressed = yellowText(r.picture);
     EXPECT_GT(pressed.pixels, 0);
     EXPECT_LT(pressed.pixels, normal.pixels * 2 / 3);
@@ -190,7 +177,7 @@ TEST(ButtonEndToEnd, PressedButtonsShrinkAndFlashingOnesLightUp) {
 
     // Four frames after the click the flash is near its first peak: the
     // additive pass nearly doubles the red tile.
-    r = run(dir, "frame 20 click 96 96\n", 25);
+    r = runButtons(dir, "frame 20 click 96 96\n", 25);
     EXPECT_EQ(count(r.picture, kTileRed), 30 * 30);
     EXPECT_EQ(countIf(r.picture, [](int red, int g, int b) { return red >= 250 && g >= 100 && g <= 122 && b == g; }),
               30 * 30);

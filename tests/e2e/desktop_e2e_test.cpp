@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/scramble.h"
+#include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 #include "platform/xvfb.h"
 #include "support/test_support.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 // The software device: SDL finds no OpenGL library to load.
 const char* const kSoftwareDevice = "SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1";
 
-struct Picture : KeshTest::RgbPicture {
+struct LitPicture : KeshTest::RgbPicture {
     // The share of non-black pixels in rows [top, bottom), on a grid.
     double litShare(unsigned top, unsigned bottom) const {
         int lit = 0, all = 0;
@@ -34,7 +35,7 @@ struct Picture : KeshTest::RgbPicture {
     }
 };
 
-Picture readPng(const std::string& path) { return Picture{KeshTest::readRgbPng(path)}; }
+LitPicture readLitPicture(const std::string& path) { return LitPicture{KeshTest::readRgbPng(path)}; }
 
 // The project's application script with its window entry replaced, and
 // the hardware check moved to where a test wants it.
@@ -93,7 +94,7 @@ TEST_F(DesktopEndToEnd, FullScreenShowsTheGameLetterboxedOnBothDevices) {
         if (std::string(device) == "software") env.push_back(kSoftwareDevice);
         const auto r = run(script, {"--frames", "20", "--fixed-step", "16", "--screenshot", shot()}, env);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        const Picture p = readPng(shot());
+        const LitPicture p = readLitPicture(shot());
         ASSERT_EQ(p.width, 1024u);
         ASSERT_EQ(p.height, 768u);
         EXPECT_EQ(p.litShare(0, 64), 0.0) << "the bar above";
@@ -112,17 +113,10 @@ TEST_F(DesktopEndToEnd, TheHardwareCheckRunsBeforeOrAfterTheWindow) {
         const auto r = run(script, {"--frames", "20", "--fixed-step", "16", "--screenshot", shot()});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err.find("[message box]"), std::string::npos) << r.err;
-        const Picture p = readPng(shot());
+        const LitPicture p = readLitPicture(shot());
         ASSERT_GT(p.width, 0u) << "a frame was shown";
         EXPECT_GT(p.litShare(0, p.height), 0.5);
     }
-}
-
-// The saved settings' text (scrambled on disk).
-std::string savedText(const std::string& path) {
-    std::string text = KeshTest::readFile(path);
-    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-    return text;
 }
 
 TEST_F(DesktopEndToEnd, InterruptAndTerminateEndTheGameThroughItsShutdown) {
@@ -147,7 +141,7 @@ TEST_F(DesktopEndToEnd, InterruptAndTerminateEndTheGameThroughItsShutdown) {
         });
         EXPECT_EQ(r.exitCode, 0) << r.err;
         // The normal shutdown marks the settings.
-        const std::string text = savedText(registry());
+        const std::string text = KeshE2E::savedText(registry());
         EXPECT_NE(text.find("[\"shutdowncorrect\"] = true"), std::string::npos) << text;
     }
 }

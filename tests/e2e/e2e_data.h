@@ -89,6 +89,50 @@ inline void markIntroSeen(const std::string& playersFile) {
     KeshTest::writeFile(playersFile, text);
 }
 
+// The project's data folder copied into dir/data, with the application
+// script replaced when one is given; the copy's path.
+inline std::string copyData(const KeshTest::TempDir& dir, const std::string& appScript = "") {
+    namespace fs = std::filesystem;
+    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
+    if (!appScript.empty()) KeshTest::writeFile(dir.path() + "/data/script/Application.lua", appScript);
+    return dir.path() + "/data";
+}
+
+// A saved file's text (saved files are scrambled on disk); empty when
+// there is none.
+inline std::string savedText(const std::string& path) {
+    if (!std::filesystem::exists(path)) return std::string();
+    std::string text = KeshTest::readFile(path);
+    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+    return text;
+}
+
+// The map's meadow, and as it shows under the overlay's 60% black.
+constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{44, 68, 36};
+
+// The splash's images shown for a frame each.
+inline const std::string kQuickSplash = "splashFadeTime = 16\nsplashDisplayTime = 16\n";
+
+// A run of the game and the screenshot of its last frame.
+struct GameRun {
+    KeshTest::RunResult result;
+    KeshTest::RgbPicture picture;
+};
+
+// Runs the game on the data with the arguments (frames of 16 ms, the
+// scripts' errors in full) and writes its last frame to shot; a run that
+// fails or writes to stderr fails the test.
+inline GameRun runWithScreenshot(const std::string& data, std::vector<std::string> args, const std::string& shot) {
+    args.insert(args.begin(), {"--headless", "--fixed-step", "16"});
+    args.insert(args.end(), {"--screenshot", shot});
+    GameRun r;
+    r.result = KeshTest::runProgram(KeshTest::gameExecutable(), args, data, {"KESH_LUA_ERRORS=1"}, kHangGuardSeconds);
+    EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
+    EXPECT_EQ(r.result.err, "");
+    r.picture = KeshTest::readRgbPng(shot);
+    return r;
+}
+
 // Runs the game on the data for that many frames of 50 ms, playing the
 // input lines when given (see "Input files" in the README), and gives the
 // screenshot of its last frame (an empty picture when the run failed); a

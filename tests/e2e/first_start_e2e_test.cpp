@@ -35,7 +35,9 @@ using KeshTest::Rgb;
 // the overlay's buttons; the quit question's panel.
 constexpr Rgb kReceptionFloor{140, 115, 77}, kDesk{51, 77, 204}, kHeroine{230, 77, 128};
 constexpr Rgb kWard{51, 179, 77}, kMenuPanel{242, 232, 205}, kWideButton{80, 150, 170};
-constexpr Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{44, 68, 36}, kCheckedRing{255, 215, 60};
+using KeshE2E::kMeadow;
+using KeshE2E::kMeadowUnderOverlay;
+constexpr Rgb kCheckedRing{255, 215, 60};
 constexpr Rgb kButtonLabel{191, 51, 51}, kQuestion{242, 235, 204}, kWhite{255, 255, 255};
 
 // The first start, played on: the intro's click, Return for the level

@@ -18,12 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // A screenshot, read at the window's client size.
-struct Shot : KeshTest::RgbPicture {
-    uint32_t at(unsigned x, unsigned y) const { return pixel(x, y); }
-};
-
-Shot readShot(const std::string& path) { return Shot{KeshTest::readRgbPng(path)}; }
-
 // An example copied into dir/game (the links to the engine's boot script
 // and the sound followed), so that a test may break it.
 std::string copyExample(const KeshTest::TempDir& dir, const std::string& name = "minimal") {
@@ -58,18 +52,18 @@ TEST(GameFolderEndToEnd, TheExampleDrawsItsSpritesAndRunsItsAnimationsAndCallbac
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "") << "the example runs without a single complaint";
     }
-    const Shot a = readShot(early), b = readShot(late);
+    const KeshTest::RgbPicture a = KeshTest::readRgbPng(early), b = KeshTest::readRgbPng(late);
     ASSERT_EQ(a.width, 640u);
     ASSERT_EQ(b.width, 640u);
     // After 10 frames: the ball is on its way right, the square still black.
-    EXPECT_EQ(a.at(600, 20), kBackground);
-    EXPECT_EQ(a.at(56, 56), kBackground) << "the ball has left its start";
-    EXPECT_EQ(a.at(60, 420), 0x000000u);
+    EXPECT_EQ(a.pixel(600, 20), kBackground);
+    EXPECT_EQ(a.pixel(56, 56), kBackground) << "the ball has left its start";
+    EXPECT_EQ(a.pixel(60, 420), 0x000000u);
     // After 90 frames (1.4 s) the ball has gone right, then down; the square's
     // onTick has turned it white after a second.
-    EXPECT_EQ(b.at(416, 316), kBall);
-    EXPECT_EQ(b.at(416, 56), kBackground);
-    EXPECT_EQ(b.at(60, 420), 0xFFFFFFu);
+    EXPECT_EQ(b.pixel(416, 316), kBall);
+    EXPECT_EQ(b.pixel(416, 56), kBackground);
+    EXPECT_EQ(b.pixel(60, 420), 0xFFFFFFu);
 }
 
 // The widget example played through an input file: a radio group, a text
@@ -103,17 +97,17 @@ TEST(GameFolderEndToEnd, TheWidgetExampleTakesTheMouseAndTheKeys) {
               "command close\n"
               "option2 false\noption1 true\n");
 
-    const Shot p = readShot(shot);
+    const KeshTest::RgbPicture p = KeshTest::readRgbPng(shot);
     ASSERT_EQ(p.width, 640u);
-    EXPECT_EQ(p.at(40, 150), 0x3CAA50u) << "the first switch checked again";
-    EXPECT_EQ(p.at(90, 150), 0x28283Cu) << "the second one unchecked";
-    EXPECT_EQ(p.at(374, 150), 0xE6C83Cu) << "the knob where it was dragged";
-    EXPECT_EQ(p.at(300, 330), 0x1A1F2Eu) << "the dialog gone";
+    EXPECT_EQ(p.pixel(40, 150), 0x3CAA50u) << "the first switch checked again";
+    EXPECT_EQ(p.pixel(90, 150), 0x28283Cu) << "the second one unchecked";
+    EXPECT_EQ(p.pixel(374, 150), 0xE6C83Cu) << "the knob where it was dragged";
+    EXPECT_EQ(p.pixel(300, 330), 0x1A1F2Eu) << "the dialog gone";
     // The title's white letters lie centred below the top edge.
     int left = 0, middle = 0;
     for (unsigned y = 8; y < 40; ++y)
         for (unsigned x = 0; x < 640; ++x)
-            if (p.at(x, y) == 0xFFFFFFu) ++(x >= 220 && x < 420 ? middle : left);
+            if (p.pixel(x, y) == 0xFFFFFFu) ++(x >= 220 && x < 420 ? middle : left);
     EXPECT_GT(middle, 100);
     EXPECT_EQ(left, 0);
 }

@@ -15,20 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A saved file's text (saved files are scrambled on disk); empty when
-// there is none.
-std::string savedText(const std::string& path) {
-    if (!fs::exists(path)) return std::string();
-    std::string text = KeshTest::readFile(path);
-    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-    return text;
-}
-
-bool near(uint32_t rgb, int r, int g, int b) {
-    return std::abs(int(rgb >> 16 & 0xff) - r) <= 2 && std::abs(int(rgb >> 8 & 0xff) - g) <= 2 &&
-           std::abs(int(rgb & 0xff) - b) <= 2;
-}
-
 TEST(GameStartEndToEnd, TheGameStartsWithAProfileOnItsSplash) {
     KeshTest::TempDir dir;
     const std::string xdg = dir.path() + "/xdg", shot = dir.path() + "/splash.png";
@@ -39,12 +25,13 @@ TEST(GameStartEndToEnd, TheGameStartsWithAProfileOnItsSplash) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string saved = xdg + "/Corvenpal/Games/KeshHospital/";
-    EXPECT_NE(savedText(saved + "players.dtt").find("Brisenne"), std::string::npos) << "the first profile";
-    EXPECT_NE(savedText(saved + "registry.lua").find("[\"shutdowncorrect\"] = true"), std::string::npos);
+    EXPECT_NE(KeshE2E::savedText(saved + "players.dtt").find("Brisenne"), std::string::npos) << "the first profile";
+    EXPECT_NE(KeshE2E::savedText(saved + "registry.lua").find("[\"shutdowncorrect\"] = true"), std::string::npos);
     // The splash scene's black at the top of the picture.
     const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
     ASSERT_GT(picture.width, 0u);
-    EXPECT_TRUE(near(picture.pixel(picture.width / 2, 4), 0, 0, 0)) << std::hex << picture.pixel(picture.width / 2, 4);
+    EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, 4), {0, 0, 0}, 2))
+        << std::hex << picture.pixel(picture.width / 2, 4);
 }
 
 TEST(GameStartEndToEnd, AStartThatCannotGoOnExitsWithAnErrorAfterTheShutdown) {
@@ -80,7 +67,7 @@ TEST(GameStartEndToEnd, AStartThatCannotGoOnExitsWithAnErrorAfterTheShutdown) {
                                       {"XDG_DATA_HOME=" + xdg}, KeshE2E::kHangGuardSeconds);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
-        const std::string settings = savedText(xdg + "/Corvenpal/Games/KeshFails/registry.lua");
+        const std::string settings = KeshE2E::savedText(xdg + "/Corvenpal/Games/KeshFails/registry.lua");
         if (c.settingsSaved) {
             EXPECT_NE(settings.find("[\"shutdowncorrect\"] = true"), std::string::npos) << settings;
         }

@@ -18,14 +18,6 @@ namespace {
 using KeshTest::TempDir;
 namespace fs = std::filesystem;
 
-// The project's data folder copied into dir/data, with the application
-// script replaced when one is given.
-std::string copyData(const TempDir& dir, const std::string& appScript = "") {
-    fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
-    if (!appScript.empty()) KeshTest::writeFile(dir.path() + "/data/script/Application.lua", appScript);
-    return dir.path() + "/data";
-}
-
 TEST(InputFileEndToEnd, ACloseInTheFileEndsTheRun) {
     TempDir dir;
     // The project's scene and scenes, the first one current, in a window
@@ -50,7 +42,7 @@ TEST(InputFileEndToEnd, ACloseInTheFileEndsTheRun) {
 
 TEST(InputFileEndToEnd, ABadInputFileStopsTheProgramBeforeItStarts) {
     TempDir dir;
-    const std::string data = copyData(dir);
+    const std::string data = KeshE2E::copyData(dir);
     struct Case {
         const char* text;
         std::string expected;
@@ -123,7 +115,7 @@ bool hasInstanceSocket(const std::string& folder) {
 
 TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
     TempDir dir;
-    const std::string data = copyData(dir,
+    const std::string data = KeshE2E::copyData(dir,
                                       "return { { name = 'Application', gameId = 'KeshEndToEndSingle' },"
                                       "         { name = 'CheckInstance' }, { name = 'GameTree' },"
                                       "         { name = 'GameWindow', width = 640, height = 480, fullScreen = false },"

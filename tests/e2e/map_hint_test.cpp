@@ -14,18 +14,17 @@
 
 namespace {
 
-const char* const kTiming = "splashFadeTime = 16\nsplashDisplayTime = 16\n";
-
 // The hint's paper (data/script/hints.lua), the level start's
 // (data/script/map.lua) and the map's meadow.
-constexpr KeshTest::Rgb kHintPaper{255, 247, 178}, kLevelStartPaper{242, 235, 204}, kMeadow{110, 170, 90};
+constexpr KeshTest::Rgb kHintPaper{255, 247, 178}, kLevelStartPaper{242, 235, 204};
+using KeshE2E::kMeadow;
 
 class MapHintEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         data_ = KeshE2E::projectData(dir_);
         const std::string app = data_ + "/script/Application.lua";
-        KeshTest::writeFile(app, kTiming + KeshTest::readFile(app));
+        KeshTest::writeFile(app, KeshE2E::kQuickSplash + KeshTest::readFile(app));
         // The first run makes the profile; it has seen the intro, so the
         // splash leads to the map.
         run(2);

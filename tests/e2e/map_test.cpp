@@ -16,8 +16,6 @@
 namespace {
 
 // Short splash images, so that the map comes after a few frames.
-const char* const kTiming = "splashFadeTime = 16\nsplashDisplayTime = 16\n";
-
 // Says which scene is shown, and the room and animation list the shift was
 // queued with; the shift is a placeholder that ends half a second after it
 // starts and leads back to the map.
@@ -43,14 +41,14 @@ end
 
 // The meadow of the episode page (tools/gen-resource-data.py), and the same
 // under the overlay's 60% black.
-constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kUnderOverlay{44, 68, 36};
+using KeshE2E::kMeadow;
 
 class MapEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         data_ = KeshE2E::projectData(dir_);
         const std::string app = data_ + "/script/Application.lua";
-        KeshTest::writeFile(app, kTiming + KeshTest::readFile(app));
+        KeshTest::writeFile(app, KeshE2E::kQuickSplash + KeshTest::readFile(app));
         KeshE2E::replaceIn(app, "{ file = \"script/splash.lua\" }",
                            "{ file = \"script/splash.lua\" }, { file = \"script/watch.lua\" }");
         KeshTest::writeFile(data_ + "/script/watch.lua", kWatch);
@@ -87,7 +85,8 @@ TEST_F(MapEndToEnd, FromTheSplashThroughTheLevelStartIntoAShiftAndBackToTheMap) 
     EXPECT_NE(r.out.find("map shown"), std::string::npos) << r.out;
     KeshTest::RgbPicture before = KeshTest::readRgbPng(shot_);
     ASSERT_EQ(before.width, 256u);
-    EXPECT_TRUE(KeshTest::near(before.pixel(40, 180), kUnderOverlay)) << std::hex << before.pixel(40, 180);
+    EXPECT_TRUE(KeshTest::near(before.pixel(40, 180), KeshE2E::kMeadowUnderOverlay))
+        << std::hex << before.pixel(40, 180);
 
     // The overlay's PLAY (512, 176 in units: a quarter in pixels); Return,
     // once the corner buttons are back and the map takes input again, for

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Shot : KeshTest::RgbPicture {
+struct CountedShot : KeshTest::RgbPicture {
     // Pixels in the rectangle for which the test holds.
     template <typename F>
     int count(unsigned left, unsigned top, unsigned right, unsigned bottom, F test) const {
@@ -26,7 +26,7 @@ struct Shot : KeshTest::RgbPicture {
     }
 };
 
-Shot readShot(const std::string& path) { return Shot{KeshTest::readRgbPng(path)}; }
+CountedShot readCountedShot(const std::string& path) { return CountedShot{KeshTest::readRgbPng(path)}; }
 
 // Golden: the sparks' colours from pale yellow to orange (the scene's red
 // box is not).
@@ -46,7 +46,7 @@ TEST(MediaScreenEndToEnd, ParticlesAndTheVideoShowInTheScreenshot) {
     };
     auto r = run(dir.path() + "/with.png");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Shot with = readShot(dir.path() + "/with.png");
+    const CountedShot with = readCountedShot(dir.path() + "/with.png");
     ASSERT_EQ(with.width, 512u);
     ASSERT_EQ(with.height, 384u);
     // The sparks about (512, 300) in game units, (256, 150) in pixels.
@@ -59,7 +59,7 @@ TEST(MediaScreenEndToEnd, ParticlesAndTheVideoShowInTheScreenshot) {
     KeshTest::writeFile(data + "/script/particles.lua", "particleEffects = {}\n");
     r = run(dir.path() + "/without.png");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Shot without = readShot(dir.path() + "/without.png");
+    const CountedShot without = readCountedShot(dir.path() + "/without.png");
     EXPECT_EQ(without.count(200, 100, 312, 220, golden), 0);
 }
 

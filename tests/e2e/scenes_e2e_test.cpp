@@ -14,13 +14,13 @@
 
 namespace {
 
-struct Rgb {
+struct SceneRgb {
     int r, g, b;
 };
 
 // How many pixels of a PNG have about the given colour; -1 when it cannot
 // be read.
-long countPixels(const std::string& path, Rgb colour) {
+long countPixels(const std::string& path, SceneRgb colour) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
@@ -38,8 +38,8 @@ long countPixels(const std::string& path, Rgb colour) {
 // The panels of the two scenes (0.9, 0.45, 0.1 and 0.1, 0.6, 0.85), 256 x
 // 192 game units, each at least a pixel; the window shows four units a
 // pixel.
-const Rgb kFirst{230, 115, 26}, kSecond{26, 153, 217};
-const long kPanel = 64 * 48;
+const SceneRgb kFirst{230, 115, 26}, kSecond{26, 153, 217};
+const long kScenePanel = 64 * 48;
 
 // The project's scenes alone, with a watcher after them: it counts frames
 // and prints "FRAME scene:event" for every callback of the two scenes.
@@ -88,7 +88,7 @@ TEST(ScenesEndToEnd, TheFirstSceneFadesIntoTheSecond) {
     // The first scene's panel, whole.
     const std::string before = dir.path() + "/before.png";
     run({"--frames", "30"}, before);
-    EXPECT_GE(countPixels(before, kFirst), kPanel);
+    EXPECT_GE(countPixels(before, kFirst), kScenePanel);
     EXPECT_EQ(countPixels(before, kSecond), 0);
 
     // At the turn of the transition the cover hides both panels.
@@ -101,7 +101,7 @@ TEST(ScenesEndToEnd, TheFirstSceneFadesIntoTheSecond) {
     const std::string after = dir.path() + "/after.png";
     const std::string input = dir.write("close.txt", "frame 130 close\n");
     auto r = run({"--input", input}, after);
-    EXPECT_GE(countPixels(after, kSecond), kPanel);
+    EXPECT_GE(countPixels(after, kSecond), kScenePanel);
     EXPECT_EQ(countPixels(after, kFirst), 0);
 
     // The callbacks, in order: the first scene at start-up; its

@@ -12,7 +12,7 @@ namespace {
 using KeshTest::TempDir;
 namespace fs = std::filesystem;
 
-const char* const kScript =
+const char* const kScreenshotScript =
     "return { { name = 'Application', gameId = 'ShotTest' },"
     "  { name = 'GameWindow', width = 320, height = 200, fullScreen = false },"
     "  { name = 'Renderer' }, { name = 'TaskManager', maxFps = 60 } }";
@@ -29,7 +29,7 @@ std::pair<unsigned, unsigned> pngSize(const std::string& path) {
 TEST(ScreenshotEndToEnd, WrittenWithAFrameLimitAndWhenTheWindowIsClosed) {
     TempDir dir;
     fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
-    KeshTest::writeFile(dir.path() + "/data/script/Application.lua", kScript);
+    KeshTest::writeFile(dir.path() + "/data/script/Application.lua", kScreenshotScript);
     const std::string data = dir.path() + "/data";
 
     const std::string first = dir.path() + "/frames.png";

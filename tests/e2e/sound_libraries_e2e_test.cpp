@@ -33,14 +33,14 @@ size_t occurrences(const std::string& text, const std::string& what) {
     return count;
 }
 
-KeshTest::RunResult runGame(const std::string& data, const std::vector<std::string>& args,
+KeshTest::RunResult runWithLibraries(const std::string& data, const std::vector<std::string>& args,
                             const std::vector<std::string>& env) {
     return KeshTest::runProgram(KeshTest::gameExecutable(), args, data, env, KeshE2E::kHangGuardSeconds);
 }
 
 TEST(SoundLibrariesEndToEnd, AStartThatPlaysNothingLoadsNone) {
     // The game's first start: the splash scene, which has no sound yet.
-    auto r = runGame(KeshTest::sourceDir() + "/data", {"--headless", "--frames", "1"}, {"LD_DEBUG=files"});
+    auto r = runWithLibraries(KeshTest::sourceDir() + "/data", {"--headless", "--frames", "1"}, {"LD_DEBUG=files"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(soundLibrariesLoaded(r.err), std::set<std::string>{});
 
@@ -48,7 +48,7 @@ TEST(SoundLibrariesEndToEnd, AStartThatPlaysNothingLoadsNone) {
     // and Vorbis) and its music (Ogg Vorbis) bring in what they need.
     TempDir dir;
     const std::string data = KeshE2E::projectData(dir, {.scripts = {"script/sounds.lua"}});
-    r = runGame(data, {"--headless", "--frames", "5", "--fixed-step", "16"}, {"LD_DEBUG=files"});
+    r = runWithLibraries(data, {"--headless", "--frames", "5", "--fixed-step", "16"}, {"LD_DEBUG=files"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(soundLibrariesLoaded(r.err), std::set<std::string>(kSoundLibraries.begin(), kSoundLibraries.end()));
 }
@@ -72,7 +72,7 @@ TEST(SoundLibrariesEndToEnd, WithoutOpenAlTheGameSaysSoOnceAndRunsSilent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto r = runGame(data, c.args, c.env);
+        auto r = runWithLibraries(data, c.args, c.env);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(occurrences(r.err, "cannot load libopenal.so.1"), 1u) << r.err;
         // Nothing blames the sound files.

@@ -17,7 +17,7 @@ namespace {
 
 // Each image fades in over 10 frames of 16 ms, stays 20 and fades out over
 // 10: the k-th image (from 0) is fully shown from frame 40k + 10 to 40k + 30.
-const char* const kTiming = "splashFadeTime = 160\nsplashDisplayTime = 320\n";
+const char* const kSplashTiming = "splashFadeTime = 160\nsplashDisplayTime = 320\n";
 
 // The panels of the branding images (tools/gen-resource-data.py), the
 // floor of the reception where the intro plays, and the map's first page
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         data_ = KeshE2E::projectData(dir_);
         const std::string app = data_ + "/script/Application.lua";
-        KeshTest::writeFile(app, kTiming + KeshTest::readFile(app));
+        KeshTest::writeFile(app, kSplashTiming + KeshTest::readFile(app));
     }
     // The picture after `frames` frames. A game scene answers the first
     // close with its quit question; the second, 3.2 s later, ends the game.

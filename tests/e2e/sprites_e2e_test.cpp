@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Picture : KeshTest::RgbPicture {
+struct UnitPicture : KeshTest::RgbPicture {
     // The pixel at design units (x, y); the window shows the 1024 units of
     // the design's width across its whole width.
     uint32_t at(float x, float y) const {
@@ -21,7 +21,7 @@ struct Picture : KeshTest::RgbPicture {
     }
 };
 
-Picture readPng(const std::string& path) { return Picture{KeshTest::readRgbPng(path)}; }
+UnitPicture readUnitPicture(const std::string& path) { return UnitPicture{KeshTest::readRgbPng(path)}; }
 
 TEST(SpritesEndToEnd, TheSceneShowsItsImagesAndTheTilesMove) {
     KeshTest::TempDir dir;
@@ -35,7 +35,7 @@ TEST(SpritesEndToEnd, TheSceneShowsItsImagesAndTheTilesMove) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
     }
-    const Picture a = readPng(early), b = readPng(later);
+    const UnitPicture a = readUnitPicture(early), b = readUnitPicture(later);
     ASSERT_GT(a.width, 0u);
     ASSERT_GT(b.width, 0u);
     // The background sprite's colour (0.1, 0.12, 0.18), not the cleared black.

@@ -14,11 +14,6 @@
 
 namespace {
 
-bool near(uint32_t pixel, int r, int g, int b, int tolerance = 6) {
-    return std::abs(int(pixel >> 16 & 0xff) - r) <= tolerance && std::abs(int(pixel >> 8 & 0xff) - g) <= tolerance &&
-           std::abs(int(pixel & 0xff) - b) <= tolerance;
-}
-
 // Pixels of a screen region (client pixels, right and bottom excluded).
 struct Region {
     unsigned left, top, right, bottom;
@@ -29,7 +24,7 @@ long drawnOver(const KeshTest::RgbPicture& picture, Region region, const int* ba
     long n = 0;
     for (unsigned y = region.top; y < region.bottom && y < picture.height; ++y)
         for (unsigned x = region.left; x < region.right && x < picture.width; ++x)
-            n += !near(picture.pixel(x, y), background[0], background[1], background[2]);
+            n += !KeshTest::near(picture.pixel(x, y), {background[0], background[1], background[2]}, 6);
     return n;
 }
 

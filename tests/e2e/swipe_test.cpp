@@ -24,26 +24,14 @@ const unsigned kRow = 96;          // a pixel row through the cards and the arro
 const unsigned kLeftArrow = 16;    // 64 units
 const unsigned kRightArrow = 240;  // 960 units
 
-struct GameRun {
-    KeshTest::RunResult result;
-    KeshTest::RgbPicture picture;
-    // The colour of the empty screen (the top-left pixel).
-    uint32_t background() const { return picture.pixel(0, 0); }
-};
+using KeshE2E::GameRun;
 
-GameRun run(const KeshTest::TempDir& dir, const std::string& name, int frames, const std::string& input = "") {
+GameRun runSwipe(const KeshTest::TempDir& dir, const std::string& name, int frames, const std::string& input = "") {
     const std::string data = dir.path() + "/data";
     if (!std::filesystem::exists(data)) KeshE2E::projectData(dir, {.scripts = {"script/swipe.lua"}});
-    std::vector<std::string> args = {"--headless", "--fixed-step", "16", "--frames", std::to_string(frames)};
+    std::vector<std::string> args = {"--frames", std::to_string(frames)};
     if (!input.empty()) args.insert(args.end(), {"--input", dir.write(name + ".txt", input)});
-    const std::string shot = dir.path() + "/" + name + ".png";
-    args.insert(args.end(), {"--screenshot", shot});
-    GameRun r;
-    r.result = KeshTest::runProgram(KeshTest::gameExecutable(), args, data, {"KESH_LUA_ERRORS=1"},
-                                    KeshE2E::kHangGuardSeconds);
-    EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
-    EXPECT_EQ(r.result.err, "");
-    r.picture = KeshTest::readRgbPng(shot);
+    GameRun r = KeshE2E::runWithScreenshot(data, args, dir.path() + "/" + name + ".png");
     EXPECT_EQ(r.picture.width, 256u) << name;
     return r;
 }
@@ -52,13 +40,14 @@ GameRun run(const KeshTest::TempDir& dir, const std::string& name, int frames, c
 
 TEST(SwipeEndToEnd, AFlickSettlesOnTheNextCard) {
     KeshTest::TempDir dir;
-    const GameRun before = run(dir, "before", 15);
+    const GameRun before = runSwipe(dir, "before", 15);
     EXPECT_EQ(before.result.out, "");
     EXPECT_EQ(before.picture.pixel(128, kRow), kRed) << "the first card in the middle";
     EXPECT_EQ(before.picture.pixel(200, kRow), kGreen) << "the second beside it";
     EXPECT_EQ(before.picture.pixel(150, kRow), kRed);
     EXPECT_EQ(before.picture.pixel(kRightArrow, kRow), kArrow);
-    EXPECT_EQ(before.picture.pixel(kLeftArrow, kRow), before.background()) << "nothing to the left";
+    EXPECT_EQ(before.picture.pixel(kLeftArrow, kRow), before.picture.pixel(0, 0))
+        << "nothing to the left: the empty screen";
 
     // Pressed at 640 units, dragged 160 units left in three frames (80
     // units, 5 units a millisecond, in the last two), released.
@@ -67,13 +56,13 @@ TEST(SwipeEndToEnd, AFlickSettlesOnTheNextCard) {
         "frame 23 mousemove 110 100\nframe 24 lbuttonup 110 100\n";
     // Before the release the row follows the pointer: the first card
     // begins 160 units (40 pixels) further left.
-    const GameRun during = run(dir, "during", 24, flick);
+    const GameRun during = runSwipe(dir, "during", 24, flick);
     EXPECT_EQ(during.picture.pixel(40, kRow), kRed);
     EXPECT_EQ(during.picture.pixel(150, kRow), kGreen);
     EXPECT_EQ(during.result.out, "");
 
     // 600 ms after the release the second card stands in the middle.
-    const GameRun after = run(dir, "after", 90, flick);
+    const GameRun after = runSwipe(dir, "after", 90, flick);
     EXPECT_EQ(after.result.out, "active 1\n");
     EXPECT_EQ(after.picture.pixel(128, kRow), kGreen);
     EXPECT_EQ(after.picture.pixel(40, kRow), kRed);
@@ -90,7 +79,7 @@ TEST(SwipeEndToEnd, ASlowDragSpringsBackAndTheRightKeyStepsOn) {
     for (int i = 1; i <= 15; ++i)
         input += "frame " + std::to_string(20 + i) + " mousemove " + std::to_string(160 - 2 * i) + " 100\n";
     input += "frame 36 lbuttonup 130 100\nframe 80 key right\n";
-    const GameRun r = run(dir, "keys", 130, input);
+    const GameRun r = runSwipe(dir, "keys", 130, input);
     EXPECT_EQ(r.result.out, "active 1\n");
     EXPECT_EQ(r.picture.pixel(128, kRow), kGreen);
     EXPECT_EQ(r.picture.pixel(200, kRow), kBlue);

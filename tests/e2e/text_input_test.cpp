@@ -13,26 +13,12 @@
 
 namespace {
 
-struct GameRun {
-    KeshTest::RunResult result;
-    KeshTest::RgbPicture picture;
-};
-
 // The demo script in a copy of the project data, run for 40 frames of 16
 // ms with the input.
-GameRun run(const KeshTest::TempDir& dir, const std::string& input) {
-    KeshE2E::projectData(dir, {.scripts = {"script/text_input.lua"}});
-    const std::string inputFile = dir.write("input.txt", input);
-    const std::string shot = dir.path() + "/shot.png";
-    GameRun r;
-    r.result = KeshTest::runProgram(KeshTest::gameExecutable(),
-                                    {"--headless", "--fixed-step", "16", "--frames", "40", "--input", inputFile,
-                                     "--screenshot", shot},
-                                    dir.path() + "/data", {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
-    EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
-    EXPECT_EQ(r.result.err, "");
-    r.picture = KeshTest::readRgbPng(shot);
-    return r;
+KeshE2E::GameRun runTyping(const KeshTest::TempDir& dir, const std::string& input) {
+    const std::string data = KeshE2E::projectData(dir, {.scripts = {"script/text_input.lua"}});
+    return KeshE2E::runWithScreenshot(data, {"--frames", "40", "--input", dir.write("input.txt", input)},
+                                      dir.path() + "/shot.png");
 }
 
 // The pixels of the field (64 to 191 by 80 to 103: four units a pixel)
@@ -54,7 +40,7 @@ TEST(TextInputEndToEnd, ATypedNameIsReadBack) {
     KeshTest::TempDir dir;
     // A click gives the field the keyboard; lower-case letters are not in
     // the font, a Backspace takes the X back, Return ends the entry.
-    const GameRun r = run(dir,
+    const KeshE2E::GameRun r = runTyping(dir,
                           "frame 10 click 100 90\nframe 12 char FLORENCEX\nframe 13 char abc\n"
                           "frame 14 key backspace\nframe 16 key return\nframe 18 char MORE\n");
     EXPECT_EQ(r.result.out, "name: FLORENCE\n");
@@ -65,7 +51,7 @@ TEST(TextInputEndToEnd, ATypedNameIsReadBack) {
 TEST(TextInputEndToEnd, AFieldWithoutTheKeyboardTakesNothing) {
     KeshTest::TempDir dir;
     // Typed without a click first: the field stays empty, Return says nothing.
-    const GameRun r = run(dir, "frame 12 char FLORENCE\nframe 16 key return\n");
+    const KeshE2E::GameRun r = runTyping(dir, "frame 12 char FLORENCE\nframe 16 key return\n");
     EXPECT_EQ(r.result.out, "");
     EXPECT_EQ(letterPixels(r.picture), 0);
 }

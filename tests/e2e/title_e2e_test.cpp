@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Picture {
+struct RgbaPicture {
     unsigned width = 0, height = 0;
     std::vector<uint8_t> rgba;
 
@@ -61,7 +61,7 @@ bool drawn(int r, int g, int b) { return std::abs(r - 25) + std::abs(g - 31) + s
 bool logo(int r, int g, int) { return r >= 150 && r > g + 40; }
 
 // A screenshot after that many frames of the given length.
-Picture shoot(const std::string& data, const std::string& folder, int frames, int step) {
+RgbaPicture shoot(const std::string& data, const std::string& folder, int frames, int step) {
     const std::string shot = folder + "/shot" + std::to_string(frames) + ".png";
     auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
                                   {"--headless", "--frames", std::to_string(frames), "--fixed-step",
@@ -69,7 +69,7 @@ Picture shoot(const std::string& data, const std::string& folder, int frames, in
                                   data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    Picture p;
+    RgbaPicture p;
     EXPECT_TRUE(p.read(shot)) << shot;
     return p;
 }
@@ -84,13 +84,13 @@ TEST(TitleEndToEnd, TheTitleFadesInAndTheLogoWalks) {
     // The title spans about 400 x 60 pixels around (512, 96); the logo's
     // path runs along y 664 to 704, below everything else. Frames of 48
     // ms; the walk starts with the second frame.
-    const Picture early = shoot(data, dir.path(), 2, 48);
+    const RgbaPicture early = shoot(data, dir.path(), 2, 48);
     ASSERT_EQ(early.width, 1024u);
     ASSERT_EQ(early.height, 768u);
     EXPECT_EQ(early.count(280, 40, 744, 152, titleFill), 0) << "still nearly transparent";
     EXPECT_GT(early.count(280, 40, 744, 152, drawn), 1000) << "but already drawn";
 
-    const Picture late = shoot(data, dir.path(), 31, 48);
+    const RgbaPicture late = shoot(data, dir.path(), 31, 48);
     const int fill = late.count(280, 40, 744, 152, titleFill);
     EXPECT_GT(fill, 2000) << "eleven glyphs at three times their size";
     EXPECT_EQ(late.count(0, 0, 1024, 40, titleFill) + late.count(0, 152, 1024, 768, titleFill), 0)

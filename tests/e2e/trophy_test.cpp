@@ -16,14 +16,9 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using KeshTest::Rgb;
 
-bool near(uint32_t rgb, Rgb c, int tolerance = 4) {
-    return std::abs(int(rgb >> 16 & 0xff) - c.r) <= tolerance && std::abs(int(rgb >> 8 & 0xff) - c.g) <= tolerance &&
-           std::abs(int(rgb & 0xff) - c.b) <= tolerance;
-}
+bool nearTrophyColour(uint32_t rgb, Rgb c) { return KeshTest::near(rgb, c, 4); }
 
 // Trophies and presents are drawn in strong colours of their own
 // (tools/gen-resource-data.py); the room and a locked trophy are dull.
@@ -113,7 +108,7 @@ TEST_F(RoomsEndToEnd, TheTrophyRoomShowsAwardedAndLockedTrophiesAndRevealsNewOne
     const KeshTest::RgbPicture picture = run("trophies", 40);
     ASSERT_GT(picture.width, 0u);
     for (int n : {1, 2}) EXPECT_TRUE(isOwnColour(picture.pixel(cupX(n), cupY(n)))) << "trophy " << n;
-    for (int n : {3, 18}) EXPECT_TRUE(near(picture.pixel(cupX(n), cupY(n)), kLocked)) << "trophy " << n;
+    for (int n : {3, 18}) EXPECT_TRUE(nearTrophyColour(picture.pixel(cupX(n), cupY(n)), kLocked)) << "trophy " << n;
     // The room saves the profile as it opens; the reveal is kept with the
     // next save.
     EXPECT_EQ(savedNumber("trophy1", "upgrade"), 3) << savedProfile();
@@ -134,8 +129,10 @@ TEST_F(RoomsEndToEnd, APresentBoughtInTheDiamondRoomIsSaved) {
     EXPECT_EQ(savedNumber("diamond1", "upgrade"), 2) << savedProfile();
     EXPECT_EQ(savedNumber("m", "challenge_token"), 1100);
     // 1100 diamonds left: present 11 (1100) is affordable, 12 (1200) not.
-    EXPECT_TRUE(near(picture.pixel(tagX(11), tagY(11)), {250, 250, 250})) << std::hex << picture.pixel(tagX(11), tagY(11));
-    EXPECT_TRUE(near(picture.pixel(tagX(12), tagY(12)), {250, 0, 0})) << std::hex << picture.pixel(tagX(12), tagY(12));
+    EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(11), tagY(11)), {250, 250, 250}))
+        << std::hex << picture.pixel(tagX(11), tagY(11));
+    EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(12), tagY(12)), {250, 0, 0}))
+        << std::hex << picture.pixel(tagX(12), tagY(12));
     // Present 1 shows its bought form: the star's middle in its colour.
     const uint32_t star = picture.pixel(unsigned((60 + 48) * 0.5), unsigned((220 + 48) * 0.5));
     EXPECT_TRUE(isOwnColour(star)) << std::hex << star;

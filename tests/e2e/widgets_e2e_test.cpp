@@ -20,7 +20,7 @@ namespace {
 // yellow) scaled by 4, so 32 x 32 pixels, at pixels (0, 0), (64, 0) and
 // (192, 0); the track is 512 x 64 units at (0, 512), 128 x 16 pixels at
 // (0, 128), its knob an unscaled tile.
-const char* const kScript = R"(
+const char* const kWidgetsScript = R"(
     local function onClick(self) print("onClick " .. self.name) end
     for i, x in ipairs({ 0, 256 }) do
         gameTree:addChild({ class = "Switch", name = "radio" .. i, image = "tiles:demo", scale = 4, x = x, group = 1,
@@ -41,7 +41,7 @@ TEST(WidgetsEndToEnd, RadioGroupSliderAndLink) {
     KeshTest::TempDir dir;
     const std::string data = dir.path() + "/data";
     KeshE2E::projectData(dir, {.scripts = {"script/widgets.lua"}});
-    KeshTest::writeFile(data + "/script/widgets.lua", kScript);
+    KeshTest::writeFile(data + "/script/widgets.lua", kWidgetsScript);
     const std::string input = dir.write("input.txt",
                                         "frame 10 click 16 16\n"
                                         "frame 12 click 80 16\n"

@@ -13,6 +13,11 @@ class PlatformReset : public testing::EmptyTestEventListener {
 };
 }  // namespace
 
+// The sanitizers' settings for every test program, however it is started:
+// a report of undefined behaviour comes with the stack that led to it. (The
+// leak checker's settings are the platform library's.)
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PlatformReset);

@@ -19,11 +19,11 @@ namespace Platform = Kesh::Platform;
 
 // Profiles, scenes and a splash scene of the engine's class, and a
 // question dialog for the quit request.
-const char* const kGame =
+const char* const kAppGame =
     "return { { name = 'Application', gameId = 'GameAppTest' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
-const char* const kBlueprints =
+const char* const kAppBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.game = { class = 'Scene' }\n"
     "dialogs.yes_no = { class = 'YesNoDialog' }\n"
@@ -34,7 +34,7 @@ class GameAppTest : public StartupTest::StartupFixtureFor<GameApp> {
 protected:
     void SetUp() override {
         StartupFixtureFor::SetUp();
-        writeData("script/blueprints.lua", kBlueprints);
+        writeData("script/blueprints.lua", kAppBlueprints);
     }
     void TearDown() override {
         Platform::setVirtualClock(false);
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(GameAppTest, StartDefinesTheGamesLuaAndAsksForTheSplash) {
-    start(kGame);
+    start(kAppGame);
     ASSERT_TRUE(app().isRunning()) << debugText();
     EXPECT_EQ(app().getExitCode(), 0);
     EXPECT_EQ(runLua("return tostring(isWindows) .. ',' .. tostring(isWin32)"), "true,true");
@@ -71,7 +71,7 @@ TEST_F(GameAppTest, StartDefinesTheGamesLuaAndAsksForTheSplash) {
 }
 
 TEST_F(GameAppTest, AFirstStartMakesTheProfileBrisenneAndALaterStartNone) {
-    start(kGame);
+    start(kAppGame);
     Kesh::PlayerManager& players = *app().getPlayerManager();
     ASSERT_EQ(players.players.size(), 1);
     EXPECT_EQ(players.players[0]->getName(), "Brisenne");
@@ -88,7 +88,7 @@ TEST_F(GameAppTest, AFirstStartMakesTheProfileBrisenneAndALaterStartNone) {
 TEST_F(GameAppTest, AFirstStartSavesTheNewProfileOnce) {
     StartupTest::FolderEvents events(saveDir("GameAppTest"));
     ASSERT_TRUE(events.watching());
-    start(kGame);
+    start(kAppGame);
     const std::vector<std::string> expected = {"create registry.lua.tmp", "replace registry.lua",
                                                "create players.dtt.tmp", "replace players.dtt"};
     EXPECT_EQ(events.take(), expected);
@@ -99,7 +99,7 @@ TEST_F(GameAppTest, AFirstStartSavesTheNewProfileOnce) {
 
 TEST_F(GameAppTest, WithoutASplashBlueprintTheStartFails) {
     writeData("script/blueprints.lua", "");
-    start(kGame);
+    start(kAppGame);
     EXPECT_FALSE(app().isRunning());
     EXPECT_EQ(app().getExitCode(), 1);
     EXPECT_NE(debugText().find("\"splash\""), std::string::npos) << debugText();
@@ -128,7 +128,7 @@ TEST_F(GameAppTest, TheDefaultVolumesComeFromLuaGlobals) {
 }
 
 TEST_F(GameAppTest, TheStorySkipFlagFromNativeCodeAndLua) {
-    start(kGame);
+    start(kAppGame);
     EXPECT_EQ(runLua("return tostring(Kesh.isSkipping())"), "false");
     EXPECT_FALSE(app().setSkipping(true));
     EXPECT_EQ(runLua("return tostring(Kesh.isSkipping())"), "true");
@@ -141,7 +141,7 @@ TEST_F(GameAppTest, TheStorySkipFlagFromNativeCodeAndLua) {
 TEST_F(GameAppTest, ShiftFilesMatchTheirNamesByPrefix) {
     for (const char* name : {"ep1_day.lua", "ep1_night.lua", "ep10.lua", "ep2.lua", "Ep1_big.lua"})
         writeData(std::string("script/rooms/") + name, "");
-    start(kGame);
+    start(kAppGame);
     struct Case {
         const char* prefix;
         std::set<std::string> names;
@@ -168,7 +168,7 @@ TEST_F(GameAppTest, ShiftFilesMatchTheirNamesByPrefix) {
 }
 
 TEST_F(GameAppTest, TheCursorWithoutAWindowIsInScreenPixels) {
-    start(kGame);
+    start(kAppGame);
     Platform::SetCursorPos(123, 45);
     EXPECT_EQ(runLua("local p = Kesh.getMouseCursorPos() return p.x .. ',' .. p.y"), "123,45");
 }
@@ -178,8 +178,8 @@ TEST_F(GameAppTest, AQuitRequestInTheSplashOrWithoutASceneEndsAtOnce) {
     app().showQuitMessage();
     EXPECT_FALSE(app().isRunning()) << "no scene";
 
-    writeData("script/blueprints.lua", std::string(kBlueprints) + "scenes.splash = { class = 'SplashScene' }");
-    start(kGame);
+    writeData("script/blueprints.lua", std::string(kAppBlueprints) + "scenes.splash = { class = 'SplashScene' }");
+    start(kAppGame);
     ASSERT_TRUE(dynamic_cast<SplashScene*>(app().getSceneManager()->getCurrentScene()));
     app().showQuitMessage();
     EXPECT_FALSE(app().isRunning());
@@ -188,7 +188,7 @@ TEST_F(GameAppTest, AQuitRequestInTheSplashOrWithoutASceneEndsAtOnce) {
 
 TEST_F(GameAppTest, TheQuitQuestionEndsTheGameOnceItsDeadlineHasPassed) {
     Platform::setVirtualClock(true, 10000);
-    start(kGame);
+    start(kAppGame);
     Kesh::Scene* scene = makeCurrent("game");
     ASSERT_TRUE(scene);
     const uint64_t opened = Platform::timeGetTime64();
@@ -213,7 +213,7 @@ TEST_F(GameAppTest, TheQuitQuestionEndsTheGameOnceItsDeadlineHasPassed) {
 
 TEST_F(GameAppTest, AnsweringYesEndsTheGameAndANewQuestionArmsANewDeadline) {
     Platform::setVirtualClock(true, 5000);
-    start(kGame);
+    start(kAppGame);
     Kesh::Scene* scene = makeCurrent("game");
     runLua("Kesh.showQuitMessage()");
     auto* question = dynamic_cast<YesNoDialog*>(scene->findDialog("QUESTION_QUIT"));
@@ -231,7 +231,7 @@ TEST_F(GameAppTest, AnsweringYesEndsTheGameAndANewQuestionArmsANewDeadline) {
 }
 
 TEST_F(GameAppTest, ShutdownHidesTheScenesAndMayRunAgain) {
-    start(kGame);
+    start(kAppGame);
     Kesh::SmartPtr<Kesh::Scene> splash(makeCurrent("splash"));
     ASSERT_TRUE(splash);
     app().shutdown();

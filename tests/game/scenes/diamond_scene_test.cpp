@@ -19,14 +19,14 @@
 
 namespace {
 
-const char* const kGame =
+const char* const kDiamondGame =
     "return { { name = 'Application', gameId = 'DiamondTest' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
 
 // Present n costs 100 n diamonds. The room's scripts report the upgrades
 // and purchases they animate in the globals "upgraded" and "bought".
-const char* const kBlueprints =
+const char* const kDiamondBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.map = { class = 'SceneEx' }\n"
     "scenes.diamond = { class = 'DiamondScene', components = {\n"
@@ -40,7 +40,7 @@ const char* const kBlueprints =
 
 // Each present's bought form is its variation for the bought upgrade, of
 // the class in the global "boughtClass".
-const char* const kRoom =
+const char* const kDiamondRoom =
     "local objects = {}\n"
     "for n = 1, 13 do\n"
     "  local group = 'diamond' .. n\n"
@@ -55,9 +55,9 @@ class DiamondSceneTest : public SceneVisitFixture<DiamondScene> {
 protected:
     void SetUp() override {
         SceneVisitFixture::SetUp();
-        writeData("script/blueprints.lua", kBlueprints);
-        writeData("script/rooms/diamond_scene.lua", kRoom);
-        start(kGame);
+        writeData("script/blueprints.lua", kDiamondBlueprints);
+        writeData("script/rooms/diamond_scene.lua", kDiamondRoom);
+        start(kDiamondGame);
         scenes().update(0);  // the splash
         Kesh::Platform::clearDebugOutputRecord();
     }

@@ -20,14 +20,14 @@ namespace {
 using Kesh::FadeBlackTransition;
 using Kesh::SceneState;
 
-const char* const kGame =
+const char* const kFadeGame =
     "return { { name = 'Application', gameId = 'FadeTest' }, { name = 'GameTree' }, { name = 'AnimTree' },"
     "  { name = 'SceneManager' },"
     "  { name = 'GameWindow', width = 320, height = 240, unitWidth = 1024, unitHeight = 768, fullScreen = false },"
     "  { name = 'Renderer' }, { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
 
-const char* const kBlueprints =
+const char* const kFadeBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.room = { class = 'SceneEx', components = { { class = 'Sprite', name = 'chair' } } }\n"
     "hallShows = 0\n"
@@ -43,7 +43,7 @@ const char* const kBlueprints =
     "scenes.hostile = { class = 'FadeBlackTransition', time = -2147483648, showDelay = 0,\n"
     "                   showTime = -2147483648, components = loading }\n";
 
-constexpr int kFrame = 10;
+constexpr int kFadeFrame = 10;
 
 class FadeBlackTransitionTest : public StartupTest::StartupFixtureFor<GameApp> {
 protected:
@@ -56,8 +56,8 @@ protected:
         writeData("res/list.lua",
                   "resourceList = { ['res/tile.png'] = { class = 'Image', id = 'tile', sections = 'x' },\n"
                   "  tileMask = { class = 'Mask', id = 'tileMask', alphaMask = 'res/tile.png', sections = 'x' } }");
-        writeData("script/blueprints.lua", kBlueprints);
-        start(kGame);
+        writeData("script/blueprints.lua", kFadeBlueprints);
+        start(kFadeGame);
         ASSERT_TRUE(app().isRunning());
         frame();
     }
@@ -67,7 +67,7 @@ protected:
         StartupFixtureFor::TearDown();
     }
     Kesh::SceneManager& scenes() { return *app().getSceneManager(); }
-    void frame() { app().getTaskManager()->runTasks(kFrame); }
+    void frame() { app().getTaskManager()->runTasks(kFadeFrame); }
     // Makes "room" current, then asks for "hall" through the transition of
     // that blueprint; the next frame starts it.
     FadeBlackTransition* leaveRoomThrough(const char* transition) {
@@ -86,7 +86,7 @@ protected:
         int ms = 0;
         while (fade->getPhase() == phase && ms < 100000) {
             frame();
-            ms += kFrame;
+            ms += kFadeFrame;
         }
         return ms;
     }
@@ -154,7 +154,7 @@ TEST_F(FadeBlackTransitionTest, TheLoadingLabelAndSpriteShowWhileCovered) {
     int ms = 0;
     while (fade->getPhase() == FadeBlackTransition::Covered && ms < 100000) {
         frame();
-        ms += kFrame;
+        ms += kFadeFrame;
         dots = dots || label->getText().bytes().rfind("Loading.", 0) == 0;
         if (ms == 200 + 150) {
             EXPECT_GT(label->color.a, 0.2f) << "fading in over 300 ms after the delay";
@@ -162,7 +162,7 @@ TEST_F(FadeBlackTransitionTest, TheLoadingLabelAndSpriteShowWhileCovered) {
         }
     }
     // The delay, then the label's time.
-    EXPECT_NEAR(ms, 200 + 300, kFrame);
+    EXPECT_NEAR(ms, 200 + 300, kFadeFrame);
     EXPECT_TRUE(dots) << "dots run after the label's text";
     EXPECT_GT(label->color.a, 0.9f);
     // The sprite fades out over a quarter of the time, the label over all of it.
@@ -181,7 +181,7 @@ TEST_F(FadeBlackTransitionTest, WithoutADelayTheLabelShowsAtOnceForItsTime) {
     ASSERT_TRUE(label);
     EXPECT_FLOAT_EQ(label->color.a, 0.8f) << "its own alpha, never faded in";
     runPhase(fade, FadeBlackTransition::Covering);
-    EXPECT_NEAR(runPhase(fade, FadeBlackTransition::Covered), 300, kFrame);
+    EXPECT_NEAR(runPhase(fade, FadeBlackTransition::Covered), 300, kFadeFrame);
 }
 
 TEST_F(FadeBlackTransitionTest, HostileTimesFromTheSetupEndTheTransition) {

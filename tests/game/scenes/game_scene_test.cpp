@@ -33,11 +33,11 @@ public:
     }
 };
 
-const char* const kGame =
+const char* const kShiftGame =
     "return { { name = 'Application', gameId = 'GameSceneTest' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
-const char* const kBlueprints =
+const char* const kShiftBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.game = { class = 'GameScene' }\n"
     "scenes.map = { class = 'SceneEx' }\n"
@@ -52,13 +52,13 @@ class GameSceneTest : public StartupTest::StartupFixtureFor<WindowedGameApp> {
 protected:
     void SetUp() override {
         StartupFixtureFor::SetUp();
-        writeData("script/blueprints.lua", kBlueprints);
+        writeData("script/blueprints.lua", kShiftBlueprints);
         writeData("script/rooms/ward.lua",
                   "ran = (ran or '') .. 'room;'\nlevelDesc = { class = 'GameLevel', name = 'shift' }\n");
         writeData("script/rooms/defaults/ward_game.lua", "ran = ran .. 'defaults;'\n");
         writeData("script/levels/l1.lua", "ran = ran .. 'level;'\n");
         writeData("script/levels/l1_2.lua", "ran = ran .. 'difficulty;'\n");
-        start(kGame);
+        start(kShiftGame);
         scenes().update(0);  // the splash
         ShiftQueue& queue = player().getShiftQueue();
         queue.room = "ward";

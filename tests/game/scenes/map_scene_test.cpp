@@ -29,14 +29,14 @@
 
 namespace {
 
-const char* const kGame =
+const char* const kMapGame =
     "return { { name = 'Application', gameId = 'MapSceneTest' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' }, { file = 'script/map_days.lua' } } } }";
 
 // A map with every node it expects, and the dialogs it opens (the days'
 // setup is the game's own, script/map_days.lua).
-const char* const kBlueprints =
+const char* const kMapBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.game = { class = 'SceneEx' }\n"
     "scenes.roam = { class = 'SceneEx' }\n"
@@ -75,9 +75,9 @@ class MapSceneTest : public StartupTest::StartupFixtureFor<GameApp> {
 protected:
     void SetUp() override {
         StartupFixtureFor::SetUp();
-        writeData("script/blueprints.lua", kBlueprints);
+        writeData("script/blueprints.lua", kMapBlueprints);
         writeData("script/map_days.lua", KeshTest::readFile(KeshTest::sourceDir() + "/data/script/map_days.lua"));
-        start(kGame);
+        start(kMapGame);
         scenes().update(0);  // the splash
         Kesh::Platform::clearDebugOutputRecord();
     }

@@ -18,11 +18,11 @@
 
 namespace {
 
-const char* const kGame =
+const char* const kRoamingGame =
     "return { { name = 'Application', gameId = 'RoamingTest' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
-const char* const kBlueprints =
+const char* const kRoamingBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.map = { class = 'SceneEx' }\n"
     "scenes.game = { class = 'SceneEx' }\n"
@@ -33,7 +33,7 @@ class RoamingSceneTest : public SceneVisitFixture<RoamingScene> {
 protected:
     void SetUp() override {
         SceneVisitFixture::SetUp();
-        writeData("script/blueprints.lua", kBlueprints);
+        writeData("script/blueprints.lua", kRoamingBlueprints);
         writeData("script/rooms/hall.lua",
                   "ran = (ran or '') .. 'room;'\n"
                   "levelDesc = { class = 'RoamingLevel', init = function(self, d) ran = ran .. 'init;' end,\n"
@@ -46,7 +46,7 @@ protected:
                   "animationsDesc = { { id = 'unmade', room = 'hall', level = 'l1' },\n"
                   "  { id = 'walk_in', room = 'hall', level = 'l1' } }\n");
         writeData("script/animations/roaming.lua", "animationsDesc = {}\n");
-        start(kGame);
+        start(kRoamingGame);
         scenes().update(0);  // the splash
         ShiftQueue& queue = player().getShiftQueue();
         queue.queuedLevelType = "roam";

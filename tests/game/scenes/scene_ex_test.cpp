@@ -13,11 +13,11 @@
 
 namespace {
 
-const char* const kGame =
+const char* const kSceneExGame =
     "return { { name = 'Application', gameId = 'SceneExTest' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
-const char* const kBlueprints =
+const char* const kSceneExBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.room = { class = 'SceneEx' }\n"
     "scenes.hall = { class = 'SceneEx' }\n"
@@ -46,8 +46,8 @@ class SceneExTest : public StartupTest::StartupFixtureFor<GameApp> {
 protected:
     void SetUp() override {
         StartupFixtureFor::SetUp();
-        writeData("script/blueprints.lua", kBlueprints);
-        start(kGame);
+        writeData("script/blueprints.lua", kSceneExBlueprints);
+        start(kSceneExGame);
     }
     // Makes a new scene of the blueprint current, as the scene manager's
     // next update does.

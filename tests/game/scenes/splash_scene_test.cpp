@@ -21,14 +21,14 @@
 
 namespace {
 
-const char* const kGame =
+const char* const kSplashGame =
     "return { { name = 'Application', gameId = 'SplashTest' }, { name = 'SoundManager' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' },"
     "  { name = 'GameWindow', width = 320, height = 240, unitWidth = 1024, unitHeight = 768, fullScreen = false },"
     "  { name = 'Renderer' }, { name = 'ResourceManager', compiledFile = 'res/list.lua' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
 
-const char* const kBlueprints =
+const char* const kSplashBlueprints =
     "scenes.splash = { class = 'SplashScene' }\n"
     "scenes.map = { class = 'MapScene' }\n"
     "scenes.roam = { class = 'RoamingScene' }\n"
@@ -36,7 +36,7 @@ const char* const kBlueprints =
     "splashFadeTime = 100\n"
     "splashDisplayTime = 200\n";
 
-constexpr int kFrame = 10;
+constexpr int kSplashFrame = 10;
 
 // A PNG w pixels wide, so that a test tells the images apart by width.
 std::string pngOfWidth(int width) {
@@ -58,7 +58,7 @@ protected:
         writeData("res/list.lua",
                   "resourceList = { MUSIC_theme = { class = 'Stream', id = 'MUSIC_theme', file = 'music/theme.ogg',"
                   "  sections = 'music' } }");
-        writeData("script/blueprints.lua", kBlueprints);
+        writeData("script/blueprints.lua", kSplashBlueprints);
         // branding1 with a subtitle, branding2 missing, branding3 broken.
         writeData("branding/branding1.png", pngOfWidth(1));
         writeData("branding/branding1_sub.png", pngOfWidth(6));
@@ -76,7 +76,7 @@ protected:
         Kesh::SoundKit::instance().shutdown();
         Kesh::SoundKit::instance().setOutput(Kesh::SoundKit::Output::Device);
     }
-    void frame() { app().getTaskManager()->runTasks(kFrame); }
+    void frame() { app().getTaskManager()->runTasks(kSplashFrame); }
     // A new splash made current, as after the finale; its first activation
     // reads the profile and the globals as they are now.
     SplashScene* visitSplash() {
@@ -104,7 +104,7 @@ protected:
             const int width = shownWidth();
             if (width && (shown.empty() || shown.back() != width)) shown.push_back(width);
             frame();
-            ms += kFrame;
+            ms += kSplashFrame;
         }
         if (sequenceMs) *sequenceMs = ms;
         return shown;
@@ -126,7 +126,7 @@ TEST_F(SplashSceneTest, TheProfileDecidesTheSequenceTheMusicAndWhereTheSplashLea
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start(kGame);
+        start(kSplashGame);
         ASSERT_TRUE(app().isRunning());
         runLua(c.profile);
         if (std::string(c.what) == "a profile further on") player()->unlockShift(1, 3);
@@ -142,7 +142,7 @@ TEST_F(SplashSceneTest, TheProfileDecidesTheSequenceTheMusicAndWhereTheSplashLea
         int ms = 0;
         EXPECT_EQ(runSequence(&ms), c.images);
         // Each image fades in, stays and fades out, one after the other.
-        EXPECT_NEAR(ms, static_cast<int>(c.images.size()) * 400, 2 * kFrame);
+        EXPECT_NEAR(ms, static_cast<int>(c.images.size()) * 400, 2 * kSplashFrame);
         frame();
         frame();
         Kesh::Scene* next = scenes().getCurrentScene();
@@ -166,7 +166,7 @@ TEST_F(SplashSceneTest, TheProfileDecidesTheSequenceTheMusicAndWhereTheSplashLea
 }
 
 TEST_F(SplashSceneTest, ASubtitleFadesWithItsImageAtTheBottomRight) {
-    start(kGame);
+    start(kSplashGame);
     runLua("player.properties.hasSeenIntro = true");
     ASSERT_TRUE(visitSplash());
     auto* container = splash()->getChild<Kesh::Sprite>("splash");
@@ -183,7 +183,7 @@ TEST_F(SplashSceneTest, ASubtitleFadesWithItsImageAtTheBottomRight) {
     auto* picture = dynamic_cast<Kesh::Sprite*>(container->getFirstChild());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->anchor.mode, Kesh::AnchorCenter);
-    for (int ms = 0; ms < 200; ms += kFrame) {
+    for (int ms = 0; ms < 200; ms += kSplashFrame) {
         EXPECT_FLOAT_EQ(sub->color.a, picture->color.a);
         frame();
     }
@@ -196,7 +196,7 @@ TEST_F(SplashSceneTest, ASubtitleFadesWithItsImageAtTheBottomRight) {
 }
 
 TEST_F(SplashSceneTest, WithoutAProfileTheNameDialogOpensAndItsCommandLeavesForTheIntro) {
-    start(kGame);
+    start(kSplashGame);
     app().getPlayerManager()->setCurrentPlayer(nullptr);
     app().getPlayerManager()->players.clear();
     ASSERT_TRUE(visitSplash());
@@ -244,7 +244,7 @@ TEST_F(SplashSceneTest, TheTimingGlobalsAndMissingImagesOrBlueprints) {
         if (noImages)
             for (const char* name : {"branding1.png", "branding4.png", "original_story.png"})
                 std::filesystem::remove(dir_.path() + "/data/branding/" + name);
-        start(kGame);
+        start(kSplashGame);
         runLua(c.lua);
         runLua("player.properties.hasSeenIntro = true");
         ASSERT_TRUE(visitSplash());
@@ -255,7 +255,7 @@ TEST_F(SplashSceneTest, TheTimingGlobalsAndMissingImagesOrBlueprints) {
         if (noImages) {
             EXPECT_EQ(ms, 0) << "the sequence ends at once";
         } else if (c.fade < 1000) {
-            EXPECT_NEAR(ms, 3 * (2 * c.fade + c.display), 3 * kFrame);
+            EXPECT_NEAR(ms, 3 * (2 * c.fade + c.display), 3 * kSplashFrame);
         }
         frame();
         frame();
@@ -266,7 +266,7 @@ TEST_F(SplashSceneTest, TheTimingGlobalsAndMissingImagesOrBlueprints) {
 }
 
 TEST_F(SplashSceneTest, AQuitRequestOnTheSplashEndsTheGame) {
-    start(kGame);
+    start(kSplashGame);
     ASSERT_TRUE(splash());
     splash()->onQuitRequest();
     EXPECT_FALSE(app().isRunning());

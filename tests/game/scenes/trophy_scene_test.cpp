@@ -21,14 +21,14 @@
 
 namespace {
 
-const char* const kGame =
+const char* const kTrophyGame =
     "return { { name = 'Application', gameId = 'TrophyTest' }, { name = 'PlayerManager' },"
     "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
     "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }";
 
 // Trophies of 100 x 100 in a row, 200 apart (entryCount of them, 18 by
 // default), unless the global "trophies" gives the entries.
-const char* const kBlueprints =
+const char* const kTrophyBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.map = { class = 'SceneEx' }\n"
     "scenes.trophies = { class = 'TrophyScene', components = {\n"
@@ -47,14 +47,14 @@ const char* const kBlueprints =
     "texts.TROPHY_trophy13_TITLE = 'Walker'\n"
     "texts.TROPHY_trophy13_DESCRIPTION = 'Walk %g m (%p of %g)'\n";
 
-constexpr int kFrame = 10;
+constexpr int kTrophyFrame = 10;
 
 class TrophySceneTest : public SceneVisitFixture<TrophyScene> {
 protected:
     void SetUp() override {
         SceneVisitFixture::SetUp();
-        writeData("script/blueprints.lua", kBlueprints);
-        start(kGame);
+        writeData("script/blueprints.lua", kTrophyBlueprints);
+        start(kTrophyGame);
         scenes().update(0);  // the splash
     }
 
@@ -66,7 +66,7 @@ protected:
 
     TrophyScene* visitRoom() { return visit("trophies"); }
     void runFor(int ms) {
-        for (int t = 0; t < ms; t += kFrame) app().getTaskManager()->runTasks(kFrame);
+        for (int t = 0; t < ms; t += kTrophyFrame) app().getTaskManager()->runTasks(kTrophyFrame);
     }
     static Kesh::Sprite* trophy(TrophyScene* room, int type) { return room->getTrophySprites()[type].get(); }
     static bool hasParticles(Kesh::Sprite* sprite) {

@@ -311,9 +311,9 @@ SmartPtr<GameNode> fakeBalloon(const std::shared_ptr<Image>& image) {
 SmartPtr<GameNode> notASprite(const std::shared_ptr<Image>&) { return SmartPtr<GameNode>(new GameNode("plain")); }
 
 // A level that makes its request balloons with a stand-in (none without).
-class BalloonLevel : public OverheadLevel {
+class OverheadBalloonLevel : public OverheadLevel {
 public:
-    explicit BalloonLevel(BalloonMaker maker) : maker(maker) {}
+    explicit OverheadBalloonLevel(BalloonMaker maker) : maker(maker) {}
     SmartPtr<GameNode> makeOverheadBalloon(const std::shared_ptr<Image>& image) override {
         return maker ? maker(image) : OverheadLevel::makeOverheadBalloon(image);
     }
@@ -335,7 +335,7 @@ TEST_F(Overheads, BalloonsComeFromTheRunningLevel) {
     };
     for (const Case& c : cases) {
         fresh();
-        std::unique_ptr<BalloonLevel> level = c.level ? std::make_unique<BalloonLevel>(c.maker) : nullptr;
+        auto level = c.level ? std::make_unique<OverheadBalloonLevel>(c.maker) : nullptr;
         testing::internal::CaptureStderr();
         run("s:createOverhead({ balloon = true, image = 'cup:game' })");
         const std::string err = testing::internal::GetCapturedStderr();
