@@ -24,41 +24,44 @@ using KeshTest::findColour;
 
 // The colours of the ward's two visitors, the closing notice and the
 // result's panel (data/script/rooms/ward.lua, data/script/dialogs.lua).
-constexpr KeshTest::Rgb kFirstVisitor{204, 102, 0}, kSecondVisitor{102, 0, 204}, kNotice{51, 51, 153},
-    kResult{242, 217, 102};
+constexpr KeshTest::Rgb kWardFirstVisitor{204, 102, 0}, kWardSecondVisitor{102, 0, 204}, kWardNotice{51, 51, 153},
+    kWardResult{242, 217, 102};
 
 // Into the shift (its clock runs from frame 310), and the result's
 // continue (the result opens at frame 472).
-const char* const kIntoTheShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
-const char* const kContinue = "frame 480 key return\n";
+const char* const kIntoTheWardsShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
+const char* const kResultsContinue = "frame 480 key return\n";
 
-struct Shot {
+struct WardShot {
     int frames;
     bool continued;  // the result's continue was pressed
     bool first, second, notice, result;
 };
 
-void PrintTo(const Shot& s, std::ostream* out) { *out << "frame " << s.frames << (s.continued ? " after continue" : ""); }
+void PrintTo(const WardShot& s, std::ostream* out) {
+    *out << "frame " << s.frames << (s.continued ? " after continue" : "");
+}
 
-class ShiftEndToEnd : public ::testing::TestWithParam<Shot> {};
+class ShiftEndToEnd : public ::testing::TestWithParam<WardShot> {};
 
 TEST_P(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReached) {
-    const Shot& s = GetParam();
+    const WardShot& s = GetParam();
     KeshTest::TempDir dir;
     const std::string shot = dir.path() + "/shot.png", input = dir.path() + "/input.txt";
-    KeshTest::writeFile(input, std::string(kIntoTheShift) + (s.continued ? kContinue : "") + "frame " +
+    KeshTest::writeFile(input, std::string(kIntoTheWardsShift) + (s.continued ? kResultsContinue : "") + "frame " +
                                    std::to_string(s.frames + 70) + " close\n");
-    auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
-                                  {"--headless", "--fixed-step", "50", "--frames", std::to_string(s.frames),
-                                   "--screenshot", shot, "--input", input},
-                                  KeshTest::sourceDir() + "/data",
-                                  {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_LUA_ERRORS=1"},
-                                  KeshE2E::kHangGuardSeconds);
+    auto r =
+        KeshTest::runProgram(KeshTest::gameExecutable(),
+                             {"--headless", "--fixed-step", "50", "--frames", std::to_string(s.frames), "--screenshot",
+                              shot, "--input", input},
+                             KeshTest::sourceDir() + "/data",
+                             {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
     ASSERT_EQ(picture.width, 1024u);
-    const KeshTest::ColourArea first = findColour(picture, kFirstVisitor), second = findColour(picture, kSecondVisitor);
+    const KeshTest::ColourArea first = findColour(picture, kWardFirstVisitor),
+                               second = findColour(picture, kWardSecondVisitor);
     EXPECT_EQ(first.count > 0, s.first);
     EXPECT_EQ(second.count > 0, s.second);
     // Each where its trigger puts it.
@@ -68,22 +71,22 @@ TEST_P(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReached) {
     if (second.count > 0) {
         EXPECT_NEAR(second.left, 780, 1);
     }
-    EXPECT_EQ(findColour(picture, kNotice).count > 0, s.notice);
-    EXPECT_EQ(findColour(picture, kResult).count > 0, s.result);
+    EXPECT_EQ(findColour(picture, kWardNotice).count > 0, s.notice);
+    EXPECT_EQ(findColour(picture, kWardResult).count > 0, s.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, ShiftEndToEnd,
-                         ::testing::Values(
-                             // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s; the result at 8.1 s.
-                             Shot{340, false, false, false, false, false}, Shot{360, false, true, false, false, false},
-                             Shot{400, false, true, true, false, false}, Shot{455, false, true, true, true, false},
-                             Shot{478, false, true, true, true, true},
-                             // Continue, with no star: the first shift again, from nothing; its clock runs
-                             // from frame 550.
-                             Shot{580, true, false, false, false, false}, Shot{600, true, true, false, false, false}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.continued ? "Again" : "First") + "AtFrame" +
-                                    std::to_string(info.param.frames);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shots, ShiftEndToEnd,
+    ::testing::Values(
+        // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s; the result at 8.1 s.
+        WardShot{340, false, false, false, false, false}, WardShot{360, false, true, false, false, false},
+        WardShot{400, false, true, true, false, false}, WardShot{455, false, true, true, true, false},
+        WardShot{478, false, true, true, true, true},
+        // Continue, with no star: the first shift again, from nothing; its clock runs
+        // from frame 550.
+        WardShot{580, true, false, false, false, false}, WardShot{600, true, true, false, false, false}),
+    [](const ::testing::TestParamInfo<WardShot>& info) {
+        return std::string(info.param.continued ? "Again" : "First") + "AtFrame" + std::to_string(info.param.frames);
+    });
 
 }  // namespace
