@@ -8,7 +8,7 @@
 //
 // Frames are 50 ms. The screenshot is the last picture shown: the window's
 // close at the frame limit opens the quit question, which holds the level
-// where it is, and a second close 70 frames later ends the game.
+// where it is, and the second close ends the game.
 
 #include <gtest/gtest.h>
 
@@ -47,18 +47,8 @@ class ShiftEndToEnd : public ::testing::TestWithParam<WardShot> {};
 TEST_P(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReached) {
     const WardShot& s = GetParam();
     KeshTest::TempDir dir;
-    const std::string shot = dir.path() + "/shot.png", input = dir.path() + "/input.txt";
-    KeshTest::writeFile(input, std::string(kIntoTheWardsShift) + (s.continued ? kResultsContinue : "") + "frame " +
-                                   std::to_string(s.frames + 70) + " close\n");
-    auto r =
-        KeshTest::runProgram(KeshTest::gameExecutable(),
-                             {"--headless", "--fixed-step", "50", "--frames", std::to_string(s.frames), "--screenshot",
-                              shot, "--input", input},
-                             KeshTest::sourceDir() + "/data",
-                             {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
+    const KeshTest::RgbPicture picture = KeshE2E::playTheData(
+        dir, "shift", s.frames, std::string(kIntoTheWardsShift) + (s.continued ? kResultsContinue : ""));
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea first = findColour(picture, kWardFirstVisitor),
                                second = findColour(picture, kWardSecondVisitor);
