@@ -239,6 +239,27 @@ private:
     // count + amount, clamped; restarts the score timer.
     int changed(int count, int64_t amount);
 
+    // --- steps of the set-up and the flow whose work is not built yet: each
+    // is called where it belongs and does nothing so far ---
+    // The shop bar, from the current scene's "shopBar" table.
+    void setUpShopBar() {}
+    // The shop's pass over the room's objects (after the shop when
+    // leaving it).
+    void runShopObjectPass(bool) {}
+    void openShop() {}
+    // The score bar and its stars follow the shown score, the clock the
+    // shift clock.
+    void updateStars() {}
+    void updateClock() {}
+    // The catalogue of the products the room can make.
+    void buildProductCatalogue() {}
+    // The objects' stocks from the script's "initialStocks".
+    void setInitialStocks() {}
+    // The shift's new objects are introduced.
+    void showIntroductions() {}
+    // The resident fetches the patients who drool.
+    void updatePatientPickup() {}
+
     // --- steps of the set-up and the flow ---
     void findHero(const Kesh::LuaVar& setup);
     // The points of a list of {x, y} (or {[1], [2]}) entries.

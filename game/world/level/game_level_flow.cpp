@@ -92,11 +92,16 @@ void GameLevel::tick(int dt) {
         // Held while its script runs, which may put another in its place.
         if (const std::shared_ptr<Event> event = event_) event->tick(dt);
     }
-    // The challenge plays along until it is completed or has failed.
+    // Asked again: the event's script may have started a story. The
+    // challenge plays along until it is completed or has failed.
     Challenge* challenge = challengeManager_ ? challengeManager_->getChallenge().get() : nullptr;
-    if (canPlay() && challenge && !challengeManager_->isCompletedNow() && !challengeManager_->isFailed()) {
-        challengeManager_->setElapsedTime(elapsedTime_);
-        challenge->update(dt);
+    if (canPlay()) {
+        updateStars();
+        updateClock();
+        if (challenge && !challengeManager_->isCompletedNow() && !challengeManager_->isFailed()) {
+            challengeManager_->setElapsedTime(elapsedTime_);
+            challenge->update(dt);
+        }
     }
 
     switch (phase_) {
@@ -123,6 +128,7 @@ void GameLevel::tick(int dt) {
     default:
         break;
     }
+    updatePatientPickup();
 }
 
 bool GameLevel::isRoomEmpty() {
@@ -198,10 +204,12 @@ void GameLevel::shiftStart() {
     phase_ = kPhaseShop;
     shopLayer1_->setVisible(true);
     if (shopLayer2_) shopLayer2_->setVisible(true);
+    openShop();
 }
 
 void GameLevel::continueAfterShop() {
     if (phase_ > kPhaseStartAnimation) return;
+    runShopObjectPass(true);
     for (LevelLayer* layer : {shopLayer1_.get(), shopLayer2_.get()}) {
         if (!layer) continue;
         const ModifierPtr animation = newSceneAnimation(utf8string());
@@ -225,6 +233,7 @@ void GameLevel::beginShift() {
     if (const std::shared_ptr<Event> event = event_) event->luaMember("onShiftStart").callMethod();
     phase_ = kPhaseShift;
     luaMember("onShiftStarted").callMethod();
+    showIntroductions();
     if (LevelProfile* profile = LevelProfile::current()) profile->clearQueuedAnimation();
 }
 

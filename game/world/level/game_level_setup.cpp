@@ -50,6 +50,7 @@ void GameLevel::initFromLua(const LuaVar& setup) {
         shopLayer1_ = getLayer(5);
         shopLayer2_ = getLayer(6);
         if (view_ && shopLayer2_) view_->addNode(shopLayer2_.get());
+        setUpShopBar();
     }
     // 6. The room's scripted event.
     const LuaVar eventDescription = (*this)["eventDesc"];
@@ -158,11 +159,15 @@ void GameLevel::createEvent(const LuaVar& description, bool callInit) {
 
 void GameLevel::initializeLevel() {
     if (phase_ != kPhaseCreated && phase_ != kPhaseShop) return;
+    // 1.
+    runShopObjectPass(true);
     // 2. The entertainer enters from the entrance, upgrade or not.
     moveEntertainerToEntrance(false);
     // 3, 4. The star thresholds and the shift's length.
     readStarScores();
     computeLevelDuration();
+    updateStars();
+    updateClock();
     // 5. The script's initialisation.
     luaMember("defaultOnInitialized").callMethodIfCallable();
     luaMember("initializeLevel").callMethodIfCallable();
@@ -185,12 +190,14 @@ void GameLevel::initializeLevel() {
     // 7.
     const LuaVar multipliers = (*this)["initializeMultipliersAndAdders"];
     if (multipliers.isFunction()) multipliers.call(luaTable);
-    // 8.
+    // 8, 9.
     setUpQueues();
+    buildProductCatalogue();
     // 10.
     luaMember("onLevelInitialized").callMethod();
     if (const std::shared_ptr<Event> event = event_) event->luaMember("onInitialized").callMethod();
-    // 12, 13.
+    // 11 - 13.
+    setInitialStocks();
     updateStarIndicators();
     luaMember("onProductsInitialized").callMethod();
     if (const std::shared_ptr<Event> event = event_) event->luaMember("onProductsInitialized").callMethodIfCallable();
