@@ -2,6 +2,11 @@
 -- cells blocked, the area the view shows, a bed in the variation the
 -- player bought, a lamp that a click switches on, and a heart monitor whose
 -- beep holds a while between its cycles, with its glow layered over it.
+-- The nurse stands by the bed. A medicine cabinet and its drawer take the
+-- mouse as one: both glow under the cursor (the cabinet sounds), a click on
+-- either stocks the cabinet up by one (its counter shows how many it holds,
+-- nine at most), each stands on two cells of the grid, and now and then
+-- the cabinet's door or the drawer moves by itself.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
 -- 100, 200 and 300 points.
@@ -56,7 +61,23 @@ levelDesc = {
                 upgradeChoice = "blue" },
           } },
         { name = "lamp", class = "Object", x = 600, y = 260, section = "ward", base = "lamp", clickable = true },
+        { name = "hero", class = "Hero", x = 120, y = 380, draw = "color", size = { 40, 90 },
+          color = { r = 0.8, g = 0.5, b = 0.7 } },
+        -- The cabinet leads its group: its own "onClick" (given as code)
+        -- answers a click on the drawer too.
+        { name = "cabinet", class = "Object", x = 440, y = 560, section = "ward", base = "cabinet",
+          clickable = true, highlightSound = "hover:sound", obstructs = { { 0, 0 }, { 1, 0 } },
+          values = { initialMaxStock = 9 }, stockPos = { x = 48, y = -24 },
+          playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
+          idleAnimations = { { a = "blink", f = 150, c = 2 } },
+          onClick = "function(self) self:incStock({ 1, true }) print('cabinet stock ' .. self.stock) return true end" },
+        { name = "drawer", class = "Object", x = 540, y = 560, section = "ward", base = "drawer",
+          clickable = true, obstructs = { { 0, 0 }, { 1, 0 } },
+          playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
+          idleAnimations = { { a = "rattle", f = 100, c = 3 } } },
     },
+    controllers = { { "cabinet", "drawer" } },
+    initialStocks = { cabinet = 1 },
     -- A click on the lamp switches it on.
     onClick = function(self, object)
         if object and object.name == "lamp" then

@@ -32,6 +32,13 @@ public:
     virtual void onShiftClosed() {}
     // Whether it counts as completed when the shift ends: progress >= goal.
     virtual bool isCompletedAtShiftEnd() { return progress_ >= goal_; }
+    // A level object's stock changed by change to stock (the object by its
+    // node name).
+    virtual void onStockChanged(const Kesh::utf8string& objectName, int stock, int change) {
+        (void)objectName;
+        (void)stock;
+        (void)change;
+    }
 
     ChallengeManager* getOwner() const { return owner_; }
     void setOwner(ChallengeManager* owner) { owner_ = owner; }

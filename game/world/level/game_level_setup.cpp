@@ -196,8 +196,15 @@ void GameLevel::initializeLevel() {
     // 10.
     luaMember("onLevelInitialized").callMethod();
     if (const std::shared_ptr<Event> event = event_) event->luaMember("onInitialized").callMethod();
-    // 11 - 13.
-    setInitialStocks();
+    // 11. The stocks the room starts with, by object name.
+    const LuaVar stocks = (*this)["initialStocks"];
+    if (stocks.isTrue()) {
+        for (const auto& entry : stocks) {
+            Object* object = findObject(entry.key.toString(), true);
+            if (object) object->setStock(fromNumber(entry.value.toNumber()));
+        }
+    }
+    // 12, 13.
     updateStarIndicators();
     luaMember("onProductsInitialized").callMethod();
     if (const std::shared_ptr<Event> event = event_) event->luaMember("onProductsInitialized").callMethodIfCallable();
