@@ -32,6 +32,14 @@ public:
     virtual void onShiftClosed() {}
     // Whether it counts as completed when the shift ends: progress >= goal.
     virtual bool isCompletedAtShiftEnd() { return progress_ >= goal_; }
+    // The heroine walked that far (only steps above 0 are told).
+    virtual void onHeroWalked(float distance) { (void)distance; }
+    // Whether reaching the star (1 to 3) for the first time in the shift
+    // completes the challenge; no by default.
+    virtual bool isScoreGoalReached(int star) {
+        (void)star;
+        return false;
+    }
 
     ChallengeManager* getOwner() const { return owner_; }
     void setOwner(ChallengeManager* owner) { owner_ = owner; }

@@ -148,6 +148,8 @@ void GameLevel::initializeLevel() {
     // 3, 4. The star thresholds and the shift's length.
     readStarScores();
     computeLevelDuration();
+    updateStars();
+    updateClock();
     // 5. The script's initialisation.
     luaMember("defaultOnInitialized").callMethodIfCallable();
     luaMember("initializeLevel").callMethodIfCallable();
