@@ -131,7 +131,7 @@ LuaTableRef& LuaTableRef::assignObject(LuaObject* object) {
 
 LuaVar LuaTableRef::callMethodWithObject(LuaObject* object) const {
     LuaVar argument = object ? object->getLuaTable() : table.nilValue();
-    return callMethodImpl(&argument, false);
+    return callMethodImpl(&argument, 1, false);
 }
 
 }  // namespace Kesh

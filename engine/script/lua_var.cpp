@@ -945,7 +945,7 @@ LuaVar LuaTableRef::resolveSetup() const {
 
 LuaVar LuaTableRef::call(const LuaVar& argument) const { return toLuaVar().call(argument); }
 
-LuaVar LuaTableRef::callMethodImpl(const LuaVar* argument, bool onlyIfCallable) const {
+LuaVar LuaTableRef::callMethodImpl(const LuaVar* arguments, int count, bool onlyIfCallable) const {
     lua_State* L = table.interpreter();
     if (!L) return LuaVar();
     LuaVar fn = toLuaVar();
@@ -954,23 +954,23 @@ LuaVar LuaTableRef::callMethodImpl(const LuaVar* argument, bool onlyIfCallable) 
         if (t != LuaVar::TFunction && t != LuaVar::TTable) return fn.nilValue();
     }
     int b = lua_gettop(L);
+    if (!lua_checkstack(L, count + 2)) return fn.nilValue();
     fn.pushOn(L);
     table.pushOn(L);
-    int n = 1;
-    if (argument) {
-        argument->interpreter() == L ? argument->pushOn(L) : lua_pushnil(L);
-        ++n;
-    }
-    return fn.callWithPushedArgs(n, b);
+    for (int i = 0; i < count; ++i) arguments[i].interpreter() == L ? arguments[i].pushOn(L) : lua_pushnil(L);
+    return fn.callWithPushedArgs(count + 1, b);
 }
 
-LuaVar LuaTableRef::callMethod() const { return callMethodImpl(nullptr, false); }
-LuaVar LuaTableRef::callMethod(const LuaVar& argument) const { return callMethodImpl(&argument, false); }
+LuaVar LuaTableRef::callMethod() const { return callMethodImpl(nullptr, 0, false); }
+LuaVar LuaTableRef::callMethod(const LuaVar& argument) const { return callMethodImpl(&argument, 1, false); }
 LuaVar LuaTableRef::callMethodWithString(const utf8string& text) const {
     LuaVar arg(getState(), text);
-    return callMethodImpl(&arg, false);
+    return callMethodImpl(&arg, 1, false);
 }
-LuaVar LuaTableRef::callMethodIfCallable() const { return callMethodImpl(nullptr, true); }
-LuaVar LuaTableRef::callMethodIfCallable(const LuaVar& argument) const { return callMethodImpl(&argument, true); }
+LuaVar LuaTableRef::callMethodIfCallable() const { return callMethodImpl(nullptr, 0, true); }
+LuaVar LuaTableRef::callMethodIfCallable(const LuaVar& argument) const { return callMethodImpl(&argument, 1, true); }
+LuaVar LuaTableRef::callMethodIfCallableWith(std::initializer_list<LuaVar> arguments) const {
+    return callMethodImpl(arguments.begin(), static_cast<int>(arguments.size()), true);
+}
 
 }  // namespace Kesh

@@ -8,6 +8,7 @@
 // operation leaves the Lua stack as it found it.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/utf8string.h"
 #include "geometry/point.h"
@@ -284,12 +285,15 @@ public:
     LuaVar callMethodWithObject(LuaObject* object) const;
     LuaVar callMethodIfCallable() const;
     LuaVar callMethodIfCallable(const LuaVar& argument) const;
+    // The same with several arguments after the table (nil for one of
+    // another state).
+    LuaVar callMethodIfCallableWith(std::initializer_list<LuaVar> arguments) const;
 
     LuaVar table;
     LuaVar key;
 
 private:
-    LuaVar callMethodImpl(const LuaVar* argument, bool onlyIfCallable) const;
+    LuaVar callMethodImpl(const LuaVar* arguments, int count, bool onlyIfCallable) const;
 };
 
 // Pops the stack top and gives the native object it stands for: see

@@ -38,7 +38,7 @@ public:
     void showQuitMessage() override;
     // Stores the story-skip flag and answers its previous value.
     bool setSkipping(bool value) override;
-    bool isSkipping() const { return storySkipping_; }
+    bool isSkipping() const override { return storySkipping_; }
     // Without any profile, a first one of that name ("Brisenne" when the
     // name is empty) becomes current with a new game's progress, saved.
     void ensurePlayer(const Kesh::utf8string& name);

@@ -15,6 +15,8 @@ public:
     virtual void showQuitMessage() = 0;
     // Stores the story-skip flag and answers its previous value.
     virtual bool setSkipping(bool value) = 0;
+    // The story-skip flag: set while story animations are being skipped.
+    virtual bool isSkipping() const = 0;
 
     // The running application as these services; null without one or when
     // it is not the game's.

@@ -169,4 +169,26 @@ inline KeshTest::RunResult playFrames(const KeshTest::TempDir& dir, const std::s
     return r;
 }
 
+// Plays the project's data as it is, with the saved files under
+// dir/xdg, for that many frames of 50 ms (without a limit when 0: the game
+// must end by itself) with the input lines; a limited run closes the window
+// again 70 frames after the limit, which answers the quit question that the
+// first close asks. Gives the last picture shown (dir/name.png); a run
+// that fails or writes to stderr fails the test.
+inline KeshTest::RgbPicture playTheData(const KeshTest::TempDir& dir, const std::string& name, int frames,
+                                        std::string input) {
+    const std::string shot = dir.path() + "/" + name + ".png", inputFile = dir.path() + "/" + name + ".txt";
+    std::vector<std::string> args = {"--headless", "--fixed-step", "50", "--screenshot", shot, "--input", inputFile};
+    if (frames > 0) {
+        args.insert(args.end(), {"--frames", std::to_string(frames)});
+        input += "frame " + std::to_string(frames + 70) + " close\n";
+    }
+    KeshTest::writeFile(inputFile, input);
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, KeshTest::sourceDir() + "/data",
+                                  {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return KeshTest::readRgbPng(shot);
+}
+
 }  // namespace KeshE2E

@@ -68,19 +68,7 @@ protected:
     // 0: the game must end by itself) with the input lines; the last
     // picture shown.
     KeshTest::RgbPicture play(const char* name, int frames, std::string input) {
-        const std::string shot = dir_.path() + "/" + name + ".png", inputFile = dir_.path() + "/" + name + ".txt";
-        std::vector<std::string> args = {"--headless", "--fixed-step", "50", "--screenshot", shot,
-                                         "--input", inputFile};
-        if (frames > 0) {
-            args.insert(args.end(), {"--frames", std::to_string(frames)});
-            input += "frame " + std::to_string(frames + 70) + " close\n";
-        }
-        KeshTest::writeFile(inputFile, input);
-        auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, KeshTest::sourceDir() + "/data",
-                                      {"XDG_DATA_HOME=" + dir_.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
+        KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, name, frames, std::move(input));
         EXPECT_EQ(picture.width, 1024u) << name;
         return picture;
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
+#include "game/world/characters/path.h"
 #include "game/world/characters/target.h"
 #include "game/world/level/base_level.h"
 #include "game/world/objects/grid.h"
@@ -10,8 +12,20 @@
 
 using namespace Kesh;
 
-bool PathFinderAStar::findPath(BaseLevel* level, const Target& from, const Target& to, std::vector<PointF>& path,
-                               int mask) {
+namespace {
+
+// a + b, stopping at the largest value instead of wrapping round.
+uint32_t saturatingCostAdd(uint32_t a, uint32_t b) {
+    return a > std::numeric_limits<uint32_t>::max() - b ? std::numeric_limits<uint32_t>::max() : a + b;
+}
+
+bool isCellClosedTo(const GridNode& node, WalkMask mask) {
+    return (node.flags & mask) != 0 || ((mask & kCellBlocked) && node.occupyCount > 0);
+}
+
+}  // namespace
+
+bool PathFinder::findPath(BaseLevel* level, const Target& from, const Target& to, Path& path, const WalkMask& mask) {
     if (!level || !from.isValid() || !to.isValid()) return false;
     GridNode* goal = to.getGridNode();
     GridNode* start = from.getGridNode();
@@ -22,16 +36,13 @@ bool PathFinderAStar::findPath(BaseLevel* level, const Target& from, const Targe
     return true;
 }
 
-uint32_t PathFinderAStar::heuristic(int a, int b) const {
-    const int ax = a % width_, ay = a / width_, bx = b % width_, by = b / width_;
-    const uint32_t dx = uint32_t(std::abs(bx - ax)), dy = uint32_t(std::abs(by - ay));
+uint32_t PathFinderAStar::heuristic(int a, int b) const { return heuristic(a % width_, a / width_, b % width_, b / width_); }
+
+uint32_t PathFinderAStar::heuristic(int ax, int ay, int bx, int by) const {
+    const auto dx = uint32_t(std::abs(bx - ax)), dy = uint32_t(std::abs(by - ay));
     if (ax == bx) return dy;
     if (ay == by) return dx;
-    return dx + dy + turnPenalty_;
-}
-
-bool PathFinderAStar::isClosedTo(const GridNode& node, int mask) const {
-    return (node.flags & mask) != 0 || ((mask & GridNode::kBlocked) && node.occupyCount > 0);
+    return saturatingCostAdd(dx + dy, searchPenalty_);
 }
 
 void PathFinderAStar::swapHeap(int a, int b) {
@@ -86,14 +97,15 @@ int PathFinderAStar::popOpen() {
 void PathFinderAStar::grow(int cells) {
     if (cells <= capacity_) return;
     capacity_ = cells;
-    gCost_.assign(cells, 0);
-    hCost_.assign(cells, 0);
-    fCost_.assign(cells, 0);
-    parent_.assign(cells, -1);
-    heap_.assign(size_t(cells) + 1, 0);
-    heapPos_.assign(cells, 0);
-    openStamp_.assign(cells, 0);
-    closedStamp_.assign(cells, 0);
+    const auto count = size_t(cells);
+    gCost_.reset(new uint32_t[count]);
+    hCost_.reset(new uint32_t[count]);
+    fCost_.reset(new uint32_t[count]);
+    parent_.reset(new int[count]);
+    heap_.reset(new int[count + 1]);
+    heapPos_.reset(new int[count]);
+    openStamp_.reset(new uint32_t[count]());
+    closedStamp_.reset(new uint32_t[count]());
     openGeneration_ = 1;
     closedGeneration_ = 2;
 }
@@ -104,19 +116,23 @@ void PathFinderAStar::advanceGenerations() {
     if (openGeneration_ == 0 || closedGeneration_ == 0) {
         openGeneration_ = 1;
         closedGeneration_ = 2;
-        std::fill(openStamp_.begin(), openStamp_.end(), 0);
-        std::fill(closedStamp_.begin(), closedStamp_.end(), 0);
+        std::fill(openStamp_.get(), openStamp_.get() + capacity_, 0);
+        std::fill(closedStamp_.get(), closedStamp_.get() + capacity_, 0);
     }
 }
 
-bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, std::vector<PointF>& path, int mask) {
+bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, Path& path, const WalkMask& mask) {
     Grid* grid = level ? level->getGrid() : nullptr;
     if (!grid || !start || !goal || start->grid != grid || goal->grid != grid) return false;
-    if (isClosedTo(*goal, mask) || start == goal) return false;
+    if (isCellClosedTo(*goal, mask) || start == goal) return false;
 
     grid_ = grid;
     width_ = grid->getGridWidth();
     grow(grid->count());
+    // A penalty above the number of cells already puts fewer turns before
+    // any number of steps; below the second bound no cost can overflow.
+    const auto count = uint32_t(grid->count());
+    searchPenalty_ = std::min({turnPenalty_, count, std::numeric_limits<uint32_t>::max() / (count + 1) - 2});
     const int startCell = start->y * width_ + start->x, goalCell = goal->y * width_ + goal->x;
 
     gCost_[startCell] = 0;
@@ -128,6 +144,10 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
 
     // Up, down, left, right.
     static const int kStepX[4] = {0, 0, -1, 1}, kStepY[4] = {-1, 1, 0, 0};
+    const uint32_t turnCost = 1 + searchPenalty_;
+    // The cells in row-major order, as the grid keeps them.
+    const GridNode* cells = grid->getNode(0, 0);
+    const int height = grid->getGridHeight();
     bool found = false;
     while (heapCount_ > 0) {
         const int c = popOpen();
@@ -138,28 +158,28 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
         closedStamp_[c] = closedGeneration_;
         const int entry = parent_[c] < 0 ? 0 : c - parent_[c];
         const int cx = c % width_, cy = c / width_;
-        const bool straight = (grid->getNode(cx, cy)->flags & GridNode::kStraightThrough) != 0;
+        const bool straight = (cells[c].flags & kCellStraightThrough) != 0;
         for (int i = 0; i < 4; ++i) {
             const int k = (i + rotation) % 4;
             const int nx = cx + kStepX[k], ny = cy + kStepY[k];
-            if (!grid->isValid(nx, ny)) continue;
+            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height) continue;
             const int n = ny * width_ + nx;
-            if (isClosedTo(*grid->getNode(nx, ny), mask) || closedStamp_[n] == closedGeneration_) continue;
+            if (isCellClosedTo(cells[n], mask) || closedStamp_[n] == closedGeneration_) continue;
             uint32_t cost = 1;
             if (n - c != entry || entry == 0) {
                 if (straight) continue;
-                cost = 1 + turnPenalty_;
+                cost = turnCost;
             }
-            const uint32_t g = gCost_[c] + cost;
+            const uint32_t g = saturatingCostAdd(gCost_[c], cost);
             if (openStamp_[n] != openGeneration_) {
                 gCost_[n] = g;
-                hCost_[n] = heuristic(n, goalCell);
-                fCost_[n] = g + hCost_[n];
+                hCost_[n] = heuristic(nx, ny, goal->x, goal->y);
+                fCost_[n] = saturatingCostAdd(g, hCost_[n]);
                 parent_[n] = c;
                 pushOpen(n);
             } else if (g < gCost_[n]) {
                 gCost_[n] = g;
-                fCost_[n] = hCost_[n] + g;
+                fCost_[n] = saturatingCostAdd(hCost_[n], g);
                 parent_[n] = c;
                 raiseOpen(n);
             } else if (g == gCost_[n]) {
@@ -169,12 +189,19 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
         }
     }
     if (found) {
-        std::vector<PointF> route;
+        // The route's cells from the goal back to the start, then in front
+        // of the path's points in walking order.
+        const uint32_t least = heuristic(startCell, goalCell);
+        if (uint32_t(path.capacity()) < least && least <= uint32_t(grid->count())) path.reserve(int(least));
+        int length = 1;
+        for (int cell = goalCell; cell != startCell; cell = parent_[cell]) ++length;
+        const int old = path.size();
+        path.resize(old + length);
+        for (int i = old - 1; i >= 0; --i) path[i + length] = path[i];
+        int at = length;
         for (int cell = goalCell; cell != startCell; cell = parent_[cell])
-            route.push_back(grid->getCellCenter(cell % width_, cell / width_));
-        route.push_back(grid->getCellCenter(start->x, start->y));
-        std::reverse(route.begin(), route.end());
-        path.insert(path.begin(), route.begin(), route.end());
+            path[--at] = grid->getCellCenter(cell % width_, cell / width_);
+        path[0] = grid->getCellCenter(start->x, start->y);
     }
     advanceGenerations();
     return found;

@@ -1,44 +1,39 @@
 #pragma once
-// PathFinderAStar: an A* search for a walk over the level's grid, between
-// four-connected cells, with a penalty for every change of direction. A
-// cell is closed to the walker when its flags share a bit with the
-// blocking mask, or when it is occupied and the mask has the blocked bit;
-// mask 0 closes nothing. A cell flagged straight-through is left only in
-// the direction it was entered by. The neighbour order is turned by one
-// random draw per search, so that equal routes vary. Every move out of the
-// start cell counts as a turn.
+// PathFinderAStar: an A* search over the level's grid between
+// four-connected cells, with a penalty for every change of direction (a
+// negative penalty counts as 0; one above the grid's number of cells counts
+// as that number, which already puts fewer turns before any number of
+// steps, and as no more than keeps every cost within 32 bits). Every move
+// out of the start cell counts as a turn,
+// and a straight-through cell is left only in the direction it was entered
+// by. The neighbour order is turned by one random draw per search, so that
+// equal routes vary.
 //
-// The per-cell arrays are made by the first search and reused: generation
-// stamps tell this search's open and closed cells from older ones.
+// The per-cell arrays are made by the first search and reused by later
+// ones on grids no larger: generation stamps tell this search's open and
+// closed cells from older ones.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
-#include "geometry/point.h"
+#include "game/world/characters/path_finder.h"
 
-class BaseLevel;
 class Grid;
-class Target;
-struct GridNode;
 
-class PathFinderAStar {
+class PathFinderAStar : public PathFinder {
 public:
-    explicit PathFinderAStar(int turnPenalty) : turnPenalty_(static_cast<uint32_t>(turnPenalty)) {}
+    explicit PathFinderAStar(int turnPenalty) : turnPenalty_(turnPenalty > 0 ? static_cast<uint32_t>(turnPenalty) : 0) {}
 
-    // The route between the targets' cells of the current level's grid:
-    // false for an invalid target, no level, no cell, a goal closed to the
-    // walker or both targets in one cell. The path's first point is then
-    // the exact start position, its last the rounded goal position, the
-    // others cell centres.
-    bool findPath(BaseLevel* level, const Target& from, const Target& to, std::vector<Kesh::PointF>& path, int mask);
-    // The search from cell to cell of the level's grid; the route's cell
-    // centres go in front of the path's points. Whether the path then holds
-    // a point.
-    bool search(BaseLevel* level, GridNode* start, GridNode* goal, std::vector<Kesh::PointF>& path, int mask);
+    // Refuses (false, the path untouched) a goal closed to the walker and a
+    // start that is the goal; the start itself is never tested.
+    bool search(BaseLevel* level, GridNode* start, GridNode* goal, Path& path, const WalkMask& mask) override;
+
+    uint32_t getTurnPenalty() const { return turnPenalty_; }
 
 private:
+    // The least cost between two cells (by index, or by column and row).
     uint32_t heuristic(int a, int b) const;
-    bool isClosedTo(const GridNode& node, int mask) const;
+    uint32_t heuristic(int ax, int ay, int bx, int by) const;
     void pushOpen(int cell);
     void raiseOpen(int cell);
     int popOpen();
@@ -47,17 +42,20 @@ private:
     void grow(int cells);
     void advanceGenerations();
 
-    std::vector<uint32_t> gCost_, hCost_, fCost_;
-    std::vector<int> parent_;
-    std::vector<int> heap_;
-    std::vector<int> heapPos_;
+    // The arrays a search writes before it reads them are not cleared.
+    std::unique_ptr<uint32_t[]> gCost_, hCost_, fCost_;
+    std::unique_ptr<int[]> parent_;
+    std::unique_ptr<int[]> heap_;
+    std::unique_ptr<int[]> heapPos_;
     int heapCount_ = 0;
-    std::vector<uint32_t> openStamp_;
+    std::unique_ptr<uint32_t[]> openStamp_;
     uint32_t openGeneration_ = 1;
-    std::vector<uint32_t> closedStamp_;
+    std::unique_ptr<uint32_t[]> closedStamp_;
     uint32_t closedGeneration_ = 2;
     int capacity_ = 0;
     uint32_t turnPenalty_;
+    // The penalty of the current search.
+    uint32_t searchPenalty_ = 0;
     Grid* grid_ = nullptr;
     int width_ = 0;
 };

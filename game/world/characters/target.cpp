@@ -5,23 +5,15 @@
 #include "game/world/level/base_level.h"
 #include "game/world/objects/grid.h"
 #include "game/world/objects/object.h"
+#include "game/world/stations/queue_position.h"
+#include "script/lua_geometry.h"
 #include "script/lua_object.h"
 
 using namespace Kesh;
 
 namespace {
 
-// A table's number field by name, else by position; absent when neither.
-bool pointField(const LuaVar& table, const char* key, int index, float& out) {
-    LuaVar v = table.get(key);
-    if (!v.isNumber()) v = table.get(index);
-    if (!v.isNumber()) return false;
-    out = static_cast<float>(v.toNumber());
-    return true;
-}
-
-// The current grid's cell at a script's address (a light userdata, or the
-// "__cpp" of a cell's table); null for any other address.
+// The current grid's cell at an address; null for any other address.
 GridNode* currentCellAt(const void* address) {
     Grid* grid = Grid::current();
     return grid ? grid->findNode(address) : nullptr;
@@ -31,66 +23,111 @@ GridNode* currentCellAt(const void* address) {
 
 Target::Target(const LuaVar& value) {
     if (value.isLightUserdata()) {
-        *this = ofNode(currentCellAt(value.toPointer()));
+        *this = ofCell(currentCellAt(value.toPointer()));
     } else if (value.isTable() && value.get("__cpp").isLightUserdata()) {
         ::Object* object = nullptr;
         SpriteExt* sprite = nullptr;
-        if (value.getCppObject(object) && object)
+        QueuePosition* position = nullptr;
+        if (value.getCppObject(object))
             *this = ofNode(object);
-        else if (value.getCppObject(sprite) && sprite)
+        else if (value.getCppObject(sprite))
             *this = ofNode(sprite);
+        else if (value.getCppObject(position))
+            *this = ofQueuePosition(position);
         else if (GridNode* cell = currentCellAt(value.get("__cpp").toPointer()))
-            *this = ofNode(cell);
+            *this = ofCell(cell);
     } else if (value.isString()) {
         BaseLevel* level = BaseLevel::getCurrent();
-        GameNode* node = level ? level->findNode(value.toString(), true) : nullptr;
-        *this = ofNode(node);
-        if (!node) kind_ = None;
+        *this = ofNode(level ? level->findNode(value.toString(), true) : nullptr);
     } else if (value.isTable()) {
-        kind_ = Point;
-        pointField(value, "x", 1, x_);
-        pointField(value, "y", 2, y_);
+        kind_ = TargetKind::point;
+        const PointF point = pointFromLua(value);
+        x_ = point.x;
+        y_ = point.y;
     } else {
-        kind_ = None;
+        kind_ = TargetKind::none;
     }
 }
 
 Target Target::ofNode(GameNode* node) {
     Target target;
-    target.kind_ = dynamic_cast<::Object*>(node) ? ObjectKind : Sprite;
-    target.object_ = node;
+    target.kind_ = !node ? TargetKind::none : dynamic_cast<::Object*>(node) ? TargetKind::object : TargetKind::sprite;
+    target.node_ = node;
     return target;
 }
 
-Target Target::ofNode(GridNode* node) {
+Target Target::ofQueuePosition(QueuePosition* position) {
     Target target;
-    target.kind_ = node ? GridNodeKind : None;
-    target.object_ = node;
+    target.kind_ = position ? TargetKind::queuePosition : TargetKind::none;
+    if (position) target.queuePosition_ = position->sharedFromThisAs<QueuePosition>();
     return target;
 }
 
-bool Target::isValid() const {
-    if (kind_ == Point) return true;
-    if (kind_ == GridNodeKind) return currentCellAt(object_) != nullptr;
-    return kind_ != None && object_ != nullptr;
+Target Target::ofCell(GridNode* cell) {
+    Target target;
+    target.kind_ = cell ? TargetKind::gridNode : TargetKind::none;
+    target.cell_ = cell;
+    return target;
+}
+
+GameNode* Target::getNode() const {
+    if (kind_ != TargetKind::sprite && kind_ != TargetKind::object) return nullptr;
+    return node_.alive() ? node_.getUnchecked() : nullptr;
+}
+
+::Object* Target::getObject() const { return kind_ == TargetKind::object ? dynamic_cast<::Object*>(getNode()) : nullptr; }
+
+QueuePosition* Target::getQueuePosition() const {
+    return kind_ == TargetKind::queuePosition ? queuePosition_.lock().get() : nullptr;
+}
+
+GridNode* Target::getCell() const { return kind_ == TargetKind::gridNode ? currentCellAt(cell_) : nullptr; }
+
+bool Target::hasObject() const {
+    switch (kind_) {
+    case TargetKind::sprite:
+    case TargetKind::object: return getNode() != nullptr;
+    case TargetKind::queuePosition: return !queuePosition_.expired();
+    case TargetKind::gridNode: return getCell() != nullptr;
+    case TargetKind::point: return true;
+    default: return false;
+    }
+}
+
+bool Target::isValid() const { return hasObject(); }
+
+Target Target::next() const {
+    if (::Object* object = getObject()) return object->workTarget();
+    if (kind_ == TargetKind::queuePosition) {
+        const std::shared_ptr<QueuePosition> position = queuePosition_.lock();
+        return position ? position->getTarget() : ofNode(nullptr);
+    }
+    if (kind_ == TargetKind::object) return ofNode(nullptr);
+    return *this;
+}
+
+Target Target::resolve() const {
+    Target target = *this;
+    for (int depth = 0; depth < kMaxChain; ++depth) {
+        if (target.kind_ != TargetKind::object && target.kind_ != TargetKind::queuePosition) return target;
+        target = target.next();
+    }
+    return ofNode(nullptr);
 }
 
 PointF Target::getPosition() const {
-    if (kind_ == Point) return PointF(x_, y_);
-    if (!object_) return PointF();
-    switch (kind_) {
-    case Sprite: {
-        auto* node = static_cast<GameNode*>(object_);
-        return PointF(node->getX(), node->getY());
+    const Target end = resolve();
+    switch (end.kind_) {
+    case TargetKind::sprite: {
+        GameNode* node = end.getNode();
+        return node ? PointF(node->getX(), node->getY()) : PointF();
     }
-    case ObjectKind:
-        return static_cast<::Object*>(static_cast<GameNode*>(object_))->getWorkPosition();
-    case GridNodeKind: {
-        const GridNode* node = currentCellAt(object_);
-        return node ? node->grid->getCellCenter(node->x, node->y) : PointF();
+    case TargetKind::gridNode: {
+        const GridNode* cell = end.getCell();
+        return cell ? cell->grid->getCellCenter(cell->x, cell->y) : PointF();
     }
-    default:
-        return PointF();
+    case TargetKind::point: return PointF(end.x_, end.y_);
+    default: return PointF();
     }
 }
 
@@ -101,7 +138,26 @@ PointF Target::getRoundedPosition() const {
 
 GridNode* Target::getGridNode() const {
     Grid* grid = Grid::current();
-    if (!grid || !isValid()) return nullptr;
-    if (kind_ == GridNodeKind) return currentCellAt(object_);
-    return grid->getNodeAt(getPosition());
+    if (!grid) return nullptr;
+    const Target end = resolve();
+    if (end.kind_ == TargetKind::gridNode) return end.getCell();
+    return end.hasObject() ? grid->getNodeAt(end.getPosition()) : nullptr;
+}
+
+LuaVar Target::toLua(LuaState* state) const {
+    // Queue positions stand for their own targets; objects for themselves.
+    Target end = *this;
+    for (int depth = 0; end.kind_ == TargetKind::queuePosition; ++depth) end = depth < kMaxChain ? end.next() : Target();
+    switch (end.kind_) {
+    case TargetKind::sprite:
+    case TargetKind::object:
+        if (auto* object = dynamic_cast<LuaObject*>(end.getNode())) return object->getLuaTable();
+        break;
+    case TargetKind::gridNode:
+        if (GridNode* cell = end.getCell()) return LuaVar::fromPointer(state, cell);
+        break;
+    case TargetKind::point: return pointToLua(state, PointF(end.x_, end.y_));
+    default: break;
+    }
+    return LuaVar::none(state).nilValue();
 }

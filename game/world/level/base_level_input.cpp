@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/sprites/sprite_ext.h"
+#include "game/world/characters/path.h"
 #include "game/world/characters/path_finder_a_star.h"
 #include "game/world/characters/target.h"
 #include "game/world/level/base_level.h"
@@ -240,7 +241,7 @@ bool BaseLevel::canWalkFromTo(const LuaVar& from, const LuaVar& to) {
     destination.x = std::nearbyint(destination.x);
     destination.y = std::nearbyint(destination.y);
     const PointF start = Target(from).getPosition();
-    std::vector<PointF> path;
+    Path path;
     return PathFinderAStar(gridPathTuringPenalty_)
         .findPath(this, Target(start.x, start.y), Target(destination.x, destination.y), path, 0);
 }

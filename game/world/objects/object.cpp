@@ -3,14 +3,20 @@
 #include <cmath>
 
 #include "game/sprites/balloon_dialog.h"
+#include "game/world/level/base_level.h"
 #include "game/world/objects/object_controller.h"
+#include "game/world/tasks/task.h"
+#include "game/world/tasks/task_system.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "window/game_window.h"
 
 using namespace Kesh;
 
-Object::Object() { setLuaClass("Object"); }
+Object::Object() {
+    setLuaClass("Object");
+    if (BaseLevel* level = BaseLevel::getCurrent()) taskSystem_ = level->getTaskSystem();
+}
 
 Object::~Object() {
     if (controller_) controller_->removeObject(this);
@@ -38,6 +44,40 @@ void Object::setController(const std::shared_ptr<ObjectController>& group) {
     if (controller_) controller_->removeObject(this);
     controller_ = group;
     if (group) group->addObject(this);
+}
+
+void Object::tick(int dt) {
+    SpriteExt::tick(dt);
+    if (TaskSystem* system = getTaskSystem()) system->updateActor(this, dt);
+}
+
+TaskSystem* Object::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }
+
+std::shared_ptr<Task> Object::addTask(const std::shared_ptr<Task>& task) {
+    if (!task) return task;
+    task->setActor(this);
+    if (TaskSystem* system = getTaskSystem()) system->addTask(task);
+    return task;
+}
+
+bool Object::acceptsTask(Task& task) { return task.onAdd(); }
+
+bool Object::canTakeTask(Task& task) { return acceptingTasks_ && task.getActor() == this; }
+
+bool Object::onTaskUpdate(Task& task, int dt) {
+    const LuaTableRef hook = luaMember("onTaskUpdate");
+    if (!hook.isTrue()) return false;
+    return hook.callMethodIfCallableWith({task.getLuaTable(), LuaVar(getLuaState(), dt)}).isTrue();
+}
+
+void Object::removeTask(Task* task) {
+    for (int i = 0; i < tasks_.size();) {
+        const std::shared_ptr<Task> entry = tasks_[i].lock();
+        if (!entry || entry.get() == task)
+            tasks_.erase(i);
+        else
+            ++i;
+    }
 }
 
 float Object::soundPan(float screenX, float viewWidth) {
@@ -86,6 +126,8 @@ void Object::registerLuaClass(LuaState* state) {
         .getter("highlightSound", [](Object* o) { return o->getHighlightSound(); })
         .setter("highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); })
         .method("onClick", [](Object* o) { return o->onClick(); })
+        .getter("acceptingTasks", [](Object* o) { return o->isAcceptingTasks(); })
+        .setter("acceptingTasks", [](Object* o, bool v) { o->setAcceptingTasks(v); })
         .method("calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
 }
 

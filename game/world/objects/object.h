@@ -10,14 +10,18 @@
 // class registry. Setup: "workPos" (a point; the object's world position
 // when absent). Lua: "clickable" and "selected" (written for the whole
 // group), "highlightSound", "onClick" (the object's own answer unless a
-// script replaces it).
+// script replaces it), "acceptingTasks".
 
 #include <memory>
 
+#include "core/kesh_vector.h"
 #include "game/sprites/sprite_ext.h"
+#include "game/world/characters/target.h"
 #include "script/object_factory.h"
 
 class ObjectController;
+class Task;
+class TaskSystem;
 
 class Object : public SpriteExt {
 public:
@@ -73,6 +77,32 @@ public:
     // Where actors stand to work at the object, in level coordinates.
     virtual Kesh::PointF getWorkPosition() { return workPos_; }
     void setWorkPosition(const Kesh::PointF& position) { workPos_ = position; }
+    // Where others go to work at the object: a point at its work position.
+    virtual Target workTarget() { return Target(workPos_.x, workPos_.y); }
+
+    // --- tasks, as an actor -------------------------------------------------------------
+    // The sprite's tick, then the actor's step of the task system.
+    void tick(int dt) override;
+    // The task system of the level current at construction, while it lives.
+    TaskSystem* getTaskSystem() const;
+    // Makes the object the task's actor and offers it to the task system;
+    // answers the task (empty for empty).
+    std::shared_ptr<Task> addTask(const std::shared_ptr<Task>& task);
+    // Whether the task may be offered for this actor: the task's own answer.
+    virtual bool acceptsTask(Task& task);
+    // Whether the actor may start the pending task now.
+    virtual bool canTakeTask(Task& task);
+    // The actor's word on a task's step: its Lua "onTaskUpdate"(task, dt)
+    // when it holds one; true ends the task.
+    bool onTaskUpdate(Task& task, int dt);
+    // The tasks started for this actor, in start order; the first live one
+    // is its current task.
+    const Kesh::KeshVector<std::weak_ptr<Task>>& getTasks() const { return tasks_; }
+    void appendTask(const std::shared_ptr<Task>& task) { tasks_.pushBack(task); }
+    // Drops the task's entries and those of dead tasks.
+    void removeTask(Task* task);
+    bool isAcceptingTasks() const { return acceptingTasks_; }
+    void setAcceptingTasks(bool accepting) { acceptingTasks_ = accepting; }
 
     // --- message balloons ---------------------------------------------------------------
     // Points every balloon of the Lua table "messageDialogs" at the object's
@@ -84,6 +114,9 @@ public:
 
 private:
     std::shared_ptr<ObjectController> controller_;
+    Kesh::KeshVector<std::weak_ptr<Task>> tasks_;
+    Kesh::WeakRef<TaskSystem> taskSystem_;
+    bool acceptingTasks_ = true;
     Kesh::PointF workPos_;
     Kesh::utf8string highlightSound_;
     int highlightState_ = 0;

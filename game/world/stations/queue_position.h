@@ -1,8 +1,10 @@
 #pragma once
-// QueuePosition: Lua class "QueuePosition" on "LuaObject",
-// created by that name through the game's class registry.
+// QueuePosition: one waiting place of a queue, standing at its own target
+// (Lua class "QueuePosition" on "LuaObject", created by that name through
+// the game's class registry).
 
 #include "core/object_model.h"
+#include "game/world/characters/target.h"
 #include "script/lua_object.h"
 #include "script/object_factory.h"
 
@@ -10,4 +12,11 @@ class QueuePosition : public Kesh::BaseObject, public Kesh::LuaObject {
 public:
     QueuePosition();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    // Where a character waiting here stands.
+    const Target& getTarget() const { return target_; }
+    void setTarget(const Target& target) { target_ = target; }
+
+private:
+    Target target_{Target::ofNode(nullptr)};
 };

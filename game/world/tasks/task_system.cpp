@@ -1,37 +1,279 @@
 #include "game/world/tasks/task_system.h"
 
+#include "game/sprites/app_services.h"
+#include "game/world/level/base_level.h"
+#include "game/world/objects/object.h"
+#include "game/world/tasks/reset_treatment_chain_task.h"
+#include "game/world/tasks/walk_to_task.h"
+#include "game/world/tasks/work_task.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;
+
+namespace {
+
+// Raises a task callback on a table's owner (the actor or the system);
+// nil when the owner has none or it fails.
+LuaVar raiseTaskCallback(const LuaObject* owner, const char* name, const Task& task) {
+    if (!owner || !owner->getLuaTable().isTable()) return LuaVar();
+    return owner->luaMember(name).callMethodIfCallable(task.getLuaTable());
+}
+
+bool isSkippingStory() {
+    const AppServices* app = AppServices::current();
+    return app && app->isSkipping();
+}
+
+}  // namespace
 
 TaskSystem::TaskSystem() {
     setName("TASKSYSTEM");
     setLuaClass("TaskSystem");
 }
 
-void TaskSystem::registerLuaClass(LuaState* state) {
-    registerDerivedLuaClass<GameNode>(state, "TaskSystem", "GameNode");
+TaskSystem::~TaskSystem() = default;
+
+// --- offering ------------------------------------------------------------------------------------
+
+bool TaskSystem::isListed(const Task* task) const {
+    for (const std::shared_ptr<Task>& t : pending_)
+        if (t.get() == task) return true;
+    for (const std::shared_ptr<Task>& t : running_)
+        if (t.get() == task) return true;
+    return false;
 }
 
-bool TaskSystem::startTask(const std::shared_ptr<Task>& task) {
-    if (!task) return false;
-    // Held until the start is over, whatever the task's start does.
-    const std::shared_ptr<Task> keep = task;
-    if (!keep->onStart()) {
-        keep->setObsolete(true);
-        return false;
+void TaskSystem::unlist(const Task* task) {
+    for (KeshVector<std::shared_ptr<Task>>* list : {&pending_, &running_}) {
+        for (int i = 0; i < list->size(); ++i) {
+            if ((*list)[i].get() == task) {
+                list->erase(i);
+                break;
+            }
+        }
     }
-    running_.pushBack(keep);
+}
+
+bool TaskSystem::offer(const std::shared_ptr<Task>& task, bool atFront) {
+    if (!task || task->hasEnded() || task->isDone() || isListed(task.get())) return false;
+    if (Object* actor = task->getActor(); actor && !actor->acceptsTask(*task)) return false;
+    // Asked again: the actor's answer may have run scripts that listed it.
+    if (isListed(task.get())) return false;
+    if (atFront)
+        pending_.insert(0, task);
+    else
+        pending_.pushBack(task);
     return true;
 }
 
-void TaskSystem::finishTask(const std::shared_ptr<Task>& task) {
+bool TaskSystem::addTask(const std::shared_ptr<Task>& task) { return offer(task, false); }
+
+bool TaskSystem::addTaskAtFront(const std::shared_ptr<Task>& task) { return offer(task, true); }
+
+// --- the protocol -----------------------------------------------------------------------------------
+
+bool TaskSystem::startTask(const std::shared_ptr<Task>& task, Object* actor) {
+    if (!task) return false;
+    // All three held until the start is over, whatever the callbacks do.
+    const SmartPtr<TaskSystem> hold(this);
+    const std::shared_ptr<Task> keep = task;
+    const SmartPtr<Object> keepActor(actor);
+    if (keep->hasEnded()) {
+        unlist(keep.get());
+        return false;
+    }
+    keep->setActor(actor);
+    if (actor) {
+        actor->appendTask(keep);
+        raiseTaskCallback(actor, "onTaskAssigned", *keep);
+    }
+    bool started = false;
+    if (!keep->hasEnded() && !raiseTaskCallback(this, "onTaskStart", *keep).isTrue() && !keep->hasEnded() &&
+        keep->onStart() && !keep->hasEnded()) {
+        if (actor) raiseTaskCallback(actor, "onTaskStart", *keep);
+        // A callback may have ended it meanwhile; then it is not listed.
+        if (!keep->hasEnded()) {
+            unlist(keep.get());
+            running_.pushBack(keep);
+            started = true;
+        }
+    }
+    if (!started) cancelTaskInternal(keep, actor);
+    if (AppServices* app = AppServices::current(); app && app->isSkipping()) app->setSkipping(keep->isSkippable());
+    return started;
+}
+
+bool TaskSystem::stepTask(Task& task, Object* actor, int dt) {
+    const std::shared_ptr<Task> keep = task.sharedFromThisAs<Task>();
+    const SmartPtr<Object> keepActor(actor);
+    bool ended = actor && actor->onTaskUpdate(task, dt);
+    ended = task.onUpdate(dt) || ended;
+    if (task.isScripted() && isSkippingStory()) ended = task.skip() || ended;
+    return ended;
+}
+
+void TaskSystem::finishTask(const std::shared_ptr<Task>& task, Object* actor) {
+    if (!task || task->hasEnded()) return;
+    const SmartPtr<TaskSystem> hold(this);
+    const std::shared_ptr<Task> keep = task;
+    const SmartPtr<Object> keepActor(actor);
+    keep->setEnded();
+    if (actor) raiseTaskCallback(actor, "onTaskFinishing", *keep);
+    raiseTaskCallback(this, "onTaskFinish", *keep);
+    keep->onFinish();
+    if (actor) {
+        raiseTaskCallback(actor, "onTaskFinished", *keep);
+        actor->removeTask(keep.get());
+    }
+    keep->setObsolete(true);
+    keep->markDone();
+    for (int i = 0; i < running_.size(); ++i) {
+        if (running_[i] == keep) {
+            running_.erase(i);
+            break;
+        }
+    }
+}
+
+void TaskSystem::cancelTaskInternal(const std::shared_ptr<Task>& task, Object* actor) {
     if (!task) return;
     const std::shared_ptr<Task> keep = task;
-    keep->onFinish();
+    if (keep->hasEnded()) {
+        unlist(keep.get());
+        return;
+    }
+    const SmartPtr<TaskSystem> hold(this);
+    const SmartPtr<Object> keepActor(actor);
+    keep->setEnded();
+    keep->onCancel();
+    if (actor) raiseTaskCallback(actor, "onTaskCancel", *keep);
+    raiseTaskCallback(this, "onTaskCancel", *keep);
+    if (actor) actor->removeTask(keep.get());
     keep->setObsolete(true);
-    running_.remove(keep);
+    keep->markDone();
+    unlist(keep.get());
+}
+
+void TaskSystem::cancelActorTasks(Object* actor, const Predicate& test) {
+    if (!actor) return;
+    const SmartPtr<TaskSystem> hold(this);
+    const SmartPtr<Object> keepActor(actor);
+    // Both passes take the tasks present when they begin.
+    const std::vector<std::shared_ptr<Task>> pending(pending_.begin(), pending_.end());
+    for (const std::shared_ptr<Task>& task : pending)
+        if (task->getActor() == actor && test(task.get())) cancelTaskInternal(task, actor);
+    std::vector<std::shared_ptr<Task>> own;
+    for (const std::weak_ptr<Task>& entry : actor->getTasks())
+        if (std::shared_ptr<Task> task = entry.lock()) own.push_back(task);
+    for (const std::shared_ptr<Task>& task : own)
+        if (test(task.get())) cancelTaskInternal(task, actor);
+}
+
+void TaskSystem::cancelTasksFor(Object* actor, bool onlyWalks) {
+    cancelActorTasks(actor, [onlyWalks](Task* task) { return !onlyWalks || dynamic_cast<WalkToTask*>(task); });
+}
+
+void TaskSystem::abortWorkTasksFor(Object* actor, Object* workObject) {
+    cancelActorTasks(actor, [workObject](Task* task) { return isWorkTaskOn(task, workObject); });
+}
+
+void TaskSystem::updateActor(Object* actor, int dt) {
+    if (!actor) return;
+    const SmartPtr<TaskSystem> hold(this);
+    const SmartPtr<Object> keepActor(actor);
+    BaseLevel* level = BaseLevel::getCurrent();
+    const bool always = level && level->getAlwaysExecuteActorTasks();
+    const bool inAnimation = isActorInAnimation(actor);
+
+    std::shared_ptr<Task> current;
+    for (const std::weak_ptr<Task>& entry : actor->getTasks())
+        if ((current = entry.lock())) break;
+    if (current) {
+        if (current->isScripted()) return;
+        if (stepTask(*current, actor, dt)) {
+            finishTask(current, actor);
+            return;
+        }
+    }
+    if (inAnimation && !always) return;
+
+    for (int attempt = 0; attempt < kMaxStartAttempts; ++attempt) {
+        actor->removeTask(nullptr);
+        if (!actor->isAcceptingTasks() || !actor->getTasks().empty()) return;
+        const std::shared_ptr<Task> next = nextPendingFor(actor);
+        if (!next) return;
+        const Target target = next->getWorkTarget();
+        const bool placed = target.getKind() == TargetKind::point ||
+                            (target.getKind() != TargetKind::none && target.hasObject());
+        if (placed && actor->getPosition() != target.getPosition()) {
+            const auto walk = std::make_shared<WalkToTask>(target, true, 4);
+            walk->setTaskSystem(this);
+            if (startTask(walk, actor)) continue;
+        }
+        // Started or not, it leaves pending.
+        startTask(next, actor);
+    }
+}
+
+// --- queries ------------------------------------------------------------------------------------------
+
+std::shared_ptr<Task> TaskSystem::nextPendingFor(Object* actor) {
+    if (!actor) return nullptr;
+    for (int i = 0; i < pending_.size(); ++i) {
+        const std::shared_ptr<Task> task = pending_[i];
+        if (task->getActor() == actor && actor->canTakeTask(*task)) return task;
+    }
+    return nullptr;
+}
+
+bool TaskSystem::hasAnyTaskFor(Object* actor) { return nextPendingFor(actor) || isActorInAnimation(actor); }
+
+bool TaskSystem::hasFlowBreakingPendingTaskFor(Object* actor) {
+    if (!actor) return false;
+    for (int i = 0; i < pending_.size(); ++i) {
+        const std::shared_ptr<Task> task = pending_[i];
+        if (task->getActor() == actor && !dynamic_cast<ResetTreatmentChainTask*>(task.get()) &&
+            actor->canTakeTask(*task))
+            return true;
+    }
+    return false;
+}
+
+bool TaskSystem::isActorInAnimation(Object*) { return false; }
+
+namespace {
+
+std::shared_ptr<Task> findTaskIn(const KeshVector<std::shared_ptr<Task>>& list, const TaskSystem::Predicate& test) {
+    for (const std::shared_ptr<Task>& task : list)
+        if (test(task.get())) return task;
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Task> TaskSystem::findRunningTask(const Predicate& predicate) const {
+    return findTaskIn(running_, predicate);
+}
+
+std::shared_ptr<Task> TaskSystem::findPendingTask(const Predicate& predicate) const {
+    return findTaskIn(pending_, predicate);
+}
+
+int TaskSystem::countTasks(const Predicate& predicate) const {
+    int count = 0;
+    for (const std::shared_ptr<Task>& task : running_) count += predicate(task.get()) ? 1 : 0;
+    for (const std::shared_ptr<Task>& task : pending_) count += predicate(task.get()) ? 1 : 0;
+    return count;
+}
+
+bool TaskSystem::isWorkTaskOn(Task* task, Object* object) {
+    auto* work = dynamic_cast<WorkTask*>(task);
+    return work && work->getWorkObject() == object;
+}
+
+bool TaskSystem::isWorkTaskOfActor(Task* task, Object* actor) {
+    return task && task->getActor() == actor && dynamic_cast<WorkTask*>(task);
 }
 
 std::vector<std::shared_ptr<Task>> TaskSystem::getRunningTasks() {
@@ -51,4 +293,46 @@ bool TaskSystem::createAnimation(const utf8string& name) {
     LuaState* state = getLuaTable().getState();
     if (!state) return false;
     return luaMember("createAnimation").callMethodIfCallable(LuaVar(state, name)).isTrue();
+}
+
+// --- script side ------------------------------------------------------------------------------------
+
+namespace {
+
+// The task a script value makes (as the modifier factory does), or empty.
+std::shared_ptr<Task> taskFromLua(const LuaVar& value) {
+    return std::dynamic_pointer_cast<Task>(Modifier::createFromLua(value));
+}
+
+LuaVar taskTableOrNil(const std::shared_ptr<Task>& task, bool taken, LuaState* state) {
+    return taken ? task->getLuaTable() : LuaVar::none(state).nilValue();
+}
+
+}  // namespace
+
+void TaskSystem::registerLuaClass(LuaState* state) {
+    const LuaVar cls = registerDerivedLuaClass<GameNode>(state, "TaskSystem", "GameNode");
+    if (!cls.isTable()) return;
+    LuaClassBinder<TaskSystem>(state, cls)
+        .method("addTask", std::function([state](TaskSystem* s, LuaVar value) {
+                    const std::shared_ptr<Task> task = taskFromLua(value);
+                    return taskTableOrNil(task, s && s->addTask(task), state);
+                }))
+        .method("addTaskAtFront", std::function([state](TaskSystem* s, LuaVar value) {
+                    const std::shared_ptr<Task> task = taskFromLua(value);
+                    return taskTableOrNil(task, s && s->addTaskAtFront(task), state);
+                }))
+        .method("cancelTask", std::function([](TaskSystem* s, Task* task) {
+                    if (s && task) s->cancelTaskInternal(task->sharedFromThisAs<Task>(), task->getActor());
+                }))
+        .method("cancelAllTasksFor", std::function([](TaskSystem* s, Object* actor) {
+                    if (s) s->cancelTasksFor(actor, false);
+                }))
+        .method("abortWorkTasksFor", std::function([](TaskSystem* s, Object* actor, Object* workObject) {
+                    if (s) s->abortWorkTasksFor(actor, workObject);
+                }))
+        .method("hasAnyTaskFor", std::function([](TaskSystem* s, Object* actor) { return s && s->hasAnyTaskFor(actor); }))
+        .method("hasFlowBreakingPendingTaskFor", std::function([](TaskSystem* s, Object* actor) {
+                    return s && s->hasFlowBreakingPendingTaskFor(actor);
+                }));
 }

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "characters_fixture.h"
+#include "game/world/characters/path.h"
 #include "game/world/characters/path_finder_a_star.h"
 #include "game/world/characters/target.h"
 #include "geometry/random.h"
@@ -33,15 +37,15 @@ protected:
         }
         return out;
     }
-    static int turns(const std::vector<PointF>& points) {
+    static int turns(const Path& points) {
         int count = 0;
-        for (size_t i = 2; i < points.size(); ++i) {
+        for (int i = 2; i < points.size(); ++i) {
             const bool horizontal1 = points[i - 1].y == points[i - 2].y, horizontal2 = points[i].y == points[i - 1].y;
             count += horizontal1 != horizontal2;
         }
         return count;
     }
-    std::vector<PointF> path;
+    Path path;
 };
 
 TEST_F(PathFinderTest, RoutesGoAroundWallsThatTheMaskCloses) {
@@ -66,7 +70,7 @@ TEST_F(PathFinderTest, TheTurnPenaltyPrefersFewTurns) {
         Random::global = std::make_shared<Random>(seed);
         ASSERT_NE(route(PointF(5, 5), PointF(55, 55), 0, 10), "none");
         EXPECT_EQ(turns(path), 1) << "seed " << seed;
-        EXPECT_EQ(path.size(), 11u);
+        EXPECT_EQ(path.size(), 11);
     }
     // Without a penalty a staircase is as good as an L: the same seed gives
     // the same route again.
@@ -74,13 +78,13 @@ TEST_F(PathFinderTest, TheTurnPenaltyPrefersFewTurns) {
     const std::string first = route(PointF(5, 5), PointF(55, 55), 0, 0);
     Random::global = std::make_shared<Random>(3);
     EXPECT_EQ(route(PointF(5, 5), PointF(55, 55), 0, 0), first);
-    EXPECT_EQ(path.size(), 11u);
+    EXPECT_EQ(path.size(), 11);
 }
 
 TEST_F(PathFinderTest, EndsAreTheExactStartAndTheRoundedGoal) {
     makeGrid(4, 3);
     EXPECT_EQ(route(PointF(3.25f, 4.75f), PointF(12.5f, 7.5f), 1), "0,0 1,0");
-    ASSERT_EQ(path.size(), 2u);
+    ASSERT_EQ(path.size(), 2);
     EXPECT_EQ(path[0], PointF(3.25f, 4.75f));
     EXPECT_EQ(path[1], PointF(12, 8));
 
@@ -97,7 +101,7 @@ TEST_F(PathFinderTest, EndsAreTheExactStartAndTheRoundedGoal) {
     EXPECT_EQ(route(PointF(5, 5), PointF(15, 15), 0), "0,0 0,1 1,1") << "no turn inside a straight-through cell";
 
     // Invalid targets and a level without a grid.
-    std::vector<PointF> none;
+    Path none;
     EXPECT_FALSE(PathFinderAStar(10).findPath(level.get(), Target(), Target(5, 5), none, 0));
     EXPECT_FALSE(PathFinderAStar(10).findPath(nullptr, Target(5, 5), Target(25, 5), none, 0));
     level->setGrid(nullptr);
@@ -107,12 +111,52 @@ TEST_F(PathFinderTest, EndsAreTheExactStartAndTheRoundedGoal) {
 TEST_F(PathFinderTest, OneFinderServesSearchesOnGrowingGrids) {
     PathFinderAStar finder(10);
     makeGrid(3, 1);
-    std::vector<PointF> small, large;
+    Path small, large;
     EXPECT_TRUE(finder.findPath(level.get(), Target(5, 5), Target(25, 5), small, 0));
-    EXPECT_TRUE(finder.findPath(level.get(), Target(25, 5), Target(5, 5), small = {}, 0));
+    small.clear();
+    EXPECT_TRUE(finder.findPath(level.get(), Target(25, 5), Target(5, 5), small, 0));
     makeGrid(8, 8, "{ '0,1', '0,1', '0,1' }");
     EXPECT_TRUE(finder.findPath(level.get(), Target(5, 5), Target(25, 5), large, 1));
-    EXPECT_EQ(large.size(), 9u) << "down, across under the wall, up";
+    EXPECT_EQ(large.size(), 9) << "down, across under the wall, up";
+}
+
+TEST_F(PathFinderTest, TheLevelsTurnPenaltyIsNeverNegativeAndItsCostsDoNotWrap) {
+    makeGrid(6, 6);
+    setGlobal("level", level->getLuaTable());
+    struct Case {
+        const char* lua;
+        int stored;
+        unsigned used;
+    } cases[] = {{"10", 10, 10}, {"-5", -5, 0}, {"0/0", 0, 0}, {"1e12", INT_MAX, INT_MAX}, {"-1e12", INT_MIN, 0}};
+    for (const Case& c : cases) {
+        run(std::string("level.gridPathTuringPenalty = ") + c.lua);
+        EXPECT_EQ(level->getGridPathTuringPenalty(), c.stored) << c.lua;
+        EXPECT_EQ(PathFinderAStar(level->getGridPathTuringPenalty()).getTurnPenalty(), c.used) << c.lua;
+    }
+    // A negative penalty counts as none: the same route as 0 for the same
+    // draw. The largest still gives a shortest route with one turn.
+    for (int penalty : {-5, INT_MAX}) {
+        Random::global = std::make_shared<Random>(5);
+        const std::string zero = route(PointF(5, 5), PointF(55, 55), 0, 0);
+        Random::global = std::make_shared<Random>(5);
+        const std::string other = route(PointF(5, 5), PointF(55, 55), 0, penalty);
+        if (penalty < 0) {
+            EXPECT_EQ(other, zero);
+        } else {
+            EXPECT_EQ(turns(path), 1);
+        }
+        ASSERT_EQ(path.size(), 11) << penalty;
+        for (int i = 1; i < path.size(); ++i) {
+            const PointF d = path[i] - path[i - 1];
+            EXPECT_LE(std::fabs(d.x) + std::fabs(d.y), 10.0f) << penalty << " at " << i;
+        }
+    }
+    // A path handed in with points keeps them after the route.
+    Path kept{{1, 2}};
+    EXPECT_TRUE(PathFinderAStar(10).search(level.get(), grid->getNode(0, 0), grid->getNode(2, 0), kept, 0));
+    EXPECT_EQ(kept.size(), 4);
+    EXPECT_EQ(kept[0], PointF(5, 5));
+    EXPECT_EQ(kept[3], PointF(1, 2));
 }
 
 // The ward of the game's data: its grid rows block the cells under the bed,

@@ -1,6 +1,8 @@
 // Walk targets from Lua values: native objects through "__cpp", node names
 // in the current level, point tables and the rest; their positions, rounded
-// positions and grid cells, and the level's path finding over them.
+// positions, grid cells and Lua forms; queue positions and objects that
+// lead on to other targets; things that die while targets name them; and
+// the level's path finding over targets.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +10,10 @@
 #include <vector>
 
 #include "characters_fixture.h"
+#include "game/world/characters/path.h"
 #include "game/world/characters/path_finder_a_star.h"
 #include "game/world/characters/target.h"
+#include "game/world/stations/queue_position.h"
 #include "game/world/tasks/task.h"
 
 using namespace Kesh;
@@ -31,28 +35,34 @@ TEST_F(TargetTest, LuaValuesNameObjectsSpritesNodesAndPoints) {
     setGlobal("walker", walker->getLuaTable());
     setGlobal("task", task->getLuaTable());
 
+    auto position = std::make_shared<QueuePosition>();
+    position->setTarget(Target(31, 41));
+    setGlobal("position", position->getLuaTable());
+
     struct Case {
         const char* lua;
-        Target::Kind kind;
+        TargetKind kind;
         bool valid;
         PointF position;
     };
     const Case cases[] = {
-        {"desk", Target::ObjectKind, true, PointF(12, 34)},
-        {"walker", Target::ObjectKind, true, PointF(70, 80)},
-        {"lamp", Target::Sprite, true, PointF(5, 6)},
-        {"'desk'", Target::ObjectKind, true, PointF(12, 34)},
-        {"'lamp'", Target::Sprite, true, PointF(5, 6)},
-        {"'nobody'", Target::None, false, PointF()},
-        {"task", Target::Sprite, false, PointF()},
-        {"{ __cpp = 1 }", Target::Point, true, PointF()},
-        {"{ x = 10, y = 20 }", Target::Point, true, PointF(10, 20)},
-        {"{ 10, 20 }", Target::Point, true, PointF(10, 20)},
-        {"{ 20, x = 10 }", Target::Point, true, PointF(10, 0)},
-        {"{}", Target::Point, true, PointF()},
-        {"nil", Target::None, false, PointF()},
-        {"7", Target::None, false, PointF()},
-        {"true", Target::None, false, PointF()},
+        {"desk", TargetKind::object, true, PointF(12, 34)},
+        {"walker", TargetKind::object, true, PointF(70, 80)},
+        {"lamp", TargetKind::sprite, true, PointF(5, 6)},
+        {"position", TargetKind::queuePosition, true, PointF(31, 41)},
+        {"'desk'", TargetKind::object, true, PointF(12, 34)},
+        {"'lamp'", TargetKind::sprite, true, PointF(5, 6)},
+        {"'nobody'", TargetKind::none, false, PointF()},
+        {"task", TargetKind::sprite, false, PointF()},
+        {"{ __cpp = 1 }", TargetKind::point, true, PointF()},
+        {"{ x = 10, y = 20 }", TargetKind::point, true, PointF(10, 20)},
+        {"{ 10, 20 }", TargetKind::point, true, PointF(10, 20)},
+        {"{ 20, x = 10 }", TargetKind::point, true, PointF(10, 0)},
+        {"{ x = '10', y = 20 }", TargetKind::point, true, PointF(0, 20)},
+        {"{}", TargetKind::point, true, PointF()},
+        {"nil", TargetKind::none, false, PointF()},
+        {"7", TargetKind::none, false, PointF()},
+        {"true", TargetKind::none, false, PointF()},
     };
     for (const Case& c : cases) {
         const Target target(run(std::string("return ") + c.lua));
@@ -70,12 +80,74 @@ TEST_F(TargetTest, PositionsRoundHalvesToEvenAndCellsLieInTheCurrentGrid) {
 
     // A cell target: its centre in the current grid, (0, 0) without one.
     GridNode* cell = makeGrid(4, 4)->getNode(2, 3);
-    EXPECT_EQ(Target::ofNode(cell).getPosition(), PointF(25, 35));
-    EXPECT_EQ(Target::ofNode(cell).getGridNode(), cell);
+    EXPECT_EQ(Target::ofCell(cell).getPosition(), PointF(25, 35));
+    EXPECT_EQ(Target::ofCell(cell).getGridNode(), cell);
     EXPECT_EQ(Target(95.0f, -3.0f).getGridNode(), grid->getNode(3, 0)) << "off the grid: the nearest edge cell";
     level->setGrid(nullptr);
-    EXPECT_EQ(Target::ofNode(cell).getPosition(), PointF());
+    EXPECT_EQ(Target::ofCell(cell).getPosition(), PointF());
+    EXPECT_FALSE(Target::ofCell(cell).isValid()) << "a cell of a grid no longer the level's";
     EXPECT_EQ(Target(5.0f, 5.0f).getGridNode(), nullptr);
+}
+
+// A level object whose work target another test sets.
+class LeadingObject : public Object {
+public:
+    Target workTarget() override { return leadsTo; }
+    Target leadsTo = Target::ofNode(nullptr);
+};
+
+TEST_F(TargetTest, TargetsLeadOnToOtherTargetsAndNameNothingOnceTheirThingIsGone) {
+    makeGrid(10, 10);
+    Object* desk = add<Object>("desk", 40, 50);
+    desk->setWorkPosition(PointF(12, 34));
+    auto* station = add<LeadingObject>("station", 0, 0);
+    station->leadsTo = Target::ofNode(desk);
+    auto position = std::make_shared<QueuePosition>(), behind = std::make_shared<QueuePosition>();
+    position->setTarget(Target::ofNode(station));
+    behind->setTarget(Target::ofQueuePosition(position.get()));
+
+    // A queue position stands for its target: an object's own table, a point
+    // read through the object's work target.
+    const Target queued = Target::ofQueuePosition(behind.get());
+    EXPECT_EQ(queued.getPosition(), PointF(12, 34));
+    EXPECT_EQ(queued.getGridNode(), grid->getNode(1, 3));
+    EXPECT_TRUE(queued.toLua(&app.lua()).equals(station->getLuaTable()));
+    struct Case {
+        Target target;
+        const char* lua;
+    } cases[] = {
+        {Target::ofNode(desk), "return value == desk"},
+        {Target(1.5f, -2), "return value.x == 1.5 and value.y == -2"},
+        {Target::ofCell(grid->getNode(2, 3)), "return value == cell"},
+        {Target(), "return value == nil"},
+        {Target::ofNode(nullptr), "return value == nil"},
+    };
+    setGlobal("desk", desk->getLuaTable());
+    setGlobal("cell", LuaVar::fromPointer(&app.lua(), grid->getNode(2, 3)));
+    for (const Case& c : cases) {
+        setGlobal("value", c.target.toLua(&app.lua()));
+        EXPECT_TRUE(run(c.lua).toBool()) << c.lua;
+    }
+
+    // A chain that comes back to its start names nothing.
+    station->leadsTo = Target::ofNode(station);
+    EXPECT_EQ(Target::ofNode(station).getPosition(), PointF());
+    EXPECT_EQ(Target::ofNode(station).getGridNode(), nullptr);
+    position->setTarget(Target::ofQueuePosition(behind.get()));
+    EXPECT_EQ(queued.getPosition(), PointF());
+    EXPECT_TRUE(queued.toLua(&app.lua()).isNil());
+
+    // Things that die leave targets that name nothing.
+    const Target onDesk = Target::ofNode(desk), onPosition = Target::ofQueuePosition(position.get());
+    desk->setObsolete(true);
+    level->getGameLayer()->removeChild(desk);
+    position.reset();
+    for (const Target& gone : {onDesk, onPosition}) {
+        EXPECT_FALSE(gone.isValid());
+        EXPECT_EQ(gone.getPosition(), PointF());
+        EXPECT_EQ(gone.getGridNode(), nullptr);
+        EXPECT_TRUE(gone.toLua(&app.lua()).isNil());
+    }
 }
 
 TEST_F(TargetTest, TheLevelWalksAndPlacesThroughTargets) {
@@ -94,8 +166,8 @@ TEST_F(TargetTest, TheLevelWalksAndPlacesThroughTargets) {
     EXPECT_TRUE(canWalk("{5, 5}", "{35, 5}")) << "the walking checks respect no blocking";
     EXPECT_TRUE(canWalk("'desk'", "{35, 5}"));
     EXPECT_FALSE(canWalk("{1, 1}", "{9, 9}")) << "one cell";
-    std::vector<PointF> path;
-    EXPECT_FALSE(PathFinderAStar(10).findPath(level.get(), Target(5, 5), Target(35, 5), path, GridNode::kBlocked))
+    Path path;
+    EXPECT_FALSE(PathFinderAStar(10).findPath(level.get(), Target(5, 5), Target(35, 5), path, kCellBlocked))
         << "a search that respects blocking finds the wall";
 }
 
@@ -105,7 +177,7 @@ TEST_F(TargetTest, ACellFromAScriptNamesACellOnlyWhileItsGridIsCurrent) {
     run("cell = grid:getNode(2, 3); cellTable = { __cpp = cell }");
     for (const char* lua : {"cell", "cellTable"}) {
         const Target target(run(std::string("return ") + lua));
-        EXPECT_EQ(target.getKind(), Target::GridNodeKind) << lua;
+        EXPECT_EQ(target.getKind(), TargetKind::gridNode) << lua;
         EXPECT_EQ(target.getGridNode(), first->getNode(2, 3)) << lua;
         EXPECT_EQ(target.getPosition(), PointF(25, 35)) << lua;
     }
@@ -117,7 +189,7 @@ TEST_F(TargetTest, ACellFromAScriptNamesACellOnlyWhileItsGridIsCurrent) {
     makeGrid(4, 4);
     first = nullptr;
     run("grid = nil");
-    EXPECT_EQ(Target(run("return cell")).getKind(), Target::None);
+    EXPECT_EQ(Target(run("return cell")).getKind(), TargetKind::none);
     EXPECT_FALSE(Target(run("return cellTable")).isValid());
     EXPECT_FALSE(kept.isValid());
     EXPECT_EQ(kept.getGridNode(), nullptr);

@@ -7,9 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "application/player_manager.h"
 #include "files/data_manager.h"
+#include "game/sprites/app_services.h"
 #include "game/world/characters/character.h"
 #include "game/world/level/area.h"
 #include "game/world/level/base_level.h"
@@ -28,7 +30,9 @@ namespace LevelFixture {
 
 using KeshTest::StubWindow;
 
-class LevelApp : public Kesh::Application {
+// The game's services are the story-skip flag alone: a quit request does
+// nothing.
+class LevelApp : public Kesh::Application, public AppServices {
 public:
     LevelApp() {
         setInstance(this);
@@ -58,6 +62,9 @@ public:
     }
     Kesh::utf8string getSavedDataDir() override { return Kesh::utf8string(saved.path()); }
     void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}
+    void showQuitMessage() override {}
+    bool setSkipping(bool value) override { return std::exchange(skipping, value); }
+    bool isSkipping() const override { return skipping; }
 
     Kesh::LuaState& lua() { return *luaState; }
     // The class registry, empty until a test registers classes.
@@ -96,6 +103,7 @@ public:
 
     KeshTest::TempDir saved;
     Kesh::SmartPtr<Kesh::GameTree> gameTree;
+    bool skipping = false;
 };
 
 class Test : public ::testing::Test {

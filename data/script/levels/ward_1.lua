@@ -1,0 +1,50 @@
+-- The ward's first shift (run after the room's script). A chart by the
+-- door shows the morning's rounds: as the shift begins, three rounds of
+-- half a second each are queued for it, and each colours it while it runs;
+-- then the team's round, a task group in an animation, gives it the
+-- team's colour, which it keeps. A click on the chart puts a check of its
+-- own in front of the rounds that still wait.
+
+local idle = { r = 0.6, g = 0.6, b = 0.6 }
+local rounds = {
+    { r = 0.9, g = 0.15, b = 0.15 },
+    { r = 0.15, g = 0.45, b = 0.9 },
+    { r = 0.95, g = 0.55, b = 0.8 },
+}
+local team = { r = 0.55, g = 0.2, b = 0.75 }
+local check = { r = 0.1, g = 0.85, b = 0.85 }
+
+table.insert(levelDesc.objects, {
+    name = "chart", class = "Object", x = 880, y = 560, draw = "color", size = { 80, 100 },
+    color = idle, clickable = true,
+    -- The team's round runs while the chart is on duty.
+    onDuty = true,
+    onTaskStart = function(self, task)
+        self.color = task.look
+    end,
+    onTaskFinished = function(self, task)
+        if task.round == #rounds then
+            local group = Kesh.anim.animation("team round"):add({ class = "TaskGroup", condition = "onDuty",
+                                                                  actor = self })
+            group:add({ class = "Task", actor = self, duration = 500, look = team, isScripted = true })
+        end
+    end,
+    onClick = function(self)
+        taskSystem:addTaskAtFront({ class = "Task", actor = self, duration = 500, look = check })
+        return true
+    end,
+})
+
+-- Queues the rounds at the level's first frame.
+table.insert(levelDesc.children, {
+    class = "Sprite", name = "rounds",
+    onTick = function(self)
+        if self.queued then
+            return
+        end
+        self.queued = true
+        for i, look in ipairs(rounds) do
+            taskSystem:addTask({ class = "Task", actor = "chart", duration = 500, look = look, round = i })
+        end
+    end,
+})

@@ -1,0 +1,230 @@
+// The task: its timer, its Lua surface (duration, actor by object or name,
+// the timer, the work target, "update"), its weak links to actor and task
+// system, and tasks and task groups run by a modifier tree with the data's
+// "condition" test.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "game/sprites/timer.h"
+#include "modifiers/anim_tree.h"
+#include "tasks_fixture.h"
+
+using namespace Kesh;
+
+namespace {
+
+// A task whose own step always ends it.
+class EagerTask : public Task {
+public:
+    bool onUpdate(int) override { return true; }
+};
+
+class TaskTest : public TasksFixture::Test {
+protected:
+    void SetUp() override {
+        TasksFixture::Test::SetUp();
+        Timer::registerLuaClass(&app.lua());
+        tree->setRootRecursive(tree);
+    }
+    // One pass of the animation tree.
+    void pass(int dt) { tree->runPass(dt); }
+
+    std::shared_ptr<AnimTree> tree = std::make_shared<AnimTree>();
+};
+
+TEST_F(TaskTest, APlainTaskWaitsForItsDuration) {
+    struct Case {
+        int duration;
+        int step;
+        int finishingStep;  // 0: never within ten steps
+    } cases[] = {{0, 16, 1}, {1500, 500, 3}, {1500, 700, 3}, {-1, 1000, 0}};
+    for (const Case& c : cases) {
+        const auto t = task("t", c.duration);
+        int finished = 0;
+        for (int i = 1; i <= 10 && !finished; ++i)
+            if (t->onUpdate(c.step)) finished = i;
+        EXPECT_EQ(finished, c.finishingStep) << c.duration << " by " << c.step;
+    }
+
+    // Scripts give the duration as any number; the Lua "update" advances the
+    // timer also for a task whose own step is another.
+    const auto t = task<EagerTask>("eager");
+    setGlobal("t", t->getLuaTable());
+    struct Written {
+        const char* lua;
+        int duration;
+    } written[] = {{"1500.9", 1500}, {"-1", -1}, {"1e12", INT_MAX}, {"-1e12", INT_MIN}, {"0/0", 0}, {"'250'", 250}};
+    for (const Written& w : written) {
+        run(std::string("t.duration = ") + w.lua);
+        EXPECT_EQ(t->getDuration(), w.duration) << w.lua;
+        EXPECT_EQ(run("return t.duration").toInt(), w.duration) << w.lua;
+    }
+    // The walk's own step also ends at once.
+    const auto walk = task<WalkToTask>("walk");
+    for (const std::shared_ptr<Task>& kind : {std::shared_ptr<Task>(t), std::shared_ptr<Task>(walk)}) {
+        SCOPED_TRACE(kind->getName().c_str());
+        setGlobal("t", kind->getLuaTable());
+        run("t.duration = 100");
+        EXPECT_FALSE(run("return t:update(60)").toBool());
+        EXPECT_TRUE(run("return t:update(60)").toBool());
+        EXPECT_EQ(dynamic_cast<Timer*>(run("return t.timer").toCppObject()), kind->getTimer().get());
+        EXPECT_EQ(kind->getTimer()->time(), 120);
+        EXPECT_TRUE(kind->onUpdate(0));
+    }
+}
+
+TEST_F(TaskTest, TheActorIsAnObjectOrANameOfTheLevel) {
+    Object* nurse = actor("nurse");
+    SmartPtr<SpriteExt> lamp(new SpriteExt());
+    setGlobal("lamp", lamp->getLuaTable());
+    const auto t = task("t");
+    setGlobal("t", t->getLuaTable());
+
+    run("t.actor = nurse");
+    EXPECT_EQ(t->getActor(), nurse);
+    run("t.actor = ''");
+    EXPECT_EQ(t->getActor(), nurse) << "the empty name changes nothing";
+    run("t.actor = lamp");
+    EXPECT_EQ(t->getActor(), nullptr) << "no level object";
+    run("t.actor = 'nurse'");
+    EXPECT_EQ(t->getActor(), nurse);
+
+    // A name the level does not know yet is kept and looked up again.
+    run("t.actor = 'porter'");
+    EXPECT_EQ(t->getActor(), nullptr);
+    EXPECT_EQ(run("return rawget(t, 'actorName')").toString(), "porter");
+    EXPECT_TRUE(run("return t.actor == nil").toBool());
+    Object* porter = actor("porter");
+    EXPECT_TRUE(run("return t.actor == porter").toBool());
+    EXPECT_EQ(t->getActor(), porter);
+
+    // A helper the level lacks ends the task, its actor kept.
+    for (const char* helper : {"entertainer", "cleaner"}) {
+        const auto skipped = task("skipped");
+        skipped->setActor(nurse);
+        setGlobal("s", skipped->getLuaTable());
+        run(std::string("s.actor = '") + helper + "'");
+        EXPECT_TRUE(skipped->isDone()) << helper;
+        EXPECT_EQ(skipped->getActor(), nurse) << helper;
+    }
+
+    // Actor and task system are watched, not held.
+    const auto held = task("held");
+    held->setActor(nurse);
+    nurse->setObsolete(true);
+    level->getGameLayer()->removeChild(nurse);
+    EXPECT_EQ(held->getActor(), nullptr);
+    EXPECT_EQ(held->getTaskSystem(), system.get());
+    level->setTaskSystem(nullptr);
+    setGlobal("taskSystem", LuaVar());
+    system = nullptr;
+    EXPECT_EQ(held->getTaskSystem(), nullptr);
+}
+
+TEST_F(TaskTest, TheBaseTaskTakesNoClickNamesNoObjectAndWorksAnywhere) {
+    const auto t = task("t");
+    EXPECT_FALSE(t->click(10, 20));
+    EXPECT_EQ(t->getMouseOverObject(), nullptr);
+    EXPECT_TRUE(t->skip());
+    EXPECT_TRUE(t->onAdd());
+    setGlobal("t", t->getLuaTable());
+    EXPECT_TRUE(run("return t.workTarget == nil").toBool());
+    EXPECT_TRUE(run("local before = t.skippable t.skippable = false return before == true and t.skippable == false")
+                    .toBool());
+    EXPECT_FALSE(t->isSkippable());
+    run("t.skipped = true t.isScripted = true");
+    EXPECT_TRUE(t->isSkipped());
+    EXPECT_TRUE(t->isScripted());
+}
+
+TEST_F(TaskTest, ATreeStartsAndEndsItsTasksThroughTheTaskSystem) {
+    Object* nurse = actor("nurse");
+    const auto group = std::make_shared<TaskGroup>();
+    const auto first = task("first", 32), second = task("second", 16), after = task("after");
+    for (const auto& t : {first, second, after}) t->setActor(nurse);
+    group->add(first);
+    group->add(second);
+    tree->add(group)->atEnd(after);
+
+    // The second member ends in the pass it starts; the task after the
+    // group starts with the time the first left over.
+    pass(16);
+    EXPECT_EQ(takeLog(), "nurse.onTaskAssigned first | system.onTaskStart first | nurse.onTaskStart first"
+                         " | nurse.onTaskAssigned second | system.onTaskStart second | nurse.onTaskStart second"
+                         " | nurse.onTaskFinishing second | system.onTaskFinish second | nurse.onTaskFinished second");
+    ASSERT_EQ(system->runningTasks().size(), 1);
+    EXPECT_EQ(system->runningTasks()[0], first);
+    pass(16);
+    EXPECT_EQ(takeLog(), "nurse.onTaskFinishing first | system.onTaskFinish first | nurse.onTaskFinished first"
+                         " | nurse.onTaskAssigned after | system.onTaskStart after | nurse.onTaskStart after"
+                         " | nurse.onTaskFinishing after | system.onTaskFinish after | nurse.onTaskFinished after");
+    EXPECT_TRUE(system->runningTasks().empty());
+    EXPECT_TRUE(nurse->getTasks().empty());
+
+    // Ending a task twice finishes it once.
+    const auto twice = task("twice", -1);
+    tree->add(twice);
+    pass(16);
+    takeLog();
+    twice->finish();
+    twice->finish();
+    EXPECT_EQ(takeLog(), "system.onTaskFinish twice");
+}
+
+TEST_F(TaskTest, ATaskOrGroupWhoseConditionFailsEndsWithoutACallback) {
+    app.lua().runFile(KESH_SOURCE_DIR "/data/engine/engine_classes.lua", true, -1.0f);
+    Object* nurse = actor("nurse");
+    run("nurse.onShift = true nurse.away = false function nurse:ready() return self.onShift end");
+    struct Case {
+        const char* condition;
+        bool runs;
+    } cases[] = {{"nil", true},          {"false", true},  {"'onShift'", true},
+                 {"'away'", false},      {"'ready'", true}, {"'missing'", false},
+                 {"function(t, a) return a == nurse end", true},
+                 {"function() error('broken') end", false}, {"0", true}};
+    for (const Case& c : cases) {
+        const auto t = task("t", -1);
+        t->setActor(nurse);
+        setGlobal("t", t->getLuaTable());
+        run(std::string("t.condition = ") + c.condition);
+        tree->add(t);
+        pass(16);
+        EXPECT_EQ(!takeLog().empty(), c.runs) << c.condition;
+        EXPECT_EQ(t->isDone(), !c.runs) << c.condition;
+        t->setObsolete(true);
+        system->cancelTaskInternal(t, nurse);
+        takeLog();
+    }
+
+    // A group whose condition fails drops its members unstarted.
+    for (bool runs : {false, true}) {
+        const auto group = std::make_shared<TaskGroup>();
+        const auto member = task("member", -1);
+        member->setActor(nurse);
+        group->add(member);
+        setGlobal("g", group->getLuaTable());
+        run(std::string("g.actor = nurse g.condition = ") + (runs ? "'onShift'" : "'away'"));
+        tree->add(group);
+        pass(16);
+        EXPECT_EQ(takeLog().empty(), !runs);
+        EXPECT_EQ(group->hasContents(), runs);
+        EXPECT_EQ(member->getStatus() != 0, runs);
+        system->cancelTasksFor(nurse, false);
+        group->setObsolete(true);
+        takeLog();
+    }
+
+    // Without a task system a task in a tree ends at its start.
+    level->setTaskSystem(nullptr);
+    const auto alone = std::make_shared<Task>(-1);
+    EXPECT_EQ(alone->getTaskSystem(), nullptr);
+    tree->add(alone);
+    pass(16);
+    EXPECT_TRUE(alone->isDone());
+}
+
+}  // namespace
