@@ -14,14 +14,17 @@
 // dialog), and once the room has emptied and the displayed score has caught
 // up, a second after the last score change the level is done ("levelDone"
 // dialog). Leaving goes on to the unlock dialog ("unlocked"), the post-shift
-// animation or the map, or, without the first star, back to the map (or to
-// the first shift again in episode 1, shift 1).
+// animation or the map, or, without the first star (or, on a challenge
+// shift, without its challenge met), back to the map (or to the first shift
+// again in episode 1, shift 1).
 //
 // It keeps two counts of the shift's score: the true score, raised at once
 // when points are earned, and the displayed score, raised as the hearts and
 // floaters reach the score bar. While the limits are active every change of
 // either count is clamped to them; every change restarts the phase-4 timer
-// (1000 ms). Scripts read the true score as "score".
+// (1000 ms). Scripts read the true score as "score". The displayed score
+// fills the interface's score bar and lights its stars; the interface is
+// laid out for the window's shape (game_level_gui.cpp, game_level_score.cpp).
 
 #include <climits>
 #include <cstdint>

@@ -306,6 +306,13 @@ TEST_F(GameLevelGuiTest, ANewStarIsCelebratedOnceTheHighestFirstAndEveryNewOneTo
     EXPECT_EQ(floaters(*level), "two;");
     EXPECT_EQ(StarNotingChallenge::asked, "1;2;");
     EXPECT_TRUE(level->getChallengeManager()->isCompletedNow());
+    // The money text stands 50 screen units above the star, wherever the
+    // level's canvas lies on the screen.
+    auto* money = static_cast<BonusFloater*>(level->getFloaterLayer()->getFirstChild());
+    const PointF star = level->getStarIndicator(2)->screenCenter();
+    const PointF text = level->getFloaterLayer()->localToScreen(money->getX(), money->getY());
+    EXPECT_NEAR(text.x, star.x, 1e-3);
+    EXPECT_NEAR(text.y, star.y - 50, 1e-3);
     for (int star = 1; star <= 3; ++star) {
         EXPECT_EQ(level->getStarIndicator(star)->getTag(), star <= 2 ? 1 : 0) << star;
         EXPECT_EQ(level->getStarIndicator(star)->getFrame(), star <= 2 ? 1 : 0) << star;
