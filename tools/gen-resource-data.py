@@ -561,6 +561,16 @@ WARD_LAMP_OFF = (255, 110, 100, 40)
 WARD_LAMP_ON = (255, 255, 230, 60)
 WARD_MONITOR_FRAMES = [(255, 20, 40, 120), (255, 20, 120, 40), (255, 120, 20, 120), (255, 120, 120, 20)]
 WARD_GLOW = (255, 250, 40, 40)
+# The medicine cabinet and its drawer (one input group): their colours, the
+# dark slit of their idle animations, and the stock counter's frames, each
+# count in white on a colour of its own (0 to 9).
+WARD_CABINET = (255, 40, 100, 160)
+WARD_DRAWER = (255, 160, 100, 40)
+WARD_SLIT = (255, 20, 30, 50)
+STOCK_COUNT_COLOURS = [(255, 60, 60, 60), (255, 210, 130, 10), (255, 20, 180, 180), (255, 180, 20, 90),
+                       (255, 90, 200, 30), (255, 30, 60, 200), (255, 200, 200, 30), (255, 140, 30, 200),
+                       (255, 30, 140, 90), (255, 230, 170, 190)]
+STOCK_COUNT_SIZE = 80
 
 
 def ward_images():
@@ -576,7 +586,37 @@ def ward_images():
         'images/ward_lamp_on.png': png(128, 192, solid(128, 192, WARD_LAMP_ON)),
         'images/ward_monitor_beep.png': png(mon_w * len(WARD_MONITOR_FRAMES), mon_h, monitor_rows),
         'images/ward_monitor_glow.png': png(96 * len(WARD_MONITOR_FRAMES), 32, glow_rows),
+        'images/ward_cabinet.png': png(192, 192, solid(192, 192, WARD_CABINET)),
+        'images/ward_cabinet_blink.png': slit_frames(WARD_CABINET, [(88, 0, 16, 192), (80, 0, 32, 192)]),
+        'images/ward_drawer.png': png(192, 192, solid(192, 192, WARD_DRAWER)),
+        'images/ward_drawer_rattle.png': slit_frames(WARD_DRAWER, [(32, 80, 128, 16), (48, 80, 128, 16)]),
+        'images/stock_count.png': stock_count(),
     }
+
+
+def slit_frames(colour, slits, size=192):
+    """Frames of size x size in the colour, side by side, each with a dark
+    slit (x, y, width, height)."""
+    rows = []
+    for y in range(size):
+        row = []
+        for sx, sy, sw, sh in slits:
+            row += [WARD_SLIT if sx <= x < sx + sw and sy <= y < sy + sh else colour for x in range(size)]
+        rows.append(row)
+    return png(size * len(slits), size, rows)
+
+
+def stock_count():
+    """The stock counter: a frame for each count from 0 to 9, the digit in
+    white on the count's own colour."""
+    size = STOCK_COUNT_SIZE
+    rows = [[] for _ in range(size)]
+    for n, colour in enumerate(STOCK_COUNT_COLOURS):
+        pixels, width = text_pixels(str(n), 8)
+        ox, oy = (size - width) // 2, (size - 56) // 2
+        for y in range(size):
+            rows[y] += [(255, 255, 255, 255) if (x - ox, y - oy) in pixels else colour for x in range(size)]
+    return png(size * len(STOCK_COUNT_COLOURS), size, rows)
 
 
 # The trophy room and the diamond room: a room picture, a bar for the texts
@@ -810,6 +850,13 @@ resourceList = {
     ["images/ward_monitor_beep.png"] = { class = "Image", id = "monitor_beep", cols = 4, rows = 1, sections = "ward" },
     ["images/ward_monitor_glow.png"] = { class = "Image", id = "monitor_beep_glow=layer", cols = 4, rows = 1,
                                          sections = "ward" },
+    -- The medicine cabinet and its drawer with their idle animations, and
+    -- the stock counter that level objects show (a frame for each count).
+    ["images/ward_cabinet.png"] = { class = "Image", id = "cabinet", sections = "ward" },
+    ["images/ward_cabinet_blink.png"] = { class = "Image", id = "cabinet_blink", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_drawer.png"] = { class = "Image", id = "drawer", sections = "ward" },
+    ["images/ward_drawer_rattle.png"] = { class = "Image", id = "drawer_rattle", cols = 2, rows = 1, sections = "ward" },
+    ["images/stock_count.png"] = { class = "Image", id = "stock_count", cols = 10, rows = 1, sections = "game" },
 }
 '''
 

@@ -51,6 +51,13 @@ resourceList = {
     ["images/ward_monitor_beep.png"] = { class = "Image", id = "monitor_beep", cols = 4, rows = 1, sections = "ward" },
     ["images/ward_monitor_glow.png"] = { class = "Image", id = "monitor_beep_glow=layer", cols = 4, rows = 1,
                                          sections = "ward" },
+    -- The medicine cabinet and its drawer with their idle animations, and
+    -- the stock counter that level objects show (a frame for each count).
+    ["images/ward_cabinet.png"] = { class = "Image", id = "cabinet", sections = "ward" },
+    ["images/ward_cabinet_blink.png"] = { class = "Image", id = "cabinet_blink", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_drawer.png"] = { class = "Image", id = "drawer", sections = "ward" },
+    ["images/ward_drawer_rattle.png"] = { class = "Image", id = "drawer_rattle", cols = 2, rows = 1, sections = "ward" },
+    ["images/stock_count.png"] = { class = "Image", id = "stock_count", cols = 10, rows = 1, sections = "game" },
     -- The map's days and the episode pages' background (game/app/episode_sprite.*).
     ["images/map_days/day.png"] = { class = "Image", id = "day", cols = 2, rows = 1, sections = "map_scene" },
     ["images/map_days/day-locked.png"] = { class = "Image", id = "day-locked", cols = 2, rows = 1, sections = "map_scene" },

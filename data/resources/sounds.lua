@@ -32,4 +32,6 @@ resourceList = {
                                   sections = "sound" },
     -- An overhead popping in over a sprite.
     treatment_balloon = { class = "Sound", id = "treatment_balloon", file = "sound/chime.mp3", sections = "sound" },
+    -- The cursor coming over the ward's medicine cabinet.
+    hover = { class = "Sound", id = "hover", file = "sound/chime.mp3", sections = "sound" },
 }

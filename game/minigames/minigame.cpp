@@ -4,6 +4,7 @@
 
 #include "core/debug_output.h"
 #include "game/progress/player.h"
+#include "game/world/level/base_level.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
@@ -42,7 +43,31 @@ bool classExists(Kesh::Application& app, const utf8string& name) {
 
 Minigame::Minigame() { setLuaClass("Minigame"); }
 
-Minigame::~Minigame() = default;
+Minigame::~Minigame() { leaveLevel(); }
+
+void Minigame::onShow() {
+    DialogEx::onShow();
+    if (countedIn_.alive()) return;
+    BaseLevel* level = BaseLevel::getCurrent();
+    if (!level) return;
+    countedIn_ = level;
+    level->minigameOpened();
+}
+
+void Minigame::onHide() {
+    DialogEx::onHide();
+    leaveLevel();
+}
+
+void Minigame::onClose() {
+    DialogEx::onClose();
+    leaveLevel();
+}
+
+void Minigame::leaveLevel() {
+    if (BaseLevel* level = countedIn_.alive() ? countedIn_.getUnchecked() : nullptr) level->minigameClosed();
+    countedIn_.reset();
+}
 
 Kesh::SmartPtr<Minigame> Minigame::create(const utf8string& name, const LuaVar& parameters) {
     Kesh::Application* app = Kesh::Application::instance;

@@ -6,10 +6,16 @@
 // "game"); create builds its description from the scripts' tables and has
 // the current scene make the container, whose setup creates and installs
 // the game. The container's play (time limit, score, hearts) is not built
-// yet: it shows the game and closes as a dialog does.
+// yet: it shows the game and closes as a dialog does. While it is shown it
+// counts as open on the level that was current when it showed: the level's
+// play layers stand still until its last minigame is hidden, closed or
+// gone.
 
+#include "core/object_model.h"
 #include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
+
+class BaseLevel;
 
 namespace Kesh {
 class Sprite;
@@ -52,8 +58,17 @@ public:
 
     static void registerLuaClass(Kesh::LuaState* state);
 
+protected:
+    void onShow() override;
+    void onHide() override;
+    void onClose() override;
+
 private:
+    // No longer open on the level that counted it.
+    void leaveLevel();
+
     Kesh::SmartPtr<Kesh::Sprite> game_;
+    Kesh::WeakRef<BaseLevel> countedIn_;
     Kesh::utf8string className_;
     int tutorialState_ = -1;
 };

@@ -52,6 +52,8 @@ public:
     // Whether the hint of that id has not been shown yet.
     bool canShowHint(const Kesh::utf8string& id) const { return shownHints_.count(id) == 0; }
     void markHintShown(const Kesh::utf8string& id) { shownHints_.insert(id); }
+    // The step a hint teaches is done: its hint is not shown again.
+    void addSuccessfulSequence(const Kesh::utf8string& name) override { markHintShown(name); }
     // The trophies "trophy1" to "trophy21" awarded and not yet collected
     // (their records in the state owned).
     int countTrophiesToCollect();

@@ -208,6 +208,10 @@ public:
     // units, so that small sprites win over large ones they overlap.
     float getIsInsidePriority() const;
     void setIsInsidePriority(float priority) { isInsidePriority_ = priority; }
+    // Whether the hit test asks the script's "isInside" (switched off by a
+    // test that finds none; a new one switches it on again).
+    bool getLuaIsInsideEnabled() const { return luaIsInsideEnabled_; }
+    void setLuaIsInsideEnabled(bool on) { luaIsInsideEnabled_ = on; }
     // The members of these in the Lua class (sprite_ext_floors_lua.cpp).
     static void bindFloorsLuaApi(Kesh::LuaState* state, const Kesh::LuaVar& cls);
 

@@ -1,7 +1,8 @@
 // The level in the running program: the ward's description builds its
 // grid, objects and interface; a click on the lamp reaches the level
-// script's "onClick", which switches the lamp on; the monitor's beep holds
-// between its cycles under the glow layered over it.
+// script's "onClick", which switches the lamp on (its glow under the cursor
+// fades once the cursor has left); the monitor's beep holds between its
+// cycles under the glow layered over it.
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,9 @@ TEST_F(LevelEndToEnd, AClickOnTheLampReachesTheLevelScriptWhichSwitchesItOn) {
     const std::string after = dir.path() + "/after.png";
     auto r = play(60, after,
                   "frame 30 mousemove " + std::to_string(x) + " " + std::to_string(y) + "\n" + "frame 31 click " +
-                      std::to_string(x) + " " + std::to_string(y) + "\n");
+                      std::to_string(x) + " " + std::to_string(y) + "\n" +
+                      // Away again, so that the lamp's glow under the cursor has faded.
+                      "frame 33 mousemove 2 2\n");
     EXPECT_NE(r.out.find("lamp on"), std::string::npos) << r.out;
     const KeshTest::RgbPicture on = KeshTest::readRgbPng(after);
     const Box lit = find(on, 255, 230, 60);

@@ -2,10 +2,16 @@
 -- cells blocked, the area the view shows, a bed in the variation the
 -- player bought, a lamp that a click switches on, and a heart monitor whose
 -- beep holds a while between its cycles, with its glow layered over it.
+-- The nurse stands by the bed. A medicine cabinet and its drawer take the
+-- mouse as one: both glow under the cursor (the cabinet sounds), a click on
+-- either stocks the cabinet up by one (its counter shows how many it holds,
+-- nine at most), each stands on two cells of the grid, and now and then
+-- the cabinet's door or the drawer moves by itself.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
 -- 100, 200 and 300 points, and pay 50 each the first time. The room stands
 -- on the level's canvas of 2048 x 1536 units.
+
 -- The stars' scores of the ward's first shift, as the interface shows them.
 starScores = starScores or {}
 starScores[1] = starScores[1] or {}
@@ -62,7 +68,23 @@ levelDesc = {
                 upgradeChoice = "blue" },
           } },
         { name = "lamp", class = "Object", x = 1200, y = 520, section = "ward", base = "lamp", clickable = true },
+        { name = "hero", class = "Hero", x = 240, y = 760, draw = "color", size = { 80, 180 },
+          color = { r = 0.8, g = 0.5, b = 0.7 } },
+        -- The cabinet leads its group: its own "onClick" (given as code)
+        -- answers a click on the drawer too.
+        { name = "cabinet", class = "Object", x = 880, y = 1120, section = "ward", base = "cabinet",
+          clickable = true, highlightSound = "hover:sound", obstructs = { { 0, 0 }, { 1, 0 } },
+          values = { initialMaxStock = 9 }, stockPos = { x = 96, y = -48 },
+          playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
+          idleAnimations = { { a = "blink", f = 150, c = 2 } },
+          onClick = "function(self) self:incStock({ 1, true }) print('cabinet stock ' .. self.stock) return true end" },
+        { name = "drawer", class = "Object", x = 1080, y = 1120, section = "ward", base = "drawer",
+          clickable = true, obstructs = { { 0, 0 }, { 1, 0 } },
+          playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
+          idleAnimations = { { a = "rattle", f = 100, c = 3 } } },
     },
+    controllers = { { "cabinet", "drawer" } },
+    initialStocks = { cabinet = 1 },
     -- A click on the lamp switches it on and earns 100 points: their
     -- floater's heart flies to the score bar.
     onClick = function(self, object)

@@ -40,6 +40,13 @@ public:
         (void)star;
         return false;
     }
+    // A level object's stock changed by change to stock (the object by its
+    // node name).
+    virtual void onStockChanged(const Kesh::utf8string& objectName, int stock, int change) {
+        (void)objectName;
+        (void)stock;
+        (void)change;
+    }
 
     ChallengeManager* getOwner() const { return owner_; }
     void setOwner(ChallengeManager* owner) { owner_ = owner; }

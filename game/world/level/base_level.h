@@ -34,6 +34,7 @@
 
 namespace Kesh {
 class Button;
+class Dialog;
 class LuaObject;
 class Mask;
 class Label;
@@ -45,6 +46,7 @@ class ModifierRoot;
 
 class Animation;
 class Area;
+class Event;
 class BonusFloater;
 class SpriteExt;
 class View;
@@ -394,11 +396,16 @@ public:
     // === end of loading ===============================================================
 
     // === input routing, selection and walking checks (base_level_input.cpp) ====
-    // Presses, releases and clicks go first to the running tasks of the task
-    // system, then to the level script ("onMouseDown", "onMouseUp",
-    // "onClick", answering true when they handled it), last to the
-    // controller group of the object under the cursor. A missing or hidden
-    // game layer leaves the state alone (the tasks still see releases).
+    // Moves, presses, releases and clicks go to the current event (the
+    // shift's, when there is one), the level script ("onMouseMoved",
+    // "onMouseDown", "onMouseUp", "onClick", answering true when they
+    // handled it) and the controller group of the object under the cursor,
+    // in this order for a press; a release goes to every running task of
+    // the task system first, then its click to the event, the script and
+    // the pressed group, then the mouse-up to the script and the group
+    // under the cursor, and last to the event. The first that handles it
+    // ends the offer. A missing or hidden game layer leaves the state alone
+    // (the tasks still see releases).
 public:
     bool onMouseMove(Kesh::MouseMessageData* mouse) override;
     bool onMouseLeftDown(Kesh::MouseMessageData* mouse) override;
@@ -413,10 +420,23 @@ public:
     // inventory or shift-close one is open; true with the hint dialog open;
     // otherwise while the level is not paused.
     virtual bool isInputEnabled();
+    // The open dialogs' part of it: false while a dialog is open that is
+    // neither the hint ("DIALOG_HINT") nor one the level lets input pass
+    // under; true with the hint open; otherwise while the level is not
+    // paused.
+    bool inputUnderOpenDialogs();
+    // Whether input passes under that open dialog: the quests, inventory
+    // and shift-close ones here.
+    virtual bool allowsInputUnder(Kesh::Dialog* dialog);
 
     // The object a running task names, else the picked one of the game
     // layer; none while input is disabled.
     void updateMouseOver(float x, float y);
+    // The object under the cursor for moves, presses and releases:
+    // updateMouseOver here (the shift level looks at its trays first).
+    virtual void updateObjectUnderCursor(float x, float y) { updateMouseOver(x, y); }
+    // The event offered the mouse first; none here.
+    virtual std::shared_ptr<Event> getCurrentEvent() { return nullptr; }
     // Moves the highlight from the old object's group to the new one's;
     // within one group the earlier object stays.
     void setMouseOverObject(Object* object);
@@ -441,6 +461,21 @@ public:
     bool canWalkFromTo(const Kesh::LuaVar& from, const Kesh::LuaVar& to);
     // From the script's "residentSpot"; true when the level has none.
     bool canWalkTo(const Kesh::LuaVar& to);
+
+    // Freezes or thaws the play: the game layer, layer 1 and the system
+    // layer stop being ticked (the level, its other layers and the input
+    // routing go on).
+    void setLayersPaused(bool paused);
+    // The minigames open over the level: each one opened freezes the play,
+    // the last one closed thaws it (a close without an open does nothing).
+    void minigameOpened();
+    void minigameClosed();
+    int getOpenMinigames() const { return openMinigames_; }
+
+private:
+    int openMinigames_ = 0;
+
+public:
     // === end of input routing ==============================================
     // === balloons (base_level_balloons.cpp) ================================
 public:

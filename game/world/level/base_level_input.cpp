@@ -8,6 +8,7 @@
 
 #include "game/sprites/sprite_ext.h"
 #include "game/world/characters/path.h"
+#include "game/world/challenges/event.h"
 #include "game/world/characters/path_finder_a_star.h"
 #include "game/world/characters/target.h"
 #include "game/world/level/base_level.h"
@@ -123,22 +124,29 @@ void BaseLevel::setMouseOverObject(Object* object) {
 
 bool BaseLevel::onMouseMove(MouseMessageData* mouse) {
     if (!mouse || !isShown(gameLayer_.get())) return false;
-    updateMouseOver(mouse->x, mouse->y);
+    updateObjectUnderCursor(mouse->x, mouse->y);
     const LuaVar moved = (*this)["onMouseMoved"];
     if (moved.isTrue()) moved.callWithNumbers(getLuaTable(), mouse->x, mouse->y);
-    return false;
+    const std::shared_ptr<Event> event = getCurrentEvent();
+    return event && event->onMouseMoved(mouse->x, mouse->y, (mouse->buttons & 1) != 0);
 }
 
 bool BaseLevel::onMouseLeftDown(MouseMessageData* mouse) {
     if (!mouse || !isShown(gameLayer_.get())) return false;
-    updateMouseOver(mouse->x, mouse->y);
-    pressedObject_ = nullptr;
+    const std::shared_ptr<Event> event = getCurrentEvent();
+    const bool eventHandled = event && event->onMouseDown(mouse->x, mouse->y);
+    // A press the event took keeps the object of the last refresh under the
+    // cursor, and the release after it still clicks that object.
+    if (!eventHandled) {
+        updateObjectUnderCursor(mouse->x, mouse->y);
+        pressedObject_ = nullptr;
+    }
     const SmartPtr<Object> over = mouseOverObject_;
-    if (!over) return (*this)["onMouseDown"].callMethodWithObject(nullptr).isTrue();
+    if (!over) return eventHandled || (*this)["onMouseDown"].callMethodWithObject(nullptr).isTrue();
 
     pressedObject_ = groupFirst(over.get());
     const SmartPtr<Object> pressed = pressedObject_;
-    if ((*this)["onMouseDown"].callMethodWithObject(pressed.get()).isTrue()) return true;
+    if (eventHandled || (*this)["onMouseDown"].callMethodWithObject(pressed.get()).isTrue()) return true;
     const bool handled = over->getController()->onMouseDown();
     highlightGroup(over.get(), 2);
     return handled;
@@ -171,11 +179,13 @@ bool BaseLevel::handleMouseUp(const MouseMessageData& mouse) {
 
     // The click goes to the pressed group wherever the cursor is now; a
     // release without a press clicks the object under the cursor.
+    const std::shared_ptr<Event> event = getCurrentEvent();
     if (!handled) {
         if (!pressedObject_ && mouseOverObject_) pressedObject_ = groupFirst(mouseOverObject_.get());
         const SmartPtr<Object> pressed = pressedObject_;
         if (pressed && pressed->clickable()) {
-            handled = (*this)["onClick"].callMethodWithObject(pressed.get()).isTrue();
+            handled = event && event->onClick(pressed.get());
+            if (!handled) handled = (*this)["onClick"].callMethodWithObject(pressed.get()).isTrue();
             if (!handled) handled = pressed->getController()->onClick();
         }
     }
@@ -189,31 +199,60 @@ bool BaseLevel::handleMouseUp(const MouseMessageData& mouse) {
             handled = (*this)["onMouseUp"].callMethodWithObject(nullptr).isTrue();
         }
     }
+    if (!handled && event) handled = event->onMouseUp(x, y);
 
-    updateMouseOver(x, y);
+    updateObjectUnderCursor(x, y);
     const SmartPtr<Object> pressed = pressedObject_;
     pressedObject_ = nullptr;
-    if (pressed) highlightGroup(pressed.get(), pressed == mouseOverObject_ ? 1 : 0);
+    // The pressed object leads its group, while the object under the
+    // cursor may be any member: the group stays highlighted while any of
+    // it is under the cursor.
+    if (pressed) {
+        const bool over = mouseOverObject_ && mouseOverObject_->getController() == pressed->getController();
+        highlightGroup(pressed.get(), over ? 1 : 0);
+    }
     return handled;
 }
 
-bool BaseLevel::isInputEnabled() {
-    if (!canPlay()) return false;
+bool BaseLevel::isInputEnabled() { return canPlay() && inputUnderOpenDialogs(); }
+
+bool BaseLevel::allowsInputUnder(Dialog* dialog) {
+    const utf8string& name = dialog->getName();
+    return name == "quests" || name == "inventory" || name == "shift_close";
+}
+
+bool BaseLevel::inputUnderOpenDialogs() {
     bool hintOpen = false;
     Application* app = Application::instance;
     Scene* scene = app && app->getSceneManager() ? app->getSceneManager()->getCurrentScene() : nullptr;
     if (scene) {
         for (const auto& dialog : scene->getDialogs()) {
             if (!dialog) continue;
-            const utf8string& name = dialog->getName();
-            if (name == "DIALOG_HINT")
+            if (dialog->getName() == "DIALOG_HINT")
                 hintOpen = true;
-            else if (name != "quests" && name != "inventory" && name != "shift_close")
+            else if (!allowsInputUnder(dialog.get()))
                 return false;
         }
     }
     // The hint dialog keeps input enabled while the level is paused.
     return hintOpen || !isSuspended();
+}
+
+// --- minigames freezing the play ------------------------------------------------------
+
+void BaseLevel::setLayersPaused(bool paused) {
+    for (int index : {kGameLayer, kGridLayer, kSystemLayer})
+        if (LevelLayer* layer = getLayer(index)) layer->setSuspended(paused);
+}
+
+void BaseLevel::minigameOpened() {
+    ++openMinigames_;
+    setLayersPaused(true);
+}
+
+void BaseLevel::minigameClosed() {
+    if (openMinigames_ <= 0) return;
+    if (--openMinigames_ == 0) setLayersPaused(false);
 }
 
 // --- selection -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "game/world/challenges/challenge_bar.h"
 #include "game/world/challenges/challenge_manager.h"
+#include "game/world/challenges/event.h"
 #include "game/world/characters/patient.h"
 #include "game/world/characters/stationary_character.h"
 #include "game/world/level/trigger_system.h"
@@ -58,6 +59,7 @@ void GameLevel::registerLuaClass(LuaState* state) {
     get("exits", [points](GameLevel* l) { return points(l->getExits()); });
     get("entertainer", [](GameLevel* l) -> LuaObject* { return l->getEntertainer(); });
     get("patientGroups", [](GameLevel* l) { return l->getPatientGroups(); });
+    get("event", [](GameLevel* l) -> LuaObject* { return l->getEvent().get(); });
 
     set("timerActive", [](GameLevel* l, bool on) { l->setTimerActive(on); });
     set("inputAlwaysEnabled", [](GameLevel* l, bool on) { l->setInputAlwaysEnabled(on); });
@@ -71,6 +73,8 @@ void GameLevel::registerLuaClass(LuaState* state) {
     method("startGame", [](GameLevel* l) { l->startGame(); });
     method("getStation", [](GameLevel* l, utf8string name) -> LuaObject* { return l->getStation(name); });
     method("getQueueStation", [](GameLevel* l, utf8string name) -> LuaObject* { return l->getQueueStation(name); });
+    // Called with an object, not the level: a call without one does nothing.
+    method("mouseTick", [](Object* object, int dt) { mouseTick(object, dt); });
 }
 
 StationaryCharacter* GameLevel::getEntertainer() const { return entertainer_.lock().get(); }

@@ -196,6 +196,33 @@ public:
     // saved.
     void computeResults();
 
+    // --- input (game_level_input.cpp) -------------------------------------------------------
+    // An open challenge bar that is not held open closes first (even with
+    // the game layer hidden); then the base level's press.
+    bool onMouseLeftDown(Kesh::MouseMessageData* mouse) override;
+    // Only with a hero in a level that can be played (or with
+    // inputAlwaysEnabled), no story running and no dialog open but the
+    // hint, the shift-close notice and a gestures dialog; with the hint
+    // open even while paused, otherwise while not paused.
+    bool isInputEnabled() override;
+    bool allowsInputUnder(Kesh::Dialog* dialog) override;
+    // While input is enabled, the first tray that shows its own picture and
+    // holds the point, before any object; otherwise the base level's
+    // choice.
+    void updateObjectUnderCursor(float x, float y) override;
+    std::shared_ptr<Event> getCurrentEvent() override { return event_; }
+    // The level's scripted event, offered the mouse before anyone else
+    // (none by default).
+    const std::shared_ptr<Event>& getEvent() const { return event_; }
+    void setEvent(const std::shared_ptr<Event>& event) { event_ = event; }
+    // A hidden object coming into view (the Lua "mouseTick", called by the
+    // scripts every frame for such an object): ticks the object; then, when
+    // it is clickable and takes input but is hidden, in a shift level that
+    // can be played, whose shift has not closed and whose hero takes part
+    // in no scripted animation, counts its "showDelay" down by dt and calls
+    // its "doShow" once the delay is over. Nothing for no object.
+    static void mouseTick(Object* object, int dt);
+
     // --- the score ------------------------------------------------------------------------
     bool keepsScore() override { return true; }
     void addScore(int64_t amount, bool alsoDisplayed) override;
@@ -362,4 +389,5 @@ private:
     Kesh::KeshVector<Kesh::SmartPtr<Tray>> trays_;
     Kesh::WeakRef<StationaryCharacter> entertainer_;
     std::shared_ptr<ChallengeManager> challengeManager_;
+    std::shared_ptr<Event> event_;
 };

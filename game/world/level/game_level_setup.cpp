@@ -176,6 +176,14 @@ void GameLevel::initializeLevel() {
     setUpQueues();
     // 10.
     luaMember("onLevelInitialized").callMethod();
+    // 11. The stocks the room starts with, by object name.
+    const LuaVar stocks = (*this)["initialStocks"];
+    if (stocks.isTrue()) {
+        for (const auto& entry : stocks) {
+            Object* object = findObject(entry.key.toString(), true);
+            if (object) object->setStock(fromNumber(entry.value.toNumber()));
+        }
+    }
     // 12, 13.
     updateStarIndicators();
     luaMember("onProductsInitialized").callMethod();

@@ -51,6 +51,10 @@ public:
         return 0;
     }
 
+    // Records that the player has done a step a hint teaches (the hint of
+    // that name is not shown again).
+    virtual void addSuccessfulSequence(const Kesh::utf8string& name) { (void)name; }
+
     // --- the roaming position, for the roaming level ---
     // The episode played (1 .. 6).
     virtual int getEpisode() const { return 1; }

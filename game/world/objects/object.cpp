@@ -1,145 +1,183 @@
+// The object as a whole: construction and copying, the setup, the
+// footprint on the walk grid, visibility, the per-frame update and the
+// order of destruction.
+
 #include "game/world/objects/object.h"
 
-#include <cmath>
-
-#include "game/sprites/balloon_dialog.h"
 #include "game/world/level/base_level.h"
+#include "game/world/objects/clock_sprite.h"
+#include "game/world/objects/grid.h"
 #include "game/world/objects/object_controller.h"
+#include "game/world/stations/disease.h"
 #include "game/world/tasks/task.h"
 #include "game/world/tasks/task_system.h"
-#include "script/application.h"
-#include "script/lua_binding.h"
-#include "window/game_window.h"
+#include "script/lua_safe.h"
+#include "script/lua_state.h"
 
 using namespace Kesh;
 
-Object::Object() {
+namespace {
+
+// The current level's task system, or null.
+TaskSystem* currentLevelTaskSystem() {
+    BaseLevel* level = BaseLevel::getCurrent();
+    return level ? level->getTaskSystem() : nullptr;
+}
+
+}  // namespace
+
+Object::Object() : cursorRequest_(CursorKind::Hand, this) {
     setLuaClass("Object");
-    if (BaseLevel* level = BaseLevel::getCurrent()) taskSystem_ = level->getTaskSystem();
+    taskSystem_ = currentLevelTaskSystem();
+}
+
+Object::Object(const Object& source)
+    : SpriteExt(source),
+      workPos_(source.workPos_),
+      obstructs_(source.obstructs_),
+      clockInLevel_(source.clockInLevel_),
+      clockPos_(source.clockPos_),
+      stock_(source.stock_),
+      selected_(source.selected_),
+      clickable_(source.clickable_),
+      inputActive_(source.inputActive_),
+      usedInGameplay_(source.usedInGameplay_),
+      doHighlight_(source.doHighlight_),
+      blinkLikeProduct_(source.blinkLikeProduct_),
+      cursorRequest_(CursorKind::Hand, this),
+      highlightState_(source.highlightState_),
+      highlightAlpha_(source.highlightAlpha_),
+      highlightTargetAlpha_(source.highlightTargetAlpha_),
+      highlightSound_(source.highlightSound_),
+      alwaysLockObstructPoints_(source.alwaysLockObstructPoints_) {
+    setLuaClass("Object");
+    // Without a level the copy has no task system, as a new object.
+    taskSystem_ = currentLevelTaskSystem();
 }
 
 Object::~Object() {
     if (controller_) controller_->removeObject(this);
+    const LuaVar balloons = luaTable.rawGetField("messageDialogs");
+    if (balloons.isTable())
+        for (auto it = balloons.begin(); !it.atEnd(); ++it)
+            if (auto* node = dynamic_cast<GameNode*>(it.value.toCppObject())) node->setObsolete(true);
+    if (stockSprite_) stockSprite_->setObsolete(true);
+    // A clock standing in the level would otherwise stay there for good.
+    if (clock_ && clock_->getParent() != this) clock_->setObsolete(true);
+    if (TaskSystem* system = getTaskSystem(); system && currentLevelTaskSystem())
+        system->removeActorFromAnimations(this);
+    cursorRequest_.setActive(false);
+    // The members go in the reverse order of their declaration: the
+    // footprint's locks last.
 }
 
 void Object::setup(const LuaVar& table) {
-    // "clickable" goes through its property to the whole group.
+    // The setup's copy writes "obstructs" through its property, which
+    // replaces the offsets; the setup itself appends them to those present
+    // before it, once.
+    const KeshVector<Point_t<int>> earlierObstructs = obstructs_;
     SpriteExt::setup(table);
+    obstructs_ = earlierObstructs;
+    if (!getTaskSystem()) taskSystem_ = currentLevelTaskSystem();
+    for (const char* name : {"onMouseDown", "onMouseUp", "onClick", "onDragStart", "onDragUpdate", "onDragEnd",
+                             "onWorkStart", "onWorkUpdate", "onWorkFinish", "onWorkClick", "onTaskStart",
+                             "onTaskFinish"})
+        takeHandler(table, name);
+
     const LuaVar workPos = table.get("workPos");
     if (workPos.isTable())
         workPos_ = static_cast<PointF>(LuaTableRef(table, LuaVar(table.getState(), "workPos")));
     else if (workPos_.x == 0 && workPos_.y == 0)
         workPos_ = PointF(worldX(), worldY());
-}
-
-const std::shared_ptr<ObjectController>& Object::sharedController() {
-    if (!controller_) {
-        controller_ = std::make_shared<ObjectController>();
-        controller_->addObject(this);
+    if (table.get("clockPos").isTable())
+        clockPos_ = static_cast<PointF>(LuaTableRef(table, LuaVar(table.getState(), "clockPos")));
+    bool clickable = false;
+    if (table.getBool("clickable", clickable)) getController()->setClickable(clickable);
+    const LuaVar obstructs = table.get("obstructs");
+    if (obstructs.isTable()) {
+        appendObstructs(obstructs);
+        calcSpriteObstructs();
     }
-    return controller_;
+    resetIdleTimer();
 }
 
-void Object::setController(const std::shared_ptr<ObjectController>& group) {
-    if (controller_) controller_->removeObject(this);
-    controller_ = group;
-    if (group) group->addObject(this);
+void Object::takeHandler(const LuaVar& table, const char* name) {
+    if (!table.isTable()) return;
+    LuaVar handler = table.rawGetField(name);
+    if (handler.isString()) handler = table.getState()->runString("return " + handler.toString());
+    if (handler.isCallable() && luaTable.isTable()) luaTable.rawSetField(name, handler);
+}
+
+// --- footprint ------------------------------------------------------------------------
+
+void Object::appendObstructs(const LuaVar& points) {
+    obstructs_.reserve(obstructs_.size() + points.countPairs());
+    for (auto it = points.begin(); !it.atEnd(); ++it) {
+        int x = 0, y = 0;
+        if (!it.value.getInt("x", x)) it.value.getInt(1, x);
+        if (!it.value.getInt("y", y)) it.value.getInt(2, y);
+        obstructs_.pushBack(Point_t<int>(x, y));
+    }
+}
+
+void Object::setObstructs(const LuaVar& points) {
+    obstructs_.clear();
+    if (points.isTable()) appendObstructs(points);
+    calcSpriteObstructs();
+}
+
+void Object::calcSpriteObstructs() {
+    obstructLocks_.clear();
+    Grid* grid = Grid::current();
+    // A grid without cells has no cell size to divide by.
+    if (!grid || grid->count() <= 0) return;
+    if (!((isVisible() && color.a > 0) || alwaysLockObstructPoints_)) return;
+    obstructLocks_.reserve(obstructs_.size());
+    const int64_t column =
+        LuaSafe::truncateToInt(worldX() / float(grid->getCellWidth()) + float(grid->getOffsetX()));
+    const int64_t row = LuaSafe::truncateToInt(worldY() / float(grid->getCellHeight()) + float(grid->getOffsetY()));
+    for (const Point_t<int>& offset : obstructs_) {
+        const int64_t x = column + offset.x, y = row + offset.y;
+        if (x < 0 || x >= grid->getGridWidth() || y < 0 || y >= grid->getGridHeight()) continue;
+        obstructLocks_.emplace_back(int(x), int(y), 0);
+    }
+}
+
+GridNode* Object::getGridNode() {
+    Grid* grid = Grid::current();
+    return grid ? grid->getNodeAt(getPosition()) : nullptr;
+}
+
+GridNode* Object::getWorkGridNode() { return workTarget().getGridNode(); }
+
+// --- visibility, bounds and the frame ---------------------------------------------------
+
+void Object::setVisible(bool visible) {
+    SpriteExt::setVisible(visible);
+    calcSpriteObstructs();
+}
+
+RectangleF Object::getBoundsIn(GameNode* space) {
+    const NodeBounds b = getBoundsRelativeTo(true, space);
+    if (b.isEmpty()) return RectangleF();
+    return RectangleF(b.left, b.top, b.right - b.left, b.bottom - b.top);
 }
 
 void Object::tick(int dt) {
     SpriteExt::tick(dt);
-    if (TaskSystem* system = getTaskSystem()) system->updateActor(this, dt);
+    if (TaskSystem* system = getTaskSystem()) {
+        BaseLevel* level = BaseLevel::getCurrent();
+        if (lockable_->getLockCount() <= 0 || (level && level->getAlwaysExecuteActorTasks()))
+            system->updateActor(this, dt);
+    }
+    stepGlow(dt);
+    updateIdleAnimation(dt);
 }
 
 TaskSystem* Object::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }
 
-std::shared_ptr<Task> Object::addTask(const std::shared_ptr<Task>& task) {
-    if (!task) return task;
-    task->setActor(this);
-    if (TaskSystem* system = getTaskSystem()) system->addTask(task);
-    return task;
-}
-
-bool Object::acceptsTask(Task& task) { return task.onAdd(); }
-
-bool Object::canTakeTask(Task& task) { return acceptingTasks_ && task.getActor() == this; }
-
-bool Object::onTaskUpdate(Task& task, int dt) {
-    const LuaTableRef hook = luaMember("onTaskUpdate");
-    if (!hook.isTrue()) return false;
-    return hook.callMethodIfCallableWith({task.getLuaTable(), LuaVar(getLuaState(), dt)}).isTrue();
-}
-
-void Object::removeTask(Task* task) {
-    for (int i = 0; i < tasks_.size();) {
-        const std::shared_ptr<Task> entry = tasks_[i].lock();
-        if (!entry || entry.get() == task)
-            tasks_.erase(i);
-        else
-            ++i;
-    }
-}
-
-float Object::soundPan(float screenX, float viewWidth) {
-    float c = screenX / viewWidth;
-    if (!(c <= 1)) c = 1;  // also an undefined fraction
-    if (c <= 0) c = 0;
-    return c * 0.85f * 2 - 0.85f;
-}
-
-void Object::setHighlightState(int state) {
-    if (state == highlightState_) return;
-    highlightState_ = state;
-    if (state == 1 && !highlightSound_.empty()) {
-        Application* app = Application::instance;
-        const float width = app && app->getWindow() ? app->getWindow()->getUnitWidth() : 1024.0f;
-        playSound(highlightSound_, 1, soundPan(getScreenX(), width), 1);
-    }
-    updateAppearance();
-}
-
-void Object::setSelected(bool selected) {
-    if (selected == selected_) return;
-    selected_ = selected;
-    updateAppearance();
-}
-
-void Object::setClickable(bool clickable) {
-    if (clickable == clickable_) return;
-    clickable_ = clickable;
-    updateAppearance();
-}
-
-void Object::registerLuaClass(LuaState* state) {
-    LuaVar cls = registerDerivedLuaClass<SpriteExt>(state, "Object", "SpriteExt");
-    if (!cls.isTable()) return;
-    LuaClassBinder<Object>(state, cls)
-        .getter("clickable", [](Object* o) { return o->clickable(); })
-        .setter("clickable", [](Object* o, bool v) { o->getController()->setClickable(v); })
-        .getter("selected", [](Object* o) { return o->isSelected(); })
-        .setter("selected",
-                [](Object* o, bool v) {
-                    // Copied: a member's appearance update may change the group.
-                    const KeshVector<Object*> members = o->getController()->members();
-                    for (Object* member : members) member->setSelected(v);
-                })
-        .getter("highlightSound", [](Object* o) { return o->getHighlightSound(); })
-        .setter("highlightSound", [](Object* o, utf8string v) { o->setHighlightSound(v); })
-        .method("onClick", [](Object* o) { return o->onClick(); })
-        .getter("acceptingTasks", [](Object* o) { return o->isAcceptingTasks(); })
-        .setter("acceptingTasks", [](Object* o, bool v) { o->setAcceptingTasks(v); })
-        .method("calcMessagePosition", [](Object* o) { o->calcMessagePosition(); });
-}
-
-void Object::calcMessagePosition() {
-    const LuaVar dialogs = luaTable.isTable() ? luaTable.get("messageDialogs") : LuaVar();
-    if (!dialogs.isTable()) return;
-    const PointF point = localTopCenter() + PointF(0, 6);
-    for (auto it = dialogs.begin(); !it.atEnd(); ++it)
-        if (auto* balloon = dynamic_cast<BalloonDialog*>(it.value.toCppObject())) balloon->pointTo(this, point);
-}
-
-void Object::updateShadowPosition() {
-    SpriteExt::updateShadowPosition();
-    calcMessagePosition();
+LockHandle Object::lock() {
+    LockHandle handle;
+    handle.acquire(lockable_, Lockable::kRead);
+    return handle;
 }

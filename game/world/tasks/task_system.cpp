@@ -242,6 +242,8 @@ bool TaskSystem::hasFlowBreakingPendingTaskFor(Object* actor) {
 
 bool TaskSystem::isActorInAnimation(Object*) { return false; }
 
+void TaskSystem::removeActorFromAnimations(Object*) {}
+
 namespace {
 
 std::shared_ptr<Task> findTaskIn(const KeshVector<std::shared_ptr<Task>>& list, const TaskSystem::Predicate& test) {

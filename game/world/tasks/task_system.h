@@ -92,6 +92,8 @@ public:
     bool hasFlowBreakingPendingTaskFor(Object* actor);
     // Whether a scripted animation holds the actor; none do yet.
     virtual bool isActorInAnimation(Object* actor);
+    // Takes the object out of the scripted animations' actors.
+    void removeActorFromAnimations(Object* actor);
     // The first running (pending) task that satisfies the predicate; the
     // number of running and pending ones that do. An empty predicate throws
     // std::bad_function_call when a list is searched.

@@ -10,6 +10,7 @@
 
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/minigames/minigame.h"
+#include "game/world/level/base_level.h"
 #include "sprites/sprite.h"
 
 namespace {
@@ -165,6 +166,36 @@ TEST_F(MinigameTest, ScriptTablesOfTheWrongKindStillGiveAGameOrAClearNo) {
         }
         EXPECT_EQ(board()->getDialogs().size(), c.made ? 1u : 0u);
     }
+}
+
+TEST_F(MinigameTest, AShownMinigameFreezesTheLevelsPlayUntilItIsHiddenOrClosed) {
+    Kesh::SmartPtr<BaseLevel> level(new BaseLevel());
+    level->createLayers(BaseLevel::kLayerCount);
+    Kesh::SmartPtr<Minigame> first = create("Pairs"), second = create("Boss");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(level->getOpenMinigames(), 0) << "made, not shown";
+    first->show();
+    first->show();
+    EXPECT_EQ(level->getOpenMinigames(), 1) << "counted once";
+    EXPECT_TRUE(level->getGameLayer()->isSuspended());
+    second->show();
+    first->hide();
+    EXPECT_EQ(level->getOpenMinigames(), 1);
+    EXPECT_TRUE(level->getGameLayer()->isSuspended());
+    board()->removeDialog(second.get());
+    second = nullptr;
+    EXPECT_EQ(level->getOpenMinigames(), 0) << "the hidden one and the one taken out of the scene";
+    EXPECT_FALSE(level->getGameLayer()->isSuspended());
+    first->show();
+    first->close();
+    EXPECT_EQ(level->getOpenMinigames(), 0);
+
+    // A minigame that outlives its level changes no other level.
+    first->show();
+    level = nullptr;
+    Kesh::SmartPtr<BaseLevel> next(new BaseLevel());
+    first->hide();
+    EXPECT_EQ(next->getOpenMinigames(), 0);
 }
 
 }  // namespace

@@ -13,11 +13,7 @@
 
 namespace CharactersFixture {
 
-// A level whose grid the test sets.
-class GridLevel : public BaseLevel {
-public:
-    void setGrid(Grid* grid) { grid_ = grid; }
-};
+using LevelFixture::GridLevel;
 
 class Test : public LevelFixture::Test {
 protected:

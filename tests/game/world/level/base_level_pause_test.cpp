@@ -1,6 +1,6 @@
 // The level's pause count: suspended while any pause is held; a count at 0
 // stays there; the pause sounds, the looped sounds and the level's
-// animations.
+// animations; the open minigames that freeze the play layers.
 
 #include <memory>
 #include <string>
@@ -32,6 +32,31 @@ TEST_F(BaseLevelPauseTest, TheLevelIsSuspendedWhileAnyPauseIsHeld) {
     EXPECT_EQ(level->getPauseCount(), 0);
     EXPECT_FALSE(level->isSuspended());
     EXPECT_EQ(run("return tostring(level.isPaused)").toString(), "false");
+}
+
+TEST_F(BaseLevelPauseTest, OpenMinigamesFreezeThePlayLayersUntilTheLastCloses) {
+    Kesh::SmartPtr<BaseLevel> level = makeLevel();
+    auto frozen = [&] {
+        std::string out;
+        for (int i = 0; i < BaseLevel::kLayerCount; ++i)
+            if (level->getLayer(i)->isSuspended()) out += std::to_string(i);
+        return out;
+    };
+    level->minigameClosed();
+    EXPECT_EQ(level->getOpenMinigames(), 0) << "a close without an open does nothing";
+    level->minigameOpened();
+    level->minigameOpened();
+    EXPECT_EQ(frozen(), "014") << "the game layer, layer 1 and the system layer";
+    EXPECT_FALSE(level->isSuspended()) << "the level itself goes on";
+    level->minigameClosed();
+    EXPECT_EQ(frozen(), "014");
+    level->minigameClosed();
+    EXPECT_EQ(frozen(), "");
+    EXPECT_EQ(level->getOpenMinigames(), 0);
+    // Without its layers the level has nothing to freeze.
+    Kesh::SmartPtr<BaseLevel> bare = makeLevel(false);
+    bare->minigameOpened();
+    bare->minigameClosed();
 }
 
 }  // namespace

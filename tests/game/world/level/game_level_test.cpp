@@ -24,18 +24,7 @@ class GameLevelTest : public ShiftFixture::Test {
 protected:
     void SetUp() override {
         ShiftFixture::Test::SetUp();
-        ObjectFactory& registry = app.registry();
-        registry.registerNode<Character>("Character");
-        registry.registerNode<Object>("Object");
-        registry.registerNode<Sprite>("Sprite", [] { return new Sprite(0, 0, nullptr); });
-        registry.registerNode<Label>("Label");
-        registry.registerNode<Station>("Station");
-        registry.registerNode<QueueStation>("QueueStation");
-        registry.registerShared<Queue>("Queue");
-        registry.registerNode<Tray>("Tray");
-        registry.registerNode<StationaryCharacter>("StationaryCharacter");
-        registry.registerNode<Patient>("Patient");
-        registry.registerNode<ChallengeBar>("ChallengeBar");
+        registerRoomClasses();
     }
 };
 

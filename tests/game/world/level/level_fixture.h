@@ -106,6 +106,12 @@ public:
     bool skipping = false;
 };
 
+// A level whose grid a test sets.
+class GridLevel : public BaseLevel {
+public:
+    void setGrid(Grid* grid) { grid_ = grid; }
+};
+
 class Test : public ::testing::Test {
 protected:
     Kesh::LuaVar run(const std::string& code) { return app.lua().runString(Kesh::utf8string(code)); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/challenges/event.h"
 #include "game/world/objects/object_controller.h"
 #include "level_fixture.h"
 #include "scenes/dialog.h"
@@ -102,6 +103,8 @@ public:
 class InputLevel : public BaseLevel {
 public:
     void setGrid(Grid* grid) { grid_ = grid; }
+    std::shared_ptr<Event> getCurrentEvent() override { return event; }
+    std::shared_ptr<Event> event;
 };
 
 class LevelInputTest : public LevelFixture::Test {
@@ -302,6 +305,15 @@ TEST_F(LevelInputTest, APressedGroupIsClickedWhereverTheButtonComesUp) {
     EXPECT_TRUE(up(10, 10));
     EXPECT_EQ(calls(), "level onClick a, group a click") << "a handled click ends the release";
     EXPECT_EQ(a->getHighlightState(), 1);
+
+    // Pressed and released over the member that does not lead: the group
+    // is still under the cursor.
+    move(400, 400);
+    down(110, 10);
+    EXPECT_EQ(level->getMouseOverObject(), b);
+    EXPECT_TRUE(up(110, 10));
+    EXPECT_EQ(a->getHighlightState(), 1);
+    EXPECT_EQ(b->getHighlightState(), 1);
 }
 
 TEST_F(LevelInputTest, AReleaseWithoutAPressClicksTheObjectUnderTheCursor) {
@@ -363,6 +375,52 @@ TEST_F(LevelInputTest, ARunningTaskThatUsesTheClickSuppressesTheCallbacksButNotT
     EXPECT_EQ(level->getPressedObject(), nullptr);
     EXPECT_EQ(a->getHighlightState(), 0);
     EXPECT_EQ(b->getHighlightState(), 1);
+}
+
+TEST_F(LevelInputTest, TheEventIsOfferedTheMouseFirstAndLastInItsTurns) {
+    Event::registerLuaClass(&app.lua());
+    PickableObject* a = add(new PickableObject("a", 0, 0, 50, 50));
+    scriptCallbacks();
+    level->event = std::make_shared<Event>();
+    setGlobal("event", level->event->getLuaTable());
+    run("eventAnswers = {} "
+        "for _, name in ipairs({'onMouseMoved', 'onMouseDown', 'onMouseUp'}) do "
+        "  event[name] = function(self, x, y, left) "
+        "    calls[#calls + 1] = 'event ' .. name .. ' ' .. x .. ' ' .. y .. (left ~= nil and (' ' .. tostring(left)) or '') "
+        "    return eventAnswers[name] "
+        "  end "
+        "end "
+        "function event:onClick(o) calls[#calls + 1] = 'event onClick ' .. o.name return eventAnswers.onClick end");
+
+    MouseMessageData held(10, 10, 1, false, 0);
+    EXPECT_FALSE(level->onMouseMove(&held));
+    run("eventAnswers.onMouseMoved = 1");
+    EXPECT_TRUE(move(10, 10)) << "the event's answer is the move's";
+    EXPECT_EQ(calls(), "event onMouseMoved 10 10 true, event onMouseMoved 10 10 false");
+
+    EXPECT_FALSE(down(10, 10));
+    EXPECT_FALSE(up(10, 10));
+    EXPECT_EQ(calls(), "event onMouseDown 10 10, level onMouseDown a, group a down, event onClick a, level onClick a, group a click, level onMouseUp a, group a up, "
+                       "event onMouseUp 10 10");
+
+    // A press the event takes: nothing else hears it, the object under the
+    // cursor stays as it was, and the release still clicks that object.
+    run("eventAnswers.onMouseDown = true");
+    EXPECT_TRUE(down(300, 300));
+    EXPECT_EQ(calls(), "event onMouseDown 300 300");
+    EXPECT_EQ(level->getMouseOverObject(), a);
+    EXPECT_EQ(level->getPressedObject(), a);
+    EXPECT_EQ(a->getHighlightState(), 1) << "not pressed down";
+    run("eventAnswers.onClick = true");
+    EXPECT_TRUE(up(300, 300));
+    EXPECT_EQ(calls(), "event onClick a");
+    EXPECT_EQ(level->getMouseOverObject(), nullptr);
+
+    // The last turn: the event's mouse-up when nobody else took the release.
+    run("eventAnswers = { onMouseUp = true }");
+    EXPECT_TRUE(up(300, 300));
+    EXPECT_EQ(calls(), "level onMouseUp nil, event onMouseUp 300 300");
+    EXPECT_FALSE(run("return Event.onClick(event, nil)").toBool()) << "the class's click answers false";
 }
 
 TEST_F(LevelInputTest, TasksMayEndAndStartOthersWhileTheyHearOfAClick) {

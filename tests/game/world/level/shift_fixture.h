@@ -11,6 +11,12 @@
 #include <string>
 
 #include "application/player_manager.h"
+#include "game/world/challenges/challenge_bar.h"
+#include "game/world/characters/character.h"
+#include "game/world/characters/patient.h"
+#include "game/world/characters/stationary_character.h"
+#include "game/world/stations/queue_station.h"
+#include "game/world/stations/tray.h"
 #include "level_fakes.h"
 #include "level_fixture.h"
 #include "game/world/level/end_level_info.h"
@@ -23,6 +29,7 @@
 #include "scenes/dialog.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
+#include "sprites/label.h"
 
 namespace ShiftFixture {
 
@@ -160,6 +167,24 @@ protected:
         app.showScene(scene);
         run("dialogs = { shift_close = { class = 'Dialog' }, levelDone = { class = 'ResultsDialog' },"
             "  unlocked = { class = 'ResultsDialog' } }");
+    }
+
+    // The classes a room's description makes: characters, objects, sprites
+    // and labels, stations and queues, trays, the entertainer, patients and
+    // the challenge bar.
+    void registerRoomClasses() {
+        Kesh::ObjectFactory& registry = app.registry();
+        registry.registerNode<Character>("Character");
+        registry.registerNode<Object>("Object");
+        registry.registerNode<Kesh::Sprite>("Sprite", [] { return new Kesh::Sprite(0, 0, nullptr); });
+        registry.registerNode<Kesh::Label>("Label");
+        registry.registerNode<Station>("Station");
+        registry.registerNode<QueueStation>("QueueStation");
+        registry.registerShared<Queue>("Queue");
+        registry.registerNode<Tray>("Tray");
+        registry.registerNode<StationaryCharacter>("StationaryCharacter");
+        registry.registerNode<Patient>("Patient");
+        registry.registerNode<ChallengeBar>("ChallengeBar");
     }
 
     // A shift level made by the class registry from the description (Lua

@@ -17,11 +17,7 @@ using namespace Kesh;
 
 namespace {
 
-// A level whose grid the test sets.
-class GridLevel : public BaseLevel {
-public:
-    void setGrid(Grid* grid) { grid_ = grid; }
-};
+using LevelFixture::GridLevel;
 
 class GridTest : public LevelFixture::Test {
 protected:

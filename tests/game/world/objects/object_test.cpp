@@ -1,7 +1,8 @@
 // Level objects: clicks from their own flags, the input group made on first
 // use (joining, leaving, the leader's handlers), highlight and selection
-// changes, the highlight sound's pan, the setup's "clickable" and
-// "workPos", and the message balloons pointed at the object.
+// changes, the highlight sound's pan, the setup ("clickable", "workPos",
+// handlers as functions or code text, "obstructs"), the footprint on the
+// grid, the lock, copies, and what an object takes with it when it goes.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include "game/sprites/balloon_dialog.h"
-#include "game/world/level/level_fixture.h"
-#include "game/world/objects/object.h"
-#include "game/world/objects/object_controller.h"
+#include "game/world/objects/clock_sprite.h"
+#include "game/world/tasks/task_system.h"
+#include "objects_fixture.h"
 
 using namespace Kesh;
 
@@ -26,16 +27,7 @@ public:
     int updates = 0;
 };
 
-class ObjectTest : public LevelFixture::Test {
-protected:
-    void SetUp() override {
-        Object::registerLuaClass(&app.lua());
-        app.registry().registerNode<Object>("Object");
-    }
-    SmartPtr<Object> create(const std::string& setup) {
-        return app.registry().createFromTable<Object>(run("return " + setup));
-    }
-};
+using ObjectTest = ObjectsFixture::Test;
 
 TEST_F(ObjectTest, ClicksNeedTheClickableFlagAndInput) {
     struct Case {
@@ -167,6 +159,212 @@ TEST_F(ObjectTest, MessageBalloonsPointBelowTheTopCentreAndFollowTheObject) {
     o->setX(200);
     EXPECT_EQ(balloon->getTarget(), PointF(200, 66)) << "moving the object moves its balloons";
     run("o.messageDialogs = 'none'; o:calcMessagePosition()");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectTest, SetupTakesHandlersAsFunctionsOrAsCodeThatYieldsOne) {
+    SmartPtr<Object> o = object(
+        "onClick = 'function(self) return 7 end', onMouseDown = function() return 1 end, onMouseUp = '42', "
+        "onWorkStart = 'function(', onDragEnd = 5, "
+        "onTaskStart = \"setmetatable({}, { __call = function() return 'called' end })\"");
+    ASSERT_TRUE(o);
+    setGlobal("o", o->getLuaTable());
+    EXPECT_EQ(run("return o:onClick()").toInt(), 7) << "code text runs as 'return ' .. text";
+    EXPECT_EQ(run("return o:onMouseDown()").toInt(), 1);
+    EXPECT_EQ(run("return o:onTaskStart()").toString(), "called") << "a callable table counts";
+    EXPECT_FALSE(run("return type(o.onMouseUp) == 'function'").toBool()) << "a number is no handler";
+    EXPECT_FALSE(run("return type(o.onWorkStart) == 'function' and o.onWorkStart ~= o.cpp_onWorkStart").toBool())
+        << "code that does not compile is left out";
+    EXPECT_TRUE(o->getController()->onClick()) << "the group asks the handler taken over";
+}
+
+TEST_F(ObjectTest, TheFootprintHoldsItsCellsWhileTheObjectIsShown) {
+    gridLevel();
+    // Cell (3, 2) of 32-unit cells.
+    SmartPtr<Object> o = object("x = 101, y = 69, obstructs = { { 0, 0 }, { x = 1, y = 0 } }");
+    ASSERT_TRUE(o);
+    EXPECT_EQ(occupied(3, 2), 1);
+    EXPECT_EQ(occupied(4, 2), 1);
+    o->setVisible(false);
+    EXPECT_EQ(occupied(3, 2), 0) << "a hidden object gives its cells back";
+    EXPECT_EQ(occupied(4, 2), 0);
+    o->setVisible(true);
+    EXPECT_EQ(occupied(3, 2), 1);
+    o->setAlwaysLockObstructPoints(true);
+    o->setVisible(false);
+    EXPECT_EQ(occupied(3, 2), 1) << "unless it always locks them";
+    EXPECT_EQ(occupied(4, 2), 1);
+    o->setAlwaysLockObstructPoints(false);
+    o->setVisible(true);
+    o->setAlpha(0);
+    o->setX(101 + 64);
+    EXPECT_EQ(occupied(5, 2), 0) << "nor while it is fully transparent";
+    o->setAlpha(1);
+    o->setX(101 + 64);
+    EXPECT_EQ(occupied(3, 2), 0) << "the footprint follows the object";
+    EXPECT_EQ(occupied(5, 2), 1);
+    EXPECT_EQ(occupied(6, 2), 1);
+
+    // The property replaces the offsets; cells off the grid are passed over.
+    setGlobal("o", o->getLuaTable());
+    o->setX(5);
+    run("o.obstructs = { { -1, 0 }, { 0, 1 }, { 10, 0 }, { 0, 9 } }");
+    EXPECT_EQ(o->getObstructLocks().size(), 1u);
+    EXPECT_EQ(occupied(0, 3), 1);
+    EXPECT_EQ(occupied(0, 2), 0);
+    o = nullptr;
+    EXPECT_EQ(occupied(0, 3), 0) << "the object gives its cells back when it goes";
+}
+
+TEST_F(ObjectTest, NoFootprintWithoutAGridWithCells) {
+    SmartPtr<Object> loose = object("x = 40, obstructs = { { 0, 0 } }");
+    ASSERT_TRUE(loose);
+    EXPECT_TRUE(loose->getObstructLocks().empty()) << "no level";
+    EXPECT_EQ(loose->getGridNode(), nullptr);
+    EXPECT_EQ(loose->getWorkGridNode(), nullptr);
+    gridLevel(0, 0);
+    SmartPtr<Object> o = object("x = 40, y = 1e30, obstructs = { { 0, 0 } }");
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->getObstructLocks().empty()) << "a grid without cells has no cell size to divide by";
+    EXPECT_EQ(o->getGridNode(), nullptr);
+    // Far away positions saturate instead of overflowing.
+    gridLevel();
+    o->setY(1e30f);
+    o->setX(-1e30f);
+    EXPECT_TRUE(o->getObstructLocks().empty());
+    EXPECT_EQ(o->getGridNode(), grid->getNode(0, 9)) << "the cell under it, clamped";
+}
+
+TEST_F(ObjectTest, ScriptedAnimationsShareTheObjectsLockButAnExclusiveOneWaits) {
+    SmartPtr<Object> o = object();
+    const std::shared_ptr<Lockable>& lockable = o->getLockable();
+    {
+        LockHandle first = o->lock();
+        LockHandle second = o->lock();
+        EXPECT_TRUE(first.isHeld());
+        EXPECT_TRUE(second.isHeld()) << "shared holders";
+        EXPECT_EQ(lockable->getLockCount(), 2);
+        EXPECT_EQ(lockable->getLockFlags(), 1);
+        EXPECT_FALSE(lockable->lock(2)) << "an exclusive request waits for the shared holders";
+
+        SmartPtr<Object> copy(new Object(*o));
+        EXPECT_NE(copy->getLockable(), lockable);
+        EXPECT_EQ(copy->getLockable()->getLockCount(), 0) << "a copy has a lock of its own, free";
+    }
+    EXPECT_EQ(lockable->getLockCount(), 0) << "the handles gave the lock back";
+    EXPECT_TRUE(lockable->unlock()) << "unlocking a free object changes nothing";
+    EXPECT_EQ(lockable->getLockCount(), 0);
+}
+
+TEST_F(ObjectTest, ACopyKeepsItsSourcesSettingsButNothingItHolds) {
+    gridLevel();
+    auto* tasks = new TaskSystem();
+    level->setTaskSystem(tasks);
+    SmartPtr<Object> source = object(
+        "x = 101, y = 69, workPos = { 7, 8 }, clockPos = { 1, 2 }, obstructs = { { 0, 0 } }, clickable = true");
+    ASSERT_TRUE(source);
+    source->setStock(4);
+    source->setSelected(true);
+    source->setHighlightSound("ping:sound");
+    source->setStockPos(PointF(0, 0));
+    source->setPositionLock(Target(10, 10));
+    source->createDisease(LuaVar());
+    source->setBalloonMaxSlotCount(3);
+    source->setPlayIdleAnimations(true);
+
+    SmartPtr<Object> copy(new Object(*source));
+    EXPECT_EQ(copy->getWorkPosition(), PointF(7, 8));
+    EXPECT_EQ(copy->getClockPos(), PointF(1, 2));
+    EXPECT_EQ(copy->getObstructs().size(), 1u);
+    EXPECT_EQ(copy->getStock(), 4);
+    EXPECT_TRUE(copy->isSelected());
+    EXPECT_TRUE(copy->clickable());
+    EXPECT_EQ(copy->getHighlightSound(), "ping:sound");
+    EXPECT_EQ(copy->getTaskSystem(), tasks);
+    EXPECT_EQ(copy->getStockSprite(), nullptr);
+    EXPECT_EQ(copy->getPositionLock(), nullptr);
+    EXPECT_EQ(copy->getDisease(), nullptr);
+    EXPECT_EQ(copy->getBalloonMaxSlotCount(), 10);
+    EXPECT_FALSE(copy->getPlayIdleAnimations());
+    EXPECT_TRUE(copy->getObstructLocks().empty());
+    EXPECT_NE(copy->getController(), source->getController()) << "a group of its own";
+
+    // Without a level the copy has no task system.
+    level = nullptr;
+    SmartPtr<Object> orphan(new Object(*source));
+    EXPECT_EQ(orphan->getTaskSystem(), nullptr);
+}
+
+TEST_F(ObjectTest, AnObjectThatGoesTakesItsBalloonsCounterAndLevelClockWithIt) {
+    BalloonDialog::registerLuaClass(&app.lua());
+    gridLevel();
+    SmartPtr<Object> o = object("x = 100, y = 100");
+    SmartPtr<Object> other = object();
+    ASSERT_TRUE(o && other);
+    other->setController(o->sharedController());
+    SmartPtr<BalloonDialog> balloon(new BalloonDialog());
+    setGlobal("o", o->getLuaTable());
+    setGlobal("b", balloon->getLuaTable());
+    run("o.messageDialogs = { b, 3 }");
+    o->setStockPos(PointF(0, 0));
+    SmartPtr<SpriteExt> counter(o->getStockSprite());
+    o->setClockInLevel(true);
+    o->showClock(std::make_shared<Timer>(1000));
+    SmartPtr<ClockSprite> clock(o->getClock());
+    ASSERT_TRUE(clock && counter);
+    EXPECT_EQ(clock->getParent(), level->getGameLayer());
+
+    o = nullptr;
+    EXPECT_TRUE(balloon->isObsolete());
+    EXPECT_TRUE(counter->isObsolete());
+    EXPECT_TRUE(clock->isObsolete()) << "a clock left in the level would stay there for good";
+    EXPECT_EQ(membersOf(other->getController()), std::vector<Object*>{other.get()});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectTest, TheScriptsPropertiesReadAndWriteTheObject) {
+    SmartPtr<Object> o = object("x = 5, y = 6");
+    setGlobal("o", o->getLuaTable());
+    struct Case {
+        const char* write;
+        const char* check;  // Lua that must be true afterwards
+    };
+    const std::vector<Case> cases = {
+        {"o.balloonMaxSlotCount = 7.8", "true"},
+        {"o.balloonMaxHorizontalSlotCount = -7.8", "o.balloonMaxHorizontalSlotCount == -7"},
+        {"o.highlightTargetAlpha = 0.25", "o.highlightTargetAlpha == 0.25"},
+        {"o.doHighlight = false", "o.doHighlight == false"},
+        {"o.blinkLikeProduct = 1", "o.blinkLikeProduct == true"},
+        {"o.alwaysLockObstructPoints = true", "o.alwaysLockObstructPoints == true"},
+        {"o.playIdleAnimations = true", "o.playIdleAnimations == true"},
+        {"o.usedInGameplay = false", "o.usedInGameplay == false"},
+        {"o.workPos = { 3, 4 }", "o.workPos ~= o.workPos and o.workPos.x == 3 and o.workPos.y == 4"},
+        {"", "o.workTarget.x == 3 and o.workTarget.y == 4"},
+        {"o.stock = 9", "o.stock == 9 and o.displayStock == 9"},
+        {"o.clockInLevel = true", "true"},
+        {"o.acceptingTasks = false", "true"},
+    };
+    for (const Case& c : cases) {
+        run(c.write);
+        EXPECT_TRUE(run(std::string("return ") + c.check).toBool()) << c.write;
+    }
+    EXPECT_EQ(o->getBalloonMaxSlotCount(), 7);
+    run("o.balloonMaxSlotCount = 'many'");
+    EXPECT_EQ(o->getBalloonMaxSlotCount(), 0);
+    EXPECT_TRUE(o->getClockInLevel());
+    EXPECT_FALSE(o->isAcceptingTasks());
+
+    // A hit test given to the object replaces its own, also after a test
+    // found none.
+    EXPECT_FALSE(o->isInside(1000, 1000));
+    run("o.isInside = function(self, x, y) return x > 900 end");
+    EXPECT_TRUE(o->isInside(1000, 1000));
 }
 
 }  // namespace
