@@ -1,4 +1,5 @@
 // The grid path search: routes around walls, the turn penalty's choice,
+// equal routes chosen by the drawn neighbour order and the heap's ties,
 // blocking by flags and occupation, straight-through cells, one-cell and
 // off-grid targets, and the exact first and last points.
 
@@ -79,6 +80,26 @@ TEST_F(PathFinderTest, TheTurnPenaltyPrefersFewTurns) {
     Random::global = std::make_shared<Random>(3);
     EXPECT_EQ(route(PointF(5, 5), PointF(55, 55), 0, 0), first);
     EXPECT_EQ(path.size(), 11);
+}
+
+// Across two by two cells both routes cost two turns. The search's one draw
+// turns the neighbour order (up, down, left, right): turned by 0 or 1 the
+// cell below is opened before the one to the right, by 2 or 3 after it. The
+// one opened second rises above the first at equal cost, is expanded first
+// and reaches the goal first; the other then reaches it at equal cost and,
+// as the later parent, carries the route.
+TEST_F(PathFinderTest, EqualRoutesFollowTheTurnedNeighbourOrderAndTheLaterParent) {
+    makeGrid(2, 2);
+    bool seen[2] = {false, false};
+    for (int seed = 1; seed <= 16; ++seed) {
+        const int turn = Random(seed).nextInt(0, 9999) % 4;
+        const bool downFirst = turn < 2;
+        seen[downFirst] = true;
+        Random::global = std::make_shared<Random>(seed);
+        EXPECT_EQ(route(PointF(5, 5), PointF(15, 15), 1), downFirst ? "0,0 0,1 1,1" : "0,0 1,0 1,1")
+            << "seed " << seed << ", turned by " << turn;
+    }
+    EXPECT_TRUE(seen[0] && seen[1]) << "both orders drawn";
 }
 
 TEST_F(PathFinderTest, EndsAreTheExactStartAndTheRoundedGoal) {
