@@ -1,11 +1,18 @@
-// A shift in the running program: the ward's level brings in its two
-// visitors at the times of its triggers, tells that the shift is over when
-// its clock runs out and shows the shift's result a second later; without
-// the first star, the result's continue (Return) plays the first shift
-// again from the start.
+// A shift played on the project's data as it is, from a fresh profile
+// through --input: the intro's click, Return for the level start and Return
+// into the ward's shift. The ward's level brings in its two visitors at the
+// times of its triggers (two and four seconds into the shift), tells that
+// the shift is over when its clock runs out three seconds after the second
+// and shows the shift's result a second later; without the first star, the
+// result's continue (Return) plays the first shift again from the start.
+//
+// Frames are 50 ms. The screenshot is the last picture shown: the window's
+// close at the frame limit opens the quit question, which holds the level
+// where it is, and the second close ends the game.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -13,48 +20,63 @@
 
 namespace {
 
+using KeshTest::findColour;
+
 // The colours of the ward's two visitors, the closing notice and the
 // result's panel (data/script/rooms/ward.lua, data/script/dialogs.lua).
-constexpr KeshTest::Rgb kFirstVisitor{204, 102, 0}, kSecondVisitor{102, 0, 204}, kNotice{51, 51, 153},
-    kResult{242, 217, 102};
+constexpr KeshTest::Rgb kWardFirstVisitor{204, 102, 0}, kWardSecondVisitor{102, 0, 204}, kWardNotice{51, 51, 153},
+    kWardResult{242, 217, 102};
 
-TEST(ShiftEndToEnd, TriggersBringTheVisitorsOnTimeTheShiftClosesAndContinueStartsItAgain) {
-    KeshTest::TempDir dir;
-    // The first scene goes to the shift scene at once, with the game's
-    // dialogs and the episodes' rooms.
-    const std::string data = KeshE2E::projectData(
-        dir, {.scripts = {"script/dialogs.lua", "script/map.lua", "script/game_scene.lua", "script/rooms/ward.lua",
-                          "script/go.lua"},
-              .width = 512,
-              .height = 384});
-    KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift);
+// Into the shift (its clock runs from frame 310), and the result's
+// continue (the result opens at frame 472).
+const char* const kIntoTheWardsShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
+const char* const kResultsContinue = "frame 480 key return\n";
 
-    // Frames of 50 ms: the visitors come 2 s and 4 s into the shift, which
-    // closes 3 s after the second; its result follows a second later.
-    struct Shot {
-        const char* frames;
-        const char* input;
-        bool first, second, notice, result;
-    };
-    const Shot shots[] = {
-        {"30", "", false, false, false, false},
-        {"60", "", true, false, false, false},
-        {"120", "", true, true, false, false},
-        {"150", "", true, true, true, false},
-        {"190", "", true, true, true, true},
-        // Continue, with no star: the first shift again, from nothing.
-        {"215", "frame 200 key return\n", false, false, false, false},
-        {"260", "frame 200 key return\n", true, false, false, false},
-    };
-    for (const Shot& s : shots) {
-        SCOPED_TRACE(std::string("frame ") + s.frames);
-        const KeshTest::RgbPicture picture = KeshE2E::screenshotAfter(dir, data, s.frames, s.input);
-        ASSERT_EQ(picture.width, 512u);
-        EXPECT_EQ(KeshTest::findColour(picture, kFirstVisitor).count > 0, s.first);
-        EXPECT_EQ(KeshTest::findColour(picture, kSecondVisitor).count > 0, s.second);
-        EXPECT_EQ(KeshTest::findColour(picture, kNotice).count > 0, s.notice);
-        EXPECT_EQ(KeshTest::findColour(picture, kResult).count > 0, s.result);
-    }
+struct WardShot {
+    int frames;
+    bool continued;  // the result's continue was pressed
+    bool first, second, notice, result;
+};
+
+void PrintTo(const WardShot& s, std::ostream* out) {
+    *out << "frame " << s.frames << (s.continued ? " after continue" : "");
 }
+
+class ShiftEndToEnd : public ::testing::TestWithParam<WardShot> {};
+
+TEST_P(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReached) {
+    const WardShot& s = GetParam();
+    KeshTest::TempDir dir;
+    const KeshTest::RgbPicture picture = KeshE2E::playTheData(
+        dir, "shift", s.frames, std::string(kIntoTheWardsShift) + (s.continued ? kResultsContinue : ""));
+    ASSERT_EQ(picture.width, 1024u);
+    const KeshTest::ColourArea first = findColour(picture, kWardFirstVisitor),
+                               second = findColour(picture, kWardSecondVisitor);
+    EXPECT_EQ(first.count > 0, s.first);
+    EXPECT_EQ(second.count > 0, s.second);
+    // Each where its trigger puts it.
+    if (first.count > 0) {
+        EXPECT_NEAR(first.left, 300, 1);
+    }
+    if (second.count > 0) {
+        EXPECT_NEAR(second.left, 780, 1);
+    }
+    EXPECT_EQ(findColour(picture, kWardNotice).count > 0, s.notice);
+    EXPECT_EQ(findColour(picture, kWardResult).count > 0, s.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, ShiftEndToEnd,
+    ::testing::Values(
+        // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s; the result at 8.1 s.
+        WardShot{340, false, false, false, false, false}, WardShot{360, false, true, false, false, false},
+        WardShot{400, false, true, true, false, false}, WardShot{455, false, true, true, true, false},
+        WardShot{478, false, true, true, true, true},
+        // Continue, with no star: the first shift again, from nothing; its clock runs
+        // from frame 550.
+        WardShot{580, true, false, false, false, false}, WardShot{600, true, true, false, false, false}),
+    [](const ::testing::TestParamInfo<WardShot>& info) {
+        return std::string(info.param.continued ? "Again" : "First") + "AtFrame" + std::to_string(info.param.frames);
+    });
 
 }  // namespace

@@ -11,7 +11,10 @@ Event::Event() { setLuaClass("Event"); }
 void Event::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "Event", "LuaObject");
     if (!cls.isTable()) return;
-    LuaClassBinder<Event>(state, cls).method("onClick", [](Event*, Object*) { return false; });
+    LuaClassBinder<Event>(state, cls)
+        .method("onStep", [](Event*) {})
+        .method("getProductNames", [](Event*) {})
+        .method("onClick", [](Event*, Object*) { return false; });
 }
 
 bool Event::onMouseMoved(float x, float y, bool leftHeld) {
@@ -39,3 +42,7 @@ bool Event::onMouseUp(float x, float y) {
         .callMethodIfCallableWith({LuaVar::fromNumber(state, x), LuaVar::fromNumber(state, y)})
         .isTrue();
 }
+
+void Event::tick(int dt) { luaMember("onTick").callMethodIfCallable(LuaVar::fromNumber(luaTable.getState(), dt)); }
+
+void Event::setupChallenge() { luaMember("setupChallenge").callMethodIfCallable(); }

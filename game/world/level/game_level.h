@@ -45,6 +45,7 @@ class Sprite;
 class ChallengeBar;
 class ChallengeManager;
 class EndLevelInfo;
+class Event;
 class QueueStation;
 class StationaryCharacter;
 class Station;
@@ -92,13 +93,20 @@ public:
     // The second half of the set-up, only in phase 0 or 1: the star
     // thresholds, the shift's length, "defaultOnInitialized",
     // "initializeLevel", the controllers, "initializeMultipliersAndAdders",
-    // the queues, "onLevelInitialized", the initial stocks, the star
-    // indicators, "onProductsInitialized", the layout, startGame.
+    // the queues, "onLevelInitialized" (then the event's "onInitialized"),
+    // the star indicators, "onProductsInitialized" (then the event's), the
+    // layout, startGame.
     void initializeLevel();
     // A trigger system from the description through the class registry, in
     // place of the old one, owned by this level, loaded and put into the
     // system layer. Null when the registry makes none.
     TriggerSystem* createTriggerSystem(const Kesh::LuaVar& description);
+    // The level's scripted event from a description through the class
+    // registry, in place of the old one (none when the description makes
+    // no Event); the Lua global "event" follows it. With callInit the new
+    // event's "onInitialized" runs, when it has one.
+    void createEvent(const Kesh::LuaVar& description, bool callInit);
+    const std::shared_ptr<Event>& getEvent() const { return event_; }
     // The station arriving patients queue at, and the checkout desk; each
     // also the Lua global "enter_queue" or "checkout" (nil for none).
     void setEnterQueue(Station* station);
@@ -173,7 +181,8 @@ public:
     void shiftStart();
     // In phases 0 to 2 only: fades the shop layers out and begins the shift.
     void continueAfterShop();
-    // Upgrades applied, the challenge, "onShiftStarted"; phase 3.
+    // Upgrades applied, the challenge (the event sets it up first), the
+    // event's "onShiftStart", phase 3, "onShiftStarted".
     void beginShift();
     // "closeDelay" past the latest trigger still waiting, at least 1 ms.
     void computeLevelDuration();
@@ -210,10 +219,9 @@ public:
     // holds the point, before any object; otherwise the base level's
     // choice.
     void updateObjectUnderCursor(float x, float y) override;
+    // The level's scripted event (createEvent), offered the mouse before
+    // anyone else.
     std::shared_ptr<Event> getCurrentEvent() override { return event_; }
-    // The level's scripted event, offered the mouse before anyone else
-    // (none by default).
-    const std::shared_ptr<Event>& getEvent() const { return event_; }
     void setEvent(const std::shared_ptr<Event>& event) { event_ = event; }
     // A hidden object coming into view (the Lua "mouseTick", called by the
     // scripts every frame for such an object): ticks the object; then, when
@@ -313,6 +321,21 @@ private:
     // count + amount, clamped; restarts the score timer.
     int changed(int count, int64_t amount);
 
+    // --- steps of the set-up and the flow whose work is not built yet: each
+    // is called where it belongs and does nothing so far ---
+    // The shop bar, from the current scene's "shopBar" table.
+    void setUpShopBar() {}
+    // The shop's pass over the room's objects (after the shop when
+    // leaving it).
+    void runShopObjectPass(bool) {}
+    void openShop() {}
+    // The catalogue of the products the room can make.
+    void buildProductCatalogue() {}
+    // The shift's new objects are introduced.
+    void showIntroductions() {}
+    // The resident fetches the patients who drool.
+    void updatePatientPickup() {}
+
     // --- steps of the set-up and the flow ---
     void findHero(const Kesh::LuaVar& setup);
     // The points of a list of {x, y} (or {[1], [2]}) entries.
@@ -350,6 +373,7 @@ private:
     // --- state ---
     Kesh::KeshVector<Kesh::PointF> entrances_;
     Kesh::KeshVector<Kesh::PointF> exits_;
+    std::shared_ptr<Event> event_;
     Kesh::SmartPtr<TriggerSystem> triggerSystem_;
     int score_ = 0;
     int displayedScore_ = 0;
@@ -389,5 +413,4 @@ private:
     Kesh::KeshVector<Kesh::SmartPtr<Tray>> trays_;
     Kesh::WeakRef<StationaryCharacter> entertainer_;
     std::shared_ptr<ChallengeManager> challengeManager_;
-    std::shared_ptr<Event> event_;
 };

@@ -11,6 +11,7 @@
 #include "game/world/challenges/challenge.h"
 #include "game/world/challenges/challenge_bar.h"
 #include "game/world/challenges/challenge_manager.h"
+#include "game/world/challenges/event.h"
 #include "game/world/characters/patient.h"
 #include "game/world/level/end_level_info.h"
 #include "game/world/level/game_level.h"
@@ -86,16 +87,21 @@ void GameLevel::tick(int dt) {
     BaseLevel::tick(dt);
     // A step back in time counts as none.
     dt = std::max(dt, 0);
-    if (canPlay() && timerActive_ && hasCurrentPlayer()) elapsedTime_ += float(dt);
+    if (canPlay()) {
+        if (timerActive_ && hasCurrentPlayer()) elapsedTime_ += float(dt);
+        // Held while its script runs, which may put another in its place.
+        if (const std::shared_ptr<Event> event = event_) event->tick(dt);
+    }
+    // Asked again: the event's script may have started a story. The
+    // challenge plays along until it is completed or has failed.
+    Challenge* challenge = challengeManager_ ? challengeManager_->getChallenge().get() : nullptr;
     if (canPlay()) {
         updateStars();
         updateClock();
-    }
-    // The challenge plays along until it is completed or has failed.
-    Challenge* challenge = challengeManager_ ? challengeManager_->getChallenge().get() : nullptr;
-    if (canPlay() && challenge && !challengeManager_->isCompletedNow() && !challengeManager_->isFailed()) {
-        challengeManager_->setElapsedTime(elapsedTime_);
-        challenge->update(dt);
+        if (challenge && !challengeManager_->isCompletedNow() && !challengeManager_->isFailed()) {
+            challengeManager_->setElapsedTime(elapsedTime_);
+            challenge->update(dt);
+        }
     }
 
     switch (phase_) {
@@ -122,6 +128,7 @@ void GameLevel::tick(int dt) {
     default:
         break;
     }
+    updatePatientPickup();
 }
 
 bool GameLevel::isRoomEmpty() {
@@ -197,10 +204,12 @@ void GameLevel::shiftStart() {
     phase_ = kPhaseShop;
     shopLayer1_->setVisible(true);
     if (shopLayer2_) shopLayer2_->setVisible(true);
+    openShop();
 }
 
 void GameLevel::continueAfterShop() {
     if (phase_ > kPhaseStartAnimation) return;
+    runShopObjectPass(true);
     for (LevelLayer* layer : {shopLayer1_.get(), shopLayer2_.get()}) {
         if (!layer) continue;
         const ModifierPtr animation = newSceneAnimation(utf8string());
@@ -221,8 +230,10 @@ void GameLevel::beginShift() {
     upgrades().applyModifiers();
     shiftClosed_ = false;
     startChallenge();
+    if (const std::shared_ptr<Event> event = event_) event->luaMember("onShiftStart").callMethod();
     phase_ = kPhaseShift;
     luaMember("onShiftStarted").callMethod();
+    showIntroductions();
     if (LevelProfile* profile = LevelProfile::current()) profile->clearQueuedAnimation();
 }
 
@@ -230,6 +241,7 @@ void GameLevel::startChallenge() {
     if ((*this)["noChallenge"].isTrue() || !ChallengeManager::findDescription().isTrue()) return;
     challengeManager_ = std::make_shared<ChallengeManager>();
     luaMember("challengeManager").assignObject(challengeManager_.get());
+    if (const std::shared_ptr<Event> event = event_) event->setupChallenge();
     Challenge* challenge = challengeManager_->getChallenge().get();
     // A manager without a challenge (a description of no known class) has
     // nothing to start or show.

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/event.h"
 #include "game/world/characters/character.h"
 #include "game/world/characters/stationary_character.h"
 #include "game/world/level/game_level.h"
@@ -49,7 +50,11 @@ void GameLevel::initFromLua(const LuaVar& setup) {
         shopLayer1_ = getLayer(5);
         shopLayer2_ = getLayer(6);
         if (view_ && shopLayer2_) view_->addNode(shopLayer2_.get());
+        setUpShopBar();
     }
+    // 6. The room's scripted event.
+    const LuaVar eventDescription = (*this)["eventDesc"];
+    if (eventDescription.isTable()) createEvent(eventDescription, false);
     // 7. The challenge bar waits unseen for the shift's challenge.
     if (challengeBar_) challengeBar_->setAlpha(0.0f);
     // 8. The trigger system of the script's "triggers".
@@ -141,8 +146,21 @@ TriggerSystem* GameLevel::createTriggerSystem(const LuaVar& description) {
     return triggerSystem_.get();
 }
 
+void GameLevel::createEvent(const LuaVar& description, bool callInit) {
+    Application* app = Application::instance;
+    std::shared_ptr<BaseObject> made;
+    if (app && app->getObjectFactory() && description.isTable())
+        made = app->getObjectFactory()->createSharedFromTable(description);
+    event_ = std::dynamic_pointer_cast<Event>(made);
+    if (app && app->getLuaState()) app->getGlobal("event").assignObject(event_.get());
+    if (const std::shared_ptr<Event> event = event_; callInit && event)
+        event->luaMember("onInitialized").callMethodIfCallable();
+}
+
 void GameLevel::initializeLevel() {
     if (phase_ != kPhaseCreated && phase_ != kPhaseShop) return;
+    // 1.
+    runShopObjectPass(true);
     // 2. The entertainer enters from the entrance, upgrade or not.
     moveEntertainerToEntrance(false);
     // 3, 4. The star thresholds and the shift's length.
@@ -172,10 +190,12 @@ void GameLevel::initializeLevel() {
     // 7.
     const LuaVar multipliers = (*this)["initializeMultipliersAndAdders"];
     if (multipliers.isFunction()) multipliers.call(luaTable);
-    // 8.
+    // 8, 9.
     setUpQueues();
+    buildProductCatalogue();
     // 10.
     luaMember("onLevelInitialized").callMethod();
+    if (const std::shared_ptr<Event> event = event_) event->luaMember("onInitialized").callMethod();
     // 11. The stocks the room starts with, by object name.
     const LuaVar stocks = (*this)["initialStocks"];
     if (stocks.isTrue()) {
@@ -187,6 +207,7 @@ void GameLevel::initializeLevel() {
     // 12, 13.
     updateStarIndicators();
     luaMember("onProductsInitialized").callMethod();
+    if (const std::shared_ptr<Event> event = event_) event->luaMember("onProductsInitialized").callMethodIfCallable();
     // 14, 15. The room shows; the shop layers wait for the shop.
     if (hudLayer_) hudLayer_->setVisible(true);
     if (shopLayer1_) {

@@ -440,4 +440,38 @@ TEST_F(GameSceneMusicTest, TheLevelsMusicStartsWithTheSceneAndFollowsItsMoodEver
     EXPECT_EQ(sounds.getIncomingMusic(), music("EVENT_fire:music")) << "also while the menu is open";
 }
 
+// The end of a shift with an unlock for the next: the music falls silent
+// as the result shows, and comes back from its start for the unlock.
+TEST_F(GameSceneMusicTest, TheMusicFallsSilentAtTheShiftsResultAndComesBackForAnUnlock) {
+    writeData("script/rooms/ward.lua",
+              "levelDesc = { class = 'GameLevel', getDifficultyValue = function(self, v) return v end,"
+              "  values = { star1Score = 0 }, introductions = { bed = { ep = 1, shift = 2 } } }\n");
+    runLua("dialogs.levelDone = { class = 'LevelDoneDialog' }; dialogs.unlocked = { class = 'GameplayUnlockedDialog' };"
+           "return ''");
+    GameScene* scene = playing();
+    ASSERT_TRUE(scene);
+    GameLevel* level = scene->getLevel();
+    Kesh::SoundManager& sounds = *app().getSoundManager();
+    const std::shared_ptr<Kesh::StreamingAudio> theme = music("MUSIC_GAME:music");
+    ASSERT_TRUE(theme);
+    ASSERT_EQ(sounds.getCurrentMusic(), theme);
+    sounds.update(100);
+    ASSERT_GT(theme->volume, 0.0f);
+
+    for (int i = 0; i < 20 && level->getPhase() < GameLevel::kPhaseLevelDone; ++i) level->tick(500);
+    ASSERT_EQ(level->getPhase(), GameLevel::kPhaseLevelDone);
+    ASSERT_TRUE(scene->findDialog("levelDone"));
+    EXPECT_EQ(theme->volume, 0.0f) << "silent at once";
+    sounds.update(1000);
+    EXPECT_EQ(theme->volume, 0.0f) << "and it stays so";
+
+    level->leave();
+    EXPECT_TRUE(scene->findDialog("unlocked"));
+    EXPECT_FALSE(level->getPlayEndLevelSound()) << "once only";
+    EXPECT_EQ(sounds.getCurrentMusic(), theme);
+    EXPECT_TRUE(theme->isOpen());
+    sounds.update(1000);
+    EXPECT_FLOAT_EQ(theme->volume, 1.0f);
+}
+
 }  // namespace

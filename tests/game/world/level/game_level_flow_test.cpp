@@ -17,6 +17,7 @@
 #include "modifiers/modifier_alpha.h"
 #include "shift_fixture.h"
 #include "sprites/label.h"
+#include "widgets/button.h"
 
 using namespace Kesh;
 
@@ -130,7 +131,9 @@ TEST_F(GameLevelFlowTest, AQueuedStartAnimationHoldsTheShiftUntilTheScriptStarts
     profile->queuedAnimation = "ep1_1_start";
     ShiftFixture::ShiftTasks::made = {"ep1_1_start"};
     profile->last = std::make_shared<EndLevelInfo>(1, 1, false, 40, 1, 2, 3, 4, false, false, 0, 0, false);
-    SmartPtr<GameLevel> level = create();
+    // The room's event ticks only while the shift can be played.
+    SmartPtr<GameLevel> level =
+        create("{ eventDesc = { class = 'Event', onTick = function(self, dt) ticked = (ticked or 0) + dt end } }");
     EXPECT_EQ(tasks(*level).animations, "ep1_1_initScene;ep1_1_start;") << "the room's initial scene first";
     EXPECT_EQ(level->getPhase(), GameLevel::kPhaseStartAnimation);
     EXPECT_EQ(level->getScore(), 40) << "the score of the shift before";
@@ -138,9 +141,12 @@ TEST_F(GameLevelFlowTest, AQueuedStartAnimationHoldsTheShiftUntilTheScriptStarts
     EXPECT_EQ(profile->last, nullptr);
     tick(*level, 5000);
     EXPECT_EQ(level->getElapsedTime(), 0.0f);
+    EXPECT_TRUE(run("return ticked == nil").toBool());
     run("level:shiftStart()");
     EXPECT_EQ(level->getPhase(), GameLevel::kPhaseShift);
     EXPECT_EQ(profile->queuedAnimation, "") << "played";
+    tick(*level, 16);
+    EXPECT_EQ(run("return ticked").toNumber(), 16);
 
     profile->queuedAnimation = "none";
     EXPECT_EQ(create()->getPhase(), GameLevel::kPhaseShift) << "an animation that is not made is skipped";
@@ -149,8 +155,15 @@ TEST_F(GameLevelFlowTest, AQueuedStartAnimationHoldsTheShiftUntilTheScriptStarts
 TEST_F(GameLevelFlowTest, TheClosedShiftWaitsForTheShownScoreAndASecondWithoutChange) {
     profile->episode = 2;
     profile->shift = 2;
+    // The interface's menu button: usable from the shift's start to the
+    // result.
+    app.registry().registerNode<Button>("Button");
     SmartPtr<GameLevel> level = create(
-        "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 } }");
+        "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 },"
+        "  children = { { class = 'Button', name = 'menu', enabled = false } } }");
+    auto* menu = dynamic_cast<Button*>(level->findChild("menu", true));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isEnabled());
     tick(*level, 999);
     EXPECT_FALSE(level->isShiftClosed());
     EXPECT_EQ(scene->findDialog("shift_close"), nullptr);
@@ -188,6 +201,7 @@ TEST_F(GameLevelFlowTest, TheClosedShiftWaitsForTheShownScoreAndASecondWithoutCh
     EXPECT_EQ(done->results->numStars, 1);
     EXPECT_EQ(level->getStoryDepth(), 1);
     EXPECT_FALSE(level->canPlay());
+    EXPECT_FALSE(menu->isEnabled());
     EXPECT_EQ(profile->advanced, 1) << "above the first star";
 }
 
@@ -263,26 +277,31 @@ TEST_F(GameLevelFlowTest, TheChallengeStartsWithTheShiftShowsOnTheBarAndIsJudged
     const std::string room =
         "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 },"
         "  children = { { class = 'ChallengeBar', name = 'challenge_bar',"
-        "                 children = { { class = 'Label', name = 'text' } } } }";
+        "                 children = { { class = 'Label', name = 'text' } } } },"
+        // The room's event sets the challenge up once the manager is there.
+        "  eventDesc = { class = 'Event', onShiftStart = function() setups = setups .. 'start;' end,"
+        "    setupChallenge = function() setups = setups .. (level.challengeManager and 'manager;' or 'none;') end }";
     struct Case {
         const char* what;
         const char* more;  // further keys of the room
         const char* text;  // on the bar; "" when it is not opened
         const char* noted;
+        const char* setups;  // by the event
     };
     const Case cases[] = {
         {"a challenge shift", "", "Treat them all",
-         "start;update 600 at 600;update 600 at 1200;closed;update 16 at 1216;asked;"},
-        {"an option picks the text", ", optionId = 'colour'", "Treat them in red", nullptr},
-        {"'noChallenge' true", ", noChallenge = true", "", ""},
+         "start;update 600 at 600;update 600 at 1200;closed;update 16 at 1216;asked;", "manager;start;"},
+        {"an option picks the text", ", optionId = 'colour'", "Treat them in red", nullptr, "manager;start;"},
+        {"'noChallenge' true", ", noChallenge = true", "", "", "start;"},
         {"a class that makes no challenge", ", preInitializeLevel = function() challenges[2][1].class = 'Nothing' end",
-         "", ""},
+         "", "", "manager;start;"},
     };
     profile->upgradeSelections["colour"] = "red";
     for (const Case& c : cases) {
         NotedChallenge::noted.clear();
-        run("challenges[2][1].class = 'NotedChallenge'");
+        run("challenges[2][1].class = 'NotedChallenge'; setups = ''");
         SmartPtr<GameLevel> level = create(room + c.more + " }");
+        EXPECT_EQ(run("return setups").toString(), c.setups) << c.what;
         level->addScore(100, true);
         ChallengeBar* bar = level->getChallengeBar();
         ASSERT_TRUE(bar) << c.what;
@@ -332,6 +351,8 @@ TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShi
         {"the same unlock is shown once", 2, 2, 100, intro.c_str(), "map;", false},
         {"the last shift looks in episode 7", 6, 15, 100,
          "{ noShop = true, introductions = { x = { ep = 7, shift = 1 } } }", "map;", false},
+        {"an episode's last shift looks in the next", 2, 15, 100,
+         "{ noShop = true, introductions = { cot = { ep = 3.5, shift = 1 } } }", "", true},
     };
     for (const Case& c : cases) {
         profile->episode = c.episode;
@@ -347,8 +368,10 @@ TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShi
         auto* unlock = dynamic_cast<ShiftFixture::ResultsDialog*>(scene->findDialog("unlocked"));
         EXPECT_EQ(unlock != nullptr, c.unlockShown) << c.what;
         if (unlock) {
-            EXPECT_TRUE(unlock->entry.equals(run("return entry")));
-            EXPECT_EQ(profile->unlocks.count("bed"), 1u);
+            const LuaVar introductions = level->getLuaTable().get("introductions");
+            const LuaVarIterator only = introductions.begin();
+            EXPECT_TRUE(unlock->entry.equals(only.value)) << c.what;
+            EXPECT_EQ(profile->unlocks.count(only.key.toString().bytes()), 1u) << c.what;
             // Its OK leads to the post-shift: no animation, so the map.
             level->startPostShift();
             EXPECT_EQ(scene->sentTo, "map;");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/event.h"
 #include "game/world/characters/character.h"
 #include "game/world/characters/patient.h"
 #include "game/world/characters/stationary_character.h"
@@ -67,10 +68,20 @@ TEST_F(GameLevelTest, TheSetUpCallsTheScriptInOrderAndEndsInTheRunningShift) {
         std::snprintf(code, sizeof code, note, name);
         description += std::string(", ") + name + " " + code;
     }
-    SmartPtr<GameLevel> level = create(description + " }");
+    // The room's event hears of the set-up and the shift's start too.
+    description += ", eventDesc = { class = 'Event'";
+    for (const char* name : {"onInitialized", "onProductsInitialized", "onShiftStart"})
+        description += std::string(", ") + name + " = function(self) calls = calls .. 'event " + name +
+                       "' .. (self == event and '' or '?') .. ';' end";
+    SmartPtr<GameLevel> level = create(description + " } }");
     EXPECT_EQ(run("return calls").toString(),
               "preInitializeLevel;defaultOnPreInitialized;defaultOnInitialized;initializeLevel;"
-              "initializeMultipliersAndAdders;onLevelInitialized;onProductsInitialized;onShiftStarted;");
+              "initializeMultipliersAndAdders;onLevelInitialized;event onInitialized;onProductsInitialized;"
+              "event onProductsInitialized;event onShiftStart;onShiftStarted;");
+    ASSERT_TRUE(level->getEvent());
+    EXPECT_TRUE(run("return event.onStep() == nil and event.getProductNames(event, 1, 2) == nil and"
+                    "  event:onClick(nil) == false").toBool())
+        << "the event class's defaults";
     EXPECT_EQ(level->getPhase(), GameLevel::kPhaseShift) << "episode 1, shift 1: no shop";
     EXPECT_TRUE(level->canPlay());
     EXPECT_EQ(run("return level.entrances[2].x .. ',' .. level.entrances[2].y .. ' ' .. #level.exits .. ' ' .."
@@ -101,12 +112,55 @@ TEST_F(GameLevelTest, TheSetUpCallsTheScriptInOrderAndEndsInTheRunningShift) {
     EXPECT_TRUE(level->isTimerActive()) << "0 is true to Lua";
 }
 
-TEST_F(GameLevelTest, AGuestRoomHasNoShopLayers) {
+TEST_F(GameLevelTest, AnEventIsMadeOnlyFromAnEventDescriptionAndReplacesTheOldOne) {
+    // A room's event: only an Event class makes one; the global follows.
+    struct Case {
+        const char* eventDesc;
+        bool made;
+        const char* global;  // its type after the set-up
+    };
+    const Case cases[] = {
+        {"{ class = 'Event' }", true, "table"},
+        {"{ onInitialized = function() end }", false, "nil"},
+        {"{ class = 'Queue' }", false, "nil"},
+        {"'Event'", false, "number"},  // no description: the global is not touched
+    };
+    for (const Case& c : cases) {
+        run("event = 1");
+        SmartPtr<GameLevel> level = create(std::string("{ eventDesc = ") + c.eventDesc + " }");
+        EXPECT_EQ(level->getEvent() != nullptr, c.made) << c.eventDesc;
+        EXPECT_EQ(run("return type(event)").toString(), c.global) << c.eventDesc;
+    }
+    // A later event replaces it; with callInit its "onInitialized" runs at
+    // once (a missing one is not called), and a description that makes
+    // nothing leaves no event.
+    SmartPtr<GameLevel> level = create("{ eventDesc = { class = 'Event' } }");
+    std::weak_ptr<Event> first = level->getEvent();
+    run("inits = ''; second = { class = 'Event', name = 'b', onInitialized = function(self) inits = inits .. self.name end }");
+    level->createEvent(run("return second"), true);
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(run("return inits .. ' ' .. event.name").toString(), "b b");
+    level->createEvent(run("return { class = 'Event' }"), true);
+    EXPECT_TRUE(level->getEvent());
+    level->createEvent(run("return {}"), true);
+    EXPECT_FALSE(level->getEvent());
+    EXPECT_TRUE(run("return event == nil").toBool());
+}
+
+TEST_F(GameLevelTest, AGuestRoomHasNoShopLayersAndRemovingTheLayersDropsThem) {
     profile->roomException = "beach";
     SmartPtr<GameLevel> level = create();
     EXPECT_EQ(level->getShopLayer1(), nullptr);
     EXPECT_EQ(level->getShopLayer2(), nullptr);
     EXPECT_TRUE(level->getLayer(5)->isVisible());
+
+    // Taking the layers away lets the shop's go too.
+    profile->roomException = "";
+    level = create();
+    ASSERT_TRUE(level->getShopLayer1());
+    level->removeLayers();
+    EXPECT_EQ(level->getShopLayer1(), nullptr);
+    EXPECT_EQ(level->getShopLayer2(), nullptr);
 }
 
 TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {

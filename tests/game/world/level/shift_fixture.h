@@ -19,6 +19,7 @@
 #include "game/world/stations/tray.h"
 #include "level_fakes.h"
 #include "level_fixture.h"
+#include "game/world/challenges/event.h"
 #include "game/world/level/end_level_info.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_profile.h"
@@ -146,6 +147,7 @@ protected:
         Kesh::ObjectFactory& registry = app.registry();
         registry.registerNode<GameLevel>("GameLevel");
         registry.registerNode<TriggerSystem>("TriggerSystem");
+        registry.registerShared<Event>("Event");
         registry.registerFactory("TaskSystem", std::make_shared<Kesh::NodeFactory<ShiftTasks>>());
         ShiftTasks::made.clear();
         profile = std::make_shared<ShiftProfile>();
