@@ -465,6 +465,22 @@ BALLOON_LIST = ''.join(
     for n in BALLOON_SLICES + sorted(BALLOON_TIPS))
 
 
+HEART_CORE, HEART_RIM = (255, 220, 40, 70), (255, 120, 10, 30)
+
+
+def heart_rows(size, core, edge):
+    """A heart shape with a darker rim on a transparent square."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = (x + 0.5 - size / 2) / (size * 0.42), (size / 2 - y - 0.5) / (size * 0.42) + 0.15
+            inside = (u * u + v * v - 1) ** 3 - u * u * v ** 3
+            row.append(core if inside <= -0.02 else edge if inside <= 0 else (0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
 def floater_files():
     """The floaters' font "corbel" (one white layer, tinted by the floaters),
     the heart that flies to the score bar, and the balloon slices and tips."""
@@ -492,14 +508,7 @@ def floater_files():
     desc += ['    },', '}', '']
 
     size = 32
-    heart = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            u, v = (x + 0.5 - size / 2) / (size * 0.42), (size / 2 - y - 0.5) / (size * 0.42) + 0.15
-            inside = (u * u + v * v - 1) ** 3 - u * u * v ** 3
-            row.append((255, 220, 40, 70) if inside <= -0.02 else (255, 120, 10, 30) if inside <= 0 else (0, 0, 0, 0))
-        heart.append(row)
+    heart = heart_rows(size, HEART_CORE, HEART_RIM)
 
     files = {'fonts/corbel.png': png(COLS * cw, rows_needed * ch, img), 'fonts/corbel.lua': '\n'.join(desc).encode(),
              'images/heart_floater.png': png(size, size, heart)}
@@ -561,7 +570,7 @@ WARD_SLIT = (255, 20, 30, 50)
 STOCK_COUNT_COLOURS = [(255, 60, 60, 60), (255, 210, 130, 10), (255, 20, 180, 180), (255, 180, 20, 90),
                        (255, 90, 200, 30), (255, 30, 60, 200), (255, 200, 200, 30), (255, 140, 30, 200),
                        (255, 30, 140, 90), (255, 230, 170, 190)]
-STOCK_COUNT_SIZE = 40
+STOCK_COUNT_SIZE = 80
 # The heroine in the ward: idle in her own colour, walking in a colour for
 # each facing (down, left, up, right), working in another; and the basin
 # she washes her hands at.
@@ -573,39 +582,40 @@ WARD_BASIN = (255, 90, 160, 200)
 
 
 def ward_images():
-    """The ward level's images, by their paths in the data folder."""
-    mon_w, mon_h = 96, 64
+    """The ward level's images, by their paths in the data folder (sized for
+    the level's canvas of 2048 x 1536 units)."""
+    mon_w, mon_h = 192, 128
     monitor_rows = [[c for c in WARD_MONITOR_FRAMES for _ in range(mon_w)] for _ in range(mon_h)]
-    glow_rows = [[WARD_GLOW] * (48 * len(WARD_MONITOR_FRAMES)) for _ in range(16)]
+    glow_rows = [[WARD_GLOW] * (96 * len(WARD_MONITOR_FRAMES)) for _ in range(32)]
     return {
-        'images/ward_bed.png': png(160, 96, solid(160, 96, WARD_BED)),
-        'images/ward_bed_blue.png': png(160, 96, solid(160, 96, WARD_BED_BLUE)),
-        'images/ward_lamp.png': png(64, 96, solid(64, 96, WARD_LAMP_OFF)),
-        'images/ward_lamp_on.png': png(64, 96, solid(64, 96, WARD_LAMP_ON)),
+        'images/ward_bed.png': png(320, 192, solid(320, 192, WARD_BED)),
+        'images/ward_bed_blue.png': png(320, 192, solid(320, 192, WARD_BED_BLUE)),
+        'images/ward_lamp.png': png(128, 192, solid(128, 192, WARD_LAMP_OFF)),
+        'images/ward_lamp_on.png': png(128, 192, solid(128, 192, WARD_LAMP_ON)),
         'images/ward_monitor_beep.png': png(mon_w * len(WARD_MONITOR_FRAMES), mon_h, monitor_rows),
-        'images/ward_monitor_glow.png': png(48 * len(WARD_MONITOR_FRAMES), 16, glow_rows),
-        'images/ward_cabinet.png': png(96, 96, solid(96, 96, WARD_CABINET)),
-        'images/ward_cabinet_blink.png': slit_frames(WARD_CABINET, [(44, 0, 8, 96), (40, 0, 16, 96)]),
-        'images/ward_drawer.png': png(96, 96, solid(96, 96, WARD_DRAWER)),
-        'images/ward_drawer_rattle.png': slit_frames(WARD_DRAWER, [(16, 40, 64, 8), (24, 40, 64, 8)]),
+        'images/ward_monitor_glow.png': png(96 * len(WARD_MONITOR_FRAMES), 32, glow_rows),
+        'images/ward_cabinet.png': png(192, 192, solid(192, 192, WARD_CABINET)),
+        'images/ward_cabinet_blink.png': slit_frames(WARD_CABINET, [(88, 0, 16, 192), (80, 0, 32, 192)]),
+        'images/ward_drawer.png': png(192, 192, solid(192, 192, WARD_DRAWER)),
+        'images/ward_drawer_rattle.png': slit_frames(WARD_DRAWER, [(32, 80, 128, 16), (48, 80, 128, 16)]),
         'images/stock_count.png': stock_count(),
-        'images/ward_nurse_idle.png': png(40, 90, solid(40, 90, WARD_NURSE_IDLE)),
-        'images/ward_nurse_work.png': png(40, 90, solid(40, 90, WARD_NURSE_WORK)),
-        'images/ward_basin.png': png(64, 48, solid(64, 48, WARD_BASIN)),
-    } | {'images/ward_nurse_walk_%s.png' % facing: png(80, 90, solid(80, 90, colour))
+        'images/ward_nurse_idle.png': png(80, 180, solid(80, 180, WARD_NURSE_IDLE)),
+        'images/ward_nurse_work.png': png(80, 180, solid(80, 180, WARD_NURSE_WORK)),
+        'images/ward_basin.png': png(128, 96, solid(128, 96, WARD_BASIN)),
+    } | {'images/ward_nurse_walk_%s.png' % facing: png(160, 180, solid(160, 180, colour))
          for facing, colour in WARD_NURSE_WALK.items()}
 
 
-def slit_frames(colour, slits):
-    """Frames of 96 x 96 in the colour, side by side, each with a dark slit
-    (x, y, width, height)."""
+def slit_frames(colour, slits, size=192):
+    """Frames of size x size in the colour, side by side, each with a dark
+    slit (x, y, width, height)."""
     rows = []
-    for y in range(96):
+    for y in range(size):
         row = []
         for sx, sy, sw, sh in slits:
-            row += [WARD_SLIT if sx <= x < sx + sw and sy <= y < sy + sh else colour for x in range(96)]
+            row += [WARD_SLIT if sx <= x < sx + sw and sy <= y < sy + sh else colour for x in range(size)]
         rows.append(row)
-    return png(96 * len(slits), 96, rows)
+    return png(size * len(slits), size, rows)
 
 
 def stock_count():
@@ -614,8 +624,8 @@ def stock_count():
     size = STOCK_COUNT_SIZE
     rows = [[] for _ in range(size)]
     for n, colour in enumerate(STOCK_COUNT_COLOURS):
-        pixels, width = text_pixels(str(n), 4)
-        ox, oy = (size - width) // 2, (size - 28) // 2
+        pixels, width = text_pixels(str(n), 8)
+        ox, oy = (size - width) // 2, (size - 56) // 2
         for y in range(size):
             rows[y] += [(255, 255, 255, 255) if (x - ox, y - oy) in pixels else colour for x in range(size)]
     return png(size * len(STOCK_COUNT_COLOURS), size, rows)
@@ -872,6 +882,83 @@ resourceList = {
 '''
 
 
+# The shift's interface (script/game_scene.lua, game/world/level/game_level_gui.cpp):
+# the bar along the bottom (2048 x 117) and at the side (a panel 373 wide,
+# 1536 high, laid out for the side's own placements), the score bar that
+# fills towards the stars (horizontal and upright), the three stars (unlit
+# grey, lit gold), the celebrated star's big picture, the clock's face and
+# hand, the flying hearts (red and gold) and the badge of an unlocked thing.
+GUI_BAR = (255, 60, 70, 120)
+GUI_BAR_EDGE = (255, 120, 140, 210)
+GUI_SCORE = (255, 240, 120, 200)
+GUI_STAR_UNLIT = (255, 110, 110, 110)
+GUI_STAR_LIT = (255, 250, 200, 40)
+GUI_STAR_REACHED = (255, 255, 215, 0)
+GUI_CLOCK = (255, 230, 230, 230)
+GUI_CLOCK_HAND = (255, 200, 30, 30)
+GUI_GOLD_HEART = (255, 250, 190, 30)
+GUI_UNLOCK = (255, 90, 200, 120)
+GUI_STAR_SIZE = 48
+
+
+def star_rows(size, colour):
+    """A five-pointed star filling a transparent square."""
+    import math
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x + 0.5 - size / 2, y + 0.5 - size / 2
+            angle = math.atan2(dy, dx) + math.pi / 2
+            reach = size * (0.24 + 0.24 * abs(math.cos(2.5 * angle)))
+            row.append(colour if dx * dx + dy * dy <= reach * reach else (0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def shift_gui_files():
+    """The shift interface's images, by their paths in the data folder."""
+    bottom = [[GUI_BAR_EDGE if y < 4 else GUI_BAR for _ in range(2048)] for y in range(117)]
+    panel = 373
+    side = [[GUI_BAR_EDGE if panel - 6 <= x < panel else GUI_BAR if x < panel else (0, 0, 0, 0)
+             for x in range(panel + 64)] for _ in range(1536)]
+    stars = frames_side_by_side(GUI_STAR_SIZE, GUI_STAR_SIZE,
+                                [star_rows(GUI_STAR_SIZE, GUI_STAR_UNLIT), star_rows(GUI_STAR_SIZE, GUI_STAR_LIT)])
+    hand = [[GUI_CLOCK_HAND] * 6 for _ in range(34)]
+    return {
+        'images/gui_bar.png': png(2048, 117, bottom),
+        'images/gui_bar_side.png': png(panel + 64, 1536, side),
+        'images/gui_score_bar.png': png(560, 40, solid(560, 40, GUI_SCORE)),
+        'images/gui_score_bar_side.png': png(40, 420, solid(40, 420, GUI_SCORE)),
+        'images/gui_star.png': stars,
+        'images/gui_star_reached.png': png(300, 300, star_rows(300, GUI_STAR_REACHED)),
+        'images/gui_clock.png': png(80, 80, disc(80, GUI_CLOCK)),
+        'images/gui_clock_hand.png': png(6, 34, hand),
+        'images/gui_heart.png': png(32, 32, heart_rows(32, HEART_CORE, HEART_RIM)),
+        'images/gui_heart_gold.png': png(32, 32, heart_rows(32, GUI_GOLD_HEART, (255, 150, 100, 10))),
+        'images/gui_unlock.png': png(240, 120, rounded_rect(240, 120, GUI_UNLOCK, 24)),
+    }
+
+
+def shift_gui_resources():
+    """The resource list's lines of the shift interface."""
+    image = '    %s = { class = "Image", id = "%s", file = "images/%s.png",%s sections = "game" },'
+    stars = ' cols = 2, rows = 1,'
+    lines = ['    -- The shift\'s interface (script/game_scene.lua): its bar, score bar, stars, clock,',
+             '    -- flying hearts and the badge of an unlocked thing.']
+    for rid, file, frames in [('gui_bar', 'gui_bar', ''), ('side_gui_bar', 'gui_bar_side', ''),
+                              ('score_bar', 'gui_score_bar', ''), ('side_score_bar', 'gui_score_bar_side', ''),
+                              ('star1', 'gui_star', stars), ('star2', 'gui_star', stars), ('star3', 'gui_star', stars),
+                              ('side_star1', 'gui_star', stars), ('side_star2', 'gui_star', stars),
+                              ('side_star3', 'gui_star', stars), ('star1_reached', 'gui_star_reached', ''),
+                              ('star2_reached', 'gui_star_reached', ''), ('star3_reached', 'gui_star_reached', ''),
+                              ('gui_clock', 'gui_clock', ''), ('gui_clock_hand', 'gui_clock_hand', ''),
+                              ('health_add_heart', 'gui_heart', ''), ('health_add_heart_gold', 'gui_heart_gold', ''),
+                              ('unlock_animaton', 'gui_unlock', '')]:
+        lines.append(image % (rid, rid, file, frames))
+    return '\n'.join(lines) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -900,6 +987,8 @@ def main():
     files.update(map_images())
     files.update(menu_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_resources())
+    files.update(shift_gui_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shift_gui_resources())
     write_files(data, files)
 
 

@@ -13,6 +13,13 @@ resourceList = {
     -- all the chime, and the setup of the map's days.
     ["3star_score_reached"] = { class = "Sound", id = "3star_score_reached", file = "sound/chime.mp3",
                                 sections = "sound" },
+    -- The shift's stars reached (the first star plays the one above) and a
+    -- heart flying to the score bar, for now the chime too.
+    ["1star_score_reached"] = { class = "Sound", id = "1star_score_reached", file = "sound/chime.mp3",
+                                sections = "sound" },
+    ["2star_score_reached"] = { class = "Sound", id = "2star_score_reached", file = "sound/chime.mp3",
+                                sections = "sound" },
+    heart_flies_to_gui = { class = "Sound", id = "heart_flies_to_gui", file = "sound/chime.mp3", sections = "sound" },
     coin1 = { class = "Sound", id = "coin1", file = "sound/chime.mp3", sections = "sound" },
     coin2 = { class = "Sound", id = "coin2", file = "sound/chime.mp3", sections = "sound" },
     coin3 = { class = "Sound", id = "coin3", file = "sound/chime.mp3", sections = "sound" },

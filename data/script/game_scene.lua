@@ -1,36 +1,60 @@
 -- The scene in which a shift is played: it runs the room's scripts and
--- builds the level from the global "levelDesc". Its head-up display holds
--- the menu button; the level adds the story's skip button and the
--- click-to-continue label from the blueprints below.
+-- builds the level from the global "levelDesc". Its bar holds the menu
+-- button, the score bar with its three stars and their scores, the clock
+-- and the shift's number and score; the level lays it out along the bottom
+-- of the window, or at its left side when the window is wide, and adds the
+-- story's skip button and the click-to-continue label from the blueprints
+-- below.
 -- (The pixel font has capitals, digits and some punctuation.)
 
 texts.BUTTON_MENU = "MENU"
 texts.BUTTON_SKIP = "SKIP"
 texts.CLICK_TO_CONTINUE = "CLICK TO CONTINUE"
+texts.EPISODE = "EPISODE"
+texts.CHALLENGE = "CHALLENGE"
+texts.SCORE = "SCORE"
+texts.MONEY_1STAR_REACHED = "STAR 1"
+texts.MONEY_2STAR_REACHED = "STAR 2"
+texts.MONEY_3STAR_REACHED = "STAR 3"
 
 local ink = { r = 0.95, g = 0.95, b = 0.9 }
+local function text(name, size, id)
+    return { class = "Label", name = name, font = "pixel:ui", textId = id, textScale = size, color0 = ink }
+end
 
 scenes.game = {
     class = "GameScene",
-    guiHud = {
-        class = "Sprite", name = "hud",
+    guiHud = { class = "Sprite", name = "hud" },
+    guiBar = {
+        class = "Sprite", name = "bar",
         children = {
-            { class = "Button", name = "menu", x = 1004, y = 20, anchor = "topRight", downScale = 0.9,
-              label = { font = "pixel:ui", textId = "BUTTON_MENU", textScale = 28, color0 = ink } },
+            { class = "Sprite", name = "score_bar" },
+            { class = "Sprite", name = "clock_frame", image = "gui_clock:game", anchor = "center" },
+            { class = "Sprite", name = "clock_pointer_shadow", image = "gui_clock_hand:game", anchor = "bottom",
+              alpha = 0.4 },
+            { class = "Sprite", name = "clock_pointer", image = "gui_clock_hand:game", anchor = "bottom" },
+            text("episode_text", 28), text("episode_value", 36),
+            text("score_text", 28, "SCORE"), text("score_value", 36),
+            { class = "Sprite", name = "1star_indicator" },
+            { class = "Sprite", name = "2star_indicator" },
+            { class = "Sprite", name = "3star_indicator" },
+            text("1star_score", 24), text("2star_score", 24), text("3star_score", 24),
+            { class = "Button", name = "menu", downScale = 0.9,
+              label = { font = "pixel:ui", textId = "BUTTON_MENU", textScale = 40, color0 = ink } },
         },
     },
 }
 
 -- Shown while the story may be skipped; the level fades it in and out.
 blueprints.skip_story = {
-    class = "Button", x = 20, y = 20, anchor = "topLeft", downScale = 0.9,
+    class = "Button", anchor = "bottomRight", downScale = 0.9,
     label = { font = "pixel:ui", textId = "BUTTON_SKIP", textScale = 28, color0 = ink },
 }
 
 -- Shown when the story waits for a click; hidden until then.
 blueprints.click_to_continue = {
     class = "Label", font = "pixel:ui", textId = "CLICK_TO_CONTINUE", textScale = 24,
-    x = 512, y = 740, anchor = "bottom", align = "center", alpha = 0, color0 = ink,
+    anchor = "bottom", align = "center", alpha = 0, color0 = ink,
 }
 
 -- What every shift level does unless its room's script says otherwise:

@@ -46,7 +46,7 @@ constexpr Rgb kButtonLabel{191, 51, 51}, kQuestion{242, 235, 204}, kWhite{255, 2
 // question's YES.
 const char* const kIntroClick = "frame 130 click 512 384\n";
 const char* const kIntoTheShift = "frame 220 key return\nframe 240 key return\n";
-const char* const kMenuInTheShift = "frame 330 click 960 38\n";
+const char* const kMenuInTheShift = "frame 330 click 55 740\n";
 const char* const kBackToTheMap = "frame 350 click 311 200\nframe 365 click 392 470\n";
 
 // The pixels of the colour in the rows top to bottom (exclusive).

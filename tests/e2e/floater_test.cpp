@@ -2,8 +2,8 @@
 // a click on the floor makes a score floater with a bonus ("+1,234" in the
 // floaters' font "corbel:default"), whose coin jump sends the heart
 // ("heart_floater:game", with its trail from "effects:particles") to the
-// score bar's second star, and shows a speech balloon over an object at
-// the screen's right edge, which the balloon slides onto the screen.
+// score bar's marker, and shows a speech balloon over an object at the
+// screen's right edge, which the balloon slides onto the screen.
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The floater's tint, the heart's core, the balloon's border ink and its
-// text, and the star the hearts fly to.
+// text, and the interface's bar along the bottom.
 constexpr Rgb kFloater{255, 0, 255};
 constexpr Rgb kHeart{220, 40, 70};
 constexpr Rgb kBalloonInk{40, 40, 60};
-constexpr Rgb kStar{20, 20, 230};
+constexpr Rgb kBar{60, 70, 120};
 
 class FloaterEndToEnd : public ::testing::Test {
 protected:
@@ -33,15 +33,12 @@ protected:
                                           .height = 384});
         // The first scene goes to the shift scene at once; the quit question
         // that closing the window asks is answered yes as soon as it shows.
-        // The shift's bar holds the second star at the bottom right; a click
-        // on the floor makes the floater at the bottom left and the balloon
-        // over an object at the screen's right edge (positions in screen
-        // units, 1024 x 768).
+        // A click on the floor makes the floater at the bottom left and the
+        // balloon over an object at the screen's right edge (positions in
+        // screen units, 1024 x 768; the room's canvas is shown at half its
+        // size).
         KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift + R"(
             texts.BALLOON_EDGE = "KEEP ME ON THE SCREEN"
-            scenes.game.guiBar = { class = "Sprite", name = "bar", children = {
-                { class = "Sprite", name = "2star_indicator", x = 860, y = 700, width = 40, height = 40,
-                  draw = "color", color = { r = 20 / 255, g = 20 / 255, b = 230 / 255 } } } }
             levelDesc.onMouseUp = function(self, object)
                 if object then return false end
                 local at = self.floaterLayer:toNodeLocal({ x = 160, y = 660 })
@@ -51,8 +48,8 @@ protected:
                 local edge = self.systemLayer:toNodeLocal({ x = 1016, y = 300 })
                 local chart = self.systemLayer:newChild({ class = "Object", name = "chart", x = edge.x, y = edge.y })
                 local balloon = self.balloonLayer:newChild({ class = "BalloonDialog", name = "edge",
-                    textId = "BALLOON_EDGE", sidePadding = 16, topPadding = 14,
-                    children = { { class = "Label", name = "message", x = 16, font = "corbel:default", textScale = 21,
+                    textId = "BALLOON_EDGE", sidePadding = 32, topPadding = 28,
+                    children = { { class = "Label", name = "message", x = 32, font = "corbel:default", textScale = 42,
                                    color0 = { r = 0.1, g = 0.5, b = 0.1 } } } })
                 balloon:onShow()
                 chart.messageDialogs = { balloon }
@@ -76,8 +73,8 @@ protected:
 TEST_F(FloaterEndToEnd, AClickMakesAFloaterAHeartInFlightAndABalloonKeptOnScreen) {
     const KeshTest::RgbPicture before = play("24", false);
     ASSERT_GT(before.width, 0u);
-    const ColourArea star = findColour(before, kStar);
-    ASSERT_GT(star.count, 0) << "the score bar's second star";
+    const ColourArea bar = findColour(before, kBar);
+    ASSERT_GT(bar.count, 0) << "the interface's bar";
     EXPECT_EQ(findColour(before, kFloater).count, 0);
     EXPECT_EQ(findColour(before, kHeart).count, 0);
     EXPECT_EQ(findColour(before, kBalloonInk).count, 0);
@@ -91,19 +88,19 @@ TEST_F(FloaterEndToEnd, AClickMakesAFloaterAHeartInFlightAndABalloonKeptOnScreen
     EXPECT_GT(floater.top, 280u);
     EXPECT_GT(floater.width(), 3 * floater.height()) << "a line of text";
 
-    // The heart has left the floater and rises on its arc to the star.
+    // The heart has left the floater and rises on its arc to the score
+    // bar's marker, which stands at its empty left end (1354 of 2048).
     const ColourArea heart = findColour(after, kHeart);
     ASSERT_GT(heart.count, 0) << "the heart in flight";
     EXPECT_LT(heart.bottom, floater.top) << "above the floater";
-    EXPECT_LT(heart.right, star.left) << "not yet at the star";
+    EXPECT_LT(heart.right, 1354u / 4) << "not yet at the marker";
 
-    // The balloon's body ends at the screen's right edge with its whole
-    // right border, and is as wide as its text needs.
+    // The balloon's body ends at the screen's right edge (its border, at
+    // the canvas' half size, is thinner than a pixel), and is as wide as
+    // its text needs.
     const ColourArea ink = findColour(after, kBalloonInk);
     ASSERT_GT(ink.count, 0) << "the balloon";
     EXPECT_GE(ink.right, after.width - 3);
-    EXPECT_GT(ink.inColumn(ink.right) + ink.inColumn(ink.right - 1), long(ink.height()) / 2)
-        << "its right border stands on the screen";
     EXPECT_GT(ink.width(), 180u) << "the whole body";
     EXPECT_GT(findColour(after, Rgb{26, 128, 26}, 6).count, 0) << "the message";
 }

@@ -54,8 +54,10 @@ TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevel) {
     EXPECT_NE(r.out.find("quit?"), std::string::npos) << "the game scene's quit question: " << r.out;
     const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
     ASSERT_GT(picture.width, 0u);
-    EXPECT_GT(floorPixels(picture), long(picture.width) * picture.height * 9 / 10)
-        << "the floor covers the scene but for the room's objects and the menu button";
+    EXPECT_GT(floorPixels(picture), long(picture.width) * picture.height * 8 / 10)
+        << "the floor covers the scene but for the room's objects and the interface's bar";
+    EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, picture.height - 3), {60, 70, 120}, 4))
+        << "the bar along the bottom: " << std::hex << picture.pixel(picture.width / 2, picture.height - 3);
 
     // Without a level description the scene stays empty.
     const std::string empty = dir.path() + "/empty.png";

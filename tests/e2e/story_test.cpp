@@ -1,6 +1,7 @@
 // Story mode in the running program: the story room's level starts a story
-// at its first tick, so the head-up display fades away (the bar stays at the
-// side) and the click-to-continue label fades in beside the skip button;
+// at its first tick, so the head-up display fades away (on a wide window the
+// bar stays at the side) and the click-to-continue label fades in beside the
+// skip button;
 // Return, which in story mode counts as a click, reaches the level script's
 // "onMouseUp", which ends the story: label and button are hidden again.
 
@@ -28,20 +29,21 @@ long drawnOver(const KeshTest::RgbPicture& picture, Region region, const int* ba
     return n;
 }
 
-// The window is 512 x 384 pixels for 1024 x 768 units.
-constexpr Region kMenu = {384, 0, 512, 40};     // the hud's menu button, top right
-constexpr Region kSkip = {0, 0, 128, 40};       // the skip button, top left
-constexpr Region kLabel = {128, 356, 384, 384}; // the label, bottom centre, over the bar
-constexpr Region kBar = {0, 356, 40, 384};      // the bar's left end, under no label
+// The window is 640 x 360 pixels for 1024 x 576 units: the bar stands at
+// the left side, the room's canvas fills the rest.
+constexpr Region kHud = {590, 2, 636, 18};      // the hud's sign, top right
+constexpr Region kSkip = {560, 318, 632, 340};  // the skip button, bottom right
+constexpr Region kLabel = {250, 318, 450, 340}; // the label, bottom centre
+constexpr Region kBar = {0, 200, 60, 340};      // the bar's panel, under nothing
 const int kFloor[3] = {51, 178, 76};
-const int kBarColor[3] = {77, 51, 128};
+const int kBarColor[3] = {60, 70, 120};
 
 class StoryEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         data = KeshE2E::projectData(dir, {.scripts = {"script/game_scene.lua", "script/rooms/story.lua", "script/go.lua"},
-                                          .width = 512,
-                                          .height = 384});
+                                          .width = 640,
+                                          .height = 360});
         // The first scene goes to the shift scene at once; the quit question
         // that closing the window asks is answered yes as soon as it shows.
         // No scripted animation offers a skip here, so the level's own rule
@@ -62,7 +64,7 @@ TEST_F(StoryEndToEnd, TheStoryFadesTheHudShowsItsLabelAndSkipAndReturnEndsIt) {
         const char* what;
         int frames;
         const char* input;
-        int menu, skip, label;  // 1 shown, 0 hidden, -1 either
+        int hud, skip, label;  // 1 shown, 0 hidden, -1 either
         bool ended;
     };
     const Run runs[] = {
@@ -82,9 +84,9 @@ TEST_F(StoryEndToEnd, TheStoryFadesTheHudShowsItsLabelAndSkipAndReturnEndsIt) {
             const int* background;
             int shown;
         } parts[] = {
-            {"the hud's menu button", kMenu, kFloor, run.menu},
+            {"the hud's sign", kHud, kFloor, run.hud},
             {"the skip button", kSkip, kFloor, run.skip},
-            {"the click-to-continue label", kLabel, kBarColor, run.label},
+            {"the click-to-continue label", kLabel, kFloor, run.label},
             {"nothing over the bar, which stays", kBar, kBarColor, 0},
         };
         for (const auto& p : parts) {

@@ -26,7 +26,8 @@ TEST(WardObjectsEndToEnd, BothMembersGlowUnderTheCursorAndAClickRaisesTheLeaders
         dir, {.scripts = {"script/game_scene.lua", "script/rooms/ward.lua", "script/go.lua"}, .width = 512, .height = 384});
     KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift);
 
-    // The drawer stands at (540, 560) in the game's units, 96 units square:
+    // The drawer stands at (1080, 1120) on the level's canvas, 192 units square
+    // (half that in the game's units):
     // its middle is at (294, 304) in the half-size window.
     const std::string over = "frame 30 mousemove 294 304\n";
     struct Shot {

@@ -15,7 +15,7 @@ local team = { r = 0.55, g = 0.2, b = 0.75 }
 local check = { r = 0.1, g = 0.85, b = 0.85 }
 
 table.insert(levelDesc.objects, {
-    name = "chart", class = "Object", x = 880, y = 560, draw = "color", size = { 80, 100 },
+    name = "chart", class = "Object", x = 1760, y = 1120, draw = "color", size = { 160, 200 },
     color = idle, clickable = true,
     -- The team's round runs while the chart is on duty.
     onDuty = true,

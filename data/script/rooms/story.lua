@@ -1,14 +1,15 @@
 -- A room whose shift opens with a story. At the level's first tick it
 -- enters story mode: the head-up display fades away while the interface bar
--- stays at the side, and the label asks for a click. The next release of
--- the mouse (in story mode Enter and Space count as one) ends the story.
+-- stays at the side (on a wide window), and the label asks for a click. The
+-- next release of the mouse (in story mode Enter and Space count as one)
+-- ends the story.
 
 storyFadeDuration = 500
 storyBarsDuration = 300
 
--- The interface bar, which the story leaves at the side of the screen.
-scenes.game.guiBar = {
-    class = "Layer", name = "bar", x = 0, y = 708, width = 1024, height = 60,
+-- The head-up display: a sign at the top right of the room.
+scenes.game.guiHud = {
+    class = "Layer", name = "hud", x = 1848, y = 0, width = 200, height = 80,
     draw = "color", color = { r = 0.3, g = 0.2, b = 0.5 },
 }
 

@@ -11,33 +11,41 @@
 -- hands for a second and a half.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
--- 100, 200 and 300 points.
+-- 100, 200 and 300 points, and pay 50 each the first time. The room stands
+-- on the level's canvas of 2048 x 1536 units.
+
+-- The stars' scores of the ward's first shift, as the interface shows them.
+starScores = starScores or {}
+starScores[1] = starScores[1] or {}
+starScores[1][1] = { target = 100, expert = 200, mega = 300 }
+
 levelDesc = {
     class = "GameLevel",
     name = "ward",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
-    values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300, heroWalkSpeed = 300 },
+    values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300, shoppingMoneyPerStar = 50,
+               heroWalkSpeed = 600 },
     triggers = {
-        { trigger = "visitor", delay = 2000, x = 300, y = 480, color = { r = 0.8, g = 0.4, b = 0 } },
-        { trigger = "visitor", delay = 2000, x = 780, y = 480, color = { r = 0.4, g = 0, b = 0.8 } },
+        { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 } },
+        { trigger = "visitor", delay = 2000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 } },
     },
     -- A visitor stands where its trigger says.
     fireTrigger = function(self, name, entry)
         if name ~= "visitor" then return end
         self.gameLayer:addChild({ class = "Layer", name = "visitor", x = entry.x, y = entry.y,
-                                  width = 90, height = 160, draw = "color", color = entry.color })
+                                  width = 180, height = 320, draw = "color", color = entry.color })
     end,
     appearanceConfig = { beep = { holdCycleDuration = 400 } },
     children = {
         { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
           draw = "color", color = { r = 0.2, g = 0.7, b = 0.3 } },
-        { class = "SpriteExt", name = "monitor", x = 800, y = 120, section = "ward", base = "monitor",
+        { class = "SpriteExt", name = "monitor", x = 1600, y = 240, section = "ward", base = "monitor",
           defaultAnimation = "beep", defaultFrameTime = 100, defaultCycles = -1,
           appearances = { { id = "screen", value = "glow", worth = 8192 } } },
     },
     grid = {
-        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 64, cellHeight = 64, visible = false,
+        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
         -- One hexadecimal digit a cell, the cells apart; 1 blocks the cell.
         flags = {
             "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
@@ -55,19 +63,19 @@ levelDesc = {
         },
     },
     objects = {
-        { class = "Area", name = "ward", x = 512, y = 384, length1 = 1024, length2 = 1024 },
+        { class = "Area", name = "ward", x = 1024, y = 768, length1 = 2048, length2 = 2048 },
         -- Each variation is made from its own table alone: each gives the place.
         { name = "bed", variations = {
-              { class = "Object", x = 200, y = 260, section = "ward", base = "bed", upgradeGroup = "bed" },
-              { class = "Object", x = 200, y = 260, section = "ward", base = "bed", upgradeGroup = "bed",
+              { class = "Object", x = 400, y = 520, section = "ward", base = "bed", upgradeGroup = "bed" },
+              { class = "Object", x = 400, y = 520, section = "ward", base = "bed", upgradeGroup = "bed",
                 upgradeChoice = "blue" },
           } },
-        { name = "lamp", class = "Object", x = 600, y = 260, section = "ward", base = "lamp", clickable = true },
+        { name = "lamp", class = "Object", x = 1200, y = 520, section = "ward", base = "lamp", clickable = true },
         -- The nurse stands on her feet; walking shows her facing.
-        { name = "hero", class = "Hero", x = 120, y = 380, section = "ward", base = "nurse",
+        { name = "hero", class = "Hero", x = 240, y = 760, section = "ward", base = "nurse",
           defaultAnimation = "idle", defaultCycles = -1 },
-        { name = "basin", class = "Object", x = 300, y = 200, section = "ward", base = "basin", clickable = true,
-          workPos = { x = 300, y = 230 },
+        { name = "basin", class = "Object", x = 600, y = 400, section = "ward", base = "basin", clickable = true,
+          workPos = { x = 600, y = 460 },
           onClick = function(self)
               taskSystem:addTask({ class = "WorkTask", actor = hero, target = self, duration = 1500 })
               return true
@@ -82,24 +90,28 @@ levelDesc = {
           end },
         -- The cabinet leads its group: its own "onClick" (given as code)
         -- answers a click on the drawer too.
-        { name = "cabinet", class = "Object", x = 440, y = 560, section = "ward", base = "cabinet",
+        { name = "cabinet", class = "Object", x = 880, y = 1120, section = "ward", base = "cabinet",
           clickable = true, highlightSound = "hover:sound", obstructs = { { 0, 0 }, { 1, 0 } },
-          values = { initialMaxStock = 9 }, stockPos = { x = 48, y = -24 },
+          values = { initialMaxStock = 9 }, stockPos = { x = 96, y = -48 },
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
           idleAnimations = { { a = "blink", f = 150, c = 2 } },
           onClick = "function(self) self:incStock({ 1, true }) print('cabinet stock ' .. self.stock) return true end" },
-        { name = "drawer", class = "Object", x = 540, y = 560, section = "ward", base = "drawer",
+        { name = "drawer", class = "Object", x = 1080, y = 1120, section = "ward", base = "drawer",
           clickable = true, obstructs = { { 0, 0 }, { 1, 0 } },
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
           idleAnimations = { { a = "rattle", f = 100, c = 3 } } },
     },
     controllers = { { "cabinet", "drawer" } },
     initialStocks = { cabinet = 1 },
-    -- A click on the lamp switches it on.
+    -- A click on the lamp switches it on and earns 100 points: their
+    -- floater's heart flies to the score bar.
     onClick = function(self, object)
         if object and object.name == "lamp" then
             object:setAppearance({ "light", "on" })
             print("lamp on")
+            local at = self.floaterLayer:toNodeLocal(Kesh.getMouseCursorPos())
+            self:createFloater({ name = "score", text = "+%s", score = 100, x = at.x, y = at.y,
+                                 coinJump = { tailEffect = "got_heart_trail" } })
             return true
         end
         return false

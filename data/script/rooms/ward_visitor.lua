@@ -2,7 +2,7 @@
 -- starts she pops in beside the bed, with a balloon over her head that asks
 -- for a heart.
 table.insert(levelDesc.objects, {
-    name = "visitor", class = "Object", x = 860, y = 560, section = "ward", base = "lamp",
+    name = "visitor", class = "Object", x = 1720, y = 1120, section = "ward", base = "lamp",
     initialVisible = false,
     onTick = function(self, dt)
         self.waited = (self.waited or 0) + dt

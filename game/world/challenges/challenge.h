@@ -36,6 +36,14 @@ public:
     virtual void onShiftClosed() {}
     // Whether it counts as completed when the shift ends: progress >= goal.
     virtual bool isCompletedAtShiftEnd() { return progress_ >= goal_; }
+    // The heroine walked that far (only steps above 0 are told).
+    virtual void onHeroWalked(float distance) { (void)distance; }
+    // Whether reaching the star (1 to 3) for the first time in the shift
+    // completes the challenge; no by default.
+    virtual bool isScoreGoalReached(int star) {
+        (void)star;
+        return false;
+    }
     // A level object's stock changed by change to stock (the object by its
     // node name).
     virtual void onStockChanged(const Kesh::utf8string& objectName, int stock, int change) {

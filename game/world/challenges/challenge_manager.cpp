@@ -44,6 +44,14 @@ bool ChallengeManager::checkCompletedAtShiftEnd() {
     return completedNow_ || completedAtShiftEnd_;
 }
 
+bool ChallengeManager::checkScoreGoal(int star) {
+    if (!challenge_ || completedNow_ || failed_) return false;
+    if (!challenge_->isScoreGoalReached(star)) return false;
+    // The challenge's own answer may have settled it meanwhile.
+    if (!completedNow_ && !failed_) completedNow_ = true;
+    return true;
+}
+
 utf8string ChallengeManager::description(const utf8string& suffix) {
     Application* app = Application::instance;
     if (!challenge_ || !app || !app->getDataManager()) return utf8string();

@@ -30,6 +30,10 @@ public:
     // Whether the challenge counts as won: completed during the shift, or
     // (unless it failed) judged completed now that the shift has ended.
     bool checkCompletedAtShiftEnd();
+    // The shift reached the star (1 to 3) for the first time: unless the
+    // challenge is already completed or has failed, it is completed now when
+    // the challenge says that star is its goal. Whether it was.
+    bool checkScoreGoal(int star);
     // The text of the challenge's description key + suffix, each "%g" the
     // goal with the digit grouping; empty without a challenge.
     Kesh::utf8string description(const Kesh::utf8string& suffix);

@@ -15,6 +15,7 @@
 #include "script/lua_state.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
+#include "window/game_window.h"
 
 using namespace Kesh;
 
@@ -108,6 +109,12 @@ void BaseLevel::tick(int dt) {
             hideSkip();
         }
     }
+}
+
+PointF BaseLevel::windowSize() {
+    Application* app = Application::instance;
+    if (app && app->getWindow()) return PointF(app->getWindow()->getUnitWidth(), app->getWindow()->getUnitHeight());
+    return PointF(1024, 768);
 }
 
 void BaseLevel::layout() {

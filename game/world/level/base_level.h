@@ -75,6 +75,8 @@ public:
 
     // The current level, or null.
     static BaseLevel* getCurrent() { return current_; }
+    // The game window's size in units; 1024 x 768 without a window.
+    static Kesh::PointF windowSize();
     // No level is current any more.
     static void clearCurrent();
 

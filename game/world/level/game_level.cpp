@@ -19,7 +19,7 @@
 
 using namespace Kesh;
 
-GameLevel::GameLevel() : guiNode_(new GameNode()) {
+GameLevel::GameLevel() : scoreMarker_(new GameNode()) {
     setLuaClass("GameLevel");
 }
 
@@ -99,21 +99,6 @@ LuaVar GameLevel::getPatientGroups() {
     return list;
 }
 
-void GameLevel::createGui(const LuaVar& hud, const LuaVar& bar) {
-    BaseLevel::createGui(hud, bar);
-    static const char* const indicators[3] = {"1star_indicator", "2star_indicator", "3star_indicator"};
-    static const char* const labels[3] = {"1star_score", "2star_score", "3star_score"};
-    for (int i = 0; i < 3; ++i) {
-        starIndicators_[i] = findChild(indicators[i], true);
-        starScoreLabels_[i] = dynamic_cast<Label*>(findChild(labels[i], true));
-    }
-    scoreBar_ = findChild("score_bar", true);
-    challengeBar_ = dynamic_cast<ChallengeBar*>(findChild("challenge_bar", true));
-    if (Application* app = Application::instance; app && app->getLuaState())
-        app->getGlobal("challengeBar").assignObject(challengeBar_.get());
-    coinTarget_ = dynamic_cast<Sprite*>(findChild("2star_indicator", true));
-}
-
 void GameLevel::removeLayers() {
     BaseLevel::removeLayers();
     shopLayer1_ = nullptr;
@@ -149,6 +134,8 @@ void GameLevel::addScore(int64_t amount, bool alsoDisplayed) {
 }
 
 void GameLevel::addDisplayedScore(int64_t amount) { displayedScore_ = changed(displayedScore_, amount); }
+
+GameNode* GameLevel::getCoinTarget() { return scoreMarker_->getParent() ? scoreMarker_.get() : nullptr; }
 
 void GameLevel::setScoreLimits(int minimum, int maximum, bool active) {
     scoreMinimum_ = minimum;

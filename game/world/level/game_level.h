@@ -14,14 +14,17 @@
 // dialog), and once the room has emptied and the displayed score has caught
 // up, a second after the last score change the level is done ("levelDone"
 // dialog). Leaving goes on to the unlock dialog ("unlocked"), the post-shift
-// animation or the map, or, without the first star, back to the map (or to
-// the first shift again in episode 1, shift 1).
+// animation or the map, or, without the first star (or, on a challenge
+// shift, without its challenge met), back to the map (or to the first shift
+// again in episode 1, shift 1).
 //
 // It keeps two counts of the shift's score: the true score, raised at once
 // when points are earned, and the displayed score, raised as the hearts and
 // floaters reach the score bar. While the limits are active every change of
 // either count is clamped to them; every change restarts the phase-4 timer
-// (1000 ms). Scripts read the true score as "score".
+// (1000 ms). Scripts read the true score as "score". The displayed score
+// fills the interface's score bar and lights its stars; the interface is
+// laid out for the window's shape (game_level_gui.cpp, game_level_score.cpp).
 
 #include <climits>
 #include <cstdint>
@@ -31,10 +34,13 @@
 #include "game/sprites/timer.h"
 #include "game/world/level/base_level.h"
 #include "geometry/point.h"
+#include "modifiers/modifier.h"
 #include "script/object_factory.h"
 
 namespace Kesh {
 class Label;
+class ModifierBlink;
+class Sprite;
 }
 class Challenge;
 class ChallengeBar;
@@ -80,12 +86,6 @@ public:
     bool hasShiftFinished() override;
     // 0 before phase 3, then the base level's value.
     float storyFadeValue() override;
-    // The base level's interface, then the elements of the shift's
-    // interface found by name anywhere in the level: "1star_indicator" to
-    // "3star_indicator", the labels "1star_score" to "3star_score" and the
-    // "score_bar" (each may be missing), and the coin target, the
-    // "2star_indicator" when it is a sprite.
-    void createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar) override;
 
     // --- set-up (game_level_setup.cpp) ------------------------------------------------
     // The base level's load, the hero, the entrances and exits, the shop
@@ -134,6 +134,44 @@ public:
     static void clearLevelGlobals();
     // The level table's "tutorialActive" is exactly true.
     bool isTutorialActive();
+
+    // --- the interface (game_level_gui.cpp) ---------------------------------------------
+    // The base level's interface, then the shift's elements found by name
+    // anywhere in the level (each may be missing): "challenge_bar" (also
+    // the Lua global "challengeBar"), "episode_value" with "episode_text"
+    // ("EPISODE" and the story count over the episodes, or "CHALLENGE" and
+    // the challenge count), "score_value" beside "score_text", the three
+    // star indicators and score labels (only the first in a single-star
+    // shift: the others leave the interface), "score_bar" and the clock's
+    // "clock_frame", "clock_pointer" and "clock_pointer_shadow".
+    void createGui(const Kesh::LuaVar& hud, const Kesh::LuaVar& bar) override;
+    // The base level's layout, then the level and its interface arranged
+    // for the window's shape: the bar at the left side when width / height
+    // is above 1.5228426, along the bottom otherwise, with its "side_"
+    // pictures; the room's canvas (2048 x 1536) scaled to fit, cut at the
+    // top and bottom only within the level's "allowedCutoffTop",
+    // "allowedCutoffBottom" and "freeCutoffBottom"; the shop placed while
+    // it is open. Elements that are missing are passed over.
+    void layout() override;
+    // The clock's pointer turns once over the shift; in its last 15 % the
+    // clock frame blinks, faster and faster.
+    void updateClock();
+    // Presents a new thing at point (in the layers' space): a picture that
+    // pops up with the text of the id (each "%s" the amount) and particles,
+    // chained after `after` (else on the animation root). The handle to
+    // chain the next one on: a pause of 600 ms. Nothing is shown for an
+    // unknown or empty text id, and after is given back.
+    Kesh::ModifierPtr playUnlockAnimation(const Kesh::PointF& point, const Kesh::utf8string& textId, int amount,
+                                          const Kesh::ModifierPtr& after);
+    // The elements the interface keeps (null when missing); star 1 to 3.
+    Kesh::Sprite* getStarIndicator(int star) const;
+    Kesh::Label* getStarScoreLabel(int star) const;
+    Kesh::Sprite* getScoreBar() const { return scoreBar_.get(); }
+    Kesh::Label* getScoreLabel() const { return scoreLabel_.get(); }
+    Kesh::Label* getEpisodeLabel() const { return episodeLabel_.get(); }
+    Kesh::Sprite* getClockFrame() const { return clockFrame_.get(); }
+    Kesh::Sprite* getClockPointer() const { return clockPointer_.get(); }
+    const std::shared_ptr<Kesh::ModifierBlink>& getClockPulse() const { return clockPulse_; }
 
     // --- the shift's flow (game_level_flow.cpp) -------------------------------------------
     // Restarts the skip flag and the phase-4 timer, takes over the score of
@@ -212,10 +250,30 @@ public:
     const Timer& getScoreTimer() const { return scoreTimer_; }
     Timer& scoreTimer() { return scoreTimer_; }
 
-    // The score bar's node that the hearts fly to (found when the interface
-    // is built); null without one.
-    Kesh::GameNode* getCoinTarget() override { return coinTarget_.lock().get(); }
-    void setCoinTarget(Kesh::GameNode* target) { coinTarget_ = target; }
+    // The score marker once the layout has put it into the bar; null
+    // before. Flying hearts and score floaters aim at it.
+    Kesh::GameNode* getCoinTarget() override;
+    Kesh::GameNode* getScoreMarker() const { return scoreMarker_.get(); }
+
+    // --- score, stars and hearts (game_level_score.cpp) ---------------------------------
+    // A challenge shift played outside its own room: only the first star.
+    static bool isSingleStarShift();
+    // The frame's update of the displayed score: the bar's fill (its clip
+    // and the marker at its edge), the score label, and, while no
+    // "shift_close" dialog is open, the celebration of the highest star
+    // newly reached and the challenge told of each; then the indicators
+    // lit (frame 1, tag 1) or not. A bar of no length is not filled.
+    void updateStars();
+    // Star n's particles over the whole screen, added to the layer.
+    void showFullscreenStarParticles(Kesh::GameNode* layer, int star);
+    // The base level's count, then the challenge told of a step above 0.
+    void onHeroWalked(float distance) override;
+    // count hearts (normal or gold) earned at the screen point: each adds
+    // a point to the true score at once and flies to the score marker, its
+    // sound 100 ms after the one before, adding a point to the displayed
+    // score when it lands. Without a score bar to fly to both counts rise
+    // at once.
+    void flyHeartsToGui(float x, float y, int count, bool gold);
 
     // --- fields -------------------------------------------------------------------------
     int getPhase() const { return phase_; }
@@ -244,8 +302,6 @@ public:
     void setPlayEndLevelSound(bool on) { playEndLevelSound_ = on; }
     LevelLayer* getShopLayer1() const { return shopLayer1_.get(); }
     LevelLayer* getShopLayer2() const { return shopLayer2_.get(); }
-    // The node of the shift's interface (a plain node of the level).
-    Kesh::GameNode* getGuiNode() const { return guiNode_.get(); }
     // Every tray of the level, the main tray first.
     const Kesh::KeshVector<Kesh::SmartPtr<Tray>>& getTrays() const { return trays_; }
     // The entertainer while it lives; held weakly. Setting it sets the Lua
@@ -283,10 +339,6 @@ private:
     // leaving it).
     void runShopObjectPass(bool) {}
     void openShop() {}
-    // The score bar and its stars follow the shown score, the clock the
-    // shift clock.
-    void updateStars() {}
-    void updateClock() {}
     // The catalogue of the products the room can make.
     void buildProductCatalogue() {}
     // The shift's new objects are introduced.
@@ -319,6 +371,9 @@ private:
     // Whether the profile's record is of episode 3's tenth story shift and
     // the profile asks to skip the crash scene.
     bool skipsPostShift();
+    // The celebration of star n (1 to 3): picture, particles, money text
+    // and sound.
+    void celebrateStar(int star);
     // Money for newly reached stars.
     int computeStarMoney(bool reached1, bool reached2, bool reached3, bool first1, bool first2, bool first3,
                          int score, int best);
@@ -352,11 +407,16 @@ private:
     bool showGuiBarsAfterShiftFinish_ = false;
     bool playEndLevelSound_ = true;
     // The shift's interface.
-    Kesh::SmartPtr<Kesh::GameNode> scoreBar_;
-    Kesh::SmartPtr<Kesh::GameNode> guiNode_;
-    Kesh::SmartPtr<Kesh::GameNode> starIndicators_[3];
+    Kesh::SmartPtr<Kesh::Sprite> scoreBar_;
+    Kesh::SmartPtr<Kesh::GameNode> scoreMarker_;
+    Kesh::SmartPtr<Kesh::Sprite> starIndicators_[3];
     Kesh::SmartPtr<Kesh::Label> starScoreLabels_[3];
-    Kesh::WeakRef<Kesh::GameNode> coinTarget_;
+    Kesh::SmartPtr<Kesh::Label> episodeLabel_;
+    Kesh::SmartPtr<Kesh::Label> scoreLabel_;
+    Kesh::SmartPtr<Kesh::Sprite> clockFrame_;
+    Kesh::SmartPtr<Kesh::Sprite> clockPointer_;
+    Kesh::SmartPtr<Kesh::Sprite> clockPointerShadow_;
+    std::shared_ptr<Kesh::ModifierBlink> clockPulse_;
     Kesh::SmartPtr<ChallengeBar> challengeBar_;
     Kesh::SmartPtr<Station> enterQueue_;
     Kesh::SmartPtr<Station> checkout_;

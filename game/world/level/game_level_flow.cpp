@@ -287,7 +287,8 @@ void GameLevel::showLevelDone() {
         if (auto* shown = dynamic_cast<LevelResultsDialog*>(dialog)) shown->setResults(results);
     });
     startStory(true, true);
-    if (profile && score_ > star1Score_) profile->advanceShift();
+    // A shift lost on its challenge stays where it is, whatever its score.
+    if (profile && score_ > star1Score_ && results && results->won) profile->advanceShift();
 }
 
 // --- after the shift --------------------------------------------------------------------
@@ -297,7 +298,10 @@ void GameLevel::leave() {
     stopSkipping();
     LevelProfile* profile = LevelProfile::current();
     LevelScene* scene = LevelScene::current();
-    if (score_ < star1Score_) {
+    // Lost: below the first star, or a challenge shift whose challenge was
+    // not met.
+    const std::shared_ptr<EndLevelInfo> result = profile ? profile->getLastShiftResult() : nullptr;
+    if (score_ < star1Score_ || (result && !result->won)) {
         if (!scene) return;
         if (profile && profile->getEpisode() <= 1 && profile->getShift() <= 1)
             scene->startShift(1, 1);
@@ -308,8 +312,7 @@ void GameLevel::leave() {
     luaMember("stopAllSoundLoops").callMethod();
 
     // The shift after the one just played, and its unlock entry.
-    const std::shared_ptr<EndLevelInfo> last = profile ? profile->getLastShiftResult() : nullptr;
-    int episode = last ? last->episode : 0, shift = last ? last->shift : 0;
+    int episode = result ? result->episode : 0, shift = result ? result->shift : 0;
     LuaVar entry;
     utf8string key;
     if (shift > 0) {
@@ -433,12 +436,12 @@ void GameLevel::computeResults() {
     bool tokenAwarded = false;
     if (challengeCompleted && hasRecord && !record.challengeCompleted) {
         record.challengeCompleted = true;
-        profile->setCount("challenge_token", saturated(int64_t(profile->getCount("challenge_token")) + 1));
+        profile->addToCount("challenge_token", 1);
         tokenAwarded = true;
     }
     auto results = std::make_shared<EndLevelInfo>(
         episode, shift, won, score_, star1Score_, star2Score_, star3Score_, maximumScore_, challengeCompleted,
-        tokenAwarded, numStars, profile->getCount(utf8string()), (*this)["foundMouse"].isTrue());
+        tokenAwarded, numStars, profile->getMoney(), (*this)["foundMouse"].isTrue());
 
     auto levelInt = [this](const char* key) {
         const LuaVar value = (*this)[key];
@@ -454,7 +457,7 @@ void GameLevel::computeResults() {
                                               : computeStarMoney(reached1, reached2, reached3, results->firstStar1,
                                                                  results->firstStar2, results->firstStar3, score_,
                                                                  record.highScore);
-            profile->setCount(utf8string(), saturated(int64_t(profile->getCount(utf8string())) + earned));
+            profile->addMoney(earned);
         }
         if (star1Score_ > 0) results->nextShiftUnlocked = profile->unlockNextShift(episode, shift);
         profile->setWinningStreak(saturated(int64_t(profile->getWinningStreak()) + 1));

@@ -4,6 +4,7 @@
 // profile class implements this, and the level finds it through the
 // player store's current profile.
 
+#include <cstdint>
 #include <memory>
 
 #include "core/utf8string.h"
@@ -150,6 +151,11 @@ public:
         (void)currency;
         (void)amount;
     }
+    // The money (the counter with the empty name), and a change of it kept
+    // within the int range; the same for any counter.
+    int getMoney() const { return getCount(Kesh::utf8string()); }
+    void addMoney(int64_t amount) { addToCount(Kesh::utf8string(), amount); }
+    void addToCount(const Kesh::utf8string& currency, int64_t amount);
     // The adaptive difficulty (0 .. 2) and the shifts won and lost in a row.
     virtual int getMetaDifficulty() const { return 2; }
     virtual void setMetaDifficulty(int value) { (void)value; }

@@ -33,13 +33,6 @@ int episodeOfKey(const LuaVar& key) {
     return static_cast<int>(value);
 }
 
-// The game window's size in units; 1024 x 768 without a window.
-PointF windowSize() {
-    Application* app = Application::instance;
-    if (app && app->getWindow()) return PointF(app->getWindow()->getUnitWidth(), app->getWindow()->getUnitHeight());
-    return PointF(1024, 768);
-}
-
 }  // namespace
 
 RoamingLevel::RoamingLevel() { setLuaClass("RoamingLevel"); }

@@ -480,3 +480,48 @@ TEST_F(GameLevelFlowTest, TheResultsPayNewStarsOnceAndMoveTheAdaptiveDifficulty)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameLevelFlowTest, AChallengeShiftLostOnItsChallengeNeitherAdvancesNorLeavesAsWon) {
+    struct Case {
+        const char* what;
+        int challenge;
+        int advanced;
+        const char* sentTo;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"a challenge shift without its challenge met", 3, 0, "map;", ""},
+        {"a story shift above its first star", 0, 1, "", "loops;"},
+    };
+    for (const Case& c : cases) {
+        profile->episode = 2;
+        profile->shift = 2;
+        profile->challenge = c.challenge;
+        profile->advanced = 0;
+        profile->last = nullptr;
+        scene->sentTo.clear();
+        SmartPtr<GameLevel> level = finished(150);
+        EXPECT_EQ(profile->advanced, c.advanced) << c.what;
+        run("calls = ''; level.stopAllSoundLoops = function() calls = calls .. 'loops;' end");
+        level->leave();
+        EXPECT_EQ(scene->sentTo.substr(0, std::string(c.sentTo).size()), c.sentTo) << c.what;
+        EXPECT_EQ(run("return calls").toString(), c.calls) << c.what;
+        scene->removeAllDialogs();
+    }
+}
+
+TEST_F(GameLevelFlowTest, StarMoneyThatWouldOverflowStopsAtTheLargestAmount) {
+    profile->money = 1000;
+    SmartPtr<GameLevel> level = create(
+        "{ getDifficultyValue = function(self, v) return v end, values = { shoppingMoneyPerStar = 1e12 } }");
+    level->addScore(300, true);
+    level->computeResults();
+    ASSERT_TRUE(profile->last);
+    EXPECT_EQ(profile->last->shoppingMoneyPerStar, INT_MAX);
+    EXPECT_EQ(profile->last->money, 1000);
+    EXPECT_EQ(profile->money, INT_MAX);
+}
+
+}  // namespace

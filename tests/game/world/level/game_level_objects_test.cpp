@@ -102,12 +102,17 @@ TEST_F(ShiftObjectsTest, InputNeedsAHeroInAShiftThatCanBePlayedAndOnlyTheHintThe
 }
 
 TEST_F(ShiftObjectsTest, ATrayShowingItsPictureIsFoundBeforeTheObjectsDrawnOverIt) {
+    // A window as large as the canvas shows the room at its own size.
+    app.stubWindow().setUnits(2048, 1536);
     SmartPtr<GameLevel> level = create(
         std::string("{ children = { ") + kHero +
         " }, objects = { { class = 'Tray', name = 'tray', x = 100, y = 100, draw = 'color', size = { 200, 100 } },"
         "  { class = 'Object', name = 'cup', x = 150, y = 120, draw = 'color', size = { 40, 40 }, clickable = true } } }");
     ASSERT_EQ(level->getTrays().size(), 1);
     Tray* tray = level->getTrays()[0].get();
+    // The layout puts the main tray in its place on the bar; here it stands
+    // in the room.
+    tray->setPosition(PointF(100, 100));
     struct Row {
         const char* what;
         bool showsImage, story;

@@ -195,14 +195,18 @@ TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {
         EXPECT_EQ(level->getStar2Score(), c.star2) << c.what;
         EXPECT_EQ(level->getStar3Score(), c.star3) << c.what;
         EXPECT_EQ(level->getMaximumScore(), c.maximum) << c.what;
+        // A single-star shift keeps only the first indicator and label.
         std::string labels;
-        for (const char* name : {"1star_score", "2star_score", "3star_score"})
-            labels +=
-                (labels.empty() ? "" : " ") + static_cast<Label*>(level->findChild(name, true))->getText().bytes();
+        for (int star = 1; star <= 3; ++star) {
+            Label* label = level->getStarScoreLabel(star);
+            labels += (star == 1 ? "" : " ") + (label ? label->getText().bytes() : std::string());
+        }
         EXPECT_EQ(labels, c.labels) << c.what;
         const bool shown = c.star1 && (c.challenge || (c.star2 && c.star3));
-        EXPECT_EQ(level->findChild("1star_indicator", true)->isVisible(), shown) << c.what;
-        EXPECT_EQ(level->findChild("3star_indicator", true)->isVisible(), shown) << c.what;
+        EXPECT_EQ(level->getStarIndicator(1)->isVisible(), shown) << c.what;
+        if (Sprite* third = level->getStarIndicator(3)) {
+            EXPECT_EQ(third->isVisible(), shown) << c.what;
+        }
     }
 }
 

@@ -150,25 +150,19 @@ TEST_F(LevelLoadTest, TheInterfaceComesFromTheSceneAndItsButtonsFollowLayerThree
     EXPECT_EQ(static_cast<FakeTasks*>(level->getTaskSystem())->skips, 1) << "not while paused";
 }
 
-TEST_F(LevelLoadTest, TheCoinTargetIsTheBarsSecondStar) {
-    struct Case {
-        const char* bar;
-        bool found;
-    };
-    const Case cases[] = {
-        {"{ class = 'Sprite', children = { { class = 'Sprite', children = { { class = 'Sprite', name = '2star_indicator' } } } } }",
-         true},
-        {"{ class = 'Sprite', children = { { class = 'Sprite', name = '1star_indicator' } } }", false},
-        {"nil", false},
-    };
-    for (const Case& c : cases) {
-        scene->getLuaTable()["guiBar"] = run(std::string("return ") + c.bar);
-        // The shift level looks for it.
-        SmartPtr<BaseLevel> level(new GameLevel());
+TEST_F(LevelLoadTest, TheCoinTargetIsTheScoreMarkerOnTheBar) {
+    for (const char* bar : {"{ class = 'Sprite', children = { { class = 'Sprite', name = '2star_indicator' } } }", "nil"}) {
+        scene->getLuaTable()["guiBar"] = run(std::string("return ") + bar);
+        // The shift level's layout puts its marker on the bar.
+        SmartPtr<GameLevel> level(new GameLevel());
         level->setup(run("return {}"));
-        GameNode* star = level->findChild("2star_indicator", true);
-        EXPECT_EQ(star != nullptr, c.found) << c.bar;
-        EXPECT_EQ(level->getCoinTarget(), star) << c.bar;
+        GameNode* target = level->getCoinTarget();
+        if (level->getBar()) {
+            EXPECT_EQ(target, level->getScoreMarker()) << bar;
+            EXPECT_EQ(target->getParent(), level->getBar()) << bar;
+        } else {
+            EXPECT_EQ(target, nullptr) << bar;
+        }
     }
 }
 
