@@ -59,8 +59,6 @@ public:
         (void)state;
         (void)old;
     }
-    // The heroine walked that far (level units).
-    virtual void onHeroWalked(float distance) { (void)distance; }
 
     ChallengeManager* getOwner() const { return owner_; }
     void setOwner(ChallengeManager* owner) { owner_ = owner; }

@@ -31,12 +31,6 @@ std::shared_ptr<Challenge> GameLevel::currentChallenge() const {
     return challengeManager_ ? challengeManager_->getChallenge() : nullptr;
 }
 
-void GameLevel::onHeroWalked(float distance) {
-    BaseLevel::onHeroWalked(distance);
-    if (distance <= 0) return;
-    if (const std::shared_ptr<Challenge> challenge = currentChallenge()) challenge->onHeroWalked(distance);
-}
-
 void GameLevel::registerLuaClass(LuaState* state) {
     const LuaVar cls = registerDerivedLuaClass<BaseLevel>(state, "GameLevel", "BaseLevel");
     if (!cls.isTable()) return;

@@ -74,8 +74,6 @@ public:
     // and the challenge while the level can be played, then the phase's
     // step (game_level_flow.cpp).
     void tick(int dt) override;
-    // The base level's count, then a positive distance to the challenge.
-    void onHeroWalked(float distance) override;
     // initFromLua.
     void setup(const Kesh::LuaVar& table) override { initFromLua(table); }
     // The base level's layers, then the shop layers.
