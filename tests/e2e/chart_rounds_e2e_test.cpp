@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -29,41 +29,46 @@ constexpr Rgb kTeamRound{140, 51, 191}, kChartCheck{26, 217, 217};
 
 const char* const kIntoTheChartShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
 
-TEST(ChartRoundsEndToEnd, TheRoundsColourTheChartInTurnAndAClickPutsACheckBeforeTheSecond) {
+// The click at the first round's sixth frame; the pointer leaves.
+const char* const kChartClick = "frame 314 mousemove 920 610\nframe 315 click 920 610\nframe 316 mousemove 20 20\n";
+
+struct ChartShot {
+    const char* name;
+    int frames;
+    const char* input;
+    Rgb chart;
+};
+
+void PrintTo(const ChartShot& s, std::ostream* out) { *out << s.name; }
+
+// Each shot is a run of its own, from a new player's start.
+class ChartRoundsEndToEnd : public ::testing::TestWithParam<ChartShot> {};
+
+TEST_P(ChartRoundsEndToEnd, TheRoundsColourTheChartInTurnAndAClickPutsACheckBeforeTheSecond) {
+    const ChartShot& s = GetParam();
     KeshTest::TempDir dir;
-    struct Shot {
-        const char* name;
-        int frames;
-        const char* input;
-        Rgb chart;
-    } shots[] = {
-        {"first", 315, "", kFirstRound},
-        {"second", 326, "", kSecondRound},
-        {"third", 337, "", kThirdRound},
-        {"team", 350, "", kTeamRound},
-        // The click at the first round's sixth frame; the pointer leaves.
-        {"check", 326, "frame 314 mousemove 920 610\nframe 315 click 920 610\nframe 316 mousemove 20 20\n", kChartCheck},
-        {"after the check", 337, "frame 314 mousemove 920 610\nframe 315 click 920 610\nframe 316 mousemove 20 20\n",
-         kSecondRound},
-    };
-    for (const Shot& s : shots) {
-        SCOPED_TRACE(s.name);
-        const KeshTest::RgbPicture picture =
-            KeshE2E::playTheData(dir, "shot", s.frames, std::string(kIntoTheChartShift) + s.input);
-        ASSERT_EQ(picture.width, 1024u);
-        const KeshTest::ColourArea chart = KeshTest::findColour(picture, s.chart);
-        EXPECT_EQ(chart.count, 80 * 100) << "the whole chart";
-        EXPECT_EQ(chart.left, 880u);
-        EXPECT_EQ(chart.top, 560u);
-        for (const Rgb other : {kFirstRound, kSecondRound, kThirdRound, kTeamRound, kChartCheck}) {
-            const bool shown = other.r == s.chart.r && other.g == s.chart.g && other.b == s.chart.b;
-            if (!shown) {
-                EXPECT_EQ(KeshTest::findColour(picture, other).count, 0) << other.r;
-            }
+    const KeshTest::RgbPicture picture =
+        KeshE2E::playTheData(dir, "shot", s.frames, std::string(kIntoTheChartShift) + s.input);
+    ASSERT_EQ(picture.width, 1024u);
+    const KeshTest::ColourArea chart = KeshTest::findColour(picture, s.chart);
+    EXPECT_EQ(chart.count, 80 * 100) << "the whole chart";
+    EXPECT_EQ(chart.left, 880u);
+    EXPECT_EQ(chart.top, 560u);
+    for (const Rgb other : {kFirstRound, kSecondRound, kThirdRound, kTeamRound, kChartCheck}) {
+        const bool shown = other.r == s.chart.r && other.g == s.chart.g && other.b == s.chart.b;
+        if (!shown) {
+            EXPECT_EQ(KeshTest::findColour(picture, other).count, 0) << other.r;
         }
-        // Each run starts from a new player.
-        std::filesystem::remove_all(dir.path() + "/xdg");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shots, ChartRoundsEndToEnd,
+                         ::testing::Values(ChartShot{"First", 315, "", kFirstRound},
+                                           ChartShot{"Second", 326, "", kSecondRound},
+                                           ChartShot{"Third", 337, "", kThirdRound},
+                                           ChartShot{"Team", 350, "", kTeamRound},
+                                           ChartShot{"Check", 326, kChartClick, kChartCheck},
+                                           ChartShot{"AfterTheCheck", 337, kChartClick, kSecondRound}),
+                         [](const ::testing::TestParamInfo<ChartShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

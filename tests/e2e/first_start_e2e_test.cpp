@@ -80,13 +80,11 @@ protected:
         Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
         return text;
     }
-    // Starts the next case from a fresh profile.
-    void freshProfile() { fs::remove_all(dir_.path() + "/xdg"); }
 
     KeshTest::TempDir dir_;
 };
 
-TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftAndBackThenTheMapOfTheNextStartsAndOutOfTheGame) {
+TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
     // The intro: the reception close up on the desk, the heroine arrived
     // beside it from the right, the line and the prompt along the bottom.
     KeshTest::RgbPicture p = play("intro", 125, "");
@@ -101,19 +99,23 @@ TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftAndBackThenTheMapOfTheNextStart
     EXPECT_GT(findColour(p, kWhite, 4).top, 560u);
     EXPECT_EQ(savedProfiles().find("hasSeenIntro"), std::string::npos) << "not before the click";
 
+}
+
+TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuOffersMapAndTryAgain) {
     // The click: the map; Return, Return: the ward's shift; its MENU: the
     // menu at the left edge with MAP and TRY AGAIN.
-    freshProfile();
-    p = play("shift", 340, std::string(kIntroClick) + kIntoTheShift + kMenuInTheShift);
+    KeshTest::RgbPicture p = play("shift", 340, std::string(kIntroClick) + kIntoTheShift + kMenuInTheShift);
     ASSERT_GT(p.width, 0u);
     EXPECT_TRUE(near(p.pixel(900, 700), kWard)) << std::hex << p.pixel(900, 700);
     EXPECT_TRUE(near(p.pixel(40, 700), kMenuPanel)) << std::hex << p.pixel(40, 700);
     for (unsigned y : {200u, 518u}) EXPECT_TRUE(near(p.pixel(150, y), kWideButton)) << y;
 
+}
+
+TEST_F(FirstStartEndToEnd, BackToTheMapThenTheMapOfTheNextStartsAndOutOfTheGame) {
     // MAP and YES: back on the map (no overlay), where a click on a day
     // that is still locked leaves the selected day the only one checked.
-    freshProfile();
-    p = play("back", 470,
+    KeshTest::RgbPicture p = play("back", 470,
              std::string(kIntroClick) + kIntoTheShift + kMenuInTheShift + kBackToTheMap +
                  "frame 460 click 362 280\n");
     ASSERT_GT(p.width, 0u);
