@@ -718,4 +718,8 @@ std::shared_ptr<ArchiveFile> openFile(ArchiveManager* fileSystem, const utf8stri
     return ArchiveFile::openFromDisk(path);
 }
 
+bool fileExists(ArchiveManager* fileSystem, const utf8string& path) {
+    return fileSystem ? fileSystem->fileExists(path) : isRegularFile(path);
+}
+
 }  // namespace Kesh

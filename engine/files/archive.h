@@ -312,5 +312,8 @@ private:
 // Opens a path through a file system, or straight from disk ("rb", no
 // owner) when there is none.
 std::shared_ptr<ArchiveFile> openFile(ArchiveManager* fileSystem, const utf8string& path);
+// Whether a path names a file of the file system, or of the disk when there
+// is none.
+bool fileExists(ArchiveManager* fileSystem, const utf8string& path);
 
 }  // namespace Kesh

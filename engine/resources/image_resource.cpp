@@ -165,8 +165,7 @@ void FontResource::load(ResourceManager* manager) {
         LuaVar description = state ? state->runFile(file, false, -1.0f) : LuaVar();
         if (!description.isTable()) {
             // A description that fails to run has said why already.
-            ArchiveManager* files = application ? application->getFileSystem().get() : nullptr;
-            const bool present = files ? files->fileExists(file) : isRegularFile(file);
+            const bool present = fileExists(application ? application->getFileSystem().get() : nullptr, file);
             setFailureReason(present ? "the font description gives no table" : "File not found.");
         } else {
             setFailureReason(utf8string());

@@ -1,7 +1,6 @@
 #include "resources/mask_resource.h"
 
 #include "files/archive.h"
-#include "files/paths.h"
 #include "script/application.h"
 #include "resources/resource_manager.h"
 
@@ -51,8 +50,7 @@ void ParticleResource::load(ResourceManager* manager) {
             if (result == ParticleLibrary::kNoManager) {
                 setFailureReason("no particle manager (the \"ParticleManager\" entry of the application script makes it)");
             } else {
-                ArchiveManager* files = application ? application->getFileSystem().get() : nullptr;
-                const bool present = files ? files->fileExists(file) : isRegularFile(file);
+                const bool present = fileExists(application ? application->getFileSystem().get() : nullptr, file);
                 setFailureReason(present ? "not a particle file, or one of its images does not load" : "File not found.");
             }
         }

@@ -10,8 +10,7 @@ namespace Kesh {
 namespace {
 
 bool exists(Application* application, const utf8string& path) {
-    ArchiveManager* fileSystem = application ? application->getFileSystem().get() : nullptr;
-    return fileSystem ? fileSystem->fileExists(path) : isRegularFile(path);
+    return fileExists(application ? application->getFileSystem().get() : nullptr, path);
 }
 
 }  // namespace

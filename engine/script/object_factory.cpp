@@ -46,13 +46,20 @@ utf8string ObjectFactory::topMostCppClassName(const utf8string& className) {
     return utf8string(name, length);
 }
 
-bool ObjectFactory::canCreateShared(const utf8string& className) {
+SharedFactory* ObjectFactory::findSharedFactory(const utf8string& className, bool* inherited) {
+    *inherited = false;
     auto it = sharedFactories_.find(className);
-    if (it != sharedFactories_.end()) return it->second != nullptr;
+    if (it != sharedFactories_.end() && it->second) return it->second.get();
     const utf8string native = topMostCppClassName(className);
-    if (native.empty()) return false;
-    auto base = sharedFactories_.find(native);
-    return base != sharedFactories_.end() && base->second;
+    auto base = native.empty() ? sharedFactories_.end() : sharedFactories_.find(native);
+    if (base == sharedFactories_.end() || !base->second) return nullptr;
+    *inherited = true;
+    return base->second.get();
+}
+
+bool ObjectFactory::canCreateShared(const utf8string& className) {
+    bool inherited;
+    return findSharedFactory(className, &inherited) != nullptr;
 }
 
 void ObjectFactory::reportUnknownClass(const utf8string& className, const LuaVar& setup) {
@@ -86,21 +93,15 @@ CreatedNode ObjectFactory::createNode(const utf8string& className, const LuaVar&
 
 std::shared_ptr<BaseObject> ObjectFactory::createShared(const utf8string& className, const LuaVar& setup) {
     std::shared_ptr<BaseObject> result;
-    auto it = sharedFactories_.find(className);
-    if (it != sharedFactories_.end() && it->second) {
-        result = it->second->create(setup);
-    } else {
-        utf8string native = topMostCppClassName(className);
-        auto base = native.empty() ? sharedFactories_.end() : sharedFactories_.find(native);
-        if (base != sharedFactories_.end() && base->second) {
-            result = base->second->create(setup);
-            if (auto* lua = dynamic_cast<LuaObject*>(result.get()); lua && luaState_)
-                lua->getLuaTable().setMetatable(luaState_->getClass(className));
-        } else {
-            reportUnknownClass(className, setup);
-            return result;
-        }
+    bool inherited;
+    SharedFactory* factory = findSharedFactory(className, &inherited);
+    if (!factory) {
+        reportUnknownClass(className, setup);
+        return result;
     }
+    result = factory->create(setup);
+    if (auto* lua = dynamic_cast<LuaObject*>(result.get()); inherited && lua && luaState_)
+        lua->getLuaTable().setMetatable(luaState_->getClass(className));
     runInit(dynamic_cast<LuaObject*>(result.get()), setup);
     return result;
 }

@@ -149,6 +149,9 @@ private:
     void runInit(LuaObject* object, const LuaVar& setup);
     void reportUnknownClass(const utf8string& className, const LuaVar& setup);
     utf8string topMostCppClassName(const utf8string& className);
+    // The shared factory that makes the class: its own, else that of its
+    // native ancestor (inherited then true); null when there is none.
+    SharedFactory* findSharedFactory(const utf8string& className, bool* inherited);
 
     LuaState* luaState_;
     std::unordered_map<utf8string, std::shared_ptr<Factory>> factories_;
