@@ -79,7 +79,7 @@ def main():
     files = {
         'images/button.png': frames(120, 48, four_states(blue), bordered(120, 48, 3)),
         'images/check.png': frames(40, 40, unchecked + checked, check_box(40)),
-        'images/web.png': frames(40, 40, four_states(orange), lambda x, y, c: c if rd.disc(40, c)[y][x][0] else CLEAR),
+        'images/web.png': rd.frames_side_by_side(40, 40, [rd.disc(40, c) for c in four_states(orange)]),
         'images/track.png': rd.png(240, 16, rd.solid(240, 16, (255, 90, 90, 110))),
         'images/knob.png': frames(24, 32, four_states((255, 230, 200, 60)), bordered(24, 32, 2)),
         'images/cards.png': frames(card_w, card_h, rd.CARD_COLOURS, bordered(card_w, card_h, 4)),

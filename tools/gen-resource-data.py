@@ -359,8 +359,7 @@ def map_images():
     files = {}
     for name, colour in MAP_BUTTONS.items():
         frames = [colour, shade(colour, 1.2), shade(colour, 0.7), (255, 120, 120, 120)]
-        rows = [sum((disc(size, f)[y] for f in frames), []) for y in range(size)]
-        files['images/map_%s.png' % name] = png(size * len(frames), size, rows)
+        files['images/map_%s.png' % name] = frames_side_by_side(size, size, [disc(size, f) for f in frames])
     files['images/map_badge.png'] = png(32, 32, disc(32, (255, 220, 40, 40)))
     return files
 

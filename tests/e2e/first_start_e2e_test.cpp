@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/scramble.h"
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 
@@ -74,11 +73,7 @@ protected:
     }
     // The saved profiles' text (scrambled on disk).
     std::string savedProfiles() const {
-        const std::string path = dir_.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt";
-        if (!fs::exists(path)) return std::string();
-        std::string text = KeshTest::readFile(path);
-        Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-        return text;
+        return KeshE2E::savedText(dir_.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt");
     }
 
     KeshTest::TempDir dir_;

@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using KeshE2E::replaceIn;
 
-// A screenshot, read at the window's client size.
 // An example copied into dir/game (the links to the engine's boot script
 // and the sound followed), so that a test may break it.
 std::string copyExample(const KeshTest::TempDir& dir, const std::string& name = "minimal") {
@@ -31,13 +31,6 @@ KeshTest::RunResult runGame(const std::string& game, const std::string& frames, 
     if (!shot.empty()) args.insert(args.end(), {"--screenshot", shot});
     if (!input.empty()) args.insert(args.end(), {"--input", input});
     return KeshTest::runProgram(KeshTest::gameExecutable(), args, game, {}, KeshE2E::kHangGuardSeconds);
-}
-
-void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
-    std::string text = KeshTest::readFile(path);
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " in " << path;
-    KeshTest::writeFile(path, text.replace(at, from.size(), to));
 }
 
 constexpr uint32_t kBackground = 0x334D80;  // (0.2, 0.3, 0.5)
