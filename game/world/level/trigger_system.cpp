@@ -93,12 +93,17 @@ void TriggerSystem::tick(int dt) {
     if (!level || !level->canPlay()) return;
     const double clock = level->getElapsedTime();
     if (!(clock > 0)) return;
+    auto due = [clock](const std::shared_ptr<Trigger>& trigger) {
+        return !(clock < double(int64_t(trigger->time) + trigger->offset));
+    };
+    // Most frames fire nothing: no copy of the list for them.
+    if (std::none_of(triggers_.begin(), triggers_.end(), due)) return;
     const LuaVar script = level->getLuaTable();
     // A fired trigger's script may add or remove triggers: the walk takes a
     // copy, and takes out only triggers still listed.
     const Kesh::KeshVector<std::shared_ptr<Trigger>> pending = triggers_;
     for (const auto& trigger : pending) {
-        if (clock < double(int64_t(trigger->time) + trigger->offset)) continue;
+        if (!due(trigger)) continue;
         const int at = triggers_.indexOf(trigger);
         if (at < 0) continue;
         triggers_.erase(at);
