@@ -8,20 +8,17 @@
 using namespace Kesh;
 
 void SpriteExt::bindFloorsLuaApi(LuaState* state, const LuaVar& cls) {
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto get = [&](const char* name, auto fn) { setLuaMethod(LuaTableRef(getters, LuaVar(state, name)), fn); };
-    auto set = [&](const char* name, auto fn) { setLuaMethod(LuaTableRef(setters, LuaVar(state, name)), fn); };
-
-    get("shadowResource", [](SpriteExt* s) { return s->getShadowResource(); });
-    get("shadowFloorOffset", [](SpriteExt* s) { return s->getShadowFloorOffset(); });
-    get("isInsidePriority", [](SpriteExt* s) { return s->getIsInsidePriority(); });
-
-    set("floor", [](SpriteExt* s, float v) { s->setFloor(v); });
-    set("shadowResource", [](SpriteExt* s, utf8string v) { s->setShadowResource(v); });
-    set("shadowVisible", [](SpriteExt* s, bool v) { s->setShadowVisible(v); });
-    set("shadowFloorOffset", [](SpriteExt* s, float v) { s->setShadowFloorOffset(v); });
-    set("isInsidePriority", [](SpriteExt* s, float v) { s->setIsInsidePriority(v); });
-
     LuaClassBinder<SpriteExt> binder(state, cls);
+
+    binder.getter("shadowResource", [](SpriteExt* s) { return s->getShadowResource(); });
+    binder.getter("shadowFloorOffset", [](SpriteExt* s) { return s->getShadowFloorOffset(); });
+    binder.getter("isInsidePriority", [](SpriteExt* s) { return s->getIsInsidePriority(); });
+
+    binder.setter("floor", [](SpriteExt* s, float v) { s->setFloor(v); });
+    binder.setter("shadowResource", [](SpriteExt* s, utf8string v) { s->setShadowResource(v); });
+    binder.setter("shadowVisible", [](SpriteExt* s, bool v) { s->setShadowVisible(v); });
+    binder.setter("shadowFloorOffset", [](SpriteExt* s, float v) { s->setShadowFloorOffset(v); });
+    binder.setter("isInsidePriority", [](SpriteExt* s, float v) { s->setIsInsidePriority(v); });
+
     binder.method("def_isInside", [](SpriteExt* s, float x, float y) { return s->def_isInside(x, y); });
 }

@@ -58,70 +58,67 @@ Modifier* popFromLua(SpriteExt* s, const LuaVar& t) {
 }  // namespace
 
 void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
-    const LuaVar getters = cls.getGetters(), setters = cls.getSetters();
-    auto get = [&](const char* name, auto fn) { setLuaMethod(LuaTableRef(getters, LuaVar(state, name)), fn); };
-    auto set = [&](const char* name, auto fn) { setLuaMethod(LuaTableRef(setters, LuaVar(state, name)), fn); };
+    LuaClassBinder<SpriteExt> binder(state, cls);
     // (The other floor, shadow and hit-test members are bound by
     // bindFloorsLuaApi.)
 
-    get("floor", [](SpriteExt* s) { return s->getFloor(); });
-    get("fixedFloor", [](SpriteExt* s) { return s->getFixedFloor(); });
-    get("overheadFloor", [](SpriteExt* s) { return s->getOverheadFloor(); });
-    get("currentAnimation", [](SpriteExt* s) { return s->currentAnimation().getName(); });
-    get("base", [](SpriteExt* s) { return s->getBase(); });
-    get("animationFull", [](SpriteExt* s) { return s->getAnimationFull(); });
-    get("defaultAnimation", [](SpriteExt* s) { return s->defaultAnimation().getName(); });
-    get("section", [](SpriteExt* s) { return s->getSection(); });
-    get("defaultFrameTime", [](SpriteExt* s) { return s->defaultAnimation().getFrameTime(); });
-    get("currentFrameTime", [](SpriteExt* s) { return s->currentAnimation().getFrameTime(); });
-    get("defaultCycles", [](SpriteExt* s) { return s->defaultAnimation().getCycles(); });
-    get("overhead", [](SpriteExt* s) { return s->getOverhead(); });
-    get("worldFloor", [](SpriteExt* s) { return s->getWorldFloor(); });
-    get("worldX", [](SpriteExt* s) { return s->worldX(); });
-    get("worldY", [](SpriteExt* s) { return s->worldY(); });
-    get("isPlayingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() != 0; });
-    get("isInfiniteAnimation", [](SpriteExt* s) { return s->isInfiniteAnimation(); });
-    get("isCyclingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() > 0; });
-    get("effect", [](SpriteExt* s) { return s->getEffect(); });
-    get("floaterPosition", [](SpriteExt* s) { return s->getFloaterPosition(); });
-    get("allowAutoHorizontalFlip", [](SpriteExt* s) { return s->getAllowAutoHorizontalFlip(); });
-    get("hintArrowPosition", [](SpriteExt* s) { return s->getHintArrowPosition(); });
-    get("introductionTextId", [](SpriteExt* s) { return s->getIntroductionTextId(); });
-    get("retainFrame", [](SpriteExt* s) { return s->getRetainFrame(); });
+    binder.getter("floor", [](SpriteExt* s) { return s->getFloor(); });
+    binder.getter("fixedFloor", [](SpriteExt* s) { return s->getFixedFloor(); });
+    binder.getter("overheadFloor", [](SpriteExt* s) { return s->getOverheadFloor(); });
+    binder.getter("currentAnimation", [](SpriteExt* s) { return s->currentAnimation().getName(); });
+    binder.getter("base", [](SpriteExt* s) { return s->getBase(); });
+    binder.getter("animationFull", [](SpriteExt* s) { return s->getAnimationFull(); });
+    binder.getter("defaultAnimation", [](SpriteExt* s) { return s->defaultAnimation().getName(); });
+    binder.getter("section", [](SpriteExt* s) { return s->getSection(); });
+    binder.getter("defaultFrameTime", [](SpriteExt* s) { return s->defaultAnimation().getFrameTime(); });
+    binder.getter("currentFrameTime", [](SpriteExt* s) { return s->currentAnimation().getFrameTime(); });
+    binder.getter("defaultCycles", [](SpriteExt* s) { return s->defaultAnimation().getCycles(); });
+    binder.getter("overhead", [](SpriteExt* s) { return s->getOverhead(); });
+    binder.getter("worldFloor", [](SpriteExt* s) { return s->getWorldFloor(); });
+    binder.getter("worldX", [](SpriteExt* s) { return s->worldX(); });
+    binder.getter("worldY", [](SpriteExt* s) { return s->worldY(); });
+    binder.getter("isPlayingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() != 0; });
+    binder.getter("isInfiniteAnimation", [](SpriteExt* s) { return s->isInfiniteAnimation(); });
+    binder.getter("isCyclingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() > 0; });
+    binder.getter("effect", [](SpriteExt* s) { return s->getEffect(); });
+    binder.getter("floaterPosition", [](SpriteExt* s) { return s->getFloaterPosition(); });
+    binder.getter("allowAutoHorizontalFlip", [](SpriteExt* s) { return s->getAllowAutoHorizontalFlip(); });
+    binder.getter("hintArrowPosition", [](SpriteExt* s) { return s->getHintArrowPosition(); });
+    binder.getter("introductionTextId", [](SpriteExt* s) { return s->getIntroductionTextId(); });
+    binder.getter("retainFrame", [](SpriteExt* s) { return s->getRetainFrame(); });
 
-    set("base", [](SpriteExt* s, utf8string v) { s->setBase(v); });
-    set("defaultAnimation", [](SpriteExt* s, utf8string v) { s->defaultAnimation().setName(v); });
-    set("section", [](SpriteExt* s, utf8string v) { s->setSection(v); });
-    set("defaultFrameTime", [](SpriteExt* s, float v) {
+    binder.setter("base", [](SpriteExt* s, utf8string v) { s->setBase(v); });
+    binder.setter("defaultAnimation", [](SpriteExt* s, utf8string v) { s->defaultAnimation().setName(v); });
+    binder.setter("section", [](SpriteExt* s, utf8string v) { s->setSection(v); });
+    binder.setter("defaultFrameTime", [](SpriteExt* s, float v) {
         s->defaultAnimation().setFrameTime(v);
         replayDefault(s);
     });
-    set("defaultCycles", [](SpriteExt* s, int v) {
+    binder.setter("defaultCycles", [](SpriteExt* s, int v) {
         s->defaultAnimation().setCycles(v);
         replayDefault(s);
     });
-    set("fixedFloor", [](SpriteExt* s, bool v) { s->setFixedFloor(v); });
-    set("currentFrameTime", [](SpriteExt* s, float v) { s->currentAnimation().setFrameTime(v); });
-    set("currentCycles", [](SpriteExt* s, int v) { s->currentAnimation().setCycles(v); });
-    set("overheadPosition", [](SpriteExt* s, PointF p) { s->setOverheadPosition(p); });
-    set("overheadParent", [](SpriteExt* s, GameNode* node) { s->setOverheadParent(node); });
-    set("overheadFrameTime", [](SpriteExt* s, float v) { s->setOverheadFrameTime(v); });
-    set("overheadFloor", [](SpriteExt* s, float v) { s->setOverheadFloor(v); });
-    set("floaterPosition", [](SpriteExt* s, PointF p) {
+    binder.setter("fixedFloor", [](SpriteExt* s, bool v) { s->setFixedFloor(v); });
+    binder.setter("currentFrameTime", [](SpriteExt* s, float v) { s->currentAnimation().setFrameTime(v); });
+    binder.setter("currentCycles", [](SpriteExt* s, int v) { s->currentAnimation().setCycles(v); });
+    binder.setter("overheadPosition", [](SpriteExt* s, PointF p) { s->setOverheadPosition(p); });
+    binder.setter("overheadParent", [](SpriteExt* s, GameNode* node) { s->setOverheadParent(node); });
+    binder.setter("overheadFrameTime", [](SpriteExt* s, float v) { s->setOverheadFrameTime(v); });
+    binder.setter("overheadFloor", [](SpriteExt* s, float v) { s->setOverheadFloor(v); });
+    binder.setter("floaterPosition", [](SpriteExt* s, PointF p) {
         s->setFloaterPositionX(p.x);
         s->setFloaterPositionY(p.y);
     });
-    set("floaterPositionX", [](SpriteExt* s, float v) { s->setFloaterPositionX(v); });
-    set("floaterPositionY", [](SpriteExt* s, float v) { s->setFloaterPositionY(v); });
-    set("positionByTarget", [](SpriteExt* s, LuaVar target) { s->setPositionByTarget(target); });
-    set("effectEnabled", [](SpriteExt* s, bool v) { s->setEffectEnabled(v); });
-    set("effect", [](SpriteExt* s, LuaVar v) { s->setEffect(v); });
-    set("allowAutoHorizontalFlip", [](SpriteExt* s, bool v) { s->setAllowAutoHorizontalFlip(v); });
-    set("hintArrowPosition", [](SpriteExt* s, PointF p) { s->setHintArrowOffset(p); });
-    set("introductionTextId", [](SpriteExt* s, utf8string v) { s->setIntroductionTextId(v); });
-    set("retainFrame", [](SpriteExt* s, bool v) { s->setRetainFrame(v); });
+    binder.setter("floaterPositionX", [](SpriteExt* s, float v) { s->setFloaterPositionX(v); });
+    binder.setter("floaterPositionY", [](SpriteExt* s, float v) { s->setFloaterPositionY(v); });
+    binder.setter("positionByTarget", [](SpriteExt* s, LuaVar target) { s->setPositionByTarget(target); });
+    binder.setter("effectEnabled", [](SpriteExt* s, bool v) { s->setEffectEnabled(v); });
+    binder.setter("effect", [](SpriteExt* s, LuaVar v) { s->setEffect(v); });
+    binder.setter("allowAutoHorizontalFlip", [](SpriteExt* s, bool v) { s->setAllowAutoHorizontalFlip(v); });
+    binder.setter("hintArrowPosition", [](SpriteExt* s, PointF p) { s->setHintArrowOffset(p); });
+    binder.setter("introductionTextId", [](SpriteExt* s, utf8string v) { s->setIntroductionTextId(v); });
+    binder.setter("retainFrame", [](SpriteExt* s, bool v) { s->setRetainFrame(v); });
 
-    LuaClassBinder<SpriteExt> binder(state, cls);
     binder
         .method("calcSpriteObstructs", [](SpriteExt* s) { s->calcSpriteObstructs(); })
         .method("canPlayAnimation", [](SpriteExt* s, utf8string name) { return s->canPlayAnimation(name); })

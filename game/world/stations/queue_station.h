@@ -8,10 +8,9 @@
 
 #include <memory>
 
-#include "game/world/stations/station.h"
-#include "script/object_factory.h"
 #include "game/world/stations/queue.h"
 #include "game/world/stations/station.h"
+#include "script/object_factory.h"
 
 class QueueStation : public Station {
 public:

@@ -128,12 +128,7 @@ void TaskSystem::finishTask(const std::shared_ptr<Task>& task, Object* actor) {
     }
     keep->setObsolete(true);
     keep->markDone();
-    for (int i = 0; i < running_.size(); ++i) {
-        if (running_[i] == keep) {
-            running_.erase(i);
-            break;
-        }
-    }
+    running_.remove(keep);
 }
 
 void TaskSystem::cancelTaskInternal(const std::shared_ptr<Task>& task, Object* actor) {
