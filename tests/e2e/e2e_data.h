@@ -23,13 +23,6 @@ namespace KeshE2E {
 // a run takes seconds, tens of them on a loaded machine.
 constexpr int kHangGuardSeconds = 120;
 
-// The start of a go.lua that leads the splash straight to the shift scene
-// and answers the quit question (which closing the window asks) with yes.
-inline const std::string kStraightToTheShift = R"(
-    scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-    dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
-)";
-
 // Replaces the one occurrence of `from` in the file with `to`.
 inline void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
     std::string text = KeshTest::readFile(path);
@@ -73,6 +66,26 @@ inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& 
         if (close != std::string::npos)
             KeshTest::writeFile(app, text.substr(0, open) + "files = { " + files + text.substr(close + 2));
     }
+    return data;
+}
+
+// A fixture for features of the shift scene that the game's own shifts do
+// not use (a copy of the project's data, not the game): its application
+// script runs only the shift scene's blueprint (script/game_scene.lua), the
+// given room scripts in order and then the test's own lines (go.lua); the
+// splash opens the shift scene at once and the quit question, which
+// closing the window asks, is answered yes as soon as it shows. The
+// window's client size is width x height. The copy's path.
+inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::vector<std::string>& rooms,
+                                     const std::string& goLua, int width, int height) {
+    std::vector<std::string> scripts = {"script/game_scene.lua"};
+    scripts.insert(scripts.end(), rooms.begin(), rooms.end());
+    scripts.push_back("script/go.lua");
+    const std::string data = projectData(dir, {.scripts = scripts, .width = width, .height = height});
+    KeshTest::writeFile(data + "/script/go.lua", R"(
+        scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
+        dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+    )" + goLua);
     return data;
 }
 
