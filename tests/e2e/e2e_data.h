@@ -230,8 +230,8 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
 // intro's click, Return for the level start of the selected day and Return
 // into the shift, whose level runs its first frame in frame
 // kShiftsFirstFrame.
-inline const std::string kIntoTheShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
-constexpr int kShiftsFirstFrame = 310;
+inline const std::string kIntoTheShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
+constexpr int kShiftsFirstFrame = 260;
 
 // The input lines with every "frame N" moved on by that many frames.
 inline std::string framesLater(const std::string& lines, int frames) {
