@@ -116,12 +116,10 @@ void GameLevel::createShopBar(const LuaVar& description) {
     if (Label* value = shopFind<Label>(*this, "episode_shop_value")) value->setText(utf8string::format("%d", number));
 
     const utf8string room = profile ? profile->getRoom() : utf8string();
-    Application* application = Application::instance;
-    ResourceManager* resources = application ? application->getResourceManager().get() : nullptr;
-    if (Sprite* gui = shopFind<Sprite>(*this, "shop_gui"); gui && resources)
-        gui->setImage(resources->getImage(room + "_bar:shop"));
-    if (Sprite* title = shopFind<Sprite>(*this, "shop_text"); title && resources)
-        title->setImage(resources->getImage(room + "_title:shop"));
+    if (Sprite* gui = shopFind<Sprite>(*this, "shop_gui"))
+        if (std::shared_ptr<Image> image = shopImageIfListed(room + "_bar:shop")) gui->setImage(image);
+    if (Sprite* title = shopFind<Sprite>(*this, "shop_text"))
+        if (std::shared_ptr<Image> image = shopImageIfListed(room + "_title:shop")) title->setImage(image);
 
     shopContinue_ = shopFind<Button>(*this, "shop_continue");
     shopMoney_ = shopFind<Label>(*this, "shop_money");
@@ -383,7 +381,7 @@ void GameLevel::onShopItemBought(const utf8string& group, const utf8string& item
             (*sprite)["showBoughtEffect"].assignNumber(bought);
             if (sprite->getDisplayState() == 1 || sprite->getDisplayState() == 2) {
                 sprite->setDisplayState(0);
-                sprite->setAppearance(appearance, appearance, 0);
+                if (!appearance.empty()) sprite->setAppearance(appearance, appearance, 0);
             } else {
                 sprite->setObsolete(true);
             }

@@ -11,6 +11,8 @@
 #include "game/world/level/area.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/level/view.h"
+#include "game/world/tasks/go_to_area_task.h"
+#include "modifiers/easing.h"
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "level_fakes.h"
@@ -247,6 +249,43 @@ TEST_F(RoamingLevelTest, GoingToTheFirstAreaEndsOnlyTheHerosWalks) {
     bare->getHero()->addTask(std::make_shared<WalkToTask>(Target(10, 10), false, WalkToTask::kNoDirection));
     bare->goToFirstArea();
     EXPECT_EQ(bare->getTaskSystem()->pendingTasks().size(), 1);
+}
+
+TEST_F(RoamingLevelTest, AnAreaTaskMovesTheViewInTheSameRoomOnly) {
+    SmartPtr<RoamingLevel> level = load(
+        "{ objects = { { class = 'Area', name = 'door' }, { class = 'Area', name = 'desk', x = 500 } } }");
+    struct Case {
+        const char* what;
+        const char* room;
+        const char* area;
+        bool skipping;
+        bool started;
+        const char* shown;  // the view's area afterwards
+        bool pans;
+        const char* queued;
+    };
+    const Case cases[] = {
+        {"a pan in the room", "", "desk", false, true, "desk", true, "hall/desk;"},
+        {"the room named", "hall", "door", false, true, "door", true, "hall/door;"},
+        {"a jump while the story is skipped", "", "desk", true, true, "desk", false, "hall/desk;"},
+        {"an area the room lacks", "", "roof", false, true, "door", false, "hall/roof;"},
+        {"another room", "ward", "desk", false, false, "door", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level->getView()->showArea(level->findArea("door"), 0, easeLinear);
+        profile->queued.clear();
+        app.setSkipping(c.skipping);
+        auto task = std::make_shared<GoToAreaTask>();
+        task->setRoom(c.room);
+        task->setArea(c.area);
+        task->setDuration(1000);
+        EXPECT_EQ(task->onStart(), c.started);
+        EXPECT_EQ(level->getView()->getArea()->getName(), c.shown);
+        EXPECT_EQ(level->getView()->getPan() != nullptr, c.pans);
+        EXPECT_EQ(profile->queued, c.queued);
+    }
+    app.setSkipping(false);
 }
 
 TEST_F(RoamingLevelTest, TheHudEndsHiddenAndTheBottomControlsFollowTheScreen) {
