@@ -265,10 +265,16 @@ void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
 void SpriteExt::correctDepthOrder(float delta) {
     LevelServices* level = LevelServices::current();
     if (!level || !getParent() || getParent() != level->getGameLayer()) return;
-    if (delta > 0)
+    if (delta > 0) {
         placeInDepthOrder(getWorldFloor(), getNextSibling());
-    else if (delta < 0)
-        placeInDepthOrder(getWorldFloor(), getParent()->getFirstChild());
+    } else if (delta < 0) {
+        // Still behind the sibling before it: the order holds, and the walk
+        // from the first child would come back to its own place.
+        const float floor = getWorldFloor();
+        GameNode* previous = getPreviousSibling();
+        if (previous && !previous->isObsolete() && compareDepth(previous, floor) > 0) return;
+        placeInDepthOrder(floor, getParent()->getFirstChild());
+    }
 }
 
 float SpriteExt::worldX() const {
