@@ -268,12 +268,17 @@ void SpriteExt::correctDepthOrder(float delta) {
     if (delta > 0) {
         placeInDepthOrder(getWorldFloor(), getNextSibling());
     } else if (delta < 0) {
-        // Still behind the sibling before it: the order holds, and the walk
-        // from the first child would come back to its own place.
+        // The order before it held: it goes back past the siblings it now
+        // lies before, and stays when it still lies behind the one before.
         const float floor = getWorldFloor();
         GameNode* previous = getPreviousSibling();
-        if (previous && !previous->isObsolete() && compareDepth(previous, floor) > 0) return;
-        placeInDepthOrder(floor, getParent()->getFirstChild());
+        GameNode* after = previous;
+        while (after && (after->isObsolete() || compareDepth(after, floor) <= 0)) after = after->getPreviousSibling();
+        if (after == previous) return;
+        if (after)
+            GameNode::insertAfter(after, this);
+        else
+            GameNode::insertBefore(getParent()->getFirstChild(), this);
     }
 }
 

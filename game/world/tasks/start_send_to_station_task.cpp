@@ -27,6 +27,10 @@ bool StartSendToStationTask::onStart() {
     const SmartPtr<Station> station(getStation());
     const SmartPtr<Character> actor(dynamic_cast<Character*>(getActor()));
     if (!station || !actor) return false;
+    // Sent again to the station it is in: out of it first, so that leaving
+    // does not take back the new booking.
+    const SmartPtr<Station> previous(actor->getStation());
+    if (previous == station) previous->leave(actor.get());
     station->addIncoming(actor.get());
     BaseLevel* level = BaseLevel::getCurrent();
     if (level && level->getSelectedObject() &&
@@ -34,7 +38,7 @@ bool StartSendToStationTask::onStart() {
         level->deselectObject();
     actor->removeOverhead(false);
     actor->setState(toCheckout_ ? "walking to checkout" : "walking to station");
-    if (Station* previous = actor->getStation(); previous && previous != station.get()) previous->leave(actor.get());
+    if (previous && previous != station) previous->leave(actor.get());
     return false;
 }
 

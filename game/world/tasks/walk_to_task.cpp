@@ -36,7 +36,10 @@ WalkToTask::WalkToTask(const Target& target, bool playDefaultOnFinish, int direc
     setLuaClass("WalkToTask");
 }
 
-Character* WalkToTask::character() const { return dynamic_cast<Character*>(getActor()); }
+Character* WalkToTask::character() const {
+    Object* actor = getActor();
+    return actor && actor->isCharacter() ? static_cast<Character*>(actor) : nullptr;
+}
 
 bool WalkToTask::getIgnoreBlocking() const { return (mask_ & kCellBlocked) == 0; }
 

@@ -183,6 +183,16 @@ TEST_F(StationTest, AClickSendsTheSelectedCharacterThroughItsThreeTasks) {
     EXPECT_EQ(ann->getPosition(), PointF(105, 3)) << "seated";
     EXPECT_EQ(bed->getNumIncoming(), 0);
     EXPECT_TRUE(run("return #seen == 1 and seen[1] == 'placed walking to station'").toBool());
+
+    // Sent again to the table she lies on: she gets up and lies down
+    // again, counted once.
+    select(ann);
+    ASSERT_TRUE(bed->onClick());
+    frames(ann, 20);
+    EXPECT_EQ(ann->getStation(), bed);
+    EXPECT_EQ(bed->getNumOccupants(), 1);
+    EXPECT_EQ(bed->getNumIncoming(), 0);
+    EXPECT_TRUE(run("return #seen == 2").toBool());
 }
 
 TEST_F(StationTest, ARefusedClickBlinksRedAndDropsTheSelection) {
