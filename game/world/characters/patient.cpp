@@ -1,5 +1,7 @@
 #include "game/world/characters/patient.h"
 
+#include "game/world/level/game_level.h"
+#include "game/world/objects/grid_node.h"
 #include "game/world/stations/disease.h"
 #include "script/lua_binding.h"
 
@@ -7,4 +9,17 @@ Patient::Patient() { setLuaClass("Patient"); }
 
 void Patient::registerLuaClass(Kesh::LuaState* state) {
     Kesh::registerDerivedLuaClass<Character>(state, "Patient", "Character");
+}
+
+void Patient::setState(const Kesh::utf8string& state) {
+    Character::setState(state);
+    if (state == "drool") waitingForPickup_ = true;
+}
+
+bool Patient::isReadyForPickup() {
+    if (!waitingForPickup_ || getState() != "drool" || !(Kesh::LuaVar((*this)["doesDrool"]) == true)) return false;
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    if (level && level->isShiftClosed()) return true;
+    const GridNode* cell = workTarget().getGridNode();
+    return !cell || cell->occupyCount <= 0;
 }

@@ -192,7 +192,7 @@ void GameLevel::initializeLevel() {
     if (multipliers.isFunction()) multipliers.call(luaTable);
     // 8, 9.
     setUpQueues();
-    buildProductCatalogue();
+    buildPossibleProducts();
     // 10.
     luaMember("onLevelInitialized").callMethod();
     if (const std::shared_ptr<Event> event = event_) event->luaMember("onInitialized").callMethod();
