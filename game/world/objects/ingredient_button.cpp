@@ -154,7 +154,7 @@ void IngredientButton::setIngredientState(const LuaVar& value) {
         if (sounds.isBoolean()) playSounds = sounds.toBool();
     }
     if (!name.isString()) return;
-    const std::string& text = name.toString().bytes();
+    const std::string text = name.toString().bytes();
     for (int i = 0; kStateNames[i]; ++i)
         if (text == kStateNames[i]) {
             enterState(State(i), false, playSounds);
@@ -279,9 +279,9 @@ void IngredientButton::drawSprite(Graphics* graphics) {
 
 bool IngredientButton::def_isInside(float x, float y) {
     if (!useLargeClickArea_) return Object::def_isInside(x, y);
-    // A sprite without a picture has nothing to click.
-    if (!quad) return false;
-    const RectangleF box = quad->getBounds();
+    // A sprite without a drawn rectangle has nothing to click.
+    const RectangleF box = quad ? quad->getBounds() : RectangleF();
+    if (!(box.width > 0) || !(box.height > 0)) return false;
     const PointF local = screenToLocal(x, y);
     const float dx = local.x - (box.x - 8.0f), dy = local.y - (box.y - 8.0f);
     return dx >= 0 && dx < box.width + 16.0f && dy >= 0 && dy < box.height + 16.0f;
