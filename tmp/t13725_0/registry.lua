@@ -1,0 +1,2 @@
+F,BPq"?fMeX&J%)w?p"3W'l8+\w`yk>W0Z2:orStSEPX.dZqCXfW_~r"M$
+sR
