@@ -180,4 +180,15 @@ resourceList = {
     health_add_heart = { class = "Image", id = "health_add_heart", file = "images/gui_heart.png", sections = "game" },
     health_add_heart_gold = { class = "Image", id = "health_add_heart_gold", file = "images/gui_heart_gold.png", sections = "game" },
     unlock_animaton = { class = "Image", id = "unlock_animaton", file = "images/gui_unlock.png", sections = "game" },
+    -- The ward's dispensers, their tray (tray3, side_tray3), the icons of their ingredients
+    -- and product (section "ward_icons") and the plant of its second shift.
+    ["images/ward_pills.png"] = { class = "Image", id = "pills", sections = "ward" },
+    ["images/ward_water.png"] = { class = "Image", id = "water", sections = "ward" },
+    ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },
+    tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },
+    side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },
+    ["images/ward_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "ward_icons" },
+    ["images/ward_icon_water.png"] = { class = "Image", id = "icon#water", sections = "ward_icons" },
+    ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",
+                                               sections = "ward_icons" },
 }

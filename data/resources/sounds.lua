@@ -32,6 +32,9 @@ resourceList = {
                                   sections = "sound" },
     -- An overhead popping in over a sprite.
     treatment_balloon = { class = "Sound", id = "treatment_balloon", file = "sound/chime.mp3", sections = "sound" },
+    -- A dispenser's copy leaving for the tray and landing on it.
+    food_to_tray = { class = "Sound", id = "food_to_tray", file = "sound/chime.mp3", sections = "sound" },
+    food_on_tray = { class = "Sound", id = "food_on_tray", file = "sound/chime.mp3", sections = "sound" },
     -- The cursor coming over the ward's medicine cabinet.
     hover = { class = "Sound", id = "hover", file = "sound/chime.mp3", sections = "sound" },
 }

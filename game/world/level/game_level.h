@@ -299,6 +299,7 @@ public:
     // the second shift on and while it shows, introduced by the unlock
     // animation, one after another in reading order (rows 25 units high,
     // top to bottom, left to right). The entertainer is never introduced.
+    // The profiles are saved when a key was recorded.
     void showIntroductions();
     // The key under which the profile remembers the sprite's introduction:
     // "ilvara" + its name in a guest room, else the room, "_" and its name.

@@ -12,7 +12,9 @@
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/level/whole_numbers.h"
+#include "application/player_manager.h"
 #include "media/particles/particle_effect.h"
+#include "script/application.h"
 #include "script/lua_geometry.h"
 
 using namespace Kesh;
@@ -138,14 +140,19 @@ void GameLevel::showIntroductions() {
     LevelProfile* profile = LevelProfile::current();
     GameNode* entertainer = getEntertainer();
     ModifierPtr handle = getAnimationRoot();
+    bool recorded = false;
     for (const auto& [point, sprite] : sprites) {
         if (sprite == entertainer || !profile) continue;
         const utf8string key = introductionKey(sprite);
         if (profile->isIntroductionSeen(key) || sprite->getIntroductionTextId().empty()) continue;
         // Seen from now on, shown or not.
         profile->markIntroductionSeen(key);
+        recorded = true;
         if (profile->getShift() < 2 || !sprite->isVisible() || !(sprite->color.a > 0.1f)) continue;
         handle = playUnlockAnimation(point, sprite->getIntroductionTextId(), 0, handle);
     }
+    // What the player has been shown stays shown, whenever the game ends.
+    if (Application* app = Application::instance; recorded && app && app->getPlayerManager())
+        app->getPlayerManager()->save();
     stopSkipping();
 }

@@ -68,7 +68,7 @@ void IngredientButton::setup(const LuaVar& table) {
 // --- states ---------------------------------------------------------------------------
 
 void IngredientButton::raise(const char* name, const LuaVar& argument) {
-    if (luaTable.isTable()) luaMember(name).callMethod(argument);
+    if (luaTable.isTable()) luaMember(name).callMethodIfCallable(argument);
 }
 
 int IngredientButton::wholeValue(const char* name, float defaultValue) {

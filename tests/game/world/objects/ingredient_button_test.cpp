@@ -238,7 +238,9 @@ TEST_F(IngredientButtonTest, RestockCountsWholeIntervalsAndStopsAtTheStockLimit)
         EXPECT_EQ(jar->getStock(), c.stock) << c.what;
         EXPECT_EQ(jar->getDisplayStock(), c.stock) << c.what;
         EXPECT_EQ(run("return changes").toInt(), c.stock) << c.what << ": once a unit";
-        if (c.stock < c.maxStock) EXPECT_EQ(jar->getRestockTimer().time(), c.elapsed) << c.what;
+        if (c.stock < c.maxStock) {
+            EXPECT_EQ(jar->getRestockTimer().time(), c.elapsed) << c.what;
+        }
     }
     // Scripts switch it on and set its interval.
     IngredientButton* jar = shiftWithJar("");
