@@ -578,6 +578,12 @@ WARD_NURSE_WALK = {'down': (255, 200, 60, 60), 'left': (255, 60, 200, 60), 'up':
                    'right': (255, 200, 200, 60)}
 WARD_NURSE_WORK = (255, 240, 240, 240)
 WARD_BASIN = (255, 90, 160, 200)
+# The ward's waiting room: its chairs, the gurney, the examination table and
+# three patients, each in a colour of its own.
+WARD_CHAIR = (255, 150, 100, 50)
+WARD_GURNEY = (255, 130, 130, 150)
+WARD_EXAM = (255, 250, 250, 200)
+WARD_PATIENTS = {'ann': (255, 230, 150, 0), 'bo': (255, 0, 150, 230), 'cy': (255, 230, 0, 150)}
 
 
 def ward_images():
@@ -601,8 +607,13 @@ def ward_images():
         'images/ward_nurse_idle.png': png(80, 180, solid(80, 180, WARD_NURSE_IDLE)),
         'images/ward_nurse_work.png': png(80, 180, solid(80, 180, WARD_NURSE_WORK)),
         'images/ward_basin.png': png(128, 96, solid(128, 96, WARD_BASIN)),
+        'images/ward_chair.png': png(120, 60, solid(120, 60, WARD_CHAIR)),
+        'images/ward_gurney.png': png(240, 60, solid(240, 60, WARD_GURNEY)),
+        'images/ward_exam.png': png(200, 100, solid(200, 100, WARD_EXAM)),
     } | {'images/ward_nurse_walk_%s.png' % facing: png(160, 180, solid(160, 180, colour))
-         for facing, colour in WARD_NURSE_WALK.items()}
+         for facing, colour in WARD_NURSE_WALK.items()} | {
+        'images/ward_patient_%s.png' % name: png(80, 160, solid(80, 160, colour))
+        for name, colour in WARD_PATIENTS.items()}
 
 
 def slit_frames(colour, slits, size=192):
@@ -877,6 +888,14 @@ resourceList = {
     ["images/ward_nurse_walk_up.png"] = { class = "Image", id = "nurse_walk_up", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
+    -- The ward's waiting room: chairs, the gurney, the examination table and
+    -- three patients.
+    ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
+    ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
+    ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
+    ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
+    ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
+    ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },
 }
 '''
 

@@ -37,4 +37,7 @@ resourceList = {
     food_on_tray = { class = "Sound", id = "food_on_tray", file = "sound/chime.mp3", sections = "sound" },
     -- The cursor coming over the ward's medicine cabinet.
     hover = { class = "Sound", id = "hover", file = "sound/chime.mp3", sections = "sound" },
+    -- A station taking the selected patient, and refusing it.
+    click_object = { class = "Sound", id = "click_object", file = "sound/chime.mp3", sections = "sound" },
+    event_bad = { class = "Sound", id = "event_bad", file = "sound/chime.mp3", sections = "sound" },
 }

@@ -203,19 +203,15 @@ NodeBounds GameNode::getBoundsRelativeTo(bool includeSelf, const GameNode* other
 void GameNode::unlink(GameNode* node) {
     GameNode* parent = node->parent_;
     if (parent) {
-        if (parent->firstChild_ == node) {
+        if (node->previousSibling_)
+            node->previousSibling_->nextSibling_ = node->nextSibling_;
+        else if (parent->firstChild_ == node)
             parent->firstChild_ = node->nextSibling_;
-        } else {
-            for (GameNode* c = parent->firstChild_; c; c = c->nextSibling_) {
-                if (c->nextSibling_ == node) {
-                    c->nextSibling_ = node->nextSibling_;
-                    break;
-                }
-            }
-        }
+        if (node->nextSibling_) node->nextSibling_->previousSibling_ = node->previousSibling_;
     }
     node->parent_ = nullptr;
     node->nextSibling_ = nullptr;
+    node->previousSibling_ = nullptr;
 }
 
 void GameNode::appendTo(GameNode* parent, GameNode* node) {
@@ -226,6 +222,7 @@ void GameNode::appendTo(GameNode* parent, GameNode* node) {
         GameNode* last = parent->firstChild_;
         while (last->nextSibling_) last = last->nextSibling_;
         last->nextSibling_ = node;
+        node->previousSibling_ = last;
     }
 }
 
@@ -302,6 +299,8 @@ void GameNode::insertAfter(GameNode* sibling, GameNode* node) {
     detachFromParent(node);
     node->parent_ = sibling->parent_;
     node->nextSibling_ = sibling->nextSibling_;
+    node->previousSibling_ = sibling;
+    if (sibling->nextSibling_) sibling->nextSibling_->previousSibling_ = node;
     sibling->nextSibling_ = node;
     node->setObsolete(false);
 }
@@ -314,16 +313,12 @@ void GameNode::insertBefore(GameNode* sibling, GameNode* node) {
     GameNode* parent = sibling->parent_;
     node->parent_ = parent;
     node->nextSibling_ = sibling;
-    if (parent->firstChild_ == sibling) {
+    node->previousSibling_ = sibling->previousSibling_;
+    if (sibling->previousSibling_)
+        sibling->previousSibling_->nextSibling_ = node;
+    else
         parent->firstChild_ = node;
-    } else {
-        for (GameNode* c = parent->firstChild_; c; c = c->nextSibling_) {
-            if (c->nextSibling_ == sibling) {
-                c->nextSibling_ = node;
-                break;
-            }
-        }
-    }
+    sibling->previousSibling_ = node;
     node->setObsolete(false);
 }
 
@@ -343,6 +338,7 @@ void GameNode::sendToBack() {
     detachFromParent(this);
     parent_ = parent;
     nextSibling_ = parent->firstChild_;
+    if (nextSibling_) nextSibling_->previousSibling_ = this;
     parent->firstChild_ = this;
     setObsolete(false);
 }

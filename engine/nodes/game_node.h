@@ -149,6 +149,7 @@ public:
     GameNode* getParent() const { return parent_; }
     GameNode* getFirstChild() const { return firstChild_; }
     GameNode* getNextSibling() const { return nextSibling_; }
+    GameNode* getPreviousSibling() const { return previousSibling_; }
 
     // Unmarks node; a parentless node takes the reference the tree will
     // own, otherwise it leaves its parent's list (keeping that reference).
@@ -271,6 +272,7 @@ protected:
 private:
     GameNode* parent_ = nullptr;
     GameNode* nextSibling_ = nullptr;
+    GameNode* previousSibling_ = nullptr;
     GameNode* firstChild_ = nullptr;
     PointF position_;
     int tag_ = 0;

@@ -44,6 +44,8 @@ void Player::selectUpgradeVariation(const Kesh::utf8string& name, const Kesh::ut
     record.flag = flag;
 }
 
+int Player::checkTrophyProgress(int type, bool award) { return trophyManager_->checkTrophyProgress(type, award); }
+
 void Player::addHeroWalkDistance(float distance) {
     statistics_->pixelsTraveled += distance;
     trophyManager_->checkTrophyProgress(QXTrophyManager::kWalkingTrophy, true);

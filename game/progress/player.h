@@ -54,6 +54,7 @@ public:
     void markHintShown(const Kesh::utf8string& id) { shownHints_.insert(id); }
     // The step a hint teaches is done: its hint is not shown again.
     void addSuccessfulSequence(const Kesh::utf8string& name) override { markHintShown(name); }
+    int checkTrophyProgress(int type, bool award) override;
     // The trophies "trophy1" to "trophy21" awarded and not yet collected
     // (their records in the state owned).
     int countTrophiesToCollect();

@@ -265,10 +265,21 @@ void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
 void SpriteExt::correctDepthOrder(float delta) {
     LevelServices* level = LevelServices::current();
     if (!level || !getParent() || getParent() != level->getGameLayer()) return;
-    if (delta > 0)
+    if (delta > 0) {
         placeInDepthOrder(getWorldFloor(), getNextSibling());
-    else if (delta < 0)
-        placeInDepthOrder(getWorldFloor(), getParent()->getFirstChild());
+    } else if (delta < 0) {
+        // The order before it held: it goes back past the siblings it now
+        // lies before, and stays when it still lies behind the one before.
+        const float floor = getWorldFloor();
+        GameNode* previous = getPreviousSibling();
+        GameNode* after = previous;
+        while (after && (after->isObsolete() || compareDepth(after, floor) <= 0)) after = after->getPreviousSibling();
+        if (after == previous) return;
+        if (after)
+            GameNode::insertAfter(after, this);
+        else
+            GameNode::insertBefore(getParent()->getFirstChild(), this);
+    }
 }
 
 float SpriteExt::worldX() const {

@@ -125,6 +125,9 @@ public:
     bool hasTimedAdder(const Kesh::utf8string& id) const { return timedAdders_.count(id) != 0; }
     // The milliseconds left, 0 when the id is not held.
     int getTimedMultiplierDuration(const Kesh::utf8string& id) const;
+    // Counts every change the timed values made to the value tables, so
+    // that a value read earlier can tell it may be stale.
+    unsigned getTimedValueChanges() const { return timedValueChanges_; }
     int getTimedAdderDuration(const Kesh::utf8string& id) const;
     // Counts the timed values down by dt (the start of every tick). Of each
     // kind the first entry that runs out ends the walk: it leaves its value
@@ -434,6 +437,7 @@ private:
     Kesh::KeshVector<std::shared_ptr<Kesh::Image>> layerOverlays_;
     TimedValues timedMultipliers_;
     TimedValues timedAdders_;
+    unsigned timedValueChanges_ = 0;
     AppearanceComposer composer_{*this};
     SpriteShadow shadow_{*this};
     SpriteOverhead overhead_{*this};

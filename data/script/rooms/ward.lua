@@ -13,6 +13,13 @@
 -- click on either throws its picture onto the heroine's tray, where
 -- the ingredient then lies as its icon (pills and water together make the
 -- product "#pill#water").
+-- The waiting room at the bottom left: the entrance queue ("enter_queue")
+-- has two chairs in one line and a gurney in another; when the shift
+-- starts, Ann and Bo take the chairs and Cy is rolled in on the gurney. A
+-- click on a patient selects it; a click on the examination table then
+-- sends it there (it walks over and lies down); the table takes one, so
+-- a second patient sent there is refused with a red blink. The patients
+-- are leaving from the second visitor on.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
 -- 100, 200 and 300 points, and pay 50 each the first time. The room stands
@@ -56,15 +63,31 @@ levelDesc = {
                heroWalkSpeed = 600, traySize = 3 },
     triggers = {
         { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 } },
-        { trigger = "visitor", delay = 2000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 } },
+        { trigger = "visitor", delay = 2000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 },
+          patientsLeave = true },
     },
-    -- A visitor stands where its trigger says.
+    -- A visitor stands where its trigger says. With the second one the
+    -- patients' time is up: they count as leaving (where they are), so that
+    -- the room is empty when the shift closes.
     fireTrigger = function(self, name, entry)
         if name ~= "visitor" then return end
         self.gameLayer:addChild({ class = "Layer", name = "visitor", x = entry.x, y = entry.y,
                                   width = 180, height = 320, draw = "color", color = entry.color })
+        if entry.patientsLeave then
+            for _, name in ipairs({ "ann", "bo", "cy" }) do self:getCharacter(name).state = "leaving" end
+        end
     end,
     appearanceConfig = { beep = { holdCycleDuration = 400 } },
+    -- The patients take their places in the entrance queue: Cy first, whom
+    -- the queue gives the gurney's line (as far ahead as the chairs' first
+    -- place, and later), then Ann and Bo on the chairs.
+    onShiftStarted = function(self)
+        for _, name in ipairs({ "cy", "ann", "bo" }) do
+            local patient = self:getCharacter(name)
+            patient.state = "walking to queue"
+            patient:enterQueue(enter_queue.queue)
+        end
+    end,
     children = {
         { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
           draw = "color", color = { r = 0.2, g = 0.7, b = 0.3 } },
@@ -130,6 +153,22 @@ levelDesc = {
           clickable = true, obstructs = { { 0, 0 }, { 1, 0 } },
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
           idleAnimations = { { a = "rattle", f = 100, c = 3 } } },
+        -- The waiting room: the entrance queue, its chairs and the gurney
+        -- (waiting off the room until it rolls in), the examination table
+        -- and the patients, each standing where its place in the queue is.
+        { name = "enter_queue", class = "QueueStation",
+          queueDesc = { class = "Queue", positions = { { "chair1", "chair2" }, { "gurney" } } } },
+        { name = "chair1", class = "QueueChair", x = 300, y = 1200, section = "ward", base = "chair",
+          characterPos = { x = 360, y = 1230 }, accessPos = { x = 360, y = 1230 } },
+        { name = "chair2", class = "QueueChair", x = 460, y = 1200, section = "ward", base = "chair",
+          characterPos = { x = 520, y = 1230 }, accessPos = { x = 520, y = 1230 } },
+        { name = "gurney", class = "QueueGurney", x = -540, y = 1360, section = "ward", base = "gurney",
+          characterPos = { x = -420, y = 1400 } },
+        { name = "exam", class = "WorkStation", x = 1300, y = 1150, section = "ward", base = "exam",
+          accessPos = { x = 1400, y = 1300 }, characterPos = { x = 1400, y = 1200 } },
+        { name = "ann", class = "Patient", x = 300, y = 1200, section = "ward", base = "patient_ann", clickable = true },
+        { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true },
+        { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true },
     },
     controllers = { { "cabinet", "drawer" } },
     initialStocks = { cabinet = 1 },

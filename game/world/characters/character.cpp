@@ -215,8 +215,11 @@ float Character::calcValue(const utf8string& name, float defaultValue) {
     const std::shared_ptr<QueuePosition> position = getQueuePosition();
     if (!position) return value;
     const Target& target = position->getTarget();
-    if ((target.getKind() == TargetKind::sprite || target.getKind() == TargetKind::object))
-        value = applyValueModifiers(name, value, dynamic_cast<Object*>(target.getNode()));
+    // The chair it sits on is its station too: its modifiers count once.
+    Object* seat = target.getKind() == TargetKind::sprite || target.getKind() == TargetKind::object
+                       ? dynamic_cast<Object*>(target.getNode())
+                       : nullptr;
+    if (seat && seat != getStation()) value = applyValueModifiers(name, value, seat);
     BaseLevel* level = BaseLevel::getCurrent();
     GameNode* layer = level ? level->getGameLayer() : nullptr;
     if (!layer) return value;
@@ -356,5 +359,7 @@ void Character::registerLuaClass(LuaState* state) {
         .property("doWalkToLock", &Character::getDoWalkToLock, &Character::setDoWalkToLock)
         .property("needsToExitForLevelEnd", &Character::getNeedsToExitForLevelEnd,
                   &Character::setNeedsToExitForLevelEnd)
+        .method("getState", std::function([](Character* c) { return c->getState(); }))
+        .method("setState", std::function([](Character* c, utf8string state) { c->setState(state); }))
         .method("enterQueue", std::function([](Character* c, Queue* queue) { return c && c->enterQueue(queue); }));
 }

@@ -177,4 +177,11 @@ public:
         return false;
     }
     virtual void writeShiftRecord(const ShiftRecordValues& values) { (void)values; }
+    // The progress count of a trophy type (0 to 17), awarding the trophy
+    // when award is set and its goal is reached; 0 without trophies.
+    virtual int checkTrophyProgress(int type, bool award) {
+        (void)type;
+        (void)award;
+        return 0;
+    }
 };

@@ -18,7 +18,11 @@ Queue::~Queue() {
 
 void Queue::registerLuaClass(LuaState* state) {
     const LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "Queue", "LuaObject");
-    if (cls.isTable()) LuaClassBinder<Queue>(state, cls).setter("collapse", &Queue::setCollapse);
+    if (!cls.isTable()) return;
+    LuaClassBinder<Queue>(state, cls)
+        .setter("collapse", &Queue::setCollapse)
+        .readOnly("numLines", &Queue::getNumLines)
+        .readOnly("characters", &Queue::getCharactersForLua);
 }
 
 void Queue::loadPositions() {
@@ -51,8 +55,13 @@ std::shared_ptr<QueuePosition> Queue::findFreePosition() {
     int bestLine = -1, bestIndex = -1;
     for (int l = 0; l < positions_.size(); ++l) {
         const auto& line = positions_[l];
+        // A line without places offers nothing and ends nothing.
+        if (line.empty()) continue;
         for (int i = 0; i < line.size(); ++i) {
-            if (line[i]->getCharacter()) continue;
+            if (line[i]->getCharacter()) {
+                if (onlyEnterAtBack_) break;
+                continue;
+            }
             if (bestIndex < 0 || i >= bestIndex) {
                 bestLine = l;
                 bestIndex = i;
@@ -62,6 +71,31 @@ std::shared_ptr<QueuePosition> Queue::findFreePosition() {
         if (bestIndex == line.size() - 1) break;
     }
     return bestLine < 0 ? nullptr : positions_[bestLine][bestIndex];
+}
+
+int Queue::freePositionCount() const {
+    int free = 0;
+    for (const auto& line : positions_)
+        for (const std::shared_ptr<QueuePosition>& position : line)
+            if (!position->getCharacter()) ++free;
+    return free;
+}
+
+int Queue::positionCount() const {
+    int count = 0;
+    for (const auto& line : positions_) count += line.size();
+    return count;
+}
+
+LuaVar Queue::getCharactersForLua() {
+    LuaState* lua = getLuaState();
+    if (!lua || !luaTable.isTable()) return LuaVar();
+    LuaVar list = luaTable.newTable();
+    int n = 0;
+    for (const auto& line : positions_)
+        for (const std::shared_ptr<QueuePosition>& position : line)
+            if (Character* occupant = position->getCharacter()) list[++n] = occupant->getLuaTable();
+    return list;
 }
 
 bool Queue::findPosition(const QueuePosition* position) const { return getPositionIndex(position) >= 0; }

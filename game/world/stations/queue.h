@@ -5,7 +5,9 @@
 // point ({x, y} or {[1], [2]}) or the name of a level object, which stands
 // for that object (its place where the lines are built). Index 0 of a line
 // is its head. A collapsing queue (Lua "collapse", write only) moves its
-// waiting characters toward the heads.
+// waiting characters toward the heads; a queue entered only at the back
+// offers a line's free places only before its first taken one. Lua:
+// "numLines", "characters" (the occupants in queue order, a new list).
 
 #include <memory>
 
@@ -35,8 +37,15 @@ public:
 
     bool getCollapse() const { return collapse_; }
     void setCollapse(bool collapse) { collapse_ = collapse; }
+    bool getOnlyEnterAtBack() const { return onlyEnterAtBack_; }
+    void setOnlyEnterAtBack(bool only) { onlyEnterAtBack_ = only; }
+    // Places over all lines without an occupant; all places.
+    int freePositionCount() const;
+    int positionCount() const;
+    Kesh::LuaVar getCharactersForLua();
     // The first line's first free place; a later line's only when its
-    // first free place is not nearer its head (ties to the later line).
+    // first free place is not nearer its head (ties to the later line). A
+    // line without places is passed over.
     std::shared_ptr<QueuePosition> findFreePosition();
     bool findPosition(const QueuePosition* position) const;
     // The place's index in its line; -1 for a place of another queue.
@@ -49,4 +58,5 @@ private:
     Kesh::KeshVector<Kesh::KeshVector<Kesh::PointF>> lines_;
     Kesh::KeshVector<Kesh::KeshVector<std::shared_ptr<QueuePosition>>> positions_;
     bool collapse_ = false;
+    bool onlyEnterAtBack_ = false;
 };

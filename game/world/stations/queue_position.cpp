@@ -1,13 +1,42 @@
 #include "game/world/stations/queue_position.h"
 
 #include "game/world/characters/character.h"
+#include "game/world/level/base_level.h"
 #include "game/world/objects/object.h"
 #include "script/lua_binding.h"
 
 QueuePosition::QueuePosition() { setLuaClass("QueuePosition"); }
 
-QueuePosition::QueuePosition(const Target& target, Queue* queue) : target_(target), queue_(queue) {
+QueuePosition::QueuePosition(const Target& target, Queue* queue) : queue_(queue) {
     setLuaClass("QueuePosition");
+    setTarget(target);
+}
+
+void QueuePosition::setTarget(const Target& target) {
+    target_ = target;
+    const bool named = target.getKind() == TargetKind::sprite || target.getKind() == TargetKind::object;
+    if (Kesh::GameNode* node = named ? target.getNode() : nullptr) targetName_ = node->getName();
+}
+
+void QueuePosition::refreshTarget() const {
+    const TargetKind kind = target_.getKind();
+    if ((kind != TargetKind::sprite && kind != TargetKind::object) || target_.hasObject() || targetName_.empty()) return;
+    BaseLevel* level = BaseLevel::getCurrent();
+    if (!level) return;
+    Kesh::GameNode* found = kind == TargetKind::object ? static_cast<Kesh::GameNode*>(level->findObject(targetName_, true))
+                                                       : level->findNode(targetName_, true);
+    const Target rebuilt = Target::ofNode(found);
+    if (found && rebuilt.getKind() == kind) target_ = rebuilt;
+}
+
+Target QueuePosition::getTarget() const {
+    refreshTarget();
+    return target_;
+}
+
+Kesh::GameNode* QueuePosition::getSprite() const {
+    refreshTarget();
+    return target_.getKind() == TargetKind::sprite ? target_.getNode() : nullptr;
 }
 
 void QueuePosition::registerLuaClass(Kesh::LuaState* state) {
@@ -15,6 +44,7 @@ void QueuePosition::registerLuaClass(Kesh::LuaState* state) {
 }
 
 Object* QueuePosition::getObject() const {
+    refreshTarget();
     return target_.getKind() == TargetKind::object ? target_.getObject() : nullptr;
 }
 

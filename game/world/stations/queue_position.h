@@ -3,7 +3,9 @@
 // (Lua class "QueuePosition" on "LuaObject", created by that name through
 // the game's class registry), and the character that holds it (weakly:
 // a destroyed occupant leaves the place free). The queue that built it
-// owns it; a position made by class name belongs to no queue.
+// owns it; a position made by class name belongs to no queue. A place on
+// a level object keeps the object's name: when the object is rebuilt under
+// that name, the place finds the new one.
 
 #include "core/object_model.h"
 #include "game/world/characters/target.h"
@@ -20,11 +22,15 @@ public:
     QueuePosition(const Target& target, Queue* queue);
     static void registerLuaClass(Kesh::LuaState* state);
 
-    // Where a character waiting here stands.
-    const Target& getTarget() const { return target_; }
-    void setTarget(const Target& target) { target_ = target; }
-    // The level object the place stands on (a chair, a gurney), or null.
+    // Where a character waiting here stands; a place whose object is gone
+    // looks for the level's object of its name first.
+    Target getTarget() const;
+    void setTarget(const Target& target);
+    // The level object the place stands on (a chair, a gurney), or null;
+    // the sprite for a place on a plain sprite.
     Object* getObject() const;
+    Kesh::GameNode* getSprite() const;
+    const Kesh::utf8string& getTargetName() const { return targetName_; }
     // The queue that built the place; null once it is gone or for none.
     Queue* getQueue() const { return queue_; }
     void forgetQueue() { queue_ = nullptr; }
@@ -36,7 +42,11 @@ public:
     void clearOccupant();
 
 private:
-    Target target_{Target::ofNode(nullptr)};
+    // Finds a rebuilt object of the kept name.
+    void refreshTarget() const;
+
+    mutable Target target_{Target::ofNode(nullptr)};
+    Kesh::utf8string targetName_;
     Kesh::WeakRef<Character> occupant_;
     Queue* queue_ = nullptr;
 };

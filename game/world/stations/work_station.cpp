@@ -1,9 +1,67 @@
 #include "game/world/stations/work_station.h"
 
+#include "game/world/characters/character.h"
+#include "game/world/level/base_level.h"
+#include "game/world/level/game_level.h"
+#include "game/world/stations/disease.h"
+#include "game/world/stations/treatment_step.h"
 #include "script/lua_binding.h"
+
+using namespace Kesh;
 
 WorkStation::WorkStation() { setLuaClass("WorkStation"); }
 
-void WorkStation::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Station>(state, "WorkStation", "Station");
+void WorkStation::registerLuaClass(LuaState* state) { registerDerivedLuaClass<Station>(state, "WorkStation", "Station"); }
+
+void WorkStation::setup(const LuaVar& table) {
+    Station::setup(table);
+    const LuaVar treatments = table.isTable() ? table.get("treatments") : LuaVar();
+    if (!treatments.isTable()) return;
+    for (const auto& entry : treatments)
+        if (entry.value.isString()) addTreatment(entry.value.toString());
+}
+
+void WorkStation::addTreatment(const utf8string& name) {
+    if (!treatments_.contains(name)) treatments_.pushBack(name);
+}
+
+bool WorkStation::canPerformStep(const TreatmentStep& step) {
+    if (step.getType() != TreatmentStep::Product) return offersTreatment(step.getName());
+    const KeshVector<utf8string>& wanted = step.getWantedTreatments();
+    return wanted.empty() || offersTreatment(wanted[0]);
+}
+
+void WorkStation::updateArrivalState(Character* character) {
+    Station::updateArrivalState(character);
+    if (!character) return;
+    const SmartPtr<Character> held(character);
+    character->setPosition(getCharacterPos());
+    BaseLevel* level = BaseLevel::getCurrent();
+    if (level && level->getGameLayer()) level->getGameLayer()->addChild(character);
+    if (isCharacterPosRelative()) GameNode::reparentKeepingPosition(this, character);
+}
+
+bool WorkStation::canPlace(Object* character) {
+    auto* arriving = dynamic_cast<Character*>(character);
+    return arriving && (isOccupant(arriving) || isIncoming(arriving) || canAccept(arriving));
+}
+
+bool WorkStation::place(Object* character) {
+    if (!canPlace(character)) return false;
+    place(static_cast<Character*>(character));
+    return true;
+}
+
+void WorkStation::onWorkFinish(WorkTask& task) {
+    Station::onWorkFinish(task);
+    Character* occupant = getOccupant(0);
+    const std::shared_ptr<Disease>& disease = occupant ? occupant->getDisease() : nullptr;
+    if (disease && !disease->allStepsDone()) finishStep(occupant);
+}
+
+void WorkStation::finishStep(Character* patient) {
+    const std::shared_ptr<Disease> disease = patient ? patient->getDisease() : nullptr;
+    if (!disease) return;
+    disease->setCurrentStepIndex(disease->getCurrentStepIndex() + 1);
+    if (GameLevel* shift = GameLevel::getCurrentGameLevel()) shift->setTreatmentChain(shift->getTreatmentChain() + 1);
 }

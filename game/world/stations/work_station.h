@@ -1,7 +1,17 @@
 #pragma once
-// WorkStation: Lua class "WorkStation" on "Station",
-// created by that name through the game's class registry.
+// WorkStation: the station where patients are treated step by step (Lua
+// class "WorkStation" on "Station", created by that name through the
+// game's class registry). It offers treatments by name (setup
+// "treatments": a list of names) and can perform a step of one of them; a
+// product step counts as the treatment of its first wanted product, and a
+// product step that wants nothing is always taken. A character sent here
+// is taken in on arrival (when the station can accept it) and seated at
+// "characterPos" in the level's game layer (made the station's child when
+// seated relatively). Work finished here with an occupant under treatment
+// ends the occupant's current step (its disease moves on by one) and
+// raises the shift's count of treatments in a row.
 
+#include "core/kesh_vector.h"
 #include "game/world/stations/station.h"
 #include "script/object_factory.h"
 
@@ -9,4 +19,26 @@ class WorkStation : public Station {
 public:
     WorkStation();
     static void registerLuaClass(Kesh::LuaState* state);
+    void setup(const Kesh::LuaVar& table) override;
+
+    // The treatments offered, by name.
+    bool offersTreatment(const Kesh::utf8string& name) const { return treatments_.contains(name); }
+    void addTreatment(const Kesh::utf8string& name);
+    const Kesh::KeshVector<Kesh::utf8string>& getTreatments() const { return treatments_; }
+
+    bool canPerformStep(const TreatmentStep& step) override;
+    // The station's own rules, then the occupant is seated.
+    void updateArrivalState(Character* character) override;
+    // The arrival of a sent character: taken in when the station can
+    // accept it.
+    bool canPlace(Object* character) override;
+    bool place(Object* character) override;
+    using Station::place;
+    void onWorkFinish(WorkTask& task) override;
+    // The occupant's current step is done: its disease moves on by one and
+    // the shift's treatments in a row go up by one.
+    void finishStep(Character* patient);
+
+private:
+    Kesh::KeshVector<Kesh::utf8string> treatments_;
 };

@@ -36,7 +36,10 @@ WalkToTask::WalkToTask(const Target& target, bool playDefaultOnFinish, int direc
     setLuaClass("WalkToTask");
 }
 
-Character* WalkToTask::character() const { return dynamic_cast<Character*>(getActor()); }
+Character* WalkToTask::character() const {
+    Object* actor = getActor();
+    return actor && actor->isCharacter() ? static_cast<Character*>(actor) : nullptr;
+}
 
 bool WalkToTask::getIgnoreBlocking() const { return (mask_ & kCellBlocked) == 0; }
 
@@ -84,7 +87,7 @@ bool WalkToTask::onStart() {
     if (level && level->getStoryDepth() <= 0) {
         if (actor == level->getHero())
             mask_ |= kClosedToHero;
-        else if (actor == level->findObject("paige", true))
+        else if (actor->getName() == "paige" && actor == level->findObject("paige", true))
             mask_ |= kClosedToPaige;
         else if (dynamic_cast<Patient*>(actor))
             mask_ |= kClosedToPatients;
@@ -93,7 +96,10 @@ bool WalkToTask::onStart() {
     buildPath();
     // Out of reach of the level's numbers: the walk would never arrive.
     if (!pathIsFinite()) return false;
-    if (pathStart_ == targetPos_ && hasArrived(pathStart_, targetPos_)) return false;
+    if (pathStart_ == targetPos_ && hasArrived(pathStart_, targetPos_)) {
+        thereAtStart_ = true;
+        return false;
+    }
 
     const LuaVar speed = luaTable.isTable() ? luaTable.get("newAnimationWalkSpeed") : LuaVar();
     if (!speed.isNil() && speed.toDouble() > 0 && actor->getLuaTable().isTable()) {
@@ -109,9 +115,22 @@ bool WalkToTask::onStart() {
     return true;
 }
 
+float WalkToTask::walkSpeed(Character& actor) {
+    const std::shared_ptr<QueuePosition> place = actor.getQueuePosition();
+    const SpeedKey key{actor.getDirection(), actor.getLockable()->getLockCount() > 0, actor.getStation(), place.get(),
+                       actor.getTimedValueChanges()};
+    if (!speedKnown_ || !(key == speedKey_)) {
+        speed_ = actor.getWalkSpeed();
+        speedKey_ = key;
+        speedKnown_ = true;
+    }
+    return speed_;
+}
+
 void WalkToTask::buildPath() {
     Character* actor = character();
     path_.clear();
+    speedKnown_ = false;
     if (!actor) return;
     pathStart_ = actor->getPosition();
     targetPos_ = target_.getRoundedPosition();
@@ -172,7 +191,7 @@ bool WalkToTask::advanceWalk(int dt) {
     const PointF old = actor->getPosition();
     const GridNode* cell = grid ? grid->getNodeAt(old) : nullptr;
     const int flags = cell ? cell->flags : 0;
-    float step = actor->getWalkSpeed() * float(dt) / 1000.0f;
+    float step = walkSpeed(*actor) * float(dt) / 1000.0f;
     if (flags & (kCellStraightThrough | kCellSideways)) step *= 0.5f;
     travelled_ += step;
 

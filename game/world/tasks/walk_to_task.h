@@ -19,6 +19,12 @@
 // 200 ms count as walked distance. At the end the actor stands exactly on
 // the target's position, may play its default animation and turn.
 //
+// The walker's speed (a named value, worked out through the level's and
+// its own value tables) is read when the path is built and again only when
+// something it depends on changes: its facing, the lock of a scripted
+// animation, its station or queue place, its timed values. A script that
+// writes a new speed mid-walk sees it taken at the walker's next turn.
+//
 // Sound forms: a target that names a thing which dies during the walk ends
 // the walk where the actor stands; a target out of reach of the level's
 // numbers (not finite, or so far that the distance is not) is refused.
@@ -65,6 +71,8 @@ public:
     const Path& getPath() const { return path_; }
     float getTravelled() const { return travelled_; }
     bool isWaitingInQueue() const { return waitingInQueue_; }
+    // The start was refused because the actor already stood there.
+    bool wasThereAtStart() const { return thereAtStart_; }
     const Kesh::utf8string& getWalkAnimation() const { return walkAnimation_; }
     void setWalkAnimation(const Kesh::utf8string& name) { walkAnimation_ = name; }
     WalkMask getMask() const { return mask_; }
@@ -87,6 +95,18 @@ private:
     bool targetLost() const;
     // Every point of the path and every segment's length is finite.
     bool pathIsFinite() const;
+    // The actor's walk speed, read again when what it depends on changed.
+    float walkSpeed(Character& actor);
+
+    // What the speed read last depended on.
+    struct SpeedKey {
+        int direction = -1;
+        bool locked = false;
+        const void* station = nullptr;
+        const void* place = nullptr;
+        unsigned timedChanges = 0;
+        bool operator==(const SpeedKey&) const = default;
+    };
 
     Kesh::utf8string walkAnimation_{"walk"};
     Kesh::PointF pathStart_;
@@ -101,4 +121,8 @@ private:
     // The target named a live thing at the start; it stopped where it was.
     bool targetNamedThing_ = false;
     bool stoppedShort_ = false;
+    bool thereAtStart_ = false;
+    float speed_ = 0;
+    bool speedKnown_ = false;
+    SpeedKey speedKey_;
 };

@@ -54,6 +54,20 @@ TEST_F(SpriteExtFloorsTest, VerticalMovesReplaceUnlessTheFloorIsFixed) {
     }
 }
 
+TEST_F(SpriteExtFloorsTest, AnUpwardMoveGoesBackPastTheSiblingsItNowLiesBefore) {
+    // a stands at 110, b at 125, c at 140; c moves up by dy.
+    const std::pair<float, const char*> cases[] = {{-10, "a b c "}, {-20, "a c b "}, {-40, "c a b "}, {-14.999f, "a b c "}};
+    for (const auto& [dy, order] : cases) {
+        GameLayer layer;
+        SmartPtr<SpriteExt> a = layer.add("a", 100, 10), b = layer.add("b", 115, 10), c = layer.add("c", 130, 10);
+        c->setY(c->getY() + dy);
+        EXPECT_EQ(layer.order(), order) << dy;
+        EXPECT_EQ(c->getPreviousSibling() ? c->getPreviousSibling()->getNextSibling() : layer.node->getFirstChild(),
+                  c.get())
+            << dy << ": the links both ways";
+    }
+}
+
 class FloorHookSprite : public SpriteExt {
 public:
     void onFloorChanged(int) override { ++floorChanges; }

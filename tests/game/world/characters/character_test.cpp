@@ -243,7 +243,7 @@ TEST_F(CharacterTest, NamedValuesStackTheLevelTheStationTheChairAndTheQueueStati
     setGlobal("station", station->getLuaTable());
     run("station.valueAdders = { patience = 100 }");
     patient->leaveQueuePosition();
-    patient->setStation(station);
+    station->place(patient);
     EXPECT_EQ(patient->calcValue("patience", 0), 103);
     EXPECT_TRUE(run("return patient.station == station").toBool());
     patient->leaveStation();

@@ -11,6 +11,7 @@
 #include "game/world/challenges/challenge.h"
 #include "game/world/challenges/challenge_manager.h"
 #include "game/world/level/floater_layer.h"
+#include "game/world/tasks/walk_to_task.h"
 #include "modifiers/modifier_delay.h"
 #include "shift_fixture.h"
 #include "sprites/label.h"
@@ -344,6 +345,20 @@ TEST_F(GameLevelGuiTest, TheHeroesStepsReachTheChallengeOnlyWhenTheyGoSomewhere)
     SmartPtr<GameLevel> level = shift();
     for (float step : {12.0f, 0.0f, -3.0f, 5.0f}) level->onHeroWalked(step);
     EXPECT_EQ(StarNotingChallenge::walked, "12;5;");
+
+    // The heroine's walk tells the challenge the step each short frame
+    // meant: 100 units a second, frames of 150, 0 and 250 ms.
+    StarNotingChallenge::walked.clear();
+    SmartPtr<Character> heroine(new Character());
+    level->getGameLayer()->addChild(heroine.get());
+    level->setHero(heroine.get());
+    (*heroine)["walkSpeed"].assignNumber(100);
+    auto walk = std::make_shared<WalkToTask>(Target(200, 0), false, WalkToTask::kNoDirection);
+    walk->setActor(heroine.get());
+    ASSERT_TRUE(walk->onStart());
+    for (int dt : {150, 0, 250}) walk->advanceWalk(dt);
+    EXPECT_EQ(StarNotingChallenge::walked, "15;");
+    EXPECT_FLOAT_EQ(heroine->getX(), 40) << "the long frame moves her all the same";
 }
 
 TEST_F(GameLevelGuiTest, HeartsAddToTheScoreAtOnceAndToTheShownScoreOneByOneAsTheyLand) {

@@ -1,0 +1,156 @@
+// The work station in a shift: the steps it can perform by the treatments
+// it offers, a sent patient taken in and seated on arrival, and work
+// finished there ending the occupant's current step and raising the
+// shift's treatments in a row (which the heroine's other work ends).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/world/level/shift_fixture.h"
+#include "game/world/stations/disease.h"
+#include "game/world/stations/treatment_step.h"
+#include "game/world/stations/work_station.h"
+#include "game/world/tasks/entertain_task.h"
+#include "game/world/tasks/place_in_station_task.h"
+#include "game/world/tasks/work_task.h"
+
+using namespace Kesh;
+
+namespace {
+
+class WorkStationTest : public ShiftFixture::Test {
+protected:
+    void SetUp() override {
+        ShiftFixture::Test::SetUp();
+        registerRoomClasses();
+        Station::registerLuaClass(&app.lua());
+        WorkStation::registerLuaClass(&app.lua());
+        app.registry().registerNode<WorkStation>("WorkStation");
+        level = create(
+            "{ getDifficultyValue = function(self, v) return v end, objects = {"
+            "  { class = 'Character', name = 'hero' }, { class = 'Patient', name = 'ann', x = 5, y = 5 },"
+            "  { class = 'WorkStation', name = 'xray', x = 100, y = 0, treatments = { 'xray', 7, 'cast' },"
+            "    characterPos = { 110, 20 }, accessPos = { 100, 40 } },"
+            "  { class = 'Object', name = 'sink' } } }");
+        xray = dynamic_cast<WorkStation*>(level->findObject("xray", true));
+        ann = dynamic_cast<Character*>(level->findObject("ann", true));
+    }
+    SmartPtr<GameLevel> level;
+    WorkStation* xray = nullptr;
+    Character* ann = nullptr;
+};
+
+TEST_F(WorkStationTest, ItPerformsTheStepsOfItsTreatments) {
+    ASSERT_TRUE(xray);
+    EXPECT_EQ(xray->getTreatments().size(), 2) << "names only";
+    struct Case {
+        const char* what;
+        TreatmentStep::Type type;
+        const char* name;
+        std::vector<const char*> wanted;
+        bool performed;
+    };
+    const Case cases[] = {
+        {"work it offers", TreatmentStep::Work, "cast", {}, true},
+        {"work it does not offer", TreatmentStep::Minigame, "dressing", {}, false},
+        {"products of its treatment first", TreatmentStep::Product, "pills", {"xray", "dressing"}, true},
+        {"products of another first", TreatmentStep::Product, "xray", {"dressing", "xray"}, false},
+        {"a product step that wants nothing", TreatmentStep::Product, "dressing", {}, true},
+    };
+    for (const Case& c : cases) {
+        TreatmentStep step;
+        step.setType(c.type);
+        step.setName(c.name);
+        for (const char* treatment : c.wanted) step.addWantedTreatment(treatment);
+        EXPECT_EQ(xray->canPerformStep(step), c.performed) << c.what;
+    }
+    Station plain;
+    EXPECT_FALSE(plain.canPerformStep(TreatmentStep()));
+}
+
+TEST_F(WorkStationTest, ASentPatientIsTakenInOnArrivalAndFinishedWorkMovesItsTreatmentOn) {
+    ASSERT_TRUE(xray && ann);
+    xray->setCharacterPosRelative(false);
+    auto placing = std::make_shared<PlaceInStationTask>(xray);
+    placing->setActor(ann);
+    xray->setMaxOccupants(0);
+    EXPECT_FALSE(placing->onStart());
+    EXPECT_EQ(ann->getStation(), nullptr) << "no room, not sent";
+    xray->setMaxOccupants(1);
+    xray->addIncoming(ann);
+    xray->setMaxOccupants(0);
+    EXPECT_FALSE(placing->onStart());
+    ASSERT_EQ(ann->getStation(), xray) << "one on its way is taken in";
+    EXPECT_EQ(ann->getPosition(), PointF(110, 20));
+
+    auto disease = std::make_shared<Disease>();
+    disease->setStepCount(2);
+    ann->setDisease(disease);
+    level->setTreatmentChain(3);
+    for (int done = 1; done <= 3; ++done) {
+        auto work = std::make_shared<WorkTask>(xray, Target::ofNode(xray));
+        work->setActor(level->getHero());
+        work->onFinish();
+        EXPECT_EQ(disease->getCurrentStepIndex(), std::min(done, 2));
+        EXPECT_EQ(level->getTreatmentChain(), done <= 2 ? 3 + done : 0) << "the heroine's work with nothing to treat";
+    }
+}
+
+TEST_F(WorkStationTest, TheSelectedEntertainerIsSentToEntertainTheOccupant) {
+    ASSERT_TRUE(xray && ann);
+    SmartPtr<StationaryCharacter> clown(new StationaryCharacter());
+    clown->setName("clown");
+    level->getGameLayer()->addChild(clown.get());
+    level->setEntertainer(clown.get());
+    xray->place(ann);
+    struct Case {
+        PointF at;
+        bool sent;
+    };
+    for (const Case& c : {Case{PointF(0, 0), false}, Case{PointF(0, 40), true}}) {
+        xray->setEntertainPosition(c.at);
+        level->setSelectedObject(clown.get());
+        EXPECT_FALSE(xray->canAccept(ann)) << "nobody is sent while the entertainer is selected";
+        EXPECT_TRUE(xray->onClick());
+        EXPECT_EQ(level->getSelectedObject(), nullptr);
+        EXPECT_EQ(clown->hasActorTasks(), c.sent);
+    }
+    const std::shared_ptr<Task> pending = level->getTaskSystem()->pendingTasks()[0];
+    auto* entertaining = dynamic_cast<EntertainTask*>(pending.get());
+    ASSERT_TRUE(entertaining);
+    EXPECT_EQ(entertaining->getWorkTarget().getPosition(), PointF(0, 40));
+
+    // The entertainment: its facing ("down" unless the station says), the
+    // station's duration, the occupant's entertainer until it ends.
+    clown->setDirection(2);
+    setGlobal("xray", xray->getLuaTable());
+    run("xray.entertainDirection = nil xray.valueAdders = {}");
+    ASSERT_TRUE(entertaining->onStart());
+    EXPECT_EQ(clown->getDirection(), 0);
+    EXPECT_EQ(entertaining->getDuration(), 4000);
+    EXPECT_EQ(ann->getEntertainer(), clown.get());
+    run("xray.entertainDirection = 'left' xray.valueAdders.entertainDuration = 500");
+    ASSERT_TRUE(entertaining->onStart());
+    EXPECT_EQ(clown->getDirection(), 1);
+    EXPECT_EQ(entertaining->getDuration(), 4500);
+    EXPECT_FALSE(entertaining->onUpdate(4000));
+    EXPECT_TRUE(entertaining->onUpdate(500));
+    entertaining->onFinish();
+    EXPECT_EQ(ann->getEntertainer(), nullptr);
+
+    // Without its station the task neither starts nor lasts.
+    SmartPtr<Station> doomed(new Station());
+    auto orphan = std::make_shared<EntertainTask>(doomed.get());
+    doomed = nullptr;
+    orphan->setActor(clown.get());
+    EXPECT_FALSE(orphan->onStart());
+    EXPECT_TRUE(orphan->onUpdate(0));
+    orphan->onFinish();
+    EXPECT_EQ(orphan->getWorkTarget().getKind(), TargetKind::none);
+}
+
+}  // namespace
