@@ -25,7 +25,11 @@ bool hasBracket(const std::string& name) { return name.find('[') != std::string:
 
 // The token of an ingredient name's piece: "#" + the piece up to its first
 // ".".
-std::string productToken(const std::string& piece) { return "#" + piece.substr(0, piece.find('.')); }
+std::string productToken(const std::string& piece) {
+    std::string token(1, '#');
+    token.append(piece, 0, piece.find('.'));
+    return token;
+}
 
 // The pieces of text between the separators, empty ones dropped.
 std::vector<std::string> splitPieces(const std::string& text, char separator) {
