@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -157,6 +158,33 @@ TEST_F(WalkToTaskTest, StepsFollowTheSpeedAndTheCellsFlagsTurnTheWalker) {
         EXPECT_EQ(nurse->getDirection(), c.facing) << c.what;
         nurse->setObsolete(true);
         level->getGameLayer()->removeChild(nurse);
+    }
+}
+
+TEST_F(WalkToTaskTest, TheSpeedIsReadAtThePathsBuildAndAgainWhenWhatItDependsOnChanges) {
+    Character* nurse = walker("nurse", 0, 5);
+    SmartPtr<Object> cart(add<Object>("cart", 1000, 5));
+    cart->setWorkPosition(PointF(1000, 5));
+    auto walk = walkTo(nurse, Target::ofNode(cart.get()));
+    ASSERT_TRUE(walk->onStart());
+    // Each step of 100 ms with what the walker's values say at that time.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float x;
+    };
+    const Step steps[] = {
+        {"100 a second", [] {}, 10},
+        {"a timed multiplier takes effect at once",
+         [&] { nurse->addTimedMultiplier("boost", run("return { walkSpeed = 2 }"), 5000); }, 30},
+        {"a new speed waits for the next reason to read it", [&] { run("nurse.walkSpeed = 50"); }, 50},
+        {"a moving target builds the path again", [&] { cart->setWorkPosition(PointF(1001, 5)); }, 60},
+        {"so does a turn", [&] { run("nurse.walkSpeed = 200"); nurse->setDirection(2); }, 100},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_FALSE(walk->advanceWalk(100)) << s.what;
+        EXPECT_FLOAT_EQ(nurse->getX(), s.x) << s.what;
     }
 }
 
