@@ -30,6 +30,8 @@ starScores = starScores or {}
 starScores[1] = starScores[1] or {}
 starScores[1][1] = { target = 100, expert = 200, mega = 300 }
 
+-- The text that introduces a dispenser.
+texts = texts or {}
 texts.NEW_PRODUCT = "NEW PRODUCT"
 
 -- A click on a dispenser throws a copy of its picture to the next free
