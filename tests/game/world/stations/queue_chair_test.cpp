@@ -1,8 +1,8 @@
 // Chairs and gurneys: a patient entering the queue walks to its chair and
 // is seated there by the queue task; a chair takes nobody from the player;
-// a gurney rolls in with its patient (the glow and the lamp on) and rolls
-// out when an occupant leaves, and its roll-in's end reaches the patient
-// only while it lives.
+// a gurney rolls in with a patient walking to the queue (the glow and the
+// lamp on) and rolls out when an occupant leaves, and its roll-in's end
+// reaches the patient only while it lives.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +86,21 @@ TEST_F(QueueChairTest, APatientEnteringTheQueueIsSeatedOnItsChairAndWaitsLonger)
 }
 
 TEST_F(QueueChairTest, AGurneyRollsInWithItsPatientAndOutWhenItLeaves) {
+    // A patient not walking to the queue is seated without a roll-in; the
+    // gurney rolls out when it leaves all the same.
+    Patient* dee = patient("dee");
+    dee->setQueuePosition(waiting->getQueue()->getPositions()[1][0]);
+    auto seat = std::make_shared<QueueTask>();
+    seat->setActor(dee);
+    ASSERT_TRUE(seat->onStart());
+    EXPECT_EQ(dee->getStation(), gurney);
+    EXPECT_FALSE(gurney->isInUse());
+    gurney->leave(dee);
+    dee->leaveQueuePosition();
+    animate(2201);
+    EXPECT_FLOAT_EQ(gurney->getX(), QueueGurney::kRolledOutX);
+    gurney->setX(300);
+
     Object* glow = add<Object>("ambulight", 0, 0);
     glow->setVisible(false);
     Object* lamp = add<Object>("light", 0, 0);
