@@ -208,7 +208,7 @@ TEST_F(LevelLoadTest, TheGridIsMadeLoadedAndHoldsItsCellsUntilTheLevelEnds) {
         ASSERT_TRUE(grid);
         EXPECT_EQ(grid->getLevel(), level.get());
         EXPECT_EQ(grid->getParent(), level->getGridLayer());
-        EXPECT_EQ(grid->getNode(1, 0)->flags, GridNode::kBlocked);
+        EXPECT_EQ(grid->getNode(1, 0)->flags, kCellBlocked);
         EXPECT_EQ(occupied(), "0110") << "the blocked cells are held";
     }
     EXPECT_EQ(occupied(), "0000") << "the level gives the cells back when it ends";
