@@ -182,7 +182,7 @@ TEST_F(LevelLoadTest, MissingOrWrongBlueprintsLeaveTheirFieldsEmpty) {
 }
 
 TEST_F(LevelLoadTest, TheGamesClickToContinueLabelStaysHiddenInAShiftWithoutAStory) {
-    run("texts = texts or {}; scenes = scenes or {}; blueprints = {}");
+    run("texts = texts or {}; scenes = scenes or {}; blueprints = {}; setups = setups or {}; dialogs = dialogs or {}");
     app.lua().runFile(KESH_SOURCE_DIR "/data/script/game_scene.lua", false, -1.0f);
     SmartPtr<BaseLevel> level = load("{}");
     Label* label = level->getClickToContinueLabel();
