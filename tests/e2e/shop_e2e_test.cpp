@@ -59,7 +59,7 @@ TEST_P(ShopEndToEnd, TheShopSellsTheBlueBedBeforeTheSecondShift) {
     const ShopShot& s = GetParam();
     KeshTest::TempDir dir;
     const KeshTest::RgbPicture picture =
-        KeshE2E::playTheData(dir, s.name, s.frames, std::string(kIntoTheShop) + s.input);
+        KeshE2E::playTheData(dir, s.name, s.frames, std::string(kIntoTheShop) + s.input).picture;
     ASSERT_EQ(picture.width, 1024u);
     EXPECT_EQ(covers(findColour(picture, kPlainBed)), s.plainBed);
     const KeshTest::ColourArea blue = findColour(picture, kBlueBed);
