@@ -45,7 +45,7 @@ TEST_P(WardThrowEndToEnd, TheJarsCopyFliesToTheTrayAndItsIngredientLandsThere) {
     const ThrowShot& s = GetParam();
     KeshTest::TempDir dir;
     const KeshTest::RgbPicture picture =
-        KeshE2E::playTheData(dir, "throw", s.frames, std::string(kIntoTheFirstShift) + kThrowThePills);
+        KeshE2E::playTheData(dir, "throw", s.frames, std::string(kIntoTheFirstShift) + kThrowThePills).picture;
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea tray = findColour(picture, kTray);
     ASSERT_GT(tray.count, 0u);
@@ -79,7 +79,7 @@ TEST(WardIntroductionsEndToEnd, TheSecondShiftShowsItsPlantsAndTheProfileKeepsWh
     // (Return) leads to the map, whose PLAY starts the second shift.
     const std::string input = std::string(kIntoTheFirstShift) +
                               "frame 320 click 632 300\nframe 480 key return\nframe 600 click 512 428\n";
-    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir, "second", 700, input);
+    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir, "second", 700, input).picture;
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea plants = findColour(picture, kPlant);
     EXPECT_GT(plants.count, 0u);
