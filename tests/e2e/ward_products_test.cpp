@@ -4,9 +4,9 @@
 // on the jar of pills throws a copy of its picture on an arc to the
 // heroine's tray over the bar, where the pill's icon lies once it has
 // landed; a click on the lamp wins the first shift, whose result's continue
-// leads to the map, and the map's PLAY into the second shift, which brings
-// two plants that the player is shown as new; the saved profile then
-// remembers every introduction it has recorded.
+// leads to the map, and the map's Return and the shop's START into the
+// second shift, which brings two plants that the player is shown as new;
+// the saved profile then remembers every introduction it has recorded.
 //
 // Frames are 50 ms; the screenshot is the last picture shown.
 
@@ -76,10 +76,12 @@ INSTANTIATE_TEST_SUITE_P(Shots, WardThrowEndToEnd,
 TEST(WardIntroductionsEndToEnd, TheSecondShiftShowsItsPlantsAndTheProfileKeepsWhatWasIntroduced) {
     KeshTest::TempDir dir;
     // The lamp's 100 points win the first shift; its result's continue
-    // (Return) leads to the map, whose PLAY starts the second shift.
+    // (Return) leads to the map, whose Return opens the second shift's shop,
+    // and the shop's START begins the shift.
     const std::string input = std::string(kIntoTheFirstShift) +
-                              "frame 320 click 632 300\nframe 480 key return\nframe 600 click 512 428\n";
-    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir, "second", 700, input).picture;
+                              "frame 320 click 632 300\nframe 480 key return\nframe 625 key return\n"
+                              "frame 745 mousemove 927 743\nframe 746 click 927 743\n";
+    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir, "second", 850, input).picture;
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea plants = findColour(picture, kPlant);
     EXPECT_GT(plants.count, 0u);
