@@ -259,9 +259,10 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
 inline const std::string kIntoTheShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
 constexpr int kShiftsFirstFrame = 260;
 
-// The input lines with every "frame N" moved on by that many frames.
-inline std::string framesLater(const std::string& lines, int frames) {
-    std::string moved;
+// The input lines with every "frame N" made frame change(N).
+template <class Change>
+std::string withFramesChanged(const std::string& lines, Change change) {
+    std::string changed;
     size_t at = 0;
     while (at < lines.size()) {
         size_t end = lines.find('\n', at);
@@ -269,23 +270,48 @@ inline std::string framesLater(const std::string& lines, int frames) {
         std::string line = lines.substr(at, end - at);
         if (line.rfind("frame ", 0) == 0) {
             const size_t number = line.find(' ', 6);
-            line = "frame " + std::to_string(std::stoi(line.substr(6, number - 6)) + frames) +
+            line = "frame " + std::to_string(change(std::stoi(line.substr(6, number - 6)))) +
                    (number == std::string::npos ? "" : line.substr(number));
         }
-        moved += line + "\n";
+        changed += line + "\n";
         at = end + 1;
     }
-    return moved;
+    return changed;
+}
+
+// The input lines with every "frame N" moved on by that many frames.
+inline std::string framesLater(const std::string& lines, int frames) {
+    return withFramesChanged(lines, [frames](int frame) { return frame + frames; });
 }
 
 // Plays a new player's start on the project's data as it is (playTheData)
-// into the ward's first shift, and then `frames` frames of the shift with
-// the input lines, both counted from the shift's first frame: "frame 20"
-// is the shift's twentieth frame after its first.
+// into the ward's first shift, and then play.frames frames of the shift with
+// the input lines and the shots, all counted from the shift's first frame:
+// "frame 20" is the shift's twentieth frame after its first. The way in
+// takes the same time with frames of 100 ms or of a length that divides
+// 50 ms.
+inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
+    auto inFrames = [&play](int frame) { return frame * 50 / play.stepMs; };
+    const int first = inFrames(kShiftsFirstFrame);
+    Play whole = play;
+    whole.frames = first + play.frames;
+    whole.input = withFramesChanged(kIntoTheShift, inFrames) + framesLater(play.input, first);
+    whole.shots.clear();
+    for (int frame : play.shots) whole.shots.push_back(first + frame);
+    GameRun run = playTheData(dir, name, whole);
+    std::map<int, KeshTest::RgbPicture> shots;
+    for (auto& [frame, picture] : run.shots) shots[frame - first] = std::move(picture);
+    run.shots = std::move(shots);
+    return run;
+}
+
+// The same for that many frames of 50 ms of the shift with the input lines.
 inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, int frames,
                             const std::string& input = "") {
-    return playTheData(dir, name, kShiftsFirstFrame + frames,
-                       kIntoTheShift + framesLater(input, kShiftsFirstFrame));
+    Play play;
+    play.frames = frames;
+    play.input = input;
+    return playTheShift(dir, name, play);
 }
 
 // The fields of the profile that the game saves for a new player whose

@@ -58,7 +58,7 @@ struct SecondShiftShot {
 // Whether the colour covers more than a few letters' edges would.
 bool covers(const KeshTest::ColourArea& area) { return area.count > 200; }
 
-const SecondShiftShot kShots[] = {
+const SecondShiftShot kSecondShiftShots[] = {
     {"Open", kOpen, true, true, true, true, false, false, 0},
     {"ItemDialog", kClickTheBed + 7, true, true, false, true, true, false, 0},
     {"Bought", kBuy + 20, true, false, false, true, false, false, 0},
@@ -116,12 +116,12 @@ TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOn
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstShift);
     KeshE2E::Play play;
-    play.frames = kShots[std::size(kShots) - 1].frame;
+    play.frames = kSecondShiftShots[std::size(kSecondShiftShots) - 1].frame;
     play.input = KeshE2E::kIntoTheSecondShift + kShopClicks;
     play.stepMs = 100;
-    for (const SecondShiftShot& s : kShots) play.shots.push_back(s.frame);
+    for (const SecondShiftShot& s : kSecondShiftShots) play.shots.push_back(s.frame);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
-    for (const SecondShiftShot& s : kShots) checkShot(s, run.shots.at(s.frame));
+    for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame));
 
     // The bed's price paid; the plants' keys recorded beside those of the
     // first shift's dispensers.
