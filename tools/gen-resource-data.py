@@ -1018,8 +1018,8 @@ def shop_resources():
 # The ward's products (script/rooms/ward.lua): two dispensers, the pills'
 # jar and the water jug, the tray they are thrown onto (along the bottom and
 # upright at the side), the icons of their ingredients on the tray and of
-# the product both make ("product#pill#water", section "ward_icons"); and
-# the plant that the ward's second shift brings in.
+# the product both make ("product#pill#water", section "ward_icons"); the
+# plant that the ward's second shift brings in; and the checkout desk.
 WARD_PILLS = (255, 140, 40, 40)
 WARD_WATER = (255, 40, 120, 240)
 WARD_TRAY = (255, 160, 160, 170)
@@ -1027,6 +1027,26 @@ WARD_ICON_PILL = (255, 255, 140, 0)
 WARD_ICON_WATER = (255, 0, 230, 230)
 WARD_PRODUCT = (255, 150, 0, 255)
 WARD_PLANT = (255, 30, 110, 30)
+# The ward's checkout desk, the heroine checking a patient out, and the
+# puff of a product taken off the tray (grey rings that widen, four frames).
+WARD_CHECKOUT = (255, 120, 60, 160)
+WARD_NURSE_CHECKOUT = (255, 250, 210, 120)
+PUFF = (255, 128, 128, 128)
+
+
+def puff_frames(size=80, frames=4):
+    """Rings of PUFF widening over the frames, side by side, on clear."""
+    c = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for f in range(frames):
+            r = 10 + f * 9
+            for x in range(size):
+                d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+                row.append(PUFF if r - 4 <= d <= r else (0, 0, 0, 0))
+        rows.append(row)
+    return png(size * frames, size, rows)
 
 
 def ward_product_files():
@@ -1040,6 +1060,9 @@ def ward_product_files():
         'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
         'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
         'images/ward_plant.png': png(64, 160, solid(64, 160, WARD_PLANT)),
+        'images/ward_checkout.png': png(240, 120, solid(240, 120, WARD_CHECKOUT)),
+        'images/ward_nurse_checkout.png': png(80, 180, solid(80, 180, WARD_NURSE_CHECKOUT)),
+        'images/puff.png': puff_frames(),
     }
 
 
@@ -1056,7 +1079,11 @@ def ward_product_resources():
         '    ["images/ward_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "ward_icons" },\n'
         '    ["images/ward_icon_water.png"] = { class = "Image", id = "icon#water", sections = "ward_icons" },\n'
         '    ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",\n'
-        '                                               sections = "ward_icons" },\n')
+        '                                               sections = "ward_icons" },\n'
+        '    -- The checkout desk, the heroine at work there, and the puff of a product taken off the tray.\n'
+        '    ["images/ward_checkout.png"] = { class = "Image", id = "checkout", sections = "ward" },\n'
+        '    ["images/ward_nurse_checkout.png"] = { class = "Image", id = "nurse_checkout", sections = "ward" },\n'
+        '    ["images/puff.png"] = { class = "Image", id = "delete", cols = 4, rows = 1, sections = "game" },\n')
 
 
 def main():

@@ -205,4 +205,8 @@ resourceList = {
     ["images/ward_icon_water.png"] = { class = "Image", id = "icon#water", sections = "ward_icons" },
     ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",
                                                sections = "ward_icons" },
+    -- The checkout desk, the heroine at work there, and the puff of a product taken off the tray.
+    ["images/ward_checkout.png"] = { class = "Image", id = "checkout", sections = "ward" },
+    ["images/ward_nurse_checkout.png"] = { class = "Image", id = "nurse_checkout", sections = "ward" },
+    ["images/puff.png"] = { class = "Image", id = "delete", cols = 4, rows = 1, sections = "game" },
 }

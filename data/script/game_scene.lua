@@ -118,4 +118,8 @@ function shift:onLevelInitialized() end
 function shift:onProductsInitialized() end
 function shift:onShiftStarted() end
 function shift:fireTrigger(name, entry) end
+
+-- The heroine's step before her work at the checkout desk: the desk makes
+-- it with her place at the desk ("positionLock"); it ends at once.
+defineClass("SetTask", "Task")
 function shift:stopAllSoundLoops() end

@@ -21,6 +21,10 @@
 -- sends it there (it walks over and lies down); the table takes one, so
 -- a second patient sent there is refused with a red blink. The patients
 -- are leaving from the second visitor on.
+-- A click on a patient and then on the checkout desk by the window sends
+-- the patient to the desk's queue; a click on the desk with nobody selected
+-- sends the heroine there, who checks the waiting patients out one by one
+-- (their hearts fly to the score, from the second one with a combo bonus).
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
@@ -36,9 +40,13 @@ starScores[1][1] = { target = 100, expert = 200, mega = 300 }
 shopDesc = shopDesc or {}
 shopDesc.ward = { { upgradeGroup = "bed", selection = "blue", price = 40 } }
 
--- The text that introduces a dispenser.
+-- The text that introduces a dispenser, and the checkout's combos.
 texts = texts or {}
 texts.NEW_PRODUCT = "NEW PRODUCT"
+texts.CHECKOUT_COMBO = "COMBO"
+texts.CHECKOUT_COMBO_FMT = "+%s"
+texts.GOLD_COMBO = "GOLD COMBO"
+texts.GOLD_COMBO_FMT = "+%s"
 
 -- A click on a dispenser throws a copy of its picture to the next free
 -- place on the heroine's tray; when it lands, the ingredient is on the tray
@@ -87,6 +95,8 @@ levelDesc = {
         end
     end,
     appearanceConfig = { beep = { holdCycleDuration = 400 } },
+    -- The checkout desk takes as many patients as its queue has places.
+    onLevelInitialized = function(self) checkout:onLevelInitialized() end,
     -- The patients take their places in the entrance queue: Cy first, whom
     -- the queue gives the gurney's line (as far ahead as the chairs' first
     -- place, and later), then Ann and Bo on the chairs.
@@ -177,6 +187,12 @@ levelDesc = {
           characterPos = { x = -420, y = 1400 } },
         { name = "exam", class = "WorkStation", x = 1300, y = 1150, section = "ward", base = "exam",
           accessPos = { x = 1400, y = 1300 }, characterPos = { x = 1400, y = 1200 } },
+        -- The checkout desk, its queue of three places in a line to its
+        -- left; the heroine works behind it and checks a patient out every
+        -- 400 ms.
+        { name = "checkout", class = "CheckoutDesk", x = 1000, y = 820, section = "ward", base = "checkout",
+          workPos = { x = 1000, y = 700 }, values = { nextCheckoutDuration = 400 },
+          queueDesc = { class = "Queue", positions = { { { 860, 900 }, { 740, 900 }, { 620, 900 } } } } },
         { name = "ann", class = "Patient", x = 300, y = 1200, section = "ward", base = "patient_ann", clickable = true },
         { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true },
         { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true },

@@ -3,7 +3,7 @@
 #include "game/sprites/app_services.h"
 #include "game/world/level/base_level.h"
 #include "game/world/objects/object.h"
-#include "game/world/tasks/reset_treatment_chain_task.h"
+#include "game/world/characters/reset_treatment_chain_task.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "game/world/tasks/work_task.h"
 #include "script/lua_binding.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/world/characters/character.h"
-#include "game/world/tasks/reset_treatment_chain_task.h"
+#include "game/world/characters/reset_treatment_chain_task.h"
 #include "script/lua_binding.h"
 #include "tasks_fixture.h"
 
