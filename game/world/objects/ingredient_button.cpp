@@ -196,7 +196,10 @@ void IngredientButton::stepStateTimer(int dt) {
     }
     stateTimer_->update(dt);
     if (stateTimer_->expired()) {
-        if (state_ == kAvailable && --nrOfTurnsActiveLeft_ > 0)
+        // Saturated: a script may have asked for any number of turns.
+        if (state_ == kAvailable)
+            nrOfTurnsActiveLeft_ = WholeNumbers::saturated(int64_t(nrOfTurnsActiveLeft_) - 1);
+        if (state_ == kAvailable && nrOfTurnsActiveLeft_ > 0)
             stateTimer_->reset();
         else
             enterState(State((state_ + 1) % 4), true, true);

@@ -168,6 +168,15 @@ TEST_F(IngredientButtonTest, ScriptsNameTheStateAndWhetherItsSoundsPlay) {
     EXPECT_FALSE(jar->isUsedInGameplay());
 }
 
+TEST_F(IngredientButtonTest, AHugeNegativeNumberOfTurnsEndsTheFirstPeriod) {
+    IngredientButton* jar = shiftWithJar("values = { decayDelay = 100 }");
+    run("local jar = level:getObject('jar') jar.nrOfTurnsAvailable = -1e12 jar.state = 'available'");
+    EXPECT_EQ(jar->getNrOfTurnsActiveLeft(), INT_MIN);
+    jar->tick(100);
+    EXPECT_EQ(jar->getState(), IngredientButton::kDecay);
+    EXPECT_EQ(jar->getNrOfTurnsActiveLeft(), INT_MIN);
+}
+
 TEST_F(IngredientButtonTest, TheTimerWaitsWhileTheTraysIngredientOrWorkIsPending) {
     for (bool deactivates : {true, false}) {
         IngredientButton* jar = shiftWithJar(std::string("values = { decayDelay = 1000 }, deactivateOnWorkCancel = ") +
