@@ -124,11 +124,7 @@ TEST_F(IngredientButtonTest, TheStatesFollowTheTimerWithTheirCallbacks) {
 }
 
 TEST_F(IngredientButtonTest, ScriptsNameTheStateAndWhetherItsSoundsPlay) {
-    app.registry().registerShared<DecayNotingChallenge>("DecayNotingChallenge");
-    run("challenges = { [2] = { [1] = { class = 'DecayNotingChallenge' } } }");
-    profile->episode = 2;
-    profile->shift = 2;
-    profile->challenge = 1;
+    onChallengeShiftWith<DecayNotingChallenge>("DecayNotingChallenge");
     DecayNotingChallenge::heard.clear();
     struct Case {
         const char* code;  // run on the dispenser "jar"
@@ -169,11 +165,7 @@ TEST_F(IngredientButtonTest, ScriptsNameTheStateAndWhetherItsSoundsPlay) {
 }
 
 TEST_F(IngredientButtonTest, AStateTheCallbackEntersHasTheLastWord) {
-    app.registry().registerShared<DecayNotingChallenge>("DecayNotingChallenge");
-    run("challenges = { [2] = { [1] = { class = 'DecayNotingChallenge' } } }");
-    profile->episode = 2;
-    profile->shift = 2;
-    profile->challenge = 1;
+    onChallengeShiftWith<DecayNotingChallenge>("DecayNotingChallenge");
     DecayNotingChallenge::heard.clear();
     // The decay's callback turns the dispenser off at once: it stays off,
     // its timer stopped, rather than coming back after the decay's time.
