@@ -27,6 +27,7 @@
 #include "script/lua_geometry.h"
 #include "script/lua_state.h"
 #include "script/object_factory.h"
+#include "script/script_globals.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 
@@ -255,10 +256,8 @@ void GameLevel::createShopItems(const LuaVar& objects) {
         SmartPtr<Label> label(new Label(0, 0));
         Application* app = Application::instance;
         if (app && app->getResourceManager()) label->setFont(app->getResourceManager()->getFont("corbel_small:default"));
-        if (app && app->getLuaState()) {
-            const LuaVar setup = LuaVar(app->getGlobal("setups")).get("txt_price_label");
-            if (setup.isTable()) label->setup(setup.clone());
-        }
+        if (const LuaVar setup = scriptGlobal("setups").get("txt_price_label"); setup.isTable())
+            label->setup(setup.clone());
         label->setText(utf8string::format("%d", price));
         tag->addChild(label.get());
         tag->setFrame(profile && profile->getMoney() < price ? 1 : 0);
