@@ -61,11 +61,6 @@ std::shared_ptr<Image> shopImageIfListed(const utf8string& name) {
     return resources->getImage(name);
 }
 
-utf8string shopText(const utf8string& id) {
-    Application* app = Application::instance;
-    return app && app->getDataManager() ? app->getDataManager()->getText(id) : utf8string();
-}
-
 // The first child with the tag that is not obsolete: the direct children
 // first, then each child's subtree in turn.
 GameNode* shopTagged(GameNode* node, int tag) {
@@ -113,7 +108,7 @@ void GameLevel::createShopBar(const LuaVar& description) {
     LevelProfile* profile = LevelProfile::current();
     bool story = true;
     const int number = shiftNumberShown(story);
-    if (Label* text = shopFind<Label>(*this, "episode_shop_text")) text->setText(shopText(story ? "EPISODE" : "CHALLENGE"));
+    if (Label* text = shopFind<Label>(*this, "episode_shop_text")) text->setText(appText(story ? "EPISODE" : "CHALLENGE"));
     if (Label* value = shopFind<Label>(*this, "episode_shop_value")) value->setText(utf8string::format("%d", number));
 
     const utf8string room = profile ? profile->getRoom() : utf8string();
