@@ -152,6 +152,13 @@ TEST_F(ShiftEventsTest, TheBarShowsProgressCompletionAndFailureAndAFailedChallen
             tick(*failing, 1);
             tick(*failing, 1);
             EXPECT_EQ(failing->getPhase(), GameLevel::kPhaseLevelDone);
+            // A failure heard once the level is done (a queued task that
+            // tells the challenge late) does not bring the results again.
+            failing->onChallengeFailed(0);
+            EXPECT_EQ(failing->getPhase(), GameLevel::kPhaseLevelDone);
+            failing->leave();
+            failing->onChallengeFailed(0);
+            EXPECT_EQ(failing->getPhase(), GameLevel::kPhaseLeaving);
         }
         profile->challenge = 1;
     }
