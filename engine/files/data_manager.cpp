@@ -1,5 +1,6 @@
 #include "files/data_manager.h"
 
+#include "script/application.h"
 #include "script/lua_state.h"
 #include "core/debug_output.h"
 
@@ -37,6 +38,11 @@ CreatedNode DataManager::create(const char* tableName, const utf8string& name) c
     const LuaVar description = getDescription(tableName, name);
     if (!description.isTable()) return CreatedNode();  // nothing is created for anything else
     return registry_->createNodeFromTable(description);
+}
+
+utf8string appText(const utf8string& id) {
+    Application* app = Application::instance;
+    return app && app->getDataManager() ? app->getDataManager()->getText(id) : utf8string();
 }
 
 }  // namespace Kesh

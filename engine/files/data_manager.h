@@ -59,4 +59,8 @@ private:
     LuaState* state_;
 };
 
+// The running application's text of that id (DataManager::getText); empty
+// without an application or its data manager.
+utf8string appText(const utf8string& id);
+
 }  // namespace Kesh

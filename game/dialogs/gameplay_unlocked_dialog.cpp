@@ -10,15 +10,6 @@
 
 using namespace Kesh;
 
-namespace {
-
-utf8string unlockText(const utf8string& id) {
-    Application* app = Application::instance;
-    return app && app->getDataManager() ? app->getDataManager()->getText(id) : utf8string();
-}
-
-}  // namespace
-
 GameplayUnlockedDialog::GameplayUnlockedDialog() { setLuaClass("GameplayUnlockedDialog"); }
 
 void GameplayUnlockedDialog::registerLuaClass(LuaState* state) {
@@ -33,12 +24,12 @@ void GameplayUnlockedDialog::setUpFromEntry(const LuaVar& entry) {
         image->setImage(resources ? resources->getImage(entry.get("imageId").toString()) : nullptr);
     }
     if (auto* header = dynamic_cast<Label*>(findChild("HEADER", true)))
-        header->setText(unlockText(entry.get("headerId").toString()));
+        header->setText(appText(entry.get("headerId").toString()));
     if (auto* message = dynamic_cast<Label*>(findChild("MESSAGE", true)))
-        message->setText(unlockText(entry.get("textId").toString()));
+        message->setText(appText(entry.get("textId").toString()));
     const LuaVar tip = entry.get("subTextId");
     if (auto* label = dynamic_cast<Label*>(findChild("TIP", true)); label && tip.isString())
-        label->setText(unlockText(tip.toString()));
+        label->setText(appText(tip.toString()));
     if (auto* ok = dynamic_cast<Button*>(findChild("BUTTON_OK", true))) {
         WeakRef<GameplayUnlockedDialog> self(this);
         setLuaFunction(ok->getOnClick(), [self]() {

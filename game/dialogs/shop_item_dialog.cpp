@@ -11,15 +11,6 @@
 
 using namespace Kesh;
 
-namespace {
-
-utf8string shopItemText(const utf8string& id) {
-    Application* app = Application::instance;
-    return app && app->getDataManager() ? app->getDataManager()->getText(id) : utf8string();
-}
-
-}  // namespace
-
 ShopItemDialog::ShopItemDialog() { setLuaClass("ShopItemDialog"); }
 
 void ShopItemDialog::registerLuaClass(LuaState* state) {
@@ -61,9 +52,9 @@ void ShopItemDialog::onShow() {
         }
     }
     if (auto* header = dynamic_cast<Label*>(findChild("header_text", true)))
-        header->setText(shopItemText("SHOP_" + item + "_TITLE"));
+        header->setText(appText("SHOP_" + item + "_TITLE"));
     if (auto* description = dynamic_cast<Label*>(findChild("desc_text", true)))
-        description->setText(shopItemText("SHOP_" + item + "_DESCRIPTION"));
+        description->setText(appText("SHOP_" + item + "_DESCRIPTION"));
     if (buyButton) buyButton->setEnabled(player && player->getMoney() >= price_);
 }
 

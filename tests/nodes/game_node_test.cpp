@@ -34,9 +34,15 @@ private:
     Log& log_;
 };
 
+// The children's names in list order; a "!" after a child whose link back
+// to the one before it (or to none, for the first) is wrong.
 std::string childNames(const GameNode* parent) {
     std::string names;
-    for (GameNode* c = parent->getFirstChild(); c; c = c->getNextSibling()) names += c->getName().bytes();
+    const GameNode* before = nullptr;
+    for (GameNode* c = parent->getFirstChild(); c; before = c, c = c->getNextSibling()) {
+        names += c->getName().bytes();
+        if (c->getPreviousSibling() != before) names += "!";
+    }
     return names;
 }
 
@@ -72,6 +78,10 @@ TEST_F(NodeTree, ReorderingKeepsOneTreeReferencePerNode) {
     EXPECT_EQ(childNames(root.get()), "badc");
     GameNode::attachChild(root.get(), c);  // already last: no change
     EXPECT_EQ(childNames(root.get()), "badc");
+    GameNode::insertBefore(c, b);  // into the middle
+    EXPECT_EQ(childNames(root.get()), "adbc");
+    GameNode::insertAfter(c, a);  // onto the end
+    EXPECT_EQ(childNames(root.get()), "dbca");
     for (GameNode* n : {a, b, c}) EXPECT_EQ(n->getRefCount(), 1);
     EXPECT_EQ(loose->getRefCount(), 2);
 }

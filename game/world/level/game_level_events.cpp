@@ -88,6 +88,9 @@ void GameLevel::onChallengeFailed(int delayMs) {
     }
     LevelProfile* profile = LevelProfile::current();
     if (!profile || !profile->isChallengeShift() || delayMs < 0) return;
+    // Once the level is done its results stand: a failure heard late (a
+    // queued task telling the challenge) does not bring them again.
+    if (phase_ > kPhaseShiftOver) return;
     phase_ = kPhaseShiftOver;
     scoreTimer_.setDuration(delayMs);
     scoreTimer_.reset();

@@ -27,6 +27,7 @@
 #include "script/lua_geometry.h"
 #include "script/lua_state.h"
 #include "script/object_factory.h"
+#include "script/script_globals.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 
@@ -58,11 +59,6 @@ std::shared_ptr<Image> shopImageIfListed(const utf8string& name) {
     ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
     if (!resources || !resources->findResource(name)) return nullptr;
     return resources->getImage(name);
-}
-
-utf8string shopText(const utf8string& id) {
-    Application* app = Application::instance;
-    return app && app->getDataManager() ? app->getDataManager()->getText(id) : utf8string();
 }
 
 // The first child with the tag that is not obsolete: the direct children
@@ -112,7 +108,7 @@ void GameLevel::createShopBar(const LuaVar& description) {
     LevelProfile* profile = LevelProfile::current();
     bool story = true;
     const int number = shiftNumberShown(story);
-    if (Label* text = shopFind<Label>(*this, "episode_shop_text")) text->setText(shopText(story ? "EPISODE" : "CHALLENGE"));
+    if (Label* text = shopFind<Label>(*this, "episode_shop_text")) text->setText(appText(story ? "EPISODE" : "CHALLENGE"));
     if (Label* value = shopFind<Label>(*this, "episode_shop_value")) value->setText(utf8string::format("%d", number));
 
     const utf8string room = profile ? profile->getRoom() : utf8string();
@@ -255,10 +251,8 @@ void GameLevel::createShopItems(const LuaVar& objects) {
         SmartPtr<Label> label(new Label(0, 0));
         Application* app = Application::instance;
         if (app && app->getResourceManager()) label->setFont(app->getResourceManager()->getFont("corbel_small:default"));
-        if (app && app->getLuaState()) {
-            const LuaVar setup = LuaVar(app->getGlobal("setups")).get("txt_price_label");
-            if (setup.isTable()) label->setup(setup.clone());
-        }
+        if (const LuaVar setup = scriptGlobal("setups").get("txt_price_label"); setup.isTable())
+            label->setup(setup.clone());
         label->setText(utf8string::format("%d", price));
         tag->addChild(label.get());
         tag->setFrame(profile && profile->getMoney() < price ? 1 : 0);

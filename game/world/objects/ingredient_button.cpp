@@ -90,6 +90,10 @@ bool IngredientButton::loopNamedSound(const char* key) {
 }
 
 void IngredientButton::enterState(State state, bool byTimer, bool playSounds) {
+    // A callback may change the state again: that newer entry then owns the
+    // timer and the sounds, and this one leaves them alone.
+    const unsigned entry = ++stateEntries_;
+    auto superseded = [this, entry] { return entry != stateEntries_; };
     if (state == state_) playSounds = false;
     trayIngredientPending_ = false;
     state_ = state;
@@ -102,12 +106,13 @@ void IngredientButton::enterState(State state, bool byTimer, bool playSounds) {
         setVisible(false);
         stateTimer_->setActive(false);
         raise("onDeactivate", timerCaused);
-        stopLoopSample();
+        if (!superseded()) stopLoopSample();
         break;
     case kPrepare:
         stateTimer_->setDuration(wholeValue("prepareDuration", 0.0f));
         stateTimer_->reset();
         raise("onStartPreparing", timerCaused);
+        if (superseded()) break;
         stopLoopSample();
         if (playSounds && !loopNamedSound("prepareLoop")) playNamedSound("prepareSound", 1.0f, 1.0f);
         break;
@@ -119,20 +124,24 @@ void IngredientButton::enterState(State state, bool byTimer, bool playSounds) {
         stateTimer_->reset();
         stateTimer_->setActive(delay > 0);
         raise("onBecomeAvailable", timerCaused);
+        if (superseded()) break;
         stopLoopSample();
         if (playSounds) playNamedSound("availableSound", 1.0f, 1.0f);
         break;
     }
     case kDecay: {
         raise("onDecay", timerCaused);
-        const int duration = wholeValue("decayDuration", 0.0f);
-        stateTimer_->setDuration(duration);
-        stateTimer_->reset();
-        stateTimer_->setActive(duration >= 0);
+        if (!superseded()) {
+            const int duration = wholeValue("decayDuration", 0.0f);
+            stateTimer_->setDuration(duration);
+            stateTimer_->reset();
+            stateTimer_->setActive(duration >= 0);
+        }
         // A level without a challenge has nobody to tell.
         if (GameLevel* level = GameLevel::getCurrentGameLevel())
             if (const std::shared_ptr<Challenge> challenge = level->currentChallenge())
                 challenge->onIngredientDecayStarted(LuaVar((*this)["ingredientName"]).toString());
+        if (superseded()) break;
         stopLoopSample();
         if (playSounds && !loopNamedSound("decayLoop")) {
             float volume = 1.0f, pitch = 1.0f;
@@ -196,7 +205,10 @@ void IngredientButton::stepStateTimer(int dt) {
     }
     stateTimer_->update(dt);
     if (stateTimer_->expired()) {
-        if (state_ == kAvailable && --nrOfTurnsActiveLeft_ > 0)
+        // Saturated: a script may have asked for any number of turns.
+        if (state_ == kAvailable)
+            nrOfTurnsActiveLeft_ = WholeNumbers::saturated(int64_t(nrOfTurnsActiveLeft_) - 1);
+        if (state_ == kAvailable && nrOfTurnsActiveLeft_ > 0)
             stateTimer_->reset();
         else
             enterState(State((state_ + 1) % 4), true, true);

@@ -69,7 +69,9 @@ public:
     void updateAppearance() override;
 
     // The one change of state (see the class comment). Entering the state
-    // it is in plays no sound but runs everything else again.
+    // it is in plays no sound but runs everything else again. When a
+    // callback of the entry changes the state itself, the entry stops
+    // after that callback (the challenge still hears of a decay).
     void enterState(State state, bool byTimer, bool playSounds);
     // A state name, or {name, playSounds}; anything else changes nothing.
     void setIngredientState(const Kesh::LuaVar& value);
@@ -152,4 +154,7 @@ private:
     bool useLargeClickArea_ = true;
     int nrOfTurnsAvailable_ = 1;
     int nrOfTurnsActiveLeft_ = 1;
+    // Counts the entries into a state, so that an entry can tell whether a
+    // callback has entered another meanwhile.
+    unsigned stateEntries_ = 0;
 };

@@ -11,7 +11,7 @@
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_position.h"
 #include "modifiers/modifier_transform.h"
-#include "script/application.h"
+#include "script/script_globals.h"
 
 using namespace Kesh;
 
@@ -100,12 +100,9 @@ IngredientButton::Throw IngredientButton::startThrow(GameNode* target, const Poi
         std::swap(from, to);
         copy.setPosition(from);
     }
-    int duration = 0;
-    if (Application* app = Application::instance; app && app->getLuaState()) {
-        const LuaVar global = app->getGlobal("globalThrowDuration");
-        if (global.isNumber()) duration = WholeNumbers::fromNumber(global.toNumber());
-    }
-    duration = wholeValue("throwDuration", float(duration));
+    const LuaVar global = scriptGlobal("globalThrowDuration");
+    const int globalDuration = global.isNumber() ? WholeNumbers::fromNumber(global.toNumber()) : 0;
+    const int duration = wholeValue("throwDuration", float(globalDuration));
 
     parent->add(throwSound("food_to_tray:sound"));
     FollowParameters flight;

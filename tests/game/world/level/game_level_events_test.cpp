@@ -36,20 +36,12 @@ protected:
         ShiftFixture::Test::SetUp();
         registerRoomClasses();
         Event::registerLuaClass(&app.lua());
-        app.registry().registerShared<EventNotingChallenge>("EventNotingChallenge");
         app.registry().registerNode<SpriteExt>("SpriteExt");
         EventNotingChallenge::size = 0;
         EventNotingChallenge::shows = true;
         run("texts = { NEW_THING = 'new!' }");
         scene->getLuaTable()["guiBar"] =
             run("return { class = 'Sprite', children = { { class = 'ChallengeBar', name = 'challenge_bar' } } }");
-    }
-    // A challenge shift (episode 2, shift 2) with the challenge above.
-    void onAChallengeShift() {
-        run("challenges = { [2] = { [1] = { class = 'EventNotingChallenge' } } }");
-        profile->episode = 2;
-        profile->shift = 2;
-        profile->challenge = 1;
     }
     // The unlock pictures the introductions put into the interface layer,
     // in the order shown, as their x positions.
@@ -62,7 +54,7 @@ protected:
 };
 
 TEST_F(ShiftEventsTest, NamedTriggersMakeTheEventPassTheChallengeItsPartAndBlinkTheAlert) {
-    onAChallengeShift();
+    onChallengeShiftWith<EventNotingChallenge>("EventNotingChallenge");
     profile->upgradeSelections["radio"] = "loud";
     SmartPtr<GameLevel> level = create(
         "{ noShop = true, optionId = 'radio',"
@@ -108,7 +100,7 @@ TEST_F(ShiftEventsTest, NamedTriggersMakeTheEventPassTheChallengeItsPartAndBlink
 }
 
 TEST_F(ShiftEventsTest, TheBarShowsProgressCompletionAndFailureAndAFailedChallengeShiftEnds) {
-    onAChallengeShift();
+    onChallengeShiftWith<EventNotingChallenge>("EventNotingChallenge");
     SmartPtr<GameLevel> level = create("{ noShop = true }");
     ChallengeBar* bar = level->getChallengeBar();
     ASSERT_TRUE(bar && level->getChallengeManager());
@@ -160,6 +152,13 @@ TEST_F(ShiftEventsTest, TheBarShowsProgressCompletionAndFailureAndAFailedChallen
             tick(*failing, 1);
             tick(*failing, 1);
             EXPECT_EQ(failing->getPhase(), GameLevel::kPhaseLevelDone);
+            // A failure heard once the level is done (a queued task that
+            // tells the challenge late) does not bring the results again.
+            failing->onChallengeFailed(0);
+            EXPECT_EQ(failing->getPhase(), GameLevel::kPhaseLevelDone);
+            failing->leave();
+            failing->onChallengeFailed(0);
+            EXPECT_EQ(failing->getPhase(), GameLevel::kPhaseLeaving);
         }
         profile->challenge = 1;
     }

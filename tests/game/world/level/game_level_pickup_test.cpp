@@ -70,11 +70,7 @@ protected:
 };
 
 TEST_F(ShiftPickupTest, TheResidentFetchesEveryPatientWhoStartedDroolingInOneRun) {
-    app.registry().registerShared<LeaveNotingChallenge>("LeaveNotingChallenge");
-    run("challenges = { [2] = { [1] = { class = 'LeaveNotingChallenge' } } }");
-    profile->episode = 2;
-    profile->shift = 2;
-    profile->challenge = 1;
+    onChallengeShiftWith<LeaveNotingChallenge>("LeaveNotingChallenge");
     SmartPtr<GameLevel> level = ward("");
     Object* nurse = level->getResident();
     ASSERT_TRUE(nurse);

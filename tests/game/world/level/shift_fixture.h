@@ -216,6 +216,17 @@ protected:
 
     ShiftTasks& tasks(GameLevel& level) { return static_cast<ShiftTasks&>(*level.getTaskSystem()); }
 
+    // The profile in a challenge shift (episode 2, shift 2) whose challenge
+    // is a C, registered under className.
+    template <typename C>
+    void onChallengeShiftWith(const char* className) {
+        app.registry().registerShared<C>(className);
+        run(std::string("challenges = { [2] = { [1] = { class = '") + className + "' } } }");
+        profile->episode = 2;
+        profile->shift = 2;
+        profile->challenge = 1;
+    }
+
     std::shared_ptr<ShiftProfile> profile;
     Kesh::SmartPtr<ShiftScene> scene;
 };

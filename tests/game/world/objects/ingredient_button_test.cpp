@@ -127,11 +127,7 @@ TEST_F(IngredientButtonTest, TheStatesFollowTheTimerWithTheirCallbacks) {
 }
 
 TEST_F(IngredientButtonTest, ScriptsNameTheStateAndWhetherItsSoundsPlay) {
-    app.registry().registerShared<DecayNotingChallenge>("DecayNotingChallenge");
-    run("challenges = { [2] = { [1] = { class = 'DecayNotingChallenge' } } }");
-    profile->episode = 2;
-    profile->shift = 2;
-    profile->challenge = 1;
+    onChallengeShiftWith<DecayNotingChallenge>("DecayNotingChallenge");
     DecayNotingChallenge::heard.clear();
     struct Case {
         const char* code;  // run on the dispenser "jar"
@@ -169,6 +165,31 @@ TEST_F(IngredientButtonTest, ScriptsNameTheStateAndWhetherItsSoundsPlay) {
     jar->setUsedInGameplay(false);
     EXPECT_EQ(jar->getState(), IngredientButton::kInactive);
     EXPECT_FALSE(jar->isUsedInGameplay());
+}
+
+TEST_F(IngredientButtonTest, AStateTheCallbackEntersHasTheLastWord) {
+    onChallengeShiftWith<DecayNotingChallenge>("DecayNotingChallenge");
+    DecayNotingChallenge::heard.clear();
+    // The decay's callback turns the dispenser off at once: it stays off,
+    // its timer stopped, rather than coming back after the decay's time.
+    IngredientButton* jar = shiftWithJar("ingredientName = 'tea', values = { decayDuration = 500 }");
+    run("local jar = level:getObject('jar') jar.onDecay = function(self) self.state = 'inactive' end"
+        " jar.state = 'decay'");
+    EXPECT_EQ(jar->getState(), IngredientButton::kInactive);
+    EXPECT_FALSE(jar->getStateTimer().isActive());
+    EXPECT_EQ(DecayNotingChallenge::heard, "tea;") << "the decay began all the same";
+    for (int i = 0; i < 4; ++i) jar->tick(500);
+    EXPECT_EQ(jar->getState(), IngredientButton::kInactive);
+    EXPECT_FALSE(jar->isVisible());
+}
+
+TEST_F(IngredientButtonTest, AHugeNegativeNumberOfTurnsEndsTheFirstPeriod) {
+    IngredientButton* jar = shiftWithJar("values = { decayDelay = 100 }");
+    run("local jar = level:getObject('jar') jar.nrOfTurnsAvailable = -1e12 jar.state = 'available'");
+    EXPECT_EQ(jar->getNrOfTurnsActiveLeft(), INT_MIN);
+    jar->tick(100);
+    EXPECT_EQ(jar->getState(), IngredientButton::kDecay);
+    EXPECT_EQ(jar->getNrOfTurnsActiveLeft(), INT_MIN);
 }
 
 TEST_F(IngredientButtonTest, TheTimerWaitsWhileTheTraysIngredientOrWorkIsPending) {
