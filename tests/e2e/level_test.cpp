@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -57,32 +56,23 @@ TEST(LevelEndToEnd, AClickOnTheLampReachesTheLevelScriptWhichSwitchesItOn) {
 
 // The beep's frames last 100 ms and its cycles are 400 ms apart: its first
 // frame holds in the shift's fourth frame, a later one shows in the
-// twelfth. Each shot is a run of its own.
-struct MonitorShot {
-    int frames;
-    bool held;
-};
-
-void PrintTo(const MonitorShot& s, std::ostream* out) { *out << "shift frame " << s.frames; }
-
-class MonitorEndToEnd : public ::testing::TestWithParam<MonitorShot> {};
-
-TEST_P(MonitorEndToEnd, TheMonitorHoldsItsFirstFrameUnderItsGlowThenBeeps) {
-    const MonitorShot& s = GetParam();
+// twelfth. One run serves both shots.
+TEST(MonitorEndToEnd, TheMonitorHoldsItsFirstFrameUnderItsGlowThenBeeps) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "monitor", s.frames).picture;
-    ASSERT_EQ(picture.width, 1024u);
-    EXPECT_GT(find(picture, 250, 40, 40).count, 0) << "the glow over the monitor";
-    EXPECT_EQ(find(picture, 20, 40, 120).count > 0, s.held) << "the first frame";
-    const long moved =
-        find(picture, 20, 120, 40).count + find(picture, 120, 20, 120).count + find(picture, 120, 120, 20).count;
-    EXPECT_EQ(moved > 0, !s.held) << "a later frame";
+    KeshE2E::Play play;
+    play.frames = 12;
+    play.shots = {4, 12};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "monitor", play);
+    for (const auto& [frame, picture] : run.shots) {
+        SCOPED_TRACE("shift frame " + std::to_string(frame));
+        const bool held = frame == 4;
+        ASSERT_EQ(picture.width, 1024u);
+        EXPECT_GT(find(picture, 250, 40, 40).count, 0) << "the glow over the monitor";
+        EXPECT_EQ(find(picture, 20, 40, 120).count > 0, held) << "the first frame";
+        const long moved =
+            find(picture, 20, 120, 40).count + find(picture, 120, 20, 120).count + find(picture, 120, 120, 20).count;
+        EXPECT_EQ(moved > 0, !held) << "a later frame";
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shots, MonitorEndToEnd, ::testing::Values(MonitorShot{4, true}, MonitorShot{12, false}),
-                         [](const ::testing::TestParamInfo<MonitorShot>& info) {
-                             return std::string(info.param.held ? "Held" : "Beeping") + "AtShiftFrame" +
-                                    std::to_string(info.param.frames);
-                         });
 
 }  // namespace
