@@ -289,12 +289,14 @@ inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& nam
     return run;
 }
 
-// The same for that many frames of 50 ms of the shift with the input lines.
+// The same for that many frames of the shift (of stepMs) with the input
+// lines.
 inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, int frames,
-                            const std::string& input = "") {
+                            const std::string& input = "", int stepMs = 50) {
     Play play;
     play.frames = frames;
     play.input = input;
+    play.stepMs = stepMs;
     return playTheShift(dir, name, play);
 }
 

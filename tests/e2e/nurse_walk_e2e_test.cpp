@@ -4,7 +4,7 @@
 // top), showing the facing of each leg of her walk, washes her hands at the
 // basin for a second and a half, and then stands idle there.
 //
-// Frames are 50 ms, counted from the shift's first frame; one run serves
+// Frames are 100 ms, counted from the shift's first frame; one run serves
 // every shot.
 
 #include <gtest/gtest.h>
@@ -35,13 +35,13 @@ struct NurseShot {
 // Before the click (she stands left of the bed), then on her way, at work
 // and idle under the basin after it.
 const NurseShot kNurseShots[] = {
-    {"Untouched", 1, kIdle},           {"UpTheBedsLeftSide", 8, kUp}, {"AlongItsTop", 18, kRight},
-    {"WashingAtTheBasin", 40, kWorking}, {"IdleAtTheBasin", 70, kIdle},
+    {"Untouched", 1, kIdle},           {"UpTheBedsLeftSide", 4, kUp}, {"AlongItsTop", 9, kRight},
+    {"WashingAtTheBasin", 20, kWorking}, {"IdleAtTheBasin", 35, kIdle},
 };
 
 TEST(NurseWalkEndToEnd, AClickOnTheBasinSendsHerRoundTheBedToWashHerHands) {
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, kBasinClick, kNurseShots);
+    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, kBasinClick, kNurseShots, 100);
     for (const NurseShot& s : kNurseShots) {
         SCOPED_TRACE(s.name);
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);

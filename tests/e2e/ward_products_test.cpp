@@ -4,7 +4,7 @@
 // pills throws a copy of its picture on an arc to the heroine's tray over
 // the bar, where the pill's icon lies once it has landed.
 //
-// Frames are 50 ms; one run serves both shots.
+// Frames are 100 ms; one run serves both shots.
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@ using KeshTest::findColour;
 // tray, the pill's icon.
 constexpr KeshTest::Rgb kPillsJar{140, 40, 40}, kTray{160, 160, 170}, kPillIcon{255, 140, 0};
 
-// Into the first shift (its clock runs from frame 310); the jar of pills
+// Into the first shift (its clock runs from frame 155); the jar of pills
 // stands at (700, 300) - (764, 364), the tray over the bar's left end.
-const char* const kIntoTheFirstShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
-const char* const kThrowThePills = "frame 320 click 732 332\n";
+const char* const kIntoTheFirstShift = "frame 65 click 512 384\nframe 110 key return\nframe 120 key return\n";
+const char* const kThrowThePills = "frame 160 click 732 332\n";
 
 struct ThrowShot {
     int frame;
@@ -32,13 +32,14 @@ struct ThrowShot {
     bool landed;  // the pill's icon lies on the tray
 };
 
-const ThrowShot kThrowShots[] = {{326, true, false}, {336, false, true}};
+const ThrowShot kThrowShots[] = {{163, true, false}, {168, false, true}};
 
 TEST(WardThrowEndToEnd, TheJarsCopyFliesToTheTrayAndItsIngredientLandsThere) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     play.frames = kThrowShots[std::size(kThrowShots) - 1].frame;
     play.input = std::string(kIntoTheFirstShift) + kThrowThePills;
+    play.stepMs = 100;
     for (const ThrowShot& s : kThrowShots) play.shots.push_back(s.frame);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "throw", play);
     for (const ThrowShot& s : kThrowShots) {
