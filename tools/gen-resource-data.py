@@ -305,17 +305,23 @@ def solid(width, height, colour):
     return [[colour] * width for _ in range(height)]
 
 
+def solid_png(width, height, colour):
+    """A PNG of one colour."""
+    return png(width, height, solid(width, height, colour))
+
+
+def shape_rows(width, height, colour_at):
+    """Rows of colour_at(x, y) for every pixel (transparent where it gives
+    None)."""
+    return [[colour_at(x, y) or (0, 0, 0, 0) for x in range(width)] for y in range(height)]
+
+
 def arrow(pointing_left, size=48):
     """A triangle pointing left or right on a transparent square."""
-    rows = []
-    for y in range(size):
-        half = min(y, size - 1 - y)
-        row = []
-        for x in range(size):
-            reach = size - 1 - x if pointing_left else x
-            row.append(ARROW_COLOUR if reach <= 2 * half else (0, 0, 0, 0))
-        rows.append(row)
-    return png(size, size, rows)
+    def at(x, y):
+        reach = size - 1 - x if pointing_left else x
+        return ARROW_COLOUR if reach <= 2 * min(y, size - 1 - y) else None
+    return png(size, size, shape_rows(size, size, at))
 
 
 def swipe_images():
@@ -328,7 +334,7 @@ def swipe_images():
         'images/swipe_cards.png': png(card_w * len(CARD_COLOURS), card_h, card_rows),
         'images/swipe_left.png': arrow(True),
         'images/swipe_right.png': arrow(False),
-        'images/swipe_divider.png': png(8, card_h, solid(8, card_h, (255, 240, 240, 240))),
+        'images/swipe_divider.png': solid_png(8, card_h, (255, 240, 240, 240)),
         'images/swipe_dots.png': png(16 * len(dot_colours), 16, dot_rows),
     }
 
@@ -349,8 +355,7 @@ def shade(colour, factor):
 def disc(size, colour):
     """A filled circle on a transparent square."""
     c = (size - 1) / 2
-    return [[colour if (x - c) ** 2 + (y - c) ** 2 <= c * c else (0, 0, 0, 0) for x in range(size)]
-            for y in range(size)]
+    return shape_rows(size, size, lambda x, y: colour if (x - c) ** 2 + (y - c) ** 2 <= c * c else None)
 
 
 def map_images():
@@ -593,26 +598,26 @@ def ward_images():
     monitor_rows = [[c for c in WARD_MONITOR_FRAMES for _ in range(mon_w)] for _ in range(mon_h)]
     glow_rows = [[WARD_GLOW] * (96 * len(WARD_MONITOR_FRAMES)) for _ in range(32)]
     return {
-        'images/ward_bed.png': png(320, 192, solid(320, 192, WARD_BED)),
-        'images/ward_bed_blue.png': png(320, 192, solid(320, 192, WARD_BED_BLUE)),
-        'images/ward_lamp.png': png(128, 192, solid(128, 192, WARD_LAMP_OFF)),
-        'images/ward_lamp_on.png': png(128, 192, solid(128, 192, WARD_LAMP_ON)),
+        'images/ward_bed.png': solid_png(320, 192, WARD_BED),
+        'images/ward_bed_blue.png': solid_png(320, 192, WARD_BED_BLUE),
+        'images/ward_lamp.png': solid_png(128, 192, WARD_LAMP_OFF),
+        'images/ward_lamp_on.png': solid_png(128, 192, WARD_LAMP_ON),
         'images/ward_monitor_beep.png': png(mon_w * len(WARD_MONITOR_FRAMES), mon_h, monitor_rows),
         'images/ward_monitor_glow.png': png(96 * len(WARD_MONITOR_FRAMES), 32, glow_rows),
-        'images/ward_cabinet.png': png(192, 192, solid(192, 192, WARD_CABINET)),
+        'images/ward_cabinet.png': solid_png(192, 192, WARD_CABINET),
         'images/ward_cabinet_blink.png': slit_frames(WARD_CABINET, [(88, 0, 16, 192), (80, 0, 32, 192)]),
-        'images/ward_drawer.png': png(192, 192, solid(192, 192, WARD_DRAWER)),
+        'images/ward_drawer.png': solid_png(192, 192, WARD_DRAWER),
         'images/ward_drawer_rattle.png': slit_frames(WARD_DRAWER, [(32, 80, 128, 16), (48, 80, 128, 16)]),
         'images/stock_count.png': stock_count(),
-        'images/ward_nurse_idle.png': png(80, 180, solid(80, 180, WARD_NURSE_IDLE)),
-        'images/ward_nurse_work.png': png(80, 180, solid(80, 180, WARD_NURSE_WORK)),
-        'images/ward_basin.png': png(128, 96, solid(128, 96, WARD_BASIN)),
-        'images/ward_chair.png': png(120, 60, solid(120, 60, WARD_CHAIR)),
-        'images/ward_gurney.png': png(240, 60, solid(240, 60, WARD_GURNEY)),
-        'images/ward_exam.png': png(200, 100, solid(200, 100, WARD_EXAM)),
-    } | {'images/ward_nurse_walk_%s.png' % facing: png(160, 180, solid(160, 180, colour))
+        'images/ward_nurse_idle.png': solid_png(80, 180, WARD_NURSE_IDLE),
+        'images/ward_nurse_work.png': solid_png(80, 180, WARD_NURSE_WORK),
+        'images/ward_basin.png': solid_png(128, 96, WARD_BASIN),
+        'images/ward_chair.png': solid_png(120, 60, WARD_CHAIR),
+        'images/ward_gurney.png': solid_png(240, 60, WARD_GURNEY),
+        'images/ward_exam.png': solid_png(200, 100, WARD_EXAM),
+    } | {'images/ward_nurse_walk_%s.png' % facing: solid_png(160, 180, colour)
          for facing, colour in WARD_NURSE_WALK.items()} | {
-        'images/ward_patient_%s.png' % name: png(80, 160, solid(80, 160, colour))
+        'images/ward_patient_%s.png' % name: solid_png(80, 160, colour)
         for name, colour in WARD_PATIENTS.items()}
 
 
@@ -661,46 +666,36 @@ def trophy_colour(n):
 
 def cup(colour):
     size = TROPHY_SIZE
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            dx = x + 0.5 - size / 2
-            bowl = 20 <= y < 90 and abs(dx) <= 55 - (y - 20) * 0.4
-            stem = 90 <= y < 120 and abs(dx) <= 10
-            plinth = 120 <= y < 145 and abs(dx) <= 45
-            row.append(colour if bowl or stem or plinth else (0, 0, 0, 0))
-        rows.append(row)
-    return png(size, size, rows)
+
+    def at(x, y):
+        dx = x + 0.5 - size / 2
+        bowl = 20 <= y < 90 and abs(dx) <= 55 - (y - 20) * 0.4
+        stem = 90 <= y < 120 and abs(dx) <= 10
+        plinth = 120 <= y < 145 and abs(dx) <= 45
+        return colour if bowl or stem or plinth else None
+    return png(size, size, shape_rows(size, size, at))
 
 
 def present(colour):
     size = PRESENT_SIZE
     ribbon = (255, 250, 250, 250)
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            inside = 8 <= x < size - 8 and 16 <= y < size - 4
-            band = abs(x + 0.5 - size / 2) <= 6 or abs(y + 0.5 - 50) <= 6
-            row.append((ribbon if band else colour) if inside else (0, 0, 0, 0))
-        rows.append(row)
-    return png(size, size, rows)
+
+    def at(x, y):
+        inside = 8 <= x < size - 8 and 16 <= y < size - 4
+        band = abs(x + 0.5 - size / 2) <= 6 or abs(y + 0.5 - 50) <= 6
+        return (ribbon if band else colour) if inside else None
+    return png(size, size, shape_rows(size, size, at))
 
 
 def star(colour):
     import math
     size = PRESENT_SIZE
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            dx, dy = x + 0.5 - size / 2, y + 0.5 - size / 2
-            angle = math.atan2(dy, dx)
-            reach = 24 + 20 * abs(math.cos(2.5 * angle))
-            row.append(colour if dx * dx + dy * dy <= reach * reach else (0, 0, 0, 0))
-        rows.append(row)
-    return png(size, size, rows)
+
+    def at(x, y):
+        dx, dy = x + 0.5 - size / 2, y + 0.5 - size / 2
+        reach = 24 + 20 * abs(math.cos(2.5 * math.atan2(dy, dx)))
+        return colour if dx * dx + dy * dy <= reach * reach else None
+    return png(size, size, shape_rows(size, size, at))
 
 
 def back_button():
@@ -723,12 +718,12 @@ def back_button():
 def room_files():
     """The files of the trophy room and the diamond room, by their paths."""
     files = {
-        'images/trophies/room.png': png(2048, 1200, solid(2048, 1200, (255, 70, 45, 30))),
-        'images/trophies/bar.png': png(2048, 240, solid(2048, 240, (255, 30, 30, 50))),
+        'images/trophies/room.png': solid_png(2048, 1200, (255, 70, 45, 30)),
+        'images/trophies/bar.png': solid_png(2048, 240, (255, 30, 30, 50)),
         'images/trophies/back.png': back_button(),
-        'images/diamonds/tag.png': png(96, 56, solid(96, 56, (255, 250, 250, 250))),
-        'images/diamonds/info.png': png(600, 120, solid(600, 120, (255, 40, 60, 120))),
-        'images/diamonds/all_clear.png': png(400, 160, solid(400, 160, (255, 240, 200, 40))),
+        'images/diamonds/tag.png': solid_png(96, 56, (255, 250, 250, 250)),
+        'images/diamonds/info.png': solid_png(600, 120, (255, 40, 60, 120)),
+        'images/diamonds/all_clear.png': solid_png(400, 160, (255, 240, 200, 40)),
     }
     grey = (255, 110, 110, 110)
     for n in range(1, 19):
@@ -790,15 +785,11 @@ def close_disc(size, colour):
 
 def rounded_rect(width, height, colour, radius):
     """A rectangle with rounded corners on a transparent background."""
-    rows = []
-    for y in range(height):
-        row = []
-        for x in range(width):
-            dx = max(radius - x, 0, x - (width - 1 - radius))
-            dy = max(radius - y, 0, y - (height - 1 - radius))
-            row.append(colour if dx * dx + dy * dy <= radius * radius else (0, 0, 0, 0))
-        rows.append(row)
-    return rows
+    def at(x, y):
+        dx = max(radius - x, 0, x - (width - 1 - radius))
+        dy = max(radius - y, 0, y - (height - 1 - radius))
+        return colour if dx * dx + dy * dy <= radius * radius else None
+    return shape_rows(width, height, at)
 
 
 def frames_side_by_side(width, height, frames):
@@ -812,7 +803,7 @@ def menu_files():
     states = lambda colour: [colour, shade(colour, 1.2), shade(colour, 0.7), (255, 120, 120, 120)]
     return {
         'images/menu_side.png': png(MENU_PANEL, MENU_HEIGHT, side),
-        'images/menu_strip.png': png(16, MENU_HEIGHT, solid(16, MENU_HEIGHT, MENU_PAPER)),
+        'images/menu_strip.png': solid_png(16, MENU_HEIGHT, MENU_PAPER),
         'images/menu_close.png': frames_side_by_side(56, 56, [close_disc(56, c) for c in states(CLOSE_BUTTON)]),
         'images/button_wide.png': frames_side_by_side(
             360, 64, [rounded_rect(360, 64, c, 16) for c in states(WIDE_BUTTON)]),
@@ -946,8 +937,8 @@ def shift_gui_files():
     return {
         'images/gui_bar.png': png(2048, 117, bottom),
         'images/gui_bar_side.png': png(panel + 64, 1536, side),
-        'images/gui_score_bar.png': png(560, 40, solid(560, 40, GUI_SCORE)),
-        'images/gui_score_bar_side.png': png(40, 420, solid(40, 420, GUI_SCORE)),
+        'images/gui_score_bar.png': solid_png(560, 40, GUI_SCORE),
+        'images/gui_score_bar_side.png': solid_png(40, 420, GUI_SCORE),
         'images/gui_star.png': stars,
         'images/gui_star_reached.png': png(300, 300, star_rows(300, GUI_STAR_REACHED)),
         'images/gui_clock.png': png(80, 80, disc(80, GUI_CLOCK)),
@@ -998,7 +989,7 @@ def outline(width, height, colour, thickness):
 def shop_files():
     """The shop's images, by their paths in the data folder."""
     return {
-        'images/shop_bar.png': png(2048, 100, solid(2048, 100, SHOP_BAR)),
+        'images/shop_bar.png': solid_png(2048, 100, SHOP_BAR),
         'images/shop_mode.png': png(640, 64, rounded_rect(640, 64, SHOP_MODE, 16)),
         'images/shop_label.png': frames_side_by_side(120, 56, [rounded_rect(120, 56, SHOP_TAG, 12),
                                                                rounded_rect(120, 56, SHOP_TAG_SHORT, 12)]),
@@ -1052,16 +1043,16 @@ def puff_frames(size=80, frames=4):
 def ward_product_files():
     """The images of the ward's dispensers, tray, icons and plant."""
     return {
-        'images/ward_pills.png': png(128, 128, solid(128, 128, WARD_PILLS)),
-        'images/ward_water.png': png(128, 128, solid(128, 128, WARD_WATER)),
+        'images/ward_pills.png': solid_png(128, 128, WARD_PILLS),
+        'images/ward_water.png': solid_png(128, 128, WARD_WATER),
         'images/tray3.png': png(342, 132, rounded_rect(342, 132, WARD_TRAY, 20)),
         'images/tray3_side.png': png(132, 342, rounded_rect(132, 342, WARD_TRAY, 20)),
         'images/ward_icon_pill.png': png(80, 80, disc(80, WARD_ICON_PILL)),
         'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
         'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
-        'images/ward_plant.png': png(64, 160, solid(64, 160, WARD_PLANT)),
-        'images/ward_checkout.png': png(240, 120, solid(240, 120, WARD_CHECKOUT)),
-        'images/ward_nurse_checkout.png': png(80, 180, solid(80, 180, WARD_NURSE_CHECKOUT)),
+        'images/ward_plant.png': solid_png(64, 160, WARD_PLANT),
+        'images/ward_checkout.png': solid_png(240, 120, WARD_CHECKOUT),
+        'images/ward_nurse_checkout.png': solid_png(80, 180, WARD_NURSE_CHECKOUT),
         'images/puff.png': puff_frames(),
     }
 

@@ -7,12 +7,11 @@
 //
 // Frames are 50 ms, counted from the shift's first frame (the intro's
 // click, Return for the level start and Return into the shift come
-// first); the level stops when the window closes at the run's frame limit.
-// A round takes ten frames, the next starting in the frame after.
+// first); one run serves the shots of each test. A round takes ten frames,
+// the next starting in the frame after.
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -31,40 +30,40 @@ const char* const kChartClick = "frame 4 mousemove 920 610\nframe 5 click 920 61
 
 struct ChartShot {
     const char* name;
-    int frames;
-    const char* input;
+    int frame;
     Rgb chart;
 };
 
-void PrintTo(const ChartShot& s, std::ostream* out) { *out << s.name; }
+// The rounds in turn, then the team's; with the click, the check before the
+// second round, which comes after it.
+const ChartShot kRounds[] = {
+    {"First", 5, kFirstRound}, {"Second", 16, kSecondRound}, {"Third", 27, kThirdRound}, {"Team", 40, kTeamRound}};
+const ChartShot kRoundsAfterTheClick[] = {{"Check", 16, kChartCheck}, {"AfterTheCheck", 27, kSecondRound}};
 
-// Each shot is a run of its own, from a new player's start.
-class ChartRoundsEndToEnd : public ::testing::TestWithParam<ChartShot> {};
-
-TEST_P(ChartRoundsEndToEnd, TheRoundsColourTheChartInTurnAndAClickPutsACheckBeforeTheSecond) {
-    const ChartShot& s = GetParam();
+// Plays the shift with the input lines and checks the chart in each shot.
+template <size_t N>
+void checkTheChart(const char* input, const ChartShot (&shots)[N]) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "shot", s.frames, s.input).picture;
-    ASSERT_EQ(picture.width, 1024u);
-    const KeshTest::ColourArea chart = KeshTest::findColour(picture, s.chart);
-    EXPECT_EQ(chart.count, 80 * 100) << "the whole chart";
-    EXPECT_EQ(chart.left, 880u);
-    EXPECT_EQ(chart.top, 560u);
-    for (const Rgb other : {kFirstRound, kSecondRound, kThirdRound, kTeamRound, kChartCheck}) {
-        const bool shown = other.r == s.chart.r && other.g == s.chart.g && other.b == s.chart.b;
-        if (!shown) {
-            EXPECT_EQ(KeshTest::findColour(picture, other).count, 0) << other.r;
+    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, input, shots);
+    for (const ChartShot& s : shots) {
+        SCOPED_TRACE(s.name);
+        const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
+        ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea chart = KeshTest::findColour(picture, s.chart);
+        EXPECT_EQ(chart.count, 80 * 100) << "the whole chart";
+        EXPECT_EQ(chart.left, 880u);
+        EXPECT_EQ(chart.top, 560u);
+        for (const Rgb other : {kFirstRound, kSecondRound, kThirdRound, kTeamRound, kChartCheck}) {
+            const bool shown = other.r == s.chart.r && other.g == s.chart.g && other.b == s.chart.b;
+            if (!shown) {
+                EXPECT_EQ(KeshTest::findColour(picture, other).count, 0) << other.r;
+            }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, ChartRoundsEndToEnd,
-                         ::testing::Values(ChartShot{"First", 5, "", kFirstRound},
-                                           ChartShot{"Second", 16, "", kSecondRound},
-                                           ChartShot{"Third", 27, "", kThirdRound},
-                                           ChartShot{"Team", 40, "", kTeamRound},
-                                           ChartShot{"Check", 16, kChartClick, kChartCheck},
-                                           ChartShot{"AfterTheCheck", 27, kChartClick, kSecondRound}),
-                         [](const ::testing::TestParamInfo<ChartShot>& info) { return std::string(info.param.name); });
+TEST(ChartRoundsEndToEnd, TheRoundsColourTheChartInTurn) { checkTheChart("", kRounds); }
+
+TEST(ChartRoundsEndToEnd, AClickPutsACheckBeforeTheSecondRound) { checkTheChart(kChartClick, kRoundsAfterTheClick); }
 
 }  // namespace

@@ -92,19 +92,6 @@ inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::ve
     return data;
 }
 
-// Marks the first profile of a saved players file as having seen the
-// intro, so that the splash leads to the map.
-inline void markIntroSeen(const std::string& playersFile) {
-    std::string text = KeshTest::readFile(playersFile);
-    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-    const std::string properties = "[\"properties\"] = {";
-    const size_t at = text.find(properties);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.insert(at + properties.size(), " [\"hasSeenIntro\"] = true, ");
-    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-    KeshTest::writeFile(playersFile, text);
-}
-
 // The project's data folder copied into dir/data, with the application
 // script replaced when one is given; the copy's path.
 inline std::string copyData(const KeshTest::TempDir& dir, const std::string& appScript = "") {
@@ -144,9 +131,6 @@ inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& f
 
 // The map's meadow, and as it shows under the overlay's 60% black.
 constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{44, 68, 36};
-
-// The splash's images shown for a frame each.
-inline const std::string kQuickSplash = "splashFadeTime = 16\nsplashDisplayTime = 16\n";
 
 // A run of the game, the screenshot of its last frame and those its input
 // file asked for, by frame.
@@ -305,13 +289,29 @@ inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& nam
     return run;
 }
 
-// The same for that many frames of 50 ms of the shift with the input lines.
+// The same for that many frames of the shift (of stepMs) with the input
+// lines.
 inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, int frames,
-                            const std::string& input = "") {
+                            const std::string& input = "", int stepMs = 50) {
     Play play;
     play.frames = frames;
     play.input = input;
+    play.stepMs = stepMs;
     return playTheShift(dir, name, play);
+}
+
+// Plays the shift (playTheShift) with the input lines up to the last of the
+// shots, a table whose entries name their shift frames in "frame", in
+// frames of stepMs; the run keeps each shot's picture.
+template <class Shot, size_t N>
+GameRun playTheShiftForShots(const KeshTest::TempDir& dir, const std::string& input, const Shot (&shots)[N],
+                             int stepMs = 50) {
+    Play play;
+    play.frames = shots[N - 1].frame;
+    play.input = input;
+    play.stepMs = stepMs;
+    for (const Shot& s : shots) play.shots.push_back(s.frame);
+    return playTheShift(dir, "shift", play);
 }
 
 // The fields of the profile that the game saves for a new player whose

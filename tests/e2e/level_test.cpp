@@ -5,11 +5,10 @@
 // once the cursor has left); the monitor's beep holds between its cycles
 // under the glow layered over it.
 //
-// Frames are 50 ms, counted from the shift's first frame.
+// Frames are 100 ms, counted from the shift's first frame.
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -23,7 +22,7 @@ Box find(const KeshTest::RgbPicture& picture, int r, int g, int b) { return Kesh
 
 TEST(LevelEndToEnd, TheWardShowsTheBedOfItsDefaultVariationAndTheLampOff) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture off = KeshE2E::playTheShift(dir, "before", 2).picture;
+    const KeshTest::RgbPicture off = KeshE2E::playTheShift(dir, "before", 1, "", 100).picture;
     ASSERT_EQ(off.width, 1024u);
     // The bed in its default variation, 160 x 96 units at (200, 260).
     const Box bed = find(off, 230, 230, 240);
@@ -46,7 +45,7 @@ TEST(LevelEndToEnd, AClickOnTheLampReachesTheLevelScriptWhichSwitchesItOn) {
     // The click in the lamp's middle; then away again, so that the lamp's
     // glow under the cursor has faded.
     const KeshE2E::GameRun run = KeshE2E::playTheShift(
-        dir, "after", 10, "frame 2 mousemove 632 308\nframe 3 click 632 308\nframe 5 mousemove 2 2\n");
+        dir, "after", 6, "frame 1 mousemove 632 308\nframe 2 click 632 308\nframe 3 mousemove 2 2\n", 100);
     EXPECT_NE(run.result.out.find("lamp on"), std::string::npos) << run.result.out;
     const KeshTest::RgbPicture& on = run.picture;
     ASSERT_EQ(on.width, 1024u);
@@ -56,33 +55,25 @@ TEST(LevelEndToEnd, AClickOnTheLampReachesTheLevelScriptWhichSwitchesItOn) {
 }
 
 // The beep's frames last 100 ms and its cycles are 400 ms apart: its first
-// frame holds in the shift's fourth frame, a later one shows in the
-// twelfth. Each shot is a run of its own.
-struct MonitorShot {
-    int frames;
-    bool held;
-};
-
-void PrintTo(const MonitorShot& s, std::ostream* out) { *out << "shift frame " << s.frames; }
-
-class MonitorEndToEnd : public ::testing::TestWithParam<MonitorShot> {};
-
-TEST_P(MonitorEndToEnd, TheMonitorHoldsItsFirstFrameUnderItsGlowThenBeeps) {
-    const MonitorShot& s = GetParam();
+// frame holds 200 ms into the shift, a later one shows 600 ms into it. One
+// run, in frames of 100 ms, serves both shots.
+TEST(MonitorEndToEnd, TheMonitorHoldsItsFirstFrameUnderItsGlowThenBeeps) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "monitor", s.frames).picture;
-    ASSERT_EQ(picture.width, 1024u);
-    EXPECT_GT(find(picture, 250, 40, 40).count, 0) << "the glow over the monitor";
-    EXPECT_EQ(find(picture, 20, 40, 120).count > 0, s.held) << "the first frame";
-    const long moved =
-        find(picture, 20, 120, 40).count + find(picture, 120, 20, 120).count + find(picture, 120, 120, 20).count;
-    EXPECT_EQ(moved > 0, !s.held) << "a later frame";
+    KeshE2E::Play play;
+    play.frames = 6;
+    play.shots = {2, 6};
+    play.stepMs = 100;
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "monitor", play);
+    for (const auto& [frame, picture] : run.shots) {
+        SCOPED_TRACE("shift frame " + std::to_string(frame));
+        const bool held = frame == 2;
+        ASSERT_EQ(picture.width, 1024u);
+        EXPECT_GT(find(picture, 250, 40, 40).count, 0) << "the glow over the monitor";
+        EXPECT_EQ(find(picture, 20, 40, 120).count > 0, held) << "the first frame";
+        const long moved =
+            find(picture, 20, 120, 40).count + find(picture, 120, 20, 120).count + find(picture, 120, 120, 20).count;
+        EXPECT_EQ(moved > 0, !held) << "a later frame";
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shots, MonitorEndToEnd, ::testing::Values(MonitorShot{4, true}, MonitorShot{12, false}),
-                         [](const ::testing::TestParamInfo<MonitorShot>& info) {
-                             return std::string(info.param.held ? "Held" : "Beeping") + "AtShiftFrame" +
-                                    std::to_string(info.param.frames);
-                         });
 
 }  // namespace

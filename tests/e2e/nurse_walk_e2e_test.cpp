@@ -4,12 +4,11 @@
 // top), showing the facing of each leg of her walk, washes her hands at the
 // basin for a second and a half, and then stands idle there.
 //
-// Frames are 50 ms, counted from the shift's first frame; each shot is a
-// run of its own.
+// Frames are 100 ms, counted from the shift's first frame; one run serves
+// every shot.
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -29,42 +28,38 @@ const char* const kBasinClick = "frame 1 mousemove 332 224\nframe 2 click 332 22
 
 struct NurseShot {
     const char* name;
-    bool clicked;
-    int frames;
+    int frame;
     Rgb shown;
-    const char* printed;
 };
 
-void PrintTo(const NurseShot& s, std::ostream* out) { *out << s.name; }
+// Before the click (she stands left of the bed), then on her way, at work
+// and idle under the basin after it.
+const NurseShot kNurseShots[] = {
+    {"Untouched", 1, kIdle},           {"UpTheBedsLeftSide", 4, kUp}, {"AlongItsTop", 9, kRight},
+    {"WashingAtTheBasin", 20, kWorking}, {"IdleAtTheBasin", 35, kIdle},
+};
 
-class NurseWalkEndToEnd : public ::testing::TestWithParam<NurseShot> {};
-
-TEST_P(NurseWalkEndToEnd, AClickOnTheBasinSendsHerRoundTheBedToWashHerHands) {
-    const NurseShot& s = GetParam();
+TEST(NurseWalkEndToEnd, AClickOnTheBasinSendsHerRoundTheBedToWashHerHands) {
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "nurse", s.frames, s.clicked ? kBasinClick : "");
-    EXPECT_NE(run.result.out.find(s.printed), std::string::npos) << run.result.out;
-    ASSERT_EQ(run.picture.width, 1024u);
-    // She stands left of the bed before the click and under the basin
-    // after her work.
-    const KeshTest::ColourArea nurse = KeshTest::findColour(run.picture, s.shown);
-    if (s.shown.r == kIdle.r) {
-        EXPECT_EQ(nurse.left, s.clicked ? 280u : 100u);
+    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, kBasinClick, kNurseShots, 100);
+    for (const NurseShot& s : kNurseShots) {
+        SCOPED_TRACE(s.name);
+        const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
+        ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea nurse = KeshTest::findColour(picture, s.shown);
+        if (s.shown.r == kIdle.r) {
+            EXPECT_EQ(nurse.left, s.frame > 2 ? 280u : 100u);
+        }
+        for (const Rgb& colour : {kIdle, kDown, kLeft, kUp, kRight, kWorking}) {
+            const KeshTest::ColourArea area = KeshTest::findColour(picture, colour);
+            EXPECT_EQ(area.count > 0, colour.r == s.shown.r && colour.g == s.shown.g && colour.b == s.shown.b)
+                << int(colour.r) << "," << int(colour.g) << "," << int(colour.b) << " at " << area.left << ","
+                << area.top;
+        }
     }
-    for (const Rgb& colour : {kIdle, kDown, kLeft, kUp, kRight, kWorking}) {
-        const KeshTest::ColourArea area = KeshTest::findColour(run.picture, colour);
-        EXPECT_EQ(area.count > 0, colour.r == s.shown.r && colour.g == s.shown.g && colour.b == s.shown.b)
-            << int(colour.r) << "," << int(colour.g) << "," << int(colour.b) << " at " << area.left << ","
-            << area.top;
-    }
+    const size_t washing = run.result.out.find("washing");
+    EXPECT_NE(washing, std::string::npos) << run.result.out;
+    EXPECT_NE(run.result.out.find("washed", washing), std::string::npos) << run.result.out;
 }
-
-INSTANTIATE_TEST_SUITE_P(Shots, NurseWalkEndToEnd,
-                         ::testing::Values(NurseShot{"Untouched", false, 8, kIdle, ""},
-                                           NurseShot{"UpTheBedsLeftSide", true, 8, kUp, ""},
-                                           NurseShot{"AlongItsTop", true, 18, kRight, ""},
-                                           NurseShot{"WashingAtTheBasin", true, 40, kWorking, "washing"},
-                                           NurseShot{"IdleAtTheBasin", true, 70, kIdle, "washed"}),
-                         [](const ::testing::TestParamInfo<NurseShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -46,12 +46,7 @@ const WardShot kWardShots[] = {
 
 TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndIsPlayedAgainWithoutAStar) {
     KeshTest::TempDir dir;
-    KeshE2E::Play play;
-    play.frames = kWardShots[std::size(kWardShots) - 1].frame;
-    play.input = kResultsContinue;
-    play.stepMs = 100;
-    for (const WardShot& s : kWardShots) play.shots.push_back(s.frame);
-    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "shift", play);
+    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, kResultsContinue, kWardShots, 100);
     for (const WardShot& s : kWardShots) {
         SCOPED_TRACE(s.name);
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);

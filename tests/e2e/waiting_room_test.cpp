@@ -1,6 +1,6 @@
 // The ward's waiting room played on the project's data as it is, from a
 // fresh profile through --input (frames of 50 ms, counted from the shift's
-// first frame; each shot is a run of its own). When the shift
+// first frame; one run serves the shots of each test). When the shift
 // starts, Ann and Bo sit on the entrance queue's two chairs and Cy is
 // rolled in on the gurney. A click on Ann selects her and a click on the
 // examination table sends her there: she leaves her chair, walks over and
@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -47,20 +46,13 @@ long redOnTheTable(const KeshTest::RgbPicture& picture) {
 
 struct WaitingShot {
     const char* name;
-    int frames;
-    std::string input;
+    int frame;
     unsigned annLeft;  // 0: between the chair and the table
     bool refused;
 };
 
-void PrintTo(const WaitingShot& s, std::ostream* out) { *out << s.name; }
-
-class WaitingRoomEndToEnd : public ::testing::TestWithParam<WaitingShot> {};
-
-TEST_P(WaitingRoomEndToEnd, PatientsWaitOnChairsAndTheGurneyAndAreSentToTheTable) {
-    const WaitingShot& s = GetParam();
-    KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "waiting", s.frames, s.input).picture;
+void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
+    SCOPED_TRACE(s.name);
     ASSERT_EQ(picture.width, 1024u);
     // Bo on the second chair and Cy on the gurney at its place after
     // the roll-in (x 10 of the room, half size on the screen).
@@ -96,12 +88,23 @@ TEST_P(WaitingRoomEndToEnd, PatientsWaitOnChairsAndTheGurneyAndAreSentToTheTable
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shots, WaitingRoomEndToEnd,
-    ::testing::Values(WaitingShot{"SeatedTheGurneyRolledIn", 90, "", 160, false},
-                      WaitingShot{"AnnOnHerWay", 60, kSendAnn, 0, false},
-                      WaitingShot{"AnnOnTheTable", 92, kSendAnn, 680, false},
-                      WaitingShot{"BoRefused", 98, std::string(kSendAnn) + kSendBo, 680, true}),
-    [](const ::testing::TestParamInfo<WaitingShot>& info) { return std::string(info.param.name); });
+// Plays the shift with the input lines and checks the waiting room in each
+// shot.
+template <size_t N>
+void playTheWaitingRoom(const std::string& input, const WaitingShot (&shots)[N]) {
+    KeshTest::TempDir dir;
+    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, input, shots);
+    for (const WaitingShot& s : shots) checkTheWaitingRoom(s, run.shots.at(s.frame));
+}
+
+const WaitingShot kSeated[] = {{"SeatedTheGurneyRolledIn", 90, 160, false}};
+const WaitingShot kSent[] = {
+    {"AnnOnHerWay", 60, 0, false}, {"AnnOnTheTable", 92, 680, false}, {"BoRefused", 98, 680, true}};
+
+TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurney) { playTheWaitingRoom("", kSeated); }
+
+TEST(WaitingRoomEndToEnd, AnnSentToTheTableLiesDownThereAndBoSentAfterHerIsRefused) {
+    playTheWaitingRoom(std::string(kSendAnn) + kSendBo, kSent);
+}
 
 }  // namespace

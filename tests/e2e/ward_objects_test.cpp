@@ -4,7 +4,7 @@
 // glow; a click on the drawer reaches the group's leader, the cabinet, whose
 // own "onClick" raises its stock, and its counter shows the new count.
 //
-// Frames are 50 ms, counted from the shift's first frame; each shot is a
+// Frames are 100 ms, counted from the shift's first frame; each shot is a
 // run of its own.
 
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ constexpr Rgb kCabinet{40, 100, 160}, kCabinetGlowing{60, 150, 240}, kDrawer{160
 
 // The drawer stands at (1080, 1120) on the level's canvas, 192 units square,
 // which the view shows at half its size: its middle is at (588, 608).
-const std::string kOverTheDrawer = "frame 2 mousemove 588 608\n";
-const std::string kDrawerClick = kOverTheDrawer + "frame 3 click 588 608\n";
+const std::string kOverTheDrawer = "frame 1 mousemove 588 608\n";
+const std::string kDrawerClick = kOverTheDrawer + "frame 2 click 588 608\n";
 
 struct CabinetShot {
     const char* name;
@@ -45,7 +45,7 @@ class WardObjectsEndToEnd : public ::testing::TestWithParam<CabinetShot> {};
 TEST_P(WardObjectsEndToEnd, BothMembersGlowUnderTheCursorAndAClickRaisesTheLeadersStock) {
     const CabinetShot& s = GetParam();
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "objects", 10, s.input);
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "objects", 6, s.input, 100);
     EXPECT_NE(run.result.out.find(s.printed), std::string::npos) << run.result.out;
     const KeshTest::RgbPicture& picture = run.picture;
     ASSERT_EQ(picture.width, 1024u);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CabinetShot{"Untouched", "", false, kCountOne, ""},
                       CabinetShot{"TheCursorOverTheDrawer", kOverTheDrawer, true, kCountOne, ""},
                       CabinetShot{"AClickOnTheDrawer", kDrawerClick, true, kCountTwo, "cabinet stock 2"},
-                      CabinetShot{"TheCursorGoneAgain", kDrawerClick + "frame 5 mousemove 2 2\n", false, kCountTwo,
+                      CabinetShot{"TheCursorGoneAgain", kDrawerClick + "frame 3 mousemove 2 2\n", false, kCountTwo,
                                   "cabinet stock 2"}),
     [](const ::testing::TestParamInfo<CabinetShot>& info) { return std::string(info.param.name); });
 

@@ -19,6 +19,7 @@
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "resources/mask_resource.h"
+#include "resources/resource_factories.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 
@@ -61,17 +62,7 @@ public:
         luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
         lua_sethook(luaState->getInterpreter(), instructionLimit, LUA_MASKCOUNT, 200000);
         objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
-        using Kesh::ResourceFactory;
-        objectFactory->registerSharedFactory("Mask", std::make_shared<ResourceFactory<Kesh::MaskResource>>(
-                                                         "MaskResource", [] { return new Kesh::MaskResource(); }));
-        objectFactory->registerSharedFactory(
-            "Pyro", std::make_shared<ResourceFactory<Kesh::ParticleResource>>(
-                        "ParticleResource", [] { return new Kesh::ParticleResource(); }));
-        objectFactory->registerSharedFactory("Sound", std::make_shared<ResourceFactory<Kesh::SoundResource>>(
-                                                          "SoundResource", [] { return new Kesh::SoundResource(); }));
-        objectFactory->registerSharedFactory(
-            "Stream", std::make_shared<ResourceFactory<Kesh::StreamingAudioResource>>(
-                          "StreamingAudioResource", [] { return new Kesh::StreamingAudioResource(); }));
+        KeshTest::registerListedResourceKinds(*objectFactory);
     }
     Kesh::utf8string getSavedDataDir() override { return dataFolder; }
     void openLink(const Kesh::utf8string&, const Kesh::utf8string&, const Kesh::utf8string&) override {}

@@ -16,6 +16,7 @@
 #include "platform/win32.h"
 #include "resources/image_resource.h"
 #include "resources/mask_resource.h"
+#include "resources/resource_factories.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
 #include "support/test_support.h"
@@ -34,17 +35,7 @@ public:
         luaState = std::make_shared<Kesh::LuaState>(this);
         luaState->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
         objectFactory = std::make_shared<Kesh::ObjectFactory>(luaState.get());
-        using Kesh::ResourceFactory;
-        objectFactory->registerSharedFactory("Mask", std::make_shared<ResourceFactory<Kesh::MaskResource>>(
-                                                         "MaskResource", [] { return new Kesh::MaskResource(); }));
-        objectFactory->registerSharedFactory(
-            "Pyro", std::make_shared<ResourceFactory<Kesh::ParticleResource>>(
-                        "ParticleResource", [] { return new Kesh::ParticleResource(); }));
-        objectFactory->registerSharedFactory("Sound", std::make_shared<ResourceFactory<Kesh::SoundResource>>(
-                                                          "SoundResource", [] { return new Kesh::SoundResource(); }));
-        objectFactory->registerSharedFactory(
-            "Stream", std::make_shared<ResourceFactory<Kesh::StreamingAudioResource>>(
-                          "StreamingAudioResource", [] { return new Kesh::StreamingAudioResource(); }));
+        KeshTest::registerListedResourceKinds(*objectFactory);
         resourceManager = std::make_shared<Kesh::ResourceManager>(this);
     }
     ~ResourceApp() override {
