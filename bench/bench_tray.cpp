@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/bench_level.h"
+#include "bench_level.h"
 #include "game/world/characters/character.h"
 #include "game/world/level/game_level.h"
 #include "game/world/stations/tray.h"
@@ -62,7 +62,7 @@ struct TrayFrame {
                 SmartPtr<Object> source(new Object());
                 level->getGameLayer()->addChild(source.get());
                 source->luaMember("ingredient") = utf8string(ingredients[t % 3]);
-                source->luaMember("carrier") = c + 1;
+                source->luaMember("carrier").assignNumber(c + 1);
                 source->luaMember("getIngredientNameForTrayIcon") =
                     lua->runString("return function(self) return self.ingredient end");
                 lua->runString("return ingredientObjects").append(source->getLuaTable());

@@ -1,6 +1,6 @@
 // The ward's checkout desk and tray, played on the project's data as it is
 // from a fresh profile through --input (frames of 50 ms counted from the
-// shift's first frame; each shot is a run of its own).
+// shift's first frame).
 //
 // Checkout: a click on Ann and then on the desk sends her to the desk's
 // queue, and Bo likewise; a click on the desk with nobody selected sends
@@ -11,10 +11,11 @@
 // Tray: two clicks on the jar of pills put two pills on the tray; a click
 // on the first takes it off in a puff (grey rings over the fading icon),
 // and the second slides into its place.
+//
+// Each scenario is one run whose shots are kept along the way.
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -47,84 +48,74 @@ long floaterLettersIn(const KeshTest::RgbPicture& picture, unsigned left, unsign
     return count;
 }
 
-struct CheckoutShot {
-    int frames;
-    bool comboShown;  // the heart in flight and the floater over Bo
-};
-
-void PrintTo(const CheckoutShot& s, std::ostream* out) { *out << "frame " << s.frames; }
-
-class WardCheckoutEndToEnd : public ::testing::TestWithParam<CheckoutShot> {};
-
-TEST_P(WardCheckoutEndToEnd, TheHeroineChecksTheQueueOutAndTheSecondPatientBringsAComboHeart) {
-    const CheckoutShot& s = GetParam();
+// One run, two shots: the heroine at work behind the desk (frame 60), and
+// Bo's combo heart on its way with the floater over him (frame 68; a shot
+// keeps the picture drawn before its frame).
+TEST(WardCheckoutEndToEnd, TheHeroineChecksTheQueueOutAndTheSecondPatientBringsAComboHeart) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "checkout", s.frames, kToTheDesk).picture;
-    ASSERT_EQ(picture.width, 1024u);
-    // Bo waits second in the desk's queue, left of the desk.
-    const KeshTest::ColourArea bo = findColour(picture, kDeskBo);
-    EXPECT_NEAR(bo.left, 350, 2);
-    EXPECT_NEAR(bo.bottom, 449, 2);
-    const KeshTest::ColourArea nurse = findColour(picture, kDeskNurse);
-    const KeshTest::ColourArea heart = findColour(picture, kDeskHeart);
-    const long letters = floaterLettersIn(picture, bo.left - 25, bo.top - 10, bo.right + 5, bo.top + 10);
-    if (!s.comboShown) {
-        EXPECT_GT(nurse.count, 0u) << "at work behind the desk";
-        EXPECT_NEAR(nurse.left, 480, 2);
-        EXPECT_EQ(heart.count, 0u);
-        EXPECT_EQ(letters, 0);
-        return;
+    KeshE2E::Play play;
+    play.frames = 68;
+    play.input = kToTheDesk;
+    play.shots = {60, 68};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "checkout", play);
+    for (const auto& [frame, picture] : run.shots) {
+        SCOPED_TRACE("shift frame " + std::to_string(frame));
+        ASSERT_EQ(picture.width, 1024u);
+        const bool comboShown = frame == 68;
+        // Bo waits second in the desk's queue, left of the desk.
+        const KeshTest::ColourArea bo = findColour(picture, kDeskBo);
+        EXPECT_NEAR(bo.left, 350, 2);
+        EXPECT_NEAR(bo.bottom, 449, 2);
+        const KeshTest::ColourArea nurse = findColour(picture, kDeskNurse);
+        const KeshTest::ColourArea heart = findColour(picture, kDeskHeart);
+        const long letters = floaterLettersIn(picture, bo.left - 25, bo.top - 10, bo.right + 5, bo.top + 10);
+        if (!comboShown) {
+            EXPECT_GT(nurse.count, 0u) << "at work behind the desk";
+            EXPECT_NEAR(nurse.left, 480, 2);
+            EXPECT_EQ(heart.count, 0u);
+            EXPECT_EQ(letters, 0);
+            continue;
+        }
+        EXPECT_GT(heart.count, 0u);
+        EXPECT_LT(heart.bottom, 650u) << "on its way to the bar";
+        EXPECT_GT(heart.left, bo.right) << "from Bo";
+        EXPECT_GT(letters, 20) << "the combo's floater over Bo";
     }
-    EXPECT_GT(heart.count, 0u);
-    EXPECT_LT(heart.bottom, 650u) << "on its way to the bar";
-    EXPECT_GT(heart.left, bo.right) << "from Bo";
-    EXPECT_GT(letters, 20) << "the combo's floater over Bo";
 }
-
-INSTANTIATE_TEST_SUITE_P(Shots, WardCheckoutEndToEnd,
-                         ::testing::Values(CheckoutShot{60, false}, CheckoutShot{67, true}),
-                         [](const ::testing::TestParamInfo<CheckoutShot>& info) {
-                             return "AtShiftFrame" + std::to_string(info.param.frames);
-                         });
 
 // Two pills thrown on the tray, then the first clicked off.
 const char* const kTwoPillsAndOneOff =
     "frame 10 click 732 332\nframe 14 click 732 332\nframe 15 mousemove 900 100\n"
     "frame 31 mousemove 125 738\nframe 32 click 125 738\nframe 33 mousemove 900 100\n";
 
-struct TrayShot {
-    int frames;
-    bool puffing;   // the puff over the first slot, the second pill still in its slot
-};
-
-void PrintTo(const TrayShot& s, std::ostream* out) { *out << "frame " << s.frames; }
-
-class WardTrayEndToEnd : public ::testing::TestWithParam<TrayShot> {};
-
-TEST_P(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace) {
-    const TrayShot& s = GetParam();
+// One run, two shots: the puff over the first slot while the second pill
+// waits in its own (frame 34), then the second pill slid into the first
+// slot (frame 42).
+TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "tray", s.frames, kTwoPillsAndOneOff).picture;
-    ASSERT_EQ(picture.width, 1024u);
-    const KeshTest::ColourArea puff = findColour(picture, kTrayPuff, 2);
-    // The pills at full colour: the second, and after the puff the only one.
-    const KeshTest::ColourArea pill = findColour(picture, kTrayPill);
-    ASSERT_GT(pill.count, 0u);
-    EXPECT_GT(pill.top, 700u) << "on the tray";
-    if (s.puffing) {
-        EXPECT_GT(puff.count, 0u);
-        EXPECT_LT(puff.right, 150u) << "over the first slot";
-        EXPECT_NEAR(pill.left, 152, 2) << "the second waits in its slot";
-    } else {
-        EXPECT_EQ(puff.count, 0u);
-        EXPECT_NEAR(pill.left, 103, 2) << "slid into the first slot";
-        EXPECT_LT(pill.right, 145u) << "one pill left";
+    KeshE2E::Play play;
+    play.frames = 42;
+    play.input = kTwoPillsAndOneOff;
+    play.shots = {34, 42};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "tray", play);
+    for (const auto& [frame, picture] : run.shots) {
+        SCOPED_TRACE("shift frame " + std::to_string(frame));
+        ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea puff = findColour(picture, kTrayPuff, 2);
+        // The pills at full colour: the second, and after the puff the only one.
+        const KeshTest::ColourArea pill = findColour(picture, kTrayPill);
+        ASSERT_GT(pill.count, 0u);
+        EXPECT_GT(pill.top, 700u) << "on the tray";
+        if (frame == 34) {
+            EXPECT_GT(puff.count, 0u);
+            EXPECT_LT(puff.right, 150u) << "over the first slot";
+            EXPECT_NEAR(pill.left, 152, 2) << "the second waits in its slot";
+        } else {
+            EXPECT_EQ(puff.count, 0u);
+            EXPECT_NEAR(pill.left, 103, 2) << "slid into the first slot";
+            EXPECT_LT(pill.right, 145u) << "one pill left";
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shots, WardTrayEndToEnd, ::testing::Values(TrayShot{34, true}, TrayShot{42, false}),
-                         [](const ::testing::TestParamInfo<TrayShot>& info) {
-                             return "AtShiftFrame" + std::to_string(info.param.frames);
-                         });
 
 }  // namespace

@@ -68,14 +68,15 @@ KeshVector<SmartPtr<Sprite>> spritesOfLuaList(const LuaVar& list) {
     return sprites;
 }
 
-int throwDurationGlobal() {
+}  // namespace
+
+int Tray::throwDuration() {
     Application* app = Application::instance;
     if (!app || !app->getLuaState()) return 0;
     const LuaVar global = app->getGlobal("globalThrowDuration");
-    return global.isNumber() ? WholeNumbers::fromNumber(global.toNumber()) : 0;
+    const int duration = global.isNumber() ? WholeNumbers::fromNumber(global.toNumber()) : 0;
+    return duration > 0 ? duration : 0;
 }
-
-}  // namespace
 
 Tray::Tray() : productLayer_(new Sprite(0, 0, nullptr)) {
     iconBlink_ = std::make_shared<ModifierBlink>(0.3f, 0.5f, 800, 800, 0, 0, 0, easeInOut);
@@ -244,7 +245,7 @@ ModifierPtr Tray::removeIconToTarget(GameNode* icon, GameNode* target) {
     const SmartPtr<GameNode> held(icon);
     const PointF start = icon->getParent() ? icon->getParent()->getScreenPosition() : icon->getScreenPosition();
     const PointF aim = target->center() - target->positionRef();
-    const int duration = throwDurationGlobal();
+    const int duration = throwDuration();
     if (GameNode* top = level->getTopLayer()) {
         if (icon->getParent()) icon->getParent()->removeChild(icon);
         top->addChild(icon);
@@ -257,7 +258,7 @@ ModifierPtr Tray::removeIconToTarget(GameNode* icon, GameNode* target) {
     flight.approachOffset = PointF(0.0f, kServeArc);
     flight.duration = duration;
     const ModifierPtr follow = root->add(makeModifierFollow(flight, icon));
-    follow->also(ModifierDelay::create(duration - kServeFade > 0 ? duration - kServeFade : 0))
+    follow->also(ModifierDelay::create(duration > kServeFade ? duration - kServeFade : 0))
         ->add(ModifierAlpha::create(icon, 0.0f, kServeFade))
         ->add(makeModifierObsolete(icon));
     return follow;
@@ -326,9 +327,7 @@ void Tray::tick(int dt) {
     for (const std::shared_ptr<Task>& task : levelTasks()) {
         auto* work = task->getActor() ? dynamic_cast<WorkTask*>(task.get()) : nullptr;
         Object* object = work ? work->getWorkObject() : nullptr;
-        if (!object || !object->getLuaTable().isTable()) continue;
-        const LuaTableRef prepare = object->luaMember("prepareGetIngredientForTrayLoop");
-        if (prepare.isTrue()) prepare.callMethodIfCallable();
+        if (object) callObjectHook(*object, "prepareGetIngredientForTrayLoop");
     }
     for (int i = 0; i < queues_.size(); ++i) queues_[i]->update(dt, position);
 }

@@ -23,8 +23,8 @@
 // target) (a plain function: call it with a dot), and the carrier's queue's
 // methods (TrayQueue). The level's "onRemoveProductFromTray"(tray, node)
 // answering true keeps a product removed by a click from its puff.
-// Reads the Lua global "globalThrowDuration" (truncated and saturated, NaN
-// and anything else 0).
+// Reads the Lua global "globalThrowDuration" (truncated and saturated; NaN,
+// negative numbers and anything else 0).
 
 #include <memory>
 #include <vector>
@@ -97,6 +97,9 @@ public:
     // removed; without a target it shrinks to nothing in 240 ms. The
     // flight (the shrinking) is returned; null without a level.
     static Kesh::ModifierPtr removeIconToTarget(Kesh::GameNode* icon, Kesh::GameNode* target);
+    // The global "globalThrowDuration" in milliseconds, saturated; 0 for
+    // anything but a positive number.
+    static int throwDuration();
     // Three additive pulses of the tray's picture, tinted red with
     // "tray_is_full:sound" when full.
     void doBlink(bool full);

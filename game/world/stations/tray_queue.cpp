@@ -31,6 +31,23 @@ bool continuesProduct(GameLevel* level, const utf8string& names) {
     return level && level->isValidProductOrStart(names, false);
 }
 
+}  // namespace
+
+// The object's Lua value of that name called with the object, when it is
+// true in Lua; nil otherwise.
+LuaVar callObjectHook(Object& object, const char* name) {
+    const LuaVar& self = object.getLuaTable();
+    if (!self.isTable()) return LuaVar();
+    // The object's own field first, without the protected lookup through
+    // its class chain.
+    LuaVar hook = self.rawGetField(name);
+    if (hook.isNil()) hook = self.get(name);
+    if (!hook.isTrue()) return LuaVar();
+    return hook.isCallable() ? hook.call(self) : LuaVar();
+}
+
+namespace {
+
 // The last gathered source's "isValidProductForCommit"(source, task,
 // names) answers true.
 bool keepsForCommit(GameNode* last, WorkTask& task, const utf8string& names) {
@@ -65,9 +82,7 @@ KeshVector<IngredientGroup> TrayQueue::collectIngredientGroups(const char* callb
         Object* object = work ? work->getWorkObject() : nullptr;
         if (!object) continue;
         const SmartPtr<Object> held(object);
-        const LuaTableRef callback = object->luaMember(callbackName);
-        if (!callback.isTrue()) continue;
-        const LuaVar answer = callback.callMethodIfCallable();
+        const LuaVar answer = callObjectHook(*object, callbackName);
         const utf8string name = answer.isString() || answer.isNumber() ? answer.toString() : utf8string();
         if (name.empty()) continue;
         if (!remaining.empty()) {
@@ -249,11 +264,7 @@ void TrayQueue::commitProduct(const utf8string& name, const PointF& from, const 
     Sprite* node = makeProduct(name, source);
     BaseLevel* level = BaseLevel::getCurrent();
     if (!node || !level || !level->getAnimationRoot()) return;
-    int duration = 0;
-    if (Application* app = Application::instance; app && app->getLuaState()) {
-        const LuaVar global = app->getGlobal("globalThrowDuration");
-        if (global.isNumber()) duration = WholeNumbers::fromNumber(global.toNumber());
-    }
+    const int duration = Tray::throwDuration();
     const ModifierPtr root = level->getAnimationRoot();
     root->add(ModifierSound::createByName("food_to_tray:sound", 1, 0, 1, 0));
     if (duration <= 0) {

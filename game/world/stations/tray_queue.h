@@ -51,6 +51,10 @@ struct IngredientEntry {
 
 using IngredientGroup = Kesh::KeshVector<IngredientEntry>;
 
+// The object's Lua value of that name called with the object, when it is
+// true in Lua; nil otherwise.
+Kesh::LuaVar callObjectHook(Object& object, const char* name);
+
 class TrayQueue : public Kesh::Interface {
 public:
     TrayQueue(Tray* tray, Object* carrier);

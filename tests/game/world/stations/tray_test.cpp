@@ -158,6 +158,20 @@ TEST_F(TrayTest, ServedProductsFlyToTheirTargetAndIconsWithoutOneShrink) {
     animate(300);
     EXPECT_TRUE(first->isObsolete()) << "removed when its icon landed";
 
+    // A hostile throw time saturates (NaN as none at all).
+    struct Throw {
+        const char* duration;
+        bool goneAfterASecond;
+    };
+    for (const Throw& t : {Throw{"0/0", true}, Throw{"1e12", false}, Throw{"-1e12", true}}) {
+        SmartPtr<Sprite> thrown(new Sprite(0, 0, nullptr));
+        tray->addChild(thrown.get());
+        run(std::string("globalThrowDuration = ") + t.duration);
+        ASSERT_TRUE(Tray::removeIconToTarget(thrown.get(), object("jar")));
+        animate(1000);
+        EXPECT_EQ(thrown->isObsolete(), t.goneAfterASecond) << t.duration;
+    }
+
     SmartPtr<Sprite> icon(new Sprite(0, 0, nullptr));
     tray->addChild(icon.get());
     EXPECT_TRUE(Tray::removeIconToTarget(icon.get(), nullptr));
