@@ -69,6 +69,16 @@ void GameApp::showQuitMessage() {
     }
     const Kesh::utf8string question = "QUESTION_QUIT";
     const uint64_t now = Kesh::Platform::timeGetTime64();
+    // While the scenes change, the scene to come is not up yet: its show
+    // may close what was opened over it (a shift's scene builds its level
+    // and closes its dialogs), and the scene left goes away. The request
+    // waits for the scene to come, which asks it when it is activated; its
+    // time counts from now.
+    if (isSceneChanging()) {
+        if (!quitWaitsForScene_) quitConfirmDeadline_ = now + kQuitConfirmMs;
+        quitWaitsForScene_ = true;
+        return;
+    }
     if (scene->findDialog(question)) {
         if (quitConfirmDeadline_ != 0 && quitConfirmDeadline_ < now) {
             scene->removeDialogByName(question);
@@ -76,11 +86,19 @@ void GameApp::showQuitMessage() {
         }
         return;
     }
-    quitConfirmDeadline_ = now + kQuitConfirmMs;
+    if (!quitWaitsForScene_) quitConfirmDeadline_ = now + kQuitConfirmMs;
+    quitWaitsForScene_ = false;
     YesNoDialog* dialog = YesNoDialog::createYesNo(question, "QUIT_HEADER", scene);
     if (!dialog) return;
     Kesh::setLuaFunction(dialog->yes(), [this]() { quit(); });
     scene->addDialog(Kesh::SmartPtr<Kesh::Dialog>(dialog));
+}
+
+bool GameApp::isSceneChanging() const {
+    // A running transition is the manager's own current scene, while the
+    // current scene it answers is the transition's target.
+    return sceneManager && (sceneManager->getNextScene() ||
+                            sceneManager->getActiveScene() != sceneManager->getCurrentScene());
 }
 
 bool GameApp::setSkipping(bool value) {

@@ -34,8 +34,14 @@ public:
     // The player asks to quit: in the splash scene, or without a scene, the
     // program ends; elsewhere the question "QUESTION_QUIT" opens, and a
     // request made while it is open ends the program once it has been
-    // open longer than kQuitConfirmMs.
+    // open longer than kQuitConfirmMs. A request made while the scenes
+    // change (a switch asked for or a transition running) waits for the
+    // scene to come, which asks it again when it is activated; the time
+    // counts from the first request.
     void showQuitMessage() override;
+    bool isQuitWaitingForScene() const override { return quitWaitsForScene_; }
+    // A switch of scenes is asked for or a transition is running.
+    bool isSceneChanging() const;
     // Stores the story-skip flag and answers its previous value.
     bool setSkipping(bool value) override;
     bool isSkipping() const override { return storySkipping_; }
@@ -56,6 +62,7 @@ private:
     void bindGameFunctions();
 
     uint64_t quitConfirmDeadline_ = 0;
+    bool quitWaitsForScene_ = false;
     bool storySkipping_ = false;
 };
 

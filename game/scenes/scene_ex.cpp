@@ -58,6 +58,11 @@ bool SceneEx::onQuitRequest() {
     return true;
 }
 
+void SceneEx::onActivated() {
+    // The player asked to quit while this scene was on its way.
+    if (AppServices* game = AppServices::current(); game && game->isQuitWaitingForScene()) onQuitRequest();
+}
+
 void SceneEx::onShow() {
     Kesh::Application* app = Kesh::Application::instance;
     if (!app) return;

@@ -5,7 +5,8 @@
 // still loaded and listens to application messages; deactivated, it stops
 // the looped sound, drops its cheats and stops listening; hidden, it marks
 // itself obsolete and leaves its scene manager's list, so the next visit
-// builds a fresh scene. A quit request opens the game's quit question.
+// builds a fresh scene. A quit request opens the game's quit question; one
+// made while the scenes changed is asked when the scene to come activates.
 
 #include "core/messages.h"
 #include "scenes/scene.h"
@@ -46,6 +47,8 @@ public:
     static void registerLuaClass(Kesh::LuaState* state);
 
 protected:
+    // A quit request that waited for this scene is asked now.
+    void onActivated() override;
     void onShow() override;
     void onHide() override;
     void onDeactivated() override;

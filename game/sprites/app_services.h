@@ -13,6 +13,9 @@ public:
 
     // The player asks to quit (a question first, outside the splash).
     virtual void showQuitMessage() = 0;
+    // A quit request made while the scenes changed waits for the scene to
+    // come, which asks it again once it is activated.
+    virtual bool isQuitWaitingForScene() const { return false; }
     // Stores the story-skip flag and answers its previous value.
     virtual bool setSkipping(bool value) = 0;
     // The story-skip flag: set while story animations are being skipped.

@@ -2,7 +2,8 @@
 // start on the project's data as it is: the "game" scene builds the level
 // that the ward's room script describes, under the interface's bar along
 // the bottom; closing the window asks the quit question over the level,
-// and closing it again more than three seconds later ends the game.
+// and closing it again more than three seconds later ends the game. A close
+// while the screen fades into the shift is asked once the shift is there.
 //
 // Frames are 50 ms, counted from the shift's first frame.
 
@@ -36,6 +37,23 @@ TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) 
     EXPECT_GT(KeshTest::findColour(picture, kSceneFloor, 3).count, long(picture.width) * picture.height * 6 / 10);
     EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, picture.height - 3), kSceneBar, 4))
         << "the bar along the bottom: " << std::hex << picture.pixel(picture.width / 2, picture.height - 3);
+}
+
+TEST(GameSceneEndToEnd, AClosedWindowWhileTheShiftLoadsAsksOverTheShiftAndYesEndsTheGame) {
+    KeshTest::TempDir dir;
+    // The close comes while the screen fades to black after the level
+    // start's Return (frame 190); the shift is there from frame 260. The
+    // question's YES ends the game: no frame limit, the game must end by
+    // itself.
+    const KeshTest::RgbPicture picture =
+        KeshE2E::playTheData(dir, "closed", 0, KeshE2E::kIntoTheShift + "frame 200 close\nframe 290 click 392 480\n")
+            .picture;
+    ASSERT_EQ(picture.width, 1024u);
+    const KeshTest::ColourArea question = KeshTest::findColour(picture, kSceneQuestion);
+    ASSERT_GT(question.count, 0) << "the quit question";
+    EXPECT_NEAR((question.left + question.right) / 2.0, 512, 2);
+    EXPECT_GT(KeshTest::findColour(picture, kSceneFloor, 3).count, long(picture.width) * picture.height * 6 / 10)
+        << "over the shift";
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ const char* const kAppGame =
 const char* const kAppBlueprints =
     "scenes.splash = { class = 'Scene' }\n"
     "scenes.game = { class = 'Scene' }\n"
+    "scenes.room = { class = 'SceneEx' }\n"
+    "scenes.fade = { class = 'SceneTransition' }\n"
     "dialogs.yes_no = { class = 'YesNoDialog' }\n"
     "texts.QUESTION_QUIT = 'Quit the game?'\n"
     "texts.QUIT_HEADER = 'Quit'\n";
@@ -227,6 +229,36 @@ TEST_F(GameAppTest, AnsweringYesEndsTheGameAndANewQuestionArmsANewDeadline) {
     ASSERT_TRUE(question);
     EXPECT_TRUE(app().isRunning());
     question->yes().callMethod();
+    EXPECT_FALSE(app().isRunning());
+}
+
+TEST_F(GameAppTest, AQuitRequestWhileTheScenesChangeIsAskedByTheSceneToComeOnce) {
+    Platform::setVirtualClock(true, 10000);
+    start(kAppGame);
+    Kesh::SmartPtr<Kesh::Scene> left(makeCurrent("room"));
+    Kesh::SceneManager& scenes = *app().getSceneManager();
+    Kesh::SceneTransition* fade = scenes.setTransition("fade");
+    Kesh::SmartPtr<Kesh::Scene> coming(scenes.createScene("room", "coming"));
+    ASSERT_TRUE(left && fade && coming);
+    scenes.setNextScene(coming);
+    const uint64_t asked = Platform::timeGetTime64();
+    app().showQuitMessage();  // the switch is asked for
+    scenes.update(0);         // the transition runs
+    Platform::setVirtualTime(asked + 1000);
+    app().showQuitMessage();
+    for (Kesh::Scene* scene : {left.get(), coming.get(), static_cast<Kesh::Scene*>(fade)})
+        EXPECT_FALSE(scene->findDialog("QUESTION_QUIT")) << "nothing asked while the scenes change";
+    EXPECT_TRUE(app().isRunning());
+
+    fade->switchToTarget();
+    scenes.update(0);
+    ASSERT_EQ(scenes.getCurrentScene(), coming.get());
+    ASSERT_EQ(coming->getDialogs().size(), 1);
+    EXPECT_EQ(coming->getDialogs()[0]->getName(), "QUESTION_QUIT");
+    EXPECT_EQ(app().getQuitConfirmDeadline(), asked + 3000) << "counted from the first request";
+    EXPECT_TRUE(app().isRunning());
+    Platform::setVirtualTime(asked + 3001);
+    app().showQuitMessage();
     EXPECT_FALSE(app().isRunning());
 }
 
