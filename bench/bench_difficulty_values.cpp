@@ -18,10 +18,8 @@
 
 #include <lua.hpp>
 
-#include "application/engine_application.h"
+#include "bench_level.h"
 #include "game/sprites/sprite_ext.h"
-#include "game/world/level/base_level.h"
-#include "script/lua_state.h"
 
 using namespace Kesh;
 
@@ -108,16 +106,12 @@ end
 )";
 
 struct World {
-    std::unique_ptr<EngineApplication> app;
-    LuaState* state = nullptr;
+    Bench::ScriptedApplication scripted;
+    LuaState* state = scripted.lua();
     SmartPtr<BaseLevel> level;
     SmartPtr<SpriteExt> object;
 
     World() {
-        app = std::make_unique<EngineApplication>("script/Application.lua");
-        Application::setInstance(app.get());
-        state = app->getLuaState().get();
-        state->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
         SpriteExt::registerLuaClass(state);
         BaseLevel::registerLuaClass(state);
         level = new BaseLevel();
@@ -125,12 +119,6 @@ struct World {
         state->getGlobal("L") = level->getLuaTable();
         state->getGlobal("o") = object->getLuaTable();
         state->runString(utf8string(kLevelScript));
-    }
-    ~World() {
-        object.reset();
-        level.reset();
-        app.reset();
-        Application::setInstance(nullptr);
     }
 
     float native() { return level->getDifficultyValue("speed", object.get(), 1); }

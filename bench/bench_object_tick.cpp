@@ -16,12 +16,9 @@
 #include <memory>
 #include <vector>
 
-#include "application/engine_application.h"
-#include "game/world/level/base_level.h"
-#include "game/world/objects/grid.h"
+#include "bench_level.h"
 #include "game/world/objects/object.h"
 #include "nodes/frame_tasks.h"
-#include "script/lua_state.h"
 
 using namespace Kesh;
 
@@ -30,32 +27,20 @@ namespace {
 constexpr int kColumns = 50;
 constexpr int kFrameMs = 16;
 
-class TickLevel : public BaseLevel {
-public:
-    void setGrid(Grid* grid) { grid_ = grid; }
-};
-
 struct Room {
-    std::unique_ptr<EngineApplication> app;
-    SmartPtr<TickLevel> level;
-    SmartPtr<Grid> grid;
+    Bench::ScriptedApplication scripted;
+    SmartPtr<Bench::GridLevel> level;
     std::vector<SmartPtr<Object>> objects;
     int frame = 0;
 
     explicit Room(int count) {
-        app = std::make_unique<EngineApplication>("script/Application.lua");
-        Application::setInstance(app.get());
-        LuaState* state = app->getLuaState().get();
-        state->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        LuaState* state = scripted.lua();
         SpriteExt::registerLuaClass(state);
         BaseLevel::registerLuaClass(state);
         Object::registerLuaClass(state);
-        level = new TickLevel();
+        level = new Bench::GridLevel(128, 128, 32, 32);
         level->createLayers(BaseLevel::kLayerCount);
         level->createView();
-        grid = new Grid();
-        grid->resize(128, 128, 32, 32);
-        level->setGrid(grid.get());
         state->runString("function level:getDifficultyValue(v) return v end");
         for (int i = 0; i < count; ++i) {
             SmartPtr<Object> o(new Object());
@@ -83,13 +68,6 @@ struct Room {
             std::fprintf(stderr, "the footprint holds %zu cells, not 4\n", objects[0]->getObstructLocks().size());
             std::abort();
         }
-    }
-    ~Room() {
-        objects.clear();
-        level = nullptr;
-        grid = nullptr;
-        app.reset();
-        Application::setInstance(nullptr);
     }
 
     // Out of line, so that callgrind can count them alone

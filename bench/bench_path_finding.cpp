@@ -19,13 +19,10 @@
 #include <queue>
 #include <vector>
 
-#include "application/engine_application.h"
+#include "bench_level.h"
 #include "game/world/characters/path.h"
 #include "game/world/characters/path_finder_a_star.h"
 #include "game/world/characters/target.h"
-#include "game/world/level/base_level.h"
-#include "game/world/objects/grid.h"
-#include "script/lua_state.h"
 
 using namespace Kesh;
 
@@ -35,39 +32,22 @@ constexpr int kSide = 256;
 constexpr int kCell = 10;
 constexpr int kPenalty = 10;
 
-class WalledLevel : public BaseLevel {
-public:
-    void setGrid(Grid* grid) { grid_ = grid; }
-};
-
 struct World {
-    std::unique_ptr<EngineApplication> app;
-    SmartPtr<WalledLevel> level;
-    SmartPtr<Grid> grid;
+    Bench::ScriptedApplication scripted;
+    SmartPtr<Bench::GridLevel> level;
+    Grid* grid = nullptr;
     Target from{kCell * 0.5f, kCell * 0.5f};
     Target to{(kSide - 0.5f) * kCell, (kSide - 0.5f) * kCell};
 
     World() {
-        app = std::make_unique<EngineApplication>("script/Application.lua");
-        Application::setInstance(app.get());
-        app->getLuaState()->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
-        BaseLevel::registerLuaClass(app->getLuaState().get());
-        level = new WalledLevel();
-        grid = new Grid();
-        grid->resize(kSide, kSide, kCell, kCell);
+        BaseLevel::registerLuaClass(scripted.lua());
+        level = new Bench::GridLevel(kSide, kSide, kCell, kCell);
+        grid = level->getGrid();
         for (int x = 8; x < kSide; x += 16) {
             const int gap = (x / 16) % 2 == 0 ? kSide - 1 : 0;
             for (int y = 0; y < kSide; ++y)
                 if (y != gap) grid->getNode(x, y)->flags = kCellBlocked;
         }
-        level->setGrid(grid.get());
-    }
-    ~World() {
-        level->setGrid(nullptr);
-        grid.reset();
-        level.reset();
-        app.reset();
-        Application::setInstance(nullptr);
     }
 };
 

@@ -15,13 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "application/engine_application.h"
+#include "bench_level.h"
 #include "game/world/characters/character.h"
-#include "game/world/level/base_level.h"
-#include "game/world/objects/grid.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "geometry/random.h"
-#include "script/lua_state.h"
 
 using namespace Kesh;
 
@@ -30,38 +27,28 @@ namespace {
 constexpr int kWidth = 100, kHeight = 80, kCell = 16, kWalkers = 200, kFrame = 16;
 constexpr float kSpeed = 120;
 
-class WalkLevel : public BaseLevel {
-public:
-    void setGrid(Grid* grid) { grid_ = grid; }
-};
-
 struct Walkers {
-    std::unique_ptr<EngineApplication> app;
-    SmartPtr<WalkLevel> level;
-    SmartPtr<Grid> grid;
+    Bench::ScriptedApplication scripted;
+    SmartPtr<Bench::GridLevel> level;
+    Grid* grid = nullptr;
     std::vector<SmartPtr<Character>> characters;
     std::vector<SmartPtr<Object>> chased;
     std::vector<std::shared_ptr<WalkToTask>> walks;
     Random random{7};
 
     Walkers() {
-        app = std::make_unique<EngineApplication>("script/Application.lua");
-        Application::setInstance(app.get());
-        LuaState* lua = app->getLuaState().get();
-        lua->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+        LuaState* lua = scripted.lua();
         BaseLevel::registerLuaClass(lua);
         Character::registerLuaClass(lua);
         WalkToTask::registerLuaClass(lua);
-        level = new WalkLevel();
+        level = new Bench::GridLevel(kWidth, kHeight, kCell, kCell);
         level->createLayers(BaseLevel::kLayerCount);
         lua->runString("level.getDifficultyValue = function(self, value) return value end");
-        grid = new Grid();
-        grid->resize(kWidth, kHeight, kCell, kCell);
+        grid = level->getGrid();
         // Walls across the grid, each with a gap.
         for (int x = 10; x < kWidth; x += 20)
             for (int y = 0; y < kHeight; ++y)
                 if (y < 30 || y > 34) grid->getNode(x, y)->flags = kCellBlocked;
-        level->setGrid(grid.get());
         for (int i = 0; i < kWalkers; ++i) {
             SmartPtr<Character> c(new Character());
             c->setPosition(openPoint());
@@ -88,11 +75,6 @@ struct Walkers {
         walks.clear();
         characters.clear();
         chased.clear();
-        level->setGrid(nullptr);
-        grid.reset();
-        level.reset();
-        app.reset();
-        Application::setInstance(nullptr);
     }
 
     PointF openPoint() {

@@ -977,6 +977,46 @@ def shift_gui_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The shop before a shift (game/world/level/game_level_shop.cpp): the bar
+# along the bottom of the room's canvas, the banner over the room while the
+# shop is open, the price tag (green while the money covers the price, red
+# while it does not) and the outline of the ward's bed that marks it as on
+# sale.
+SHOP_BAR = (255, 150, 90, 40)
+SHOP_MODE = (255, 230, 190, 60)
+SHOP_TAG = (255, 40, 160, 90)
+SHOP_TAG_SHORT = (255, 200, 40, 40)
+SHOP_FOCUS = (255, 255, 240, 0)
+
+
+def outline(width, height, colour, thickness):
+    """A frame of the thickness round a transparent inside."""
+    return [[colour if min(x, y, width - 1 - x, height - 1 - y) < thickness else (0, 0, 0, 0)
+             for x in range(width)] for y in range(height)]
+
+
+def shop_files():
+    """The shop's images, by their paths in the data folder."""
+    return {
+        'images/shop_bar.png': png(2048, 100, solid(2048, 100, SHOP_BAR)),
+        'images/shop_mode.png': png(640, 64, rounded_rect(640, 64, SHOP_MODE, 16)),
+        'images/shop_label.png': frames_side_by_side(120, 56, [rounded_rect(120, 56, SHOP_TAG, 12),
+                                                               rounded_rect(120, 56, SHOP_TAG_SHORT, 12)]),
+        'images/ward_bed_focus.png': png(336, 208, outline(336, 208, SHOP_FOCUS, 8)),
+    }
+
+
+def shop_resources():
+    """The resource list's lines of the shop."""
+    return ('    -- The shop before a shift: the ward\'s bar, the banner, the price tag\n'
+            '    -- (two frames) and the bed\'s outline while it is on sale.\n'
+            '    ward_bar = { class = "Image", id = "ward_bar", file = "images/shop_bar.png", sections = "shop" },\n'
+            '    shop_mode = { class = "Image", id = "shop_mode", file = "images/shop_mode.png", sections = "shop" },\n'
+            '    label = { class = "Image", id = "label", file = "images/shop_label.png", cols = 2, rows = 1,'
+            ' sections = "shop" },\n'
+            '    ["images/ward_bed_focus.png"] = { class = "Image", id = "bed_focus", sections = "ward" },\n')
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1007,6 +1047,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_resources())
     files.update(shift_gui_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shift_gui_resources())
+    files.update(shop_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shop_resources())
     write_files(data, files)
 
 

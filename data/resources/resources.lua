@@ -188,4 +188,10 @@ resourceList = {
     health_add_heart = { class = "Image", id = "health_add_heart", file = "images/gui_heart.png", sections = "game" },
     health_add_heart_gold = { class = "Image", id = "health_add_heart_gold", file = "images/gui_heart_gold.png", sections = "game" },
     unlock_animaton = { class = "Image", id = "unlock_animaton", file = "images/gui_unlock.png", sections = "game" },
+    -- The shop before a shift: the ward's bar, the banner, the price tag
+    -- (two frames) and the bed's outline while it is on sale.
+    ward_bar = { class = "Image", id = "ward_bar", file = "images/shop_bar.png", sections = "shop" },
+    shop_mode = { class = "Image", id = "shop_mode", file = "images/shop_mode.png", sections = "shop" },
+    label = { class = "Image", id = "label", file = "images/shop_label.png", cols = 2, rows = 1, sections = "shop" },
+    ["images/ward_bed_focus.png"] = { class = "Image", id = "bed_focus", sections = "ward" },
 }

@@ -32,6 +32,9 @@ resourceList = {
                                   sections = "sound" },
     -- An overhead popping in over a sprite.
     treatment_balloon = { class = "Sound", id = "treatment_balloon", file = "sound/chime.mp3", sections = "sound" },
+    -- A click on an item of the shop, and a purchase there.
+    button = { class = "Sound", id = "button", file = "sound/chime.mp3", sections = "sound" },
+    buy_an_upgrade = { class = "Sound", id = "buy_an_upgrade", file = "sound/chime.mp3", sections = "sound" },
     -- The cursor coming over the ward's medicine cabinet.
     hover = { class = "Sound", id = "hover", file = "sound/chime.mp3", sections = "sound" },
     -- A station taking the selected patient, and refusing it.

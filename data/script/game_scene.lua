@@ -45,6 +45,55 @@ scenes.game = {
     },
 }
 
+-- The shop before a shift (every shift but the first): a bar along the
+-- bottom with the shift's number, the player's money and START, which
+-- begins the shift; the banner over the room. The room's items on sale
+-- carry an outline and a price tag; a click on one opens "shop_item",
+-- which offers the item's next choice with BUY and CLOSE.
+texts.SHOP_START = "START"
+texts.SHOP_MONEY = "MONEY"
+texts.BUTTON_BUY = "BUY"
+texts.BUTTON_CLOSE = "CLOSE"
+texts.SHOP_bed_blue_TITLE = "A BLUE BED"
+texts.SHOP_bed_blue_DESCRIPTION = "SOFT AND CLEAN, IN BLUE."
+
+local money, moneyText = text("shop_money", 36), text("money_text", 28, "SHOP_MONEY")
+money.x, money.y, money.anchor = 1400, 50, "left"
+moneyText.x, moneyText.y, moneyText.anchor = 1200, 50, "left"
+scenes.game.shopBar = {
+    class = "Sprite", name = "shop",
+    children = {
+        { class = "Sprite", name = "shop_gui", children = { moneyText, money } },
+        { class = "Sprite", name = "shop_mode" },
+        text("episode_shop_text", 28), text("episode_shop_value", 36),
+        { class = "Button", name = "shop_continue", downScale = 0.9,
+          label = { font = "pixel:ui", textId = "SHOP_START", textScale = 40, color0 = ink } },
+    },
+}
+
+-- The price on an item's tag.
+setups.txt_price_label = { font = "pixel:ui", textScale = 28, x = 60, y = 28, anchor = "center", align = "center",
+                           color0 = { r = 1, g = 1, b = 1 } }
+
+local paper, dark = { r = 0.95, g = 0.92, b = 0.8 }, { r = 0.1, g = 0.12, b = 0.18 }
+local function shopButton(name, x, textId)
+    return { class = "Button", name = name, x = x, y = 230, anchor = "top", downScale = 0.9,
+             label = { font = "pixel:ui", textId = textId, textScale = 36, color0 = { r = 0.75, g = 0.2, b = 0.2 } } }
+end
+dialogs.shop_item = {
+    class = "ShopItemDialog", draw = "color", size = { 520, 300 }, autoCenter = true, color = paper,
+    components = {
+        { class = "Label", name = "header_text", font = "pixel:ui", textScale = 32, x = 260, y = 24, anchor = "top",
+          align = "center", color0 = dark },
+        { class = "Label", name = "desc_text", font = "pixel:ui", textScale = 20, x = 260, y = 90, anchor = "top",
+          align = "center", color0 = dark },
+        { class = "Label", name = "buy_text", font = "pixel:ui", textScale = 40, x = 260, y = 150, anchor = "top",
+          align = "center", color0 = dark },
+        shopButton("button_buy", 150, "BUTTON_BUY"),
+        shopButton("button_close", 370, "BUTTON_CLOSE"),
+    },
+}
+
 -- Shown while the story may be skipped; the level fades it in and out.
 blueprints.skip_story = {
     class = "Button", anchor = "bottomRight", downScale = 0.9,

@@ -15,6 +15,7 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "script/script_globals.h"
 #include "widgets/button.h"
 #include "widgets/switch.h"
 #include "window/game_window.h"
@@ -30,30 +31,23 @@ constexpr float kCloseX = 2030.0f, kCloseY = 65.0f;
 constexpr int kStrips = 24;
 constexpr int kSubDialogFadeMs = 300;
 
-Kesh::Application* app() { return Kesh::Application::instance; }
-
-Kesh::LuaVar global(const char* name) {
-    Kesh::Application* a = app();
-    return a && a->getLuaState() ? a->getGlobal(name).toLuaVar() : Kesh::LuaVar();
-}
-
 // The image of that name; empty without a resource manager or the image.
 std::shared_ptr<Kesh::Image> image(const char* name) {
-    Kesh::Application* a = app();
+    Kesh::Application* a = Kesh::Application::instance;
     return a && a->getResourceManager() ? a->getResourceManager()->getImage(name) : nullptr;
 }
 
 // A copy of setups[name]; an empty table when it is missing.
 Kesh::LuaVar setupCopy(const char* name) {
-    const Kesh::LuaVar setups = global("setups");
+    const Kesh::LuaVar setups = Kesh::scriptGlobal("setups");
     const Kesh::LuaVar entry = setups.isTable() ? setups.get(name) : Kesh::LuaVar();
     if (entry.isTable()) return entry.clone();
-    Kesh::Application* a = app();
+    Kesh::Application* a = Kesh::Application::instance;
     return a && a->getLuaState() ? a->getLuaState()->getGlobals().newTable() : Kesh::LuaVar();
 }
 
 float screenHeight() {
-    Kesh::Application* a = app();
+    Kesh::Application* a = Kesh::Application::instance;
     return a && a->getWindow() ? a->getWindow()->getUnitHeight() : 768.0f;
 }
 
@@ -76,7 +70,7 @@ MenuDialog::MenuDialog() {
 MenuDialog::~MenuDialog() = default;
 
 bool MenuDialog::hasBlueprint(const utf8string& name) {
-    const Kesh::LuaVar dialogs = global("dialogs");
+    const Kesh::LuaVar dialogs = Kesh::scriptGlobal("dialogs");
     return dialogs.isTable() && dialogs.get(name.c_str()).isTable();
 }
 
@@ -107,7 +101,7 @@ void MenuDialog::addMapButtons() {
     for (const char* name : {"howtoplay", "settings", "whoiswho"})
         if (hasBlueprint(name)) addButton(name, true);
     if (gameFinished() && hasBlueprint("playmusic")) addButton("playmusic", false);
-    if (global("doMoreGames").isTrue()) addButton("moregames", true);
+    if (Kesh::scriptGlobal("doMoreGames").isTrue()) addButton("moregames", true);
     addButton("exit", false);
 }
 
@@ -170,7 +164,7 @@ void MenuDialog::addCloseButton() {
     close->setPosition(Kesh::PointF(kCloseX, kCloseY));
     close->setAnchorMode(Kesh::AnchorCenter);
     close->setName("close");
-    Kesh::LuaVar setups = global("setups");
+    Kesh::LuaVar setups = Kesh::scriptGlobal("setups");
     Kesh::LuaVar setup = setups.isTable() ? setups.get("btn") : Kesh::LuaVar();
     if (setup.isTable()) close->setup(setup.resolveSetup());
     addComponent(close.get(), true);
@@ -185,7 +179,7 @@ void MenuDialog::slideTo(float x) {
         return;
     }
     // Whole milliseconds; anything else, or less than 0, slides at once.
-    const Kesh::LuaVar time = global("dialogFadeTime");
+    const Kesh::LuaVar time = Kesh::scriptGlobal("dialogFadeTime");
     auto slide = Kesh::ModifierPositionLine::create(this, x, time.isNumber() ? std::max(time.toInt(), 0) : 0);
     slide->setCurve(Kesh::easeOut);
     animation->add(slide);
@@ -274,7 +268,7 @@ void MenuDialog::handleCommand(const utf8string& command, Kesh::GameNode* sender
     } else if (command == "try_again") {
         askThenLeave("RETRY_LEVEL", [](iShiftScene& scene) { scene.restartShift(); });
     } else if (command == "like") {
-        if (Kesh::Application* a = app()) a->openLink("facebookLikeURL", "like", "qx2");
+        if (Kesh::Application* a = Kesh::Application::instance) a->openLink("facebookLikeURL", "like", "qx2");
         if (Player* player = getCurrentPlayer()) {
             Kesh::LuaVar table = player->getLuaTable();
             if (table.isTable()) {
@@ -284,7 +278,7 @@ void MenuDialog::handleCommand(const utf8string& command, Kesh::GameNode* sender
             }
         }
     } else if (command == "moregames") {
-        if (Kesh::Application* a = app()) a->openLink("moreGamesURL", "cross_sell", utf8string());
+        if (Kesh::Application* a = Kesh::Application::instance) a->openLink("moreGamesURL", "cross_sell", utf8string());
     } else if (command == "exit") {
         if (Kesh::Scene* scene = DialogEx::appCurrentScene()) scene->onQuitRequest();
     }

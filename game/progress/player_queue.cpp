@@ -9,6 +9,7 @@
 #include "game/progress/shift_calendar.h"
 #include "script/application.h"
 #include "script/lua_state.h"
+#include "script/script_globals.h"
 
 using Kesh::utf8string;
 
@@ -21,11 +22,6 @@ Kesh::LuaState* luaState() {
     return lua && lua->getInterpreter() ? lua : nullptr;
 }
 
-Kesh::LuaVar global(const char* name) {
-    Kesh::LuaState* lua = luaState();
-    return lua ? lua->getGlobals().rawGetField(name) : Kesh::LuaVar();
-}
-
 bool dataFileExists(const utf8string& path) {
     Kesh::Application* app = Kesh::Application::instance;
     return app && app->getFileSystem() && app->getFileSystem()->fileExists(path);
@@ -34,7 +30,7 @@ bool dataFileExists(const utf8string& path) {
 // The first table of the global "animationsList" whose "id" is the id; nil
 // when there is none.
 Kesh::LuaVar findAnimation(const utf8string& id) {
-    const Kesh::LuaVar list = global("animationsList");
+    const Kesh::LuaVar list = Kesh::scriptGlobal("animationsList");
     if (!list.isTable()) return Kesh::LuaVar();
     for (auto it = list.begin(); !it.atEnd(); ++it) {
         const Kesh::LuaVar& entry = it.value;
@@ -62,7 +58,7 @@ void Player::setEpisodeAndShiftId(int episode, int shift, bool queue) {
 }
 
 utf8string Player::roomName(int episode) {
-    const Kesh::LuaVar names = global("roomNames");
+    const Kesh::LuaVar names = Kesh::scriptGlobal("roomNames");
     if (!names.isTable()) return utf8string();
     const Kesh::LuaVar room = names.rawGet(Kesh::LuaVar::fromNumber(names.getState(), episode));
     return room.isString() || room.isNumber() ? room.toString() : utf8string();

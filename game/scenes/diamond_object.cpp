@@ -9,19 +9,13 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "script/script_globals.h"
 #include "sprites/label.h"
 
 namespace {
 
 constexpr const char* kTagImage = "tag:diamond_scene";
 constexpr const char* kPriceFont = "corbel_small:default";
-
-// A global table of the script state; nil without one.
-Kesh::LuaVar globalTable(const char* name) {
-    Kesh::Application* app = Kesh::Application::instance;
-    if (!app || !app->getLuaState()) return Kesh::LuaVar();
-    return app->getGlobal(name).toLuaVar();
-}
 
 }  // namespace
 
@@ -46,7 +40,7 @@ void DiamondObject::setupOffer(int index) {
     addChild(tag_.get());
 
     priceLabel_ = new Kesh::Label(44, -4, manager ? manager->getFont(kPriceFont) : nullptr);
-    const Kesh::LuaVar setups = globalTable("setups");
+    const Kesh::LuaVar setups = Kesh::scriptGlobal("setups");
     if (setups.isTable() && setups.get("outline").isTable()) priceLabel_->setup(setups.get("outline").clone());
     priceLabel_->setAnchorMode(Kesh::AnchorCenter);
     priceLabel_->setFontSize(44);

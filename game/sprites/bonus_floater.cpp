@@ -18,6 +18,7 @@
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_state.h"
+#include "script/script_globals.h"
 #include "sprites/modifier_frame.h"
 #include "sprites/text_format.h"
 
@@ -36,12 +37,6 @@ LuaVar field(const LuaVar& table, const char* key) { return table.isTable() ? ta
 int intField(const LuaVar& table, const char* key, int fallback) {
     const LuaVar value = field(table, key);
     return value.isNumber() ? value.toInt() : fallback;
-}
-
-LuaVar global(const char* name) {
-    Application* app = Application::instance;
-    if (!app || !app->getLuaState()) return LuaVar();
-    return app->getGlobal(name).toLuaVar();
 }
 
 // A wait of ms milliseconds hung after m; times summed from script values
@@ -96,7 +91,7 @@ BonusFloater::BonusFloater(LevelServices* level, const LuaVar& setup)
     if (app && app->getResourceManager()) setFont(app->getResourceManager()->getFont("corbel:default"));
     if (!setup_.isTable() && !setup_.isEmpty()) setup_ = setup_.newTable();
 
-    const LuaVar floaters = global("floaters");
+    const LuaVar floaters = scriptGlobal("floaters");
     const LuaVar generic = field(floaters, "generic");
     if (generic.isTrue()) setup_.copyInto(generic, -1, false);
 
@@ -301,7 +296,7 @@ void BonusFloater::coinJump(LevelServices* level, const ModifierPtr& root, const
         const ModifierPtr heartPath = makeModifierFollow(path, heart.get());
         const ModifierPtr scaleIn = ModifierScale::create(heart.get(), 3.0f, 120);
         ModifierPtr last = wait(scaleIn, 480)->add(ModifierScale::create(heart.get(), 0.5f, 400));
-        if (!global("isPhone").isTrue()) {
+        if (!scriptGlobal("isPhone").isTrue()) {
             std::shared_ptr<ParticleLibrary> library = ParticleEffect::findLibrary("effects:particles");
             SmartPtr<ParticleEffect> trail(new ParticleEffect(library, field(table, "tailEffect").toString()));
             trail->setEmitterPosition(start.x, start.y);

@@ -5,11 +5,10 @@
 // click on the chart during the first round puts its check in front of the
 // second.
 //
-// Frames are 50 ms. The shift's level runs its first frame at frame 310 of
-// a run (the intro's click, Return for the level start and Return into
-// the shift come first) and stops when the window closes at the run's
-// frame limit; a round takes ten frames, the next starting in the frame
-// after.
+// Frames are 50 ms, counted from the shift's first frame (the intro's
+// click, Return for the level start and Return into the shift come
+// first); the level stops when the window closes at the run's frame limit.
+// A round takes ten frames, the next starting in the frame after.
 
 #include <gtest/gtest.h>
 
@@ -27,10 +26,8 @@ using KeshTest::Rgb;
 constexpr Rgb kFirstRound{230, 38, 38}, kSecondRound{38, 115, 230}, kThirdRound{242, 140, 204};
 constexpr Rgb kTeamRound{140, 51, 191}, kChartCheck{26, 217, 217};
 
-const char* const kIntoTheChartShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
-
 // The click at the first round's sixth frame; the pointer leaves.
-const char* const kChartClick = "frame 314 mousemove 920 610\nframe 315 click 920 610\nframe 316 mousemove 20 20\n";
+const char* const kChartClick = "frame 4 mousemove 920 610\nframe 5 click 920 610\nframe 6 mousemove 20 20\n";
 
 struct ChartShot {
     const char* name;
@@ -47,8 +44,7 @@ class ChartRoundsEndToEnd : public ::testing::TestWithParam<ChartShot> {};
 TEST_P(ChartRoundsEndToEnd, TheRoundsColourTheChartInTurnAndAClickPutsACheckBeforeTheSecond) {
     const ChartShot& s = GetParam();
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture =
-        KeshE2E::playTheData(dir, "shot", s.frames, std::string(kIntoTheChartShift) + s.input);
+    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "shot", s.frames, s.input).picture;
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea chart = KeshTest::findColour(picture, s.chart);
     EXPECT_EQ(chart.count, 80 * 100) << "the whole chart";
@@ -63,12 +59,12 @@ TEST_P(ChartRoundsEndToEnd, TheRoundsColourTheChartInTurnAndAClickPutsACheckBefo
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, ChartRoundsEndToEnd,
-                         ::testing::Values(ChartShot{"First", 315, "", kFirstRound},
-                                           ChartShot{"Second", 326, "", kSecondRound},
-                                           ChartShot{"Third", 337, "", kThirdRound},
-                                           ChartShot{"Team", 350, "", kTeamRound},
-                                           ChartShot{"Check", 326, kChartClick, kChartCheck},
-                                           ChartShot{"AfterTheCheck", 337, kChartClick, kSecondRound}),
+                         ::testing::Values(ChartShot{"First", 5, "", kFirstRound},
+                                           ChartShot{"Second", 16, "", kSecondRound},
+                                           ChartShot{"Third", 27, "", kThirdRound},
+                                           ChartShot{"Team", 40, "", kTeamRound},
+                                           ChartShot{"Check", 16, kChartClick, kChartCheck},
+                                           ChartShot{"AfterTheCheck", 27, kChartClick, kSecondRound}),
                          [](const ::testing::TestParamInfo<ChartShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,13 +23,6 @@ namespace KeshE2E {
 // a run takes seconds, tens of them on a loaded machine.
 constexpr int kHangGuardSeconds = 120;
 
-// The start of a go.lua that leads the splash straight to the shift scene
-// and answers the quit question (which closing the window asks) with yes.
-inline const std::string kStraightToTheShift = R"(
-    scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-    dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
-)";
-
 // Replaces the one occurrence of `from` in the file with `to`.
 inline void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
     std::string text = KeshTest::readFile(path);
@@ -76,6 +69,26 @@ inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& 
     return data;
 }
 
+// A fixture for features of the shift scene that the game's own shifts do
+// not use (a copy of the project's data, not the game): its application
+// script runs only the shift scene's blueprint (script/game_scene.lua), the
+// given room scripts in order and then the test's own lines (go.lua); the
+// splash opens the shift scene at once and the quit question, which
+// closing the window asks, is answered yes as soon as it shows. The
+// window's client size is width x height. The copy's path.
+inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::vector<std::string>& rooms,
+                                     const std::string& goLua, int width, int height) {
+    std::vector<std::string> scripts = {"script/game_scene.lua"};
+    scripts.insert(scripts.end(), rooms.begin(), rooms.end());
+    scripts.push_back("script/go.lua");
+    const std::string data = projectData(dir, {.scripts = scripts, .width = width, .height = height});
+    KeshTest::writeFile(data + "/script/go.lua", R"(
+        scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
+        dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+    )" + goLua);
+    return data;
+}
+
 // Marks the first profile of a saved players file as having seen the
 // intro, so that the splash leads to the map.
 inline void markIntroSeen(const std::string& playersFile) {
@@ -105,6 +118,25 @@ inline std::string savedText(const std::string& path) {
     std::string text = KeshTest::readFile(path);
     Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
     return text;
+}
+
+// The saved profiles of runs that keep their saved files under dir/xdg
+// (as playTheData does).
+inline std::string savedPlayersFile(const KeshTest::TempDir& dir) {
+    return dir.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt";
+}
+
+// Saves, as the game saves its profiles, the one profile "Tester", who has
+// seen the intro (so that the splash leads to the map), with the given
+// fields of its record in Lua.
+inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& fields = "") {
+    std::string text = "playerManager = { currentPlayer = \"Tester\", players = { { class = \"Player\", "
+                       "_name = \"Tester\", _rev = 1, properties = { hasSeenIntro = true }, " +
+                       fields + " } } }\n";
+    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+    const std::string file = savedPlayersFile(dir);
+    KeshTest::makeDirs(file.substr(0, file.rfind('/')));
+    KeshTest::writeFile(file, text);
 }
 
 // The map's meadow, and as it shows under the overlay's 60% black.
@@ -170,13 +202,14 @@ inline KeshTest::RunResult playFrames(const KeshTest::TempDir& dir, const std::s
 }
 
 // Plays the project's data as it is, with the saved files under
-// dir/xdg, for that many frames of 50 ms (without a limit when 0: the game
-// must end by itself) with the input lines; a limited run closes the window
-// again 70 frames after the limit, which answers the quit question that the
-// first close asks. Gives the last picture shown (dir/name.png); a run
-// that fails or writes to stderr fails the test.
-inline KeshTest::RgbPicture playTheData(const KeshTest::TempDir& dir, const std::string& name, int frames,
-                                        std::string input) {
+// dir/xdg (a profile written there beforehand is the player's), for that
+// many frames of 50 ms (without a limit when 0: the game must end by
+// itself) with the input lines; a limited run closes the window again 70
+// frames after the limit, which answers the quit question that the first
+// close asks. The picture is the last one shown (dir/name.png): after a
+// limit, the frame at the limit. A run that fails or writes to stderr fails
+// the test.
+inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name, int frames, std::string input) {
     const std::string shot = dir.path() + "/" + name + ".png", inputFile = dir.path() + "/" + name + ".txt";
     std::vector<std::string> args = {"--headless", "--fixed-step", "50", "--screenshot", shot, "--input", inputFile};
     if (frames > 0) {
@@ -184,11 +217,49 @@ inline KeshTest::RgbPicture playTheData(const KeshTest::TempDir& dir, const std:
         input += "frame " + std::to_string(frames + 70) + " close\n";
     }
     KeshTest::writeFile(inputFile, input);
-    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), args, KeshTest::sourceDir() + "/data",
-                                  {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, kHangGuardSeconds);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    return KeshTest::readRgbPng(shot);
+    GameRun run;
+    run.result = KeshTest::runProgram(KeshTest::gameExecutable(), args, KeshTest::sourceDir() + "/data",
+                                      {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, kHangGuardSeconds);
+    EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(run.result.err, "");
+    run.picture = KeshTest::readRgbPng(shot);
+    return run;
+}
+
+// A new player's way into the ward's first shift (frames of 50 ms): the
+// intro's click, Return for the level start of the selected day and Return
+// into the shift, whose level runs its first frame in frame
+// kShiftsFirstFrame.
+inline const std::string kIntoTheShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
+constexpr int kShiftsFirstFrame = 260;
+
+// The input lines with every "frame N" moved on by that many frames.
+inline std::string framesLater(const std::string& lines, int frames) {
+    std::string moved;
+    size_t at = 0;
+    while (at < lines.size()) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string::npos) end = lines.size();
+        std::string line = lines.substr(at, end - at);
+        if (line.rfind("frame ", 0) == 0) {
+            const size_t number = line.find(' ', 6);
+            line = "frame " + std::to_string(std::stoi(line.substr(6, number - 6)) + frames) +
+                   (number == std::string::npos ? "" : line.substr(number));
+        }
+        moved += line + "\n";
+        at = end + 1;
+    }
+    return moved;
+}
+
+// Plays a new player's start on the project's data as it is (playTheData)
+// into the ward's first shift, and then `frames` frames of the shift with
+// the input lines, both counted from the shift's first frame: "frame 20"
+// is the shift's twentieth frame after its first.
+inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, int frames,
+                            const std::string& input = "") {
+    return playTheData(dir, name, kShiftsFirstFrame + frames,
+                       kIntoTheShift + framesLater(input, kShiftsFirstFrame));
 }
 
 }  // namespace KeshE2E

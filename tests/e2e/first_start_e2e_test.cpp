@@ -3,19 +3,17 @@
 // the intro in the reception (the heroine walks in, a line of text, a click
 // to go on), the episode map, Return for the level start of the selected
 // day and Return again into the shift, the menu out of the shift back to
-// the map; then a second start, which goes through the branding straight
-// to the map under its overlay, and a third, whose map menu quits the
-// game.
+// the map; then later starts from a saved profile that has seen the intro,
+// as the first start leaves it: one goes through the branding straight to
+// the map under its overlay, another quits the game through the map's menu.
 //
-// Frames are 50 ms. Each run shows the same frames for the same input, so
-// a later run replays an earlier one's input and goes on from there. The
-// screenshot is the last picture shown: a scene answers the window's first
-// close (at the frame limit) with its quit question and the second close,
-// 70 frames later, ends the game.
+// Frames are 50 ms. The screenshot is the last picture shown; a run with a
+// frame limit shows the picture at the limit: a scene answers the window's
+// close there with its quit question and the second close, 70 frames
+// later, ends the game.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -23,7 +21,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using KeshTest::findColour;
 using KeshTest::near;
 using KeshTest::Rgb;
@@ -39,14 +36,10 @@ using KeshE2E::kMeadowUnderOverlay;
 constexpr Rgb kCheckedRing{255, 215, 60};
 constexpr Rgb kButtonLabel{191, 51, 51}, kQuestion{242, 235, 204}, kWhite{255, 255, 255};
 
-// The first start, played on: the intro's click, Return for the level
-// start (which also opens by itself after the map's first presentation)
-// and Return into the shift, the shift's MENU, the menu's MAP and the
-// question's YES.
-const char* const kIntroClick = "frame 130 click 512 384\n";
-const char* const kIntoTheShift = "frame 220 key return\nframe 240 key return\n";
-const char* const kMenuInTheShift = "frame 330 click 55 740\n";
-const char* const kBackToTheMap = "frame 350 click 311 200\nframe 365 click 392 470\n";
+// The first start, played on in the shift (its frames): the shift's MENU,
+// the menu's MAP and the question's YES.
+const char* const kMenuInTheShift = "frame 20 click 55 740\n";
+const char* const kBackToTheMap = "frame 40 click 311 200\nframe 55 click 392 470\n";
 
 // The pixels of the colour in the rows top to bottom (exclusive).
 KeshTest::ColourArea findColourIn(const KeshTest::RgbPicture& picture, Rgb colour, unsigned top, unsigned bottom) {
@@ -67,14 +60,19 @@ protected:
     // 0: the game must end by itself) with the input lines; the last
     // picture shown.
     KeshTest::RgbPicture play(const char* name, int frames, std::string input) {
-        KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, name, frames, std::move(input));
+        KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, name, frames, std::move(input)).picture;
         EXPECT_EQ(picture.width, 1024u) << name;
         return picture;
     }
-    // The saved profiles' text (scrambled on disk).
-    std::string savedProfiles() const {
-        return KeshE2E::savedText(dir_.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt");
+    // A new player's start into the first shift, then `frames` frames of
+    // it with the input lines (both counted in the shift's frames).
+    KeshTest::RgbPicture playTheShift(int frames, const std::string& input) {
+        KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir_, "shift", frames, input).picture;
+        EXPECT_EQ(picture.width, 1024u);
+        return picture;
     }
+    // The saved profiles' text (scrambled on disk).
+    std::string savedProfiles() const { return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir_)); }
 
     KeshTest::TempDir dir_;
 };
@@ -99,7 +97,7 @@ TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
 TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuOffersMapAndTryAgain) {
     // The click: the map; Return, Return: the ward's shift; its MENU: the
     // menu at the left edge with MAP and TRY AGAIN.
-    KeshTest::RgbPicture p = play("shift", 340, std::string(kIntroClick) + kIntoTheShift + kMenuInTheShift);
+    KeshTest::RgbPicture p = playTheShift(30, kMenuInTheShift);
     ASSERT_GT(p.width, 0u);
     EXPECT_TRUE(near(p.pixel(900, 700), kWard)) << std::hex << p.pixel(900, 700);
     EXPECT_TRUE(near(p.pixel(40, 700), kMenuPanel)) << std::hex << p.pixel(40, 700);
@@ -107,23 +105,24 @@ TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuOffersMapAndTryAgain) 
 
 }
 
-TEST_F(FirstStartEndToEnd, BackToTheMapThenTheMapOfTheNextStartsAndOutOfTheGame) {
+TEST_F(FirstStartEndToEnd, BackToTheMapWhereALockedDayStaysUncheckedAndTheIntroIsKeptAsSeen) {
     // MAP and YES: back on the map (no overlay), where a click on a day
     // that is still locked leaves the selected day the only one checked.
-    KeshTest::RgbPicture p = play("back", 470,
-             std::string(kIntroClick) + kIntoTheShift + kMenuInTheShift + kBackToTheMap +
-                 "frame 460 click 362 280\n");
+    KeshTest::RgbPicture p =
+        playTheShift(160, std::string(kMenuInTheShift) + kBackToTheMap + "frame 150 click 362 280\n");
     ASSERT_GT(p.width, 0u);
     EXPECT_TRUE(near(p.pixel(40, 180), kMeadow)) << std::hex << p.pixel(40, 180);
     // The left of day 2's disc: grey, not the ring of a checked day.
     EXPECT_FALSE(near(p.pixel(330, 270), kCheckedRing, 30)) << std::hex << p.pixel(330, 270);
     const std::string profiles = savedProfiles();
     EXPECT_NE(profiles.find("[\"hasSeenIntro\"] = true"), std::string::npos) << profiles;
+}
 
-    // A second start: every branding image, then the map under its
-    // overlay, whose PLAY lies above the days and MENU below them, and no
-    // level start.
-    p = play("again", 380, "");
+TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlay) {
+    // Every branding image, then the map under its overlay, whose PLAY
+    // lies above the days and MENU below them, and no level start.
+    KeshE2E::writeSavedProfile(dir_);
+    KeshTest::RgbPicture p = play("again", 380, "");
     ASSERT_GT(p.width, 0u);
     EXPECT_TRUE(near(p.pixel(40, 180), kMeadowUnderOverlay)) << std::hex << p.pixel(40, 180);
     const KeshTest::ColourArea playLabel = findColourIn(p, kButtonLabel, 0, 384);
@@ -133,11 +132,14 @@ TEST_F(FirstStartEndToEnd, BackToTheMapThenTheMapOfTheNextStartsAndOutOfTheGame)
     EXPECT_LT(playLabel.bottom, 240u) << "above the first row of days";
     EXPECT_GT(menuLabel.top, 620u) << "below the last row";
     EXPECT_EQ(findColour(p, kQuestion).count, 0) << "no level start under the overlay";
+}
 
-    // A third start: the overlay's MENU, the menu's QUIT and the
-    // question's YES; the game ends by itself, the question over the menu
-    // and the darkened map.
-    p = play("quit", 0, "frame 395 click 512 680\nframe 402 click 311 359\nframe 410 click 392 470\n");
+TEST_F(FirstStartEndToEnd, ALaterStartLeavesTheGameThroughTheOverlaysMenu) {
+    // The overlay's MENU, the menu's QUIT and the question's YES; the game
+    // ends by itself, the question over the menu and the darkened map.
+    KeshE2E::writeSavedProfile(dir_);
+    KeshTest::RgbPicture p =
+        play("quit", 0, "frame 395 click 512 680\nframe 402 click 311 359\nframe 410 click 392 470\n");
     ASSERT_GT(p.width, 0u);
     EXPECT_TRUE(near(p.pixel(40, 700), kMenuPanel)) << std::hex << p.pixel(40, 700);
     EXPECT_TRUE(near(p.pixel(512, 250), kQuestion)) << std::hex << p.pixel(512, 250);

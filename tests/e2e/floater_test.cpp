@@ -1,9 +1,12 @@
-// Floaters, flying hearts and balloons in the running program: in the ward,
-// a click on the floor makes a score floater with a bonus ("+1,234" in the
-// floaters' font "corbel:default"), whose coin jump sends the heart
-// ("heart_floater:game", with its trail from "effects:particles") to the
-// score bar's marker, and shows a speech balloon over an object at the
-// screen's right edge, which the balloon slides onto the screen.
+// Floaters, flying hearts and balloons in the running program, on a fixture
+// (the game's shifts make no floater with a bonus and no balloon at the
+// screen's edge): the ward's room opened directly as the shift scene, whose
+// floor a click handler of the test's own answers. A click makes a score
+// floater with a bonus ("+1,234" in the floaters' font "corbel:default"),
+// whose coin jump sends the heart ("heart_floater:game", with its trail from
+// "effects:particles") to the score bar's marker, and shows a speech
+// balloon over an object at the screen's right edge, which the balloon
+// slides onto the screen.
 
 #include <gtest/gtest.h>
 
@@ -28,16 +31,11 @@ constexpr Rgb kBar{60, 70, 120};
 class FloaterEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = KeshE2E::projectData(dir, {.scripts = {"script/game_scene.lua", "script/rooms/ward.lua", "script/go.lua"},
-                                          .width = 512,
-                                          .height = 384});
-        // The first scene goes to the shift scene at once; the quit question
-        // that closing the window asks is answered yes as soon as it shows.
         // A click on the floor makes the floater at the bottom left and the
         // balloon over an object at the screen's right edge (positions in
         // screen units, 1024 x 768; the room's canvas is shown at half its
         // size).
-        KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift + R"(
+        data = KeshE2E::shiftSceneFixture(dir, {"script/rooms/ward.lua"}, R"(
             texts.BALLOON_EDGE = "KEEP ME ON THE SCREEN"
             levelDesc.onMouseUp = function(self, object)
                 if object then return false end
@@ -56,7 +54,8 @@ protected:
                 chart:calcMessagePosition()
                 return true
             end
-        )");
+        )",
+                                          512, 384);
     }
 
     // The picture after that many frames of 50 ms, with a click on the

@@ -1,10 +1,13 @@
-// The shift scene in the running program: the project's "game" scene
-// blueprint, opened from the first scene, builds the level that the room
-// script describes in "levelDesc", and the picture shows it.
+// The shift scene in the ward's first shift, played from a new player's
+// start on the project's data as it is: the "game" scene builds the level
+// that the ward's room script describes, under the interface's bar along
+// the bottom; closing the window asks the quit question over the level,
+// and closing it again more than three seconds later ends the game.
+//
+// Frames are 50 ms, counted from the shift's first frame.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -12,58 +15,27 @@
 
 namespace {
 
-// The room's floor (0.2, 0.7, 0.3).
-bool isFloor(uint32_t pixel) {
-    const int r = pixel >> 16 & 0xff, g = pixel >> 8 & 0xff, b = pixel & 0xff;
-    return std::abs(r - 51) <= 3 && std::abs(g - 178) <= 3 && std::abs(b - 77) <= 3;
-}
+// The room's floor (0.2, 0.7, 0.3), the bar and the question's panel.
+constexpr KeshTest::Rgb kSceneFloor{51, 178, 77}, kSceneBar{60, 70, 120}, kSceneQuestion{242, 235, 204};
 
-long floorPixels(const KeshTest::RgbPicture& picture) {
-    long count = 0;
-    for (unsigned y = 0; y < picture.height; ++y)
-        for (unsigned x = 0; x < picture.width; ++x)
-            if (isFloor(picture.pixel(x, y))) ++count;
-    return count;
-}
-
-TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevel) {
+TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) {
     KeshTest::TempDir dir;
-    const std::string data = KeshE2E::projectData(
-        dir, {.scripts = {"script/game_scene.lua", "script/rooms/ward.lua", "script/go.lua"}});
-    // The first scene goes to the shift scene at once, which reports its
-    // level. Closing the window asks the quit question, answered yes as
-    // soon as it shows, so the picture is the level's.
-    KeshTest::writeFile(data + "/script/go.lua", R"(
-        scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-        scenes.game.onActivate = function(self) print("level " .. tostring(level and level.name)) end
-        dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) print("quit?") self.yes() end }
-    )");
-    auto run = [&](bool withGame, const std::string& shot) {
-        if (!withGame) KeshTest::writeFile(data + "/script/rooms/ward.lua", "levelDesc = nil\n");
-        auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
-                                      {"--headless", "--fixed-step", "16", "--frames", "20", "--screenshot", shot},
-                                      data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        return r;
-    };
-
-    const std::string shot = dir.path() + "/level.png";
-    auto r = run(true, shot);
-    EXPECT_NE(r.out.find("level ward"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("quit?"), std::string::npos) << "the game scene's quit question: " << r.out;
-    const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
-    ASSERT_GT(picture.width, 0u);
-    EXPECT_GT(floorPixels(picture), long(picture.width) * picture.height * 8 / 10)
-        << "the floor covers the scene but for the room's objects and the interface's bar";
-    EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, picture.height - 3), {60, 70, 120}, 4))
+    // The close in the shift's fifth frame asks; the close at the frame
+    // limit, 65 frames later, ends the game: the picture is the question's.
+    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "quit", 70, "frame 5 close\n").picture;
+    ASSERT_EQ(picture.width, 1024u);
+    // The question's panel, 560 x 300 units, in the middle of the screen.
+    const KeshTest::ColourArea question = KeshTest::findColour(picture, kSceneQuestion);
+    ASSERT_GT(question.count, 0) << "the quit question";
+    EXPECT_NEAR((question.left + question.right) / 2.0, 512, 2);
+    EXPECT_NEAR((question.top + question.bottom) / 2.0, 384, 2);
+    EXPECT_EQ(question.width(), 560u);
+    EXPECT_EQ(question.height(), 300u);
+    // Around it the level: the floor covers the scene but for the room's
+    // objects, the question and the interface's bar along the bottom.
+    EXPECT_GT(KeshTest::findColour(picture, kSceneFloor, 3).count, long(picture.width) * picture.height * 6 / 10);
+    EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, picture.height - 3), kSceneBar, 4))
         << "the bar along the bottom: " << std::hex << picture.pixel(picture.width / 2, picture.height - 3);
-
-    // Without a level description the scene stays empty.
-    const std::string empty = dir.path() + "/empty.png";
-    r = run(false, empty);
-    EXPECT_NE(r.out.find("level nil"), std::string::npos) << r.out;
-    EXPECT_EQ(floorPixels(KeshTest::readRgbPng(empty)), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Overheads in the running program: in the ward, a visitor pops in a moment
-// after the shift starts with a request balloon over her head that shows a
-// heart; before that neither shows.
+// Overheads in the running program, on a fixture: the game's ward room with
+// script/rooms/ward_visitor.lua, a visitor the game's own shift does not
+// have, who pops in a moment after the shift starts with a request balloon
+// over her head that shows a heart; before that neither shows.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,8 @@ Box find(const KeshTest::RgbPicture& picture, int r, int g, int b, unsigned x0) 
 class OverheadEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = KeshE2E::projectData(dir, {.scripts = {"script/game_scene.lua", "script/rooms/ward.lua",
-                                                      "script/rooms/ward_visitor.lua", "script/go.lua"},
-                                          .width = 512,
-                                          .height = 384});
-        KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift);
+        data = KeshE2E::shiftSceneFixture(dir, {"script/rooms/ward.lua", "script/rooms/ward_visitor.lua"}, "", 512,
+                                          384);
     }
 
     KeshTest::RgbPicture play(int frames) {

@@ -6,9 +6,10 @@
 // and shows the shift's result a second later; without the first star, the
 // result's continue (Return) plays the first shift again from the start.
 //
-// Frames are 50 ms. The screenshot is the last picture shown: the window's
-// close at the frame limit opens the quit question, which holds the level
-// where it is, and the second close ends the game.
+// Frames are 50 ms, counted from the shift's first frame. The screenshot is
+// the picture at the frame limit: the window's close there opens the quit
+// question, which holds the level where it is, and the second close ends
+// the game.
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,8 @@ using KeshTest::findColour;
 constexpr KeshTest::Rgb kWardFirstVisitor{204, 102, 0}, kWardSecondVisitor{102, 0, 204}, kWardNotice{51, 51, 153},
     kWardResult{242, 217, 102};
 
-// Into the shift (its clock runs from frame 310), and the result's
-// continue (the result opens at frame 472).
-const char* const kIntoTheWardsShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
-const char* const kResultsContinue = "frame 480 key return\n";
+// The result's continue (the result opens in the shift's frame 162).
+const char* const kResultsContinue = "frame 170 key return\n";
 
 struct WardShot {
     int frames;
@@ -47,8 +46,8 @@ class ShiftEndToEnd : public ::testing::TestWithParam<WardShot> {};
 TEST_P(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReached) {
     const WardShot& s = GetParam();
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheData(
-        dir, "shift", s.frames, std::string(kIntoTheWardsShift) + (s.continued ? kResultsContinue : ""));
+    const KeshTest::RgbPicture picture =
+        KeshE2E::playTheShift(dir, "shift", s.frames, s.continued ? kResultsContinue : "").picture;
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea first = findColour(picture, kWardFirstVisitor),
                                second = findColour(picture, kWardSecondVisitor);
@@ -69,14 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
     Shots, ShiftEndToEnd,
     ::testing::Values(
         // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s; the result at 8.1 s.
-        WardShot{340, false, false, false, false, false}, WardShot{360, false, true, false, false, false},
-        WardShot{400, false, true, true, false, false}, WardShot{455, false, true, true, true, false},
-        WardShot{478, false, true, true, true, true},
+        WardShot{30, false, false, false, false, false}, WardShot{50, false, true, false, false, false},
+        WardShot{90, false, true, true, false, false}, WardShot{145, false, true, true, true, false},
+        WardShot{168, false, true, true, true, true},
         // Continue, with no star: the first shift again, from nothing; its clock runs
-        // from frame 550.
-        WardShot{580, true, false, false, false, false}, WardShot{600, true, true, false, false, false}),
+        // from frame 240.
+        WardShot{270, true, false, false, false, false}, WardShot{290, true, true, false, false, false}),
     [](const ::testing::TestParamInfo<WardShot>& info) {
-        return std::string(info.param.continued ? "Again" : "First") + "AtFrame" + std::to_string(info.param.frames);
+        return std::string(info.param.continued ? "Again" : "First") + "AtShiftFrame" + std::to_string(info.param.frames);
     });
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Story mode in the running program: the story room's level starts a story
-// at its first tick, so the head-up display fades away (on a wide window the
-// bar stays at the side) and the click-to-continue label fades in beside the
-// skip button;
-// Return, which in story mode counts as a click, reaches the level script's
-// "onMouseUp", which ends the story: label and button are hidden again.
+// Story mode in the running program, on a fixture (the game's shifts open
+// with no story): the room of script/rooms/story.lua, whose level starts a
+// story at its first tick, so the head-up display fades away (on a wide
+// window the bar stays at the side) and the click-to-continue label fades in
+// beside the skip button; Return, which in story mode counts as a click,
+// reaches the level script's "onMouseUp", which ends the story: label and
+// button are hidden again.
 
 #include <gtest/gtest.h>
 
@@ -41,18 +42,14 @@ const int kBarColor[3] = {60, 70, 120};
 class StoryEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = KeshE2E::projectData(dir, {.scripts = {"script/game_scene.lua", "script/rooms/story.lua", "script/go.lua"},
-                                          .width = 640,
-                                          .height = 360});
-        // The first scene goes to the shift scene at once; the quit question
-        // that closing the window asks is answered yes as soon as it shows.
         // No scripted animation offers a skip here, so the level's own rule
         // hides the skip button every frame: a node of the level shows it
         // again after the level's tick while the story runs.
-        KeshTest::writeFile(data + "/script/go.lua", KeshE2E::kStraightToTheShift + R"(
+        data = KeshE2E::shiftSceneFixture(dir, {"script/rooms/story.lua"}, R"(
             table.insert(levelDesc.children, { class = "Sprite", name = "skipOffer",
                 onTick = function() if level.storyRunning then level:showSkip() end end })
-        )");
+        )",
+                                          640, 360);
     }
 
     KeshTest::TempDir dir;

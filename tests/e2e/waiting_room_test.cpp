@@ -1,6 +1,6 @@
 // The ward's waiting room played on the project's data as it is, from a
-// fresh profile through --input (into the shift as the shift's own test
-// goes; its clock runs from frame 310, 50 ms frames). When the shift
+// fresh profile through --input (frames of 50 ms, counted from the shift's
+// first frame; each shot is a run of its own). When the shift
 // starts, Ann and Bo sit on the entrance queue's two chairs and Cy is
 // rolled in on the gurney. A click on Ann selects her and a click on the
 // examination table sends her there: she leaves her chair, walks over and
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -23,15 +24,14 @@ using KeshTest::Rgb;
 constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kChair{150, 100, 50}, kGurney{130, 130, 150},
     kExam{250, 250, 200};
 
-const char* const kIntoTheShift = "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n";
 // Ann (on the first chair), then the table; the cursor then leaves, so
 // that nothing glows under it.
 const char* const kSendAnn =
-    "frame 349 mousemove 180 575\nframe 350 click 180 575\nframe 351 mousemove 700 600\nframe 352 click 700 600\n"
-    "frame 353 mousemove 900 100\n";
+    "frame 39 mousemove 180 575\nframe 40 click 180 575\nframe 41 mousemove 700 600\nframe 42 click 700 600\n"
+    "frame 43 mousemove 900 100\n";
 const char* const kSendBo =
-    "frame 403 mousemove 260 575\nframe 404 click 260 575\nframe 405 mousemove 700 610\nframe 406 click 700 610\n"
-    "frame 407 mousemove 900 100\n";
+    "frame 93 mousemove 260 575\nframe 94 click 260 575\nframe 95 mousemove 700 610\nframe 96 click 700 610\n"
+    "frame 97 mousemove 900 100\n";
 
 // The pixels of the table's box that are red: strong red, weak green and
 // blue.
@@ -45,58 +45,63 @@ long redOnTheTable(const KeshTest::RgbPicture& picture) {
     return red;
 }
 
-TEST(WaitingRoomEndToEnd, PatientsWaitOnChairsAndTheGurneyAndAreSentToTheTable) {
-    struct Shot {
-        const char* what;
-        int frames;
-        std::string input;
-        unsigned annLeft;  // 0: between the chair and the table
-        bool refused;
-    };
-    const Shot shots[] = {
-        {"seated, the gurney rolled in", 400, kIntoTheShift, 160, false},
-        {"Ann on her way", 370, std::string(kIntoTheShift) + kSendAnn, 0, false},
-        {"Ann on the table", 402, std::string(kIntoTheShift) + kSendAnn, 680, false},
-        {"Bo refused", 408, std::string(kIntoTheShift) + kSendAnn + kSendBo, 680, true},
-    };
-    for (const Shot& s : shots) {
-        SCOPED_TRACE(s.what);
-        KeshTest::TempDir dir;
-        const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir, "waiting", s.frames, s.input);
-        ASSERT_EQ(picture.width, 1024u);
-        // Bo on the second chair and Cy on the gurney at its place after
-        // the roll-in (x 10 of the room, half size on the screen).
-        const KeshTest::ColourArea bo = findColour(picture, kBo), cy = findColour(picture, kCy),
-                                   gurney = findColour(picture, kGurney);
-        EXPECT_NEAR(bo.left, 240, 1);
-        EXPECT_NEAR(bo.bottom, 614, 1);
-        EXPECT_NEAR(cy.left, 45, 1);
-        EXPECT_NEAR(gurney.left, 5, 1);
-        const KeshTest::ColourArea ann = findColour(picture, kAnn), exam = findColour(picture, kExam);
-        if (s.refused) {
-            EXPECT_EQ(ann.count, 0) << "tinted red on the table";
-            EXPECT_EQ(exam.count, 0);
-            EXPECT_GT(redOnTheTable(picture), 2000);
-            continue;
-        }
-        EXPECT_EQ(redOnTheTable(picture), 0);
-        ASSERT_GT(ann.count, 0);
-        if (s.annLeft == 0) {
-            EXPECT_GT(ann.left, 170u);
-            EXPECT_LT(ann.left, 670u);
-        } else {
-            EXPECT_NEAR(ann.left, s.annLeft, 1);
-        }
-        EXPECT_NEAR(exam.left, 650, 1);
-        // Her chair shows whole once she has left it (30 rows on the
-        // screen); under a seated patient only its lower half does.
-        const long chairUnderAnn = findColour(picture, kChair).inColumn(180);
-        if (s.annLeft == 160) {
-            EXPECT_LT(chairUnderAnn, 20);
-        } else {
-            EXPECT_GT(chairUnderAnn, 25);
-        }
+struct WaitingShot {
+    const char* name;
+    int frames;
+    std::string input;
+    unsigned annLeft;  // 0: between the chair and the table
+    bool refused;
+};
+
+void PrintTo(const WaitingShot& s, std::ostream* out) { *out << s.name; }
+
+class WaitingRoomEndToEnd : public ::testing::TestWithParam<WaitingShot> {};
+
+TEST_P(WaitingRoomEndToEnd, PatientsWaitOnChairsAndTheGurneyAndAreSentToTheTable) {
+    const WaitingShot& s = GetParam();
+    KeshTest::TempDir dir;
+    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "waiting", s.frames, s.input).picture;
+    ASSERT_EQ(picture.width, 1024u);
+    // Bo on the second chair and Cy on the gurney at its place after
+    // the roll-in (x 10 of the room, half size on the screen).
+    const KeshTest::ColourArea bo = findColour(picture, kBo), cy = findColour(picture, kCy),
+                               gurney = findColour(picture, kGurney);
+    EXPECT_NEAR(bo.left, 240, 1);
+    EXPECT_NEAR(bo.bottom, 614, 1);
+    EXPECT_NEAR(cy.left, 45, 1);
+    EXPECT_NEAR(gurney.left, 5, 1);
+    const KeshTest::ColourArea ann = findColour(picture, kAnn), exam = findColour(picture, kExam);
+    if (s.refused) {
+        EXPECT_EQ(ann.count, 0) << "tinted red on the table";
+        EXPECT_EQ(exam.count, 0);
+        EXPECT_GT(redOnTheTable(picture), 2000);
+        return;
+    }
+    EXPECT_EQ(redOnTheTable(picture), 0);
+    ASSERT_GT(ann.count, 0);
+    if (s.annLeft == 0) {
+        EXPECT_GT(ann.left, 170u);
+        EXPECT_LT(ann.left, 670u);
+    } else {
+        EXPECT_NEAR(ann.left, s.annLeft, 1);
+    }
+    EXPECT_NEAR(exam.left, 650, 1);
+    // Her chair shows whole once she has left it (30 rows on the
+    // screen); under a seated patient only its lower half does.
+    const long chairUnderAnn = findColour(picture, kChair).inColumn(180);
+    if (s.annLeft == 160) {
+        EXPECT_LT(chairUnderAnn, 20);
+    } else {
+        EXPECT_GT(chairUnderAnn, 25);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, WaitingRoomEndToEnd,
+    ::testing::Values(WaitingShot{"SeatedTheGurneyRolledIn", 90, "", 160, false},
+                      WaitingShot{"AnnOnHerWay", 60, kSendAnn, 0, false},
+                      WaitingShot{"AnnOnTheTable", 92, kSendAnn, 680, false},
+                      WaitingShot{"BoRefused", 98, std::string(kSendAnn) + kSendBo, 680, true}),
+    [](const ::testing::TestParamInfo<WaitingShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,6 +16,7 @@
 -- sends it there (it walks over and lies down); the table takes one, so
 -- a second patient sent there is refused with a red blink. The patients
 -- are leaving from the second visitor on.
+-- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
 -- 100, 200 and 300 points, and pay 50 each the first time. The room stands
@@ -25,6 +26,10 @@
 starScores = starScores or {}
 starScores[1] = starScores[1] or {}
 starScores[1][1] = { target = 100, expert = 200, mega = 300 }
+
+-- The ward's shop sells the blue bed.
+shopDesc = shopDesc or {}
+shopDesc.ward = { { upgradeGroup = "bed", selection = "blue", price = 40 } }
 
 levelDesc = {
     class = "GameLevel",
@@ -88,10 +93,12 @@ levelDesc = {
     objects = {
         { class = "Area", name = "ward", x = 1024, y = 768, length1 = 2048, length2 = 2048 },
         -- Each variation is made from its own table alone: each gives the place.
+        -- Its price tag in the shop stands at its top right.
         { name = "bed", variations = {
-              { class = "Object", x = 400, y = 520, section = "ward", base = "bed", upgradeGroup = "bed" },
               { class = "Object", x = 400, y = 520, section = "ward", base = "bed", upgradeGroup = "bed",
-                upgradeChoice = "blue" },
+                tagPosition = { 300, -20 } },
+              { class = "Object", x = 400, y = 520, section = "ward", base = "bed", upgradeGroup = "bed",
+                upgradeChoice = "blue", tagPosition = { 300, -20 } },
           } },
         { name = "lamp", class = "Object", x = 1200, y = 520, section = "ward", base = "lamp", clickable = true },
         -- The nurse stands on her feet; walking shows her facing.

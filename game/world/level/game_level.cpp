@@ -31,6 +31,22 @@ std::shared_ptr<Challenge> GameLevel::currentChallenge() const {
     return challengeManager_ ? challengeManager_->getChallenge() : nullptr;
 }
 
+namespace {
+
+// The first direct child of the game layer, obsolete ones passed over,
+// named so (bytewise) and of class T; null without a game layer.
+template <typename T>
+T* directChildNamed(GameNode* gameLayer, const utf8string& name) {
+    if (!gameLayer) return nullptr;
+    for (GameNode* child = gameLayer->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->isObsolete() || child->getName() != name) continue;
+        if (T* found = dynamic_cast<T*>(child)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void GameLevel::registerLuaClass(LuaState* state) {
     const LuaVar cls = registerDerivedLuaClass<BaseLevel>(state, "GameLevel", "BaseLevel");
     if (!cls.isTable()) return;
@@ -49,37 +65,44 @@ void GameLevel::registerLuaClass(LuaState* state) {
         return out;
     };
 
+    // Read: nil for an object the level has none of.
+    get("event", [](GameLevel* l) -> LuaObject* { return l->getEvent().get(); });
     get("elapsedTime", [](GameLevel* l) { return l->getElapsedTime(); });
     get("levelDuration", [](GameLevel* l) { return l->getLevelDuration(); });
     get("elapsedTimeFraction", [](GameLevel* l) { return l->getElapsedTimeFraction(); });
     get("isPlaying", [](GameLevel* l) { return l->canPlay(); });
     get("triggerSystem", [](GameLevel* l) -> LuaObject* { return l->getTriggerSystem(); });
     get("autoStartShift", [](GameLevel* l) { return l->getAutoStartShift(); });
+    get("patientGroups", [](GameLevel* l) { return l->getPatientGroups(); });
     get("hasShiftFinished", [](GameLevel* l) { return l->getPhase() >= kPhaseShiftOver; });
     get("score", [](GameLevel* l) { return l->getScore(); });
+    get("entertainer", [](GameLevel* l) -> LuaObject* { return l->getEntertainer(); });
     get("star1Score", [](GameLevel* l) { return l->getStar1Score(); });
     get("star2Score", [](GameLevel* l) { return l->getStar2Score(); });
     get("star3Score", [](GameLevel* l) { return l->getStar3Score(); });
     get("entrances", [points](GameLevel* l) { return points(l->getEntrances()); });
     get("exits", [points](GameLevel* l) { return points(l->getExits()); });
-    get("entertainer", [](GameLevel* l) -> LuaObject* { return l->getEntertainer(); });
-    get("patientGroups", [](GameLevel* l) { return l->getPatientGroups(); });
-    get("event", [](GameLevel* l) -> LuaObject* { return l->getEvent().get(); });
 
+    // Write: bools by Lua truth, numbers truncated toward zero.
+    set("autoStartShift", [](GameLevel* l, bool on) { l->setAutoStartShift(on); });
+    set("entertainer", [](GameLevel* l, StationaryCharacter* c) { l->setEntertainer(c); });
     set("timerActive", [](GameLevel* l, bool on) { l->setTimerActive(on); });
     set("inputAlwaysEnabled", [](GameLevel* l, bool on) { l->setInputAlwaysEnabled(on); });
-    set("autoStartShift", [](GameLevel* l, bool on) { l->setAutoStartShift(on); });
     set("maximumScore", [](GameLevel* l, int score) { l->setMaximumScore(score); });
     set("playEndLevelSound", [](GameLevel* l, bool on) { l->setPlayEndLevelSound(on); });
     set("showGuiBarsAfterShiftFinish", [](GameLevel* l, bool on) { l->setShowGuiBarsAfterShiftFinish(on); });
-    set("entertainer", [](GameLevel* l, StationaryCharacter* c) { l->setEntertainer(c); });
 
-    method("shiftStart", [](GameLevel* l) { l->shiftStart(); });
-    method("startGame", [](GameLevel* l) { l->startGame(); });
-    method("getStation", [](GameLevel* l, utf8string name) -> LuaObject* { return l->getStation(name); });
-    method("getQueueStation", [](GameLevel* l, utf8string name) -> LuaObject* { return l->getQueueStation(name); });
+    // Scripts find stations among the game layer's own children only.
+    method("getStation", [](GameLevel* l, utf8string name) -> LuaObject* {
+        return directChildNamed<Station>(l->getGameLayer(), name);
+    });
+    method("getQueueStation", [](GameLevel* l, utf8string name) -> LuaObject* {
+        return directChildNamed<QueueStation>(l->getGameLayer(), name);
+    });
     // Called with an object, not the level: a call without one does nothing.
     method("mouseTick", [](Object* object, int dt) { mouseTick(object, dt); });
+    method("shiftStart", [](GameLevel* l) { l->shiftStart(); });
+    method("startGame", [](GameLevel* l) { l->startGame(); });
 }
 
 StationaryCharacter* GameLevel::getEntertainer() const { return entertainer_.lock().get(); }

@@ -38,12 +38,14 @@
 #include "script/object_factory.h"
 
 namespace Kesh {
+class Button;
 class Label;
 class ModifierBlink;
 class Sprite;
 }
 class Challenge;
 class ChallengeBar;
+class SpriteExt;
 class ChallengeManager;
 class EndLevelInfo;
 class Event;
@@ -161,6 +163,10 @@ public:
     // unknown or empty text id, and after is given back.
     Kesh::ModifierPtr playUnlockAnimation(const Kesh::PointF& point, const Kesh::utf8string& textId, int amount,
                                           const Kesh::ModifierPtr& after);
+    // The shift's number as the bar and the shop show it: a story shift's
+    // story number, ten more for each episode before (story true), or a
+    // challenge shift's challenge number, five more for each episode.
+    static int shiftNumberShown(bool& story);
     // The elements the interface keeps (null when missing); star 1 to 3.
     Kesh::Sprite* getStarIndicator(int star) const;
     Kesh::Label* getStarScoreLabel(int star) const;
@@ -205,6 +211,61 @@ public:
     // the profile's money, tokens, unlocks and difficulty; the profiles are
     // saved.
     void computeResults();
+
+    // --- the shop before the shift (game_level_shop.cpp) ------------------------------------
+    // Tags of a shop item's focus overlay and price tag.
+    static constexpr int kShopOverlayTag = 123456;
+    static constexpr int kShopPriceTagTag = 1234567;
+    // The shop bar from its description (the scene's "shopBar") in shop
+    // layer 1, in place of the old one, its buttons sending their names to
+    // the current scene as commands ("shop_continue" leaves the shop); the
+    // shift's number in "episode_shop_text" and "episode_shop_value", the
+    // room's pictures in "shop_gui" ("<room>_bar:shop") and "shop_text"
+    // ("<room>_title:shop"), the money in "shop_money". Nothing without
+    // shop layer 1.
+    void createShopBar(const Kesh::LuaVar& description);
+    // The items built anew from the level's "objects", "shop_mode" and
+    // "shop_money" shown, the interface laid out again.
+    void enterShopMode();
+    // The shop's pass over the game layer's own children: the highlight
+    // dropped, the focus overlay and price tag removed, the previews
+    // (display state 1 or 2) removed; animated, overlays, tags and shown
+    // previews fade out over 500 ms first. The room's objects that were
+    // made transparent for a preview are shown again (fading in, when
+    // animated).
+    void clearShopItems(bool animated);
+    // An item for each description with a name: the preview made by
+    // createShopItem, and the overlay and tag on it or on the room's object
+    // of the same name, as the player's choice of the group says.
+    void createShopItems(const Kesh::LuaVar& objects);
+    // The preview of a description: its variation the shop offers (by
+    // priority 8, 4, 2, 1; none once the first grouped variation's group is
+    // still locked, or with "createItem" false), made through the class
+    // registry, named as the description, in display state 1 (a numbered
+    // choice or "upgrade") or 2, its "choice" appearance the offered
+    // choice, added to the game layer with "onCreate", "onLink" and the
+    // level's "onObjectCreated". Null when none is made.
+    SpriteExt* createShopItem(const Kesh::LuaVar& description);
+    // The first offer of the room's shop for the group that fits the choice
+    // (any choice fits an offer without a selection; an empty choice fits
+    // any offer): its "price", 0 when it has none or none fits.
+    int getUpgradePrice(const Kesh::utf8string& group, const Kesh::utf8string& choice);
+    // The dialog of the blueprint "shop_item" for the group, added to the
+    // current scene; nothing without the scene or the blueprint.
+    void openShopItemDialog(const Kesh::utf8string& group);
+    // After a purchase: the group's previews become the room's objects
+    // (display state 0, the level's "levelAppearance"), its old objects
+    // go, each learns "showBoughtEffect"; the group's node in shop layer 2
+    // goes; the money label shows the money grouped; the shop is rebuilt;
+    // the shopping trophy is checked.
+    void onShopItemBought(const Kesh::utf8string& group, const Kesh::utf8string& itemText,
+                          const Kesh::utf8string& choice);
+    // The items built anew, the purchase's sound, and the group's objects
+    // blinking with particles.
+    void refreshShop(const Kesh::utf8string& group);
+    Kesh::GameNode* getShopBar() const { return shopBar_.get(); }
+    Kesh::Button* getShopContinueButton() const { return shopContinue_.get(); }
+    Kesh::Label* getShopMoneyLabel() const { return shopMoney_.get(); }
 
     // --- input (game_level_input.cpp) -------------------------------------------------------
     // An open challenge bar that is not held open closes first (even with
@@ -331,12 +392,6 @@ private:
 
     // --- steps of the set-up and the flow whose work is not built yet: each
     // is called where it belongs and does nothing so far ---
-    // The shop bar, from the current scene's "shopBar" table.
-    void setUpShopBar() {}
-    // The shop's pass over the room's objects (after the shop when
-    // leaving it).
-    void runShopObjectPass(bool) {}
-    void openShop() {}
     // The catalogue of the products the room can make.
     void buildProductCatalogue() {}
     // The shift's new objects are introduced.
@@ -391,6 +446,12 @@ private:
     Timer scoreTimer_{1000};
     Kesh::SmartPtr<LevelLayer> shopLayer1_;
     Kesh::SmartPtr<LevelLayer> shopLayer2_;
+    Kesh::SmartPtr<Kesh::GameNode> shopBar_;
+    Kesh::SmartPtr<Kesh::Button> shopContinue_;
+    Kesh::SmartPtr<Kesh::Label> shopMoney_;
+    // The room's objects the shop made transparent to show a preview in
+    // their place; clearing the shop shows them again.
+    Kesh::KeshVector<Kesh::WeakRef<SpriteExt>> shopHidden_;
     float elapsedTime_ = 0;
     int levelDuration_ = 0;
     bool timerActive_ = true;

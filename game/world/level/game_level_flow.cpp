@@ -204,12 +204,12 @@ void GameLevel::shiftStart() {
     phase_ = kPhaseShop;
     shopLayer1_->setVisible(true);
     if (shopLayer2_) shopLayer2_->setVisible(true);
-    openShop();
+    enterShopMode();
 }
 
 void GameLevel::continueAfterShop() {
     if (phase_ > kPhaseStartAnimation) return;
-    runShopObjectPass(true);
+    clearShopItems(true);
     for (LevelLayer* layer : {shopLayer1_.get(), shopLayer2_.get()}) {
         if (!layer) continue;
         const ModifierPtr animation = newSceneAnimation(utf8string());

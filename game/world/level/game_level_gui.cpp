@@ -78,6 +78,16 @@ ModifierPtr guiChain(const ModifierPtr& after, const ModifierPtr& m) { return af
 
 }  // namespace
 
+int GameLevel::shiftNumberShown(bool& story) {
+    LevelProfile* profile = LevelProfile::current();
+    const int64_t episode = profile ? profile->getEpisode() : 1;
+    const int challenge = profile ? profile->getChallengeNumber() : 0;
+    story = challenge < 1;
+    const int64_t number =
+        story ? int64_t(profile ? profile->getStoryNumber() : 0) + 10 * (episode - 1) : challenge + 5 * (episode - 1);
+    return WholeNumbers::saturated(number);
+}
+
 Sprite* GameLevel::getStarIndicator(int star) const {
     return star >= 1 && star <= 3 ? starIndicators_[star - 1].get() : nullptr;
 }
@@ -96,15 +106,11 @@ void GameLevel::createGui(const LuaVar& hud, const LuaVar& bar) {
 
     // The shift's number: stories count on over the episodes ten a
     // episode, challenges five.
-    LevelProfile* profile = LevelProfile::current();
-    const int64_t episode = profile ? profile->getEpisode() : 1;
-    const int challenge = profile ? profile->getChallengeNumber() : 0;
-    const bool story = challenge < 1;
-    const int64_t number =
-        story ? int64_t(profile ? profile->getStoryNumber() : 0) + 10 * (episode - 1) : challenge + 5 * (episode - 1);
+    bool story = true;
+    const int number = shiftNumberShown(story);
     if (Label* text = guiFind<Label>(*this, "episode_text")) text->setText(guiText(story ? "EPISODE" : "CHALLENGE"));
     episodeLabel_ = guiFind<Label>(*this, "episode_value");
-    if (episodeLabel_) episodeLabel_->setText(utf8string::fromInt(WholeNumbers::saturated(number)));
+    if (episodeLabel_) episodeLabel_->setText(utf8string::fromInt(number));
 
     scoreLabel_ = guiFind<Label>(*this, "score_value");
     if (scoreLabel_) {

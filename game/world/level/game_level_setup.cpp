@@ -24,6 +24,8 @@
 #include "game/world/stations/tray.h"
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/tasks_animation.h"
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_geometry.h"
 #include "script/lua_state.h"
@@ -50,7 +52,10 @@ void GameLevel::initFromLua(const LuaVar& setup) {
         shopLayer1_ = getLayer(5);
         shopLayer2_ = getLayer(6);
         if (view_ && shopLayer2_) view_->addNode(shopLayer2_.get());
-        setUpShopBar();
+        Application* app = Application::instance;
+        Scene* scene = app && app->getSceneManager() ? app->getSceneManager()->getCurrentScene() : nullptr;
+        const LuaVar shopBar = scene && scene->getLuaTable().isTable() ? scene->getLuaTable().get("shopBar") : LuaVar();
+        if (shopBar.isTrue()) createShopBar(shopBar);
     }
     // 6. The room's scripted event.
     const LuaVar eventDescription = (*this)["eventDesc"];
@@ -160,7 +165,7 @@ void GameLevel::createEvent(const LuaVar& description, bool callInit) {
 void GameLevel::initializeLevel() {
     if (phase_ != kPhaseCreated && phase_ != kPhaseShop) return;
     // 1.
-    runShopObjectPass(true);
+    clearShopItems(true);
     // 2. The entertainer enters from the entrance, upgrade or not.
     moveEntertainerToEntrance(false);
     // 3, 4. The star thresholds and the shift's length.

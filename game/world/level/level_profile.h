@@ -51,6 +51,9 @@ public:
         return 0;
     }
 
+    // Checks the progress of a trophy kind and awards it, with its popup,
+    // when reached.
+    virtual void checkTrophyProgress(int type) { (void)type; }
     // Records that the player has done a step a hint teaches (the hint of
     // that name is not shown again).
     virtual void addSuccessfulSequence(const Kesh::utf8string& name) { (void)name; }

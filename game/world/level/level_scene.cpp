@@ -6,6 +6,7 @@
 LevelScene::~LevelScene() = default;
 LevelResultsDialog::~LevelResultsDialog() = default;
 LevelUnlockDialog::~LevelUnlockDialog() = default;
+LevelShopItemDialog::~LevelShopItemDialog() = default;
 
 LevelScene* LevelScene::current() {
     Kesh::Application* app = Kesh::Application::instance;

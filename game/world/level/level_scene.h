@@ -38,3 +38,11 @@ public:
     // Sets the dialog up from an entry of the level's "introductions".
     virtual void setUpFromEntry(const Kesh::LuaVar& entry) = 0;
 };
+
+// The shop's item dialog: offers and sells a choice of one upgrade group.
+class LevelShopItemDialog {
+public:
+    virtual ~LevelShopItemDialog();
+    // The group offered; set before the dialog is shown.
+    virtual void setUpgradeGroup(const Kesh::utf8string& group) = 0;
+};

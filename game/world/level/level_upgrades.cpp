@@ -139,18 +139,21 @@ SpriteExt* LevelUpgrades::add(const LuaVar& description) {
     level_.addToGameLayer(object);
     if (levelObject && object->getLuaTable().isTable()) object->luaMember("onLink").callMethodIfCallable();
 
-    const LuaVar onObjectCreated = level_["onObjectCreated"];
-    if (onObjectCreated.isTrue() && onObjectCreated.isCallable()) {
-        const LuaVar levelTable = level_.getLuaTable();
-        lua_State* L = levelTable.interpreter();
-        const int base = lua_gettop(L);
-        onObjectCreated.pushOn(L);
-        levelTable.pushOn(L);
-        object->getLuaTable().pushOn(L);
-        chosen.pushOn(L);
-        onObjectCreated.callWithPushedArgs(3, base);
-    }
+    tellObjectCreated(*object, chosen);
     return object.get();
+}
+
+void LevelUpgrades::tellObjectCreated(SpriteExt& object, const LuaVar& variation) {
+    const LuaVar onObjectCreated = level_["onObjectCreated"];
+    if (!onObjectCreated.isTrue() || !onObjectCreated.isCallable()) return;
+    const LuaVar levelTable = level_.getLuaTable();
+    lua_State* L = levelTable.interpreter();
+    const int base = lua_gettop(L);
+    onObjectCreated.pushOn(L);
+    levelTable.pushOn(L);
+    object.getLuaTable().pushOn(L);
+    variation.pushOn(L);
+    onObjectCreated.callWithPushedArgs(3, base);
 }
 
 void LevelUpgrades::multiplyInto(LuaTableRef target, const LuaVar& value) {

@@ -35,6 +35,9 @@ public:
     // "onCreate", adds it to the game layer, calls its "onLink" and the
     // level's "onObjectCreated". Null when nothing is made.
     SpriteExt* add(const Kesh::LuaVar& description);
+    // The level's "onObjectCreated"(level, object, variation), when it is
+    // a true value.
+    void tellObjectCreated(SpriteExt& object, const Kesh::LuaVar& variation);
 
     // Writes a new value into a Lua table field from its old one and a given
     // value.

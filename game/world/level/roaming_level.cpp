@@ -4,9 +4,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "game/world/characters/character.h"
 #include "game/world/level/area.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/level/view.h"
+#include "game/world/tasks/task_system.h"
+#include "game/world/tasks/walk_to_task.h"
 #include "modifiers/easing.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -42,8 +45,15 @@ void RoamingLevel::setup(const LuaVar& table) {
     BaseLevel::setup(table);
     if (!hero_) findHero(table);
     showStartArea();
-    // The resident's walk to its spot comes with the characters' walking.
+    walkResidentIn();
     if (hud_) hud_->setVisible(false);
+}
+
+void RoamingLevel::walkResidentIn() {
+    LevelProfile* profile = LevelProfile::current();
+    if (!profile || !profile->getQueuedAnimationId().empty() || !resident_) return;
+    const int facing = Character::directionByName(residentSpot_.x > windowSize().x * 0.5f ? "left" : "right");
+    resident_->addTask(std::make_shared<WalkToTask>(Target(residentSpot_.x, residentSpot_.y), true, facing));
 }
 
 void RoamingLevel::addRoomVariantName() {
@@ -102,7 +112,7 @@ void RoamingLevel::showStartArea() {
 
 void RoamingLevel::goToFirstArea() {
     if (areas_.empty() || !areas_[0]) return;
-    // Once heroes walk, the hero's walks end here first.
+    if (hero_ && taskSystem_) taskSystem_->cancelTasksFor(hero_.get(), true);
     if (view_) view_->showArea(areas_[0], 0, easeLinear);
     if (LevelProfile* profile = LevelProfile::current())
         profile->queueRoamingPosition(profile->getRoom(), areas_[0]->getName());

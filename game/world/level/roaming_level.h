@@ -3,8 +3,9 @@
 // outside the timed shifts (the story intro among them): a BaseLevel with
 // no clock, score, patients or shop. On top of the base level it names the
 // section of the room's current variant, finds the hero, shows the room's
-// start area, hides its head-up display, places the room's bottom controls
-// and stays hidden while story animations are being skipped.
+// start area, walks the room's resident to its spot, hides its head-up
+// display, places the room's bottom controls and stays hidden while story
+// animations are being skipped.
 //
 // Lua class "RoamingLevel" on "BaseLevel", created by that name through the
 // game's class registry; the roaming scene builds one per room visit from
@@ -19,7 +20,7 @@ public:
 
     bool isRoaming() override { return true; }
     // The section of the room's variant, the base level's load, the hero,
-    // the start area; the head-up display ends hidden.
+    // the start area, the resident's walk; the head-up display ends hidden.
     void setup(const Kesh::LuaVar& table) override;
     // The base level's layout, every area's own, then the map button of
     // the head-up display, the skip button and the continue prompt along
@@ -53,9 +54,14 @@ public:
     // The area the profile queued, at once; the first area instead when the
     // profile queued an arrow at an object of the room or no area of it.
     void showStartArea();
-    // Jumps to the first area and queues it as the profile's roaming
-    // position; nothing for a level without areas.
+    // Ends the hero's walks, jumps to the first area and queues it as the
+    // profile's roaming position; nothing for a level without areas.
     void goToFirstArea();
+    // Unless the profile queued a story animation (or there is no profile
+    // or resident): the resident walks to the level's resident spot and
+    // then plays its default animation, facing left when the spot lies
+    // right of the window's middle and right otherwise.
+    void walkResidentIn();
 
     // Whether the application is skipping story animations (the engine's
     // Lua function "isSkipping"; false without it).

@@ -112,7 +112,7 @@ void Grid::loadRows(const LuaVar& rows) {
 
 void Grid::occupyFlaggedCells(std::vector<std::shared_ptr<GridNodeLock>>& locks) {
     for (const GridNode& node : nodes_)
-        if (node.flags & GridNode::kBlocked) locks.push_back(std::make_shared<GridNodeLock>(node.x, node.y, 0));
+        if (node.flags & kCellBlocked) locks.push_back(std::make_shared<GridNodeLock>(node.x, node.y, 0));
 }
 
 GridNode* Grid::getNode(int x, int y) {

@@ -24,9 +24,6 @@ enum GridCellFlag : int32_t {
 };
 
 struct GridNode {
-    static constexpr int kBlocked = kCellBlocked;
-    static constexpr int kStraightThrough = kCellStraightThrough;
-
     Grid* grid = nullptr;
     int x = 0;
     int y = 0;

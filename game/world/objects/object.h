@@ -228,6 +228,12 @@ public:
     // sound; a value that matches the state's answer changes nothing.
     void setHighlighted(bool on);
     void setDown(bool on);
+    // Stores the state and updates the appearance, without the sound and
+    // without comparing (a button standing for the object mirrors itself).
+    void mirrorHighlightState(int state) {
+        highlightState_ = state;
+        updateAppearance();
+    }
     bool isSelected() const { return selected_; }
     // A change stores the flag and updates the appearance.
     void setClickable(bool clickable);

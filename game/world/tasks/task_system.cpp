@@ -36,30 +36,20 @@ TaskSystem::~TaskSystem() = default;
 
 // --- offering ------------------------------------------------------------------------------------
 
-bool TaskSystem::isListed(const Task* task) const {
-    for (const std::shared_ptr<Task>& t : pending_)
-        if (t.get() == task) return true;
-    for (const std::shared_ptr<Task>& t : running_)
-        if (t.get() == task) return true;
-    return false;
+bool TaskSystem::isListed(const std::shared_ptr<Task>& task) const {
+    return pending_.contains(task) || running_.contains(task);
 }
 
-void TaskSystem::unlist(const Task* task) {
-    for (KeshVector<std::shared_ptr<Task>>* list : {&pending_, &running_}) {
-        for (int i = 0; i < list->size(); ++i) {
-            if ((*list)[i].get() == task) {
-                list->erase(i);
-                break;
-            }
-        }
-    }
+void TaskSystem::unlist(const std::shared_ptr<Task>& task) {
+    pending_.remove(task);
+    running_.remove(task);
 }
 
 bool TaskSystem::offer(const std::shared_ptr<Task>& task, bool atFront) {
-    if (!task || task->hasEnded() || task->isDone() || isListed(task.get())) return false;
+    if (!task || task->hasEnded() || task->isDone() || isListed(task)) return false;
     if (Object* actor = task->getActor(); actor && !actor->acceptsTask(*task)) return false;
     // Asked again: the actor's answer may have run scripts that listed it.
-    if (isListed(task.get())) return false;
+    if (isListed(task)) return false;
     if (atFront)
         pending_.insert(0, task);
     else
@@ -80,7 +70,7 @@ bool TaskSystem::startTask(const std::shared_ptr<Task>& task, Object* actor) {
     const std::shared_ptr<Task> keep = task;
     const SmartPtr<Object> keepActor(actor);
     if (keep->hasEnded()) {
-        unlist(keep.get());
+        unlist(keep);
         return false;
     }
     keep->setActor(actor);
@@ -94,7 +84,7 @@ bool TaskSystem::startTask(const std::shared_ptr<Task>& task, Object* actor) {
         if (actor) raiseTaskCallback(actor, "onTaskStart", *keep);
         // A callback may have ended it meanwhile; then it is not listed.
         if (!keep->hasEnded()) {
-            unlist(keep.get());
+            unlist(keep);
             running_.pushBack(keep);
             started = true;
         }
@@ -135,7 +125,7 @@ void TaskSystem::cancelTaskInternal(const std::shared_ptr<Task>& task, Object* a
     if (!task) return;
     const std::shared_ptr<Task> keep = task;
     if (keep->hasEnded()) {
-        unlist(keep.get());
+        unlist(keep);
         return;
     }
     const SmartPtr<TaskSystem> hold(this);
@@ -147,7 +137,7 @@ void TaskSystem::cancelTaskInternal(const std::shared_ptr<Task>& task, Object* a
     if (actor) actor->removeTask(keep.get());
     keep->setObsolete(true);
     keep->markDone();
-    unlist(keep.get());
+    unlist(keep);
 }
 
 void TaskSystem::cancelActorTasks(Object* actor, const Predicate& test) {

@@ -126,9 +126,9 @@ public:
 private:
     bool offer(const std::shared_ptr<Task>& task, bool atFront);
     // Whether the task is in pending or running.
-    bool isListed(const Task* task) const;
+    bool isListed(const std::shared_ptr<Task>& task) const;
     // Takes the task out of pending and running.
-    void unlist(const Task* task);
+    void unlist(const std::shared_ptr<Task>& task);
     // Cancels the actor's pending tasks that pass the test, then those of
     // its own list.
     void cancelActorTasks(Object* actor, const Predicate& test);

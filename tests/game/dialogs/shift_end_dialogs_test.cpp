@@ -1,7 +1,8 @@
-// The dialogs at the end of a shift: the level-done dialog shows the
-// record's score and leaves the level (continue, also Return) or plays the
-// shift again (replay, only after a lost shift); the unlock dialog shows
-// its entry and its OK leads the level on after the shift.
+// The dialogs around a shift: the level-done dialog shows the record's
+// score and leaves the level (continue, also Return) or plays the shift
+// again (replay, only after a lost shift); the unlock dialog shows its
+// entry and its OK leads the level on after the shift; the shop's item
+// dialog sells the group's next choice while the money covers its price.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "game/dialogs/gameplay_unlocked_dialog.h"
 #include "game/dialogs/level_done_dialog.h"
+#include "game/dialogs/shop_item_dialog.h"
 #include "dialogs_fixture.h"
 #include "game/world/level/end_level_info.h"
 #include "game/world/level/game_level.h"
@@ -46,10 +48,16 @@ protected:
             "  { class = 'Button', name = 'continue' }, { class = 'Button', name = 'replay' } } }\n"
             "dialogs.unlocked = { class = 'GameplayUnlockedDialog', components = { { class = 'Label', name = 'HEADER' },"
             "  { class = 'Label', name = 'MESSAGE' }, { class = 'Label', name = 'TIP', text = 'as given' },"
-            "  { class = 'Button', name = 'BUTTON_OK' } } }\n");
+            "  { class = 'Button', name = 'BUTTON_OK' } } }\n"
+            "texts.SHOP_bed_blue_TITLE = 'BLUE BED'\n"
+            "shopDesc = { ward = { { upgradeGroup = 'bed', selection = 'blue', price = 40 } } }\n"
+            "dialogs.shop_item = { class = 'ShopItemDialog', components = { { class = 'Label', name = 'header_text' },"
+            "  { class = 'Label', name = 'buy_text' }, { class = 'Button', name = 'button_buy' },"
+            "  { class = 'Button', name = 'button_close' } } }\n");
         ObjectFactory& registry = *app().getObjectFactory();
         registry.registerNode<LevelDoneDialog>("LevelDoneDialog");
         registry.registerNode<GameplayUnlockedDialog>("GameplayUnlockedDialog");
+        registry.registerNode<ShopItemDialog>("ShopItemDialog");
         registry.registerFactory("ShiftBoard", std::make_shared<NodeFactory<ShiftBoard>>());
         SceneManager& scenes = *app().getSceneManager();
         scenes.setNextScene(SmartPtr<Scene>(scenes.createScene("shift", utf8string())));
@@ -108,6 +116,37 @@ TEST_F(ShiftEndDialogsTest, TheUnlockDialogShowsItsEntryAndItsOkGoesOnAfterTheSh
     child<Button>(dialog, "BUTTON_OK")->getOnClick().callMethod();
     EXPECT_FALSE(scene->hasDialogObject(dialog));
     EXPECT_EQ(scene->sentTo, "map;") << "no record: from the post-shift to the map";
+}
+
+TEST_F(ShiftEndDialogsTest, TheShopItemDialogSellsTheGroupsNextChoiceWhileTheMoneyCoversItsPrice) {
+    player().queueLevel("game", "ward", "ward_2");
+    for (int money : {39, 40}) {
+        SCOPED_TRACE(money);
+        player().setCount(utf8string(), money);
+        level->openShopItemDialog("bed");
+        ASSERT_EQ(scene->getDialogs().size(), 1);
+        auto* dialog = dynamic_cast<ShopItemDialog*>(scene->getDialogs()[0].get());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->getChoice(), "blue");
+        EXPECT_EQ(child<Label>(dialog, "buy_text")->getText(), "40");
+        EXPECT_EQ(child<Label>(dialog, "header_text")->getText(), "BLUE BED");
+        Button* buy = child<Button>(dialog, "button_buy");
+        EXPECT_EQ(buy->isEnabled(), money >= 40);
+        if (money < 40) {
+            child<Button>(dialog, "button_close")->getOnClick().callMethod();
+            EXPECT_FALSE(scene->hasDialogObject(dialog));
+            EXPECT_EQ(player().getMoney(), 39) << "closing buys nothing";
+            continue;
+        }
+        buy->getOnClick().callMethod();
+        EXPECT_FALSE(scene->hasDialogObject(dialog));
+        EXPECT_EQ(player().getMoney(), 0);
+        const UpgradeRecord* record = player().findUpgradeRecord("bed");
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->selection, "blue");
+        EXPECT_TRUE(record->flag);
+        EXPECT_EQ(record->stateOf("blue"), UpgradeRecord::kOwned);
+    }
 }
 
 }  // namespace

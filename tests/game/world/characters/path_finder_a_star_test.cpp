@@ -115,10 +115,10 @@ TEST_F(PathFinderTest, EndsAreTheExactStartAndTheRoundedGoal) {
 
     EXPECT_EQ(route(PointF(1, 1), PointF(9, 9), 0), "none") << "one cell";
     EXPECT_TRUE(path.empty()) << "left untouched";
-    grid->getNode(0, 0)->flags = GridNode::kStraightThrough;
+    grid->getNode(0, 0)->flags = kCellStraightThrough;
     EXPECT_EQ(route(PointF(5, 5), PointF(25, 5), 0), "none") << "a straight-through start has no exit";
     grid->getNode(0, 0)->flags = 0;
-    grid->getNode(1, 0)->flags = GridNode::kStraightThrough;
+    grid->getNode(1, 0)->flags = kCellStraightThrough;
     EXPECT_EQ(route(PointF(5, 5), PointF(15, 15), 0), "0,0 0,1 1,1") << "no turn inside a straight-through cell";
 
     // Invalid targets and a level without a grid.
@@ -193,26 +193,26 @@ TEST_F(PathFinderTest, AWalkPastTheWardsBedGoesAroundIt) {
     const LuaVar bed = run("for _, o in ipairs(levelDesc.objects) do "
                            "if o.name == 'bed' then return o.variations and o.variations[1] or o end end");
     const GridNode* under = grid->getNodeAt(PointF(float(bed.get("x").toNumber()), float(bed.get("y").toNumber())));
-    ASSERT_TRUE(under->flags & GridNode::kBlocked) << "the bed's cell " << under->x << "," << under->y;
+    ASSERT_TRUE(under->flags & kCellBlocked) << "the bed's cell " << under->x << "," << under->y;
 
     // From the free cell left of the bed's cells to the one right of them.
     const int y = under->y;
     int left = under->x, right = under->x;
-    while (left >= 0 && (grid->getNode(left, y)->flags & GridNode::kBlocked)) --left;
-    while (right < grid->getGridWidth() && (grid->getNode(right, y)->flags & GridNode::kBlocked)) ++right;
+    while (left >= 0 && (grid->getNode(left, y)->flags & kCellBlocked)) --left;
+    while (right < grid->getGridWidth() && (grid->getNode(right, y)->flags & kCellBlocked)) ++right;
     ASSERT_GE(left, 0);
     ASSERT_LT(right, grid->getGridWidth());
     const PointF from = grid->getCellCenter(left, y), to = grid->getCellCenter(right, y);
     ASSERT_NE(route(from, to, 0), "none");
     EXPECT_EQ(path.size(), size_t(right - left + 1)) << "the straight row when nothing blocks";
-    const std::string around = route(from, to, GridNode::kBlocked);
+    const std::string around = route(from, to, kCellBlocked);
     ASSERT_NE(around, "none");
     EXPECT_GT(path.size(), size_t(right - left + 1)) << "a detour: " << around;
     for (const PointF& p : path) {
         const GridNode* cell = grid->getNodeAt(p);
-        EXPECT_FALSE(cell->flags & GridNode::kBlocked) << "through the bed at " << cell->x << "," << cell->y;
+        EXPECT_FALSE(cell->flags & kCellBlocked) << "through the bed at " << cell->x << "," << cell->y;
     }
-    EXPECT_EQ(route(from, grid->getCellCenter(under->x, y), GridNode::kBlocked), "none") << "the bed's cells are closed";
+    EXPECT_EQ(route(from, grid->getCellCenter(under->x, y), kCellBlocked), "none") << "the bed's cells are closed";
 }
 
 }  // namespace

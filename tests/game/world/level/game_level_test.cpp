@@ -266,10 +266,13 @@ TEST_F(GameLevelTest, TheRoomsStationsTrayAndEntertainerAreFoundByName) {
     EXPECT_EQ(level->getEnterQueue(), level->findChild("enter_queue", true));
     EXPECT_EQ(level->getCheckout(), level->findChild("desk", true));
     EXPECT_EQ(run("return enter_queue.name .. ' ' .. checkout.name").toString().bytes(), "enter_queue desk");
-    EXPECT_EQ(run("return level:getStation('bench').name .. ' ' .. tostring(level:getQueueStation('enter_queue'))"
-                  " .. ' ' .. tostring(level:getStation('checkout')) .. ' ' .. tostring(level:getStation('nobody'))")
+    // Scripts find stations among the game layer's own children; the
+    // level's own lookup searches the whole room.
+    EXPECT_EQ(run("return level:getStation('line').name .. ' ' .. tostring(level:getStation('bench')) .. ' ' .."
+                  "  tostring(level:getQueueStation('enter_queue')) .. ' ' .. tostring(level:getStation('checkout'))"
+                  "  .. ' ' .. tostring(level:getStation('nobody'))")
                   .toString().bytes(),
-              "bench nil nil nil");
+              "line nil nil nil nil");
     EXPECT_EQ(level->getQueueStation("bench"), level->findChild("bench", true));
     // The patients that stand in the game layer itself, in child order.
     level->findChild("cid", true)->setObsolete(true);
@@ -320,6 +323,85 @@ TEST_F(GameLevelTest, ClearingTheGlobalsOfALevelLeavesOthersAlone) {
               "nil 12");
     EXPECT_TRUE(create("{ tutorialActive = true }")->isTutorialActive());
     EXPECT_FALSE(create("{ tutorialActive = 1 }")->isTutorialActive());
+}
+
+TEST_F(GameLevelTest, TheScriptFaceConvertsItsValuesAndSearchesTheRoomsOwnChildren) {
+    SmartPtr<GameLevel> level =
+        create("{ objects = { { class = 'Object', name = 'twin', kind = 'object' },"
+               "  { class = 'Station', name = 'gone' }, { class = 'Station', name = 'twin', kind = 'station' },"
+               "  { class = 'QueueStation', name = 'gone', kind = 'queue' } } }");
+    // The plain station "gone" leaves.
+    for (GameNode* child = level->getGameLayer()->getFirstChild(); child; child = child->getNextSibling())
+        if (child->getName() == "gone" && !dynamic_cast<QueueStation*>(child)) child->setObsolete(true);
+    EXPECT_EQ(run("return level:getStation('twin').kind .. ' ' .. tostring(level:getQueueStation('twin')) .. ' ' .."
+                  "  level:getStation('gone').kind .. ' ' .. level:getQueueStation('gone').kind")
+                  .toString()
+                  .bytes(),
+              "station nil queue queue")
+        << "another class and obsolete children are passed over";
+
+    struct Write {
+        const char* code;
+        const char* expected;  // the native value afterwards
+    };
+    const Write writes[] = {
+        {"level.maximumScore = 4.9", "4"},      {"level.maximumScore = -1.5", "-1"},
+        {"level.maximumScore = '7'", "7"},      {"level.maximumScore = {}", "0"},
+        {"level.timerActive = 0", "true"},      {"level.timerActive = nil", "false"},
+        {"level.timerActive = 'no'", "true"},   {"level.timerActive = false", "false"},
+    };
+    for (const Write& w : writes) {
+        run(w.code);
+        const std::string native = std::string(w.code).find("maximumScore") != std::string::npos
+                                       ? std::to_string(level->getMaximumScore())
+                                       : (level->isTimerActive() ? "true" : "false");
+        EXPECT_EQ(native, w.expected) << w.code;
+    }
+
+    // The shift has not finished for scripts before it is over, whatever
+    // the bars show.
+    run("level.showGuiBarsAfterShiftFinish = true");
+    EXPECT_TRUE(level->hasShiftFinished());
+    EXPECT_FALSE(run("return level.hasShiftFinished").toBool());
+
+    // A level that has not been set up has no length yet: its fraction is 1.
+    SmartPtr<GameLevel> bare(new GameLevel());
+    setGlobal("bare", bare->getLuaTable());
+    EXPECT_EQ(run("return bare.levelDuration .. ' ' .. bare.elapsedTimeFraction").toString(), "0 1");
+}
+
+TEST_F(GameLevelTest, MembersCalledOnAnotherValueAnswerNilAndChangeNothing) {
+    SmartPtr<GameLevel> level = create("{ }");
+    const int maximum = level->getMaximumScore();
+    SmartPtr<Object> stranger = app.registry().createFromTable<Object>(run("return { class = 'Object' }"));
+    setGlobal("stranger", stranger->getLuaTable());
+    const char* const values[] = {"nil", "5", "'level'", "{}", "stranger"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        const std::string answered = run(std::string("local v = ") + value + R"(
+            local c, out = getClass('GameLevel'), ''
+            for _, name in ipairs({ 'event', 'elapsedTime', 'levelDuration', 'elapsedTimeFraction', 'isPlaying',
+                                    'triggerSystem', 'autoStartShift', 'patientGroups', 'hasShiftFinished',
+                                    'score', 'entertainer', 'star1Score', 'star2Score', 'star3Score',
+                                    'entrances', 'exits' }) do
+                if c.__getters[name](v) ~= nil then out = out .. name .. ' ' end
+            end
+            for _, name in ipairs({ 'autoStartShift', 'entertainer', 'timerActive', 'inputAlwaysEnabled',
+                                    'maximumScore', 'playEndLevelSound', 'showGuiBarsAfterShiftFinish' }) do
+                c.__setters[name](v, 0)
+            end
+            for _, name in ipairs({ 'getStation', 'getQueueStation', 'shiftStart', 'startGame' }) do
+                if c[name](v, 'x') ~= nil then out = out .. name .. ' ' end
+            end
+            c.mouseTick(v, 10)
+            return out)")
+                                       .toString()
+                                       .bytes();
+        EXPECT_EQ(answered, "");
+    }
+    EXPECT_EQ(level->getMaximumScore(), maximum);
+    EXPECT_TRUE(level->isTimerActive());
+    EXPECT_EQ(level->getPhase(), GameLevel::kPhaseShift);
 }
 
 }  // namespace

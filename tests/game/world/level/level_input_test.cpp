@@ -561,7 +561,7 @@ TEST_F(LevelInputTest, WalkingChecksSearchTheGridFromTheStartToTheRoundedDestina
     grid->resize(10, 10, 10, 10);
     grid->loadRows(run("local rows = {} for i = 1, 10 do rows[i] = '0,0,1' end return rows"));
     level->setGrid(grid.get());
-    ASSERT_EQ(grid->getNode(2, 9)->flags, GridNode::kBlocked);
+    ASSERT_EQ(grid->getNode(2, 9)->flags, kCellBlocked);
     struct Row {
         const char *from, *to;
         bool found;

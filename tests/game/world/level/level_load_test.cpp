@@ -182,7 +182,7 @@ TEST_F(LevelLoadTest, MissingOrWrongBlueprintsLeaveTheirFieldsEmpty) {
 }
 
 TEST_F(LevelLoadTest, TheGamesClickToContinueLabelStaysHiddenInAShiftWithoutAStory) {
-    run("texts = texts or {}; scenes = scenes or {}; blueprints = {}");
+    run("texts = texts or {}; scenes = scenes or {}; blueprints = {}; setups = setups or {}; dialogs = dialogs or {}");
     app.lua().runFile(KESH_SOURCE_DIR "/data/script/game_scene.lua", false, -1.0f);
     SmartPtr<BaseLevel> level = load("{}");
     Label* label = level->getClickToContinueLabel();
@@ -208,7 +208,7 @@ TEST_F(LevelLoadTest, TheGridIsMadeLoadedAndHoldsItsCellsUntilTheLevelEnds) {
         ASSERT_TRUE(grid);
         EXPECT_EQ(grid->getLevel(), level.get());
         EXPECT_EQ(grid->getParent(), level->getGridLayer());
-        EXPECT_EQ(grid->getNode(1, 0)->flags, GridNode::kBlocked);
+        EXPECT_EQ(grid->getNode(1, 0)->flags, kCellBlocked);
         EXPECT_EQ(occupied(), "0110") << "the blocked cells are held";
     }
     EXPECT_EQ(occupied(), "0000") << "the level gives the cells back when it ends";

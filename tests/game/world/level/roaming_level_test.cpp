@@ -11,6 +11,10 @@
 #include "game/world/level/area.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/level/view.h"
+#include "game/world/tasks/go_to_area_task.h"
+#include "modifiers/easing.h"
+#include "game/world/tasks/task_system.h"
+#include "game/world/tasks/walk_to_task.h"
 #include "level_fakes.h"
 #include "level_fixture.h"
 #include "scenes/scene.h"
@@ -34,6 +38,7 @@ struct RoamingProfile : AbstractPlayer, LevelProfile {
     utf8string getRoom() const override { return room; }
     utf8string getQueuedArea() const override { return area; }
     utf8string getQueuedArrow() const override { return arrow; }
+    utf8string getQueuedAnimationId() const override { return animation; }
     void queueRoamingPosition(const utf8string& toRoom, const utf8string& toArea) override {
         queued += toRoom.bytes() + "/" + toArea.bytes() + ";";
         room = toRoom;
@@ -41,7 +46,7 @@ struct RoamingProfile : AbstractPlayer, LevelProfile {
         arrow = utf8string();
     }
     int episode = 1, day = 0;
-    utf8string room = "hall", area, arrow;
+    utf8string room = "hall", area, arrow, animation;
     std::string queued;
 };
 
@@ -182,6 +187,105 @@ TEST_F(RoamingLevelTest, TheStartAreaIsTheQueuedOneOrTheFirstWhichIsThenQueued) 
 
     app.setProfile(nullptr);
     EXPECT_EQ(load(description)->getView()->getArea()->getName(), "door") << "without a profile";
+}
+
+TEST_F(RoamingLevelTest, TheResidentWalksToItsSpotUnlessAStoryIsQueued) {
+    // The window is 1024 units wide: its middle is at 512.
+    struct Case {
+        const char* what;
+        float spotX;
+        const char* animation;
+        bool profile;
+        const char* facing;  // "" for no walk
+    };
+    const Case cases[] = {
+        {"a spot at the middle: facing right", 512, "", true, "right"},
+        {"a unit further: facing left", 513, "", true, "left"},
+        {"a queued story animation", 900, "intro", true, ""},
+        {"no profile", 900, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        profile->animation = c.animation;
+        app.setProfile(c.profile ? profile : nullptr);
+        SmartPtr<RoamingLevel> level =
+            load("{ residentId = 'doc', residentSpot = { " + std::to_string(c.spotX) +
+                 ", 300 }, objects = { { class = 'Character', name = 'doc' } } }");
+        ASSERT_TRUE(level->getResident());
+        const auto& pending = level->getTaskSystem()->pendingTasks();
+        if (!*c.facing) {
+            EXPECT_TRUE(pending.empty());
+            continue;
+        }
+        ASSERT_EQ(pending.size(), 1);
+        auto* walk = dynamic_cast<WalkToTask*>(pending[0].get());
+        ASSERT_TRUE(walk);
+        EXPECT_EQ(walk->getActor(), level->getResident());
+        EXPECT_EQ(walk->getTarget().getPosition(), PointF(c.spotX, 300));
+        EXPECT_TRUE(walk->getPlayDefaultOnFinish());
+        EXPECT_EQ(Character::kDirectionNames[walk->getDirectionOnFinish()], std::string(c.facing));
+    }
+    SmartPtr<RoamingLevel> alone = load("{ residentSpot = { 900, 300 } }");
+    EXPECT_TRUE(alone->getTaskSystem()->pendingTasks().empty()) << "no resident";
+}
+
+TEST_F(RoamingLevelTest, GoingToTheFirstAreaEndsOnlyTheHerosWalks) {
+    SmartPtr<RoamingLevel> level = load(
+        "{ objects = { { class = 'Area', name = 'door' }, { class = 'Character', name = 'hero' },"
+        "  { class = 'Character', name = 'doc' } } }");
+    Object* hero = level->getHero();
+    ASSERT_TRUE(hero);
+    auto doc = dynamic_cast<Object*>(level->findChild("doc", true));
+    const auto heroWalk = hero->addTask(std::make_shared<WalkToTask>(Target(10, 10), false, WalkToTask::kNoDirection));
+    const auto heroWait = hero->addTask(std::make_shared<Task>());
+    const auto docWalk = doc->addTask(std::make_shared<WalkToTask>(Target(20, 20), false, WalkToTask::kNoDirection));
+    level->goToFirstArea();
+    std::vector<Task*> left;
+    for (const auto& task : level->getTaskSystem()->pendingTasks()) left.push_back(task.get());
+    EXPECT_EQ(left, (std::vector<Task*>{heroWait.get(), docWalk.get()}));
+
+    // A room without areas leaves the walks alone.
+    SmartPtr<RoamingLevel> bare = load("{ objects = { { class = 'Character', name = 'hero' } } }");
+    bare->getHero()->addTask(std::make_shared<WalkToTask>(Target(10, 10), false, WalkToTask::kNoDirection));
+    bare->goToFirstArea();
+    EXPECT_EQ(bare->getTaskSystem()->pendingTasks().size(), 1);
+}
+
+TEST_F(RoamingLevelTest, AnAreaTaskMovesTheViewInTheSameRoomOnly) {
+    SmartPtr<RoamingLevel> level = load(
+        "{ objects = { { class = 'Area', name = 'door' }, { class = 'Area', name = 'desk', x = 500 } } }");
+    struct Case {
+        const char* what;
+        const char* room;
+        const char* area;
+        bool skipping;
+        bool started;
+        const char* shown;  // the view's area afterwards
+        bool pans;
+        const char* queued;
+    };
+    const Case cases[] = {
+        {"a pan in the room", "", "desk", false, true, "desk", true, "hall/desk;"},
+        {"the room named", "hall", "door", false, true, "door", true, "hall/door;"},
+        {"a jump while the story is skipped", "", "desk", true, true, "desk", false, "hall/desk;"},
+        {"an area the room lacks", "", "roof", false, true, "door", false, "hall/roof;"},
+        {"another room", "ward", "desk", false, false, "door", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level->getView()->showArea(level->findArea("door"), 0, easeLinear);
+        profile->queued.clear();
+        app.setSkipping(c.skipping);
+        auto task = std::make_shared<GoToAreaTask>();
+        task->setRoom(c.room);
+        task->setArea(c.area);
+        task->setDuration(1000);
+        EXPECT_EQ(task->onStart(), c.started);
+        EXPECT_EQ(level->getView()->getArea()->getName(), c.shown);
+        EXPECT_EQ(level->getView()->getPan() != nullptr, c.pans);
+        EXPECT_EQ(profile->queued, c.queued);
+    }
+    app.setSkipping(false);
 }
 
 TEST_F(RoamingLevelTest, TheHudEndsHiddenAndTheBottomControlsFollowTheScreen) {

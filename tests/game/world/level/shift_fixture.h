@@ -56,6 +56,13 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
         const auto found = upgradeSelections.find(group.bytes());
         return found == upgradeSelections.end() ? Kesh::utf8string() : Kesh::utf8string(found->second);
     }
+    bool getUpgradeFlag(const Kesh::utf8string& group) override { return flagged.count(group.bytes()) != 0; }
+    // The state of "group/variation" in states.
+    int getUpgradeState(const Kesh::utf8string& group, const Kesh::utf8string& variation) override {
+        const auto found = states.find(group.bytes() + "/" + variation.bytes());
+        return found == states.end() ? 0 : found->second;
+    }
+    void checkTrophyProgress(int type) override { trophiesChecked += std::to_string(type) + ";"; }
     Kesh::utf8string getQueuedAnimationId() const override { return queuedAnimation; }
     void clearQueuedAnimation() override { queuedAnimation = Kesh::utf8string(); }
     void queueAnimation(const Kesh::utf8string& list, const Kesh::utf8string& id) override {
@@ -90,7 +97,9 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
     int episode = 1, shift = 1, challenge = 0;
     int starScores[3] = {100, 200, 300};
     Kesh::utf8string roomException, queuedAnimation, queuedList;
-    std::set<std::string> owned, unlocks;
+    std::set<std::string> owned, unlocks, flagged;
+    std::map<std::string, int> states;
+    std::string trophiesChecked;
     std::map<std::string, std::string> upgradeSelections;
     Kesh::LuaVar shop, properties;
     std::shared_ptr<EndLevelInfo> last;

@@ -150,6 +150,38 @@ TEST_F(ViewLevelTest, APanWhoseViewLeavesEndsAndForgetsIt) {
     pan->removeModifiersOf(view);
     EXPECT_TRUE(pan->isObsolete());
     EXPECT_EQ(pan->getView(), nullptr);
+    const int before = level->changes;
+    pan->update(500);
+    pan->finish();
+    EXPECT_EQ(level->changes, before) << "the view is not touched again";
+}
+
+TEST_F(ViewLevelTest, APanMixesBothAreasOffsetsAndZoomsByItsFraction) {
+    // On an 800 x 600 screen: from the centre (400, 300) at zoom 1 to the
+    // centre (600, 300) at zoom 2.
+    app.stubWindow().setUnits(800, 600);
+    const auto from = area(400, 300, 800), to = area(600, 300, 400);
+    struct Step {
+        int dt;
+        float x, y, zoom;
+    };
+    view->showArea(from, 0, easeLinear);
+    expectLayersAt(0, 0, 1.0f, "t = 0");
+    view->showArea(to, 1000, easeLinear);
+    for (const Step& s : {Step{500, -400, -150, 1.5f}, Step{500, -800, -300, 2.0f}}) {
+        animate(s.dt);
+        expectLayersAt(s.x, s.y, s.zoom, "a step");
+    }
+
+    // A pan of no length places the view on its target at its first update,
+    // once, and is finished.
+    view->showArea(from, 0, easeLinear);
+    const auto jump = std::make_shared<ModifierAreaView>(from, to);
+    const int before = level->changes;
+    EXPECT_EQ(jump->update(16), 16);
+    EXPECT_TRUE(jump->isDone());
+    expectLayersAt(-800, -300, 2.0f, "jumped");
+    EXPECT_EQ(level->changes, before + 1);
 }
 
 TEST_F(ViewTest, AViewWithoutLevelStillMovesItsNodes) {

@@ -328,6 +328,75 @@ TEST_F(ObjectTest, AnObjectThatGoesTakesItsBalloonsCounterAndLevelClockWithIt) {
 
 namespace {
 
+// The names of the class "Object": its getters, its setters and the
+// functions of its class table.
+const char* const kObjectGetterNames =
+    "alwaysLockObstructPoints balloonMaxHorizontalSlotCount blinkLikeProduct clickable disease displayStock "
+    "doHighlight hasActorTasks hasWorkTask highlightTargetAlpha highlighted inputActive isDown maxStock "
+    "pendingWorkTaskWithCount playIdleAnimations selected stock usedInGameplay usesStock workPos "
+    "workTarget workTaskCount";
+const char* const kObjectSetterNames =
+    "acceptingTasks alwaysLockObstructPoints balloonMaxHorizontalSlotCount balloonMaxSlotCount blinkLikeProduct "
+    "clickable clockInLevel cursorType doHighlight highlightSound highlightTargetAlpha highlighted isDown "
+    "isInside obstructs playIdleAnimations positionLock selected stock stockAndDisplay stockPos usedInGameplay "
+    "workPos";
+const char* const kObjectFunctionNames =
+    "addObjectToController calcMessagePosition cancelTasks cpp_getWorkCharacter cpp_onWorkCancel "
+    "cpp_onWorkClick cpp_onWorkFinish cpp_onWorkStart createDisease decDisplayStock decStock "
+    "default_onTaskUpdate default_onWorkUpdate handleTrigger incDisplayStock incStock onClick onCreate onLink "
+    "onMessageClick onMouseDown onMouseUp onStockChange onTaskAssigned onTaskCancel onTaskFinished "
+    "onTaskFinishing onTaskStart onWorkCancel onWorkClick onWorkFinish onWorkStart removeDisease "
+    "removeObjectFromController resetStock updateAppearance";
+
+TEST_F(ObjectTest, TheClassHoldsExactlyItsMembersAndTheWorkHooksShareTheirDefaults) {
+    // The sorted names of a table's functions, "__" names left out.
+    run(R"(function sortedFunctionNames(t)
+        local names = {}
+        for k, v in pairs(t) do
+            if type(k) == 'string' and k:sub(1, 2) ~= '__' and type(v) == 'function' then names[#names + 1] = k end
+        end
+        table.sort(names)
+        return table.concat(names, ' ')
+    end)");
+    EXPECT_EQ(run("return sortedFunctionNames(getClass('Object').__getters)").toString().bytes(), kObjectGetterNames);
+    EXPECT_EQ(run("return sortedFunctionNames(getClass('Object').__setters)").toString().bytes(), kObjectSetterNames);
+    EXPECT_EQ(run("return sortedFunctionNames(getClass('Object'))").toString().bytes(), kObjectFunctionNames);
+    EXPECT_TRUE(run("local c = getClass('Object') return c.onWorkStart == c.cpp_onWorkStart and "
+                    "c.onWorkFinish == c.cpp_onWorkFinish and c.onWorkCancel == c.cpp_onWorkCancel and "
+                    "c.onWorkClick == c.cpp_onWorkClick and rawget(c, 'onWorkUpdate') == nil and "
+                    "rawget(c, 'onTaskUpdate') == nil")
+                    .toBool());
+}
+
+TEST_F(ObjectTest, MembersCalledOnAnotherValueAnswerNilAndChangeNothing) {
+    SmartPtr<Object> o = object("x = 5, y = 6");
+    o->setStock(3);
+    SmartPtr<SpriteExt> sprite(new SpriteExt());
+    setGlobal("o", o->getLuaTable());
+    setGlobal("sprite", sprite->getLuaTable());
+    setGlobal("getters", run("return '" + std::string(kObjectGetterNames) + "'"));
+    setGlobal("setters", run("return '" + std::string(kObjectSetterNames) + "'"));
+    setGlobal("functions", run("return '" + std::string(kObjectFunctionNames) + "'"));
+    for (const char* value : {"nil", "7", "'o'", "{}", "sprite", "getClass('Object')"}) {
+        SCOPED_TRACE(value);
+        const std::string answered = run(std::string("local v = ") + value + R"(
+            local c, out = getClass('Object'), ''
+            for name in getters:gmatch('%S+') do
+                if c.__getters[name](v) ~= nil then out = out .. name .. ' ' end
+            end
+            for name in setters:gmatch('%S+') do c.__setters[name](v, 1) end
+            for name in functions:gmatch('%S+') do
+                if c[name](v, o, 2, true) ~= nil then out = out .. name .. ' ' end
+            end
+            return out)")
+                                         .toString()
+                                         .bytes();
+        EXPECT_EQ(answered, "");
+    }
+    EXPECT_EQ(o->getStock(), 3);
+    EXPECT_EQ(o->getController()->members().size(), 1);
+}
+
 TEST_F(ObjectTest, TheScriptsPropertiesReadAndWriteTheObject) {
     SmartPtr<Object> o = object("x = 5, y = 6");
     setGlobal("o", o->getLuaTable());

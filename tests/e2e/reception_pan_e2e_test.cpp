@@ -1,0 +1,68 @@
+// The reception's view on the project's data as it is, played from a fresh
+// profile through --input: the intro shows the room's start area, the desk
+// close up (the heroine at twice her size); a click on the plant pans the
+// view out to the whole hall over a second (the heroine at half her size
+// at its end, between the two halfway).
+//
+// Frames are 50 ms. Each run closes the window at its shot's frame and
+// answers the quit question YES two frames later, which ends the game: the
+// screenshot is the picture then, with the question over the room's middle.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+// The heroine's colour (script/rooms/reception.lua); she is 40 units wide.
+constexpr KeshTest::Rgb kReceptionHeroine{230, 77, 128};
+// The plant at the desk's close-up, from frame 101.
+const char* const kClickThePlant = "frame 101 mousemove 132 304\nframe 102 click 132 304\n";
+
+struct PanShot {
+    int frame;
+    bool clicked;
+    unsigned minWidth, maxWidth;  // the heroine's width in pixels
+};
+
+void PrintTo(const PanShot& s, std::ostream* out) { *out << "frame " << s.frame; }
+
+class ReceptionPanEndToEnd : public ::testing::TestWithParam<PanShot> {};
+
+TEST_P(ReceptionPanEndToEnd, AClickOnThePlantPansFromTheDeskToTheHall) {
+    const PanShot& s = GetParam();
+    KeshTest::TempDir dir;
+    const std::string shot = dir.path() + "/reception.png", input = dir.path() + "/input.txt";
+    KeshTest::writeFile(input, std::string(s.clicked ? kClickThePlant : "") + "frame " + std::to_string(s.frame) +
+                                   " close\nframe " + std::to_string(s.frame + 2) + " click 392 470\n");
+    const auto r = KeshTest::runProgram(
+        KeshTest::gameExecutable(),
+        {"--headless", "--fixed-step", "50", "--screenshot", shot, "--input", input}, KeshTest::sourceDir() + "/data",
+        {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
+    ASSERT_EQ(picture.width, 1024u);
+    const KeshTest::ColourArea heroine = KeshTest::findColour(picture, kReceptionHeroine);
+    ASSERT_GT(heroine.count, 0);
+    EXPECT_GE(heroine.width(), s.minWidth);
+    EXPECT_LE(heroine.width(), s.maxWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, ReceptionPanEndToEnd,
+                         ::testing::Values(
+                             // The start area: the desk close up, at twice the size.
+                             PanShot{100, false, 78, 82},
+                             // Halfway out.
+                             PanShot{110, true, 30, 60},
+                             // The hall: the whole room at half the size.
+                             PanShot{125, true, 18, 22}),
+                         [](const ::testing::TestParamInfo<PanShot>& info) {
+                             return "Frame" + std::to_string(info.param.frame);
+                         });
+
+}  // namespace
