@@ -1015,6 +1015,48 @@ def shop_resources():
             '    label = { class = "Image", id = "label", file = "images/shop_label.png", cols = 2, rows = 1,'
             ' sections = "shop" },\n'
             '    ["images/ward_bed_focus.png"] = { class = "Image", id = "bed_focus", sections = "ward" },\n')
+# The ward's products (script/rooms/ward.lua): two dispensers, the pills'
+# jar and the water jug, the tray they are thrown onto (along the bottom and
+# upright at the side), the icons of their ingredients on the tray and of
+# the product both make ("product#pill#water", section "ward_icons"); and
+# the plant that the ward's second shift brings in.
+WARD_PILLS = (255, 140, 40, 40)
+WARD_WATER = (255, 40, 120, 240)
+WARD_TRAY = (255, 160, 160, 170)
+WARD_ICON_PILL = (255, 255, 140, 0)
+WARD_ICON_WATER = (255, 0, 230, 230)
+WARD_PRODUCT = (255, 150, 0, 255)
+WARD_PLANT = (255, 30, 110, 30)
+
+
+def ward_product_files():
+    """The images of the ward's dispensers, tray, icons and plant."""
+    return {
+        'images/ward_pills.png': png(128, 128, solid(128, 128, WARD_PILLS)),
+        'images/ward_water.png': png(128, 128, solid(128, 128, WARD_WATER)),
+        'images/tray3.png': png(342, 132, rounded_rect(342, 132, WARD_TRAY, 20)),
+        'images/tray3_side.png': png(132, 342, rounded_rect(132, 342, WARD_TRAY, 20)),
+        'images/ward_icon_pill.png': png(80, 80, disc(80, WARD_ICON_PILL)),
+        'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
+        'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
+        'images/ward_plant.png': png(64, 160, solid(64, 160, WARD_PLANT)),
+    }
+
+
+def ward_product_resources():
+    """The resource list's lines of the ward's products."""
+    return (
+        '    -- The ward\'s dispensers, their tray (tray3, side_tray3), the icons of their ingredients\n'
+        '    -- and product (section "ward_icons") and the plant of its second shift.\n'
+        '    ["images/ward_pills.png"] = { class = "Image", id = "pills", sections = "ward" },\n'
+        '    ["images/ward_water.png"] = { class = "Image", id = "water", sections = "ward" },\n'
+        '    ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },\n'
+        '    tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },\n'
+        '    side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },\n'
+        '    ["images/ward_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "ward_icons" },\n'
+        '    ["images/ward_icon_water.png"] = { class = "Image", id = "icon#water", sections = "ward_icons" },\n'
+        '    ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",\n'
+        '                                               sections = "ward_icons" },\n')
 
 
 def main():
@@ -1049,6 +1091,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shift_gui_resources())
     files.update(shop_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shop_resources())
+    files.update(ward_product_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], ward_product_resources())
     write_files(data, files)
 
 

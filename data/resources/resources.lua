@@ -194,4 +194,15 @@ resourceList = {
     shop_mode = { class = "Image", id = "shop_mode", file = "images/shop_mode.png", sections = "shop" },
     label = { class = "Image", id = "label", file = "images/shop_label.png", cols = 2, rows = 1, sections = "shop" },
     ["images/ward_bed_focus.png"] = { class = "Image", id = "bed_focus", sections = "ward" },
+    -- The ward's dispensers, their tray (tray3, side_tray3), the icons of their ingredients
+    -- and product (section "ward_icons") and the plant of its second shift.
+    ["images/ward_pills.png"] = { class = "Image", id = "pills", sections = "ward" },
+    ["images/ward_water.png"] = { class = "Image", id = "water", sections = "ward" },
+    ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },
+    tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },
+    side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },
+    ["images/ward_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "ward_icons" },
+    ["images/ward_icon_water.png"] = { class = "Image", id = "icon#water", sections = "ward_icons" },
+    ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",
+                                               sections = "ward_icons" },
 }

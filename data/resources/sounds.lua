@@ -35,6 +35,9 @@ resourceList = {
     -- A click on an item of the shop, and a purchase there.
     button = { class = "Sound", id = "button", file = "sound/chime.mp3", sections = "sound" },
     buy_an_upgrade = { class = "Sound", id = "buy_an_upgrade", file = "sound/chime.mp3", sections = "sound" },
+    -- A dispenser's copy leaving for the tray and landing on it.
+    food_to_tray = { class = "Sound", id = "food_to_tray", file = "sound/chime.mp3", sections = "sound" },
+    food_on_tray = { class = "Sound", id = "food_on_tray", file = "sound/chime.mp3", sections = "sound" },
     -- The cursor coming over the ward's medicine cabinet.
     hover = { class = "Sound", id = "hover", file = "sound/chime.mp3", sections = "sound" },
     -- A station taking the selected patient, and refusing it.

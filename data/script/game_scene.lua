@@ -1,6 +1,6 @@
 -- The scene in which a shift is played: it runs the room's scripts and
--- builds the level from the global "levelDesc". Its bar holds the menu
--- button, the score bar with its three stars and their scores, the clock
+-- builds the level from the global "levelDesc". Its bar holds the
+-- heroine's tray, the menu button, the score bar with its three stars and their scores, the clock
 -- and the shift's number and score; the level lays it out along the bottom
 -- of the window, or at its left side when the window is wide, and adds the
 -- story's skip button and the click-to-continue label from the blueprints
@@ -28,6 +28,8 @@ scenes.game = {
     guiBar = {
         class = "Sprite", name = "bar",
         children = {
+            -- The heroine's tray, which the level places over the bar.
+            { class = "Tray", name = "tray" },
             { class = "Sprite", name = "score_bar" },
             { class = "Sprite", name = "clock_frame", image = "gui_clock:game", anchor = "center" },
             { class = "Sprite", name = "clock_pointer_shadow", image = "gui_clock_hand:game", anchor = "bottom",

@@ -151,7 +151,8 @@ public:
     // the queued animation and the level scripts are cleared.
     void roamingStart();
     // The base's keys, "class", the upgrade records ("upgrades"), the
-    // wallet ("m") and the shift records ("sh").
+    // wallet ("m"), the introductions seen ("seenIntroductionObjects", a
+    // list of keys) and the shift records ("sh").
     void saveTo(Kesh::LuaVar& record) override;
     // The base's setup, then the upgrade records, the wallet and the shift
     // records; values of another type than expected are passed over.
@@ -202,6 +203,8 @@ public:
     // The unlock keys join the hints never to show again.
     bool isUnlockShown(const Kesh::utf8string& key) const override { return !canShowHint(key); }
     void markUnlockShown(const Kesh::utf8string& key) override { markHintShown(key); }
+    bool isIntroductionSeen(const Kesh::utf8string& key) const override { return seenIntroductions_.count(key) != 0; }
+    void markIntroductionSeen(const Kesh::utf8string& key) override { seenIntroductions_.insert(key); }
     Kesh::LuaVar getProperties() const override;
     void advanceShift() override;
     bool unlockNextShift(int episode, int shift) override;
@@ -232,6 +235,7 @@ private:
     std::map<Kesh::utf8string, UpgradeRecord> upgrades_;
     std::map<Kesh::utf8string, int> wallet_;
     std::set<Kesh::utf8string> shownHints_;
+    std::set<Kesh::utf8string> seenIntroductions_;
     Kesh::utf8string loadedAnimationScript_;
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;

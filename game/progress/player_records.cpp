@@ -1,6 +1,7 @@
 // The profile's wallet, its queued room, and the records it keeps in the
 // player store: the hints already shown under "neverShowHints" (a list of
-// ids), the upgrade records under "upgrades" (per name "s", the selected
+// ids), the introductions already shown under "seenIntroductionObjects" (a
+// list of keys), the upgrade records under "upgrades" (per name "s", the selected
 // variation, "ae", its flag, and "variations", a number per variation), the
 // unlocked position under "_unlockedEpisode" and "_unlockedShift", the
 // adaptive difficulty under "_metaDifficulty" with the shifts won and lost in
@@ -84,6 +85,9 @@ void Player::saveTo(Kesh::LuaVar& record) {
     Kesh::LuaVar wallet = record.newTable();
     for (const auto& [currency, amount] : wallet_) wallet[currency].assignNumber(amount);
     record["m"] = wallet;
+    Kesh::LuaVar seen = record.newTable();
+    for (const Kesh::utf8string& key : seenIntroductions_) seen.append(key);
+    record["seenIntroductionObjects"] = seen;
     saveShiftRecords(record);
 }
 
@@ -121,5 +125,9 @@ void Player::setup(const Kesh::LuaVar& record) {
     const Kesh::LuaVar wallet = record.get("m");
     if (wallet.isTable())
         for (auto it = wallet.begin(); !it.atEnd(); ++it) wallet_[it.key.toString()] = storedInt(it.value);
+    const Kesh::LuaVar seen = record.get("seenIntroductionObjects");
+    if (seen.isTable())
+        for (auto it = seen.begin(); !it.atEnd(); ++it)
+            if (it.value.isString()) seenIntroductions_.insert(it.value.toString());
     loadShiftRecords(record);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Data folders for the end-to-end runs. Each run starts the real program
-// under the sanitizers, so a test gives it only what it looks at: a copy of
-// the project's data whose application script loads only the scripts the
-// test checks (with an empty "splash" scene for the game to open, unless
-// they define one), without the hardware check, and with a window no
-// larger than the test needs (the game's units stay 1024 x 768, so scripts place things
-// as they do in the game).
+// Data folders and runs for the end-to-end tests. A test of what a player
+// does plays the project's data as it is through --input (playTheData,
+// playTheShift), from a fresh profile or one saved beforehand. A test of an
+// engine or script feature that the data does not use runs a fixture: a
+// copy of the project's data whose application script loads only the
+// scripts the test checks (with an empty "splash" scene for the game to
+// open, unless they define one), without the hardware check, and with a
+// window no larger than the test needs (the game's units stay 1024 x 768,
+// so scripts place things as they do in the game).
 
 #include <gtest/gtest.h>
 

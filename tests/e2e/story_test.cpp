@@ -35,7 +35,7 @@ long drawnOver(const KeshTest::RgbPicture& picture, Region region, const int* ba
 constexpr Region kHud = {590, 2, 636, 18};      // the hud's sign, top right
 constexpr Region kSkip = {560, 318, 632, 340};  // the skip button, bottom right
 constexpr Region kLabel = {250, 318, 450, 340}; // the label, bottom centre
-constexpr Region kBar = {0, 200, 60, 340};      // the bar's panel, under nothing
+constexpr Region kBar = {0, 280, 60, 340};      // the bar's panel below the tray, under nothing
 const int kFloor[3] = {51, 178, 76};
 const int kBarColor[3] = {60, 70, 120};
 

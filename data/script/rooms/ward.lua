@@ -9,6 +9,10 @@
 -- the cabinet's door or the drawer moves by itself. A click on the basin
 -- above the bed sends the nurse there (round the bed), where she washes her
 -- hands for a second and a half.
+-- Two dispensers stand by the window, a jar of pills and a jug of water: a
+-- click on either throws its picture onto the heroine's tray, where
+-- the ingredient then lies as its icon (pills and water together make the
+-- product "#pill#water").
 -- The waiting room at the bottom left: the entrance queue ("enter_queue")
 -- has two chairs in one line and a gurney in another; when the shift
 -- starts, Ann and Bo take the chairs and Cy is rolled in on the gurney. A
@@ -31,13 +35,39 @@ starScores[1][1] = { target = 100, expert = 200, mega = 300 }
 shopDesc = shopDesc or {}
 shopDesc.ward = { { upgradeGroup = "bed", selection = "blue", price = 40 } }
 
+-- The text that introduces a dispenser.
+texts = texts or {}
+texts.NEW_PRODUCT = "NEW PRODUCT"
+
+-- A click on a dispenser throws a copy of its picture to the next free
+-- place on the heroine's tray; when it lands, the ingredient is on the tray.
+local function throwToTray(dispenser, ingredient)
+    local tray = level:getTray(hero)
+    if not tray or tray.ingredientCount >= tray.maxSize then return true end
+    local flight = dispenser:throwCopy({ 66 + 105 * tray.ingredientCount, 66, tray })
+    flight.mod:add(function()
+        tray:addIngredient(ingredient, dispenser, hero)
+        return false
+    end)
+    return true
+end
+
+local function dispenser(name, x, ingredient)
+    return { name = name, class = "IngredientButton", x = x, y = 600, section = "ward", base = name,
+             values = { throwDuration = 600 },
+             listPossibleIngredients = function(self) return { ingredient } end,
+             onClick = function(self) return throwToTray(self, ingredient) end }
+end
+
 levelDesc = {
     class = "GameLevel",
     name = "ward",
+    -- Its products' icons are in the section "ward_icons".
+    resourceSection = "ward",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
     values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300, shoppingMoneyPerStar = 50,
-               heroWalkSpeed = 600 },
+               heroWalkSpeed = 600, traySize = 3 },
     triggers = {
         { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 } },
         { trigger = "visitor", delay = 2000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 },
@@ -126,6 +156,8 @@ levelDesc = {
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
           idleAnimations = { { a = "blink", f = 150, c = 2 } },
           onClick = "function(self) self:incStock({ 1, true }) print('cabinet stock ' .. self.stock) return true end" },
+        dispenser("pills", 1400, "#pill"),
+        dispenser("water", 1560, "#water"),
         { name = "drawer", class = "Object", x = 1080, y = 1120, section = "ward", base = "drawer",
           clickable = true, obstructs = { { 0, 0 }, { 1, 0 } },
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,

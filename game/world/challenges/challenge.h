@@ -52,6 +52,23 @@ public:
         (void)change;
     }
 
+    // The level's scripted event handed the challenge its description
+    // (the "challenge" trigger); the kinds read their own keys from it.
+    virtual void onEventCreated(const Kesh::LuaVar& description) { (void)description; }
+    // A dispenser began to decay (its "ingredientName").
+    virtual void onIngredientDecayStarted(const Kesh::utf8string& ingredient) { (void)ingredient; }
+    // A patient left the level (false for one taken out after drooling).
+    virtual void onPatientLeft(Kesh::GameNode* patient, bool served) {
+        (void)patient;
+        (void)served;
+    }
+    // The level rebuilt its catalogue of products.
+    virtual void onPossibleProductsChanged() {}
+    // Whether the level shows the progress effect and sound, and the
+    // sound's volume.
+    virtual bool showsProgressEffect() { return true; }
+    virtual float progressSoundVolume() { return 1.0f; }
+
     // A character's state changed (both names as given).
     virtual void onCharacterStateChanged(Kesh::GameNode* character, const Kesh::utf8string& state,
                                          const Kesh::utf8string& old) {

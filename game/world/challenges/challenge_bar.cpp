@@ -1,5 +1,11 @@
 #include "game/world/challenges/challenge_bar.h"
 
+#include <algorithm>
+
+#include "game/world/level/base_level.h"
+#include "modifiers/modifier_alpha.h"
+#include "modifiers/modifier_blink.h"
+#include "modifiers/modifier_delay.h"
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -30,4 +36,26 @@ void ChallengeBar::setIconImage(const utf8string& name) {
     if (!icon) return;
     Application* app = Application::instance;
     icon->setImage(app && app->getResourceManager() ? app->getResourceManager()->getImage(name) : nullptr);
+}
+
+void ChallengeBar::showAlert(int blinks, int durationMs) {
+    lastAlertBlinks_ = blinks;
+    lastAlertDuration_ = durationMs;
+    Application* app = Application::instance;
+    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
+    SmartPtr<Sprite> alert(new Sprite(0, 0, resources ? resources->getImage("alert:game") : nullptr));
+    alert->setName("alert");
+    SmartPtr<Sprite> glow(new Sprite(0, 0, resources ? resources->getImage("alert_glow:game") : nullptr));
+    glow->setName("alert_glow");
+    alert->addChild(glow.get());
+    addChild(alert.get());
+    BaseLevel* level = BaseLevel::getCurrent();
+    const std::shared_ptr<ModifierRoot> root = level ? level->getAnimationRoot() : nullptr;
+    if (!root) return;
+    const int duration = std::max(durationMs, 0);
+    alert->setAlpha(0.0f);
+    const ModifierPtr fadeIn = root->add(ModifierAlpha::create(alert.get(), 1.0f, duration));
+    const ModifierPtr blink =
+        fadeIn->add(ModifierBlink::create(glow.get(), 0.0f, 1.0f, 0, 0, 150, 150, std::max(blinks, 0)));
+    blink->add(ModifierAlpha::create(alert.get(), 0.0f, duration))->add(makeModifierObsolete(alert.get()));
 }

@@ -31,9 +31,19 @@ public:
     // The sprite "icon" shows the image of that name (none when there is no
     // such image).
     void setIconImage(const Kesh::utf8string& name);
+    // The alert "alert:game" with its glow "alert_glow:game" (named
+    // "alert" and "alert_glow") comes onto the bar: it fades in over
+    // durationMs, the glow blinks that many times, then it fades out over
+    // durationMs and goes. It runs under the current level's animations
+    // (shown at once and kept without a level).
+    void showAlert(int blinks, int durationMs);
+    int getLastAlertBlinks() const { return lastAlertBlinks_; }
+    int getLastAlertDuration() const { return lastAlertDuration_; }
 
 private:
     int autoCloseMs_ = 0;
     bool holdOpen_ = false;
     int state_ = 0;
+    int lastAlertBlinks_ = 0;
+    int lastAlertDuration_ = 0;
 };

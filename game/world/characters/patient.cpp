@@ -4,7 +4,8 @@
 #include <climits>
 
 #include "files/data_manager.h"
-#include "game/world/level/base_level.h"
+#include "game/world/level/game_level.h"
+#include "game/world/objects/grid_node.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/stations/disease.h"
 #include "geometry/random.h"
@@ -161,10 +162,7 @@ void Patient::onHeartsChanged(int oldHearts, int newHearts) {
         setEmotion("neutral");
     else if (newHearts == 8 || newHearts == 9)
         setEmotion("h3");
-    if (newHearts == 0) {
-        droolStarted_ = true;
-        setState(CharacterState::kDrool);
-    }
+    if (newHearts == 0) setState(CharacterState::kDrool);
 }
 
 bool Patient::isHealthDropping() {
@@ -234,4 +232,19 @@ void Patient::registerLuaClass(LuaState* state) {
         .property("hasNormalClothes", &Patient::getHasNormalClothes, &Patient::setHasNormalClothes)
         .property("healthDropMultiplier", &Patient::getHealthDropMultiplier, &Patient::setHealthDropMultiplier)
         .setter("doesDrool", &Patient::setDoesDrool);
+}
+
+// --- life cycle --------------------------------------------------------------------------------
+
+void Patient::onStateChanged(const utf8string& state, const utf8string& old) {
+    Character::onStateChanged(state, old);
+    if (state == CharacterState::kDrool) droolStarted_ = true;
+}
+
+bool Patient::isReadyForPickup() {
+    if (!doesDrool_ || getState() != CharacterState::kDrool || !droolStarted_) return false;
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    if (level && level->isShiftClosed()) return true;
+    const GridNode* cell = workTarget().getGridNode();
+    return !cell || cell->occupyCount <= 0;
 }

@@ -75,6 +75,8 @@ public:
     virtual void onHeartsChanged(int oldHearts, int newHearts);
     virtual bool isHealthDropping();
     virtual Kesh::utf8string getMoodText();
+    // Entering "drool" marks the patient as waiting to be picked up.
+    void onStateChanged(const Kesh::utf8string& state, const Kesh::utf8string& old) override;
 
     // --- clothes and names ----------------------------------------------------------------
     // Out of hospital clothes only with clothes of its own.
@@ -99,6 +101,12 @@ public:
     bool getDoesDrool() const { return doesDrool_; }
     void setDoesDrool(bool on) { doesDrool_ = on; }
     bool getDroolStarted() const { return droolStarted_; }
+    // The level's pickup run clears the flag when it schedules the patient.
+    bool isWaitingForPickup() const { return droolStarted_; }
+    void clearWaitingForPickup() { droolStarted_ = false; }
+    // "doesDrool", the state "drool" entered, and nobody in the cell of its
+    // work target (or the shift has closed).
+    bool isReadyForPickup();
     bool getHintGiven() const { return hintGiven_; }
     void setHintGiven(bool on) { hintGiven_ = on; }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/kesh_vector.h"
 #include "core/utf8string.h"
@@ -340,6 +341,16 @@ public:
     // own), then updates its shadow position; nothing without a game layer.
     SpriteExt* addToGameLayer(const Kesh::SmartPtr<SpriteExt>& sprite);
 
+    // Every node of class T below the node, depth first, a node before its
+    // children; obsolete nodes are passed over with their subtrees.
+    template <typename T>
+    static void collectLiveNodes(Kesh::GameNode* node, std::vector<T*>& out) {
+        for (Kesh::GameNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
+            if (child->isObsolete()) continue;
+            if (T* found = dynamic_cast<T*>(child)) out.push_back(found);
+            collectLiveNodes(child, out);
+        }
+    }
     // Every game sprite of the game layer whose Lua "upgradeGroup" is group.
     std::vector<SpriteExt*> collectGroupMembers(const Kesh::utf8string& group);
 

@@ -99,6 +99,18 @@ void GameLevel::registerLuaClass(LuaState* state) {
     method("getQueueStation", [](GameLevel* l, utf8string name) -> LuaObject* {
         return directChildNamed<QueueStation>(l->getGameLayer(), name);
     });
+    // Trays and products.
+    get("possibleProducts", [](GameLevel* l) { return l->getPossibleProductsForLua(); });
+    method("addTray", [](GameLevel* l, Object* object, bool showsImage, int maxSize) -> LuaObject* {
+        return l->addTray(object, showsImage, maxSize);
+    });
+    method("getTray", [](GameLevel* l, Object* object) -> LuaObject* { return l->findTrayFor(object); });
+    method("isValidProduct", [](GameLevel* l, utf8string name, bool forTray) { return l->isValidProduct(name, forTray); });
+    method("isValidProductStart", [](GameLevel* l, utf8string name) { return l->isValidProductStart(name); });
+    method("isValidProductOrStart",
+           [](GameLevel* l, utf8string name, bool forTray) { return l->isValidProductOrStart(name, forTray); });
+    method("getProductIconId", [](GameLevel* l, utf8string name) { return l->getProductIconId(name); });
+    method("addPossibleProduct", [](GameLevel* l, utf8string name) { l->addPossibleProduct(name); });
     // Called with an object, not the level: a call without one does nothing.
     method("mouseTick", [](Object* object, int dt) { mouseTick(object, dt); });
     method("shiftStart", [](GameLevel* l) { l->shiftStart(); });

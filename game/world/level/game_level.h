@@ -29,6 +29,9 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/kesh_vector.h"
 #include "game/sprites/timer.h"
@@ -39,6 +42,7 @@
 
 namespace Kesh {
 class Button;
+class Image;
 class Label;
 class ModifierBlink;
 class Sprite;
@@ -52,6 +56,7 @@ class Event;
 class QueueStation;
 class StationaryCharacter;
 class Station;
+class SpriteExt;
 class Tray;
 class TriggerSystem;
 
@@ -334,6 +339,108 @@ public:
     // at once.
     void flyHeartsToGui(float x, float y, int count, bool gold);
 
+    // --- events, challenge feedback and introductions (game_level_events.cpp) -------------
+    // The script's named triggers: "createEvent" makes the event that
+    // "events"[the player's choice of the level's "optionId"] describes;
+    // "challenge" hands the description to the current challenge;
+    // "challenge_alert" blinks the challenge bar's alert ("blinks", 10,
+    // and "duration", 200 ms); "endstory_end", "finalAnimEnd" and "credits"
+    // as in any level. Always false.
+    bool handleTrigger(const Kesh::utf8string& name, const Kesh::LuaVar& params) override;
+    // The challenge's progress (with its effect and sound when asked and
+    // the challenge shows them), completion and failure on the challenge
+    // bar; a failed challenge shift ends after delayMs (not below 0).
+    // Without a challenge bar its part is passed over.
+    void onChallengeProgress(bool showEffect);
+    void onChallengeCompleted();
+    void onChallengeFailed(int delayMs);
+    // The shift's new things: story mode left, the hero and the resident not
+    // clickable, then every game sprite with an "introductionTextId" not
+    // yet seen in this room is recorded as seen in the profile and, from
+    // the second shift on and while it shows, introduced by the unlock
+    // animation, one after another in reading order (rows 25 units high,
+    // top to bottom, left to right). The entertainer is never introduced.
+    // The profiles are saved when a key was recorded.
+    void showIntroductions();
+    // The key under which the profile remembers the sprite's introduction:
+    // "ilvara" + its name in a guest room, else the room, "_" and its name.
+    Kesh::utf8string introductionKey(Kesh::GameNode* sprite);
+    // Where the sprite is introduced: its Lua "introductionPos", else its
+    // screen centre less the top layer's.
+    Kesh::PointF introductionPoint(SpriteExt* sprite);
+    // The sprites in reading order of their points: sorted by y, each row
+    // starting at the highest sprite not yet placed and taking those less
+    // than 25 units below it, each row left to right.
+    static void sortInReadingOrder(std::vector<std::pair<Kesh::PointF, SpriteExt*>>& sprites);
+
+    // --- patients' pickup (game_level_pickup.cpp) --------------------------------------------
+    // Every frame of a running shift outside stories: drooling patients are
+    // fetched by an active resident (or, with "noResident", walk out by
+    // themselves), and the challenge hears that they left.
+    void updatePatientPickup();
+    // A story-free running shift with an active resident and a patient
+    // waiting to be picked up.
+    bool hasPatientWaitingForPickup();
+    // The entertainer is the selected object.
+    bool isEntertainerSelected();
+
+    // --- trays and products (game_level_products.cpp) --------------------------------------
+    // Product names are ingredient tokens ("#a#b": the tokens "#a" and "#b");
+    // in a token a "." starts a suffix that comparisons ignore ("#a.big"
+    // counts as "#a"). A queried name may carry bracket groups ("[red]"),
+    // dropped when the name as given does not match. Comparisons are
+    // bytewise.
+    struct ProductEntry {
+        Kesh::utf8string name;
+        bool validForTray = true;
+    };
+    // A new tray of that capacity (showing its picture or not) appended to
+    // the trays and put into layer 3. The object is not used.
+    Tray* addTray(Object* object, bool showsImage, int maxSize);
+    // The tray that serves the object: the first with a queue of its own;
+    // else the main tray; else the first with a queue without a source or
+    // fed by the hero; else none.
+    Tray* findTrayFor(Object* object);
+    // The name without its bracket groups: from each "[" to the next "]",
+    // or to the end when none follows.
+    static Kesh::utf8string stripBracketedParts(const Kesh::utf8string& name);
+    // A catalogue entry of that name (valid for the tray when asked); else
+    // the same for the name without its bracket groups.
+    bool isValidProduct(const Kesh::utf8string& name, bool forTray);
+    // A longer entry begins with the name (retried without brackets).
+    bool isValidProductStart(const Kesh::utf8string& name);
+    // For the tray: a start or a valid tray product. Otherwise an entry
+    // begins with the name and ends there or goes on with "#" or "."
+    // (retried without brackets).
+    bool isValidProductOrStart(const Kesh::utf8string& name, bool forTray);
+    // A longer entry begins with the ingredients and goes on with "#".
+    bool isProductPrefix(const Kesh::utf8string& ingredients);
+    // An entry begins with start and holds the ingredient first at a
+    // position after its beginning.
+    bool matchProductIngredients(const Kesh::utf8string& start, const Kesh::utf8string& ingredient);
+    // "product" + name for a catalogue name, else "icon" + name.
+    Kesh::utf8string getProductIconId(const Kesh::utf8string& name);
+    // The picture "product" + name of the icon section for a catalogue
+    // name, else "icon" + name when the section lists it, else none.
+    std::shared_ptr<Kesh::Image> getProductIcon(const Kesh::utf8string& name);
+    // Appends the name to the catalogue, unsorted, valid for the tray.
+    void addPossibleProduct(const Kesh::utf8string& name);
+    // The level's "productSettings"[name] (made an empty table first when
+    // missing); nil without an entry.
+    Kesh::LuaVar getProductSettings(const Kesh::utf8string& name);
+    // The catalogue from the product pictures of the icon section whose
+    // ingredients the room's objects offer ("listPossibleIngredients",
+    // except those whose "dontUseInLevel" is true), sorted, then the
+    // challenge told and "validForTray" of the settings applied.
+    void buildPossibleProducts();
+    // The same from the names given in place of the icon section's.
+    void buildPossibleProductsFrom(const Kesh::KeshVector<Kesh::utf8string>& imageNames);
+    // The names after "product" of the icon section's pictures.
+    Kesh::KeshVector<Kesh::utf8string> listProductImageNames();
+    const Kesh::KeshVector<ProductEntry>& getPossibleProducts() const { return possibleProducts_; }
+    // A new Lua list of the catalogue's names in order.
+    Kesh::LuaVar getPossibleProductsForLua();
+
     // --- fields -------------------------------------------------------------------------
     int getPhase() const { return phase_; }
     float getElapsedTime() const { return elapsedTime_; }
@@ -387,17 +494,14 @@ public:
     static GameLevel* getCurrentGameLevel();
 
 private:
+    // Calls visit with each catalogue entry whose name begins with prefix
+    // until it answers true; whether one did.
+    template <typename Visit>
+    bool anyEntryWithPrefix(const std::string& prefix, Visit visit) const;
+    // The first catalogue entry of exactly that name, or null.
+    const ProductEntry* findProduct(const std::string& name) const;
     // count + amount, clamped; restarts the score timer.
     int changed(int count, int64_t amount);
-
-    // --- steps of the set-up and the flow whose work is not built yet: each
-    // is called where it belongs and does nothing so far ---
-    // The catalogue of the products the room can make.
-    void buildProductCatalogue() {}
-    // The shift's new objects are introduced.
-    void showIntroductions() {}
-    // The resident fetches the patients who drool.
-    void updatePatientPickup() {}
 
     // --- steps of the set-up and the flow ---
     void findHero(const Kesh::LuaVar& setup);
@@ -480,6 +584,10 @@ private:
     Kesh::SmartPtr<Station> enterQueue_;
     Kesh::SmartPtr<Station> checkout_;
     Kesh::KeshVector<Kesh::SmartPtr<Tray>> trays_;
+    Kesh::KeshVector<ProductEntry> possibleProducts_;
+    // Whether the catalogue is in name order (after its build, until a
+    // product is added): lookups then search only the names with the prefix.
+    bool catalogueSorted_ = false;
     Kesh::WeakRef<StationaryCharacter> entertainer_;
     std::shared_ptr<ChallengeManager> challengeManager_;
     int treatmentChain_ = 0;

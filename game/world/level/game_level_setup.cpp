@@ -77,10 +77,11 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     };
     if (!enterQueue_) setEnterQueue(station("enterQueueId", "enter_queue"));
     if (!checkout_) setCheckout(station("checkoutId", "checkout"));
-    // 11, 12. The main tray, sized by the value "traySize"; "showTray"
-    // exactly false hides the trays.
+    // 11, 12. The main tray, sized by the value "traySize" (a room without
+    // the value keeps the tray's own size); "showTray" exactly false hides
+    // the trays.
     if (auto* tray = dynamic_cast<Tray*>(findChild("tray", true))) {
-        tray->setMaxSize(fromNumber(getDifficultyValue("traySize", nullptr, 0.0f)));
+        tray->setMaxSize(fromNumber(getDifficultyValue("traySize", nullptr, float(tray->getMaxSize()))));
         tray->updateImage();
         tray->setMainTray(true);
         trays_.insert(0, SmartPtr<Tray>(tray));
@@ -197,7 +198,7 @@ void GameLevel::initializeLevel() {
     if (multipliers.isFunction()) multipliers.call(luaTable);
     // 8, 9.
     setUpQueues();
-    buildProductCatalogue();
+    buildPossibleProducts();
     // 10.
     luaMember("onLevelInitialized").callMethod();
     if (const std::shared_ptr<Event> event = event_) event->luaMember("onInitialized").callMethod();

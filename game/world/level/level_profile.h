@@ -132,6 +132,13 @@ public:
         return false;
     }
     virtual void markUnlockShown(const Kesh::utf8string& key) { (void)key; }
+    // The introductions of new things the player has been shown (saved
+    // with the profile under "seenIntroductionObjects").
+    virtual bool isIntroductionSeen(const Kesh::utf8string& key) const {
+        (void)key;
+        return false;
+    }
+    virtual void markIntroductionSeen(const Kesh::utf8string& key) { (void)key; }
     // The profile's Lua table "properties" (nil when it has none).
     virtual Kesh::LuaVar getProperties() const { return {}; }
     // Makes the next shift current (shift 15 leads to the next episode;

@@ -42,6 +42,8 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     player.setMetaDifficulty(0);
     player.setWinningStreak(3);
     player.setLosingStreak(4);
+    player.markIntroductionSeen("ward_lamp");
+    player.markIntroductionSeen("ilvaradesk");
     Kesh::LuaVar record = run("return {}");
     player.saveTo(record);
     EXPECT_EQ(record.get("class").toString().bytes(), "Player");
@@ -66,6 +68,12 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     EXPECT_EQ(loaded->getMetaDifficulty(), 0);
     EXPECT_EQ(loaded->getWinningStreak(), 3);
     EXPECT_EQ(loaded->getLosingStreak(), 4);
+    EXPECT_TRUE(loaded->isIntroductionSeen("ward_lamp"));
+    EXPECT_TRUE(loaded->isIntroductionSeen("ilvaradesk"));
+    EXPECT_FALSE(loaded->isIntroductionSeen("ward_desk"));
+    EXPECT_FALSE(load("{ seenIntroductionObjects = { 5, {}, 'a' } }")->isIntroductionSeen("5"))
+        << "only strings are keys";
+    EXPECT_TRUE(load("{ seenIntroductionObjects = { 5, {}, 'a' } }")->isIntroductionSeen("a"));
     EXPECT_EQ(std::make_unique<Player>(Kesh::utf8string())->getMetaDifficulty(), 2) << "a new profile's";
     EXPECT_EQ(load("{ _metaDifficulty = '1' }")->getMetaDifficulty(), 1);
     EXPECT_EQ(load("{ _metaDifficulty = false, _winningStreak = '5' }")->getWinningStreak(), 0);

@@ -257,6 +257,9 @@ TEST_F(GameLevelTest, TheRoomsStationsTrayAndEntertainerAreFoundByName) {
         EXPECT_EQ(tray->isVisible(), c.trayShown) << c.what;
     }
 
+    // Without the value the tray keeps its own size.
+    EXPECT_EQ(create("{ objects = { { class = 'Tray', name = 'tray' } } }")->getTrays()[0]->getMaxSize(), 3);
+
     SmartPtr<GameLevel> level = create(room + " }");
     // Only the queue stations that stand in the game layer itself get
     // their queue's lines.

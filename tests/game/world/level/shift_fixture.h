@@ -45,6 +45,9 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
     int getChallengeNumber() const override { return challenge; }
     int getStoryNumberOf(int e, int s) const override { return e >= 2 && s == 15 ? 10 : 1; }
     Kesh::utf8string getRoomNameException() const override { return roomException; }
+    Kesh::utf8string getRoom() const override { return room; }
+    bool isIntroductionSeen(const Kesh::utf8string& key) const override { return introductions.count(key.bytes()) != 0; }
+    void markIntroductionSeen(const Kesh::utf8string& key) override { introductions.insert(key.bytes()); }
     bool hasRoomName() const override { return !roomException.empty(); }
     Kesh::utf8string levelKey(const Kesh::utf8string& suffix) const override {
         return "ep" + Kesh::utf8string::fromInt(episode) + "_" + Kesh::utf8string::fromInt(shift) + "_" + suffix;
@@ -96,8 +99,8 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
 
     int episode = 1, shift = 1, challenge = 0;
     int starScores[3] = {100, 200, 300};
-    Kesh::utf8string roomException, queuedAnimation, queuedList;
-    std::set<std::string> owned, unlocks, flagged;
+    Kesh::utf8string roomException, queuedAnimation, queuedList, room;
+    std::set<std::string> owned, unlocks, flagged, introductions;
     std::map<std::string, int> states;
     std::string trophiesChecked;
     std::map<std::string, std::string> upgradeSelections;
