@@ -6,6 +6,8 @@
 // examination table sends her there: she leaves her chair, walks over and
 // lies down on it. The table takes one patient, so Bo sent after her is
 // refused: the table (and Ann on it) blinks red, and Bo stays seated.
+// All before the second visitor (frame 80), with whom the patients leave
+// their places.
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,11 @@ constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kChair{150,
 // Ann (on the first chair), then the table; the cursor then leaves, so
 // that nothing glows under it.
 const char* const kSendAnn =
-    "frame 39 mousemove 180 575\nframe 40 click 180 575\nframe 41 mousemove 700 600\nframe 42 click 700 600\n"
-    "frame 43 mousemove 900 100\n";
+    "frame 19 mousemove 180 575\nframe 20 click 180 575\nframe 21 mousemove 700 600\nframe 22 click 700 600\n"
+    "frame 23 mousemove 900 100\n";
 const char* const kSendBo =
-    "frame 93 mousemove 260 575\nframe 94 click 260 575\nframe 95 mousemove 700 610\nframe 96 click 700 610\n"
-    "frame 97 mousemove 900 100\n";
+    "frame 73 mousemove 260 575\nframe 74 click 260 575\nframe 75 mousemove 700 610\nframe 76 click 700 610\n"
+    "frame 77 mousemove 900 100\n";
 
 // The pixels of the table's box that are red: strong red, weak green and
 // blue.
@@ -98,10 +100,10 @@ TEST_P(WaitingRoomEndToEnd, PatientsWaitOnChairsAndTheGurneyAndAreSentToTheTable
 
 INSTANTIATE_TEST_SUITE_P(
     Shots, WaitingRoomEndToEnd,
-    ::testing::Values(WaitingShot{"SeatedTheGurneyRolledIn", 90, "", 160, false},
-                      WaitingShot{"AnnOnHerWay", 60, kSendAnn, 0, false},
-                      WaitingShot{"AnnOnTheTable", 92, kSendAnn, 680, false},
-                      WaitingShot{"BoRefused", 98, std::string(kSendAnn) + kSendBo, 680, true}),
+    ::testing::Values(WaitingShot{"SeatedTheGurneyRolledIn", 75, "", 160, false},
+                      WaitingShot{"AnnOnHerWay", 50, kSendAnn, 0, false},
+                      WaitingShot{"AnnOnTheTable", 72, kSendAnn, 680, false},
+                      WaitingShot{"BoRefused", 78, std::string(kSendAnn) + kSendBo, 680, true}),
     [](const ::testing::TestParamInfo<WaitingShot>& info) { return std::string(info.param.name); });
 
 }  // namespace
