@@ -7,7 +7,10 @@
 // lies down on it. The table takes one patient, so Bo sent after her is
 // refused: the table (and Ann on it) blinks red, and Bo stays seated.
 // All before the second visitor (frame 80), with whom the patients leave
-// their places.
+// their places. Di waits by the window from the shift's start with 5
+// hearts and loses one every half second: her mood shows (1 to 4 hearts:
+// her worried colour), and at none she drools (her drooling colour); until
+// then she is never content again (her own colour).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,7 @@ using KeshTest::Rgb;
 
 // The colours of the waiting room (tools/gen-resource-data.py).
 constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kChair{150, 100, 50}, kGurney{130, 130, 150},
-    kExam{250, 250, 200};
+    kExam{250, 250, 200}, kDi{60, 180, 120}, kDiWorried{250, 120, 120}, kDiDrooling{120, 120, 120};
 
 // Ann (on the first chair), then the table; the cursor then leaves, so
 // that nothing glows under it.
@@ -105,5 +108,39 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitingShot{"AnnOnTheTable", 72, kSendAnn, 680, false},
                       WaitingShot{"BoRefused", 78, std::string(kSendAnn) + kSendBo, 680, true}),
     [](const ::testing::TestParamInfo<WaitingShot>& info) { return std::string(info.param.name); });
+
+struct MoodShot {
+    const char* name;
+    int frames;
+    Rgb shows;
+};
+
+void PrintTo(const MoodShot& s, std::ostream* out) { *out << s.name; }
+
+class WaitingMoodEndToEnd : public ::testing::TestWithParam<MoodShot> {};
+
+TEST_P(WaitingMoodEndToEnd, AWaitingPatientLosesHeartsAndDrools) {
+    const MoodShot& s = GetParam();
+    KeshTest::TempDir dir;
+    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "mood", s.frames).picture;
+    ASSERT_EQ(picture.width, 1024u);
+    // She stands by the window (x 1920 to 2000, y 740 to 900 of the room),
+    // the pop of her last heart ("-1") over her middle.
+    const KeshTest::ColourArea di = findColour(picture, s.shows);
+    EXPECT_GT(di.count, 40L * 60);
+    EXPECT_EQ(di.left, 960u);
+    EXPECT_EQ(di.right, 999u);
+    EXPECT_EQ(di.bottom, 449u);
+    for (const Rgb other : {kDi, kDiWorried, kDiDrooling}) {
+        if (other.r != s.shows.r || other.g != s.shows.g || other.b != s.shows.b) {
+            EXPECT_EQ(findColour(picture, other).count, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, WaitingMoodEndToEnd,
+                         ::testing::Values(MoodShot{"HeartsLostSheWorries", 30, kDiWorried},
+                                           MoodShot{"NoneLeftSheDrools", 60, kDiDrooling}),
+                         [](const ::testing::TestParamInfo<MoodShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

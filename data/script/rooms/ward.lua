@@ -20,6 +20,8 @@
 -- sends it there (it walks over and lies down); the table takes one, so
 -- a second patient sent there is refused with a red blink. The patients
 -- are leaving from the second visitor on.
+-- Di waits by the window with five hearts; from the shift's start she loses
+-- one every half second (her mood shows in her colour) until she drools.
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
@@ -94,6 +96,7 @@ levelDesc = {
             patient.state = "walking to queue"
             patient:enterQueue(enter_queue.queue)
         end
+        self:getCharacter("di").dropHealth = true
     end,
     children = {
         { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
@@ -178,6 +181,8 @@ levelDesc = {
         { name = "ann", class = "Patient", x = 300, y = 1200, section = "ward", base = "patient_ann", clickable = true },
         { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true },
         { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true },
+        { name = "di", class = "Patient", x = 1960, y = 900, section = "ward", base = "patient_di", hearts = 5,
+          healthDropTime = 500, dropHealth = false },
     },
     controllers = { { "cabinet", "drawer" } },
     initialStocks = { cabinet = 1 },

@@ -335,6 +335,8 @@ void Patient::showDrain() {
     const int64_t duration = heartDropTimer_->getDuration();
     float fraction = 0;
     if (elapsed > 2000) fraction = duration == 2000 ? 1.0f : float(double(elapsed - 2000) / double(duration - 2000));
+    // An endless interval (a negative duration) never empties the heart.
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
     const int shown = healthSprite_->getHearts();
     if (shown >= 1 && shown <= healthSprite_->getHeartIconCount()) healthSprite_->setDrainFraction(fraction);
 }

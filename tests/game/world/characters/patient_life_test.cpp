@@ -2,7 +2,10 @@
 // queue or out of a full room (and back when a place frees up), the
 // reactions to the states it enters with the challenge's hooks, the
 // automatic walk to the checkout, the quick-assign bonus and its window,
-// and the clicks with the entertainer selected or at the checkout.
+// and the clicks with the entertainer selected or at the checkout; its
+// hearts: gains flying into the bar, losses shown at once, the loss over
+// time with its multipliers, short menu, drain and warning, and the heart
+// for an entertainment.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include "game/world/challenges/challenge.h"
 #include "game/world/characters/health_sprite.h"
 #include "game/world/characters/patient.h"
+#include "game/world/characters/request_balloon.h"
 #include "game/world/level/shift_fixture.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/queue.h"
@@ -18,6 +22,7 @@
 #include "game/world/tasks/place_in_station_task.h"
 #include "game/world/tasks/queue_task.h"
 #include "game/sprites/timer.h"
+#include "modifiers/modifier.h"
 
 using namespace Kesh;
 
@@ -93,6 +98,9 @@ protected:
         return out;
     }
     Station* station(GameLevel& level, const char* name) { return dynamic_cast<Station*>(level.findChild(name, true)); }
+    // Runs the level's animations for dt ms.
+    void animate(GameLevel& level, int dt) { level.getAnimationRoot()->tickChildren(dt, ++pass); }
+    int pass = 0;
 };
 
 TEST_F(PatientLifeTest, ArrivingPatientsQueueOrLeaveAFullRoomAndTurnBackWhenAPlaceFreesUp) {
@@ -174,7 +182,9 @@ TEST_F(PatientLifeTest, EachStateHasItsReaction) {
             EXPECT_FALSE(bench->getClickableFlag()) << "a drooling patient's station takes no clicks";
             EXPECT_TRUE(p->isWaitingForPickup());
         }
-        if (c.atBench && std::string(c.state) == "leaving") EXPECT_FALSE(bench->isOccupant(p)) << "it left the bench";
+        if (c.atBench && std::string(c.state) == "leaving") {
+            EXPECT_FALSE(bench->isOccupant(p)) << "it left the bench";
+        }
         p->setObsolete(true);
         EXPECT_TRUE(p->getHealthSprite()->isObsolete()) << "the bar goes with the patient";
         bench->leave(p);
@@ -286,6 +296,140 @@ TEST_F(PatientLifeTest, ClicksGoToTheStationWithTheEntertainerSelectedAndToTheDe
         EXPECT_EQ(ann->isSelected(), c.selected) << c.what;
         if (c.station) station(*level, c.station)->leave(ann);
     }
+}
+
+TEST_F(PatientLifeTest, GainsFlyInHeartByHeartAndLossesShowAtOnce) {
+    SmartPtr<GameLevel> level = ward("{ { 10, 10 } }");
+    struct Case {
+        int start;
+        const char* fields;
+        int delta, applied;
+        int shownAtOnce, shownAfter300, shownAfter600;
+        const char* trail;
+    } cases[] = {
+        {7, "", 3, 2, 7, 8, 9, "got_gold_heart_trail"},
+        {5, "", 1, 1, 5, 6, 6, "got_heart_trail"},
+        {8, "noGold = true", 1, 0, 8, 8, 8, ""},
+        {1, "", -2, -1, 0, 0, 0, "lost_heart_trail"},
+        {9, "", -3, 0, 9, 9, 9, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string fields = "hearts = " + std::to_string(c.start) + (*c.fields ? ", " : "") + c.fields;
+        Patient* p = patient(*level, "p", 1, fields);
+        EXPECT_EQ(p->addHearts(c.delta), c.applied) << fields << " + " << c.delta;
+        EXPECT_EQ(p->getHearts(), c.start + c.applied) << fields;
+        EXPECT_EQ(p->getShownHearts(), c.shownAtOnce) << fields;
+        animate(*level, 300);
+        EXPECT_EQ(p->getShownHearts(), c.shownAfter300) << fields;
+        animate(*level, 300);
+        EXPECT_EQ(p->getShownHearts(), c.shownAfter600) << fields;
+        EXPECT_EQ(p->getHealthSprite()->getHearts(), c.shownAfter600) << fields << ": the bar shows them";
+        EXPECT_EQ(c.applied == 0 ? std::string() : p->getTrailParticle().bytes(), c.trail) << fields;
+        EXPECT_EQ(p->getState(), c.start + c.applied == 0 ? "drool" : "unassigned") << fields;
+        p->setObsolete(true);
+    }
+}
+
+TEST_F(PatientLifeTest, TheDropCountsTheFrameTimesItsFactorsRoundedHalfToEvenAndHostileFactorsStopIt) {
+    SmartPtr<GameLevel> level = ward("{ { 10, 10 } }");
+    Station* bench = station(*level, "bench");
+    struct Case {
+        const char* own;      // the patient's "healthDropMultiplier"
+        const char* station;  // the bench's, nil for none
+        int dt;
+        int counted;
+    } cases[] = {
+        {"2", "1.5", 10, 30},  {"1", "nil", 16, 16},    {"0.5", "nil", 5, 2},       {"0.5", "nil", 7, 4},
+        {"0/0", "nil", 16, 0}, {"1", "0/0", 16, 0},     {"-2", "nil", 16, 0},      {"1", "-1", 16, 0},
+        {"0", "1/0", 16, 0},   {"1e30", "nil", 16, 1000000}, {"1/0", "2", 16, 1000000},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.own) + " x " + c.station + ", " + std::to_string(c.dt) + " ms";
+        Patient* p = patient(*level, "p", 1, "hearts = 5, healthDropTime = 1000000");
+        setGlobal("p", p->getLuaTable());
+        run(std::string("p.healthDropMultiplier = ") + c.own);
+        bench->luaMember("valueMultipliers") = run(std::string("return { healthDropMultiplier = ") + c.station + " }");
+        bench->place(p);
+        p->setState("waiting in station");
+        p->tick(c.dt);
+        // The most a step counts is the whole interval: the heart goes.
+        EXPECT_EQ(p->getHearts(), c.counted >= 1000000 ? 4 : 5) << what;
+        EXPECT_EQ(p->getHeartDropTimer().time(), c.counted >= 1000000 ? 0 : c.counted) << what;
+        bench->leave(p);
+        p->setObsolete(true);
+    }
+}
+
+TEST_F(PatientLifeTest, WaitingCostsAHeartEachIntervalWithTheShortMenuTheDrainAndTheWarning) {
+    SmartPtr<GameLevel> level = ward("{ { 10, 10 } }",
+                                     "showMenuForShortTimeDuration = 500, values = { heartDropTime = 6000,"
+                                     " healthDropWarning = 1500 }");
+    // Nothing to treat: it waits unassigned.
+    Patient* p = patient(*level, "p", 0, "hearts = 4, healthDropTime = 4000");
+    EXPECT_EQ(p->getHeartDropTimer().getDuration(), 10000) << "the level's part and the patient's";
+    SmartPtr<RequestBalloon> balloon(new RequestBalloon(2, 4));
+    p->setOverhead(balloon, nullptr, PointF(), "", SpriteExt::PopNever);
+    balloon->setRequestShown(false);
+    struct Step {
+        int dt;
+        int hearts;
+        float drain;
+        bool warning, requestShown;
+    } steps[] = {
+        {2000, 4, 0.0f, false, false}, {4000, 4, 0.5f, false, false}, {2600, 4, 0.825f, true, false},
+        {1400, 3, 0.0f, false, true},  {300, 3, 0.0f, false, true},   {200, 3, 0.0f, false, false},
+    };
+    int at = 0;
+    for (const Step& s : steps) {
+        at += s.dt;
+        p->tick(s.dt);
+        p->getHealthSprite()->stopWarning();
+        p->tick(0);
+        EXPECT_EQ(p->getHearts(), s.hearts) << at << " ms";
+        EXPECT_NEAR(p->getHealthSprite()->getDrainFraction(), s.drain, 1e-4) << at << " ms";
+        EXPECT_EQ(p->getHealthSprite()->isWarning(), s.warning) << at << " ms";
+        EXPECT_EQ(balloon->isRequestShown(), s.requestShown) << at << " ms: the request after a loss, 500 ms";
+    }
+    EXPECT_EQ(p->getShortMenuCountdown(), 500) << "reloaded for the next loss";
+
+    // What stops the drop: a story, 3 hearts at the checkout, the golden
+    // heart, "dropHealth" false, a walk.
+    level->setStoryDepth(1);
+    p->tick(5000);
+    level->setStoryDepth(0);
+    EXPECT_EQ(p->getHeartDropTimer().time(), 500);
+    struct Stop {
+        int hearts;
+        const char* state;
+        bool drops;
+    } stops[] = {{3, "waiting at checkout", false}, {4, "waiting at checkout", true}, {9, "waiting in queue", false},
+                 {5, "walking to station", false},  {5, "paying", true}};
+    for (const Stop& s : stops) {
+        Patient* q = patient(*level, "q", 1, "hearts = " + std::to_string(s.hearts));
+        q->setState(s.state);
+        EXPECT_EQ(q->isHealthDropping(), s.drops) << s.hearts << " " << s.state;
+        q->setDropHealth(false);
+        EXPECT_FALSE(q->isHealthDropping());
+        q->setObsolete(true);
+    }
+}
+
+TEST_F(PatientLifeTest, AnEntertainmentEndsWithAHeartAndTheChallengeHearsOfIt) {
+    SmartPtr<GameLevel> level = ward("{ { 10, 10 } }");
+    Station* bench = station(*level, "bench");
+    Patient* p = patient(*level, "p", 1, "hearts = 5");
+    bench->place(p);
+    PatientNotingChallenge::heard.clear();
+    p->setEntertainer(level->findObject("bench", true));
+    p->clearEntertainer();
+    EXPECT_EQ(p->getHearts(), 6);
+    EXPECT_EQ(p->getEntertainer(), nullptr);
+    EXPECT_EQ(PatientNotingChallenge::heard, "entertained p;at bench;");
+    // Leaving the station lets the entertainer go without a heart.
+    p->setEntertainer(level->findObject("bench", true));
+    bench->leave(p);
+    EXPECT_EQ(p->getHearts(), 6);
+    EXPECT_EQ(p->getEntertainer(), nullptr);
 }
 
 }  // namespace
