@@ -27,7 +27,7 @@ using KeshTest::Rgb;
 
 // The colours of the waiting room (tools/gen-resource-data.py).
 constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kChair{150, 100, 50}, kGurney{130, 130, 150},
-    kExam{250, 250, 200}, kDi{60, 180, 120}, kDiWorried{250, 120, 120}, kDiDrooling{120, 120, 120};
+    kExam{250, 250, 200}, kLostHeartInk{255, 0, 0}, kDi{60, 180, 120}, kDiWorried{250, 120, 120}, kDiDrooling{120, 120, 120};
 
 // Ann (on the first chair), then the table; the cursor then leaves, so
 // that nothing glows under it.
@@ -131,6 +131,7 @@ TEST_P(WaitingMoodEndToEnd, AWaitingPatientLosesHeartsAndDrools) {
     EXPECT_EQ(di.left, 960u);
     EXPECT_EQ(di.right, 999u);
     EXPECT_EQ(di.bottom, 449u);
+    EXPECT_GT(findColour(picture, kLostHeartInk, 4, 900).count, 0) << "the red \"-1\" of a heart lost";
     for (const Rgb other : {kDi, kDiWorried, kDiDrooling}) {
         if (other.r != s.shows.r || other.g != s.shows.g || other.b != s.shows.b) {
             EXPECT_EQ(findColour(picture, other).count, 0);

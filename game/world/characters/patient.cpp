@@ -54,6 +54,8 @@ utf8string drawPatientText(const DataManager& texts, const utf8string& prefix, i
 
 // The spacing of the hearts on a patient's bar.
 constexpr float kHeartSpacing = 120.0f / 7.0f;
+// The lost heart's text: red, a darker red and a dark shade.
+const Color kHeartLossInk[3] = {Color(1, 1, 0, 0), Color(1, 0.5f, 0, 0), Color(1, 0.25f, 0, 0)};
 // The wait between two hearts flying in.
 constexpr int kHeartFlightGap = 300;
 
@@ -220,8 +222,8 @@ int Patient::addHearts(int delta) {
         BaseLevel* level = BaseLevel::getCurrent();
         if (level && level->getFloaterLayer())
             createIconTextEffect(patientImage("health_remove_heart:game"), utf8string::format("%d", applied), at.x,
-                                 at.y, level->getFloaterLayer(), Color(1, 1, 1, 1), Color(1, 0.8f, 0, 0),
-                                 Color(1, 0, 0, 0), 0, level->getLevelAnimationRoot());
+                                 at.y, level->getFloaterLayer(), kHeartLossInk[0], kHeartLossInk[1], kHeartLossInk[2],
+                                 0, level->getLevelAnimationRoot());
         changeShownHearts(applied);
         playSound("lose_heart:sound", 1, soundPan(at.x, patientScreenWidth()), 1);
     }

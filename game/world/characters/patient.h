@@ -34,7 +34,8 @@
 //
 // Lua: "health" (read), "dropHealth", "inHospitalClothes",
 // "hasNormalClothes", "healthDropMultiplier", "healthDropping" (read),
-// "doesDrool" (write).
+// "doesDrool" (write), "healthIconActive" (write) and
+// "setHealthIconActive" (both show or hide the hearts bar).
 
 #include <memory>
 
@@ -90,6 +91,8 @@ public:
     bool def_isInside(float x, float y) override;
     // The station's floater point while it has a station.
     Kesh::PointF getFloaterPosition() override;
+    // The overhead's place, and the hearts bar's.
+    void updateOverheadPosition() override;
     // The character's removal, then the short menu's time reloaded.
     void removeOverhead(bool popOut) override;
     // The character's parts, then "normal" (order 0x1000) out of hospital

@@ -284,6 +284,15 @@ PointF Patient::getFloaterPosition() {
     return Character::getFloaterPosition();
 }
 
+void Patient::updateOverheadPosition() {
+    Character::updateOverheadPosition();
+    if (!healthSprite_) return;
+    // The bar stands at the overhead point.
+    const PointF at = getOverheadPosition();
+    healthSprite_->setAnchorPosition(at.x, at.y);
+    healthSprite_->setPosition(GameNode::convertPoint(at, this, healthSprite_->getParent()));
+}
+
 void Patient::removeOverhead(bool popOut) {
     Character::removeOverhead(popOut);
     loadShortMenuCountdown();

@@ -8,6 +8,7 @@
 #include <climits>
 #include <string>
 
+#include "game/world/characters/health_sprite.h"
 #include "game/world/characters/patient.h"
 #include "game/world/stations/disease.h"
 #include "game/world/tasks/tasks_fixture.h"
@@ -161,6 +162,13 @@ TEST_F(PatientTest, ClothesTheCopyAndTheLuaFace) {
     EXPECT_EQ(run("return own.health").toNumber(), 4);
     EXPECT_FALSE(run("return own.healthDropping").toBool());
     EXPECT_TRUE(run("return none.healthDropping").toBool());
+    run("own.healthIconActive = true");
+    EXPECT_TRUE(own->getHealthSprite()->isVisible());
+    run("own:setHealthIconActive(false)");
+    EXPECT_FALSE(own->getHealthSprite()->isVisible());
+    // A patient walks at its character speed times "patientWalkSpeedMultiplier".
+    run("own.walkSpeed = 400; own.patientWalkSpeedMultiplier = 0.5");
+    EXPECT_FLOAT_EQ(own->getWalkSpeed(), 200.0f);
 
     // The emotion of 1 to 4 hearts is an "h1" part as well.
     struct Look {
