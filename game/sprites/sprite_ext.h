@@ -449,3 +449,6 @@ private:
 // The game's one-shot sound: nothing without an application, resource
 // manager and sound manager, or when no sound has the name.
 void playSound(const Kesh::utf8string& name, float volume, float pan, float pitch);
+// The same panned by the node's place on screen as SpriteExt::screenPan
+// pans a sprite's sounds (0 without the node or a view width).
+void playPannedSample(Kesh::GameNode* node, const Kesh::utf8string& name, float volume = 1.0f, float pitch = 1.0f);

@@ -123,13 +123,23 @@ void SpriteExt::startSpriteEffect() { startSpriteEffect(3); }
 
 // --- samples -----------------------------------------------------------------------------------
 
-float SpriteExt::screenPan() {
+namespace {
+
+float panOfNode(const Kesh::GameNode* node) {
     Application* app = Application::instance;
     const float width = app && app->getWindow() ? app->getWindow()->getUnitWidth() : 0.0f;
-    if (!(width > 0)) return 0.0f;
-    float s = getScreenX() / width;
+    if (!node || !(width > 0)) return 0.0f;
+    float s = node->getScreenX() / width;
     s = s > 0 ? (s < 1 ? s : 1.0f) : 0.0f;  // NaN counts as the left edge
     return s * 1.7f - 0.85f;
+}
+
+}  // namespace
+
+float SpriteExt::screenPan() { return panOfNode(this); }
+
+void playPannedSample(Kesh::GameNode* node, const utf8string& name, float volume, float pitch) {
+    playSound(name, volume, panOfNode(node), pitch);
 }
 
 namespace {

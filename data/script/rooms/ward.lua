@@ -11,8 +11,9 @@
 -- hands for a second and a half.
 -- Two dispensers stand by the window, a jar of pills and a jug of water: a
 -- click on either throws its picture onto the heroine's tray, where
--- the ingredient then lies as its icon (pills and water together make the
--- product "#pill#water").
+-- the ingredient then lies as a product, shown by its icon (pills and
+-- water together make the product "#pill#water"); a click on it there
+-- takes it off again.
 -- The waiting room at the bottom left: the entrance queue ("enter_queue")
 -- has two chairs in one line and a gurney in another; when the shift
 -- starts, Ann and Bo take the chairs and Cy is rolled in on the gurney. A
@@ -42,13 +43,14 @@ texts = texts or {}
 texts.NEW_PRODUCT = "NEW PRODUCT"
 
 -- A click on a dispenser throws a copy of its picture to the next free
--- place on the heroine's tray; when it lands, the ingredient is on the tray.
+-- place on the heroine's tray; when it lands, the ingredient is on the tray
+-- as a product.
 local function throwToTray(dispenser, ingredient)
     local tray = level:getTray(hero)
-    if not tray or tray.ingredientCount >= tray.maxSize then return true end
-    local flight = dispenser:throwCopy({ 66 + 105 * tray.ingredientCount, 66, tray })
+    if not tray or tray.full then return true end
+    local flight = dispenser:throwCopy({ 66 + 105 * #tray.products, 66, tray })
     flight.mod:add(function()
-        tray:addIngredient(ingredient, dispenser, hero)
+        tray:commitProduct(hero, ingredient, { x = 0, y = 0 }, dispenser)
         return false
     end)
     return true

@@ -90,6 +90,32 @@ public:
         (void)old;
     }
 
+    // A tray's count of products changed (served: 1 when they went to a
+    // patient); a product was put on a tray or taken off one.
+    virtual void onTrayCountChanged(int before, int after, int capacity, int served) {
+        (void)before;
+        (void)after;
+        (void)capacity;
+        (void)served;
+    }
+    virtual void onProductAddedToTray(Kesh::GameNode* product) { (void)product; }
+    virtual void onProductRemovedFromTray(Kesh::GameNode* product, bool served, bool usedOtherwise) {
+        (void)product;
+        (void)served;
+        (void)usedOtherwise;
+    }
+    // The checkout desk: whether a work stint there scores, a patient
+    // checked out, a stint's combo ended (patients, golden ones).
+    virtual bool allowsCheckoutScore(Kesh::GameNode* desk) {
+        (void)desk;
+        return true;
+    }
+    virtual void onPatientCheckedOut(Kesh::GameNode* patient) { (void)patient; }
+    virtual void onCheckoutCombo(int combo, int gold) {
+        (void)combo;
+        (void)gold;
+    }
+
     ChallengeManager* getOwner() const { return owner_; }
     void setOwner(ChallengeManager* owner) { owner_ = owner; }
     int goal() const { return goal_; }

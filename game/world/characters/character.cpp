@@ -37,13 +37,10 @@ int directionFromLua(const LuaVar& value) {
     return value.isString() ? Character::directionByName(value.toString()) : -1;
 }
 
-// A deep copy of a treatment plan at the same step.
+// A copy of a treatment plan (sharing its steps) at the same step.
 std::shared_ptr<Disease> copyDisease(const std::shared_ptr<Disease>& source) {
     if (!source) return nullptr;
-    auto copy = std::make_shared<Disease>();
-    copy->setStepCount(source->getStepCount());
-    copy->setCurrentStepIndex(source->getCurrentStepIndex());
-    return copy;
+    return std::make_shared<Disease>(*source);
 }
 
 }  // namespace

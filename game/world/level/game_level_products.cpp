@@ -63,8 +63,8 @@ Tray* GameLevel::findTrayFor(Object* object) {
     Tray* fallback = nullptr;
     for (const SmartPtr<Tray>& tray : trays_) {
         if (tray->isMainTray()) fallback = tray.get();
-        for (const TrayQueue& queue : tray->getQueues()) {
-            Object* source = queue.source.lock().get();
+        for (const std::unique_ptr<TrayQueue>& queue : tray->getQueues()) {
+            Object* source = queue->getCarrier();
             if (source && source == object) return tray.get();
             if (!fallback && (!source || source == hero_.get())) fallback = tray.get();
         }

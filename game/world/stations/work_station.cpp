@@ -27,8 +27,8 @@ void WorkStation::addTreatment(const utf8string& name) {
 
 bool WorkStation::canPerformStep(const TreatmentStep& step) {
     if (step.getType() != TreatmentStep::Product) return offersTreatment(step.getName());
-    const KeshVector<utf8string>& wanted = step.getWantedTreatments();
-    return wanted.empty() || offersTreatment(wanted[0]);
+    const KeshVector<std::shared_ptr<Product>>& wanted = step.getWantedProducts();
+    return wanted.empty() || offersTreatment(wanted[0]->treatment);
 }
 
 void WorkStation::updateArrivalState(Character* character) {

@@ -192,15 +192,15 @@ TEST_F(ShiftProductsTest, AnObjectIsServedByItsOwnTrayElseTheMainTrayElseAShared
     EXPECT_EQ(level->findTrayFor(pot), nullptr) << "no queues yet";
 
     // The second tray is fed by the hero, then gets a queue of the pot.
-    second->queueFor(hero);
+    second->findQueue(hero);
     EXPECT_EQ(level->findTrayFor(pot), second) << "fed by the hero";
     first->setQueuePerSource(false);
-    first->queueFor(pan);
+    first->findQueue(pan);
     EXPECT_EQ(first->getQueues().size(), 1);
-    EXPECT_EQ(first->getQueues()[0].source.lock().get(), nullptr) << "one shared queue";
+    EXPECT_EQ(first->getQueues()[0]->getCarrier(), nullptr) << "one shared queue";
     EXPECT_EQ(level->findTrayFor(pot), first) << "the first without a source";
     EXPECT_EQ(level->findTrayFor(nullptr), first);
-    second->queueFor(pot);
+    second->findQueue(pot);
     EXPECT_EQ(level->findTrayFor(pot), second) << "its own queue first";
     EXPECT_EQ(level->findTrayFor(pan), first);
 

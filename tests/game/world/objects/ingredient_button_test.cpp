@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "game/world/challenges/challenge.h"
 #include "game/world/level/shift_fixture.h"
 #include "game/world/objects/ingredient_button.h"
 #include "game/world/stations/tray.h"
+#include "game/world/tasks/task_system.h"
+#include "game/world/tasks/work_task.h"
 #include "graphics/image.h"
 #include "modifiers/modifier_delay.h"
 
@@ -172,17 +175,22 @@ TEST_F(IngredientButtonTest, TheTimerWaitsWhileTheTraysIngredientOrWorkIsPending
     for (bool deactivates : {true, false}) {
         IngredientButton* jar = shiftWithJar(std::string("values = { decayDelay = 1000 }, deactivateOnWorkCancel = ") +
                                              (deactivates ? "1" : "false") +
-                                             ", updateStatusObjects = function() raised = (raised or 0) + 1 end");
+                                             ", updateStatusObjects = function() raised = (raised or 0) + 1 end"
+                                             ", getIngredientNameForLogic = function() return '#tea' end");
         jar->setIngredientState(run("return 'available'"));
         run("raised = 0 log = ''");
         Tray* tray = level->findTrayFor(level->getHero());
         ASSERT_TRUE(tray);
-        tray->addIngredient("#tea", jar, level->getHero());
+        // The heroine's work at the jar gathers its tea; the work is done.
+        const auto work = std::make_shared<WorkTask>(jar, Target());
+        level->getHero()->addTask(work);
+        ASSERT_TRUE(tray->findQueue(level->getHero())->commitIngredient(jar));
+        level->getTaskSystem()->cancelTasksFor(level->getHero(), false);
         jar->tick(2000);
         EXPECT_TRUE(jar->isTrayIngredientPending());
         EXPECT_EQ(jar->getStateTimer().time(), 0) << "the timer stood";
         EXPECT_EQ(run("return raised").toInt(), 0);
-        tray->clearIngredients();
+        tray->findQueue(level->getHero())->clearCurrentIngredients();
         jar->tick(500);
         EXPECT_EQ(jar->getState(), deactivates ? IngredientButton::kInactive : IngredientButton::kAvailable);
         EXPECT_EQ(log(), deactivates ? "deactivate false;" : "");

@@ -65,7 +65,7 @@ TEST_F(WorkStationTest, ItPerformsTheStepsOfItsTreatments) {
         TreatmentStep step;
         step.setType(c.type);
         step.setName(c.name);
-        for (const char* treatment : c.wanted) step.addWantedTreatment(treatment);
+        for (const char* treatment : c.wanted) step.addWantedProduct(std::make_shared<Product>(Product{treatment, "dose"}));
         EXPECT_EQ(xray->canPerformStep(step), c.performed) << c.what;
     }
     Station plain;

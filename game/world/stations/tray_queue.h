@@ -1,0 +1,112 @@
+#pragma once
+// TrayQueue: what one carrier (the heroine, or another character working
+// the dispensers) gathers for a tray: the ingredients of the product in
+// progress (its current ingredients, each with the object it came from),
+// the balloon that shows that product, and the icon slots on the tray that
+// preview the products its queued work tasks will make. A tray finds a
+// carrier's queue with Tray::findQueue; the queue lives as long as its tray,
+// at one address.
+//
+// Each frame (update) it drops its current ingredients once
+// autoCloseDuration (when positive) has passed since the product was last
+// started, fades its balloon with the level's story fade, and shows one
+// icon slot per group of its queued work whose product the level's icon
+// section has a picture of, from the tray's next free slot on; a slot past
+// the tray's last slot stays hidden.
+//
+// The queued work is cut into groups (collectIngredientGroups): the
+// carrier's work tasks (running, then pending) whose work object answers
+// the given callback with an ingredient name, after what it already
+// gathered, are cut wherever the next name would no longer continue a
+// product or product start of the level (the group before is kept when it
+// is a product on its own, or when its last source's
+// "isValidProductForCommit"(source, task, names) says so).
+//
+// Starting, committing and checking ingredients are kept small until the
+// game's compound products come: startIngredient restarts the auto close
+// and answers whether the carrier has work to gather from; the balloon is
+// not shown.
+
+#include <memory>
+
+#include "core/kesh_vector.h"
+#include "core/object_model.h"
+#include "geometry/point.h"
+#include "nodes/game_node.h"
+#include "script/lua_var.h"
+
+namespace Kesh {
+class Sprite;
+}
+
+class Object;
+class RequestBalloon;
+class Task;
+class Tray;
+
+struct IngredientEntry {
+    Kesh::utf8string name;
+    Kesh::SmartPtr<Kesh::GameNode> source;
+};
+
+using IngredientGroup = Kesh::KeshVector<IngredientEntry>;
+
+class TrayQueue : public Kesh::Interface {
+public:
+    TrayQueue(Tray* tray, Object* carrier);
+    ~TrayQueue() override;
+
+    Tray* getTray() const { return tray_; }
+    // The carrier while it lives; null for a shared queue.
+    Object* getCarrier() const;
+    const Kesh::KeshVector<IngredientEntry>& getCurrent() const { return current_; }
+    const Kesh::KeshVector<Kesh::SmartPtr<Kesh::Sprite>>& getIconSlots() const { return iconSlots_; }
+    int getAutoCloseDuration() const { return autoCloseDuration_; }
+    void setAutoCloseDuration(int ms) { autoCloseDuration_ = ms; }
+    int getAutoCloseTimer() const { return autoCloseTimer_; }
+
+    // The groups of the current ingredients and the carrier's queued work
+    // (see the class comment).
+    Kesh::KeshVector<IngredientGroup> collectIngredientGroups(const char* callbackName);
+    // The frame's auto close, balloon fade and icons; position is where the
+    // next icon slot goes and moves on by the tray's slot step per group.
+    void update(int dt, Kesh::PointF& position);
+
+    // --- gathering ----------------------------------------------------------------------
+    bool startIngredient(int count, const Kesh::PointF& at, int balloonStyle, bool flag, Object* object);
+    // Appends the first group's next entry when the group is longer than
+    // the current ingredients and holds one from object.
+    bool commitIngredient(Object* object);
+    void clearCurrentIngredients();
+    // Current ingredients that are no product but the whole first group are
+    // dropped unless the next group still continues them.
+    void checkCompoundIngredients();
+    bool isValidNextIngredient(const Kesh::utf8string& name);
+    bool makesValidProductOrStart(const Kesh::utf8string& name);
+    bool makesValidProduct(const Kesh::utf8string& name);
+    // The current ingredients' names, without separator.
+    Kesh::utf8string currentNames() const;
+    // value's "getProductCenter"() (no balloon is shown).
+    Kesh::LuaVar getProductScreenPos(const Kesh::LuaVar& value);
+    // The product made and thrown onto the tray from the screen point
+    // ("globalThrowDuration", "food_to_tray:sound", "food_on_tray:sound").
+    void commitProduct(const Kesh::utf8string& name, const Kesh::PointF& from, const Kesh::LuaVar& source);
+    // A product node on the tray while it has room: tagged 33 (42 when the
+    // level's settings say "canBeRemovedFromTray"), named after the
+    // product, its Lua "source" the value, with a clickable icon object
+    // "icon" (the level's product icon); "make " + name recorded. Null when
+    // full.
+    Kesh::Sprite* makeProduct(const Kesh::utf8string& name, const Kesh::LuaVar& source);
+    // At least n icon slots (tag 99 in the tray's product layer, an icon
+    // sprite in each that pulses with the tray's icons).
+    void setIconCount(int n);
+
+private:
+    Tray* tray_;
+    Kesh::WeakRef<Object> carrier_;
+    Kesh::KeshVector<Kesh::SmartPtr<Kesh::Sprite>> iconSlots_;
+    Kesh::KeshVector<IngredientEntry> current_;
+    Kesh::SmartPtr<RequestBalloon> compoundBalloon_;
+    int autoCloseDuration_ = -1;
+    int autoCloseTimer_ = 0;
+};

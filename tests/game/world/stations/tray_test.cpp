@@ -1,0 +1,284 @@
+// The tray in a shift: its products in their slots, taken off with a puff
+// while the rest slide up, served to a target, its blink, and its
+// ingredient queues: one per carrier at a stable address, the carrier's
+// queued work cut into product groups, the auto close and the Lua face.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/world/challenges/challenge.h"
+#include "game/world/challenges/challenge_manager.h"
+#include "game/world/level/shift_fixture.h"
+#include "game/world/stations/tray.h"
+#include "game/world/tasks/task_system.h"
+#include "game/world/tasks/work_task.h"
+#include "modifiers/anim_tree.h"
+
+using namespace Kesh;
+
+namespace {
+
+GameNode* lastChildOf(GameNode* node) {
+    GameNode* last = nullptr;
+    for (GameNode* child = node->getFirstChild(); child; child = child->getNextSibling()) last = child;
+    return last;
+}
+
+// A challenge that notes what the tray tells it.
+class TrayNotingChallenge : public Challenge {
+public:
+    void onTrayCountChanged(int before, int after, int capacity, int served) override {
+        told += "count " + std::to_string(before) + ">" + std::to_string(after) + "/" + std::to_string(capacity) +
+                (served ? " served;" : ";");
+    }
+    void onProductAddedToTray(GameNode* product) override { told += "added " + product->getName().bytes() + ";"; }
+    void onProductRemovedFromTray(GameNode* product, bool served, bool) override {
+        told += (served ? "served " : "removed ") + product->getName().bytes() + ";";
+    }
+    static inline std::string told;
+};
+
+class TrayTest : public ShiftFixture::Test {
+protected:
+    void SetUp() override {
+        ShiftFixture::Test::SetUp();
+        registerRoomClasses();
+        Tray::registerLuaClass(&app.lua());
+        app.registry().registerShared<TrayNotingChallenge>("TrayNotingChallenge");
+        TrayNotingChallenge::told.clear();
+        run("storyChallenges = { { { class = 'TrayNotingChallenge' } } }");
+        level = create(
+            "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 },"
+            "  objects = { { class = 'Character', name = 'hero' }, { class = 'Character', name = 'porter' },"
+            "    { class = 'Tray', name = 'tray' },"
+            "    { class = 'Object', name = 'jar', ingredient = '#a' }, { class = 'Object', name = 'jug', ingredient = '#b' },"
+            "    { class = 'Object', name = 'pot', ingredient = '#c' } } }");
+        tray = dynamic_cast<Tray*>(level->findObject("tray", true));
+        hero = level->getHero();
+        LuaVar globals = run("return _G");
+        globals["theTray"] = tray ? tray->getLuaTable() : LuaVar();
+        run("function ingredientOf(self) return self.ingredient end");
+        for (const char* name : {"jar", "jug", "pot"})
+            run(std::string("level:getObject('") + name + "').getIngredientNameForLogic = ingredientOf");
+    }
+    Object* object(const char* name) { return level->findObject(name, true); }
+    // Runs the level's animations for dt.
+    void animate(int dt) { level->getAnimationRoot()->tickChildren(dt, ++pass); }
+    // The hero's work at each object, queued in order.
+    void queueWork(std::initializer_list<const char*> names, Object* actor = nullptr) {
+        for (const char* name : names)
+            (actor ? actor : hero)->addTask(std::make_shared<WorkTask>(object(name), Target()));
+    }
+    static std::string groupsText(const KeshVector<IngredientGroup>& groups) {
+        std::string text;
+        for (const IngredientGroup& group : groups) {
+            text += "[";
+            for (const IngredientEntry& entry : group) text += entry.name.bytes();
+            text += "]";
+        }
+        return text;
+    }
+    SmartPtr<GameLevel> level;
+    Tray* tray = nullptr;
+    Object* hero = nullptr;
+    int pass = 0;
+};
+
+TEST_F(TrayTest, ProductsTakeTheSlotsInTheirOrderUntilTheTrayIsFull) {
+    ASSERT_TRUE(tray && hero);
+    EXPECT_TRUE(run("return theTray.maxSize == 3 and theTray.full == false and #theTray.products == 0").toBool());
+    tray->setSideLayout(true);
+    EXPECT_EQ(tray->getFirstSlot(), PointF(66, tray->getHeight() - 91)) << "the side layout";
+    EXPECT_EQ(tray->getSlotStep(), PointF(0, -105));
+    tray->setSideLayout(false);
+    EXPECT_EQ(tray->getFirstSlot(), PointF(66, 66));
+    run("level.productSettings = { ['#fixed'] = { canBeRemovedFromTray = true } }");
+    TrayQueue* queue = tray->findQueue(hero);
+    const char* names[] = {"#a", "#fixed", "#c"};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* product = queue->makeProduct(names[i], LuaVar());
+        ASSERT_TRUE(product);
+        EXPECT_EQ(product->getPosition(), PointF(66 + 105 * i, 66));
+        EXPECT_EQ(product->getTag(), i == 1 ? Tray::kFixedTag : Tray::kRemovableTag);
+        auto* icon = dynamic_cast<Object*>(product->getFirstChild());
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->getName(), "icon");
+        EXPECT_EQ(icon->getClickableFlag(), i != 1);
+    }
+    EXPECT_FALSE(queue->makeProduct("#d", LuaVar())) << "full";
+    EXPECT_TRUE(run("return theTray.full and #theTray.products == 3 and theTray.products[2].name == '#fixed'").toBool());
+    EXPECT_EQ(TrayNotingChallenge::told, "count 0>1/3;added #a;count 1>2/3;added #fixed;count 2>3/3;added #c;");
+}
+
+TEST_F(TrayTest, AProductClickedOffPuffsAwayAndTheOnesAfterItSlideUp) {
+    ASSERT_TRUE(tray);
+    tray->setSideLayout(false);
+    TrayQueue* queue = tray->findQueue(hero);
+    queue->makeProduct("#a", LuaVar());
+    Sprite* middle = queue->makeProduct("#b", LuaVar());
+    Sprite* last = queue->makeProduct("#c", LuaVar());
+    TrayNotingChallenge::told.clear();
+    tray->removeProduct(middle);
+    EXPECT_FALSE(tray->isFull()) << "at once";
+    EXPECT_EQ(TrayNotingChallenge::told, "removed #b;count 3>2/3;");
+    EXPECT_EQ(middle->getTag(), Tray::kRemovingTag);
+    EXPECT_EQ(middle->getParent(), tray->getProductLayer());
+    tray->tick(100);
+    EXPECT_EQ(last->getX(), 276) << "the puffing product keeps its slot";
+    animate(100);
+    EXPECT_TRUE(middle->isObsolete()) << "gone once the puff is over";
+    tray->tick(100);
+    EXPECT_FLOAT_EQ(last->getX(), 206) << "0.7 units a millisecond";
+    tray->tick(100);
+    EXPECT_FLOAT_EQ(last->getX(), 171) << "and no further than its slot";
+
+    // The level's callback may keep the product from its puff.
+    run("level.onRemoveProductFromTray = function(self, t, node) kept = node.name return true end");
+    tray->removeProduct(last);
+    EXPECT_EQ(run("return kept").toString(), "#c");
+    EXPECT_EQ(tray->getProducts().size(), 1);
+    EXPECT_EQ(last->getTag(), Tray::kRemovableTag);
+    animate(1000);
+    EXPECT_EQ(last->getParent(), tray->getProductLayer());
+}
+
+TEST_F(TrayTest, ServedProductsFlyToTheirTargetAndIconsWithoutOneShrink) {
+    ASSERT_TRUE(tray);
+    TrayQueue* queue = tray->findQueue(hero);
+    Sprite* first = queue->makeProduct("#a", LuaVar());
+    TrayNotingChallenge::told.clear();
+    run("theTray:removeProductsToTarget({}, nil)");
+    EXPECT_EQ(TrayNotingChallenge::told, "count 1>1/3 served;");
+    TrayNotingChallenge::told.clear();
+    run("globalThrowDuration = 240; theTray:removeProductsToTarget({ theTray.products[1], 'x' }, level:getObject('jar'))");
+    EXPECT_EQ(TrayNotingChallenge::told, "served #a;count 1>0/3 served;");
+    EXPECT_TRUE(tray->getProducts().empty());
+    animate(300);
+    EXPECT_TRUE(first->isObsolete()) << "removed when its icon landed";
+
+    SmartPtr<Sprite> icon(new Sprite(0, 0, nullptr));
+    tray->addChild(icon.get());
+    EXPECT_TRUE(Tray::removeIconToTarget(icon.get(), nullptr));
+    EXPECT_TRUE(run("return type(getClass('Tray').removeIconToTarget) == 'function'").toBool());
+    animate(240);
+    EXPECT_FLOAT_EQ(icon->scaleX, 0.0f);
+    EXPECT_EQ(icon->getParent(), tray) << "shrunk, not removed";
+}
+
+TEST_F(TrayTest, ABlinkPulsesACopyOfTheTrayRedWhenFull) {
+    ASSERT_TRUE(tray);
+    struct Case {
+        bool displayed, full, overlay;
+        float green;
+    };
+    for (const Case& c : {Case{true, false, true, 1.0f}, Case{true, true, true, 0.4f}, Case{false, true, false, 0}}) {
+        tray->setShowsImage(c.displayed);
+        GameNode* before = lastChildOf(tray);
+        tray->doBlink(c.full);
+        auto* overlay = dynamic_cast<Sprite*>(lastChildOf(tray));
+        EXPECT_EQ(overlay != before, c.overlay);
+        if (!c.overlay || !overlay) continue;
+        EXPECT_EQ(overlay->blendMode, 1);
+        EXPECT_FLOAT_EQ(overlay->color.g, c.green);
+        animate(600);
+        EXPECT_TRUE(overlay->isObsolete()) << "three pulses, then gone";
+    }
+}
+
+TEST_F(TrayTest, EachCarrierHasOneQueueThatStaysWhereItIs) {
+    ASSERT_TRUE(tray && hero);
+    Object* porter = object("porter");
+    TrayQueue* heros = tray->findQueue(hero);
+    EXPECT_EQ(tray->findQueue(hero), heros);
+    EXPECT_NE(tray->findQueue(porter), heros);
+    // A script that makes queues from inside a queue's own work (here the
+    // hero's ingredient callback asks about forty new carriers) leaves the
+    // queue it runs in where it was.
+    run("level:getObject('jar').getIngredientNameForTrayIcon = function(self)"
+        "  for i = 1, 40 do theTray:getCurrentIngredientCount(level.gameLayer:addChild({ class = 'Object' })) end"
+        "  return '#a' end");
+    queueWork({"jar"});
+    PointF next(0, 0);
+    heros->update(16, next);
+    EXPECT_EQ(tray->findQueue(hero), heros);
+    EXPECT_EQ(tray->getQueues().size(), 42);
+
+    tray->setQueuePerSource(false);
+    Tray shared;
+    shared.setQueuePerSource(false);
+    EXPECT_EQ(shared.findQueue(hero), shared.findQueue(porter)) << "one queue for every carrier";
+}
+
+TEST_F(TrayTest, QueuedWorkIsCutIntoGroupsWhereTheNextIngredientEndsAProduct) {
+    ASSERT_TRUE(tray && hero);
+    level->addPossibleProduct("#a#b");
+    level->addPossibleProduct("#c");
+    struct Case {
+        std::initializer_list<const char*> work;
+        std::string groups;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"jar", "jug", "pot"}, "[#a#b][#c]"},
+        {{"jar", "pot"}, "[#a][#c]"},
+        {{"jug", "pot"}, "[#c]"},
+        {{"pot", "jar", "jug"}, "[#c][#a#b]"},
+    };
+    TrayQueue* queue = tray->findQueue(hero);
+    for (const Case& c : cases) {
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        queueWork(c.work);
+        queueWork({"pot"}, object("porter"));
+        EXPECT_EQ(groupsText(queue->collectIngredientGroups("getIngredientNameForLogic")), c.groups)
+            << "the porter's work is not the hero's";
+    }
+    // A group that is no product may still be kept by its last source.
+    run("level:getObject('jug').isValidProductForCommit = function(self, task, names) return names == '#b' end");
+    level->getTaskSystem()->cancelTasksFor(hero, false);
+    queueWork({"jug", "pot"});
+    EXPECT_EQ(groupsText(queue->collectIngredientGroups("getIngredientNameForLogic")), "[#b][#c]");
+}
+
+TEST_F(TrayTest, TheCurrentIngredientsAreGatheredReadAndDroppedByTime) {
+    ASSERT_TRUE(tray && hero);
+    level->addPossibleProduct("#a#b");
+    queueWork({"jar", "jug"});
+    TrayQueue* queue = tray->findQueue(hero);
+    EXPECT_FALSE(queue->commitIngredient(object("pot"))) << "not in the first group";
+    EXPECT_TRUE(run("return theTray:commitIngredient(hero, level:getObject('jar'))").toBool());
+    // The jar's work is done once its ingredient is gathered.
+    level->getTaskSystem()->abortWorkTasksFor(hero, object("jar"));
+    EXPECT_TRUE(run("return theTray:commitIngredient(hero, level:getObject('jug'))").toBool());
+    EXPECT_FALSE(queue->commitIngredient(object("jug"))) << "the group is gathered";
+    EXPECT_EQ(run("return theTray:getCurrentIngredients(hero) .. theTray:getCurrentIngredientCount(hero)").toString(),
+              "#a#b2");
+    EXPECT_TRUE(run("local l = theTray:getCurrentIngredientList(hero) return l[2] == level:getObject('jug') and #l == 2")
+                    .toBool());
+    EXPECT_TRUE(run("return theTray:getIngredientSource(hero, 1) == level:getObject('jar')").toBool());
+    for (const char* index : {"0", "3", "0/0", "1e12"})
+        EXPECT_TRUE(run(std::string("return theTray:getIngredientSource(hero, ") + index + ") == nil").toBool()) << index;
+    EXPECT_EQ(run("return theTray:getCurrentIngredientCount(level:getObject('porter'))").toInt(), 0) << "its own queue";
+
+    struct Case {
+        const char* duration;
+        int dropsAt;  // the frame (of 500 ms) that drops them; 0 never
+    };
+    for (const Case& c : {Case{"2000", 4}, Case{"-1", 0}, Case{"0", 0}, Case{"0/0", 0}}) {
+        run(std::string("theTray:setCompoundBallonAutoCloseDuration(hero, ") + c.duration + ")");
+        EXPECT_TRUE(run("return theTray:startIngredient({ hero, 1, { x = 5, y = 6 }, 'bubble', true })").toBool());
+        if (queue->getCurrent().empty()) {
+            queueWork({"jar"});
+            ASSERT_TRUE(queue->commitIngredient(object("jar")));
+            level->getTaskSystem()->abortWorkTasksFor(hero, object("jar"));
+        }
+        for (int frame = 1; frame <= 6; ++frame) {
+            PointF next;
+            queue->update(500, next);
+            EXPECT_EQ(queue->getCurrent().empty(), c.dropsAt && frame >= c.dropsAt) << c.duration << " " << frame;
+        }
+    }
+}
+
+}  // namespace
