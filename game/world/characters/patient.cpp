@@ -179,9 +179,8 @@ void Patient::drawNames() {
 int Patient::initialHearts(const LuaVar& table) {
     const LuaVar hearts = table.get("hearts");
     if (hearts.isNumber()) return patientSetupInt(hearts);
-    // The treatment's own gains come with its steps; until they are known
-    // a patient with a disease starts at the most it can reach.
-    if (getDisease()) return maxHearts();
+    // With a treatment: the most it can reach less what the treatment gives.
+    if (const std::shared_ptr<Disease> disease = getDisease()) return maxHearts() - disease->maxHeartsGain();
     return 5;
 }
 
@@ -368,8 +367,8 @@ void Patient::collectAppearances(const utf8string& animationName, AppearancePart
 
 void Patient::setDisease(const std::shared_ptr<Disease>& disease) {
     Character::setDisease(disease);
-    // The plan's steps carry no treatment names yet, so none of them is the
-    // dressing room: the patient changes into hospital clothes.
+    // A patient whose treatment goes through the dressing room changes there.
+    if (disease && disease->hasStepAt("dressing_room")) return;
     inHospitalClothes_ = true;
     replayCurrentAnimation();
 }

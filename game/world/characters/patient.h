@@ -8,7 +8,8 @@
 // Setup (besides the character's): "hasNormalClothes" (anything but false
 // counts as true), "healthDropTime" (ms), "minAge" / "maxAge", "hearts";
 // without "hearts" a patient with a disease starts at the most it can
-// reach, else at 5. Every number a script gives is truncated and saturated
+// reach less what its treatment can give, else at 5. A treatment through
+// the "dressing_room" keeps the patient in its own clothes until then. Every number a script gives is truncated and saturated
 // to the int range (NaN as 0); an age range that is empty or reversed gives
 // "minAge". The names are the texts "FIRST_NAME_<TYPE>n" and
 // "LAST_NAME_<TYPE>n" of the patient's type ("traits"; a "room..." type

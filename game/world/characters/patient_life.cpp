@@ -14,6 +14,7 @@
 #include "game/world/stations/disease.h"
 #include "game/world/stations/queue.h"
 #include "game/world/stations/queue_station.h"
+#include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/exit_task.h"
 #include "game/world/tasks/place_in_station_task.h"
 #include "game/world/tasks/task_system.h"
@@ -65,9 +66,8 @@ void Patient::tickLifeCycle() {
                 // The room is full before its treatment began.
                 setState(kLeavingOnEnter);
         }
-    } else if (state == kLeavingOnEnter && hasStepLeft()) {
-        // A place that frees up turns a patient walking out back. The
-        // steps name no stations yet: every step left counts as having one.
+    } else if (state == kLeavingOnEnter && hasStepLeft() && getDisease()->getCurrentStep()->findStation()) {
+        // A place that frees up turns a patient walking out back.
         GameLevel* level = GameLevel::getCurrentGameLevel();
         Station* entrance = level ? level->getEnterQueue() : nullptr;
         Queue* queue = entrance ? entrance->getQueue() : nullptr;

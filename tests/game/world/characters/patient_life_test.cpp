@@ -18,6 +18,8 @@
 #include "game/world/level/shift_fixture.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/queue.h"
+#include "game/world/stations/treatment_step.h"
+#include "game/world/stations/work_station.h"
 #include "game/world/tasks/exit_task.h"
 #include "game/world/tasks/place_in_station_task.h"
 #include "game/world/tasks/queue_task.h"
@@ -52,7 +54,11 @@ protected:
         ShiftFixture::Test::SetUp();
         registerRoomClasses();
         Disease::registerLuaClass(&app.lua());
+        TreatmentStep::registerLuaClass(&app.lua());
+        WorkStation::registerLuaClass(&app.lua());
         app.registry().registerShared<Disease>("Disease");
+        app.registry().registerShared<TreatmentStep>("TreatmentStep");
+        app.registry().registerNode<WorkStation>("WorkStation");
         app.registry().registerShared<PatientNotingChallenge>("PatientNotingChallenge");
         run("challenges = { [2] = { [1] = { class = 'PatientNotingChallenge' } } }");
         profile->episode = 2;
@@ -61,27 +67,30 @@ protected:
         PatientNotingChallenge::heard.clear();
     }
     // A running shift whose entrance queue has the places given (Lua
-    // points), a checkout desk with one place and a bench, with the keys
-    // and the objects given.
+    // points), a checkout desk with one place, a bench and a basin where
+    // patients are washed, with the keys and the objects given.
     SmartPtr<GameLevel> ward(const std::string& places, const std::string& keys = "",
                              const std::string& objects = "") {
-        return create("{ noShop = true, getDifficultyValue = function(self, value) return value end, " + keys + (keys.empty() ? "" : ",") +
+        return create("{ noShop = true, getDifficultyValue = function(self, value) return value end,"
+                      " treatments = { wash = {} }, " + keys + (keys.empty() ? "" : ",") +
                       " objects = { { class = 'QueueStation', name = 'enter_queue',"
                       "    queueDesc = { class = 'Queue', positions = { " +
                       places +
                       " } } },"
                       "  { class = 'QueueStation', name = 'checkout',"
                       "    queueDesc = { class = 'Queue', positions = { { { 500, 500 } } } } },"
-                      "  { class = 'Station', name = 'bench', accessPos = { 70, 80 } }," +
+                      "  { class = 'Station', name = 'bench', accessPos = { 70, 80 } },"
+                      "  { class = 'WorkStation', name = 'basin', treatments = { 'wash' } }," +
                       objects + " } }");
     }
-    // A patient with treatment steps to go (none for steps 0), made in the
-    // level's game layer.
+    // A patient with that many washes to go (no treatment for none), made
+    // in the level's game layer.
     Patient* patient(GameLevel& level, const char* name, int steps = 1, const std::string& fields = "") {
+        std::string todo;
+        for (int i = 0; i < steps; ++i) todo += "'wash', ";
         SmartPtr<Patient> made = app.registry().createFromTable<Patient>(
             run(std::string("return { class = 'Patient', name = '") + name + "'" +
-                (steps > 0 ? ", todo = { class = 'Disease' }" : "") + (fields.empty() ? "" : ", " + fields) + " }"));
-        if (steps > 0) made->getDisease()->setStepCount(steps);
+                (steps > 0 ? ", todo = { " + todo + "}" : "") + (fields.empty() ? "" : ", " + fields) + " }"));
         level.getGameLayer()->addChild(made.get());
         return made.get();
     }

@@ -11,6 +11,7 @@
 #include "game/world/characters/health_sprite.h"
 #include "game/world/characters/patient.h"
 #include "game/world/stations/disease.h"
+#include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/tasks_fixture.h"
 
 using namespace Kesh;
@@ -25,7 +26,10 @@ protected:
         Disease::registerLuaClass(&app.lua());
         app.registry().registerShared<Disease>("Disease");
         app.registry().registerNode<Patient>("Patient");
-        run("level.getDifficultyValue = function(self, value) return value end");
+        run("level.getDifficultyValue = function(self, value) return value end\n"
+            "level.treatments = { dressing_room = {} }");
+        TreatmentStep::registerLuaClass(&app.lua());
+        app.registry().registerShared<TreatmentStep>("TreatmentStep");
     }
     // A patient made by the registry from the fields of its setup table.
     SmartPtr<Patient> made(const std::string& fields) {
@@ -42,6 +46,7 @@ TEST_F(PatientTest, TheSetupSaturatesHostileNumbersAndKeepsTheAgeInItsRange) {
         {"", 5, 0, 0, false},
         {"todo = { 'wash' }", 9, 0, 0, true},
         {"todo = { 'wash' }, noGold = true", 8, 0, 0, true},
+        {"todo = { 'dressing_room', 'wash' }", 9, 0, 0, false},  // changes in the dressing room
         {"hearts = 3.9, healthDropTime = 2500.7, hasNormalClothes = false", 3, 0, 2500, true},
         {"hearts = 'many', hasNormalClothes = 0", 5, 0, 0, false},
         {"hearts = 1e12, healthDropTime = 1e12", 9, 0, INT_MAX, false},
