@@ -171,6 +171,9 @@ void pumpMessages();
 // README). Parsed here for tests; initialize loads the file of --input.
 bool parseInputScript(const std::string& text, const std::string& fileName, std::string* error);
 bool loadInputScript(const std::string& path, std::string* error);
+// Whether anything will read the presented pictures: --screenshot, or a
+// "screenshot" event of the input file.
+bool screenshotsWanted();
 
 // Discards the queue, handlers and virtual clock state: a fresh platform for
 // the next test.

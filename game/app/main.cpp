@@ -35,14 +35,15 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    // The presented pictures are read only for --screenshot.
-    Kesh::Platform::SoftwareDevice::setKeepPresented(!options.screenshotFile.empty());
     std::string startError;
     if (!Kesh::Platform::initialize(options, &startError)) {
         std::fprintf(stderr, "kesh-game: %s\n", startError.c_str());
         Kesh::Platform::shutdown();
         return 2;
     }
+    // The presented pictures are read only for screenshots (--screenshot,
+    // or the input file's).
+    Kesh::Platform::SoftwareDevice::setKeepPresented(Kesh::Platform::screenshotsWanted());
     if (!options.headless && Kesh::Platform::backend() == Kesh::Platform::Backend::Headless && options.frames < 0)
         std::fprintf(stderr, "kesh-game: running headless (no window); stop it with Ctrl+C\n");
     int result = gameMain();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -147,10 +148,12 @@ constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{44, 68, 36};
 // The splash's images shown for a frame each.
 inline const std::string kQuickSplash = "splashFadeTime = 16\nsplashDisplayTime = 16\n";
 
-// A run of the game and the screenshot of its last frame.
+// A run of the game, the screenshot of its last frame and those its input
+// file asked for, by frame.
 struct GameRun {
     KeshTest::RunResult result;
     KeshTest::RgbPicture picture;
+    std::map<int, KeshTest::RgbPicture> shots;
 };
 
 // Runs the game on the data with the arguments (frames of 16 ms, the
@@ -203,20 +206,32 @@ inline KeshTest::RunResult playFrames(const KeshTest::TempDir& dir, const std::s
     return r;
 }
 
+// What playTheData plays: the frame limit (none when 0: the game must end
+// by itself), the input lines, the frames whose pictures the run keeps
+// (GameRun::shots) and the length of a frame.
+struct Play {
+    int frames = 0;
+    std::string input;
+    std::vector<int> shots;
+    int stepMs = 50;
+};
+
 // Plays the project's data as it is, with the saved files under
-// dir/xdg (a profile written there beforehand is the player's), for that
-// many frames of 50 ms (without a limit when 0: the game must end by
-// itself) with the input lines; a limited run closes the window again 70
-// frames after the limit, which answers the quit question that the first
-// close asks. The picture is the last one shown (dir/name.png): after a
-// limit, the frame at the limit. A run that fails or writes to stderr fails
-// the test.
-inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name, int frames, std::string input) {
+// dir/xdg (a profile written there beforehand is the player's); a limited
+// run closes the window again 3.5 s after the limit, which answers the quit
+// question that the first close asks (a second close confirms it after 3
+// s). The picture is the last one shown (dir/name.png): after a limit, the
+// frame at the limit. A run that fails or writes to stderr fails the test.
+inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
     const std::string shot = dir.path() + "/" + name + ".png", inputFile = dir.path() + "/" + name + ".txt";
-    std::vector<std::string> args = {"--headless", "--fixed-step", "50", "--screenshot", shot, "--input", inputFile};
-    if (frames > 0) {
-        args.insert(args.end(), {"--frames", std::to_string(frames)});
-        input += "frame " + std::to_string(frames + 70) + " close\n";
+    std::vector<std::string> args = {"--headless", "--fixed-step", std::to_string(play.stepMs), "--screenshot", shot,
+                                     "--input", inputFile};
+    std::string input = play.input;
+    auto shotFile = [&](int frame) { return dir.path() + "/" + name + "-" + std::to_string(frame) + ".png"; };
+    for (int frame : play.shots) input += "frame " + std::to_string(frame) + " screenshot " + shotFile(frame) + "\n";
+    if (play.frames > 0) {
+        args.insert(args.end(), {"--frames", std::to_string(play.frames)});
+        input += "frame " + std::to_string(play.frames + (3500 + play.stepMs - 1) / play.stepMs) + " close\n";
     }
     KeshTest::writeFile(inputFile, input);
     GameRun run;
@@ -225,7 +240,16 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
     EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(run.result.err, "");
     run.picture = KeshTest::readRgbPng(shot);
+    for (int frame : play.shots) run.shots[frame] = KeshTest::readRgbPng(shotFile(frame));
     return run;
+}
+
+// The same for that many frames of 50 ms with the input lines.
+inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name, int frames, std::string input) {
+    Play play;
+    play.frames = frames;
+    play.input = std::move(input);
+    return playTheData(dir, name, play);
 }
 
 // A new player's way into the ward's first shift (frames of 50 ms): the
@@ -235,9 +259,10 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
 inline const std::string kIntoTheShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
 constexpr int kShiftsFirstFrame = 260;
 
-// The input lines with every "frame N" moved on by that many frames.
-inline std::string framesLater(const std::string& lines, int frames) {
-    std::string moved;
+// The input lines with every "frame N" made frame change(N).
+template <class Change>
+std::string withFramesChanged(const std::string& lines, Change change) {
+    std::string changed;
     size_t at = 0;
     while (at < lines.size()) {
         size_t end = lines.find('\n', at);
@@ -245,23 +270,65 @@ inline std::string framesLater(const std::string& lines, int frames) {
         std::string line = lines.substr(at, end - at);
         if (line.rfind("frame ", 0) == 0) {
             const size_t number = line.find(' ', 6);
-            line = "frame " + std::to_string(std::stoi(line.substr(6, number - 6)) + frames) +
+            line = "frame " + std::to_string(change(std::stoi(line.substr(6, number - 6)))) +
                    (number == std::string::npos ? "" : line.substr(number));
         }
-        moved += line + "\n";
+        changed += line + "\n";
         at = end + 1;
     }
-    return moved;
+    return changed;
+}
+
+// The input lines with every "frame N" moved on by that many frames.
+inline std::string framesLater(const std::string& lines, int frames) {
+    return withFramesChanged(lines, [frames](int frame) { return frame + frames; });
 }
 
 // Plays a new player's start on the project's data as it is (playTheData)
-// into the ward's first shift, and then `frames` frames of the shift with
-// the input lines, both counted from the shift's first frame: "frame 20"
-// is the shift's twentieth frame after its first.
+// into the ward's first shift, and then play.frames frames of the shift with
+// the input lines and the shots, all counted from the shift's first frame:
+// "frame 20" is the shift's twentieth frame after its first. The way in
+// takes the same time with frames of 100 ms or of a length that divides
+// 50 ms.
+inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
+    auto inFrames = [&play](int frame) { return frame * 50 / play.stepMs; };
+    const int first = inFrames(kShiftsFirstFrame);
+    Play whole = play;
+    whole.frames = first + play.frames;
+    whole.input = withFramesChanged(kIntoTheShift, inFrames) + framesLater(play.input, first);
+    whole.shots.clear();
+    for (int frame : play.shots) whole.shots.push_back(first + frame);
+    GameRun run = playTheData(dir, name, whole);
+    std::map<int, KeshTest::RgbPicture> shots;
+    for (auto& [frame, picture] : run.shots) shots[frame - first] = std::move(picture);
+    run.shots = std::move(shots);
+    return run;
+}
+
+// The same for that many frames of 50 ms of the shift with the input lines.
 inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, int frames,
                             const std::string& input = "") {
-    return playTheData(dir, name, kShiftsFirstFrame + frames,
-                       kIntoTheShift + framesLater(input, kShiftsFirstFrame));
+    Play play;
+    play.frames = frames;
+    play.input = input;
+    return playTheShift(dir, name, play);
 }
+
+// The fields of the profile that the game saves for a new player whose
+// first shift won the first star (playTheShift's start, the lamp's 100
+// points, the result's continue): the ward's second day open, the star's
+// 50 of money, the dispensers introduced and the first day's record.
+inline const std::string kAfterTheFirstShift =
+    "_unlockedEpisode = 1, _unlockedShift = 2, m = { [\"\"] = 50 }, "
+    "seenIntroductionObjects = { \"ward_pills\", \"ward_water\" }, "
+    "sh = { { { hhs = 100, hssa = 1, ntsf = 1, sua = true }, { sua = true } } }";
+
+// A later start from that profile (writeSavedProfile) into the ward's second
+// shift, in frames of 100 ms: the branding, the overlay's PLAY, a click on
+// day 2 and Return for its level start; the shift opens with its shop,
+// which takes input from frame kSecondShopsFirstFrame.
+inline const std::string kIntoTheSecondShift =
+    "frame 188 click 512 175\nframe 200 click 362 280\nframe 205 key return\n";
+constexpr int kSecondShopsFirstFrame = 240;
 
 }  // namespace KeshE2E

@@ -7,14 +7,16 @@
 // as the first start leaves it: one goes through the branding straight to
 // the map under its overlay, another quits the game through the map's menu.
 //
-// Frames are 50 ms. The screenshot is the last picture shown; a run with a
-// frame limit shows the picture at the limit: a scene answers the window's
-// close there with its quit question and the second close, 70 frames
-// later, ends the game.
+// Frames are 100 ms; a run serves several shots, each the picture of its
+// frame. The last picture shown closes a run; with a frame limit, the
+// picture at the limit: a scene answers the window's close there with its
+// quit question, and the second close ends the game.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -24,6 +26,7 @@ namespace {
 using KeshTest::findColour;
 using KeshTest::near;
 using KeshTest::Rgb;
+using KeshE2E::Play;
 
 // The colours the data draws: the reception's floor, desk and heroine; the
 // ward's floor; the menu's panel and its wide buttons; the map's meadow,
@@ -36,19 +39,15 @@ using KeshE2E::kMeadowUnderOverlay;
 constexpr Rgb kCheckedRing{255, 215, 60};
 constexpr Rgb kButtonLabel{191, 51, 51}, kQuestion{242, 235, 204}, kWhite{255, 255, 255};
 
-// The first start, played on in the shift (its frames): the shift's MENU,
-// the menu's MAP and the question's YES.
-const char* const kMenuInTheShift = "frame 20 click 55 740\n";
-const char* const kBackToTheMap = "frame 40 click 311 200\nframe 55 click 392 470\n";
+// The first start, played on in the shift (its frames of 100 ms): the
+// shift's MENU, the menu's MAP and the question's YES, and on the map a
+// click on day 2.
+const char* const kMenuInTheShift = "frame 10 click 55 740\n";
+const char* const kBackToTheMap = "frame 20 click 311 200\nframe 28 click 392 470\nframe 75 click 362 280\n";
 
 // The pixels of the colour in the rows top to bottom (exclusive).
 KeshTest::ColourArea findColourIn(const KeshTest::RgbPicture& picture, Rgb colour, unsigned top, unsigned bottom) {
-    KeshTest::RgbPicture rows;
-    rows.width = picture.width;
-    rows.height = bottom - top;
-    rows.rgb.assign(picture.rgb.begin() + long(top) * picture.width * 3,
-                    picture.rgb.begin() + long(bottom) * picture.width * 3);
-    KeshTest::ColourArea area = findColour(rows, colour);
+    KeshTest::ColourArea area = findColour(KeshTest::partOf(picture, 0, top, picture.width, bottom - top), colour);
     area.top += top;
     area.bottom += top;
     return area;
@@ -56,20 +55,16 @@ KeshTest::ColourArea findColourIn(const KeshTest::RgbPicture& picture, Rgb colou
 
 class FirstStartEndToEnd : public ::testing::Test {
 protected:
-    // Plays the project's data for `frames` frames (without a limit when
-    // 0: the game must end by itself) with the input lines; the last
-    // picture shown.
-    KeshTest::RgbPicture play(const char* name, int frames, std::string input) {
-        KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, name, frames, std::move(input)).picture;
-        EXPECT_EQ(picture.width, 1024u) << name;
-        return picture;
-    }
-    // A new player's start into the first shift, then `frames` frames of
-    // it with the input lines (both counted in the shift's frames).
-    KeshTest::RgbPicture playTheShift(int frames, const std::string& input) {
-        KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir_, "shift", frames, input).picture;
-        EXPECT_EQ(picture.width, 1024u);
-        return picture;
+    // Plays the project's data in frames of 100 ms up to the frame limit
+    // (without a limit when 0: the game must end by itself) with the input
+    // lines; the pictures of the frames given.
+    KeshE2E::GameRun play(int frames, std::string input, std::vector<int> shots) {
+        KeshE2E::Play play;
+        play.frames = frames;
+        play.input = std::move(input);
+        play.shots = std::move(shots);
+        play.stepMs = 100;
+        return KeshE2E::playTheData(dir_, "start", play);
     }
     // The saved profiles' text (scrambled on disk).
     std::string savedProfiles() const { return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir_)); }
@@ -80,8 +75,8 @@ protected:
 TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
     // The intro: the reception close up on the desk, the heroine arrived
     // beside it from the right, the line and the prompt along the bottom.
-    KeshTest::RgbPicture p = play("intro", 125, "");
-    ASSERT_GT(p.width, 0u);
+    const KeshTest::RgbPicture p = play(63, "", {}).picture;
+    ASSERT_EQ(p.width, 1024u);
     EXPECT_TRUE(near(p.pixel(20, 20), kReceptionFloor)) << std::hex << p.pixel(20, 20);
     const KeshTest::ColourArea desk = findColour(p, kDesk), heroine = findColour(p, kHeroine);
     ASSERT_GT(desk.count, 0);
@@ -91,26 +86,27 @@ TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
     EXPECT_GT(findColour(p, kWhite, 4).count, 500) << "the line and the prompt";
     EXPECT_GT(findColour(p, kWhite, 4).top, 560u);
     EXPECT_EQ(savedProfiles().find("hasSeenIntro"), std::string::npos) << "not before the click";
-
 }
 
-TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuOffersMapAndTryAgain) {
+TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuLeadsBackToTheMapWhereTheIntroIsKeptAsSeen) {
     // The click: the map; Return, Return: the ward's shift; its MENU: the
     // menu at the left edge with MAP and TRY AGAIN.
-    KeshTest::RgbPicture p = playTheShift(30, kMenuInTheShift);
-    ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(900, 700), kWard)) << std::hex << p.pixel(900, 700);
-    EXPECT_TRUE(near(p.pixel(40, 700), kMenuPanel)) << std::hex << p.pixel(40, 700);
-    for (unsigned y : {200u, 518u}) EXPECT_TRUE(near(p.pixel(150, y), kWideButton)) << y;
+    Play shift;
+    shift.frames = 80;
+    shift.input = std::string(kMenuInTheShift) + kBackToTheMap;
+    shift.shots = {15};
+    shift.stepMs = 100;
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir_, "shift", shift);
+    const KeshTest::RgbPicture& menu = run.shots.at(15);
+    ASSERT_EQ(menu.width, 1024u);
+    EXPECT_TRUE(near(menu.pixel(900, 700), kWard)) << std::hex << menu.pixel(900, 700);
+    EXPECT_TRUE(near(menu.pixel(40, 700), kMenuPanel)) << std::hex << menu.pixel(40, 700);
+    for (unsigned y : {200u, 518u}) EXPECT_TRUE(near(menu.pixel(150, y), kWideButton)) << y;
 
-}
-
-TEST_F(FirstStartEndToEnd, BackToTheMapWhereALockedDayStaysUncheckedAndTheIntroIsKeptAsSeen) {
     // MAP and YES: back on the map (no overlay), where a click on a day
     // that is still locked leaves the selected day the only one checked.
-    KeshTest::RgbPicture p =
-        playTheShift(160, std::string(kMenuInTheShift) + kBackToTheMap + "frame 150 click 362 280\n");
-    ASSERT_GT(p.width, 0u);
+    const KeshTest::RgbPicture& p = run.picture;
+    ASSERT_EQ(p.width, 1024u);
     EXPECT_TRUE(near(p.pixel(40, 180), kMeadow)) << std::hex << p.pixel(40, 180);
     // The left of day 2's disc: grey, not the ring of a checked day.
     EXPECT_FALSE(near(p.pixel(330, 270), kCheckedRing, 30)) << std::hex << p.pixel(330, 270);
@@ -118,29 +114,27 @@ TEST_F(FirstStartEndToEnd, BackToTheMapWhereALockedDayStaysUncheckedAndTheIntroI
     EXPECT_NE(profiles.find("[\"hasSeenIntro\"] = true"), std::string::npos) << profiles;
 }
 
-TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlay) {
+TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlayWhoseMenuLeavesTheGame) {
     // Every branding image, then the map under its overlay, whose PLAY
     // lies above the days and MENU below them, and no level start.
     KeshE2E::writeSavedProfile(dir_);
-    KeshTest::RgbPicture p = play("again", 380, "");
-    ASSERT_GT(p.width, 0u);
-    EXPECT_TRUE(near(p.pixel(40, 180), kMeadowUnderOverlay)) << std::hex << p.pixel(40, 180);
-    const KeshTest::ColourArea playLabel = findColourIn(p, kButtonLabel, 0, 384);
-    const KeshTest::ColourArea menuLabel = findColourIn(p, kButtonLabel, 384, 768);
+    // The overlay's MENU, the menu's QUIT and the question's YES; the game
+    // ends by itself, the question over the menu and the darkened map.
+    const KeshE2E::GameRun run = play(0, "frame 198 click 512 680\nframe 201 click 311 359\nframe 205 click 392 470\n",
+                                      {190});
+    const KeshTest::RgbPicture& map = run.shots.at(190);
+    ASSERT_EQ(map.width, 1024u);
+    EXPECT_TRUE(near(map.pixel(40, 180), kMeadowUnderOverlay)) << std::hex << map.pixel(40, 180);
+    const KeshTest::ColourArea playLabel = findColourIn(map, kButtonLabel, 0, 384);
+    const KeshTest::ColourArea menuLabel = findColourIn(map, kButtonLabel, 384, 768);
     ASSERT_GT(playLabel.count, 0);
     ASSERT_GT(menuLabel.count, 0);
     EXPECT_LT(playLabel.bottom, 240u) << "above the first row of days";
     EXPECT_GT(menuLabel.top, 620u) << "below the last row";
-    EXPECT_EQ(findColour(p, kQuestion).count, 0) << "no level start under the overlay";
-}
+    EXPECT_EQ(findColour(map, kQuestion).count, 0) << "no level start under the overlay";
 
-TEST_F(FirstStartEndToEnd, ALaterStartLeavesTheGameThroughTheOverlaysMenu) {
-    // The overlay's MENU, the menu's QUIT and the question's YES; the game
-    // ends by itself, the question over the menu and the darkened map.
-    KeshE2E::writeSavedProfile(dir_);
-    KeshTest::RgbPicture p =
-        play("quit", 0, "frame 395 click 512 680\nframe 402 click 311 359\nframe 410 click 392 470\n");
-    ASSERT_GT(p.width, 0u);
+    const KeshTest::RgbPicture& p = run.picture;
+    ASSERT_EQ(p.width, 1024u);
     EXPECT_TRUE(near(p.pixel(40, 700), kMenuPanel)) << std::hex << p.pixel(40, 700);
     EXPECT_TRUE(near(p.pixel(512, 250), kQuestion)) << std::hex << p.pixel(512, 250);
     EXPECT_TRUE(near(p.pixel(1000, 700), kMeadowUnderOverlay)) << std::hex << p.pixel(1000, 700);

@@ -62,6 +62,18 @@ inline ColourArea findColour(const RgbPicture& picture, Rgb c, int tolerance = 4
     return area;
 }
 
+// The part of the picture of width x height pixels from (left, top).
+inline RgbPicture partOf(const RgbPicture& picture, unsigned left, unsigned top, unsigned width, unsigned height) {
+    RgbPicture part;
+    part.width = width;
+    part.height = height;
+    for (unsigned y = top; y < top + height; ++y) {
+        const auto row = picture.rgb.begin() + long((size_t(y) * picture.width + left) * 3);
+        part.rgb.insert(part.rgb.end(), row, row + long(width) * 3);
+    }
+    return part;
+}
+
 inline RgbPicture readRgbPng(const std::string& path) {
     RgbPicture p;
     png_image image{};

@@ -1,4 +1,5 @@
-// --screenshot writes the last presented frame at the window's client size.
+// --screenshot writes the last presented frame at the window's client size,
+// an input file's "screenshot" the frame it names.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -47,6 +48,17 @@ TEST(ScreenshotEndToEnd, WrittenWithAFrameLimitAndWhenTheWindowIsClosed) {
                              KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(pngSize(second), (std::pair<unsigned, unsigned>{320, 200}));
+
+    // The input file's screenshots, each of its frame; one that cannot be
+    // written is named and the run goes on.
+    KeshTest::writeFile(input, "frame 1 screenshot " + dir.path() + "/one.png\nframe 2 screenshot " + dir.path() +
+                                   "/no/such/folder/two.png\nframe 3 close\n");
+    r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--fixed-step", "16", "--input", input}, data,
+                             {}, KeshE2E::kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pngSize(dir.path() + "/one.png"), (std::pair<unsigned, unsigned>{320, 200}));
+    EXPECT_NE(r.err.find("screenshot not written: " + dir.path() + "/no/such/folder/two.png"), std::string::npos)
+        << r.err;
 
     // Nowhere to write: the run still ends normally and says why.
     r = KeshTest::runProgram(KeshTest::gameExecutable(),

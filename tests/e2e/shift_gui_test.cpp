@@ -7,13 +7,14 @@
 // the screen); at the end of the shift the saved profile holds the star's
 // money, the shift's best score and how often it was played.
 //
-// Frames are 50 ms, counted from the shift's first frame; each shot is a
-// run of its own.
+// Frames are 100 ms, counted from the shift's first frame; a run serves
+// several shots, each the picture of its frame.
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -30,17 +31,27 @@ constexpr Rgb kGuiBarColour{60, 70, 120}, kGuiWardFloor{51, 178, 77}, kGuiFill{2
 // The lamp stands at (600 .. 664, 260 .. 356): the click at its middle.
 const char* const kLampClick = "frame 1 mousemove 632 308\nframe 2 click 632 308\n";
 
-TEST(ShiftGuiEndToEnd, TheBarRunsAlongTheBottomOfTheGamesWindow) {
+// Plays the shift in frames of 100 ms with the input lines, keeping the
+// pictures of the frames given.
+KeshE2E::GameRun playTheGuisShift(const KeshTest::TempDir& dir, int frames, const std::string& input,
+                                  std::vector<int> shots) {
+    KeshE2E::Play play;
+    play.frames = frames;
+    play.input = input;
+    play.shots = std::move(shots);
+    play.stepMs = 100;
+    return KeshE2E::playTheShift(dir, "gui", play);
+}
+
+TEST(ShiftGuiEndToEnd, TheBarRunsAlongTheBottomAndMovesToTheSideOfAWideWindow) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture classic = KeshE2E::playTheShift(dir, "classic", 6).picture;
+    const KeshE2E::GameRun run = playTheGuisShift(dir, 6, "frame 2 resize 1920 1080\n", {1, 6});
+    const KeshTest::RgbPicture& classic = run.shots.at(1);
     ASSERT_EQ(classic.width, 1024u);
     EXPECT_TRUE(KeshTest::near(classic.pixel(300, 760), kGuiBarColour, 4)) << std::hex << classic.pixel(300, 760);
     EXPECT_TRUE(KeshTest::near(classic.pixel(10, 384), kGuiWardFloor, 4)) << std::hex << classic.pixel(10, 384);
-}
 
-TEST(ShiftGuiEndToEnd, TheBarMovesToTheSideOfAWideWindow) {
-    KeshTest::TempDir dir;
-    const KeshTest::RgbPicture wide = KeshE2E::playTheShift(dir, "wide", 6, "frame 2 resize 1920 1080\n").picture;
+    const KeshTest::RgbPicture& wide = run.shots.at(6);
     ASSERT_EQ(wide.width, 1920u);
     ASSERT_EQ(wide.height, 1080u);
     EXPECT_TRUE(KeshTest::near(wide.pixel(10, 900), kGuiBarColour, 4)) << std::hex << wide.pixel(10, 900);
@@ -52,48 +63,40 @@ TEST(ShiftGuiEndToEnd, TheBarMovesToTheSideOfAWideWindow) {
 }
 
 struct StarShot {
-    int frames;
+    int frame;
     bool filled, lit, celebrated;
 };
 
-void PrintTo(const StarShot& s, std::ostream* out) { *out << "shift frame " << s.frames; }
+// The floater is up, its heart not yet landed; its points have arrived;
+// the celebration is over.
+constexpr StarShot kStarShots[] = {{3, false, false, false}, {23, true, true, true}, {56, true, true, false}};
 
-class ShiftStarEndToEnd : public ::testing::TestWithParam<StarShot> {};
-
-TEST_P(ShiftStarEndToEnd, TheLampsPointsLightTheFirstStar) {
-    const StarShot& s = GetParam();
+TEST(ShiftGuiEndToEnd, TheLampsPointsLightTheFirstStarAndTheShiftsResultsAreSaved) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "star", s.frames, kLampClick).picture;
-    ASSERT_EQ(picture.width, 1024u);
-    const KeshTest::ColourArea fill = findColour(picture, kGuiFill, 6);
-    EXPECT_EQ(fill.count > 0, s.filled);
-    if (s.filled) {
-        // From the bar's start (1354 of 2048) up to the first star (1623).
-        EXPECT_NEAR(fill.left, 1354 / 2, 2);
-        EXPECT_NEAR(fill.right, 1623 / 2, 3);
+    // The shift ends with the first star (its result shows 8.1 s into it).
+    std::vector<int> shots;
+    for (const StarShot& s : kStarShots) shots.push_back(s.frame);
+    const KeshE2E::GameRun run = playTheGuisShift(dir, 83, kLampClick, shots);
+    for (const StarShot& s : kStarShots) {
+        SCOPED_TRACE("shift frame " + std::to_string(s.frame));
+        const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
+        ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea fill = findColour(picture, kGuiFill, 6);
+        EXPECT_EQ(fill.count > 0, s.filled);
+        if (s.filled) {
+            // From the bar's start (1354 of 2048) up to the first star (1623).
+            EXPECT_NEAR(fill.left, 1354 / 2, 2);
+            EXPECT_NEAR(fill.right, 1623 / 2, 3);
+        }
+        EXPECT_EQ(findColour(picture, kGuiLitStar, 6).count > 0, s.lit);
+        EXPECT_GT(findColour(picture, kGuiUnlitStar, 6).count, 0) << "the stars still to reach";
+        const KeshTest::ColourArea celebrated = findColour(picture, kGuiCelebratedStar, 20);
+        EXPECT_EQ(celebrated.count > 2000, s.celebrated) << celebrated.count;
+        if (s.celebrated) {
+            EXPECT_NEAR((celebrated.left + celebrated.right) / 2.0, 512, 4) << "in the middle";
+        }
     }
-    EXPECT_EQ(findColour(picture, kGuiLitStar, 6).count > 0, s.lit);
-    EXPECT_GT(findColour(picture, kGuiUnlitStar, 6).count, 0) << "the stars still to reach";
-    const KeshTest::ColourArea celebrated = findColour(picture, kGuiCelebratedStar, 20);
-    EXPECT_EQ(celebrated.count > 2000, s.celebrated) << celebrated.count;
-    if (s.celebrated) {
-        EXPECT_NEAR((celebrated.left + celebrated.right) / 2.0, 512, 4) << "in the middle";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Shots, ShiftStarEndToEnd,
-                         ::testing::Values(StarShot{5, false, false, false},  // the floater is up, its heart not yet landed
-                                           StarShot{45, true, true, true},    // its points have arrived
-                                           StarShot{111, true, true, false}), // the celebration is over
-                         [](const ::testing::TestParamInfo<StarShot>& info) {
-                             return "AtShiftFrame" + std::to_string(info.param.frames);
-                         });
-
-TEST(ShiftGuiEndToEnd, TheShiftsResultsAreSaved) {
-    // The shift ends with the first star (its result shows in the shift's
-    // frame 162): its money, the best score and one shift played are saved.
-    KeshTest::TempDir dir;
-    KeshE2E::playTheShift(dir, "end", 165, kLampClick);
+    // Its money, the best score and one shift played are saved.
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     for (const char* entry : {"[\"\"] = 50", "[\"hhs\"] = 100", "[\"ntsf\"] = 1"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;

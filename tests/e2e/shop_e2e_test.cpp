@@ -1,20 +1,21 @@
-// The shop before the ward's second shift, played on the project's data as
-// it is from a fresh profile through --input: the intro's click, Return,
-// Return into the first shift, a click on the lamp for the first star, the
-// result's continue back to the map, Return into the second shift. Its shop
-// shows the blue bed on sale over the room's plain one, with its outline
-// and its price tag, and the bar with the money; a click on the bed opens
-// the item's dialog, BUY buys it (the bed stays blue, the money saved drops
-// from 50 to 10) and START begins the shift.
+// The ward's second shift, played on the project's data as it is through
+// --input from the profile that a new player's won first shift leaves: a
+// later start (the branding, the map's overlay, day 2, Return) opens the
+// shift with its shop, which shows the blue bed on sale over the room's
+// plain one, with its outline and its price tag, and the bar with the
+// money; a click on the bed opens the item's dialog, BUY buys it (the bed
+// stays blue, the money saved drops from 50 to 10) and START begins the
+// shift. The shift then introduces its two new plants one after the other,
+// top to bottom, each with a "NEW PLANT" badge over it, and the saved
+// profile adds their keys to the introductions it had recorded.
 //
-// Frames are 50 ms. The screenshot is the last picture shown: the window's
-// close at the frame limit opens the quit question, which holds the game
-// where it is, and the second close ends it.
+// One run serves every shot: frames are 100 ms, each shot the picture of
+// its frame.
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -26,42 +27,51 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, script/game_scene.lua):
 // the beds, the bed's outline on sale, the price tag, the shop's bar, the
-// item dialog's panel and the shift's bar.
+// item dialog's panel, the shift's bar, the plants, the introduction's
+// badge and its text.
 constexpr Rgb kPlainBed{230, 230, 240}, kBlueBed{70, 110, 220}, kShopOutline{255, 240, 0}, kShopTag{40, 160, 90},
-    kShopBar{150, 90, 40}, kShopPanel{242, 235, 204}, kShiftBar{60, 70, 120};
+    kShopBar{150, 90, 40}, kShopPanel{242, 235, 204}, kShiftBar{60, 70, 120}, kPlant{30, 110, 30},
+    kBadge{90, 200, 120}, kWhite{255, 255, 255};
 
-// Into the second shift's shop (it opens at frame 680): the first shift
-// won with the lamp's points, its result's continue, the level start's
-// Return on the map.
-const char* const kIntoTheShop =
-    "frame 130 click 512 384\nframe 220 key return\nframe 240 key return\n"
-    "frame 330 mousemove 632 308\nframe 331 click 632 308\nframe 480 key return\nframe 625 key return\n";
-// The bed (at 200 .. 360, 260 .. 356), then BUY, then START.
-const char* const kClickTheBed = "frame 705 mousemove 280 308\nframe 706 click 280 308\n";
-const char* const kBuy = "frame 725 mousemove 402 486\nframe 726 click 402 486\n";
-const char* const kStart = "frame 745 mousemove 927 743\nframe 746 click 927 743\n";
+// The shop's frames: the bed (at 200 .. 360, 260 .. 356), then BUY, then
+// START, each a frame after the cursor got there. A bought bed blinks for
+// a while.
+constexpr int kOpen = KeshE2E::kSecondShopsFirstFrame + 5, kClickTheBed = kOpen + 2, kBuy = kClickTheBed + 10,
+              kStart = kBuy + 22;
+const std::string kShopClicks =
+    "frame " + std::to_string(kClickTheBed - 1) + " mousemove 280 308\nframe " + std::to_string(kClickTheBed) +
+    " click 280 308\nframe " + std::to_string(kBuy - 1) + " mousemove 402 486\nframe " + std::to_string(kBuy) +
+    " click 402 486\nframe " + std::to_string(kStart - 1) + " mousemove 927 743\nframe " + std::to_string(kStart) +
+    " click 927 743\n";
 
-struct ShopShot {
+// The plants' middles: (1860 + 32, 360 + 80) and (1860 + 32, 560 + 80) on
+// the level's canvas, which the view shows at half its size.
+constexpr unsigned kPlantX = 946, kFirstPlantY = 220, kSecondPlantY = 320;
+
+struct SecondShiftShot {
     const char* name;
-    int frames;
-    std::string input;
-    bool plainBed, blueBed, outline, tag, shopBar, dialog, shiftBar;
+    int frame;
+    bool blueBed, outline, tag, shopBar, dialog, shiftBar;
+    unsigned badgeY;  // the middle of the badge's height; 0 without one
 };
-
-void PrintTo(const ShopShot& s, std::ostream* out) { *out << s.name; }
 
 // Whether the colour covers more than a few letters' edges would.
 bool covers(const KeshTest::ColourArea& area) { return area.count > 200; }
 
-class ShopEndToEnd : public ::testing::TestWithParam<ShopShot> {};
+const SecondShiftShot kSecondShiftShots[] = {
+    {"Open", kOpen, true, true, true, true, false, false, 0},
+    {"ItemDialog", kClickTheBed + 7, true, true, false, true, true, false, 0},
+    {"Bought", kBuy + 20, true, false, false, true, false, false, 0},
+    // The badges, each 0.3 s into its half second of full size.
+    {"FirstPlantIntroduced", kStart + 5, true, false, false, false, false, true, kFirstPlantY},
+    {"SecondPlantIntroduced", kStart + 11, true, false, false, false, false, true, kSecondPlantY},
+    {"ShiftStarted", kStart + 20, true, false, false, false, false, true, 0},
+};
 
-TEST_P(ShopEndToEnd, TheShopSellsTheBlueBedBeforeTheSecondShift) {
-    const ShopShot& s = GetParam();
-    KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture =
-        KeshE2E::playTheData(dir, s.name, s.frames, std::string(kIntoTheShop) + s.input).picture;
+void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
+    SCOPED_TRACE(s.name);
     ASSERT_EQ(picture.width, 1024u);
-    EXPECT_EQ(covers(findColour(picture, kPlainBed)), s.plainBed);
+    EXPECT_FALSE(covers(findColour(picture, kPlainBed)));
     const KeshTest::ColourArea blue = findColour(picture, kBlueBed);
     EXPECT_EQ(covers(blue), s.blueBed);
     if (s.blueBed) {
@@ -85,20 +95,43 @@ TEST_P(ShopEndToEnd, TheShopSellsTheBlueBedBeforeTheSecondShift) {
     EXPECT_EQ(covers(findColour(picture, kShopPanel)), s.dialog);
     EXPECT_EQ(covers(findColour(picture, kShiftBar)), s.shiftBar);
 
-    const std::string saved = KeshE2E::savedText(dir.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt");
-    const bool bought = s.frames > 726;
-    EXPECT_EQ(saved.find("[\"\"] = 10") != std::string::npos, bought) << saved;
-    EXPECT_EQ(saved.find("[\"\"] = 50") != std::string::npos, !bought) << "the first star's money";
+    // Both plants stand by the window from the shop on; a badge covers one
+    // of them while it is introduced.
+    const KeshTest::ColourArea plants = findColour(picture, kPlant);
+    EXPECT_GT(plants.count, 0u);
+    EXPECT_NEAR(plants.left, 930, 1);
+    const KeshTest::ColourArea badge = findColour(picture, kBadge);
+    EXPECT_EQ(covers(badge), s.badgeY != 0);
+    if (s.badgeY != 0) {
+        EXPECT_NEAR((badge.left + badge.right) / 2, kPlantX, 3);
+        EXPECT_NEAR((badge.top + badge.bottom) / 2, s.badgeY, 3);
+        // Its text in white over it.
+        const KeshTest::RgbPicture inside =
+            KeshTest::partOf(picture, badge.left, badge.top, badge.width(), badge.height());
+        EXPECT_GT(findColour(inside, kWhite, 40).count, 200u) << "NEW PLANT";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shots, ShopEndToEnd,
-    ::testing::Values(ShopShot{"Open", 700, "", false, true, true, true, true, false, false},
-                      ShopShot{"ItemDialog", 720, kClickTheBed, false, true, true, false, true, true, false},
-                      ShopShot{"Bought", 740, std::string(kClickTheBed) + kBuy, false, true, false, false, true,
-                               false, false},
-                      ShopShot{"ShiftStarted", 800, std::string(kClickTheBed) + kBuy + kStart, false, true, false,
-                               false, false, false, true}),
-    [](const ::testing::TestParamInfo<ShopShot>& info) { return std::string(info.param.name); });
+TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOneAfterTheOther) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstShift);
+    KeshE2E::Play play;
+    play.frames = kSecondShiftShots[std::size(kSecondShiftShots) - 1].frame;
+    play.input = KeshE2E::kIntoTheSecondShift + kShopClicks;
+    play.stepMs = 100;
+    for (const SecondShiftShot& s : kSecondShiftShots) play.shots.push_back(s.frame);
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
+    for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame));
+
+    // The bed's price paid; the plants' keys recorded beside those of the
+    // first shift's dispensers.
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_NE(saved.find("[\"\"] = 10"), std::string::npos) << saved;
+    const size_t seen = saved.find("[\"seenIntroductionObjects\"]");
+    ASSERT_NE(seen, std::string::npos) << saved;
+    const std::string seenKeys = saved.substr(seen, saved.find('}', seen) - seen);
+    for (const char* key : {"\"ward_pills\"", "\"ward_water\"", "\"ward_plant1\"", "\"ward_plant2\""})
+        EXPECT_NE(seenKeys.find(key), std::string::npos) << key << " in " << seenKeys;
+}
 
 }  // namespace

@@ -5,8 +5,8 @@
 // a newly awarded one (which the profile then keeps as revealed); the
 // diamond room shows the presents the player's diamonds cover.
 //
-// Frames are 50 ms: the overlay's PLAY at frame 375, the corner button at
-// frame 400, the room shown by frame 440.
+// Frames are 100 ms: the overlay's PLAY at frame 188, the corner button at
+// frame 200, the room shown by frame 220.
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,11 @@ protected:
     // room behind the map's corner button at x; the room's picture.
     KeshTest::RgbPicture openRoom(const std::string& profileFields, int cornerButtonX) {
         KeshE2E::writeSavedProfile(dir_, profileFields);
-        const KeshTest::RgbPicture picture =
-            KeshE2E::playTheData(dir_, "room", 440,
-                                 "frame 375 click 512 175\nframe 400 click " + std::to_string(cornerButtonX) + " 15\n")
-                .picture;
+        KeshE2E::Play play;
+        play.frames = 220;
+        play.input = "frame 188 click 512 175\nframe 200 click " + std::to_string(cornerButtonX) + " 15\n";
+        play.stepMs = 100;
+        const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, "room", play).picture;
         EXPECT_EQ(picture.width, 1024u);
         return picture;
     }

@@ -1,12 +1,8 @@
-// The ward's dispensers and its introductions, played on the project's data
-// as it is from a fresh profile through --input (the intro's click, Return,
-// Return into the ward's first shift, as in the shift's own test): a click
-// on the jar of pills throws a copy of its picture on an arc to the
-// heroine's tray over the bar, where the pill's icon lies once it has
-// landed; a click on the lamp wins the first shift, whose result's continue
-// leads to the map, and the map's Return and the shop's START into the
-// second shift, which brings two plants that the player is shown as new;
-// the saved profile then remembers every introduction it has recorded.
+// The ward's dispensers, played on the project's data as it is from a fresh
+// profile through --input (the intro's click, Return, Return into the
+// ward's first shift, as in the shift's own test): a click on the jar of
+// pills throws a copy of its picture on an arc to the heroine's tray over
+// the bar, where the pill's icon lies once it has landed.
 //
 // Frames are 50 ms; the screenshot is the last picture shown.
 
@@ -23,8 +19,8 @@ namespace {
 using KeshTest::findColour;
 
 // The data's colours (tools/gen-resource-data.py): the jar of pills, the
-// tray, the pill's icon, the plants.
-constexpr KeshTest::Rgb kPillsJar{140, 40, 40}, kTray{160, 160, 170}, kPillIcon{255, 140, 0}, kPlant{30, 110, 30};
+// tray, the pill's icon.
+constexpr KeshTest::Rgb kPillsJar{140, 40, 40}, kTray{160, 160, 170}, kPillIcon{255, 140, 0};
 
 // Into the first shift (its clock runs from frame 310); the jar of pills
 // stands at (700, 300) - (764, 364), the tray over the bar's left end.
@@ -72,24 +68,5 @@ INSTANTIATE_TEST_SUITE_P(Shots, WardThrowEndToEnd,
                          [](const ::testing::TestParamInfo<ThrowShot>& info) {
                              return "AtFrame" + std::to_string(info.param.frames);
                          });
-
-TEST(WardIntroductionsEndToEnd, TheSecondShiftShowsItsPlantsAndTheProfileKeepsWhatWasIntroduced) {
-    KeshTest::TempDir dir;
-    // The lamp's 100 points win the first shift; its result's continue
-    // (Return) leads to the map, whose Return opens the second shift's shop,
-    // and the shop's START begins the shift.
-    const std::string input = std::string(kIntoTheFirstShift) +
-                              "frame 320 click 632 300\nframe 480 key return\nframe 625 key return\n"
-                              "frame 745 mousemove 927 743\nframe 746 click 927 743\n";
-    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir, "second", 850, input).picture;
-    ASSERT_EQ(picture.width, 1024u);
-    const KeshTest::ColourArea plants = findColour(picture, kPlant);
-    EXPECT_GT(plants.count, 0u);
-    EXPECT_NEAR(plants.left, 930, 1);
-    const std::string saved = KeshE2E::savedText(dir.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt");
-    for (const char* key : {"\"ward_pills\"", "\"ward_water\"", "\"ward_plant1\"", "\"ward_plant2\""})
-        EXPECT_NE(saved.find(key), std::string::npos) << key << " in " << saved;
-    EXPECT_NE(saved.find("seenIntroductionObjects"), std::string::npos);
-}
 
 }  // namespace

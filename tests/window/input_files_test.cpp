@@ -44,6 +44,8 @@ TEST(InputFiles, LinesThatParse) {
         "frame 91 restore",
         "frame 92 deactivate",
         "frame 93 activate",
+        "frame 94 screenshot shot.png",
+        "frame 94 screenshot \"a b.png\"",
         "# a comment",
         "",
         "   ",
@@ -81,6 +83,8 @@ TEST(InputFiles, BadLinesAreReportedWithFileAndLine) {
         {"frame 5 drop 1 2", "in.txt:1: 'drop' takes X Y and one or more file names"},
         {"frame 5 drop 1 \"a.txt", "in.txt:1: a quoted word has no closing '\"'"},
         {"frame 5 close now", "in.txt:1: 'close' takes nothing more"},
+        {"frame 5 screenshot", "in.txt:1: 'screenshot' takes one file name"},
+        {"frame 5 screenshot a.png b.png", "in.txt:1: 'screenshot' takes one file name"},
         {"frame 5 resize 800 -1", "in.txt:1: 'resize' takes two whole numbers W H (client pixels), not '-1'"},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 //     frame 31 lbuttonup 512 384
 //     frame 40 char a
 //     frame 50 key return
+//     frame 55 screenshot shot.png
 //     frame 60 close
 //
 // "frame N" puts the event after the N-th completed frame (N from 1): it
@@ -23,6 +24,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/presented_picture.h"
 #include "platform/win32.h"
 #include "platform/window_internal.h"
 
@@ -42,6 +44,7 @@ struct ScriptEvent {
 struct Script {
     std::vector<ScriptEvent> events;  // in frame order, stable
     size_t next = 0;
+    bool screenshots = false;         // some event writes a screenshot
 };
 
 Script& script() {
@@ -234,6 +237,14 @@ bool parseLine(const std::string& raw, ScriptEvent& event, std::string& error) {
         event.files.assign(args.begin() + 2, args.end());
         return true;
     }
+    if (event.name == "screenshot") {
+        if (args.size() != 1 || args[0].empty()) {
+            error = "'screenshot' takes one file name";
+            return false;
+        }
+        event.text = args[0];
+        return true;
+    }
     if (event.name == "close" || event.name == "activate" || event.name == "deactivate" ||
         event.name == "minimize" || event.name == "restore") {
         if (!args.empty()) {
@@ -273,6 +284,12 @@ void queueEvent(const ScriptEvent& e) {
         injectMinimize(nullptr, e.name == "minimize");
     } else if (e.name == "resize") {
         injectResize(nullptr, e.numbers[0], e.numbers[1]);
+    } else if (e.name == "screenshot") {
+        // The picture of the frame just presented, as --screenshot writes
+        // the last one.
+        std::string error;
+        if (!PresentedPicture::instance().writeScreenshot(e.text, &error))
+            std::fprintf(stderr, "kesh-game: screenshot not written: %s\n", error.c_str());
     }
 }
 
@@ -298,6 +315,8 @@ bool parseInputScript(const std::string& text, const std::string& fileName, std:
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    script().screenshots = std::any_of(events.begin(), events.end(),
+                                       [](const ScriptEvent& e) { return e.name == "screenshot"; });
     script().events = std::move(events);
     script().next = 0;
     return true;
@@ -332,8 +351,11 @@ void runInputScript(uint64_t completedFrames) {
 void clearInputScript() {
     script().events.clear();
     script().next = 0;
+    script().screenshots = false;
 }
 
 }  // namespace detail
+
+bool screenshotsWanted() { return !options().screenshotFile.empty() || script().screenshots; }
 
 }  // namespace Kesh::Platform

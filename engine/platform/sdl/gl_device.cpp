@@ -280,7 +280,7 @@ public:
     RenderResult present() override {
         if (inScene_) return RenderResult::InvalidCall;
         makeCurrent();
-        if (!options().screenshotFile.empty() && !ownWindow_) keepPicture();
+        if (screenshotsWanted() && !ownWindow_) keepPicture();
         if (SDL_Window* w = window()) SDL_GL_SwapWindow(w);
         return RenderResult::Ok;
     }
@@ -571,7 +571,7 @@ private:
         glViewport(0, 0, target_->width(), target_->height());
     }
 
-    // The window shows the back buffer; --screenshot needs it in memory.
+    // The window shows the back buffer; screenshots need it in memory.
     void keepPicture() {
         // The last picture's memory is reused: a frame of the same size
         // allocates nothing.
