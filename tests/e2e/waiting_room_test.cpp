@@ -109,39 +109,32 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitingShot{"BoRefused", 78, std::string(kSendAnn) + kSendBo, 680, true}),
     [](const ::testing::TestParamInfo<WaitingShot>& info) { return std::string(info.param.name); });
 
-struct MoodShot {
-    const char* name;
-    int frames;
-    Rgb shows;
-};
-
-void PrintTo(const MoodShot& s, std::ostream* out) { *out << s.name; }
-
-class WaitingMoodEndToEnd : public ::testing::TestWithParam<MoodShot> {};
-
-TEST_P(WaitingMoodEndToEnd, AWaitingPatientLosesHeartsAndDrools) {
-    const MoodShot& s = GetParam();
-    KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "mood", s.frames).picture;
-    ASSERT_EQ(picture.width, 1024u);
-    // She stands by the window (x 1920 to 2000, y 740 to 900 of the room),
-    // the pop of her last heart ("-1") over her middle.
-    const KeshTest::ColourArea di = findColour(picture, s.shows);
-    EXPECT_GT(di.count, 40L * 60);
-    EXPECT_EQ(di.left, 960u);
-    EXPECT_EQ(di.right, 999u);
-    EXPECT_EQ(di.bottom, 449u);
-    EXPECT_GT(findColour(picture, kLostHeartInk, 4, 900).count, 0) << "the red \"-1\" of a heart lost";
+// Di as a shot shows her: by the window (x 1920 to 2000, y 740 to 900 of
+// the room) in that colour alone, the pop of her last heart ("-1") over
+// her middle.
+void expectDiIn(const KeshTest::RgbPicture& picture, Rgb shows, const char* when) {
+    ASSERT_EQ(picture.width, 1024u) << when;
+    const KeshTest::ColourArea di = findColour(picture, shows);
+    EXPECT_GT(di.count, 40L * 60) << when;
+    EXPECT_EQ(di.left, 960u) << when;
+    EXPECT_EQ(di.right, 999u) << when;
+    EXPECT_EQ(di.bottom, 449u) << when;
+    EXPECT_GT(findColour(picture, kLostHeartInk, 4, 900).count, 0) << when << ": the red \"-1\" of a heart lost";
     for (const Rgb other : {kDi, kDiWorried, kDiDrooling}) {
-        if (other.r != s.shows.r || other.g != s.shows.g || other.b != s.shows.b) {
-            EXPECT_EQ(findColour(picture, other).count, 0);
+        if (other.r != shows.r || other.g != shows.g || other.b != shows.b) {
+            EXPECT_EQ(findColour(picture, other).count, 0) << when;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, WaitingMoodEndToEnd,
-                         ::testing::Values(MoodShot{"HeartsLostSheWorries", 30, kDiWorried},
-                                           MoodShot{"NoneLeftSheDrools", 60, kDiDrooling}),
-                         [](const ::testing::TestParamInfo<MoodShot>& info) { return std::string(info.param.name); });
+TEST(WaitingMoodEndToEnd, AWaitingPatientLosesHeartsAndDrools) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.frames = 60;
+    play.shots = {30};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "mood", play);
+    expectDiIn(run.shots.at(30), kDiWorried, "1.5 s: hearts lost, she worries");
+    expectDiIn(run.picture, kDiDrooling, "3 s: none left, she drools");
+}
 
 }  // namespace
