@@ -589,6 +589,9 @@ WARD_CHAIR = (255, 150, 100, 50)
 WARD_GURNEY = (255, 130, 130, 150)
 WARD_EXAM = (255, 250, 250, 200)
 WARD_PATIENTS = {'ann': (255, 230, 150, 0), 'bo': (255, 0, 150, 230), 'cy': (255, 230, 0, 150)}
+# Di, who waits by the window, in the colours of her moods: content, worried
+# (1 to 4 hearts, "h1") and drooling (none, "h0").
+WARD_DI_MOODS = {'di': (255, 60, 180, 120), 'di_h1': (255, 250, 120, 120), 'di_h0': (255, 120, 120, 120)}
 
 
 def ward_images():
@@ -618,7 +621,7 @@ def ward_images():
     } | {'images/ward_nurse_walk_%s.png' % facing: solid_png(160, 180, colour)
          for facing, colour in WARD_NURSE_WALK.items()} | {
         'images/ward_patient_%s.png' % name: solid_png(80, 160, colour)
-        for name, colour in WARD_PATIENTS.items()}
+        for name, colour in (WARD_PATIENTS | WARD_DI_MOODS).items()}
 
 
 def slit_frames(colour, slits, size=192):
@@ -880,13 +883,16 @@ resourceList = {
     ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
-    -- three patients.
+    -- three patients, and Di by the window in her three moods.
     ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
     ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
     ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },
+    ["images/ward_patient_di.png"] = { class = "Image", id = "patient_di", sections = "ward" },
+    ["images/ward_patient_di_h1.png"] = { class = "Image", id = "patient_di_h1", sections = "ward" },
+    ["images/ward_patient_di_h0.png"] = { class = "Image", id = "patient_di_h0", sections = "ward" },
 }
 '''
 

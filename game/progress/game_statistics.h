@@ -13,6 +13,8 @@ public:
 
     // The distance the hero has walked, in level units.
     float pixelsTraveled = 0;
+    // The entertainments of patients that ended.
+    int patientsEntertained = 0;
 
     // pixelsTraveled in metres through the Lua global "pixelsPerMeter"
     // (read again while the one read last is at most 1); 0 while the global

@@ -51,6 +51,11 @@ void Player::addHeroWalkDistance(float distance) {
     trophyManager_->checkTrophyProgress(QXTrophyManager::kWalkingTrophy, true);
 }
 
+void Player::addPatientEntertained() {
+    ++statistics_->patientsEntertained;
+    trophyManager_->checkTrophyProgress(QXTrophyManager::kEntertainingTrophy, true);
+}
+
 void Player::checkTrophyProgress(int type) { trophyManager_->checkTrophyProgress(type, true); }
 
 ShiftStatistics& Player::getShiftStatistics(int episode, int shift) {

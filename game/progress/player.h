@@ -161,6 +161,7 @@ public:
     // The statistics count the distance, then the walking trophy is checked
     // with awarding.
     void addHeroWalkDistance(float distance) override;
+    void addPatientEntertained() override;
     void checkTrophyProgress(int type) override;
     int getUnlockedEpisode() const override { return shiftQueue_.unlockedEpisode; }
     int getUnlockedShift() const override { return shiftQueue_.unlockedShift; }

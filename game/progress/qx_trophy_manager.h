@@ -16,6 +16,7 @@
 class QXTrophyManager : public Kesh::BaseObject, public Kesh::LuaObject, public Kesh::iTask {
 public:
     static constexpr int kTrophyCount = 18;
+    static constexpr int kEntertainingTrophy = 9;
     static constexpr int kWalkingTrophy = 12;
 
     QXTrophyManager();

@@ -6,6 +6,11 @@
 // examination table sends her there: she leaves her chair, walks over and
 // lies down on it. The table takes one patient, so Bo sent after her is
 // refused: the table (and Ann on it) blinks red, and Bo stays seated.
+// All before the second visitor (frame 80), with whom the patients leave
+// their places. Di waits by the window from the shift's start with 5
+// hearts and loses one every half second: her mood shows (1 to 4 hearts:
+// her worried colour), and at none she drools (her drooling colour); until
+// then she is never content again (her own colour).
 
 #include <gtest/gtest.h>
 
@@ -21,16 +26,16 @@ using KeshTest::Rgb;
 
 // The colours of the waiting room (tools/gen-resource-data.py).
 constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kChair{150, 100, 50}, kGurney{130, 130, 150},
-    kExam{250, 250, 200};
+    kExam{250, 250, 200}, kLostHeartInk{255, 0, 0}, kDi{60, 180, 120}, kDiWorried{250, 120, 120}, kDiDrooling{120, 120, 120};
 
 // Ann (on the first chair), then the table; the cursor then leaves, so
 // that nothing glows under it.
 const char* const kSendAnn =
-    "frame 39 mousemove 180 575\nframe 40 click 180 575\nframe 41 mousemove 700 600\nframe 42 click 700 600\n"
-    "frame 43 mousemove 900 100\n";
+    "frame 19 mousemove 180 575\nframe 20 click 180 575\nframe 21 mousemove 700 600\nframe 22 click 700 600\n"
+    "frame 23 mousemove 900 100\n";
 const char* const kSendBo =
-    "frame 93 mousemove 260 575\nframe 94 click 260 575\nframe 95 mousemove 700 610\nframe 96 click 700 610\n"
-    "frame 97 mousemove 900 100\n";
+    "frame 73 mousemove 260 575\nframe 74 click 260 575\nframe 75 mousemove 700 610\nframe 76 click 700 610\n"
+    "frame 77 mousemove 900 100\n";
 
 // The pixels of the table's box that are red: strong red, weak green and
 // blue.
@@ -97,14 +102,42 @@ void playTheWaitingRoom(const std::string& input, const WaitingShot (&shots)[N])
     for (const WaitingShot& s : shots) checkTheWaitingRoom(s, run.shots.at(s.frame));
 }
 
-const WaitingShot kSeated[] = {{"SeatedTheGurneyRolledIn", 90, 160, false}};
+const WaitingShot kSeated[] = {{"SeatedTheGurneyRolledIn", 75, 160, false}};
 const WaitingShot kSent[] = {
-    {"AnnOnHerWay", 60, 0, false}, {"AnnOnTheTable", 92, 680, false}, {"BoRefused", 98, 680, true}};
+    {"AnnOnHerWay", 50, 0, false}, {"AnnOnTheTable", 72, 680, false}, {"BoRefused", 78, 680, true}};
 
 TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurney) { playTheWaitingRoom("", kSeated); }
 
 TEST(WaitingRoomEndToEnd, AnnSentToTheTableLiesDownThereAndBoSentAfterHerIsRefused) {
     playTheWaitingRoom(std::string(kSendAnn) + kSendBo, kSent);
+}
+
+// Di as a shot shows her: by the window (x 1920 to 2000, y 740 to 900 of
+// the room) in that colour alone, the pop of her last heart ("-1") over
+// her middle.
+void expectDiIn(const KeshTest::RgbPicture& picture, Rgb shows, const char* when) {
+    ASSERT_EQ(picture.width, 1024u) << when;
+    const KeshTest::ColourArea di = findColour(picture, shows);
+    EXPECT_GT(di.count, 40L * 60) << when;
+    EXPECT_EQ(di.left, 960u) << when;
+    EXPECT_EQ(di.right, 999u) << when;
+    EXPECT_EQ(di.bottom, 449u) << when;
+    EXPECT_GT(findColour(picture, kLostHeartInk, 4, 900).count, 0) << when << ": the red \"-1\" of a heart lost";
+    for (const Rgb other : {kDi, kDiWorried, kDiDrooling}) {
+        if (other.r != shows.r || other.g != shows.g || other.b != shows.b) {
+            EXPECT_EQ(findColour(picture, other).count, 0) << when;
+        }
+    }
+}
+
+TEST(WaitingMoodEndToEnd, AWaitingPatientLosesHeartsAndDrools) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.frames = 60;
+    play.shots = {30};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "mood", play);
+    expectDiIn(run.shots.at(30), kDiWorried, "1.5 s: hearts lost, she worries");
+    expectDiIn(run.picture, kDiDrooling, "3 s: none left, she drools");
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 -- the patient to the desk's queue; a click on the desk with nobody selected
 -- sends the heroine there, who checks the waiting patients out one by one
 -- (their hearts fly to the score, from the second one with a combo bonus).
+-- Di waits by the window with five hearts; from the shift's start she loses
+-- one every half second (her mood shows in her colour) until she drools.
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
@@ -106,6 +108,7 @@ levelDesc = {
             patient.state = "walking to queue"
             patient:enterQueue(enter_queue.queue)
         end
+        self:getCharacter("di").dropHealth = true
     end,
     children = {
         { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
@@ -196,6 +199,8 @@ levelDesc = {
         { name = "ann", class = "Patient", x = 300, y = 1200, section = "ward", base = "patient_ann", clickable = true },
         { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true },
         { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true },
+        { name = "di", class = "Patient", x = 1960, y = 900, section = "ward", base = "patient_di", hearts = 5,
+          healthDropTime = 500, dropHealth = false },
     },
     controllers = { { "cabinet", "drawer" } },
     initialStocks = { cabinet = 1 },

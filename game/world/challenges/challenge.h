@@ -62,6 +62,19 @@ public:
         (void)patient;
         (void)served;
     }
+    // A patient's life: it arrived (walks to the entrance queue), waits in
+    // the queue, was assigned to a station, waits at the checkout, earned
+    // the quick-assign bonus of hearts, was entertained (at a station).
+    virtual void onPatientArrived(Kesh::GameNode* patient) { (void)patient; }
+    virtual void onPatientEnteredQueue(Kesh::GameNode* patient) { (void)patient; }
+    virtual void onPatientAssigned(Kesh::GameNode* station) { (void)station; }
+    virtual void onPatientWaitingAtCheckout(Kesh::GameNode* patient) { (void)patient; }
+    virtual void onQuickAssignBonus(Kesh::GameNode* patient, int hearts) {
+        (void)patient;
+        (void)hearts;
+    }
+    virtual void onPatientEntertained(Kesh::GameNode* patient) { (void)patient; }
+    virtual void onEntertainedAt(Kesh::GameNode* station) { (void)station; }
     // The level rebuilt its catalogue of products.
     virtual void onPossibleProductsChanged() {}
     // Whether the level shows the progress effect and sound, and the

@@ -41,6 +41,10 @@ public:
     // The question mark goes (a node "questionmark" in the balloon); the
     // request shows.
     void hideQuestionMark();
+    // Whether the request shows (else the balloon stands for a question);
+    // so far the flag alone.
+    bool isRequestShown() const { return requestShown_; }
+    void setRequestShown(bool shown) { requestShown_ = shown; }
 
     // The balloon of a one-picture overhead: two columns, no slot limit, one
     // slot showing the picture, sized, laid out.
@@ -68,5 +72,6 @@ private:
     int backgroundWidth_ = 0, backgroundHeight_ = 0;
     int balloonStyle_ = BalloonBody::TipPoint;
     int bodyHeight_ = 0;
+    bool requestShown_ = true;
     BalloonBody::SliceCache slices_;
 };

@@ -24,6 +24,9 @@ public:
     // The hero walked distance level units: the profile's statistics count
     // it and the walking trophy is checked (and awarded when reached).
     virtual void addHeroWalkDistance(float distance) = 0;
+    // An entertainment of a patient ended: the profile's statistics count
+    // it and the entertaining trophy is checked (and awarded when reached).
+    virtual void addPatientEntertained() {}
     // The next shift the player may play: its episode and shift.
     virtual int getUnlockedEpisode() const = 0;
     virtual int getUnlockedShift() const = 0;
