@@ -4,9 +4,9 @@
 //
 // Checkout: a click on Ann and then on the desk sends her to the desk's
 // queue, and Bo likewise; a click on the desk with nobody selected sends
-// the heroine behind it, where she checks Ann and then Bo out: Bo, the
-// second of the stint, brings a combo heart that flies from him to the
-// score bar under a "+1 COMBO" floater.
+// the heroine behind it, where she checks Ann and then Bo out: Ann's
+// hearts fly to the score bar, and Bo, the second of the stint, brings a
+// combo heart that flies from him under a "+1 COMBO" floater.
 //
 // Tray: two clicks on the jar of pills put two pills on the tray; a click
 // on the first takes it off in a puff (grey rings over the fading icon),
@@ -72,8 +72,8 @@ TEST(WardCheckoutEndToEnd, TheHeroineChecksTheQueueOutAndTheSecondPatientBringsA
         if (!comboShown) {
             EXPECT_GT(nurse.count, 0u) << "at work behind the desk";
             EXPECT_NEAR(nurse.left, 480, 2);
-            EXPECT_EQ(heart.count, 0u);
-            EXPECT_EQ(letters, 0);
+            EXPECT_GT(heart.count, 0u) << "Ann's hearts on their way to the bar";
+            EXPECT_EQ(letters, 0) << "no combo before the second patient";
             continue;
         }
         EXPECT_GT(heart.count, 0u);

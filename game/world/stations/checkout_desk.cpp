@@ -31,8 +31,10 @@ constexpr int kGoldenHearts = 9;
 // The most combo bonus a patient adds.
 constexpr int kMostComboBonus = 2;
 
-// The patient's hearts, as its script face tells them ("health").
+// The patient's hearts; a character of another kind as its script face
+// tells them ("health").
 int checkoutHearts(Character* patient) {
+    if (auto* real = dynamic_cast<Patient*>(patient)) return real->getHearts();
     if (!patient->getLuaTable().isTable()) return 0;
     const LuaVar health = patient->luaMember("health");
     return health.isNumber() ? WholeNumbers::fromNumber(health.toNumber()) : 0;

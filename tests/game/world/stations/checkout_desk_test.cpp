@@ -14,6 +14,7 @@
 
 #include "game/sprites/bonus_floater.h"
 #include "game/world/challenges/challenge.h"
+#include "game/world/characters/patient.h"
 #include "game/world/characters/reset_treatment_chain_task.h"
 #include "game/world/level/floater_layer.h"
 #include "game/world/level/shift_fixture.h"
@@ -79,8 +80,10 @@ protected:
     // The patients with those hearts wait at the desk in this order.
     void waitAtDesk(std::vector<std::pair<const char*, int>> patients) {
         for (const auto& [name, hearts] : patients) {
-            Character* p = patient(name);
-            p->luaMember("health").assignNumber(hearts);
+            auto* p = dynamic_cast<Patient*>(patient(name));
+            ASSERT_TRUE(p);
+            p->clampHeartChange(hearts - p->getHearts());
+            ASSERT_EQ(p->getHearts(), hearts) << name;
             ASSERT_TRUE(p->enterQueue(desk_->getQueue()));
             p->setState("waiting at checkout");
         }
