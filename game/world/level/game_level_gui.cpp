@@ -52,11 +52,6 @@ DataManager* guiTexts() {
     return app ? app->getDataManager().get() : nullptr;
 }
 
-utf8string guiText(const utf8string& id) {
-    DataManager* texts = guiTexts();
-    return texts ? texts->getText(id) : utf8string();
-}
-
 utf8string guiGrouped(int value) { return utf8string::fromIntGrouped(value, getDigitGroupingSymbol()); }
 
 // Position and, when given (0 and above), anchor mode.
@@ -108,7 +103,7 @@ void GameLevel::createGui(const LuaVar& hud, const LuaVar& bar) {
     // episode, challenges five.
     bool story = true;
     const int number = shiftNumberShown(story);
-    if (Label* text = guiFind<Label>(*this, "episode_text")) text->setText(guiText(story ? "EPISODE" : "CHALLENGE"));
+    if (Label* text = guiFind<Label>(*this, "episode_text")) text->setText(appText(story ? "EPISODE" : "CHALLENGE"));
     episodeLabel_ = guiFind<Label>(*this, "episode_value");
     if (episodeLabel_) episodeLabel_->setText(utf8string::fromInt(number));
 

@@ -34,13 +34,6 @@ constexpr uint32_t kInsideOrder = 32;
 const Color kStationWhite(1, 1, 1, 1);
 const Color kStationRed(1, 1, 0, 0);
 
-// The level's entertainer while it is the selected object.
-bool entertainerIsSelected() {
-    GameLevel* level = GameLevel::getCurrentGameLevel();
-    StationaryCharacter* entertainer = level ? level->getEntertainer() : nullptr;
-    return entertainer && static_cast<Object*>(entertainer) == level->getSelectedObject();
-}
-
 template <typename List>
 int indexOfCharacter(const List& list, const Character* character) {
     for (int i = 0; i < list.size(); ++i)
@@ -149,7 +142,7 @@ bool Station::leave(Character* character) {
 }
 
 bool Station::canAccept(Character* character) {
-    if (entertainerIsSelected()) return false;
+    if (GameLevel* level = GameLevel::getCurrentGameLevel(); level && level->isEntertainerSelected()) return false;
     if (!isUsedInGameplay()) return false;
     if (isFullFor(character)) return false;
     BaseLevel* level = BaseLevel::getCurrent();
