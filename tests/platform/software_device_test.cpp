@@ -376,6 +376,27 @@ TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     EXPECT_EQ(pixels, pic.pixels);
     EXPECT_FALSE(SD::writeScreenshot(dir.path() + "/missing/shot.png", &error));
 
+    // The back buffer's unused byte, whatever it holds, shows opaque: in the
+    // screenshot written straight after the present, and in the picture.
+    MoveWindow(hwnd, 0, 0, 64, 64, 0);
+    LockedRect locked{};
+    ASSERT_EQ(back->lockRect(&locked, nullptr, 0), RenderResult::Ok);
+    const uint32_t seeThrough = 0x00405060u;
+    std::memcpy(locked.bits, &seeThrough, 4);
+    back->unlockRect();
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+    ASSERT_TRUE(SD::writeScreenshot(path, &error)) << error;
+    png_image shot{};
+    shot.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&shot, path.c_str()));
+    shot.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> shotPixels(size_t(shot.width) * shot.height);
+    ASSERT_TRUE(png_image_finish_read(&shot, nullptr, shotPixels.data(), 0, nullptr));
+    EXPECT_EQ(shotPixels[0], 0xFF405060u);
+    EXPECT_EQ(SD::lastPresented().pixels[0], 0xFF405060u);
+    EXPECT_EQ(SD::lastPresented().pixels[1], 0xFFFF0000u);
+    MoveWindow(hwnd, 0, 0, 128, 24, 0);
+
     // A program that reads no picture keeps none (on the headless backend).
     SD::setKeepPresented(false);
     ASSERT_EQ(device->present(), RenderResult::Ok);
