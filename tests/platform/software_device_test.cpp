@@ -348,6 +348,19 @@ TEST_F(DeviceTest, LossResetAndPresentFaults) {
     EXPECT_EQ(device->present(), RenderResult::Ok);
 }
 
+// The pixels of a PNG file as ARGB words, and its width; none when it
+// cannot be read.
+std::vector<uint32_t> pngPixelsOf(const std::string& path, unsigned& width) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = image.width;
+    return pixels;
+}
+
 TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     device->clear(ClearTarget, 0xFF102030u, 1, 0);
     std::shared_ptr<RenderSurface> back;
@@ -366,14 +379,9 @@ TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     const std::string path = dir.path() + "/shot.png";
     std::string error;
     ASSERT_TRUE(SD::writeScreenshot(path, &error)) << error;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    EXPECT_EQ(image.width, 128u);
-    EXPECT_EQ(pixels, pic.pixels);
+    unsigned width = 0;
+    EXPECT_EQ(pngPixelsOf(path, width), pic.pixels);
+    EXPECT_EQ(width, 128u);
     EXPECT_FALSE(SD::writeScreenshot(dir.path() + "/missing/shot.png", &error));
 
     // The back buffer's unused byte, whatever it holds, shows opaque: in the
@@ -386,13 +394,9 @@ TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     back->unlockRect();
     ASSERT_EQ(device->present(), RenderResult::Ok);
     ASSERT_TRUE(SD::writeScreenshot(path, &error)) << error;
-    png_image shot{};
-    shot.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&shot, path.c_str()));
-    shot.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> shotPixels(size_t(shot.width) * shot.height);
-    ASSERT_TRUE(png_image_finish_read(&shot, nullptr, shotPixels.data(), 0, nullptr));
-    EXPECT_EQ(shotPixels[0], 0xFF405060u);
+    const std::vector<uint32_t> shot = pngPixelsOf(path, width);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shot[0], 0xFF405060u);
     EXPECT_EQ(SD::lastPresented().pixels[0], 0xFF405060u);
     EXPECT_EQ(SD::lastPresented().pixels[1], 0xFFFF0000u);
     MoveWindow(hwnd, 0, 0, 128, 24, 0);
