@@ -4,7 +4,8 @@
 // the plain loop that draws the same sprites with the same result into a
 // buffer of the same size; the renderer's own cost per sprite, with the
 // sprites placed outside the target so that the rasterizer draws no pixel;
-// and the drawing context's own work per sprite.
+// the drawing context's own work per sprite; and a present that nobody
+// reads.
 
 #include <benchmark/benchmark.h>
 
@@ -283,8 +284,52 @@ void BM_PlainQuadWriting(benchmark::State& state) {
     state.counters["sprites/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A present that nobody reads, as a headless run presents between its
+// screenshots: the device copies the back buffer's rows into the presented
+// picture and leaves making its alpha opaque to a reader; against the plain
+// copy of the same rows. The first present's picture is checked against
+// the back buffer made opaque.
+void BM_HeadlessPresentUnread(benchmark::State& state) {
+    Scene scene;
+    Platform::SoftwareDevice::setKeepPresented(true);
+    const auto at = positions(100, kWidth - kSprite, kHeight - kSprite);
+    scene.frame(scene.sprites(at));
+    std::vector<uint32_t> plain(size_t(kWidth) * kHeight, 0xFF000000u);
+    plainSprites(plain, spritePixels(), at);
+    if (scene.picture() != plain) state.SkipWithError("the presented picture differs from the plain loop's");
+    for (auto _ : state) scene.renderer->present();
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PlainRowCopy(benchmark::State& state) {
+    const std::vector<uint32_t> back(size_t(kWidth) * kHeight, 0x80336699u);
+    std::vector<uint32_t> picture(back.size());
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(&picture[size_t(y) * kWidth], &back[size_t(y) * kWidth], size_t(kWidth) * 4);
+        benchmark::DoNotOptimize(picture.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// What the present did before: every pixel made opaque as it is copied.
+void BM_PlainOpaqueCopy(benchmark::State& state) {
+    const std::vector<uint32_t> back(size_t(kWidth) * kHeight, 0x80336699u);
+    std::vector<uint32_t> picture(back.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < back.size(); ++i) picture[i] = back[i] | 0xFF000000u;
+        benchmark::DoNotOptimize(picture.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_HeadlessPresentUnread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRowCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOpaqueCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtlasSpritesFourBlendModes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawingContextPerSprite)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainQuadWriting)->Unit(benchmark::kMillisecond);

@@ -41,8 +41,10 @@ scenes.game = {
             { class = "Sprite", name = "2star_indicator" },
             { class = "Sprite", name = "3star_indicator" },
             text("1star_score", 24), text("2star_score", 24), text("3star_score", 24),
+            -- Small enough to end left of the tray, which the bottom
+            -- arrangement places 104 units right of the button.
             { class = "Button", name = "menu", downScale = 0.9,
-              label = { font = "pixel:ui", textId = "BUTTON_MENU", textScale = 40, color0 = ink } },
+              label = { font = "pixel:ui", textId = "BUTTON_MENU", textScale = 28, color0 = ink } },
         },
     },
 }

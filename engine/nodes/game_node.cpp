@@ -201,6 +201,7 @@ NodeBounds GameNode::getBoundsRelativeTo(bool includeSelf, const GameNode* other
 // --- tree operations -------------------------------------------------------------
 
 void GameNode::unlink(GameNode* node) {
+    ++treeChanges_;
     GameNode* parent = node->parent_;
     if (parent) {
         if (node->previousSibling_)
@@ -227,6 +228,7 @@ void GameNode::appendTo(GameNode* parent, GameNode* node) {
 }
 
 void GameNode::detachFromParent(GameNode* node) {
+    ++treeChanges_;
     node->setObsolete(false);
     if (!node->parent_) {
         node->addRef();  // the reference the tree will own

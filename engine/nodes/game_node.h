@@ -123,7 +123,10 @@ public:
     // the node itself, one of its ancestors, or a node whose subtree would
     // reach below kMaxDepth is refused (null returned).
     virtual GameNode* addChild(GameNode* node);
-    virtual void setObsolete(bool value) { obsolete_ = value; }
+    virtual void setObsolete(bool value) {
+        if (obsolete_ != value) ++treeChanges_;
+        obsolete_ = value;
+    }
     virtual void setVisible(bool value) { visible_ = value; }
     virtual bool hasTooltip() const { return false; }
     // Whether the node also takes input (derives from iInputListener).
@@ -239,7 +242,16 @@ public:
 
     // --- names and flags -------------------------------------------------------------
     const utf8string& getName() const { return name_; }
-    void setName(const utf8string& name) { name_ = name; }
+    void setName(const utf8string& name) {
+        if (name_ == name) return;
+        name_ = name;
+        ++treeChanges_;
+    }
+    // Counts every change anywhere that can alter a search of a tree by
+    // name: a node placed (added, inserted or moved), taken out, renamed,
+    // or marked or unmarked as obsolete. A search that found nothing finds
+    // nothing else while the count stays.
+    static uint64_t treeChangeCount() { return treeChanges_; }
     bool isVisible() const { return visible_; }
     bool isObsolete() const { return obsolete_; }
     bool isSuspended() const { return suspended_; }
@@ -284,6 +296,7 @@ private:
     // The tick walk that handled this node last (the tick walk's record of
     // the children it has already ticked).
     uint64_t tickWalk_ = 0;
+    static inline uint64_t treeChanges_ = 0;
 
     // Takes node out of its parent's list and clears its links.
     static void unlink(GameNode* node);

@@ -55,9 +55,23 @@ PresentedPicture& PresentedPicture::instance() {
     return shown;
 }
 
-Picture PresentedPicture::take() { return std::exchange(picture_, Picture()); }
+const Picture& PresentedPicture::picture() const {
+    if (alphaPending_) {
+        for (uint32_t& pixel : picture_.pixels) pixel |= 0xFF000000u;
+        alphaPending_ = false;
+    }
+    return picture_;
+}
 
-void PresentedPicture::store(Picture picture) { picture_ = std::move(picture); }
+Picture PresentedPicture::take() {
+    alphaPending_ = false;
+    return std::exchange(picture_, Picture());
+}
+
+void PresentedPicture::store(Picture picture, bool opaque) {
+    picture_ = std::move(picture);
+    alphaPending_ = !opaque;
+}
 
 void PresentedPicture::setKeep(bool keep) {
     keep_ = keep;
@@ -65,11 +79,12 @@ void PresentedPicture::setKeep(bool keep) {
 }
 
 bool PresentedPicture::writeScreenshot(const std::string& path, std::string* error) const {
-    if (picture_.pixels.empty()) {
+    const Picture& shown = picture();
+    if (shown.pixels.empty()) {
         if (error) *error = path + ": no frame was presented";
         return false;
     }
-    return writePng(path, picture_.width, picture_.height, picture_.pixels.data(), error);
+    return writePng(path, shown.width, shown.height, shown.pixels.data(), error);
 }
 
 void PresentedPicture::reset() { *this = PresentedPicture(); }

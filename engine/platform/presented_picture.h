@@ -26,12 +26,14 @@ public:
     // The one presented picture of the program.
     static PresentedPicture& instance();
 
-    // Empty before the first present.
-    const Picture& picture() const { return picture_; }
+    // Empty before the first present; alpha opaque.
+    const Picture& picture() const;
     // A device takes the last picture to reuse its memory, fills it and
-    // stores it back.
+    // stores it back. A picture stored with opaque false has its alpha made
+    // opaque when it is first read, so that a present nobody reads costs a
+    // copy of the rows and nothing more.
     Picture take();
-    void store(Picture picture);
+    void store(Picture picture, bool opaque = true);
 
     // Whether presents keep the picture (on by default). The program turns
     // it off when nothing will read it (no --screenshot), which saves a
@@ -49,7 +51,8 @@ public:
     void reset();
 
 private:
-    Picture picture_;
+    mutable Picture picture_;
+    mutable bool alphaPending_ = false;
     bool keep_ = true;
 };
 

@@ -274,19 +274,19 @@ public:
             const uint8_t* src = back.row(int(int64_t(y) * bh / ch));
             uint32_t* dst = pic.pixels.data() + size_t(y) * cw;
             if (cw == bw) {
-                // Both back buffer formats are ARGB words: the row as it is,
-                // made opaque.
-                for (int x = 0; x < cw; ++x) {
-                    uint32_t v;
-                    std::memcpy(&v, src + size_t(x) * 4, 4);
-                    dst[x] = v | 0xFF000000u;
-                }
+                // Both back buffer formats are ARGB words: the row as it is.
+                std::memcpy(dst, src, size_t(cw) * 4);
             } else {
-                for (int x = 0; x < cw; ++x)
-                    dst[x] = readPixelARGB(f, src + size_t(int64_t(x) * bw / cw) * 4) | 0xFF000000u;
+                for (int x = 0; x < cw; ++x) dst[x] = readPixelARGB(f, src + size_t(int64_t(x) * bw / cw) * 4);
             }
         }
-        // A backend with a real window shows the picture there.
+        // The picture is opaque: a window shows it so at once, the headless
+        // backend's reader (a screenshot, if any) when it reads it.
+        if (currentBackend().kind() == Backend::Headless) {
+            shown.store(std::move(pic), false);
+            return RenderResult::Ok;
+        }
+        for (uint32_t& pixel : pic.pixels) pixel |= 0xFF000000u;
         currentBackend().present(window_, pic.pixels.data(), cw, ch, cw);
         shown.store(std::move(pic));
         return RenderResult::Ok;
@@ -613,7 +613,10 @@ private:
         }
         for (int j = y; j < y + h; ++j) {
             uint8_t* p = s.row(j) + size_t(x) * bpp;
-            if (bpp == 4) {
+            if (bpp == 4 && j > y) {
+                // The first row, copied: one block copy a row.
+                std::memcpy(p, s.row(y) + size_t(x) * bpp, size_t(w) * 4);
+            } else if (bpp == 4) {
                 const uint32_t v = f == PixelFormat::X8R8G8B8 ? (argb | 0xFF000000u) : argb;
                 uint32_t* q = reinterpret_cast<uint32_t*>(p);
                 std::fill(q, q + w, v);

@@ -16,8 +16,10 @@
 
 namespace {
 
-// The room's floor (0.2, 0.7, 0.3), the bar and the question's panel.
-constexpr KeshTest::Rgb kSceneFloor{51, 178, 77}, kSceneBar{60, 70, 120}, kSceneQuestion{242, 235, 204};
+// The room's floor (0.2, 0.7, 0.3), the bar, the question's panel, the
+// bar's text and the heroine's tray.
+constexpr KeshTest::Rgb kSceneFloor{51, 178, 77}, kSceneBar{60, 70, 120}, kSceneQuestion{242, 235, 204},
+    kSceneBarText{242, 242, 230}, kSceneTray{160, 160, 170};
 
 TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) {
     KeshTest::TempDir dir;
@@ -37,6 +39,14 @@ TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) 
     EXPECT_GT(KeshTest::findColour(picture, kSceneFloor, 3).count, long(picture.width) * picture.height * 6 / 10);
     EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, picture.height - 3), kSceneBar, 4))
         << "the bar along the bottom: " << std::hex << picture.pixel(picture.width / 2, picture.height - 3);
+    // The bar's left end: the MENU button's text, then the tray beside it,
+    // not over it.
+    const KeshTest::RgbPicture barStart = KeshTest::partOf(picture, 0, picture.height - 80, 300, 80);
+    const KeshTest::ColourArea menu = KeshTest::findColour(barStart, kSceneBarText, 12),
+                               tray = KeshTest::findColour(barStart, kSceneTray);
+    ASSERT_GT(menu.count, 0) << "MENU";
+    ASSERT_GT(tray.count, 0) << "the tray";
+    EXPECT_LT(menu.right, tray.left);
 }
 
 TEST(GameSceneEndToEnd, AClosedWindowWhileTheShiftLoadsAsksOverTheShiftAndYesEndsTheGame) {

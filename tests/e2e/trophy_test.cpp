@@ -3,7 +3,8 @@
 // player takes the map's overlay away and opens the room with its corner
 // button. The trophy room shows the trophies awarded and locked and reveals
 // a newly awarded one (which the profile then keeps as revealed); the
-// diamond room shows the presents the player's diamonds cover.
+// diamond room shows the presents the player's diamonds cover, and a click
+// on one and the question's YES buy it.
 //
 // Frames are 100 ms: the overlay's PLAY at frame 188, the corner button at
 // frame 200, the room shown by frame 220.
@@ -93,6 +94,25 @@ TEST_F(RoomsEndToEnd, TheDiamondRoomShowsWhichPresentsTheDiamondsCover) {
     EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(13), tagY(13)), {250, 0, 0}))
         << std::hex << picture.pixel(tagX(13), tagY(13));
     EXPECT_EQ(savedNumber("m", "challenge_token"), 1200);
+}
+
+TEST_F(RoomsEndToEnd, APresentTheDiamondsCoverIsBoughtWithTheQuestionsYes) {
+    KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 1200 }");
+    // The room takes the mouse once the fade into it has ended (frame 235):
+    // a click on present 1 (100 diamonds) asks, and YES buys it.
+    KeshE2E::Play play;
+    play.frames = 260;
+    play.input = "frame 188 click 512 175\nframe 200 click 880 15\nframe 240 click 110 300\nframe 245 click 392 480\n";
+    play.stepMs = 100;
+    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, "bought", play).picture;
+    ASSERT_EQ(picture.width, 1024u);
+    EXPECT_EQ(savedNumber("m", "challenge_token"), 1100);
+    EXPECT_EQ(savedNumber("diamond1", "upgrade"), 2) << "bought";
+    // The bought present has no price tag; present 12 (1200) is no longer
+    // covered.
+    EXPECT_FALSE(nearTrophyColour(picture.pixel(tagX(1), tagY(1)), {250, 250, 250}));
+    EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(12), tagY(12)), {250, 0, 0}))
+        << std::hex << picture.pixel(tagX(12), tagY(12));
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace
             EXPECT_NEAR(pill.left, 152, 2) << "the second waits in its slot";
         } else {
             EXPECT_EQ(puff.count, 0u);
-            EXPECT_NEAR(pill.left, 103, 2) << "slid into the first slot";
+            // A slot (105 units) to the left of where it waited.
+            EXPECT_NEAR(pill.left, 100, 2) << "slid into the first slot";
             EXPECT_LT(pill.right, 145u) << "one pill left";
         }
     }

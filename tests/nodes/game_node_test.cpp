@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,46 @@ TEST_F(NodeTree, LookupIsPreOrderAndSkipsObsoleteSubtrees) {
     EXPECT_EQ(root->findChildByTag(9, true), nullptr);
     EXPECT_EQ(root->getChild<GameTree>("a"), nullptr) << "found, but not of that class";
     EXPECT_EQ(root->getChild<GameNode>("a"), a);
+}
+
+TEST_F(NodeTree, EveryChangeThatCanAlterASearchByNameIsCounted) {
+    GameNode* a = add("a");
+    GameNode* b = add("b");
+    GameNode* c = add("c", a);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool counted;
+    };
+    const Step steps[] = {
+        {"added", [&] { add("d"); }, true},
+        {"moved", [&] { b->addChild(c); }, true},
+        {"to the back", [&] { b->sendToBack(); }, true},
+        {"inserted", [&] { GameNode::insertAfter(a, c); }, true},
+        {"renamed", [&] { c->setName("e"); }, true},
+        {"given its own name", [&] { c->setName("e"); }, false},
+        {"marked", [&] { c->setObsolete(true); }, true},
+        {"marked again", [&] { c->setObsolete(true); }, false},
+        {"unmarked", [&] { c->setObsolete(false); }, true},
+        {"removed", [&] { root->removeChild(c); }, true},
+        {"searched, moved, tagged", [&] {
+             root->findChild("x", true);
+             a->setPosition(PointF(5, 5));
+             a->setTag(3);
+         }, false},
+        {"purged", [&] {
+             b->setObsolete(true);
+             const uint64_t before = GameNode::treeChangeCount();
+             GameNode::purgeObsolete(root.get());
+             EXPECT_GT(GameNode::treeChangeCount(), before) << "purged";
+         }, true},
+        {"children released", [&] { GameNode::releaseChildren(root.get()); }, true},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = GameNode::treeChangeCount();
+        step.change();
+        EXPECT_EQ(GameNode::treeChangeCount() != before, step.counted) << step.what;
+    }
 }
 
 TEST_F(NodeTree, ThePurgeRemovesMarkedNodesWithTheirChildren) {

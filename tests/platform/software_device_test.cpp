@@ -348,6 +348,19 @@ TEST_F(DeviceTest, LossResetAndPresentFaults) {
     EXPECT_EQ(device->present(), RenderResult::Ok);
 }
 
+// The pixels of a PNG file as ARGB words, and its width; none when it
+// cannot be read.
+std::vector<uint32_t> pngPixelsOf(const std::string& path, unsigned& width) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = image.width;
+    return pixels;
+}
+
 TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     device->clear(ClearTarget, 0xFF102030u, 1, 0);
     std::shared_ptr<RenderSurface> back;
@@ -366,15 +379,27 @@ TEST_F(DeviceTest, PresentedPictureFollowsTheClientSizeAndWritesAsPng) {
     const std::string path = dir.path() + "/shot.png";
     std::string error;
     ASSERT_TRUE(SD::writeScreenshot(path, &error)) << error;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    EXPECT_EQ(image.width, 128u);
-    EXPECT_EQ(pixels, pic.pixels);
+    unsigned width = 0;
+    EXPECT_EQ(pngPixelsOf(path, width), pic.pixels);
+    EXPECT_EQ(width, 128u);
     EXPECT_FALSE(SD::writeScreenshot(dir.path() + "/missing/shot.png", &error));
+
+    // The back buffer's unused byte, whatever it holds, shows opaque: in the
+    // screenshot written straight after the present, and in the picture.
+    MoveWindow(hwnd, 0, 0, 64, 64, 0);
+    LockedRect locked{};
+    ASSERT_EQ(back->lockRect(&locked, nullptr, 0), RenderResult::Ok);
+    const uint32_t seeThrough = 0x00405060u;
+    std::memcpy(locked.bits, &seeThrough, 4);
+    back->unlockRect();
+    ASSERT_EQ(device->present(), RenderResult::Ok);
+    ASSERT_TRUE(SD::writeScreenshot(path, &error)) << error;
+    const std::vector<uint32_t> shot = pngPixelsOf(path, width);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shot[0], 0xFF405060u);
+    EXPECT_EQ(SD::lastPresented().pixels[0], 0xFF405060u);
+    EXPECT_EQ(SD::lastPresented().pixels[1], 0xFFFF0000u);
+    MoveWindow(hwnd, 0, 0, 128, 24, 0);
 
     // A program that reads no picture keeps none (on the headless backend).
     SD::setKeepPresented(false);

@@ -119,6 +119,8 @@ public:
     virtual bool enterWaitingQueue();
     // The entrance station named by the Lua field "enter_queue".
     QueueStation* findEntranceStation();
+    // Whether that entrance is there, not in use and has a free place.
+    bool entranceHasPlace();
     // A treatment plan with a step left.
     bool hasStepLeft() const;
     // The quick-assign window opens for the level's

@@ -67,13 +67,18 @@ void Patient::tickLifeCycle() {
                 setState(kLeavingOnEnter);
         }
     } else if (state == kLeavingOnEnter && hasStepLeft() && getDisease()->getCurrentStep()->findStation()) {
-        // A place that frees up turns a patient walking out back.
+        // A place that frees up turns a patient walking out back, when the
+        // entrance it enters (its own "enter_queue") has a place too:
+        // otherwise it would walk to no place at all.
         GameLevel* level = GameLevel::getCurrentGameLevel();
         Station* entrance = level ? level->getEnterQueue() : nullptr;
         Queue* queue = entrance ? entrance->getQueue() : nullptr;
-        if (!queue || !queue->findFreePosition()) return;
+        if (!queue || !queue->findFreePosition() || !entranceHasPlace()) return;
         if (TaskSystem* tasks = getTaskSystem()) tasks->cancelTasksFor(this, false);
-        enterWaitingQueue();
+        if (!enterWaitingQueue()) {
+            addTask(std::make_shared<ExitTask>());
+            return;
+        }
         setState(kWalkingToQueue);
     }
 }
@@ -114,6 +119,12 @@ QueueStation* Patient::findEntranceStation() {
     const LuaVar name = getLuaTable().isTable() ? getLuaTable().get("enter_queue") : LuaVar();
     return dynamic_cast<QueueStation*>(
         level->findChild(name.isString() ? name.toString() : utf8string("enter_queue"), true));
+}
+
+bool Patient::entranceHasPlace() {
+    QueueStation* station = findEntranceStation();
+    Queue* queue = station && !station->isInUse() ? station->getQueue() : nullptr;
+    return queue && queue->findFreePosition();
 }
 
 bool Patient::enterWaitingQueue() {

@@ -64,8 +64,9 @@ Tray* GameLevel::findTrayFor(Object* object) {
     for (const SmartPtr<Tray>& tray : trays_) {
         if (tray->isMainTray()) fallback = tray.get();
         for (const std::unique_ptr<TrayQueue>& queue : tray->getQueues()) {
+            // A dead carrier reads as none.
             Object* source = queue->getCarrier();
-            if (source && source == object) return tray.get();
+            if (source == object) return tray.get();
             if (!fallback && (!source || source == hero_.get())) fallback = tray.get();
         }
     }
@@ -220,10 +221,12 @@ void GameLevel::buildPossibleProducts() { buildPossibleProductsFrom(listProductI
 void GameLevel::buildPossibleProductsFrom(const KeshVector<utf8string>& imageNames) {
     const LuaVar settings = (*this)["productSettings"];
     // The ingredients the room's objects offer.
-    std::vector<Object*> objects;
-    if (gameLayer_) collectLiveNodes(gameLayer_.get(), objects);
+    std::vector<Object*> found;
+    if (gameLayer_) collectLiveNodes(gameLayer_.get(), found);
+    // Held: a script asked for its ingredients may release other nodes.
+    const std::vector<SmartPtr<Object>> objects(found.begin(), found.end());
     std::set<std::string> offered;
-    for (Object* object : objects) {
+    for (const SmartPtr<Object>& object : objects) {
         if (LuaVar((*object)["dontUseInLevel"]) == true) continue;
         const LuaVar list = (*object)["listPossibleIngredients"];
         if (!list.isTrue()) continue;

@@ -23,10 +23,14 @@ void QueuePosition::refreshTarget() const {
     if ((kind != TargetKind::sprite && kind != TargetKind::object) || target_.hasObject() || targetName_.empty()) return;
     BaseLevel* level = BaseLevel::getCurrent();
     if (!level) return;
+    const uint64_t changes = Kesh::GameNode::treeChangeCount();
+    if (missed_ && missedAtChange_ == changes) return;
     Kesh::GameNode* found = kind == TargetKind::object ? static_cast<Kesh::GameNode*>(level->findObject(targetName_, true))
                                                        : level->findNode(targetName_, true);
     const Target rebuilt = Target::ofNode(found);
-    if (found && rebuilt.getKind() == kind) target_ = rebuilt;
+    missed_ = !found || rebuilt.getKind() != kind;
+    missedAtChange_ = changes;
+    if (!missed_) target_ = rebuilt;
 }
 
 Target QueuePosition::getTarget() const {

@@ -42,10 +42,13 @@ public:
     void clearOccupant();
 
 private:
-    // Finds a rebuilt object of the kept name.
+    // Finds a rebuilt object of the kept name; a search that found nothing
+    // is not repeated until a tree changed (Kesh::GameNode::treeChangeCount).
     void refreshTarget() const;
 
     mutable Target target_{Target::ofNode(nullptr)};
+    mutable uint64_t missedAtChange_ = 0;
+    mutable bool missed_ = false;
     Kesh::utf8string targetName_;
     Kesh::WeakRef<Character> occupant_;
     Queue* queue_ = nullptr;

@@ -131,9 +131,12 @@ bool Station::leave(Character* character) {
     if (!character || !isOccupant(character)) return false;
     const SmartPtr<Station> self(this);
     const SmartPtr<Character> held(character);
-    if (accessPos_.x > 0 && accessPos_.y > 0) character->setPosition(accessPos_);
+    // Back into the game layer at the place it sat (its position there is
+    // the station's), then to the access place when the station has one.
     BaseLevel* level = BaseLevel::getCurrent();
-    if (isCharacterPosRelative_ && level && level->getGameLayer()) level->getGameLayer()->addChild(character);
+    if (isCharacterPosRelative_ && level && level->getGameLayer())
+        GameNode::reparentKeepingPosition(level->getGameLayer(), character);
+    if (accessPos_.x > 0 && accessPos_.y > 0) character->setPosition(accessPos_);
     removeOccupant(character);
     onPatientLeft(character);
     luaMember("onLeave").callMethodIfCallable(character->getLuaTable());
@@ -209,7 +212,10 @@ bool Station::onWorkStart(WorkTask& task) {
 void Station::playStationSound(const utf8string& key) { playSound(key, 1, soundPan(), 1); }
 
 bool Station::def_isInside(float x, float y) {
-    for (const SmartPtr<Character>& occupant : occupants_)
+    // An occupant's script may make someone leave while it is asked.
+    const SmartPtr<Station> self(this);
+    const KeshVector<SmartPtr<Character>> occupants = occupants_;
+    for (const SmartPtr<Character>& occupant : occupants)
         if (occupant->isInside(x, y)) return true;
     return Object::def_isInside(x, y);
 }

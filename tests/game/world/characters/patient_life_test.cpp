@@ -150,6 +150,20 @@ TEST_F(PatientLifeTest, ArrivingPatientsQueueOrLeaveAFullRoomAndTurnBackWhenAPla
     fay->setState("leaving");
     EXPECT_FALSE(fay->isObsolete());
     EXPECT_EQ(tasksOf(*level, fay), "exit ");
+
+    // Gil, whose own entrance is missing, walks on out when the level's
+    // entrance has a place: he has no place to turn back to.
+    station(*level, "enter_queue")->luaMember("dontWalkToExit") = false;
+    Patient* gil = patient(*level, "gil", 1, "enter_queue = 'side_door'");
+    gil->tick(16);
+    EXPECT_EQ(gil->getState(), "leavingOnEnter");
+    EXPECT_EQ(tasksOf(*level, gil), "exit ");
+    bob->leaveQueuePosition();
+    ASSERT_TRUE(level->getEnterQueue()->getQueue()->findFreePosition());
+    gil->tick(16);
+    EXPECT_EQ(gil->getState(), "leavingOnEnter");
+    EXPECT_FALSE(gil->getQueuePosition());
+    EXPECT_EQ(tasksOf(*level, gil).find("queue"), std::string::npos);
 }
 
 TEST_F(PatientLifeTest, EachStateHasItsReaction) {

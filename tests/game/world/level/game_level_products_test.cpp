@@ -172,6 +172,21 @@ TEST_F(ShiftProductsTest, TheCatalogueHoldsThePicturedProductsWhoseIngredientsTh
     EXPECT_TRUE(run("return type(level.productSettings) == 'table'").toBool());
 }
 
+TEST_F(ShiftProductsTest, AScriptReleasingTheRoomWhileAskedForIngredientsLeavesTheBuildWhole) {
+    // The first object's script releases every node of the game layer; the
+    // second, asked next, is still whole.
+    SmartPtr<GameLevel> level = create(
+        "{ objects = {"
+        "  { class = 'Object', name = 'a', listPossibleIngredients = function(self)"
+        "      if releasing then self:getParent():releaseChildren() end return { '#a' } end },"
+        "  { class = 'Object', name = 'b', listPossibleIngredients = function() return { '#b' } end } } }");
+    ASSERT_NE(level->findObject("b", true), nullptr);
+    run("releasing = true");
+    level->buildPossibleProductsFrom(names({"#a", "#b", "#c"}));
+    EXPECT_EQ(catalogue(*level), "#a;#b;");
+    EXPECT_EQ(level->findObject("b", true), nullptr);
+}
+
 TEST_F(ShiftProductsTest, AnObjectIsServedByItsOwnTrayElseTheMainTrayElseASharedOne) {
     SmartPtr<GameLevel> level = create("{ objects = { { class = 'Character', name = 'hero' },"
                                        "  { class = 'Object', name = 'pot' }, { class = 'Object', name = 'pan' } } }");
@@ -209,7 +224,10 @@ TEST_F(ShiftProductsTest, AnObjectIsServedByItsOwnTrayElseTheMainTrayElseAShared
     main->setMainTray(true);
     EXPECT_EQ(level->findTrayFor(pan), main);
     EXPECT_EQ(level->findTrayFor(pot), second);
-    EXPECT_TRUE(run("return level:getTray(nil) ~= nil and level:getTray(nil).maxSize == 3").toBool());
+    // No object: the first tray with a queue without a source, before the
+    // main tray standing later.
+    EXPECT_EQ(level->findTrayFor(nullptr), first);
+    EXPECT_TRUE(run("return level:getTray(nil) ~= nil and level:getTray(nil).maxSize == 5").toBool());
     EXPECT_TRUE(run("local t = level:addTray(nil, true, 4) return t.maxSize == 4").toBool());
 }
 

@@ -74,8 +74,14 @@ TEST_F(QueueChairTest, APatientEnteringTheQueueIsSeatedOnItsChairAndWaitsLonger)
     EXPECT_FLOAT_EQ(ann->calcValue("healthDropTime", 1000), 1500);
     EXPECT_FALSE(chair->canAccept(patient("bo"))) << "nobody from the player";
 
-    // Not seated relatively: it stays in the game layer.
+    // Leaving without a place to leave to, it stands where it sat, back in
+    // the game layer.
+    chair->setX(50);
     chair->leave(ann);
+    EXPECT_EQ(ann->getParent(), level->getGameLayer());
+    EXPECT_EQ(ann->getPosition(), PointF(51, 5));
+
+    // Not seated relatively: it stays in the game layer.
     ann->leaveQueuePosition();
     chair->setCharacterPosRelative(false);
     ann->setState("walking to queue");

@@ -159,6 +159,23 @@ TEST_F(QueueStationTest, APlaceOnAnObjectFindsTheObjectRebuiltUnderItsName) {
     Object* rebuilt = add<Object>("chair", 60, 70);
     EXPECT_EQ(place->getObject(), rebuilt);
     EXPECT_EQ(place->getTarget().getKind(), TargetKind::object);
+
+    // A place that found nothing looks again once anything of the level
+    // changed: an object renamed, one no longer marked as gone.
+    level->getGameLayer()->removeChild(rebuilt);
+    EXPECT_EQ(place->getObject(), nullptr);
+    EXPECT_EQ(place->getObject(), nullptr);
+    Object* stool = add<Object>("stool", 10, 10);
+    EXPECT_EQ(place->getObject(), nullptr);
+    stool->setName("chair");
+    EXPECT_EQ(place->getObject(), stool);
+    stool->setObsolete(true);
+    level->getGameLayer()->removeChild(stool);
+    Object* bench = add<Object>("chair", 0, 0);
+    bench->setObsolete(true);
+    EXPECT_EQ(place->getObject(), nullptr);
+    bench->setObsolete(false);
+    EXPECT_EQ(place->getObject(), bench);
 }
 
 }  // namespace

@@ -323,6 +323,18 @@ TEST_F(StationTest, AnOccupantsHitIsTheStationsAndScriptsReadItsLists) {
     EXPECT_EQ(bed->getStationIcon(), "bed_icon");
     EXPECT_EQ(bed->getOccupant(0), bo);
     EXPECT_EQ(ann->getStation(), bed) << "removing alone does nothing else";
+
+    // An occupant whose own hit test makes it leave: the others are still
+    // asked.
+    bed->removeOccupant(bo);
+    bed->place(ann);
+    bed->place(bo);
+    bo->setPosition(PointF(200, 200));
+    bo->setSize(10, 10);
+    bo->drawStyle = DrawColor;
+    run("ann.isInside = function(self) bed:removeOccupant(self) return false end");
+    EXPECT_TRUE(bed->def_isInside(205, 205));
+    EXPECT_EQ(bed->getNumOccupants(), 1);
 }
 
 }  // namespace
