@@ -97,6 +97,11 @@ TEST_F(TasksAnimationTest, AnExclusiveAnimationWaitsWhileAnyTaskRunsAndAnEmptyOn
     EXPECT_EQ(takeLog(), "started quiet | finished quiet");
     EXPECT_TRUE(system->getAnimations().empty());
     EXPECT_EQ(run("return #taskSystem:newAnimation({}, nil):getActors()").toInt(), 0);
+    // Values of other types make plain animations.
+    EXPECT_TRUE(run("return taskSystem:newAnimation(nil, 5) ~= nil and taskSystem:newAnimation('x', 'y') ~= nil")
+                    .toBool());
+    ticks(1);
+    EXPECT_TRUE(system->getAnimations().empty());
 }
 
 TEST_F(TasksAnimationTest, ATickStepsACopyOfTheList) {
