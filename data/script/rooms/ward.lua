@@ -19,8 +19,13 @@
 -- starts, Ann and Bo take the chairs and Cy is rolled in on the gurney. A
 -- click on a patient selects it; a click on the examination table then
 -- sends it there (it walks over and lies down); the table takes one, so
--- a second patient sent there is refused with a red blink. The patients
--- are leaving from the second visitor on.
+-- a second patient sent there is refused with a red blink. Ed, who comes
+-- for the examination, comes in with the first visitor and goes to the
+-- entrance queue by himself: he sits down when a place is free, and
+-- otherwise walks out through the door at the left (the room's exit); a
+-- place that frees up while he is on his way out turns him back. With the
+-- second visitor the patients' time is up: every one still in the room
+-- walks out.
 -- A click on a patient and then on the checkout desk by the window sends
 -- the patient to the desk's queue; a click on the desk with nobody selected
 -- sends the heroine there, who checks the waiting patients out one by one
@@ -81,19 +86,36 @@ levelDesc = {
     values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300, shoppingMoneyPerStar = 50,
                heroWalkSpeed = 600, traySize = 3 },
     triggers = {
-        { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 } },
+        { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 },
+          patient = { name = "ed", x = 400, y = 960 } },
         { trigger = "visitor", delay = 2000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 },
           patientsLeave = true },
     },
-    -- A visitor stands where its trigger says. With the second one the
-    -- patients' time is up: they count as leaving (where they are), so that
-    -- the room is empty when the shift closes.
+    -- The room's door, at its left.
+    exitList = { { 40, 960 } },
+    -- The examination that the patients come for, at the table.
+    treatments = { exam = {} },
+    -- A visitor stands where its trigger says, and may bring a patient who
+    -- comes for the examination too. With the second one the patients'
+    -- time is up: those still in the room walk out (the ones gone already
+    -- or on their way out are left be), so that the room is empty when the
+    -- shift closes.
     fireTrigger = function(self, name, entry)
         if name ~= "visitor" then return end
         self.gameLayer:addChild({ class = "Layer", name = "visitor", x = entry.x, y = entry.y,
                                   width = 180, height = 320, draw = "color", color = entry.color })
+        if entry.patient then
+            self.gameLayer:addChild({ class = "Patient", name = entry.patient.name, x = entry.patient.x,
+                                      y = entry.patient.y, section = "ward", base = "patient_" .. entry.patient.name,
+                                      clickable = true, todo = { "exam" } })
+        end
         if entry.patientsLeave then
-            for _, name in ipairs({ "ann", "bo", "cy" }) do self:getCharacter(name).state = "leaving" end
+            for _, name in ipairs({ "ann", "bo", "cy", "ed" }) do
+                local patient = self:getCharacter(name)
+                if patient and patient.state ~= "leaving" and patient.state ~= "leavingOnEnter" then
+                    patient.state = "leaving"
+                end
+            end
         end
     end,
     appearanceConfig = { beep = { holdCycleDuration = 400 } },
@@ -189,7 +211,7 @@ levelDesc = {
         { name = "gurney", class = "QueueGurney", x = -540, y = 1360, section = "ward", base = "gurney",
           characterPos = { x = -420, y = 1400 } },
         { name = "exam", class = "WorkStation", x = 1300, y = 1150, section = "ward", base = "exam",
-          accessPos = { x = 1400, y = 1300 }, characterPos = { x = 1400, y = 1200 } },
+          treatments = { "exam" }, accessPos = { x = 1400, y = 1300 }, characterPos = { x = 1400, y = 1200 } },
         -- The checkout desk, its queue of three places in a line to its
         -- left; the heroine works behind it and checks a patient out every
         -- 400 ms.

@@ -131,9 +131,12 @@ bool Station::leave(Character* character) {
     if (!character || !isOccupant(character)) return false;
     const SmartPtr<Station> self(this);
     const SmartPtr<Character> held(character);
-    if (accessPos_.x > 0 && accessPos_.y > 0) character->setPosition(accessPos_);
     BaseLevel* level = BaseLevel::getCurrent();
-    if (isCharacterPosRelative_ && level && level->getGameLayer()) level->getGameLayer()->addChild(character);
+    // Back in the game layer where it stands (not at its seat's offset),
+    // then at the access point when the station has one.
+    if (isCharacterPosRelative_ && level && level->getGameLayer())
+        GameNode::reparentKeepingPosition(level->getGameLayer(), character);
+    if (accessPos_.x > 0 && accessPos_.y > 0) character->setPosition(accessPos_);
     removeOccupant(character);
     onPatientLeft(character);
     luaMember("onLeave").callMethodIfCallable(character->getLuaTable());

@@ -74,8 +74,13 @@ TEST_F(QueueChairTest, APatientEnteringTheQueueIsSeatedOnItsChairAndWaitsLonger)
     EXPECT_FLOAT_EQ(ann->calcValue("healthDropTime", 1000), 1500);
     EXPECT_FALSE(chair->canAccept(patient("bo"))) << "nobody from the player";
 
-    // Not seated relatively: it stays in the game layer.
+    // Leaving, it stands in the game layer where it sat (not at the seat's
+    // offset from the layer's corner).
     chair->leave(ann);
+    EXPECT_EQ(ann->getParent(), level->getGameLayer());
+    EXPECT_EQ(ann->getPosition(), PointF(41, 5));
+
+    // Not seated relatively: it stays in the game layer.
     ann->leaveQueuePosition();
     chair->setCharacterPosRelative(false);
     ann->setState("walking to queue");
