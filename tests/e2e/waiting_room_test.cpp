@@ -140,12 +140,31 @@ void playTheWaitingRoom(const std::string& input, const WaitingShot (&shots)[N])
 
 const WaitingShot kSeated[] = {{"EdFindsTheRoomFullAndWalksOut", 45, 160, false, Ed::walkingOut},
                                {"SeatedTheGurneyRolledInEdGone", 75, 160, false, Ed::gone}};
+// With the second visitor (frame 80) the patients still in the room get up
+// and walk to the door; Ed, gone already, is left be.
+constexpr int kAllLeaving = 95;
 const WaitingShot kSent[] = {{"AnnOnHerWay", 50, 0, false, Ed::comingToAnnsChair},
                              {"AnnOnTheTableEdOnHerChair", 72, 680, false, Ed::onAnnsChair},
                              {"BoRefused", 78, 680, true, Ed::onAnnsChair}};
 
-TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyAndALateOneFindsNoPlaceAndWalksOut) {
-    playTheWaitingRoom("", kSeated);
+TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyALateOneFindsNoPlaceAndWalksOutAndAllLeaveAtTheEnd) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.frames = kAllLeaving;
+    play.shots = {kSeated[0].frame, kSeated[1].frame};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "leaving", play);
+    for (const WaitingShot& s : kSeated) checkTheWaitingRoom(s, run.shots.at(s.frame));
+    // Ann and Bo up from their chairs and on their way left to the door, at
+    // its height.
+    const KeshTest::RgbPicture& last = run.picture;
+    ASSERT_EQ(last.width, 1024u);
+    for (const Rgb patient : {kAnn, kBo}) {
+        const KeshTest::ColourArea leaving = findColour(last, patient);
+        ASSERT_GT(leaving.count, 0);
+        EXPECT_LT(leaving.left, 200u);
+        EXPECT_NEAR(leaving.bottom, 479, 2);
+    }
+    EXPECT_EQ(findColour(last, kEd).count, 0);
 }
 
 TEST(WaitingRoomEndToEnd, AnnSentToTheTableLiesDownThereEdTakesHerChairAndBoSentAfterHerIsRefused) {

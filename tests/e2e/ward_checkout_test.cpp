@@ -6,7 +6,8 @@
 // queue, and Bo likewise; a click on the desk with nobody selected sends
 // the heroine behind it, where she checks Ann and then Bo out: Ann's
 // hearts fly to the score bar, and Bo, the second of the stint, brings a
-// combo heart that flies from him under a "+1 COMBO" floater.
+// combo heart that flies from him under a "+1 COMBO" floater. Checked out,
+// both walk off to the door at the room's left.
 //
 // Tray: two clicks on the jar of pills put two pills on the tray; a click
 // on the first takes it off in a puff (grey rings over the fading icon),
@@ -28,7 +29,7 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py): Bo, the heroine at the
 // desk, a heart's core, the pill's icon and the puff.
-constexpr Rgb kDeskBo{0, 150, 230}, kDeskNurse{250, 210, 120}, kDeskHeart{220, 40, 70}, kTrayPill{255, 140, 0},
+constexpr Rgb kDeskAnn{230, 150, 0}, kDeskBo{0, 150, 230}, kDeskNurse{250, 210, 120}, kDeskHeart{220, 40, 70}, kTrayPill{255, 140, 0},
     kTrayPuff{128, 128, 128};
 
 // Ann, then Bo, to the desk; then the desk alone, for the heroine.
@@ -48,26 +49,39 @@ long floaterLettersIn(const KeshTest::RgbPicture& picture, unsigned left, unsign
     return count;
 }
 
-// One run, two shots: the heroine at work behind the desk (frame 60), and
+// One run, three shots: the heroine at work behind the desk (frame 60),
 // Bo's combo heart on its way with the floater over him (frame 68; a shot
-// keeps the picture drawn before its frame).
-TEST(WardCheckoutEndToEnd, TheHeroineChecksTheQueueOutAndTheSecondPatientBringsAComboHeart) {
+// keeps the picture drawn before its frame), and both checked out, on
+// their way to the door (frame 76).
+TEST(WardCheckoutEndToEnd, TheHeroineChecksTheQueueOutTheSecondPatientBringsAComboHeartAndBothLeave) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
-    play.frames = 68;
+    play.frames = 76;
     play.input = kToTheDesk;
-    play.shots = {60, 68};
+    play.shots = {60, 68, 76};
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "checkout", play);
     for (const auto& [frame, picture] : run.shots) {
         SCOPED_TRACE("shift frame " + std::to_string(frame));
         ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea bo = findColour(picture, kDeskBo);
+        const KeshTest::ColourArea heart = findColour(picture, kDeskHeart);
+        if (frame == 76) {
+            // Both left of the desk's queue (its last place's left at 300),
+            // walking at the door's height.
+            const KeshTest::ColourArea ann = findColour(picture, kDeskAnn);
+            for (const KeshTest::ColourArea* leaving : {&ann, &bo}) {
+                ASSERT_GT(leaving->count, 0u);
+                EXPECT_LT(leaving->right, 300u);
+                EXPECT_GT(leaving->left, 20u) << "not out yet";
+                EXPECT_NEAR(leaving->bottom, 479, 2);
+            }
+            continue;
+        }
         const bool comboShown = frame == 68;
         // Bo waits second in the desk's queue, left of the desk.
-        const KeshTest::ColourArea bo = findColour(picture, kDeskBo);
         EXPECT_NEAR(bo.left, 350, 2);
         EXPECT_NEAR(bo.bottom, 449, 2);
         const KeshTest::ColourArea nurse = findColour(picture, kDeskNurse);
-        const KeshTest::ColourArea heart = findColour(picture, kDeskHeart);
         const long letters = floaterLettersIn(picture, bo.left - 25, bo.top - 10, bo.right + 5, bo.top + 10);
         if (!comboShown) {
             EXPECT_GT(nurse.count, 0u) << "at work behind the desk";
