@@ -75,7 +75,7 @@ resourceList = {
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },
-    ["images/ward_patient_ed.png"] = { class = "Image", id = "patient_ed", sections = "ward" },
+    ["images/ward_patient_fay.png"] = { class = "Image", id = "patient_fay", sections = "ward" },
     ["images/ward_patient_di.png"] = { class = "Image", id = "patient_di", sections = "ward" },
     ["images/ward_patient_di_h1.png"] = { class = "Image", id = "patient_di_h1", sections = "ward" },
     ["images/ward_patient_di_h0.png"] = { class = "Image", id = "patient_di_h0", sections = "ward" },

@@ -6,8 +6,8 @@
 // examination table sends her there: she leaves her chair, walks over and
 // lies down on it. The table takes one patient, so Bo sent after her is
 // refused: the table (and Ann on it) blinks red, and Bo stays seated.
-// Ed comes in with the first visitor (frame 40) and goes to the entrance
-// queue by himself: he takes the chair Ann left and sits down, or, with
+// Fay comes in with the first visitor (frame 40) and goes to the entrance
+// queue by herself: she takes the chair Ann left and sits down, or, with
 // every place taken, walks out through the door at the room's left and is
 // gone. All before the second visitor (frame 80), with whom the patients
 // leave their places. Di waits by the window from the shift's start with 5
@@ -28,7 +28,7 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The colours of the waiting room (tools/gen-resource-data.py).
-constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kEd{150, 60, 200}, kChair{150, 100, 50},
+constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kFay{150, 60, 200}, kChair{150, 100, 50},
     kGurney{130, 130, 150},
     kExam{250, 250, 200}, kLostHeartInk{255, 0, 0}, kDi{60, 180, 120}, kDiWorried{250, 120, 120}, kDiDrooling{120, 120, 120};
 
@@ -53,40 +53,40 @@ long redOnTheTable(const KeshTest::RgbPicture& picture) {
     return red;
 }
 
-// Where Ed is in a shot.
-enum class Ed { walkingOut, gone, comingToAnnsChair, onAnnsChair };
+// Where Fay is in a shot.
+enum class Fay { walkingOut, gone, comingToAnnsChair, onAnnsChair };
 
 struct WaitingShot {
     const char* name;
     int frame;
     unsigned annLeft;  // 0: between the chair and the table
     bool refused;
-    Ed ed;
+    Fay fay;
 };
 
-// Ed walks from his arrival (x 200 of the screen) to the door (x 20) and
-// is gone there; with Ann's chair free, he walks to it and sits on it.
-void checkEd(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
-    const KeshTest::ColourArea ed = findColour(picture, kEd);
-    switch (s.ed) {
-    case Ed::gone:
-        EXPECT_EQ(ed.count, 0);
+// Fay walks from her arrival (x 200 of the screen) to the door (x 20) and
+// is gone there; with Ann's chair free, she walks to it and sits on it.
+void checkFay(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
+    const KeshTest::ColourArea fay = findColour(picture, kFay);
+    switch (s.fay) {
+    case Fay::gone:
+        EXPECT_EQ(fay.count, 0);
         break;
-    case Ed::walkingOut:
-        ASSERT_GT(ed.count, 0);
-        EXPECT_LT(ed.left, 190u);
-        EXPECT_GT(ed.left, 20u);
-        EXPECT_NEAR(ed.bottom, 479, 2);
+    case Fay::walkingOut:
+        ASSERT_GT(fay.count, 0);
+        EXPECT_LT(fay.left, 190u);
+        EXPECT_GT(fay.left, 20u);
+        EXPECT_NEAR(fay.bottom, 479, 2);
         break;
-    case Ed::comingToAnnsChair:
-        ASSERT_GT(ed.count, 0);
-        EXPECT_GE(ed.left, 100u);
-        EXPECT_LE(ed.left, 201u);
+    case Fay::comingToAnnsChair:
+        ASSERT_GT(fay.count, 0);
+        EXPECT_GE(fay.left, 100u);
+        EXPECT_LE(fay.left, 201u);
         break;
-    case Ed::onAnnsChair:
-        ASSERT_GT(ed.count, 0);
-        EXPECT_NEAR(ed.left, 160, 1);
-        EXPECT_NEAR(ed.bottom, 614, 1);
+    case Fay::onAnnsChair:
+        ASSERT_GT(fay.count, 0);
+        EXPECT_NEAR(fay.left, 160, 1);
+        EXPECT_NEAR(fay.bottom, 614, 1);
         break;
     }
 }
@@ -94,7 +94,7 @@ void checkEd(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
 void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
     SCOPED_TRACE(s.name);
     ASSERT_EQ(picture.width, 1024u);
-    checkEd(s, picture);
+    checkFay(s, picture);
     // Bo on the second chair and Cy on the gurney at its place after
     // the roll-in (x 10 of the room, half size on the screen).
     const KeshTest::ColourArea bo = findColour(picture, kBo), cy = findColour(picture, kCy),
@@ -122,7 +122,7 @@ void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& pictu
     // Her chair shows whole once she has left it (30 rows on the
     // screen); under a seated patient only its lower half does.
     const long chairUnderAnn = findColour(picture, kChair).inColumn(180);
-    if (s.annLeft == 160 || s.ed == Ed::onAnnsChair) {
+    if (s.annLeft == 160 || s.fay == Fay::onAnnsChair) {
         EXPECT_LT(chairUnderAnn, 20);
     } else {
         EXPECT_GT(chairUnderAnn, 25);
@@ -138,14 +138,14 @@ void playTheWaitingRoom(const std::string& input, const WaitingShot (&shots)[N])
     for (const WaitingShot& s : shots) checkTheWaitingRoom(s, run.shots.at(s.frame));
 }
 
-const WaitingShot kSeated[] = {{"EdFindsTheRoomFullAndWalksOut", 45, 160, false, Ed::walkingOut},
-                               {"SeatedTheGurneyRolledInEdGone", 75, 160, false, Ed::gone}};
+const WaitingShot kSeated[] = {{"FayFindsTheRoomFullAndWalksOut", 45, 160, false, Fay::walkingOut},
+                               {"SeatedTheGurneyRolledInFayGone", 75, 160, false, Fay::gone}};
 // With the second visitor (frame 80) the patients still in the room get up
-// and walk to the door; Ed, gone already, is left be.
+// and walk to the door; Fay, gone already, is left be.
 constexpr int kAllLeaving = 95;
-const WaitingShot kSent[] = {{"AnnOnHerWay", 50, 0, false, Ed::comingToAnnsChair},
-                             {"AnnOnTheTableEdOnHerChair", 72, 680, false, Ed::onAnnsChair},
-                             {"BoRefused", 78, 680, true, Ed::onAnnsChair}};
+const WaitingShot kSent[] = {{"AnnOnHerWay", 50, 0, false, Fay::comingToAnnsChair},
+                             {"AnnOnTheTableFayOnHerChair", 72, 680, false, Fay::onAnnsChair},
+                             {"BoRefused", 78, 680, true, Fay::onAnnsChair}};
 
 TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyALateOneFindsNoPlaceAndWalksOutAndAllLeaveAtTheEnd) {
     KeshTest::TempDir dir;
@@ -164,10 +164,10 @@ TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyALateOneFindsNoPlac
         EXPECT_LT(leaving.left, 200u);
         EXPECT_NEAR(leaving.bottom, 479, 2);
     }
-    EXPECT_EQ(findColour(last, kEd).count, 0);
+    EXPECT_EQ(findColour(last, kFay).count, 0);
 }
 
-TEST(WaitingRoomEndToEnd, AnnSentToTheTableLiesDownThereEdTakesHerChairAndBoSentAfterHerIsRefused) {
+TEST(WaitingRoomEndToEnd, AnnSentToTheTableLiesDownThereFayTakesHerChairAndBoSentAfterHerIsRefused) {
     playTheWaitingRoom(std::string(kSendAnn) + kSendBo, kSent);
 }
 
