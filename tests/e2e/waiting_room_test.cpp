@@ -1,11 +1,14 @@
 // The ward's waiting room played on the project's data as it is, from a
 // fresh profile through --input (frames of 50 ms, counted from the shift's
-// first frame; one run serves the shots of each test). When the shift
-// starts, Ann and Bo sit on the entrance queue's two chairs and Cy is
-// rolled in on the gurney. A click on Ann selects her and a click on the
-// examination table sends her there: she leaves her chair, walks over and
-// lies down on it. The table takes one patient, so Bo sent after her is
-// refused: the table (and Ann on it) blinks red, and Bo stays seated.
+// first frame; one run serves the shots of each test). Cy is rolled in on
+// the gurney as the level opens; Ann and Bo, who come for the examination,
+// take the entrance queue's two chairs by themselves. A click on Ann
+// selects her and a click on the examination table sends her there: she
+// leaves her chair, walks over and lies down on it. The table takes one
+// patient, so Bo sent after her is refused: the table blinks red, and Bo
+// stays seated. The table examines Ann by itself; with
+// nothing left to treat she walks to the checkout desk by herself and
+// waits there first in its queue.
 // Fay comes in with the first visitor (frame 40) and goes to the entrance
 // queue by herself: she takes the chair Ann left and sits down, or, with
 // every place taken, walks out through the door at the room's left and is
@@ -38,8 +41,8 @@ const char* const kSendAnn =
     "frame 19 mousemove 180 575\nframe 20 click 180 575\nframe 21 mousemove 700 600\nframe 22 click 700 600\n"
     "frame 23 mousemove 900 100\n";
 const char* const kSendBo =
-    "frame 73 mousemove 260 575\nframe 74 click 260 575\nframe 75 mousemove 700 610\nframe 76 click 700 610\n"
-    "frame 77 mousemove 900 100\n";
+    "frame 33 mousemove 260 575\nframe 34 click 260 575\nframe 35 mousemove 700 610\nframe 36 click 700 610\n"
+    "frame 37 mousemove 900 100\n";
 
 // The pixels of the table's box that are red: strong red, weak green and
 // blue.
@@ -53,23 +56,28 @@ long redOnTheTable(const KeshTest::RgbPicture& picture) {
     return red;
 }
 
-// Where Fay is in a shot.
-enum class Fay { walkingOut, gone, comingToAnnsChair, onAnnsChair };
+// Where Fay is in a shot (away: not in the room).
+enum class Fay { walkingOut, away, comingToAnnsChair, onAnnsChair };
+// Where Ann is.
+enum class Ann { seated, onHerWay, onTheTable, atTheDesk };
 
 struct WaitingShot {
     const char* name;
     int frame;
-    unsigned annLeft;  // 0: between the chair and the table
+    Ann ann;
     bool refused;
     Fay fay;
 };
+
+// The gurney has rolled in by this frame.
+constexpr int kGurneyRolledIn = 44;
 
 // Fay walks from her arrival (x 200 of the screen) to the door (x 20) and
 // is gone there; with Ann's chair free, she walks to it and sits on it.
 void checkFay(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
     const KeshTest::ColourArea fay = findColour(picture, kFay);
     switch (s.fay) {
-    case Fay::gone:
+    case Fay::away:
         EXPECT_EQ(fay.count, 0);
         break;
     case Fay::walkingOut:
@@ -101,28 +109,41 @@ void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& pictu
                                gurney = findColour(picture, kGurney);
     EXPECT_NEAR(bo.left, 240, 1);
     EXPECT_NEAR(bo.bottom, 614, 1);
-    EXPECT_NEAR(cy.left, 45, 1);
-    EXPECT_NEAR(gurney.left, 5, 1);
+    if (s.frame >= kGurneyRolledIn) {
+        EXPECT_NEAR(cy.left, 45, 1);
+        EXPECT_NEAR(gurney.left, 5, 1);
+    }
     const KeshTest::ColourArea ann = findColour(picture, kAnn), exam = findColour(picture, kExam);
     if (s.refused) {
-        EXPECT_EQ(ann.count, 0) << "tinted red on the table";
+        EXPECT_NEAR(ann.left, 680, 1) << "on the table";
         EXPECT_EQ(exam.count, 0);
         EXPECT_GT(redOnTheTable(picture), 2000);
         return;
     }
     EXPECT_EQ(redOnTheTable(picture), 0);
     ASSERT_GT(ann.count, 0);
-    if (s.annLeft == 0) {
+    switch (s.ann) {
+    case Ann::seated:
+        EXPECT_NEAR(ann.left, 160, 1);
+        break;
+    case Ann::onHerWay:
         EXPECT_GT(ann.left, 170u);
         EXPECT_LT(ann.left, 670u);
-    } else {
-        EXPECT_NEAR(ann.left, s.annLeft, 1);
+        break;
+    case Ann::onTheTable:
+        EXPECT_NEAR(ann.left, 680, 1);
+        break;
+    case Ann::atTheDesk:
+        // First in the checkout desk's queue.
+        EXPECT_NEAR(ann.left, 410, 1);
+        EXPECT_NEAR(ann.bottom, 449, 1);
+        break;
     }
     EXPECT_NEAR(exam.left, 650, 1);
     // Her chair shows whole once she has left it (30 rows on the
     // screen); under a seated patient only its lower half does.
     const long chairUnderAnn = findColour(picture, kChair).inColumn(180);
-    if (s.annLeft == 160 || s.fay == Fay::onAnnsChair) {
+    if (s.ann == Ann::seated || s.fay == Fay::onAnnsChair) {
         EXPECT_LT(chairUnderAnn, 20);
     } else {
         EXPECT_GT(chairUnderAnn, 25);
@@ -138,15 +159,14 @@ void playTheWaitingRoom(const std::string& input, const WaitingShot (&shots)[N])
     for (const WaitingShot& s : shots) checkTheWaitingRoom(s, run.shots.at(s.frame));
 }
 
-const WaitingShot kSeated[] = {{"FayFindsTheRoomFullAndWalksOut", 45, 160, false, Fay::walkingOut},
-                               {"SeatedTheGurneyRolledInFayGone", 75, 160, false, Fay::gone}};
+const WaitingShot kSeated[] = {{"FayFindsTheRoomFullAndWalksOut", 44, Ann::seated, false, Fay::walkingOut},
+                               {"SeatedTheGurneyRolledInFayGone", 75, Ann::seated, false, Fay::away}};
 // With the second visitor (frame 80) the patients still in the room get up
 // and walk to the door; Fay, gone already, is left be.
-constexpr int kAllLeaving = 95;
-const WaitingShot kSent[] = {{"AnnOnHerWay", 50, 0, false, Fay::comingToAnnsChair},
-                             {"AnnOnTheTableFayOnHerChair", 72, 680, false, Fay::onAnnsChair},
-                             {"BoRefused", 78, 680, true, Fay::onAnnsChair}};
-
+constexpr int kAllLeaving = 86;
+const WaitingShot kSent[] = {{"AnnOnHerWay", 30, Ann::onHerWay, false, Fay::away},
+                             {"BoRefused", 38, Ann::onTheTable, true, Fay::away},
+                             {"AnnExaminedWaitsAtTheDeskFayOnHerChair", 60, Ann::atTheDesk, false, Fay::onAnnsChair}};
 TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyALateOneFindsNoPlaceAndWalksOutAndAllLeaveAtTheEnd) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
@@ -167,7 +187,7 @@ TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyALateOneFindsNoPlac
     EXPECT_EQ(findColour(last, kFay).count, 0);
 }
 
-TEST(WaitingRoomEndToEnd, AnnSentToTheTableLiesDownThereFayTakesHerChairAndBoSentAfterHerIsRefused) {
+TEST(WaitingRoomEndToEnd, AnnSentToTheTableIsExaminedAndWalksToTheDeskBoSentAfterHerIsRefusedAndFayTakesHerChair) {
     playTheWaitingRoom(std::string(kSendAnn) + kSendBo, kSent);
 }
 
