@@ -588,7 +588,7 @@ WARD_BASIN = (255, 90, 160, 200)
 WARD_CHAIR = (255, 150, 100, 50)
 WARD_GURNEY = (255, 130, 130, 150)
 WARD_EXAM = (255, 250, 250, 200)
-WARD_PATIENTS = {'ann': (255, 230, 150, 0), 'bo': (255, 0, 150, 230), 'cy': (255, 230, 0, 150)}
+WARD_PATIENTS = {'ann': (255, 230, 150, 0), 'bo': (255, 0, 150, 230), 'cy': (255, 230, 0, 150), 'fay': (255, 150, 60, 200)}
 # Di, who waits by the window, in the colours of her moods: content, worried
 # (1 to 4 hearts, "h1") and drooling (none, "h0").
 WARD_DI_MOODS = {'di': (255, 60, 180, 120), 'di_h1': (255, 250, 120, 120), 'di_h0': (255, 120, 120, 120)}
@@ -883,13 +883,14 @@ resourceList = {
     ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
-    -- three patients, and Di by the window in her three moods.
+    -- four patients, and Di by the window in her three moods.
     ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
     ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
     ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },
+    ["images/ward_patient_fay.png"] = { class = "Image", id = "patient_fay", sections = "ward" },
     ["images/ward_patient_di.png"] = { class = "Image", id = "patient_di", sections = "ward" },
     ["images/ward_patient_di_h1.png"] = { class = "Image", id = "patient_di_h1", sections = "ward" },
     ["images/ward_patient_di_h0.png"] = { class = "Image", id = "patient_di_h0", sections = "ward" },

@@ -68,13 +68,14 @@ resourceList = {
     ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
-    -- three patients, and Di by the window in her three moods.
+    -- four patients, and Di by the window in her three moods.
     ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
     ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
     ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },
+    ["images/ward_patient_fay.png"] = { class = "Image", id = "patient_fay", sections = "ward" },
     ["images/ward_patient_di.png"] = { class = "Image", id = "patient_di", sections = "ward" },
     ["images/ward_patient_di_h1.png"] = { class = "Image", id = "patient_di_h1", sections = "ward" },
     ["images/ward_patient_di_h0.png"] = { class = "Image", id = "patient_di_h0", sections = "ward" },

@@ -124,4 +124,11 @@ function shift:fireTrigger(name, entry) end
 -- The heroine's step before her work at the checkout desk: the desk makes
 -- it with her place at the desk ("positionLock"); it ends at once.
 defineClass("SetTask", "Task")
+
+-- A call task runs its function when it starts (the game gives its own
+-- calls their function this way too).
+local call = getClass("CallTask")
+function call:start()
+    if self.func then self.func() end
+end
 function shift:stopAllSoundLoops() end

@@ -1,13 +1,19 @@
 // The ward's waiting room played on the project's data as it is, from a
 // fresh profile through --input (frames of 50 ms, counted from the shift's
-// first frame; one run serves the shots of each test). When the shift
-// starts, Ann and Bo sit on the entrance queue's two chairs and Cy is
-// rolled in on the gurney. A click on Ann selects her and a click on the
-// examination table sends her there: she leaves her chair, walks over and
-// lies down on it. The table takes one patient, so Bo sent after her is
-// refused: the table (and Ann on it) blinks red, and Bo stays seated.
-// All before the second visitor (frame 80), with whom the patients leave
-// their places. Di waits by the window from the shift's start with 5
+// first frame; one run serves the shots of each test). Cy is rolled in on
+// the gurney as the level opens; Ann and Bo, who come for the examination,
+// take the entrance queue's two chairs by themselves. A click on Ann
+// selects her and a click on the examination table sends her there: she
+// leaves her chair, walks over and lies down on it. The table takes one
+// patient, so Bo sent after her is refused: the table blinks red, and Bo
+// stays seated. The table examines Ann by itself; with
+// nothing left to treat she walks to the checkout desk by herself and
+// waits there first in its queue.
+// Fay comes in with the first visitor (frame 40) and goes to the entrance
+// queue by herself: she takes the chair Ann left and sits down, or, with
+// every place taken, walks out through the door at the room's left and is
+// gone. All before the second visitor (frame 80), with whom the patients
+// leave their places. Di waits by the window from the shift's start with 5
 // hearts and loses one every half second: her mood shows (1 to 4 hearts:
 // her worried colour), and at none she drools (her drooling colour); until
 // then she is never content again (her own colour).
@@ -25,7 +31,8 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The colours of the waiting room (tools/gen-resource-data.py).
-constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kChair{150, 100, 50}, kGurney{130, 130, 150},
+constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kFay{150, 60, 200}, kChair{150, 100, 50},
+    kGurney{130, 130, 150},
     kExam{250, 250, 200}, kLostHeartInk{255, 0, 0}, kDi{60, 180, 120}, kDiWorried{250, 120, 120}, kDiDrooling{120, 120, 120};
 
 // Ann (on the first chair), then the table; the cursor then leaves, so
@@ -34,8 +41,8 @@ const char* const kSendAnn =
     "frame 19 mousemove 180 575\nframe 20 click 180 575\nframe 21 mousemove 700 600\nframe 22 click 700 600\n"
     "frame 23 mousemove 900 100\n";
 const char* const kSendBo =
-    "frame 73 mousemove 260 575\nframe 74 click 260 575\nframe 75 mousemove 700 610\nframe 76 click 700 610\n"
-    "frame 77 mousemove 900 100\n";
+    "frame 33 mousemove 260 575\nframe 34 click 260 575\nframe 35 mousemove 700 610\nframe 36 click 700 610\n"
+    "frame 37 mousemove 900 100\n";
 
 // The pixels of the table's box that are red: strong red, weak green and
 // blue.
@@ -49,44 +56,94 @@ long redOnTheTable(const KeshTest::RgbPicture& picture) {
     return red;
 }
 
+// Where Fay is in a shot (away: not in the room).
+enum class Fay { walkingOut, away, comingToAnnsChair, onAnnsChair };
+// Where Ann is.
+enum class Ann { seated, onHerWay, onTheTable, atTheDesk };
+
 struct WaitingShot {
     const char* name;
     int frame;
-    unsigned annLeft;  // 0: between the chair and the table
+    Ann ann;
     bool refused;
+    Fay fay;
 };
+
+// The gurney has rolled in by this frame.
+constexpr int kGurneyRolledIn = 44;
+
+// Fay walks from her arrival (x 200 of the screen) to the door (x 20) and
+// is gone there; with Ann's chair free, she walks to it and sits on it.
+void checkFay(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
+    const KeshTest::ColourArea fay = findColour(picture, kFay);
+    switch (s.fay) {
+    case Fay::away:
+        EXPECT_EQ(fay.count, 0);
+        break;
+    case Fay::walkingOut:
+        ASSERT_GT(fay.count, 0);
+        EXPECT_LT(fay.left, 190u);
+        EXPECT_GT(fay.left, 20u);
+        EXPECT_NEAR(fay.bottom, 479, 2);
+        break;
+    case Fay::comingToAnnsChair:
+        ASSERT_GT(fay.count, 0);
+        EXPECT_GE(fay.left, 100u);
+        EXPECT_LE(fay.left, 201u);
+        break;
+    case Fay::onAnnsChair:
+        ASSERT_GT(fay.count, 0);
+        EXPECT_NEAR(fay.left, 160, 1);
+        EXPECT_NEAR(fay.bottom, 614, 1);
+        break;
+    }
+}
 
 void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
     SCOPED_TRACE(s.name);
     ASSERT_EQ(picture.width, 1024u);
+    checkFay(s, picture);
     // Bo on the second chair and Cy on the gurney at its place after
     // the roll-in (x 10 of the room, half size on the screen).
     const KeshTest::ColourArea bo = findColour(picture, kBo), cy = findColour(picture, kCy),
                                gurney = findColour(picture, kGurney);
     EXPECT_NEAR(bo.left, 240, 1);
     EXPECT_NEAR(bo.bottom, 614, 1);
-    EXPECT_NEAR(cy.left, 45, 1);
-    EXPECT_NEAR(gurney.left, 5, 1);
+    if (s.frame >= kGurneyRolledIn) {
+        EXPECT_NEAR(cy.left, 45, 1);
+        EXPECT_NEAR(gurney.left, 5, 1);
+    }
     const KeshTest::ColourArea ann = findColour(picture, kAnn), exam = findColour(picture, kExam);
     if (s.refused) {
-        EXPECT_EQ(ann.count, 0) << "tinted red on the table";
+        EXPECT_NEAR(ann.left, 680, 1) << "on the table";
         EXPECT_EQ(exam.count, 0);
         EXPECT_GT(redOnTheTable(picture), 2000);
         return;
     }
     EXPECT_EQ(redOnTheTable(picture), 0);
     ASSERT_GT(ann.count, 0);
-    if (s.annLeft == 0) {
+    switch (s.ann) {
+    case Ann::seated:
+        EXPECT_NEAR(ann.left, 160, 1);
+        break;
+    case Ann::onHerWay:
         EXPECT_GT(ann.left, 170u);
         EXPECT_LT(ann.left, 670u);
-    } else {
-        EXPECT_NEAR(ann.left, s.annLeft, 1);
+        break;
+    case Ann::onTheTable:
+        EXPECT_NEAR(ann.left, 680, 1);
+        break;
+    case Ann::atTheDesk:
+        // First in the checkout desk's queue.
+        EXPECT_NEAR(ann.left, 410, 1);
+        EXPECT_NEAR(ann.bottom, 449, 1);
+        break;
     }
     EXPECT_NEAR(exam.left, 650, 1);
     // Her chair shows whole once she has left it (30 rows on the
     // screen); under a seated patient only its lower half does.
     const long chairUnderAnn = findColour(picture, kChair).inColumn(180);
-    if (s.annLeft == 160) {
+    if (s.ann == Ann::seated || s.fay == Fay::onAnnsChair) {
         EXPECT_LT(chairUnderAnn, 20);
     } else {
         EXPECT_GT(chairUnderAnn, 25);
@@ -102,13 +159,35 @@ void playTheWaitingRoom(const std::string& input, const WaitingShot (&shots)[N])
     for (const WaitingShot& s : shots) checkTheWaitingRoom(s, run.shots.at(s.frame));
 }
 
-const WaitingShot kSeated[] = {{"SeatedTheGurneyRolledIn", 75, 160, false}};
-const WaitingShot kSent[] = {
-    {"AnnOnHerWay", 50, 0, false}, {"AnnOnTheTable", 72, 680, false}, {"BoRefused", 78, 680, true}};
+const WaitingShot kSeated[] = {{"FayFindsTheRoomFullAndWalksOut", 44, Ann::seated, false, Fay::walkingOut},
+                               {"SeatedTheGurneyRolledInFayGone", 75, Ann::seated, false, Fay::away}};
+// With the second visitor (frame 80) the patients still in the room get up
+// and walk to the door; Fay, gone already, is left be.
+constexpr int kAllLeaving = 86;
+const WaitingShot kSent[] = {{"AnnOnHerWay", 30, Ann::onHerWay, false, Fay::away},
+                             {"BoRefused", 38, Ann::onTheTable, true, Fay::away},
+                             {"AnnExaminedWaitsAtTheDeskFayOnHerChair", 60, Ann::atTheDesk, false, Fay::onAnnsChair}};
+TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyALateOneFindsNoPlaceAndWalksOutAndAllLeaveAtTheEnd) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.frames = kAllLeaving;
+    play.shots = {kSeated[0].frame, kSeated[1].frame};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "leaving", play);
+    for (const WaitingShot& s : kSeated) checkTheWaitingRoom(s, run.shots.at(s.frame));
+    // Ann and Bo up from their chairs and on their way left to the door, at
+    // its height.
+    const KeshTest::RgbPicture& last = run.picture;
+    ASSERT_EQ(last.width, 1024u);
+    for (const Rgb patient : {kAnn, kBo}) {
+        const KeshTest::ColourArea leaving = findColour(last, patient);
+        ASSERT_GT(leaving.count, 0);
+        EXPECT_LT(leaving.left, 200u);
+        EXPECT_NEAR(leaving.bottom, 479, 2);
+    }
+    EXPECT_EQ(findColour(last, kFay).count, 0);
+}
 
-TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurney) { playTheWaitingRoom("", kSeated); }
-
-TEST(WaitingRoomEndToEnd, AnnSentToTheTableLiesDownThereAndBoSentAfterHerIsRefused) {
+TEST(WaitingRoomEndToEnd, AnnSentToTheTableIsExaminedAndWalksToTheDeskBoSentAfterHerIsRefusedAndFayTakesHerChair) {
     playTheWaitingRoom(std::string(kSendAnn) + kSendBo, kSent);
 }
 

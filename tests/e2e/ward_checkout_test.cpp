@@ -2,11 +2,13 @@
 // from a fresh profile through --input (frames of 50 ms counted from the
 // shift's first frame).
 //
-// Checkout: a click on Ann and then on the desk sends her to the desk's
-// queue, and Bo likewise; a click on the desk with nobody selected sends
-// the heroine behind it, where she checks Ann and then Bo out: Ann's
-// hearts fly to the score bar, and Bo, the second of the stint, brings a
-// combo heart that flies from him under a "+1 COMBO" floater.
+// Checkout: Ann, Bo and then Cy, each clicked and sent to the examination
+// table once it is free, are examined there and, with nothing left to
+// treat, walk to the desk's queue by themselves. A click on the desk with
+// nobody selected sends the heroine behind it, where she checks them out
+// one by one: their hearts fly to the score bar, Bo, the second of the
+// stint, brings a combo heart under a "+1 COMBO" floater and Cy a "+2
+// COMBO" one; checked out, each walks off to the door at the room's left.
 //
 // Tray: two clicks on the jar of pills put two pills on the tray; a click
 // on the first takes it off in a puff (grey rings over the fading icon),
@@ -26,16 +28,19 @@ namespace {
 using KeshTest::findColour;
 using KeshTest::Rgb;
 
-// The data's colours (tools/gen-resource-data.py): Bo, the heroine at the
-// desk, a heart's core, the pill's icon and the puff.
-constexpr Rgb kDeskBo{0, 150, 230}, kDeskNurse{250, 210, 120}, kDeskHeart{220, 40, 70}, kTrayPill{255, 140, 0},
-    kTrayPuff{128, 128, 128};
+// The data's colours (tools/gen-resource-data.py): the patients, the
+// heroine at the desk, a heart's core, the pill's icon and the puff.
+constexpr Rgb kDeskAnn{230, 150, 0}, kDeskBo{0, 150, 230}, kDeskCy{230, 0, 150}, kDeskNurse{250, 210, 120},
+    kDeskHeart{220, 40, 70}, kTrayPill{255, 140, 0}, kTrayPuff{128, 128, 128};
 
-// Ann, then Bo, to the desk; then the desk alone, for the heroine.
-const char* const kToTheDesk =
-    "frame 5 mousemove 180 575\nframe 6 click 180 575\nframe 7 mousemove 560 440\nframe 8 click 560 440\n"
-    "frame 15 mousemove 260 575\nframe 16 click 260 575\nframe 17 mousemove 560 440\nframe 18 click 560 440\n"
-    "frame 22 click 560 440\nframe 23 mousemove 900 100\n";
+// Ann (first chair), Bo (second chair) and Cy (on the gurney, once rolled
+// in) each to the table once the one before has left it; then the desk
+// alone, for the heroine, once all three have their places in its queue.
+const char* const kTreatedToTheDesk =
+    "frame 4 mousemove 180 575\nframe 5 click 180 575\nframe 6 mousemove 700 600\nframe 7 click 700 600\n"
+    "frame 27 mousemove 260 575\nframe 28 click 260 575\nframe 29 mousemove 700 600\nframe 30 click 700 600\n"
+    "frame 49 mousemove 63 660\nframe 50 click 63 660\nframe 51 mousemove 700 600\nframe 52 click 700 600\n"
+    "frame 59 mousemove 560 440\nframe 60 click 560 440\nframe 61 mousemove 900 100\n";
 
 // Near-white pixels (a floater's letters) in the box.
 long floaterLettersIn(const KeshTest::RgbPicture& picture, unsigned left, unsigned top, unsigned right, unsigned bottom) {
@@ -48,39 +53,54 @@ long floaterLettersIn(const KeshTest::RgbPicture& picture, unsigned left, unsign
     return count;
 }
 
-// One run, two shots: the heroine at work behind the desk (frame 60), and
-// Bo's combo heart on its way with the floater over him (frame 68; a shot
-// keeps the picture drawn before its frame).
-TEST(WardCheckoutEndToEnd, TheHeroineChecksTheQueueOutAndTheSecondPatientBringsAComboHeart) {
+// The desk's queue: its places' lefts on the screen, first to third.
+constexpr unsigned kDeskPlaceLeft[] = {410, 350, 290};
+
+// One run, four shots: the three examined patients waiting in the desk's
+// queue in the order they came (frame 92); the heroine at work behind the
+// desk, Ann checked out and leaving, her hearts on their way and Bo's combo
+// floater (frame 106); Cy's "+2 COMBO" floater while she leaves (frame 116);
+// Ann and Bo gone through the door and Cy on her way there (frame 118).
+TEST(WardCheckoutEndToEnd, ExaminedPatientsWalkToTheDeskByThemselvesAndTheHeroineChecksThemOutWithCombos) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
-    play.frames = 68;
-    play.input = kToTheDesk;
-    play.shots = {60, 68};
+    play.frames = 118;
+    play.input = kTreatedToTheDesk;
+    play.shots = {92, 106, 116};
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "checkout", play);
-    for (const auto& [frame, picture] : run.shots) {
-        SCOPED_TRACE("shift frame " + std::to_string(frame));
-        ASSERT_EQ(picture.width, 1024u);
-        const bool comboShown = frame == 68;
-        // Bo waits second in the desk's queue, left of the desk.
-        const KeshTest::ColourArea bo = findColour(picture, kDeskBo);
-        EXPECT_NEAR(bo.left, 350, 2);
-        EXPECT_NEAR(bo.bottom, 449, 2);
-        const KeshTest::ColourArea nurse = findColour(picture, kDeskNurse);
-        const KeshTest::ColourArea heart = findColour(picture, kDeskHeart);
-        const long letters = floaterLettersIn(picture, bo.left - 25, bo.top - 10, bo.right + 5, bo.top + 10);
-        if (!comboShown) {
-            EXPECT_GT(nurse.count, 0u) << "at work behind the desk";
-            EXPECT_NEAR(nurse.left, 480, 2);
-            EXPECT_GT(heart.count, 0u) << "Ann's hearts on their way to the bar";
-            EXPECT_EQ(letters, 0) << "no combo before the second patient";
-            continue;
-        }
-        EXPECT_GT(heart.count, 0u);
-        EXPECT_LT(heart.bottom, 650u) << "on its way to the bar";
-        EXPECT_GT(heart.left, bo.right) << "from Bo";
-        EXPECT_GT(letters, 20) << "the combo's floater over Bo";
+
+    const KeshTest::RgbPicture& waiting = run.shots.at(92);
+    ASSERT_EQ(waiting.width, 1024u);
+    int place = 0;
+    for (const Rgb patient : {kDeskAnn, kDeskBo, kDeskCy}) {
+        const KeshTest::ColourArea at = findColour(waiting, patient);
+        EXPECT_NEAR(at.left, kDeskPlaceLeft[place], 1) << "place " << place;
+        EXPECT_NEAR(at.bottom, 449, 1) << "place " << place;
+        ++place;
     }
+
+    const KeshTest::RgbPicture& first = run.shots.at(106);
+    ASSERT_EQ(first.width, 1024u);
+    const KeshTest::ColourArea nurse = findColour(first, kDeskNurse), ann = findColour(first, kDeskAnn),
+                               bo = findColour(first, kDeskBo);
+    EXPECT_NEAR(nurse.left, 480, 2) << "at work behind the desk";
+    EXPECT_LT(ann.right, 300u) << "checked out, on her way to the door";
+    EXPECT_GT(findColour(first, kDeskHeart).count, 0u) << "hearts on their way to the bar";
+    EXPECT_NEAR(bo.left, kDeskPlaceLeft[1], 1);
+    EXPECT_GT(floaterLettersIn(first, bo.left - 25, bo.top - 10, bo.right + 5, bo.top + 10), 20)
+        << "the combo's floater over Bo";
+
+    const KeshTest::RgbPicture& last = run.shots.at(116);
+    ASSERT_EQ(last.width, 1024u);
+    EXPECT_LT(findColour(last, kDeskCy).right, kDeskPlaceLeft[2]) << "Cy checked out and leaving";
+    EXPECT_GT(floaterLettersIn(last, 250, 358, 345, 378), 40) << "\"+2 COMBO\" over Cy's place";
+
+    const KeshTest::ColourArea cyLeaving = findColour(run.picture, kDeskCy);
+    EXPECT_EQ(findColour(run.picture, kDeskAnn).count, 0) << "out through the door";
+    EXPECT_EQ(findColour(run.picture, kDeskBo).count, 0) << "out through the door";
+    ASSERT_GT(cyLeaving.count, 0);
+    EXPECT_LT(cyLeaving.left, 200u);
+    EXPECT_NEAR(cyLeaving.bottom, 479, 2);
 }
 
 // Two pills thrown on the tray, then the first clicked off.

@@ -15,16 +15,24 @@
 -- water together make the product "#pill#water"); a click on it there
 -- takes it off again.
 -- The waiting room at the bottom left: the entrance queue ("enter_queue")
--- has two chairs in one line and a gurney in another; when the shift
--- starts, Ann and Bo take the chairs and Cy is rolled in on the gurney. A
--- click on a patient selects it; a click on the examination table then
--- sends it there (it walks over and lies down); the table takes one, so
--- a second patient sent there is refused with a red blink. The patients
--- are leaving from the second visitor on.
--- A click on a patient and then on the checkout desk by the window sends
--- the patient to the desk's queue; a click on the desk with nobody selected
--- sends the heroine there, who checks the waiting patients out one by one
--- (their hearts fly to the score, from the second one with a combo bonus).
+-- has two chairs in one line and a gurney in another. Cy is rolled in on
+-- the gurney as the level opens; Ann and Bo, who come for the examination
+-- like her, take the chairs by themselves. Patients walk three times as
+-- fast as they would. A click on a patient selects it; a click on the
+-- examination table then sends it there (it walks over and lies down); the
+-- table takes one, so a second patient sent there is refused with a red
+-- blink. The table examines whoever lies on it by itself, in 300 ms; with
+-- nothing left to treat, the patient then walks to the checkout desk by
+-- the window by itself ("autoCheckout") and waits in its queue. A click on
+-- the desk with nobody selected sends the heroine there, who checks the
+-- waiting patients out one by one (their hearts fly to the score, from the
+-- second one with a combo bonus); checked out, they walk out through the
+-- door at the room's left (its exit). Fay, who comes for the examination
+-- too, comes in with the first visitor and goes to the entrance queue by
+-- herself: she sits down when a place is free, and otherwise walks out
+-- through the door; a place that frees up while she is on her way out
+-- turns her back. With the second visitor the patients' time is up: those
+-- still waiting to be called in walk out.
 -- Di waits by the window with five hearts; from the shift's start she loses
 -- one every half second (her mood shows in her colour) until she drools.
 -- Before every shift but the first, the shop sells the blue bed for 40.
@@ -89,6 +97,8 @@ local function welcome(level)
     if not ed then
         ed = level:add({ name = "ed", class = "Patient", x = 120, y = 1000, section = "ward", base = "patient_bo",
                          dropHealth = false })
+        -- He waits where the story leaves him.
+        ed.state = "waiting in queue"
     end
     local scene = taskSystem:newAnimation({ name = "welcome", story = true }, { hero, ed })
     scene:add(storyWalk(hero, 1000, 1000)):atEnd({ class = "PlayAnimationTask", actor = hero, animation = "work",
@@ -106,6 +116,9 @@ local function dispenser(name, x, ingredient)
              onClick = function(self) return throwToTray(self, ingredient) end }
 end
 
+-- The states of a patient not yet called in.
+local waitingStates = { ["unassigned"] = true, ["walking to queue"] = true, ["waiting in queue"] = true }
+
 levelDesc = {
     class = "GameLevel",
     name = "ward",
@@ -114,39 +127,56 @@ levelDesc = {
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
     values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300, shoppingMoneyPerStar = 50,
-               heroWalkSpeed = 600, traySize = 3 },
+               heroWalkSpeed = 600, traySize = 3, patientWalkSpeedMultiplier = 3 },
     triggers = {
-        { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 } },
+        { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 },
+          patient = { name = "fay", x = 400, y = 960 } },
         { trigger = "visitor", delay = 2000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 },
           patientsLeave = true },
     },
-    -- A visitor stands where its trigger says. With the second one the
-    -- patients' time is up: they count as leaving (where they are), so that
-    -- the room is empty when the shift closes.
+    -- The room's door, at its left.
+    exitList = { { 40, 960 } },
+    -- Patients with nothing left to treat walk to the checkout desk by
+    -- themselves.
+    autoCheckout = true,
+    -- The examination that the patients come for, at the table.
+    treatments = { exam = {} },
+    -- A visitor stands where its trigger says, and may bring a patient who
+    -- comes for the examination too. With the second one the patients'
+    -- time is up: those still waiting to be called in walk out (the ones
+    -- gone already, under examination or at the checkout are left be), so
+    -- that the room is empty when the shift closes.
     fireTrigger = function(self, name, entry)
         if name ~= "visitor" then return end
         self.gameLayer:addChild({ class = "Layer", name = "visitor", x = entry.x, y = entry.y,
                                   width = 180, height = 320, draw = "color", color = entry.color })
+        if entry.patient then
+            self.gameLayer:addChild({ class = "Patient", name = entry.patient.name, x = entry.patient.x,
+                                      y = entry.patient.y, section = "ward", base = "patient_" .. entry.patient.name,
+                                      clickable = true, todo = { "exam" } })
+        end
         if entry.patientsLeave then
-            for _, name in ipairs({ "ann", "bo", "cy" }) do self:getCharacter(name).state = "leaving" end
-            -- Ed, when the telephone called him in.
-            local ed = self:getCharacter("ed")
-            if ed then ed.state = "leaving" end
+            -- Ed too, when the telephone called him in.
+            for _, name in ipairs({ "ann", "bo", "cy", "ed", "fay" }) do
+                local patient = self:getCharacter(name)
+                if patient and waitingStates[patient.state] then patient.state = "leaving" end
+            end
         end
     end,
     animations = { ["welcome-"] = welcome, ["welcome-blue"] = welcome },
     appearanceConfig = { beep = { holdCycleDuration = 400 } },
     -- The checkout desk takes as many patients as its queue has places.
-    onLevelInitialized = function(self) checkout:onLevelInitialized() end,
-    -- The patients take their places in the entrance queue: Cy first, whom
-    -- the queue gives the gurney's line (as far ahead as the chairs' first
-    -- place, and later), then Ann and Bo on the chairs.
+    -- Cy is rolled in before anyone else comes (the queue gives the first
+    -- patient the gurney's line, as far ahead as the chairs' first place,
+    -- and later), so Ann and Bo find the chairs. Di waits where she is.
+    onLevelInitialized = function(self)
+        checkout:onLevelInitialized()
+        local cy = self:getCharacter("cy")
+        cy.state = "walking to queue"
+        cy:enterQueue(enter_queue.queue)
+        self:getCharacter("di").state = "waiting in queue"
+    end,
     onShiftStarted = function(self)
-        for _, name in ipairs({ "cy", "ann", "bo" }) do
-            local patient = self:getCharacter(name)
-            patient.state = "walking to queue"
-            patient:enterQueue(enter_queue.queue)
-        end
         self:getCharacter("di").dropHealth = true
     end,
     children = {
@@ -234,16 +264,31 @@ levelDesc = {
         { name = "gurney", class = "QueueGurney", x = -540, y = 1360, section = "ward", base = "gurney",
           characterPos = { x = -420, y = 1400 } },
         { name = "exam", class = "WorkStation", x = 1300, y = 1150, section = "ward", base = "exam",
-          accessPos = { x = 1400, y = 1300 }, characterPos = { x = 1400, y = 1200 } },
+          treatments = { "exam" }, accessPos = { x = 1400, y = 1300 }, characterPos = { x = 1400, y = 1200 },
+          -- The patient lies in the room where the examination is done.
+          workPos = { x = 1400, y = 1200 }, characterPosRel = false,
+          -- It examines whoever lies down on it by itself, in 300 ms; then
+          -- the patient, examined, is unassigned again (and with nothing
+          -- left to treat walks to the checkout desk by itself).
+          onPlace = function(self, patient)
+              taskSystem:addTask({ class = "WorkTask", actor = patient, target = self, duration = 300 })
+          end,
+          onWorkFinish = function(self, task)
+              self:cpp_onWorkFinish(task)
+              if self.occupant then self.occupant.state = "unassigned" end
+          end },
         -- The checkout desk, its queue of three places in a line to its
         -- left; the heroine works behind it and checks a patient out every
         -- 400 ms.
         { name = "checkout", class = "CheckoutDesk", x = 1000, y = 820, section = "ward", base = "checkout",
           workPos = { x = 1000, y = 700 }, values = { nextCheckoutDuration = 400 },
           queueDesc = { class = "Queue", positions = { { { 860, 900 }, { 740, 900 }, { 620, 900 } } } } },
-        { name = "ann", class = "Patient", x = 300, y = 1200, section = "ward", base = "patient_ann", clickable = true },
-        { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true },
-        { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true },
+        { name = "ann", class = "Patient", x = 300, y = 1200, section = "ward", base = "patient_ann", clickable = true,
+          todo = { "exam" } },
+        { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true,
+          todo = { "exam" } },
+        { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true,
+          todo = { "exam" } },
         { name = "di", class = "Patient", x = 1960, y = 900, section = "ward", base = "patient_di", hearts = 5,
           healthDropTime = 500, dropHealth = false },
     },

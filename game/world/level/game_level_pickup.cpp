@@ -11,7 +11,7 @@
 #include "game/world/level/game_level.h"
 #include "game/world/stations/station.h"
 #include "game/world/tasks/call_task.h"
-#include "game/world/tasks/exit_task.h"
+#include "game/world/tasks/drool_task.h"
 #include "game/world/tasks/pickup_tasks.h"
 #include "game/world/tasks/play_animation_task.h"
 #include "game/world/tasks/walk_to_task.h"
@@ -89,17 +89,7 @@ void GameLevel::updatePatientPickup() {
     }
     for (Patient* patient : patients) {
         scheduled(patient);
-        patient->addTask(std::make_shared<Task>(400));
-        if (Station* station = patient->getStation()) {
-            WeakRef<Station> place(station);
-            WeakRef<Patient> leaving(patient);
-            patient->addTask(std::make_shared<CallTask>([place, leaving]() {
-                SmartPtr<Station> held = place.lock();
-                SmartPtr<Patient> who = leaving.lock();
-                if (held && who) held->leave(who.get());
-            }));
-        }
-        patient->addTask(std::make_shared<ExitTask>());
+        DroolTask::leadOut(patient);
         if (std::shared_ptr<Task> tell = toldChallenge(patient)) patient->addTask(tell);
     }
 }

@@ -135,8 +135,9 @@ bool CheckoutDesk::place(Object* character) {
 void CheckoutDesk::updateArrivalState(Character* character) {
     Station::updateArrivalState(character);
     if (!character) return;
-    if (dynamic_cast<Patient*>(character)) {
-        character->removeOverhead(true);
+    if (auto* patient = dynamic_cast<Patient*>(character)) {
+        patient->removeOverhead(true);
+        patient->resetHealthDropTimer();
         if (LevelProfile* profile = LevelProfile::current()) profile->checkTrophyProgress(kCheckoutTrophy, true);
     }
     character->updateShadowPosition();

@@ -4,7 +4,7 @@
 // game's class registry). A patient with no treatment step left (or none
 // at all) is accepted while the desk has room; sent here it books its
 // arrival ("walking to checkout"), takes a place in the desk's queue and is
-// placed on arrival ("waiting at checkout"), and the heroine's chain of
+// placed on arrival ("waiting at checkout", its heart loss timed anew), and the heroine's chain of
 // treatments in a row ends when she reaches that point of her tasks. Its
 // characters stand where they are (not relative to the desk), and a
 // patient waiting in its queue loses hearts half as fast ("healthDropTime"

@@ -2,23 +2,18 @@
 
 #include "script/lua_binding.h"
 
+using namespace Kesh;
+
 CallTask::CallTask() { setLuaClass("CallTask"); }
 
-CallTask::CallTask(std::function<void()> function) : CallTask() { function_ = std::move(function); }
-
-void CallTask::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Task>(state, "CallTask", "Task");
+CallTask::CallTask(std::function<void()> function) : CallTask() {
+    if (luaTable.isTable() && function) setLuaFunction(luaMember("func"), std::move(function));
 }
+
+void CallTask::registerLuaClass(LuaState* state) { registerDerivedLuaClass<Task>(state, "CallTask", "Task"); }
 
 bool CallTask::onStart() {
-    if (function_)
-        function_();
-    else if (luaTable.isTable())
-        luaMember("func").callMethodIfCallable();
-    return true;
-}
-
-bool CallTask::onUpdate(int dt) {
-    (void)dt;
-    return true;
+    if (!luaTable.isTable()) return true;
+    const LuaVar answer = luaMember("start").callMethodIfCallable();
+    return answer.isNil() || answer.isTrue();
 }

@@ -1,9 +1,12 @@
 #pragma once
-// CallTask: a task that calls a function once when it starts and then ends
+// CallTask: a step of an actor's task list that runs a script function
 // (Lua class "CallTask" on "Task", created by that name through the game's
-// class registry). Scripts give the function as the Lua field "func"
-// (called as a method of the task); native code may give its own function,
-// which is called in its place.
+// class registry). Its start calls the task's own Lua method "start": no
+// value or nil lets it start, any other value starts it when true in the
+// Lua sense (false cancels it). With the default duration a started call
+// ends at its next step. The game's scripts give the class its "start",
+// which calls the task's field "func"; native code stores its function
+// there (bound to what it needs, called without arguments).
 
 #include <functional>
 
@@ -13,13 +16,9 @@
 class CallTask : public Task {
 public:
     CallTask();
+    // A call whose "func" is the native function.
     explicit CallTask(std::function<void()> function);
     static void registerLuaClass(Kesh::LuaState* state);
 
-    // The native function, else the script's "func"; then the task ends.
     bool onStart() override;
-    bool onUpdate(int dt) override;
-
-private:
-    std::function<void()> function_;
 };

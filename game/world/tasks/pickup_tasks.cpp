@@ -1,10 +1,7 @@
 #include "game/world/tasks/pickup_tasks.h"
 
-#include "game/world/characters/patient.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/whole_numbers.h"
-#include "game/world/tasks/call_task.h"
-#include "game/world/tasks/exit_task.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "script/application.h"
 #include "window/game_window.h"
@@ -34,33 +31,4 @@ bool EndPatientPickupTask::onStart() {
     const PointF spot = level->getResidentSpot();
     actor->addTask(std::make_shared<WalkToTask>(Target(spot.x, spot.y), true, spot.x <= viewWidth * 0.5f ? 3 : 1));
     return false;
-}
-
-DroolTask::DroolTask(Patient* patient) { patient_ = patient; }
-
-Patient* DroolTask::getPatient() const { return patient_.lock().get(); }
-
-Target DroolTask::getWorkTarget() { return Target::ofNode(getPatient()); }
-
-bool DroolTask::onStart() {
-    Patient* patient = getPatient();
-    return patient && patient->getState() == "drool";
-}
-
-bool DroolTask::onUpdate(int dt) {
-    (void)dt;
-    return true;
-}
-
-void DroolTask::onFinish() {
-    SmartPtr<Patient> patient(getPatient());
-    Object* actor = getActor();
-    if (!patient) return;
-    if (actor && actor->getLuaTable().isTable()) patient->luaMember("walkSpeed") = LuaVar((*actor)["walkSpeed"]);
-    patient->addTask(std::make_shared<Task>(400));
-    WeakRef<Patient> weak(patient.get());
-    patient->addTask(std::make_shared<CallTask>([weak]() {
-        if (SmartPtr<Patient> leaving = weak.lock()) leaving->leaveStation();
-    }));
-    patient->addTask(std::make_shared<ExitTask>());
 }

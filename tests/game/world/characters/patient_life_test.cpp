@@ -72,7 +72,7 @@ protected:
     SmartPtr<GameLevel> ward(const std::string& places, const std::string& keys = "",
                              const std::string& objects = "") {
         return create("{ noShop = true, getDifficultyValue = function(self, value) return value end,"
-                      " treatments = { wash = {} }, " + keys + (keys.empty() ? "" : ",") +
+                      " treatments = { wash = {} }, exitList = { { 2000, 2000 } }, " + keys + (keys.empty() ? "" : ",") +
                       " objects = { { class = 'QueueStation', name = 'enter_queue',"
                       "    queueDesc = { class = 'Queue', positions = { " +
                       places +

@@ -11,6 +11,7 @@
 #include "game/world/challenges/challenge.h"
 #include "game/world/characters/patient.h"
 #include "game/world/tasks/call_task.h"
+#include "game/world/tasks/drool_task.h"
 #include "game/world/tasks/exit_task.h"
 #include "game/world/tasks/pickup_tasks.h"
 #include "game/world/tasks/play_animation_task.h"
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         ShiftFixture::Test::SetUp();
         registerRoomClasses();
+        giveCallTasksTheirStart();
         LeaveNotingChallenge::heard.clear();
     }
     // A running shift with the resident "nurse" (unless noResident) at her

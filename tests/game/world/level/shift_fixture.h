@@ -17,6 +17,7 @@
 #include "game/world/characters/stationary_character.h"
 #include "game/world/stations/queue_station.h"
 #include "game/world/stations/tray.h"
+#include "game/world/tasks/call_task.h"
 #include "level_fakes.h"
 #include "level_fixture.h"
 #include "game/world/challenges/event.h"
@@ -199,6 +200,13 @@ protected:
         registry.registerNode<StationaryCharacter>("StationaryCharacter");
         registry.registerNode<Patient>("Patient");
         registry.registerNode<ChallengeBar>("ChallengeBar");
+    }
+
+    // Call tasks as the game's scripts give them their "start", which runs
+    // the task's "func".
+    void giveCallTasksTheirStart() {
+        CallTask::registerLuaClass(&app.lua());
+        run("local call = getClass('CallTask') function call:start() if self.func then self.func() end end");
     }
 
     // A shift level made by the class registry from the description (Lua

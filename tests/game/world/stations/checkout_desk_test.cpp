@@ -166,6 +166,21 @@ TEST_F(CheckoutDeskTest, APatientSentThereBooksTakesAQueuePlaceAndEndsTheHeroine
     EXPECT_EQ(level->getTreatmentChain(), 0);
 }
 
+TEST_F(CheckoutDeskTest, APatientArrivingAtTheDeskWaitsAndLosesItsNextHeartOnlyAFullTimeLater) {
+    open();
+    auto* ann = dynamic_cast<Patient*>(patient("ann"));
+    ASSERT_TRUE(ann);
+    // Already counted as waiting (its queue collapsed before it arrived),
+    // with most of its heart's time gone.
+    ann->setState("waiting at checkout");
+    ann->getHeartDropTimer().setDuration(10000);
+    ann->getHeartDropTimer().update(9000);
+    ASSERT_EQ(ann->getHeartDropTimer().time(), 9000);
+    desk_->updateArrivalState(ann);
+    EXPECT_EQ(ann->getState(), "waiting at checkout");
+    EXPECT_EQ(ann->getHeartDropTimer().time(), 0);
+}
+
 TEST_F(CheckoutDeskTest, AClickWithoutASelectedPatientGivesTheHeroinePreparationAndWork) {
     for (bool scripted : {false, true}) {
         if (scripted) run("defineClass('SetTask', 'Task')");
