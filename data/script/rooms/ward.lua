@@ -25,8 +25,9 @@
 -- the patient to the desk's queue; a click on the desk with nobody selected
 -- sends the heroine there, who checks the waiting patients out one by one
 -- (their hearts fly to the score, from the second one with a combo bonus).
--- Di waits by the window with five hearts; from the shift's start she loses
--- one every half second (her mood shows in her colour) until she drools.
+-- Di waits by the window with five hearts, her hearts bar over her head;
+-- from the shift's start she loses one every half second (a heart of the
+-- bar breaks, her mood shows in her colour) until she drools.
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
@@ -200,7 +201,7 @@ levelDesc = {
         { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true },
         { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true },
         { name = "di", class = "Patient", x = 1960, y = 900, section = "ward", base = "patient_di", hearts = 5,
-          healthDropTime = 500, dropHealth = false },
+          healthDropTime = 500, dropHealth = false, healthIconActive = true },
     },
     controllers = { { "cabinet", "drawer" } },
     initialStocks = { cabinet = 1 },
