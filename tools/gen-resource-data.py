@@ -178,20 +178,11 @@ def clock():
     """A threshold clock: a round face of one colour, and its grey mask that grows
     clockwise from 12 o'clock (1 at the top, 253 just before it again, so
     that neither end needs the sprite's black or white flag)."""
-    import math
     size = CLOCK_SIZE
     r2 = (size / 2 - 2) ** 2
     face = png(size, size, [[CLOCK_COLOUR if (x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2 <= r2
                              else (0, 0, 0, 0) for x in range(size)] for y in range(size)])
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            angle = math.degrees(math.atan2(x + 0.5 - size / 2, size / 2 - (y + 0.5))) % 360
-            v = 1 + min(252, int(angle / 360 * 253))
-            row.append((255, v, v, v))
-        rows.append(row)
-    return face, png(size, size, rows)
+    return face, png(size, size, sweep_mask_rows(size))
 
 
 # The branding images of the splash (laid out for a screen 2048 units wide,
@@ -1084,6 +1075,129 @@ def ward_product_resources():
         '    ["images/puff.png"] = { class = "Image", id = "delete", cols = 4, rows = 1, sections = "game" },\n')
 
 
+# A patient's hearts bar (game/world/characters/health_sprite.*): the small
+# icons side by side (empty, full, the red that drains out of the big heart,
+# golden), the big heart and its beat, the three frames of a breaking heart,
+# the pop of a lost heart, and the soft discs that trail a gain or a loss.
+HEALTH_ICON, HEALTH_BIG = 24, 34
+HEALTH_EMPTY, HEALTH_EMPTY_RIM = (255, 150, 160, 190), (255, 90, 100, 140)
+HEALTH_FULL, HEALTH_FULL_RIM = (255, 240, 50, 90), (255, 140, 20, 50)
+HEALTH_GOLD, HEALTH_GOLD_RIM = (255, 255, 205, 40), (255, 170, 110, 10)
+HEALTH_PALE = (255, 255, 225, 235)
+HEALTH_BREAK = (255, 250, 140, 170)
+HEALTH_LOST = (255, 120, 90, 150)
+HEALTH_GAIN_TRAIL, HEALTH_LOSS_TRAIL = (150, 255, 150, 190), (150, 110, 130, 190)
+
+
+def heart_in(size, fill, core, edge):
+    """A heart filling that share of a transparent square, with a rim two
+    pixels wide."""
+    def inside(x, y, share):
+        u, v = (x + 0.5 - size / 2) / (size * share / 2), (size / 2 - y - 0.5) / (size * share / 2) + 0.15
+        return (u * u + v * v - 1) ** 3 - u * u * v ** 3 <= 0
+    inner = fill * (size * fill - 4) / (size * fill)
+    return shape_rows(size, size, lambda x, y: core if inside(x, y, inner) else edge if inside(x, y, fill) else None)
+
+
+def heart_break(size, frame):
+    """The halves of a heart drifting apart and fading, frame 0 to 2."""
+    a = (255, 190, 120)[frame]
+    colour = (a,) + HEALTH_BREAK[1:]
+    whole = heart_in(size, 0.84, colour, colour)
+    gap = 1 + 2 * frame
+    half = size // 2
+
+    def at(x, y):
+        sx = x + gap if x < half else x - gap
+        sy = y - 2 * frame
+        if not (0 <= sy < size and (sx < half) == (x < half) and 0 <= sx < size):
+            return None
+        pixel = whole[sy][sx]
+        return pixel if pixel[0] else None
+    return shape_rows(size, size, at)
+
+
+def health_files():
+    """The hearts bar's images, by their paths in the data folder."""
+    n, b = HEALTH_ICON, HEALTH_BIG
+    icons = [heart_in(n, 0.84, HEALTH_EMPTY, HEALTH_EMPTY_RIM), heart_in(n, 0.84, HEALTH_FULL, HEALTH_FULL_RIM),
+             heart_in(n, 0.84, HEALTH_FULL, HEALTH_FULL), heart_in(n, 0.84, HEALTH_GOLD, HEALTH_GOLD_RIM)]
+    big = [heart_in(b, 0.84, HEALTH_PALE, HEALTH_FULL_RIM), heart_in(b, 0.98, HEALTH_PALE, HEALTH_FULL_RIM)]
+    trail = lambda colour: png(64, 64, disc(64, colour))
+    return {
+        'images/health_hearts.png': frames_side_by_side(n, n, icons),
+        'images/health_hearts_big.png': frames_side_by_side(b, b, big),
+        'images/health_heart_break.png': frames_side_by_side(n, n, [heart_break(n, f) for f in range(3)]),
+        'images/health_remove_heart.png': png(n, n, heart_in(n, 0.84, HEALTH_LOST, HEALTH_EMPTY_RIM)),
+        'images/health_add_heart_back.png': trail(HEALTH_GAIN_TRAIL),
+        'images/health_remove_heart_back.png': trail(HEALTH_LOSS_TRAIL),
+    }
+
+
+def health_resources():
+    """The resource list's lines of the hearts bar."""
+    lines = ['    -- A patient\'s hearts bar: its icons (empty, full, the drain, golden), the big heart',
+             '    -- and its beat, a breaking heart, the pop of a lost heart and the trails of a change.']
+    for name, frames in [('health_hearts', 4), ('health_hearts_big', 2), ('health_heart_break', 3),
+                         ('health_remove_heart', 1), ('health_add_heart_back', 1), ('health_remove_heart_back', 1)]:
+        strip_of = ' cols = %d, rows = 1,' % frames if frames > 1 else ''
+        lines.append('    ["images/%s.png"] = { class = "Image", id = "%s",%s sections = "game" },' % (name, name, strip_of))
+    return '\n'.join(lines) + '\n'
+
+
+# The clock over a station while timed work runs there
+# (game/world/objects/clock_sprite.*): a light face with a dark rim, the
+# green fill that a grey mask reveals clockwise from 12 o'clock as the time
+# passes, and the hand from the middle up (all centred on one square).
+STATION_CLOCK = 48
+STATION_FACE, STATION_RIM = (255, 245, 245, 235), (255, 60, 60, 80)
+STATION_FILL = (255, 90, 200, 90)
+STATION_HAND = (255, 30, 30, 40)
+
+
+def sweep_mask_rows(size):
+    """Grey levels growing clockwise from 12 o'clock: 1 at the top, 253
+    just before it again."""
+    import math
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            angle = math.degrees(math.atan2(x + 0.5 - size / 2, size / 2 - (y + 0.5))) % 360
+            v = 1 + min(252, int(angle / 360 * 253))
+            row.append((255, v, v, v))
+        rows.append(row)
+    return rows
+
+
+def station_clock_files():
+    """The station clock's images, by their paths in the data folder."""
+    n = STATION_CLOCK
+    c = (n - 1) / 2
+    ring = lambda x, y: (x - c) ** 2 + (y - c) ** 2
+    face = shape_rows(n, n, lambda x, y: STATION_FACE if ring(x, y) <= (c - 3) ** 2
+                      else STATION_RIM if ring(x, y) <= c * c else None)
+    fill = shape_rows(n, n, lambda x, y: STATION_FILL if ring(x, y) <= (c - 5) ** 2 else None)
+    hand = shape_rows(n, n, lambda x, y: STATION_HAND if abs(x - c) <= 1.5 and c - 17 <= y <= c else None)
+    return {
+        'images/station_clock.png': png(n, n, face),
+        'images/station_clock_fill.png': png(n, n, fill),
+        'images/station_clock_pointer.png': png(n, n, hand),
+        'images/station_clock_mask.png': png(n, n, sweep_mask_rows(n)),
+    }
+
+
+def station_clock_resources():
+    """The resource list's lines of the station clock."""
+    return ('    -- The clock over a station at work: its face, fill, hand and the grey mask of the fill.\n'
+            '    ["images/station_clock.png"] = { class = "Image", id = "station_clock", sections = "game" },\n'
+            '    ["images/station_clock_fill.png"] = { class = "Image", id = "station_clock_fill", sections = "game" },\n'
+            '    ["images/station_clock_pointer.png"] = { class = "Image", id = "station_clock_pointer",\n'
+            '                                               sections = "game" },\n'
+            '    stationClockMask = { class = "Mask", id = "station_clock_mask", alphaMask = "images/station_clock_mask.png",\n'
+            '                         sections = "game" },\n')
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1118,6 +1232,10 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shop_resources())
     files.update(ward_product_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], ward_product_resources())
+    files.update(health_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], health_resources())
+    files.update(station_clock_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], station_clock_resources())
     write_files(data, files)
 
 

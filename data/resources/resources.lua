@@ -213,4 +213,19 @@ resourceList = {
     ["images/ward_checkout.png"] = { class = "Image", id = "checkout", sections = "ward" },
     ["images/ward_nurse_checkout.png"] = { class = "Image", id = "nurse_checkout", sections = "ward" },
     ["images/puff.png"] = { class = "Image", id = "delete", cols = 4, rows = 1, sections = "game" },
+    -- A patient's hearts bar: its icons (empty, full, the drain, golden), the big heart
+    -- and its beat, a breaking heart, the pop of a lost heart and the trails of a change.
+    ["images/health_hearts.png"] = { class = "Image", id = "health_hearts", cols = 4, rows = 1, sections = "game" },
+    ["images/health_hearts_big.png"] = { class = "Image", id = "health_hearts_big", cols = 2, rows = 1, sections = "game" },
+    ["images/health_heart_break.png"] = { class = "Image", id = "health_heart_break", cols = 3, rows = 1, sections = "game" },
+    ["images/health_remove_heart.png"] = { class = "Image", id = "health_remove_heart", sections = "game" },
+    ["images/health_add_heart_back.png"] = { class = "Image", id = "health_add_heart_back", sections = "game" },
+    ["images/health_remove_heart_back.png"] = { class = "Image", id = "health_remove_heart_back", sections = "game" },
+    -- The clock over a station at work: its face, fill, hand and the grey mask of the fill.
+    ["images/station_clock.png"] = { class = "Image", id = "station_clock", sections = "game" },
+    ["images/station_clock_fill.png"] = { class = "Image", id = "station_clock_fill", sections = "game" },
+    ["images/station_clock_pointer.png"] = { class = "Image", id = "station_clock_pointer",
+                                               sections = "game" },
+    stationClockMask = { class = "Mask", id = "station_clock_mask", alphaMask = "images/station_clock_mask.png",
+                         sections = "game" },
 }

@@ -67,6 +67,8 @@ bool DiamondObject::onClick() {
     return false;
 }
 
+bool DiamondObject::isInside(float x, float y) { return Object::isInside(x, y) || (tag_ && tag_->isInside(x, y)); }
+
 void DiamondObject::registerLuaClass(Kesh::LuaState* state) {
     Kesh::registerDerivedLuaClass<Object>(state, "DiamondObject", "Object");
 }

@@ -1,9 +1,10 @@
 #pragma once
 // DiamondObject: a present on offer in the diamond room (Presents: its
 // name, price and the count that pays for it). The offer shows a price
-// tag (white while the player can afford it, red otherwise); the present
-// takes clicks only while affordable and hands them to the current scene
-// when that is a present shop. Lua class "DiamondObject" on "Object",
+// tag (white while the player can afford it, red otherwise; without a
+// profile nothing but a free present is affordable); the present, tag
+// included, takes clicks only while affordable and hands them to the
+// current scene when that is a present shop. Lua class "DiamondObject" on "Object",
 // created by that name through the game's class registry.
 
 #include "core/object_model.h"
@@ -38,6 +39,9 @@ public:
     // The current scene (a running transition's target) selects the
     // present when it is a shop; never handled.
     bool onClick() override;
+    // The present's own test, or the price tag's: a click on the tag
+    // counts as one on the present.
+    bool isInside(float x, float y) override;
 
     int getPresentIndex() const { return presentIndex_; }
     Kesh::Sprite* getPriceTag() const { return tag_.get(); }

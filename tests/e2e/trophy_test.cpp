@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -113,6 +114,32 @@ TEST_F(RoomsEndToEnd, APresentTheDiamondsCoverIsBoughtWithTheQuestionsYes) {
     EXPECT_FALSE(nearTrophyColour(picture.pixel(tagX(1), tagY(1)), {250, 250, 250}));
     EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(12), tagY(12)), {250, 0, 0}))
         << std::hex << picture.pixel(tagX(12), tagY(12));
+}
+
+// The paper of the question the room asks ("BUY_PRESENT"), at its left
+// between the rows of presents (the room's floor while it does not ask).
+constexpr Rgb kQuestionPaper{242, 235, 204};
+bool asks(const KeshTest::RgbPicture& picture) { return nearTrophyColour(picture.pixel(250, 400), kQuestionPaper); }
+
+TEST_F(RoomsEndToEnd, AClickOnTheWhitePriceTagBelowAPresentAsksWhetherToBuyIt) {
+    KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 1200 }");
+    // The tags hang below their presents: present 13's red one, then
+    // present 1's white one, each clicked at the middle of its lower half
+    // (the room shows from about frame 232 on).
+    const unsigned redX = tagX(13) + 42, redY = tagY(13) + 40, whiteX = tagX(1) + 42, whiteY = tagY(1) + 40;
+    KeshE2E::Play play;
+    play.frames = 266;
+    play.stepMs = 100;
+    play.input = "frame 188 click 512 175\nframe 200 click 880 15\n";
+    for (const auto& [frame, x, y] : {std::tuple{250, redX, redY}, std::tuple{258, whiteX, whiteY}})
+        play.input += "frame " + std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                      "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " +
+                      std::to_string(y) + "\n";
+    play.shots = {258};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir_, "tags", play);
+    ASSERT_EQ(run.picture.width, 1024u);
+    EXPECT_FALSE(asks(run.shots.at(258))) << "a present the diamonds do not cover takes no clicks";
+    EXPECT_TRUE(asks(run.picture)) << std::hex << run.picture.pixel(250, 400);
 }
 
 }  // namespace

@@ -33,8 +33,9 @@
 -- through the door; a place that frees up while she is on her way out
 -- turns her back. With the second visitor the patients' time is up: those
 -- still waiting to be called in walk out.
--- Di waits by the window with five hearts; from the shift's start she loses
--- one every half second (her mood shows in her colour) until she drools.
+-- Di waits by the window with five hearts, her hearts bar over her head;
+-- from the shift's start she loses one every half second (a heart of the
+-- bar breaks, her mood shows in her colour) until she drools.
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
@@ -290,7 +291,7 @@ levelDesc = {
         { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true,
           todo = { "exam" } },
         { name = "di", class = "Patient", x = 1960, y = 900, section = "ward", base = "patient_di", hearts = 5,
-          healthDropTime = 500, dropHealth = false },
+          healthDropTime = 500, dropHealth = false, healthIconActive = true },
     },
     controllers = { { "cabinet", "drawer" } },
     initialStocks = { cabinet = 1 },

@@ -1,37 +1,68 @@
 #pragma once
 // HealthSprite: the hearts bar over a patient (Lua class "HealthSprite" on
-// "SpriteExt", created by that name through the game's class registry).
-// So far it keeps what its patient tells it: the hearts it shows, the drain
-// of its last shown heart and whether it beats a warning; it draws no
-// hearts of its own yet.
+// "SpriteExt", created by that name through the game's class registry,
+// which makes a bar whose icons all stand at x = 0). Eight heart icons
+// (HeartSprite) in a row centred on the bar: the full hearts, the last of
+// them big and 6 units higher, then the empty ones; nine hearts make the
+// row golden. Lost hearts break, the big heart beats as a warning, and
+// gained hearts fly in from where they were earned, one after the other.
+// The bar's effects run under the current level's animations.
 
 #include "game/sprites/sprite_ext.h"
+#include "game/world/characters/heart_sprite.h"
 #include "script/object_factory.h"
+
+class Patient;
 
 class HealthSprite : public SpriteExt {
 public:
     // The heart icons of a bar.
-    static constexpr int kHeartIcons = 9;
+    static constexpr int kHeartIcons = 8;
+    // The spacing of a patient's bar: its eight icons span 120 units.
+    static constexpr float kPatientSpacing = 120.0f / 7.0f;
+    // A heart flies this long from its launch into the bar; each further
+    // heart of one gain starts this much later.
+    static constexpr int kFlightTime = 500;
+    static constexpr int kFlightGap = 300;
 
-    HealthSprite();
+    // Icon i at x = (i - 3.5) x spacing; all empty, showing 8 hearts.
+    explicit HealthSprite(float spacing = 0);
     static void registerLuaClass(Kesh::LuaState* state);
 
-    // The hearts shown (at once, or by their animation when not instant).
-    void setHearts(int hearts, bool instant) {
-        (void)instant;
-        hearts_ = hearts;
-    }
-    int getHearts() const { return hearts_; }
-    int getHeartIconCount() const { return kHeartIcons; }
-    // How far the last shown heart has emptied, 0 to 1.
-    void setDrainFraction(float fraction) { drainFraction_ = fraction; }
-    float getDrainFraction() const { return drainFraction_; }
-    void startWarning() { warning_ = true; }
-    void stopWarning() { warning_ = false; }
+    // Shows count hearts (at most 9): full icons up to it, the last one
+    // big, the others empty, or all golden at 9. With animate, the icons of
+    // hearts lost since the last count break. Stops the warning and every
+    // animation acting on the icons.
+    void setHearts(int count, bool animate);
+    // The big heart beats until stopWarning or the next setHearts; nothing
+    // while it beats already, or without a big heart.
+    void startWarning();
+    void stopWarning();
+    // One gained heart flies from `from` (in the level's floater layer)
+    // into the bar, launched index x 300 ms from now and arriving 500 ms
+    // later; the first of a gain sounds, for one heart or for several. On
+    // arrival the patient (held weakly; nothing when it has gone) shows one
+    // heart more; without one the bar shows one heart more than it does
+    // then.
+    void flyHeartIn(const Kesh::PointF& from, int index, bool several, Patient* patient);
+    // A picture with a particle effect behind the patient, at the bar's
+    // place: it fades in, turns slowly and fades out after a second; when
+    // it is gone, the patient (held weakly) forgets it unless a newer trail
+    // has replaced it. The trail, in the level's game layer; none without
+    // a level.
+    Kesh::SmartPtr<SpriteExt> showTrail(const Kesh::utf8string& image, const Kesh::utf8string& particle,
+                                        Patient* patient);
+
+    int getHearts() const { return count_; }
     bool isWarning() const { return warning_; }
+    int getHeartIconCount() const { return kHeartIcons; }
+    HeartSprite* getIcon(int i) const { return i >= 0 && i < kHeartIcons ? icons_[i].get() : nullptr; }
+    // The icon of the last shown heart, when the bar shows one that has an
+    // icon.
+    HeartSprite* lastShownIcon() const { return count_ > 0 && count_ <= kHeartIcons ? getIcon(count_ - 1) : nullptr; }
 
 private:
-    int hearts_ = 0;
-    float drainFraction_ = 0;
+    Kesh::SmartPtr<HeartSprite> icons_[kHeartIcons];
+    int count_ = 8;
     bool warning_ = false;
 };

@@ -52,12 +52,8 @@ utf8string drawPatientText(const DataManager& texts, const utf8string& prefix, i
     return texts.getText(prefix + utf8string::fromInt(Random::game().nextInt(0, count) + 1));
 }
 
-// The spacing of the hearts on a patient's bar.
-constexpr float kHeartSpacing = 120.0f / 7.0f;
 // The lost heart's text: red, a darker red and a dark shade.
 const Color kHeartLossInk[3] = {Color(1, 1, 0, 0), Color(1, 0.5f, 0, 0), Color(1, 0.25f, 0, 0)};
-// The wait between two hearts flying in.
-constexpr int kHeartFlightGap = 300;
 
 // The width of the screen in units.
 float patientScreenWidth() {
@@ -103,7 +99,7 @@ void Patient::initPatient() {
 
 void Patient::createHealthSprite() {
     if (healthSprite_) healthSprite_->setObsolete(true);
-    healthSprite_ = new HealthSprite();
+    healthSprite_ = new HealthSprite(HealthSprite::kPatientSpacing);
     healthSprite_->setName("health");
     if (BaseLevel* level = BaseLevel::getCurrent()) level->addToGameLayer(SmartPtr<SpriteExt>(healthSprite_.get()));
     healthSprite_->setVisible(false);
@@ -227,23 +223,8 @@ int Patient::addHearts(int delta) {
         playSound("lose_heart:sound", 1, soundPan(at.x, patientScreenWidth()), 1);
     }
     for (int i = 0; i < applied; ++i)
-        if (healthSprite_) flyHeartIn(i);
+        if (healthSprite_) healthSprite_->flyHeartIn(at, i, applied >= 2, this);
     return applied;
-}
-
-void Patient::flyHeartIn(int index) {
-    // The bar's own flight comes with its pictures; the heart arrives
-    // after its turn.
-    BaseLevel* level = BaseLevel::getCurrent();
-    const WeakRef<Patient> self(this);
-    auto arrive = ModifierFunction::createDetached([self] {
-        if (self.alive()) self.getUnchecked()->changeShownHearts(1);
-    });
-    if (!level || !level->getAnimationRoot()) {
-        changeShownHearts(1);
-        return;
-    }
-    level->getAnimationRoot()->add(std::make_shared<ModifierDelay>(kHeartFlightGap * (index + 1)))->add(arrive);
 }
 
 void Patient::changeShownHearts(int delta) {
@@ -259,6 +240,7 @@ void Patient::showHeartTrail(bool gained) {
     clearHeartTrail();
     lastTrailImage_ = gained ? "health_add_heart_back:game" : "health_remove_heart_back:game";
     lastTrailParticle_ = !gained ? "lost_heart_trail" : hearts_ < kMaxHearts ? "got_heart_trail" : "got_gold_heart_trail";
+    if (healthSprite_) heartTrail_ = healthSprite_->showTrail(lastTrailImage_, lastTrailParticle_, this);
 }
 
 void Patient::clearHeartTrail() {
@@ -338,8 +320,7 @@ void Patient::showDrain() {
     if (elapsed > 2000) fraction = duration == 2000 ? 1.0f : float(double(elapsed - 2000) / double(duration - 2000));
     // An endless interval (a negative duration) never empties the heart.
     fraction = std::clamp(fraction, 0.0f, 1.0f);
-    const int shown = healthSprite_->getHearts();
-    if (shown >= 1 && shown <= healthSprite_->getHeartIconCount()) healthSprite_->setDrainFraction(fraction);
+    if (HeartSprite* last = healthSprite_->lastShownIcon()) last->setDrainFraction(fraction);
 }
 
 void Patient::clearEntertainer() {

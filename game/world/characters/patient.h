@@ -191,6 +191,7 @@ public:
     bool getHintGiven() const { return hintGiven_; }
     void setHintGiven(bool on) { hintGiven_ = on; }
     HealthSprite* getHealthSprite() const { return healthSprite_.get(); }
+    SpriteExt* getHeartTrail() const { return heartTrail_.get(); }
     Timer& getHeartDropTimer() { return *heartDropTimer_; }
     Timer& getQuickAssignTimer() { return *quickAssignTimer_; }
 
@@ -213,7 +214,6 @@ private:
     void checkQuickAssignBonus();
     void setGroupClickable(bool clickable);
     void showHealthSprite(bool visible);
-    void flyHeartIn(int index);
     // The factor on the time toward the next loss: never NaN or below 0.
     float dropMultiplier();
     void showDrain();

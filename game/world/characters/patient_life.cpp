@@ -302,6 +302,10 @@ void Patient::updateOverheadPosition() {
     const PointF at = getOverheadPosition();
     healthSprite_->setAnchorPosition(at.x, at.y);
     healthSprite_->setPosition(GameNode::convertPoint(at, this, healthSprite_->getParent()));
+    if (!heartTrail_) return;
+    // The trail stays behind the patient, at the bar.
+    heartTrail_->setPosition(healthSprite_->getPosition());
+    heartTrail_->setWorldFloor(getWorldFloor() - 1);
 }
 
 void Patient::removeOverhead(bool popOut) {

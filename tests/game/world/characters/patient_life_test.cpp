@@ -327,7 +327,7 @@ TEST_F(PatientLifeTest, GainsFlyInHeartByHeartAndLossesShowAtOnce) {
         int start;
         const char* fields;
         int delta, applied;
-        int shownAtOnce, shownAfter300, shownAfter600;
+        int shownAtOnce, shownAfter500, shownAfter800;
         const char* trail;
     } cases[] = {
         {7, "", 3, 2, 7, 8, 9, "got_gold_heart_trail"},
@@ -342,11 +342,13 @@ TEST_F(PatientLifeTest, GainsFlyInHeartByHeartAndLossesShowAtOnce) {
         EXPECT_EQ(p->addHearts(c.delta), c.applied) << fields << " + " << c.delta;
         EXPECT_EQ(p->getHearts(), c.start + c.applied) << fields;
         EXPECT_EQ(p->getShownHearts(), c.shownAtOnce) << fields;
+        animate(*level, 499);
+        EXPECT_EQ(p->getShownHearts(), c.shownAtOnce) << fields << ": a heart flies 500 ms";
+        animate(*level, 1);
+        EXPECT_EQ(p->getShownHearts(), c.shownAfter500) << fields;
         animate(*level, 300);
-        EXPECT_EQ(p->getShownHearts(), c.shownAfter300) << fields;
-        animate(*level, 300);
-        EXPECT_EQ(p->getShownHearts(), c.shownAfter600) << fields;
-        EXPECT_EQ(p->getHealthSprite()->getHearts(), c.shownAfter600) << fields << ": the bar shows them";
+        EXPECT_EQ(p->getShownHearts(), c.shownAfter800) << fields;
+        EXPECT_EQ(p->getHealthSprite()->getHearts(), c.shownAfter800) << fields << ": the bar shows them";
         EXPECT_EQ(c.applied == 0 ? std::string() : p->getTrailParticle().bytes(), c.trail) << fields;
         EXPECT_EQ(p->getState(), c.start + c.applied == 0 ? "drool" : "unassigned") << fields;
         p->setObsolete(true);
@@ -409,7 +411,7 @@ TEST_F(PatientLifeTest, WaitingCostsAHeartEachIntervalWithTheShortMenuTheDrainAn
         p->getHealthSprite()->stopWarning();
         p->tick(0);
         EXPECT_EQ(p->getHearts(), s.hearts) << at << " ms";
-        EXPECT_NEAR(p->getHealthSprite()->getDrainFraction(), s.drain, 1e-4) << at << " ms";
+        EXPECT_NEAR(p->getHealthSprite()->lastShownIcon()->getDrainFraction(), s.drain, 1e-4) << at << " ms";
         EXPECT_EQ(p->getHealthSprite()->isWarning(), s.warning) << at << " ms";
         EXPECT_EQ(balloon->isRequestShown(), s.requestShown) << at << " ms: the request after a loss, 500 ms";
     }

@@ -13,6 +13,7 @@
 #include "application/player_manager.h"
 #include "game/world/characters/character.h"
 #include "game/world/level/level_profile.h"
+#include "game/sprites/threshold_sprite.h"
 #include "game/world/objects/clock_sprite.h"
 #include "game/world/stations/disease.h"
 #include "game/world/tasks/task_system.h"
@@ -325,18 +326,25 @@ TEST_F(ObjectWorkTest, TheClockStandsUnderTheObjectOrInTheLevelAndFadesOut) {
     EXPECT_TRUE(second->isObsolete());
 }
 
-TEST_F(ObjectWorkTest, TheClockHandTurnsOnceOverTheTimersDuration) {
+TEST_F(ObjectWorkTest, TheClockHandTurnsOnceAndTheFillGrowsOverTheTimersDuration) {
     const float turn = 6.2831853f;
     struct Case {
         int duration, elapsed;
-        float rotation;
+        float rotation, fill;
     };
-    for (const Case& c : {Case{6000, 1500, turn / 4}, Case{6000, 9000, turn}, Case{0, 0, turn}, Case{-1, 50, turn}}) {
+    for (const Case& c : {Case{6000, 1500, turn / 4, 0.25f}, Case{6000, 9000, turn, 1}, Case{0, 0, turn, 1},
+                          Case{-1, 50, turn, 1}, Case{6000, 0, 0, 0}}) {
         auto timer = std::make_shared<Timer>(c.duration);
         timer->update(c.elapsed);
         SmartPtr<ClockSprite> clock(new ClockSprite(0, 0, timer));
+        EXPECT_EQ(clock->getFill()->getProgress(), 0.0f) << "nothing of the fill shows before the first frame";
         clock->tick(16);
         EXPECT_NEAR(clock->getPointer()->rotation, c.rotation, 1e-4) << c.duration << " " << c.elapsed;
+        EXPECT_NEAR(clock->getFill()->getProgress(), c.fill, 1e-6) << c.duration << " " << c.elapsed;
+        EXPECT_EQ(clock->getFill()->isDirty(), c.fill != 0) << "a new reveal only for a new value";
+        // The hand lies over the fill.
+        EXPECT_EQ(clock->getFirstChild(), clock->getFill());
+        EXPECT_EQ(clock->getFill()->getNextSibling(), clock->getPointer());
     }
     // Wherever it stands, a clock stands on the same floor line.
     SmartPtr<ClockSprite> high(new ClockSprite(0, 100, nullptr)), low(new ClockSprite(0, 400, nullptr));
