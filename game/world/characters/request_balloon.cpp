@@ -16,14 +16,6 @@ using namespace Kesh;
 
 namespace {
 
-// The resource manager's image of that name; none when it has no such
-// resource.
-std::shared_ptr<Image> imageNamed(const utf8string& name) {
-    Application* app = Application::instance;
-    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-    return resources && resources->findResource(name) ? resources->getImage(name) : nullptr;
-}
-
 // A fade of the node to the alpha over 500 ms among the level's effects
 // (the scene's without a level).
 void fadeBalloonPart(GameNode* node, float alpha) {
@@ -39,6 +31,12 @@ void dropNodesNamed(GameNode* node, const utf8string& name) {
 }
 
 }  // namespace
+
+std::shared_ptr<Image> RequestBalloon::imageNamed(const utf8string& name) {
+    Application* app = Application::instance;
+    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
+    return resources && resources->findResource(name) ? resources->getImage(name) : nullptr;
+}
 
 RequestBalloon::RequestBalloon(int columns, int maxSlotCount)
     : slotContainer_(new GameNode()), columns_(columns), maxSlotCount_(maxSlotCount) {

@@ -33,6 +33,7 @@
 #include "game/world/objects/object.h"
 #include "game/world/stations/tray_queue.h"
 #include "geometry/point.h"
+#include "modifiers/modifier.h"
 #include "script/object_factory.h"
 
 namespace Kesh {
