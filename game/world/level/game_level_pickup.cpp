@@ -72,13 +72,9 @@ void GameLevel::updatePatientPickup() {
             if (Station* station = patient->getStation(); station && LuaVar((*station)["accessPos"]).isTable())
                 target = Target((*station)["accessPos"]);
             resident->addTask(std::make_shared<WalkToTask>(target, false, WalkToTask::kNoDirection));
-            auto fetch = std::make_shared<PlayAnimationTask>();
-            if (fetch->getLuaTable().isTable()) {
-                fetch->luaMember("animation") = "come-patient";
-                fetch->luaMember("frameTime") = LuaVar(fetch->getLuaState(), 180);
-                fetch->luaMember("cycles") = LuaVar(fetch->getLuaState(), 1);
-            }
-            resident->addTask(fetch);
+            // Once, 180 ms a frame, then back to the resident's own animation.
+            resident->addTask(std::make_shared<PlayAnimationTask>(
+                Animation("come-patient", 1, Animation::Default, 180.0f, false)));
             resident->addTask(std::make_shared<DroolTask>(patient));
             // A room without exits gives the resident nowhere to take the
             // patient: that walk is left out.

@@ -97,7 +97,7 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     // 15. The room takes the state its initial scene leaves, unseen.
     if (profile && taskSystem_) {
         const ModifierPtr scene = taskSystem_->startAnimation(profile->levelKey("initScene"));
-        if (auto* group = dynamic_cast<ModifierGroup*>(scene.get())) TasksAnimation::skipToEnd(*group);
+        if (auto* group = dynamic_cast<ModifierGroup*>(scene.get())) TasksAnimation::runToEnd(*group);
     }
     // 16.
     initializeLevel();

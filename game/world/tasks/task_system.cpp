@@ -2,8 +2,10 @@
 
 #include "game/sprites/app_services.h"
 #include "game/world/level/base_level.h"
+#include "game/world/level/level_profile.h"
 #include "game/world/objects/object.h"
 #include "game/world/characters/reset_treatment_chain_task.h"
+#include "game/world/tasks/tasks_animation.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "game/world/tasks/work_task.h"
 #include "script/lua_binding.h"
@@ -225,9 +227,15 @@ bool TaskSystem::hasFlowBreakingPendingTaskFor(Object* actor) {
     return false;
 }
 
-bool TaskSystem::isActorInAnimation(Object*) { return false; }
+bool TaskSystem::isActorInAnimation(Object* actor) {
+    for (const std::shared_ptr<TasksAnimation>& animation : animations_)
+        if (animation->isExclusive() || animation->hasActor(actor)) return true;
+    return false;
+}
 
-void TaskSystem::removeActorFromAnimations(Object*) {}
+void TaskSystem::removeActorFromAnimations(Object* actor) {
+    for (const std::shared_ptr<TasksAnimation>& animation : animations_) animation->removeActor(actor);
+}
 
 namespace {
 
@@ -265,6 +273,101 @@ bool TaskSystem::isWorkTaskOfActor(Task* task, Object* actor) {
 
 std::vector<std::shared_ptr<Task>> TaskSystem::getRunningTasks() {
     return std::vector<std::shared_ptr<Task>>(running_.begin(), running_.end());
+}
+
+// --- scripted animations ---------------------------------------------------------------------
+
+void TaskSystem::tick(int dt) {
+    if (BaseLevel* level = BaseLevel::getCurrent(); level && level->isSuspended()) return;
+    const SmartPtr<TaskSystem> hold(this);
+    const KeshVector<std::shared_ptr<TasksAnimation>> animations(animations_);
+    for (const std::shared_ptr<TasksAnimation>& animation : animations) {
+        animation->step(dt);
+        if (animation->isObsolete() || animation->isDone()) {
+            animation->finish();
+            animations_.remove(animation);
+        }
+    }
+}
+
+std::shared_ptr<TasksAnimation> TaskSystem::newAnimation(const LuaVar& setup, const LuaVar& actors) {
+    auto animation = std::make_shared<TasksAnimation>();
+    animation->setup(setup);
+    animations_.pushBack(animation);
+    if (actors.isTable())
+        for (auto it = actors.begin(); !it.atEnd(); ++it) animation->addActor(dynamic_cast<Object*>(it.value.toCppObject()));
+    return animation;
+}
+
+std::shared_ptr<TasksAnimation> TaskSystem::getScriptedAnimation(const utf8string& name) const {
+    for (const std::shared_ptr<TasksAnimation>& animation : animations_)
+        if (animation->getName() == name) return animation;
+    return nullptr;
+}
+
+void TaskSystem::removeAnimation(const utf8string& name) {
+    if (const std::shared_ptr<TasksAnimation> animation = getScriptedAnimation(name)) animation->setObsolete(true);
+}
+
+bool TaskSystem::handleTrigger(const utf8string& type, const LuaVar& data) {
+    if (type != "animation" || !data.isTable()) return false;
+    const LuaVar nameValue = data.get("name");
+    if (!nameValue.isString()) return false;
+    utf8string name = nameValue.toString();
+    if (const LuaVar group = data.get("upgradeGroup"); group.isString()) {
+        LevelProfile* profile = LevelProfile::current();
+        name = name + "-" + (profile ? profile->getUpgradeSelection(group.toString()) : utf8string());
+    }
+    createAnimation(name, data.get("params"), data.get("root"));
+    return true;
+}
+
+std::shared_ptr<TasksAnimation> TaskSystem::createAnimation(const utf8string& name, const LuaVar& params,
+                                                            const LuaVar& root) {
+    LuaState* state = getLuaTable().getState();
+    if (!state) return nullptr;
+    const SmartPtr<TaskSystem> hold(this);
+    const LuaVar nil = LuaVar::none(state).nilValue();
+    const LuaVar made = luaMember("createAnimation")
+                            .callMethodIfCallableWith({LuaVar(state, name), params.isEmpty() ? nil : params,
+                                                       root.isEmpty() ? nil : root});
+    TasksAnimation* animation = nullptr;
+    if (!made.getCppObject(animation) || !animation) return nullptr;
+    return std::static_pointer_cast<TasksAnimation>(animation->self());
+}
+
+void TaskSystem::endAllAnimations() {
+    const KeshVector<std::shared_ptr<TasksAnimation>> animations(animations_);
+    for (const std::shared_ptr<TasksAnimation>& animation : animations) {
+        animation->setFinishReported(true);
+        animation->raiseOnTaskSystem("onAnimationFinished");
+    }
+}
+
+// --- the story ------------------------------------------------------------------------------------
+
+bool TaskSystem::isSkippable() {
+    for (const std::shared_ptr<Task>& task : running_)
+        if (!task->isSkippable()) return false;
+    for (const std::shared_ptr<TasksAnimation>& animation : animations_)
+        if (animation->isSkippable()) return true;
+    return false;
+}
+
+void TaskSystem::skipAllAnimations() {
+    AppServices* app = AppServices::current();
+    const SmartPtr<TaskSystem> hold(this);
+    if (app) app->setSkipping(true);
+    for (int skipped = 0; skipped < 999 && !animations_.empty(); ++skipped) {
+        const std::shared_ptr<TasksAnimation> first = animations_[0];
+        if (!TasksAnimation::skipToEnd(*first)) {
+            if (app) app->setSkipping(false);
+            return;
+        }
+        animations_.remove(first);
+        if (!app || !app->isSkipping()) break;
+    }
+    if (app) app->setSkipping(true);
 }
 
 ModifierPtr TaskSystem::startAnimation(const utf8string& name) {
@@ -321,5 +424,17 @@ void TaskSystem::registerLuaClass(LuaState* state) {
         .method("hasAnyTaskFor", std::function([](TaskSystem* s, Object* actor) { return s && s->hasAnyTaskFor(actor); }))
         .method("hasFlowBreakingPendingTaskFor", std::function([](TaskSystem* s, Object* actor) {
                     return s && s->hasFlowBreakingPendingTaskFor(actor);
+                }))
+        .method("newAnimation", std::function([](TaskSystem* s, LuaVar setup, LuaVar actors) -> LuaObject* {
+                    return s ? s->newAnimation(setup, actors).get() : nullptr;
+                }))
+        .method("getScriptedAnimation", std::function([](TaskSystem* s, utf8string name) -> LuaObject* {
+                    return s ? s->getScriptedAnimation(name).get() : nullptr;
+                }))
+        .method("removeAnimation", std::function([](TaskSystem* s, utf8string name) {
+                    if (s) s->removeAnimation(name);
+                }))
+        .method("handleTrigger", std::function([](TaskSystem* s, utf8string type, LuaVar data) {
+                    return s && s->handleTrigger(type, data);
                 }));
 }

@@ -25,6 +25,25 @@
 // when it was taken, else nil), "cancelTask"(task), "cancelAllTasksFor"
 // (actor), "abortWorkTasksFor"(actor, work object), "hasAnyTaskFor"(actor),
 // "hasFlowBreakingPendingTaskFor"(actor).
+//
+// Scripted animations (TasksAnimation): the system keeps them in creation
+// order and steps each once in its tick (a copy of the list: animations
+// made meanwhile wait for the next tick, removed ones are stepped once
+// more); one that has ended or was removed is finished and dropped. Lua:
+// "newAnimation"(setup, actors) (a new animation from the setup table, its
+// actors the objects among the values of actors, each once),
+// "getScriptedAnimation"(name) (the first of that name, else nil),
+// "removeAnimation"(name) (the first of that name ends at the next tick),
+// "handleTrigger"(type, data) (type "animation" and a data table with a
+// string "name": its script "createAnimation"(name, data.params,
+// data.root), the name first given "-" and the player's choice for the
+// data's "upgradeGroup" when it has one; whether the trigger was one).
+// Its script makes the animations: the system's own Lua "createAnimation"
+// (self, name, params, root) answers one, normally through "newAnimation".
+//
+// The story skip: while the story runs, the level offers its skip when
+// isSkippable; skipAllAnimations then runs the animations to their ends
+// one after another, with the game's story-skip flag set.
 
 #include <functional>
 #include <memory>
@@ -38,6 +57,7 @@
 #include "script/object_factory.h"
 
 class Object;
+class TasksAnimation;
 
 class TaskSystem : public Kesh::GameNode {
 public:
@@ -90,9 +110,10 @@ public:
     // A pending task the actor may start that is not a treatment chain
     // reset.
     bool hasFlowBreakingPendingTaskFor(Object* actor);
-    // Whether a scripted animation holds the actor; none do yet.
+    // Whether an animation of the list (started or not) is exclusive or
+    // lists the actor.
     virtual bool isActorInAnimation(Object* actor);
-    // Takes the object out of the scripted animations' actors.
+    // Takes the object's first entry out of every animation's actors.
     void removeActorFromAnimations(Object* actor);
     // The first running (pending) task that satisfies the predicate; the
     // number of running and pending ones that do. An empty predicate throws
@@ -110,11 +131,46 @@ public:
     const Kesh::KeshVector<std::shared_ptr<Task>>& runningTasks() const { return running_; }
     const Kesh::KeshVector<std::shared_ptr<Task>>& pendingTasks() const { return pending_; }
 
+    // --- scripted animations -----------------------------------------------------------
+    // Nothing while the current level is paused; otherwise each animation
+    // of a copy of the list is stepped by dt, and one that is then obsolete
+    // or done is finished and leaves the list.
+    void tick(int dt) override;
+    // A new animation set up from the setup value and appended to the
+    // list, with the objects among the values of the actors table (each
+    // once) as its actors.
+    std::shared_ptr<TasksAnimation> newAnimation(const Kesh::LuaVar& setup, const Kesh::LuaVar& actors);
+    // The first animation of exactly that name, or null.
+    std::shared_ptr<TasksAnimation> getScriptedAnimation(const Kesh::utf8string& name) const;
+    // Marks the first animation of that name obsolete: the next tick ends
+    // it and drops it.
+    void removeAnimation(const Kesh::utf8string& name);
+    // A trigger: false unless the type is "animation" and the data a table
+    // with a string "name"; then the animation of that name (with "-" and
+    // the player's choice for the data's "upgradeGroup", the empty text
+    // without a profile) is asked for with the data's "params" and "root",
+    // and the answer is true whether or not one was made.
+    bool handleTrigger(const Kesh::utf8string& type, const Kesh::LuaVar& data);
+    // The system's script "createAnimation"(self, name, params, root): the
+    // animation it answers, or null (also without the method, or when it
+    // fails). The list is left to the script ("newAnimation").
+    std::shared_ptr<TasksAnimation> createAnimation(const Kesh::utf8string& name, const Kesh::LuaVar& params,
+                                                    const Kesh::LuaVar& root);
+    // Reports the end of every animation of the list now ("onAnimationFinished"
+    // on the level's task system, each once); they run on.
+    void endAllAnimations();
+    const Kesh::KeshVector<std::shared_ptr<TasksAnimation>>& getAnimations() const { return animations_; }
+
     // --- the story ---------------------------------------------------------------------
-    // Whether the running story animation may be skipped now.
-    virtual bool isSkippable() { return false; }
-    // Skips the scripted animations one after another.
-    virtual void skipAllAnimations() {}
+    // Whether the story may be skipped now: every running task skippable
+    // and an animation that is.
+    virtual bool isSkippable();
+    // The player's skip: with the story-skip flag set, the first animation
+    // is run to its end and leaves the list, again and again (at most 999),
+    // until the list is empty or the flag was cleared meanwhile; the flag is
+    // then set. An animation that cannot be skipped ends it all: it stays,
+    // and the flag is cleared.
+    virtual void skipAllAnimations();
     // Starts the scripted animation of that name with no parameters,
     // through the system's Lua method "createAnimation"; whether one was
     // made (false when the method is missing or answers nil or false).
@@ -133,6 +189,7 @@ private:
     // its own list.
     void cancelActorTasks(Object* actor, const Predicate& test);
 
+    Kesh::KeshVector<std::shared_ptr<TasksAnimation>> animations_;
     Kesh::KeshVector<std::shared_ptr<Task>> pending_;
     Kesh::KeshVector<std::shared_ptr<Task>> running_;
 };

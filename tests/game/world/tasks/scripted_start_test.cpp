@@ -25,13 +25,13 @@ TEST_F(ScriptedStartTest, AnAnimationRunsToItsEndAtOnceUnlessItNeverEnds) {
     auto step = std::make_shared<ModifierDelay>(90000000);  // longer than five steps
     animation->add(step);
     animation->add(std::make_shared<ModifierDelay>(300));
-    EXPECT_TRUE(TasksAnimation::skipToEnd(*animation));
+    EXPECT_TRUE(TasksAnimation::runToEnd(*animation));
     EXPECT_TRUE(step->isDone());
 
     // A blink without end: 1000 steps, then it gives up.
     auto endless = std::make_shared<TasksAnimation>();
     endless->add(std::make_shared<ModifierBlink>(0.0f, 0.7f, 300, 300, 0, 0, 0, easeLinear));
-    EXPECT_FALSE(TasksAnimation::skipToEnd(*endless));
+    EXPECT_FALSE(TasksAnimation::runToEnd(*endless));
 }
 
 TEST_F(ScriptedStartTest, TheGameTaskStartsTheShiftOfTheShiftLevelInPlace) {
