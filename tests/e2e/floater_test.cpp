@@ -28,11 +28,11 @@ constexpr Rgb kHeart{220, 40, 70};
 constexpr Rgb kBalloonInk{40, 40, 60};
 constexpr Rgb kBar{60, 70, 120};
 
-// The balloon ink below the picture's top fifth, where the ward's own
+// The balloon ink below the picture's top third, where the ward's own
 // patient Eve waits under her request balloon.
 long inkBelowTheTop(const KeshTest::RgbPicture& picture) {
     long count = 0;
-    for (unsigned y = picture.height / 5; y < picture.height; ++y)
+    for (unsigned y = picture.height / 3; y < picture.height; ++y)
         for (unsigned x = 0; x < picture.width; ++x) count += KeshTest::near(picture.pixel(x, y), kBalloonInk, 4);
     return count;
 }

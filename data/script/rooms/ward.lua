@@ -275,11 +275,11 @@ levelDesc = {
 levelDesc.treatments = levelDesc.treatments or {}
 levelDesc.treatments.xray = { workIcon = "xray:ward_icons" }
 for _, object in ipairs({
-    { name = "eve_bench", class = "Station", x = 1880, y = 450 },
+    { name = "eve_bench", class = "Station", x = 1880, y = 560 },
     { name = "xray", class = "WorkStation", x = 1800, y = 620, section = "ward", base = "xray_unit",
       treatments = { "xray" }, stationIcon = "xray", accessPos = { x = 1880, y = 700 },
       characterPos = { x = 1880, y = 620 }, values = { quickTreatmentDuration = 1500 } },
-    { name = "eve", class = "Patient", x = 1880, y = 450, section = "ward", base = "patient_eve",
+    { name = "eve", class = "Patient", x = 1880, y = 560, section = "ward", base = "patient_eve",
       dropHealth = false, todo = { "xray", "xray" } },
 }) do
     table.insert(levelDesc.objects, object)
