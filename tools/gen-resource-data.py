@@ -507,9 +507,17 @@ def floater_files():
 
     files = {'fonts/corbel.png': png(COLS * cw, rows_needed * ch, img), 'fonts/corbel.lua': '\n'.join(desc).encode(),
              'images/heart_floater.png': png(size, size, heart)}
-    white, ink, clear = (255, 255, 255, 255), (255, 40, 40, 60), (0, 0, 0, 0)
+    files.update(balloon_pieces((255, 255, 255, 255), '', BALLOON_SLICES + list(BALLOON_TIPS)))
+    return files
+
+
+def balloon_pieces(white, suffix, names):
+    """The named balloon slices and tips ("balloon_" + name + suffix): the
+    body in the colour white inside the ink border."""
+    files = {}
+    ink, clear = (255, 40, 40, 60), (0, 0, 0, 0)
     n, b = BALLOON_SLICE, BALLOON_BORDER
-    for name in BALLOON_SLICES:
+    for name in [m for m in BALLOON_SLICES if m in names]:
         top, bottom, left, right = 'top' in name, 'bottom' in name, 'left' in name, 'right' in name
         corner = (left or right) and (top or bottom)
         rows = []
@@ -525,8 +533,8 @@ def floater_files():
                     edge = (top and y < b) or (bottom and y >= n - b) or (left and x < b) or (right and x >= n - b)
                     row.append(ink if edge else white)
             rows.append(row)
-        files['images/balloon_%s.png' % name] = png(n, n, rows)
-    for name, (w, h) in BALLOON_TIPS.items():
+        files['images/balloon_%s%s.png' % (name, suffix)] = png(n, n, rows)
+    for name, (w, h) in [(m, BALLOON_TIPS[m]) for m in BALLOON_TIPS if m in names]:
         # The tip's top n rows lie over the bottom edge: the body's white
         # runs on into the tip.
         rows = []
@@ -544,7 +552,7 @@ def floater_files():
                     d = abs(x + 0.5 - w / 2)
                     row.append(clear if d > half else ink if d > half - b else white)
             rows.append(row)
-        files['images/balloon_%s.png' % name] = png(w, n + h, rows)
+        files['images/balloon_%s%s.png' % (name, suffix)] = png(w, n + h, rows)
     return files
 
 
@@ -1198,6 +1206,74 @@ def station_clock_resources():
             '                         sections = "game" },\n')
 
 
+# The request balloons (script/rooms/ward.lua's Eve): the counter of the
+# treatment steps still to come (a frame for each number from 0 to 9, the
+# digit in white on the number's own colour), the double heart of a quick
+# treatment offer, and the timer display's balloon slices and tip ("_fill")
+# in the offer's fill colour; the ward's x-ray, its icon (section
+# "ward_icons"), Eve who waits for it on a chair of her own, and the
+# heroine's idle look with the tray in her hands.
+TREATMENT_COUNT_COLOURS = [(255, 240, 20 + 20 * n, 200) for n in range(10)]
+TREATMENT_COUNT_SIZE = 48
+DOUBLE_HEART_CORE, DOUBLE_HEART_RIM = (255, 255, 110, 170), (255, 160, 30, 90)
+BALLOON_FILL = (255, 150, 230, 60)
+WARD_XRAY = (255, 70, 70, 90)
+WARD_ICON_XRAY = (255, 0, 170, 150)
+WARD_EVE = (255, 180, 210, 40)
+WARD_NURSE_TRAY = (255, 210, 180, 255)
+
+
+def treatment_count():
+    """The counter's frames side by side: each number's digit in white on
+    its colour."""
+    size = TREATMENT_COUNT_SIZE
+    rows = [[] for _ in range(size)]
+    for n, colour in enumerate(TREATMENT_COUNT_COLOURS):
+        pixels, width = text_pixels(str(n), 4)
+        ox, oy = (size - width) // 2, (size - 28) // 2
+        for y in range(size):
+            rows[y] += [(255, 255, 255, 255) if (x - ox, y - oy) in pixels else colour for x in range(size)]
+    return png(size * len(TREATMENT_COUNT_COLOURS), size, rows)
+
+
+def overhead_files():
+    """The request balloons' pictures and the ward's x-ray, Eve and the
+    heroine with the tray."""
+    size = 40
+    heart = heart_rows(size, DOUBLE_HEART_CORE, DOUBLE_HEART_RIM)
+    nurse_w, nurse_h = 80, 180
+    nurse_rows = [[WARD_NURSE_TRAY if 80 <= y < 110 else WARD_NURSE_IDLE for _ in range(nurse_w)]
+                  for y in range(nurse_h)]
+    files = {
+        'images/treatment_count.png': treatment_count(),
+        'images/double_heart.png': png(size * 2, size, [row + row for row in heart]),
+        'images/ward_xray.png': solid_png(160, 120, WARD_XRAY),
+        'images/ward_icon_xray.png': png(80, 80, disc(80, WARD_ICON_XRAY)),
+        'images/ward_patient_eve.png': solid_png(80, 160, WARD_EVE),
+        'images/ward_nurse_idle_tray.png': png(nurse_w, nurse_h, nurse_rows),
+    }
+    files.update(balloon_pieces(BALLOON_FILL, '_fill', BALLOON_SLICES + ['pointer_small']))
+    return files
+
+
+def overhead_resources():
+    """The resource list's lines of the request balloons' pictures."""
+    lines = ['    -- The request balloons: the counter of steps to come, the double heart of a quick',
+             '    -- treatment offer and the timer display\'s slices and tip ("_fill").',
+             '    ["images/treatment_count.png"] = { class = "Image", id = "treatment_count", cols = 10, rows = 1, '
+             'sections = "game" },',
+             '    ["images/double_heart.png"] = { class = "Image", id = "double_heart", sections = "game" },']
+    for name in BALLOON_SLICES + ['pointer_small']:
+        lines.append('    ["images/balloon_%s_fill.png"] = { class = "Image", id = "balloon_%s_fill", sections = "game" },'
+                     % (name, name))
+    lines += ['    -- The ward\'s x-ray, its icon, Eve who waits for it, and the heroine carrying the tray.',
+              '    ["images/ward_xray.png"] = { class = "Image", id = "xray_unit", sections = "ward" },',
+              '    ["images/ward_icon_xray.png"] = { class = "Image", id = "xray", sections = "ward_icons" },',
+              '    ["images/ward_patient_eve.png"] = { class = "Image", id = "patient_eve", sections = "ward" },',
+              '    ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },']
+    return '\n'.join(lines) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1236,6 +1312,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], health_resources())
     files.update(station_clock_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], station_clock_resources())
+    files.update(overhead_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], overhead_resources())
     write_files(data, files)
 
 

@@ -228,4 +228,23 @@ resourceList = {
                                                sections = "game" },
     stationClockMask = { class = "Mask", id = "station_clock_mask", alphaMask = "images/station_clock_mask.png",
                          sections = "game" },
+    -- The request balloons: the counter of steps to come, the double heart of a quick
+    -- treatment offer and the timer display's slices and tip ("_fill").
+    ["images/treatment_count.png"] = { class = "Image", id = "treatment_count", cols = 10, rows = 1, sections = "game" },
+    ["images/double_heart.png"] = { class = "Image", id = "double_heart", sections = "game" },
+    ["images/balloon_topleft_fill.png"] = { class = "Image", id = "balloon_topleft_fill", sections = "game" },
+    ["images/balloon_top_fill.png"] = { class = "Image", id = "balloon_top_fill", sections = "game" },
+    ["images/balloon_topright_fill.png"] = { class = "Image", id = "balloon_topright_fill", sections = "game" },
+    ["images/balloon_left_fill.png"] = { class = "Image", id = "balloon_left_fill", sections = "game" },
+    ["images/balloon_middle_fill.png"] = { class = "Image", id = "balloon_middle_fill", sections = "game" },
+    ["images/balloon_right_fill.png"] = { class = "Image", id = "balloon_right_fill", sections = "game" },
+    ["images/balloon_bottomleft_fill.png"] = { class = "Image", id = "balloon_bottomleft_fill", sections = "game" },
+    ["images/balloon_bottom_fill.png"] = { class = "Image", id = "balloon_bottom_fill", sections = "game" },
+    ["images/balloon_bottomright_fill.png"] = { class = "Image", id = "balloon_bottomright_fill", sections = "game" },
+    ["images/balloon_pointer_small_fill.png"] = { class = "Image", id = "balloon_pointer_small_fill", sections = "game" },
+    -- The ward's x-ray, its icon, Eve who waits for it, and the heroine carrying the tray.
+    ["images/ward_xray.png"] = { class = "Image", id = "xray_unit", sections = "ward" },
+    ["images/ward_icon_xray.png"] = { class = "Image", id = "xray", sections = "ward_icons" },
+    ["images/ward_patient_eve.png"] = { class = "Image", id = "patient_eve", sections = "ward" },
+    ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
 }

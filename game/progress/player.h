@@ -163,6 +163,8 @@ public:
     void addHeroWalkDistance(float distance) override;
     void addPatientEntertained() override;
     void checkTrophyProgress(int type) override;
+    bool hasCarriedProduct() const override { return carriedProduct_; }
+    void setCarriedProduct() override { carriedProduct_ = true; }
     int getUnlockedEpisode() const override { return shiftQueue_.unlockedEpisode; }
     int getUnlockedShift() const override { return shiftQueue_.unlockedShift; }
     int getShift() const override { return shiftQueue_.resolvedShift(shiftQueue_.shift); }
@@ -243,6 +245,8 @@ private:
     std::map<Kesh::utf8string, int> wallet_;
     std::set<Kesh::utf8string> shownHints_;
     std::set<Kesh::utf8string> seenIntroductions_;
+    // Not saved.
+    bool carriedProduct_ = false;
     Kesh::utf8string loadedAnimationScript_;
     Kesh::utf8string queuedAnimation_;
     ShiftQueue shiftQueue_;

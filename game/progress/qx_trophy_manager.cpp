@@ -41,8 +41,9 @@ int QXTrophyManager::getGoal(int type) const {
 int QXTrophyManager::checkTrophyProgress(int type, bool award) {
     if (type < 0 || type >= kTrophyCount) return -1;
     Player* player = currentPlayer();
-    if (type != kWalkingTrophy || !player) return 0;
-    const int progress = wholeCount(player->getStatistics().getMetersTraveled());
+    if (!player || (type != kWalkingTrophy && type != kCarriedProductTrophy)) return 0;
+    const int progress = type == kCarriedProductTrophy ? int(player->hasCarriedProduct())
+                                                       : wholeCount(player->getStatistics().getMetersTraveled());
     if (award && progress >= getGoal(type) && awardTrophy(type, true)) {
         Application* app = Application::instance;
         if (app && app->getPlayerManager()) app->getPlayerManager()->save();

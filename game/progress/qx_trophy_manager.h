@@ -3,7 +3,9 @@
 // progress on the current profile and awards the trophy when its goal is
 // reached; an award is kept as the profile's upgrade record of the trophy's
 // id ("trophy" and the type + 1). So far it measures the walking trophy
-// (type 12); the other types answer 0 and are not awarded here yet.
+// (type 12) and the carried product (type 6: 1 once the player carried a
+// product a patient asked for); the other types answer 0 and are not
+// awarded here yet.
 // Lua class "QXTrophyManager" (a root class), created by that name through
 // the game's class registry.
 
@@ -16,6 +18,7 @@
 class QXTrophyManager : public Kesh::BaseObject, public Kesh::LuaObject, public Kesh::iTask {
 public:
     static constexpr int kTrophyCount = 18;
+    static constexpr int kCarriedProductTrophy = 6;
     static constexpr int kEntertainingTrophy = 9;
     static constexpr int kWalkingTrophy = 12;
 

@@ -351,6 +351,8 @@ public:
     void setHintArrowOffset(const Kesh::PointF& offset) { hintArrowOffset_ = offset; }
     void setFloaterPositionX(float x) { floaterOffset_.x = x; }
     void setFloaterPositionY(float y) { floaterOffset_.y = y; }
+    // "overheadPosition" as it is set; (0, 0) while it is not.
+    const Kesh::PointF& getOverheadPositionSetting() const { return overhead_.getPosition(); }
     // Each stores, then moves the overhead.
     void setOverheadPosition(const Kesh::PointF& point) {
         overhead_.setPosition(point);

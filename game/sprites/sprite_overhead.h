@@ -59,6 +59,7 @@ public:
     // "overheadPosition" and "overheadFloor", stored only (the sprite then
     // moves the overhead).
     void setPosition(const Kesh::PointF& point) { position_ = point; }
+    const Kesh::PointF& getPosition() const { return position_; }
     void setFloor(float floor) { floor_ = floor; }
     float getFloor() const { return floor_; }
     // Animates the overhead's frames every ms milliseconds (above 0),

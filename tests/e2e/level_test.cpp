@@ -18,7 +18,11 @@ namespace {
 
 using Box = KeshTest::ColourArea;
 
-Box find(const KeshTest::RgbPicture& picture, int r, int g, int b) { return KeshTest::findColour(picture, {r, g, b}); }
+// The pixels of the colour left of the room's top right corner, where Eve's
+// request balloon pops in with the shift.
+Box find(const KeshTest::RgbPicture& picture, int r, int g, int b) {
+    return KeshTest::findColour(KeshTest::partOf(picture, 0, 0, 880, picture.height), {r, g, b});
+}
 
 TEST(LevelEndToEnd, TheWardShowsTheBedOfItsDefaultVariationAndTheLampOff) {
     KeshTest::TempDir dir;

@@ -51,7 +51,10 @@ TEST(NurseWalkEndToEnd, AClickOnTheBasinSendsHerRoundTheBedToWashHerHands) {
             EXPECT_EQ(nurse.left, s.frame > 2 ? 280u : 100u);
         }
         for (const Rgb& colour : {kIdle, kDown, kLeft, kUp, kRight, kWorking}) {
-            const KeshTest::ColourArea area = KeshTest::findColour(picture, colour);
+            // Left of the room's top right corner, where the edge of Eve's
+            // white request balloon blends into the working colour.
+            const KeshTest::ColourArea area =
+                KeshTest::findColour(KeshTest::partOf(picture, 0, 0, 880, picture.height), colour);
             EXPECT_EQ(area.count > 0, colour.r == s.shown.r && colour.g == s.shown.g && colour.b == s.shown.b)
                 << int(colour.r) << "," << int(colour.g) << "," << int(colour.b) << " at " << area.left << ","
                 << area.top;

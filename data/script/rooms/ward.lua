@@ -36,6 +36,7 @@
 -- Di waits by the window with five hearts, her hearts bar over her head;
 -- from the shift's start she loses one every half second (a heart of the
 -- bar breaks, her mood shows in her colour) until she drools.
+-- Eve waits for the x-ray on a bench of her own (at the end of this file).
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
@@ -309,3 +310,45 @@ levelDesc = {
         return false
     end,
 }
+
+-- Eve comes for two x-rays. She waits on a bench of her own (at the top
+-- right) with a balloon over her head that shows the x-ray's icon and the
+-- counter of the steps after the first. With the first visitor she is
+-- called in to the x-ray, where she asks for her picture with a quick
+-- treatment offer: a double heart on her balloon and a fill that drains in
+-- a second and a half, blinking in its last second. She goes with the
+-- other patients.
+levelDesc.treatments = levelDesc.treatments or {}
+levelDesc.treatments.xray = { workIcon = "xray:ward_icons" }
+for _, object in ipairs({
+    { name = "eve_bench", class = "Station", x = 1880, y = 560 },
+    { name = "xray", class = "WorkStation", x = 1800, y = 620, section = "ward", base = "xray_unit",
+      treatments = { "xray" }, stationIcon = "xray", accessPos = { x = 1880, y = 700 },
+      characterPos = { x = 1880, y = 620 }, values = { quickTreatmentDuration = 1500 } },
+    { name = "eve", class = "Patient", x = 1880, y = 560, section = "ward", base = "patient_eve",
+      dropHealth = false, todo = { "xray", "xray" } },
+}) do
+    table.insert(levelDesc.objects, object)
+end
+local startShift = levelDesc.onShiftStarted
+levelDesc.onShiftStarted = function(self)
+    startShift(self)
+    local eve = self:getCharacter("eve")
+    self:getObject("eve_bench"):place(eve)
+    eve.state = "unassigned"
+end
+local fireTrigger = levelDesc.fireTrigger
+levelDesc.fireTrigger = function(self, name, entry)
+    fireTrigger(self, name, entry)
+    if name ~= "visitor" then return end
+    local eve = self:getCharacter("eve")
+    if entry.patientsLeave then
+        -- Her x-rays are not taken: she goes at once, so that the room is
+        -- empty when the shift closes.
+        eve.state = "leaving"
+        eve:remove()
+    else
+        self:getObject("eve_bench"):leave(eve)
+        self:getObject("xray"):place(eve)
+    end
+end

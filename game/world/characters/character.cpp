@@ -358,5 +358,7 @@ void Character::registerLuaClass(LuaState* state) {
                   &Character::setNeedsToExitForLevelEnd)
         .method("getState", std::function([](Character* c) { return c->getState(); }))
         .method("setState", std::function([](Character* c, utf8string state) { c->setState(state); }))
-        .method("enterQueue", std::function([](Character* c, Queue* queue) { return c && c->enterQueue(queue); }));
+        .method("enterQueue", std::function([](Character* c, Queue* queue) { return c && c->enterQueue(queue); }))
+        // The pop option ("never", "always", "if_new") changes nothing.
+        .method("createStationOverhead", std::function([](Character* c, LuaVar) { c->createStationOverhead(0); }));
 }

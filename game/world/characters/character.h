@@ -26,7 +26,18 @@
 // steps), "verticalWalkMultiplier". Lua: "emotion", "skinTone",
 // "direction", "state", "station" (read), "selectSound" (write),
 // "doWalkToLock", "needsToExitForLevelEnd", "getState", "setState",
-// "enterQueue"(queue).
+// "enterQueue"(queue), "createStationOverhead"(option: "never", "always"
+// or "if_new", which changes nothing: the balloon always pops in when new).
+//
+// Overheads (character_overheads.cpp): the station balloon shows the icon
+// of the station the character needs next (the checkout desk once its
+// steps are done) with a counter of the steps after the current one; the
+// step request shows what a step asks for, and may offer a bonus for a
+// quick treatment: a double heart on the balloon and a countdown that
+// drains the balloon's timer display, blinking (dark every other 125 ms)
+// in its last second and standing still while the character plays an
+// animation, takes part in a scripted one, the level cannot be played or a
+// minigame is open.
 
 #include <memory>
 
@@ -36,6 +47,8 @@
 
 class Queue;
 class QueuePosition;
+class RequestBalloon;
+class TreatmentStep;
 
 class Character : public Object {
 public:
@@ -79,6 +92,39 @@ public:
     // Its station's work target, else the work target of the object its
     // queue position stands on, else its work position.
     Target workTarget() override;
+    // The object's tick, then the countdown of a quick-treatment offer.
+    void tick(int dt) override;
+    // The station's overhead point (in the character's space) while the
+    // character is at a station that sets one; else the sprite's.
+    Kesh::PointF getOverheadPosition() override;
+    // The overhead goes; a running offer ends (its double heart goes too).
+    void removeOverhead(bool popOut) override;
+
+    // --- overheads (character_overheads.cpp) ------------------------------------------
+    // The balloon with the icon of the station for the current step (a
+    // station that accepts the character now first, then an upgraded one,
+    // then the first; stations whose "acceptsMe" says no or that have no
+    // "stationIcon" are passed over), or of the checkout desk when every
+    // step is done; nothing without a choice. The pop option has no effect.
+    void createStationOverhead(int popOption);
+    // The station balloon's image name: the chosen station's "stationIcon",
+    // "_upgrade:" when the player chose its group's upgrade (":" otherwise)
+    // and the level's icon section; empty without a choice.
+    Kesh::utf8string stationOverheadImage();
+    // The counter of the steps after the current one on the overhead; shown
+    // while a step is current and the level has introduced
+    // "treatmentCounter".
+    void updateTreatmentCounter();
+    // The balloon of what the step asks for (its products, else its work
+    // icon; none when it asks for neither); a positive duration starts a
+    // quick-treatment offer with the timer display of that style ("fill",
+    // "minigame", "gesture") and the double heart. Asking for products
+    // checks the product-carried trophy. The counter is refreshed.
+    void showStepRequest(TreatmentStep& step, int quickDurationMs, const Kesh::utf8string& timerStyle);
+    Kesh::Sprite* getTreatmentCounter() const { return treatmentCounter_.get(); }
+    Kesh::Sprite* getQuickBonusIcon() const { return quickBonusIcon_.get(); }
+    // The last blink state that the countdown passed on.
+    bool isRequestTimerLit() const { return requestTimerLit_; }
 
     // --- the character's own operations ----------------------------------------------
     void setDisease(const std::shared_ptr<Disease>& disease) override;
@@ -144,6 +190,10 @@ public:
 private:
     // The settings every character makes on its inherited parts.
     void initCharacter();
+    // One frame of the quick-treatment countdown.
+    void tickRequestTimer(int dt);
+    // The new balloon as the overhead, popping in when it is new.
+    void installRequestBalloon(const Kesh::SmartPtr<RequestBalloon>& balloon);
 
     Kesh::utf8string state_;
     std::weak_ptr<QueuePosition> queuePosition_;
@@ -159,4 +209,5 @@ private:
     Kesh::SmartPtr<Kesh::Sprite> treatmentCounter_;
     Kesh::SmartPtr<Kesh::Sprite> quickBonusIcon_;
     std::shared_ptr<Timer> requestTimer_;
+    bool requestTimerLit_ = true;
 };

@@ -181,7 +181,7 @@ void Patient::onUnassigned() {
         setGroupClickable(false);
         return;
     }
-    // The station's request overhead comes with the steps' stations.
+    createStationOverhead(0);
     if (patientLevelFlag("autoCheckout") && !hasStepLeft()) {
         setGroupClickable(false);
         return;
@@ -193,6 +193,7 @@ void Patient::onUnassigned() {
 void Patient::onWaitingInQueue() {
     if (!hasStepLeft()) return;
     showHealthSprite(true);
+    if (getDisease()->getCurrentStep()->findStation()) createStationOverhead(0);
     startQuickAssignTimer();
     resetHealthDropTimer();
 }

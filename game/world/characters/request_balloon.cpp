@@ -1,7 +1,13 @@
 #include "game/world/characters/request_balloon.h"
 
+#include <algorithm>
+
+#include "game/sprites/level_services.h"
+#include "game/world/level/game_level.h"
+#include "game/world/stations/treatment_step.h"
 #include "graphics/graphics_settings.h"
 #include "graphics/image.h"
+#include "modifiers/modifier_alpha.h"
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -10,15 +16,27 @@ using namespace Kesh;
 
 namespace {
 
-// The resource manager's image of that name; none when it has no such
-// resource.
-std::shared_ptr<Image> imageNamed(const utf8string& name) {
+// A fade of the node to the alpha over 500 ms among the level's effects
+// (the scene's without a level).
+void fadeBalloonPart(GameNode* node, float alpha) {
+    runUnderLevelOrScene(ModifierAlpha::create(node, alpha, 500), "RequestBalloon fade");
+}
+
+// Marks every node of that name in the subtree below node obsolete.
+void dropNodesNamed(GameNode* node, const utf8string& name) {
+    for (GameNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getName() == name) child->setObsolete(true);
+        dropNodesNamed(child, name);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Image> RequestBalloon::imageNamed(const utf8string& name) {
     Application* app = Application::instance;
     ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
     return resources && resources->findResource(name) ? resources->getImage(name) : nullptr;
 }
-
-}  // namespace
 
 RequestBalloon::RequestBalloon(int columns, int maxSlotCount)
     : slotContainer_(new GameNode()), columns_(columns), maxSlotCount_(maxSlotCount) {
@@ -30,7 +48,21 @@ RequestBalloon::RequestBalloon(int columns, int maxSlotCount)
 
 void RequestBalloon::registerLuaClass(LuaState* state) {
     if (!luaClassExists(state, "SpriteExt")) SpriteExt::registerLuaClass(state);
-    Kesh::registerDerivedLuaClass<SpriteExt>(state, "RequestBalloon", "SpriteExt");
+    const LuaVar cls = Kesh::registerDerivedLuaClass<SpriteExt>(state, "RequestBalloon", "SpriteExt");
+    if (!cls.isTable()) return;
+    LuaClassBinder<RequestBalloon>(state, cls)
+        .property("maxSlotCount", &RequestBalloon::getMaxSlotCount, &RequestBalloon::setMaxSlotCount)
+        .setter("slots", &RequestBalloon::addSlotsFromLua)
+        .method("autoSize", std::function([](RequestBalloon* b) { b->autoSize(); }))
+        .method("update", std::function([](RequestBalloon* b, int requestCount) { b->update(requestCount); }));
+}
+
+void RequestBalloon::applyAnimation(const Animation&, AppearanceParts&) {}
+
+void RequestBalloon::addSlotsFromLua(const LuaVar& images) {
+    if (!images.isTable()) return;
+    for (const auto& entry : images)
+        if (entry.value.isString()) addSlot()->setImage(imageNamed(entry.value.toString()));
 }
 
 Sprite* RequestBalloon::addSlot() {
@@ -105,8 +137,79 @@ void RequestBalloon::update(int requestCount) {
     layoutSlots();
 }
 
-void RequestBalloon::hideQuestionMark() {
-    if (GameNode* mark = findChild("questionmark", true)) mark->setObsolete(true);
+void RequestBalloon::autoSize() {
+    columnStep_ = 86;
+    rowStep_ = 82;
+    for (const SmartPtr<Sprite>& slot : slots_) {
+        columnStep_ = std::max(columnStep_, int(slot->getWidth()) - 4);
+        rowStep_ = std::max(rowStep_, int(slot->getHeight()) - 12);
+    }
+    marginX_ = 80 + (columnStep_ - 86);
+    marginY_ = 80 + (rowStep_ - 82);
+}
+
+void RequestBalloon::fillFromStep(TreatmentStep& step) {
+    const KeshVector<std::shared_ptr<Product>>& wanted = step.getWantedProducts();
+    if (wanted.empty()) {
+        if (!step.getWorkIcon().empty()) addSlot()->setImage(imageNamed(step.getWorkIcon()));
+        return;
+    }
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    for (const std::shared_ptr<Product>& product : wanted) {
+        if (slots_.size() >= maxSlotCount_) break;
+        addSlot()->setImage(level ? level->getProductIcon(product->name) : nullptr);
+    }
+}
+
+void RequestBalloon::hideQuestionMark() { dropNodesNamed(this, "questionmark"); }
+
+void RequestBalloon::setRequestShown(bool shown) {
+    hideQuestionMark();
+    if (shown == requestShown_) return;
+    requestShown_ = shown;
+    for (const SmartPtr<Sprite>& slot : slots_) fadeBalloonPart(slot.get(), shown ? 1.0f : 0.0f);
+    if (shown) return;
+    SmartPtr<Sprite> mark(new Sprite(0, -getHeight() * 0.5f - 10, imageNamed("questionmark:game")));
+    addChild(mark.get());
+    mark->setAnchorMode(AnchorCenter);
+    mark->setName("questionmark");
+    setAlpha(0);
+    mark->setAlpha(0);
+    fadeBalloonPart(mark.get(), 1.0f);
+}
+
+void RequestBalloon::setTimerDisplay(const utf8string& variant) {
+    removeTimerDisplay();
+    if (variant != timerVariant_) {
+        // The slices of another variant are other images.
+        timerSlices_.clear();
+        timerVariant_ = variant;
+    }
+    timerDisplay_ = SmartPtr<Sprite>(new Sprite(0, 0, nullptr));
+    BalloonBody::Request request;
+    request.width = backgroundWidth_;
+    request.height = backgroundHeight_;
+    request.tipType = balloonStyle_;
+    request.suffix = variant;
+    int height = 0;
+    BalloonBody::create(timerDisplay_.get(), timerSlices_, request, height, nullptr);
+    timerDisplay_->setAnchor(anchor);
+    linkNodeUnderAtFront(timerDisplay_.get());
+}
+
+void RequestBalloon::updateTimerDisplay(float fraction, bool lit) {
+    if (!timerDisplay_) return;
+    Sprite& display = *timerDisplay_;
+    const float left = display.getLeft(), top = display.getTop() + 7 + (display.getHeight() - 19) * fraction;
+    display.setClipRect(left, top, left + display.getWidth(), top + display.getHeight());
+    const float shade = lit ? 1.0f : kTimerDarkShade;
+    display.setColorRGB(Color(display.color.a, shade, shade, shade));
+}
+
+void RequestBalloon::removeTimerDisplay() {
+    if (!timerDisplay_) return;
+    timerDisplay_->setObsolete(true);
+    timerDisplay_ = nullptr;
 }
 
 SmartPtr<GameNode> RequestBalloon::makeOverheadBalloon(const std::shared_ptr<Image>& image) {

@@ -194,6 +194,10 @@ public:
         return false;
     }
     virtual void writeShiftRecord(const ShiftRecordValues& values) { (void)values; }
+    // Whether the player has carried a product a patient asked for on the
+    // tray; the flag lasts while the game runs (it is not saved).
+    virtual bool hasCarriedProduct() const { return false; }
+    virtual void setCarriedProduct() {}
     // The progress count of a trophy type (0 to 17), awarding the trophy
     // when award is set and its goal is reached; 0 without trophies.
     virtual int checkTrophyProgress(int type, bool award) {

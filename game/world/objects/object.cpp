@@ -176,6 +176,11 @@ void Object::tick(int dt) {
 
 TaskSystem* Object::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }
 
+utf8string Object::getUpgradeGroup() const {
+    const LuaVar group = getLuaTable().isTable() ? getLuaTable().get("upgradeGroup") : LuaVar();
+    return group.isString() ? group.toString() : utf8string();
+}
+
 LockHandle Object::lock() {
     LockHandle handle;
     handle.acquire(lockable_, Lockable::kRead);

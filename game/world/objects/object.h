@@ -157,6 +157,8 @@ public:
 
     // Whether the object is a walking person of the level (a Character).
     virtual bool isCharacter() const { return false; }
+    // The Lua field "upgradeGroup" when it is a string, else empty.
+    Kesh::utf8string getUpgradeGroup() const;
 
     // --- the lock of scripted animations ------------------------------------------------
     // A handle on the object's lock with flags 1, held when it was granted.

@@ -3,6 +3,7 @@
 #include "game/world/characters/character.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
+#include "game/world/level/whole_numbers.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/treatment_step.h"
 #include "script/lua_binding.h"
@@ -39,6 +40,21 @@ void WorkStation::updateArrivalState(Character* character) {
     BaseLevel* level = BaseLevel::getCurrent();
     if (level && level->getGameLayer()) level->getGameLayer()->addChild(character);
     if (isCharacterPosRelative()) GameNode::reparentKeepingPosition(this, character);
+    showStepRequestOf(character);
+}
+
+void WorkStation::showStepRequestOf(Character* patient) {
+    const std::shared_ptr<Disease> disease = patient->getDisease();
+    const std::shared_ptr<TreatmentStep> step = disease ? disease->getCurrentStep() : nullptr;
+    if (!step) return;
+    BaseLevel* level = BaseLevel::getCurrent();
+    const int quick = level && level->isIntroductionReached("quickBonusses")
+                          ? WholeNumbers::fromNumber(calcValue("quickTreatmentDuration", 0))
+                          : 0;
+    const char* kind = step->getType() == TreatmentStep::Minigame  ? "minigame"
+                       : step->getType() == TreatmentStep::Gesture ? "gesture"
+                                                                   : "fill";
+    patient->showStepRequest(*step, quick, kind);
 }
 
 bool WorkStation::canPlace(Object* character) {

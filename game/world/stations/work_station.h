@@ -7,7 +7,10 @@
 // product step that wants nothing is always taken. A character sent here
 // is taken in on arrival (when the station can accept it) and seated at
 // "characterPos" in the level's game layer (made the station's child when
-// seated relatively). Work finished here with an occupant under treatment
+// seated relatively), and shows what its current step asks for, with the
+// quick-treatment offer of the station's "quickTreatmentDuration" (once
+// the level has introduced "quickBonusses"). Work finished here with an
+// occupant under treatment
 // ends the occupant's current step (its disease moves on by one) and
 // raises the shift's count of treatments in a row.
 
@@ -38,6 +41,9 @@ public:
     // The occupant's current step is done: its disease moves on by one and
     // the shift's treatments in a row go up by one.
     void finishStep(Character* patient);
+    // The patient's request for its current step, with the offer of a
+    // quick treatment; nothing without a current step.
+    void showStepRequestOf(Character* patient);
 
 private:
     Kesh::KeshVector<Kesh::utf8string> treatments_;

@@ -1,7 +1,8 @@
 // The hero's walk as the profile counts it: the level hands each distance to
 // the current profile, whose statistics add it and whose trophy manager
 // awards the walking trophy when its goal in metres is reached, with the
-// Lua global "pixelsPerMeter" converting.
+// Lua global "pixelsPerMeter" converting; and the trophy of a product
+// carried that a patient asked for, whose flag the profile does not save.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,25 @@ TEST_F(HeroWalkTest, WithoutAUsablePixelsPerMeterNoDistanceCounts) {
     later->addHeroWalkDistance(900.0f);
     run("pixelsPerMeter = 100");
     EXPECT_FLOAT_EQ(later->getStatistics().getMetersTraveled(), 9.0f);
+}
+
+TEST_F(HeroWalkTest, TheCarriedProductTrophyCountsTheFlagWhichIsNotSaved) {
+    QXTrophyManager& trophies = player->getTrophyManager();
+    const int type = QXTrophyManager::kCarriedProductTrophy;
+    EXPECT_EQ(trophies.checkTrophyProgress(type, true), 0);
+    EXPECT_FALSE(trophies.isAwarded(type));
+    player->setCarriedProduct();
+    EXPECT_EQ(trophies.checkTrophyProgress(type, false), 1);
+    EXPECT_FALSE(trophies.isAwarded(type)) << "not without awarding";
+    EXPECT_EQ(trophies.checkTrophyProgress(type, true), 1);
+    EXPECT_TRUE(player->hasUpgrade("trophy7"));
+
+    LuaVar record = run("return {}");
+    player->saveTo(record);
+    auto reloaded = std::make_shared<Player>("Ann");
+    reloaded->setup(record);
+    EXPECT_FALSE(reloaded->hasCarriedProduct());
+    EXPECT_TRUE(reloaded->hasUpgrade("trophy7")) << "the trophy itself is kept";
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ protected:
                       "  { class = 'QueueStation', name = 'checkout',"
                       "    queueDesc = { class = 'Queue', positions = { { { 500, 500 } } } } },"
                       "  { class = 'Station', name = 'bench', accessPos = { 70, 80 } },"
-                      "  { class = 'WorkStation', name = 'basin', treatments = { 'wash' } }," +
+                      "  { class = 'WorkStation', name = 'basin', treatments = { 'wash' }, stationIcon = 'basin' }," +
                       objects + " } }");
     }
     // A patient with that many washes to go (no treatment for none), made
@@ -174,17 +174,18 @@ TEST_F(PatientLifeTest, EachStateHasItsReaction) {
         bool atBench;
         bool clickable, barShown;
         const char* heard;
+        bool balloon;  // the basin's station balloon
     } cases[] = {
-        {"unassigned", false, false, false, ""},
-        {"unassigned", true, true, false, "assigned bench;"},
-        {"walking to queue", false, false, false, "arrived p;"},
-        {"waiting in queue", false, true, true, "queue p;"},
-        {"walking to checkout", false, false, false, ""},
-        {"waiting at checkout", false, true, false, "checkout p;"},
-        {"walking to station", false, false, false, ""},
-        {"drool", true, false, false, "assigned bench;"},
-        {"leaving", true, false, false, "assigned bench;left p served;"},
-        {"leavingOnEnter", false, false, false, "left p;"},
+        {"unassigned", false, false, false, "", false},
+        {"unassigned", true, true, false, "assigned bench;", true},
+        {"walking to queue", false, false, false, "arrived p;", false},
+        {"waiting in queue", false, true, true, "queue p;", true},
+        {"walking to checkout", false, false, false, "", false},
+        {"waiting at checkout", false, true, false, "checkout p;", false},
+        {"walking to station", false, false, false, "", false},
+        {"drool", true, false, false, "assigned bench;", false},
+        {"leaving", true, false, false, "assigned bench;left p served;", false},
+        {"leavingOnEnter", false, false, false, "left p;", false},
     };
     for (const Case& c : cases) {
         Patient* p = patient(*level, "p");
@@ -198,6 +199,8 @@ TEST_F(PatientLifeTest, EachStateHasItsReaction) {
         EXPECT_EQ(p->getHealthSprite()->isVisible(), c.barShown) << c.state;
         EXPECT_FALSE(p->getHealthSprite()->isWarning()) << c.state << ": every state stops the warning";
         EXPECT_EQ(PatientNotingChallenge::heard, c.heard) << c.state;
+        EXPECT_EQ(p->stationOverheadImage(), "basin:") << "the basin washes it";
+        EXPECT_EQ(dynamic_cast<RequestBalloon*>(p->getOverhead()) != nullptr, c.balloon) << c.state;
         EXPECT_EQ(p->getQuickAssignTimer().isActive(),
                   std::string(c.state) == "waiting in queue" || (c.atBench && std::string(c.state) == "unassigned"))
             << c.state << ": the quick-assign window opens";

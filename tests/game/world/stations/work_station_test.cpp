@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/characters/request_balloon.h"
 #include "game/world/level/shift_fixture.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/treatment_step.h"
@@ -98,6 +99,43 @@ TEST_F(WorkStationTest, ASentPatientIsTakenInOnArrivalAndFinishedWorkMovesItsTre
         EXPECT_EQ(disease->getCurrentStepIndex(), std::min(done, 2));
         EXPECT_EQ(level->getTreatmentChain(), done <= 2 ? 3 + done : 0) << "the heroine's work with nothing to treat";
     }
+}
+
+TEST_F(WorkStationTest, AnArrivingPatientAsksForItsStepWithTheStationsQuickTreatmentOffer) {
+    ASSERT_TRUE(xray && ann);
+    auto step = std::make_shared<TreatmentStep>();
+    step->setName("xray");
+    step->addWantedProduct(std::make_shared<Product>(Product{"xray", "#film"}));
+    auto disease = std::make_shared<Disease>();
+    disease->addStep(step);
+    ann->setDisease(disease);
+    setGlobal("xray", xray->getLuaTable());
+    run("xray.valueAdders = { quickTreatmentDuration = 4000 }");
+    struct Case {
+        const char* what;
+        const char* introductions;
+        int duration;
+    };
+    const Case cases[] = {
+        {"quick bonuses introduced", "nil", 4000},
+        {"not yet introduced", "{ quickBonusses = { ep = 9, shift = 1 } }", 0},
+    };
+    for (const Case& c : cases) {
+        run(std::string("level.introductions = ") + c.introductions);
+        xray->place(ann);
+        auto* request = dynamic_cast<RequestBalloon*>(ann->getOverhead());
+        ASSERT_TRUE(request) << c.what;
+        EXPECT_EQ(request->getSlots().size(), 1) << c.what;
+        EXPECT_EQ(ann->getRequestTimer()->getDuration(), c.duration) << c.what;
+        EXPECT_EQ(ann->getRequestTimer()->isActive(), c.duration > 0) << c.what;
+        EXPECT_EQ(request->getTimerDisplay() != nullptr, c.duration > 0) << c.what;
+        xray->leave(ann);
+        ann->removeOverhead(false);
+    }
+    // Cured: nothing to ask for.
+    disease->setCurrentStepIndex(1);
+    xray->place(ann);
+    EXPECT_FALSE(ann->getOverhead());
 }
 
 TEST_F(WorkStationTest, TheSelectedEntertainerIsSentToEntertainTheOccupant) {
