@@ -162,7 +162,6 @@ public:
     // with awarding.
     void addHeroWalkDistance(float distance) override;
     void addPatientEntertained() override;
-    void checkTrophyProgress(int type) override;
     int getUnlockedEpisode() const override { return shiftQueue_.unlockedEpisode; }
     int getUnlockedShift() const override { return shiftQueue_.unlockedShift; }
     int getShift() const override { return shiftQueue_.resolvedShift(shiftQueue_.shift); }

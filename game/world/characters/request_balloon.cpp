@@ -8,18 +8,6 @@
 
 using namespace Kesh;
 
-namespace {
-
-// The resource manager's image of that name; none when it has no such
-// resource.
-std::shared_ptr<Image> imageNamed(const utf8string& name) {
-    Application* app = Application::instance;
-    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-    return resources && resources->findResource(name) ? resources->getImage(name) : nullptr;
-}
-
-}  // namespace
-
 RequestBalloon::RequestBalloon(int columns, int maxSlotCount)
     : slotContainer_(new GameNode()), columns_(columns), maxSlotCount_(maxSlotCount) {
     setLuaClass("RequestBalloon");
@@ -96,7 +84,7 @@ void RequestBalloon::update(int requestCount) {
     if (maxSlotCount_ < requestCount) {
         if (!slots_.empty()) slots_.back()->setVisible(false);
         if (!truncationMarker_) {
-            truncationMarker_ = SmartPtr<Sprite>(new Sprite(0, 0, imageNamed("overhead_truncate")));
+            truncationMarker_ = SmartPtr<Sprite>(new Sprite(0, 0, imageIfListed("overhead_truncate")));
             GameNode::attachChild(slotContainer_.get(), truncationMarker_.get());
             truncationMarker_->setAnchorMode(AnchorCenter);
         }
