@@ -186,6 +186,12 @@ public:
     Kesh::utf8string getQueuedAnimationId() const override { return queuedAnimation_; }
     // queueLevel("roam", room, no level), then the area, without an arrow.
     void queueRoamingPosition(const Kesh::utf8string& room, const Kesh::utf8string& area) override;
+    // queueLevel("roam", room, no level), then the area and the arrow.
+    void queueRoamingLocation(const Kesh::utf8string& room, const Kesh::utf8string& area,
+                              const Kesh::utf8string& arrow) override {
+        queueLevelAt(false, room, area, arrow, Kesh::utf8string());
+    }
+    Kesh::utf8string getQueuedLevelType() const override { return shiftQueue_.queuedLevelType; }
 
     // --- the shift, as the shift level reads and records it (player_results.cpp) ---
     int getStoryNumber() const override;

@@ -32,6 +32,14 @@
 -- into it); the shift closes three seconds after the second. Its stars take
 -- 100, 200 and 300 points, and pay 50 each the first time. The room stands
 -- on the level's canvas of 2048 x 1536 units.
+-- A click on the telephone on the wall at the top right calls in a new
+-- patient, Ed, at the door on the left, and the heroine walks over to meet
+-- him while he comes in: a story of theirs (the trigger "animation" named
+-- "welcome" for the bed the player chose, its animation the room's
+-- "welcome-" or "welcome-blue"), slow enough that the player may want to
+-- skip it, which the skip button offers after its first second. Where they
+-- meet she goes through her work's gesture twice. Ed leaves with the
+-- others when the second visitor comes.
 
 -- The stars' scores of the ward's first shift, as the interface shows them.
 starScores = starScores or {}
@@ -64,6 +72,33 @@ local function throwToTray(dispenser, ingredient)
     return true
 end
 
+-- The heroine and Ed walk at a story's pace (level units a second).
+local storyWalkSpeed = 100
+
+-- A scripted walk of the story to (x, y).
+local function storyWalk(actor, x, y)
+    return { class = "WalkToTask", actor = actor, target = { x, y }, isScripted = true,
+             newAnimationWalkSpeed = storyWalkSpeed }
+end
+
+-- The story "welcome": Ed comes in at the door (the first time), and he
+-- and the heroine meet in the middle of the room, where she goes through
+-- her work's gesture twice.
+local function welcome(level)
+    local ed = level:getCharacter("ed")
+    if not ed then
+        ed = level:add({ name = "ed", class = "Patient", x = 120, y = 1000, section = "ward", base = "patient_bo",
+                         dropHealth = false })
+    end
+    local scene = taskSystem:newAnimation({ name = "welcome", story = true }, { hero, ed })
+    scene:add(storyWalk(hero, 1000, 1000)):atEnd({ class = "PlayAnimationTask", actor = hero, animation = "work",
+                                                    cycles = 2, frameTime = 150, wait = true,
+                                                    whenFinished = "default", playDuringStory = true,
+                                                    isScripted = true })
+    scene:add(storyWalk(ed, 1120, 1000))
+    return scene
+end
+
 local function dispenser(name, x, ingredient)
     return { name = name, class = "IngredientButton", x = x, y = 600, section = "ward", base = name,
              values = { throwDuration = 600 },
@@ -94,8 +129,12 @@ levelDesc = {
                                   width = 180, height = 320, draw = "color", color = entry.color })
         if entry.patientsLeave then
             for _, name in ipairs({ "ann", "bo", "cy" }) do self:getCharacter(name).state = "leaving" end
+            -- Ed, when the telephone called him in.
+            local ed = self:getCharacter("ed")
+            if ed then ed.state = "leaving" end
         end
     end,
+    animations = { ["welcome-"] = welcome, ["welcome-blue"] = welcome },
     appearanceConfig = { beep = { holdCycleDuration = 400 } },
     -- The checkout desk takes as many patients as its queue has places.
     onLevelInitialized = function(self) checkout:onLevelInitialized() end,
@@ -146,6 +185,12 @@ levelDesc = {
                 upgradeChoice = "blue", tagPosition = { 300, -20 } },
           } },
         { name = "lamp", class = "Object", x = 1200, y = 520, section = "ward", base = "lamp", clickable = true },
+        { name = "telephone", class = "Object", x = 1880, y = 80, draw = "color", size = { 80, 120 },
+          color = { r = 0.8, g = 0.6, b = 1 }, clickable = true,
+          onClick = function(self)
+              taskSystem:handleTrigger("animation", { name = "welcome", upgradeGroup = "bed" })
+              return true
+          end },
         -- The nurse stands on her feet; walking shows her facing.
         { name = "hero", class = "Hero", x = 240, y = 760, section = "ward", base = "nurse",
           defaultAnimation = "idle", defaultCycles = -1 },

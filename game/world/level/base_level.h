@@ -196,6 +196,10 @@ public:
     int getGridPathTuringPenalty() const { return gridPathTuringPenalty_; }
     void setGridPathTuringPenalty(int penalty) { gridPathTuringPenalty_ = penalty; }
     const Kesh::KeshVector<std::shared_ptr<Area>>& getAreas() const { return areas_; }
+    // Appends the area (null is ignored); it stays for the rest of the level.
+    void addArea(const std::shared_ptr<Area>& area) {
+        if (area) areas_.pushBack(area);
+    }
     const Kesh::PointF& getResidentSpot() const { return residentSpot_; }
 
     // The level's own "resourceSection" as text, and that with "_icons"

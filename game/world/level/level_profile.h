@@ -77,6 +77,17 @@ public:
         (void)area;
     }
 
+    // Queues a roaming location: level type "roam", the room, the area and
+    // the arrow (an object to point at), no level scripts. By default the
+    // roaming position, without the arrow.
+    virtual void queueRoamingLocation(const Kesh::utf8string& room, const Kesh::utf8string& area,
+                                      const Kesh::utf8string& arrow) {
+        (void)arrow;
+        queueRoamingPosition(room, area);
+    }
+    // The level type queued last: "game" or "roam".
+    virtual Kesh::utf8string getQueuedLevelType() const { return "game"; }
+
     // --- the shift, for the shift level ---
     // The current shift's story and challenge numbers in the episode's
     // calendar (one of them is 0).

@@ -5,6 +5,7 @@
 #include "game/world/level/base_level.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/level/view.h"
+#include "game/world/tasks/scene_switch.h"
 #include "modifiers/easing.h"
 #include "script/lua_binding.h"
 
@@ -26,8 +27,14 @@ bool GoToAreaTask::onStart() {
     BaseLevel* level = BaseLevel::getCurrent();
     LevelProfile* profile = LevelProfile::current();
     const bool sameRoom = level && (room_.empty() || (profile && room_ == profile->getRoom()));
-    if (!sameRoom) return false;
-    if (profile) profile->queueRoamingPosition(profile->getRoom(), area_);
+    if (!sameRoom) {
+        if (profile) {
+            profile->queueRoamingLocation(room_, area_, arrow_);
+            switchToSceneBlueprint(profile->getQueuedLevelType());
+        }
+        return false;
+    }
+    if (profile) profile->queueRoamingLocation(profile->getRoom(), area_, arrow_);
     AppServices* services = AppServices::current();
     const int duration = services && services->isSkipping() ? 0 : getDuration();
     const std::shared_ptr<Area> area = level->findArea(area_);

@@ -6,11 +6,13 @@
 // unknown).
 //
 // Its start, in the current room (the task's room empty or the profile's):
-// the profile queues the room with the area as its roaming position; the
-// level's view pans to the area over the task's duration (jumps while the
-// story is skipped or for no duration; an area the level lacks moves
-// nothing); the task then runs as a plain timed task. A start for another
-// room is refused (the switch to that room comes with the scenes).
+// the profile queues the room with the area and the arrow as its roaming
+// location; the level's view pans to the area over the task's duration
+// (jumps while the story is skipped or for no duration; an area the level
+// lacks moves nothing); the task then runs as a plain timed task. For
+// another room (or without a level) the profile queues that room's
+// location and the scene of the queued level type ("roam") follows; the
+// task ends as it starts. Without a profile no scene follows.
 
 #include "core/utf8string.h"
 #include "game/world/tasks/task.h"

@@ -2,8 +2,7 @@
 
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_profile.h"
-#include "scenes/scene_manager.h"
-#include "script/application.h"
+#include "game/world/tasks/scene_switch.h"
 #include "script/lua_binding.h"
 
 using namespace Kesh;
@@ -15,14 +14,12 @@ void GoToGameTask::registerLuaClass(LuaState* state) {
 }
 
 bool GoToGameTask::onStart() {
-    if (LevelProfile* profile = LevelProfile::current()) profile->queueShiftGame();
+    LevelProfile* profile = LevelProfile::current();
+    if (profile) profile->queueShiftGame();
     if (GameLevel* level = GameLevel::getCurrentGameLevel()) {
         level->shiftStart();
         return false;
     }
-    Application* app = Application::instance;
-    SceneManager* scenes = app ? app->getSceneManager().get() : nullptr;
-    if (!scenes) return false;
-    if (Scene* game = scenes->createScene("game", utf8string())) scenes->setNextScene(SmartPtr<Scene>(game));
+    if (profile) switchToSceneBlueprint(profile->getQueuedLevelType());
     return false;
 }

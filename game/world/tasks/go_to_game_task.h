@@ -1,7 +1,8 @@
 #pragma once
 // GoToGameTask: a task of the scripted animations that starts the current
 // shift: the profile queues the shift's level, then the shift-playing level
-// starts its shift in place, or, in any other level, the game scene follows.
+// starts its shift in place, or, in any other level, the scene of the
+// queued level type ("game") follows (none without a profile).
 // It ends as it starts. Lua class "GoToGameTask" on "Task", created by that
 // name through the game's class registry.
 

@@ -269,7 +269,7 @@ TEST_F(RoamingLevelTest, AnAreaTaskMovesTheViewInTheSameRoomOnly) {
         {"the room named", "hall", "door", false, true, "door", true, "hall/door;"},
         {"a jump while the story is skipped", "", "desk", true, true, "desk", false, "hall/desk;"},
         {"an area the room lacks", "", "roof", false, true, "door", false, "hall/roof;"},
-        {"another room", "ward", "desk", false, false, "door", false, ""},
+        {"another room", "ward", "desk", false, false, "door", false, "ward/desk;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
