@@ -301,24 +301,22 @@ void BM_HeadlessPresentUnread(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_PlainRowCopy(benchmark::State& state) {
-    const std::vector<uint32_t> back(size_t(kWidth) * kHeight, 0x80336699u);
-    std::vector<uint32_t> picture(back.size());
-    for (auto _ : state) {
-        for (int y = 0; y < kHeight; ++y)
-            std::memcpy(&picture[size_t(y) * kWidth], &back[size_t(y) * kWidth], size_t(kWidth) * 4);
-        benchmark::DoNotOptimize(picture.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+// Out of line, so that callgrind can count their instructions.
+__attribute__((noinline)) void plainRowCopy(const std::vector<uint32_t>& back, std::vector<uint32_t>& picture) {
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(&picture[size_t(y) * kWidth], &back[size_t(y) * kWidth], size_t(kWidth) * 4);
+}
+// What the present did before: every pixel made opaque as it is copied.
+__attribute__((noinline)) void plainOpaqueCopy(const std::vector<uint32_t>& back, std::vector<uint32_t>& picture) {
+    for (size_t i = 0; i < back.size(); ++i) picture[i] = back[i] | 0xFF000000u;
 }
 
-// What the present did before: every pixel made opaque as it is copied.
-void BM_PlainOpaqueCopy(benchmark::State& state) {
+template <void (*Copy)(const std::vector<uint32_t>&, std::vector<uint32_t>&)>
+void BM_PlainCopy(benchmark::State& state) {
     const std::vector<uint32_t> back(size_t(kWidth) * kHeight, 0x80336699u);
     std::vector<uint32_t> picture(back.size());
     for (auto _ : state) {
-        for (size_t i = 0; i < back.size(); ++i) picture[i] = back[i] | 0xFF000000u;
+        Copy(back, picture);
         benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
     }
@@ -328,8 +326,8 @@ void BM_PlainOpaqueCopy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HeadlessPresentUnread)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainRowCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainOpaqueCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCopy<plainRowCopy>)->Name("BM_PlainRowCopy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCopy<plainOpaqueCopy>)->Name("BM_PlainOpaqueCopy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtlasSpritesFourBlendModes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawingContextPerSprite)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainQuadWriting)->Unit(benchmark::kMillisecond);

@@ -66,6 +66,9 @@ public:
     // Typed getters: empty when the resource is missing, failed or of
     // another kind (each written to the debug output).
     std::shared_ptr<Image> getImage(const utf8string& name);
+    // The image when a resource of that name is listed; empty, with nothing
+    // written, when none is (a listed one that fails is written as above).
+    std::shared_ptr<Image> findImage(const utf8string& name) { return findResource(name) ? getImage(name) : nullptr; }
     std::shared_ptr<Font> getFont(const utf8string& name);
     std::shared_ptr<Mask> getMask(const utf8string& name);
     std::shared_ptr<ParticleLibrary> getParticleLibrary(const utf8string& name);

@@ -56,7 +56,6 @@ void Player::addPatientEntertained() {
     trophyManager_->checkTrophyProgress(QXTrophyManager::kEntertainingTrophy, true);
 }
 
-void Player::checkTrophyProgress(int type) { trophyManager_->checkTrophyProgress(type, true); }
 
 ShiftStatistics& Player::getShiftStatistics(int episode, int shift) {
     return shiftStatistics_[std::clamp(episode, 1, kRecordEpisodes) - 1][std::clamp(shift, 1, kRecordShifts) - 1];

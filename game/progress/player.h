@@ -162,7 +162,6 @@ public:
     // with awarding.
     void addHeroWalkDistance(float distance) override;
     void addPatientEntertained() override;
-    void checkTrophyProgress(int type) override;
     bool hasCarriedProduct() const override { return carriedProduct_; }
     void setCarriedProduct() override { carriedProduct_ = true; }
     int getUnlockedEpisode() const override { return shiftQueue_.unlockedEpisode; }

@@ -310,11 +310,12 @@ void SpriteExt::setImage(std::shared_ptr<Image> image) {
     if (changed) correctDepthOrder(getWorldFloor() - floorBefore);
 }
 
-std::shared_ptr<Image> SpriteExt::findImage(const utf8string& fullName) {
+std::shared_ptr<Image> SpriteExt::findImage(const utf8string& fullName) { return imageIfListed(fullName); }
+
+std::shared_ptr<Image> SpriteExt::imageIfListed(const utf8string& name) {
     Application* app = Application::instance;
     ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-    if (!resources || !resources->findResource(fullName)) return nullptr;
-    return resources->getImage(fullName);
+    return resources ? resources->findImage(name) : nullptr;
 }
 
 utf8string SpriteExt::fullName(const utf8string& name) const {

@@ -385,6 +385,9 @@ public:
     // A worth from a script number: through 64 bits, so that a negative one
     // wraps, one beyond the 64-bit range saturates first and NaN gives 0.
     static uint32_t worthFromNumber(double value);
+    // The application's image of that name when a resource list names it;
+    // empty (nothing written) when none does.
+    static std::shared_ptr<Kesh::Image> imageIfListed(const Kesh::utf8string& name);
 
 protected:
     // The image of a full name ("name:section"), through the resource

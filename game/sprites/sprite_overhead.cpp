@@ -68,10 +68,7 @@ void SpriteOverhead::create(const LuaVar& request) {
     const utf8string soundId = textFrom(request.get("soundId"));
     const utf8string image = textFrom(request.get("image"));
     if (request.get("balloon").isTrue()) {
-        Application* app = Application::instance;
-        ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-        std::shared_ptr<Image> picture =
-            resources && resources->findResource(image) ? resources->getImage(image) : nullptr;
+        std::shared_ptr<Image> picture = SpriteExt::imageIfListed(image);
         LevelServices* level = LevelServices::current();
         SmartPtr<GameNode> balloon = level ? level->makeOverheadBalloon(picture) : SmartPtr<GameNode>();
         if (!dynamic_cast<SpriteExt*>(balloon.get()))

@@ -217,25 +217,32 @@ TEST_F(ResourceManagerTest, FailedLookupsNameTheResourceAndTheReason) {
         a = { class = "Mask", id = "ok", alphaMask = "m.png", sections = "x" },
         c = { class = "Mask", id = "missing", alphaMask = "nope.png", sections = "x" },
         d = { class = "Mask", id = "empty", alphaMask = "", sections = "x" } })");
+    enum As { kMask, kSound, kListedImage };
     struct Case {
         const char* name;
-        bool asSound;      // else as a mask
+        As as;
         bool found;
         const char* line;  // nullptr: nothing written
     };
     const Case cases[] = {
-        {"ok:x", false, true, nullptr},
-        {"bal:x", false, false, "Resource \"bal:x\" not found: no resource list names it.\n"},
-        {"ok:game", false, false, "Resource \"ok:game\" not found: no resource list names it.\n"},
-        {"missing:x", false, false, "Resource \"missing:x\" (file \"nope.png\") did not load: File not found.\n"},
-        {"missing:x", false, false, nullptr},  // named once
-        {"empty:x", false, false, "Resource \"empty:x\" (file \"\") did not load: Filename is empty.\n"},
-        {"ok:x", true, false, "Resource \"ok:x\" is not a sound.\n"},
+        {"ok:x", kMask, true, nullptr},
+        {"bal:x", kMask, false, "Resource \"bal:x\" not found: no resource list names it.\n"},
+        {"ok:game", kMask, false, "Resource \"ok:game\" not found: no resource list names it.\n"},
+        {"missing:x", kMask, false, "Resource \"missing:x\" (file \"nope.png\") did not load: File not found.\n"},
+        {"missing:x", kMask, false, nullptr},  // named once
+        {"empty:x", kMask, false, "Resource \"empty:x\" (file \"\") did not load: Filename is empty.\n"},
+        {"ok:x", kSound, false, "Resource \"ok:x\" is not a sound.\n"},
+        // An image asked for only when listed: no line for a name no list
+        // has, the reason for a listed resource that is no image.
+        {"bal:x", kListedImage, false, nullptr},
+        {"ok:x", kListedImage, false, "Resource \"ok:x\" is not an image.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Kesh::Platform::clearDebugOutputRecord();
-        const bool found = c.asSound ? manager().getSound(c.name) != nullptr : manager().getMask(c.name) != nullptr;
+        const bool found = c.as == kSound         ? manager().getSound(c.name) != nullptr
+                           : c.as == kListedImage ? manager().findImage(c.name) != nullptr
+                                                  : manager().getMask(c.name) != nullptr;
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
                   c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});

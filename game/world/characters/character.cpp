@@ -51,6 +51,8 @@ int Character::directionByName(const utf8string& name) {
     return -1;
 }
 
+int Character::directionTowardViewMiddle(float x) { return x <= BaseLevel::windowSize().x * 0.5f ? 3 : 1; }
+
 int Character::directionFromDelta(float dx, float dy) {
     if (std::fabs(dx) > std::fabs(dy)) return dx >= 0 ? 3 : 1;
     return dy >= 0 ? 0 : 2;

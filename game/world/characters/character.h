@@ -55,6 +55,9 @@ public:
     // The facings by index; -1 for a name that is none of them.
     static const char* const kDirectionNames[4];
     static int directionByName(const Kesh::utf8string& name);
+    // Right for a spot in the view's left half (or at its middle), else
+    // left: the way to face when standing there, toward the view's middle.
+    static int directionTowardViewMiddle(float x);
     // The facing that a movement shows: left or right when it is more
     // sideways than up or down, else down (also for no movement) or up.
     static int directionFromDelta(float dx, float dy);

@@ -46,7 +46,7 @@ bool isStationUpgraded(Station* station) {
 
 // A centred sprite showing the image of that name.
 SmartPtr<Sprite> centredSprite(const utf8string& image) {
-    SmartPtr<Sprite> sprite(new Sprite(0, 0, RequestBalloon::imageNamed(image)));
+    SmartPtr<Sprite> sprite(new Sprite(0, 0, SpriteExt::imageIfListed(image)));
     sprite->setAnchorMode(AnchorCenter);
     return sprite;
 }
@@ -118,7 +118,7 @@ void Character::createStationOverhead(int) {
     const utf8string image = stationOverheadImage();
     if (image.empty()) return;
     SmartPtr<RequestBalloon> balloon(new RequestBalloon(1, 9999));
-    balloon->addSlot()->setImage(RequestBalloon::imageNamed(image));
+    balloon->addSlot()->setImage(SpriteExt::imageIfListed(image));
     balloon->update(1);
     installRequestBalloon(balloon);
     updateTreatmentCounter();

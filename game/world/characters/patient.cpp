@@ -61,13 +61,6 @@ float patientScreenWidth() {
     return app && app->getWindow() ? app->getWindow()->getUnitWidth() : 1024.0f;
 }
 
-// A resource by name when the resources know it (a missing one is none).
-std::shared_ptr<Image> patientImage(const utf8string& name) {
-    Application* app = Application::instance;
-    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-    return resources && resources->findResource(name) ? resources->getImage(name) : nullptr;
-}
-
 }  // namespace
 
 Patient::Patient() {
@@ -216,7 +209,7 @@ int Patient::addHearts(int delta) {
     if (applied < 0) {
         BaseLevel* level = BaseLevel::getCurrent();
         if (level && level->getFloaterLayer())
-            createIconTextEffect(patientImage("health_remove_heart:game"), utf8string::format("%d", applied), at.x,
+            createIconTextEffect(SpriteExt::imageIfListed("health_remove_heart:game"), utf8string::format("%d", applied), at.x,
                                  at.y, level->getFloaterLayer(), kHeartLossInk[0], kHeartLossInk[1], kHeartLossInk[2],
                                  0, level->getLevelAnimationRoot());
         changeShownHearts(applied);

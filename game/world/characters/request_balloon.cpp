@@ -32,12 +32,6 @@ void dropNodesNamed(GameNode* node, const utf8string& name) {
 
 }  // namespace
 
-std::shared_ptr<Image> RequestBalloon::imageNamed(const utf8string& name) {
-    Application* app = Application::instance;
-    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-    return resources && resources->findResource(name) ? resources->getImage(name) : nullptr;
-}
-
 RequestBalloon::RequestBalloon(int columns, int maxSlotCount)
     : slotContainer_(new GameNode()), columns_(columns), maxSlotCount_(maxSlotCount) {
     setLuaClass("RequestBalloon");
@@ -62,7 +56,7 @@ void RequestBalloon::applyAnimation(const Animation&, AppearanceParts&) {}
 void RequestBalloon::addSlotsFromLua(const LuaVar& images) {
     if (!images.isTable()) return;
     for (const auto& entry : images)
-        if (entry.value.isString()) addSlot()->setImage(imageNamed(entry.value.toString()));
+        if (entry.value.isString()) addSlot()->setImage(imageIfListed(entry.value.toString()));
 }
 
 Sprite* RequestBalloon::addSlot() {
@@ -128,7 +122,7 @@ void RequestBalloon::update(int requestCount) {
     if (maxSlotCount_ < requestCount) {
         if (!slots_.empty()) slots_.back()->setVisible(false);
         if (!truncationMarker_) {
-            truncationMarker_ = SmartPtr<Sprite>(new Sprite(0, 0, imageNamed("overhead_truncate")));
+            truncationMarker_ = SmartPtr<Sprite>(new Sprite(0, 0, imageIfListed("overhead_truncate")));
             GameNode::attachChild(slotContainer_.get(), truncationMarker_.get());
             truncationMarker_->setAnchorMode(AnchorCenter);
         }
@@ -151,7 +145,7 @@ void RequestBalloon::autoSize() {
 void RequestBalloon::fillFromStep(TreatmentStep& step) {
     const KeshVector<std::shared_ptr<Product>>& wanted = step.getWantedProducts();
     if (wanted.empty()) {
-        if (!step.getWorkIcon().empty()) addSlot()->setImage(imageNamed(step.getWorkIcon()));
+        if (!step.getWorkIcon().empty()) addSlot()->setImage(imageIfListed(step.getWorkIcon()));
         return;
     }
     GameLevel* level = GameLevel::getCurrentGameLevel();
@@ -169,7 +163,7 @@ void RequestBalloon::setRequestShown(bool shown) {
     requestShown_ = shown;
     for (const SmartPtr<Sprite>& slot : slots_) fadeBalloonPart(slot.get(), shown ? 1.0f : 0.0f);
     if (shown) return;
-    SmartPtr<Sprite> mark(new Sprite(0, -getHeight() * 0.5f - 10, imageNamed("questionmark:game")));
+    SmartPtr<Sprite> mark(new Sprite(0, -getHeight() * 0.5f - 10, imageIfListed("questionmark:game")));
     addChild(mark.get());
     mark->setAnchorMode(AnchorCenter);
     mark->setName("questionmark");

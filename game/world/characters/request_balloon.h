@@ -31,9 +31,6 @@ public:
     // Anchored at its bottom centre; its colour applies to its children.
     RequestBalloon(int columns, int maxSlotCount);
     static void registerLuaClass(Kesh::LuaState* state);
-    // The resource manager's image of that name; none when it has no such
-    // resource (a slot then shows no picture).
-    static std::shared_ptr<Kesh::Image> imageNamed(const Kesh::utf8string& name);
 
     // A new slot sprite without image, anchored at its centre, at the end
     // of the slots; then the slots are laid out. The caller sets its image.

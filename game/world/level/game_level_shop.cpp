@@ -52,15 +52,6 @@ T* shopFind(const GameLevel& level, const char* name) {
 
 utf8string shopString(const LuaVar& value) { return value.isString() ? value.toString() : utf8string(); }
 
-// The image of the name when the resource lists know one; null (and
-// nothing said) otherwise.
-std::shared_ptr<Image> shopImageIfListed(const utf8string& name) {
-    Application* app = Application::instance;
-    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-    if (!resources || !resources->findResource(name)) return nullptr;
-    return resources->getImage(name);
-}
-
 // The first child with the tag that is not obsolete: the direct children
 // first, then each child's subtree in turn.
 GameNode* shopTagged(GameNode* node, int tag) {
@@ -113,9 +104,9 @@ void GameLevel::createShopBar(const LuaVar& description) {
 
     const utf8string room = profile ? profile->getRoom() : utf8string();
     if (Sprite* gui = shopFind<Sprite>(*this, "shop_gui"))
-        if (std::shared_ptr<Image> image = shopImageIfListed(room + "_bar:shop")) gui->setImage(image);
+        if (std::shared_ptr<Image> image = SpriteExt::imageIfListed(room + "_bar:shop")) gui->setImage(image);
     if (Sprite* title = shopFind<Sprite>(*this, "shop_text"))
-        if (std::shared_ptr<Image> image = shopImageIfListed(room + "_title:shop")) title->setImage(image);
+        if (std::shared_ptr<Image> image = SpriteExt::imageIfListed(room + "_title:shop")) title->setImage(image);
 
     shopContinue_ = shopFind<Button>(*this, "shop_continue");
     shopMoney_ = shopFind<Label>(*this, "shop_money");
@@ -132,7 +123,7 @@ void GameLevel::enterShopMode() {
     for (GameNode* node : {static_cast<GameNode*>(mode), money})
         if (node && app && app->getAnimTree()) app->getAnimTree()->removeModifiersOf(node);
     if (mode) {
-        if (std::shared_ptr<Image> image = shopImageIfListed("shop_mode:shop")) mode->setImage(image);
+        if (std::shared_ptr<Image> image = SpriteExt::imageIfListed("shop_mode:shop")) mode->setImage(image);
         mode->setTag(1);
     }
     if (money) money->setVisible(true);
@@ -218,7 +209,7 @@ void GameLevel::createShopItems(const LuaVar& objects) {
         target->setFlag(ColorChildren, true);
 
         // The focus overlay: a button standing for the target.
-        if (std::shared_ptr<Image> focus = shopImageIfListed(target->getBase() + "_focus:" + target->getSection())) {
+        if (std::shared_ptr<Image> focus = SpriteExt::imageIfListed(target->getBase() + "_focus:" + target->getSection())) {
             auto* object = dynamic_cast<Object*>(target);
             SmartPtr<ObjectButton> overlay(new ObjectButton(object));
             overlay->setPosition(PointF(target->getWidth() * 0.5f, target->getHeight() * 0.5f));
@@ -239,7 +230,7 @@ void GameLevel::createShopItems(const LuaVar& objects) {
         const LuaVar tagPosition = (*target)["tagPosition"];
         if (!tagPosition.isTable()) continue;
         const int price = getUpgradePrice(group, choice);
-        SmartPtr<Sprite> tag(new Sprite(0, 0, shopImageIfListed("label:shop")));
+        SmartPtr<Sprite> tag(new Sprite(0, 0, SpriteExt::imageIfListed("label:shop")));
         tag->setPosition(pointFromLua(tagPosition));
         tag->setTag(kShopPriceTagTag);
         tag->setName(group);
@@ -324,11 +315,7 @@ SpriteExt* GameLevel::createShopItem(const LuaVar& description) {
     if (!object) return nullptr;
     object->setDisplayState(bestState);
     object->setAppearance("choice", bestKey, 1024);
-    const bool levelObject = dynamic_cast<Object*>(object.get()) && object->getLuaTable().isTable();
-    if (levelObject) object->luaMember("onCreate").callMethodIfCallable();
-    addToGameLayer(object);
-    if (levelObject) object->luaMember("onLink").callMethodIfCallable();
-    upgrades().tellObjectCreated(*object, best);
+    upgrades().place(object, best);
     return object.get();
 }
 
@@ -386,7 +373,7 @@ void GameLevel::onShopItemBought(const utf8string& group, const utf8string& item
     if (shopMoney_)
         shopMoney_->setText(utf8string::fromIntGrouped(profile ? profile->getMoney() : 0, getDigitGroupingSymbol()));
     refreshShop(group);
-    if (profile) profile->checkTrophyProgress(kShoppingTrophy);
+    if (profile) profile->checkTrophyProgress(kShoppingTrophy, true);
 }
 
 void GameLevel::refreshShop(const utf8string& group) {

@@ -54,9 +54,6 @@ public:
         return 0;
     }
 
-    // Checks the progress of a trophy kind and awards it, with its popup,
-    // when reached.
-    virtual void checkTrophyProgress(int type) { (void)type; }
     // Records that the player has done a step a hint teaches (the hint of
     // that name is not shown again).
     virtual void addSuccessfulSequence(const Kesh::utf8string& name) { (void)name; }
@@ -199,7 +196,8 @@ public:
     virtual bool hasCarriedProduct() const { return false; }
     virtual void setCarriedProduct() {}
     // The progress count of a trophy type (0 to 17), awarding the trophy
-    // when award is set and its goal is reached; 0 without trophies.
+    // (with its popup) when award is set and its goal is reached; 0
+    // without trophies.
     virtual int checkTrophyProgress(int type, bool award) {
         (void)type;
         (void)award;

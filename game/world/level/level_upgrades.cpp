@@ -134,13 +134,16 @@ SpriteExt* LevelUpgrades::add(const LuaVar& description) {
     if (!object) return nullptr;
 
     if (haveRecord) object->setAppearance("choice", record.selection, 1024);
-    auto* levelObject = dynamic_cast<Object*>(object.get());
-    if (levelObject && object->getLuaTable().isTable()) object->luaMember("onCreate").callMethodIfCallable();
-    level_.addToGameLayer(object);
-    if (levelObject && object->getLuaTable().isTable()) object->luaMember("onLink").callMethodIfCallable();
-
-    tellObjectCreated(*object, chosen);
+    place(object, chosen);
     return object.get();
+}
+
+void LevelUpgrades::place(const SmartPtr<SpriteExt>& object, const LuaVar& chosen) {
+    const bool levelObject = dynamic_cast<Object*>(object.get()) && object->getLuaTable().isTable();
+    if (levelObject) object->luaMember("onCreate").callMethodIfCallable();
+    level_.addToGameLayer(object);
+    if (levelObject) object->luaMember("onLink").callMethodIfCallable();
+    tellObjectCreated(*object, chosen);
 }
 
 void LevelUpgrades::tellObjectCreated(SpriteExt& object, const LuaVar& variation) {

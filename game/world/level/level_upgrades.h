@@ -35,6 +35,10 @@ public:
     // "onCreate", adds it to the game layer, calls its "onLink" and the
     // level's "onObjectCreated". Null when nothing is made.
     SpriteExt* add(const Kesh::LuaVar& description);
+    // Places a made object in the level: its "onCreate" (a level object's),
+    // the game layer, its "onLink", then the level's "onObjectCreated" with
+    // the variation.
+    void place(const Kesh::SmartPtr<SpriteExt>& object, const Kesh::LuaVar& variation);
     // The level's "onObjectCreated"(level, object, variation), when it is
     // a true value.
     void tellObjectCreated(SpriteExt& object, const Kesh::LuaVar& variation);

@@ -52,8 +52,8 @@ void RoamingLevel::setup(const LuaVar& table) {
 void RoamingLevel::walkResidentIn() {
     LevelProfile* profile = LevelProfile::current();
     if (!profile || !profile->getQueuedAnimationId().empty() || !resident_) return;
-    const int facing = Character::directionByName(residentSpot_.x > windowSize().x * 0.5f ? "left" : "right");
-    resident_->addTask(std::make_shared<WalkToTask>(Target(residentSpot_.x, residentSpot_.y), true, facing));
+    resident_->addTask(std::make_shared<WalkToTask>(Target(residentSpot_.x, residentSpot_.y), true,
+                                                    Character::directionTowardViewMiddle(residentSpot_.x)));
 }
 
 void RoamingLevel::addRoomVariantName() {

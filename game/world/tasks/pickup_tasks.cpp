@@ -3,8 +3,6 @@
 #include "game/world/level/game_level.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/tasks/walk_to_task.h"
-#include "script/application.h"
-#include "window/game_window.h"
 
 using namespace Kesh;
 
@@ -26,9 +24,8 @@ bool EndPatientPickupTask::onStart() {
     GameLevel* level = GameLevel::getCurrentGameLevel();
     if (!actor || !level || level->hasPatientWaitingForPickup() || level->getPhase() >= GameLevel::kPhaseShiftOver)
         return false;
-    Application* app = Application::instance;
-    const float viewWidth = app && app->getWindow() ? app->getWindow()->getUnitWidth() : 1024.0f;
     const PointF spot = level->getResidentSpot();
-    actor->addTask(std::make_shared<WalkToTask>(Target(spot.x, spot.y), true, spot.x <= viewWidth * 0.5f ? 3 : 1));
+    actor->addTask(
+        std::make_shared<WalkToTask>(Target(spot.x, spot.y), true, Character::directionTowardViewMiddle(spot.x)));
     return false;
 }

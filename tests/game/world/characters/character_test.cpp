@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/world/characters/character.h"
+#include "game/world/level/base_level.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/queue.h"
 #include "game/world/stations/queue_position.h"
@@ -125,6 +127,12 @@ TEST_F(CharacterTest, ScriptsTurnTheCharacterByNameOrNumberAndNothingElse) {
     run("nurse.direction = 'up'");
     const LuaVar written = nurse->writeSetup(run("return {}"));
     EXPECT_EQ(written.get("direction").toString(), "up");
+}
+
+TEST_F(CharacterTest, StandingAtASpotItFacesTowardTheViewsMiddle) {
+    const float middle = BaseLevel::windowSize().x * 0.5f;
+    const std::pair<float, int> cases[] = {{-5, 3}, {0, 3}, {middle - 1, 3}, {middle, 3}, {middle + 1, 1}, {1e30f, 1}};
+    for (const auto& [x, direction] : cases) EXPECT_EQ(Character::directionTowardViewMiddle(x), direction) << x;
 }
 
 TEST_F(CharacterTest, TheFacingIsPartOfTheLookAndAWalkKeepsItsStepWhenTurning) {

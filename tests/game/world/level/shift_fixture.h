@@ -66,7 +66,10 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
         const auto found = states.find(group.bytes() + "/" + variation.bytes());
         return found == states.end() ? 0 : found->second;
     }
-    void checkTrophyProgress(int type) override { trophiesChecked += std::to_string(type) + ";"; }
+    int checkTrophyProgress(int type, bool award) override {
+        trophiesChecked += std::to_string(type) + (award ? ";" : "?;");
+        return 0;
+    }
     Kesh::utf8string getQueuedAnimationId() const override { return queuedAnimation; }
     void clearQueuedAnimation() override { queuedAnimation = Kesh::utf8string(); }
     void queueAnimation(const Kesh::utf8string& list, const Kesh::utf8string& id) override {
