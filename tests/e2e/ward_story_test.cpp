@@ -24,7 +24,7 @@ using KeshTest::Rgb;
 // The data's colours (tools/gen-resource-data.py, script/rooms/ward.lua,
 // script/game_scene.lua): the floor, the telephone, the heroine's idle
 // look, Ed (who wears Bo's) and the shift's bar.
-constexpr Rgb kFloor{51, 179, 77}, kTelephone{204, 153, 255}, kIdleNurse{204, 128, 178}, kEd{0, 150, 230},
+constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kIdleNurse{204, 128, 178}, kEd{0, 150, 230},
     kShiftBar{60, 70, 120};
 
 // The telephone's middle, the skip button's label (at the window's bottom
@@ -38,7 +38,7 @@ const std::string kStoryInput = "frame " + std::to_string(kCallFrame - 1) + " mo
 long notFloorIn(const KeshTest::RgbPicture& picture, unsigned left, unsigned top, unsigned right, unsigned bottom) {
     long count = 0;
     for (unsigned y = top; y < bottom; ++y)
-        for (unsigned x = left; x < right; ++x) count += KeshTest::near(picture.pixel(x, y), kFloor, 4) ? 0 : 1;
+        for (unsigned x = left; x < right; ++x) count += KeshTest::near(picture.pixel(x, y), kWardStoryFloor, 4) ? 0 : 1;
     return count;
 }
 

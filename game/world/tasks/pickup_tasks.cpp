@@ -1,5 +1,6 @@
 #include "game/world/tasks/pickup_tasks.h"
 
+#include "game/world/characters/character.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/tasks/walk_to_task.h"
