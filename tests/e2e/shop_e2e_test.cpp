@@ -96,10 +96,12 @@ void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
     EXPECT_EQ(covers(findColour(picture, kShiftBar)), s.shiftBar);
 
     // Both plants stand by the window from the shop on; a badge covers one
-    // of them while it is introduced.
+    // of them while it is introduced, and once the shift runs Eve's bench,
+    // balloon and hearts bar stand over their left edges.
     const KeshTest::ColourArea plants = findColour(picture, kPlant);
     EXPECT_GT(plants.count, 0u);
-    EXPECT_NEAR(plants.left, 930, 1);
+    EXPECT_GE(plants.left, 929u);
+    EXPECT_LE(plants.left, kPlantX);
     const KeshTest::ColourArea badge = findColour(picture, kBadge);
     EXPECT_EQ(covers(badge), s.badgeY != 0);
     if (s.badgeY != 0) {
