@@ -6,13 +6,6 @@
 
 using namespace Kesh;
 
-namespace {
-
-// The shift's phase from which it has finished.
-constexpr int kShiftFinishedPhase = 4;
-
-}  // namespace
-
 Hero::Hero() { setLuaClass("Hero"); }
 
 Hero::Hero(const Hero& source) : Character(source), carriesTray_(source.carriesTray_) { setLuaClass("Hero"); }
@@ -40,5 +33,5 @@ void Hero::collectAppearances(const utf8string& animationName, AppearanceParts& 
     Character::collectAppearances(animationName, parts);
     if (!carriesTray_ || getLockable()->getLockCount() > 0) return;
     GameLevel* level = GameLevel::getCurrentGameLevel();
-    if (level && level->getPhase() < kShiftFinishedPhase) parts.parts.pushBack(AppearancePart{kTrayPart, kTrayOrder});
+    if (level && level->getPhase() < GameLevel::kPhaseShiftOver) parts.parts.pushBack(AppearancePart{kTrayPart, kTrayOrder});
 }

@@ -8,8 +8,6 @@
 #include "graphics/graphics_settings.h"
 #include "graphics/image.h"
 #include "modifiers/modifier_alpha.h"
-#include "resources/resource_manager.h"
-#include "script/application.h"
 #include "script/lua_binding.h"
 
 using namespace Kesh;
