@@ -410,7 +410,23 @@ def map_day_images():
     # A meadow with a path across it; rows of one kind share one list.
     grass, path = [(255, 110, 170, 90)] * 2048, [(255, 200, 180, 130)] * 2048
     files['images/map_days/ward_map.png'] = png(2048, 1536, [path if 700 <= y < 760 else grass for y in range(1536)])
+    files['images/map_days/clinic_map.png'] = clinic_map(grass[0], path[0])
     return files
+
+
+# The clinic's page of the map: the meadow, a path that leads down its right
+# side to the clinic, a white house with a red cross at the bottom right.
+def clinic_map(grass, path):
+    house, cross = (255, 245, 245, 240), (255, 200, 40, 40)
+
+    def at(x, y):
+        if 1700 <= x < 1900 and 1200 <= y < 1400:
+            in_cross = (1780 <= x < 1820 and 1240 <= y < 1360) or (1740 <= x < 1860 and 1280 <= y < 1320)
+            return cross if in_cross else house
+        if 700 <= y < 760 and x < 1800 or 1770 <= x < 1830 and 700 <= y < 1200:
+            return path
+        return grass
+    return png(2048, 1536, shape_rows(2048, 1536, at))
 
 
 def map_day_resources():
@@ -428,6 +444,7 @@ def map_day_resources():
         lines.append('    ["images/map_days/%s.png"] = { class = "Image", id = "%s", sections = "map_scene" },'
                      % (name, name))
     lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "background", sections = "ward_map" },')
+    lines.append('    ["images/map_days/clinic_map.png"] = { class = "Image", id = "background", sections = "clinic_map" },')
     # The challenge days' numbers: the pixel font under the name they ask for
     # (the story days' "corbel" is the floaters' font).
     for font in ('corbel_small',):
@@ -1274,6 +1291,52 @@ def overhead_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The clinic (script/rooms/clinic.lua), the first shift's room: the chairs
+# of its waiting room, its two treatment stations (the check-up couch and
+# the x-ray), the checkout desk, the two dispensers (water and pills) with
+# their icons on the tray (section "clinic_icons"), and its three kinds of
+# patient, each in a colour of its own (the heroine is the ward's nurse).
+CLINIC_CHAIR = (255, 120, 85, 55)
+CLINIC_COUCH = (255, 150, 220, 190)
+CLINIC_XRAY = (255, 70, 80, 110)
+CLINIC_DESK = (255, 170, 110, 60)
+CLINIC_WATER, CLINIC_ICON_WATER = (255, 40, 170, 170), (255, 90, 220, 220)
+CLINIC_PILLS, CLINIC_ICON_PILL = (255, 200, 170, 40), (255, 250, 220, 70)
+CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190)}
+
+
+def clinic_files():
+    """The clinic's images."""
+    files = {
+        'images/clinic_chair.png': solid_png(120, 60, CLINIC_CHAIR),
+        'images/clinic_couch.png': solid_png(240, 110, CLINIC_COUCH),
+        'images/clinic_xray.png': solid_png(200, 150, CLINIC_XRAY),
+        'images/clinic_desk.png': solid_png(240, 120, CLINIC_DESK),
+        'images/clinic_water.png': solid_png(112, 128, CLINIC_WATER),
+        'images/clinic_pills.png': solid_png(112, 128, CLINIC_PILLS),
+        'images/clinic_icon_water.png': png(80, 80, disc(80, CLINIC_ICON_WATER)),
+        'images/clinic_icon_pill.png': png(80, 80, disc(80, CLINIC_ICON_PILL)),
+    }
+    for kind, colour in CLINIC_PATIENTS.items():
+        files['images/clinic_patient_%s.png' % kind] = solid_png(80, 160, colour)
+    return files
+
+
+def clinic_resources():
+    """The resource list's lines of the clinic."""
+    lines = ['    -- The clinic (script/rooms/clinic.lua): chairs, stations, desk, dispensers, the icons of',
+             '    -- their products on the tray (section "clinic_icons") and the three kinds of patient.']
+    for name in ('chair', 'couch', 'xray', 'desk', 'water', 'pills'):
+        lines.append('    ["images/clinic_%s.png"] = { class = "Image", id = "%s", sections = "clinic" },' % (name, name))
+    for name in ('water', 'pill'):
+        lines.append('    ["images/clinic_icon_%s.png"] = { class = "Image", id = "icon#%s", sections = "clinic_icons" },'
+                     % (name, name))
+    for kind in CLINIC_PATIENTS:
+        lines.append('    ["images/clinic_patient_%s.png"] = { class = "Image", id = "patient_%s", sections = "clinic" },'
+                     % (kind, kind))
+    return '\n'.join(lines) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1314,6 +1377,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], station_clock_resources())
     files.update(overhead_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], overhead_resources())
+    files.update(clinic_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], clinic_resources())
     write_files(data, files)
 
 

@@ -97,6 +97,7 @@ resourceList = {
     ["images/map_days/story.png"] = { class = "Image", id = "story", sections = "map_scene" },
     ["images/map_days/story-locked.png"] = { class = "Image", id = "story-locked", sections = "map_scene" },
     ["images/map_days/ward_map.png"] = { class = "Image", id = "background", sections = "ward_map" },
+    ["images/map_days/clinic_map.png"] = { class = "Image", id = "background", sections = "clinic_map" },
     corbel_small = { class = "Font", id = "corbel_small", file = "fonts/pixel.lua", sections = "default" },
     -- The trophy room (script/trophies.lua) and the diamond room (script/diamonds.lua).
     ["images/trophies/room.png"] = { class = "Image", id = "room", sections = "trophy" },
@@ -247,4 +248,17 @@ resourceList = {
     ["images/ward_icon_xray.png"] = { class = "Image", id = "xray", sections = "ward_icons" },
     ["images/ward_patient_eve.png"] = { class = "Image", id = "patient_eve", sections = "ward" },
     ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
+    -- The clinic (script/rooms/clinic.lua): chairs, stations, desk, dispensers, the icons of
+    -- their products on the tray (section "clinic_icons") and the three kinds of patient.
+    ["images/clinic_chair.png"] = { class = "Image", id = "chair", sections = "clinic" },
+    ["images/clinic_couch.png"] = { class = "Image", id = "couch", sections = "clinic" },
+    ["images/clinic_xray.png"] = { class = "Image", id = "xray", sections = "clinic" },
+    ["images/clinic_desk.png"] = { class = "Image", id = "desk", sections = "clinic" },
+    ["images/clinic_water.png"] = { class = "Image", id = "water", sections = "clinic" },
+    ["images/clinic_pills.png"] = { class = "Image", id = "pills", sections = "clinic" },
+    ["images/clinic_icon_water.png"] = { class = "Image", id = "icon#water", sections = "clinic_icons" },
+    ["images/clinic_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "clinic_icons" },
+    ["images/clinic_patient_cold.png"] = { class = "Image", id = "patient_cold", sections = "clinic" },
+    ["images/clinic_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "clinic" },
+    ["images/clinic_patient_fall.png"] = { class = "Image", id = "patient_fall", sections = "clinic" },
 }

@@ -16,6 +16,12 @@ texts.SCORE = "SCORE"
 texts.MONEY_1STAR_REACHED = "STAR 1"
 texts.MONEY_2STAR_REACHED = "STAR 2"
 texts.MONEY_3STAR_REACHED = "STAR 3"
+-- The text that introduces a dispenser, and the checkout's combos.
+texts.NEW_PRODUCT = "NEW PRODUCT"
+texts.CHECKOUT_COMBO = "COMBO"
+texts.CHECKOUT_COMBO_FMT = "+%s"
+texts.GOLD_COMBO = "GOLD COMBO"
+texts.GOLD_COMBO_FMT = "+%s"
 
 local ink = { r = 0.95, g = 0.95, b = 0.9 }
 local function text(name, size, id)
@@ -132,3 +138,17 @@ function call:start()
     if self.func then self.func() end
 end
 function shift:stopAllSoundLoops() end
+
+-- What a room's dispenser does on a click: it throws a copy of its picture
+-- to the next free place on the heroine's tray, where the ingredient then
+-- lies as a product; nothing while the tray is full.
+function throwToHeroTray(dispenser, ingredient)
+    local tray = level:getTray(hero)
+    if not tray or tray.full then return true end
+    local flight = dispenser:throwCopy({ 66 + 105 * #tray.products, 66, tray })
+    flight.mod:add(function()
+        tray:commitProduct(hero, ingredient, { x = 0, y = 0 }, dispenser)
+        return false
+    end)
+    return true
+end

@@ -17,7 +17,7 @@ texts.REQUEST_EMAIL = "JOIN OUR MAILING LIST:"
 requestEmailURL = "https://lists.example.com/kesh-hospital/join"
 
 -- The room of each episode, which names its page's background.
-roomNames = { "ward", "ward", "ward", "ward", "ward", "ward" }
+roomNames = { "clinic", "ward", "ward", "ward", "ward", "ward" }
 
 local ink = { r = 0.1, g = 0.12, b = 0.18 }
 local paper = { r = 0.95, g = 0.92, b = 0.8 }

@@ -4,5 +4,5 @@
 -- in its room; any other entry is a story scene in its room, whose level is
 -- its "level" or, without one, the animation itself.
 animationsDesc = {
-    { id = "ep1_1_start", room = "ward", isGameplay = true },
+    { id = "ep1_1_start", room = "clinic", isGameplay = true },
 }

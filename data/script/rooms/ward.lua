@@ -60,28 +60,6 @@ starScores[1][1] = { target = 100, expert = 200, mega = 300 }
 shopDesc = shopDesc or {}
 shopDesc.ward = { { upgradeGroup = "bed", selection = "blue", price = 40 } }
 
--- The text that introduces a dispenser, and the checkout's combos.
-texts = texts or {}
-texts.NEW_PRODUCT = "NEW PRODUCT"
-texts.CHECKOUT_COMBO = "COMBO"
-texts.CHECKOUT_COMBO_FMT = "+%s"
-texts.GOLD_COMBO = "GOLD COMBO"
-texts.GOLD_COMBO_FMT = "+%s"
-
--- A click on a dispenser throws a copy of its picture to the next free
--- place on the heroine's tray; when it lands, the ingredient is on the tray
--- as a product.
-local function throwToTray(dispenser, ingredient)
-    local tray = level:getTray(hero)
-    if not tray or tray.full then return true end
-    local flight = dispenser:throwCopy({ 66 + 105 * #tray.products, 66, tray })
-    flight.mod:add(function()
-        tray:commitProduct(hero, ingredient, { x = 0, y = 0 }, dispenser)
-        return false
-    end)
-    return true
-end
-
 -- The heroine and Ed walk at a story's pace (level units a second).
 local storyWalkSpeed = 100
 
@@ -115,7 +93,7 @@ local function dispenser(name, x, ingredient)
     return { name = name, class = "IngredientButton", x = x, y = 600, section = "ward", base = name,
              values = { throwDuration = 600 },
              listPossibleIngredients = function(self) return { ingredient } end,
-             onClick = function(self) return throwToTray(self, ingredient) end }
+             onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end
 
 -- The states of a patient not yet called in.
