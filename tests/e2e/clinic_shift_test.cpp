@@ -1,0 +1,117 @@
+// The first shift a new player plays, in the clinic (episode 1, day 1), on
+// the project's data as it is from a fresh profile through --input: the
+// intro's click, Return for the level start and Return into the shift.
+// Frames are 100 ms, counted from the shift's first frame.
+//
+// The level brings a cold (1 s into the shift), a sprain (4 s), a fall
+// (9 s), a cold (16 s) and a sprain (24 s). The player sends the first
+// cold to the couch and, once she is there, clicks the couch: the heroine
+// walks over and works there; the sprain goes to the x-ray the same way.
+// Treated, both walk to the checkout desk by themselves, where a click on
+// the desk has the heroine check them out. The others are left to wait:
+// their hearts run out and they leave unhappy. The shift ends on its clock
+// once the room is empty; the result's continue leads to the map, where
+// day 1 shows its star and day 2 is open, and the profile keeps the record.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+using KeshTest::findColour;
+using KeshTest::Rgb;
+
+// The data's colours (tools/gen-resource-data.py): the three kinds of
+// patient, the heroine at work (the ward's nurse), the result's panel and
+// a day's earned star on the map.
+constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
+    kClinicNurseAtWork{240, 240, 240}, kClinicResult{242, 217, 102}, kClinicDayStar{255, 205, 40},
+    kClinicLockedDay{120, 120, 128};
+
+// A new player's way into the clinic's first shift, in frames of 100 ms:
+// the intro's click, Return for the level start of the selected day and
+// Return into the shift, whose level runs its first frame in frame
+// kClinicsFirstFrame.
+const char* const kIntoTheClinic = "frame 55 click 512 384\nframe 90 key return\nframe 95 key return\n";
+constexpr int kClinicsFirstFrame = 130;
+
+// A click at a point of the window, the cursor moved there first.
+std::string clickAt(int frame, int x, int y) {
+    return "frame " + std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
+           "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// Where they stand on the screen: the first chair, the couch, the x-ray
+// and the desk.
+constexpr int kChairX = 130, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX = 650, kXrayY = 290,
+              kDeskX = 840, kDeskY = 560;
+
+// The cold from the first chair to the couch, then the couch for the
+// heroine; the sprain (on the first chair by then) to the x-ray, then the
+// x-ray; the desk once both wait there; the result's continue.
+const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) +
+                                   clickAt(40, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
+                                   clickAt(56, kXrayX, kXrayY) + clickAt(75, kXrayX, kXrayY) +
+                                   clickAt(100, kDeskX, kDeskY) + "frame 102 mousemove 1000 100\n" +
+                                   "frame 475 key return\n";
+
+// Frames of the shift's pictures.
+constexpr int kSeated = 22, kAtTheCouch = 55, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
+              kMap = 560;
+
+TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = kClinicsFirstFrame + kMap;
+    play.input = kIntoTheClinic + KeshE2E::framesLater(kTheFirstShift, kClinicsFirstFrame);
+    for (int frame : {kSeated, kAtTheCouch, kAtTheDesk, kWaitingLong, kGone, kResult})
+        play.shots.push_back(kClinicsFirstFrame + frame);
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "clinic", play);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(kClinicsFirstFrame + frame); };
+
+    {
+        SCOPED_TRACE("the first patient seated on the first chair");
+        const KeshTest::ColourArea cold = findColour(shot(kSeated), kClinicCold);
+        ASSERT_GT(cold.count, 0);
+        EXPECT_NEAR(cold.left, 110, 2);
+        EXPECT_NEAR(cold.bottom, 614, 2);
+    }
+    {
+        SCOPED_TRACE("the first patient at the couch, the heroine at work beside it");
+        const KeshTest::ColourArea cold = findColour(shot(kAtTheCouch), kClinicCold),
+                                   nurse = findColour(shot(kAtTheCouch), kClinicNurseAtWork, 2);
+        EXPECT_NEAR(cold.left, 390, 2);
+        EXPECT_NEAR(cold.bottom, 344, 2);
+        ASSERT_GT(nurse.count, 0);
+        EXPECT_NEAR(nurse.left, 480, 2);
+        EXPECT_NEAR(nurse.bottom, 339, 2);
+    }
+    {
+        SCOPED_TRACE("both treated at the desk's queue, the fall seated");
+        const KeshTest::RgbPicture& picture = shot(kAtTheDesk);
+        EXPECT_NEAR(findColour(picture, kClinicCold).left, 720, 2) << "the head of the queue";
+        EXPECT_NEAR(findColour(picture, kClinicSprain).left, 660, 2) << "behind her";
+        EXPECT_NEAR(findColour(picture, kClinicFall).left, 110, 2) << "on the first chair";
+    }
+    EXPECT_GT(findColour(shot(kWaitingLong), kClinicFall).count, 0) << "still waiting";
+    EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
+    EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
+
+    const KeshTest::RgbPicture& map = run.picture;
+    ASSERT_EQ(map.width, 1024u);
+    const KeshTest::ColourArea star = findColour(map, kClinicDayStar, 2);
+    ASSERT_GT(star.count, 0) << "day 1's star";
+    EXPECT_LT(star.right, 250u);
+    EXPECT_FALSE(KeshTest::near(map.pixel(362, 255), kClinicLockedDay, 8)) << "day 2 open";
+
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 1", "[\"hhs\"] = 16"})
+        EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
+}
+
+}  // namespace
