@@ -23,6 +23,23 @@ mkdir -p data/sound data/music data/video
     349.23:400 440:400 523.25:400 698.46:400 523.25:400 440:400 \
     392:400 523.25:400 659.25:400 783.99:400 659.25:400 523.25:400 \
     440:400 523.25:400 659.25:400 880:1200 659.25:800 440:1600
+# The clinic's shift: a patient coming in (a rising two-note bell), a heart
+# lost (a falling pair), a patient checked out (three quick high notes), the
+# heroine starting work at a station (a short low tick), and the room's
+# music, sixteen seconds of a light tune over C, A minor, F and G that loops.
+"$TONE" data/sound/new_patient.mp3 --amplitude 0.4 880:120 1318.5:240
+"$TONE" data/sound/lose_heart.mp3 --amplitude 0.4 659.25:120 493.88:260
+"$TONE" data/sound/patient_checked_out.mp3 --amplitude 0.4 1568:80 1760:80 2093:200
+"$TONE" data/sound/work_start.mp3 --amplitude 0.4 392:90
+"$TONE" data/music/clinic.ogg --channels 2 --amplitude 0.25 \
+    523.25:500 659.25:500 783.99:500 659.25:500 \
+    440:500 523.25:500 659.25:500 523.25:500 \
+    349.23:500 440:500 523.25:500 440:500 \
+    392:500 493.88:500 587.33:500 493.88:500 \
+    523.25:500 659.25:500 783.99:500 1046.5:500 \
+    880:500 659.25:500 523.25:500 440:500 \
+    698.46:500 523.25:500 440:500 349.23:500 \
+    392:1000 587.33:500 493.88:500
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
 "$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \

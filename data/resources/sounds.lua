@@ -1,4 +1,4 @@
--- The project's resources: a chime and two music streams (made by
+-- The project's resources: a chime, the shift's sounds and three music streams (made by
 -- tools/gen-sounds.sh) and the particle library (made by pyro-make).
 resourceList = {
     chime = { class = "Sound", id = "chime", file = "sound/chime.mp3", sections = "sounds" },
@@ -43,4 +43,12 @@ resourceList = {
     -- A station taking the selected patient, and refusing it.
     click_object = { class = "Sound", id = "click_object", file = "sound/chime.mp3", sections = "sound" },
     event_bad = { class = "Sound", id = "event_bad", file = "sound/chime.mp3", sections = "sound" },
+    -- The clinic's shift (made by tools/gen-sounds.sh): a patient coming in, a heart lost, a
+    -- patient checked out, the heroine starting work at a station, and the room's music.
+    new_patient = { class = "Sound", id = "new_patient", file = "sound/new_patient.mp3", sections = "sound" },
+    lose_heart = { class = "Sound", id = "lose_heart", file = "sound/lose_heart.mp3", sections = "sound" },
+    patient_checked_out = { class = "Sound", id = "patient_checked_out", file = "sound/patient_checked_out.mp3",
+                            sections = "sound" },
+    work_start = { class = "Sound", id = "work_start", file = "sound/work_start.mp3", sections = "sound" },
+    MUSIC_clinic = { class = "Stream", id = "MUSIC_clinic", file = "music/clinic.ogg", sections = "music" },
 }

@@ -125,6 +125,8 @@ levelDesc = {
     -- themselves; with no resident, unhappy ones walk out by themselves.
     autoCheckout = true,
     noResident = true,
+    -- Nothing is for sale here: every shift starts at once.
+    noShop = true,
     treatments = { checkup = { duration = 1500 }, xray = { duration = 2000 } },
     -- A trigger "patient" brings a patient of its kind in at the door.
     fireTrigger = function(self, name, entry)
