@@ -5,6 +5,8 @@
 #include "game/world/level/game_level.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/stations/disease.h"
+#include "game/world/characters/reset_treatment_chain_task.h"
+#include "game/world/objects/object_controller.h"
 #include "game/world/stations/treatment_step.h"
 #include "script/lua_binding.h"
 
@@ -30,6 +32,34 @@ bool WorkStation::canPerformStep(const TreatmentStep& step) {
     if (step.getType() != TreatmentStep::Product) return offersTreatment(step.getName());
     const KeshVector<std::shared_ptr<Product>>& wanted = step.getWantedProducts();
     return wanted.empty() || offersTreatment(wanted[0]->treatment);
+}
+
+bool WorkStation::canTreat(const Disease* disease) {
+    const std::shared_ptr<TreatmentStep> step = disease ? disease->getCurrentStep() : nullptr;
+    return step && canPerformStep(*step);
+}
+
+bool WorkStation::acceptsMe(Character* character) { return character && canTreat(character->getDisease().get()); }
+
+bool WorkStation::canAccept(Character* character) {
+    if (!Station::canAccept(character)) return false;
+    const LuaVar table = getLuaTable();
+    if (!table.isTable() || !table.get("acceptsMe").isTrue()) return acceptsMe(character);
+    return LuaTableRef(table, LuaVar(table.getState(), "acceptsMe"))
+        .callMethodWithObject(character)
+        .isTrue();
+}
+
+bool WorkStation::onClick() {
+    Character* occupant = getOccupant(0);
+    GameLevel* shift = GameLevel::getCurrentGameLevel();
+    if (!occupant || canTreat(occupant->getDisease().get()) || (shift && shift->isEntertainerSelected()))
+        return Station::onClick();
+    const SmartPtr<Character> held(occupant);
+    if (BaseLevel* level = BaseLevel::getCurrent(); level && level->getHero())
+        level->getHero()->addTask(std::make_shared<ResetTreatmentChainTask>());
+    ObjectController* group = occupant->getController();
+    return group && group->onClick();
 }
 
 void WorkStation::updateArrivalState(Character* character) {

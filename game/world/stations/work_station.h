@@ -12,7 +12,10 @@
 // the level has introduced "quickBonusses"). Work finished here with an
 // occupant under treatment
 // ends the occupant's current step (its disease moves on by one) and
-// raises the shift's count of treatments in a row.
+// raises the shift's count of treatments in a row. It takes in only a
+// patient whose current step it can treat (the Lua "acceptsMe", by default
+// canTreat), and a click on it while its occupant's next step is done
+// elsewhere selects that occupant, so that she can be sent on.
 
 #include "core/kesh_vector.h"
 #include "game/world/stations/station.h"
@@ -30,6 +33,16 @@ public:
     const Kesh::KeshVector<Kesh::utf8string>& getTreatments() const { return treatments_; }
 
     bool canPerformStep(const TreatmentStep& step) override;
+    // A disease with a current step that the station can perform.
+    bool canTreat(const Disease* disease);
+    // canTreat of the character's disease.
+    bool acceptsMe(Character* character) override;
+    // The station's rules, then the Lua "acceptsMe" (the native one unless
+    // a script gives its own).
+    bool canAccept(Character* character) override;
+    // An occupant whose current step the station cannot treat is selected
+    // (the heroine's treatments in a row end); otherwise the station's click.
+    bool onClick() override;
     // The station's own rules, then the occupant is seated.
     void updateArrivalState(Character* character) override;
     // The arrival of a sent character: taken in when the station can

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "game/world/characters/patient.h"
+#include "game/world/stations/disease.h"
 #include "game/world/stations/queue_position.h"
 #include "game/world/stations/queue_station.h"
 #include "game/world/stations/station.h"
+#include "game/world/stations/treatment_step.h"
 #include "game/world/stations/work_station.h"
 #include "game/world/tasks/place_in_station_task.h"
 #include "game/world/tasks/start_send_to_station_task.h"
@@ -162,9 +164,16 @@ TEST_F(StationTest, PlacingAndLeavingMoveTheCharacterInAndOut) {
 }
 
 TEST_F(StationTest, AClickSendsTheSelectedCharacterThroughItsThreeTasks) {
-    WorkStation* bed = station<WorkStation>("bed", "WorkStation", "{ accessPos = { 100, 0 }, characterPos = { 105, 3 } }");
+    WorkStation* bed = station<WorkStation>(
+        "bed", "WorkStation", "{ accessPos = { 100, 0 }, characterPos = { 105, 3 }, treatments = { 'rest' } }");
     bed->setCharacterPosRelative(false);
     Patient* ann = patient("ann", 0, 0);
+    // She comes to rest, which the bed gives.
+    auto rest = std::make_shared<TreatmentStep>();
+    rest->setName("rest");
+    auto disease = std::make_shared<Disease>();
+    disease->addStep(rest);
+    ann->setDisease(disease);
     Station* chair = station("chair", "Station");
     chair->setMaxOccupants(0);
     chair->place(ann);

@@ -138,6 +138,65 @@ TEST_F(WorkStationTest, AnArrivingPatientAsksForItsStepWithTheStationsQuickTreat
     EXPECT_FALSE(ann->getOverhead());
 }
 
+// Ann comes for an x-ray, then a check-up done elsewhere.
+std::shared_ptr<Disease> xrayThenCheckup() {
+    auto disease = std::make_shared<Disease>();
+    for (const char* name : {"xray", "checkup"}) {
+        auto step = std::make_shared<TreatmentStep>();
+        step->setName(name);
+        disease->addStep(step);
+    }
+    return disease;
+}
+
+TEST_F(WorkStationTest, ItTakesInOnlyPatientsWhoseStepItTreatsAndAClickSelectsOneWhoseNextStepIsElsewhere) {
+    ASSERT_TRUE(xray && ann);
+    const std::shared_ptr<Disease> disease = xrayThenCheckup();
+    setGlobal("xray", xray->getLuaTable());
+    struct Case {
+        const char* what;
+        bool withDisease;
+        int step;
+        const char* acceptsMe;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"nothing to treat", false, 0, "nil", false},
+        {"its x-ray", true, 0, "nil", true},
+        {"a check-up, done elsewhere", true, 1, "nil", false},
+        {"cured", true, 2, "nil", false},
+        {"the script's own answer", true, 1, "function(self, patient) return patient.name == 'ann' end", true},
+        {"the script's refusal", true, 0, "function() return false end", false},
+    };
+    for (const Case& c : cases) {
+        disease->setCurrentStepIndex(c.step);
+        ann->setDisease(c.withDisease ? disease : nullptr);
+        run(std::string("xray.acceptsMe = ") + c.acceptsMe);
+        EXPECT_EQ(xray->canAccept(ann), c.accepted) << c.what;
+        level->setSelectedObject(ann);
+        EXPECT_EQ(xray->onClick(), c.accepted) << c.what << ": sent by a click";
+        level->getTaskSystem()->cancelTasksFor(ann, false);
+        level->clearSelectedObject();
+    }
+
+    // X-rayed, she waits on it for her check-up: a click on the station
+    // selects her (and ends the heroine's treatments in a row); while her
+    // step is its own the click is the station's (with nobody selected,
+    // nothing).
+    ann->setDisease(disease);
+    xray->place(ann);
+    ann->setClickable(true);
+    for (int step : {0, 1}) {
+        disease->setCurrentStepIndex(step);
+        level->clearSelectedObject();
+        level->setTreatmentChain(2);
+        xray->onClick();
+        EXPECT_EQ(level->getSelectedObject(), step == 1 ? ann : nullptr) << "step " << step;
+        for (const std::shared_ptr<Task>& task : level->getTaskSystem()->pendingTasks()) task->onStart();
+        EXPECT_EQ(level->getTreatmentChain(), step == 1 ? 0 : 2) << "step " << step;
+    }
+}
+
 TEST_F(WorkStationTest, TheSelectedEntertainerIsSentToEntertainTheOccupant) {
     ASSERT_TRUE(xray && ann);
     SmartPtr<StationaryCharacter> clown(new StationaryCharacter());
