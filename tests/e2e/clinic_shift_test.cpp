@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -38,6 +40,21 @@ constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFal
 // kClinicsFirstFrame.
 const char* const kIntoTheClinic = "frame 55 click 512 384\nframe 90 key return\nframe 95 key return\n";
 constexpr int kClinicsFirstFrame = 130;
+
+// Plays a new player's way into the clinic and then play.frames frames of
+// the shift (of 100 ms) with the input lines and the shots, counted from
+// the shift's first frame.
+KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir, const std::string& name, KeshE2E::Play play) {
+    play.stepMs = 100;
+    play.frames += kClinicsFirstFrame;
+    play.input = kIntoTheClinic + KeshE2E::framesLater(play.input, kClinicsFirstFrame);
+    for (int& frame : play.shots) frame += kClinicsFirstFrame;
+    KeshE2E::GameRun run = KeshE2E::playTheData(dir, name, play);
+    std::map<int, KeshTest::RgbPicture> shots;
+    for (auto& [frame, picture] : run.shots) shots[frame - kClinicsFirstFrame] = std::move(picture);
+    run.shots = std::move(shots);
+    return run;
+}
 
 // A click at a point of the window, the cursor moved there first.
 std::string clickAt(int frame, int x, int y) {
@@ -66,13 +83,11 @@ constexpr int kSeated = 22, kAtTheCouch = 55, kAtTheDesk = 110, kWaitingLong = 1
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
-    play.stepMs = 100;
-    play.frames = kClinicsFirstFrame + kMap;
-    play.input = kIntoTheClinic + KeshE2E::framesLater(kTheFirstShift, kClinicsFirstFrame);
-    for (int frame : {kSeated, kAtTheCouch, kAtTheDesk, kWaitingLong, kGone, kResult})
-        play.shots.push_back(kClinicsFirstFrame + frame);
-    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "clinic", play);
-    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(kClinicsFirstFrame + frame); };
+    play.frames = kMap;
+    play.input = kTheFirstShift;
+    play.shots = {kSeated, kAtTheCouch, kAtTheDesk, kWaitingLong, kGone, kResult};
+    const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
     {
         SCOPED_TRACE("the first patient seated on the first chair");
@@ -112,6 +127,29 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 1", "[\"hhs\"] = 16"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
+}
+
+// Nobody treated: everyone leaves unhappy, and the first day without a
+// star is played again from its start (its first patient comes in and sits
+// down again) instead of leading to the map; the profile keeps day 1 as the
+// open one.
+TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    // The result shows from 46 s; its continue; the shift again from about
+    // 51 s, its first patient seated by 53 s.
+    play.frames = 530;
+    play.input = "frame 475 key return\n";
+    play.shots = {kResult};
+    const KeshE2E::GameRun run = playTheClinic(dir, "again", play);
+    EXPECT_GT(findColour(run.shots.at(kResult), kClinicResult).count, 0) << "the result";
+    ASSERT_EQ(run.picture.width, 1024u);
+    EXPECT_EQ(findColour(run.picture, kClinicResult).count, 0);
+    const KeshTest::ColourArea cold = findColour(run.picture, kClinicCold);
+    EXPECT_NEAR(cold.left, 110, 2) << "the first patient on the first chair again";
+    EXPECT_NEAR(cold.bottom, 614, 2);
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_EQ(saved.find("[\"_unlockedShift\"] = 2"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ local function station(name, base, x, y, treatment, characterPos, workPos)
     return {
         name = name, class = "WorkStation", x = x, y = y, section = "clinic", base = base,
         treatments = { treatment }, accessPos = { x = characterPos.x, y = characterPos.y + 90 },
-        characterPos = characterPos, characterPosRel = false, workPos = workPos,
+        characterPos = characterPos, workPos = workPos,
         clockPos = { x = 0, y = -140 }, workStartSound = "work_start:sound",
         onPlace = function(self, patient)
             patient.state = "waiting in station"
