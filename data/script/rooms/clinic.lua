@@ -78,6 +78,7 @@ local function station(name, base, x, y, treatment, characterPos, workPos)
             if patient and patient.state == "working in station" then patient.state = "unassigned" end
         end,
         onWorkCancel = function(self, task)
+            self:cpp_onWorkCancel(task)
             hero:playDefaultAnimation()
             local patient = self.occupant
             if patient and patient.state == "working in station" then patient.state = "waiting in station" end
