@@ -5,8 +5,9 @@
 //
 // The level brings a cold (1 s into the shift), a sprain (4 s), a fall
 // (9 s), a cold (16 s) and a sprain (24 s). The player sends the first
-// cold to the couch and, once she is there, clicks the couch: the heroine
-// walks over and works there; the sprain goes to the x-ray the same way.
+// cold to the couch and clicks the couch while she walks there: the heroine
+// comes once she is there and works; the sprain goes to the x-ray, which is
+// clicked once she has arrived.
 // Treated, both walk to the checkout desk by themselves, where a click on
 // the desk has the heroine check them out. The others are left to wait:
 // their hearts run out and they leave unhappy. The shift ends on its clock
@@ -67,17 +68,17 @@ std::string clickAt(int frame, int x, int y) {
 constexpr int kChairX = 130, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX = 650, kXrayY = 290,
               kDeskX = 840, kDeskY = 560;
 
-// The cold from the first chair to the couch, then the couch for the
-// heroine; the sprain (on the first chair by then) to the x-ray, then the
-// x-ray; the desk once both wait there; the result's continue.
+// The cold from the first chair to the couch, then at once the couch for
+// the heroine; the sprain (on the first chair by then) to the x-ray, then
+// the x-ray; the desk once both wait there; the result's continue.
 const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) +
-                                   clickAt(40, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
+                                   clickAt(28, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
                                    clickAt(56, kXrayX, kXrayY) + clickAt(75, kXrayX, kXrayY) +
                                    clickAt(100, kDeskX, kDeskY) + "frame 102 mousemove 1000 100\n" +
                                    "frame 475 key return\n";
 
 // Frames of the shift's pictures.
-constexpr int kSeated = 22, kAtTheCouch = 55, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
+constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
               kMap = 560;
 
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {

@@ -52,6 +52,8 @@ local function waitingAt(station)
     return nil
 end
 
+local workAt
+
 -- A treatment station: the patient sent here lies (or stands) at
 -- characterPos and waits; the heroine works at workPos for the step's time
 -- and the step is done.
@@ -63,6 +65,11 @@ local function station(name, base, x, y, treatment, characterPos, workPos)
         clockPos = { x = 0, y = -140 }, workStartSound = "work_start:sound",
         onPlace = function(self, patient)
             patient.state = "waiting in station"
+            -- Called while she was on her way: the heroine comes now.
+            if self.heroCalled then
+                self.heroCalled = false
+                workAt(self)
+            end
         end,
         onWorkStart = function(self, task)
             local patient = waitingAt(self)
@@ -87,10 +94,15 @@ local function station(name, base, x, y, treatment, characterPos, workPos)
 end
 
 -- The heroine's work at a station where a patient waits for her: the
--- step's time, a second and a half when the step gives none.
-local function workAt(station)
+-- step's time, a second and a half when the step gives none. Called while
+-- the patient is on her way there, the heroine comes once she has arrived.
+workAt = function(station)
     local patient = waitingAt(station)
-    if not patient then return false end
+    if not patient then
+        if station.occupant or station.numIncoming == 0 then return false end
+        station.heroCalled = true
+        return true
+    end
     -- Once is enough.
     if station.workTaskCount > 0 then return true end
     local step = patient.disease and patient.disease.currentStep
