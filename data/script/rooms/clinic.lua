@@ -5,8 +5,9 @@
 -- come: a cold (a check-up on the couch), a sprain (an x-ray) and a fall
 -- (an x-ray, then a check-up). A click on a patient selects her; a click on
 -- a free station then sends her there, where she waits for the heroine. A
--- click on the station (or the patient on it) sends the heroine over, who
--- works there for the step's time; a patient with a step left then waits
+-- click on the station (or the patient on it; while she is on her way, the
+-- heroine comes once she has arrived) sends the heroine over, who works
+-- there for the step's time; a patient with a step left then waits
 -- at that station to be sent to the next one, a patient with nothing left
 -- walks to the checkout desk by herself. A click on the desk sends the
 -- heroine behind it, who checks the waiting patients out one by one: their
