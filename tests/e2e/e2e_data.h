@@ -355,11 +355,11 @@ GameRun playTheShiftForShots(const KeshTest::TempDir& dir, const std::string& in
     return playTheShift(dir, "shift", play);
 }
 
-// The fields of the profile that the game saves for a player who won the
-// ward's first star in episode 2 (playTheShift's start, the lamp's 100
-// points, the result's continue): the ward's second day open (day 3 of the
-// episode: unlocking passes over the challenge day 2), the star's 50 of
-// money, the dispensers introduced and the first day's record.
+// The fields of the profile of a player who won the ward's first star in
+// episode 2 (playTheShift's start, the lamp's 100 points, the result's
+// continue) and whom the map has shown the ward's second day open: day 3 of
+// the episode, past its challenge day 2. The star's 50 of money, the
+// dispensers introduced and the first day's record.
 inline const std::string kAfterTheFirstShift =
     "_unlockedEpisode = 2, _unlockedShift = 3, neverShowHints = { \"CHALLENGE_MAP_START\" }, "
     "m = { [\"\"] = 50 }, seenIntroductionObjects = { \"ward_pills\", \"ward_water\" }, " +
