@@ -16,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -35,26 +33,12 @@ constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFal
     kClinicNurseAtWork{240, 240, 240}, kClinicResult{242, 217, 102}, kClinicDayStar{255, 205, 40},
     kClinicLockedDay{120, 120, 128};
 
-// A new player's way into the clinic's first shift, in frames of 100 ms:
-// the intro's click, Return for the level start of the selected day and
-// Return into the shift, whose level runs its first frame in frame
-// kClinicsFirstFrame.
-const char* const kIntoTheClinic = "frame 55 click 512 384\nframe 90 key return\nframe 95 key return\n";
-constexpr int kClinicsFirstFrame = 130;
-
-// Plays a new player's way into the clinic and then play.frames frames of
-// the shift (of 100 ms) with the input lines and the shots, counted from
-// the shift's first frame.
+// A new player's way into the clinic's first shift (playTheFirstShift),
+// then play.frames frames of 100 ms of the shift with the input lines and
+// the shots, counted from the shift's first frame.
 KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir, const std::string& name, KeshE2E::Play play) {
     play.stepMs = 100;
-    play.frames += kClinicsFirstFrame;
-    play.input = kIntoTheClinic + KeshE2E::framesLater(play.input, kClinicsFirstFrame);
-    for (int& frame : play.shots) frame += kClinicsFirstFrame;
-    KeshE2E::GameRun run = KeshE2E::playTheData(dir, name, play);
-    std::map<int, KeshTest::RgbPicture> shots;
-    for (auto& [frame, picture] : run.shots) shots[frame - kClinicsFirstFrame] = std::move(picture);
-    run.shots = std::move(shots);
-    return run;
+    return KeshE2E::playTheFirstShift(dir, name, play);
 }
 
 // A click at a point of the window, the cursor moved there first.

@@ -52,14 +52,12 @@
 -- others when the second visitor comes.
 
 -- The stars' scores of the ward's first shift, as the interface shows them,
--- in the episodes that play the ward (2 to 6). Episode 1 plays it too until
--- a room of its own takes that entry over.
+-- in the episodes that play the ward (2 to 6).
 starScores = starScores or {}
-for episode = 1, 6 do
+for episode = 2, 6 do
     starScores[episode] = starScores[episode] or {}
+    starScores[episode][1] = { target = 100, expert = 200, mega = 300 }
 end
-for episode = 2, 6 do starScores[episode][1] = { target = 100, expert = 200, mega = 300 } end
-starScores[1][1] = starScores[2][1]
 
 -- The ward's shop sells the blue bed.
 shopDesc = shopDesc or {}
