@@ -9,7 +9,8 @@
 // comes once she is there and works; the sprain goes to the x-ray, which is
 // clicked once she has arrived.
 // Treated, both walk to the checkout desk by themselves, where a click on
-// the desk has the heroine check them out. The others are left to wait:
+// the desk has the heroine check them out: their hearts light the bar's
+// first star. The others are left to wait:
 // their hearts run out and they leave unhappy. The shift ends on its clock
 // once the room is empty; the result's continue leads to the map, where
 // day 1 shows its star and day 2 is open, and the profile keeps the record.
@@ -31,7 +32,16 @@ using KeshTest::Rgb;
 // a day's earned star on the map.
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
     kClinicNurseAtWork{240, 240, 240}, kClinicResult{242, 217, 102}, kClinicDayStar{255, 205, 40},
-    kClinicLockedDay{120, 120, 128};
+    kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40};
+
+// The lit stars of the shift's bar (its three indicators stand at its
+// right end), counted by their columns.
+int litStarsInTheBar(const KeshTest::RgbPicture& picture) {
+    const KeshTest::ColourArea lit = findColour(KeshTest::partOf(picture, 780, 720, 244, 48), kClinicLitStar, 2);
+    int stars = 0;
+    for (unsigned left : {20u, 95u, 165u}) stars += lit.inColumn(left + 10) > 0;
+    return stars;
+}
 
 // A new player's way into the clinic's first shift (playTheFirstShift),
 // then play.frames frames of 100 ms of the shift with the input lines and
@@ -98,6 +108,8 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_NEAR(findColour(picture, kClinicSprain).left, 660, 2) << "behind her";
         EXPECT_NEAR(findColour(picture, kClinicFall).left, 110, 2) << "on the first chair";
     }
+    EXPECT_EQ(litStarsInTheBar(shot(kAtTheDesk)), 0) << "nobody has paid yet";
+    EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 1) << "both paid: 16 points, the first star";
     EXPECT_GT(findColour(shot(kWaitingLong), kClinicFall).count, 0) << "still waiting";
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
