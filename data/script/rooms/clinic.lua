@@ -63,7 +63,8 @@ local function station(name, base, x, y, treatment, characterPos, workPos)
         name = name, class = "WorkStation", x = x, y = y, section = "clinic", base = base,
         treatments = { treatment }, accessPos = { x = characterPos.x, y = characterPos.y + 90 },
         characterPos = characterPos, workPos = workPos,
-        clockPos = { x = 0, y = -140 }, workStartSound = "work_start:sound",
+        -- The work clock stands over the patient's place.
+        clockPos = { x = characterPos.x - x, y = -50 }, workStartSound = "work_start:sound",
         onPlace = function(self, patient)
             patient.state = "waiting in station"
             -- Called while she was on her way: the heroine comes now.
