@@ -247,4 +247,8 @@ resourceList = {
     ["images/ward_icon_xray.png"] = { class = "Image", id = "xray", sections = "ward_icons" },
     ["images/ward_patient_eve.png"] = { class = "Image", id = "patient_eve", sections = "ward" },
     ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
+    -- The ward's entertainer, waiting and entertaining.
+    ["images/ward_entertainer.png"] = { class = "Image", id = "entertainer", sections = "ward" },
+    ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", cols = 2, rows = 1,
+                                                 sections = "ward" },
 }

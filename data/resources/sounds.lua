@@ -43,4 +43,7 @@ resourceList = {
     -- A station taking the selected patient, and refusing it.
     click_object = { class = "Sound", id = "click_object", file = "sound/chime.mp3", sections = "sound" },
     event_bad = { class = "Sound", id = "event_bad", file = "sound/chime.mp3", sections = "sound" },
+    -- A gained heart flying into a patient's hearts bar: one alone, or the first of several.
+    gain_1heart = { class = "Sound", id = "gain_1heart", file = "sound/chime.mp3", sections = "sound" },
+    gain_2hearts = { class = "Sound", id = "gain_2hearts", file = "sound/chime.mp3", sections = "sound" },
 }
