@@ -17,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -40,16 +41,19 @@ constexpr Rgb kEntertainer{0, 90, 60}, kEntertainingBand{255, 255, 255}, kBarBig
 const char* const kSentOff = "frame 2 click 80 110\nframe 4 click 180 580\nframe 6 click 260 580\nframe 8 click 700 600\n";
 
 // On the screen (the ward at half size): the entertainer's spot and her
-// place beside Ann's chair (the left of her picture), Ann's bar, the air
-// above Ann, and the clock's centre above the examination table.
+// place beside Ann's chair (the left of her picture), Ann's bar (a
+// heart in flight is looked for in the 200 pixels above it), and the
+// clock's centre above the examination table.
 constexpr unsigned kSpotLeft = 60, kBesideAnnLeft = 90;
 constexpr unsigned kAnnBarLeft = 130, kAnnBarTop = 500, kAnnBarWidth = 92, kAnnBarHeight = 60;
 constexpr float kClockX = 660.0f, kClockY = 555.0f;
 
-// The shift's frames of the shots. The entertainment ends in frame kGain,
-// where Ann's heart is launched; its flight is ticked from that frame on,
-// so frame kGain + k shows it (k + 1) x 50 ms after the launch.
-constexpr int kClockEarly = 22, kClockLate = 25, kGain = 44;
+// The shift's frames of the shots. The examination runs within the
+// frames kClockFrom to kClockTo, its shots taken every frame (where Bo's
+// walk there ends depends on his route). The entertainment ends in frame
+// kGain, where Ann's heart is launched; its flight is ticked from that
+// frame on, so frame kGain + k shows it (k + 1) x 50 ms after the launch.
+constexpr int kClockFrom = 14, kClockTo = 34, kGain = 44;
 constexpr int kEntertaining = kGain - 1, kInFlight = kGain + 7, kCounted = kGain + 9, kStillCounted = kGain + 15,
               kStillBeside = kGain + 18, kLast = 90;
 
@@ -72,37 +76,35 @@ double clockHandTurn(const RgbPicture& shot) {
 
 TEST(WardEntertainerEndToEnd, SheEntertainsAnnWhoseBarCountsTheHeartThenWalksHomeWhileTheTableShowsItsClock) {
     KeshTest::TempDir dir;
-    struct Shot {
-        int frame;
-        const char* what;
-    };
-    const Shot shots[] = {{kClockEarly, "a sixth into the examination"},
-                          {kClockLate, "two thirds into it"},
-                          {kEntertaining, "entertaining Ann"},
-                          {kGain, "the entertainment over"},
-                          {kInFlight, "the heart 400 ms on"},
-                          {kCounted, "500 ms on"},
-                          {kStillCounted, "800 ms on"},
-                          {kStillBeside, "950 ms after her work"},
-                          {kLast, "home"}};
-    KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, kSentOff, shots);
-    for (const Shot& s : shots) ASSERT_EQ(run.shots[s.frame].width, 1024u) << s.what;
+    KeshE2E::Play play;
+    play.frames = kLast;
+    play.input = kSentOff;
+    for (int frame = kClockFrom; frame <= kClockTo; ++frame) play.shots.push_back(frame);
+    play.shots.insert(play.shots.end(), {kEntertaining, kGain, kInFlight, kCounted, kStillCounted, kStillBeside});
+    KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "entertainer", play);
+    for (int frame : play.shots) ASSERT_EQ(run.shots[frame].width, 1024u) << frame;
+    run.shots[kLast] = run.picture;
     auto entertainer = [&](int frame) { return findColour(run.shots[frame], kEntertainer); };
     auto band = [&](int frame) { return findColour(partOf(run.shots[frame], 80, 540, 60, 100), kEntertainingBand); };
 
-    // The clock above the table: its hand a sixth and then two thirds of a
-    // turn round, its fill grown with it.
-    const RgbPicture& early = run.shots[kClockEarly];
-    const RgbPicture& late = run.shots[kClockLate];
+    // The clock above the table while Bo is examined (300 ms): it shows in
+    // five frames, the hand a sixth of a turn round in the first (50 ms of
+    // work) and five sixths in the last, the fill grown with it.
+    std::vector<int> clockFrames;
+    for (int frame = kClockFrom; frame <= kClockTo; ++frame)
+        if (findColour(run.shots[frame], kClockFace).count > 0) clockFrames.push_back(frame);
+    ASSERT_EQ(clockFrames.size(), 5u) << "the clock shows while the examination runs";
+    EXPECT_EQ(clockFrames.back() - clockFrames.front(), 4) << "in one stretch";
+    const RgbPicture& early = run.shots[clockFrames.front()];
+    const RgbPicture& late = run.shots[clockFrames.back()];
     const KeshTest::ColourArea face = findColour(early, kClockFace);
-    ASSERT_GT(face.count, 0) << "the clock shows";
     EXPECT_NEAR((face.left + face.right) / 2.0, kClockX, 2.0);
     EXPECT_NEAR((face.top + face.bottom) / 2.0, kClockY, 2.0);
     EXPECT_NEAR(clockHandTurn(early), 1.0 / 6, 0.08);
-    EXPECT_NEAR(clockHandTurn(late), 4.0 / 6, 0.08);
+    EXPECT_NEAR(clockHandTurn(late), 5.0 / 6, 0.08);
     const long fillEarly = findColour(early, kClockFill).count, fillLate = findColour(late, kClockFill).count;
     EXPECT_GT(fillEarly, 0);
-    EXPECT_GT(fillLate, 3 * fillEarly);
+    EXPECT_GT(fillLate, 4 * fillEarly);
 
     // Beside Ann's chair: entertaining, then not, standing there still
     // until a second after her work.
