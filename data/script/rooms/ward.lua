@@ -343,10 +343,8 @@ levelDesc.fireTrigger = function(self, name, entry)
     if name ~= "visitor" then return end
     local eve = self:getCharacter("eve")
     if entry.patientsLeave then
-        -- Her x-rays are not taken: she goes at once, so that the room is
-        -- empty when the shift closes.
+        -- Her x-rays are not taken: she walks out with the others.
         eve.state = "leaving"
-        eve:remove()
     else
         self:getObject("eve_bench"):leave(eve)
         self:getObject("xray"):place(eve)

@@ -186,7 +186,9 @@ void Character::tick(int dt) {
 void Character::tickRequestTimer(int dt) {
     Timer& timer = *requestTimer_;
     if (!timer.isActive() || timer.expired()) return;
-    if (currentAnimation().getCycles() != 0) return;
+    // A counted animation pauses the offer; a looping one (a patient's idle
+    // or waiting loop) does not, or the offer would never run out.
+    if (currentAnimation().getCycles() > 0) return;
     if (TaskSystem* tasks = getTaskSystem(); tasks && tasks->isActorInAnimation(this)) return;
     if (BaseLevel* level = BaseLevel::getCurrent(); level && (!level->canPlay() || level->getOpenMinigames() > 0))
         return;

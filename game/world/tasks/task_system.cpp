@@ -22,6 +22,17 @@ LuaVar raiseTaskCallback(const LuaObject* owner, const char* name, const Task& t
     return owner->luaMember(name).callMethodIfCallable(task.getLuaTable());
 }
 
+// Where the actor stands in the room (the level's game layer), where work
+// targets lie: a character seated in a station as its child stands at its
+// position in the station's space.
+PointF positionInRoom(Object* actor) {
+    BaseLevel* level = BaseLevel::getCurrent();
+    GameNode* room = level ? level->getGameLayer() : nullptr;
+    GameNode* parent = actor->getParent();
+    if (!room || !parent || parent == room || !parent->isInSubtreeOf(room)) return actor->getPosition();
+    return GameNode::convertPoint(actor->getPosition(), parent, room);
+}
+
 bool isSkippingStory() {
     const AppServices* app = AppServices::current();
     return app && app->isSkipping();
@@ -193,7 +204,7 @@ void TaskSystem::updateActor(Object* actor, int dt) {
         const Target target = next->getWorkTarget();
         const bool placed = target.getKind() == TargetKind::point ||
                             (target.getKind() != TargetKind::none && target.hasObject());
-        if (placed && actor->getPosition() != target.getPosition()) {
+        if (placed && positionInRoom(actor) != target.getPosition()) {
             const auto walk = std::make_shared<WalkToTask>(target, true, 4);
             walk->setTaskSystem(this);
             if (startTask(walk, actor)) continue;

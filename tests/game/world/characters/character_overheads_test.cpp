@@ -292,8 +292,13 @@ TEST_F(CharacterOverheadsTest, TheOfferBlinksInItsLastSecondStandsStillWhileSheI
         EXPECT_EQ(ann->getRequestTimer()->time(), 4251) << b.what;
         b.end();
     }
+    // A looping animation (a waiting patient's idle loop) is no pause: the
+    // offer would never run out under it.
+    ann->currentAnimation() = Animation("idle", -1, Animation::Stay, 100, false);
+    ann->tick(300);
+    EXPECT_EQ(ann->getRequestTimer()->time(), 4551) << "counting under a loop";
 
-    ann->tick(748);
+    ann->tick(448);
     EXPECT_TRUE(request->getTimerDisplay());
     ann->tick(1);
     EXPECT_FALSE(request->getTimerDisplay()) << "run out";

@@ -12,6 +12,7 @@
 
 #include "game/world/characters/character.h"
 #include "game/world/characters/reset_treatment_chain_task.h"
+#include "game/world/stations/station.h"
 #include "script/lua_binding.h"
 #include "tasks_fixture.h"
 
@@ -207,6 +208,73 @@ TEST_F(TaskSystemTest, TheActorWalksToATaskThatIsDoneElsewhereFirst) {
     EXPECT_EQ(walk->getTarget().getObject(), desk);
     run("walk.target = { 5, 6 }");
     EXPECT_EQ(walk->getTarget().getPosition(), PointF(5, 6));
+}
+
+// A character seated in a station as its child stands where the station's
+// work target is: the work there starts without a walk, which would take
+// it out of the station. The place is compared in the room's coordinates,
+// not the station's nor the screen's (the room is shifted on the screen).
+TEST_F(TaskSystemTest, ACharacterSeatedInAStationAsItsChildIsWorkedWhereItSits) {
+    Station::registerLuaClass(&app.lua());
+    level->getGameLayer()->setPosition(PointF(50, 30));
+    struct Case {
+        const char* name;
+        PointF workPos;  // of the station, in the room
+        bool walks;
+    } cases[] = {
+        {"where it sits", PointF(340, 320), false},
+        {"a unit off", PointF(341, 320), true},
+        {"at the station's own place", PointF(300, 300), true},
+    };
+    for (const Case& c : cases) {
+        Station* bed = add<Station>("bed", 300, 300);
+        Character* ann = add<Character>("ann", 340, 320);
+        bed->place(ann);
+        GameNode::reparentKeepingPosition(bed, ann);
+        ASSERT_EQ(ann->getPosition(), PointF(40, 20)) << c.name << ": seated relatively";
+        bed->setWorkPosition(c.workPos);
+        auto work = std::make_shared<WorkTask>(bed, Target::ofNode(bed));
+        work->setDuration(-1);
+        ann->addTask(work);
+        ann->tick(16);
+        ASSERT_EQ(system->runningTasks().size(), 1) << c.name;
+        EXPECT_EQ(system->runningTasks()[0] == work, !c.walks) << c.name;
+        EXPECT_EQ(ann->getStation() == bed, !c.walks) << c.name << ": a walk leaves the station";
+        system->cancelTasksFor(ann, false);
+    }
+    takeLog();
+}
+
+// A station takes no tasks of its own: work given to it stays pending
+// until a script lets it take tasks ("acceptingTasks"). Then it works by
+// itself where it stands; a work place elsewhere asks for a walk that an
+// object that is no character cannot make, and the work starts where it is.
+TEST_F(TaskSystemTest, AStationWorksByItselfOnlyOnceAScriptLetsItTakeTasks) {
+    Station::registerLuaClass(&app.lua());
+    for (const PointF workPos : {PointF(300, 300), PointF(340, 320)}) {
+        Station* bench = add<Station>("bench", 300, 300);
+        setGlobal("bench", bench->getLuaTable());
+        run("watch(bench, 'bench')");
+        bench->setWorkPosition(workPos);
+        auto work = std::make_shared<WorkTask>(bench, Target::ofNode(bench));
+        work->setName("work");
+        work->setDuration(-1);
+        bench->addTask(work);
+        frames(bench, 2);
+        EXPECT_TRUE(system->runningTasks().empty());
+        EXPECT_EQ(system->pendingTasks().size(), 1) << "a station takes no tasks by itself";
+        run("bench.acceptingTasks = true");
+        bench->tick(16);
+        ASSERT_EQ(system->runningTasks().size(), 1);
+        EXPECT_EQ(system->runningTasks()[0], work);
+        EXPECT_EQ(bench->getPosition(), PointF(300, 300));
+        const std::string refusedWalk =
+            "bench.onTaskAssigned  | system.onTaskStart  | bench.onTaskCancel  | system.onTaskCancel  | ";
+        EXPECT_EQ(takeLog(), (workPos == PointF(300, 300) ? "" : refusedWalk) +
+                                 "bench.onTaskAssigned work | system.onTaskStart work | bench.onTaskStart work");
+        system->cancelTasksFor(bench, false);
+        takeLog();
+    }
 }
 
 TEST_F(TaskSystemTest, AnActorThatTakesNoTasksOrRunsAScriptedOneKeepsItsPendingTasks) {
