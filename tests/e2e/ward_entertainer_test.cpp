@@ -1,6 +1,6 @@
 // The ward's entertainer, a patient's hearts bar counting a gained heart and
 // the examination table's clock, played on the project's data as it is
-// from a fresh profile through --input (frames of 50 ms counted from the
+// from a saved profile through --input (frames of 50 ms counted from the
 // shift's first frame), in one run whose shots are kept along the way.
 //
 // A click on the entertainer at her spot (the top left) and one on Ann in
