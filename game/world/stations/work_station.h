@@ -9,10 +9,10 @@
 // "characterPos" in the level's game layer (made the station's child when
 // seated relatively), and shows what its current step asks for, with the
 // quick-treatment offer of the station's "quickTreatmentDuration" (once
-// the level has introduced "quickBonusses"). Work finished here with an
-// occupant under treatment
-// ends the occupant's current step (its disease moves on by one) and
-// raises the shift's count of treatments in a row. While work on a step
+// the level has introduced "quickBonusses"). Work finished here (other
+// than the entertainer's) with an occupant under treatment ends the
+// occupant's current step (its disease moves on by one) and raises the
+// shift's count of treatments in a row. While work on a step
 // runs, a station with a "clockPos" shows its clock for the work's timer
 // (unless the step's "showWorkClock" is off); the clock goes when the work
 // ends or is cancelled.

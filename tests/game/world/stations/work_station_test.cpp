@@ -193,7 +193,7 @@ TEST_F(WorkStationTest, TheSelectedEntertainerIsSentToEntertainTheOccupant) {
     EXPECT_EQ(orphan->getWorkTarget().getKind(), TargetKind::none);
 }
 
-TEST_F(WorkStationTest, WorkOnAStepShowsTheStationsClockForTheWorksTimerUntilItEnds) {
+TEST_F(WorkStationTest, WorkOnAStepShowsTheStationsClockForTheWorksTimerUntilItEndsAndEndsTheStep) {
     ASSERT_TRUE(xray && ann);
     SmartPtr<StationaryCharacter> clown(new StationaryCharacter());
     level->getGameLayer()->addChild(clown.get());
@@ -233,9 +233,11 @@ TEST_F(WorkStationTest, WorkOnAStepShowsTheStationsClockForTheWorksTimerUntilItE
             EXPECT_EQ(clock->getPosition(), c.clockPos);
             EXPECT_FALSE(work->onUpdate(1500));
             EXPECT_EQ(xray->getClock(), clock) << "one clock for the work";
-            work->onFinish();
-            EXPECT_EQ(xray->getClock(), nullptr) << "gone with the work";
         }
+        work->onFinish();
+        EXPECT_EQ(xray->getClock(), nullptr) << c.what << ": gone with the work";
+        EXPECT_EQ(disease->getCurrentStepIndex(), c.step && !c.byEntertainer ? 1 : 0)
+            << c.what << ": the step is done, but not by the entertainer";
         xray->leave(ann);
     }
     // Cancelled work takes its clock too.
