@@ -1337,6 +1337,34 @@ def clinic_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The ward's entertainer (script/rooms/ward.lua): waiting in her own colour,
+# and entertaining in two frames, a white band over her head and then
+# under it.
+WARD_ENTERTAINER = (255, 0, 90, 60)
+WARD_ENTERTAINER_BAND = (255, 255, 255, 255)
+
+
+def entertainer_files():
+    """The entertainer's images, by their paths in the data folder."""
+    w, h = 80, 160
+    frames = [[[WARD_ENTERTAINER_BAND if top <= y < top + 24 else WARD_ENTERTAINER for _ in range(w)]
+               for y in range(h)] for top in (0, h - 24)]
+    rows = [frames[0][y] + frames[1][y] for y in range(h)]
+    return {
+        'images/ward_entertainer.png': solid_png(w, h, WARD_ENTERTAINER),
+        'images/ward_entertainer_entertain.png': png(2 * w, h, rows),
+    }
+
+
+def entertainer_resources():
+    """The resource list's lines of the entertainer."""
+    return ('    -- The ward\'s entertainer, waiting and entertaining.\n'
+            '    ["images/ward_entertainer.png"] = { class = "Image", id = "entertainer", sections = "ward" },\n'
+            '    ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", '
+            'cols = 2, rows = 1,\n'
+            '                                                 sections = "ward" },\n')
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1379,6 +1407,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], overhead_resources())
     files.update(clinic_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], clinic_resources())
+    files.update(entertainer_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], entertainer_resources())
     write_files(data, files)
 
 

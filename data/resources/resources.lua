@@ -261,4 +261,8 @@ resourceList = {
     ["images/clinic_patient_cold.png"] = { class = "Image", id = "patient_cold", sections = "clinic" },
     ["images/clinic_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "clinic" },
     ["images/clinic_patient_fall.png"] = { class = "Image", id = "patient_fall", sections = "clinic" },
+    -- The ward's entertainer, waiting and entertaining.
+    ["images/ward_entertainer.png"] = { class = "Image", id = "entertainer", sections = "ward" },
+    ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", cols = 2, rows = 1,
+                                                 sections = "ward" },
 }

@@ -51,4 +51,7 @@ resourceList = {
                             sections = "sound" },
     work_start = { class = "Sound", id = "work_start", file = "sound/work_start.mp3", sections = "sound" },
     MUSIC_clinic = { class = "Stream", id = "MUSIC_clinic", file = "music/clinic.ogg", sections = "music" },
+    -- A gained heart flying into a patient's hearts bar: one alone, or the first of several.
+    gain_1heart = { class = "Sound", id = "gain_1heart", file = "sound/chime.mp3", sections = "sound" },
+    gain_2hearts = { class = "Sound", id = "gain_2hearts", file = "sound/chime.mp3", sections = "sound" },
 }

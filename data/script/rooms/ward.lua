@@ -331,3 +331,38 @@ levelDesc.fireTrigger = function(self, name, entry)
         self:getObject("xray"):place(eve)
     end
 end
+
+-- The entertainer waits at the top left. A click on her selects her; a
+-- click then on Ann or Bo in their chairs (or on a chair) sends her to
+-- stand beside that chair and entertain its patient for a second, after
+-- which the patient gains a heart (it flies into the bar). A second after
+-- her last work she walks back to her spot. The examination table shows
+-- its clock above it while it examines.
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "chair1" or object.name == "chair2" then
+        object.entertainPosition = object.name == "chair1" and { x = 220, y = 1260 } or { x = 640, y = 1260 }
+        object.values = { entertainDuration = 1000 }
+    elseif object.name == "exam" then
+        object.clockPos = { x = 20, y = -40 }
+    end
+end
+table.insert(levelDesc.objects, {
+    name = "entertainer", class = "StationaryCharacter", x = 160, y = 300, section = "ward", base = "entertainer",
+    helperType = "entertainer", backToSpotDuration = 1000, values = { walkSpeed = 1200 }, clickable = true,
+    onClick = function(self)
+        self.selected = true
+        return true
+    end,
+    -- Home, unless she has something to do or stands there already.
+    backToWaitPosition = function(self)
+        local spot = self.waitPosition
+        if not self.hasActorTasks and (self.x ~= spot.x or self.y ~= spot.y) then
+            taskSystem:addTask({ class = "WalkToTask", actor = self, target = { spot.x, spot.y } })
+        end
+    end,
+})
+local initialize = levelDesc.onLevelInitialized
+levelDesc.onLevelInitialized = function(self)
+    initialize(self)
+    self.entertainer = self:getCharacter("entertainer")
+end

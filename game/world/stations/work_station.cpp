@@ -8,6 +8,7 @@
 #include "game/world/characters/reset_treatment_chain_task.h"
 #include "game/world/objects/object_controller.h"
 #include "game/world/stations/treatment_step.h"
+#include "game/world/tasks/work_task.h"
 #include "script/lua_binding.h"
 
 using namespace Kesh;
@@ -98,8 +99,37 @@ bool WorkStation::place(Object* character) {
     return true;
 }
 
+namespace {
+
+// Whether the work's actor is the shift's entertainer.
+bool isEntertainersWork(WorkTask& task) {
+    GameLevel* shift = GameLevel::getCurrentGameLevel();
+    Object* actor = task.getActor();
+    return shift && actor && actor == static_cast<Object*>(shift->getEntertainer());
+}
+
+}  // namespace
+
+bool WorkStation::default_onWorkUpdate(WorkTask& task, int dt) {
+    (void)dt;
+    if (isEntertainersWork(task)) return false;
+    Character* occupant = getOccupant(0);
+    const std::shared_ptr<Disease> disease = occupant ? occupant->getDisease() : nullptr;
+    const std::shared_ptr<TreatmentStep> step = disease ? disease->getCurrentStep() : nullptr;
+    const PointF& at = getClockPos();
+    if (step && step->getShowWorkClock() && !(at.x == 0 && at.y == 0) && !getClock()) showClock(task.getTimer());
+    return false;
+}
+
+void WorkStation::onWorkCancel(WorkTask& task) {
+    Station::onWorkCancel(task);
+    removeClock();
+}
+
 void WorkStation::onWorkFinish(WorkTask& task) {
     Station::onWorkFinish(task);
+    if (isEntertainersWork(task)) return;
+    removeClock();
     Character* occupant = getOccupant(0);
     const std::shared_ptr<Disease>& disease = occupant ? occupant->getDisease() : nullptr;
     if (disease && !disease->allStepsDone()) finishStep(occupant);

@@ -9,13 +9,16 @@
 // "characterPos" in the level's game layer (made the station's child when
 // seated relatively), and shows what its current step asks for, with the
 // quick-treatment offer of the station's "quickTreatmentDuration" (once
-// the level has introduced "quickBonusses"). Work finished here with an
-// occupant under treatment
-// ends the occupant's current step (its disease moves on by one) and
-// raises the shift's count of treatments in a row. It takes in only a
-// patient whose current step it can treat (the Lua "acceptsMe", by default
-// canTreat), and a click on it while its occupant's next step is done
-// elsewhere selects that occupant, so that she can be sent on.
+// the level has introduced "quickBonusses"). Work finished here (other
+// than the entertainer's) with an occupant under treatment ends the
+// occupant's current step (its disease moves on by one) and raises the
+// shift's count of treatments in a row. While work on a step
+// runs, a station with a "clockPos" shows its clock for the work's timer
+// (unless the step's "showWorkClock" is off); the clock goes when the work
+// ends or is cancelled. It takes in only a patient whose current step it
+// can treat (the Lua "acceptsMe", by default canTreat), and a click on it
+// while its occupant's next step is done elsewhere selects that occupant,
+// so that she can be sent on.
 
 #include "core/kesh_vector.h"
 #include "game/world/stations/station.h"
@@ -50,7 +53,11 @@ public:
     bool canPlace(Object* character) override;
     bool place(Object* character) override;
     using Station::place;
+    // The work clock, once a step is worked on (not for the entertainer's
+    // work); the work goes on until its timer ends it.
+    bool default_onWorkUpdate(WorkTask& task, int dt) override;
     void onWorkFinish(WorkTask& task) override;
+    void onWorkCancel(WorkTask& task) override;
     // The occupant's current step is done: its disease moves on by one and
     // the shift's treatments in a row go up by one.
     void finishStep(Character* patient);

@@ -1,7 +1,8 @@
 // The work station in a shift: the steps it can perform by the treatments
 // it offers, a sent patient taken in and seated on arrival, and work
 // finished there ending the occupant's current step and raising the
-// shift's treatments in a row (which the heroine's other work ends).
+// shift's treatments in a row (which the heroine's other work ends); the
+// work clock shown while a step is worked on.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "game/world/characters/request_balloon.h"
+#include "game/world/objects/clock_sprite.h"
 #include "game/world/level/shift_fixture.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/treatment_step.h"
@@ -248,6 +250,67 @@ TEST_F(WorkStationTest, TheSelectedEntertainerIsSentToEntertainTheOccupant) {
     EXPECT_TRUE(orphan->onUpdate(0));
     orphan->onFinish();
     EXPECT_EQ(orphan->getWorkTarget().getKind(), TargetKind::none);
+}
+
+TEST_F(WorkStationTest, WorkOnAStepShowsTheStationsClockForTheWorksTimerUntilItEndsAndEndsTheStep) {
+    ASSERT_TRUE(xray && ann);
+    SmartPtr<StationaryCharacter> clown(new StationaryCharacter());
+    level->getGameLayer()->addChild(clown.get());
+    level->setEntertainer(clown.get());
+    struct Case {
+        const char* what;
+        PointF clockPos;
+        const char* step;  // the step's setup; none when null
+        bool byEntertainer;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a step worked on", PointF(0, -90), "{}", false, true},
+        {"no clock position", PointF(0, 0), "{}", false, false},
+        {"the step shows no clock", PointF(0, -90), "{ showWorkClock = false }", false, false},
+        {"nothing to treat", PointF(0, -90), nullptr, false, false},
+        {"the entertainer's work", PointF(0, -90), "{}", true, false},
+    };
+    for (const Case& c : cases) {
+        xray->setClockPos(c.clockPos);
+        auto disease = std::make_shared<Disease>();
+        if (c.step) {
+            auto step = std::make_shared<TreatmentStep>();
+            step->setup(run(std::string("return ") + c.step));
+            disease->addStep(step);
+        }
+        ann->setDisease(disease);
+        xray->place(ann);
+        auto work = std::make_shared<WorkTask>(xray, Target::ofNode(xray));
+        work->setActor(c.byEntertainer ? static_cast<Object*>(clown.get()) : level->getHero());
+        work->setDuration(6000);
+        EXPECT_FALSE(work->onUpdate(1500)) << c.what;
+        ClockSprite* clock = xray->getClock();
+        ASSERT_EQ(clock != nullptr, c.shown) << c.what;
+        if (clock) {
+            EXPECT_EQ(clock->getTimer(), work->getTimer()) << "the work's own timer";
+            EXPECT_EQ(clock->getPosition(), c.clockPos);
+            EXPECT_FALSE(work->onUpdate(1500));
+            EXPECT_EQ(xray->getClock(), clock) << "one clock for the work";
+        }
+        work->onFinish();
+        EXPECT_EQ(xray->getClock(), nullptr) << c.what << ": gone with the work";
+        EXPECT_EQ(disease->getCurrentStepIndex(), c.step && !c.byEntertainer ? 1 : 0)
+            << c.what << ": the step is done, but not by the entertainer";
+        xray->leave(ann);
+    }
+    // Cancelled work takes its clock too.
+    xray->setClockPos(PointF(0, -90));
+    auto disease = std::make_shared<Disease>();
+    disease->addStep(std::make_shared<TreatmentStep>());
+    ann->setDisease(disease);
+    xray->place(ann);
+    auto work = std::make_shared<WorkTask>(xray, Target::ofNode(xray));
+    work->setActor(level->getHero());
+    work->onUpdate(0);
+    ASSERT_TRUE(xray->getClock());
+    work->onCancel();
+    EXPECT_EQ(xray->getClock(), nullptr);
 }
 
 }  // namespace
