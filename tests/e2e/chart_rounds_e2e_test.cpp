@@ -1,4 +1,4 @@
-// The ward's first shift, played from a new player's start on the
+// The ward's first shift, played from a saved profile on the
 // project's data as it is: the chart by the door takes the colours of the
 // three rounds of half a second that the shift queues for it, one after
 // the other, then the team's colour from the task group that follows; a

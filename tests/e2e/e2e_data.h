@@ -236,12 +236,38 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
     return playTheData(dir, name, play);
 }
 
-// A new player's way into the ward's first shift (frames of 50 ms): the
-// intro's click, Return for the level start of the selected day and Return
-// into the shift, whose level runs its first frame in frame
-// kShiftsFirstFrame.
-inline const std::string kIntoTheShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
-constexpr int kShiftsFirstFrame = 260;
+// A new player's way into the first shift of episode 1 (frames of 50 ms):
+// the intro's click, Return for the level start of the selected day and
+// Return into the shift, whose level runs its first frame in frame
+// kFirstShiftsFirstFrame.
+inline const std::string kIntoTheFirstShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
+constexpr int kFirstShiftsFirstFrame = 260;
+
+// The profile's records of the episodes ("sh") of a player who has finished
+// episode 1, every day of it won with three stars that the map has
+// presented, with the given records of episode 2's days.
+inline std::string episodeRecordsAfterTheFirst(const std::string& episodeTwo) {
+    std::string days;
+    for (int day = 1; day <= 15; ++day)
+        days += std::string(day > 1 ? ", " : "") + "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }";
+    return "sh = { { " + days + " }, { " + episodeTwo + " } }";
+}
+
+// The fields of the profile of a player who has finished episode 1 (and
+// seen the map's introduction of its challenge days): episode 2 is open on
+// its first day, the ward's first shift, whose opening the map has not
+// presented yet.
+inline const std::string kAfterTheFirstEpisode = "_unlockedEpisode = 2, _unlockedShift = 1, "
+                                                 "neverShowHints = { \"CHALLENGE_MAP_START\" }, " +
+                                                 episodeRecordsAfterTheFirst("");
+
+// A later start from that profile (writeSavedProfile) into the ward's first
+// shift (frames of 50 ms): the branding, the overlay's PLAY; the map scrolls
+// to episode 2 by itself, presents its first day's opening and opens that
+// day's level start, whose Return leads into the shift; the shift's level
+// runs its first frame in frame kShiftsFirstFrame.
+inline const std::string kIntoTheShift = "frame 376 click 512 175\nframe 410 key return\n";
+constexpr int kShiftsFirstFrame = 480;
 
 // The input lines with every "frame N" made frame change(N).
 template <class Change>
@@ -268,18 +294,19 @@ inline std::string framesLater(const std::string& lines, int frames) {
     return withFramesChanged(lines, [frames](int frame) { return frame + frames; });
 }
 
-// Plays a new player's start on the project's data as it is (playTheData)
-// into the ward's first shift, and then play.frames frames of the shift with
-// the input lines and the shots, all counted from the shift's first frame:
-// "frame 20" is the shift's twentieth frame after its first. The way in
-// takes the same time with frames of 100 ms or of a length that divides
-// 50 ms.
-inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
+// Plays the project's data as it is (playTheData) along the way in (input
+// lines in frames of 50 ms) into a shift whose level runs its first frame in
+// frame firstFrame, and then play.frames frames of the shift with the input
+// lines and the shots, all counted from the shift's first frame: "frame 20"
+// is the shift's twentieth frame after its first. The way in takes the same
+// time with frames of 100 ms or of a length that divides 50 ms.
+inline GameRun playAlongTheWayIn(const KeshTest::TempDir& dir, const std::string& name, const Play& play,
+                                 const std::string& wayIn, int firstFrame) {
     auto inFrames = [&play](int frame) { return frame * 50 / play.stepMs; };
-    const int first = inFrames(kShiftsFirstFrame);
+    const int first = inFrames(firstFrame);
     Play whole = play;
     whole.frames = first + play.frames;
-    whole.input = withFramesChanged(kIntoTheShift, inFrames) + framesLater(play.input, first);
+    whole.input = withFramesChanged(wayIn, inFrames) + framesLater(play.input, first);
     whole.shots.clear();
     for (int frame : play.shots) whole.shots.push_back(first + frame);
     GameRun run = playTheData(dir, name, whole);
@@ -287,6 +314,20 @@ inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& nam
     for (auto& [frame, picture] : run.shots) shots[frame - first] = std::move(picture);
     run.shots = std::move(shots);
     return run;
+}
+
+// Plays the ward's first shift (playAlongTheWayIn) from the saved profile
+// of a player who has finished episode 1 (kAfterTheFirstEpisode, written
+// under dir), in episode 2.
+inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
+    writeSavedProfile(dir, kAfterTheFirstEpisode);
+    return playAlongTheWayIn(dir, name, play, kIntoTheShift, kShiftsFirstFrame);
+}
+
+// Plays a new player's start into the first shift of episode 1
+// (playAlongTheWayIn).
+inline GameRun playTheFirstShift(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
+    return playAlongTheWayIn(dir, name, play, kIntoTheFirstShift, kFirstShiftsFirstFrame);
 }
 
 // The same for that many frames of the shift (of stepMs) with the input
@@ -314,21 +355,23 @@ GameRun playTheShiftForShots(const KeshTest::TempDir& dir, const std::string& in
     return playTheShift(dir, "shift", play);
 }
 
-// The fields of the profile that the game saves for a new player whose
-// first shift won the first star (playTheShift's start, the lamp's 100
-// points, the result's continue): the ward's second day open, the star's
-// 50 of money, the dispensers introduced and the first day's record.
+// The fields of the profile of a player who won the ward's first star in
+// episode 2 (playTheShift's start, the lamp's 100 points, the result's
+// continue) and whom the map has shown the ward's second day open: day 3 of
+// the episode, past its challenge day 2. The star's 50 of money, the
+// dispensers introduced and the first day's record.
 inline const std::string kAfterTheFirstShift =
-    "_unlockedEpisode = 1, _unlockedShift = 2, m = { [\"\"] = 50 }, "
-    "seenIntroductionObjects = { \"ward_pills\", \"ward_water\" }, "
-    "sh = { { { hhs = 100, hssa = 1, ntsf = 1, sua = true }, { sua = true } } }";
+    "_unlockedEpisode = 2, _unlockedShift = 3, neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+    "m = { [\"\"] = 50 }, seenIntroductionObjects = { \"ward_pills\", \"ward_water\" }, " +
+    episodeRecordsAfterTheFirst("{ hhs = 100, hssa = 1, ntsf = 1, sua = true }, { sua = true }, { sua = true }");
 
 // A later start from that profile (writeSavedProfile) into the ward's second
-// shift, in frames of 100 ms: the branding, the overlay's PLAY, a click on
-// day 2 and Return for its level start; the shift opens with its shop,
-// which takes input from frame kSecondShopsFirstFrame.
+// shift, in frames of 100 ms: the branding, the overlay's PLAY, the page
+// arrow to episode 2 (the map opens on episode 1), a click on its day 3 and
+// Return for its level start; the shift opens with its shop, which takes
+// input from frame kSecondShopsFirstFrame.
 inline const std::string kIntoTheSecondShift =
-    "frame 188 click 512 175\nframe 200 click 362 280\nframe 205 key return\n";
-constexpr int kSecondShopsFirstFrame = 240;
+    "frame 188 click 512 175\nframe 196 click 960 408\nframe 206 click 512 280\nframe 210 key return\n";
+constexpr int kSecondShopsFirstFrame = 245;
 
 }  // namespace KeshE2E

@@ -29,11 +29,11 @@ using KeshTest::Rgb;
 using KeshE2E::Play;
 
 // The colours the data draws: the reception's floor, desk and heroine; the
-// ward's floor; the menu's panel and its wide buttons; the map's meadow,
+// menu's panel and its wide buttons; the map's meadow,
 // also under the overlay's 60% black; the ring of a checked day; the labels of
 // the overlay's buttons; the quit question's panel.
 constexpr Rgb kReceptionFloor{140, 115, 77}, kDesk{51, 77, 204}, kHeroine{230, 77, 128};
-constexpr Rgb kWard{51, 179, 77}, kMenuPanel{242, 232, 205}, kWideButton{80, 150, 170};
+constexpr Rgb kMenuPanel{242, 232, 205}, kWideButton{80, 150, 170};
 using KeshE2E::kMeadow;
 using KeshE2E::kMeadowUnderOverlay;
 constexpr Rgb kCheckedRing{255, 215, 60};
@@ -89,17 +89,16 @@ TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
 }
 
 TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuLeadsBackToTheMapWhereTheIntroIsKeptAsSeen) {
-    // The click: the map; Return, Return: the ward's shift; its MENU: the
-    // menu at the left edge with MAP and TRY AGAIN.
+    // The click: the map; Return, Return: the first shift of episode 1; its
+    // MENU: the menu at the left edge with MAP and TRY AGAIN.
     Play shift;
     shift.frames = 80;
     shift.input = std::string(kMenuInTheShift) + kBackToTheMap;
     shift.shots = {15};
     shift.stepMs = 100;
-    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir_, "shift", shift);
+    const KeshE2E::GameRun run = KeshE2E::playTheFirstShift(dir_, "shift", shift);
     const KeshTest::RgbPicture& menu = run.shots.at(15);
     ASSERT_EQ(menu.width, 1024u);
-    EXPECT_TRUE(near(menu.pixel(900, 700), kWard)) << std::hex << menu.pixel(900, 700);
     EXPECT_TRUE(near(menu.pixel(40, 700), kMenuPanel)) << std::hex << menu.pixel(40, 700);
     for (unsigned y : {200u, 518u}) EXPECT_TRUE(near(menu.pixel(150, y), kWideButton)) << y;
 

@@ -1,5 +1,5 @@
-// The shift scene in the ward's first shift, played from a new player's
-// start on the project's data as it is: the "game" scene builds the level
+// The shift scene in the ward's first shift, played from a saved profile
+// on the project's data as it is: the "game" scene builds the level
 // that the ward's room script describes, under the interface's bar along
 // the bottom; closing the window asks the quit question over the level,
 // and closing it again more than three seconds later ends the game. A close
@@ -52,11 +52,14 @@ TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) 
 TEST(GameSceneEndToEnd, AClosedWindowWhileTheShiftLoadsAsksOverTheShiftAndYesEndsTheGame) {
     KeshTest::TempDir dir;
     // The close comes while the screen fades to black after the level
-    // start's Return (frame 190); the shift is there from frame 260. The
-    // question's YES ends the game: no frame limit, the game must end by
-    // itself.
+    // start's Return, 70 frames before the shift is there. The question's
+    // YES ends the game: no frame limit, the game must end by itself.
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode);
+    const int first = KeshE2E::kShiftsFirstFrame;
     const KeshTest::RgbPicture picture =
-        KeshE2E::playTheData(dir, "closed", 0, KeshE2E::kIntoTheShift + "frame 200 close\nframe 290 click 392 480\n")
+        KeshE2E::playTheData(dir, "closed", 0,
+                             KeshE2E::kIntoTheShift + "frame " + std::to_string(first - 60) + " close\nframe " +
+                                 std::to_string(first + 30) + " click 392 480\n")
             .picture;
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea question = KeshTest::findColour(picture, kSceneQuestion);

@@ -1,4 +1,4 @@
-// A patient's hearts bar on the ward's data as it is, from a fresh profile
+// A patient's hearts bar on the ward's data as it is, from a saved profile
 // (frames of 50 ms, counted from the shift's first frame): Di waits by the
 // window with five hearts, her bar over her head, and loses one every half
 // second (frames 10, 20, ...). The bar shows her hearts as full icons, the

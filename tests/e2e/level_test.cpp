@@ -1,4 +1,4 @@
-// The level in the ward's first shift, played from a new player's start on
+// The level in the ward's first shift, played from a saved profile on
 // the project's data as it is: the ward's description builds its grid,
 // objects and interface; a click on the lamp reaches the level script's
 // "onClick", which switches the lamp on (its glow under the cursor fades

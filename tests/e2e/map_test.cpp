@@ -1,9 +1,10 @@
 // The episode map on the project's data as it is, played through --input
-// from a saved profile that has seen the intro: the splash leads to the
-// map under its overlay; the overlay's PLAY takes it away, Return opens the
-// selected day and starts its shift, the ward's; a click on the lamp there
-// wins the first star, and the result's continue leads back to the map,
-// with the next day open in the saved profile.
+// from the saved profile of a player who has finished episode 1: the splash
+// leads to the map under its overlay; the overlay's PLAY takes it away, the
+// map presents the newly open first day of episode 2 and opens its level
+// start, whose Return starts its shift, the ward's; a click on the lamp
+// there wins the first star, and the result's continue leads back to the
+// map, with the next day open in the saved profile.
 //
 // Frames are 100 ms; one run serves every shot.
 
@@ -22,33 +23,36 @@ using KeshTest::near;
 // data/script/rooms/ward.lua).
 constexpr KeshTest::Rgb kMapWardFloor{51, 179, 77}, kMapShiftBar{60, 70, 120};
 
-TEST(MapEndToEnd, FromTheSplashIntoTheSelectedDaysShiftAndBackToTheMapWithTheNextDayOpen) {
+TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNextDayOpen) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir);
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode);
+    // The way in (the shift's first frame at 240), the lamp, and the
+    // result's continue (the result shows from 322).
+    const int first = KeshE2E::kShiftsFirstFrame / 2;
     KeshE2E::Play play;
-    play.frames = 370;
-    // PLAY on the overlay, Return into the day's shift (its first frame at
-    // 236), the lamp, and the result's continue (the result shows from
-    // 318).
-    play.input = "frame 188 click 512 175\nframe 198 key return\n"
-                 "frame 245 mousemove 632 308\nframe 246 click 632 308\nframe 325 key return\n";
-    play.shots = {186, 240};
+    play.frames = first + 134;
+    play.input = KeshE2E::withFramesChanged(KeshE2E::kIntoTheShift, [](int frame) { return frame / 2; }) +
+                 KeshE2E::framesLater("frame 9 mousemove 632 308\nframe 10 click 632 308\nframe 89 key return\n",
+                                      first);
+    play.shots = {186, first + 4};
     play.stepMs = 100;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "map", play);
 
     const KeshTest::RgbPicture& overlay = run.shots.at(186);
     ASSERT_EQ(overlay.width, 1024u);
     EXPECT_TRUE(near(overlay.pixel(40, 180), KeshE2E::kMeadowUnderOverlay)) << std::hex << overlay.pixel(40, 180);
-    const KeshTest::RgbPicture& shift = run.shots.at(240);
+    const KeshTest::RgbPicture& shift = run.shots.at(first + 4);
     ASSERT_EQ(shift.width, 1024u);
     EXPECT_TRUE(near(shift.pixel(900, 700), kMapWardFloor)) << std::hex << shift.pixel(900, 700);
     EXPECT_TRUE(near(shift.pixel(300, 760), kMapShiftBar)) << std::hex << shift.pixel(300, 760);
     ASSERT_EQ(run.picture.width, 1024u);
     EXPECT_TRUE(near(run.picture.pixel(40, 180), KeshE2E::kMeadow)) << std::hex << run.picture.pixel(40, 180);
 
+    // Still episode 2, a later day than its first, and the star's money.
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"\"] = 50"})
+    for (const char* entry : {"[\"_unlockedEpisode\"] = 2,", "[\"\"] = 50"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
+    EXPECT_EQ(saved.find("[\"_unlockedShift\"] = 1,"), std::string::npos) << saved;
 }
 
 }  // namespace

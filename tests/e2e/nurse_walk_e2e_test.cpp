@@ -1,5 +1,5 @@
-// The nurse at work in the ward's first shift, played from a new player's
-// start on the project's data as it is: a click on the ward's basin gives
+// The nurse at work in the ward's first shift, played from a saved
+// profile on the project's data as it is: a click on the ward's basin gives
 // her work there. She walks round the bed (up its left side, then along its
 // top), showing the facing of each leg of her walk, washes her hands at the
 // basin for a second and a half, and then stands idle there.

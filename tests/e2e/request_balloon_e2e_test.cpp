@@ -1,5 +1,5 @@
 // The request balloons of the ward played on the project's data as it is,
-// from a fresh profile through --input (frames of 50 ms, counted from the
+// from a saved profile through --input (frames of 50 ms, counted from the
 // shift's first frame; one run serves every shot). Eve waits on her bench
 // with a balloon over her head: the x-ray's icon, and the counter of the
 // steps after the first (one). With the first visitor (frame 40) she is

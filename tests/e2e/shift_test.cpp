@@ -1,10 +1,11 @@
-// A shift played on the project's data as it is, from a fresh profile
-// through --input: the intro's click, Return for the level start and Return
-// into the ward's shift. The ward's level brings in its two visitors at the
-// times of its triggers (two and four seconds into the shift), tells that
-// the shift is over when its clock runs out three seconds after the second
-// and shows the shift's result a second later; without the first star, the
-// result's continue (Return) plays the first shift again from the start.
+// A shift played on the project's data as it is through --input: the
+// ward's first shift in episode 2, from the saved profile of a player who
+// has finished episode 1 (playTheShift). The ward's level brings in its two
+// visitors at the times of its triggers (two and four seconds into the
+// shift), tells that the shift is over when its clock runs out three
+// seconds after the second and shows the shift's result a second later;
+// without the first star, the result's continue (Return) leads back to the
+// map (only the first shift of episode 1 is played again).
 //
 // One run serves every shot: frames are 100 ms, counted from the shift's
 // first frame, each shot the picture of its frame.
@@ -31,20 +32,18 @@ const char* const kResultsContinue = "frame 85 key return\n";
 struct WardShot {
     const char* name;
     int frame;
-    bool first, second, notice, result;
+    bool first, second, notice, result, map;
 };
 
 // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s; the result at
-// 8.4 s. Continue, with no star: the first shift again, from nothing; its
-// clock runs from frame 120.
+// 8.4 s. Continue, with no star: the map, faded in by 12.5 s.
 const WardShot kWardShots[] = {
-    {"ClockAt1.5s", 15, false, false, false, false}, {"ClockAt2.5s", 25, true, false, false, false},
-    {"ClockAt4.5s", 45, true, true, false, false},   {"Closed", 72, true, true, true, false},
-    {"Result", 84, true, true, true, true},          {"AgainAt1.5s", 135, false, false, false, false},
-    {"AgainAt2.5s", 145, true, false, false, false},
+    {"ClockAt1.5s", 15, false, false, false, false, false}, {"ClockAt2.5s", 25, true, false, false, false, false},
+    {"ClockAt4.5s", 45, true, true, false, false, false},   {"Closed", 72, true, true, true, false, false},
+    {"Result", 84, true, true, true, true, false},          {"Map", 125, false, false, false, false, true},
 };
 
-TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndIsPlayedAgainWithoutAStar) {
+TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWithoutAStar) {
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, kResultsContinue, kWardShots, 100);
     for (const WardShot& s : kWardShots) {
@@ -64,6 +63,7 @@ TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndIsPlayedAgainWith
         }
         EXPECT_EQ(findColour(picture, kWardNotice).count > 0, s.notice);
         EXPECT_EQ(findColour(picture, kWardResult).count > 0, s.result);
+        EXPECT_EQ(KeshTest::near(picture.pixel(40, 180), KeshE2E::kMeadow), s.map) << std::hex << picture.pixel(40, 180);
     }
 }
 

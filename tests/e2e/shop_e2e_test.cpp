@@ -1,7 +1,7 @@
 // The ward's second shift, played on the project's data as it is through
-// --input from the profile that a new player's won first shift leaves: a
-// later start (the branding, the map's overlay, day 2, Return) opens the
-// shift with its shop, which shows the blue bed on sale over the room's
+// --input from the profile that a won first shift of the ward in episode 2
+// leaves: a later start (the branding, the map's overlay, the page arrow to
+// episode 2, its day 3, Return) opens the shift with its shop, which shows the blue bed on sale over the room's
 // plain one, with its outline and its price tag, and the bar with the
 // money; a click on the bed opens the item's dialog, BUY buys it (the bed
 // stays blue, the money saved drops from 50 to 10) and START begins the

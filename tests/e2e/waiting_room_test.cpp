@@ -1,5 +1,5 @@
 // The ward's waiting room played on the project's data as it is, from a
-// fresh profile through --input (frames of 50 ms, counted from the shift's
+// saved profile through --input (frames of 50 ms, counted from the shift's
 // first frame; one run serves the shots of each test). Cy is rolled in on
 // the gurney as the level opens; Ann and Bo, who come for the examination,
 // take the entrance queue's two chairs by themselves. A click on Ann

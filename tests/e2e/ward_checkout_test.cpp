@@ -1,5 +1,5 @@
 // The ward's checkout desk and tray, played on the project's data as it is
-// from a fresh profile through --input (frames of 50 ms counted from the
+// from a saved profile through --input (frames of 50 ms counted from the
 // shift's first frame).
 //
 // Checkout: Ann, Bo and then Cy, each clicked and sent to the examination

@@ -1,4 +1,4 @@
-// Level objects in the ward's first shift, played from a new player's start
+// Level objects in the ward's first shift, played from a saved profile
 // on the project's data as it is: the ward's medicine cabinet and its
 // drawer take the mouse as one group. With the cursor over the drawer both
 // glow; a click on the drawer reaches the group's leader, the cabinet, whose

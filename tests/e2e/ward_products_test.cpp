@@ -1,10 +1,10 @@
-// The ward's dispensers, played on the project's data as it is from a fresh
-// profile through --input (the intro's click, Return, Return into the
-// ward's first shift, as in the shift's own test): a click on the jar of
+// The ward's dispensers, played on the project's data as it is through
+// --input in the ward's first shift (playTheShift): a click on the jar of
 // pills throws a copy of its picture on an arc to the heroine's tray over
 // the bar, where the pill's icon lies once it has landed.
 //
-// Frames are 100 ms; one run serves both shots.
+// Frames are 100 ms, counted from the shift's first frame; one run serves
+// both shots.
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,9 @@ using KeshTest::findColour;
 // tray, the pill's icon.
 constexpr KeshTest::Rgb kPillsJar{140, 40, 40}, kTray{160, 160, 170}, kPillIcon{255, 140, 0};
 
-// Into the first shift (its clock runs from frame 155); the jar of pills
-// stands at (700, 300) - (764, 364), the tray over the bar's left end.
-const char* const kIntoTheFirstShift = "frame 65 click 512 384\nframe 110 key return\nframe 120 key return\n";
-const char* const kThrowThePills = "frame 160 click 732 332\n";
+// The jar of pills stands at (700, 300) - (764, 364), the tray over the
+// bar's left end.
+const char* const kThrowThePills = "frame 5 click 732 332\n";
 
 struct ThrowShot {
     int frame;
@@ -32,16 +31,16 @@ struct ThrowShot {
     bool landed;  // the pill's icon lies on the tray
 };
 
-const ThrowShot kThrowShots[] = {{163, true, false}, {168, false, true}};
+const ThrowShot kThrowShots[] = {{8, true, false}, {13, false, true}};
 
 TEST(WardThrowEndToEnd, TheJarsCopyFliesToTheTrayAndItsIngredientLandsThere) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     play.frames = kThrowShots[std::size(kThrowShots) - 1].frame;
-    play.input = std::string(kIntoTheFirstShift) + kThrowThePills;
+    play.input = kThrowThePills;
     play.stepMs = 100;
     for (const ThrowShot& s : kThrowShots) play.shots.push_back(s.frame);
-    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "throw", play);
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "throw", play);
     for (const ThrowShot& s : kThrowShots) {
         SCOPED_TRACE("frame " + std::to_string(s.frame));
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);

@@ -5,6 +5,9 @@
 -- team's colour, which it keeps. A click on the chart puts a check of its
 -- own in front of the rounds that still wait.
 
+-- The ward's first shift has no shop, in whichever episode it is played.
+levelDesc.noShop = true
+
 local idle = { r = 0.6, g = 0.6, b = 0.6 }
 local rounds = {
     { r = 0.9, g = 0.15, b = 0.15 },

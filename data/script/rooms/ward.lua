@@ -51,10 +51,15 @@
 -- meet she goes through her work's gesture twice. Ed leaves with the
 -- others when the second visitor comes.
 
--- The stars' scores of the ward's first shift, as the interface shows them.
+-- The stars' scores of the ward's first shift, as the interface shows them,
+-- in the episodes that play the ward (2 to 6). Episode 1 plays it too until
+-- a room of its own takes that entry over.
 starScores = starScores or {}
-starScores[1] = starScores[1] or {}
-starScores[1][1] = { target = 100, expert = 200, mega = 300 }
+for episode = 1, 6 do
+    starScores[episode] = starScores[episode] or {}
+end
+for episode = 2, 6 do starScores[episode][1] = { target = 100, expert = 200, mega = 300 } end
+starScores[1][1] = starScores[2][1]
 
 -- The ward's shop sells the blue bed.
 shopDesc = shopDesc or {}
