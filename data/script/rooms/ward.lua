@@ -40,7 +40,8 @@
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
--- 100, 200 and 300 points, and pay 50 each the first time. The room stands
+-- 100, 200 and 300 points (the interface shows them from
+-- script/star_scores.lua), and pay 50 each the first time. The room stands
 -- on the level's canvas of 2048 x 1536 units.
 -- A click on the telephone on the wall at the top right calls in a new
 -- patient, Ed, at the door on the left, and the heroine walks over to meet
@@ -50,16 +51,6 @@
 -- skip it, which the skip button offers after its first second. Where they
 -- meet she goes through her work's gesture twice. Ed leaves with the
 -- others when the second visitor comes.
-
--- The stars' scores of the ward's first shift, as the interface shows them,
--- in the episodes that play the ward (2 to 6). Episode 1 plays it too until
--- a room of its own takes that entry over.
-starScores = starScores or {}
-for episode = 1, 6 do
-    starScores[episode] = starScores[episode] or {}
-end
-for episode = 2, 6 do starScores[episode][1] = { target = 100, expert = 200, mega = 300 } end
-starScores[1][1] = starScores[2][1]
 
 -- The ward's shop sells the blue bed.
 shopDesc = shopDesc or {}
