@@ -6,6 +6,7 @@
 
 #include "game/progress/game_statistics.h"
 #include "game/progress/qx_trophy_manager.h"
+#include "game/progress/shift_calendar.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -22,6 +23,14 @@ Player::~Player() = default;
 bool Player::unlockShift(int toEpisode, int toShift) {
     toEpisode = std::clamp(toEpisode, 1, kEpisodes);
     toShift = std::clamp(toShift, 1, kShifts);
+    // A challenge day never holds the progress: unlocking passes over it to
+    // the story day after it (it is open then, and played at will).
+    while (toShift <= ShiftCalendar::kShifts && ShiftCalendar::isChallenge(toEpisode, toShift)) {
+        if (++toShift > ShiftCalendar::kShifts && toEpisode < kEpisodes) {
+            ++toEpisode;
+            toShift = 1;
+        }
+    }
     ShiftQueue& queue = shiftQueue_;
     if (toEpisode < queue.unlockedEpisode || (toEpisode == queue.unlockedEpisode && toShift <= queue.unlockedShift))
         return false;

@@ -32,7 +32,8 @@ public:
     void resetProgress() {}
 
     // Raises the unlocked episode and shift to the given ones (clamped to
-    // 1..7 and 1..16) when those are later; whether they changed.
+    // 1..7 and 1..16, a challenge day taken as the story day after it) when
+    // those are later; whether they changed.
     bool unlockShift(int toEpisode, int toShift);
     // Queues the story animation of that id from the animation list file
     // (run when it differs from the list already loaded; an empty file

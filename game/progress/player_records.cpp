@@ -4,9 +4,10 @@
 // list of keys), the upgrade records under "upgrades" (per name "s", the selected
 // variation, "ae", its flag, and "variations", a number per variation), the
 // unlocked position under "_unlockedEpisode" and "_unlockedShift", the
-// adaptive difficulty under "_metaDifficulty" with the shifts won and lost in
-// a row ("_winningStreak", "_losingStreak"), and the wallet under "m" (an
-// amount per currency; the money has the empty name).
+// selected day under "_episodeId" and "_shiftId", the adaptive difficulty
+// under "_metaDifficulty" with the shifts won and lost in a row
+// ("_winningStreak", "_losingStreak"), and the wallet under "m" (an amount
+// per currency; the money has the empty name).
 
 #include "game/progress/player.h"
 
@@ -79,6 +80,8 @@ void Player::saveTo(Kesh::LuaVar& record) {
     record["upgrades"] = upgrades;
     record["_unlockedEpisode"].assignNumber(shiftQueue_.unlockedEpisode);
     record["_unlockedShift"].assignNumber(shiftQueue_.unlockedShift);
+    record["_episodeId"].assignNumber(shiftQueue_.episode);
+    record["_shiftId"].assignNumber(shiftQueue_.shift);
     record["_losingStreak"].assignNumber(losingStreak_);
     record["_winningStreak"].assignNumber(winningStreak_);
     record["_metaDifficulty"].assignNumber(metaDifficulty_);
@@ -117,7 +120,9 @@ void Player::setup(const Kesh::LuaVar& record) {
         const Kesh::LuaVar value = record.get(key);
         if (value.isNumber()) *field = std::clamp(value.toInt(), 1, last);
     }
-    for (auto [key, field] : {std::pair{"_losingStreak", &losingStreak_}, std::pair{"_winningStreak", &winningStreak_}}) {
+    int episode = shiftQueue_.episode, shift = shiftQueue_.shift;
+    for (auto [key, field] : {std::pair{"_episodeId", &episode}, std::pair{"_shiftId", &shift},
+                              std::pair{"_losingStreak", &losingStreak_}, std::pair{"_winningStreak", &winningStreak_}}) {
         const Kesh::LuaVar value = record.get(key);
         if (value.isNumber()) *field = value.toInt();
     }
@@ -130,4 +135,7 @@ void Player::setup(const Kesh::LuaVar& record) {
         for (auto it = seen.begin(); !it.atEnd(); ++it)
             if (it.value.isString()) seenIntroductions_.insert(it.value.toString());
     loadShiftRecords(record);
+    // The selected day, taken into the calendar (the next day to play, -1,
+    // is taken as the first), is open.
+    setEpisodeAndShiftId(std::clamp(episode, 1, kRecordEpisodes), std::clamp(shift, 1, kRecordShifts), false);
 }

@@ -254,9 +254,9 @@ inline std::string episodeRecordsAfterTheFirst(const std::string& episodeTwo) {
 }
 
 // The fields of the profile of a player who has finished episode 1 (and
-// seen the map's introduction of its challenge days): episode 2 is open on
-// its first day, the ward's first shift, whose opening the map has not
-// presented yet.
+// opened a challenge day's level start, which ends the map's introduction of
+// the challenge days): episode 2 is open on its first day, the ward's first
+// shift, whose opening the map has not presented yet.
 inline const std::string kAfterTheFirstEpisode = "_unlockedEpisode = 2, _unlockedShift = 1, "
                                                  "neverShowHints = { \"CHALLENGE_MAP_START\" }, " +
                                                  episodeRecordsAfterTheFirst("");
@@ -358,20 +358,22 @@ GameRun playTheShiftForShots(const KeshTest::TempDir& dir, const std::string& in
 // The fields of the profile of a player who won the ward's first star in
 // episode 2 (playTheShift's start, the lamp's 100 points, the result's
 // continue) and whom the map has shown the ward's second day open: day 3 of
-// the episode, past its challenge day 2. The star's 50 of money, the
-// dispensers introduced and the first day's record.
+// the episode, past its challenge day 2; the day played is still selected.
+// The star's 50 of money, the dispensers introduced and the first day's
+// record.
 inline const std::string kAfterTheFirstShift =
-    "_unlockedEpisode = 2, _unlockedShift = 3, neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+    "_unlockedEpisode = 2, _unlockedShift = 3, _episodeId = 2, _shiftId = 1, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
     "m = { [\"\"] = 50 }, seenIntroductionObjects = { \"ward_pills\", \"ward_water\" }, " +
     episodeRecordsAfterTheFirst("{ hhs = 100, hssa = 1, ntsf = 1, sua = true }, { sua = true }, { sua = true }");
 
 // A later start from that profile (writeSavedProfile) into the ward's second
-// shift, in frames of 100 ms: the branding, the overlay's PLAY, the page
-// arrow to episode 2 (the map opens on episode 1), a click on its day 3 and
-// Return for its level start; the shift opens with its shop, which takes
-// input from frame kSecondShopsFirstFrame.
+// shift, in frames of 100 ms: the branding, the overlay's PLAY (the map opens
+// on the selected day's episode 2), a click on its day 3 and Return for its
+// level start; the shift opens with its shop, which takes input from frame
+// kSecondShopsFirstFrame.
 inline const std::string kIntoTheSecondShift =
-    "frame 188 click 512 175\nframe 196 click 960 408\nframe 206 click 512 280\nframe 210 key return\n";
+    "frame 188 click 512 175\nframe 206 click 512 280\nframe 210 key return\n";
 constexpr int kSecondShopsFirstFrame = 245;
 
 }  // namespace KeshE2E

@@ -2,8 +2,8 @@
 // played through --input from a saved profile that has seen the intro: with
 // day 3 of episode 1 open, the hint dialog shows beside that day once the
 // overlay's PLAY has taken the overlay away, and a click on the day ends it
-// and opens the day's level start; with only the first day open there is no
-// hint.
+// and opens the day's level start, which the profile keeps; with only the
+// first day open there is no hint.
 //
 // Frames are 100 ms: the map shows at 18 s, after the branding.
 
@@ -52,9 +52,12 @@ TEST(MapHintEndToEnd, TheFirstChallengeDayIsIntroducedBesideItAndAClickOnTheDayE
     EXPECT_TRUE(KeshTest::near(hint.pixel(40, 180), kMeadow)) << std::hex << hint.pixel(40, 180);
 
     // The click on the day ends the hint and reaches the day: its level
-    // start opens.
+    // start opens, and the profile, saved at once, keeps that the player has
+    // found the challenge days, so the next map has no hint.
     EXPECT_EQ(pixels(run.picture, kHintPaper), 0);
     EXPECT_GT(pixels(run.picture, kLevelStartPaper), 24000);
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_NE(saved.find("\"CHALLENGE_MAP_START\""), std::string::npos) << saved;
 }
 
 TEST(MapHintEndToEnd, NoHintWhileOnlyTheFirstDayIsOpen) {

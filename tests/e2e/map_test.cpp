@@ -4,7 +4,8 @@
 // map presents the newly open first day of episode 2 and opens its level
 // start, whose Return starts its shift, the ward's; a click on the lamp
 // there wins the first star, and the result's continue leads back to the
-// map, with the next day open in the saved profile.
+// map, with the next story day open and the day played selected in the
+// saved profile.
 //
 // Frames are 100 ms; one run serves every shot.
 
@@ -48,11 +49,12 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
     ASSERT_EQ(run.picture.width, 1024u);
     EXPECT_TRUE(near(run.picture.pixel(40, 180), KeshE2E::kMeadow)) << std::hex << run.picture.pixel(40, 180);
 
-    // Still episode 2, a later day than its first, and the star's money.
+    // Still episode 2, its day 3 open past the challenge day 2, the day
+    // played still selected, and the star's money.
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"_unlockedEpisode\"] = 2,", "[\"\"] = 50"})
+    for (const char* entry : {"[\"_unlockedEpisode\"] = 2,", "[\"_unlockedShift\"] = 3,", "[\"_episodeId\"] = 2,",
+                              "[\"_shiftId\"] = 1,", "[\"\"] = 50"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
-    EXPECT_EQ(saved.find("[\"_unlockedShift\"] = 1,"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The ward's second shift, played on the project's data as it is through
 // --input from the profile that a won first shift of the ward in episode 2
-// leaves: a later start (the branding, the map's overlay, the page arrow to
-// episode 2, its day 3, Return) opens the shift with its shop, which shows the blue bed on sale over the room's
-// plain one, with its outline and its price tag, and the bar with the
-// money; a click on the bed opens the item's dialog, BUY buys it (the bed
+// leaves: a later start (the branding, the map's overlay, the map on
+// episode 2 with the stars earned, its day 3, Return) opens the shift with
+// its shop, which shows the blue bed on sale over the room's plain one, with
+// its outline and its price tag, and the bar with the money; a click on the bed opens the item's dialog, BUY buys it (the bed
 // stays blue, the money saved drops from 50 to 10) and START begins the
 // shift. The shift then introduces its two new plants one after the other,
 // top to bottom, each with a "NEW PLANT" badge over it, and the saved
@@ -68,6 +68,13 @@ const SecondShiftShot kSecondShiftShots[] = {
     {"ShiftStarted", kStart + 20, true, false, false, false, false, true, 0},
 };
 
+// How often the saved text holds the part.
+int countInSaved(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
 void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
     SCOPED_TRACE(s.name);
     ASSERT_EQ(picture.width, 1024u);
@@ -125,9 +132,14 @@ TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOn
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
     for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame));
 
+    // The map on the way in showed the stars the profile earned: episode 1's
+    // three on each day, and the first day of episode 2 still its one.
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_EQ(countInSaved(saved, "[\"hssa\"] = 3,"), 15) << saved;
+    EXPECT_EQ(countInSaved(saved, "[\"hssa\"] = 1,"), 1) << saved;
+
     // The bed's price paid; the plants' keys recorded beside those of the
     // first shift's dispensers.
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_NE(saved.find("[\"\"] = 10"), std::string::npos) << saved;
     const size_t seen = saved.find("[\"seenIntroductionObjects\"]");
     ASSERT_NE(seen, std::string::npos) << saved;

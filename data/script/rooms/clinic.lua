@@ -17,12 +17,6 @@
 -- pills on the heroine's tray. The room stands on the level's canvas of
 -- 2048 x 1536 units.
 
--- The stars' scores of the clinic's shifts, as the interface shows them.
-starScores = starScores or {}
-starScores[1] = starScores[1] or {}
-starScores[1][1] = { target = 10, expert = 20, mega = 30 }
-starScores[1][2] = { target = 15, expert = 30, mega = 45 }
-
 -- The patients' kinds: their looks and the treatments they come for.
 local patientKinds = {
     cold = { "checkup" },

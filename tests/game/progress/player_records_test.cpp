@@ -1,6 +1,7 @@
 // The profile's records in the player store: the hints shown, the upgrade
-// records, the unlocked position and the wallet are written and read back, values of the wrong type are passed
-// over, and the queued room and the roaming flow set the queue.
+// records, the unlocked position, the selected day and the wallet are
+// written and read back, values of the wrong type are passed over, and the
+// queued room and the roaming flow set the queue.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     player.setCount("challenge_token", 1234);
     player.setCount("", -5);
     player.unlockShift(2, 7);
+    player.setEpisodeAndShiftId(2, 5, false);
     player.markHintShown("CHALLENGE_MAP_START");
     player.markUnlockShown("bed");
     player.setMetaDifficulty(0);
@@ -61,6 +63,8 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     EXPECT_EQ(loaded->getCount("gems"), 0);
     EXPECT_TRUE(loaded->isShiftUnlocked(2, 7));
     EXPECT_FALSE(loaded->isShiftUnlocked(2, 8));
+    EXPECT_EQ(loaded->getEpisode(), 2) << "the selected day, where the map opens";
+    EXPECT_EQ(loaded->getShift(), 5);
     EXPECT_FALSE(loaded->canShowHint("CHALLENGE_MAP_START"));
     EXPECT_TRUE(loaded->canShowHint("FIRST_DIAMONDS_PARTICLES"));
     EXPECT_TRUE(loaded->isUnlockShown("bed")) << "an unlock shown is a hint never to show again";
@@ -117,6 +121,31 @@ TEST_F(PlayerRecordsTest, ValuesOfAnotherTypeArePassedOver) {
         }
         EXPECT_EQ(player->upgradeRecord(c.upgrade).selection.bytes(), c.selection);
         EXPECT_EQ(player->getCount("challenge_token"), c.diamonds);
+    }
+}
+
+TEST_F(PlayerRecordsTest, TheSelectedDayLoadsIntoTheCalendarAndIsOpen) {
+    struct Case {
+        const char* record;
+        int episode, shift;
+        int unlockedEpisode, unlockedShift;
+    };
+    const Case cases[] = {
+        {"{ _episodeId = 9, _shiftId = 3 }", 6, 3, 6, 3},
+        {"{ _episodeId = 0, _shiftId = 40 }", 1, 15, 1, 15},
+        {"{ _episodeId = 2, _shiftId = -1 }", 2, 1, 2, 1},
+        // A challenge day selected is open; the unlocked day passes over it.
+        {"{ _episodeId = 2, _shiftId = 2 }", 2, 2, 2, 3},
+        {"{ _episodeId = 2, _shiftId = 1, _unlockedEpisode = 3, _unlockedShift = 4 }", 2, 1, 3, 4},
+        {"{ _episodeId = '2', _shiftId = 3.9 }", 1, 3, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::unique_ptr<Player> player = load(c.record);
+        EXPECT_EQ(player->getEpisode(), c.episode);
+        EXPECT_EQ(player->getShift(), c.shift);
+        EXPECT_EQ(player->getUnlockedEpisode(), c.unlockedEpisode);
+        EXPECT_EQ(player->getUnlockedShift(), c.unlockedShift);
     }
 }
 

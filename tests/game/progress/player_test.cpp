@@ -1,6 +1,6 @@
 // The profile's progress as the scenes and the shift level use it:
-// unlocking shifts (clamped, never backwards), the next shift, the current
-// shift's record and the path of an animation list.
+// unlocking shifts (clamped, never backwards, past challenge days), the
+// next shift, the current shift's record and the path of an animation list.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,14 @@ TEST(PlayerTest, UnlockingMovesOnlyForwardWithinTheEpisodesAndShifts) {
         bool changed;
         int unlockedEpisode, unlockedShift;
     };
-    // Applied one after the other to one profile (a new one is at 1, 1).
+    // Applied one after the other to one profile (a new one is at 1, 1). A
+    // challenge day is passed over to the story day after it (episode 1 has
+    // them at 3, 6, 9, 12 and 14; the others at 2, 5, 8, 11 and 14).
     const Case cases[] = {
-        {1, 1, false, 1, 1}, {1, 4, true, 1, 4},  {1, 2, false, 1, 4},  {2, 1, true, 2, 1},
-        {0, -5, false, 2, 1}, {9, 40, true, 7, 16}, {7, 16, false, 7, 16},
+        {1, 1, false, 1, 1},  {1, 3, true, 1, 4},   {1, 4, false, 1, 4},    {1, 6, true, 1, 7},
+        {1, 2, false, 1, 7},  {2, 1, true, 2, 1},   {2, 2, true, 2, 3},     {2, 13, true, 2, 13},
+        {2, 14, true, 2, 15}, {3, 1, true, 3, 1},   {0, -5, false, 3, 1},   {9, 40, true, 7, 16},
+        {7, 16, false, 7, 16},
     };
     Player player(Kesh::utf8string("Ada"));
     for (const Case& c : cases) {
@@ -34,8 +38,10 @@ TEST(PlayerTest, TheShiftAfterIsUnlockedAndAdvancedToAcrossEpisodes) {
         int nextEpisode, nextShift;  // where advancing leads
         int unlockedEpisode, unlockedShift;
     };
+    // Advancing plays a challenge day in its turn; unlocking passes over it.
     const Case cases[] = {
-        {1, 2, 1, 3, 1, 3},
+        {1, 2, 1, 3, 1, 4},
+        {2, 1, 2, 2, 2, 3},
         {2, 15, 3, 1, 3, 1},
         {6, 15, 6, 15, 7, 1},  // advancing stays; unlocking reaches the end
         {0, 9, 1, 1, 1, 10},

@@ -11,6 +11,7 @@
 #include "game/progress/player.h"
 #include "game/progress/shift_calendar.h"
 #include "game/scenes/day_button_state.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -118,15 +119,47 @@ TEST_F(DayLookTablesTest, ARoomExceptionMakesAChallengeShiftAGuestShift) {
 TEST_F(DayLookTablesTest, TheProfileGivesTheUnlockAndTheRecord) {
     run("starScores = { [1] = { [2] = { target = 100, expert = 200, mega = 300 } } }");
     Player player(Kesh::utf8string("Ada"));
-    player.unlockShift(1, 3);
+    player.unlockShift(1, 2);
     player.getShiftStatistics(1, 2).highScore = 210;
     const DayButtonState second = DayButtonState::of(player, 1, 2);
     EXPECT_TRUE(second.unlocked);
     EXPECT_EQ(second.kind, DayButtonState::Story);
     EXPECT_TRUE(second.starEarned[0] && second.starEarned[1] && !second.starEarned[2]);
+    EXPECT_FALSE(DayButtonState::of(player, 1, 3).unlocked);
+    // The challenge day 3 opens with the story day after it.
+    player.unlockShift(1, 3);
     EXPECT_TRUE(DayButtonState::of(player, 1, 3).unlocked);
-    EXPECT_FALSE(DayButtonState::of(player, 1, 4).unlocked);
+    EXPECT_TRUE(DayButtonState::of(player, 1, 4).unlocked);
+    EXPECT_FALSE(DayButtonState::of(player, 1, 5).unlocked);
     EXPECT_FALSE(DayButtonState::of(player, 2, 1).unlocked);
+}
+
+// The game's own star scores, which the application script runs before any
+// room: on the map the ward's days in episodes 2 to 6 earn the stars their
+// shifts give (100, 200 and 300 points), not every star for any score.
+TEST_F(DayLookTablesTest, TheGamesStarScoresGiveTheWardsDaysTheStarsTheProfileEarned) {
+    run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/star_scores.lua"));
+    Player player(Kesh::utf8string("Ada"));
+    player.unlockShift(6, 4);
+    struct Case {
+        int highScore;
+        bool stars[3];
+    };
+    const Case cases[] = {
+        {-1, {false, false, false}}, {99, {false, false, false}}, {100, {true, false, false}},
+        {250, {true, true, false}},  {300, {true, true, true}},
+    };
+    for (int episode = 2; episode <= 6; ++episode) {
+        for (int shift : {1, 3}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "episode " << episode << ", day " << shift << ", " << c.highScore);
+                player.getShiftStatistics(episode, shift).highScore = c.highScore;
+                const DayButtonState look = DayButtonState::of(player, episode, shift);
+                for (int k = 0; k < 3; ++k) EXPECT_EQ(look.starEarned[k], c.stars[k]) << "star " << k + 1;
+                EXPECT_EQ(look.pinVisible, c.stars[0]);
+            }
+        }
+    }
 }
 
 }  // namespace

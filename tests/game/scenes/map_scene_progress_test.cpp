@@ -209,14 +209,16 @@ TEST_F(MapProgressTest, TheNextLevelStartOpensByItselfOnlyAfterAStoryShift) {
         const char* opened;
     };
     // Episode 2 at shift 3 and episode 1 at shift 4: the shift before is a
-    // challenge that the unlock passed over; episode 1 at shift 3: the
-    // challenge the map introduces; episode 7: the game is done.
+    // challenge that the unlock passed over; episode 1 at shift 3 (as a
+    // profile may have stored it): the challenge the map introduces;
+    // episode 7: the game is done.
     const Case cases[] = {{1, 5, "day 1/5"}, {2, 3, ""}, {1, 3, ""}, {1, 4, ""}, {2, 1, "day 2/1"}, {7, 1, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.episode) + "/" + std::to_string(c.shift));
         player().resetProgress();
         player().getShiftQueue() = ShiftQueue();
-        player().unlockShift(c.episode, c.shift);
+        player().getShiftQueue().unlockedEpisode = c.episode;
+        player().getShiftQueue().unlockedShift = c.shift;
         for (int e = 1; e <= 6; ++e)
             for (int s = 1; s <= 15; ++s) player().getShiftStatistics(e, s) = ShiftStatistics();
         runLua("clicks = {}");

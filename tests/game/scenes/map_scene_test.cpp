@@ -187,6 +187,8 @@ TEST_F(MapSceneTest, DayClicksSelectUnlockedDaysAndOpenOneLevelStart) {
     EXPECT_TRUE(day(map, 1, 2)->isChecked());
     EXPECT_FALSE(day(map, 1, 1)->isChecked()) << "the days are one radio group";
 
+    EXPECT_TRUE(player().canShowHint("CHALLENGE_MAP_START")) << "only a challenge day's level start teaches it";
+
     // A locked day opens nothing and leaves the selected day checked.
     click(day(map, 1, 5));
     EXPECT_EQ(levelStart(map), second);
@@ -459,6 +461,18 @@ TEST_F(MapSceneTest, TheChallengeIntroductionPointsAtTheFirstChallengeDayUntilIt
     EXPECT_FALSE(hint->onMouseLeftUp(&onDay));
     EXPECT_FALSE(map->findDialog("hint"));
     EXPECT_EQ(controls(map), "1111");
+
+    // The hint lets that click through to the day: the challenge day's
+    // level start opens, which teaches what the introduction says, so the
+    // next map has none.
+    click(third);
+    ASSERT_TRUE(levelStart(map));
+    EXPECT_EQ(sourceOf(levelStart(map)), third);
+    EXPECT_FALSE(player().canShowHint("CHALLENGE_MAP_START"));
+    MapScene* later = visit();
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->findDialog("hint"));
+    EXPECT_EQ(controls(later), "1111");
 }
 
 TEST_F(MapSceneTest, TheChallengeIntroductionOnlyWhileItsDayIsOpenAndItWasNotShown) {

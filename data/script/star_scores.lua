@@ -1,0 +1,20 @@
+-- The scores that earn a shift's stars, "starScores"[episode][shift] with
+-- "target", "expert" and "mega" (cut down to multiples of 5 where they are
+-- read), run by the application script: the map, the level start and the
+-- shift read them. A shift without an entry has every threshold at 0.
+
+starScores = {}
+for episode = 1, 6 do starScores[episode] = {} end
+
+local function stars(target, expert, mega) return { target = target, expert = expert, mega = mega } end
+
+-- The clinic plays episode 1 (its first two days).
+starScores[1][1] = stars(10, 20, 30)
+starScores[1][2] = stars(15, 30, 45)
+
+-- The ward plays episodes 2 to 6 (its first shift on day 1, its second on
+-- day 3, past the challenge day 2).
+for episode = 2, 6 do
+    starScores[episode][1] = stars(100, 200, 300)
+    starScores[episode][3] = stars(100, 200, 300)
+end
