@@ -56,28 +56,6 @@
 shopDesc = shopDesc or {}
 shopDesc.ward = { { upgradeGroup = "bed", selection = "blue", price = 40 } }
 
--- The text that introduces a dispenser, and the checkout's combos.
-texts = texts or {}
-texts.NEW_PRODUCT = "NEW PRODUCT"
-texts.CHECKOUT_COMBO = "COMBO"
-texts.CHECKOUT_COMBO_FMT = "+%s"
-texts.GOLD_COMBO = "GOLD COMBO"
-texts.GOLD_COMBO_FMT = "+%s"
-
--- A click on a dispenser throws a copy of its picture to the next free
--- place on the heroine's tray; when it lands, the ingredient is on the tray
--- as a product.
-local function throwToTray(dispenser, ingredient)
-    local tray = level:getTray(hero)
-    if not tray or tray.full then return true end
-    local flight = dispenser:throwCopy({ 66 + 105 * #tray.products, 66, tray })
-    flight.mod:add(function()
-        tray:commitProduct(hero, ingredient, { x = 0, y = 0 }, dispenser)
-        return false
-    end)
-    return true
-end
-
 -- The heroine and Ed walk at a story's pace (level units a second).
 local storyWalkSpeed = 100
 
@@ -111,7 +89,7 @@ local function dispenser(name, x, ingredient)
     return { name = name, class = "IngredientButton", x = x, y = 600, section = "ward", base = name,
              values = { throwDuration = 600 },
              listPossibleIngredients = function(self) return { ingredient } end,
-             onClick = function(self) return throwToTray(self, ingredient) end }
+             onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end
 
 -- The states of a patient not yet called in.
@@ -345,4 +323,39 @@ levelDesc.fireTrigger = function(self, name, entry)
         self:getObject("eve_bench"):leave(eve)
         self:getObject("xray"):place(eve)
     end
+end
+
+-- The entertainer waits at the top left. A click on her selects her; a
+-- click then on Ann or Bo in their chairs (or on a chair) sends her to
+-- stand beside that chair and entertain its patient for a second, after
+-- which the patient gains a heart (it flies into the bar). A second after
+-- her last work she walks back to her spot. The examination table shows
+-- its clock above it while it examines.
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "chair1" or object.name == "chair2" then
+        object.entertainPosition = object.name == "chair1" and { x = 220, y = 1260 } or { x = 640, y = 1260 }
+        object.values = { entertainDuration = 1000 }
+    elseif object.name == "exam" then
+        object.clockPos = { x = 20, y = -40 }
+    end
+end
+table.insert(levelDesc.objects, {
+    name = "entertainer", class = "StationaryCharacter", x = 160, y = 300, section = "ward", base = "entertainer",
+    helperType = "entertainer", backToSpotDuration = 1000, values = { walkSpeed = 1200 }, clickable = true,
+    onClick = function(self)
+        self.selected = true
+        return true
+    end,
+    -- Home, unless she has something to do or stands there already.
+    backToWaitPosition = function(self)
+        local spot = self.waitPosition
+        if not self.hasActorTasks and (self.x ~= spot.x or self.y ~= spot.y) then
+            taskSystem:addTask({ class = "WalkToTask", actor = self, target = { spot.x, spot.y } })
+        end
+    end,
+})
+local initialize = levelDesc.onLevelInitialized
+levelDesc.onLevelInitialized = function(self)
+    initialize(self)
+    self.entertainer = self:getCharacter("entertainer")
 end
