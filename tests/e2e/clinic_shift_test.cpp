@@ -6,7 +6,7 @@
 // The level brings a cold (1 s into the shift), a sprain (4 s), a fall
 // (9 s), a cold (16 s) and a sprain (24 s). The player sends the first
 // cold to the couch and clicks the couch while she walks there: the heroine
-// comes once she is there and works; the sprain goes to the x-ray, which is
+// comes once she is there and works, the couch's clock over the patient; the sprain goes to the x-ray, which is
 // clicked once she has arrived.
 // Treated, both walk to the checkout desk by themselves, where a click on
 // the desk has the heroine check them out: their hearts light the bar's
@@ -32,7 +32,7 @@ using KeshTest::Rgb;
 // a day's earned star on the map.
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
     kClinicNurseAtWork{240, 240, 240}, kClinicResult{242, 217, 102}, kClinicDayStar{255, 205, 40},
-    kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40};
+    kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40}, kClinicClockFill{90, 200, 90};
 
 // The lit stars of the shift's bar (its three indicators stand at its
 // right end), counted by their columns.
@@ -92,7 +92,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_NEAR(cold.bottom, 614, 2);
     }
     {
-        SCOPED_TRACE("the first patient at the couch, the heroine at work beside it");
+        SCOPED_TRACE("the first patient at the couch, the heroine at work beside it under the work clock");
         const KeshTest::ColourArea cold = findColour(shot(kAtTheCouch), kClinicCold),
                                    nurse = findColour(shot(kAtTheCouch), kClinicNurseAtWork, 2);
         EXPECT_NEAR(cold.left, 390, 2);
@@ -100,6 +100,11 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         ASSERT_GT(nurse.count, 0);
         EXPECT_NEAR(nurse.left, 480, 2);
         EXPECT_NEAR(nurse.bottom, 339, 2);
+        const KeshTest::ColourArea clock = findColour(shot(kAtTheCouch), kClinicClockFill, 2);
+        ASSERT_GT(clock.count, 0) << "the work clock";
+        EXPECT_GE(clock.left, cold.left) << "over her";
+        EXPECT_LE(clock.right, cold.right);
+        EXPECT_LT(clock.bottom, cold.top + 10);
     }
     {
         SCOPED_TRACE("both treated at the desk's queue, the fall seated");
