@@ -129,9 +129,18 @@ void replaceOnce(const std::string& path, const std::string& from, const std::st
     std::ofstream(path) << s;
 }
 
+// Every occurrence of from in the file made to.
+void replaceAll(const std::string& path, const std::string& from, const std::string& to) {
+    std::string s = readText(path);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    std::ofstream(path) << s;
+}
+
 // The project's data copied into dir/data: the window 1024 x 768 (no
 // settings, which would make it full screen), no hardware check, and the
-// room episode 1's.
+// room episode 1's (in the map's list and in the episode's animation
+// list, whose start of the first shift names its room).
 std::string prepareData(const fs::path& dir, const std::string& room) {
     const fs::path data = dir / "data";
     fs::remove_all(dir);
@@ -147,8 +156,13 @@ std::string prepareData(const fs::path& dir, const std::string& room) {
         std::fprintf(stderr, "bench-shift_frame: %s names no rooms\n", map.c_str());
         std::exit(1);
     }
-    text.replace(from, text.find('"', from) - from, room);
+    const size_t end = text.find('"', from);
+    const std::string episodeRoom = text.substr(from, end - from);
+    text.replace(from, end - from, room);
     std::ofstream(map) << text;
+    const fs::path animations = data / "script/animations/ep1_anim.lua";
+    if (fs::exists(animations))
+        replaceAll(animations.string(), "room = \"" + episodeRoom + "\"", "room = \"" + room + "\"");
     return data.string();
 }
 
