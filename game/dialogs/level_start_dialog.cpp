@@ -19,6 +19,8 @@ void LevelStartDialog::onShow() {
     DialogEx::onShow();
     Player* player = getCurrentPlayer();
     if (!player || !ShiftCalendar::isChallenge(player->getEpisode(), player->getShift())) return;
+    // Recorded already: nothing to save.
+    if (!player->canShowHint("CHALLENGE_MAP_START")) return;
     player->addSuccessfulSequence("CHALLENGE_MAP_START");
     Kesh::Application* app = Kesh::Application::instance;
     if (app && app->getPlayerManager()) app->getPlayerManager()->save();

@@ -27,15 +27,6 @@ constexpr int kBlinkLitMs = 125;
 // The trophy for a product carried on the tray that a patient asked for.
 constexpr int kCarriedProductTrophy = 6;
 
-// The truth of the station's Lua method "acceptsMe" for the character (a
-// script's own, else the station's native rule); the native rule for a
-// station without a Lua table.
-bool stationAcceptsCharacter(Station* station, Character* character) {
-    LuaVar table = station->getLuaTable();
-    if (!table.isTable()) return station->acceptsMe(character);
-    return table["acceptsMe"].callMethodWithObject(character).isTrue();
-}
-
 // Whether the player chose the upgraded variation of the station's group;
 // never without a profile or a running level.
 bool isStationUpgraded(Station* station) {
@@ -60,7 +51,7 @@ Station* chooseStepStation(Character* character, TreatmentStep& step, bool& upgr
     Station* choice = nullptr;
     bool choiceAccepts = false;
     for (Station* station : stations) {
-        if (!station || !stationAcceptsCharacter(station, character) || station->getStationIcon().empty()) continue;
+        if (!station || !station->scriptAcceptsMe(character) || station->getStationIcon().empty()) continue;
         const bool accepts = station->canAccept(character), isUpgraded = isStationUpgraded(station);
         const bool better = !choice || (!choiceAccepts && accepts) || (choiceAccepts == accepts && !upgraded && isUpgraded);
         if (!better) continue;

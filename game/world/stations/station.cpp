@@ -144,6 +144,12 @@ bool Station::leave(Character* character) {
     return true;
 }
 
+bool Station::scriptAcceptsMe(Character* character) {
+    LuaVar table = getLuaTable();
+    if (!table.isTable() || !table.get("acceptsMe").isTrue()) return acceptsMe(character);
+    return table["acceptsMe"].callMethodWithObject(character).isTrue();
+}
+
 bool Station::canAccept(Character* character) {
     if (GameLevel* level = GameLevel::getCurrentGameLevel(); level && level->isEntertainerSelected()) return false;
     if (!isUsedInGameplay()) return false;

@@ -67,6 +67,9 @@ public:
         (void)character;
         return true;
     }
+    // The truth of the Lua method "acceptsMe" for the character: a script's
+    // own, else acceptsMe (also for a station without a Lua table).
+    bool scriptAcceptsMe(Character* character);
     // The queue the station's arrivals wait in; none here.
     virtual Queue* getQueue() { return nullptr; }
     virtual bool canPerformStep(const TreatmentStep& step) {

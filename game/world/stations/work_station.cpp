@@ -1,17 +1,34 @@
 #include "game/world/stations/work_station.h"
 
 #include "game/world/characters/character.h"
+#include "game/world/characters/reset_treatment_chain_task.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/whole_numbers.h"
-#include "game/world/stations/disease.h"
-#include "game/world/characters/reset_treatment_chain_task.h"
 #include "game/world/objects/object_controller.h"
+#include "game/world/stations/disease.h"
 #include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/work_task.h"
 #include "script/lua_binding.h"
 
 using namespace Kesh;
+
+namespace {
+
+// The step the character's disease is at; null without one.
+std::shared_ptr<TreatmentStep> workStationStepOf(Character* character) {
+    const std::shared_ptr<Disease> disease = character ? character->getDisease() : nullptr;
+    return disease ? disease->getCurrentStep() : nullptr;
+}
+
+// Whether the work's actor is the shift's entertainer.
+bool isEntertainersWork(WorkTask& task) {
+    GameLevel* shift = GameLevel::getCurrentGameLevel();
+    Object* actor = task.getActor();
+    return shift && actor && actor == static_cast<Object*>(shift->getEntertainer());
+}
+
+}  // namespace
 
 WorkStation::WorkStation() { setLuaClass("WorkStation"); }
 
@@ -43,12 +60,7 @@ bool WorkStation::canTreat(const Disease* disease) {
 bool WorkStation::acceptsMe(Character* character) { return character && canTreat(character->getDisease().get()); }
 
 bool WorkStation::canAccept(Character* character) {
-    if (!Station::canAccept(character)) return false;
-    const LuaVar table = getLuaTable();
-    if (!table.isTable() || !table.get("acceptsMe").isTrue()) return acceptsMe(character);
-    return LuaTableRef(table, LuaVar(table.getState(), "acceptsMe"))
-        .callMethodWithObject(character)
-        .isTrue();
+    return Station::canAccept(character) && scriptAcceptsMe(character);
 }
 
 bool WorkStation::onClick() {
@@ -75,8 +87,7 @@ void WorkStation::updateArrivalState(Character* character) {
 }
 
 void WorkStation::showStepRequestOf(Character* patient) {
-    const std::shared_ptr<Disease> disease = patient->getDisease();
-    const std::shared_ptr<TreatmentStep> step = disease ? disease->getCurrentStep() : nullptr;
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient);
     if (!step) return;
     BaseLevel* level = BaseLevel::getCurrent();
     const int quick = level && level->isIntroductionReached("quickBonusses")
@@ -99,23 +110,10 @@ bool WorkStation::place(Object* character) {
     return true;
 }
 
-namespace {
-
-// Whether the work's actor is the shift's entertainer.
-bool isEntertainersWork(WorkTask& task) {
-    GameLevel* shift = GameLevel::getCurrentGameLevel();
-    Object* actor = task.getActor();
-    return shift && actor && actor == static_cast<Object*>(shift->getEntertainer());
-}
-
-}  // namespace
-
 bool WorkStation::default_onWorkUpdate(WorkTask& task, int dt) {
     (void)dt;
     if (isEntertainersWork(task)) return false;
-    Character* occupant = getOccupant(0);
-    const std::shared_ptr<Disease> disease = occupant ? occupant->getDisease() : nullptr;
-    const std::shared_ptr<TreatmentStep> step = disease ? disease->getCurrentStep() : nullptr;
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(getOccupant(0));
     const PointF& at = getClockPos();
     if (step && step->getShowWorkClock() && !(at.x == 0 && at.y == 0) && !getClock()) showClock(task.getTimer());
     return false;
