@@ -183,6 +183,9 @@ public:
     // property "day".
     int getEpisode() const override { return shiftQueue_.episode; }
     int getDay() override;
+    // The profile's own script method "getDifficultyValue" with the entry,
+    // as a number (0 when it answers none).
+    float getDifficultyValue(const Kesh::LuaVar& entry) override;
     Kesh::utf8string getRoom() const override { return shiftQueue_.room; }
     Kesh::utf8string getQueuedArea() const override { return shiftQueue_.area; }
     Kesh::utf8string getQueuedArrow() const override { return shiftQueue_.arrow; }

@@ -54,6 +54,11 @@ int Player::getDay() {
     return day.isNumber() ? day.toInt() : 0;
 }
 
+float Player::getDifficultyValue(const Kesh::LuaVar& entry) {
+    const Kesh::LuaVar value = luaMember("getDifficultyValue").callMethod(entry);
+    return value.isNumber() ? float(value.toNumber()) : 0.0f;
+}
+
 void Player::roamingStart() {
     loadAnimationScript(animationScriptPath(Kesh::utf8string()));
     queuedAnimation_ = Kesh::utf8string();
