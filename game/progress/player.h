@@ -8,7 +8,7 @@
 // scenes load next (not saved).
 //
 // The player store writes each profile as a Lua table (save) and makes it
-// again from that table at the next start (load); docs/profiles.md lists the
+// again from that table at the next start (load); docs/saves.md lists the
 // keys. Lua class "Player" on "AbstractPlayer", created by that name through
 // the game's class registry; scripts see the current profile as the global
 // "player".

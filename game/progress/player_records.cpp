@@ -1,5 +1,5 @@
 // The profile's table in the player store: save writes every key in its
-// order, load reads them one by one (docs/profiles.md lists them).
+// order, load reads them one by one (docs/saves.md lists them).
 
 #include <algorithm>
 #include <cstring>
