@@ -76,14 +76,17 @@ void ChallengeBar::setup(const LuaVar& table) {
     icon_ = dynamic_cast<Sprite*>(findChild("icon", true));
     gutter_ = dynamic_cast<Sprite*>(findChild("gutter", true));
     fill_ = dynamic_cast<ThresholdSprite*>(findChild("bar", true));
+    circle_ = dynamic_cast<Button*>(findChild("circle", true));
     if (fill_ && gutter_) gutter_->addChild(fill_.get());
     // The buttons hold the bar weakly: it is theirs, not they its.
     WeakRef<ChallengeBar> self(this);
     auto toggle = [self]() {
         if (SmartPtr<ChallengeBar> bar = self.lock()) bar->toggleOpen();
     };
-    for (Button* button : {dynamic_cast<Button*>(findChild("circle", true)), slider_.get()}) {
+    // Unseen, the bar takes no clicks from what lies under it.
+    for (Button* button : {circle_.get(), slider_.get()}) {
         if (!button) continue;
+        button->setEnabled(false);
         const LuaTableRef onClick = button->getOnClick();
         if (onClick.table.isTable()) setLuaFunction(LuaTableRef(onClick.table, onClick.key), toggle);
     }
@@ -101,6 +104,7 @@ float ChallengeBar::number(const char* key) {
 void ChallengeBar::show() {
     if (!isShown()) {
         setTag(1);
+        if (circle_) circle_->setEnabled(true);
         Application* app = Application::instance;
         if (app && app->getAnimTree()) app->getAnimTree()->removeModifiersOf(this);
         const std::shared_ptr<ModifierRoot> root = levelAnimations();

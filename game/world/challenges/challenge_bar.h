@@ -45,10 +45,12 @@ public:
     static void registerLuaClass(Kesh::LuaState* state);
     // The sprite's keys; then the parts are found, the fill goes into the
     // gutter, the circle and the drawer toggle the drawer on a click, the
-    // bar is refreshed and made unseen.
+    // bar is refreshed and made unseen. Its buttons take no clicks until
+    // it is shown.
     void setup(const Kesh::LuaVar& table) override;
 
-    // Fades the bar in (and the drawer after it) the first time; refreshes.
+    // Fades the bar in (and the drawer after it) and lets the circle take
+    // clicks, the first time; refreshes.
     virtual void show();
     bool isShown() const { return getTag() == 1; }
 
@@ -103,6 +105,7 @@ private:
     float number(const char* key);
 
     Kesh::SmartPtr<Kesh::Button> slider_;
+    Kesh::SmartPtr<Kesh::Button> circle_;
     Kesh::SmartPtr<Kesh::Label> text_;
     Kesh::SmartPtr<Kesh::Sprite> icon_;
     Kesh::SmartPtr<Kesh::Sprite> gutter_;

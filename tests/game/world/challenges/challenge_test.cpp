@@ -273,6 +273,22 @@ TEST_F(ChallengeTest, TheCircleAndTheDrawerToggleItAndHoldTheBarWeakly) {
     run("circle.onClick(circle)");
 }
 
+TEST_F(ChallengeTest, AShiftWithoutAChallengeLeavesTheBarUnseenAndItsButtonsTakeNoClicks) {
+    profile->challenge = 0;
+    level = create("{ noShop = true }");
+    ASSERT_FALSE(level->getChallengeManager());
+    bar = level->getChallengeBar();
+    ASSERT_TRUE(bar && bar->getSlider());
+    auto* circle = dynamic_cast<Button*>(bar->findChild("circle", true));
+    ASSERT_TRUE(circle);
+    EXPECT_FALSE(bar->isShown());
+    EXPECT_FLOAT_EQ(bar->color.a, 0.0f);
+    EXPECT_FALSE(circle->isEnabled());
+    EXPECT_FALSE(bar->getSlider()->isEnabled());
+    bar->show();
+    EXPECT_TRUE(circle->isEnabled());
+}
+
 TEST_F(ChallengeTest, ABarWithoutSomeOfItsPartsPassesThemOver) {
     const char* const layouts[] = {
         "{ class = 'ChallengeBar', name = 'challenge_bar' }",
