@@ -6,10 +6,12 @@
 // The level brings a cold (1 s into the shift), a sprain (4 s), a fall
 // (9 s), a cold (16 s) and a sprain (24 s). The player sends the first
 // cold to the couch and clicks the couch while she walks there: the heroine
-// comes once she is there and works, the couch's clock over the patient; the sprain goes to the x-ray, which is
-// clicked once she has arrived.
-// Treated, both walk to the checkout desk by themselves, where a click on
-// the desk has the heroine check them out: their hearts light the bar's
+// waits there and works once she has arrived, the couch's clock over the
+// patient, who then rests there for her treatment; the sprain goes to the
+// x-ray, which is clicked once she has arrived. Treated (each with a heart
+// for her step, the cold with a double heart for a quick start), both walk
+// to the checkout desk by themselves, where a click on the desk once both
+// wait there has the heroine check them out: their hearts light the bar's
 // first star. The others are left to wait:
 // their hearts run out and they leave unhappy. The shift ends on its clock
 // once the room is empty; the result's continue leads to the map, where
@@ -86,11 +88,11 @@ constexpr int kChairX = 130, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX
 const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) +
                                    clickAt(28, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
                                    clickAt(56, kXrayX, kXrayY) + clickAt(75, kXrayX, kXrayY) +
-                                   clickAt(100, kDeskX, kDeskY) + "frame 102 mousemove 1000 100\n" +
+                                   clickAt(126, kDeskX, kDeskY) + "frame 128 mousemove 1000 100\n" +
                                    "frame 475 key return\n";
 
 // Frames of the shift's pictures.
-constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
+constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheDesk = 124, kWaitingLong = 170, kGone = 290, kResult = 470,
               kMap = 560;
 
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
@@ -142,7 +144,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_FALSE(balloonShows(picture, fall, kCouchIcon));
     }
     EXPECT_EQ(litStarsInTheBar(shot(kAtTheDesk)), 0) << "nobody has paid yet";
-    EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 1) << "both paid: 16 points, the first star";
+    EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 1) << "both paid: 17 points, the first star";
     EXPECT_GT(findColour(shot(kWaitingLong), kClinicFall).count, 0) << "still waiting";
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
@@ -155,7 +157,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_FALSE(KeshTest::near(map.pixel(362, 255), kClinicLockedDay, 8)) << "day 2 open";
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 1", "[\"hhs\"] = 16"})
+    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 1", "[\"hhs\"] = 17"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
 }
 
