@@ -161,6 +161,46 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
 }
 
+// The couch's cycle for the first cold, sent there and the couch clicked
+// while she walks: she lies down (36), the heroine arrives (40) and works
+// for the check-up's 1.5 s with her gloves under the work clock; then the
+// cold is treated there for a second under the clock again while the
+// heroine stands idle; then she gets up and walks on to the checkout desk.
+TEST(ClinicShiftEndToEnd, TheCouchWorksTheStepThenTreatsThePatientWhoThenWalksOn) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    constexpr int kLyingDown = 36, kWorking = 46, kWorkedOn = 52, kTreated = 60, kTreatedOn = 64, kGettingUp = 70,
+                  kQueued = 80;
+    play.frames = kQueued;
+    play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(28, kCouchX, kCouchY);
+    play.shots = {kLyingDown, kWorking, kWorkedOn, kTreated, kTreatedOn, kGettingUp};
+    const KeshE2E::GameRun run = playTheClinic(dir, "couch", play);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    auto cold = [&](int frame) { return findColour(shot(frame), kClinicCold); };
+    auto gloves = [&](int frame) { return findColour(shot(frame), kClinicNurseGloves, 2).count; };
+    auto clock = [&](int frame) { return findColour(shot(frame), kClinicClockFill, 2); };
+
+    EXPECT_NEAR(middle(cold(kLyingDown)), kCouchX, 2) << "on the couch";
+    EXPECT_EQ(gloves(kLyingDown), 0) << "the heroine still on her way";
+    EXPECT_EQ(clock(kLyingDown).count, 0);
+    for (int frame : {kWorking, kWorkedOn}) {
+        EXPECT_GT(gloves(frame), 0) << frame << ": at work";
+        EXPECT_NEAR(middle(findColour(shot(frame), kClinicNurseGloves, 2)), 500, 2) << frame;
+        EXPECT_GE(clock(frame).left, cold(frame).left) << frame << ": the clock over her";
+        EXPECT_LE(clock(frame).right, cold(frame).right) << frame;
+    }
+    EXPECT_GT(clock(kWorkedOn).count, clock(kWorking).count) << "the work clock fills";
+    for (int frame : {kTreated, kTreatedOn}) {
+        EXPECT_EQ(gloves(frame), 0) << frame << ": the heroine's work is over";
+        EXPECT_NEAR(middle(cold(frame)), kCouchX, 2) << frame << ": still lying there";
+        EXPECT_GT(clock(frame).count, 0) << frame << ": the treatment's clock";
+    }
+    EXPECT_GT(clock(kTreatedOn).count, clock(kTreated).count) << "the treatment clock fills";
+    EXPECT_GT(cold(kGettingUp).bottom, cold(kTreated).bottom + 60) << "off the couch";
+    EXPECT_EQ(clock(kGettingUp).count, 0);
+    EXPECT_NEAR(middle(findColour(run.picture, kClinicCold)), 740, 2) << "at the head of the desk's queue";
+}
+
 // Nobody treated: everyone leaves unhappy, and the first day without a
 // star is played again from its start (its first patient comes in and sits
 // down again) instead of leading to the map; the profile keeps day 1 as the
