@@ -9,13 +9,13 @@
 // waits there and works once she has arrived, the couch's clock over the
 // patient, who then rests there for her treatment; the sprain goes to the
 // x-ray, which is clicked once she has arrived. Treated (each with a heart
-// for her step, the cold with a double heart for a quick start), both walk
-// to the checkout desk by themselves, where a click on the desk once both
-// wait there has the heroine check them out: their hearts light the bar's
-// first star. The others are left to wait:
+// for her step, the cold with two more for a quick start), both walk to the
+// checkout desk by themselves, where a click on the desk once both wait
+// there has the heroine check them out: their hearts light the bar's first
+// two stars. The others are left to wait:
 // their hearts run out and they leave unhappy. The shift ends on its clock
 // once the room is empty; the result's continue leads to the map, where
-// day 1 shows its star and day 2 is open, and the profile keeps the record.
+// day 1 shows its stars and day 2 is open, and the profile keeps the record.
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_FALSE(balloonShows(picture, fall, kCouchIcon));
     }
     EXPECT_EQ(litStarsInTheBar(shot(kAtTheDesk)), 0) << "nobody has paid yet";
-    EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 1) << "both paid: 17 points, the first star";
+    EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 2) << "both paid: 24 points, two stars";
     EXPECT_GT(findColour(shot(kWaitingLong), kClinicFall).count, 0) << "still waiting";
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
@@ -157,13 +157,15 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_FALSE(KeshTest::near(map.pixel(362, 255), kClinicLockedDay, 8)) << "day 2 open";
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 1", "[\"hhs\"] = 17"})
+    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 2", "[\"hhs\"] = 24"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
 }
 
 // The couch's cycle for the first cold, sent there and the couch clicked
-// while she walks: she lies down (36), the heroine arrives (40) and works
-// for the check-up's 1.5 s with her gloves under the work clock; then the
+// while she walks: she lies down (36) asking for the couch's check-up with
+// the offer of a quick treatment, the heroine arrives (40) and starts at
+// once, which shows "QUICK: TWO HEARTS!" over the patient (white letters);
+// she works for the check-up's 1.5 s with her gloves under the work clock; then the
 // cold is treated there for a second under the clock again while the
 // heroine stands idle; then she gets up and walks on to the checkout desk.
 TEST(ClinicShiftEndToEnd, TheCouchWorksTheStepThenTreatsThePatientWhoThenWalksOn) {
@@ -190,6 +192,10 @@ TEST(ClinicShiftEndToEnd, TheCouchWorksTheStepThenTreatsThePatientWhoThenWalksOn
         EXPECT_LE(clock(frame).right, cold(frame).right) << frame;
     }
     EXPECT_GT(clock(kWorkedOn).count, clock(kWorking).count) << "the work clock fills";
+    auto whiteOverHer = [&](int frame) {
+        return findColour(KeshTest::partOf(shot(frame), 320, 240, 180, 44), Rgb{255, 255, 255}, 10).count;
+    };
+    EXPECT_GT(whiteOverHer(kWorking), whiteOverHer(kLyingDown) + 200) << "the quick start's floater";
     for (int frame : {kTreated, kTreatedOn}) {
         EXPECT_EQ(gloves(frame), 0) << frame << ": the heroine's work is over";
         EXPECT_NEAR(middle(cold(frame)), kCouchX, 2) << frame << ": still lying there";

@@ -152,8 +152,10 @@ levelDesc = {
     -- count of the steps after it comes with the later episodes.
     introductions = { treatmentCounter = { ep = 2 } },
     -- Each step: the heroine's work, then the patient's treatment.
-    treatments = { checkup = { duration = 1500, treatmentDuration = 1000, animation = "work" },
-                   xray = { duration = 2000, treatmentDuration = 1000, animation = "work" } },
+    treatments = { checkup = { duration = 1500, treatmentDuration = 1000, animation = "work",
+                               workIcon = "couch:clinic_icons" },
+                   xray = { duration = 2000, treatmentDuration = 1000, animation = "work",
+                            workIcon = "xray:clinic_icons" } },
     -- A trigger "patient" brings a patient of its kind in at the door; the
     -- level itself handles the others (a "challenge_alert" blinks the
     -- challenge bar's alert).
