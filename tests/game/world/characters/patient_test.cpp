@@ -126,6 +126,7 @@ TEST_F(PatientTest, HeartChangesAreLimitedAndTheGoldenHeartNeverDrops) {
         Progress() : AbstractPlayer("ann") {}
         void addHeroWalkDistance(float) override {}
         int getUnlockedEpisode() const override { return 1; }
+        int getUnlockedShift() const override { return 1; }
     };
     app.setProfile(std::make_shared<Progress>());
     struct Case {
