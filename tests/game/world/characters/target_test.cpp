@@ -118,12 +118,11 @@ TEST_F(TargetTest, TargetsLeadOnToOtherTargetsAndNameNothingOnceTheirThingIsGone
     } cases[] = {
         {Target::ofNode(desk), "return value == desk"},
         {Target(1.5f, -2), "return value.x == 1.5 and value.y == -2"},
-        {Target::ofCell(grid->getNode(2, 3)), "return value == cell"},
+        {Target::ofCell(grid->getNode(2, 3)), "return getmetatable(value) == getClass('GridNode') and value.x == 2"},
         {Target(), "return value == nil"},
         {Target::ofNode(nullptr), "return value == nil"},
     };
     setGlobal("desk", desk->getLuaTable());
-    setGlobal("cell", LuaVar::fromPointer(&app.lua(), grid->getNode(2, 3)));
     for (const Case& c : cases) {
         setGlobal("value", c.target.toLua(&app.lua()));
         EXPECT_TRUE(run(c.lua).toBool()) << c.lua;
@@ -148,6 +147,43 @@ TEST_F(TargetTest, TargetsLeadOnToOtherTargetsAndNameNothingOnceTheirThingIsGone
         EXPECT_EQ(gone.getGridNode(), nullptr);
         EXPECT_TRUE(gone.toLua(&app.lua()).isNil());
     }
+}
+
+// Scripts see the grid's cells as objects of the class "GridNode" with the
+// cell's fields, from the grid and from targets, and name a cell by them;
+// one of a grid that is no longer the level's names nothing.
+TEST_F(TargetTest, GridCellsReachScriptsAsGridNodeObjects) {
+    makeGrid(4, 5, "{ '0 0 0 0', '0 0 0 0', '0 0 3 0' }");
+    setGlobal("grid", grid->getLuaTable());
+    grid->getNode(2, 2)->occupyCount = 1;
+    grid->getNode(2, 2)->reserveCount = 2;
+    run("cell = grid:getNode(2, 2)");
+    EXPECT_EQ(run("return type(cell)").toString(), "table");
+    EXPECT_TRUE(run("return getmetatable(cell) == getClass('GridNode')").toBool());
+    EXPECT_EQ(run("return table.concat({ cell.x, cell.y, cell.flags, cell.occupyCount, cell.reserveCount }, ' ')")
+                  .toString(),
+              "2 2 3 1 2");
+    EXPECT_TRUE(run("return cell.grid == grid").toBool());
+    EXPECT_TRUE(run("return grid:getNode(9, -1).x == 3 and grid:getNode(9, -1).y == 0").toBool()) << "clamped";
+
+    // The table names the cell as a target; a target's Lua form is such a table.
+    const Target named(run("return cell"));
+    EXPECT_EQ(named.getKind(), TargetKind::gridNode);
+    EXPECT_EQ(named.getGridNode(), grid->getNode(2, 2));
+    EXPECT_EQ(named.getPosition(), PointF(25, 25));
+    setGlobal("value", Target::ofCell(grid->getNode(1, 4)).toLua(&app.lua()));
+    EXPECT_TRUE(run("return getmetatable(value) == getClass('GridNode') and value.x == 1 and value.y == 4").toBool());
+    EXPECT_EQ(Target(run("return value")).getGridNode(), grid->getNode(1, 4));
+
+    // A grid with no cells answers nil; a cell of a grid rebuilt or no longer
+    // the level's reads nil and names nothing.
+    grid->resize(0, 0, 10, 10);
+    EXPECT_TRUE(run("return grid:getNode(0, 0) == nil").toBool());
+    EXPECT_TRUE(run("return cell.x == nil and cell.grid == nil").toBool());
+    makeGrid(4, 5);
+    level->setGrid(nullptr);
+    EXPECT_TRUE(run("return value.x == nil").toBool());
+    EXPECT_FALSE(Target(run("return value")).isValid());
 }
 
 TEST_F(TargetTest, TheLevelWalksAndPlacesThroughTargets) {
