@@ -22,6 +22,7 @@
 #include "game/world/level/roaming_level.h"
 #include "media/sound/sound_manager.h"
 #include "modifiers/anim_tree.h"
+#include "nodes/task_manager.h"
 #include "resources/resource_factories.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
@@ -68,6 +69,7 @@ public:
         gameTree = nullptr;
         animTree.reset();
         playerManager.reset();
+        taskManager.reset();
         dataManager.reset();
         objectFactory.reset();
         luaState.reset();
@@ -97,6 +99,11 @@ public:
         soundManager = std::make_shared<Kesh::SoundManager>(nullptr);
         resourceManager->addResourceListFile("sounds.lua");
         resourceManager->loadResourceList();
+    }
+    // The application's task manager, made when a test first asks for it.
+    Kesh::TaskManagerTimed& tasks() {
+        if (!taskManager) taskManager = std::make_shared<Kesh::TaskManagerTimed>();
+        return *taskManager;
     }
     // The class registry, empty until a test registers classes.
     Kesh::ObjectFactory& registry() { return *objectFactory; }
