@@ -210,8 +210,10 @@ TEST_F(TargetTest, TheLevelWalksAndPlacesThroughTargets) {
 TEST_F(TargetTest, ACellFromAScriptNamesACellOnlyWhileItsGridIsCurrent) {
     Grid* first = makeGrid(4, 4);
     setGlobal("grid", first->getLuaTable());
-    run("cell = grid:getNode(2, 3); cellTable = { __cpp = cell }");
-    for (const char* lua : {"cell", "cellTable"}) {
+    // The cell's own table, a script's table holding its address, the bare address.
+    run("cell = grid:getNode(2, 3); address = rawget(cell, '__cpp'); cellTable = { __cpp = address }");
+    const char* const forms[] = {"cell", "cellTable", "address"};
+    for (const char* lua : forms) {
         const Target target(run(std::string("return ") + lua));
         EXPECT_EQ(target.getKind(), TargetKind::gridNode) << lua;
         EXPECT_EQ(target.getGridNode(), first->getNode(2, 3)) << lua;
@@ -225,8 +227,12 @@ TEST_F(TargetTest, ACellFromAScriptNamesACellOnlyWhileItsGridIsCurrent) {
     makeGrid(4, 4);
     first = nullptr;
     run("grid = nil");
-    EXPECT_EQ(Target(run("return cell")).getKind(), TargetKind::none);
-    EXPECT_FALSE(Target(run("return cellTable")).isValid());
+    for (const char* lua : forms) {
+        const Target target(run(std::string("return ") + lua));
+        EXPECT_FALSE(target.isValid()) << lua;
+        EXPECT_EQ(target.getGridNode(), nullptr) << lua;
+    }
+    EXPECT_EQ(Target(run("return address")).getKind(), TargetKind::none);
     EXPECT_FALSE(kept.isValid());
     EXPECT_EQ(kept.getGridNode(), nullptr);
     EXPECT_EQ(kept.getPosition(), PointF());
