@@ -8,9 +8,9 @@
 // the map under its overlay, another quits the game through the map's menu.
 //
 // Frames are 100 ms; a run serves several shots, each the picture of its
-// frame. The last picture shown closes a run; with a frame limit, the
-// picture at the limit: a scene answers the window's close there with its
-// quit question, and the second close ends the game.
+// frame. The last picture shown closes a run; with a frame limit, a scene
+// answers the window's close there with its quit question, and the run
+// ends 3 s later, as a second close would end the game.
 
 #include <gtest/gtest.h>
 

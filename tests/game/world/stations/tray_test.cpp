@@ -237,6 +237,21 @@ TEST_F(TrayTest, ServedProductsFlyToTheirTargetAndIconsWithoutOneShrink) {
         EXPECT_EQ(thrown->isObsolete(), t.goneAfterASecond) << t.duration;
     }
 
+    // Called without a tray, the script's call throws the listed sprites
+    // themselves and touches no tray.
+    SmartPtr<Sprite> pill(new Sprite(0, 0, nullptr)), cup(new Sprite(0, 0, nullptr));
+    tray->addChild(pill.get());
+    tray->addChild(cup.get());
+    setGlobal("pill", pill->getLuaTable());
+    setGlobal("cup", cup->getLuaTable());
+    TrayNotingChallenge::told.clear();
+    run("globalThrowDuration = 240; getClass('Tray').removeProductsToTarget(nil, { pill, 'x', cup }, "
+        "level:getObject('jar'))");
+    EXPECT_EQ(TrayNotingChallenge::told, "");
+    animate(300);
+    EXPECT_TRUE(pill->isObsolete());
+    EXPECT_TRUE(cup->isObsolete());
+
     SmartPtr<Sprite> icon(new Sprite(0, 0, nullptr));
     tray->addChild(icon.get());
     EXPECT_TRUE(Tray::removeIconToTarget(icon.get(), nullptr));
