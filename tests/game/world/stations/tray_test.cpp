@@ -31,7 +31,7 @@ GameNode* lastChildOf(GameNode* node) {
 // A challenge that notes what the tray tells it.
 class TrayNotingChallenge : public Challenge {
 public:
-    void onTrayCountChanged(int before, int after, int capacity, int served) override {
+    void onTrayCountChanged(int before, int after, int capacity, bool served) override {
         told += "count " + std::to_string(before) + ">" + std::to_string(after) + "/" + std::to_string(capacity) +
                 (served ? " served;" : ";");
     }
