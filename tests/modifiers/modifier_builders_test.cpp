@@ -103,6 +103,18 @@ TEST_F(ModifierBuilders, MovesAndOneShotsTakeTheirNode) {
     EXPECT_EQ(line->update(50), 0);
     EXPECT_FLOAT_EQ(node->GameNode::getX(), 110);
     EXPECT_FLOAT_EQ(node->GameNode::getY(), 77) << "y is not animated";
+
+    FollowParameters p;
+    p.start = PointF(5, 6);
+    p.duration = 100;
+    auto follow = makeModifierFollow(p, node.get());
+    EXPECT_EQ(follow->getClientUnchecked(), node.get());
+    follow->start();
+    EXPECT_EQ(follow->getStart().x, 5) << "from the block's start, not the node's place";
+    EXPECT_EQ(follow->getStart().y, 6);
+    auto captured = started(ModifierFollow::create(node.get(), nullptr, PointF(), PointF(), PointF(), 100));
+    EXPECT_EQ(captured->getStart().x, 110);
+
     auto down = started(ModifierPositionLine::createVertical(node.get(), 177, 100));
     node->setX(5);
     down->update(50);
@@ -121,17 +133,6 @@ TEST_F(ModifierBuilders, MovesAndOneShotsTakeTheirNode) {
     sway->update(100);
     EXPECT_NEAR(node->GameNode::getX(), 70, 1e-3f) << "half the amplitude at angle 0";
     EXPECT_NEAR(node->GameNode::getY(), 340, 1e-3f);
-
-    FollowParameters p;
-    p.start = PointF(5, 6);
-    p.duration = 100;
-    auto follow = makeModifierFollow(p, node.get());
-    EXPECT_EQ(follow->getClientUnchecked(), node.get());
-    follow->start();
-    EXPECT_EQ(follow->getStart().x, 5) << "from the block's start, not the node's place";
-    EXPECT_EQ(follow->getStart().y, 6);
-    auto captured = started(ModifierFollow::create(node.get(), nullptr, PointF(), PointF(), PointF(), 100));
-    EXPECT_EQ(captured->getStart().x, 110);
 
     node->setVisible(true);
     started(makeModifierVisible(node.get(), ModifierVisible::Toggle))->update(1);
