@@ -30,7 +30,7 @@ using KeshTest::Rgb;
 // item dialog's panel, the shift's bar, the plants, the introduction's
 // badge and its text.
 constexpr Rgb kPlainBed{230, 230, 240}, kBlueBed{70, 110, 220}, kShopOutline{255, 240, 0}, kShopTag{40, 160, 90},
-    kShopBar{150, 90, 40}, kShopPanel{242, 235, 204}, kShiftBar{60, 70, 120}, kPlant{30, 110, 30},
+    kShopBar{150, 90, 40}, kShopPanel{242, 235, 204}, kSecondShiftBar{60, 70, 120}, kPlant{30, 110, 30},
     kBadge{90, 200, 120}, kWhite{255, 255, 255};
 
 // The shop's frames: the bed (at 200 .. 360, 260 .. 356), then BUY, then
@@ -104,7 +104,7 @@ void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
     EXPECT_EQ(covers(findColour(picture, kShopPanel)), s.dialog);
     // (Darkened, the shop's own colours come as close to the shift's bar.)
     if (!s.dialog) {
-        EXPECT_EQ(covers(findColour(picture, kShiftBar)), s.shiftBar);
+        EXPECT_EQ(covers(findColour(picture, kSecondShiftBar)), s.shiftBar);
     }
 
     // Both plants stand by the window from the shop on; a badge covers one
