@@ -87,7 +87,8 @@ inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::ve
     const std::string data = projectData(dir, {.scripts = scripts, .width = width, .height = height});
     KeshTest::writeFile(data + "/script/go.lua", R"(
         scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-        dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+        dialogs.yes_no = { class = "YesNoDialog", components = { { class = "Button", name = "button_yes" } },
+                           onShow = function(self) self.yes() end }
     )" + goLua);
     return data;
 }
@@ -129,8 +130,9 @@ inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& f
     KeshTest::writeFile(file, text);
 }
 
-// The map's meadow, and as it shows under the overlay's 60% black.
-constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{44, 68, 36};
+// The map's meadow, and as it shows under the overlay, which darkens what
+// lies beneath it to half as every dialog does.
+constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{55, 85, 45};
 
 // A run of the game, the screenshot of its last frame and those its input
 // file asked for, by frame.
