@@ -549,7 +549,9 @@ TEST_F(GameLevelFlowTest, AChallengeMetPaysItsTokenOnlyTheFirstTimeItIsCompleted
         EXPECT_EQ(r->won, c.completed) << c.what;
         EXPECT_EQ(r->challengeTokenAwarded, c.token) << c.what;
         EXPECT_EQ(profile->tokens, c.token ? 1 : 0) << c.what;
-        if (c.hasRecord) EXPECT_EQ(profile->record.challengeCompleted, c.completed || c.completedBefore) << c.what;
+        if (c.hasRecord) {
+            EXPECT_EQ(profile->record.challengeCompleted, c.completed || c.completedBefore) << c.what;
+        }
     }
 }
 
