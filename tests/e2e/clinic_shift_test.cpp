@@ -33,7 +33,7 @@ using KeshTest::Rgb;
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
     kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{242, 217, 102},
     kClinicDayStar{255, 205, 40}, kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40},
-    kClinicClockFill{90, 200, 90};
+    kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
 
 // The middle of a colour's columns: where a figure stands.
 int middle(const KeshTest::ColourArea& a) { return int(a.left + a.right) / 2; }
@@ -90,7 +90,7 @@ const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, k
                                    "frame 475 key return\n";
 
 // Frames of the shift's pictures.
-constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
+constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheXray = 74, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
               kMap = 560;
 
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
@@ -98,7 +98,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     KeshE2E::Play play;
     play.frames = kMap;
     play.input = kTheFirstShift;
-    play.shots = {kSeated, kAtTheCouch, kAtTheDesk, kWaitingLong, kGone, kResult};
+    play.shots = {kSeated, kAtTheCouch, kAtTheXray, kAtTheDesk, kWaitingLong, kGone, kResult};
     const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
@@ -131,6 +131,17 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_LT(clock.bottom, cold.top + 10);
     }
     EXPECT_EQ(findColour(shot(kSeated), kClinicNurseGloves, 2).count, 0) << "no gloves before her work";
+    {
+        SCOPED_TRACE("the sprain at the x-ray, waiting for the heroine: her hearts over her head");
+        const KeshTest::RgbPicture& picture = shot(kAtTheXray);
+        const KeshTest::ColourArea sprain = findColour(picture, kClinicSprain);
+        EXPECT_NEAR(middle(sprain), 650, 2);
+        const KeshTest::ColourArea hearts = findColour(KeshTest::partOf(picture, 600, 250, 100, sprain.top - 250),
+                                                       kClinicFullHeart, 8);
+        EXPECT_GT(hearts.count, 50) << "her hearts bar";
+        EXPECT_EQ(findColour(KeshTest::partOf(picture, 0, 0, 200, 40), kClinicFullHeart, 8).count, 0)
+            << "no hearts at the window's top left";
+    }
     {
         SCOPED_TRACE("both treated at the desk's queue, the fall seated");
         const KeshTest::RgbPicture& picture = shot(kAtTheDesk);
