@@ -103,6 +103,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             const char* v = value("--fixed-step");
             if (v && (!parseInt(v, cl.fixedStepMs) || cl.fixedStepMs == 0))
                 cl.errors.push_back("--fixed-step takes a positive number of milliseconds, not '" + std::string(v) + "'");
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            if (v && !parseInt(v, cl.seed)) cl.errors.push_back("--seed takes a whole number, not '" + std::string(v) + "'");
         } else if (arg == "--input") {
             if (const char* v = value("--input")) cl.inputFile = v;
         } else if (arg == "--screenshot") {
@@ -116,6 +119,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
     }
     return cl;
+}
+
+uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed) {
+    if (options.seed >= 0) return static_cast<uint32_t>(options.seed);
+    return options.fixedStepMs > 0 ? 1u : clockSeed;
 }
 
 bool hasDisplay() {
