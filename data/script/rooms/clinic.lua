@@ -42,7 +42,9 @@ local door = { x = 40, y = 880 }
 -- A chair of the waiting room, its left edge at x.
 local function chair(n, x)
     return { name = "chair" .. n, class = "QueueChair", x = x, y = 1140, section = "clinic", base = "chair",
-             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 } }
+             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 },
+             -- A heart she loses here shows by her hearts, over her head.
+             floaterPosition = { x = 60, y = -60 } }
 end
 
 local function dispenser(name, x, ingredient)
@@ -185,7 +187,8 @@ levelDesc = {
     music = "clinic",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
-    values = { closeDelay = 20000, star1Score = 10, star2Score = 20, star3Score = 30, shoppingMoneyPerStar = 50,
+    -- (The stars' scores are script/star_scores.lua's.)
+    values = { closeDelay = 20000, shoppingMoneyPerStar = 50,
                heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
                quickAssignBonusDuration = 3000 },
     -- How often each kind comes when a trigger leaves the kind open.
