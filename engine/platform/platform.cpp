@@ -123,7 +123,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed) {
     if (options.seed >= 0) return static_cast<uint32_t>(options.seed);
-    return options.fixedStepMs > 0 ? 1u : clockSeed;
+    return options.fixedStepMs > 0 ? 0u : clockSeed;
 }
 
 bool hasDisplay() {

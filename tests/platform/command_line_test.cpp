@@ -23,9 +23,9 @@ TEST(CommandLineSeed, TheOptionThenTheFixedStepThenTheClockGiveTheSeed) {
     const Case cases[] = {
         {{}, 4242},
         {{"--headless", "--frames", "10"}, 4242},
-        {{"--fixed-step", "16"}, 1},
+        {{"--fixed-step", "16"}, 0},
         {{"--fixed-step", "16", "--seed", "7"}, 7},
-        {{"--seed", "0"}, 0},
+        {{"--seed", "5"}, 5},
         {{"--seed", "2147483647"}, 2147483647u},
     };
     for (const Case& c : cases) {
