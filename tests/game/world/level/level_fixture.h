@@ -18,6 +18,7 @@
 #include "game/world/level/game_level.h"
 #include "game/world/level/roaming_level.h"
 #include "modifiers/anim_tree.h"
+#include "nodes/task_manager.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_state.h"
@@ -54,6 +55,7 @@ public:
         gameTree = nullptr;
         animTree.reset();
         playerManager.reset();
+        taskManager.reset();
         dataManager.reset();
         objectFactory.reset();
         luaState.reset();
@@ -67,6 +69,11 @@ public:
     bool isSkipping() const override { return skipping; }
 
     Kesh::LuaState& lua() { return *luaState; }
+    // The application's task manager, made when a test first asks for it.
+    Kesh::TaskManagerTimed& tasks() {
+        if (!taskManager) taskManager = std::make_shared<Kesh::TaskManagerTimed>();
+        return *taskManager;
+    }
     // The class registry, empty until a test registers classes.
     Kesh::ObjectFactory& registry() { return *objectFactory; }
     StubWindow& stubWindow() { return static_cast<StubWindow&>(*window); }
