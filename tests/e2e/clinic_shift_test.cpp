@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -174,6 +175,37 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
 // star is played again from its start (its first patient comes in and sits
 // down again) instead of leading to the map; the profile keeps day 1 as the
 // open one.
+// The pops of hearts lost on the chairs side by side (their "-1" in pure
+// red) keep apart: each stays over its own chair, within 30 pixels of its
+// middle (the chairs stand 90 apart). Without a click, the three patients
+// waiting from the start lose hearts every 2.5 s, all together from about
+// 17 s.
+TEST(ClinicShiftEndToEnd, TheHeartsLostOnNeighbouringChairsPopApart) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.frames = 184;
+    for (int frame = 170; frame <= 184; frame += 2) play.shots.push_back(frame);
+    const KeshE2E::GameRun run = playTheClinic(dir, "pops", play);
+    constexpr Rgb kLossText{255, 0, 0};
+    const int chairs[] = {kChairX, kChairX + 90, kChairX + 180};
+    bool allThree = false;
+    for (const auto& [frame, picture] : run.shots) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea pops = findColour(KeshTest::partOf(picture, 0, 480, 400, 110), kLossText, 0);
+        bool popping[3] = {};
+        for (unsigned x = pops.left; pops.count && x <= pops.right; ++x) {
+            if (!pops.inColumn(x)) continue;
+            bool overAChair = false;
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(int(x) - chairs[i]) <= 30) overAChair = popping[i] = true;
+            EXPECT_TRUE(overAChair) << "a pop reaches column " << x;
+        }
+        allThree = allThree || (popping[0] && popping[1] && popping[2]);
+    }
+    EXPECT_TRUE(allThree) << "a shot shows a pop over each chair";
+}
+
 TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
