@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/sprites/depth_index.h"
 #include "game/sprites/level_services.h"
 #include "geometry/random.h"
 #include "graphics/graphics.h"
@@ -241,6 +242,10 @@ float SpriteExt::compareDepth(GameNode* other, float floor) {
 
 void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
     if (!start || isObsolete()) return;
+    if (auto* layer = dynamic_cast<SpriteExt*>(getParent()); layer && start == layer->getFirstChild()) {
+        layer->placeChildInDepthOrder(*this, floor);
+        return;
+    }
     // The list is singly linked: linking after the sibling walked last
     // spares it a second walk from the first child to find the place's
     // predecessor (before the first sibling walked there is none to use).
@@ -260,6 +265,22 @@ void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
         GameNode::insertAfter(previous, this);
     else if (getParent())
         GameNode::attachChild(getParent(), this);
+}
+
+void SpriteExt::placeChildInDepthOrder(SpriteExt& child, float floor) {
+    if (!depthIndex_) depthIndex_ = std::make_unique<DepthIndex>();
+    // The walk from the first child stops at the child itself: a child
+    // that goes after every sibling before it stays (the list before it is
+    // in order, so the nearest one tells).
+    GameNode* before = child.getPreviousSibling();
+    while (before && before->isObsolete()) before = before->getPreviousSibling();
+    if (before && child.compareDepth(before, floor) <= 0) {
+        if (GameNode* place = depthIndex_->placeBefore(child, floor, *this))
+            GameNode::insertBefore(place, &child);
+        else
+            GameNode::attachChild(this, &child);
+    }
+    depthIndex_->add(child, floor);
 }
 
 void SpriteExt::correctDepthOrder(float delta) {

@@ -36,6 +36,8 @@ class LuaState;
 class Modifier;
 }  // namespace Kesh
 
+class DepthIndex;
+
 // A timed factor or summand: the value name it acts on, its value as a
 // number and as the script gave it, and the milliseconds it has left.
 struct TimedValue {
@@ -150,6 +152,10 @@ public:
 
     // Negative when this sprite (standing on floor) goes before other.
     float compareDepth(Kesh::GameNode* other, float floor);
+    // Links the sprite before the first sibling from start on that is not
+    // obsolete and that it does not go after; it stays where it is when it
+    // comes first (the walk reaches the sprite itself). Placed from its own
+    // parent's first child, the parent's depth index finds the place.
     void placeInDepthOrder(float floor, Kesh::GameNode* start);
     // Re-places the sprite after its world floor changed by delta; only
     // inside the current level's game layer.
@@ -421,7 +427,11 @@ protected:
     void copyValueTables();
 
 private:
+    // The place of a child in this layer's depth order, through the layer's
+    // depth index (made on first use).
+    void placeChildInDepthOrder(SpriteExt& child, float floor);
 
+    std::unique_ptr<DepthIndex> depthIndex_;
     Kesh::PointF floaterOffset_;
     float floor_ = 0;
     bool fixedFloor_ = false;

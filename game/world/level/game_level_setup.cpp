@@ -81,7 +81,7 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     // the value keeps the tray's own size); "showTray" exactly false hides
     // the trays.
     if (auto* tray = dynamic_cast<Tray*>(findChild("tray", true))) {
-        tray->setMaxSize(fromNumber(getDifficultyValue("traySize", nullptr, float(tray->getMaxSize()))));
+        tray->setMaxSize(wholeDifficultyValue("traySize", float(tray->getMaxSize())));
         tray->updateImage();
         tray->setMainTray(true);
         trays_.insert(0, SmartPtr<Tray>(tray));
@@ -244,7 +244,7 @@ void GameLevel::readStarScores() {
     }
     static const char* const names[3] = {"star1Score", "star2Score", "star3Score"};
     for (int i = 0; i < stars; ++i)
-        *scores[i] = fromNumber(getDifficultyValue(names[i], nullptr, float(*scores[i])));
+        *scores[i] = wholeDifficultyValue(names[i], float(*scores[i]));
     const int top = threeStars ? star3Score_ : star1Score_;
     maximumScore_ = std::max(maximumScore_, fromNumber(double(float(top) * 1.1f)));
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/random.h"
@@ -234,6 +236,71 @@ TEST_F(SpriteExtTest, MovesKeepTheGameLayerInFloorOrder) {
     GameNode::attachChild(other.get(), b.get());
     b->setImage(image(10, 900));
     EXPECT_EQ(b->getParent(), other.get());
+}
+
+// A sprite that counts the world floors read of it: a comparison in the
+// depth order reads one.
+class FloorCountingSprite : public SpriteExt {
+public:
+    FloorCountingSprite(float y, const std::string& name) : SpriteExt(0, y) { setName(utf8string(name.c_str())); }
+    float getWorldFloor() const override {
+        ++reads;
+        return SpriteExt::getWorldFloor();
+    }
+    static inline long reads = 0;
+};
+
+// Whether the live sprites of the layer stand in depth order.
+::testing::AssertionResult inDepthOrder(GameNode* layer) {
+    SpriteExt* before = nullptr;
+    for (GameNode* n = layer->getFirstChild(); n; n = n->getNextSibling()) {
+        auto* s = dynamic_cast<SpriteExt*>(n);
+        if (!s || s->isObsolete()) continue;
+        if (before && !(before->compareDepth(s, before->getWorldFloor()) < 0))
+            return ::testing::AssertionFailure() << before->getName().bytes() << " before " << s->getName().bytes();
+        before = s;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SpriteExtTest, AnAddedSpriteTakesItsPlaceInTheDepthOrderAmongMovedAndDepartedOnes) {
+    SpriteRow layer;
+    TestLevel level;
+    level.gameLayer = layer.node.get();
+    std::mt19937 random(5);
+    std::vector<SmartPtr<SpriteExt>> sprites;
+    for (int i = 0; i < 1500; ++i) {
+        // Forty floors, many sprites on each: there the names decide.
+        SmartPtr<SpriteExt> s(new SpriteExt(0, float(random() % 40) * 10));
+        s->setName(utf8string(("s" + std::to_string(random() % 100000) + "_" + std::to_string(i)).c_str()));
+        layer.node->addChild(s.get());
+        sprites.push_back(s);
+        // Moves (re-placed where they stand, leaving the index's keys
+        // stale), departures and purges between the additions.
+        SpriteExt* other = sprites[random() % sprites.size()].get();
+        if (i % 3 == 0) other->setY(float(random() % 400));
+        if (i % 17 == 0) other->setObsolete(true);
+        if (i % 101 == 0) GameNode::purgeObsolete(layer.node.get());
+        ASSERT_TRUE(inDepthOrder(layer.node.get())) << "after adding " << i;
+    }
+}
+
+TEST_F(SpriteExtTest, SpritesAddedToACrowdedFloorAreComparedAboutLogarithmicallyOften) {
+    SpriteRow layer;
+    TestLevel level;
+    level.gameLayer = layer.node.get();
+    // Patients made one after another at the door: one floor, names in
+    // the order of their numbers, which is not the order of their bytes.
+    constexpr int kCount = 4000;
+    std::vector<SmartPtr<SpriteExt>> sprites;
+    FloorCountingSprite::reads = 0;
+    for (int i = 1; i <= kCount; ++i) {
+        sprites.emplace_back(new FloorCountingSprite(880, "patient" + std::to_string(i)));
+        layer.node->addChild(sprites.back().get());
+    }
+    EXPECT_TRUE(inDepthOrder(layer.node.get()));
+    // A walk from the first child would read about kCount^2 / 4 floors.
+    EXPECT_LT(FloorCountingSprite::reads, 40L * kCount);
 }
 
 TEST_F(SpriteExtTest, ImageChangesRePlaceOnlyWhenTheFirstFrameSizeChanges) {
