@@ -10,6 +10,8 @@ import struct
 import sys
 import zlib
 
+import art
+
 # A 5 x 7 pixel font: each glyph is seven rows of five columns.
 GLYPHS = {
     'A': ".###.|#...#|#...#|#####|#...#|#...#|#...#",
@@ -591,13 +593,8 @@ STOCK_COUNT_COLOURS = [(255, 60, 60, 60), (255, 210, 130, 10), (255, 20, 180, 18
                        (255, 90, 200, 30), (255, 30, 60, 200), (255, 200, 200, 30), (255, 140, 30, 200),
                        (255, 30, 140, 90), (255, 230, 170, 190)]
 STOCK_COUNT_SIZE = 80
-# The heroine in the ward: idle in her own colour, walking in a colour for
-# each facing (down, left, up, right), working in another; and the basin
-# she washes her hands at.
-WARD_NURSE_IDLE = (255, 204, 128, 178)
-WARD_NURSE_WALK = {'down': (255, 200, 60, 60), 'left': (255, 60, 200, 60), 'up': (255, 60, 60, 200),
-                   'right': (255, 200, 200, 60)}
-WARD_NURSE_WORK = (255, 240, 240, 240)
+# The basin the heroine washes her hands at (the heroine is drawn by
+# heroine_files).
 WARD_BASIN = (255, 90, 160, 200)
 # The ward's waiting room: its chairs, the gurney, the examination table and
 # three patients, each in a colour of its own.
@@ -628,14 +625,11 @@ def ward_images():
         'images/ward_drawer.png': solid_png(192, 192, WARD_DRAWER),
         'images/ward_drawer_rattle.png': slit_frames(WARD_DRAWER, [(32, 80, 128, 16), (48, 80, 128, 16)]),
         'images/stock_count.png': stock_count(),
-        'images/ward_nurse_idle.png': solid_png(80, 180, WARD_NURSE_IDLE),
-        'images/ward_nurse_work.png': solid_png(80, 180, WARD_NURSE_WORK),
         'images/ward_basin.png': solid_png(128, 96, WARD_BASIN),
         'images/ward_chair.png': solid_png(120, 60, WARD_CHAIR),
         'images/ward_gurney.png': solid_png(240, 60, WARD_GURNEY),
         'images/ward_exam.png': solid_png(200, 100, WARD_EXAM),
-    } | {'images/ward_nurse_walk_%s.png' % facing: solid_png(160, 180, colour)
-         for facing, colour in WARD_NURSE_WALK.items()} | {
+    } | {
         'images/ward_patient_%s.png' % name: solid_png(80, 160, colour)
         for name, colour in (WARD_PATIENTS | WARD_DI_MOODS).items()}
 
@@ -1044,7 +1038,6 @@ WARD_PLANT = (255, 30, 110, 30)
 # The ward's checkout desk, the heroine checking a patient out, and the
 # puff of a product taken off the tray (grey rings that widen, four frames).
 WARD_CHECKOUT = (255, 120, 60, 160)
-WARD_NURSE_CHECKOUT = (255, 250, 210, 120)
 PUFF = (255, 128, 128, 128)
 
 
@@ -1075,7 +1068,6 @@ def ward_product_files():
         'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
         'images/ward_plant.png': solid_png(64, 160, WARD_PLANT),
         'images/ward_checkout.png': solid_png(240, 120, WARD_CHECKOUT),
-        'images/ward_nurse_checkout.png': solid_png(80, 180, WARD_NURSE_CHECKOUT),
         'images/puff.png': puff_frames(),
     }
 
@@ -1237,7 +1229,6 @@ BALLOON_FILL = (255, 150, 230, 60)
 WARD_XRAY = (255, 70, 70, 90)
 WARD_ICON_XRAY = (255, 0, 170, 150)
 WARD_EVE = (255, 180, 210, 40)
-WARD_NURSE_TRAY = (255, 210, 180, 255)
 
 
 def treatment_count():
@@ -1258,16 +1249,12 @@ def overhead_files():
     heroine with the tray."""
     size = 40
     heart = heart_rows(size, DOUBLE_HEART_CORE, DOUBLE_HEART_RIM)
-    nurse_w, nurse_h = 80, 180
-    nurse_rows = [[WARD_NURSE_TRAY if 80 <= y < 110 else WARD_NURSE_IDLE for _ in range(nurse_w)]
-                  for y in range(nurse_h)]
     files = {
         'images/treatment_count.png': treatment_count(),
         'images/double_heart.png': png(size * 2, size, [row + row for row in heart]),
         'images/ward_xray.png': solid_png(160, 120, WARD_XRAY),
         'images/ward_icon_xray.png': png(80, 80, disc(80, WARD_ICON_XRAY)),
         'images/ward_patient_eve.png': solid_png(80, 160, WARD_EVE),
-        'images/ward_nurse_idle_tray.png': png(nurse_w, nurse_h, nurse_rows),
     }
     files.update(balloon_pieces(BALLOON_FILL, '_fill', BALLOON_SLICES + ['pointer_small']))
     return files
@@ -1291,50 +1278,90 @@ def overhead_resources():
     return '\n'.join(lines) + '\n'
 
 
-# The clinic (script/rooms/clinic.lua), the first shift's room: the chairs
-# of its waiting room, its two treatment stations (the check-up couch and
-# the x-ray), the checkout desk, the two dispensers (water and pills) with
-# their icons on the tray (section "clinic_icons"), and its three kinds of
-# patient, each in a colour of its own (the heroine is the ward's nurse).
-CLINIC_CHAIR = (255, 120, 85, 55)
-CLINIC_COUCH = (255, 150, 220, 190)
-CLINIC_XRAY = (255, 70, 80, 110)
-CLINIC_DESK = (255, 170, 110, 60)
-CLINIC_WATER, CLINIC_ICON_WATER = (255, 40, 170, 170), (255, 90, 220, 220)
-CLINIC_PILLS, CLINIC_ICON_PILL = (255, 200, 170, 40), (255, 250, 220, 70)
+# The clinic (script/rooms/clinic.lua), the first shift's room, drawn by
+# tools/art.py: the chairs of its waiting room, its two treatment stations
+# (the check-up couch and the x-ray with its screen), the checkout desk
+# with its till, the two dispensers (water and pills), the door, a window
+# and the clinic's sign on the wall; the icons of the stations (the request
+# balloons show them) and of the products on the tray (section
+# "clinic_icons"); and its three kinds of patient, each in clothes of her
+# own colour with the sign of her trouble.
 CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190)}
+CLINIC_THINGS = {
+    # name: (drawing, width, height)
+    'chair': (art.chair, 120, 120),
+    'couch': (art.couch, 240, 120),
+    'xray': (art.xray, 240, 150),
+    'desk': (art.desk, 240, 150),
+    'water': (art.water_cooler, 112, 128),
+    'pills': (art.pill_dispenser, 112, 128),
+    'door': (art.door, 72, 240),
+    'window': (lambda c: art.window(c, 280, 180), 280, 180),
+    'sign': (lambda c: art.cross_sign(c, 120), 120, 120),
+}
+# The icons: the stations' own pictures (larger, filling the balloons over
+# the waiting patients), a drop of water and a pill (the tray's size).
+CLINIC_ICONS = {
+    'couch': (art.couch, 240, 120, 112),
+    'xray': (lambda c: art.xray_screen(c, 0, 0, 100, 84), 100, 84, 112),
+    'icon#water': (lambda c: art.drop(c, 50, 68, 30), 100, 100, 80),
+    'icon#pill': (lambda c: art.capsule(c, 50, 50, 30), 100, 100, 80),
+}
+
+
+def drawn(width, height, draw):
+    """A PNG of a drawing of tools/art.py."""
+    canvas = art.Canvas(width, height)
+    draw(canvas)
+    return png(width, height, canvas.rows)
 
 
 def clinic_files():
     """The clinic's images."""
-    files = {
-        'images/clinic_chair.png': solid_png(120, 60, CLINIC_CHAIR),
-        'images/clinic_couch.png': solid_png(240, 110, CLINIC_COUCH),
-        'images/clinic_xray.png': solid_png(200, 150, CLINIC_XRAY),
-        'images/clinic_desk.png': solid_png(240, 120, CLINIC_DESK),
-        'images/clinic_water.png': solid_png(112, 128, CLINIC_WATER),
-        'images/clinic_pills.png': solid_png(112, 128, CLINIC_PILLS),
-        'images/clinic_icon_water.png': png(80, 80, disc(80, CLINIC_ICON_WATER)),
-        'images/clinic_icon_pill.png': png(80, 80, disc(80, CLINIC_ICON_PILL)),
-    }
+    files = {}
+    for name, (draw, width, height) in CLINIC_THINGS.items():
+        files['images/clinic_%s.png' % name] = drawn(width, height, draw)
+    for name, (draw, width, height, size) in CLINIC_ICONS.items():
+        files['images/clinic_icon_%s.png' % name.replace('icon#', '')] = png(
+            size, size, art.icon(size, draw, width, height).rows)
     for kind, colour in CLINIC_PATIENTS.items():
-        files['images/clinic_patient_%s.png' % kind] = solid_png(80, 160, colour)
+        files['images/clinic_patient_%s.png' % kind] = drawn(80, 160, lambda c: art.patient(c, colour, kind))
     return files
 
 
 def clinic_resources():
     """The resource list's lines of the clinic."""
-    lines = ['    -- The clinic (script/rooms/clinic.lua): chairs, stations, desk, dispensers, the icons of',
-             '    -- their products on the tray (section "clinic_icons") and the three kinds of patient.']
-    for name in ('chair', 'couch', 'xray', 'desk', 'water', 'pills'):
+    lines = ['    -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;',
+             '    -- the icons of its stations and of the products on the tray (section "clinic_icons"), and',
+             '    -- the three kinds of patient.']
+    for name in CLINIC_THINGS:
         lines.append('    ["images/clinic_%s.png"] = { class = "Image", id = "%s", sections = "clinic" },' % (name, name))
-    for name in ('water', 'pill'):
-        lines.append('    ["images/clinic_icon_%s.png"] = { class = "Image", id = "icon#%s", sections = "clinic_icons" },'
-                     % (name, name))
+    for name in CLINIC_ICONS:
+        lines.append('    ["images/clinic_icon_%s.png"] = { class = "Image", id = "%s", sections = "clinic_icons" },'
+                     % (name.replace('icon#', ''), name))
     for kind in CLINIC_PATIENTS:
         lines.append('    ["images/clinic_patient_%s.png"] = { class = "Image", id = "patient_%s", sections = "clinic" },'
                      % (kind, kind))
     return '\n'.join(lines) + '\n'
+
+
+# The heroine, drawn by tools/art.py (a nurse in a pink dress with a white
+# apron and cap, the same in every pose), in the ward's section, where
+# every room finds her: idle, working (gloved), checking a patient out
+# (a clipboard), holding the tray, and two frames of walking for each
+# facing (down, left, up to show her back, right), her feet apart in both.
+def heroine_files():
+    """The heroine's images, by their paths in the data folder."""
+    files = {}
+    for name, pose in (('idle', 'idle'), ('work', 'work'), ('checkout', 'checkout'), ('idle_tray', 'tray')):
+        files['images/ward_nurse_%s.png' % name] = drawn(80, 180, lambda c: art.nurse(c, pose))
+    for facing in ('down', 'left', 'up', 'right'):
+        frames = [art.Canvas(80, 180) for _ in range(2)]
+        for frame, stride in zip(frames, (8, 4)):
+            art.nurse(frame, 'walk', facing, stride)
+        files['images/ward_nurse_walk_%s.png' % facing] = png(160, 180, [a + b for a, b in zip(frames[0].rows,
+                                                                                               frames[1].rows)])
+    return files
 
 
 # The ward's entertainer (script/rooms/ward.lua): waiting in her own colour,
@@ -1407,6 +1434,7 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], overhead_resources())
     files.update(clinic_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], clinic_resources())
+    files.update(heroine_files())
     files.update(entertainer_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], entertainer_resources())
     write_files(data, files)

@@ -248,14 +248,20 @@ resourceList = {
     ["images/ward_icon_xray.png"] = { class = "Image", id = "xray", sections = "ward_icons" },
     ["images/ward_patient_eve.png"] = { class = "Image", id = "patient_eve", sections = "ward" },
     ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
-    -- The clinic (script/rooms/clinic.lua): chairs, stations, desk, dispensers, the icons of
-    -- their products on the tray (section "clinic_icons") and the three kinds of patient.
+    -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;
+    -- the icons of its stations and of the products on the tray (section "clinic_icons"), and
+    -- the three kinds of patient.
     ["images/clinic_chair.png"] = { class = "Image", id = "chair", sections = "clinic" },
     ["images/clinic_couch.png"] = { class = "Image", id = "couch", sections = "clinic" },
     ["images/clinic_xray.png"] = { class = "Image", id = "xray", sections = "clinic" },
     ["images/clinic_desk.png"] = { class = "Image", id = "desk", sections = "clinic" },
     ["images/clinic_water.png"] = { class = "Image", id = "water", sections = "clinic" },
     ["images/clinic_pills.png"] = { class = "Image", id = "pills", sections = "clinic" },
+    ["images/clinic_door.png"] = { class = "Image", id = "door", sections = "clinic" },
+    ["images/clinic_window.png"] = { class = "Image", id = "window", sections = "clinic" },
+    ["images/clinic_sign.png"] = { class = "Image", id = "sign", sections = "clinic" },
+    ["images/clinic_icon_couch.png"] = { class = "Image", id = "couch", sections = "clinic_icons" },
+    ["images/clinic_icon_xray.png"] = { class = "Image", id = "xray", sections = "clinic_icons" },
     ["images/clinic_icon_water.png"] = { class = "Image", id = "icon#water", sections = "clinic_icons" },
     ["images/clinic_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "clinic_icons" },
     ["images/clinic_patient_cold.png"] = { class = "Image", id = "patient_cold", sections = "clinic" },

@@ -27,12 +27,29 @@ namespace {
 using KeshTest::findColour;
 using KeshTest::Rgb;
 
-// The data's colours (tools/gen-resource-data.py): the three kinds of
-// patient, the heroine at work (the ward's nurse), the result's panel and
-// a day's earned star on the map.
+// The data's colours (tools/gen-resource-data.py, tools/art.py): the
+// clothes of the three kinds of patient, the heroine's dress and the gloves
+// she wears at work, the result's panel and a day's earned star on the map.
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
-    kClinicNurseAtWork{240, 240, 240}, kClinicResult{242, 217, 102}, kClinicDayStar{255, 205, 40},
-    kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40}, kClinicClockFill{90, 200, 90};
+    kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{242, 217, 102},
+    kClinicDayStar{255, 205, 40}, kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40},
+    kClinicClockFill{90, 200, 90};
+
+// The middle of a colour's columns: where a figure stands.
+int middle(const KeshTest::ColourArea& a) { return int(a.left + a.right) / 2; }
+
+// The icons of the stations (tools/art.py): the couch's padding and the
+// x-ray's dark screen.
+constexpr Rgb kCouchIcon{150, 220, 190}, kXrayIcon{25, 40, 75};
+
+// Whether the balloon over a waiting patient (her clothes) shows that icon:
+// pixels of its colour in the 130 pixels above her shoulders, no farther
+// aside than 40 from her middle.
+bool balloonShows(const KeshTest::RgbPicture& picture, const KeshTest::ColourArea& patient, Rgb icon) {
+    const unsigned top = patient.top > 130 ? patient.top - 130 : 0;
+    return findColour(KeshTest::partOf(picture, unsigned(middle(patient) - 40), top, 80, patient.top - top), icon)
+               .count > 20;
+}
 
 // The lit stars of the shift's bar (its three indicators stand at its
 // right end), counted by their columns.
@@ -57,14 +74,15 @@ std::string clickAt(int frame, int x, int y) {
            "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// Where they stand on the screen: the first chair, the couch, the x-ray
-// and the desk.
+// Where they stand on the screen: the first patient on the first chair,
+// the couch, the x-ray and the desk.
 constexpr int kChairX = 130, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX = 650, kXrayY = 290,
               kDeskX = 840, kDeskY = 560;
 
 // The cold from the first chair to the couch, then at once the couch for
 // the heroine; the sprain (on the first chair by then) to the x-ray, then
-// the x-ray; the desk once both wait there; the result's continue.
+// the x-ray; the desk once both wait there; the result's continue. Seated,
+// each shows the station she needs in the balloon over her head.
 const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) +
                                    clickAt(28, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
                                    clickAt(56, kXrayX, kXrayY) + clickAt(75, kXrayX, kXrayY) +
@@ -84,34 +102,44 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
+    // A patient's clothes hang from her shoulders to 19 pixels above her
+    // feet.
     {
         SCOPED_TRACE("the first patient seated on the first chair");
         const KeshTest::ColourArea cold = findColour(shot(kSeated), kClinicCold);
         ASSERT_GT(cold.count, 0);
-        EXPECT_NEAR(cold.left, 110, 2);
-        EXPECT_NEAR(cold.bottom, 614, 2);
+        EXPECT_NEAR(middle(cold), 130, 2);
+        EXPECT_NEAR(cold.bottom, 595, 2);
+        EXPECT_TRUE(balloonShows(shot(kSeated), cold, kCouchIcon)) << "she needs the couch";
+        EXPECT_FALSE(balloonShows(shot(kSeated), cold, kXrayIcon));
     }
     {
         SCOPED_TRACE("the first patient at the couch, the heroine at work beside it under the work clock");
         const KeshTest::ColourArea cold = findColour(shot(kAtTheCouch), kClinicCold),
-                                   nurse = findColour(shot(kAtTheCouch), kClinicNurseAtWork, 2);
-        EXPECT_NEAR(cold.left, 390, 2);
-        EXPECT_NEAR(cold.bottom, 344, 2);
+                                   nurse = findColour(shot(kAtTheCouch), kClinicNurse, 2),
+                                   gloves = findColour(shot(kAtTheCouch), kClinicNurseGloves, 2);
+        EXPECT_NEAR(middle(cold), 410, 2);
+        EXPECT_NEAR(cold.bottom, 325, 2);
         ASSERT_GT(nurse.count, 0);
-        EXPECT_NEAR(nurse.left, 480, 2);
-        EXPECT_NEAR(nurse.bottom, 339, 2);
+        EXPECT_NEAR(middle(nurse), 500, 2);
+        ASSERT_GT(gloves.count, 0) << "her gloved hands at work";
+        EXPECT_NEAR(middle(gloves), 500, 2);
         const KeshTest::ColourArea clock = findColour(shot(kAtTheCouch), kClinicClockFill, 2);
         ASSERT_GT(clock.count, 0) << "the work clock";
         EXPECT_GE(clock.left, cold.left) << "over her";
         EXPECT_LE(clock.right, cold.right);
         EXPECT_LT(clock.bottom, cold.top + 10);
     }
+    EXPECT_EQ(findColour(shot(kSeated), kClinicNurseGloves, 2).count, 0) << "no gloves before her work";
     {
         SCOPED_TRACE("both treated at the desk's queue, the fall seated");
         const KeshTest::RgbPicture& picture = shot(kAtTheDesk);
-        EXPECT_NEAR(findColour(picture, kClinicCold).left, 720, 2) << "the head of the queue";
-        EXPECT_NEAR(findColour(picture, kClinicSprain).left, 660, 2) << "behind her";
-        EXPECT_NEAR(findColour(picture, kClinicFall).left, 110, 2) << "on the first chair";
+        EXPECT_NEAR(middle(findColour(picture, kClinicCold)), 740, 2) << "the head of the queue";
+        EXPECT_NEAR(middle(findColour(picture, kClinicSprain)), 680, 2) << "behind her";
+        const KeshTest::ColourArea fall = findColour(picture, kClinicFall);
+        EXPECT_NEAR(middle(fall), 130, 2) << "on the first chair";
+        EXPECT_TRUE(balloonShows(picture, fall, kXrayIcon)) << "she needs the x-ray first";
+        EXPECT_FALSE(balloonShows(picture, fall, kCouchIcon));
     }
     EXPECT_EQ(litStarsInTheBar(shot(kAtTheDesk)), 0) << "nobody has paid yet";
     EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 1) << "both paid: 16 points, the first star";
@@ -148,8 +176,8 @@ TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
     ASSERT_EQ(run.picture.width, 1024u);
     EXPECT_EQ(findColour(run.picture, kClinicResult).count, 0);
     const KeshTest::ColourArea cold = findColour(run.picture, kClinicCold);
-    EXPECT_NEAR(cold.left, 110, 2) << "the first patient on the first chair again";
-    EXPECT_NEAR(cold.bottom, 614, 2);
+    EXPECT_NEAR(middle(cold), 130, 2) << "the first patient on the first chair again";
+    EXPECT_NEAR(cold.bottom, 595, 2);
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_EQ(saved.find("[\"_unlockedShift\"] = 2"), std::string::npos) << saved;
 }

@@ -105,15 +105,18 @@ TEST(GameFolderEndToEnd, TheWidgetExampleTakesTheMouseAndTheKeys) {
     EXPECT_EQ(left, 0);
 }
 
-// Every piece of Lua that the README and the widget notes show is code of an
-// example folder, which the tests above run.
+// Every piece of Lua that the README and the documents of docs/ show is code
+// of an example folder, which the tests above run.
 TEST(GameFolderEndToEnd, TheDocumentsShowTheExamplesCode) {
     std::vector<std::string> examples;
     for (const auto& entry : fs::recursive_directory_iterator(KeshTest::sourceDir() + "/examples"))
         if (entry.path().extension() == ".lua") examples.push_back(KeshTest::readFile(entry.path().string()));
+    std::vector<std::string> documents = {KeshTest::sourceDir() + "/README.md"};
+    for (const auto& entry : fs::directory_iterator(KeshTest::sourceDir() + "/docs"))
+        if (entry.path().extension() == ".md") documents.push_back(entry.path().string());
     int blocks = 0;
-    for (const char* document : {"README.md", "docs/widgets.md"}) {
-        const std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/" + document);
+    for (const std::string& document : documents) {
+        const std::string text = KeshTest::readFile(document);
         for (size_t start = text.find("```lua\n"); start != std::string::npos; start = text.find("```lua\n", start)) {
             start += 7;
             const size_t end = text.find("```", start);

@@ -1,8 +1,8 @@
 // The nurse at work in the ward's first shift, played from a saved
 // profile on the project's data as it is: a click on the ward's basin gives
-// her work there. She walks round the bed (up its left side, then along its
-// top), showing the facing of each leg of her walk, washes her hands at the
-// basin for a second and a half, and then stands idle there.
+// her work there. She walks round the bed (up its left side, showing her
+// back, then along its top, facing right), washes her hands at the basin
+// for a second and a half (in her gloves), and then stands idle there.
 //
 // Frames are 100 ms, counted from the shift's first frame; one run serves
 // every shot.
@@ -12,16 +12,11 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
-#include "e2e/png_picture.h"
+#include "e2e/heroine_look.h"
 
 namespace {
 
-using KeshTest::Rgb;
-
-// The nurse as the data draws her (tools/gen-resource-data.py): idle,
-// walking down, left, up and right, and working.
-constexpr Rgb kIdle{204, 128, 178}, kDown{200, 60, 60}, kLeft{60, 200, 60}, kUp{60, 60, 200}, kRight{200, 200, 60},
-    kWorking{240, 240, 240};
+using KeshE2E::Facing;
 
 // The basin stands at (300, 200), 64 x 48 units: the click at its middle.
 const char* const kBasinClick = "frame 1 mousemove 332 224\nframe 2 click 332 224\n";
@@ -29,14 +24,18 @@ const char* const kBasinClick = "frame 1 mousemove 332 224\nframe 2 click 332 22
 struct NurseShot {
     const char* name;
     int frame;
-    Rgb shown;
+    Facing facing;
+    bool walking, working;
 };
 
 // Before the click (she stands left of the bed), then on her way, at work
 // and idle under the basin after it.
 const NurseShot kNurseShots[] = {
-    {"Untouched", 1, kIdle},           {"UpTheBedsLeftSide", 4, kUp}, {"AlongItsTop", 9, kRight},
-    {"WashingAtTheBasin", 20, kWorking}, {"IdleAtTheBasin", 35, kIdle},
+    {"Untouched", 1, Facing::Down, false, false},
+    {"UpTheBedsLeftSide", 4, Facing::Up, true, false},
+    {"AlongItsTop", 9, Facing::Right, true, false},
+    {"WashingAtTheBasin", 20, Facing::Down, false, true},
+    {"IdleAtTheBasin", 35, Facing::Down, false, false},
 };
 
 TEST(NurseWalkEndToEnd, AClickOnTheBasinSendsHerRoundTheBedToWashHerHands) {
@@ -46,18 +45,14 @@ TEST(NurseWalkEndToEnd, AClickOnTheBasinSendsHerRoundTheBedToWashHerHands) {
         SCOPED_TRACE(s.name);
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
         ASSERT_EQ(picture.width, 1024u);
-        const KeshTest::ColourArea nurse = KeshTest::findColour(picture, s.shown);
-        if (s.shown.r == kIdle.r) {
-            EXPECT_EQ(nurse.left, s.frame > 2 ? 280u : 100u);
-        }
-        for (const Rgb& colour : {kIdle, kDown, kLeft, kUp, kRight, kWorking}) {
-            // Left of the room's top right corner, where the edge of Eve's
-            // white request balloon blends into the working colour.
-            const KeshTest::ColourArea area =
-                KeshTest::findColour(KeshTest::partOf(picture, 0, 0, 880, picture.height), colour);
-            EXPECT_EQ(area.count > 0, colour.r == s.shown.r && colour.g == s.shown.g && colour.b == s.shown.b)
-                << int(colour.r) << "," << int(colour.g) << "," << int(colour.b) << " at " << area.left << ","
-                << area.top;
+        const KeshE2E::HeroineLook nurse = KeshE2E::heroineIn(picture);
+        ASSERT_GT(nurse.dress.count, 0);
+        EXPECT_EQ(int(nurse.facing), int(s.facing)) << "her facing (down, left, up, right)";
+        EXPECT_EQ(nurse.walking, s.walking);
+        EXPECT_EQ(nurse.gloves, s.working);
+        // Idle beside the bed, then under the basin.
+        if (!s.walking && !s.working) {
+            EXPECT_NEAR(nurse.middle(), s.frame > 2 ? 297 : 120, 2);
         }
     }
     const size_t washing = run.result.out.find("washing");

@@ -29,7 +29,8 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py): the patients, the
-// heroine at the desk, a heart's core, the pill's icon and the puff.
+// clipboard the heroine holds at the desk (tools/art.py), a heart's core,
+// the pill's icon and the puff.
 constexpr Rgb kDeskAnn{230, 150, 0}, kDeskBo{0, 150, 230}, kDeskCy{230, 0, 150}, kDeskNurse{250, 210, 120},
     kDeskHeart{220, 40, 70}, kTrayPill{255, 140, 0}, kTrayPuff{128, 128, 128};
 
@@ -83,7 +84,7 @@ TEST(WardCheckoutEndToEnd, ExaminedPatientsWalkToTheDeskByThemselvesAndTheHeroin
     ASSERT_EQ(first.width, 1024u);
     const KeshTest::ColourArea nurse = findColour(first, kDeskNurse), ann = findColour(first, kDeskAnn),
                                bo = findColour(first, kDeskBo);
-    EXPECT_NEAR(nurse.left, 480, 2) << "at work behind the desk";
+    EXPECT_NEAR(int(nurse.left + nurse.right) / 2, 500, 2) << "at work behind the desk, her clipboard in hand";
     EXPECT_LT(ann.right, 300u) << "checked out, on her way to the door";
     EXPECT_GT(findColour(first, kDeskHeart).count, 0u) << "hearts on their way to the bar";
     EXPECT_NEAR(bo.left, kDeskPlaceLeft[1], 1);

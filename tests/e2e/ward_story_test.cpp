@@ -14,6 +14,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/heroine_look.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -22,10 +23,9 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, script/rooms/ward.lua,
-// script/game_scene.lua): the floor, the telephone, the heroine's idle
-// look, Ed (who wears Bo's) and the shift's bar.
-constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kIdleNurse{204, 128, 178}, kEd{0, 150, 230},
-    kShiftBar{60, 70, 120};
+// script/game_scene.lua): the floor, the telephone, Ed (who wears Bo's)
+// and the shift's bar; the heroine is read by heroine_look.h.
+constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kEd{0, 150, 230}, kShiftBar{60, 70, 120};
 
 // The telephone's middle, the skip button's label (at the window's bottom
 // right) and the frame of each click.
@@ -72,13 +72,16 @@ TEST(WardStoryEndToEnd, ATelephoneCallBringsAStoryThatTheSkipRunsToItsEndAfterIt
         }
         // Ed is right of the chairs (where Bo, in the same colours, sits)
         // only once they have met, 60 units right of her; she stands idle
-        // there, her feet on the same line.
-        const KeshTest::ColourArea nurse = findColour(picture, kIdleNurse), ed = findColour(picture, kEd, 4, 400);
-        EXPECT_EQ(nurse.count > 0, s.met) << "walking, she shows her walk";
+        // there, her feet on his line (her dress ends 21 pixels above them).
+        const KeshE2E::HeroineLook nurse = KeshE2E::heroineIn(picture);
+        const KeshTest::ColourArea ed = findColour(picture, kEd, 4, 400);
+        ASSERT_GT(nurse.dress.count, 0);
+        EXPECT_EQ(nurse.walking, !s.met) << "walking, she shows her walk";
         EXPECT_EQ(ed.count > 0, s.met);
         if (s.met) {
-            EXPECT_NEAR((nurse.left + nurse.right) / 2, 500, 2);
-            EXPECT_NEAR(nurse.bottom, 499, 2);
+            EXPECT_EQ(int(nurse.facing), int(KeshE2E::Facing::Down));
+            EXPECT_NEAR(nurse.middle(), 500, 2);
+            EXPECT_NEAR(nurse.dress.bottom, 478, 2);
             EXPECT_NEAR((ed.left + ed.right) / 2, 560, 2);
             EXPECT_NEAR(ed.bottom, 499, 2);
         }

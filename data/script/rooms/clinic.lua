@@ -15,7 +15,19 @@
 -- they walk out through the door. A patient whose hearts run out leaves
 -- unhappy, paying nothing. The two dispensers by the wall put water and
 -- pills on the heroine's tray. The room stands on the level's canvas of
--- 2048 x 1536 units.
+-- 2048 x 1536 units: a wall along its top with a window and the clinic's
+-- sign, the door in its left wall, a tiled floor; each station and
+-- dispenser has its name written on the floor under it, and a patient
+-- waiting on a chair shows the station she needs next (its icon) in a
+-- balloon over her head.
+
+texts.CLINIC_WAITING_ROOM = "WAITING ROOM"
+texts.CLINIC_COUCH = "COUCH"
+texts.CLINIC_XRAY = "X-RAY"
+texts.CLINIC_CHECKOUT = "CHECKOUT"
+texts.CLINIC_WATER = "WATER"
+texts.CLINIC_PILLS = "PILLS"
+texts.CLINIC_NAME = "KESH CLINIC"
 
 -- The patients' kinds: their looks and the treatments they come for.
 local patientKinds = {
@@ -29,7 +41,7 @@ local door = { x = 40, y = 880 }
 
 -- A chair of the waiting room, its left edge at x.
 local function chair(n, x)
-    return { name = "chair" .. n, class = "QueueChair", x = x, y = 1200, section = "clinic", base = "chair",
+    return { name = "chair" .. n, class = "QueueChair", x = x, y = 1140, section = "clinic", base = "chair",
              characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 } }
 end
 
@@ -54,7 +66,7 @@ local workAt
 -- and the step is done.
 local function station(name, base, x, y, treatment, characterPos, workPos)
     return {
-        name = name, class = "WorkStation", x = x, y = y, section = "clinic", base = base,
+        name = name, class = "WorkStation", x = x, y = y, section = "clinic", base = base, stationIcon = base,
         treatments = { treatment }, accessPos = { x = characterPos.x, y = characterPos.y + 90 },
         characterPos = characterPos, workPos = workPos,
         -- The work clock stands over the patient's place.
@@ -120,6 +132,55 @@ local function openFloor(columns, rows)
     return flags
 end
 
+-- The room behind everything in it: the floor's tiles, the wall along the
+-- top with its skirting, a window and the clinic's sign with its name, the
+-- left wall with the door, and the names written on the floor.
+local wallFoot = 340
+
+local function colour(name, x, y, width, height, r, g, b)
+    return { class = "Layer", name = name, x = x, y = y, width = width, height = height, draw = "color",
+             color = { r = r, g = g, b = b } }
+end
+
+local function picture(name, x, y)
+    return { class = "Sprite", name = name, x = x, y = y, image = name .. ":clinic" }
+end
+
+-- A name on the floor (or the wall), centred on x, its top at y.
+local function writing(textId, x, y)
+    return { class = "Label", name = textId, font = "pixel:ui", textId = textId, textScale = 28, x = x, y = y,
+             anchor = "top", align = "center" }
+end
+
+local function room()
+    local nodes = { colour("floor", 0, 0, 2048, 1536, 0.89, 0.86, 0.77) }
+    -- The seams between the floor's tiles, 128 units apart.
+    for x = 128, 2047, 128 do
+        table.insert(nodes, colour("seam", x - 1, wallFoot, 3, 1536 - wallFoot, 0.8, 0.77, 0.67))
+    end
+    for y = wallFoot + 128, 1535, 128 do
+        table.insert(nodes, colour("seam", 0, y - 1, 2048, 3, 0.8, 0.77, 0.67))
+    end
+    for _, node in ipairs({
+        colour("wall", 0, 0, 2048, wallFoot, 0.69, 0.81, 0.78),
+        colour("wall_top", 0, 0, 2048, 16, 0.55, 0.68, 0.66),
+        colour("skirting", 0, wallFoot - 16, 2048, 20, 0.45, 0.57, 0.55),
+        colour("left_wall", 0, wallFoot, 24, 1536 - wallFoot, 0.69, 0.81, 0.78),
+        picture("window", 300, 70),
+        picture("sign", 960, 50), writing("CLINIC_NAME", 1020, 190),
+        picture("door", 0, 700),
+        writing("CLINIC_WAITING_ROOM", 440, 1272),
+        writing("CLINIC_COUCH", 820, 700),
+        writing("CLINIC_XRAY", 1300, 670),
+        writing("CLINIC_CHECKOUT", 1680, 1190),
+        writing("CLINIC_WATER", 1696, 436),
+        writing("CLINIC_PILLS", 1836, 436),
+    }) do
+        table.insert(nodes, node)
+    end
+    return nodes
+end
+
 levelDesc = {
     class = "GameLevel",
     name = "clinic",
@@ -139,6 +200,9 @@ levelDesc = {
     noResident = true,
     -- Nothing is for sale here: every shift starts at once.
     noShop = true,
+    -- The balloons over the patients show the station they need next; the
+    -- count of the steps after it comes with the later episodes.
+    introductions = { treatmentCounter = { ep = 2 } },
     treatments = { checkup = { duration = 1500 }, xray = { duration = 2000 } },
     -- A trigger "patient" brings a patient of its kind in at the door.
     fireTrigger = function(self, name, entry)
@@ -176,12 +240,7 @@ levelDesc = {
         if object.station and object.state == "waiting in station" then return workAt(object.station) end
         return false
     end,
-    children = {
-        { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
-          draw = "color", color = { r = 0.85, g = 0.82, b = 0.7 } },
-        { class = "Layer", name = "door", x = 0, y = 760, width = 60, height = 220,
-          draw = "color", color = { r = 0.35, g = 0.25, b = 0.15 } },
-    },
+    children = room(),
     grid = {
         class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
         -- An open floor: nothing blocks a walk.
@@ -192,16 +251,16 @@ levelDesc = {
         -- The waiting room: three chairs in a row.
         { name = "enter_queue", class = "QueueStation",
           queueDesc = { class = "Queue", positions = { { "chair1", "chair2", "chair3" } } } },
-        chair(1, 200), chair(2, 360), chair(3, 520),
+        chair(1, 200), chair(2, 380), chair(3, 560),
         -- The two treatment stations.
-        station("couch", "couch", 700, 560, "checkup", { x = 820, y = 690 }, { x = 1000, y = 680 }),
-        station("xray", "xray", 1200, 500, "xray", { x = 1300, y = 660 }, { x = 1440, y = 660 }),
+        station("couch", "couch", 700, 550, "checkup", { x = 820, y = 690 }, { x = 1000, y = 680 }),
+        station("xray", "xray", 1200, 500, "xray", { x = 1300, y = 660 }, { x = 1480, y = 660 }),
         dispenser("water", 1640, "#water"),
         dispenser("pills", 1780, "#pill"),
         -- The checkout desk, its queue of three places in a line to its left;
         -- the heroine works behind it and checks a patient out every 600 ms.
-        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1060, section = "clinic", base = "desk",
-          workPos = { x = 1680, y = 1000 }, values = { nextCheckoutDuration = 600 },
+        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = "clinic", base = "desk",
+          workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
           queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
         -- The heroine stands on her feet; walking shows her facing.
         { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",

@@ -1,0 +1,53 @@
+#pragma once
+// The heroine as the data draws her (tools/art.py): a nurse in a pink
+// dress, the same in every pose. What she shows is read off the picture:
+// where her dress is, which way her face looks (from behind only her hair
+// shows), whether her feet stand apart (walking) and whether she wears her
+// gloves (at work).
+
+#include <algorithm>
+
+#include "e2e/png_picture.h"
+
+namespace KeshE2E {
+
+constexpr KeshTest::Rgb kHeroineDress{204, 128, 178}, kHeroineSkin{240, 200, 165}, kHeroineHair{150, 80, 30},
+    kHeroineShoes{255, 255, 255}, kHeroineGloves{120, 200, 235};
+
+enum class Facing { Down, Left, Up, Right };
+
+struct HeroineLook {
+    KeshTest::ColourArea dress;
+    Facing facing = Facing::Down;
+    bool walking = false;  // her feet apart
+    bool gloves = false;
+    int middle() const { return int(dress.left + dress.right) / 2; }
+};
+
+// The heroine in the part of the picture from column fromX on (the only
+// figure in that dress there); dress.count is 0 when she is not there.
+inline HeroineLook heroineIn(const KeshTest::RgbPicture& picture, unsigned fromX = 0) {
+    using KeshTest::findColour;
+    HeroineLook look;
+    look.dress = findColour(picture, kHeroineDress, 2, fromX);
+    if (!look.dress.count) return look;
+    // Her head above the dress (above her neck), her feet below it, a
+    // little wider than it.
+    const unsigned left = look.dress.left > 8 ? look.dress.left - 8 : 0;
+    const unsigned width = std::min(look.dress.width() + 16, picture.width - left);
+    const unsigned headTop = look.dress.top > 28 ? look.dress.top - 28 : 0;
+    const KeshTest::RgbPicture head = KeshTest::partOf(picture, left, headTop, width, look.dress.top - 7 - headTop);
+    const KeshTest::ColourArea face = findColour(head, kHeroineSkin, 6), hair = findColour(head, kHeroineHair, 6);
+    const int shift = int(face.left + face.right) - int(hair.left + hair.right);
+    look.facing = !face.count ? Facing::Up : shift < -3 ? Facing::Left : shift > 3 ? Facing::Right : Facing::Down;
+    const unsigned feetTop = look.dress.bottom, feetHeight = std::min(30u, picture.height - feetTop);
+    const KeshTest::ColourArea shoes =
+        findColour(KeshTest::partOf(picture, left, feetTop, width, feetHeight), kHeroineShoes, 4);
+    look.walking = shoes.width() > 18;
+    look.gloves = findColour(KeshTest::partOf(picture, left, look.dress.top, width, look.dress.height()),
+                             kHeroineGloves, 6)
+                      .count > 0;
+    return look;
+}
+
+}  // namespace KeshE2E

@@ -1,0 +1,440 @@
+"""Simple pictures for the project's data: a canvas with filled shapes that
+may carry an ink outline, and the drawings of the things a player meets in
+a shift (people, furniture, dispensers and their icons). Every drawing
+takes a canvas and draws in its own units; a canvas's view (origin and
+scale) lets the same drawing make an object and its small icon.
+
+Standard library only; used by tools/gen-resource-data.py.
+"""
+import math
+
+CLEAR = (0, 0, 0, 0)
+INK = (255, 45, 40, 60)
+SKIN = (255, 240, 200, 165)
+WHITE = (255, 250, 250, 250)
+RED_CROSS = (255, 210, 40, 50)
+
+
+def shade(colour, factor):
+    a, r, g, b = colour
+    return (a, min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)))
+
+
+# --- shapes: each answers whether a point lies inside it, grown by g ------------------------------
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y, g: x0 - g <= x <= x1 + g and y0 - g <= y <= y1 + g
+
+
+def rounded(x0, y0, x1, y1, r):
+    def inside(x, y, g):
+        dx = max(x0 + r - x, 0, x - (x1 - r))
+        dy = max(y0 + r - y, 0, y - (y1 - r))
+        return dx * dx + dy * dy <= (r + g) ** 2 and x0 - g <= x <= x1 + g and y0 - g <= y <= y1 + g
+    return inside
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y, g: ((x - cx) / (rx + g)) ** 2 + ((y - cy) / (ry + g)) ** 2 <= 1
+
+
+def segment_distance(x, y, x0, y0, x1, y1):
+    dx, dy = x1 - x0, y1 - y0
+    length2 = dx * dx + dy * dy
+    t = 0 if length2 == 0 else max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / length2))
+    px, py = x0 + t * dx - x, y0 + t * dy - y
+    return math.sqrt(px * px + py * py)
+
+
+def stroke(x0, y0, x1, y1, width):
+    """A line with round ends."""
+    return lambda x, y, g: segment_distance(x, y, x0, y0, x1, y1) <= width / 2 + g
+
+
+def polygon(points):
+    edges = list(zip(points, points[1:] + points[:1]))
+
+    def inside(x, y, g):
+        crossings = False
+        for (xa, ya), (xb, yb) in edges:
+            if (ya > y) != (yb > y) and x < xa + (y - ya) * (xb - xa) / (yb - ya):
+                crossings = not crossings
+        return crossings or (g > 0 and any(segment_distance(x, y, xa, ya, xb, yb) <= g for (xa, ya), (xb, yb) in edges))
+    return inside
+
+
+def clipped(shape, keep):
+    """The part of the shape where keep(x, y) holds."""
+    return lambda x, y, g: keep(x, y) and shape(x, y, g)
+
+
+class Canvas:
+    """RGBA pixels (a, r, g, b) with a view: a drawing's point (x, y) lands
+    on pixel (ox + x * s, oy + y * s); outlines scale with it."""
+
+    def __init__(self, width, height, ground=CLEAR):
+        self.width, self.height = width, height
+        self.rows = [[ground] * width for _ in range(height)]
+        self.ox, self.oy, self.s = 0.0, 0.0, 1.0
+
+    def view(self, ox, oy, s):
+        self.ox, self.oy, self.s = ox, oy, s
+        return self
+
+    def fill(self, shape, colour, ink=None, border=2.0, grow=0.0):
+        """Pixels whose middles lie in the shape take the colour; with ink,
+        a border that wide (in drawing units) round it takes the ink."""
+        outer = grow + (border if ink else 0)
+        for y in range(self.height):
+            dy = (y + 0.5 - self.oy) / self.s
+            row = self.rows[y]
+            for x in range(self.width):
+                dx = (x + 0.5 - self.ox) / self.s
+                if shape(dx, dy, outer):
+                    row[x] = colour if not ink or shape(dx, dy, grow) else ink
+
+    def stamp(self, pixels, x, y, colour):
+        """Pixels (a set of (x, y)) at that offset, in canvas pixels."""
+        for px, py in pixels:
+            if 0 <= x + px < self.width and 0 <= y + py < self.height:
+                self.rows[y + py][x + px] = colour
+
+    def flipped(self):
+        """The picture mirrored left to right."""
+        other = Canvas(self.width, self.height)
+        other.rows = [row[::-1] for row in self.rows]
+        return other
+
+
+# --- people ---------------------------------------------------------------------------------------
+# A figure stands in an image 80 wide: feet at the bottom, head at the top.
+# Its facing is "down" (to the player), "left", "right" or "up" (its back).
+
+HAIR_BROWN = (255, 110, 70, 40)
+TROUSERS = (255, 70, 70, 95)
+SHOES = (255, 50, 40, 40)
+
+
+def head(c, cx, top, facing, hair, face=SKIN):
+    """A head 38 wide from top: hair behind and over it, the face in front
+    (shifted to the side the figure faces; none from the back)."""
+    cy = top + 20
+    c.fill(ellipse(cx, cy, 19, 20), hair, INK)
+    if facing == 'up':
+        return cy
+    shift = {'left': -5, 'right': 5}.get(facing, 0)
+    c.fill(clipped(ellipse(cx + shift, cy + 4, 16, 16), lambda x, y: y > cy - 9), face)
+    c.fill(ellipse(cx + shift, cy + 2, 15, 9), face)
+    eyes = [cx + shift - 7, cx + shift + 7] if facing == 'down' else [cx + shift * 2]
+    for ex in eyes:
+        c.fill(ellipse(ex, cy + 3, 2.5, 3), INK)
+    c.fill(stroke(cx + shift * 1.6 - 3, cy + 12, cx + shift * 1.6 + 3, cy + 12, 2), INK)
+    return cy
+
+
+def body(c, top, bottom, colour, facing):
+    """The torso from the shoulders (top) to the hem (bottom)."""
+    narrow = facing in ('left', 'right')
+    half_top, half_bottom = (15, 19) if narrow else (22, 26)
+    c.fill(polygon([(40 - half_top, top + 4), (40 - half_top + 4, top), (40 + half_top - 4, top), (40 + half_top, top + 4),
+                    (40 + half_bottom, bottom), (40 - half_bottom, bottom)]), colour, INK)
+
+
+def legs(c, top, bottom, colour, shoes, stride):
+    """Two legs from top to the feet at bottom; stride moves the feet apart
+    (a step) or together."""
+    for side in (-1, 1):
+        foot = 40 + side * (8 + stride)
+        c.fill(stroke(40 + side * 8, top, foot, bottom - 6, 11), colour, INK)
+        c.fill(rounded(foot - 8, bottom - 9, foot + 8, bottom, 4), shoes, INK)
+
+
+def arm(c, shoulder, hand, colour, hand_colour=SKIN):
+    c.fill(stroke(shoulder[0], shoulder[1], hand[0], hand[1], 11), colour, INK)
+    c.fill(ellipse(hand[0], hand[1], 6, 6), hand_colour, INK)
+
+
+# The patients' kinds: the colour of their clothes and the sign of their
+# trouble (a scarf and a red nose for a cold, a crutch and a bandaged
+# ankle for a sprain, a bandaged head for a fall).
+def patient(c, colour, sign, hair=HAIR_BROWN):
+    legs(c, 116, 158, TROUSERS, SHOES, 0)
+    if sign == 'sprain':
+        c.fill(rect(44, 134, 56, 146), WHITE, INK, 1.5)
+    body(c, 56, 122, colour, 'down')
+    if sign == 'sprain':
+        # The crutch under her right arm, its foot on the floor.
+        c.fill(stroke(70, 62, 72, 156, 5), (255, 150, 150, 160), INK, 1.5)
+        c.fill(stroke(62, 62, 78, 62, 5), (255, 150, 150, 160), INK, 1.5)
+        c.fill(stroke(66, 100, 76, 100, 4), (255, 150, 150, 160), INK, 1.5)
+        arm(c, (58, 62), (70, 100), shade(colour, 0.85))
+    else:
+        arm(c, (58, 62), (64, 110), shade(colour, 0.85))
+    arm(c, (22, 62), (16, 110), shade(colour, 0.85))
+    c.fill(rect(35, 46, 45, 58), SKIN, INK, 1.5)
+    cy = head(c, 40, 8, 'down', hair)
+    if sign == 'cold':
+        # A red nose, and a striped scarf with an end hanging down.
+        c.fill(ellipse(40, cy + 7, 3.5, 3), (255, 230, 60, 60))
+        scarf = rounded(22, 50, 58, 62, 5)
+        c.fill(scarf, (255, 235, 235, 235), INK)
+        c.fill(clipped(scarf, lambda x, y: int(x) % 8 < 4), (255, 220, 50, 60))
+        c.fill(rect(46, 58, 54, 80), (255, 220, 50, 60), INK, 1.5)
+    elif sign == 'fall':
+        # A bandage round her head with a red cross, a plaster on the cheek.
+        c.fill(clipped(ellipse(40, cy, 20, 21), lambda x, y: cy - 14 <= y <= cy - 5), WHITE, INK, 1.5)
+        c.fill(rect(38, cy - 14, 42, cy - 5), RED_CROSS)
+        c.fill(rect(35, cy - 11, 45, cy - 8), RED_CROSS)
+        c.fill(rect(45, cy + 6, 52, cy + 10), (255, 235, 190, 140), INK, 1)
+
+
+# The heroine: a nurse in a pink dress with a white apron and a white cap
+# with a red cross, the same in every pose.
+NURSE_DRESS = (255, 204, 128, 178)
+NURSE_HAIR = (255, 150, 80, 30)
+NURSE_APRON = (255, 245, 245, 245)
+NURSE_LEGS = (255, 235, 225, 225)
+NURSE_SHOES = (255, 255, 255, 255)
+NURSE_GLOVES = (255, 120, 200, 235)
+
+
+def cap(c, cx, top, facing):
+    c.fill(rounded(cx - 14, top - 2, cx + 14, top + 9, 3), WHITE, INK, 1.5)
+    if facing != 'up':
+        c.fill(rect(cx - 1.5, top, cx + 1.5, top + 7), RED_CROSS)
+        c.fill(rect(cx - 4.5, top + 2, cx + 4.5, top + 5), RED_CROSS)
+
+
+def nurse(c, pose='idle', facing='down', stride=0, holding=None):
+    """The heroine, 180 high. Poses: "idle", "walk" (stride apart),
+    "work" (gloved hands forward), "checkout" (a clipboard in her hands),
+    "tray" (the tray held before her)."""
+    legs(c, 128, 178, NURSE_LEGS, NURSE_SHOES, stride)
+    body(c, 66, 136, NURSE_DRESS, facing)
+    side = facing in ('left', 'right')
+    if facing == 'up':
+        c.fill(stroke(32, 100, 48, 100, 5), NURSE_APRON)
+        c.fill(ellipse(40, 100, 5, 5), NURSE_APRON, INK, 1)
+    elif side:
+        front = -1 if facing == 'left' else 1
+        c.fill(polygon([(40 + front * 4, 92), (40 + front * 17, 92), (40 + front * 19, 132), (40 + front * 4, 132)]),
+               NURSE_APRON, INK, 1.5)
+    else:
+        c.fill(rounded(27, 88, 53, 132, 4), NURSE_APRON, INK, 1.5)
+    sleeve = shade(NURSE_DRESS, 0.9)
+    if pose == 'work':
+        arm(c, (20, 72), (30, 104), sleeve, NURSE_GLOVES)
+        arm(c, (60, 72), (50, 104), sleeve, NURSE_GLOVES)
+    elif pose == 'checkout':
+        c.fill(rect(26, 88, 54, 120), (255, 250, 210, 120), INK)
+        c.fill(rect(30, 94, 50, 116), WHITE)
+        for y in (98, 104, 110):
+            c.fill(stroke(33, y, 47, y, 1.5), (255, 120, 120, 140))
+        arm(c, (20, 72), (28, 104), sleeve)
+        arm(c, (60, 72), (52, 104), sleeve)
+    elif pose == 'tray':
+        c.fill(rounded(2, 98, 78, 110, 4), (255, 210, 180, 255), INK)
+        arm(c, (20, 72), (8, 100), sleeve)
+        arm(c, (60, 72), (72, 100), sleeve)
+    elif side:
+        swing = stride if facing == 'right' else -stride
+        arm(c, (40, 74), (40 + swing, 116), sleeve)
+    else:
+        arm(c, (20, 72), (14 - stride // 3, 120), sleeve)
+        arm(c, (60, 72), (66 + stride // 3, 120), sleeve)
+    c.fill(rect(35, 54, 45, 68), SKIN, INK, 1.5)
+    cy = head(c, 40, 14, facing, NURSE_HAIR)
+    bun = {'left': 57, 'right': 23, 'up': 40}.get(facing)
+    if bun:
+        c.fill(ellipse(bun, cy + (2 if facing == 'up' else -2), 7, 7), NURSE_HAIR, INK, 1.5)
+    cap(c, 40, 4, facing)
+
+
+# --- the clinic's furniture -----------------------------------------------------------------------
+
+CHAIR = (255, 70, 130, 170)
+CHAIR_SEAT = (255, 100, 165, 205)
+METAL = (255, 150, 155, 165)
+DARK_METAL = (255, 95, 100, 115)
+
+
+def chair(c):
+    """A waiting-room chair, 120 x 120: backrest, seat and four legs."""
+    for x in (18, 96):
+        c.fill(rect(x, 70, x + 6, 118), DARK_METAL, INK, 1.5)
+    c.fill(rounded(14, 4, 106, 64, 10), CHAIR, INK)
+    c.fill(rounded(24, 12, 96, 56, 6), CHAIR_SEAT)
+    c.fill(rounded(6, 58, 114, 82, 8), CHAIR_SEAT, INK)
+
+
+COUCH = (255, 150, 220, 190)
+PILLOW = (255, 250, 250, 245)
+
+
+def couch(c):
+    """The examination couch, 240 x 120: a padded top with a pillow at its
+    head, on a metal frame with legs."""
+    for x in (22, 208):
+        c.fill(rect(x, 68, x + 10, 116), METAL, INK, 1.5)
+    c.fill(rect(16, 62, 224, 74), METAL, INK, 1.5)
+    c.fill(rounded(6, 26, 234, 66, 12), COUCH, INK)
+    c.fill(rect(70, 30, 226, 40), shade(COUCH, 1.1))
+    c.fill(rounded(14, 14, 70, 46, 12), PILLOW, INK)
+
+
+XRAY_FRAME = (255, 120, 130, 150)
+XRAY_PLATE = (255, 205, 215, 225)
+XRAY_SCREEN = (255, 25, 40, 75)
+BONE = (255, 235, 245, 250)
+
+
+def bone(c, x0, y0, x1, y1, width):
+    """A bone from (x0, y0) to (x1, y1): a shaft with round knobs."""
+    c.fill(stroke(x0, y0, x1, y1, width), BONE)
+    for (x, y) in ((x0, y0), (x1, y1)):
+        dx, dy = (x1 - x0), (y1 - y0)
+        n = math.sqrt(dx * dx + dy * dy) or 1
+        px, py = -dy / n * width * 0.55, dx / n * width * 0.55
+        c.fill(ellipse(x + px, y + py, width * 0.7, width * 0.7), BONE)
+        c.fill(ellipse(x - px, y - py, width * 0.7, width * 0.7), BONE)
+
+
+def xray_screen(c, x0, y0, x1, y1):
+    """The screen that shows the picture: a bone on dark blue."""
+    c.fill(rounded(x0, y0, x1, y1, 4), XRAY_SCREEN, INK)
+    w, h = x1 - x0, y1 - y0
+    bone(c, x0 + w * 0.28, y0 + h * 0.25, x0 + w * 0.72, y0 + h * 0.75, min(w, h) * 0.14)
+
+
+def xray(c):
+    """The x-ray, 240 x 150: the plate the patient stands before (its
+    middle 100 units from the left), on its stand, and its screen on a pole
+    beside it."""
+    c.fill(rect(42, 136, 158, 146), DARK_METAL, INK, 1.5)
+    for x in (46, 146):
+        c.fill(rect(x, 10, x + 8, 140), XRAY_FRAME, INK, 1.5)
+    c.fill(rounded(58, 4, 142, 110, 6), XRAY_PLATE, INK)
+    c.fill(rect(72, 18, 128, 96), shade(XRAY_PLATE, 0.92))
+    c.fill(rect(196, 70, 204, 140), DARK_METAL, INK, 1.5)
+    c.fill(rect(180, 136, 220, 146), DARK_METAL, INK, 1.5)
+    c.fill(rounded(164, 6, 238, 78, 6), XRAY_FRAME, INK)
+    xray_screen(c, 171, 13, 231, 71)
+
+
+DESK = (255, 170, 110, 60)
+DESK_TOP = (255, 205, 150, 95)
+TILL = (255, 130, 135, 150)
+TILL_DISPLAY = (255, 120, 230, 120)
+
+
+def till(c, x0, y0, x1, y1):
+    """A cash till: a display on top, keys and the drawer below."""
+    w, h = x1 - x0, y1 - y0
+    c.fill(rect(x0 + w * 0.15, y0, x0 + w * 0.65, y0 + h * 0.3), TILL, INK, 1.5)
+    c.fill(rect(x0 + w * 0.22, y0 + h * 0.06, x0 + w * 0.58, y0 + h * 0.24), TILL_DISPLAY)
+    c.fill(polygon([(x0, y0 + h * 0.36), (x1, y0 + h * 0.36), (x1, y0 + h * 0.78), (x0, y0 + h * 0.78)]), TILL, INK, 1.5)
+    for row in range(2):
+        for col in range(4):
+            kx, ky = x0 + w * (0.12 + col * 0.22), y0 + h * (0.44 + row * 0.16)
+            c.fill(rect(kx, ky, kx + w * 0.12, ky + h * 0.09), WHITE)
+    c.fill(rect(x0 - w * 0.04, y0 + h * 0.78, x1 + w * 0.04, y1), shade(TILL, 0.8), INK, 1.5)
+    c.fill(rect(x0 + w * 0.4, y0 + h * 0.86, x0 + w * 0.6, y0 + h * 0.92), INK)
+
+
+def desk(c):
+    """The checkout desk, 240 x 150: a wooden counter with the till on it."""
+    c.fill(rect(8, 62, 232, 146), DESK, INK)
+    c.fill(rect(4, 52, 236, 66), DESK_TOP, INK)
+    for x in (60, 120, 180):
+        c.fill(rect(x - 1, 76, x + 1, 136), shade(DESK, 0.8))
+    till(c, 150, 6, 222, 52)
+
+
+WATER = (255, 40, 170, 170)
+WATER_BOTTLE = (255, 150, 215, 245)
+DROP = (255, 40, 130, 230)
+PILLS = (255, 200, 170, 40)
+PILL_RED = (255, 220, 60, 60)
+
+
+def drop(c, cx, cy, r):
+    """A drop of water, its point up, with a shine."""
+    c.fill(polygon([(cx, cy - r * 2.1), (cx - r * 0.86, cy - r * 0.5), (cx + r * 0.86, cy - r * 0.5)]), DROP, INK, r * 0.12)
+    c.fill(ellipse(cx, cy, r, r), DROP, INK, r * 0.12)
+    c.fill(polygon([(cx, cy - r * 1.9), (cx - r * 0.8, cy - r * 0.4), (cx + r * 0.8, cy - r * 0.4)]), DROP)
+    c.fill(ellipse(cx - r * 0.35, cy - r * 0.1, r * 0.2, r * 0.35), WHITE)
+
+
+def capsule(c, cx, cy, r):
+    """A pill: a capsule lying aslant, half red and half white."""
+    dx, dy = r * 0.75, -r * 0.75
+    c.fill(stroke(cx - dx, cy - dy, cx + dx, cy + dy, r), WHITE, INK, r * 0.12)
+    c.fill(clipped(stroke(cx - dx, cy - dy, cx + dx, cy + dy, r), lambda x, y: (x - cx) - (y - cy) > 0), PILL_RED)
+    c.fill(ellipse(cx + dx * 0.6, cy + dy * 0.85, r * 0.12, r * 0.22), WHITE)
+
+
+def water_cooler(c):
+    """The water dispenser, 112 x 128: a bottle upside down on a cabinet
+    with a tap and the sign of a drop."""
+    c.fill(rounded(30, 2, 82, 42, 10), WATER_BOTTLE, INK)
+    c.fill(rect(46, 40, 66, 50), WATER_BOTTLE, INK, 1.5)
+    c.fill(rounded(14, 48, 98, 126, 6), WATER, INK)
+    c.fill(rect(50, 58, 62, 68), METAL, INK, 1.5)
+    c.fill(ellipse(56, 98, 19, 19), WHITE, INK, 1.5)
+    drop(c, 56, 102, 10)
+
+
+def pill_dispenser(c):
+    """The pills' dispenser, 112 x 128: a cabinet with jars on top and the
+    sign of a pill on its door."""
+    for x, colour in ((24, (255, 230, 120, 60)), (50, PILL_RED), (76, (255, 90, 160, 220))):
+        c.fill(rounded(x, 14, x + 16, 42, 3), colour, INK, 1.5)
+        c.fill(rect(x - 1, 8, x + 17, 16), WHITE, INK, 1.5)
+    c.fill(rounded(10, 42, 102, 126, 6), PILLS, INK)
+    c.fill(rect(86, 74, 92, 94), METAL, INK, 1)
+    c.fill(ellipse(52, 84, 22, 22), WHITE, INK, 1.5)
+    capsule(c, 52, 84, 12)
+
+
+def door(c):
+    """The door in the room's left wall, 72 x 240: a wooden leaf with a
+    round window and a handle in its frame."""
+    c.fill(rect(0, 0, 70, 238), (255, 120, 95, 70), INK)
+    c.fill(rect(8, 8, 62, 238), (255, 175, 120, 70), INK)
+    c.fill(ellipse(35, 60, 14, 16), (255, 180, 220, 240), INK)
+    c.fill(rect(18, 110, 52, 200), shade((255, 175, 120, 70), 0.9))
+    c.fill(rect(48, 126, 58, 132), METAL, INK, 1.5)
+
+
+def window(c, width, height):
+    """A window with a sky and a cloud behind its cross of bars."""
+    c.fill(rect(2, 2, width - 3, height - 3), (255, 235, 235, 230), INK)
+    c.fill(rect(12, 12, width - 13, height - 13), (255, 150, 200, 240))
+    c.fill(ellipse(width * 0.35, height * 0.45, width * 0.14, height * 0.12), WHITE)
+    c.fill(ellipse(width * 0.45, height * 0.38, width * 0.12, height * 0.14), WHITE)
+    c.fill(rect(width / 2 - 4, 12, width / 2 + 4, height - 13), (255, 235, 235, 230))
+    c.fill(rect(12, height / 2 - 4, width - 13, height / 2 + 4), (255, 235, 235, 230))
+
+
+def cross_sign(c, size):
+    """The clinic's sign: a red cross on a white round plate."""
+    h = size / 2
+    c.fill(ellipse(h, h, h - 3, h - 3), WHITE, INK)
+    c.fill(rect(h - size * 0.1, size * 0.2, h + size * 0.1, size * 0.8), RED_CROSS)
+    c.fill(rect(size * 0.2, h - size * 0.1, size * 0.8, h + size * 0.1), RED_CROSS)
+
+
+# --- icons: the things above, small, on a light round ground ------------------------------------
+
+ICON_GROUND = (255, 245, 240, 225)
+
+
+def icon(size, draw, width, height):
+    """A picture drawn at its own size (width x height units) fitted into
+    an icon of size x size pixels over a light disc."""
+    c = Canvas(size, size)
+    c.fill(ellipse(size / 2, size / 2, size / 2 - 2, size / 2 - 2), ICON_GROUND)
+    s = (size - 14) / max(width, height)
+    c.view((size - width * s) / 2, (size - height * s) / 2, s)
+    draw(c)
+    return c
