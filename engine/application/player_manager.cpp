@@ -125,6 +125,7 @@ bool PlayerManager::load() {
     }
     // Profiles are data: the file runs without access to anything, in a
     // folder that other programs can write.
+    loadedFile_ = path;
     LuaVar data = state_->runDataFile(path);
     LuaVar store = data.get("playerManager");
     if (!store.isTrue()) {
@@ -144,8 +145,12 @@ bool PlayerManager::load() {
     LuaVar records = store.get("players");
     if (records.isTable()) {
         for (auto it = records.begin(); !it.atEnd(); ++it) {
-            auto player = factory ? std::dynamic_pointer_cast<AbstractPlayer>(factory->createSharedFromTable(it.value))
-                                  : nullptr;
+            // Only a class the game makes profiles of is asked for: the
+            // factory would tell the player about any other in a message box.
+            const LuaVar recordClass = it.value.isTable() ? it.value.get("class") : LuaVar();
+            const bool known = factory && recordClass.isString() && factory->canCreateShared(recordClass.toString());
+            auto player =
+                known ? std::dynamic_pointer_cast<AbstractPlayer>(factory->createSharedFromTable(it.value)) : nullptr;
             if (player) {
                 players.pushBack(player);
                 continue;
@@ -190,8 +195,8 @@ void PlayerManager::preserveDamagedFile() {
     damagedFile_ = utf8string();
 }
 
-void PlayerManager::save() {
-    if (!state_) return;
+bool PlayerManager::save() {
+    if (!state_) return false;
     for (const auto& p : players) revisions_[toSafeFileName(p->getName())] = p->getRevision();
     LuaVar store = state_->newTable();
     LuaVar revisions = state_->newTable();
@@ -212,8 +217,25 @@ void PlayerManager::save() {
         }
     }
     for (const LuaVar& record : unloadedRecords_) list.append(record);
+    const utf8string path = getPlayersFilePath();
+    // A profile that skipped stored values is written without them: the
+    // file as it was read is kept first.
+    for (const auto& p : players) {
+        if (!p->hasSkippedStoredValues()) continue;
+        p->setSkippedStoredValues(false);
+        if (damagedFile_.empty() && loadedFile_ == path && isRegularFile(path)) damagedFile_ = path;
+    }
     preserveDamagedFile();
-    store.serialize("playerManager", getPlayersFilePath(), scrambleOnSave_);
+    utf8string reason;
+    const bool written = !state_->serializeTable(store, "playerManager", path, scrambleOnSave_, &reason).isNil();
+    if (written) {
+        failedSaves_.erase(path);
+        return true;
+    }
+    if (failedSaves_.insert(path).second)
+        outputDebugText("Error: " + path + " could not be written (" + reason +
+                        "); the profiles are not saved, and the file stays as it was.\n");
+    return false;
 }
 
 bool PlayerManager::hasPlayer(const utf8string& playerName) const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "core/kesh_vector.h"
 #include "script/lua_object.h"
@@ -35,12 +36,20 @@ public:
     const utf8string& getName() const { return name; }
     int getRevision() const { return revision; }
     void setRevision(int value) { revision = value; }
+    // Set by a profile whose load skipped stored values it could not take:
+    // the store keeps the file as it was read before its next save writes
+    // the profile without them.
+    void setSkippedStoredValues(bool value) { skippedStoredValues_ = value; }
+    bool hasSkippedStoredValues() const { return skippedStoredValues_; }
 
     static void registerLuaClass(LuaState* state);
 
 protected:
     utf8string name;
     int revision = 1;
+
+private:
+    bool skippedStoredValues_ = false;
 };
 
 // "players.dtt" as an observed file: changes reported from outside are
@@ -64,7 +73,11 @@ public:
     // Reads "players.dtt" ("players.dat" when that is absent); false when
     // neither file gives a store.
     bool load();
-    void save();
+    // Writes every profile to "players.dtt"; false when the file could not
+    // be written (the file then stays as it was). The first failure for a
+    // path is named on the debug output with its reason, and so is the
+    // first after a save there went well again; the game goes on.
+    bool save();
 
     bool hasPlayer(const utf8string& name) const;
     // The profile of that name (compared as safe file names); an empty name
@@ -99,6 +112,9 @@ private:
     utf8string deviceId_;
     bool scrambleOnSave_ = true;
     utf8string damagedFile_;
+    // The file last read, and the paths whose last save failed (said once).
+    utf8string loadedFile_;
+    std::set<utf8string> failedSaves_;
     // The records of the file read that made no profile, kept to be
     // written back unchanged.
     KeshVector<LuaVar> unloadedRecords_;

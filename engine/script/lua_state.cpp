@@ -722,11 +722,44 @@ bool identifyFile(const utf8string& path, uint64_t& device, uint64_t& inode) {
 
 }  // namespace
 
-LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble) {
+namespace {
+
+// Whether the file that serializeTable writes of the table under the name
+// reads back within the data copy limit of runDataFile (defined below).
+bool readsBackWithinLimit(lua_State* L, const LuaVar& table, const utf8string& name);
+
+// The reason a system call failed.
+utf8string systemError() { return utf8string(std::strerror(errno)); }
+
+}  // namespace
+
+LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble,
+                                utf8string* reason) {
+    utf8string why;
+    LuaVar written = writeSerializedTable(table, name, path, scramble, why);
+    if (reason) *reason = why;
+    return written;
+}
+
+LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& name, const utf8string& path,
+                                      bool scramble, utf8string& reason) {
     lua_State* L = interpreter_;
-    if (!L) return LuaVar();
+    if (!L) {
+        reason = "no Lua state";
+        return LuaVar();
+    }
     LuaVar fn = getGlobals().get("serializeTable");
-    if (!fn.isCallable()) return LuaVar();
+    if (!fn.isCallable()) {
+        reason = "the boot scripts define no serializeTable";
+        return LuaVar();
+    }
+    // What runDataFile would refuse to read back is not written: the old
+    // file stays.
+    if (!readsBackWithinLimit(L, table, name)) {
+        reason = utf8string::format("the data is larger than a saved file may hold (%d MB)",
+                                    static_cast<int>(kSavedDataLimit >> 20));
+        return LuaVar();
+    }
     // The text goes to a temporary file beside the target, which replaces
     // the target only once it is complete (and scrambled): a program that
     // dies halfway leaves the old file as it was.
@@ -741,6 +774,7 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
     LuaVar first = r.isTable() ? r.get(1) : LuaVar();
     LuaVar second = r.isTable() ? r.get(2) : LuaVar();
     bool ok = r.isTable() && first.isString() && !second.isTrue();
+    if (!ok) reason = first.isString() ? first.toString() : utf8string("serializeTable failed");
     // Values the text could not hold (tables nested too deeply to be read
     // back) are named; the rest of the table is written.
     const LuaVar leftOut = ok ? r.get(3) : LuaVar();
@@ -749,8 +783,8 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
     // limit); a file it left empty is never complete either (the text names
     // at least the table). Only a complete temporary file, once it is on the
     // disk, replaces the old file.
-    if (ok) ok = fileSize(temporary) > 0;
-    if (ok && scramble) ok = scrambleFileInPlace(temporary);
+    if (ok && !(ok = fileSize(temporary) > 0)) reason = "the file was left empty";
+    if (ok && scramble && !(ok = scrambleFileInPlace(temporary))) reason = "the file could not be scrambled";
     // The same bytes as the file this state wrote and synced there last,
     // still that file with those bytes: nothing to replace.
     std::string bytes;
@@ -767,8 +801,8 @@ LuaVar LuaState::serializeTable(const LuaVar& table, const utf8string& name, con
         }
     }
     writtenFiles_.erase(path.bytes());
-    if (ok) ok = syncToDisk(temporary, false);
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (ok && !(ok = syncToDisk(temporary, false))) reason = systemError();
+    if (ok && !(ok = std::rename(temporary.c_str(), path.c_str()) == 0)) reason = systemError();
     const bool lasting = ok && syncToDisk(folderOf(path), true);  // makes the rename itself last
     if (!ok) {
         std::remove(temporary.c_str());
@@ -792,7 +826,7 @@ namespace {
 // it, a shared table each time it is met: a file of a few bytes can share
 // one table so often that writing it out would take gigabytes, and such a
 // file is refused.
-constexpr size_t kDataCopyLimit = size_t(16) << 20;  // bytes, about those of the text written
+constexpr size_t kDataCopyLimit = LuaState::kSavedDataLimit;  // bytes, about those of the text written
 constexpr size_t kCopyInProgress = SIZE_MAX;
 
 size_t scalarCost(lua_State* L, int index) {
@@ -868,6 +902,37 @@ bool pushDataCopy(DataCopy& c, int index, int depth, size_t& cost) {
     c.sizes[original] = size;
     cost = size;
     return true;
+}
+
+// The file holds `name = table`, a dotted name nesting (a.b is a["b"]):
+// read back, its globals { name = table } are copied by the same rules.
+bool readsBackWithinLimit(lua_State* L, const LuaVar& table, const utf8string& name) {
+    if (!lua_checkstack(L, 12)) return false;
+    LuaStackGuard guard(L);
+    lua_newtable(L);
+    const int globals = lua_gettop(L);
+    int outer = globals;
+    const std::string path = name.bytes();
+    for (size_t at = 0; at < path.size();) {
+        size_t end = path.find('.', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at) {
+            lua_pushlstring(L, path.data() + at, end - at);
+            if (end == path.size()) table.pushOn(L);
+            else lua_newtable(L);
+            lua_pushvalue(L, -1);
+            lua_insert(L, -3);
+            lua_rawset(L, outer);
+            outer = lua_gettop(L);
+        }
+        at = end + 1;
+    }
+    DataCopy copy;
+    copy.L = L;
+    lua_newtable(L);
+    copy.seen = lua_gettop(L);
+    size_t size = 0;
+    return pushDataCopy(copy, globals, 0, size);
 }
 
 // A saved file only builds tables, a few instructions per value it

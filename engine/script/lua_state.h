@@ -14,6 +14,7 @@
 // of a file and writes every error of the other calls with its own, for
 // script authors.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,8 +67,15 @@ public:
     // Lua text stored under name; the file is replaced only once complete.
     // A file this state wrote and synced last with the same bytes, which is
     // still that file with those bytes, is left as it is (no second sync).
-    // What the script says it left out is named on the debug output.
-    LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble);
+    // What the script says it left out is named on the debug output. A
+    // table that runDataFile would not read back (larger than
+    // kSavedDataLimit) is not written. Nil when nothing was written, with
+    // the reason in *reason when given.
+    LuaVar serializeTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble,
+                          utf8string* reason = nullptr);
+    // The most data a saved file may hold, in bytes counted about as the
+    // text written: 8 a value, table or key, plus a string's length.
+    static constexpr size_t kSavedDataLimit = size_t(16) << 20;
     // Runs a saved file (scrambled or not) as data: its code sees a fresh,
     // empty set of globals (no libraries), and what it stores there comes
     // back as a table copied down to strings, numbers, booleans and tables
@@ -111,6 +119,8 @@ private:
     // stack goes back to base.
     LuaVar firstResult(int base);
     void defineGlobals();
+    LuaVar writeSerializedTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble,
+                                utf8string& reason);
 
     Application* application_ = nullptr;
     lua_State* interpreter_ = nullptr;

@@ -2,23 +2,40 @@
 
 #include <algorithm>
 
-#include <lua.hpp>
-
-#include "game/progress/game_statistics.h"
 #include "game/progress/qx_trophy_manager.h"
 #include "game/progress/shift_calendar.h"
+#include "nodes/task_manager.h"
 #include "script/application.h"
-#include "script/lua_binding.h"
 #include "script/lua_state.h"
 
-Player::Player(const Kesh::utf8string& name)
-    : AbstractPlayer(name),
-      statistics_(std::make_shared<GameStatistics>()),
-      trophyManager_(std::make_shared<QXTrophyManager>()) {
+Player::Player(const Kesh::utf8string& name) : AbstractPlayer(name), trophyManager_(std::make_shared<QXTrophyManager>()) {
     setLuaClass("Player");
 }
 
 Player::~Player() = default;
+
+void Player::resetProgress() {
+    showHints_ = true;
+    neverShowHints_.clear();
+    shiftQueue_.unlockedEpisode = 1;
+    shiftQueue_.unlockedShift = 1;
+    ssue_ = 1;
+    losingStreak_ = 0;
+    winningStreak_ = 0;
+    metaDifficulty_ = 2;
+    difficulty_ = 1;
+    unlockShift(1, 1);
+}
+
+void Player::setActive(bool active) {
+    Kesh::Application* app = Kesh::Application::instance;
+    Kesh::TaskManager* tasks = app ? app->getTaskManager().get() : nullptr;
+    if (!tasks) return;
+    if (active)
+        tasks->addTaskAndLink(trophyManager_);
+    else
+        tasks->removeTask(trophyManager_.get());
+}
 
 bool Player::unlockShift(int toEpisode, int toShift) {
     toEpisode = std::clamp(toEpisode, 1, kEpisodes);
@@ -32,11 +49,14 @@ bool Player::unlockShift(int toEpisode, int toShift) {
         }
     }
     ShiftQueue& queue = shiftQueue_;
-    if (toEpisode < queue.unlockedEpisode || (toEpisode == queue.unlockedEpisode && toShift <= queue.unlockedShift))
-        return false;
-    shiftQueue_.unlockedEpisode = toEpisode;
-    shiftQueue_.unlockedShift = toShift;
-    return true;
+    bool moved = false;
+    if (toEpisode > queue.unlockedEpisode || (toEpisode == queue.unlockedEpisode && toShift > queue.unlockedShift)) {
+        queue.unlockedEpisode = toEpisode;
+        queue.unlockedShift = toShift;
+        moved = true;
+    }
+    onUnlockChecked();
+    return moved;
 }
 
 bool Player::hasSeenIntro() const {
@@ -46,25 +66,29 @@ bool Player::hasSeenIntro() const {
 }
 
 void Player::selectUpgradeVariation(const Kesh::utf8string& name, const Kesh::utf8string& variation, bool flag) {
-    UpgradeRecord& record = upgradeRecord(name);
-    int& state = record.states[variation];
-    state = std::max(state, UpgradeRecord::kOwned);
-    record.selection = variation;
-    record.flag = flag;
+    UpgradeState& upgrade = upgradeState(name);
+    int& state = upgrade.variations[variation];
+    state = std::max(state, UpgradeState::kOwned);
+    upgrade.selectedVariation = variation;
+    upgrade.ae = flag;
+}
+
+bool Player::hasUpgrade(const Kesh::utf8string& name) const {
+    const UpgradeState* upgrade = findUpgradeState(name);
+    return upgrade && upgrade->stateOf("upgrade") >= UpgradeState::kOwned;
 }
 
 int Player::checkTrophyProgress(int type, bool award) { return trophyManager_->checkTrophyProgress(type, award); }
 
 void Player::addHeroWalkDistance(float distance) {
-    statistics_->pixelsTraveled += distance;
+    gameStatistics_.pixelsTraveled += distance;
     trophyManager_->checkTrophyProgress(QXTrophyManager::kWalkingTrophy, true);
 }
 
 void Player::addPatientEntertained() {
-    ++statistics_->patientsEntertained;
+    gameStatistics_.incPatientsEntertained();
     trophyManager_->checkTrophyProgress(QXTrophyManager::kEntertainingTrophy, true);
 }
-
 
 ShiftStatistics& Player::getShiftStatistics(int episode, int shift) {
     return shiftStatistics_[std::clamp(episode, 1, kRecordEpisodes) - 1][std::clamp(shift, 1, kRecordShifts) - 1];
@@ -82,6 +106,12 @@ bool Player::isShiftUnlocked(int episode, int shift) const {
 bool Player::isShiftCompleted(int episode, int shift) const {
     return episode < shiftQueue_.unlockedEpisode ||
            (episode == shiftQueue_.unlockedEpisode && shift < shiftQueue_.unlockedShift);
+}
+
+float Player::getDifficultyValue(const Kesh::LuaVar& key) {
+    if (!getLuaTable().isTrue()) return 0.0f;
+    const Kesh::LuaVar value = luaMember("getDifficultyValue").callMethod(key);
+    return value.isNumber() || value.isString() ? static_cast<float>(value.toNumber()) : 0.0f;
 }
 
 namespace {
@@ -112,34 +142,6 @@ Kesh::utf8string Player::getRoomNameException(int episode, int shift) {
     return Kesh::utf8string();
 }
 
-void Player::loadShiftRecords(const Kesh::LuaVar& record) {
-    if (!record.isTable()) return;
-    const Kesh::LuaVar episodes = record.rawGetField("sh");
-    if (!episodes.isTable()) return;
-    for (int episode = 1; episode <= kRecordEpisodes; ++episode) {
-        const Kesh::LuaVar shifts = episodes.rawGet(Kesh::LuaVar::fromNumber(record.getState(), episode));
-        if (!shifts.isTable()) continue;
-        for (int shift = 1; shift <= kRecordShifts; ++shift)
-            getShiftStatistics(episode, shift).load(shifts.rawGet(Kesh::LuaVar::fromNumber(record.getState(), shift)));
-    }
-}
-
-void Player::saveShiftRecords(Kesh::LuaVar& record) {
-    lua_State* L = record.interpreter();
-    if (!L || !lua_checkstack(L, 4)) return;
-    Kesh::LuaStackGuard guard(L);
-    lua_createtable(L, kRecordEpisodes, 0);
-    for (int episode = 1; episode <= kRecordEpisodes; ++episode) {
-        lua_createtable(L, kRecordShifts, 0);
-        for (int shift = 1; shift <= kRecordShifts; ++shift) {
-            getShiftStatistics(episode, shift).save(L);
-            lua_rawseti(L, -2, shift);
-        }
-        lua_rawseti(L, -2, episode);
-    }
-    record["sh"] = Kesh::LuaVar::fromStack(record.getState(), L, -1);
-}
-
 Player* getCurrentPlayer() {
     Kesh::Application* app = Kesh::Application::instance;
     if (!app || !app->getPlayerManager()) return nullptr;
@@ -159,10 +161,6 @@ int getStarScore(int episode, int shift, int star) {
     int score = 0;
     if (!entry.isTable() || !entry.getInt(kKeys[star - 1], score)) return 0;
     return score / 5 * 5;
-}
-
-void Player::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::AbstractPlayer>(state, "Player", "AbstractPlayer");
 }
 
 Kesh::utf8string animationScriptPath(const Kesh::utf8string& name) {

@@ -7,8 +7,8 @@ int Player::countTrophiesToCollect() {
     constexpr int kTrophyRecords = 21;
     int count = 0;
     for (int n = 1; n <= kTrophyRecords; ++n) {
-        const auto found = upgrades_.find("trophy" + Kesh::utf8string(std::to_string(n)));
-        if (found != upgrades_.end() && found->second.stateOf("upgrade") == UpgradeRecord::kOwned) ++count;
+        const auto found = upgrades_.find("trophy" + Kesh::utf8string::fromInt(n));
+        if (found != upgrades_.end() && found->second.stateOf("upgrade") == UpgradeState::kOwned) ++count;
     }
     return count;
 }

@@ -41,7 +41,35 @@ Kesh::LuaVar findAnimation(const utf8string& id) {
     return Kesh::LuaVar();
 }
 
+// The chosen difficulty is not kept yet: levels load their medium scripts.
+constexpr int kMediumDifficulty = 1;
+
 }  // namespace
+
+void Player::queueLevel(const utf8string& levelType, const utf8string& room, const utf8string& level) {
+    shiftQueue_.queuedLevelType = levelType;
+    shiftQueue_.room = room;
+    if (level.empty()) {
+        shiftQueue_.levelScript = utf8string();
+        shiftQueue_.difficultyScript = utf8string();
+        return;
+    }
+    shiftQueue_.levelScript = "script/levels/" + level + ".lua";
+    shiftQueue_.difficultyScript = utf8string::format("script/levels/%s_%d.lua", level.c_str(), kMediumDifficulty + 1);
+}
+
+void Player::queueRoamingPosition(const utf8string& room, const utf8string& area) {
+    queueLevel("roam", room, utf8string());
+    shiftQueue_.area = area;
+    shiftQueue_.arrow = utf8string();
+}
+
+void Player::roamingStart() {
+    loadAnimationScript(animationScriptPath(utf8string()));
+    animationId_ = utf8string();
+    shiftQueue_.levelScript = utf8string();
+    shiftQueue_.difficultyScript = utf8string();
+}
 
 void Player::setEpisodeAndShiftId(int episode, int shift, bool queue) {
     if (episode < 1) {
@@ -51,8 +79,8 @@ void Player::setEpisodeAndShiftId(int episode, int shift, bool queue) {
         episode = kRecordEpisodes;
         shift = kRecordShifts;
     }
-    shiftQueue_.episode = episode;
-    shiftQueue_.shift = shift;
+    shiftQueue_.episodeId = episode;
+    shiftQueue_.shiftId = shift;
     unlockShift(episode, shiftQueue_.resolvedShift(shift));
     if (queue) queueCurrentShift();
 }
@@ -71,17 +99,14 @@ utf8string Player::levelName(int episode, int shift) {
 }
 
 utf8string Player::levelKey(const utf8string& suffix) const {
-    const int episode = shiftQueue_.episode;
-    const int shift = getShift();
-    const int challenge = ShiftCalendar::challengeNumber(episode, shift);
-    const utf8string day = challenge > 0 ? "ch" + utf8string::fromInt(challenge)
-                                         : utf8string::fromInt(ShiftCalendar::storyNumber(episode, shift));
-    return "ep" + utf8string::fromInt(episode) + "_" + day + "_" + suffix;
+    const int number = challenge();
+    const utf8string place = number > 0 ? "ch" + utf8string::fromInt(number) : utf8string::fromInt(day());
+    return "ep" + utf8string::fromInt(shiftQueue_.episodeId) + "_" + place + "_" + suffix;
 }
 
 void Player::loadAnimationScript(const utf8string& path) {
     Kesh::LuaState* lua = luaState();
-    if (path.empty() || path == loadedAnimationScript_ || !lua || !dataFileExists(path)) return;
+    if (path.empty() || path == animationScript_ || !lua || !dataFileExists(path)) return;
     Kesh::LuaVar globals = lua->getGlobals();
     Kesh::LuaVar list = globals.newTable();
     globals["animationsList"] = list;
@@ -92,7 +117,7 @@ void Player::loadAnimationScript(const utf8string& path) {
     const Kesh::LuaVar described = globals.rawGetField("animationsDesc");
     if (described.isTable())
         for (auto it = described.begin(); !it.atEnd(); ++it) list.append(it.value);
-    loadedAnimationScript_ = path;
+    animationScript_ = path;
 }
 
 namespace {
@@ -126,29 +151,29 @@ void Player::queueLevelAt(bool gameplay, const utf8string& room, const utf8strin
 }
 
 void Player::queueCurrentShift() {
-    const int episode = shiftQueue_.episode;
-    QueuedLevel queued{true, roomName(episode), utf8string(), utf8string(), levelName(episode, getShift())};
+    const int episode = shiftQueue_.episodeId;
+    QueuedLevel queued{true, roomName(episode), utf8string(), utf8string(), levelName(episode, shift())};
     loadAnimationScript(episodeAnimationScriptPath(episode));
-    queuedAnimation_ = levelKey("start");
-    const Kesh::LuaVar entry = findAnimation(queuedAnimation_);
+    animationId_ = levelKey("start");
+    const Kesh::LuaVar entry = findAnimation(animationId_);
     if (entry.isTable()) queued.gameplay = false;
-    applyEntry(entry, queuedAnimation_, queued);
+    applyEntry(entry, animationId_, queued);
     queueLevelAt(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
 }
 
 void Player::queueAnimation(const utf8string& listFile, const utf8string& id) {
     loadAnimationScript(listFile);
     QueuedLevel queued{false, shiftQueue_.room, shiftQueue_.area, utf8string(),
-                       levelName(shiftQueue_.episode, getShift())};
-    queuedAnimation_ = id;
+                       levelName(shiftQueue_.episodeId, shift())};
+    animationId_ = id;
     applyEntry(findAnimation(id), id, queued);
     queueLevelAt(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
 }
 
 void Player::queueCurrentShiftLevel() {
-    const int episode = shiftQueue_.episode;
+    const int episode = shiftQueue_.episodeId;
     loadAnimationScript(episodeAnimationScriptPath(episode));
-    queueLevelAt(true, roomName(episode), utf8string(), utf8string(), levelName(episode, getShift()));
+    queueLevelAt(true, roomName(episode), utf8string(), utf8string(), levelName(episode, shift()));
 }
 
 utf8string episodeAnimationScriptPath(int episode) {

@@ -1,141 +1,232 @@
-// The profile's wallet, its queued room, and the records it keeps in the
-// player store: the hints already shown under "neverShowHints" (a list of
-// ids), the introductions already shown under "seenIntroductionObjects" (a
-// list of keys), the upgrade records under "upgrades" (per name "s", the selected
-// variation, "ae", its flag, and "variations", a number per variation), the
-// unlocked position under "_unlockedEpisode" and "_unlockedShift", the
-// selected day under "_episodeId" and "_shiftId", the adaptive difficulty
-// under "_metaDifficulty" with the shifts won and lost in a row
-// ("_winningStreak", "_losingStreak"), and the wallet under "m" (an amount
-// per currency; the money has the empty name).
-
-#include "game/progress/player.h"
+// The profile's table in the player store: save writes every key in its
+// order, load reads them one by one (docs/saves.md lists them).
 
 #include <algorithm>
-#include <tuple>
-#include <utility>
+#include <cstring>
+#include <string>
+#include <unordered_set>
 
+#include <lua.hpp>
+
+#include "core/debug_output.h"
+#include "game/progress/player.h"
+#include "game/progress/stored_table.h"
 #include "script/application.h"
 #include "script/lua_state.h"
 
+const char* const Player::kStoredKeys[] = {
+    "_name", "_rev", "properties", "class", "neverShowHints", "seenAnimations", "upgrades", "_unlockedEpisode",
+    "_unlockedShift", "ssue", "_episodeId", "_shiftId", "_showHints", "_losingStreak", "_winningStreak",
+    "_difficulty", "_metaDifficulty", "dfti", "liked", "hssuic", "hsetea", "hsuas", "totalNumberItemsBought",
+    "shpTut", "m", "hseuic", "ingredientUpgrades", "sh", "seenIntroductionObjects", "hscuic", "css",
+};
+const int Player::kStoredKeyCount = sizeof(kStoredKeys) / sizeof(kStoredKeys[0]);
+
 namespace {
 
-// A stored number: a number, or a string that reads as one, truncated
-// toward zero into the int range; anything else 0.
-int storedInt(const Kesh::LuaVar& value) { return value.isNumber() || value.isString() ? value.toInt() : 0; }
+constexpr const char* kExtraTastyField = "hasSeenExtraTastyEnabledAnimation";
 
-// The chosen difficulty is not kept yet: levels load their medium scripts.
-constexpr int kMediumDifficulty = 1;
+// Whether the profile or its statistics store the key.
+bool isKnownKey(const char* key) {
+    static const std::unordered_set<std::string> known = [] {
+        std::unordered_set<std::string> keys(Player::kStoredKeys, Player::kStoredKeys + Player::kStoredKeyCount);
+        keys.insert(GameStatistics::kStoredKeys, GameStatistics::kStoredKeys + GameStatistics::kStoredKeyCount);
+        return keys;
+    }();
+    return known.count(key) != 0;
+}
 
 }  // namespace
 
-void Player::queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8string& room,
-                        const Kesh::utf8string& level) {
-    shiftQueue_.queuedLevelType = levelType;
-    shiftQueue_.room = room;
-    if (level.empty()) {
-        shiftQueue_.levelScript = Kesh::utf8string();
-        shiftQueue_.difficultyScript = Kesh::utf8string();
-        return;
-    }
-    shiftQueue_.levelScript = "script/levels/" + level + ".lua";
-    shiftQueue_.difficultyScript = Kesh::utf8string::format("script/levels/%s_%d.lua", level.c_str(),
-                                                             kMediumDifficulty + 1);
-}
-
-void Player::queueRoamingPosition(const Kesh::utf8string& room, const Kesh::utf8string& area) {
-    queueLevel("roam", room, Kesh::utf8string());
-    shiftQueue_.area = area;
-    shiftQueue_.arrow = Kesh::utf8string();
-}
-
-int Player::getDay() {
-    const Kesh::LuaVar day = luaMember("day").toLuaVar();
-    return day.isNumber() ? day.toInt() : 0;
-}
-
-void Player::roamingStart() {
-    loadAnimationScript(animationScriptPath(Kesh::utf8string()));
-    queuedAnimation_ = Kesh::utf8string();
-    shiftQueue_.levelScript = Kesh::utf8string();
-    shiftQueue_.difficultyScript = Kesh::utf8string();
-}
-
-void Player::saveTo(Kesh::LuaVar& record) {
-    AbstractPlayer::saveTo(record);
-    record["class"] = "Player";
-    Kesh::LuaVar hints = record.newTable();
-    for (const Kesh::utf8string& id : shownHints_) hints.append(id);
-    record["neverShowHints"] = hints;
-    Kesh::LuaVar upgrades = record.newTable();
+void Player::save(Kesh::LuaVar& table) {
+    AbstractPlayer::saveTo(table);
+    lua_State* L = table.interpreter();
+    if (!L || !table.isTable() || !lua_checkstack(L, 12)) return;
+    Kesh::LuaStackGuard guard(L);
+    table.pushOn(L);
+    const int t = lua_gettop(L);
+    StoredTable::setString(L, t, "class", "Player");
+    StoredTable::setNameArray(L, t, "neverShowHints", neverShowHints_);
+    StoredTable::setNameArray(L, t, "seenAnimations", seenAnimations_);
+    lua_createtable(L, 0, static_cast<int>(upgrades_.size()));
     for (const auto& [name, upgrade] : upgrades_) {
-        Kesh::LuaVar entry = upgrades.newTable();
-        entry["s"] = upgrade.selection;
-        entry["ae"] = upgrade.flag;
-        Kesh::LuaVar variations = entry.newTable();
-        for (const auto& [variation, state] : upgrade.states) variations[variation].assignNumber(state);
-        entry["variations"] = variations;
-        upgrades[name] = entry;
+        lua_pushlstring(L, name.c_str(), name.byteLength());
+        lua_createtable(L, 0, 3);
+        const int entry = lua_gettop(L);
+        StoredTable::setString(L, entry, "s", upgrade.selectedVariation);
+        StoredTable::setBool(L, entry, "ae", upgrade.ae);
+        StoredTable::setNumberMap(L, entry, "variations", upgrade.variations);
+        lua_rawset(L, t + 1);
     }
-    record["upgrades"] = upgrades;
-    record["_unlockedEpisode"].assignNumber(shiftQueue_.unlockedEpisode);
-    record["_unlockedShift"].assignNumber(shiftQueue_.unlockedShift);
-    record["_episodeId"].assignNumber(shiftQueue_.episode);
-    record["_shiftId"].assignNumber(shiftQueue_.shift);
-    record["_losingStreak"].assignNumber(losingStreak_);
-    record["_winningStreak"].assignNumber(winningStreak_);
-    record["_metaDifficulty"].assignNumber(metaDifficulty_);
-    Kesh::LuaVar wallet = record.newTable();
-    for (const auto& [currency, amount] : wallet_) wallet[currency].assignNumber(amount);
-    record["m"] = wallet;
-    Kesh::LuaVar seen = record.newTable();
-    for (const Kesh::utf8string& key : seenIntroductions_) seen.append(key);
-    record["seenIntroductionObjects"] = seen;
-    saveShiftRecords(record);
-}
-
-void Player::setup(const Kesh::LuaVar& record) {
-    AbstractPlayer::setup(record);
-    const Kesh::LuaVar hints = record.get("neverShowHints");
-    if (hints.isTable())
-        for (auto it = hints.begin(); !it.atEnd(); ++it)
-            shownHints_.insert(it.value.isString() || it.value.isNumber() ? it.value.toString() : Kesh::utf8string());
-    const Kesh::LuaVar upgrades = record.get("upgrades");
-    if (upgrades.isTable()) {
-        for (auto it = upgrades.begin(); !it.atEnd(); ++it) {
-            UpgradeRecord& upgrade = upgrades_[it.key.toString()];
-            const Kesh::LuaVar& entry = it.value;
-            if (!entry.isTable()) continue;
-            entry.getString("s", upgrade.selection);
-            entry.getBool("ae", upgrade.flag);
-            const Kesh::LuaVar variations = entry.get("variations");
-            if (!variations.isTable()) continue;
-            for (auto v = variations.begin(); !v.atEnd(); ++v) upgrade.states[v.key.toString()] = storedInt(v.value);
+    lua_setfield(L, t, "upgrades");
+    for (auto [key, value] : {std::pair{"_unlockedEpisode", shiftQueue_.unlockedEpisode},
+                              {"_unlockedShift", shiftQueue_.unlockedShift}, {"ssue", ssue_},
+                              {"_episodeId", shiftQueue_.episodeId}, {"_shiftId", shiftQueue_.shiftId}})
+        StoredTable::setNumber(L, t, key, value);
+    StoredTable::setBool(L, t, "_showHints", showHints_);
+    for (auto [key, value] : {std::pair{"_losingStreak", losingStreak_}, {"_winningStreak", winningStreak_},
+                              {"_difficulty", difficulty_}, {"_metaDifficulty", metaDifficulty_}, {"dfti", dfti_}})
+        StoredTable::setNumber(L, t, key, value);
+    StoredTable::setBool(L, t, "liked", liked_);
+    StoredTable::setBool(L, t, "hssuic", hssuic_);
+    // The scripts' own flag, of whatever type they gave it (absent when nil).
+    getLuaTable().rawGetField(kExtraTastyField).pushOn(L);
+    if (lua_isnil(L, -1)) lua_pop(L, 1);
+    else lua_setfield(L, t, "hsetea");
+    StoredTable::setNameArray(L, t, "hsuas", hsuas_);
+    StoredTable::setNumber(L, t, "totalNumberItemsBought", totalNumberItemsBought_);
+    StoredTable::setNumber(L, t, "shpTut", shpTut_);
+    gameStatistics_.save(L, t);
+    StoredTable::setNumberMap(L, t, "m", wallet_);
+    lua_createtable(L, kRecordEpisodes, 0);
+    for (int episode = 1, n = 0; episode <= kRecordEpisodes; ++episode) {
+        if (!hseuic_[episode - 1]) continue;
+        lua_pushnumber(L, episode);
+        lua_rawseti(L, -2, ++n);
+    }
+    lua_setfield(L, t, "hseuic");
+    StoredTable::setNumberMap(L, t, "ingredientUpgrades", ingredientUpgrades_);
+    lua_createtable(L, kRecordEpisodes, 0);
+    for (int episode = 1; episode <= kRecordEpisodes; ++episode) {
+        lua_createtable(L, kRecordShifts, 0);
+        for (int shift = 1; shift <= kRecordShifts; ++shift) {
+            lua_createtable(L, 0, 6);
+            getShiftStatistics(episode, shift).save(L, lua_gettop(L));
+            lua_rawseti(L, -2, shift);
+        }
+        lua_rawseti(L, -2, episode);
+    }
+    lua_setfield(L, t, "sh");
+    StoredTable::setNameArray(L, t, "seenIntroductionObjects", seenIntroductionObjects_);
+    StoredTable::setBool(L, t, "hscuic", hscuic_);
+    StoredTable::setNumber(L, t, "css", css_);
+    // The keys of a later version, as they were read, after the known ones.
+    if (unknownKeys_.isTable()) {
+        unknownKeys_.pushOn(L);
+        const int unknown = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, unknown)) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_settable(L, t);
         }
     }
-    // Episode 7 stands for a finished game, shift 16 for one past an
-    // episode's last.
-    for (auto [key, field, last] : {std::tuple{"_unlockedEpisode", &shiftQueue_.unlockedEpisode, 7},
-                                    std::tuple{"_unlockedShift", &shiftQueue_.unlockedShift, 16}}) {
-        const Kesh::LuaVar value = record.get(key);
-        if (value.isNumber()) *field = std::clamp(value.toInt(), 1, last);
+}
+
+void Player::load(const Kesh::LuaVar& table) {
+    AbstractPlayer::setup(table);
+    lua_State* L = table.interpreter();
+    if (!L || !table.isTable() || !lua_checkstack(L, 12)) return;
+    Kesh::KeshVector<Kesh::utf8string> skipped;
+    {
+        Kesh::LuaStackGuard guard(L);
+        table.pushOn(L);
+        loadKeys(StoredTable(L, lua_gettop(L), &skipped));
     }
-    int episode = shiftQueue_.episode, shift = shiftQueue_.shift;
-    for (auto [key, field] : {std::pair{"_episodeId", &episode}, std::pair{"_shiftId", &shift},
-                              std::pair{"_losingStreak", &losingStreak_}, std::pair{"_winningStreak", &winningStreak_}}) {
-        const Kesh::LuaVar value = record.get(key);
-        if (value.isNumber()) *field = value.toInt();
+    if (skipped.size() > 0) {
+        Kesh::utf8string places;
+        for (const Kesh::utf8string& place : skipped) places += (places.empty() ? "" : ", ") + place;
+        Kesh::Application* app = Kesh::Application::instance;
+        const Kesh::utf8string file =
+            app && app->getPlayerManager() ? app->getPlayerManager()->getPlayersFilePath() : Kesh::utf8string("");
+        Kesh::outputDebugText("Error: " + (file.empty() ? Kesh::utf8string() : file + ": ") + "the profile \"" +
+                              getName() + "\" stores values of another type than the game keeps there: " + places +
+                              "; they are skipped, and the file is kept as it was read before the next save.\n");
+        setSkippedStoredValues(true);
     }
-    if (const Kesh::LuaVar meta = record.get("_metaDifficulty"); meta.isTrue()) metaDifficulty_ = storedInt(meta);
-    const Kesh::LuaVar wallet = record.get("m");
-    if (wallet.isTable())
-        for (auto it = wallet.begin(); !it.atEnd(); ++it) wallet_[it.key.toString()] = storedInt(it.value);
-    const Kesh::LuaVar seen = record.get("seenIntroductionObjects");
-    if (seen.isTable())
-        for (auto it = seen.begin(); !it.atEnd(); ++it)
-            if (it.value.isString()) seenIntroductions_.insert(it.value.toString());
-    loadShiftRecords(record);
-    // The selected day, taken into the calendar (the next day to play, -1,
-    // is taken as the first), is open.
-    setEpisodeAndShiftId(std::clamp(episode, 1, kRecordEpisodes), std::clamp(shift, 1, kRecordShifts), false);
+    // The stored current shift, taken into the calendar (-1, the next one
+    // to play, is taken as the first), is open.
+    setEpisodeAndShiftId(std::clamp(shiftQueue_.episodeId, 1, kRecordEpisodes),
+                         std::clamp(shiftQueue_.shiftId, 1, kRecordShifts), false);
+}
+
+void Player::loadKeys(const StoredTable& table) {
+    lua_State* L = table.state();
+    auto nameSet = [&](const char* key, std::set<Kesh::utf8string>& set) {
+        table.forEachValue(key, [&](int value) { set.insert(StoredTable::text(L, value)); });
+    };
+    auto numberMap = [&](const char* key, std::map<Kesh::utf8string, int>& map) {
+        table.forEachPair(key, [&](int k, int value) { map[StoredTable::text(L, k)] = StoredTable::wholeNumber(L, value); });
+    };
+    nameSet("neverShowHints", neverShowHints_);
+    nameSet("seenAnimations", seenAnimations_);
+    table.forEachPair("upgrades", [&](int k, int value) {
+        const Kesh::utf8string name = StoredTable::text(L, k);
+        UpgradeState& upgrade = upgrades_[name];
+        if (lua_type(L, value) != LUA_TTABLE) {
+            table.noteSkipped(table.placeOf("upgrades") + "." + name.bytes(), lua_type(L, value));
+            return;
+        }
+        const StoredTable entry(L, value, table.skipped(), table.placeOf("upgrades") + "." + name.bytes());
+        entry.readString("s", upgrade.selectedVariation);
+        entry.readBool("ae", upgrade.ae);
+        entry.forEachPair("variations", [&](int v, int state) {
+            upgrade.variations[StoredTable::text(L, v)] = StoredTable::wholeNumber(L, state);
+        });
+    });
+    table.readInt("_unlockedEpisode", shiftQueue_.unlockedEpisode);
+    table.readInt("_unlockedShift", shiftQueue_.unlockedShift);
+    // Kept within the calendar: episode 7 and shift 16 stand for "past the
+    // last".
+    shiftQueue_.unlockedEpisode = std::clamp(shiftQueue_.unlockedEpisode, 1, kEpisodes);
+    shiftQueue_.unlockedShift = std::clamp(shiftQueue_.unlockedShift, 1, kShifts);
+    table.readInt("ssue", ssue_);
+    table.readInt("_episodeId", shiftQueue_.episodeId);
+    table.readInt("_shiftId", shiftQueue_.shiftId);
+    table.readBool("_showHints", showHints_);
+    table.readInt("_losingStreak", losingStreak_);
+    table.readInt("_winningStreak", winningStreak_);
+    // The difficulties read leniently, and only within easy .. hard.
+    if (table.readLenientInt("_difficulty", difficulty_)) difficulty_ = std::clamp(difficulty_, 0, 2);
+    if (table.readLenientInt("_metaDifficulty", metaDifficulty_)) metaDifficulty_ = std::clamp(metaDifficulty_, 0, 2);
+    table.readInt("dfti", dfti_);
+    table.readBool("liked", liked_);
+    table.readBool("hssuic", hssuic_);
+    luaMember(kExtraTastyField) = table.isTrue("hsetea");
+    table.readInt("shpTut", shpTut_);
+    numberMap("m", wallet_);
+    table.forEachValue("hsuas", [&](int value) { hsuas_.add(StoredTable::text(L, value)); });
+    gameStatistics_.load(table);
+    table.forEachValue("hseuic", [&](int value) {
+        const int episode = StoredTable::wholeNumber(L, value);
+        if (episode >= 1 && episode <= kRecordEpisodes) hseuic_[episode - 1] = true;
+    });
+    loadShiftRecords(table);
+    nameSet("seenIntroductionObjects", seenIntroductionObjects_);
+    numberMap("ingredientUpgrades", ingredientUpgrades_);
+    table.readInt("totalNumberItemsBought", totalNumberItemsBought_);
+    table.readBool("hscuic", hscuic_);
+    table.readInt("css", css_);
+    // The keys of a later version are written back as they were read.
+    lua_pushnil(L);
+    while (lua_next(L, table.index())) {
+        if (lua_type(L, -2) != LUA_TSTRING || !isKnownKey(lua_tostring(L, -2))) {
+            if (!unknownKeys_.isTable()) unknownKeys_ = Kesh::LuaVar::fromStack(getLuaState(), L, table.index()).newTable();
+            unknownKeys_.pushOn(L);
+            lua_pushvalue(L, -3);
+            lua_pushvalue(L, -3);
+            lua_rawset(L, -3);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+void Player::loadShiftRecords(const StoredTable& table) {
+    if (!table.pushTable("sh")) return;
+    lua_State* L = table.state();
+    const StoredTable episodes(L, -1, table.skipped(), table.placeOf("sh"));
+    const int episodeCount = std::min(static_cast<int>(lua_objlen(L, episodes.index())), kRecordEpisodes);
+    for (int episode = 1; episode <= episodeCount; ++episode) {
+        if (!episodes.pushTable(episode)) continue;
+        const StoredTable row(L, -1, table.skipped(), episodes.placeOf(episode));
+        const int shiftCount = std::min(static_cast<int>(lua_objlen(L, row.index())), kRecordShifts);
+        for (int shift = 1; shift <= shiftCount; ++shift) {
+            if (!row.pushTable(shift)) continue;
+            getShiftStatistics(episode, shift).load(StoredTable(L, -1, table.skipped(), row.placeOf(shift)));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
 }

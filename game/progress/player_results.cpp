@@ -1,46 +1,45 @@
-// The profile as the shift level reads and records it: the current shift's
-// place in the calendar, the adaptive difficulty, the record of the last finished shift and each shift's
-// statistics.
+// The profile's shift progress: the current shift's place in the calendar,
+// moving on and unlocking, the shift records, the mice found, and the
+// shift as the shift level reads and records it.
 
 #include <algorithm>
 
 #include "game/progress/player.h"
+#include "game/progress/qx_trophy_manager.h"
 #include "game/progress/shift_calendar.h"
 
-int Player::getStoryNumber() const { return ShiftCalendar::storyNumber(shiftQueue_.episode, getShift()); }
+int Player::day() const { return ShiftCalendar::storyNumber(shiftQueue_.episodeId, shift()); }
+
+int Player::challenge() const { return ShiftCalendar::challengeNumber(shiftQueue_.episodeId, shift()); }
 
 int Player::getStoryNumberOf(int episode, int shift) const { return ShiftCalendar::storyNumber(episode, shift); }
 
-int Player::getChallengeNumber() const { return ShiftCalendar::challengeNumber(shiftQueue_.episode, getShift()); }
+int Player::getStarScore(int star) const { return ::getStarScore(shiftQueue_.episodeId, shift(), star); }
 
-int Player::getStarScore(int star) const { return ::getStarScore(shiftQueue_.episode, getShift(), star); }
-
-Kesh::utf8string Player::getRoomNameException() const {
-    return getRoomNameException(shiftQueue_.episode, getShift());
-}
+Kesh::utf8string Player::getRoomNameException() const { return getRoomNameException(shiftQueue_.episodeId, shift()); }
 
 Kesh::LuaVar Player::getProperties() const { return getLuaTable().rawGetField("properties"); }
 
 void Player::advanceShift() {
     // A current shift of -1 (the next one to play) counts as that shift.
-    int episode = shiftQueue_.episode;
-    int shift = getShift();
-    if (shift >= kRecordShifts) {
+    int episode = shiftQueue_.episodeId;
+    int next = shift();
+    if (next >= kRecordShifts) {
         if (episode >= kRecordEpisodes) return;
         episode = std::max(episode + 1, 1);
-        shift = 1;
+        next = 1;
     } else if (episode < 1) {
         episode = 1;
-        shift = 1;
+        next = 1;
     } else if (episode > kRecordEpisodes) {
         episode = kRecordEpisodes;
-        shift = kRecordShifts;
+        next = kRecordShifts;
     } else {
-        shift = shift + 1;
+        next = next + 1;
     }
-    shiftQueue_.episode = episode;
-    shiftQueue_.shift = shift;
-    unlockShift(episode, shift);
+    shiftQueue_.episodeId = episode;
+    shiftQueue_.shiftId = next;
+    unlockShift(episode, next);
 }
 
 bool Player::unlockNextShift(int episode, int shift) {
@@ -56,9 +55,22 @@ int Player::getCount(const Kesh::utf8string& currency) const {
 }
 
 ShiftStatistics* Player::shiftStats() {
-    const int episode = shiftQueue_.episode, shift = getShift();
-    if (episode < 1 || episode > kRecordEpisodes || shift < 1 || shift > kRecordShifts) return nullptr;
-    return &shiftStatistics_[episode - 1][shift - 1];
+    const int episode = shiftQueue_.episodeId, current = shift();
+    if (episode < 1 || episode > kRecordEpisodes || current < 1 || current > kRecordShifts) return nullptr;
+    return &shiftStatistics_[episode - 1][current - 1];
+}
+
+void Player::foundMouse() {
+    if (ShiftStatistics* stats = shiftStats(); stats && !stats->mouseFound) stats->mouseFound = true;
+    neverShowHints_.insert("mouse");
+    if (Player* current = getCurrentPlayer()) current->getTrophyManager().checkTrophyProgress(QXTrophyManager::kMouseTrophy, true);
+}
+
+int Player::countFoundMice() const {
+    int count = 0;
+    for (const auto& episode : shiftStatistics_)
+        for (const ShiftStatistics& stats : episode) count += stats.mouseFound ? 1 : 0;
+    return count;
 }
 
 bool Player::readShiftRecord(ShiftRecordValues& out) const {

@@ -21,6 +21,7 @@ public:
     static constexpr int kCarriedProductTrophy = 6;
     static constexpr int kEntertainingTrophy = 9;
     static constexpr int kWalkingTrophy = 12;
+    static constexpr int kMouseTrophy = 15;
 
     QXTrophyManager();
 

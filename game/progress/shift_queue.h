@@ -1,15 +1,18 @@
 #pragma once
 // ShiftQueue: the part of the player profile that says which shift is
-// played next and how the shift scene loads it: the selected and the
+// played next and how the shift scene loads it: the current and the
 // unlocked episode and shift, and the queued level type, room and level
 // and difficulty scripts.
 
 #include "core/utf8string.h"
 
 struct ShiftQueue {
-    int episode = 1;
-    // -1: the player's next shift.
-    int shift = 1;
+    // The current episode (1..6) and shift (1..15, or -1: the player's next
+    // shift).
+    int episodeId = 1;
+    int shiftId = 1;
+    // The furthest shift the player may play (episode 7 and shift 16 stand
+    // for "past the last").
     int unlockedEpisode = 1;
     int unlockedShift = 1;
     // The scene blueprint that plays the queued level: "game" or "roam".

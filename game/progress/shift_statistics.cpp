@@ -4,26 +4,44 @@
 
 #include <lua.hpp>
 
-void ShiftStatistics::load(const Kesh::LuaVar& table) {
-    if (!table.isTable()) return;
-    table.getBool("fms", mouseFound);
-    table.getBool("hcc", challengeCompleted);
-    table.getInt("hhs", highScore);
-    table.getInt("ntsf", timesPlayed);
-    table.getInt("hssa", starsPresented);
-    table.getBool("sua", unlockPresented);
+#include "game/progress/stored_table.h"
+#include "script/lua_state.h"
+
+void ShiftStatistics::load(const StoredTable& table) {
+    table.readBool("fms", mouseFound);
+    table.readBool("hcc", challengeCompleted);
+    table.readInt("hhs", highScore);
+    table.readInt("ntsf", timesPlayed);
+    table.readInt("hssa", starsPresented);
+    table.readBool("sua", unlockPresented);
 }
 
-void ShiftStatistics::save(lua_State* L) const {
-    // The table is new, without a metatable: setting a field runs no code.
-    lua_createtable(L, 0, 6);
-    for (const auto& [key, flag] :
-         {std::pair{"fms", mouseFound}, {"hcc", challengeCompleted}, {"sua", unlockPresented}}) {
-        lua_pushboolean(L, flag);
-        lua_setfield(L, -2, key);
-    }
-    for (const auto& [key, number] : {std::pair{"hhs", highScore}, {"ntsf", timesPlayed}, {"hssa", starsPresented}}) {
-        lua_pushnumber(L, number);
-        lua_setfield(L, -2, key);
-    }
+void ShiftStatistics::load(const Kesh::LuaVar& table) {
+    lua_State* L = table.interpreter();
+    if (!L || !table.isTable() || !lua_checkstack(L, 4)) return;
+    Kesh::LuaStackGuard guard(L);
+    table.pushOn(L);
+    load(StoredTable(L, lua_gettop(L), nullptr));
+}
+
+void ShiftStatistics::save(lua_State* L, int table) const {
+    StoredTable::setBool(L, table, "fms", mouseFound);
+    StoredTable::setBool(L, table, "hcc", challengeCompleted);
+    StoredTable::setNumber(L, table, "hhs", highScore);
+    StoredTable::setNumber(L, table, "ntsf", timesPlayed);
+    StoredTable::setNumber(L, table, "hssa", starsPresented);
+    StoredTable::setBool(L, table, "sua", unlockPresented);
+}
+
+void ShiftStatistics::save(const Kesh::LuaVar& table) const {
+    lua_State* L = table.interpreter();
+    if (!L || !table.isTable() || !lua_checkstack(L, 4)) return;
+    Kesh::LuaStackGuard guard(L);
+    table.pushOn(L);
+    save(L, lua_gettop(L));
+}
+
+const Kesh::LuaVar& ShiftStatistics::luaObject() {
+    if (!luaTable.isTrue()) createLuaTable();
+    return luaTable;
 }

@@ -6,14 +6,14 @@ Kesh::utf8string Trophy::getId() const { return Kesh::utf8string::format("trophy
 
 int Trophy::getState() const {
     const Player* player = getCurrentPlayer();
-    const UpgradeRecord* record = player ? player->findUpgradeRecord(getId()) : nullptr;
-    return record ? record->stateOf(record->selection) : 0;
+    const UpgradeState* upgrade = player ? player->findUpgradeState(getId()) : nullptr;
+    return upgrade ? upgrade->stateOf(upgrade->selectedVariation) : 0;
 }
 
 void Trophy::setRevealed(bool revealed) {
     Player* player = getCurrentPlayer();
     if (!player) return;
-    UpgradeRecord& record = player->upgradeRecord(getId());
-    if (record.selection.empty()) record.selection = "upgrade";
-    record.states[record.selection] = revealed ? kRevealed : kAwarded;
+    UpgradeState& upgrade = player->upgradeState(getId());
+    if (upgrade.selectedVariation.empty()) upgrade.selectedVariation = "upgrade";
+    upgrade.variations[upgrade.selectedVariation] = revealed ? kRevealed : kAwarded;
 }

@@ -247,7 +247,7 @@ void GameScene::restartShift() {
     Player* player = currentPlayer();
     if (!player) return;
     const ShiftQueue& queue = player->getShiftQueue();
-    startShift(queue.episode, queue.resolvedShift(queue.shift));
+    startShift(queue.episodeId, queue.resolvedShift(queue.shiftId));
 }
 
 void GameScene::goToMap(bool useMapTransition) {

@@ -119,7 +119,7 @@ void MapScene::checkSelectedDay() {
     Player* player = getCurrentPlayer();
     if (!player) return;
     const ShiftQueue& queue = player->getShiftQueue();
-    if (Kesh::Switch* day = daySwitch(queue.episode, queue.resolvedShift(queue.shift))) day->setChecked(true);
+    if (Kesh::Switch* day = daySwitch(queue.episodeId, queue.resolvedShift(queue.shiftId))) day->setChecked(true);
 }
 
 void MapScene::goToScene(const utf8string& blueprint, const char* transition) {
@@ -349,7 +349,7 @@ void MapScene::startStory(int episode, Kesh::Button* button) {
     player->setEpisodeAndShiftId(episode, button->getTag(), false);
     const ShiftQueue& queue = player->getShiftQueue();
     Kesh::LuaVar file = button->luaMember("animFile");
-    const utf8string list = file.isTrue() ? file.asString() : episodeAnimationScriptPath(queue.episode);
+    const utf8string list = file.isTrue() ? file.asString() : episodeAnimationScriptPath(queue.episodeId);
     clearStorySkipping();
     player->queueAnimation(list, Kesh::LuaVar(button->luaMember("anim")).asString());
     goToScene(player->getShiftQueue().queuedLevelType, "defaultTransition");

@@ -68,7 +68,7 @@ void MapScene::updateDays(const Kesh::ModifierPtr& root, bool jumpToSelected) {
     if (!player || !root) return;
     const std::shared_ptr<Kesh::ParticleLibrary> effects = effectsLibrary();
     const ShiftQueue& queue = player->getShiftQueue();
-    const int selectedEpisode = queue.episode;
+    const int selectedEpisode = queue.episodeId;
     auto* carousel = dynamic_cast<SwipeSprite*>(findChild("scroll", true));
     if (!carousel) Kesh::outputDebugText("Map: no carousel \"scroll\"; the pages are not moved to their news\n");
     Kesh::WeakRef<SwipeSprite> carouselRef(carousel);
@@ -183,7 +183,7 @@ void MapScene::updateDays(const Kesh::ModifierPtr& root, bool jumpToSelected) {
     }
 
     EpisodeSprite* selectedPage = findPage(this, selectedEpisode);
-    if (DaySprite* selected = selectedPage ? selectedPage->getDay(queue.resolvedShift(queue.shift)) : nullptr)
+    if (DaySprite* selected = selectedPage ? selectedPage->getDay(queue.resolvedShift(queue.shiftId)) : nullptr)
         selected->setChecked(true);
 
     Kesh::Application* app = Kesh::Application::instance;

@@ -177,8 +177,8 @@ void SplashScene::leaveSplash() {
     Kesh::SceneManager* scenes = getSceneManager();
     if (!scenes) return;
     if (Player* player = firstStartPlayer()) {
-        player->getShiftQueue().episode = 1;
-        player->getShiftQueue().shift = 1;
+        player->getShiftQueue().episodeId = 1;
+        player->getShiftQueue().shiftId = 1;
         player->unlockShift(1, 1);
         player->queueAnimation(animationScriptPath("intro"), "intro_start");
         if (Kesh::Scene* intro = scenes->createScene("roam", Kesh::utf8string())) scenes->setNextScene(intro);

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <climits>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -339,9 +340,14 @@ TEST_F(PlayerManagerTest, RecordsThatCannotBeMadeAreWrittenBackUnchanged) {
         "  { class = 'PlayerV2', _name = 'Next', _rev = 4, properties = { level = 9, badges = { 'x', { y = 2 } } } },"
         "  { class = 'TestPlayer', _name = 'A' }, 'text' } }");
     Kesh::Platform::clearDebugOutputRecord();
+    const size_t boxes = Kesh::Platform::messageBoxRecord().size();
     start(kProfilesApp);
     EXPECT_EQ(names(), std::vector<std::string>{"A"});
     EXPECT_TRUE(said("Error: " + path + ": the profile \"Next\" of class \"PlayerV2\" cannot be loaded; it is kept"));
+    int lines = 0;
+    for (const std::string& line : Kesh::Platform::debugOutputRecord()) lines += line.find("PlayerV2") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "named once";
+    EXPECT_EQ(Kesh::Platform::messageBoxRecord().size(), boxes) << "no message box";
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         addPlayer("New" + std::to_string(run));
@@ -407,16 +413,96 @@ TEST_F(PlayerManagerTest, FunctionsInAProfileFileNeverRunAndAreNotKept) {
     EXPECT_EQ(savedText(playersFile()).find("function"), std::string::npos);
 }
 
-TEST_F(PlayerManagerTest, AFailedWriteLeavesTheOldFileAsItWas) {
+// A save that fails says so with the file and the reason, once for the
+// file until a save there works again, and leaves the old file; the game
+// goes on.
+TEST_F(PlayerManagerTest, AFailedWriteIsSaidOnceAndLeavesTheOldFileAsItWas) {
     start(kProfilesApp);
     addPlayer("Kept");
-    store().save();
+    EXPECT_TRUE(store().save());
     const std::string before = KeshTest::readFile(playersFile());
-    // A folder in the way of the temporary file makes the write fail.
+    auto failures = [] {
+        int n = 0;
+        for (const std::string& line : Kesh::Platform::debugOutputRecord())
+            n += line.find(" could not be written (") != std::string::npos;
+        return n;
+    };
+    const std::string said = "Error: " + playersFile() + " could not be written (";
+    // A folder in the way of the temporary file.
     KeshTest::makeDirs(playersFile() + ".tmp/blocked");
+    Kesh::Platform::clearDebugOutputRecord();
     addPlayer("Lost");
-    store().save();
+    EXPECT_FALSE(store().save());
+    EXPECT_FALSE(store().save());
+    EXPECT_EQ(failures(), 1);
+    EXPECT_TRUE(this->said(said + "serializeTable: " + playersFile() + ".tmp: Is a directory)"));
     EXPECT_EQ(KeshTest::readFile(playersFile()), before);
+    EXPECT_TRUE(app().isRunning());
+    std::filesystem::remove_all(playersFile() + ".tmp");
+    EXPECT_TRUE(store().save()) << "works again";
+    KeshTest::makeDirs(playersFile() + ".tmp/blocked");
+    EXPECT_FALSE(store().save());
+    EXPECT_EQ(failures(), 2) << "said again after a save that worked";
+    std::filesystem::remove_all(playersFile() + ".tmp");
+    EXPECT_TRUE(store().save());
+    // A folder in the file's own place.
+    std::filesystem::remove(playersFile());
+    KeshTest::makeDirs(playersFile() + "/inside");
+    Kesh::Platform::clearDebugOutputRecord();
+    EXPECT_FALSE(store().save());
+    EXPECT_TRUE(this->said(said + "Is a directory)"));
+    EXPECT_TRUE(std::filesystem::exists(playersFile() + "/inside"));
+    EXPECT_FALSE(std::filesystem::exists(playersFile() + ".tmp"));
+}
+
+// A store that would read back larger than a saved file may be is not
+// written: the file keeps the profiles saved last, and they load.
+TEST_F(PlayerManagerTest, TheStoreNeverWritesWhatItWillNotReadBack) {
+    start(kProfilesApp);
+    addPlayer("First");
+    ASSERT_TRUE(store().save());
+    const std::string before = KeshTest::readFile(playersFile());
+    // A later profile's worth of properties, 15 kB, 1,150 times.
+    runLua("blob = string.rep('x', 15000)");
+    for (int n = 0; n < 1150; ++n) {
+        auto player = addPlayer("P" + std::to_string(n));
+        player->getLuaTable().rawGetField("properties").rawSetField("blob", app().getLuaState()->getGlobals().get("blob"));
+    }
+    Kesh::Platform::clearDebugOutputRecord();
+    EXPECT_FALSE(store().save());
+    EXPECT_TRUE(said("Error: " + playersFile() + " could not be written (the data is larger than a saved file may "
+                     "hold (16 MB))"));
+    EXPECT_EQ(KeshTest::readFile(playersFile()), before);
+    startAgain();
+    EXPECT_EQ(names(), std::vector<std::string>{"First"});
+}
+
+// At the limit exactly, the file is written and reads back; a byte more is
+// refused. The cost of { t = { s = <n bytes> } }: 8 a table, a value and a
+// key each, plus the strings' lengths: 3 tables and keys, 2 values, "t" and
+// "s".
+TEST_F(PlayerManagerTest, ASavedFileAtTheSizeLimitReadsBackAndOneByteMoreIsNotWritten) {
+    start(kProfilesApp);
+    Kesh::LuaState& lua = *app().getLuaState();
+    const size_t fixed = 8 + (8 + 1) + 8 + (8 + 1) + 8;
+    const Kesh::utf8string path(saveDir("Profiles") + "/limit.dat");
+    for (size_t extra : {size_t(0), size_t(1)}) {
+        SCOPED_TRACE(extra);
+        std::remove(path.c_str());
+        runLua("big = { s = string.rep('y', " + std::to_string(Kesh::LuaState::kSavedDataLimit - fixed + extra) + ") }");
+        Kesh::utf8string reason;
+        const bool written = !lua.serializeTable(lua.getGlobals().get("big"), "t", path, false, &reason).isNil();
+        EXPECT_EQ(written, extra == 0) << reason.bytes();
+        if (!written) {
+            EXPECT_FALSE(std::filesystem::exists(path.bytes()));
+            continue;
+        }
+        const Kesh::LuaVar read = lua.runDataFile(path);
+        ASSERT_TRUE(read.isTable());
+        EXPECT_EQ(static_cast<size_t>(read.get("t").get("s").toString().byteLength()),
+                  Kesh::LuaState::kSavedDataLimit - fixed);
+    }
+    runLua("big = nil");
 }
 
 // --- the device id ----------------------------------------------------------------

@@ -141,11 +141,11 @@ TEST_F(ShiftEndDialogsTest, TheShopItemDialogSellsTheGroupsNextChoiceWhileTheMon
         buy->getOnClick().callMethod();
         EXPECT_FALSE(scene->hasDialogObject(dialog));
         EXPECT_EQ(player().getMoney(), 0);
-        const UpgradeRecord* record = player().findUpgradeRecord("bed");
+        const UpgradeState* record = player().findUpgradeState("bed");
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->selection, "blue");
-        EXPECT_TRUE(record->flag);
-        EXPECT_EQ(record->stateOf("blue"), UpgradeRecord::kOwned);
+        EXPECT_EQ(record->selectedVariation, "blue");
+        EXPECT_TRUE(record->ae);
+        EXPECT_EQ(record->stateOf("blue"), UpgradeState::kOwned);
     }
 }
 

@@ -30,8 +30,8 @@ protected:
             "texts = { CHALLENGE1_1 = 'Treat %g patients, %g!', STORY_CHALLENGE2_2 = 'No goal', MINE_red = 'Red' }");
     }
     void at(int episode, int shift) {
-        player->getShiftQueue().episode = episode;
-        player->getShiftQueue().shift = shift;
+        player->getShiftQueue().episodeId = episode;
+        player->getShiftQueue().shiftId = shift;
     }
     std::shared_ptr<Player> player;
 };

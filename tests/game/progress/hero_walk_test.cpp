@@ -2,7 +2,7 @@
 // the current profile, whose statistics add it and whose trophy manager
 // awards the walking trophy when its goal in metres is reached, with the
 // Lua global "pixelsPerMeter" converting; and the trophy of a product
-// carried that a patient asked for, whose flag the profile does not save.
+// carried that a patient asked for, whose flag the profile saves.
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST_F(HeroWalkTest, WithoutAUsablePixelsPerMeterNoDistanceCounts) {
     EXPECT_FLOAT_EQ(later->getStatistics().getMetersTraveled(), 9.0f);
 }
 
-TEST_F(HeroWalkTest, TheCarriedProductTrophyCountsTheFlagWhichIsNotSaved) {
+TEST_F(HeroWalkTest, TheCarriedProductTrophyCountsTheFlagWhichIsSaved) {
     QXTrophyManager& trophies = player->getTrophyManager();
     const int type = QXTrophyManager::kCarriedProductTrophy;
     EXPECT_EQ(trophies.checkTrophyProgress(type, true), 0);
@@ -98,7 +98,7 @@ TEST_F(HeroWalkTest, TheCarriedProductTrophyCountsTheFlagWhichIsNotSaved) {
     player->saveTo(record);
     auto reloaded = std::make_shared<Player>("Ann");
     reloaded->setup(record);
-    EXPECT_FALSE(reloaded->hasCarriedProduct());
+    EXPECT_TRUE(reloaded->hasCarriedProduct()) << "stored as m_HasFemaleIntuition";
     EXPECT_TRUE(reloaded->hasUpgrade("trophy7")) << "the trophy itself is kept";
 }
 

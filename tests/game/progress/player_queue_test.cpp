@@ -52,14 +52,14 @@ TEST_F(PlayerQueueTest, RoomLevelAndAnimationNamesFollowTheCalendar) {
 
     Player player("Ann");
     ShiftQueue& queue = player.getShiftQueue();
-    queue.episode = 1;
-    queue.shift = 4;
+    queue.episodeId = 1;
+    queue.shiftId = 4;
     EXPECT_EQ(player.levelKey("start").bytes(), "ep1_3_start");
-    queue.episode = 2;
-    queue.shift = 5;
+    queue.episodeId = 2;
+    queue.shiftId = 5;
     EXPECT_EQ(player.levelKey("end").bytes(), "ep2_ch2_end");
     // The next shift (-1) is derived from the unlocked one: 8, challenge 3.
-    queue.shift = -1;
+    queue.shiftId = -1;
     queue.unlockedShift = 9;
     EXPECT_EQ(player.levelKey("start").bytes(), "ep2_ch3_start");
 
@@ -122,8 +122,8 @@ TEST_F(PlayerQueueTest, TheStartAnimationDecidesWhatTheShiftQueues) {
         SCOPED_TRACE(c.entry);
         writeList(2, std::string("animationsDesc = { ") + c.entry + " }\n");
         Player player("Ann");
-        player.getShiftQueue().episode = 2;
-        player.getShiftQueue().shift = 4;
+        player.getShiftQueue().episodeId = 2;
+        player.getShiftQueue().shiftId = 4;
         player.queueCurrentShift();
         EXPECT_EQ(queued(player), c.queued);
         EXPECT_EQ(player.getQueuedAnimation().bytes(), "ep2_3_start");
@@ -168,8 +168,8 @@ TEST_F(PlayerQueueTest, AQueuedAnimationQueuesTheLevelItsEntryNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.list) + " " + c.id);
         ShiftQueue& queue = player.getShiftQueue();
-        queue.episode = 2;
-        queue.shift = 4;
+        queue.episodeId = 2;
+        queue.shiftId = 4;
         queue.room = "hall";
         queue.area = "porch";
         queue.arrow = "sign";
@@ -212,8 +212,8 @@ TEST_F(PlayerQueueTest, SelectingAShiftClampsUnlocksAndQueuesWhenAsked) {
         SCOPED_TRACE(std::to_string(c.episode) + "," + std::to_string(c.shift));
         player.setEpisodeAndShiftId(c.episode, c.shift, c.queue);
         const ShiftQueue& queue = player.getShiftQueue();
-        EXPECT_EQ(queue.episode, c.storedEpisode);
-        EXPECT_EQ(queue.shift, c.storedShift);
+        EXPECT_EQ(queue.episodeId, c.storedEpisode);
+        EXPECT_EQ(queue.shiftId, c.storedShift);
         EXPECT_EQ(queue.unlockedEpisode, c.unlockedEpisode);
         EXPECT_EQ(queue.unlockedShift, c.unlockedShift);
         EXPECT_EQ(queued(player), c.queued);

@@ -34,7 +34,7 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     Player player("Ann");
     player.buyUpgrade("diamond3");
     player.selectUpgradeVariation("bed", "gold", false);
-    player.upgradeRecord("trophy1").states["upgrade"] = 3;
+    player.upgradeState("trophy1").variations["upgrade"] = 3;
     player.setCount("challenge_token", 1234);
     player.setCount("", -5);
     player.unlockShift(2, 7);
@@ -54,10 +54,10 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     loaded->setup(record);
     EXPECT_EQ(loaded->getName().bytes(), "Ann");
     EXPECT_TRUE(loaded->hasUpgrade("diamond3"));
-    EXPECT_TRUE(loaded->upgradeRecord("diamond3").flag);
-    EXPECT_EQ(loaded->upgradeRecord("bed").selection.bytes(), "gold");
-    EXPECT_FALSE(loaded->upgradeRecord("bed").flag);
-    EXPECT_EQ(loaded->upgradeRecord("trophy1").stateOf("upgrade"), 3);
+    EXPECT_TRUE(loaded->upgradeState("diamond3").ae);
+    EXPECT_EQ(loaded->upgradeState("bed").selectedVariation.bytes(), "gold");
+    EXPECT_FALSE(loaded->upgradeState("bed").ae);
+    EXPECT_EQ(loaded->upgradeState("trophy1").stateOf("upgrade"), 3);
     EXPECT_EQ(loaded->getCount("challenge_token"), 1234);
     EXPECT_EQ(loaded->getCount(""), -5);
     EXPECT_EQ(loaded->getCount("gems"), 0);
@@ -75,8 +75,8 @@ TEST_F(PlayerRecordsTest, UpgradesAndTheWalletSurviveASaveAndALoad) {
     EXPECT_TRUE(loaded->isIntroductionSeen("ward_lamp"));
     EXPECT_TRUE(loaded->isIntroductionSeen("ilvaradesk"));
     EXPECT_FALSE(loaded->isIntroductionSeen("ward_desk"));
-    EXPECT_FALSE(load("{ seenIntroductionObjects = { 5, {}, 'a' } }")->isIntroductionSeen("5"))
-        << "only strings are keys";
+    EXPECT_TRUE(load("{ seenIntroductionObjects = { 5, {}, 'a' } }")->isIntroductionSeen("5"))
+        << "a number is a key in its text form";
     EXPECT_TRUE(load("{ seenIntroductionObjects = { 5, {}, 'a' } }")->isIntroductionSeen("a"));
     EXPECT_EQ(std::make_unique<Player>(Kesh::utf8string())->getMetaDifficulty(), 2) << "a new profile's";
     EXPECT_EQ(load("{ _metaDifficulty = '1' }")->getMetaDifficulty(), 1);
@@ -113,13 +113,13 @@ TEST_F(PlayerRecordsTest, ValuesOfAnotherTypeArePassedOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         std::unique_ptr<Player> player = load(c.record);
-        EXPECT_EQ(player->upgradeRecord(c.upgrade).stateOf("upgrade"), c.state);
+        EXPECT_EQ(player->upgradeState(c.upgrade).stateOf("upgrade"), c.state);
         EXPECT_EQ(player->getUnlockedEpisode(), c.unlockedEpisode);
         EXPECT_EQ(player->getUnlockedShift(), c.unlockedShift);
         if (*c.hintShown) {
             EXPECT_FALSE(player->canShowHint(c.hintShown));
         }
-        EXPECT_EQ(player->upgradeRecord(c.upgrade).selection.bytes(), c.selection);
+        EXPECT_EQ(player->upgradeState(c.upgrade).selectedVariation.bytes(), c.selection);
         EXPECT_EQ(player->getCount("challenge_token"), c.diamonds);
     }
 }

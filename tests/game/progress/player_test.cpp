@@ -50,11 +50,11 @@ TEST(PlayerTest, TheShiftAfterIsUnlockedAndAdvancedToAcrossEpisodes) {
         SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift));
         Player player(Kesh::utf8string("Ada"));
         ShiftQueue& queue = player.getShiftQueue();
-        queue.episode = c.episode;
-        queue.shift = c.shift;
+        queue.episodeId = c.episode;
+        queue.shiftId = c.shift;
         player.advanceShift();
-        EXPECT_EQ(queue.episode, c.nextEpisode);
-        EXPECT_EQ(queue.shift, c.nextShift);
+        EXPECT_EQ(queue.episodeId, c.nextEpisode);
+        EXPECT_EQ(queue.shiftId, c.nextShift);
         const bool moved = c.nextEpisode != c.episode || c.nextShift != c.shift;
         EXPECT_EQ(player.isShiftUnlocked(c.nextEpisode, c.nextShift), moved) << "unlocked when it moved";
         Player other(Kesh::utf8string("Bo"));
@@ -68,8 +68,8 @@ TEST(PlayerTest, TheShiftAfterIsUnlockedAndAdvancedToAcrossEpisodes) {
 TEST(PlayerTest, TheCurrentShiftsRecordExistsOnlyInTheCalendar) {
     Player player(Kesh::utf8string("Ada"));
     ShiftQueue& queue = player.getShiftQueue();
-    queue.episode = 2;
-    queue.shift = 5;
+    queue.episodeId = 2;
+    queue.shiftId = 5;
     ShiftRecordValues values;
     ASSERT_TRUE(player.readShiftRecord(values));
     EXPECT_EQ(values.highScore, -1);
@@ -80,8 +80,8 @@ TEST(PlayerTest, TheCurrentShiftsRecordExistsOnlyInTheCalendar) {
     EXPECT_EQ(player.getChallengeNumber(), 2);
     EXPECT_EQ(player.getStoryNumberOf(3, 15), 10);
     for (auto [episode, shift] : {std::pair{7, 1}, std::pair{2, 16}, std::pair{0, 3}}) {
-        queue.episode = episode;
-        queue.shift = shift;
+        queue.episodeId = episode;
+        queue.shiftId = shift;
         EXPECT_FALSE(player.readShiftRecord(values)) << episode << ", " << shift;
         player.writeShiftRecord(ShiftRecordValues{true, 1, 1});
     }

@@ -24,10 +24,9 @@ protected:
     }
     // The record's six keys as Lua text, in a fixed order.
     std::string saved(const ShiftStatistics& record) {
-        lua_State* L = state->getInterpreter();
-        record.save(L);
-        state->getGlobal("t") = Kesh::LuaVar::fromStack(state, L, -1);
-        lua_pop(L, 1);
+        Kesh::LuaVar table = run("return {}");
+        record.save(table);
+        state->getGlobal("t") = table;
         return run("return tostring(t.fms)..' '..tostring(t.hcc)..' '..t.hhs..' '..t.ntsf..' '..t.hssa..' '.."
                    "tostring(t.sua)")
             .toString()
@@ -119,7 +118,7 @@ TEST_F(ShiftStatisticsTest, TheProfileWritesItsRecordsAsTheTextOfTheSameTableBui
 
 TEST_F(ShiftStatisticsTest, ABrokenRecordListLoadsWhatItCanAndOutOfRangeShiftsReachTheNearestRecord) {
     Player player(Kesh::utf8string("Ada"));
-    player.setup(run("return { _name = 'Ada', sh = { 'junk', { [3] = { hhs = 77 }, [4] = 5 }, [9] = {} } }"));
+    player.setup(run("return { _name = 'Ada', sh = { 'junk', { {}, {}, { hhs = 77 }, 5 }, [9] = {} } }"));
     EXPECT_EQ(player.getShiftStatistics(2, 3).highScore, 77);
     EXPECT_EQ(player.getShiftStatistics(2, 4).highScore, ShiftStatistics::kNoScore);
     player.setup(run("return { sh = 'junk' }"));

@@ -213,7 +213,7 @@ TEST_F(DiamondSceneTest, TheAnswerBuysOnlyWhatIsStillAffordableAndNotBought) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        player().upgradeRecord("diamond5") = UpgradeRecord();
+        player().upgradeState("diamond5") = UpgradeState();
         player().setCount(Presents::kCurrency, 1200);
         DiamondScene* room = visitRoom();
         ASSERT_TRUE(room);
@@ -245,7 +245,7 @@ TEST_F(DiamondSceneTest, MissingNodesAndABoughtFormOfAnotherClassAreSkippedWithA
         SCOPED_TRACE(c.what);
         lua().runFile("script/blueprints.lua", false, -1.0f);
         if (!c.hasLevel) writeData("script/rooms/diamond_scene.lua", "boughtClass = nil");
-        player().upgradeRecord("diamond1") = UpgradeRecord();
+        player().upgradeState("diamond1") = UpgradeState();
         player().setCount(Presents::kCurrency, 1200);
         own({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
         runLua(c.setup);

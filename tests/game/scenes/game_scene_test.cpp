@@ -282,8 +282,8 @@ TEST_F(GameSceneTest, StartShiftClampsTheEpisodeAndPlaysTheShiftInAFreshScene) {
         Kesh::SmartPtr<Kesh::Scene> keep(scene);
         Kesh::SmartPtr<GameLevel> level(scene->getLevel());
         scene->startShift(c.episode, c.shift);
-        EXPECT_EQ(player().getShiftQueue().episode, c.storedEpisode);
-        EXPECT_EQ(player().getShiftQueue().shift, c.storedShift);
+        EXPECT_EQ(player().getShiftQueue().episodeId, c.storedEpisode);
+        EXPECT_EQ(player().getShiftQueue().shiftId, c.storedShift);
         EXPECT_EQ(player().getShiftQueue().room.bytes(), "ward");
         EXPECT_EQ(player().getShiftQueue().levelScript.bytes(), c.level);
         EXPECT_TRUE(scene->isSuspended());
@@ -317,16 +317,16 @@ TEST_F(GameSceneTest, AShiftThatStartsWithAStorySceneLeadsToTheRoomScene) {
 
 TEST_F(GameSceneTest, RestartShiftResolvesTheNextShift) {
     ShiftQueue& queue = player().getShiftQueue();
-    queue.episode = 2;
-    queue.shift = -1;
+    queue.episodeId = 2;
+    queue.shiftId = -1;
     for (const auto& [unlocked, expected] : {std::pair{9, 8}, std::pair{16, 15}}) {
-        queue.shift = -1;
+        queue.shiftId = -1;
         queue.unlockedShift = unlocked;
         GameScene* scene = playing();
         ASSERT_TRUE(scene);
         scene->restartShift();
-        EXPECT_EQ(queue.episode, 2);
-        EXPECT_EQ(queue.shift, expected);
+        EXPECT_EQ(queue.episodeId, 2);
+        EXPECT_EQ(queue.shiftId, expected);
         scenes().update(0);
     }
 }

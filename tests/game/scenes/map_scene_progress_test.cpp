@@ -232,8 +232,8 @@ TEST_F(MapProgressTest, TheNextLevelStartOpensByItselfOnlyAfterAStoryShift) {
 TEST_F(MapProgressTest, TheCarouselJumpsToTheSelectedPageAndScrollsToANewUnlockElsewhere) {
     player().unlockShift(2, 1);
     presentedUpTo(1, 15);
-    player().getShiftQueue().episode = 1;
-    player().getShiftQueue().shift = 15;
+    player().getShiftQueue().episodeId = 1;
+    player().getShiftQueue().shiftId = 15;
     makeMap();
     carousel->setActiveItem(4, false);
     present();

@@ -127,7 +127,7 @@ protected:
 TEST_F(MapSceneTest, ActivationBuildsSixPagesBehindTheCarouselAndShowsTheTrophyBadge) {
     player().selectUpgradeVariation("trophy1", "upgrade", false);
     player().selectUpgradeVariation("trophy7", "upgrade", false);
-    player().upgradeRecord("trophy8").states["upgrade"] = 3;  // collected already
+    player().upgradeState("trophy8").variations["upgrade"] = 3;  // collected already
     MapScene* map = visit();
     ASSERT_TRUE(map);
     SwipeSprite* carousel = map->getCarousel();
@@ -165,8 +165,8 @@ TEST_F(MapSceneTest, DayClicksSelectUnlockedDaysAndOpenOneLevelStart) {
     ASSERT_TRUE(first);
     EXPECT_EQ(sourceOf(first), day(map, 1, 1));
     EXPECT_EQ(first->getDialogState(), Kesh::DialogState::Open);
-    EXPECT_EQ(queue().episode, 1);
-    EXPECT_EQ(queue().shift, 1);
+    EXPECT_EQ(queue().episodeId, 1);
+    EXPECT_EQ(queue().shiftId, 1);
     EXPECT_EQ(queue().room.bytes(), "ward");
     EXPECT_EQ(queue().levelScript.bytes(), "script/levels/ward_1.lua") << "the day's shift is queued";
     EXPECT_TRUE(day(map, 1, 1)->isChecked());
@@ -182,7 +182,7 @@ TEST_F(MapSceneTest, DayClicksSelectUnlockedDaysAndOpenOneLevelStart) {
     EXPECT_NE(second, first);
     EXPECT_EQ(sourceOf(second), day(map, 1, 2));
     EXPECT_FALSE(map->hasDialogObject(first));
-    EXPECT_EQ(queue().shift, 2);
+    EXPECT_EQ(queue().shiftId, 2);
     EXPECT_EQ(queue().levelScript.bytes(), "script/levels/ward_2.lua");
     EXPECT_TRUE(day(map, 1, 2)->isChecked());
     EXPECT_FALSE(day(map, 1, 1)->isChecked()) << "the days are one radio group";
@@ -192,7 +192,7 @@ TEST_F(MapSceneTest, DayClicksSelectUnlockedDaysAndOpenOneLevelStart) {
     // A locked day opens nothing and leaves the selected day checked.
     click(day(map, 1, 5));
     EXPECT_EQ(levelStart(map), second);
-    EXPECT_EQ(queue().shift, 2);
+    EXPECT_EQ(queue().shiftId, 2);
     EXPECT_TRUE(day(map, 1, 2)->isChecked());
     EXPECT_FALSE(day(map, 1, 5)->isChecked());
 
@@ -308,7 +308,7 @@ TEST_F(MapSceneTest, StoryButtonsAskFirstThenQueueTheStory) {
     Kesh::LuaVar(question->yes()).call(Kesh::LuaVar());
     EXPECT_EQ(player().getQueuedAnimation(), "ep1_story");
     EXPECT_EQ(player().getLoadedAnimationScript(), "script/animations/ep1_anim.lua");
-    EXPECT_EQ(queue().shift, 4);
+    EXPECT_EQ(queue().shiftId, 4);
     EXPECT_EQ(queue().room.bytes(), "garden") << "the story's room";
     EXPECT_EQ(nextScene(), "roam") << "a story scene";
 }

@@ -59,9 +59,9 @@ protected:
     }
 
     void setState(int type, int state) {
-        UpgradeRecord& record = player().upgradeRecord(Trophy(type).getId());
-        record.selection = "upgrade";
-        record.states["upgrade"] = state;
+        UpgradeState& record = player().upgradeState(Trophy(type).getId());
+        record.selectedVariation = "upgrade";
+        record.variations["upgrade"] = state;
     }
 
     TrophyScene* visitRoom() { return visit("trophies"); }

@@ -241,21 +241,27 @@ TEST_F(GameLevelGuiTest, TheClockTurnsOnceAndBlinksFasterInTheLastPartOfTheShift
 
 TEST_F(GameLevelGuiTest, TheBarFillsTowardsEachStarAndItsMarkerStaysWithinTheBar) {
     // Bottom arrangement: the bar starts at x 1354 and is 600 long; the
-    // stars stand at 1623, 1772 and 1910.
+    // stars stand at 1623, 1772 and 1910. A star lights from its threshold
+    // on, the score equal to it included.
     const double f1 = 269.0 / 600, f2 = 418.0 / 600, f3 = 556.0 / 600;
     struct Case {
         int score;
         double fill;
+        int lit;
     };
     const Case cases[] = {
-        {0, 0},
-        {50, f1 / 2},
-        {100, f1},
-        {150, (f1 + f2) / 2},
-        {250, (f2 + f3) / 2},
-        {300, f3},
-        {330, 1},
-        {5000, 1},
+        {0, 0, 0},
+        {50, f1 / 2, 0},
+        {99, f1 * 0.99, 0},
+        {100, f1, 1},
+        {150, (f1 + f2) / 2, 1},
+        {199, f1 + (f2 - f1) * 0.99, 1},
+        {200, f2, 2},
+        {250, (f2 + f3) / 2, 2},
+        {299, f2 + (f3 - f2) * 0.99, 2},
+        {300, f3, 3},
+        {330, 1, 3},
+        {5000, 1, 3},
     };
     SmartPtr<GameLevel> level = shift();
     ASSERT_EQ(level->getMaximumScore(), 330);
@@ -269,6 +275,10 @@ TEST_F(GameLevelGuiTest, TheBarFillsTowardsEachStarAndItsMarkerStaysWithinTheBar
         EXPECT_EQ(level->getScoreLabel()->getText(),
                   utf8string::fromIntGrouped(c.score, getDigitGroupingSymbol()))
             << c.score;
+        for (int star = 1; star <= 3; ++star) {
+            EXPECT_EQ(level->getStarIndicator(star)->getTag(), star <= c.lit ? 1 : 0) << c.score << ", star " << star;
+            EXPECT_EQ(level->getStarIndicator(star)->getFrame(), star <= c.lit ? 1 : 0) << c.score << ", star " << star;
+        }
     }
 
     // At the side the bar fills upwards and the marker stays below y 277.

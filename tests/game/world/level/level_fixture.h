@@ -18,6 +18,8 @@
 #include "game/world/level/game_level.h"
 #include "game/world/level/roaming_level.h"
 #include "modifiers/anim_tree.h"
+#include "nodes/input_handler.h"
+#include "nodes/task_manager.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_state.h"
@@ -25,6 +27,7 @@
 #include "support/stub_window.h"
 #include "support/test_support.h"
 #include "window/game_window.h"
+#include "window/input_messages.h"
 
 namespace LevelFixture {
 
@@ -54,6 +57,7 @@ public:
         gameTree = nullptr;
         animTree.reset();
         playerManager.reset();
+        taskManager.reset();
         dataManager.reset();
         objectFactory.reset();
         luaState.reset();
@@ -67,6 +71,11 @@ public:
     bool isSkipping() const override { return skipping; }
 
     Kesh::LuaState& lua() { return *luaState; }
+    // The application's task manager, made when a test first asks for it.
+    Kesh::TaskManagerTimed& tasks() {
+        if (!taskManager) taskManager = std::make_shared<Kesh::TaskManagerTimed>();
+        return *taskManager;
+    }
     // The class registry, empty until a test registers classes.
     Kesh::ObjectFactory& registry() { return *objectFactory; }
     StubWindow& stubWindow() { return static_cast<StubWindow&>(*window); }
@@ -75,6 +84,16 @@ public:
         if (!playerManager) playerManager = std::make_shared<Kesh::PlayerManager>(luaState.get());
         if (player) playerManager->players.pushBack(player);
         playerManager->setCurrentPlayer(player);
+    }
+
+    // The mouse last seen at (x, y) on the screen, as the input handler
+    // tells it after a pass over a mouse move there (the handler made, with
+    // no tree to offer the move to, when the application has none).
+    void moveMouseTo(float x, float y) {
+        if (!inputHandler) inputHandler = std::make_shared<Kesh::InputHandler>(nullptr, nullptr);
+        inputHandler->onMessage(
+            Kesh::Message(Kesh::MessageId::MouseMove, std::make_shared<Kesh::MouseMessageData>(x, y, 0, false, 0)));
+        inputHandler->update(0);
     }
 
     // An animation tree and a scene manager whose current scene is a plain

@@ -194,9 +194,14 @@ TEST_F(StationTest, AClickSendsTheSelectedCharacterThroughItsThreeTasks) {
     EXPECT_TRUE(run("return #seen == 1 and seen[1] == 'placed walking to station'").toBool());
 
     // Sent again to the table she lies on: she gets up and lies down
-    // again, counted once.
+    // again, counted once; on her way back her booking holds her place.
     select(ann);
     ASSERT_TRUE(bed->onClick());
+    frames(ann, 1);
+    EXPECT_EQ(ann->getStation(), nullptr) << "up";
+    ASSERT_TRUE(ann->getPosition() != PointF(100, 0) && system->runningTasks().size() == 1) << "walking";
+    EXPECT_TRUE(bed->isIncoming(ann));
+    EXPECT_FALSE(bed->canAccept(patient("cy", 0, 0))) << "she still counts on her way back";
     frames(ann, 20);
     EXPECT_EQ(ann->getStation(), bed);
     EXPECT_EQ(bed->getNumOccupants(), 1);
