@@ -309,7 +309,7 @@ TEST_F(GameLevelFlowTest, TheChallengeStartsWithTheShiftShowsOnTheBarAndIsJudged
         EXPECT_TRUE(run("return challengeBar.name == 'challenge_bar'").toBool()) << c.what;
         EXPECT_EQ(static_cast<Label*>(bar->findChild("text", true))->getText().bytes(), c.text) << c.what;
         EXPECT_EQ(bar->isOpen(), *c.text != 0) << c.what;
-        EXPECT_EQ(bar->getState(), *c.text ? 1 : 0) << c.what;
+        EXPECT_EQ(bar->isShown(), *c.text != 0) << c.what;
         if (!*c.text) {
             EXPECT_FLOAT_EQ(bar->color.a, 0.0f) << c.what << ": unseen until a challenge shows";
         }
@@ -549,7 +549,9 @@ TEST_F(GameLevelFlowTest, AChallengeMetPaysItsTokenOnlyTheFirstTimeItIsCompleted
         EXPECT_EQ(r->won, c.completed) << c.what;
         EXPECT_EQ(r->challengeTokenAwarded, c.token) << c.what;
         EXPECT_EQ(profile->tokens, c.token ? 1 : 0) << c.what;
-        if (c.hasRecord) EXPECT_EQ(profile->record.challengeCompleted, c.completed || c.completedBefore) << c.what;
+        if (c.hasRecord) {
+            EXPECT_EQ(profile->record.challengeCompleted, c.completed || c.completedBefore) << c.what;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/world/tasks/walk_to_task.h"
 #include "modifiers/modifier_delay.h"
 #include "shift_fixture.h"
+#include "sound_ear.h"
 #include "sprites/label.h"
 
 using namespace Kesh;
@@ -348,6 +349,39 @@ TEST_F(GameLevelGuiTest, ANewStarIsCelebratedOnceTheHighestFirstAndEveryNewOneTo
     level->updateStars();
     EXPECT_EQ(floaters(*level), "two;");
     EXPECT_EQ(StarNotingChallenge::asked, "1;2;");
+}
+
+// What the player hears of the score: each star's celebration with its
+// sound (the first star's is "3star_score_reached", the third's
+// "1star_score_reached"), and every heart that flies to the bar.
+TEST_F(GameLevelGuiTest, TheStarsAndTheFlyingHeartsAreHeard) {
+    LevelFixture::SoundEar ear(
+        app, {"1star_score_reached", "2star_score_reached", "3star_score_reached", "heart_flies_to_gui"});
+    SmartPtr<GameLevel> level = shift();
+    struct Step {
+        int shown;  // added to the shown score
+        const char* heard;
+    };
+    const Step steps[] = {
+        {99, ""},
+        {1, "3star_score_reached;"},
+        {100, "2star_score_reached;"},
+        {100, "1star_score_reached;"},
+        {30, ""},
+    };
+    for (const Step& s : steps) {
+        level->addDisplayedScore(s.shown);
+        level->updateStars();
+        EXPECT_EQ(ear.heard(), s.heard) << "shown score " << level->getDisplayedScore();
+    }
+
+    // Two hearts, a tenth of a second apart.
+    level->flyHeartsToGui(100, 100, 2, false);
+    for (int ms : {1, 99}) {
+        EXPECT_EQ(ear.heard(), "") << "before " << ms << " ms";
+        animate(ms);
+        EXPECT_EQ(ear.heard(), "heart_flies_to_gui;") << "after " << ms << " ms";
+    }
 }
 
 TEST_F(GameLevelGuiTest, TheHeroesStepsReachTheChallengeOnlyWhenTheyGoSomewhere) {

@@ -34,8 +34,8 @@ namespace {
 // A challenge that notes the checkout's news and may refuse its scoring.
 class CheckoutNotingChallenge : public Challenge {
 public:
-    bool allowsCheckoutScore(GameNode*) override { return allows; }
-    void onPatientCheckedOut(GameNode* patient) override { told += "out " + patient->getName().bytes() + ";"; }
+    bool allowsCheckoutScore(CheckoutDesk*) override { return allows; }
+    void onPatientCheckedOut(Patient* patient) override { told += "out " + patient->getName().bytes() + ";"; }
     void onCheckoutCombo(int combo, int gold) override {
         told += "combo " + std::to_string(combo) + "/" + std::to_string(gold) + ";";
     }

@@ -31,7 +31,7 @@ GameNode* lastChildOf(GameNode* node) {
 // A challenge that notes what the tray tells it.
 class TrayNotingChallenge : public Challenge {
 public:
-    void onTrayCountChanged(int before, int after, int capacity, int served) override {
+    void onTrayCountChanged(int before, int after, int capacity, bool served) override {
         told += "count " + std::to_string(before) + ">" + std::to_string(after) + "/" + std::to_string(capacity) +
                 (served ? " served;" : ";");
     }
@@ -236,6 +236,21 @@ TEST_F(TrayTest, ServedProductsFlyToTheirTargetAndIconsWithoutOneShrink) {
         animate(1000);
         EXPECT_EQ(thrown->isObsolete(), t.goneAfterASecond) << t.duration;
     }
+
+    // Called without a tray, the script's call throws the listed sprites
+    // themselves and touches no tray.
+    SmartPtr<Sprite> pill(new Sprite(0, 0, nullptr)), cup(new Sprite(0, 0, nullptr));
+    tray->addChild(pill.get());
+    tray->addChild(cup.get());
+    setGlobal("pill", pill->getLuaTable());
+    setGlobal("cup", cup->getLuaTable());
+    TrayNotingChallenge::told.clear();
+    run("globalThrowDuration = 240; getClass('Tray').removeProductsToTarget(nil, { pill, 'x', cup }, "
+        "level:getObject('jar'))");
+    EXPECT_EQ(TrayNotingChallenge::told, "");
+    animate(300);
+    EXPECT_TRUE(pill->isObsolete());
+    EXPECT_TRUE(cup->isObsolete());
 
     SmartPtr<Sprite> icon(new Sprite(0, 0, nullptr));
     tray->addChild(icon.get());
