@@ -234,7 +234,7 @@ TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
 // know. Each unknown kind is said once, and every trigger still brings a
 // patient, of a kind drawn by the room's chances.
 
-size_t timesIn(const std::string& text, const std::string& part) {
+size_t occurrencesIn(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
@@ -264,12 +264,12 @@ TEST(ClinicTriggersEndToEnd, AnUnknownKindIsSaidOnceAndThePatientStillComes) {
         KeshE2E::kHangGuardSeconds);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* kind : {"5", "flu"})
-        EXPECT_EQ(timesIn(r.err, std::string("script/rooms/clinic.lua: a trigger's kind ") + kind +
+        EXPECT_EQ(occurrencesIn(r.err, std::string("script/rooms/clinic.lua: a trigger's kind ") + kind +
                                    " is no patient kind of the clinic (cold, sprain or fall); one is drawn by its "
                                    "chances\n"),
                   1u)
             << r.err;
-    EXPECT_EQ(timesIn(r.err, "\n"), 2u) << "nothing else said: " << r.err;
+    EXPECT_EQ(occurrencesIn(r.err, "\n"), 2u) << "nothing else said: " << r.err;
     EXPECT_NE(r.out.find("patients 3"), std::string::npos) << r.out;
 }
 
