@@ -277,4 +277,49 @@ TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
     EXPECT_EQ(saved.find("[\"_unlockedShift\"] = 2"), std::string::npos) << saved;
 }
 
+// The clinic's patient triggers on a fixture (the game's shifts name only
+// the clinic's own kinds): the clinic's room opened directly as the shift
+// scene, its triggers replaced by ones that name a kind the room does not
+// know. Each unknown kind is said once, and every trigger still brings a
+// patient, of a kind drawn by the room's chances.
+
+size_t occurrencesIn(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(ClinicTriggersEndToEnd, AnUnknownKindIsSaidOnceAndThePatientStillComes) {
+    KeshTest::TempDir dir;
+    // After each trigger the script prints how many patients the game
+    // layer holds.
+    const std::string data = KeshE2E::shiftSceneFixture(dir, {"script/rooms/clinic.lua"}, R"(
+        levelDesc.triggers = {
+            { trigger = "patient", delay = 100, kind = 5 },
+            { trigger = "patient", delay = 200, kind = 5 },
+            { trigger = "patient", delay = 300, kind = "flu" },
+        }
+        local fire = levelDesc.fireTrigger
+        levelDesc.fireTrigger = function(self, name, entry)
+            fire(self, name, entry)
+            local n = 0
+            while self.gameLayer:getChild("patient" .. (n + 1)) do n = n + 1 end
+            print("patients " .. n)
+        end
+    )",
+                                                        512, 384);
+    const KeshTest::RunResult r = KeshTest::runProgram(
+        KeshTest::gameExecutable(), {"--headless", "--fixed-step", "50", "--frames", "20"}, data, {},
+        KeshE2E::kHangGuardSeconds);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* kind : {"5", "flu"})
+        EXPECT_EQ(occurrencesIn(r.err, std::string("script/rooms/clinic.lua: a trigger's kind ") + kind +
+                                   " is no patient kind of the clinic (cold, sprain or fall); one is drawn by its "
+                                   "chances\n"),
+                  1u)
+            << r.err;
+    EXPECT_EQ(occurrencesIn(r.err, "\n"), 2u) << "nothing else said: " << r.err;
+    EXPECT_NE(r.out.find("patients 3"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -75,6 +75,9 @@ end
 
 local patientCount = 0
 
+-- The kinds a trigger named that the room does not know, each said once.
+local unknownKinds = {}
+
 -- The rows of a grid's cell flags with no cell blocked.
 local function openFloor(columns, rows)
     local flags = {}
@@ -165,6 +168,11 @@ levelDesc = {
     fireTrigger = function(self, name, entry)
         if name ~= "patient" then return self:handleTrigger(name, entry) end
         local kind = entry.kind
+        if kind ~= nil and not patientKinds[kind] and not unknownKinds[tostring(kind)] then
+            unknownKinds[tostring(kind)] = true
+            io.stderr:write("script/rooms/clinic.lua: a trigger's kind " .. tostring(kind) ..
+                            " is no patient kind of the clinic (cold, sprain or fall); one is drawn by its chances\n")
+        end
         if not patientKinds[kind] then
             -- The kind drawn by the level's chances.
             local total, pick = 0, 0
