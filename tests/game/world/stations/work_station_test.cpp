@@ -423,7 +423,7 @@ TEST_F(WorkStationCycleTest, ANextStepDoneHereIsOfferedAgainAndTheTreatmentTimeF
         {"halved", "0.5", 500},
         {"nothing", "0", 0},
         {"below nothing", "-2", 0},
-        {"not a number", "0/0", 0},
+        {"not a number: left out, the step's own time", "0/0", 1000},
         {"beyond the int range", "1e12", 2147483647},
     };
     for (const Case& c : cases) {
@@ -475,7 +475,7 @@ TEST_F(WorkStationCycleTest, StepsInARowEarnTheChainBonusAndAQuickStartTheDouble
         {"the fourth", "", 3, 3},
         {"a chain from the first", "treatmentChainStart = 1,", 0, 1},
         {"a larger bonus", "treatmentChainBonus = 5,", 2, 10},
-        {"a start that is not a number", "treatmentChainStart = 0/0,", 0, 2},
+        {"a start that is not a number: left out, the first step starts none", "treatmentChainStart = 0/0,", 0, 0},
         {"a bonus beyond the int range", "treatmentChainBonus = 1e12,", 2, 2147483647},
     };
     for (const Case& c : cases) {
