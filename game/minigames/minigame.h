@@ -5,24 +5,42 @@
 // The minigame itself is a node of a Lua class the scripts define (the
 // "game"); create builds its description from the scripts' tables and has
 // the current scene make the container, whose setup creates and installs
-// the game. The container's play (time limit, score, hearts) is not built
-// yet: it shows the game and closes as a dialog does. While it is shown it
-// counts as open on the level that was current when it showed: the level's
-// play layers stand still until its last minigame is hidden, closed or
-// gone.
+// the game. The container owns what lies around the game: the time limit
+// and its bar with one heart marker per heart threshold, the score and the
+// goal, won or lost, the close delay, the fade-out and the hearts that fly
+// to the patient afterwards.
+//
+// Its life: Waiting (0, the game installed) -> shown: the shift clock
+// stops, the level's play stands still, the container scales in from the
+// patient's head (400 ms) -> Playing (1, the game's "onStart") -> the
+// game reaches its goal, gives up, or the time runs out -> Finished (3,
+// the game's "onFinish", the success or failure sound, the close delay)
+// -> Ending (4) -> once no button is held, no tutorial runs and the end is
+// allowed: Ended (5), it fades out over 300 ms and closes -> the earned
+// hearts fly to the patient, the challenge hears of the result -> it is
+// hidden and the level's play goes on once no other minigame holds it.
+//
+// The hearts: the game's "hearts" lists the times (ms, longest first)
+// within which each heart is kept; the first is the time limit. The game
+// earns the hearts whose time is not used up, none once it is lost. A game
+// without a time limit ("timed" false on the container, or no threshold
+// above 0) has no bar, never runs out of time and counts as won.
 //
 // A work station opens the minigame of a treatment step: the minigame
 // keeps the station (weakly), takes its first occupant as its patient and
-// tells the station when it is shown and when it closes. Its state goes
-// from new (0) to playing (1) when shown and to closing (4) when closed;
-// the container's play sets finished (3) and the hearts it rewards.
+// tells the station when it is shown and when it closes.
 
+#include <cstdint>
+
+#include "core/kesh_vector.h"
 #include "core/object_model.h"
 #include "game/dialogs/dialog_ex.h"
+#include "game/sprites/timer.h"
 #include "script/object_factory.h"
 
 class BaseLevel;
 class Character;
+class Patient;
 class WorkStation;
 
 namespace Kesh {
@@ -36,47 +54,124 @@ public:
 
     // A container for the minigame `name` in the current scene (a running
     // transition's target), listed there but not shown. The game's
-    // description is the container class's "gameDefaults" with the
+    // description is a copy of the container class's "gameDefaults" with the
     // parameters (may be nil) and one of the minigame's "variations" merged
     // in: its tutorial variation while the profile has not finished the
     // tutorial (properties.hasSeenMinigamesTutorial[name]; never for
     // "Boss"; a boolean ALWAYS_MINIGAME_TUTORIAL decides instead), else one
     // chosen by "chance" (randomFromWeightedTable). The container class is
-    // the minigame's "containerClass" (default "Minigame"), its setup its
-    // class's "containerDefaults". Null, with the reason on the debug
-    // output and no dialog left in the scene, when the scripts define no
-    // class of that name, there is no current scene, or what the scene
-    // makes is no Minigame with a game.
+    // the minigame's "containerClass" (default "Minigame"), its setup a copy
+    // of its class's "containerDefaults" with the parameters merged in.
+    // The class's tables themselves stay as they are, so that one call's
+    // parameters and variation reach no later game. Null, with the reason on
+    // the debug output and no dialog left in the scene, when the scripts
+    // define no class of that name, there is no current scene, or what the
+    // scene makes is no Minigame with a game.
     static Kesh::SmartPtr<Minigame> create(const Kesh::utf8string& name, const Kesh::LuaVar& parameters);
 
-    // The dialog's setup, then the game made from the setup's "gameDesc"
-    // (or the sprite that table belongs to) and installed. A container made
-    // as another one's game gets no game of its own.
+    // The dialog's setup: "timed" (a boolean), the children "back",
+    // "timebar" and "timebar_fill", then the game made from the setup's
+    // "gameDesc" (or the sprite that table belongs to) and installed. A
+    // container made as another one's game gets no game of its own.
     void setup(const Kesh::LuaVar& table) override;
-    // Makes the node the game: drawn before the child "tutorial" (else the
-    // container's last child), its "minigame" the container, its "midX"
-    // half its width, its "onShow" called. Null leaves no game.
+    // Makes the node the game (null leaves none): score 0, goal 1, the clock
+    // at 0, Waiting; drawn before the child "tutorial" (else the
+    // container's last child), its "minigame" the container, its "midX" half
+    // its width. The time limit and the markers come from its "hearts" (cut
+    // to the level's "maxMinigameHearts", each time scaled by the level's
+    // "minigameTimeMultiplier" and the difficulty's "minigameHeartTimeMul"),
+    // the buttons below the container without an "onClick" send their names
+    // to the game as commands, its "onShow" is called and the label "goal"
+    // shows goalText. A goal reached already finishes the game.
     void installGame(Kesh::Sprite* game);
+    // The sprite whose Lua table the value is, else an object made from the
+    // value as a setup table (kept when it is a sprite), installed.
+    void setGame(const Kesh::LuaVar& value);
+    // The script's "layout", the dialog's layout, then scaled to fit the
+    // window's height less 20 units (never above 1); the container's and
+    // the game's "onLayout".
+    void layout() override;
+    void tick(int dt) override;
+
+    // The input of a shown minigame: a left press on it is held until it
+    // comes up again (the container does not end while it is held).
+    bool onMouseLeftDown(Kesh::MouseMessageData* mouse) override;
+    bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
+
+    // --- the play ---------------------------------------------------------------
+    // The states of a minigame; finished or later means the game is over.
+    enum State { Waiting = 0, Playing = 1, Finished = 3, Ending = 4, Ended = 5 };
+    int getState() const { return state_; }
+    bool isFinished() const { return state_ >= Finished; }
+
+    // The score grows; reaching the goal finishes the game.
+    void incMinigameScore(float value);
+    // The goal is added to the score, and the game finishes when that
+    // reaches it.
+    void gameWon();
+    // Ends the game where it stands: won only with the goal reached in time.
+    void gameOver();
+    // Milliseconds added to the time used (not while a tutorial runs nor
+    // once the game is finished); beyond the int range it saturates, NaN
+    // adds nothing.
+    void addPenalty(double ms);
+    // Fixes the result once: the game's "onFinish", Finished, the close
+    // delay ("closeDelayWon" or "closeDelayLost" of the game) and, for a
+    // timed game, the success or failure sound. Nothing once finished.
+    void finish();
+    // The hearts the game earns: those of the thresholds whose time is not
+    // used up (the time limit's included), 0 once finished and lost.
+    int heartsToReward() const;
+    // The time used (with the penalties, at most the limit) over the limit;
+    // 0 without a limit.
+    float timerProgress() const;
+    // Whether the game counts as won now: untimed, or the goal reached with
+    // time left.
+    bool isWon() const;
+    // Fades the container out over 300 ms (in the level's animations, else
+    // in a new scene animation), then closes it.
+    void endMinigame();
+    // "MINIGAME_" and the game's "headerId" (else its class name) in upper
+    // case, with the goal in place of its number; empty without a header.
+    Kesh::utf8string goalText() const;
+
+    float getScore() const { return score_; }
+    float getGoal() const { return goal_; }
+    void setGoal(float goal) { goal_ = goal; }
+    // Timed by the setup ("timed", default true) and given a time limit
+    // above 0 by the game's "hearts".
+    bool isTimed() const { return timed_ && timer_.getDuration() > 0; }
+    int getTimeLimit() const { return timer_.getDuration(); }
+    int getTimeUsed() const;
+    int getCloseDelay() const { return closeDelay_; }
+    bool getAllowMinigameEnd() const { return allowMinigameEnd_; }
+    void setAllowMinigameEnd(bool allow) { allowMinigameEnd_ = allow; }
+    bool isPressed() const { return pressed_; }
+    const Kesh::KeshVector<Kesh::SmartPtr<Kesh::Sprite>>& getHeartSprites() const { return heartSprites_; }
+    Kesh::Sprite* getHeart(int index) const;
+    Kesh::Sprite* getTimebar() const { return timebar_.get(); }
+    Kesh::Sprite* getTimebarFill() const { return timebarFill_.get(); }
 
     Kesh::Sprite* getGame() const { return game_.get(); }
     const Kesh::utf8string& getClassName() const { return className_; }
+    const Kesh::utf8string& getHeaderId() const { return headerId_; }
     // -1 without a tutorial; 1 and above while the tutorial runs.
     int getTutorialState() const { return tutorialState_; }
     void setTutorialState(int state) { tutorialState_ = state; }
 
-    // The states of a minigame; finished or later means the game is over.
-    enum State { New = 0, Playing = 1, Finished = 3, ClosingFinished = 4, Closing = 5 };
-    int getState() const { return state_; }
-    void setState(int state) { state_ = state; }
-    bool isFinished() const { return state_ >= Finished; }
-    // The hearts the game earned for the patient.
-    int heartsToReward() const { return heartsToReward_; }
-    void setHeartsToReward(int hearts) { heartsToReward_ = hearts; }
     // The station of the treatment step played; its first occupant becomes
     // the patient.
     void setStation(WorkStation* station);
     WorkStation* getStation() const;
+    // The patient set (while it lives), else the station's first occupant.
     Character* getPatient() const;
+    void setPatient(Character* patient);
+
+    // The show animation's end: the game starts (Playing, its "onStart").
+    void onShowAnimationFinished() override;
+    // The layout, then a scale from 0 to the laid-out scale over 400 ms
+    // about the patient's head (else the heroine's, else the centre).
+    Kesh::ModifierPtr startShowAnimation() override;
 
     static void registerLuaClass(Kesh::LuaState* state);
 
@@ -86,15 +181,44 @@ protected:
     void onClose() override;
 
 private:
-    // No longer open on the level that counted it.
-    void leaveLevel();
+    // No longer open on the level that counted it; the shift clock runs
+    // again once no minigame holds the level (with restartClock).
+    void leaveLevel(bool restartClock);
+    // The hearts fly from their markers to the patient's bar, 450 ms apart;
+    // answers the hearts the patient took.
+    int flyHeartsToPatient(Patient* patient, int hearts);
+    // The time thresholds scaled for the level: the game's "hearts" times
+    // minigameTimeMultiplier and the difficulty's multiplier of each.
+    Kesh::KeshVector<double> scaledThresholds() const;
+    // Whether the goal is reached (a goal not above 0 always is).
+    bool goalReached() const;
+    // The clock, the markers and the bar of a tick in Playing.
+    void runClock(int dt);
 
-    Kesh::SmartPtr<Kesh::Sprite> game_;
-    Kesh::WeakRef<BaseLevel> countedIn_;
     Kesh::WeakRef<WorkStation> station_;
     Kesh::WeakRef<Character> patient_;
-    int state_ = New;
-    int heartsToReward_ = 0;
+    int state_ = Waiting;
     Kesh::utf8string className_;
+    Kesh::utf8string headerId_;
     int tutorialState_ = -1;
+    Kesh::SmartPtr<Kesh::Sprite> back_;
+    Kesh::SmartPtr<Kesh::Sprite> game_;
+    Kesh::SmartPtr<Kesh::Sprite> timebar_;
+    Kesh::SmartPtr<Kesh::Sprite> timebarFill_;
+    Kesh::KeshVector<Kesh::SmartPtr<Kesh::Sprite>> heartSprites_;
+    Timer timer_;
+    double timeAccumulator_ = 0;
+    float minigameTimeMultiplier_ = 1.0f;
+    int penaltyTime_ = 0;
+    int closeDelay_ = 0;
+    float score_ = 0;
+    float goal_ = 1.0f;
+    int fillBlinkTime_ = 0;
+    bool timed_ = true;
+    bool won_ = false;
+    bool pressed_ = false;
+    bool allowMinigameEnd_ = true;
+    Kesh::KeshVector<int> inputBlockingTutorialStates_;
+    // The level this container holds paused while shown.
+    Kesh::WeakRef<BaseLevel> countedIn_;
 };

@@ -20,6 +20,7 @@ public:
     static constexpr int kTrophyCount = 18;
     static constexpr int kQuickTreatmentTrophy = 5;
     static constexpr int kCarriedProductTrophy = 6;
+    static constexpr int kMinigamesTrophy = 8;
     static constexpr int kEntertainingTrophy = 9;
     static constexpr int kWalkingTrophy = 12;
     static constexpr int kMouseTrophy = 15;

@@ -450,6 +450,8 @@ public:
     float getElapsedTimeFraction() const;
     int getLevelDuration() const { return levelDuration_; }
     bool isTimerActive() const { return timerActive_; }
+    // The level's own music plays: from its making until it is left.
+    bool isLevelMusicActive() const { return levelMusicActive_; }
     void setTimerActive(bool active) { timerActive_ = active; }
     bool isShiftClosed() const { return shiftClosed_; }
     TriggerSystem* getTriggerSystem() const { return triggerSystem_.get(); }
@@ -561,6 +563,7 @@ private:
     float elapsedTime_ = 0;
     int levelDuration_ = 0;
     bool timerActive_ = true;
+    bool levelMusicActive_ = true;
     int star1Score_ = 1;
     int star2Score_ = 2;
     int star3Score_ = 3;

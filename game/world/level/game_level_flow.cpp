@@ -297,6 +297,7 @@ void GameLevel::showLevelDone() {
 
 void GameLevel::leave() {
     phase_ = kPhaseLeaving;
+    levelMusicActive_ = false;
     stopSkipping();
     LevelProfile* profile = LevelProfile::current();
     LevelScene* scene = LevelScene::current();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/world/characters/character.h"
+#include "game/world/characters/patient.h"
 #include "game/world/characters/stationary_character.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
@@ -70,6 +71,8 @@ void Station::setup(const LuaVar& table) {
 Character* Station::getOccupant(int index) const {
     return index >= 0 && index < occupants_.size() ? occupants_[index].get() : nullptr;
 }
+
+Patient* Station::getFirstPatient() const { return dynamic_cast<Patient*>(getOccupant(0)); }
 
 bool Station::isOccupant(const Character* character) const { return indexOfCharacter(occupants_, character) >= 0; }
 

@@ -41,6 +41,7 @@ class ModifierGroup;
 }
 
 class Character;
+class Patient;
 class Queue;
 class TreatmentStep;
 class WorkTask;
@@ -55,6 +56,8 @@ public:
     // --- the station's own operations ---------------------------------------------------
     // The occupant at index, null outside the list.
     virtual Character* getOccupant(int index) const;
+    // The first occupant when it is a patient, else null.
+    Patient* getFirstPatient() const;
     // Takes an occupant out (see the class comment); false for another.
     virtual bool leave(Character* character);
     virtual bool isInUse() { return false; }

@@ -1,7 +1,12 @@
 // Minigame::create: the tutorial variation or a weighted choice, the
-// variation choices, the merge of defaults, parameters and variation, the
-// container's setup installing the game, the failures that leave no
-// dialog, and script tables of the wrong kind.
+// variation choices, the merge of defaults, parameters and variation (each
+// call on its own copy), the container's setup installing the game, the
+// failures that leave no dialog, and script tables of the wrong kind. The
+// container's play: the time limit and heart markers from the game's heart
+// times (and the level's factors), the clock, the score operations and the
+// result they fix once, games without a time limit, the level held while
+// shown, and the end: the close delay, a held button, the fade, the hearts
+// for the patient, the station and the statistics told.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +16,13 @@
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/minigames/minigame.h"
 #include "game/world/characters/character.h"
+#include "game/world/characters/patient.h"
 #include "game/world/level/base_level.h"
+#include "game/world/level/game_level.h"
+#include "game/world/level/level_layer.h"
 #include "game/world/stations/work_station.h"
 #include "sprites/sprite.h"
+#include "window/input_messages.h"
 
 namespace {
 
@@ -190,7 +199,8 @@ TEST_F(MinigameTest, AShownMinigameFreezesTheLevelsPlayUntilItIsHiddenOrClosed) 
     EXPECT_FALSE(level->getGameLayer()->isSuspended());
     first->show();
     first->close();
-    EXPECT_EQ(level->getOpenMinigames(), 0);
+    run(100);
+    EXPECT_EQ(level->getOpenMinigames(), 0) << "once its fade-out is over";
 
     // A minigame that outlives its level changes no other level.
     first->show();
@@ -200,7 +210,196 @@ TEST_F(MinigameTest, AShownMinigameFreezesTheLevelsPlayUntilItIsHiddenOrClosed) 
     EXPECT_EQ(next->getOpenMinigames(), 0);
 }
 
-// A station that counts what its minigame tells it.
+
+// "Race": three heart times, its close delays, its class name; the
+// container has a time bar of 300 units with its fill.
+const char* const kRaceBlueprints = R"(
+defineClass('Race', 'Sprite')
+Race = { variations = { only = { chance = 1, className = 'Race', hearts = { 30000, 20000, 10000 },
+                                 closeDelayWon = 500, closeDelayLost = 700 } } }
+Minigame.containerDefaults.components = {
+    { class = 'Sprite', name = 'timebar', size = { 300, 20 } },
+    { class = 'Sprite', name = 'timebar_fill', size = { 300, 20 } },
+}
+ALWAYS_MINIGAME_TUTORIAL = false
+)";
+
+class MinigamePlayTest : public MinigameTest {
+protected:
+    void SetUp() override {
+        MinigameTest::SetUp();
+        runLua(kRaceBlueprints);
+    }
+    // A Race shown and played from its start; the script global "mg" is
+    // the container.
+    Kesh::SmartPtr<Minigame> play() {
+        Kesh::SmartPtr<Minigame> game = create("Race");
+        EXPECT_TRUE(game);
+        if (!game) return game;
+        board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(game.get()));
+        run(450);
+        EXPECT_EQ(game->getState(), Minigame::Playing);
+        lua().getGlobals()["mg"].assignObject(game.get());
+        return game;
+    }
+    std::vector<int> markerFrames(Minigame& game) {
+        std::vector<int> frames;
+        for (const auto& heart : game.getHeartSprites()) frames.push_back(heart->getFrame());
+        return frames;
+    }
+    // How often the sound was played.
+    int plays(const char* sound) {
+        int count = 0;
+        for (const std::string& line : sounds.played()) count += line.rfind(std::string(sound) + " ", 0) == 0;
+        return count;
+    }
+    DialogsTest::SoundRecorder sounds;
+};
+
+TEST_F(MinigamePlayTest, TheHeartTimesGiveTheLimitAndMarkersAndTheTimeUsedTakesTheHeartsAway) {
+    Kesh::SmartPtr<Minigame> game = create("Race");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->getState(), Minigame::Waiting);
+    EXPECT_EQ(game->getTimeLimit(), 30000);
+    ASSERT_EQ(game->getHeartSprites().size(), 3);
+    std::vector<float> xs;
+    for (const auto& heart : game->getHeartSprites()) {
+        xs.push_back(heart->getX());
+        EXPECT_EQ(heart->getParent(), game->getTimebar());
+    }
+    EXPECT_EQ(xs, (std::vector<float>{0, 100, 200}));
+    EXPECT_EQ(markerFrames(*game), (std::vector<int>{1, 1, 1}));
+    board()->removeDialog(game.get());
+
+    game = play();
+    EXPECT_EQ(plays("mini-game_pop-up:sound"), 1);
+    // Past 10 s the shortest time is used up: its marker goes dark.
+    run(12000);
+    EXPECT_EQ(game->heartsToReward(), 2);
+    EXPECT_EQ(runLua("return mg.heartsToReward"), "2");
+    EXPECT_EQ(markerFrames(*game), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(game->getTimebarFill()->getFrame(), 1) << "past a third of the time";
+    EXPECT_NEAR(game->timerProgress(), 0.4f, 0.01f);
+    run(8000);
+    EXPECT_EQ(game->heartsToReward(), 1);
+    EXPECT_EQ(game->getTimebarFill()->getFrame(), 2) << "the last third blinks";
+    run(30000 - game->getTimeUsed());
+    EXPECT_TRUE(game->isFinished()) << "the time is up";
+    EXPECT_FALSE(game->isWon());
+    EXPECT_EQ(game->heartsToReward(), 0);
+    EXPECT_EQ(game->getCloseDelay(), 700);
+    EXPECT_EQ(plays("minigame_unsuccessful:sound"), 1);
+}
+
+TEST_F(MinigamePlayTest, TheScoreOperationsFixTheResultOnce) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool finished;
+        bool won;
+        int hearts;
+    } cases[] = {
+        {"the goal scored", "mg:incMinigameScore(1)", true, true, 3},
+        {"won outright", "mg:gameWon()", true, true, 3},
+        {"over short of the goal", "mg:incMinigameScore(0.5); mg:gameOver()", true, false, 0},
+        {"short of the goal", "mg:incMinigameScore(0.5)", false, false, 3},
+        {"a penalty past the limit", "mg:addPenalty(26000)", true, false, 0},
+        {"a penalty beyond the whole numbers", "mg:addPenalty(1e12)", true, false, 0},
+        {"a penalty that is no number", "mg:addPenalty(0/0)", false, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sounds.clear();
+        Kesh::SmartPtr<Minigame> game = play();
+        run(5000);
+        runLua(c.script);
+        run(50);
+        EXPECT_EQ(game->isFinished(), c.finished);
+        EXPECT_EQ(runLua("return tostring(mg.finished)"), c.finished ? "true" : "false");
+        EXPECT_EQ(game->heartsToReward(), c.hearts);
+        if (c.finished) {
+            EXPECT_EQ(game->getCloseDelay() > 0, true);
+            EXPECT_EQ(plays(c.won ? "minigame_successful:sound" : "minigame_unsuccessful:sound"), 1);
+            // Later scores and finishes change nothing.
+            const int delay = game->getCloseDelay();
+            runLua("mg:incMinigameScore(5); mg:gameWon(); mg:gameOver()");
+            game->finish();
+            EXPECT_EQ(game->getCloseDelay(), delay);
+            EXPECT_EQ(game->heartsToReward(), c.hearts);
+            EXPECT_EQ(sounds.played().size(), 2u) << "the pop-up and one result";
+        }
+        board()->removeDialog(game.get());
+    }
+}
+
+TEST_F(MinigamePlayTest, AGameWithoutATimeLimitHasNoBarNeverRunsOutAndCountsAsWon) {
+    struct Case {
+        const char* what;
+        const char* setup;
+        int hearts;
+    } cases[] = {
+        {"untimed", "Minigame.containerDefaults.timed = false", 3},
+        {"no heart times", "Race.variations.only.hearts = nil", 0},
+        {"heart times that are no times", "Race.variations.only.hearts = { 'soon', 0/0 }", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runLua(kRaceBlueprints);
+        runLua(c.setup);
+        sounds.clear();
+        Kesh::SmartPtr<Minigame> game = play();
+        EXPECT_FALSE(game->isTimed());
+        EXPECT_EQ(game->getTimebar(), nullptr);
+        EXPECT_EQ(game->getTimebarFill(), nullptr);
+        EXPECT_TRUE(game->getHeartSprites().empty());
+        run(40000);
+        EXPECT_FALSE(game->isFinished());
+        runLua("mg:gameOver()");
+        EXPECT_TRUE(game->isWon());
+        EXPECT_EQ(game->heartsToReward(), c.hearts);
+        EXPECT_EQ(sounds.played().size(), 1u) << "the pop-up only";
+        board()->removeDialog(game.get());
+    }
+    // A goal that is not above 0 is reached as the game is installed.
+    runLua(kRaceBlueprints);
+    runLua("Race.variations.only.onShow = function(self) self.minigame.goal = 0 end");
+    Kesh::SmartPtr<Minigame> game = create("Race");
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->isFinished());
+    EXPECT_TRUE(game->isWon());
+    EXPECT_EQ(game->heartsToReward(), 3);
+}
+
+TEST_F(MinigamePlayTest, TheLevelCutsAndScalesTheHeartTimesAndIsHeldWhileShown) {
+    Kesh::SmartPtr<GameLevel> level(new GameLevel());
+    level->createLayers(BaseLevel::kLayerCount);
+    Kesh::LuaVar table = level->getLuaTable();
+    table["getDifficultyValue"] = lua().runString("return function(self, v) return v end");
+    table["values"] = lua().runString("return { maxMinigameHearts = 2, minigameTimeMultiplier = 2 }");
+    table["valueMultipliers"] = lua().runString("return { minigameHeartTimeMul = { {}, { 1, 0.5 }, {} } }");
+
+    Kesh::SmartPtr<Minigame> first = create("Race"), second = create("Race");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getTimeLimit(), 60000);
+    ASSERT_EQ(first->getHeartSprites().size(), 2) << "the shortest time goes";
+    EXPECT_EQ(first->getHeartSprites()[1]->getX(), 200.0f);
+    EXPECT_EQ(Kesh::LuaVar(first->getGame()->luaMember("hearts")).length(), 2);
+    EXPECT_EQ(runLua("return #Race.variations.only.hearts"), "3") << "the game's own copy is cut";
+
+    first->show();
+    second->show();
+    EXPECT_FALSE(level->isTimerActive());
+    EXPECT_TRUE(level->getGameLayer()->isSuspended());
+    EXPECT_EQ(first->getParent(), level->getLayer(11));
+    first->hide();
+    EXPECT_FALSE(level->isTimerActive()) << "the other one still holds the level";
+    EXPECT_TRUE(level->getGameLayer()->isSuspended());
+    second->hide();
+    EXPECT_TRUE(level->isTimerActive());
+    EXPECT_FALSE(level->getGameLayer()->isSuspended());
+}
+
+// A station that records what its minigame tells it.
 class NotedStation : public WorkStation {
 public:
     void onMinigameShown() override { heard += "shown;"; }
@@ -208,37 +407,63 @@ public:
     std::string heard;
 };
 
-TEST_F(MinigameTest, TheStationsMinigameTakesItsPatientTellsItWhenShownAndClosedAndEndsFinishedOrNot) {
+TEST_F(MinigamePlayTest, AWonGameWaitsForTheButtonFadesAndGivesItsHeartsToThePatient) {
     Kesh::SmartPtr<NotedStation> station(new NotedStation());
-    Kesh::SmartPtr<Character> patient(new Character());
+    Kesh::SmartPtr<Patient> patient(new Patient());
     station->place(patient.get());
-    for (bool won : {true, false}) {
-        station->heard.clear();
-        Kesh::SmartPtr<Minigame> game = create("Pairs");
+    const int before = patient->getHearts();
+    for (int round = 0; round < 2; ++round) {
+        Kesh::SmartPtr<Minigame> game = create("Race");
         ASSERT_TRUE(game);
-        EXPECT_EQ(game->getState(), Minigame::New);
         game->setStation(station.get());
         EXPECT_EQ(game->getPatient(), patient.get());
-        game->show();
-        EXPECT_EQ(game->getState(), Minigame::Playing);
-        EXPECT_FALSE(game->isFinished());
-        if (won) {
-            game->setHeartsToReward(3);
-            game->setState(Minigame::Finished);
-        }
-        game->close();
-        EXPECT_EQ(game->getState(), won ? Minigame::ClosingFinished : Minigame::Closing);
-        EXPECT_EQ(game->heartsToReward(), won ? 3 : 0);
-        EXPECT_EQ(station->heard, "shown;closed;");
+        board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(game.get()));
+        run(450);
+        lua().getGlobals()["mg"].assignObject(game.get());
+        run(1000);
+        Kesh::MouseMessageData mouse(10, 10, 0, false, 0);
+        game->onMouseLeftDown(&mouse);
+        runLua("mg:gameWon()");
+        run(1000);
+        EXPECT_EQ(game->getState(), Minigame::Ending) << "the button is still held";
+        game->onMouseLeftUp(&mouse);
+        run(50);
+        EXPECT_EQ(game->getState(), Minigame::Ended);
+        EXPECT_EQ(game->getDialogState(), Kesh::DialogState::Open) << "it fades out first";
+        run(400);
+        EXPECT_NE(game->getDialogState(), Kesh::DialogState::Open);
+        EXPECT_EQ(station->heard, round == 0 ? "shown;closed;" : "shown;closed;shown;closed;");
     }
-    // A station gone is told nothing.
-    Kesh::SmartPtr<Minigame> game = create("Pairs");
-    game->setStation(station.get());
-    station->leave(patient.get());
-    station = nullptr;
-    game->show();
-    game->close();
-    EXPECT_EQ(game->getStation(), nullptr);
+    EXPECT_EQ(patient->getHearts(), std::min(before + 6, patient->maxHearts()));
+    EXPECT_EQ(player().getStatistics().masteredMinigames.size(), 1) << "three hearts, counted once";
+    EXPECT_TRUE(player().getStatistics().masteredMinigames.contains("Race"));
+}
+
+TEST_F(MinigamePlayTest, AGameThatMayNotEndYetWaitsForTheScript) {
+    Kesh::SmartPtr<Minigame> game = play();
+    runLua("mg.allowMinigameEnd = false; mg:gameOver()");
+    run(2000);
+    EXPECT_EQ(game->getState(), Minigame::Ending);
+    EXPECT_FALSE(game->isSelfInputActive());
+    EXPECT_EQ(game->getDialogState(), Kesh::DialogState::Open);
+    runLua("mg:endMinigame()");
+    run(400);
+    EXPECT_NE(game->getDialogState(), Kesh::DialogState::Open);
+}
+
+TEST_F(MinigameTest, EachGameGetsItsOwnCopyOfTheClassDefaults) {
+    runLua("ALWAYS_MINIGAME_TUTORIAL = false; Minigame.gameDefaults.hearts = { 3000, 2000 }");
+    Kesh::SmartPtr<Minigame> first = create("Pairs", "{ speed = 3, variationChoices = { 'easy' }, tag = 'first' }");
+    ASSERT_TRUE(first);
+    Kesh::LuaVar(first->getGame()->luaMember("hearts"))[1] = Kesh::LuaVar(&lua(), 1);
+    Kesh::SmartPtr<Minigame> second = create("Pairs");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(gameField(second.get(), "speed"), "1");
+    EXPECT_EQ(gameField(second.get(), "variation"), "hard") << "every variation competes again";
+    EXPECT_EQ(runLua("return offered"), "easy,hard,learn");
+    EXPECT_EQ(runLua("return Minigame.gameDefaults.hearts[1] .. tostring(Minigame.gameDefaults.variationChoices) .. "
+                     "tostring(Minigame.gameDefaults.cards) .. tostring(Minigame.containerDefaults.tag)"),
+              "3000nilnilnil");
 }
 
 }  // namespace
