@@ -1574,6 +1574,60 @@ def challenge_bar_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The minigames' container (script/minigames.lua): the time bar's frame with
+# a clear middle, its fill in four frames (plenty of time, a third gone, and
+# the last third blinking between two reds), the heart marker dark and lit,
+# and the endless game's ball (normal, highlight, pressed, disabled).
+TIMEBAR_WIDTH, TIMEBAR_HEIGHT, TIMEBAR_EDGE = 500, 28, 4
+TIMEBAR_FRAME = (255, 60, 50, 40)
+TIMEBAR_FILLS = [(255, 80, 190, 90), (255, 235, 200, 60), (255, 220, 70, 60), (255, 255, 150, 130)]
+MARKER_DARK, MARKER_DARK_RIM = (255, 110, 100, 110), (255, 60, 55, 60)
+MINIGAME_BALL = (255, 70, 130, 230)
+
+
+def timebar_rows(colour_inside, colour_edge):
+    """The bar's rows: one colour within the edge, another on it."""
+    e = TIMEBAR_EDGE
+    return shape_rows(TIMEBAR_WIDTH, TIMEBAR_HEIGHT, lambda x, y: colour_inside
+                      if e <= x < TIMEBAR_WIDTH - e and e <= y < TIMEBAR_HEIGHT - e else colour_edge)
+
+
+def ball(size, colour):
+    """A disc with a white gleam at its upper left."""
+    c, g = (size - 1) / 2, size * 0.3
+    def at(x, y):
+        if (x - c) ** 2 + (y - c) ** 2 > c * c:
+            return None
+        return (255, 255, 255, 255) if (x - g) ** 2 + (y - g) ** 2 <= (size * 0.1) ** 2 else colour
+    return shape_rows(size, size, at)
+
+
+def minigame_files():
+    """The minigames' images, by their paths in the data folder."""
+    fills = [timebar_rows(colour, None) for colour in TIMEBAR_FILLS]
+    states = [MINIGAME_BALL, shade(MINIGAME_BALL, 1.2), shade(MINIGAME_BALL, 0.7), (255, 120, 120, 120)]
+    return {
+        'images/minigame_timebar.png': png(TIMEBAR_WIDTH, TIMEBAR_HEIGHT, timebar_rows(None, TIMEBAR_FRAME)),
+        'images/minigame_timebar_fill.png': frames_side_by_side(TIMEBAR_WIDTH, TIMEBAR_HEIGHT, fills),
+        'images/minigame_timebar_heart.png': frames_side_by_side(
+            32, 32, [heart_rows(32, MARKER_DARK, MARKER_DARK_RIM), heart_rows(32, HEART_CORE, HEART_RIM)]),
+        'images/minigame_ball.png': frames_side_by_side(96, 96, [ball(96, c) for c in states]),
+    }
+
+
+def minigame_resources():
+    """The resource list's lines of the minigames."""
+    return '\n'.join([
+        '    -- The minigames\' container and the endless game (script/minigames.lua).',
+        '    ["images/minigame_timebar.png"] = { class = "Image", id = "timebar", sections = "minigames" },',
+        '    ["images/minigame_timebar_fill.png"] = { class = "Image", id = "timebar_fill", cols = 4, rows = 1,',
+        '                                             sections = "minigames" },',
+        '    ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,',
+        '                                              sections = "minigames" },',
+        '    ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },',
+    ]) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1621,6 +1675,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], entertainer_resources())
     files.update(challenge_bar_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], challenge_bar_resources())
+    files.update(minigame_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], minigame_resources())
     write_files(data, files)
 
 

@@ -43,6 +43,11 @@ mkdir -p data/sound data/music data/video
 # A dialog showing (a soft rising pair) and going (the same pair falling).
 "$TONE" data/sound/dialog_show.mp3 --amplitude 0.3 659.25:60 987.77:120
 "$TONE" data/sound/dialog_hide.mp3 --amplitude 0.3 987.77:60 659.25:120
+# A minigame popping up (three quick rising notes), won (a bright rising
+# triad) and lost (a slow falling one).
+"$TONE" data/sound/minigame_popup.mp3 --amplitude 0.3 523.25:60 783.99:60 1046.5:120
+"$TONE" data/sound/minigame_successful.mp3 --amplitude 0.4 1046.5:100 1318.5:100 1568:260
+"$TONE" data/sound/minigame_unsuccessful.mp3 --amplitude 0.4 392:160 329.63:160 261.63:320
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
 "$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \

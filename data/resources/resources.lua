@@ -289,4 +289,11 @@ resourceList = {
                           alphaMask = "images/challenge_fill_mask.png", sections = "game" },
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
                                               sections = "clinic_icons" },
+    -- The minigames' container and the endless game (script/minigames.lua).
+    ["images/minigame_timebar.png"] = { class = "Image", id = "timebar", sections = "minigames" },
+    ["images/minigame_timebar_fill.png"] = { class = "Image", id = "timebar_fill", cols = 4, rows = 1,
+                                             sections = "minigames" },
+    ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,
+                                              sections = "minigames" },
+    ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },
 }

@@ -24,6 +24,7 @@ return {
     { name = "TaskManager", maxFps = 60 },
     { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/map.lua" },
                               { file = "script/map_days.lua" }, { file = "script/star_scores.lua" },
+                              { file = "script/minigames.lua" },
                               { file = "script/hints.lua" },
                               { file = "script/game_scene.lua" }, { file = "script/splash.lua" },
                               { file = "script/story_animations.lua" },

@@ -1,6 +1,7 @@
 -- The episode map between shifts: a carousel of the six episodes, each page
 -- with its fifteen days; the corner buttons lead to the trophy room
--- ("trophy"), the diamond room ("diamond") and the overlay ("menu"). The
+-- ("trophy"), the diamond room ("diamond") and the overlay ("menu"), and
+-- the one at the bottom left opens the endless minigame ("endless"). The
 -- map is laid out for a screen 1024 units wide; its pages for 2048 x 1536
 -- (the map scales them to the window's width).
 
@@ -12,6 +13,7 @@ texts.DIALOG_START_STORY = "WATCH THIS STORY AGAIN?"
 texts.DIALOG_START_STORY_HEADER = "STORY"
 texts.MEMORABLE_MOMENTS = "MEMORABLE MOMENTS"
 texts.REQUEST_EMAIL = "JOIN OUR MAILING LIST:"
+texts.BUTTON_ENDLESS = "BALL GAME"
 
 -- The mailing list's page, which takes the address from the query.
 requestEmailURL = "https://lists.example.com/kesh-hospital/join"
@@ -67,6 +69,8 @@ scenes.map = {
         { class = "Button", name = "menu", image = "menu:map", x = 16, y = 16, downScale = 0.9 },
         cornerButton("trophy", "trophy:map", 1024),
         cornerButton("diamond", "diamond:map", 920),
+        -- The endless minigame (script/minigames.lua), below the days.
+        textButton("endless", 145, 700, "BUTTON_ENDLESS"),
     },
     dayPositions = { dayRows(), dayRows(), dayRows(), dayRows(), dayRows(), dayRows() },
     pinPositions = {},
