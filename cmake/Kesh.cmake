@@ -55,15 +55,21 @@ function(kesh_write_layering file)
     file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
 endfunction()
 
-# kesh_test_suite(<name> SOURCES ... DEPS ...)
-# One GoogleTest executable; every TEST becomes a ctest entry. Tests run from
-# a scratch folder and with XDG_DATA_HOME pointing into it, so nothing they
-# save reaches the user's data folder. Listing the tests is only limited
-# against a hang: a loaded machine may take many seconds to start a
-# sanitizer build. COST, when given, is each test's ctest cost: ctest starts
+# kesh_test_suite(<name> SOURCES ... DEPS ... [COST n] [PER_TEST])
+# One GoogleTest executable. Tests run from a scratch folder and with
+# XDG_DATA_HOME pointing into it, so nothing they save reaches the user's
+# data folder. Listing the tests is only limited against a hang: a loaded
+# machine may take many seconds to start a sanitizer build.
+# Every TEST becomes a ctest entry of its own, so that `ctest -R NAME` runs
+# one test. A suite's tests are cheap next to starting a sanitizer build, so
+# `make test` runs a unit suite as a few shards of one process each (the
+# entries "<name>.shardN", GoogleTest's own sharding) and leaves the
+# single entries, labelled "single", to runs that ask for them. PER_TEST
+# suites (the end-to-end tests, the desktop backend's) run test by test in
+# `make test` too. COST, when given, is each test's ctest cost: ctest starts
 # costlier tests first until it has timed them once.
 function(kesh_test_suite name)
-    cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "PER_TEST" "COST" "SOURCES;DEPS" ${ARGN})
     set(cost)
     if(ARG_COST)
         set(cost COST ${ARG_COST})
@@ -80,9 +86,26 @@ function(kesh_test_suite name)
         KESH_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(scratch ${PROJECT_BINARY_DIR}/test-scratch/${name})
     file(MAKE_DIRECTORY ${scratch})
+    set(labels)
+    if(NOT ARG_PER_TEST)
+        set(labels LABELS single)
+        # About four test files a shard, at most eight shards.
+        list(LENGTH ARG_SOURCES files)
+        math(EXPR shards "(${files} + 3) / 4")
+        if(shards GREATER 8)
+            set(shards 8)
+        endif()
+        math(EXPR last "${shards} - 1")
+        foreach(i RANGE ${last})
+            set(shard "${name}.shard${i}")
+            add_test(NAME ${shard} COMMAND ${name} WORKING_DIRECTORY ${scratch})
+            set_tests_properties(${shard} PROPERTIES ENVIRONMENT
+                "XDG_DATA_HOME=${scratch}/xdg-data;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+        endforeach()
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${scratch}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 300
-        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data" ${cost})
+        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${scratch}/xdg-data" ${cost} ${labels})
 endfunction()
