@@ -91,13 +91,16 @@ void GameScene::loadRoom() {
     if (player && !player->getShiftQueue().levelScript.empty()) {
         const ShiftQueue& queue = player->getShiftQueue();
         GameLevel::clearLevelGlobals();
-        const utf8string& room = queue.room;
+        // A shift the application's "roomNamesExeptions" names is played in
+        // the room named there.
+        utf8string room = Player::getRoomNameException(queue.episodeId, player->shift());
+        if (room.empty()) room = queue.room;
         // A missing room script is reported by the run, and loading goes on.
         runDataScript(lua, "script/rooms/" + room + ".lua");
         const utf8string defaults = "script/rooms/defaults/" + room + "_" + queue.queuedLevelType + ".lua";
         if (dataFileExists(defaults)) runDataScript(lua, defaults);
-        for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
-            if (!script.empty() && dataFileExists(script)) runDataScript(lua, script);
+        runScriptFile(queue.levelScript, true);
+        runScriptFile(queue.difficultyScript, true);
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];

@@ -63,8 +63,8 @@ void RoamingScene::loadRoom() {
         runDataScript(lua, roomScript);
         const utf8string defaults = "script/rooms/defaults/" + queue.room + "_" + queue.queuedLevelType + ".lua";
         if (dataFileExists(defaults)) runDataScript(lua, defaults);
-        for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
-            if (!script.empty() && dataFileExists(script)) runDataScript(lua, script);
+        runScriptFile(queue.levelScript, true);
+        runScriptFile(queue.difficultyScript, true);
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
