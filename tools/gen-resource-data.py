@@ -1392,6 +1392,170 @@ def entertainer_resources():
             '                                                 sections = "ward" },\n')
 
 
+# The challenge bar at the top right of the shift's interface
+# (game/world/challenges/challenge_bar.*, script/game_scene.lua): the round
+# button with a target on it, the track round it over an arc of 240 degrees
+# open at the bottom, the green fill (red while the challenge warns) that
+# the grey mask reveals along the track from its left end, the dividers
+# between the goal's units (dark, and white once reached), the drawer that
+# slides out from under the button, the alert with its glow, the icons of a
+# completed and a lost challenge, and the clinic's first challenge's icon (a
+# red cross: patients to treat).
+CHALLENGE_RING = 200
+CHALLENGE_ARC = 240
+CHALLENGE_TRACK = (255, 60, 60, 80)
+CHALLENGE_FILL, CHALLENGE_FILL_RED = (255, 80, 210, 90), (255, 230, 50, 50)
+CHALLENGE_CIRCLE, CHALLENGE_TARGET = (255, 40, 70, 140), (255, 235, 60, 60)
+CHALLENGE_DIVIDER, CHALLENGE_DIVIDER_FULL = (255, 30, 30, 40), (255, 250, 250, 250)
+CHALLENGE_DRAWER, CHALLENGE_DRAWER_EDGE = (255, 250, 240, 200), (255, 40, 70, 140)
+CHALLENGE_ALERT, CHALLENGE_ALERT_MARK = (255, 250, 200, 30), (255, 40, 30, 20)
+CHALLENGE_DONE, CHALLENGE_LOST = (255, 60, 180, 80), (255, 210, 50, 50)
+CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
+
+
+def challenge_arc_share(x, y, size):
+    """Where the pixel lies along the track's arc (0 at its lower left end,
+    1 at its lower right end), or None off the arc; and its distance from
+    the middle."""
+    import math
+    c = size / 2
+    dx, dy = x + 0.5 - c, y + 0.5 - c
+    start = -math.pi / 2 - math.radians(CHALLENGE_ARC) / 2
+    share = ((math.atan2(dy, dx) - start) % (2 * math.pi)) / math.radians(CHALLENGE_ARC)
+    return (share if share <= 1 else None), math.hypot(dx, dy)
+
+
+def challenge_ring(colour, inner, outer):
+    """The arc of the track between the two radii, in the colour."""
+    def at(x, y):
+        share, r = challenge_arc_share(x, y, CHALLENGE_RING)
+        return colour if share is not None and inner <= r <= outer else None
+    return png(CHALLENGE_RING, CHALLENGE_RING, shape_rows(CHALLENGE_RING, CHALLENGE_RING, at))
+
+
+def challenge_mask():
+    """Grey levels growing along the arc: 1 at its left end, 254 at its
+    right end, 255 off it."""
+    rows = []
+    for y in range(CHALLENGE_RING):
+        row = []
+        for x in range(CHALLENGE_RING):
+            share, _ = challenge_arc_share(x, y, CHALLENGE_RING)
+            v = 255 if share is None else 1 + min(253, int(share * 254))
+            row.append((255, v, v, v))
+        rows.append(row)
+    return png(CHALLENGE_RING, CHALLENGE_RING, rows)
+
+
+def challenge_circle(size=150):
+    """The button: a blue disc with a red and white target on it, in the
+    button's four looks (normal, pointed at, pressed, disabled)."""
+    c = (size - 1) / 2
+
+    def look(factor):
+        def at(x, y):
+            r = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+            if r > c:
+                return None
+            if r > c * 0.62:
+                return shade(CHALLENGE_CIRCLE, factor)
+            return shade(CHALLENGE_TARGET if int(r / (c * 0.155)) % 2 == 0 else CHALLENGE_WHITE, factor)
+        return shape_rows(size, size, at)
+    return frames_side_by_side(size, size, [look(1.0), look(1.15), look(0.8), look(0.6)])
+
+
+def challenge_icon(background, mark):
+    """A disc of the background with a white mark on it (mark(u, v) for
+    u, v in -1 .. 1)."""
+    size = 80
+    c = (size - 1) / 2
+
+    def at(x, y):
+        if (x - c) ** 2 + (y - c) ** 2 > c * c:
+            return None
+        return CHALLENGE_WHITE if mark((x - c) / c, (y - c) / c) else background
+    return png(size, size, shape_rows(size, size, at))
+
+
+def challenge_tick(u, v):
+    """A check mark: a short stroke down to the right, a long one up."""
+    def near(ax, ay, bx, by):
+        t = max(0.0, min(1.0, ((u - ax) * (bx - ax) + (v - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)))
+        return (u - ax - t * (bx - ax)) ** 2 + (v - ay - t * (by - ay)) ** 2 <= 0.02
+    return near(-0.5, 0.0, -0.15, 0.4) or near(-0.15, 0.4, 0.5, -0.4)
+
+
+def challenge_alert(size=64):
+    """A yellow triangle with a dark exclamation mark."""
+    c = (size - 1) / 2
+
+    def at(x, y):
+        if y < 4 or y > size - 5 or abs(x - c) > (y - 4) * 0.58:
+            return None
+        if abs(x - c) <= 3 and (18 <= y <= 42 or 48 <= y <= 54):
+            return CHALLENGE_ALERT_MARK
+        return CHALLENGE_ALERT
+    return png(size, size, shape_rows(size, size, at))
+
+
+def challenge_glow(size=160):
+    """A soft yellow light, strongest in the middle."""
+    c = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            r = ((x - c) ** 2 + (y - c) ** 2) ** 0.5 / c
+            a = int(255 * (1 - r)) if r < 1 else 0
+            row.append((a, 255, 230, 120) if a else (0, 0, 0, 0))
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def challenge_bar_files():
+    """The challenge bar's images and mask, by their paths in the data
+    folder."""
+    outer = rounded_rect(760, 110, CHALLENGE_DRAWER_EDGE, 30)
+    inner = rounded_rect(752, 102, CHALLENGE_DRAWER, 26)
+    drawer = [[inner[y - 4][x - 4] if 4 <= y < 106 and 4 <= x < 756 and inner[y - 4][x - 4][0] else outer[y][x]
+               for x in range(760)] for y in range(110)]
+    return {
+        'images/challenge_circle.png': challenge_circle(),
+        'images/challenge_gutter.png': challenge_ring(CHALLENGE_TRACK, 76, 98),
+        'images/challenge_fill.png': challenge_ring(CHALLENGE_FILL, 79, 95),
+        'images/challenge_fill_red.png': challenge_ring(CHALLENGE_FILL_RED, 79, 95),
+        'images/challenge_fill_mask.png': challenge_mask(),
+        'images/challenge_bracket.png': solid_png(6, 24, CHALLENGE_DIVIDER),
+        'images/challenge_bracket_full.png': solid_png(6, 24, CHALLENGE_DIVIDER_FULL),
+        'images/challenge_drawer.png': png(760, 110, drawer),
+        'images/challenge_alert.png': challenge_alert(),
+        'images/challenge_alert_glow.png': challenge_glow(),
+        'images/challenge_checkmark.png': challenge_icon(CHALLENGE_DONE, challenge_tick),
+        'images/challenge_lost.png': challenge_icon(
+            CHALLENGE_LOST, lambda u, v: abs(u) < 0.55 and abs(v) < 0.55 and (abs(u - v) < 0.16 or abs(u + v) < 0.16)),
+        'images/clinic_challenge_icon1.png': challenge_icon(
+            CHALLENGE_CROSS, lambda u, v: (abs(u) < 0.18 and abs(v) < 0.6) or (abs(v) < 0.18 and abs(u) < 0.6)),
+    }
+
+
+def challenge_bar_resources():
+    """The resource list's lines of the challenge bar."""
+    lines = ['    -- The challenge bar (script/game_scene.lua): its button, track, fills and their mask,',
+             '    -- dividers, drawer, alert, the icons of the outcome and the clinic\'s challenge icon.']
+    for name in ('gutter', 'fill', 'fill_red', 'bracket', 'bracket_full', 'drawer', 'checkmark', 'lost'):
+        lines.append('    ["images/challenge_%s.png"] = { class = "Image", id = "challenge_%s", sections = "game" },'
+                     % (name, name))
+    lines += ['    ["images/challenge_circle.png"] = { class = "Image", id = "challenge_circle", cols = 4, rows = 1,',
+              '                                        sections = "game" },',
+              '    ["images/challenge_alert.png"] = { class = "Image", id = "alert", sections = "game" },',
+              '    ["images/challenge_alert_glow.png"] = { class = "Image", id = "alert_glow", sections = "game" },',
+              '    challengeFillMask = { class = "Mask", id = "challenge_fill_mask",',
+              '                          alphaMask = "images/challenge_fill_mask.png", sections = "game" },',
+              '    ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",',
+              '                                              sections = "clinic_icons" },']
+    return '\n'.join(lines) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1437,6 +1601,8 @@ def main():
     files.update(heroine_files())
     files.update(entertainer_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], entertainer_resources())
+    files.update(challenge_bar_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], challenge_bar_resources())
     write_files(data, files)
 
 

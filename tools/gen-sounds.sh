@@ -40,6 +40,9 @@ mkdir -p data/sound data/music data/video
     880:500 659.25:500 523.25:500 440:500 \
     698.46:500 523.25:500 440:500 349.23:500 \
     392:1000 587.33:500 493.88:500
+# A dialog showing (a soft rising pair) and going (the same pair falling).
+"$TONE" data/sound/dialog_show.mp3 --amplitude 0.3 659.25:60 987.77:120
+"$TONE" data/sound/dialog_hide.mp3 --amplitude 0.3 987.77:60 659.25:120
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
 "$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \

@@ -1,4 +1,4 @@
--- The project's resources: a chime, the shift's sounds and three music streams (made by
+-- The project's resources: a chime, the shift's and the dialogs' sounds and three music streams (made by
 -- tools/gen-sounds.sh) and the particle library (made by pyro-make).
 resourceList = {
     chime = { class = "Sound", id = "chime", file = "sound/chime.mp3", sections = "sounds" },
@@ -51,6 +51,9 @@ resourceList = {
                             sections = "sound" },
     work_start = { class = "Sound", id = "work_start", file = "sound/work_start.mp3", sections = "sound" },
     MUSIC_clinic = { class = "Stream", id = "MUSIC_clinic", file = "music/clinic.ogg", sections = "music" },
+    -- A dialog showing and going (made by tools/gen-sounds.sh).
+    dialog_show = { class = "Sound", id = "dialog_show", file = "sound/dialog_show.mp3", sections = "sound" },
+    dialog_hide = { class = "Sound", id = "dialog_hide", file = "sound/dialog_hide.mp3", sections = "sound" },
     -- A gained heart flying into a patient's hearts bar: one alone, or the first of several.
     gain_1heart = { class = "Sound", id = "gain_1heart", file = "sound/chime.mp3", sections = "sound" },
     gain_2hearts = { class = "Sound", id = "gain_2hearts", file = "sound/chime.mp3", sections = "sound" },

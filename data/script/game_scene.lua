@@ -28,9 +28,31 @@ local function text(name, size, id)
     return { class = "Label", name = name, font = "pixel:ui", textId = id, textScale = size, color0 = ink }
 end
 
+-- The challenge bar at the top right: the round button (its target) in the
+-- middle of the green fill's track, the drawer with the challenge's icon
+-- and text sliding out from under it to the left (it waits off the canvas
+-- at the right while closed); a click on the button, or on the open
+-- drawer, opens or closes it.
+local challengeBar = {
+    class = "ChallengeBar", name = "challenge_bar", x = 1900, y = 110,
+    openX = -760, closedX = 180, radius = 87, arc = 4.1887902,
+    children = {
+        { class = "Button", name = "slider", image = "challenge_drawer:game", x = 180, y = -55,
+          children = {
+              { class = "Sprite", name = "icon", x = 70, y = 55, anchor = "center" },
+              { class = "Label", name = "text", font = "pixel:ui", textScale = 32, x = 125, y = 55,
+                anchor = "left", color0 = { r = 0.15, g = 0.2, b = 0.4 } },
+          } },
+        { class = "Sprite", name = "gutter", image = "challenge_gutter:game", anchor = "center" },
+        { class = "ThresholdSprite", name = "bar", image = "challenge_fill:game", anchor = "center",
+          thresholdMask = "challenge_fill_mask:game" },
+        { class = "Button", name = "circle", image = "challenge_circle:game", anchor = "center", downScale = 0.95 },
+    },
+}
+
 scenes.game = {
     class = "GameScene",
-    guiHud = { class = "Sprite", name = "hud" },
+    guiHud = { class = "Sprite", name = "hud", children = { challengeBar } },
     guiBar = {
         class = "Sprite", name = "bar",
         children = {

@@ -97,16 +97,24 @@ local function panel(class, width, height, headerId, buttonName, buttonTextId, a
     }
 end
 
--- The level start of a day: "PLAY" starts the shift. It leaves the map its
--- keys and clicks: Return starts the shift, and another day opens its own.
-dialogs.levelStart = panel("LevelStartDialog", 480, 220, "LEVEL_START", "play", "BUTTON_PLAY",
+-- The level start of a day: "PLAY" starts the shift. A low panel under the
+-- last row of days, so that every day stays in reach: it leaves the map its
+-- keys and clicks (Return starts the shift, Escape closes it, and another
+-- day opens its own), and a click beside it closes it (a popup).
+dialogs.levelStart = panel("LevelStartDialog", 480, 110, "LEVEL_START", "play", "BUTTON_PLAY",
                            function(self) self:startGame() end)
+dialogs.levelStart.autoCenter = false
+dialogs.levelStart.x, dialogs.levelStart.y = 272, 644
+dialogs.levelStart.components[1].y = 12
+dialogs.levelStart.components[2].y = 54
 dialogs.levelStart.modal = false
+dialogs.levelStart.popup = true
 
 -- The overlay over the map, between the title and the first row of days:
--- "PLAY" takes it away, "MENU" (below the last row) opens the main menu.
+-- "PLAY" takes it away, "MENU" (below the last row) opens the main menu. It
+-- darkens the map beneath it as every dialog does.
 dialogs.map_overlay = {
-    class = "MapOverlay", size = { 1024, 768 }, coverColor = { a = 0.6, r = 0, g = 0, b = 0 },
+    class = "MapOverlay", size = { 1024, 768 },
     components = { textButton("play", 512, 160, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU") },
 }
 

@@ -144,6 +144,12 @@ uint32_t* pixelAt(ImageData& t, int x, int y) {
 
 }  // namespace
 
+uint8_t* ImageFrame::pixelAddress(int x, int y) const {
+    uint8_t* data = texture ? texture->getPixels() : nullptr;
+    if (!data) return nullptr;
+    return data + ptrdiff_t(texture->getPitch()) * (ptrdiff_t(y) + rect.y) + 4 * (ptrdiff_t(x) + rect.x);
+}
+
 bool ImageFrame::copyRect(int x, int y, int width, int height, ImageFrame& destination, int destX, int destY) {
     Bounds sb, db;
     if (!pixelBounds(*this, sb) || !pixelBounds(destination, db)) return false;

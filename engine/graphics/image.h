@@ -55,6 +55,11 @@ public:
     // Composites this frame's pixels (from its rectangle's origin) over the
     // destination with the opacity.
     bool blendOnto(int width, int height, ImageFrame& destination, int destX, int destY, float opacity);
+    // While the texture is locked: the address of the frame's pixel (x, y)
+    // in it, the texture's data + pitch x (y + rect.y) + 4 x (x + rect.x).
+    // Null without a texture or while it is not locked. Nothing is
+    // checked against the frame's or the texture's size.
+    uint8_t* pixelAddress(int x, int y) const;
 
     std::shared_ptr<ImageData> texture;
     Rectangle_t<int> rect;

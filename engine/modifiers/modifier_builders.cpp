@@ -90,6 +90,31 @@ std::shared_ptr<ModifierPositionLine> ModifierPositionLine::create(GameNode* nod
     return withClient(m, node);
 }
 
+std::shared_ptr<ModifierPositionLine> ModifierPositionLine::createVertical(GameNode* node, float y, int duration) {
+    auto m = std::make_shared<ModifierPositionLine>(0.0f, y, duration, false);
+    m->setWriteX(false);
+    return withClient(m, node);
+}
+
+std::shared_ptr<ModifierPositionWave> ModifierPositionWave::createVertical(GameNode* node, float y, PointF amplitude,
+                                                                           PointF angle, int amplitudeDuration,
+                                                                           int angleDuration) {
+    auto m = std::make_shared<ModifierPositionWave>(PointF(0, y), amplitude.x, amplitude.y, angle.x, angle.y,
+                                                    amplitudeDuration, angleDuration);
+    m->setWriteX(false);
+    return withClient(m, node);
+}
+
+std::shared_ptr<ModifierPositionWave> ModifierPositionWave::createHorizontal(GameNode* node, float x,
+                                                                             PointF amplitude, PointF angle,
+                                                                             int amplitudeDuration,
+                                                                             int angleDuration) {
+    auto m = std::make_shared<ModifierPositionWave>(PointF(x, 0), amplitude.x, amplitude.y, angle.x, angle.y,
+                                                    amplitudeDuration, angleDuration);
+    m->setWriteY(false);
+    return withClient(m, node);
+}
+
 std::shared_ptr<ModifierFollow> ModifierFollow::create(GameNode* node, GameNode* target, PointF drift,
                                                        PointF targetOffset, PointF approachOffset, int duration) {
     return withClient(std::make_shared<ModifierFollow>(target, drift, targetOffset, approachOffset, duration), node);

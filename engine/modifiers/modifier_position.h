@@ -62,6 +62,8 @@ public:
     // A move of the x coordinate only, from where the node is when it
     // starts to x; node its client.
     static std::shared_ptr<ModifierPositionLine> create(GameNode* node, float x, int duration);
+    // The same for the y coordinate only.
+    static std::shared_ptr<ModifierPositionLine> createVertical(GameNode* node, float y, int duration);
 
     int update(int dt) override;
     void finish() override;
@@ -106,6 +108,15 @@ class ModifierPositionWave : public ModifierPosition {
 public:
     ModifierPositionWave(PointF centre, float amplitudeStart, float amplitudeEnd, float angleStart, float angleEnd,
                          int amplitudeDuration, int angleDuration);
+    // A wave of one coordinate of node, its client: y swings around y
+    // (amplitude x the sine of the angle), x is left alone; or x around x
+    // (amplitude x the cosine), y left alone. The pairs are (start, end).
+    static std::shared_ptr<ModifierPositionWave> createVertical(GameNode* node, float y, PointF amplitude,
+                                                                PointF angle, int amplitudeDuration,
+                                                                int angleDuration);
+    static std::shared_ptr<ModifierPositionWave> createHorizontal(GameNode* node, float x, PointF amplitude,
+                                                                  PointF angle, int amplitudeDuration,
+                                                                  int angleDuration);
 
     int update(int dt) override;
     void finish() override;

@@ -28,6 +28,10 @@ struct State {
     ThreadMessageHandler threadHandler;
     uint64_t frames = 0;
     bool closeRequested = false;
+    // When the frame limit last closed the main window, and how often a
+    // headless run has been closed again since.
+    uint64_t closedAt = 0;
+    int closedAgain = 0;
     bool virtualClock = false;
     uint64_t virtualNow = 0;
     std::vector<std::string> debugRecord;
@@ -130,6 +134,7 @@ bool initialize(const CommandLine& options, std::string* error) {
     s.backend = (options.headless || !hasDisplay()) ? Backend::Headless : Backend::Sdl;
     s.frames = 0;
     s.closeRequested = false;
+    s.closedAgain = 0;
     if (options.fixedStepMs > 0) setVirtualClock(true, 0);
     (void)clockOrigin();
     selectBackend(options);
@@ -156,15 +161,33 @@ const CommandLine& options() { return state().options; }
 
 namespace {
 
+// How long a headless run waits after a close of the frame limit before it
+// closes again: a close asked again this much later confirms the game's
+// quit question.
+constexpr uint64_t kHeadlessCloseConfirmMs = 3000;
+
 void countFrame() {
     State& s = state();
     ++s.frames;
     currentBackend().pollInput(s.frames);
-    if (s.options.frames >= 0 && !s.closeRequested && s.frames >= static_cast<uint64_t>(s.options.frames)) {
+    if (s.options.frames < 0) return;
+    if (!s.closeRequested && s.frames >= static_cast<uint64_t>(s.options.frames)) {
         // As if the player closed the window: the close goes to the window
         // when there is one, otherwise to the thread's message handler.
         s.closeRequested = true;
+        s.closedAt = timeGetTime64();
         PostMessage(mainWindow(), WM_CLOSE, 0, 0);
+    } else if (s.closeRequested && s.closedAgain < 2 && s.backend == Backend::Headless &&
+               timeGetTime64() - s.closedAt > kHeadlessCloseConfirmMs) {
+        // Nobody answers a headless run's quit question: once its clock
+        // passes the close by more than the confirmation time, the player's
+        // close box is pressed again, which the game takes as the answer;
+        // a run still going as long after that ends its frame loop.
+        s.closedAt = timeGetTime64();
+        if (++s.closedAgain == 1)
+            injectClose(nullptr);
+        else
+            PostMessage(nullptr, WM_CLOSE, 0, 0);
     }
 }
 
@@ -204,6 +227,8 @@ void resetForTests() {
     s.threadHandler = nullptr;
     s.frames = 0;
     s.closeRequested = false;
+    s.closedAt = 0;
+    s.closedAgain = 0;
     stopSignalled = 0;
     s.virtualClock = false;
     s.virtualNow = 0;

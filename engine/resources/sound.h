@@ -61,8 +61,8 @@ public:
     // clamped to -1..1; the pitch (own pitch x pitch) is not. The channel
     // handle, or -1 without sound, without a sample or with every channel
     // taken. A looped play is filed in the manager's loop table under the
-    // empty name.
-    int play(float volume, float pan, float pitch, bool looped);
+    // empty name. Virtual so that tests can record the plays.
+    virtual int play(float volume, float pan, float pitch, bool looped);
     // The sample's length in milliseconds at its own rate; 0 without sound
     // or sample.
     int getDuration() const;

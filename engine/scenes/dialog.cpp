@@ -88,7 +88,22 @@ void Dialog::hide() {
 }
 
 void Dialog::removeFromScene() {
-    if (Scene* scene = manager_ ? manager_->getActiveScene() : nullptr) scene->removeDialog(this);
+    // The scene whose dialog layer holds it, or a transition's target (it
+    // lists the dialogs made while the transition runs, shown or not).
+    for (GameNode* node = getParent(); node; node = node->getParent()) {
+        auto* scene = dynamic_cast<Scene*>(node);
+        if (scene && scene->hasDialogObject(this)) {
+            scene->removeDialog(this);
+            return;
+        }
+    }
+    if (!manager_) return;
+    Scene* shown = manager_->getActiveScene();
+    Scene* current = manager_->getCurrentScene();
+    if (current && current != shown && current->hasDialogObject(this))
+        current->removeDialog(this);
+    else if (shown && !isObsolete())  // one removed already stays as it is
+        shown->removeDialog(this);
 }
 
 // --- components -------------------------------------------------------------------------

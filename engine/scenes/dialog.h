@@ -59,8 +59,10 @@ public:
     // dialog as commands (its node name): the dialog's "handleCommand",
     // then the native handleCommand. Answers the node.
     virtual GameNode* addComponent(GameNode* node, bool connect = true);
-    // The current scene of the scene manager (the transition itself while
-    // one runs) removes the dialog.
+    // The scene that lists the dialog removes it: the one it is shown in,
+    // else the scene manager's scene shown (the transition itself while
+    // one runs) or the transition's target; when none lists it, the scene
+    // shown hides it and marks it obsolete, unless it is obsolete already.
     virtual void removeFromScene();
 
     // The sprite's reset; input flags true, true, not modal; no centring,

@@ -79,7 +79,9 @@ void GameApp::showQuitMessage() {
         quitWaitsForScene_ = true;
         return;
     }
-    if (scene->findDialog(question)) {
+    // A question that is fading out counts as answered: a new one is asked.
+    const Kesh::Dialog* asked = scene->findDialog(question);
+    if (asked && asked->getDialogState() < Kesh::DialogState::Closing) {
         if (quitConfirmDeadline_ != 0 && quitConfirmDeadline_ < now) {
             scene->removeDialogByName(question);
             quit();

@@ -1,11 +1,38 @@
 #include "game/dialogs/dialog_ex.h"
 
+#include <climits>
+#include <cmath>
+
+#include "media/sound/modifier_sound.h"
+#include "modifiers/modifier_alpha.h"
+#include "modifiers/modifier_calls.h"
+#include "nodes/cheat_manager.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/script_globals.h"
 
-DialogEx::DialogEx() { setLuaClass("DialogEx"); }
+namespace {
+
+constexpr int kShowFadeMs = 300;
+
+}  // namespace
+
+DialogEx::DialogEx() : Kesh::Dialog(appSceneManager()) {
+    setLuaClass("DialogEx");
+    setAutoSize(false);
+    resize(2048, 1536);
+}
+
+DialogEx::~DialogEx() {
+    if (showHideAnimation_) {
+        showHideAnimation_->setObsolete(true);
+        showHideAnimation_.reset();
+    }
+    Kesh::Application* app = Kesh::Application::instance;
+    if (app && app->getCheatManager()) app->getCheatManager()->removeCheats(this);
+}
 
 Kesh::SceneManager* DialogEx::appSceneManager() {
     Kesh::Application* app = Kesh::Application::instance;
@@ -17,26 +44,138 @@ Kesh::Scene* DialogEx::appCurrentScene() {
     return scenes ? scenes->getCurrentScene() : nullptr;
 }
 
-void DialogEx::close() {
-    Kesh::SmartPtr<Kesh::Dialog> hold(this);
-    Kesh::Dialog::close();
-    removeFromItsScene(this);
-}
+// --- showing ------------------------------------------------------------------------------
 
-void DialogEx::removeFromScene() { removeFromItsScene(this); }
-
-void DialogEx::removeFromItsScene(Kesh::Dialog* dialog) {
-    Kesh::SmartPtr<Kesh::Dialog> hold(dialog);
-    Kesh::SceneManager* scenes = appSceneManager();
-    if (!scenes || !dialog) return;
-    for (Kesh::Scene* scene : {scenes->getActiveScene(), scenes->getCurrentScene()}) {
-        if (scene && scene->hasDialogObject(dialog)) {
-            scene->removeDialog(dialog);
-            return;
-        }
+void DialogEx::onShow() {
+    if (playShowHideSound_) {
+        if (std::shared_ptr<Kesh::Sound> sound = Kesh::ModifierSound::findSound("dialog_show:sound"))
+            sound->play(1.0f, 0.0f, 1.0f, false);
+    }
+    if (doDarkenBackground_) coverColor_ = Kesh::Color(0.5f, 0.0f, 0.0f, 0.0f);
+    if (animateShowHide_) {
+        showHideAnimation_ = Kesh::newSceneAnimation("DialogEx.Show");
+        startShowAnimation();
     }
 }
 
+Kesh::ModifierPtr DialogEx::startShowAnimation() {
+    // Without a scene to animate in, the dialog shows as it is.
+    if (!showHideAnimation_) return nullptr;
+    setInputActive(false);
+    setAlpha(0.0f);
+    Kesh::ModifierPtr fade = showHideAnimation_->add(Kesh::ModifierAlpha::create(this, 1.0f, kShowFadeMs));
+    Kesh::WeakRef<DialogEx> self(this);
+    return fade->add(Kesh::ModifierFunction::create(this, [self] {
+        if (Kesh::SmartPtr<DialogEx> dialog = self.lock()) dialog->onShowAnimationFinished();
+    }));
+}
+
+void DialogEx::onShowAnimationFinished() {
+    setInputActive(true);
+    showHideAnimation_.reset();
+}
+
+// --- closing ------------------------------------------------------------------------------
+
+void DialogEx::close() {
+    Kesh::SmartPtr<DialogEx> hold(this);
+    const Kesh::DialogState was = getDialogState();
+    Kesh::Dialog::close();
+    if (was == Kesh::DialogState::Open && animateShowHide_) {
+        setDialogState(Kesh::DialogState::Closing);
+        startHideAnimation();
+    } else {
+        removeFromScene();
+    }
+}
+
+void DialogEx::startHideAnimation() { playHideAnimation(nullptr); }
+
+int DialogEx::fadeTime() {
+    const double ms = Kesh::scriptGlobal("dialogFadeTime").toNumber();
+    if (!(ms > 0)) return 0;  // NaN too
+    return ms >= double(INT_MAX) ? INT_MAX : static_cast<int>(ms);
+}
+
+Kesh::ModifierPtr DialogEx::playHideAnimation(Kesh::ModifierPtr animation) {
+    setInputActive(false);
+    // A fade-in still running would switch the input on again when it
+    // ends: it stops here.
+    if (showHideAnimation_ && showHideAnimation_->getName() == "DialogEx.Show") showHideAnimation_->setObsolete(true);
+    if (!animation) animation = Kesh::newSceneAnimation(Kesh::utf8string());
+    if (!animation) {
+        showHideAnimation_.reset();
+        removeFromScene();
+        return nullptr;
+    }
+    Kesh::ModifierPtr group = animation->addGroup("DialogEx.Hide");
+    showHideAnimation_ = group;
+    Kesh::ModifierPtr fade = group->add(Kesh::ModifierAlpha::create(this, 0.0f, fadeTime()));
+    Kesh::WeakRef<DialogEx> self(this);
+    Kesh::ModifierPtr leave = fade->add(Kesh::ModifierFunction::create(this, [self] {
+        if (Kesh::SmartPtr<DialogEx> dialog = self.lock()) dialog->removeFromScene();
+    }));
+    if (playShowHideSound_) group->add(Kesh::ModifierSound::createByName("dialog_hide:sound", 1.0f, 0.0f, 1.0f, 0));
+    return leave;
+}
+
+// --- setup ------------------------------------------------------------------------------------
+
+void DialogEx::setup(const Kesh::LuaVar& table) {
+    Kesh::Dialog::setup(table);
+    const Kesh::LuaVar onClose = table.get("onClose");
+    if (onClose.isString()) {
+        luaMember("__onCloseString") = onClose;
+        luaMember("onClose") = luaTable.runCodeWithSelf(onClose.toString());
+    } else if (onClose.isCallable()) {
+        luaMember("onClose") = onClose;
+    }
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+bool DialogEx::onMouseMove(Kesh::MouseMessageData* mouse) {
+    if (popup_ && mouse) setModal(isInside(mouse->x, mouse->y));
+    return Kesh::Dialog::onMouseMove(mouse);
+}
+
+bool DialogEx::onMouseLeftDown(Kesh::MouseMessageData* mouse) {
+    if (mouse) pressedOutside_ = !isInside(mouse->x, mouse->y);
+    return Kesh::Dialog::onMouseLeftDown(mouse);
+}
+
+bool DialogEx::onMouseLeftUp(Kesh::MouseMessageData* mouse) {
+    Kesh::SmartPtr<DialogEx> hold(this);
+    if (mouse && pressedOutside_ && (popup_ || closeOnClickOutside_) && !isInside(mouse->x, mouse->y)) {
+        close();
+        if (closeOnClickOutside_ && !popup_) return true;
+    }
+    pressedOutside_ = false;
+    return Kesh::Dialog::onMouseLeftUp(mouse);
+}
+
+void DialogEx::setInputActive(bool value) {
+    Kesh::Dialog::setInputActive(value);
+    if (!value && popup_) setModal(false);
+}
+
+// --- script class -------------------------------------------------------------------------------
+
 void DialogEx::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Kesh::Dialog>(state, "DialogEx", "Dialog");
+    Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<Kesh::Dialog>(state, "DialogEx", "Dialog");
+    auto animateShowHide = [](DialogEx* self) { return self->getAnimateShowHide(); };
+    auto setAnimateShowHide = [](DialogEx* self, bool value) { self->setAnimateShowHide(value); };
+    Kesh::LuaClassBinder<DialogEx>(state, cls)
+        .getter("doDarkenBackground", [](DialogEx* self) { return self->getDoDarkenBackground(); })
+        .setter("doDarkenBackground", [](DialogEx* self, bool value) { self->setDoDarkenBackground(value); })
+        .getter("playShowHideSound", [](DialogEx* self) { return self->getPlayShowHideSound(); })
+        .setter("playShowHideSound", [](DialogEx* self, bool value) { self->setPlayShowHideSound(value); })
+        .getter("popup", [](DialogEx* self) { return self->isPopup(); })
+        .setter("popup", [](DialogEx* self, bool value) { self->setPopup(value); })
+        .getter("closeOnClickOutside", [](DialogEx* self) { return self->getCloseOnClickOutside(); })
+        .setter("closeOnClickOutside", [](DialogEx* self, bool value) { self->setCloseOnClickOutside(value); })
+        .getter("doShowAnimation", animateShowHide)
+        .setter("doShowAnimation", setAnimateShowHide)
+        .getter("doHideAnimation", animateShowHide)
+        .setter("doHideAnimation", setAnimateShowHide);
 }

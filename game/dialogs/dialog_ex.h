@@ -1,8 +1,27 @@
 #pragma once
-// DialogEx: the game's dialog base, Lua class "DialogEx" on "Dialog",
-// created by that name through the game's class registry. Closing it takes
-// it out of its scene at once.
+// DialogEx: the base of the game's dialogs, Lua class "DialogEx" on
+// "Dialog", created by that name through the game's class registry.
+//
+// Over the engine's dialog it shows with a sound ("dialog_show:sound") and
+// darkens what lies beneath (black at half alpha); it fades in over 300 ms
+// with its input off (the group "DialogEx.Show", which ends in
+// onShowAnimationFinished), and a close of an open dialog calls the
+// script's "onClose" and fades it out over the script global
+// "dialogFadeTime" ms with "dialog_hide:sound" (the group "DialogEx.Hide"),
+// after which it leaves its scene. A dialog closed before it was shown, or
+// without animateShowHide, leaves its scene at once.
+//
+// A press and a release outside close a dialog with closeOnClickOutside
+// (the release goes no further) or a popup (the release goes on to what
+// lies beneath); a popup is modal only while the cursor is over it. The
+// setup's "onClose" may be Lua code text: it is kept in "__onCloseString",
+// run with the dialog as self, and what it returns becomes "onClose".
+//
+// Lua properties (booleans): "doDarkenBackground", "playShowHideSound",
+// "popup", "closeOnClickOutside", and "doShowAnimation" and
+// "doHideAnimation", which both read and write animateShowHide.
 
+#include "modifiers/modifier.h"
 #include "scenes/dialog.h"
 #include "script/object_factory.h"
 
@@ -12,18 +31,81 @@ class Scene;
 
 class DialogEx : public Kesh::Dialog {
 public:
+    // 2048 x 1536 units, no auto-size, the application's scene manager.
     DialogEx();
-    // The dialog's close, then out of the scene.
+    // Stops a show or hide group still held, and removes the dialog's
+    // cheats.
+    ~DialogEx() override;
+
+    // The engine's close ("onClose" and the close hook); then an open
+    // dialog with animateShowHide fades out (Closing), any other leaves its
+    // scene at once.
     void close() override;
-    // Out of whichever scene lists it (the one shown, or a transition's
-    // target), without the dialog's close.
-    void removeFromScene() override;
+    // The engine's setup, then "onClose" as code text or a callable.
+    void setup(const Kesh::LuaVar& table) override;
+
+    // A popup is modal exactly while the cursor is inside.
+    bool onMouseMove(Kesh::MouseMessageData* mouse) override;
+    // Notes whether the press fell outside.
+    bool onMouseLeftDown(Kesh::MouseMessageData* mouse) override;
+    // A release outside after a press outside closes a popup or a dialog
+    // with closeOnClickOutside; for the latter (not a popup) it is handled
+    // there.
+    bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
+    // The engine's switch; input off also ends a popup's modality.
+    void setInputActive(bool value) override;
+
+    // Input off, alpha 0, and the fade to 1 over 300 ms in the show group;
+    // answers the modifier that then calls onShowAnimationFinished (none
+    // without a show group).
+    virtual Kesh::ModifierPtr startShowAnimation();
+    // playHideAnimation on a new animation.
+    virtual void startHideAnimation();
+    // Input on; the show group is let go.
+    virtual void onShowAnimationFinished();
+    // Input off; the group "DialogEx.Hide" added to animation (a new scene
+    // animation when empty) fades the dialog out over "dialogFadeTime" with
+    // the hide sound beside it, then takes it out of its scene. Answers the
+    // modifier that does that; without any scene animation the dialog
+    // leaves its scene at once and the answer is empty.
+    Kesh::ModifierPtr playHideAnimation(Kesh::ModifierPtr animation);
+
+    // The script global "dialogFadeTime" in whole milliseconds: a number or
+    // a numeric text, truncated, up to the int range; anything else, NaN
+    // and less than 0 give 0.
+    static int fadeTime();
+
+    bool getPlayShowHideSound() const { return playShowHideSound_; }
+    void setPlayShowHideSound(bool value) { playShowHideSound_ = value; }
+    bool getDoDarkenBackground() const { return doDarkenBackground_; }
+    void setDoDarkenBackground(bool value) { doDarkenBackground_ = value; }
+    bool getAnimateShowHide() const { return animateShowHide_; }
+    void setAnimateShowHide(bool value) { animateShowHide_ = value; }
+    bool getCloseOnClickOutside() const { return closeOnClickOutside_; }
+    void setCloseOnClickOutside(bool value) { closeOnClickOutside_ = value; }
+    bool isPopup() const { return popup_; }
+    void setPopup(bool value) { popup_ = value; }
+    bool getPressedOutside() const { return pressedOutside_; }
+    const Kesh::ModifierPtr& getShowHideAnimation() const { return showHideAnimation_; }
+
     // The application's scene manager; null without one.
     static Kesh::SceneManager* appSceneManager();
     // The scene the application's scene manager shows; null without one.
     static Kesh::Scene* appCurrentScene();
-    // Takes the dialog out of whichever scene lists it: the one shown, or a
-    // transition's target.
-    static void removeFromItsScene(Kesh::Dialog* dialog);
     static void registerLuaClass(Kesh::LuaState* state);
+
+protected:
+    // The show sound, the darkening, and the fade-in in a new scene
+    // animation "DialogEx.Show" when animateShowHide is set. Subclasses
+    // call it from their own.
+    void onShow() override;
+
+private:
+    bool playShowHideSound_ = true;
+    bool doDarkenBackground_ = true;
+    bool animateShowHide_ = true;
+    bool closeOnClickOutside_ = false;
+    bool popup_ = false;
+    bool pressedOutside_ = false;
+    Kesh::ModifierPtr showHideAnimation_;
 };

@@ -27,6 +27,9 @@ Kesh::utf8string text(const Kesh::utf8string& id) {
 
 HintDialog::HintDialog() {
     setLuaClass("HintDialog");
+    // It plays its own sounds and leaves what it points at in plain sight.
+    setPlayShowHideSound(false);
+    setDoDarkenBackground(false);
     setModal(false);
 }
 

@@ -12,7 +12,10 @@ const char* const kMainMenu = "main_menu";
 
 }  // namespace
 
-MapOverlay::MapOverlay() { setLuaClass("MapOverlay"); }
+MapOverlay::MapOverlay() {
+    setLuaClass("MapOverlay");
+    setPlayShowHideSound(false);
+}
 
 void MapOverlay::handleCommand(const Kesh::utf8string& command, Kesh::GameNode* sender) {
     (void)sender;

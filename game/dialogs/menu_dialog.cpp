@@ -63,6 +63,7 @@ bool gameFinished() {
 
 MenuDialog::MenuDialog() {
     setLuaClass("MenuDialog");
+    setDoDarkenBackground(false);
     Kesh::Scene* scene = DialogEx::appCurrentScene();
     setModal(scene && scene->findDialog("map_overlay"));
 }
@@ -198,13 +199,13 @@ void MenuDialog::close() {
     setInputActive(false);
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
     if (!animation) {
-        removeFromItsScene(this);
+        removeFromScene();
         return;
     }
     auto slide = Kesh::ModifierPositionLine::create(this, -getWidth(), kSlideOutMs);
     slide->setCurve(Kesh::easeIn);
     Kesh::SmartPtr<MenuDialog> self(this);
-    animation->add(slide)->atEnd(Kesh::ModifierFunction::createDetached([self] { removeFromItsScene(self.get()); }));
+    animation->add(slide)->atEnd(Kesh::ModifierFunction::createDetached([self] { self->removeFromScene(); }));
 }
 
 // --- the dialog beside the panel -----------------------------------------------------------
@@ -229,11 +230,11 @@ void MenuDialog::closeSubDialog() {
     dialog->setInputActive(false);
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
     if (!animation) {
-        removeFromItsScene(dialog.get());
+        dialog->removeFromScene();
         return;
     }
     animation->add(Kesh::ModifierAlpha::create(dialog.get(), 0.0f, kSubDialogFadeMs))
-        ->atEnd(Kesh::ModifierFunction::createDetached([dialog] { removeFromItsScene(dialog.get()); }));
+        ->atEnd(Kesh::ModifierFunction::createDetached([dialog] { dialog->removeFromScene(); }));
 }
 
 void MenuDialog::tick(int dt) {

@@ -2,7 +2,10 @@
 
 #include "script/lua_binding.h"
 
-ShiftClosedDialog::ShiftClosedDialog() { setLuaClass("ShiftClosedDialog"); }
+ShiftClosedDialog::ShiftClosedDialog() {
+    setLuaClass("ShiftClosedDialog");
+    setPlayShowHideSound(false);
+}
 
 void ShiftClosedDialog::registerLuaClass(Kesh::LuaState* state) {
     Kesh::registerDerivedLuaClass<DialogEx>(state, "ShiftClosedDialog", "DialogEx");

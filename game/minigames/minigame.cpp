@@ -41,7 +41,11 @@ bool classExists(Kesh::Application& app, const utf8string& name) {
 
 }  // namespace
 
-Minigame::Minigame() { setLuaClass("Minigame"); }
+Minigame::Minigame() {
+    setLuaClass("Minigame");
+    // The container plays its own sound.
+    setPlayShowHideSound(false);
+}
 
 Minigame::~Minigame() { leaveLevel(); }
 

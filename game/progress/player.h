@@ -111,7 +111,7 @@ public:
     int getDifficulty() const override { return difficulty_; }
     // The profile's own script method "getDifficultyValue" called with the
     // key; its result as a number (0 when it gives none).
-    float getDifficultyValue(const Kesh::LuaVar& key);
+    float getDifficultyValue(const Kesh::LuaVar& key) override;
 
     // --- queueing the selected shift (player_queue.cpp) ---------------------------
     // Queues the selected shift through its start animation ("epE_N_start",

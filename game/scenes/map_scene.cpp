@@ -294,15 +294,14 @@ void MapScene::onDayClick(Kesh::Sprite* page, Kesh::Switch* day) {
     if (player->isShiftUnlocked(episode, shift)) {
         player->setEpisodeAndShiftId(episode, shift, true);
 
-        if (Kesh::Dialog* open = findDialog(kLevelStart)) {
+        if (Kesh::Dialog* open = openLevelStart(this)) {
             if (objectOf<Kesh::Switch>(open->luaMember("source")) != day) open->close();
         }
         Kesh::SceneManager* scenes = getSceneManager();
         Kesh::Scene* current = scenes ? scenes->getCurrentScene() : this;
         if (current) {
-            Kesh::Dialog* levelStart = current->findDialog(kLevelStart);
-            if (!levelStart || levelStart->getDialogState() > Kesh::DialogState::Open ||
-                objectOf<Kesh::Switch>(levelStart->luaMember("source")) != day) {
+            Kesh::Dialog* levelStart = openLevelStart(current);
+            if (!levelStart || objectOf<Kesh::Switch>(levelStart->luaMember("source")) != day) {
                 if (Kesh::Dialog* made = current->createDialogByName(kLevelStart)) {
                     made->luaMember("source").assignObject(day);
                     made->layout();
@@ -358,8 +357,13 @@ void MapScene::startStory(int episode, Kesh::Button* button) {
 // --- keys, pages, hints -------------------------------------------------------------------------
 
 bool MapScene::onKeyDown(Kesh::KeyboardMessageData* key) {
-    if (!key || key->keyCode != Kesh::KeyCode::Return) return false;
-    Kesh::Dialog* levelStart = findDialog(kLevelStart);
+    if (!key) return false;
+    Kesh::Dialog* levelStart = openLevelStart(this);
+    if (key->keyCode == Kesh::KeyCode::Escape) {
+        if (levelStart) levelStart->close();
+        return false;
+    }
+    if (key->keyCode != Kesh::KeyCode::Return) return false;
     if (!levelStart) {
         for (auto& page : episodes_) {
             if (!page) continue;
@@ -369,14 +373,22 @@ bool MapScene::onKeyDown(Kesh::KeyboardMessageData* key) {
                 if (day && day->isChecked()) onDayClick(page.get(), day);
             }
         }
-    } else if (levelStart->getDialogState() == Kesh::DialogState::Open) {
-        if (auto* dialog = dynamic_cast<LevelStartDialog*>(levelStart)) dialog->startGame();
+    } else if (auto* dialog = dynamic_cast<LevelStartDialog*>(levelStart)) {
+        dialog->startGame();
     }
     return false;
 }
 
+Kesh::Dialog* MapScene::openLevelStart(Kesh::Scene* scene) {
+    if (!scene) return nullptr;
+    for (const auto& dialog : scene->getDialogs())
+        if (dialog->getName() == kLevelStart && dialog->getDialogState() == Kesh::DialogState::Open)
+            return dialog.get();
+    return nullptr;
+}
+
 void MapScene::onPageChanged() {
-    if (Kesh::Dialog* levelStart = findDialog(kLevelStart)) levelStart->close();
+    if (Kesh::Dialog* levelStart = openLevelStart(this)) levelStart->close();
     removeDayHints();
 }
 

@@ -61,8 +61,12 @@ public:
     // the corner buttons up from the right edge.
     void layout() override;
     // Return opens the level start of the checked day, or starts the shift
-    // when that is open. Never reports the key as handled.
+    // when that is open; Escape closes an open level start. Never reports
+    // the key as handled.
     bool onKeyDown(Kesh::KeyboardMessageData* key) override;
+    // The scene's level start ("levelStart") that is open, not one fading
+    // out; null when there is none.
+    static Kesh::Dialog* openLevelStart(Kesh::Scene* scene);
     // The window activated again: the days are brought up to date.
     void onMessage(const Kesh::Message& message) override;
 

@@ -77,7 +77,8 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
     binder.getter("worldFloor", [](SpriteExt* s) { return s->getWorldFloor(); });
     binder.getter("worldX", [](SpriteExt* s) { return s->worldX(); });
     binder.getter("worldY", [](SpriteExt* s) { return s->worldY(); });
-    binder.getter("isPlayingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() != 0; });
+    // Playing: a counted animation with cycles left, not an endless loop.
+    binder.getter("isPlayingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() > 0; });
     binder.getter("isInfiniteAnimation", [](SpriteExt* s) { return s->isInfiniteAnimation(); });
     binder.getter("isCyclingAnimation", [](SpriteExt* s) { return s->currentAnimation().getCycles() > 0; });
     binder.getter("effect", [](SpriteExt* s) { return s->getEffect(); });

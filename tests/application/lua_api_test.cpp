@@ -4,7 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
+
+#include <chrono>
+#include <thread>
 
 #include "application/startup_fixture.h"
 
@@ -99,6 +103,32 @@ TEST_F(LuaApiTest, OpenInBrowserBuildsTheLinkWithTheGamesParameters) {
     EXPECT_EQ(link.query.count("id"), 0u);
     EXPECT_EQ(link.query.size(), 6u);
     EXPECT_EQ(link.query["ac"].bytes(), "a b");
+}
+
+TEST_F(LuaApiTest, AnAddressFromScriptGlobalsReachesTheOpenerAsOneArgumentWithoutAShell) {
+    KeshTest::TempDir dir;
+    const std::string out = dir.path() + "/args", opener = dir.path() + "/opener";
+    // The stand-in for the desktop's opener writes how many arguments it
+    // got, and the first.
+    KeshTest::writeFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + ".part'\nmv '" + out +
+                                    ".part' '" + out + "'\n");
+    ASSERT_EQ(::chmod(opener.c_str(), 0700), 0);
+    const std::string trap = "$(touch " + dir.path() + "/PWNED)";
+    start("likeURL = [[https://x.example/a b;c'd\"e/" + trap + "]]\n"
+          "return { { name = 'Application', gameId = 'Links' }, { name = 'TaskManager' } }");
+    Kesh::Platform::setShellOpener([&opener](const Kesh::Platform::ShellOpenRecord& r) {
+        return Kesh::Platform::startDetached(opener, r.file, "");
+    });
+    app().openLink("likeURL", "like; " + Kesh::utf8string(trap), "a 'b'");
+    Kesh::Platform::setShellOpener(nullptr);
+    // Generous: only a guard against a program that never ran.
+    for (int i = 0; i < 600 && !exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string address = app().buildLink("likeURL", "like; " + Kesh::utf8string(trap), "a 'b'").toString().bytes();
+    EXPECT_NE(address.find("x.example"), std::string::npos) << address;
+    EXPECT_EQ(KeshTest::readFile(out), "1\n" + address + "\n");
+    ASSERT_EQ(Kesh::Platform::shellOpenRecord().size(), 1u);
+    EXPECT_EQ(Kesh::Platform::shellOpenRecord()[0].parameters, "");
+    EXPECT_FALSE(exists(dir.path() + "/PWNED"));
 }
 
 TEST_F(LuaApiTest, OpenInBrowserWithNothingSet) {

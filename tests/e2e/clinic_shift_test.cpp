@@ -147,12 +147,15 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
 
+    // The map, darkened to half under day 2's level start, which opens by
+    // itself.
     const KeshTest::RgbPicture& map = run.picture;
     ASSERT_EQ(map.width, 1024u);
-    const KeshTest::ColourArea star = findColour(map, kClinicDayStar, 2);
+    auto underLevelStart = [](Rgb c) { return Rgb{c.r / 2, c.g / 2, c.b / 2}; };
+    const KeshTest::ColourArea star = findColour(map, underLevelStart(kClinicDayStar), 2);
     ASSERT_GT(star.count, 0) << "day 1's star";
     EXPECT_LT(star.right, 250u);
-    EXPECT_FALSE(KeshTest::near(map.pixel(362, 255), kClinicLockedDay, 8)) << "day 2 open";
+    EXPECT_FALSE(KeshTest::near(map.pixel(362, 255), underLevelStart(kClinicLockedDay), 8)) << "day 2 open";
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 1", "[\"hhs\"] = 16"})

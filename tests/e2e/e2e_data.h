@@ -87,7 +87,8 @@ inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::ve
     const std::string data = projectData(dir, {.scripts = scripts, .width = width, .height = height});
     KeshTest::writeFile(data + "/script/go.lua", R"(
         scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
-        dialogs.yes_no = { class = "YesNoDialog", onShow = function(self) self.yes() end }
+        dialogs.yes_no = { class = "YesNoDialog", components = { { class = "Button", name = "button_yes" } },
+                           onShow = function(self) self.yes() end }
     )" + goLua);
     return data;
 }
@@ -129,8 +130,9 @@ inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& f
     KeshTest::writeFile(file, text);
 }
 
-// The map's meadow, and as it shows under the overlay's 60% black.
-constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{44, 68, 36};
+// The map's meadow, and as it shows under the overlay, which darkens what
+// lies beneath it to half as every dialog does.
+constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{55, 85, 45};
 
 // A run of the game, the screenshot of its last frame and those its input
 // file asked for, by frame.
@@ -202,10 +204,10 @@ struct Play {
 
 // Plays the project's data as it is, with the saved files under
 // dir/xdg (a profile written there beforehand is the player's); a limited
-// run closes the window again 3.5 s after the limit, which answers the quit
-// question that the first close asks (a second close confirms it after 3
-// s). The picture is the last one shown (dir/name.png): after a limit, the
-// frame at the limit. A run that fails or writes to stderr fails the test.
+// run closes the window at the limit, and the game's quit question that
+// this asks goes unanswered until the run ends 3 s later, as a second close
+// would end it. The picture is the last one shown (dir/name.png). A run
+// that fails or writes to stderr fails the test.
 inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
     const std::string shot = dir.path() + "/" + name + ".png", inputFile = dir.path() + "/" + name + ".txt";
     std::vector<std::string> args = {"--headless", "--fixed-step", std::to_string(play.stepMs), "--screenshot", shot,
@@ -213,10 +215,7 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
     std::string input = play.input;
     auto shotFile = [&](int frame) { return dir.path() + "/" + name + "-" + std::to_string(frame) + ".png"; };
     for (int frame : play.shots) input += "frame " + std::to_string(frame) + " screenshot " + shotFile(frame) + "\n";
-    if (play.frames > 0) {
-        args.insert(args.end(), {"--frames", std::to_string(play.frames)});
-        input += "frame " + std::to_string(play.frames + (3500 + play.stepMs - 1) / play.stepMs) + " close\n";
-    }
+    if (play.frames > 0) args.insert(args.end(), {"--frames", std::to_string(play.frames)});
     KeshTest::writeFile(inputFile, input);
     GameRun run;
     run.result = KeshTest::runProgram(KeshTest::gameExecutable(), args, KeshTest::sourceDir() + "/data",

@@ -8,9 +8,9 @@
 // the map under its overlay, another quits the game through the map's menu.
 //
 // Frames are 100 ms; a run serves several shots, each the picture of its
-// frame. The last picture shown closes a run; with a frame limit, the
-// picture at the limit: a scene answers the window's close there with its
-// quit question, and the second close ends the game.
+// frame. The last picture shown closes a run; with a frame limit, a scene
+// answers the window's close there with its quit question, and the run
+// ends 3 s later, as a second close would end the game.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ using KeshE2E::Play;
 
 // The colours the data draws: the reception's floor, desk and heroine; the
 // menu's panel and its wide buttons; the map's meadow,
-// also under the overlay's 60% black; the ring of a checked day; the labels of
+// also under the overlay's darkening; the ring of a checked day; the labels of
 // the overlay's buttons; the quit question's panel.
 constexpr Rgb kReceptionFloor{140, 115, 77}, kDesk{51, 77, 204}, kHeroine{230, 77, 128};
 constexpr Rgb kMenuPanel{242, 232, 205}, kWideButton{80, 150, 170};
@@ -43,7 +43,7 @@ constexpr Rgb kButtonLabel{191, 51, 51}, kQuestion{242, 235, 204}, kWhite{255, 2
 // shift's MENU, the menu's MAP and the question's YES, and on the map a
 // click on day 2.
 const char* const kMenuInTheShift = "frame 10 click 55 740\n";
-const char* const kBackToTheMap = "frame 20 click 311 200\nframe 28 click 392 470\nframe 75 click 362 280\n";
+const char* const kBackToTheMap = "frame 20 click 311 200\nframe 28 click 392 450\nframe 75 click 362 280\n";
 
 // The pixels of the colour in the rows top to bottom (exclusive).
 KeshTest::ColourArea findColourIn(const KeshTest::RgbPicture& picture, Rgb colour, unsigned top, unsigned bottom) {
@@ -119,7 +119,7 @@ TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlayW
     KeshE2E::writeSavedProfile(dir_);
     // The overlay's MENU, the menu's QUIT and the question's YES; the game
     // ends by itself, the question over the menu and the darkened map.
-    const KeshE2E::GameRun run = play(0, "frame 198 click 512 680\nframe 201 click 311 359\nframe 205 click 392 470\n",
+    const KeshE2E::GameRun run = play(0, "frame 198 click 512 680\nframe 201 click 311 359\nframe 205 click 392 450\n",
                                       {190});
     const KeshTest::RgbPicture& map = run.shots.at(190);
     ASSERT_EQ(map.width, 1024u);
@@ -132,11 +132,15 @@ TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlayW
     EXPECT_GT(menuLabel.top, 620u) << "below the last row";
     EXPECT_EQ(findColour(map, kQuestion).count, 0) << "no level start under the overlay";
 
+    // The question darkens to half what lies beneath it: the menu, and the
+    // map already darkened by the overlay.
     const KeshTest::RgbPicture& p = run.picture;
     ASSERT_EQ(p.width, 1024u);
-    EXPECT_TRUE(near(p.pixel(40, 700), kMenuPanel)) << std::hex << p.pixel(40, 700);
-    EXPECT_TRUE(near(p.pixel(512, 250), kQuestion)) << std::hex << p.pixel(512, 250);
-    EXPECT_TRUE(near(p.pixel(1000, 700), kMeadowUnderOverlay)) << std::hex << p.pixel(1000, 700);
+    const Rgb menuUnderQuestion{kMenuPanel.r / 2, kMenuPanel.g / 2, kMenuPanel.b / 2},
+        meadowUnderBoth{kMeadow.r / 4, kMeadow.g / 4, kMeadow.b / 4};
+    EXPECT_TRUE(near(p.pixel(40, 700), menuUnderQuestion)) << std::hex << p.pixel(40, 700);
+    EXPECT_TRUE(near(p.pixel(300, 300), kQuestion)) << std::hex << p.pixel(300, 300);
+    EXPECT_TRUE(near(p.pixel(1000, 700), meadowUnderBoth)) << std::hex << p.pixel(1000, 700);
 }
 
 }  // namespace

@@ -21,27 +21,40 @@ namespace {
 constexpr KeshTest::Rgb kSceneFloor{51, 178, 77}, kSceneBar{60, 70, 120}, kSceneQuestion{242, 235, 204},
     kSceneBarText{242, 242, 230}, kSceneTray{160, 160, 170};
 
+// A colour under the question, which darkens what lies beneath it to half.
+constexpr KeshTest::Rgb underQuestion(KeshTest::Rgb c) { return {c.r / 2, c.g / 2, c.b / 2}; }
+
 TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) {
     KeshTest::TempDir dir;
     // The close in the shift's fifth frame asks; the close at the frame
     // limit, 65 frames later, ends the game: the picture is the question's.
-    const KeshTest::RgbPicture picture = KeshE2E::playTheShift(dir, "quit", 70, "frame 5 close\n").picture;
+    KeshE2E::Play play;
+    play.frames = 70;
+    play.input = "frame 5 close\n";
+    play.shots = {4};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "quit", play);
+    const KeshTest::RgbPicture& picture = run.picture;
     ASSERT_EQ(picture.width, 1024u);
-    // The question's panel, 560 x 300 units, in the middle of the screen.
+    // The question's panel, 560 units wide and 200 high with one line of
+    // its message more, in the middle of the screen.
     const KeshTest::ColourArea question = KeshTest::findColour(picture, kSceneQuestion);
     ASSERT_GT(question.count, 0) << "the quit question";
     EXPECT_NEAR((question.left + question.right) / 2.0, 512, 2);
     EXPECT_NEAR((question.top + question.bottom) / 2.0, 384, 2);
     EXPECT_EQ(question.width(), 560u);
-    EXPECT_EQ(question.height(), 300u);
-    // Around it the level: the floor covers the scene but for the room's
-    // objects, the question and the interface's bar along the bottom.
-    EXPECT_GT(KeshTest::findColour(picture, kSceneFloor, 3).count, long(picture.width) * picture.height * 6 / 10);
-    EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, picture.height - 3), kSceneBar, 4))
+    EXPECT_GT(question.height(), 210u);
+    EXPECT_LT(question.height(), 240u);
+    // Around it the level, darkened: the floor covers the scene but for the
+    // room's objects, the question and the interface's bar along the bottom.
+    EXPECT_GT(KeshTest::findColour(picture, underQuestion(kSceneFloor), 3).count,
+              long(picture.width) * picture.height * 6 / 10);
+    EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, picture.height - 3), underQuestion(kSceneBar), 4))
         << "the bar along the bottom: " << std::hex << picture.pixel(picture.width / 2, picture.height - 3);
-    // The bar's left end: the MENU button's text, then the tray beside it,
-    // not over it.
-    const KeshTest::RgbPicture barStart = KeshTest::partOf(picture, 0, picture.height - 80, 300, 80);
+    // The bar's left end before the question: the MENU button's text, then
+    // the tray beside it, not over it.
+    const KeshTest::RgbPicture& level = run.shots.at(4);
+    ASSERT_EQ(level.width, 1024u);
+    const KeshTest::RgbPicture barStart = KeshTest::partOf(level, 0, level.height - 80, 300, 80);
     const KeshTest::ColourArea menu = KeshTest::findColour(barStart, kSceneBarText, 12),
                                tray = KeshTest::findColour(barStart, kSceneTray);
     ASSERT_GT(menu.count, 0) << "MENU";
@@ -59,13 +72,14 @@ TEST(GameSceneEndToEnd, AClosedWindowWhileTheShiftLoadsAsksOverTheShiftAndYesEnd
     const KeshTest::RgbPicture picture =
         KeshE2E::playTheData(dir, "closed", 0,
                              KeshE2E::kIntoTheShift + "frame " + std::to_string(first - 60) + " close\nframe " +
-                                 std::to_string(first + 30) + " click 392 480\n")
+                                 std::to_string(first + 30) + " click 392 450\n")
             .picture;
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea question = KeshTest::findColour(picture, kSceneQuestion);
     ASSERT_GT(question.count, 0) << "the quit question";
     EXPECT_NEAR((question.left + question.right) / 2.0, 512, 2);
-    EXPECT_GT(KeshTest::findColour(picture, kSceneFloor, 3).count, long(picture.width) * picture.height * 6 / 10)
+    EXPECT_GT(KeshTest::findColour(picture, underQuestion(kSceneFloor), 3).count,
+              long(picture.width) * picture.height * 6 / 10)
         << "over the shift";
 }
 

@@ -37,11 +37,12 @@ TEST_P(ReceptionPanEndToEnd, AClickOnThePlantPansFromTheDeskToTheHall) {
     const PanShot& s = GetParam();
     KeshTest::TempDir dir;
     const std::string shot = dir.path() + "/reception.png", input = dir.path() + "/input.txt";
-    KeshTest::writeFile(input, std::string(s.clicked ? kClickThePlant : "") + "frame " + std::to_string(s.frame) +
-                                   " close\nframe " + std::to_string(s.frame + 2) + " click 392 470\n");
+    // The frame's picture, then the quit question's YES once it has faded in.
+    const std::string frame = "frame " + std::to_string(s.frame);
+    KeshTest::writeFile(input, std::string(s.clicked ? kClickThePlant : "") + frame + " screenshot " + shot + "\n" +
+                                   frame + " close\nframe " + std::to_string(s.frame + 8) + " click 392 450\n");
     const auto r = KeshTest::runProgram(
-        KeshTest::gameExecutable(),
-        {"--headless", "--fixed-step", "50", "--screenshot", shot, "--input", input}, KeshTest::sourceDir() + "/data",
+        KeshTest::gameExecutable(), {"--headless", "--fixed-step", "50", "--input", input}, KeshTest::sourceDir() + "/data",
         {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");

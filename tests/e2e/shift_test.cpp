@@ -36,12 +36,16 @@ struct WardShot {
 };
 
 // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s; the result at
-// 8.4 s. Continue, with no star: the map, faded in by 12.5 s.
+// 8.4 s, which darkens the shift beneath it to half. Continue, with no
+// star: the map, faded in by 12.5 s.
 const WardShot kWardShots[] = {
     {"ClockAt1.5s", 15, false, false, false, false, false}, {"ClockAt2.5s", 25, true, false, false, false, false},
     {"ClockAt4.5s", 45, true, true, false, false, false},   {"Closed", 72, true, true, true, false, false},
     {"Result", 84, true, true, true, true, false},          {"Map", 125, false, false, false, false, true},
 };
+
+// A colour of the shift as it shows in the shot: darkened under the result.
+KeshTest::Rgb asShown(const WardShot& s, KeshTest::Rgb c) { return s.result ? KeshTest::Rgb{c.r / 2, c.g / 2, c.b / 2} : c; }
 
 TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWithoutAStar) {
     KeshTest::TempDir dir;
@@ -50,8 +54,8 @@ TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWith
         SCOPED_TRACE(s.name);
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
         ASSERT_EQ(picture.width, 1024u);
-        const KeshTest::ColourArea first = findColour(picture, kWardFirstVisitor),
-                                   second = findColour(picture, kWardSecondVisitor);
+        const KeshTest::ColourArea first = findColour(picture, asShown(s, kWardFirstVisitor)),
+                                   second = findColour(picture, asShown(s, kWardSecondVisitor));
         EXPECT_EQ(first.count > 0, s.first);
         EXPECT_EQ(second.count > 0, s.second);
         // Each where its trigger puts it.
@@ -61,7 +65,7 @@ TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWith
         if (second.count > 0) {
             EXPECT_NEAR(second.left, 780, 1);
         }
-        EXPECT_EQ(findColour(picture, kWardNotice).count > 0, s.notice);
+        EXPECT_EQ(findColour(picture, asShown(s, kWardNotice)).count > 0, s.notice);
         EXPECT_EQ(findColour(picture, kWardResult).count > 0, s.result);
         EXPECT_EQ(KeshTest::near(picture.pixel(40, 180), KeshE2E::kMeadow), s.map) << std::hex << picture.pixel(40, 180);
     }

@@ -30,7 +30,7 @@ using KeshTest::Rgb;
 // item dialog's panel, the shift's bar, the plants, the introduction's
 // badge and its text.
 constexpr Rgb kPlainBed{230, 230, 240}, kBlueBed{70, 110, 220}, kShopOutline{255, 240, 0}, kShopTag{40, 160, 90},
-    kShopBar{150, 90, 40}, kShopPanel{242, 235, 204}, kShiftBar{60, 70, 120}, kPlant{30, 110, 30},
+    kShopBar{150, 90, 40}, kShopPanel{242, 235, 204}, kSecondShiftBar{60, 70, 120}, kPlant{30, 110, 30},
     kBadge{90, 200, 120}, kWhite{255, 255, 255};
 
 // The shop's frames: the bed (at 200 .. 360, 260 .. 356), then BUY, then
@@ -78,14 +78,16 @@ int countInSaved(const std::string& text, const std::string& part) {
 void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
     SCOPED_TRACE(s.name);
     ASSERT_EQ(picture.width, 1024u);
-    EXPECT_FALSE(covers(findColour(picture, kPlainBed)));
-    const KeshTest::ColourArea blue = findColour(picture, kBlueBed);
+    // The item dialog darkens the shop beneath it to half.
+    auto shown = [&s](Rgb c) { return s.dialog ? Rgb{c.r / 2, c.g / 2, c.b / 2} : c; };
+    EXPECT_FALSE(covers(findColour(picture, shown(kPlainBed))));
+    const KeshTest::ColourArea blue = findColour(picture, shown(kBlueBed));
     EXPECT_EQ(covers(blue), s.blueBed);
     if (s.blueBed) {
         EXPECT_NEAR(blue.left, 200, 2);
         EXPECT_NEAR(blue.top, 260, 2);
     }
-    const KeshTest::ColourArea outline = findColour(picture, kShopOutline);
+    const KeshTest::ColourArea outline = findColour(picture, shown(kShopOutline));
     EXPECT_EQ(covers(outline), s.outline);
     if (s.outline) {
         EXPECT_NEAR(outline.left, 196, 2) << "round the bed";
@@ -93,23 +95,26 @@ void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
             EXPECT_NEAR(outline.right, 363, 2);
         }
     }
-    const KeshTest::ColourArea tag = findColour(picture, kShopTag);
+    const KeshTest::ColourArea tag = findColour(picture, shown(kShopTag));
     EXPECT_EQ(covers(tag), s.tag);
     if (s.tag) {
         EXPECT_NEAR(tag.left, 350, 3) << "at the bed's top right";
     }
-    EXPECT_EQ(covers(findColour(picture, kShopBar)), s.shopBar);
+    EXPECT_EQ(covers(findColour(picture, shown(kShopBar))), s.shopBar);
     EXPECT_EQ(covers(findColour(picture, kShopPanel)), s.dialog);
-    EXPECT_EQ(covers(findColour(picture, kShiftBar)), s.shiftBar);
+    // (Darkened, the shop's own colours come as close to the shift's bar.)
+    if (!s.dialog) {
+        EXPECT_EQ(covers(findColour(picture, kSecondShiftBar)), s.shiftBar);
+    }
 
     // Both plants stand by the window from the shop on; a badge covers one
     // of them while it is introduced, and once the shift runs Eve's bench,
     // balloon and hearts bar stand over their left edges.
-    const KeshTest::ColourArea plants = findColour(picture, kPlant);
+    const KeshTest::ColourArea plants = findColour(picture, shown(kPlant));
     EXPECT_GT(plants.count, 0u);
     EXPECT_GE(plants.left, 929u);
     EXPECT_LE(plants.left, kPlantX);
-    const KeshTest::ColourArea badge = findColour(picture, kBadge);
+    const KeshTest::ColourArea badge = findColour(picture, shown(kBadge));
     EXPECT_EQ(covers(badge), s.badgeY != 0);
     if (s.badgeY != 0) {
         EXPECT_NEAR((badge.left + badge.right) / 2, kPlantX, 3);

@@ -25,7 +25,7 @@ constexpr KeshTest::Rgb kBranding1{40, 70, 160}, kBranding3{120, 50, 150}, kStor
 constexpr KeshTest::Rgb kIntro{140, 115, 77}, kBlack{0, 0, 0};
 using KeshE2E::kMeadowUnderOverlay;
 
-// Plays the start (the game ends with the second close); the shots.
+// Plays the start (the run ends 3 s after its last shot); the shots.
 KeshE2E::GameRun playTheStart(const KeshTest::TempDir& dir, std::vector<int> shots) {
     KeshE2E::Play play;
     play.frames = shots.back();

@@ -103,7 +103,7 @@ TEST_F(RoomsEndToEnd, APresentTheDiamondsCoverIsBoughtWithTheQuestionsYes) {
     // a click on present 1 (100 diamonds) asks, and YES buys it.
     KeshE2E::Play play;
     play.frames = 260;
-    play.input = "frame 188 click 512 175\nframe 200 click 880 15\nframe 240 click 110 300\nframe 245 click 392 480\n";
+    play.input = "frame 188 click 512 175\nframe 200 click 880 15\nframe 240 click 110 300\nframe 245 click 392 450\n";
     play.stepMs = 100;
     const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, "bought", play).picture;
     ASSERT_EQ(picture.width, 1024u);

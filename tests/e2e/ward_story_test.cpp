@@ -25,7 +25,7 @@ using KeshTest::Rgb;
 // The data's colours (tools/gen-resource-data.py, script/rooms/ward.lua,
 // script/game_scene.lua): the floor, the telephone, Ed (who wears Bo's)
 // and the shift's bar; the heroine is read by heroine_look.h.
-constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kEd{0, 150, 230}, kShiftBar{60, 70, 120};
+constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kEd{0, 150, 230}, kStoryShiftBar{60, 70, 120};
 
 // The telephone's middle, the skip button's label (at the window's bottom
 // right) and the frame of each click.
@@ -66,7 +66,7 @@ TEST(WardStoryEndToEnd, ATelephoneCallBringsAStoryThatTheSkipRunsToItsEndAfterIt
         const KeshTest::ColourArea telephone = findColour(picture, kTelephone);
         EXPECT_NEAR(telephone.left, 940, 1);
         EXPECT_NEAR(telephone.top, 40, 1);
-        EXPECT_EQ(findColour(picture, kShiftBar).count > 1000, s.bar) << "story mode hides the bar";
+        EXPECT_EQ(findColour(picture, kStoryShiftBar).count > 1000, s.bar) << "story mode hides the bar";
         if (!s.bar) {
             EXPECT_EQ(notFloorIn(picture, 945, 705, 1010, 732) > 200, s.skipShown) << "the skip button's label";
         }

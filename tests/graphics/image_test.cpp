@@ -153,6 +153,22 @@ TEST_F(ImageTest, PixelOperationsClipToFramesAndTextures) {
     EXPECT_FALSE(from->copyRect(0, 0, 8, 8, *smallFrame, 0, 0));
 }
 
+TEST_F(ImageTest, AFramesPixelAddressIsInItsLockedTexture) {
+    auto t = texture(8, 8, 0);
+    auto frame = frameOver(t, 4, 2, 4, 4);
+    EXPECT_EQ(frame->pixelAddress(0, 0), nullptr) << "not locked";
+    ASSERT_TRUE(t->lock(Lockable::kWrite));
+    // Pixel (1, 3) of the frame is texel (5, 5); its bytes in memory
+    // order are blue, green, red, alpha.
+    uint8_t* p = frame->pixelAddress(1, 3);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p, t->getPixels() + 5 * t->getPitch() + 4 * 5);
+    p[0] = 0x11, p[1] = 0x22, p[2] = 0x33, p[3] = 0xFF;
+    t->unlock();
+    EXPECT_EQ(texel(*t, 5, 5), 0xFF332211u);
+    EXPECT_EQ(ImageFrame().pixelAddress(0, 0), nullptr) << "no texture";
+}
+
 TEST_F(ImageTest, BlendOntoATransparentDestinationCopiesVisiblePixels) {
     auto src = texture(4, 1, 0);
     src->lock(Lockable::kWrite);

@@ -115,6 +115,25 @@ TEST_F(ModifierBuilders, MovesAndOneShotsTakeTheirNode) {
     auto captured = started(ModifierFollow::create(node.get(), nullptr, PointF(), PointF(), PointF(), 100));
     EXPECT_EQ(captured->getStart().x, 110);
 
+    auto down = started(ModifierPositionLine::createVertical(node.get(), 177, 100));
+    node->setX(5);
+    down->update(50);
+    EXPECT_FLOAT_EQ(node->GameNode::getY(), 127);
+    EXPECT_FLOAT_EQ(node->GameNode::getX(), 5) << "x is not animated";
+
+    // The waves swing one coordinate around the given one; the other stays
+    // where the node is. A quarter turn of amplitude 40: the sine is 1,
+    // the cosine 0.
+    auto bob = started(ModifierPositionWave::createVertical(node.get(), 300, PointF(40, 40), PointF(0, kPi), 100, 200));
+    EXPECT_EQ(bob->getDuration(), 200);
+    bob->update(100);
+    EXPECT_NEAR(node->GameNode::getY(), 340, 1e-3f);
+    EXPECT_FLOAT_EQ(node->GameNode::getX(), 5);
+    auto sway = started(ModifierPositionWave::createHorizontal(node.get(), 50, PointF(0, 40), PointF(0, 0), 200, 0));
+    sway->update(100);
+    EXPECT_NEAR(node->GameNode::getX(), 70, 1e-3f) << "half the amplitude at angle 0";
+    EXPECT_NEAR(node->GameNode::getY(), 340, 1e-3f);
+
     node->setVisible(true);
     started(makeModifierVisible(node.get(), ModifierVisible::Toggle))->update(1);
     EXPECT_FALSE(node->isVisible());

@@ -141,4 +141,29 @@ TEST_F(InputFileRunTest, TheFrameLimitClosesTheMainWindow) {
     EXPECT_FALSE(P::IsWindow(hwnd()));
 }
 
+// Nobody answers a game's quit question in a headless run: once its clock
+// passes the frame limit's close by more than three seconds, it closes
+// again, which the game takes as the answer; still going as long after
+// that, it ends its frame loop. (Without a window the closes go to the
+// thread, which ends the loop at the first.)
+TEST_F(InputFileRunTest, AHeadlessRunClosesAgainThreeSecondsAfterTheFrameLimit) {
+    P::CommandLine options;
+    options.headless = true;
+    options.frames = 2;
+    options.fixedStepMs = 1000;
+    ASSERT_TRUE(P::initialize(options));
+    int closes = 0;
+    P::setThreadMessageHandler([&](const P::MSG& msg) { closes += msg.message == P::WM_CLOSE; });
+    std::vector<int> closedAfter;
+    for (int frame = 1; frame <= 12; ++frame) {
+        P::onFrameEnd();  // the clock reads frame seconds
+        pump();
+        closedAfter.push_back(closes);
+    }
+    P::setThreadMessageHandler(nullptr);
+    // At the limit (2 s); 3 s after it is not yet more than 3 s (5 s), 6 s
+    // is; then 10 s; and no more.
+    EXPECT_EQ(closedAfter, (std::vector<int>{0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3}));
+}
+
 }  // namespace

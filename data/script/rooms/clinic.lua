@@ -201,9 +201,11 @@ levelDesc = {
     -- count of the steps after it comes with the later episodes.
     introductions = { treatmentCounter = { ep = 2 } },
     treatments = { checkup = { duration = 1500 }, xray = { duration = 2000 } },
-    -- A trigger "patient" brings a patient of its kind in at the door.
+    -- A trigger "patient" brings a patient of its kind in at the door; the
+    -- level itself handles the others (a "challenge_alert" blinks the
+    -- challenge bar's alert).
     fireTrigger = function(self, name, entry)
-        if name ~= "patient" then return end
+        if name ~= "patient" then return self:handleTrigger(name, entry) end
         local kind = entry.kind
         if not patientKinds[kind] then
             -- The kind drawn by the level's chances.

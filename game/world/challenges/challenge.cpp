@@ -1,12 +1,22 @@
 #include "game/world/challenges/challenge.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/world/challenges/challenge_bar.h"
+#include "game/world/challenges/challenge_manager.h"
+#include "game/world/level/game_level.h"
 #include "game/world/level/level_profile.h"
+#include "game/world/level/whole_numbers.h"
 #include "script/lua_binding.h"
-#include "script/lua_safe.h"
+#include "sprites/sprite.h"
 
 using namespace Kesh;
 
 Challenge::Challenge() { setLuaClass("Challenge"); }
+
+Challenge::~Challenge() = default;
 
 void Challenge::registerLuaClass(LuaState* state) {
     registerDerivedLuaClass<LuaObject>(state, "Challenge", "LuaObject");
@@ -14,7 +24,8 @@ void Challenge::registerLuaClass(LuaState* state) {
 
 void Challenge::setup(const LuaVar& table) {
     LuaObject::setup(table);
-    if (LevelProfile* profile = LevelProfile::current()) {
+    LevelProfile* profile = LevelProfile::current();
+    if (profile) {
         const utf8string episode = utf8string::fromInt(profile->getEpisode());
         const int challenge = profile->getChallengeNumber();
         descriptionKey_ = challenge > 0 ? "CHALLENGE" + episode + "_" + utf8string::fromInt(challenge)
@@ -23,8 +34,75 @@ void Challenge::setup(const LuaVar& table) {
     }
     if (!table.isTable()) return;
     if (table.get("description").isString()) descriptionKey_ = table.get("description").toString();
-    if (table.get("goal").isNumber()) goal_ = int(LuaSafe::truncateToInt(table.get("goal").toNumber()));
+    // The profile's script reads the goal for the player's difficulty.
+    const LuaVar goal = table.get("goal");
+    if (!goal.isNil())
+        goal_ = WholeNumbers::fromNumber(profile ? profile->getDifficultyValue(goal)
+                                                 : LevelProfile::plainDifficultyValue(goal));
     table.getString("id", id_);
     table.getBool("bar", showBar_);
     table.getBool("failable", failable_);
+    const LuaVar spriteName = table.get("spriteName");
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    if (spriteName.isString() && level && level->getChallengeBar())
+        if (auto* sprite = dynamic_cast<Sprite*>(level->findNode(spriteName.toString(), true)))
+            iconImage_ = sprite->getImage();
+}
+
+bool Challenge::isSettled() const { return owner_ && (owner_->isCompletedNow() || owner_->isFailed()); }
+
+void Challenge::completeOnGoal() {
+    if (completesWhenGoalReached() && progress_ >= goal_) complete();
+}
+
+void Challenge::setProgress(int value) {
+    if ((owner_ && owner_->isCompletedNow()) || value == progress_) return;
+    const int before = progress_;
+    progress_ = value;
+    updateBarWarning();
+    if (GameLevel* level = GameLevel::getCurrentGameLevel())
+        level->onChallengeProgress(showsProgressEffect() && value > before);
+    completeOnGoal();
+}
+
+void Challenge::refresh() {
+    auto clamped = [this] { return progress_ <= 0 ? 0 : std::min(progress_, goal_); };
+    const int before = clamped();
+    recalculateProgress();
+    const int after = clamped();
+    if (after != before)
+        if (GameLevel* level = GameLevel::getCurrentGameLevel()) level->onChallengeProgress(before > after);
+    completeOnGoal();
+}
+
+void Challenge::updateBarWarning() {
+    const float fraction = warningFraction();
+    if (!(fraction > 0)) return;
+    // progress / goal as floats divide (a goal of 0 gives an infinite share,
+    // or none for no progress).
+    const float share = goal_ != 0 ? float(progress_) / float(goal_)
+                        : progress_ == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                         : std::copysign(std::numeric_limits<float>::infinity(), float(progress_));
+    const bool warn = fraction > share;
+    if (warn == barWarningShown_) return;
+    barWarningShown_ = warn;
+    // A level without a challenge bar has nothing to show it on.
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    ChallengeBar* bar = level ? level->getChallengeBar() : nullptr;
+    if (!bar) return;
+    if (warn) {
+        bar->startBlink(200);
+        bar->setFillImage("challenge_fill_red:game");
+    } else {
+        bar->stopBlink();
+        bar->setFillImage("challenge_fill:game");
+    }
+}
+
+void Challenge::complete() {
+    if (owner_) owner_->completeNow();
+}
+
+void Challenge::fail(int delayMs) {
+    if (owner_) owner_->failNow(delayMs);
 }

@@ -1,9 +1,13 @@
 #include "game/world/challenges/challenge_manager.h"
 
+#include <algorithm>
+
 #include "files/data_manager.h"
-#include "game/world/level/base_level.h"
-#include "game/world/level/level_profile.h"
 #include "game/world/challenges/challenge.h"
+#include "game/world/level/game_level.h"
+#include "game/world/level/level_profile.h"
+#include "game/world/objects/object.h"
+#include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -23,8 +27,35 @@ ChallengeManager::~ChallengeManager() {
     if (challenge_) challenge_->setOwner(nullptr);
 }
 
+namespace {
+
+// Binds the Lua method to a call on the manager's challenge (none without
+// one); the call's answer, or R() without a challenge.
+template <typename R, typename... Args>
+void forward(LuaClassBinder<ChallengeManager>& binder, const char* name, R (Challenge::*hook)(Args...)) {
+    binder.method(name, [hook](ChallengeManager* manager, Args... args) -> R {
+        Challenge* challenge = manager->getChallenge().get();
+        if (!challenge) return R();
+        return (challenge->*hook)(args...);
+    });
+}
+
+}  // namespace
+
 void ChallengeManager::registerLuaClass(LuaState* state) {
-    registerDerivedLuaClass<LuaObject>(state, "ChallengeManager", "LuaObject");
+    LuaVar cls = registerDerivedLuaClass<LuaObject>(state, "ChallengeManager", "LuaObject");
+    if (!cls.isTable()) return;
+    LuaClassBinder<ChallengeManager> binder(state, cls);
+    forward(binder, "setupEventChallenge", &Challenge::setupEventChallenge);
+    forward(binder, "onEventProgress", &Challenge::onEventProgress);
+    forward(binder, "onEventCompleted", &Challenge::onEventCompleted);
+    forward(binder, "onEventFailed", &Challenge::onEventFailed);
+    forward(binder, "onMouseFound", &Challenge::onMouseFound);
+    forward(binder, "onMouseHidden", &Challenge::onMouseHidden);
+    binder.method("onRestock", [](ChallengeManager* manager, utf8string name, int count) {
+        if (Challenge* challenge = manager->getChallenge().get()) challenge->onRestock(name, count);
+    });
+    forward(binder, "onGrowProductsPicked", &Challenge::onGrowProductsPicked);
 }
 
 LuaVar ChallengeManager::findDescription() {
@@ -37,10 +68,27 @@ LuaVar ChallengeManager::findDescription() {
     return episode.isTable() ? episode.get(challenge > 0 ? challenge : profile->getStoryNumber()) : LuaVar();
 }
 
+bool ChallengeManager::completeNow() {
+    if (!challenge_ || completedNow_ || failed_) return false;
+    completedNow_ = true;
+    if (GameLevel* level = GameLevel::getCurrentGameLevel()) level->onChallengeCompleted();
+    return true;
+}
+
+bool ChallengeManager::failNow(int delayMs) {
+    if (!challenge_ || completedNow_ || failed_) return false;
+    failed_ = true;
+    if (GameLevel* level = GameLevel::getCurrentGameLevel()) level->onChallengeFailed(delayMs);
+    return true;
+}
+
 bool ChallengeManager::checkCompletedAtShiftEnd() {
     if (!challenge_) return false;
     if (completedNow_) return true;
-    if (!completedAtShiftEnd_ && !failed_ && challenge_->isCompletedAtShiftEnd()) completedAtShiftEnd_ = true;
+    if (!completedAtShiftEnd_ && !failed_ && challenge_->isCompletedAtShiftEnd()) {
+        if (GameLevel* level = GameLevel::getCurrentGameLevel()) level->onChallengeCompleted();
+        completedAtShiftEnd_ = true;
+    }
     return completedNow_ || completedAtShiftEnd_;
 }
 
@@ -48,8 +96,15 @@ bool ChallengeManager::checkScoreGoal(int star) {
     if (!challenge_ || completedNow_ || failed_) return false;
     if (!challenge_->isScoreGoalReached(star)) return false;
     // The challenge's own answer may have settled it meanwhile.
-    if (!completedNow_ && !failed_) completedNow_ = true;
+    completeNow();
     return true;
+}
+
+float ChallengeManager::progressFraction() const {
+    if (!challenge_) return 0.0f;
+    const int goal = challenge_->goal(), progress = challenge_->getProgress();
+    const int clamped = progress <= 0 ? 0 : std::min(progress, goal);
+    return float(clamped) / float(goal >= 1 ? goal : 1);
 }
 
 utf8string ChallengeManager::description(const utf8string& suffix) {
@@ -60,7 +115,14 @@ utf8string ChallengeManager::description(const utf8string& suffix) {
     return text;
 }
 
-utf8string ChallengeManager::iconName(const utf8string& suffix) {
+std::shared_ptr<Image> ChallengeManager::iconName(const utf8string& suffix) {
+    if (challenge_ && challenge_->getIconImage()) return challenge_->getIconImage();
+    Application* app = Application::instance;
+    ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
+    return resources ? resources->getImage(iconResourceName(suffix)) : nullptr;
+}
+
+utf8string ChallengeManager::iconResourceName(const utf8string& suffix) const {
     LevelProfile* profile = LevelProfile::current();
     BaseLevel* level = BaseLevel::getCurrent();
     const int challenge = profile ? profile->getChallengeNumber() : 0;

@@ -5,9 +5,19 @@
 // "challenges"[episode][challenge number] on a challenge shift, else from
 // "storyChallenges"[episode][story number], creates it through the class
 // registry (kept when it is a Challenge) and owns it. It keeps the latches
-// of the outcome, the challenge's copy of the shift clock, and the texts and
-// icon the challenge bar shows. Without a challenge every call on it is a
-// no-op and the challenge counts as not won.
+// of the outcome (completed now, completed at the shift's end, failed; each
+// only goes from false to true, and a challenge completed now never fails
+// nor a failed one completes), the challenge's copy of the shift clock,
+// and the texts and icon the challenge bar shows. Without a challenge every
+// call on it is a no-op and the challenge counts as not won.
+//
+// Scripts (the level's event) reach the challenge through its Lua methods
+// "setupEventChallenge"(goal, shows progress, failable, completed at the
+// shift's end), "onEventProgress"(fraction), "onEventCompleted",
+// "onEventFailed", "onMouseFound"(object) (answering the challenge's
+// answer), "onMouseHidden", "onRestock"(name, count) and
+// "onGrowProductsPicked"(count, count); numbers are truncated where the
+// challenge takes whole ones.
 
 #include <memory>
 
@@ -15,6 +25,9 @@
 #include "script/lua_object.h"
 #include "script/object_factory.h"
 
+namespace Kesh {
+class Image;
+}
 class Challenge;
 
 class ChallengeManager : public Kesh::BaseObject, public Kesh::LuaObject {
@@ -28,19 +41,30 @@ public:
 
     const std::shared_ptr<Challenge>& getChallenge() const { return challenge_; }
     // Whether the challenge counts as won: completed during the shift, or
-    // (unless it failed) judged completed now that the shift has ended.
+    // (unless it failed) judged completed now that the shift has ended; the
+    // level hears of that completion once.
     bool checkCompletedAtShiftEnd();
     // The shift reached the star (1 to 3) for the first time: unless the
     // challenge is already completed or has failed, it is completed now when
     // the challenge says that star is its goal. Whether it was.
     bool checkScoreGoal(int star);
+    // Completes the challenge now, or fails it (the challenge shift ends
+    // delayMs later), and tells the level; nothing once it is completed now
+    // or has failed. Whether it happened.
+    bool completeNow();
+    bool failNow(int delayMs);
+    // The challenge's progress within 0 .. goal as a share of the goal (of
+    // 1 for a goal below 1); 0 without a challenge.
+    float progressFraction() const;
     // The text of the challenge's description key + suffix, each "%g" the
     // goal with the digit grouping; empty without a challenge.
     Kesh::utf8string description(const Kesh::utf8string& suffix);
-    // The name of the icon image: "challenge-icon" + challenge number (or
-    // "story-challenge-icon" + story number) + suffix + ":" + the current
-    // level's icon section.
-    Kesh::utf8string iconName(const Kesh::utf8string& suffix);
+    // The icon of the challenge bar: the challenge's own (its
+    // "spriteName"), else the image named by iconResourceName.
+    std::shared_ptr<Kesh::Image> iconName(const Kesh::utf8string& suffix);
+    // "challenge-icon" + challenge number (or "story-challenge-icon" + story
+    // number) + suffix + ":" + the current level's icon section.
+    Kesh::utf8string iconResourceName(const Kesh::utf8string& suffix) const;
 
     bool isCompletedNow() const { return completedNow_; }
     bool isCompletedAtShiftEnd() const { return completedAtShiftEnd_; }

@@ -154,7 +154,7 @@ LuaVar Target::toLua(LuaState* state) const {
         if (auto* object = dynamic_cast<LuaObject*>(end.getNode())) return object->getLuaTable();
         break;
     case TargetKind::gridNode:
-        if (GridNode* cell = end.getCell()) return LuaVar::fromPointer(state, cell);
+        if (GridNode* cell = end.getCell()) return Grid::cellToLua(state, cell);
         break;
     case TargetKind::point: return pointToLua(state, PointF(end.x_, end.y_));
     default: break;

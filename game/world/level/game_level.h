@@ -428,6 +428,8 @@ public:
     // The level's "productSettings"[name] (made an empty table first when
     // missing); nil without an entry.
     Kesh::LuaVar getProductSettings(const Kesh::utf8string& name);
+    // The "category" string of the product's settings; empty without one.
+    Kesh::utf8string getProductCategory(const Kesh::utf8string& name);
     // The catalogue from the product pictures of the icon section whose
     // ingredients the room's objects offer ("listPossibleIngredients",
     // except those whose "dontUseInLevel" is true), sorted, then the

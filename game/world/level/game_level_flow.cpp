@@ -241,6 +241,8 @@ void GameLevel::startChallenge() {
     if ((*this)["noChallenge"].isTrue() || !ChallengeManager::findDescription().isTrue()) return;
     challengeManager_ = std::make_shared<ChallengeManager>();
     luaMember("challengeManager").assignObject(challengeManager_.get());
+    if (Application* app = Application::instance; app && app->getLuaState())
+        app->getGlobal("challengeManager").assignObject(challengeManager_.get());
     if (const std::shared_ptr<Event> event = event_) event->setupChallenge();
     Challenge* challenge = challengeManager_->getChallenge().get();
     // A manager without a challenge (a description of no known class) has
@@ -256,9 +258,9 @@ void GameLevel::startChallenge() {
     }
     if (!challengeBar_) return;
     challengeBar_->setText(challengeManager_->description(suffix));
-    challengeBar_->setIconImage(challengeManager_->iconName(suffix));
+    challengeBar_->setIcon(challengeManager_->iconName(suffix));
     challengeBar_->setOpen(true, 5000, true);
-    challengeBar_->setState(1);
+    challengeBar_->show();
 }
 
 // --- the shift ------------------------------------------------------------------------

@@ -191,6 +191,12 @@ LuaVar GameLevel::getProductSettings(const utf8string& name) {
     return settings.get(name);
 }
 
+utf8string GameLevel::getProductCategory(const utf8string& name) {
+    const LuaVar settings = getProductSettings(name);
+    const LuaVar category = settings.isTable() ? settings.get("category") : LuaVar();
+    return category.isString() ? category.toString() : utf8string();
+}
+
 LuaVar GameLevel::getPossibleProductsForLua() {
     LuaVar list = luaTable.newTable();
     for (const ProductEntry& entry : possibleProducts_) list.append(entry.name);

@@ -312,7 +312,7 @@ void GameLevel::updateStarIndicators() {
 void GameLevel::clearLevelGlobals() {
     Application* app = Application::instance;
     if (app && app->getLuaState())
-        for (const char* name : {"event", "challengeBar", "hints", "paige", "cleaner", "entertainer", "tray"})
+        for (const char* name : {"event", "challengeManager", "challengeBar", "hints", "paige", "cleaner", "entertainer", "tray"})
             app->getGlobal(name).setNil();
     BaseLevel::clearLevelGlobals();
 }

@@ -88,6 +88,14 @@ public:
     // The level type queued last: "game" or "roam".
     virtual Kesh::utf8string getQueuedLevelType() const { return "game"; }
 
+    // The number a tuning entry (a challenge's goal) gives for the player's
+    // difficulty: the profile's script answers for a game profile; here the
+    // entry itself when it is a number, else 0.
+    virtual float getDifficultyValue(const Kesh::LuaVar& entry) { return plainDifficultyValue(entry); }
+    static float plainDifficultyValue(const Kesh::LuaVar& entry) {
+        return entry.isNumber() ? float(entry.toNumber()) : 0.0f;
+    }
+
     // --- the shift, for the shift level ---
     // The current shift's story and challenge numbers in the episode's
     // calendar (one of them is 0).

@@ -40,7 +40,28 @@ void Grid::registerLuaClass(LuaState* state) {
         .readOnly("cellWidth", &Grid::getCellWidth)
         .readOnly("cellHeight", &Grid::getCellHeight)
         .method("isValid", &Grid::isValid)
-        .method("getNode", static_cast<GridNode* (Grid::*)(int, int)>(&Grid::getNode));
+        .method("getNode", [](Grid* grid, int x, int y) { return cellToLua(grid->getLuaState(), grid->getNode(x, y)); });
+
+    // The cells' class: a root class, kept when the scripts made it first.
+    const LuaVar node = Kesh::registerLuaClass(state, "GridNode", "");
+    if (!node.isTable()) return;
+    // A field of the cell a table names; nil for a table that names none.
+    auto field = [](int GridNode::*member) {
+        return [member](LuaVar self) {
+            const GridNode* cell = cellFromLua(self);
+            return cell ? LuaVar(self.getState(), cell->*member) : self.nilValue();
+        };
+    };
+    LuaClassBinder<Grid>(state, node)
+        .getter("x", field(&GridNode::x))
+        .getter("y", field(&GridNode::y))
+        .getter("flags", field(&GridNode::flags))
+        .getter("occupyCount", field(&GridNode::occupyCount))
+        .getter("reserveCount", field(&GridNode::reserveCount))
+        .getter("grid", [](LuaVar self) {
+            const GridNode* cell = cellFromLua(self);
+            return cell && cell->grid ? cell->grid->getLuaTable() : self.nilValue();
+        });
 }
 
 void Grid::setup(const LuaVar& table) {
@@ -149,4 +170,18 @@ GridNode* Grid::findNode(const void* address) {
 Grid* Grid::current() {
     BaseLevel* level = BaseLevel::getCurrent();
     return level ? level->getGrid() : nullptr;
+}
+
+LuaVar Grid::cellToLua(LuaState* state, GridNode* cell) {
+    if (!state || !cell) return LuaVar::none(state).nilValue();
+    LuaVar table = state->newTable();
+    table.rawSetField("__cpp", LuaVar::fromPointer(state, cell));
+    table.setMetatable(state->getClass("GridNode"));
+    return table;
+}
+
+GridNode* Grid::cellFromLua(const LuaVar& value) {
+    const LuaVar address = value.isTable() ? value.rawGetField("__cpp") : value;
+    Grid* grid = current();
+    return grid && address.isLightUserdata() ? grid->findNode(address.toPointer()) : nullptr;
 }

@@ -10,9 +10,14 @@
 // class registry. Setup: "gridWidth", "gridHeight", "cellWidth",
 // "cellHeight" (numbers, truncated), "offset" ({x, y} in cells). Lua:
 // "count", "gridWidth", "gridHeight", "cellWidth", "cellHeight" (read; an
-// assignment is ignored), "isValid"(x, y) and "getNode"(x, y), the cell as
-// a light userdata (nil without cells). A cell handed to scripts names a
-// cell only while its grid is the current level's (see findNode).
+// assignment is ignored), "isValid"(x, y) and "getNode"(x, y), the cell
+// (nil without cells).
+//
+// Scripts see a cell as a table of the Lua class "GridNode" whose "__cpp"
+// holds the cell's address (cellToLua), with the read-only fields "x" and
+// "y" (column and row), "flags", "occupyCount", "reserveCount" and "grid".
+// Such a table names a cell only while its grid is the current level's
+// (see findNode): the fields of any other read nil.
 
 #include <memory>
 #include <vector>
@@ -78,6 +83,11 @@ public:
 
     // The current level's grid, when it is one of these.
     static Grid* current();
+    // A cell's Lua form, a new table of class "GridNode" (nil for null).
+    static Kesh::LuaVar cellToLua(Kesh::LuaState* state, GridNode* cell);
+    // The cell of the current level's grid that a script's value names:
+    // the address in a table's "__cpp", or a bare address; null otherwise.
+    static GridNode* cellFromLua(const Kesh::LuaVar& value);
 
 private:
     BaseLevel* level_ = nullptr;

@@ -164,14 +164,16 @@ RectangleF Object::getBoundsIn(GameNode* space) {
 }
 
 void Object::tick(int dt) {
+    // The idle timer and the glow see the frame as it began; then the
+    // object's tasks run.
     SpriteExt::tick(dt);
+    updateIdleAnimation(dt);
+    stepGlow(dt);
     if (TaskSystem* system = getTaskSystem()) {
         BaseLevel* level = BaseLevel::getCurrent();
         if (lockable_->getLockCount() <= 0 || (level && level->getAlwaysExecuteActorTasks()))
             system->updateActor(this, dt);
     }
-    stepGlow(dt);
-    updateIdleAnimation(dt);
 }
 
 TaskSystem* Object::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }

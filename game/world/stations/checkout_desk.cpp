@@ -250,7 +250,7 @@ void CheckoutDesk::checkOut(Character* patient) {
     const PointF floaterAt = parent && floaters ? GameNode::convertPoint(local, parent, floaters) : at;
     if (scoreAllowed_) scorePatient(patient, at, floaterAt);
     if (const std::shared_ptr<Challenge> challenge = level ? level->currentChallenge() : nullptr)
-        challenge->onPatientCheckedOut(patient);
+        if (auto* paid = dynamic_cast<Patient*>(patient)) challenge->onPatientCheckedOut(paid);
     BaseLevel* base = BaseLevel::getCurrent();
     if (auto* hero = base ? dynamic_cast<SpriteExt*>(base->getHero()) : nullptr)
         hero->playAnimationNamed(workAnimation_, WholeNumbers::fromNumber(calcValue("workCycles", -1)), Animation::Stay,

@@ -8,6 +8,7 @@
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/stations/disease.h"
+#include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/entertain_task.h"
 #include "game/world/tasks/place_in_station_task.h"
 #include "game/world/tasks/start_send_to_station_task.h"
@@ -156,8 +157,11 @@ bool Station::canAccept(Character* character) {
     if (isFullFor(character)) return false;
     BaseLevel* level = BaseLevel::getCurrent();
     if (getLockable()->getLockCount() > 0 && !(level && level->getAlwaysExecuteActorTasks())) return false;
-    // A detour is refused for a current step that allows none; the steps
-    // carry no detour rule yet, so every step allows it.
+    // A detour station takes no patient whose current step allows a detour.
+    if (isDetour_ && character && character->getDisease()) {
+        const std::shared_ptr<TreatmentStep> step = character->getDisease()->getCurrentStep();
+        if (step && step->getAllowDetour()) return false;
+    }
     return true;
 }
 

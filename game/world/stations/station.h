@@ -60,8 +60,9 @@ public:
     virtual bool isInUse() { return false; }
     // False while the entertainer is selected, when not used in the game,
     // when full for the character, while a scripted animation holds the
-    // station (unless the level runs actors' tasks anyway), and at a
-    // detour for a character whose current step allows none.
+    // station (unless the level runs actors' tasks anyway), and, at a
+    // detour station, for a character whose current treatment step allows
+    // a detour (its "allowDetour", true unless the step says otherwise).
     virtual bool canAccept(Character* character);
     virtual bool acceptsMe(Character* character) {
         (void)character;

@@ -421,10 +421,18 @@ void Tray::registerLuaClass(LuaState* state) {
         .method("setCompoundBallonAutoCloseDuration", [](Tray* tray, Object* carrier, LuaVar ms) {
             tray->findQueue(carrier)->setAutoCloseDuration(ms.isNumber() ? WholeNumbers::fromNumber(ms.toNumber()) : 0);
         })
-        .method("removeProductsToTarget", [](Tray* tray, LuaVar list, GameNode* target) {
-            tray->removeProductsToTarget(spritesOfLuaList(list), target);
-        })
         .method("doBlink", [](Tray* tray, bool full) { tray->doBlink(full); });
+    // Bound as a plain function, so that it runs without a tray too: then
+    // the listed sprites themselves are thrown, and no tray is touched.
+    setLuaFunction(LuaVar(cls)["removeProductsToTarget"], [](LuaVar self, LuaVar list, GameNode* target) {
+        const KeshVector<SmartPtr<Sprite>> sprites = spritesOfLuaList(list);
+        Tray* tray = nullptr;
+        if (self.getCppObject(tray) && tray) {
+            tray->removeProductsToTarget(sprites, target);
+            return;
+        }
+        for (const SmartPtr<Sprite>& sprite : sprites) Tray::removeIconToTarget(sprite.get(), target);
+    });
     // A plain function of the class, called with a dot.
     setLuaFunction(LuaVar(cls)["removeIconToTarget"], [](GameNode* icon, GameNode* target) {
         const ModifierPtr flight = Tray::removeIconToTarget(icon, target);

@@ -19,9 +19,10 @@
 // computation counts.
 //
 // Lua: "maxSize", "full", "products" (read); "doBlink"(full),
-// "removeProductsToTarget"(list, target), "removeIconToTarget"(icon,
-// target) (a plain function: call it with a dot), and the carrier's queue's
-// methods (TrayQueue). The level's "onRemoveProductFromTray"(tray, node)
+// "removeProductsToTarget"(list, target) (called with a dot and nil for
+// the tray, it throws the listed sprites and touches no tray),
+// "removeIconToTarget"(icon, target) (a plain function: call it with a
+// dot), and the carrier's queue's methods (TrayQueue). The level's "onRemoveProductFromTray"(tray, node)
 // answering true keeps a product removed by a click from its puff.
 // Reads the Lua global "globalThrowDuration" (truncated and saturated; NaN,
 // negative numbers and anything else 0).

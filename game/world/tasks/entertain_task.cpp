@@ -13,10 +13,10 @@ bool EntertainTask::onStart() {
     return station && station->entertain(*this);
 }
 
-bool EntertainTask::onUpdate(int dt) {
+bool EntertainTask::advance(int dt) {
     const SmartPtr<Station> station(getStation());
     if (!station) return true;
-    const bool expired = advance(dt);
+    const bool expired = advanceTimer(dt);
     return expired || station->updateEntertain(dt, *this);
 }
 

@@ -18,7 +18,7 @@ public:
     explicit EntertainTask(Station* station);
 
     bool onStart() override;
-    bool onUpdate(int dt) override;
+    bool advance(int dt) override;
     void onFinish() override;
     Target getWorkTarget() override;
 

@@ -46,16 +46,14 @@ bool PlayAnimationTask::onStart() {
     if (getDuration() > 0 && animation_.getFrameTime() == Animation::kCalculateFrameTime && animation_.getCycles() > 0)
         actor->matchFrameTimeTo(getDuration());
     if (!loopSound_.empty() && actor->getLuaTable().isTable()) {
-        LuaState* state = getLuaState();
-        LuaVar request = luaTable.newTable();
-        request.rawSetField("sound", LuaVar(state, loopSound_));
-        for (const char* key : {"volume", "pan", "pitch"}) request.rawSetField(key, luaTable.get(key));
-        actor->luaMember("loopSample").callMethodIfCallable(request);
+        actor->luaMember("loopSample")
+            .callMethodIfCallableWith({LuaVar(getLuaState(), loopSound_), luaTable.get("volume"), luaTable.get("pan"),
+                                       luaTable.get("pitch")});
     }
     return true;
 }
 
-bool PlayAnimationTask::onUpdate(int dt) {
+bool PlayAnimationTask::advance(int dt) {
     Timer& timer = *getTimer();
     timer.update(dt);
     if (timer.getDuration() >= 0 && timer.time() < timer.getDuration()) return false;

@@ -7,7 +7,7 @@
 // (its whenFinished applies). With the frame time "calculate", a positive
 // duration and a number of cycles, the frames are stretched so that all
 // the cycles last the duration. A loop sound plays on the actor while the
-// task runs (the actor's Lua "loopSample" with a request of the sound and
+// task runs (the actor's Lua "loopSample"(sound, volume, pan, pitch) with
 // the task's own "volume", "pan" and "pitch"); the end stops it. A skip
 // brings a finite animation to its end at once. A cancelled task leaves
 // the animation and the sound running. Without an actor nothing plays.
@@ -42,7 +42,7 @@ public:
 
     bool onStart() override;
     // The timer, then the end as the class comment says.
-    bool onUpdate(int dt) override;
+    bool advance(int dt) override;
     void onFinish() override;
     bool skip() override;
 

@@ -29,7 +29,7 @@ int Task::getDuration() const { return timer_->getDuration(); }
 
 void Task::setDuration(int duration) { timer_->setDuration(duration); }
 
-bool Task::advance(int dt) {
+bool Task::advanceTimer(int dt) {
     timer_->update(dt);
     return timer_->expired();
 }

@@ -17,9 +17,10 @@
 // level; an unknown name is kept as "actorName" and looked up again at the
 // next read; "entertainer" and "cleaner" that the level lacks end the
 // task), "duration" (ms, truncated), "skippable", "skipped", "isScripted",
-// "workTarget" and "timer" (read), "update"(dt) (advances the timer, for
-// every kind of task). A task or group whose table holds a true
-// "condition" starts in a modifier tree only when its script method
+// "workTarget" and "timer" (read), "update"(dt) (the kind's own advance:
+// the timer of a plain task, a walk's step, a work's update; a LuaTask's
+// own Lua "update" is not run by it). A task or group whose table holds a
+// true "condition" starts in a modifier tree only when its script method
 // "evaluateActorSetting"("condition") answers true.
 
 #include <memory>
@@ -48,7 +49,9 @@ public:
     // Called once when the task system starts the task; false refuses it
     // (the task is then cancelled).
     virtual bool onStart() { return true; }
-    // One step of dt ms; true when the task has finished its work.
+    // One step of dt ms; true when the task has finished its work. The
+    // kind's own advance, unless the kind steps otherwise (a LuaTask runs
+    // its script's "update").
     virtual bool onUpdate(int dt) { return advance(dt); }
     // Called once when the task ends normally, or is cancelled.
     virtual void onFinish() {}
@@ -66,9 +69,12 @@ public:
     virtual Target getWorkTarget() { return Target::ofNode(nullptr); }
     // The object under the cursor as the task sees it, or null.
     virtual Object* getMouseOverObject() { return nullptr; }
+    // The kind's own advance by dt ms (the Lua "update" runs it); true once
+    // the task is over. A plain task advances its timer.
+    virtual bool advance(int dt) { return advanceTimer(dt); }
     // Advances the timer; true once the duration is not negative and has
-    // passed. The same for every kind of task (the Lua "update" runs it).
-    bool advance(int dt);
+    // passed.
+    bool advanceTimer(int dt);
 
     // --- in a modifier tree -------------------------------------------------------------
     // The start: a failing "condition" ends the task at once (done, no

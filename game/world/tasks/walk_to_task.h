@@ -56,7 +56,7 @@ public:
     static void registerLuaClass(Kesh::LuaState* state);
 
     bool onStart() override;
-    bool onUpdate(int dt) override { return advanceWalk(dt); }
+    bool advance(int dt) override { return advanceWalk(dt); }
     void onFinish() override;
     void onCancel() override;
     bool skip() override;

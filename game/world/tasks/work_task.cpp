@@ -89,10 +89,10 @@ bool WorkTask::startWork() {
     return false;
 }
 
-bool WorkTask::onUpdate(int dt) {
+bool WorkTask::advance(int dt) {
     const SmartPtr<Object> object(getWorkObject());
     if (!object) return true;
-    const bool expired = advance(dt);
+    const bool expired = advanceTimer(dt);
     const bool done = object->onWorkUpdate(*this, dt);
     return done || expired;
 }

@@ -46,7 +46,7 @@ public:
 
     bool onAdd() override;
     bool onStart() override;
-    bool onUpdate(int dt) override;
+    bool advance(int dt) override;
     void onFinish() override;
     void onCancel() override;
     bool click(float x, float y) override;

@@ -28,7 +28,7 @@ const char* const kAppBlueprints =
     "scenes.game = { class = 'Scene' }\n"
     "scenes.room = { class = 'SceneEx' }\n"
     "scenes.fade = { class = 'SceneTransition' }\n"
-    "dialogs.yes_no = { class = 'YesNoDialog' }\n"
+    "dialogs.yes_no = { class = 'YesNoDialog', components = { { class = 'Button', name = 'button_yes' } } }\n"
     "texts.QUESTION_QUIT = 'Quit the game?'\n"
     "texts.QUIT_HEADER = 'Quit'\n";
 

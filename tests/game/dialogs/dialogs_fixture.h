@@ -5,6 +5,7 @@
 // dialogs ask of a shift's scene (leaving for the map, playing the shift
 // again, quitting).
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "game/progress/game_statistics.h"
 #include "game/progress/player.h"
 #include "game/progress/qx_trophy_manager.h"
+#include "media/sound/modifier_sound.h"
+#include "nodes/task_manager.h"
 #include "platform/platform.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
@@ -46,6 +49,41 @@ public:
         Kesh::registerDerivedLuaClass<Kesh::Scene>(state, "RecordingScene", "Scene");
     }
     std::vector<std::string> heard;
+};
+
+// While it lives, every sound looked up by name (by the dialogs and by sound
+// modifiers) is a double that records its plays, each as "name volume pan
+// pitch", with " looped" for a looped one.
+class SoundRecorder {
+public:
+    SoundRecorder() {
+        auto log = played_;
+        Kesh::ModifierSound::setSoundFinder([log](const Kesh::utf8string& name) {
+            return std::make_shared<RecordingSound>(name.bytes(), log);
+        });
+    }
+    ~SoundRecorder() { Kesh::ModifierSound::setSoundFinder(nullptr); }
+    const std::vector<std::string>& played() const { return *played_; }
+    void clear() { played_->clear(); }
+
+private:
+    class RecordingSound : public Kesh::Sound {
+    public:
+        RecordingSound(std::string name, std::shared_ptr<std::vector<std::string>> log)
+            : Kesh::Sound(1.0f, 1.0f, nullptr, 1.0f), name_(std::move(name)), log_(std::move(log)) {}
+        int play(float volume, float pan, float pitch, bool looped) override {
+            char line[160];
+            std::snprintf(line, sizeof line, "%s %g %g %g%s", name_.c_str(), volume, pan, pitch,
+                          looped ? " looped" : "");
+            log_->push_back(line);
+            return -1;
+        }
+
+    private:
+        std::string name_;
+        std::shared_ptr<std::vector<std::string>> log_;
+    };
+    std::shared_ptr<std::vector<std::string>> played_ = std::make_shared<std::vector<std::string>>();
 };
 
 class App : public StartupTest::TestApp {
@@ -79,6 +117,7 @@ protected:
     using Base::app;
     using Base::start;
     using Base::writeData;
+    using Base::runLua;
 
     // The profile goes before the application (and its Lua state) does.
     void TearDown() override {
@@ -102,6 +141,16 @@ protected:
         Kesh::Platform::clearDebugOutputRecord();
     }
     RecordingScene* board() { return dynamic_cast<RecordingScene*>(app().getSceneManager()->getCurrentScene()); }
+    // Runs the frames of ms milliseconds, 50 ms each.
+    void run(int ms) {
+        for (int t = 0; t < ms; t += 50) app().getTaskManager()->runTasks(50);
+    }
+    // The script's list "events", joined by spaces, and emptied.
+    std::string events() {
+        std::string all = runLua("return table.concat(events, ' ')");
+        runLua("events = {}");
+        return all;
+    }
     Player& player() { return *player_; }
     std::string debugOutput() {
         std::string all;

@@ -12,6 +12,7 @@
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/dialogs/hint_dialog.h"
 #include "game/progress/hints.h"
+#include "nodes/task_manager.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 #include "window/input_messages.h"
@@ -115,8 +116,9 @@ TEST_F(HintDialogTest, ATipClosesByItsButtonAndRunsTheFinishCallback) {
     EXPECT_EQ(dialog->getChild<Kesh::Label>("TIP_HEADER")->getText(), "Tip");
     ok->getOnClick().toLuaVar().call(Kesh::LuaVar());
     EXPECT_EQ(finished_, 1);
+    EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Closing) << "it fades out";
+    app().getTaskManager()->runTasks(20);
     EXPECT_FALSE(board()->hasDialogObject(dialog));
-    EXPECT_NE(dialog->getDialogState(), Kesh::DialogState::Open);
 }
 
 TEST_F(HintDialogTest, ClosingTheHintPlaysItsCloseSound) {
@@ -186,8 +188,8 @@ TEST_F(HintDialogTest, TheFlagsDecideWhichClicksGetThroughAndWhichCloseTheHint) 
                                                    : Kesh::PointF(5, 5);
         EXPECT_EQ(leftUp(dialog.get(), at.x, at.y), c.handled);
         EXPECT_EQ(finished_, c.closes ? 1 : 0);
-        EXPECT_EQ(board()->hasDialogObject(dialog.get()), !c.closes);
-        if (!c.closes) dialog->close();
+        EXPECT_EQ(dialog->getDialogState(), c.closes ? Kesh::DialogState::Closing : Kesh::DialogState::Open);
+        board()->removeAllDialogs();
     }
 }
 

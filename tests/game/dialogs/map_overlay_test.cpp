@@ -57,7 +57,7 @@ TEST_F(MapOverlayTest, MenuOpensTheMainMenuOnceWithTheMapsButtons) {
         // PLAY: the overlay and its menu close, the scene hears of it.
         board()->heard.clear();
         overlay->handleCommand("play", nullptr);
-        EXPECT_FALSE(board()->hasDialogObject(overlay));
+        EXPECT_EQ(overlay->getDialogState(), Kesh::DialogState::Closing) << "it fades out";
         EXPECT_EQ(menu->getDialogState(), Kesh::DialogState::Closed);
         ASSERT_EQ(board()->heard.size(), 1u);
         EXPECT_EQ(board()->heard[0], "close_overlay map_overlay");
@@ -76,7 +76,9 @@ TEST_F(MapOverlayTest, NoLevelStartStaysOpenUnderTheOverlay) {
     levelStart = board()->createDialogByName("levelStart");
     board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(levelStart));
     overlay->tick(16);
-    EXPECT_FALSE(board()->hasDialogObject(levelStart));
+    EXPECT_EQ(levelStart->getDialogState(), Kesh::DialogState::Closing) << "an open one fades out";
+    overlay->tick(16);
+    EXPECT_TRUE(board()->hasDialogObject(levelStart)) << "and is not closed again meanwhile";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/world/level/end_level_info.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_scene.h"
+#include "nodes/task_manager.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 
@@ -101,7 +102,7 @@ TEST_F(ShiftEndDialogsTest, TheLevelDoneDialogLeavesTheLevelOrReplaysALostShift)
         proceed->getOnClick().callMethod();
         EXPECT_EQ(level->getPhase(), GameLevel::kPhaseLeaving);
         EXPECT_EQ(scene->sentTo, "shift 1 1;") << "the level, without its first star, plays the first shift again";
-        EXPECT_FALSE(scene->hasDialogObject(dialog)) << "it goes";
+        EXPECT_EQ(dialog->getDialogState(), DialogState::Closing) << "it fades out";
     }
 }
 
@@ -134,11 +135,13 @@ TEST_F(ShiftEndDialogsTest, TheShopItemDialogSellsTheGroupsNextChoiceWhileTheMon
         EXPECT_EQ(buy->isEnabled(), money >= 40);
         if (money < 40) {
             child<Button>(dialog, "button_close")->getOnClick().callMethod();
+            app().getTaskManager()->runTasks(20);  // its fade of 0 ms
             EXPECT_FALSE(scene->hasDialogObject(dialog));
             EXPECT_EQ(player().getMoney(), 39) << "closing buys nothing";
             continue;
         }
         buy->getOnClick().callMethod();
+        app().getTaskManager()->runTasks(20);
         EXPECT_FALSE(scene->hasDialogObject(dialog));
         EXPECT_EQ(player().getMoney(), 0);
         const UpgradeState* record = player().findUpgradeState("bed");

@@ -9,10 +9,8 @@
 
 #include "game/world/level/level_fixture.h"
 #include "game/world/challenges/challenge.h"
-#include "game/world/challenges/challenge_bar.h"
 #include "game/world/challenges/challenge_manager.h"
 #include "game/progress/player.h"
-#include "sprites/label.h"
 
 using namespace Kesh;
 
@@ -22,9 +20,14 @@ class ChallengeManagerTest : public LevelFixture::Test {
 protected:
     void SetUp() override {
         app.registry().registerShared<Challenge>("Challenge");
+        Player::registerLuaClass(&app.lua());
         player = std::make_shared<Player>(utf8string("Ada"));
         app.setProfile(player);
-        run("challenges = { { [1] = { class = 'Challenge', goal = 1200.7 } },"
+        // The profile's script reads a goal as the game's does: a table
+        // holds one for each difficulty, of which the second is medium.
+        run("local player = getClass('Player')"
+            "function player:getDifficultyValue(v) if type(v) == 'table' then return v[2] end return v end");
+        run("challenges = { { [1] = { class = 'Challenge', goal = { 800, 1200.7, 1600 } } },"
             "               { [1] = { class = 'Challenge', description = 'MINE' } } }"
             "storyChallenges = { {}, { [2] = { class = 'Challenge', id = 'story' } } }"
             "texts = { CHALLENGE1_1 = 'Treat %g patients, %g!', STORY_CHALLENGE2_2 = 'No goal', MINE_red = 'Red' }");
@@ -56,7 +59,7 @@ TEST_F(ChallengeManagerTest, TheChallengeComesFromTheShiftsEntryOfTheConfigurati
         auto manager = std::make_shared<ChallengeManager>();
         const std::shared_ptr<Challenge>& challenge = manager->getChallenge();
         EXPECT_EQ(challenge != nullptr, *c.description != 0) << c.episode << "/" << c.shift;
-        EXPECT_EQ(manager->iconName(utf8string()), c.icon);
+        EXPECT_EQ(manager->iconResourceName(utf8string()), c.icon);
         if (!challenge) {
             EXPECT_FALSE(manager->checkCompletedAtShiftEnd()) << "no challenge, not won";
             EXPECT_EQ(manager->description(utf8string()), "");
@@ -96,21 +99,40 @@ TEST_F(ChallengeManagerTest, TheDescriptionShowsTheGoalAndTheOutcomeIsLatched) {
     EXPECT_EQ(reached->asked, 1) << "latched";
 }
 
-TEST_F(ChallengeManagerTest, TheBarOpensHeldOrForAWhileAndShowsItsTextAndState) {
-    SmartPtr<ChallengeBar> bar(new ChallengeBar());
-    SmartPtr<Label> text(new Label());
-    text->setName("text");
-    bar->addChild(text.get());
-    bar->setOpen(true, 5000, true);
-    EXPECT_TRUE(bar->isOpen());
-    EXPECT_EQ(bar->getAutoCloseTime(), 5000);
-    EXPECT_TRUE(bar->isHeldOpen());
-    bar->setOpen(false, 3000, false);
-    EXPECT_FALSE(bar->isOpen());
-    EXPECT_EQ(bar->getAutoCloseTime(), 0) << "closing keeps no open time";
-    bar->setText("Treat 5 patients");
-    EXPECT_EQ(text->getText(), "Treat 5 patients");
-    bar->setIconImage("nothing:game");  // no icon: nothing happens
+TEST_F(ChallengeManagerTest, TheGoalIsTheProfilesNumberForItTruncatedWithinTheIntRange) {
+    at(1, 3);
+    struct Case {
+        const char* goal;  // Lua
+        int expected;
+    };
+    const Case cases[] = {
+        {"{ 1, 7.9, 3 }", 7}, {"-2.5", -2},         {"1e12", 2147483647}, {"-1e12", -2147483647 - 1},
+        {"0/0", 0},           {"'twelve'", 0},      {"{}", 0},            {"nil", 1},
+    };
+    for (const Case& c : cases) {
+        run(std::string("challenges[1][1].goal = ") + c.goal);
+        EXPECT_EQ(std::make_shared<ChallengeManager>()->getChallenge()->goal(), c.expected) << c.goal;
+    }
+    // A profile whose script has no answer gives 0 (and says so).
+    run("getClass('Player').getDifficultyValue = nil; challenges[1][1].goal = 5");
+    EXPECT_EQ(std::make_shared<ChallengeManager>()->getChallenge()->goal(), 0);
+}
+
+TEST_F(ChallengeManagerTest, ProgressIsAShareOfTheGoalWithinZeroAndOne) {
+    at(1, 3);
+    struct Case {
+        const char* goal;
+        int progress;
+        float share;
+    };
+    const Case cases[] = {{"4", 1, 0.25f}, {"4", 7, 1.0f}, {"4", -3, 0.0f}, {"0", 0, 0.0f},
+                          {"0", 5, 0.0f},  {"1", 1, 1.0f}};
+    for (const Case& c : cases) {
+        run(std::string("challenges[1][1].goal = ") + c.goal);
+        auto manager = std::make_shared<ChallengeManager>();
+        manager->getChallenge()->setProgress(c.progress);
+        EXPECT_FLOAT_EQ(manager->progressFraction(), c.share) << c.goal << " " << c.progress;
+    }
 }
 
 }  // namespace

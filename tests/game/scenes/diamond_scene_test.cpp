@@ -8,6 +8,7 @@
 
 #include "game/app/game_app.h"
 #include "game/dialogs/yes_no_dialog.h"
+#include "nodes/task_manager.h"
 #include "game/progress/player.h"
 #include "game/progress/presents.h"
 #include "game/scenes/diamond_scene.h"
@@ -178,6 +179,7 @@ TEST_F(DiamondSceneTest, AnsweringNoLetsTheSamePresentBeAskedAboutAgain) {
     ASSERT_TRUE(present);
     present->onClick();
     answer(room, false);
+    app().getTaskManager()->runTasks(50);  // the question fades out (in 0 ms here)
     EXPECT_FALSE(question(room));
     EXPECT_FALSE(room->getSelectedPresent());
     EXPECT_FALSE(present->isSelected());

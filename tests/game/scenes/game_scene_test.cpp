@@ -45,7 +45,7 @@ const char* const kShiftBlueprints =
     "roomNames = { 'ward', 'ward', 'ward', 'ward', 'ward', 'ward' }\n"
     "dialogs.main_menu = { class = 'MenuDialog' }\n"
     "dialogs.credits = { class = 'CreditsDialog' }\n"
-    "dialogs.yes_no = { class = 'YesNoDialog' }\n"
+    "dialogs.yes_no = { class = 'YesNoDialog', components = { { class = 'Button', name = 'button_yes' } } }\n"
     "texts.QUESTION_QUIT = 'Quit the game?'\n";
 
 class GameSceneTest : public StartupTest::StartupFixtureFor<WindowedGameApp> {

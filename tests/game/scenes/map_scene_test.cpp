@@ -61,7 +61,7 @@ const char* const kMapBlueprints =
     "dialogs.levelStart = { class = 'LevelStartDialog' }\n"
     "dialogs.map_overlay = { class = 'MapOverlay' }\n"
     "dialogs.memorable_moments = { class = 'DialogEx' }\n"
-    "dialogs.yes_no = { class = 'YesNoDialog' }\n"
+    "dialogs.yes_no = { class = 'YesNoDialog', components = { { class = 'Button', name = 'button_yes' } } }\n"
     "dialogs.request_email = { class = 'DialogEx', width = 400, height = 200, components = {\n"
     "  { class = 'Button', name = 'ok' }, { class = 'Button', name = 'close' },\n"
     "  { class = 'InputLabel', name = 'input_email', label = { class = 'Label' } } } }\n"
@@ -99,8 +99,12 @@ protected:
     // A click on the day as the player makes it: the day's "onClick",
     // which the page's callback holds.
     void click(DaySprite* dayNode) { dayNode->sendCommandToTarget("onClick"); }
+    // The level start that is open (not one fading out).
     LevelStartDialog* levelStart(MapScene* map) {
-        return dynamic_cast<LevelStartDialog*>(map->findDialog("levelStart"));
+        return dynamic_cast<LevelStartDialog*>(MapScene::openLevelStart(map));
+    }
+    void run(int ms) {
+        for (int t = 0; t < ms; t += 50) app().getTaskManager()->runTasks(50);
     }
     Kesh::GameNode* sourceOf(Kesh::Dialog* dialog) {
         Kesh::GameNode* node = nullptr;
@@ -117,9 +121,10 @@ protected:
         Kesh::Scene* next = scenes().getNextScene();
         return next ? next->getName().bytes() : std::string();
     }
-    void pressReturn(MapScene* map) {
+    void pressReturn(MapScene* map) { press(map, Kesh::KeyCode::Return); }
+    void press(MapScene* map, int code) {
         Kesh::KeyboardMessageData key;
-        key.keyCode = Kesh::KeyCode::Return;
+        key.keyCode = code;
         EXPECT_FALSE(map->onKeyDown(&key)) << "the map never reports a key as handled";
     }
 };
@@ -181,7 +186,7 @@ TEST_F(MapSceneTest, DayClicksSelectUnlockedDaysAndOpenOneLevelStart) {
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
     EXPECT_EQ(sourceOf(second), day(map, 1, 2));
-    EXPECT_FALSE(map->hasDialogObject(first));
+    EXPECT_EQ(first->getDialogState(), Kesh::DialogState::Closing) << "it fades out";
     EXPECT_EQ(queue().shiftId, 2);
     EXPECT_EQ(queue().levelScript.bytes(), "script/levels/ward_2.lua");
     EXPECT_TRUE(day(map, 1, 2)->isChecked());
@@ -214,6 +219,18 @@ TEST_F(MapSceneTest, ReturnOpensTheCheckedDaysLevelStartThenStartsTheShift) {
     pressReturn(map);
     ASSERT_TRUE(levelStart(map));
     EXPECT_EQ(sourceOf(levelStart(map)), day(map, 1, 1));
+    EXPECT_EQ(nextScene(), "");
+
+    // Escape closes it; Return opens the day's again, while the one closed
+    // may still be fading out.
+    Kesh::SmartPtr<LevelStartDialog> first(levelStart(map));
+    press(map, Kesh::KeyCode::Escape);
+    EXPECT_NE(first->getDialogState(), Kesh::DialogState::Open);
+    EXPECT_EQ(MapScene::openLevelStart(map), nullptr);
+    pressReturn(map);
+    Kesh::Dialog* again = MapScene::openLevelStart(map);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first.get());
     EXPECT_EQ(nextScene(), "");
 
     pressReturn(map);
@@ -265,8 +282,8 @@ TEST_F(MapSceneTest, AfterAChangeOfPlayerTheNewMapOpensWithItsOverlay) {
     // Closing the overlay brings the corner buttons back.
     next->getOverlay()->close();
     EXPECT_FALSE(next->getOverlay());
-    EXPECT_FALSE(next->findDialog("map_overlay"));
-    for (int ms = 0; ms < 700; ms += 50) app().getTaskManager()->runTasks(50);
+    run(700);
+    EXPECT_FALSE(next->findDialog("map_overlay")) << "faded out";
     EXPECT_EQ(next->getChild<Kesh::Sprite>("trophy")->color.a, 1.0f);
 }
 
@@ -400,7 +417,7 @@ TEST_F(MapSceneTest, AnAddressSentIsRecordedSavedAndOpenedOnce) {
     EXPECT_EQ(runLua("return tostring(player.properties.request_email_entered) .. ' ' .. "
                      "tostring(player.properties.request_email)"),
               "true false");
-    EXPECT_FALSE(map->findDialog("request_email"));
+    EXPECT_EQ(map->findDialog("request_email")->getDialogState(), Kesh::DialogState::Closing);
     EXPECT_EQ(evalSaved(saveDir("MapSceneTest") + "/players.dtt", "playerManager.players[1].properties.request_email_entered"),
               "true");
 
@@ -416,7 +433,7 @@ TEST_F(MapSceneTest, ClosingTheEmailRequestStopsItAndSaves) {
     Kesh::Dialog* dialog = map->findDialog("request_email");
     ASSERT_TRUE(dialog);
     dialog->getChild<Kesh::Button>("close")->getOnClick().toLuaVar().call(Kesh::LuaVar());
-    EXPECT_FALSE(map->findDialog("request_email"));
+    EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Closing);
     EXPECT_EQ(runLua("return tostring(player.properties.request_email)"), "false");
     EXPECT_EQ(evalSaved(saveDir("MapSceneTest") + "/players.dtt", "playerManager.players[1].properties.request_email"), "false");
 }
@@ -459,7 +476,7 @@ TEST_F(MapSceneTest, TheChallengeIntroductionPointsAtTheFirstChallengeDayUntilIt
     EXPECT_TRUE(hint->onMouseLeftUp(&away));
     EXPECT_EQ(controls(map), "0000");
     EXPECT_FALSE(hint->onMouseLeftUp(&onDay));
-    EXPECT_FALSE(map->findDialog("hint"));
+    EXPECT_EQ(hint->getDialogState(), Kesh::DialogState::Closing);
     EXPECT_EQ(controls(map), "1111");
 
     // The hint lets that click through to the day: the challenge day's

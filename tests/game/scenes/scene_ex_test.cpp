@@ -150,8 +150,8 @@ TEST_F(SceneExTest, AMessageDialogHasOneCentredOkButtonAndTheTextsOfItsIds) {
         EXPECT_EQ(ok->getLabel()->getText(), "OK");
         ok->fireClick();
         EXPECT_EQ(runLua("return tostring(ran)"), c.runs ? c.runs : "nil");
-        // Without a callback of its own, OK takes the dialog away.
-        EXPECT_EQ(room->findDialog("A") == nullptr, c.runs == nullptr);
+        // Without a callback of its own, OK fades the dialog out.
+        EXPECT_EQ(dialog->getShowHideAnimation() != nullptr, c.runs == nullptr);
     }
 }
 

@@ -365,6 +365,7 @@ TEST_F(SpriteExtAppearanceTest, ScriptPropertiesAndMethods) {
     EXPECT_EQ(s->getAnimationFull(), "B_walk");
     EXPECT_EQ(s->currentAnimation().getCycles(), 0);
     run("s:playAnimation({ 'walk', -1, 50 })");
+    EXPECT_TRUE(run("return not s.isPlayingAnimation and not s.isCyclingAnimation").toBool()) << "an endless loop";
     EXPECT_TRUE(run("return s.isInfiniteAnimation and s.currentFrameTime == 50 and s.animationFull == 'B_walk' "
                     "and s.currentAnimation == 'walk' and s:canPlayAnimation('walk') and not s:canPlayAnimation('run')")
                     .toBool());

@@ -234,6 +234,8 @@ TEST_F(SpriteEffects, SamplesArePannedByScreenXAndTakeTheirArguments) {
         {"a quarter", 250, "{ 'chime:sound' }", 1, -0.425f, 1},
         {"by name", 500, "{ sound = 'chime:sound', vol = 0.5, volume = 0.2, pan = 0.3, pitch = 2 }", 0.5f, 0.3f, 2},
         {"by position", 500, "{ 'chime:sound', 0.25, -0.5, 1.5 }", 0.25f, -0.5f, 1.5f},
+        {"as arguments", 500, "'chime:sound', 0.25, -0.5, 1.5", 0.25f, -0.5f, 1.5f},
+        {"as arguments, no pan", 1000, "'chime:sound', 0.25, nil, 1.5", 0.25f, 0.85f, 1.5f},
         {"\"volume\"", 500, "{ 'chime:sound', volume = 0.4 }", 0.4f, 0, 1},
         {"values that are no numbers", 1000, "{ 'chime:sound', vol = 'loud', pan = {}, pitch = false }", 1, 0.85f, 1},
         {"values that are not finite", 1000, "{ 'chime:sound', vol = 0/0, pan = math.huge, pitch = -math.huge }", 1,

@@ -1,9 +1,10 @@
-// Characters: the setup from the character types, the facing from scripts
-// and its part in the appearance (a walk keeps its step when turning), the
-// walk speed, the state and what it tells, queue places entered, held,
-// collapsed once a stay and given up, named values stacked from the
-// station, the chair and the queue station, the shadow a level switches
-// off, and clones.
+// Characters: the setup from the character types, where a character
+// stands (its anchor at the bottom centre, lowered by its floor), the
+// facing from scripts and its part in the appearance (a walk keeps its step
+// when turning), the walk speed, the state and what it tells, queue places
+// entered, held, collapsed once a stay and given up, named values stacked
+// from the station, the chair and the queue station, the shadow a level
+// switches off, and clones.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,19 @@ TEST_F(CharacterTest, TheSetupMergesTheCharacterTypesAndMakesTheTreatmentPlan) {
     setGlobal("other", other->getLuaTable());
     run("other.valueAdders.walkSpeed = 100");
     EXPECT_TRUE(run("return characterTypes.default.valueAdders.walkSpeed == 5").toBool());
+}
+
+TEST_F(CharacterTest, ACharacterStandsOnTheBottomCentreLoweredByItsFloor) {
+    SmartPtr<Character> character(new Character());
+    EXPECT_TRUE(character->isCharacter());
+    EXPECT_FALSE(SmartPtr<Object>(new Object())->isCharacter());
+    character->setSize(40, 60);
+    character->onFloorChanged(0);
+    EXPECT_EQ(character->anchor.mode, AnchorCustom);
+    EXPECT_EQ(character->anchor.point, PointF(20, 60 + character->getFloor()));
+    character->setName("nurse");
+    level->getGameLayer()->addChild(character.get());
+    EXPECT_EQ(level->findCharacter("nurse", true), character.get());
 }
 
 TEST_F(CharacterTest, ScriptsTurnTheCharacterByNameOrNumberAndNothingElse) {

@@ -129,6 +129,27 @@ TEST_F(PathFinderTest, EndsAreTheExactStartAndTheRoundedGoal) {
     EXPECT_FALSE(PathFinderAStar(10).findPath(level.get(), Target(5, 5), Target(25, 5), none, 0));
 }
 
+// A step off a row's end does not come out on the next or the previous
+// row's other end, and a step off the last cell reads nothing past the grid
+// (the sanitizers see that read): each route below is the only one.
+TEST_F(PathFinderTest, NoStepLeavesTheGridAcrossItsEdges) {
+    struct Case {
+        const char* what;
+        const char* rows;
+        PointF from, to;
+        const char* route;
+    } cases[] = {
+        {"off the right end", "{ '0,0,0', '0,1,1' }", PointF(25, 5), PointF(5, 15), "2,0 1,0 0,0 0,1"},
+        {"off the left end", "{ '1,1,0', '0,0,0' }", PointF(5, 15), PointF(25, 5), "0,1 1,1 2,1 2,0"},
+        {"from the last cell", "{ '0,0,0', '0,1,0' }", PointF(25, 15), PointF(5, 5), "2,1 2,0 1,0 0,0"},
+        {"from the first cell", "{ '0,1,0', '0,0,0' }", PointF(5, 5), PointF(25, 5), "0,0 0,1 1,1 2,1 2,0"},
+    };
+    for (const Case& c : cases) {
+        makeGrid(3, 2, c.rows);
+        EXPECT_EQ(route(c.from, c.to, 1), c.route) << c.what;
+    }
+}
+
 TEST_F(PathFinderTest, OneFinderServesSearchesOnGrowingGrids) {
     PathFinderAStar finder(10);
     makeGrid(3, 1);

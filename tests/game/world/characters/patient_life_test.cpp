@@ -33,18 +33,18 @@ namespace {
 // A challenge that notes the patients' hooks it hears.
 struct PatientNotingChallenge : Challenge {
     static std::string nameOf(GameNode* node) { return node ? node->getName().bytes() : std::string("-"); }
-    void onPatientArrived(GameNode* p) override { heard += "arrived " + nameOf(p) + ";"; }
-    void onPatientEnteredQueue(GameNode* p) override { heard += "queue " + nameOf(p) + ";"; }
-    void onPatientAssigned(GameNode* s) override { heard += "assigned " + nameOf(s) + ";"; }
-    void onPatientWaitingAtCheckout(GameNode* p) override { heard += "checkout " + nameOf(p) + ";"; }
-    void onQuickAssignBonus(GameNode* p, int hearts) override {
+    void onPatientArrived(Patient* p) override { heard += "arrived " + nameOf(p) + ";"; }
+    void onPatientEnteredQueue(Patient* p) override { heard += "queue " + nameOf(p) + ";"; }
+    void onPatientAssigned(Station* s) override { heard += "assigned " + nameOf(s) + ";"; }
+    void onPatientWaitingAtCheckout(Patient* p) override { heard += "checkout " + nameOf(p) + ";"; }
+    void onQuickAssignBonus(Patient* p, int hearts) override {
         heard += "bonus " + nameOf(p) + " " + std::to_string(hearts) + ";";
     }
-    void onPatientLeft(GameNode* p, bool served) override {
+    void onPatientLeft(Patient* p, bool served) override {
         heard += "left " + nameOf(p) + (served ? " served;" : ";");
     }
-    void onPatientEntertained(GameNode* p) override { heard += "entertained " + nameOf(p) + ";"; }
-    void onEntertainedAt(GameNode* s) override { heard += "at " + nameOf(s) + ";"; }
+    void onPatientEntertained(Patient* p) override { heard += "entertained " + nameOf(p) + ";"; }
+    void onEntertainedAt(Object* s) override { heard += "at " + nameOf(s) + ";"; }
     static inline std::string heard;
 };
 

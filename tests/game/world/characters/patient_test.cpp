@@ -1,15 +1,18 @@
 // Patients: the setup (hearts, clothes, age, names, the short menu) with
 // hostile numbers from scripts saturated, the heart arithmetic with its
-// refusals and the golden heart, the emotion and the drool at 0 hearts, the
-// clothes rule, the copy and the Lua face.
+// refusals and the golden heart (once the level has introduced it), the
+// emotion and the drool at 0 hearts, the clothes rule, the copy and the Lua
+// face.
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
+#include "application/player_manager.h"
 #include "game/world/characters/health_sprite.h"
 #include "game/world/characters/patient.h"
+#include "game/world/level/level_profile.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/tasks_fixture.h"
@@ -117,23 +120,35 @@ TEST_F(PatientTest, NamesComeFromTheTextsOfTheTypeWithoutItsRoomPrefix) {
 }
 
 TEST_F(PatientTest, HeartChangesAreLimitedAndTheGoldenHeartNeverDrops) {
+    // The player has reached episode 1; "later" introduces the golden heart
+    // in episode 2.
+    struct Progress : AbstractPlayer, LevelProfile {
+        Progress() : AbstractPlayer("ann") {}
+        void addHeroWalkDistance(float) override {}
+        int getUnlockedEpisode() const override { return 1; }
+        int getUnlockedShift() const override { return 1; }
+    };
+    app.setProfile(std::make_shared<Progress>());
     struct Case {
         int start;
-        bool noGold;
+        const char* gold;  // "", "noGold" or "later"
         int delta, applied, hearts;
     } cases[] = {
-        {5, false, 0, 0, 5},          {5, false, 2, 2, 7},     {5, false, 10, 4, 9},
-        {5, true, 10, 3, 8},          {8, true, 1, 0, 8},      {9, false, -1, 0, 9},
-        {2, false, -5, -2, 0},        {0, false, -1, 0, 0},    {0, false, 1, 1, 1},
-        {5, false, INT_MIN, -5, 0},   {5, false, INT_MAX, 4, 9},
+        {5, "", 0, 0, 5},            {5, "", 2, 2, 7},          {5, "", 10, 4, 9},
+        {5, "noGold", 10, 3, 8},     {8, "noGold", 1, 0, 8},    {5, "later", 10, 3, 8},
+        {8, "later", 1, 0, 8},       {9, "", -1, 0, 9},         {2, "", -5, -2, 0},
+        {0, "", -1, 0, 0},           {0, "", 1, 1, 1},          {5, "", INT_MIN, -5, 0},
+        {5, "", INT_MAX, 4, 9},
     };
     for (const Case& c : cases) {
-        SmartPtr<Patient> p =
-            made("hearts = " + std::to_string(c.start) + (c.noGold ? ", noGold = true" : ""));
-        EXPECT_EQ(p->clampHeartChange(c.delta), c.applied) << c.start << " + " << c.delta;
-        EXPECT_EQ(p->getHearts(), c.hearts) << c.start << " + " << c.delta;
+        const std::string gold = c.gold;
+        run(gold == "later" ? "level.introductions = { goldenHearts = { ep = 2 } }" : "level.introductions = nil");
+        SmartPtr<Patient> p = made("hearts = " + std::to_string(c.start) + (gold == "noGold" ? ", noGold = true" : ""));
+        EXPECT_EQ(p->clampHeartChange(c.delta), c.applied) << c.start << " + " << c.delta << " " << gold;
+        EXPECT_EQ(p->getHearts(), c.hearts) << c.start << " + " << c.delta << " " << gold;
         EXPECT_EQ(p->getShownHearts(), c.start) << "the bar follows the flying hearts, not the count";
     }
+    run("level.introductions = nil");
     struct Mood {
         int hearts;
         const char* emotion;

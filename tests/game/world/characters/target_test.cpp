@@ -118,12 +118,11 @@ TEST_F(TargetTest, TargetsLeadOnToOtherTargetsAndNameNothingOnceTheirThingIsGone
     } cases[] = {
         {Target::ofNode(desk), "return value == desk"},
         {Target(1.5f, -2), "return value.x == 1.5 and value.y == -2"},
-        {Target::ofCell(grid->getNode(2, 3)), "return value == cell"},
+        {Target::ofCell(grid->getNode(2, 3)), "return getmetatable(value) == getClass('GridNode') and value.x == 2"},
         {Target(), "return value == nil"},
         {Target::ofNode(nullptr), "return value == nil"},
     };
     setGlobal("desk", desk->getLuaTable());
-    setGlobal("cell", LuaVar::fromPointer(&app.lua(), grid->getNode(2, 3)));
     for (const Case& c : cases) {
         setGlobal("value", c.target.toLua(&app.lua()));
         EXPECT_TRUE(run(c.lua).toBool()) << c.lua;
@@ -150,6 +149,43 @@ TEST_F(TargetTest, TargetsLeadOnToOtherTargetsAndNameNothingOnceTheirThingIsGone
     }
 }
 
+// Scripts see the grid's cells as objects of the class "GridNode" with the
+// cell's fields, from the grid and from targets, and name a cell by them;
+// one of a grid that is no longer the level's names nothing.
+TEST_F(TargetTest, GridCellsReachScriptsAsGridNodeObjects) {
+    makeGrid(4, 5, "{ '0 0 0 0', '0 0 0 0', '0 0 3 0' }");
+    setGlobal("grid", grid->getLuaTable());
+    grid->getNode(2, 2)->occupyCount = 1;
+    grid->getNode(2, 2)->reserveCount = 2;
+    run("cell = grid:getNode(2, 2)");
+    EXPECT_EQ(run("return type(cell)").toString(), "table");
+    EXPECT_TRUE(run("return getmetatable(cell) == getClass('GridNode')").toBool());
+    EXPECT_EQ(run("return table.concat({ cell.x, cell.y, cell.flags, cell.occupyCount, cell.reserveCount }, ' ')")
+                  .toString(),
+              "2 2 3 1 2");
+    EXPECT_TRUE(run("return cell.grid == grid").toBool());
+    EXPECT_TRUE(run("return grid:getNode(9, -1).x == 3 and grid:getNode(9, -1).y == 0").toBool()) << "clamped";
+
+    // The table names the cell as a target; a target's Lua form is such a table.
+    const Target named(run("return cell"));
+    EXPECT_EQ(named.getKind(), TargetKind::gridNode);
+    EXPECT_EQ(named.getGridNode(), grid->getNode(2, 2));
+    EXPECT_EQ(named.getPosition(), PointF(25, 25));
+    setGlobal("value", Target::ofCell(grid->getNode(1, 4)).toLua(&app.lua()));
+    EXPECT_TRUE(run("return getmetatable(value) == getClass('GridNode') and value.x == 1 and value.y == 4").toBool());
+    EXPECT_EQ(Target(run("return value")).getGridNode(), grid->getNode(1, 4));
+
+    // A grid with no cells answers nil; a cell of a grid rebuilt or no longer
+    // the level's reads nil and names nothing.
+    grid->resize(0, 0, 10, 10);
+    EXPECT_TRUE(run("return grid:getNode(0, 0) == nil").toBool());
+    EXPECT_TRUE(run("return cell.x == nil and cell.grid == nil").toBool());
+    makeGrid(4, 5);
+    level->setGrid(nullptr);
+    EXPECT_TRUE(run("return value.x == nil").toBool());
+    EXPECT_FALSE(Target(run("return value")).isValid());
+}
+
 TEST_F(TargetTest, TheLevelWalksAndPlacesThroughTargets) {
     add<Object>("desk", 40, 50)->setWorkPosition(PointF(12, 34));
     EXPECT_EQ(level->findTargetPosition(run("return 'desk'")), PointF(12, 34));
@@ -174,8 +210,10 @@ TEST_F(TargetTest, TheLevelWalksAndPlacesThroughTargets) {
 TEST_F(TargetTest, ACellFromAScriptNamesACellOnlyWhileItsGridIsCurrent) {
     Grid* first = makeGrid(4, 4);
     setGlobal("grid", first->getLuaTable());
-    run("cell = grid:getNode(2, 3); cellTable = { __cpp = cell }");
-    for (const char* lua : {"cell", "cellTable"}) {
+    // The cell's own table, a script's table holding its address, the bare address.
+    run("cell = grid:getNode(2, 3); address = rawget(cell, '__cpp'); cellTable = { __cpp = address }");
+    const char* const forms[] = {"cell", "cellTable", "address"};
+    for (const char* lua : forms) {
         const Target target(run(std::string("return ") + lua));
         EXPECT_EQ(target.getKind(), TargetKind::gridNode) << lua;
         EXPECT_EQ(target.getGridNode(), first->getNode(2, 3)) << lua;
@@ -189,8 +227,12 @@ TEST_F(TargetTest, ACellFromAScriptNamesACellOnlyWhileItsGridIsCurrent) {
     makeGrid(4, 4);
     first = nullptr;
     run("grid = nil");
-    EXPECT_EQ(Target(run("return cell")).getKind(), TargetKind::none);
-    EXPECT_FALSE(Target(run("return cellTable")).isValid());
+    for (const char* lua : forms) {
+        const Target target(run(std::string("return ") + lua));
+        EXPECT_FALSE(target.isValid()) << lua;
+        EXPECT_EQ(target.getGridNode(), nullptr) << lua;
+    }
+    EXPECT_EQ(Target(run("return address")).getKind(), TargetKind::none);
     EXPECT_FALSE(kept.isValid());
     EXPECT_EQ(kept.getGridNode(), nullptr);
     EXPECT_EQ(kept.getPosition(), PointF());

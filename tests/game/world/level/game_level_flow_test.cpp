@@ -2,7 +2,8 @@
 // it, the close, the wait for the room and the displayed score, the
 // level-done dialog, what leaving leads to (the first shift again, the map,
 // the unlock dialog once per profile, the post-shift animation) and the
-// results written into the profile.
+// results written into the profile (a star from a score equal to its
+// threshold on, a challenge's token paid for its first completion only).
 
 #include <gtest/gtest.h>
 
@@ -309,7 +310,7 @@ TEST_F(GameLevelFlowTest, TheChallengeStartsWithTheShiftShowsOnTheBarAndIsJudged
         EXPECT_TRUE(run("return challengeBar.name == 'challenge_bar'").toBool()) << c.what;
         EXPECT_EQ(static_cast<Label*>(bar->findChild("text", true))->getText().bytes(), c.text) << c.what;
         EXPECT_EQ(bar->isOpen(), *c.text != 0) << c.what;
-        EXPECT_EQ(bar->getState(), *c.text ? 1 : 0) << c.what;
+        EXPECT_EQ(bar->isShown(), *c.text != 0) << c.what;
         if (!*c.text) {
             EXPECT_FLOAT_EQ(bar->color.a, 0.0f) << c.what << ": unseen until a challenge shows";
         }
@@ -441,6 +442,8 @@ TEST_F(GameLevelFlowTest, TheResultsPayNewStarsOnceAndMoveTheAdaptiveDifficulty)
         {"a replay reaching the third star", 0, 300, 250, true, 1, 0, 1, "levelsWonForHigherDifficulty = 2", 3, 10, 0,
          0, 2, 300, 1, true, true},
         {"below the best pays nothing", 0, 150, 250, true, 0, 0, 2, "", 1, 0, 0, 0, 2, 250, 1, true, true},
+        {"exactly the first star", 0, 100, -1, true, 0, 0, 2, "", 1, 10, 0, 0, 2, 100, 1, true, true},
+        {"exactly the second star", 0, 200, -1, true, 0, 0, 2, "", 2, 20, 0, 0, 2, 200, 1, true, true},
         {"a loss", 0, 99, -1, true, 3, 0, 2, "levelsLostForLowerDifficulty = 2", 0, 0, 0, 1, 2, 99, 1, false, false},
         {"the second loss lowers", 0, 0, -1, true, 0, 1, 2, "levelsLostForLowerDifficulty = 2", 0, 0, 0, 0, 1, 0, 1,
          false, false},
@@ -522,6 +525,46 @@ TEST_F(GameLevelFlowTest, TheResultsNameTheChosenDifficulty) {
         level->computeResults();
         ASSERT_TRUE(profile->last) << difficulty;
         EXPECT_STREQ(profile->last->difficulty, name) << difficulty;
+    }
+}
+
+// A challenge met whenever the shift ends.
+class MetChallenge : public Challenge {
+public:
+    bool isCompletedAtShiftEnd() override { return true; }
+};
+
+TEST_F(GameLevelFlowTest, AChallengeMetPaysItsTokenOnlyTheFirstTimeItIsCompleted) {
+    onChallengeShiftWith<MetChallenge>("MetChallenge");
+    struct Case {
+        const char* what;
+        int score;
+        bool hasRecord, completedBefore;
+        bool completed, token;
+    } cases[] = {
+        {"the first completion", 100, true, false, true, true},
+        {"a replay of a completed challenge", 100, true, true, true, false},
+        {"a shift without a record", 100, false, false, true, false},
+        {"below the first star", 99, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        profile->tokens = 0;
+        profile->hasRecord = c.hasRecord;
+        profile->record = ShiftRecordValues{c.completedBefore, -1, 0};
+        profile->last = nullptr;
+        SmartPtr<GameLevel> level = create("{ noShop = true, getDifficultyValue = function(self, v) return v end }");
+        ASSERT_TRUE(level->currentChallenge()) << c.what;
+        level->addScore(c.score, true);
+        level->computeResults();
+        const std::shared_ptr<EndLevelInfo> r = profile->last;
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->challengeCompleted, c.completed) << c.what;
+        EXPECT_EQ(r->won, c.completed) << c.what;
+        EXPECT_EQ(r->challengeTokenAwarded, c.token) << c.what;
+        EXPECT_EQ(profile->tokens, c.token ? 1 : 0) << c.what;
+        if (c.hasRecord) {
+            EXPECT_EQ(profile->record.challengeCompleted, c.completed || c.completedBefore) << c.what;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/world/tasks/walk_to_task.h"
 #include "modifiers/modifier_delay.h"
 #include "shift_fixture.h"
+#include "sound_ear.h"
 #include "sprites/label.h"
 
 using namespace Kesh;
@@ -241,21 +242,27 @@ TEST_F(GameLevelGuiTest, TheClockTurnsOnceAndBlinksFasterInTheLastPartOfTheShift
 
 TEST_F(GameLevelGuiTest, TheBarFillsTowardsEachStarAndItsMarkerStaysWithinTheBar) {
     // Bottom arrangement: the bar starts at x 1354 and is 600 long; the
-    // stars stand at 1623, 1772 and 1910.
+    // stars stand at 1623, 1772 and 1910. A star lights from its threshold
+    // on, the score equal to it included.
     const double f1 = 269.0 / 600, f2 = 418.0 / 600, f3 = 556.0 / 600;
     struct Case {
         int score;
         double fill;
+        int lit;
     };
     const Case cases[] = {
-        {0, 0},
-        {50, f1 / 2},
-        {100, f1},
-        {150, (f1 + f2) / 2},
-        {250, (f2 + f3) / 2},
-        {300, f3},
-        {330, 1},
-        {5000, 1},
+        {0, 0, 0},
+        {50, f1 / 2, 0},
+        {99, f1 * 0.99, 0},
+        {100, f1, 1},
+        {150, (f1 + f2) / 2, 1},
+        {199, f1 + (f2 - f1) * 0.99, 1},
+        {200, f2, 2},
+        {250, (f2 + f3) / 2, 2},
+        {299, f2 + (f3 - f2) * 0.99, 2},
+        {300, f3, 3},
+        {330, 1, 3},
+        {5000, 1, 3},
     };
     SmartPtr<GameLevel> level = shift();
     ASSERT_EQ(level->getMaximumScore(), 330);
@@ -269,6 +276,10 @@ TEST_F(GameLevelGuiTest, TheBarFillsTowardsEachStarAndItsMarkerStaysWithinTheBar
         EXPECT_EQ(level->getScoreLabel()->getText(),
                   utf8string::fromIntGrouped(c.score, getDigitGroupingSymbol()))
             << c.score;
+        for (int star = 1; star <= 3; ++star) {
+            EXPECT_EQ(level->getStarIndicator(star)->getTag(), star <= c.lit ? 1 : 0) << c.score << ", star " << star;
+            EXPECT_EQ(level->getStarIndicator(star)->getFrame(), star <= c.lit ? 1 : 0) << c.score << ", star " << star;
+        }
     }
 
     // At the side the bar fills upwards and the marker stays below y 277.
@@ -338,6 +349,39 @@ TEST_F(GameLevelGuiTest, ANewStarIsCelebratedOnceTheHighestFirstAndEveryNewOneTo
     level->updateStars();
     EXPECT_EQ(floaters(*level), "two;");
     EXPECT_EQ(StarNotingChallenge::asked, "1;2;");
+}
+
+// What the player hears of the score: each star's celebration with its
+// sound (the first star's is "3star_score_reached", the third's
+// "1star_score_reached"), and every heart that flies to the bar.
+TEST_F(GameLevelGuiTest, TheStarsAndTheFlyingHeartsAreHeard) {
+    LevelFixture::SoundEar ear(
+        app, {"1star_score_reached", "2star_score_reached", "3star_score_reached", "heart_flies_to_gui"});
+    SmartPtr<GameLevel> level = shift();
+    struct Step {
+        int shown;  // added to the shown score
+        const char* heard;
+    };
+    const Step steps[] = {
+        {99, ""},
+        {1, "3star_score_reached;"},
+        {100, "2star_score_reached;"},
+        {100, "1star_score_reached;"},
+        {30, ""},
+    };
+    for (const Step& s : steps) {
+        level->addDisplayedScore(s.shown);
+        level->updateStars();
+        EXPECT_EQ(ear.heard(), s.heard) << "shown score " << level->getDisplayedScore();
+    }
+
+    // Two hearts, a tenth of a second apart.
+    level->flyHeartsToGui(100, 100, 2, false);
+    for (int ms : {1, 99}) {
+        EXPECT_EQ(ear.heard(), "") << "before " << ms << " ms";
+        animate(ms);
+        EXPECT_EQ(ear.heard(), "heart_flies_to_gui;") << "after " << ms << " ms";
+    }
 }
 
 TEST_F(GameLevelGuiTest, TheHeroesStepsReachTheChallengeOnlyWhenTheyGoSomewhere) {

@@ -24,7 +24,7 @@ namespace {
 
 // A challenge that notes the patients that left.
 struct LeaveNotingChallenge : Challenge {
-    void onPatientLeft(GameNode* patient, bool served) override {
+    void onPatientLeft(Patient* patient, bool served) override {
         heard += (patient ? patient->getName().bytes() : std::string("?")) + (served ? " served;" : ";");
     }
     static inline std::string heard;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/world/stations/tray.h"
@@ -170,6 +171,11 @@ TEST_F(ShiftProductsTest, TheCatalogueHoldsThePicturedProductsWhoseIngredientsTh
     EXPECT_EQ(catalogue(*bare), "#a;");
     EXPECT_TRUE(bare->getProductSettings("#a").isNil());
     EXPECT_TRUE(run("return type(level.productSettings) == 'table'").toBool());
+
+    // A product's category is its settings' string, else none.
+    run("level.productSettings = { ['#a'] = { category = 'drink' }, ['#b'] = { category = 5 }, ['#c'] = 'x' }");
+    for (const auto& [name, category] : {std::pair{"#a", "drink"}, {"#b", ""}, {"#c", ""}, {"#d", ""}})
+        EXPECT_EQ(bare->getProductCategory(name), category) << name;
 }
 
 TEST_F(ShiftProductsTest, AScriptReleasingTheRoomWhileAskedForIngredientsLeavesTheBuildWhole) {

@@ -13,6 +13,7 @@
 
 #include "game/sprites/sprite_ext.h"
 #include "shift_fixture.h"
+#include "sound_ear.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 
@@ -234,6 +235,7 @@ TEST_F(GameLevelShopTest, TheBarGoesIntoTheShopLayerWithTheShiftsNumberAndTheMon
 }
 
 TEST_F(GameLevelShopTest, ABuyMakesThePreviewTheRoomsObjectAndTheShopIsRebuilt) {
+    LevelFixture::SoundEar ear(app, {"buy_an_upgrade"});
     profile->money = 2500;
     scene->getLuaTable()["shopBar"] = run("return { class = 'Label', name = 'shop_money' }");
     run("room = " + std::string(kShopRoom) + "; room.levelAppearance = 'night'");
@@ -250,7 +252,9 @@ TEST_F(GameLevelShopTest, ABuyMakesThePreviewTheRoomsObjectAndTheShopIsRebuilt) 
     profile->upgradeSelections["bed"] = "blue";
     profile->flagged.insert("bed");
     profile->states["bed/blue"] = 2;
+    EXPECT_EQ(ear.heard(), "");
     level->onShopItemBought("bed", "bed", "blue");
+    EXPECT_EQ(ear.heard(), "buy_an_upgrade;") << "the player hears the purchase";
 
     EXPECT_TRUE(oldBed->isObsolete());
     EXPECT_TRUE(marker->isObsolete());

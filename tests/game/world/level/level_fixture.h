@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "application/player_manager.h"
+#include "audio/sound_kit.h"
+#include "core/file_stream.h"
+#include "files/archive.h"
 #include "files/data_manager.h"
 #include "game/sprites/app_services.h"
 #include "game/world/characters/character.h"
@@ -17,8 +20,12 @@
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/roaming_level.h"
+#include "media/sound/sound_manager.h"
 #include "modifiers/anim_tree.h"
+#include "nodes/input_handler.h"
 #include "nodes/task_manager.h"
+#include "resources/resource_factories.h"
+#include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_state.h"
@@ -26,6 +33,7 @@
 #include "support/stub_window.h"
 #include "support/test_support.h"
 #include "window/game_window.h"
+#include "window/input_messages.h"
 
 namespace LevelFixture {
 
@@ -51,6 +59,14 @@ public:
         Character::registerLuaClass(luaState.get());
     }
     ~LevelApp() override {
+        resourceManager.reset();
+        soundManager.reset();
+        if (fileSystem) {
+            Kesh::setFileOpener(nullptr);
+            fileSystem.reset();
+            Kesh::SoundKit::instance().shutdown();
+            Kesh::SoundKit::instance().setOutput(Kesh::SoundKit::Output::Device);
+        }
         sceneManager.reset();
         gameTree = nullptr;
         animTree.reset();
@@ -69,6 +85,23 @@ public:
     bool isSkipping() const override { return skipping; }
 
     Kesh::LuaState& lua() { return *luaState; }
+    // Sounds on the sound kit's loopback output (it mixes into memory:
+    // nothing is heard, see SoundEar), with a resource manager and a sound
+    // manager over the folder, whose resource list "sounds.lua" is read.
+    // Undone when the application goes.
+    void useSounds(const std::string& folder) {
+        Kesh::SoundKit::instance().shutdown();
+        Kesh::SoundKit::instance().setOutput(Kesh::SoundKit::Output::Loopback);
+        fileSystem = std::make_shared<Kesh::ArchiveManager>();
+        fileSystem->mount("sounds", Kesh::utf8string(folder));
+        Kesh::ArchiveManager* files = fileSystem.get();
+        Kesh::setFileOpener([files](const Kesh::utf8string& path) { return Kesh::openFile(files, path); });
+        KeshTest::registerListedResourceKinds(*objectFactory);
+        resourceManager = std::make_shared<Kesh::ResourceManager>(this);
+        soundManager = std::make_shared<Kesh::SoundManager>(nullptr);
+        resourceManager->addResourceListFile("sounds.lua");
+        resourceManager->loadResourceList();
+    }
     // The application's task manager, made when a test first asks for it.
     Kesh::TaskManagerTimed& tasks() {
         if (!taskManager) taskManager = std::make_shared<Kesh::TaskManagerTimed>();
@@ -82,6 +115,16 @@ public:
         if (!playerManager) playerManager = std::make_shared<Kesh::PlayerManager>(luaState.get());
         if (player) playerManager->players.pushBack(player);
         playerManager->setCurrentPlayer(player);
+    }
+
+    // The mouse last seen at (x, y) on the screen, as the input handler
+    // tells it after a pass over a mouse move there (the handler made, with
+    // no tree to offer the move to, when the application has none).
+    void moveMouseTo(float x, float y) {
+        if (!inputHandler) inputHandler = std::make_shared<Kesh::InputHandler>(nullptr, nullptr);
+        inputHandler->onMessage(
+            Kesh::Message(Kesh::MessageId::MouseMove, std::make_shared<Kesh::MouseMessageData>(x, y, 0, false, 0)));
+        inputHandler->update(0);
     }
 
     // An animation tree and a scene manager whose current scene is a plain

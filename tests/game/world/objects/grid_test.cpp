@@ -183,12 +183,12 @@ TEST_F(GridTest, ScriptsReadTheDimensionsAndLookCellsUp) {
         {"tostring(grid:isValid(3.9, 2.5)) .. ' ' .. tostring(grid:isValid(4, 0)) .. ' ' .. "
          "tostring(grid:isValid(-0.5, 0))",
          "true false true"},
-        {"type(grid:getNode(1, 2))", "userdata"},
-        {"tostring(grid:getNode(-7, 9) == grid:getNode(0, 2))", "true"},
+        {"type(grid:getNode(1, 2))", "table"},
+        {"tostring(rawget(grid:getNode(-7, 9), '__cpp') == rawget(grid:getNode(0, 2), '__cpp'))", "true"},
         {"tostring(empty:getNode(0, 0)) .. ' ' .. empty.count", "nil 0"},
     };
     for (const Case& c : cases) EXPECT_EQ(run(std::string("return ") + c.lua).toString().bytes(), c.result) << c.lua;
-    EXPECT_EQ(run("return grid:getNode(1.7, 2)").toPointer(), grid->getNode(1, 2));
+    EXPECT_EQ(run("return rawget(grid:getNode(1.7, 2), '__cpp')").toPointer(), grid->getNode(1, 2));
 }
 
 TEST_F(GridTest, OnlyTheGridsOwnCellsAreFoundByAddress) {

@@ -11,6 +11,7 @@
 
 #include "game/world/challenges/challenge.h"
 #include "game/world/level/shift_fixture.h"
+#include "game/world/level/sound_ear.h"
 #include "game/world/objects/ingredient_button.h"
 #include "game/world/stations/tray.h"
 #include "game/world/tasks/task_system.h"
@@ -438,6 +439,58 @@ TEST_F(IngredientButtonTest, AThrownCopyFliesOnItsArcAndGoesWhenItLands) {
     EXPECT_FALSE(loose->startThrow(nullptr, PointF(), false, nullptr, "").copy);
     app.lua().getGlobals()["loose"] = loose->getLuaTable();
     EXPECT_TRUE(run("return loose:throwCopy() == nil").toBool());
+}
+
+}  // namespace
+
+namespace {
+
+// What the player hears of a dispenser: its state's sound or loop as it
+// enters the state (none when entered without sounds), a loop going on
+// until the next state, and a thrown copy's sounds as it leaves and lands.
+TEST_F(IngredientButtonTest, ItsStatesAndItsThrowsAreHeard) {
+    LevelFixture::SoundEar ear(app, {"bubble", "brew", "ding", "fade", "hiss", "food_to_tray", "food_on_tray", "splash"});
+    IngredientButton* jar = shiftWithJar(
+        "values = { prepareDuration = 500, decayDelay = 1000, decayDuration = 500 },"
+        "prepareLoop = 'bubble:sound', availableSound = 'ding:sound', decaySound = 'fade:sound',"
+        "decaySoundVolume = 0.5");
+    run("jar = level:getObject('jar') tray = level:getTray(jar) globalThrowDuration = 600");
+    struct Step {
+        const char* code;  // run first
+        int dt;            // then the dispenser's tick and the level's animations
+        const char* heard;
+        bool loopGoesOn;
+    };
+    const Step steps[] = {
+        {"jar.state = 'prepare'", 0, "bubble;", true},
+        {"", 400, "bubble;", true},  // past the loop's picture of sound: it loops
+        {"", 100, "ding;", false},   // available
+        {"", 1000, "fade;", false},  // decaying
+        {"", 500, "", false},        // inactive
+        {"jar:setIngredientState({ 'prepare', false })", 0, "", false},
+        {"jar.prepareLoop = nil jar.prepareSound = 'brew:sound' jar.state = 'available' jar.state = 'prepare'", 0,
+         "brew;ding;", false},
+        {"jar.decayLoop = 'hiss:sound' jar.state = 'decay'", 0, "hiss;", false},
+        {"jar.state = 'available' copy = jar:throwCopy(tray)", 1, "ding;food_to_tray;", false},
+        {"", 600, "food_on_tray;", false},
+        {"jar:setIngredientState({ 'available', false }) copy = jar:throwCopy({ 400, 300, tray, false, nil, "
+         "'splash:sound' })",
+         1, "food_to_tray;", false},
+        {"", 600, "splash;", false},
+        {"jar:setIngredientState({ 'available', false }) copy = jar:throwCopy({ 400, 300, tray, false, nil, '' })", 1,
+         "food_to_tray;", false},
+        {"", 600, "", false},
+    };
+    int pass = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.code) + " then " + std::to_string(s.dt) + " ms");
+        run(s.code);
+        if (s.dt) {
+            jar->tick(s.dt);
+            level->getAnimationRoot()->tickChildren(s.dt, ++pass);
+        }
+        EXPECT_EQ(ear.heard(200, s.loopGoesOn), s.heard);
+    }
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ namespace {
 // A challenge that notes the checkout's news and may refuse its scoring.
 class CheckoutNotingChallenge : public Challenge {
 public:
-    bool allowsCheckoutScore(GameNode*) override { return allows; }
-    void onPatientCheckedOut(GameNode* patient) override { told += "out " + patient->getName().bytes() + ";"; }
+    bool allowsCheckoutScore(CheckoutDesk*) override { return allows; }
+    void onPatientCheckedOut(Patient* patient) override { told += "out " + patient->getName().bytes() + ";"; }
     void onCheckoutCombo(int combo, int gold) override {
         told += "combo " + std::to_string(combo) + "/" + std::to_string(gold) + ";";
     }
@@ -58,19 +58,19 @@ protected:
         run("storyChallenges = { { { class = 'CheckoutNotingChallenge' } } }"
             "texts = texts or {}; texts.CHECKOUT_COMBO_FMT = '+%s'; texts.GOLD_COMBO_FMT = '+%s'");
     }
-    // A shift with the heroine, a desk of three places in one line and
-    // three patients; more goes into the level's table.
+    // A shift with the heroine, a desk of four places in one line and
+    // four patients; more goes into the level's table.
     void open(const std::string& more = "", const std::string& desk = "") {
         level = create(
             "{ noShop = true, getDifficultyValue = function(self, v) return v end, values = { closeDelay = 1000 }," +
             more +
             "  objects = { { class = 'Character', name = 'hero' },"
             "    { class = 'CheckoutDesk', name = 'checkout', x = 500, y = 300" +
-            (desk.empty() ? ", queueDesc = { class = 'Queue', positions = { { { 400, 300 }, { 300, 300 }, { 200, 300 } } } }"
+            (desk.empty() ? ", queueDesc = { class = 'Queue', positions = { { { 400, 300 }, { 300, 300 }, { 200, 300 }, { 100, 300 } } } }"
                           : desk) +
             " },"
             "    { class = 'Patient', name = 'ann' }, { class = 'Patient', name = 'bo' },"
-            "    { class = 'Patient', name = 'cy' } } }");
+            "    { class = 'Patient', name = 'cy' }, { class = 'Patient', name = 'di' } } }");
         desk_ = dynamic_cast<CheckoutDesk*>(level->findObject("checkout", true));
         hero = level->getHero();
         ASSERT_TRUE(desk_ && hero);
@@ -199,12 +199,13 @@ TEST_F(CheckoutDeskTest, AClickWithoutASelectedPatientGivesTheHeroinePreparation
 
 TEST_F(CheckoutDeskTest, AStintChecksOutTheWaitingPatientsInOrderWithAGrowingCombo) {
     open();
-    waitAtDesk({{"ann", 3}, {"bo", 4}, {"cy", 5}});
-    EXPECT_EQ(stint(), 3) << "one a frame while nothing holds the next";
-    for (const char* name : {"ann", "bo", "cy"}) EXPECT_EQ(patient(name)->getState(), "leaving") << name;
-    EXPECT_EQ(level->getScore(), 3 + 4 + 1 + 5 + 2) << "the combo adds 1, then 2";
-    EXPECT_EQ(floaterTags(), std::to_string(65536 + 2) + ";" + std::to_string(65536 + 3) + ";");
-    EXPECT_EQ(CheckoutNotingChallenge::told, "out ann;out bo;out cy;combo 3/0;");
+    waitAtDesk({{"ann", 3}, {"bo", 4}, {"cy", 5}, {"di", 6}});
+    EXPECT_EQ(stint(), 4) << "one a frame while nothing holds the next";
+    for (const char* name : {"ann", "bo", "cy", "di"}) EXPECT_EQ(patient(name)->getState(), "leaving") << name;
+    EXPECT_EQ(level->getScore(), 3 + 4 + 1 + 5 + 2 + 6 + 2) << "the combo adds 1, then 2 for each";
+    EXPECT_EQ(floaterTags(), std::to_string(65536 + 2) + ";" + std::to_string(65536 + 3) + ";" +
+                                 std::to_string(65536 + 4) + ";");
+    EXPECT_EQ(CheckoutNotingChallenge::told, "out ann;out bo;out cy;out di;combo 4/0;");
     EXPECT_EQ(desk_->getStintNumber(), 1);
     EXPECT_EQ(desk_->getWorkAnimation(), "checkout");
 }
@@ -213,39 +214,49 @@ TEST_F(CheckoutDeskTest, GoldenPatientsScoreAGoldComboAndAChallengeMayRefuseTheS
     struct Case {
         const char* what;
         const char* more;
+        int hearts;
         bool allows;
         int score;
         int floaters;
+        const char* told;
     };
     const Case cases[] = {
-        {"two golden", "", true, 10 + 10 + 1 + 1, 2},
-        {"only the bonus", "onlyBonusScore = true,", true, 1 + 1, 2},
-        {"scoring refused", "", false, 0, 0},
+        {"two golden", "", 9, true, 10 + 10 + 1 + 1, 2, "out ann;out bo;combo 2/2;"},
+        {"eight hearts are not golden", "", 8, true, 8 + 8 + 1, 1, "out ann;out bo;combo 2/0;"},
+        {"only the bonus", "onlyBonusScore = true,", 9, true, 1 + 1, 2, "out ann;out bo;combo 2/2;"},
+        {"scoring refused", "", 9, false, 0, 0, "out ann;out bo;combo 0/0;"},
+        {"no challenge to refuse it", "noChallenge = true,", 9, false, 10 + 10 + 1 + 1, 2, ""},
     };
     for (const Case& c : cases) {
         CheckoutNotingChallenge::allows = c.allows;
         CheckoutNotingChallenge::told.clear();
         open(c.more);
-        waitAtDesk({{"ann", 9}, {"bo", 9}});
+        ASSERT_EQ(level->currentChallenge() != nullptr, *c.told != 0) << c.what;
+        waitAtDesk({{"ann", c.hearts}, {"bo", c.hearts}});
         stint();
         EXPECT_EQ(level->getScore(), c.score) << c.what;
         const std::string tags = floaterTags();
         EXPECT_EQ(int(std::count(tags.begin(), tags.end(), ';')), c.floaters) << c.what;
         EXPECT_EQ(patient("bo")->getState(), "leaving") << c.what;
-        EXPECT_EQ(CheckoutNotingChallenge::told.substr(0, 16), "out ann;out bo;c") << c.what;
+        EXPECT_EQ(CheckoutNotingChallenge::told, c.told) << c.what;
     }
 }
 
 TEST_F(CheckoutDeskTest, AStintEndsWithThePatientsItCountedOrWhenTheHeroineIsWanted) {
-    open("values = { closeDelay = 1000, nextCheckoutDuration = 100 },");
-    waitAtDesk({{"ann", 3}});
-    work = std::make_shared<WorkTask>(desk_, Target::ofNode(desk_));
-    work->setActor(hero);
-    desk_->onWorkStart(*work);
-    EXPECT_EQ(work->getDuration(), -1);
-    waitAtDesk({{"bo", 3}});
-    EXPECT_TRUE(desk_->default_onWorkUpdate(*work, 16)) << "bo came after the stint began";
-    EXPECT_EQ(patient("bo")->getState(), "waiting at checkout");
+    // Begun on an empty queue or with ann waiting: bo, who came after the
+    // stint began, is not checked out in it.
+    for (bool annFirst : {false, true}) {
+        open("values = { closeDelay = 1000, nextCheckoutDuration = 100 },");
+        if (annFirst) waitAtDesk({{"ann", 3}});
+        work = std::make_shared<WorkTask>(desk_, Target::ofNode(desk_));
+        work->setActor(hero);
+        desk_->onWorkStart(*work);
+        EXPECT_EQ(work->getDuration(), -1);
+        waitAtDesk({{"bo", 3}});
+        EXPECT_TRUE(desk_->default_onWorkUpdate(*work, 16)) << "bo came after the stint began";
+        EXPECT_EQ(patient("bo")->getState(), "waiting at checkout") << (annFirst ? "after ann" : "on an empty queue");
+        EXPECT_EQ(level->getScore(), annFirst ? 3 : 0);
+    }
 
     // Between two checkouts the heroine's other work breaks the stint only
     // where the script says so.

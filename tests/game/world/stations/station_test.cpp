@@ -105,6 +105,45 @@ TEST_F(StationTest, CapacityCountsTheIncomingAndRefusesOnlyNewcomers) {
     EXPECT_TRUE(bed->canAccept(first)) << "a level that runs the actors' tasks anyway";
 }
 
+// A detour station refuses a patient whose current step allows a detour
+// (the default), and takes the others: no treatment, a step that allows
+// none, the treatment done. Any other station takes them all.
+TEST_F(StationTest, ADetourStationRefusesAPatientWhoseCurrentStepAllowsADetour) {
+    Station* bench = station("bench", "Station");
+    Patient* ann = patient("ann", 0, 0);
+    auto disease = [&](const char* step) {
+        auto made = std::make_shared<Disease>();
+        auto treatment = std::make_shared<TreatmentStep>();
+        treatment->setup(run(std::string("return ") + step));
+        made->addStep(treatment);
+        return made;
+    };
+    struct Case {
+        const char* what;
+        bool detour;
+        const char* step;  // the one step of her disease; null: no disease
+        int index;         // her current step
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a step that allows a detour, by default", true, "{ name = 'rest' }", 0, false},
+        {"a step that allows a detour", true, "{ name = 'rest', allowDetour = true }", 0, false},
+        {"a step that allows none", true, "{ name = 'rest', allowDetour = false }", 0, true},
+        {"her treatment done", true, "{ name = 'rest' }", 1, true},
+        {"no treatment", true, nullptr, 0, true},
+        {"no detour", false, "{ name = 'rest' }", 0, true},
+        {"no detour, a step that allows none", false, "{ name = 'rest', allowDetour = false }", 0, true},
+    };
+    for (const Case& c : cases) {
+        run(std::string("bench.isDetour = ") + (c.detour ? "true" : "false"));
+        EXPECT_EQ(bench->isDetour(), c.detour) << c.what;
+        ann->setDisease(c.step ? disease(c.step) : nullptr);
+        if (c.step) ann->getDisease()->setCurrentStepIndex(c.index);
+        EXPECT_EQ(bench->canAccept(ann), c.accepted) << c.what;
+        EXPECT_EQ(run("return bench:canPlace(ann)").toBool(), c.accepted) << c.what;
+    }
+}
+
 TEST_F(StationTest, PlacingAndLeavingMoveTheCharacterInAndOut) {
     Station* bed = station("bed", "Station", "{ accessPos = { 5, 7 }, characterPos = { 1, 2 } }");
     EXPECT_EQ(bed->getCharacterPos(), PointF(1, 2));
@@ -194,9 +233,14 @@ TEST_F(StationTest, AClickSendsTheSelectedCharacterThroughItsThreeTasks) {
     EXPECT_TRUE(run("return #seen == 1 and seen[1] == 'placed walking to station'").toBool());
 
     // Sent again to the table she lies on: she gets up and lies down
-    // again, counted once.
+    // again, counted once; on her way back her booking holds her place.
     select(ann);
     ASSERT_TRUE(bed->onClick());
+    frames(ann, 1);
+    EXPECT_EQ(ann->getStation(), nullptr) << "up";
+    ASSERT_TRUE(ann->getPosition() != PointF(100, 0) && system->runningTasks().size() == 1) << "walking";
+    EXPECT_TRUE(bed->isIncoming(ann));
+    EXPECT_FALSE(bed->canAccept(patient("cy", 0, 0))) << "she still counts on her way back";
     frames(ann, 20);
     EXPECT_EQ(ann->getStation(), bed);
     EXPECT_EQ(bed->getNumOccupants(), 1);

@@ -1,7 +1,8 @@
-// The tray in a shift: its products in their slots, taken off with a puff
-// while the rest slide up, served to a target, its blink, and its
-// ingredient queues: one per carrier at a stable address, the carrier's
-// queued work cut into product groups, the auto close and the Lua face.
+// The tray in a shift: its products in their slots (in the side and the
+// row layout), clicked off and taken off with a puff while the rest slide
+// up, served to a target, its blink, and its ingredient queues: one per
+// carrier at a stable address, the carrier's queued work cut into product
+// groups, the auto close and the Lua face.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "game/world/stations/tray.h"
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/work_task.h"
+#include "graphics/image.h"
 #include "modifiers/anim_tree.h"
 
 using namespace Kesh;
@@ -29,7 +31,7 @@ GameNode* lastChildOf(GameNode* node) {
 // A challenge that notes what the tray tells it.
 class TrayNotingChallenge : public Challenge {
 public:
-    void onTrayCountChanged(int before, int after, int capacity, int served) override {
+    void onTrayCountChanged(int before, int after, int capacity, bool served) override {
         told += "count " + std::to_string(before) + ">" + std::to_string(after) + "/" + std::to_string(capacity) +
                 (served ? " served;" : ";");
     }
@@ -89,27 +91,90 @@ protected:
 TEST_F(TrayTest, ProductsTakeTheSlotsInTheirOrderUntilTheTrayIsFull) {
     ASSERT_TRUE(tray && hero);
     EXPECT_TRUE(run("return theTray.maxSize == 3 and theTray.full == false and #theTray.products == 0").toBool());
-    tray->setSideLayout(true);
-    EXPECT_EQ(tray->getFirstSlot(), PointF(66, tray->getHeight() - 91)) << "the side layout";
-    EXPECT_EQ(tray->getSlotStep(), PointF(0, -105));
-    tray->setSideLayout(false);
-    EXPECT_EQ(tray->getFirstSlot(), PointF(66, 66));
     run("level.productSettings = { ['#fixed'] = { canBeRemovedFromTray = true } }");
     TrayQueue* queue = tray->findQueue(hero);
+    // The side layout, a new tray's, stacks the slots up from its bottom;
+    // the row layout runs them to the right.
+    EXPECT_TRUE(SmartPtr<Tray>(new Tray())->isSideLayout());
+    struct Layout {
+        bool side;
+        PointF first, step;
+    } layouts[] = {{true, PointF(66, tray->getHeight() - 91), PointF(0, -105)}, {false, PointF(66, 66), PointF(105, 0)}};
+    for (const Layout& l : layouts) {
+        const char* what = l.side ? "side" : "row";
+        tray->setSideLayout(l.side);
+        EXPECT_EQ(tray->getFirstSlot(), l.first) << what;
+        EXPECT_EQ(tray->getSlotStep(), l.step) << what;
+        TrayNotingChallenge::told.clear();
+        const char* names[] = {"#a", "#fixed", "#c"};
+        for (int i = 0; i < 3; ++i) {
+            const PointF slot(l.first.x + l.step.x * float(i), l.first.y + l.step.y * float(i));
+            EXPECT_EQ(tray->nextSlotPosition(), slot) << what << " " << i;
+            Sprite* product = queue->makeProduct(names[i], LuaVar());
+            ASSERT_TRUE(product);
+            EXPECT_EQ(product->getPosition(), slot) << what << " " << i;
+            EXPECT_EQ(product->getTag(), i == 1 ? Tray::kFixedTag : Tray::kRemovableTag);
+            auto* icon = dynamic_cast<Object*>(product->getFirstChild());
+            ASSERT_TRUE(icon);
+            EXPECT_EQ(icon->getName(), "icon");
+            EXPECT_EQ(icon->getClickableFlag(), i != 1);
+        }
+        EXPECT_FALSE(queue->makeProduct("#d", LuaVar())) << "full";
+        EXPECT_TRUE(run("return theTray.full and #theTray.products == 3 and theTray.products[2].name == '#fixed'").toBool());
+        EXPECT_EQ(TrayNotingChallenge::told, "count 0>1/3;added #a;count 1>2/3;added #fixed;count 2>3/3;added #c;");
+        // In their slots they stay where they are.
+        tray->tick(100);
+        EXPECT_EQ(tray->getProducts()[2]->getPosition(), PointF(l.first.x + 2 * l.step.x, l.first.y + 2 * l.step.y))
+            << what;
+
+        // Served to nowhere, they leave the tray empty for the next layout.
+        const KeshVector<SmartPtr<Sprite>> served = tray->getProducts();
+        tray->removeProductsToTarget(served, nullptr);
+        animate(300);
+    }
+}
+
+// Each product's icon is a 40-unit square around the product's place.
+TEST_F(TrayTest, AClickTakesOffTheRemovableProductUnderTheMouse) {
+    ASSERT_TRUE(tray && hero);
+    run("level.productSettings = { ['#fixed'] = { canBeRemovedFromTray = true } }");
+    TrayQueue* queue = tray->findQueue(hero);
+    auto square = std::make_shared<Image>();
+    square->createFrames(1);
+    square->frames[0]->setGeometry(Rectangle_t<int>(0, 0, 40, 40), Point_t<int>(), Point_t<int>(), Point_t<int>());
+    Sprite* products[3];
     const char* names[] = {"#a", "#fixed", "#c"};
     for (int i = 0; i < 3; ++i) {
-        Sprite* product = queue->makeProduct(names[i], LuaVar());
-        ASSERT_TRUE(product);
-        EXPECT_EQ(product->getPosition(), PointF(66 + 105 * i, 66));
-        EXPECT_EQ(product->getTag(), i == 1 ? Tray::kFixedTag : Tray::kRemovableTag);
-        auto* icon = dynamic_cast<Object*>(product->getFirstChild());
-        ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->getName(), "icon");
-        EXPECT_EQ(icon->getClickableFlag(), i != 1);
+        products[i] = queue->makeProduct(names[i], LuaVar());
+        ASSERT_TRUE(products[i]);
+        static_cast<Sprite*>(products[i]->getFirstChild())->setImage(square);
     }
-    EXPECT_FALSE(queue->makeProduct("#d", LuaVar())) << "full";
-    EXPECT_TRUE(run("return theTray.full and #theTray.products == 3 and theTray.products[2].name == '#fixed'").toBool());
-    EXPECT_EQ(TrayNotingChallenge::told, "count 0>1/3;added #a;count 1>2/3;added #fixed;count 2>3/3;added #c;");
+    struct Case {
+        const char* what;
+        int under;  // the product under the mouse, -1 for none
+        bool displayed;
+        int removed;  // -1 for none
+    } cases[] = {
+        {"nothing under the mouse", -1, true, -1},
+        {"a product that stays on the tray", 1, true, -1},
+        {"a tray that is not shown", 2, false, -1},
+        {"the last product", 2, true, 2},
+        {"the first product", 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        tray->setShowsImage(c.displayed);
+        const PointF at = c.under >= 0 ? products[c.under]->getFirstChild()->screenCenter() : PointF(-500, -500);
+        app.moveMouseTo(at.x, at.y);
+        const int before = tray->getProducts().size();
+        TrayNotingChallenge::told.clear();
+        EXPECT_TRUE(tray->onClick()) << c.what;
+        EXPECT_EQ(tray->getProducts().size(), before - (c.removed >= 0 ? 1 : 0)) << c.what;
+        if (c.removed < 0) continue;
+        EXPECT_EQ(products[c.removed]->getTag(), Tray::kRemovingTag) << c.what;
+        EXPECT_EQ(TrayNotingChallenge::told, std::string("removed ") + names[c.removed] + ";count " +
+                                                 std::to_string(before) + ">" + std::to_string(before - 1) + "/3;")
+            << c.what;
+    }
 }
 
 TEST_F(TrayTest, AProductClickedOffPuffsAwayAndTheOnesAfterItSlideUp) {
@@ -171,6 +236,21 @@ TEST_F(TrayTest, ServedProductsFlyToTheirTargetAndIconsWithoutOneShrink) {
         animate(1000);
         EXPECT_EQ(thrown->isObsolete(), t.goneAfterASecond) << t.duration;
     }
+
+    // Called without a tray, the script's call throws the listed sprites
+    // themselves and touches no tray.
+    SmartPtr<Sprite> pill(new Sprite(0, 0, nullptr)), cup(new Sprite(0, 0, nullptr));
+    tray->addChild(pill.get());
+    tray->addChild(cup.get());
+    setGlobal("pill", pill->getLuaTable());
+    setGlobal("cup", cup->getLuaTable());
+    TrayNotingChallenge::told.clear();
+    run("globalThrowDuration = 240; getClass('Tray').removeProductsToTarget(nil, { pill, 'x', cup }, "
+        "level:getObject('jar'))");
+    EXPECT_EQ(TrayNotingChallenge::told, "");
+    animate(300);
+    EXPECT_TRUE(pill->isObsolete());
+    EXPECT_TRUE(cup->isObsolete());
 
     SmartPtr<Sprite> icon(new Sprite(0, 0, nullptr));
     tray->addChild(icon.get());

@@ -215,9 +215,8 @@ TEST_F(ScriptTasksTest, APlayAnimationTaskEndsAfterItsTimeAndWithWaitAfterTheAct
 TEST_F(ScriptTasksTest, APlayAnimationTasksEndSkipAndLoopSoundReachTheActor) {
     Performer* dancer = add<Performer>("dancer", 0, 0);
     setGlobal("dancer", dancer->getLuaTable());
-    run("function dancer:loopSample(request) "
-        "looped = request.sound .. ' ' .. tostring(request.volume) .. ' ' .. tostring(request.pan) .. ' ' .. "
-        "tostring(request.pitch) end");
+    run("function dancer:loopSample(sound, volume, pan, pitch) "
+        "looped = sound .. ' ' .. tostring(volume) .. ' ' .. tostring(pan) .. ' ' .. tostring(pitch) end");
     // With wait, the end closes the animation: its whenFinished applies.
     auto task = made<PlayAnimationTask>(
         "{ class = 'PlayAnimationTask', actor = dancer, animation = 'bow', cycles = 2, wait = true, "

@@ -1,8 +1,10 @@
 // The task system: one task of an actor at a time from the actor's tick,
 // the next a frame later; the start, finish and cancel protocol with its
-// callbacks in order; refusals; the walk before a task whose work target
-// lies elsewhere; cancelling, aborting and the queries; a task that ends
-// only once; the running list copied for the level; the story-skip flag.
+// callbacks in order; refusals (a listed task is not offered to its actor
+// again); actors held by a story animation; the walk before a task whose
+// work target lies elsewhere; cancelling, aborting and the queries; a task
+// that ends only once; the running list copied for the level; the
+// story-skip flag.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,16 @@ public:
     int finished = 0;
     TaskSystem* system = nullptr;
     std::shared_ptr<Task> other;
+};
+
+// A task that counts how often an actor was asked to take it.
+class CountedTask : public Task {
+public:
+    bool onAdd() override {
+        ++offered;
+        return true;
+    }
+    int offered = 0;
 };
 
 // A task done at a place.
@@ -141,13 +153,14 @@ TEST_F(TaskSystemTest, ATaskEndsOnceAndATaskThatEndedOrIsListedIsNotTakenAgain) 
     EXPECT_FALSE(system->addTask(done));
     EXPECT_TRUE(run("return taskSystem:addTask(done) == nil").toBool());
 
-    const auto listed = task("listed", -1);
+    const auto listed = task<CountedTask>("listed", -1);
     nurse->addTask(listed);
     setGlobal("listed", listed->getLuaTable());
     EXPECT_TRUE(run("return taskSystem:addTask(listed) == nil and taskSystem:addTaskAtFront(listed) == nil").toBool());
     nurse->tick(16);
     EXPECT_FALSE(system->addTask(listed)) << "running";
     EXPECT_EQ(system->pendingTasks().size(), 0);
+    EXPECT_EQ(listed->offered, 1) << "a listed task is refused before its actor is asked again";
 
     // A callback that cancels the finishing task does not stop its finish.
     listed->setDuration(0);
@@ -301,6 +314,32 @@ TEST_F(TaskSystemTest, AnActorThatTakesNoTasksOrRunsAScriptedOneKeepsItsPendingT
     takeLog();
     nurse->tick(16);
     EXPECT_EQ(takeLog(), "nurse.onTaskAssigned waiting | system.onTaskStart waiting | nurse.onTaskStart waiting");
+}
+
+// A story animation holds its actors: their queued tasks wait for its end
+// unless the level lets actors work through it ("alwaysExecuteActorTasks").
+TEST_F(TaskSystemTest, AnActorInAStoryAnimationStartsNoQueuedTaskUnlessTheLevelAlwaysRunsThem) {
+    Object* nurse = actor("nurse");
+    struct Case {
+        const char* what;
+        bool inAnimation, always, started;
+    } cases[] = {
+        {"free", false, false, true},
+        {"in an animation", true, false, false},
+        {"in an animation on a level that always runs them", true, true, true},
+    };
+    for (const Case& c : cases) {
+        level->setAlwaysExecuteActorTasks(c.always);
+        if (c.inAnimation) system->newAnimation(run("return { name = 'scene' }"), run("return { nurse }"));
+        nurse->addTask(task("waiting", -1));
+        nurse->tick(16);
+        EXPECT_EQ(system->runningTasks().size(), c.started ? 1 : 0) << c.what;
+        EXPECT_EQ(system->pendingTasks().size(), c.started ? 0 : 1) << c.what;
+        system->cancelTasksFor(nurse, false);
+        system->removeAnimation("scene");
+        system->tick(16);
+        ASSERT_FALSE(system->isActorInAnimation(nurse)) << c.what;
+    }
 }
 
 TEST_F(TaskSystemTest, NineHundredNinetyNineRefusalsAFrameLeaveTheNextTaskForTheNextFrame) {
@@ -464,19 +503,6 @@ TEST_F(TaskSystemTest, RunningTasksAreCopiedForTheLevel) {
     running.clear();
     EXPECT_TRUE(watchSecond.expired());
     EXPECT_FALSE(system->isSkippable()) << "no scripted animation to skip";
-}
-
-TEST_F(TaskSystemTest, ACharacterStandsOnTheBottomCentreLoweredByItsFloor) {
-    SmartPtr<Character> character(new Character());
-    EXPECT_TRUE(character->isCharacter());
-    EXPECT_FALSE(SmartPtr<Object>(new Object())->isCharacter());
-    character->setSize(40, 60);
-    character->onFloorChanged(0);
-    EXPECT_EQ(character->anchor.mode, AnchorCustom);
-    EXPECT_EQ(character->anchor.point, PointF(20, 60 + character->getFloor()));
-    character->setName("nurse");
-    level->getGameLayer()->addChild(character.get());
-    EXPECT_EQ(level->findCharacter("nurse", true), character.get());
 }
 
 }  // namespace

@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game/sprites/timer.h"
+#include "game/world/characters/character.h"
+#include "game/world/tasks/play_animation_task.h"
+#include "game/world/tasks/walk_to_task.h"
+#include "game/world/tasks/work_task.h"
 #include "modifiers/anim_tree.h"
 #include "tasks_fixture.h"
 
@@ -50,8 +55,7 @@ TEST_F(TaskTest, APlainTaskWaitsForItsDuration) {
         EXPECT_EQ(finished, c.finishingStep) << c.duration << " by " << c.step;
     }
 
-    // Scripts give the duration as any number; the Lua "update" advances the
-    // timer also for a task whose own step is another.
+    // Scripts give the duration as any number.
     const auto t = task<EagerTask>("eager");
     setGlobal("t", t->getLuaTable());
     struct Written {
@@ -63,18 +67,84 @@ TEST_F(TaskTest, APlainTaskWaitsForItsDuration) {
         EXPECT_EQ(t->getDuration(), w.duration) << w.lua;
         EXPECT_EQ(run("return t.duration").toInt(), w.duration) << w.lua;
     }
-    // The walk's own step also ends at once.
-    const auto walk = task<WalkToTask>("walk");
-    for (const std::shared_ptr<Task>& kind : {std::shared_ptr<Task>(t), std::shared_ptr<Task>(walk)}) {
-        SCOPED_TRACE(kind->getName().c_str());
-        setGlobal("t", kind->getLuaTable());
-        run("t.duration = 100");
-        EXPECT_FALSE(run("return t:update(60)").toBool());
-        EXPECT_TRUE(run("return t:update(60)").toBool());
-        EXPECT_EQ(dynamic_cast<Timer*>(run("return t.timer").toCppObject()), kind->getTimer().get());
-        EXPECT_EQ(kind->getTimer()->time(), 120);
-        EXPECT_TRUE(kind->onUpdate(0));
+    // The eager task's own frame step is another; its advance is the timer.
+    run("t.duration = 100");
+    EXPECT_FALSE(run("return t:update(60)").toBool());
+    EXPECT_TRUE(run("return t:update(60)").toBool());
+    EXPECT_EQ(dynamic_cast<Timer*>(run("return t.timer").toCppObject()), t->getTimer().get());
+    EXPECT_EQ(t->getTimer()->time(), 120);
+    EXPECT_TRUE(t->onUpdate(0));
+}
+
+// The Lua "update" runs the kind's own advance, as a frame of the task
+// system does: a walk steps its walker, a work asks its object's work
+// update, a played animation waits for the actor's cycles.
+TEST_F(TaskTest, TheLuaUpdateRunsTheKindsOwnAdvance) {
+    PlayAnimationTask::registerLuaClass(&app.lua());
+    run("function level:getDifficultyValue(v) return v end");
+    Character* nurse = add<Character>("nurse", 0, 0);
+    setGlobal("nurse", nurse->getLuaTable());
+    run("nurse.walkSpeed = 1000");
+    Object* desk = actor("desk", 300, 0);
+    run("desk.onWorkUpdate = function(self, task, dt) return dt >= 50 end");
+    const auto walk = std::make_shared<WalkToTask>(Target(100, 0), false, WalkToTask::kNoDirection);
+    walk->setActor(nurse);
+    ASSERT_TRUE(walk->onStart());
+    const auto work = std::make_shared<WorkTask>(desk, Target::ofNode(nullptr));
+    work->setActor(nurse);
+    const auto bow = task<PlayAnimationTask>("bow");
+    bow->setActor(desk);
+    bow->setWait(true);
+    struct Case {
+        const char* what;
+        std::shared_ptr<Task> task;
+        int duration;
+        std::function<void()> before;
+        int dt;
+        bool over;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"half the walk", walk, 10000, [] {}, 50, false, [&] { return nurse->getPosition() == PointF(50, 0); }},
+        {"the rest of the walk", walk, 10000, [] {}, 60, true, [&] { return nurse->getPosition() == PointF(100, 0); }},
+        {"work the desk calls unfinished", work, 10000, [] {}, 20, false, [] { return true; }},
+        {"work the desk calls done", work, 10000, [] {}, 50, true, [] { return true; }},
+        {"its time passed, the desk still bowing", bow, 0, [&] { desk->currentAnimation().setCycles(2); }, 16, false,
+         [] { return true; }},
+        {"the bow played", bow, 0, [&] { desk->currentAnimation().setCycles(0); }, 16, true, [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.task->setDuration(c.duration);
+        c.before();
+        setGlobal("t", c.task->getLuaTable());
+        EXPECT_EQ(run("return t:update(" + std::to_string(c.dt) + ")").toBool(), c.over);
+        EXPECT_TRUE(c.check());
     }
+}
+
+// A task that starts a counted animation on its actor.
+class CountedAnimationTask : public Task {
+public:
+    bool onStart() override {
+        getActor()->currentAnimation().setCycles(2);
+        return true;
+    }
+};
+
+// An object's frame runs its idle timer before its tasks: the frame in which
+// a task starts an animation still counts towards the idle delay.
+TEST_F(TaskTest, TheIdleTimerRunsBeforeTheActorsTasks) {
+    Object* nurse = actor("nurse");
+    run("function level:getDifficultyValue(v) return v end");
+    run("nurse.idleAnimTimeoutMin = 100 nurse.idleAnimTimeoutMax = 100 nurse.playIdleAnimations = true");
+    nurse->resetIdleTimer();
+    nurse->addTask(task<CountedAnimationTask>("bow", -1));
+    nurse->tick(40);
+    EXPECT_EQ(nurse->currentAnimation().getCycles(), 2) << "the task started";
+    EXPECT_EQ(nurse->getIdleTimer().time(), 40);
+    nurse->tick(40);
+    EXPECT_EQ(nurse->getIdleTimer().time(), 40) << "the counted animation holds the idle delay";
 }
 
 TEST_F(TaskTest, TheActorIsAnObjectOrANameOfTheLevel) {

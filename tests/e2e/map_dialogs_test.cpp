@@ -1,0 +1,138 @@
+// The dialogs over the episode map, on the project's data as it is, played
+// through --input from the saved profile of a player who has won the first
+// four days of episode 1 (days 1, 2, the challenge C1 and 3): the map
+// presents the opening of the next day (4) and opens its level start by
+// itself. The level start stands under the last row of days, so every open
+// day stays in reach: Escape closes it, Return opens it again, a click
+// beside it closes it, and a click on another open day selects that day.
+// Then the window's close asks QUESTION_QUIT, which fades in over the map
+// darkened to half; a click beside it fades it out, so does NO, and YES
+// ends the game.
+//
+// Frames are 50 ms; one run serves every shot.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+using KeshTest::near;
+using KeshTest::Rgb;
+
+// The dialogs' paper (data/script/map.lua, data/script/dialogs.lua).
+constexpr Rgb kPaper{242, 235, 204};
+
+// The four days won and presented; the fifth open, its opening not shown yet.
+const std::string kFourDaysWon =
+    "_unlockedEpisode = 1, _unlockedShift = 5, _episodeId = 1, _shiftId = 4, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\" }, sh = { { " +
+    [] {
+        std::string days;
+        for (int day = 1; day <= 4; ++day)
+            days += std::string(day > 1 ? ", " : "") + "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }";
+        return days;
+    }() +
+    " } }";
+
+// On the first page: the middles of days 2, C1 and 3 (which a level start
+// in the middle of the screen covered), a point of the level start's panel
+// under the last row, a point of the meadow beside everything, and a point
+// of the quit question's panel.
+constexpr int kDayY = 280;
+constexpr int kDayXs[] = {362, 512, 662};
+constexpr int kPanelX = 300, kPanelY = 700, kMeadowX = 100, kMeadowY = 150, kQuestionX = 287, kQuestionY = 320;
+
+// The level start opens by itself in frame 394 and has faded in by 400.
+constexpr int kOpenedByItself = 402, kEscaped = 411, kReopened = 421, kClickedBeside = 431, kDayClicked = 450;
+// The quit question: its show's frame, then 150 and 300 ms later; half-way
+// through the fade-out after a click beside it and after NO, and gone.
+constexpr int kQuestion = 471, kQuestionHalf = 473, kQuestionFull = 476, kBesideHalf = 483, kBesideGone = 487,
+              kNoHalf = 503, kNoGone = 507;
+
+const char* const kAroundTheMap =
+    "frame 376 click 512 175\n"  // the overlay's PLAY
+    "frame 404 key escape\n"
+    "frame 414 key return\n"
+    "frame 424 click 512 200\n"  // the meadow above the days
+    "frame 434 key return\n"
+    "frame 442 click 662 280\n"  // day 3
+    "frame 452 key escape\n"
+    // The window loses the focus and gets it back: the map brings its days
+    // up to date and saves the profile.
+    "frame 460 deactivate\nframe 461 activate\n"
+    "frame 470 close\n"
+    "frame 480 click 100 100\n"  // beside the question
+    "frame 490 close\nframe 500 click 632 440\n"  // NO
+    "frame 510 close\nframe 520 click 392 440\n";  // YES
+
+Rgb asRgb(uint32_t pixel) { return Rgb{int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)}; }
+Rgb halfOf(Rgb c) { return Rgb{c.r / 2, c.g / 2, c.b / 2}; }
+
+TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAndOutUntilYesEndsTheGame) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, kFourDaysWon);
+    KeshE2E::Play play;
+    play.input = kAroundTheMap;
+    play.shots = {kOpenedByItself, kEscaped,      kReopened,   kClickedBeside, kDayClicked, kQuestion,
+                  kQuestionHalf,   kQuestionFull, kBesideHalf, kBesideGone,    kNoHalf,     kNoGone};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "dialogs", play);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+
+    for (int frame : {kOpenedByItself, kEscaped, kReopened, kClickedBeside, kDayClicked})
+        ASSERT_EQ(shot(frame).width, 1024u) << frame;
+    // Open: its panel under the days, the days darkened to half beneath its
+    // cover and nothing else over them.
+    const KeshTest::RgbPicture& open = shot(kOpenedByItself);
+    const KeshTest::RgbPicture& closed = shot(kEscaped);
+    EXPECT_TRUE(near(open.pixel(kPanelX, kPanelY), kPaper)) << std::hex << open.pixel(kPanelX, kPanelY);
+    for (int x : kDayXs) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(near(open.pixel(x, kDayY), halfOf(asRgb(closed.pixel(x, kDayY))), 2))
+            << std::hex << open.pixel(x, kDayY) << " over " << closed.pixel(x, kDayY);
+    }
+    // Escape closes it, Return opens it again, a click beside it closes it,
+    // a click on another day opens that day's.
+    const std::pair<int, bool> shown[] = {
+        {kEscaped, false}, {kReopened, true}, {kClickedBeside, false}, {kDayClicked, true}};
+    for (const auto& [frame, isOpen] : shown) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(near(shot(frame).pixel(kPanelX, kPanelY), kPaper), isOpen);
+        EXPECT_EQ(near(shot(frame).pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow), !isOpen) << "darkened while open";
+    }
+    // The day clicked is the one selected.
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_NE(saved.find("[\"_shiftId\"] = 4,"), std::string::npos) << saved;
+
+    // The quit question fades in over the map, darkening it to half, and
+    // fades out after a click beside it and after NO.
+    struct Shot {
+        int frame;
+        float shown;  // how far the question has faded in
+    };
+    const Shot shots[] = {
+        {kQuestion, 1 / 6.0f},   {kQuestionHalf, 0.5f}, {kQuestionFull, 1.0f}, {kBesideHalf, 0.5f},
+        {kBesideGone, 0.0f},     {kNoHalf, 0.5f},       {kNoGone, 0.0f},
+    };
+    const Rgb meadow = KeshE2E::kMeadow;
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.frame);
+        const KeshTest::RgbPicture& picture = shot(s.frame);
+        ASSERT_EQ(picture.width, 1024u);
+        // The map beneath darkens with the question, to half.
+        const float dark = 1 - 0.5f * s.shown;
+        const Rgb map{int(meadow.r * dark), int(meadow.g * dark), int(meadow.b * dark)};
+        EXPECT_TRUE(near(picture.pixel(kMeadowX, kMeadowY), map, 2)) << std::hex << picture.pixel(kMeadowX, kMeadowY);
+        const Rgb panel{int(kPaper.r * s.shown + map.r * (1 - s.shown)), int(kPaper.g * s.shown + map.g * (1 - s.shown)),
+                        int(kPaper.b * s.shown + map.b * (1 - s.shown))};
+        EXPECT_TRUE(near(picture.pixel(kQuestionX, kQuestionY), panel, 3))
+            << std::hex << picture.pixel(kQuestionX, kQuestionY);
+    }
+    // YES ended the game (the run has no frame limit).
+    EXPECT_EQ(run.result.exitCode, 0);
+}
+
+}  // namespace
