@@ -186,26 +186,27 @@ std::string clickAt(int frame, int x, int y) {
            "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// The first three chairs, the couch, the x-ray, the desk; the level start's
-// PLAY; days 2 and 4 on the map.
+// The first three chairs, the couch, the x-ray, the desk; days 2 and 4 on
+// the map.
 constexpr int kChairY = 580, kFirstChairX = 130, kSecondChairX = 220, kThirdChairX = 310, kCouchX = 410,
-              kCouchY = 300, kXrayX = 650, kXrayY = 290, kDeskX = 840, kDeskY = 560, kPlayX = 512, kPlayY = 425,
-              kDayTwoX = 362, kDayFourX = 662, kDaysY = 280;
+              kCouchY = 300, kXrayX = 650, kXrayY = 290, kDeskX = 840, kDeskY = 560, kDayTwoX = 362,
+              kDayFourX = 662, kDaysY = 280;
 
-// The overlay's PLAY, day 2 and its PLAY. In the shift (its first frame
-// about 235): the sprain (on the second chair) to the x-ray and the
-// heroine after her; the first cold (moved on to the second chair) to the
-// couch and the heroine after her; the desk once both wait there; the
-// second cold (third chair) to the couch, and the desk again: 18 points,
-// the first star. The result's continue; on the map, day 4 and its PLAY.
+// The overlay's PLAY; the map opens day 2's level start by itself, and
+// Return plays it. In the shift (its first frame about 240): the sprain (on
+// the second chair) to the x-ray and the heroine after her; the first cold
+// (moved on to the second chair) to the couch and the heroine after her;
+// the desk once both wait there; the second cold (third chair) to the
+// couch, and the desk again: 18 points, the first star. The result's
+// continue; on the map, day 4, and Return in its level start.
 const std::string kTheHardDayTwo =
-    "frame 188 click 512 175\n" + clickAt(195, kDayTwoX, kDaysY) + clickAt(199, kPlayX, kPlayY) +
-    clickAt(270, kSecondChairX, kChairY) + clickAt(272, kXrayX, kXrayY) + clickAt(274, kXrayX, kXrayY) +
-    clickAt(300, kSecondChairX, kChairY) + clickAt(302, kCouchX, kCouchY) + clickAt(304, kCouchX, kCouchY) +
-    clickAt(362, kDeskX, kDeskY) + clickAt(422, kThirdChairX, kChairY) + clickAt(424, kCouchX, kCouchY) +
-    clickAt(426, kCouchX, kCouchY) + clickAt(486, kDeskX, kDeskY) + "frame 488 mousemove 1000 100\n" +
-    "frame 745 key return\n" + clickAt(808, kDayFourX, kDaysY) + clickAt(812, kPlayX, kPlayY);
-constexpr int kTheEighthPatient = 250, kTheMapAfterTheWin = 806, kInTheWard = 900;
+    "frame 188 click 512 175\nframe 205 key return\n" + clickAt(275, kSecondChairX, kChairY) +
+    clickAt(277, kXrayX, kXrayY) + clickAt(279, kXrayX, kXrayY) + clickAt(305, kSecondChairX, kChairY) +
+    clickAt(307, kCouchX, kCouchY) + clickAt(309, kCouchX, kCouchY) + clickAt(367, kDeskX, kDeskY) +
+    clickAt(427, kThirdChairX, kChairY) + clickAt(429, kCouchX, kCouchY) + clickAt(431, kCouchX, kCouchY) +
+    clickAt(491, kDeskX, kDeskY) + "frame 493 mousemove 1000 100\n" + "frame 750 key return\n" +
+    clickAt(815, kDayFourX, kDaysY) + "frame 826 key return\n";
+constexpr int kTheEighthPatient = 255, kTheMapAfterTheWin = 812, kInTheWard = 910;
 
 TEST(ProfileEndToEnd, TheHardDayTwoBringsAnEighthPatientAndItsWinOpensDayFourWhichIsPlayedInTheWard) {
     KeshTest::TempDir dir;
@@ -233,6 +234,7 @@ TEST(ProfileEndToEnd, TheHardDayTwoBringsAnEighthPatientAndItsWinOpensDayFourWhi
     const KeshTest::RgbPicture& map = run.shots.at(kTheMapAfterTheWin);
     ASSERT_EQ(map.width, 1024u);
     EXPECT_TRUE(KeshTest::near(map.pixel(kDayFourX, kDaysY - 25), kOpenDay)) << std::hex << map.pixel(662, 255);
+    EXPECT_TRUE(KeshTest::near(map.pixel(kDayTwoX, kDaysY - 25), kOpenDay)) << std::hex << map.pixel(362, 255);
     EXPECT_TRUE(KeshTest::near(map.pixel(812, kDaysY - 25), kLockedDay)) << std::hex << map.pixel(812, 255);
 
     // Day 4 in the ward.
