@@ -414,6 +414,11 @@ private:
 
     // The replay after a table change.
     void replayAfterChange();
+    // Names on the debug output, once for each section and base, a sprite
+    // that finds no image at all for its animation: its section or base
+    // names no image (a game maker's mistake), so it is invisible and takes
+    // no clicks.
+    void nameMissingImage(const Kesh::utf8string& animation);
     // "name:section", or the name alone without a section.
     Kesh::utf8string fullName(const Kesh::utf8string& name) const;
 

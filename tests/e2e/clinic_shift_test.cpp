@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -33,7 +34,7 @@ using KeshTest::Rgb;
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
     kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{242, 217, 102},
     kClinicDayStar{255, 205, 40}, kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40},
-    kClinicClockFill{90, 200, 90};
+    kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
 
 // The middle of a colour's columns: where a figure stands.
 int middle(const KeshTest::ColourArea& a) { return int(a.left + a.right) / 2; }
@@ -90,7 +91,7 @@ const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, k
                                    "frame 475 key return\n";
 
 // Frames of the shift's pictures.
-constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
+constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheXray = 74, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
               kMap = 560;
 
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
@@ -98,7 +99,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     KeshE2E::Play play;
     play.frames = kMap;
     play.input = kTheFirstShift;
-    play.shots = {kSeated, kAtTheCouch, kAtTheDesk, kWaitingLong, kGone, kResult};
+    play.shots = {kSeated, kAtTheCouch, kAtTheXray, kAtTheDesk, kWaitingLong, kGone, kResult};
     const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
@@ -131,6 +132,17 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_LT(clock.bottom, cold.top + 10);
     }
     EXPECT_EQ(findColour(shot(kSeated), kClinicNurseGloves, 2).count, 0) << "no gloves before her work";
+    {
+        SCOPED_TRACE("the sprain at the x-ray, waiting for the heroine: her hearts over her head");
+        const KeshTest::RgbPicture& picture = shot(kAtTheXray);
+        const KeshTest::ColourArea sprain = findColour(picture, kClinicSprain);
+        EXPECT_NEAR(middle(sprain), 650, 2);
+        const KeshTest::ColourArea hearts = findColour(KeshTest::partOf(picture, 600, 250, 100, sprain.top - 250),
+                                                       kClinicFullHeart, 8);
+        EXPECT_GT(hearts.count, 50) << "her hearts bar";
+        EXPECT_EQ(findColour(KeshTest::partOf(picture, 0, 0, 200, 40), kClinicFullHeart, 8).count, 0)
+            << "no hearts at the window's top left";
+    }
     {
         SCOPED_TRACE("both treated at the desk's queue, the fall seated");
         const KeshTest::RgbPicture& picture = shot(kAtTheDesk);
@@ -166,6 +178,37 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
 // star is played again from its start (its first patient comes in and sits
 // down again) instead of leading to the map; the profile keeps day 1 as the
 // open one.
+// The pops of hearts lost on the chairs side by side (their "-1" in pure
+// red) keep apart: each stays over its own chair, within 30 pixels of its
+// middle (the chairs stand 90 apart). Without a click, the three patients
+// waiting from the start lose hearts every 2.5 s, all together from about
+// 17 s.
+TEST(ClinicShiftEndToEnd, TheHeartsLostOnNeighbouringChairsPopApart) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.frames = 184;
+    for (int frame = 170; frame <= 184; frame += 2) play.shots.push_back(frame);
+    const KeshE2E::GameRun run = playTheClinic(dir, "pops", play);
+    constexpr Rgb kLossText{255, 0, 0};
+    const int chairs[] = {kChairX, kChairX + 90, kChairX + 180};
+    bool allThree = false;
+    for (const auto& [frame, picture] : run.shots) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea pops = findColour(KeshTest::partOf(picture, 0, 480, 400, 110), kLossText, 0);
+        bool popping[3] = {};
+        for (unsigned x = pops.left; pops.count && x <= pops.right; ++x) {
+            if (!pops.inColumn(x)) continue;
+            bool overAChair = false;
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(int(x) - chairs[i]) <= 30) overAChair = popping[i] = true;
+            EXPECT_TRUE(overAChair) << "a pop reaches column " << x;
+        }
+        allThree = allThree || (popping[0] && popping[1] && popping[2]);
+    }
+    EXPECT_TRUE(allThree) << "a shot shows a pop over each chair";
+}
+
 TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;

@@ -42,7 +42,9 @@ local door = { x = 40, y = 880 }
 -- A chair of the waiting room, its left edge at x.
 local function chair(n, x)
     return { name = "chair" .. n, class = "QueueChair", x = x, y = 1140, section = "clinic", base = "chair",
-             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 } }
+             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 },
+             -- A heart she loses here shows by her hearts, over her head.
+             floaterPosition = { x = 60, y = -60 } }
 end
 
 local function dispenser(name, x, ingredient)
@@ -167,8 +169,8 @@ local function room()
         picture("sign", 960, 50), writing("CLINIC_NAME", 1020, 190),
         picture("door", 0, 700),
         writing("CLINIC_WAITING_ROOM", 440, 1272),
-        writing("CLINIC_COUCH", 820, 700),
-        writing("CLINIC_XRAY", 1300, 670),
+        writing("CLINIC_COUCH", 820, 704),
+        writing("CLINIC_XRAY", 1300, 676),
         writing("CLINIC_CHECKOUT", 1680, 1190),
         writing("CLINIC_WATER", 1696, 436),
         writing("CLINIC_PILLS", 1836, 436),
@@ -185,7 +187,8 @@ levelDesc = {
     music = "clinic",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
-    values = { closeDelay = 20000, star1Score = 10, star2Score = 20, star3Score = 30, shoppingMoneyPerStar = 50,
+    -- (The stars' scores are script/star_scores.lua's.)
+    values = { closeDelay = 20000, shoppingMoneyPerStar = 50,
                heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
                quickAssignBonusDuration = 3000 },
     -- How often each kind comes when a trigger leaves the kind open.

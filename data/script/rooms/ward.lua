@@ -40,8 +40,8 @@
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
--- 100, 200 and 300 points (the interface shows them from
--- script/star_scores.lua), and pay 50 each the first time. The room stands
+-- 100, 200 and 300 points (script/star_scores.lua), and pay 50 each the
+-- first time. The room stands
 -- on the level's canvas of 2048 x 1536 units.
 -- A click on the telephone on the wall at the top right calls in a new
 -- patient, Ed, at the door on the left, and the heroine walks over to meet
@@ -102,7 +102,7 @@ levelDesc = {
     resourceSection = "ward",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
-    values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300, shoppingMoneyPerStar = 50,
+    values = { closeDelay = 3000, shoppingMoneyPerStar = 50,
                heroWalkSpeed = 600, traySize = 3, patientWalkSpeedMultiplier = 3 },
     triggers = {
         { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 },

@@ -84,6 +84,10 @@ void WorkStation::updateArrivalState(Character* character) {
     if (level && level->getGameLayer()) level->getGameLayer()->addChild(character);
     if (isCharacterPosRelative()) GameNode::reparentKeepingPosition(this, character);
     showStepRequestOf(character);
+    // What follows her (her shadow, her overhead and hearts bar) follows
+    // her into the station's space: the reparenting moved her before she
+    // had her new parent.
+    character->updateShadowPosition();
 }
 
 void WorkStation::showStepRequestOf(Character* patient) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/world/characters/health_sprite.h"
+#include "game/world/characters/patient.h"
 #include "game/world/characters/request_balloon.h"
 #include "game/world/objects/clock_sprite.h"
 #include "game/world/level/shift_fixture.h"
@@ -311,6 +313,29 @@ TEST_F(WorkStationTest, WorkOnAStepShowsTheStationsClockForTheWorksTimerUntilItE
     ASSERT_TRUE(xray->getClock());
     work->onCancel();
     EXPECT_EQ(xray->getClock(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A patient seated relative to the station (its "characterPos" in the
+// station's space) keeps her hearts bar over her head: the bar, in the game
+// layer, follows her into the station's space.
+TEST_F(WorkStationTest, APatientTakenInKeepsHerHeartsBarOverHerHead) {
+    auto* patient = dynamic_cast<Patient*>(ann);
+    ASSERT_TRUE(xray && patient && patient->getHealthSprite());
+    ASSERT_TRUE(xray->isCharacterPosRelative());
+    xray->addIncoming(ann);
+    auto placing = std::make_shared<PlaceInStationTask>(xray);
+    placing->setActor(ann);
+    placing->onStart();
+    ASSERT_EQ(ann->getStation(), xray);
+    ASSERT_EQ(ann->getParent(), xray);
+    HealthSprite* bar = patient->getHealthSprite();
+    const PointF overHead = GameNode::convertPoint(ann->getOverheadPosition(), ann, bar->getParent());
+    EXPECT_FLOAT_EQ(bar->getX(), overHead.x);
+    EXPECT_FLOAT_EQ(bar->getY(), overHead.y);
 }
 
 }  // namespace
