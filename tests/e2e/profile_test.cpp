@@ -233,9 +233,11 @@ TEST(ProfileEndToEnd, TheHardDayTwoBringsAnEighthPatientAndItsWinOpensDayFourWhi
     // Won: day 4 open past the challenge day, day 5 still locked.
     const KeshTest::RgbPicture& map = run.shots.at(kTheMapAfterTheWin);
     ASSERT_EQ(map.width, 1024u);
-    EXPECT_TRUE(KeshTest::near(map.pixel(kDayFourX, kDaysY - 25), kOpenDay)) << std::hex << map.pixel(662, 255);
-    EXPECT_TRUE(KeshTest::near(map.pixel(kDayTwoX, kDaysY - 25), kOpenDay)) << std::hex << map.pixel(362, 255);
-    EXPECT_TRUE(KeshTest::near(map.pixel(812, kDaysY - 25), kLockedDay)) << std::hex << map.pixel(812, 255);
+    // Each day's disc left of its number.
+    auto disc = [&map](int dayX) { return map.pixel(dayX - 25, kDaysY); };
+    EXPECT_TRUE(KeshTest::near(disc(kDayFourX), kOpenDay)) << std::hex << disc(kDayFourX);
+    EXPECT_TRUE(KeshTest::near(disc(kDayTwoX), kOpenDay)) << std::hex << disc(kDayTwoX);
+    EXPECT_TRUE(KeshTest::near(disc(812), kLockedDay)) << std::hex << disc(812);
 
     // Day 4 in the ward.
     ASSERT_EQ(run.picture.width, 1024u);
