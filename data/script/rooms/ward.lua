@@ -116,7 +116,7 @@ levelDesc = {
     -- themselves.
     autoCheckout = true,
     -- The examination that the patients come for, at the table.
-    treatments = { exam = {} },
+    treatments = { exam = { duration = 300 } },
     -- A visitor stands where its trigger says, and may bring a patient who
     -- comes for the examination too. With the second one the patients'
     -- time is up: those still waiting to be called in walk out (the ones
@@ -245,14 +245,8 @@ levelDesc = {
           workPos = { x = 1400, y = 1200 }, characterPosRel = false,
           -- It examines whoever lies down on it by itself, in 300 ms; then
           -- the patient, examined, is unassigned again (and with nothing
-          -- left to treat walks to the checkout desk by itself).
-          onPlace = function(self, patient)
-              taskSystem:addTask({ class = "WorkTask", actor = patient, target = self, duration = 300 })
-          end,
-          onWorkFinish = function(self, task)
-              self:cpp_onWorkFinish(task)
-              if self.occupant then self.occupant.state = "unassigned" end
-          end },
+          -- left to treat walks to the checkout desk by herself).
+          autoStart = true },
         -- The checkout desk, its queue of three places in a line to its
         -- left; the heroine works behind it and checks a patient out every
         -- 400 ms.

@@ -181,7 +181,7 @@ void Patient::loadShortMenuCountdown() {
     if (!level) return;
     const LuaVar duration = level->getLuaTable().isTable() ? level->getLuaTable().get("showMenuForShortTimeDuration")
                                                            : LuaVar();
-    shortMenuCountdown_ = duration.isNumber() ? patientSetupInt(duration) : -1;
+    shortMenuCountdown_ = WholeNumbers::fromNumber(level->notes().number(duration, "showMenuForShortTimeDuration", -1));
 }
 
 // --- hearts ------------------------------------------------------------------------------------
@@ -277,7 +277,7 @@ void Patient::resetHealthDropTimer() {
     BaseLevel* level = BaseLevel::getCurrent();
     int64_t base = 0;
     if (level && LevelProfile::current())
-        base = WholeNumbers::fromNumber(level->getDifficultyValue("heartDropTime", nullptr, 0));
+        base = level->wholeDifficultyValue("heartDropTime", 0);
     const int own = WholeNumbers::fromNumber(calcValue("healthDropTime", float(healthDropTime_)));
     heartDropTimer_->reset();
     heartDropTimer_->setDuration(WholeNumbers::saturated(base + own));

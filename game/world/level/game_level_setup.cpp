@@ -82,7 +82,7 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     // the value keeps the tray's own size); "showTray" exactly false hides
     // the trays.
     if (auto* tray = dynamic_cast<Tray*>(findChild("tray", true))) {
-        tray->setMaxSize(fromNumber(getDifficultyValue("traySize", nullptr, float(tray->getMaxSize()))));
+        tray->setMaxSize(wholeDifficultyValue("traySize", float(tray->getMaxSize())));
         tray->updateImage();
         tray->setMainTray(true);
         trays_.insert(0, SmartPtr<Tray>(tray));
@@ -251,7 +251,7 @@ void GameLevel::readStarScores() {
     const LuaVar values = luaTable.isTable() ? luaTable.get("values") : LuaVar();
     for (int i = 0; i < stars; ++i) {
         const int shown = *scores[i];
-        *scores[i] = fromNumber(getDifficultyValue(names[i], nullptr, float(shown)));
+        *scores[i] = wholeDifficultyValue(names[i], float(shown));
         if (profile && *scores[i] != shown && values.isTable() && !values.get(names[i]).isNil())
             outputDebugText("Level \"" + getName() + "\": its value \"" + names[i] + "\" makes star " +
                             utf8string::fromInt(i + 1) + " take " + utf8string::fromInt(*scores[i]) +
