@@ -364,9 +364,6 @@ enum class SpanBlend { Off, SourceOver, General };
 using SpanFunction = void (*)(const Pipeline&, const Sampler&, uint8_t* row, int i0, int i1, float u, float v,
                               float udx, uint32_t diffuse);
 
-// The most texture columns a span weighs in advance.
-constexpr int kSpanColumns = 2048;
-
 // The texture coordinates of a span in fixed point. The rasterizer
 // steps u by du in floats and samples at f = u w - 0.5 (the texel
 // f >> shift, the weight of the next one the 8 bits below). When every
@@ -407,6 +404,24 @@ bool fixedSteps(float u, float du, int n, int w, FixedSteps* out) {
     return true;
 }
 
+// n pixels set to c: sixteen bytes a store once the address is aligned.
+void fillPixels(uint32_t* dst, int n, uint32_t c) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15u); ++i) dst[i] = c;
+    const __m128i v = _mm_set1_epi32(int(c));
+    for (; i + 16 <= n; i += 16) {
+        __m128i* to = reinterpret_cast<__m128i*>(dst + i);
+        _mm_store_si128(to, v);
+        _mm_store_si128(to + 1, v);
+        _mm_store_si128(to + 2, v);
+        _mm_store_si128(to + 3, v);
+    }
+    for (; i + 4 <= n; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), v);
+#endif
+    for (; i < n; ++i) dst[i] = c;
+}
+
 // n pixels of a 32-bit target given the shaded colour s, as the general
 // path writes them: blended with what is there (a run of equal target
 // pixels gives equal results, so each is blended once), the alpha of a
@@ -417,7 +432,7 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
     const uint32_t sa = s >> 24;
     const bool over = b.enabled && isSourceOver(b);
     if (!b.enabled || (over && sa == 255)) {
-        std::fill(dst, dst + n, s | targetAlpha);
+        fillPixels(dst, n, s | targetAlpha);
         return;
     }
     if (over && sa == 0) {
@@ -444,6 +459,80 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
 // Sampler::address for an index that is mostly inside the texture.
 int addressFast(int i, int n, uint32_t mode) {
     return unsigned(i) < unsigned(n) ? i : Sampler::address(i, n, mode);
+}
+
+// The first column from x on (below limit) whose texel in r0 or, when
+// there is one, in r1, masked, is not value; limit when there is none.
+int matchingUp(const uint32_t* r0, const uint32_t* r1, int x, int limit, uint32_t mask, uint32_t value) {
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi32(int(mask)), v = _mm_set1_epi32(int(value));
+    auto matches = [&](const uint32_t* r) {
+        return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x)), m), v);
+    };
+    for (; x + 4 <= limit; x += 4) {
+        __m128i all = matches(r0);
+        if (r1) all = _mm_and_si128(all, matches(r1));
+        const int bits = _mm_movemask_epi8(all);
+        if (bits != 0xFFFF) return x + __builtin_ctz(unsigned(~bits)) / 4;
+    }
+#endif
+    for (; x < limit; ++x)
+        if ((r0[x] & mask) != value || (r1 && (r1[x] & mask) != value)) return x;
+    return limit;
+}
+
+// The smallest column s from limit up to x + 1 such that every texel of
+// the columns s to x in r0 and, when there is one, r1, masked, is value.
+int matchingDown(const uint32_t* r0, const uint32_t* r1, int x, int limit, uint32_t mask, uint32_t value) {
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi32(int(mask)), v = _mm_set1_epi32(int(value));
+    auto matches = [&](const uint32_t* r) {
+        return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x - 3)), m), v);
+    };
+    for (; x - 3 >= limit; x -= 4) {
+        __m128i all = matches(r0);
+        if (r1) all = _mm_and_si128(all, matches(r1));
+        const int bits = _mm_movemask_epi8(all);
+        if (bits != 0xFFFF) return x - 3 + (31 - __builtin_clz(unsigned(~bits) & 0xFFFFu)) / 4 + 1;
+    }
+#endif
+    for (; x >= limit; --x)
+        if ((r0[x] & mask) != value || (r1 && (r1[x] & mask) != value)) return x + 1;
+    return limit;
+}
+
+// Sampler::linearTap over w texels for n coordinates, into the columns xs
+// and the weights fxs; four at a time where the first and the last fall
+// inside the texture (the coordinates only grow or only shrink), with the
+// same float operations.
+void linearTaps(float* us, int n, int w, int32_t* xs, int32_t* fxs) {
+    auto tap = [&](int k) {
+        int x0;
+        uint32_t fx;
+        Sampler::linearTap(us[k], w, &x0, &fx);
+        xs[k] = x0;
+        fxs[k] = int32_t(fx);
+    };
+    tap(0);
+    tap(n - 1);
+#if defined(__SSE2__)
+    if (std::min(xs[0], xs[n - 1]) >= 0 && std::max(xs[0], xs[n - 1]) + 1 < w) {
+        // Every f lies in [0, w - 1): truncation is the floor, and the
+        // weight needs no pinning.
+        for (int k = n; k % 4; ++k) us[k] = us[n - 1];
+        const __m128 scale = _mm_set1_ps(float(w)), half = _mm_set1_ps(0.5f), full = _mm_set1_ps(256.0f);
+        for (int k = 0; k < n; k += 4) {
+            const __m128 f = _mm_sub_ps(_mm_mul_ps(_mm_load_ps(us + k), scale), half);
+            const __m128i x0 = _mm_cvttps_epi32(f);
+            const __m128 weight = _mm_mul_ps(_mm_sub_ps(f, _mm_cvtepi32_ps(x0)), full);
+            _mm_store_si128(reinterpret_cast<__m128i*>(xs + k), x0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(fxs + k),
+                            _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(weight, _mm_setzero_ps()), full)));
+        }
+        return;
+    }
+#endif
+    for (int k = 1; k + 1 < n; ++k) tap(k);
 }
 
 template <SpanSampling S, SpanBlend B>
@@ -510,30 +599,13 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
         return;
     }
 #if defined(__SSE2__)
-    // Linear spans whose columns lie inside the texture weigh both rows
-    // once per column (16 bits a channel) into this array; then each
-    // pixel weighs its two columns.
-    [[maybe_unused]] alignas(16) uint16_t columns[S == SpanSampling::Linear ? 4 * (kSpanColumns + 1) : 4];
-    [[maybe_unused]] auto weighColumns = [&](int first, int end) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
-        for (int x = first; x < end; x += 2) {
-            // Two columns at a time; the last one alone when it is odd.
-            auto load = [&](const uint32_t* r) {
-                const __m128i pair = x + 1 < end ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x))
-                                                 : _mm_cvtsi32_si128(int(r[x]));
-                return _mm_unpacklo_epi8(pair, zero);
-            };
-            _mm_store_si128(reinterpret_cast<__m128i*>(columns + (x - first) * 4),
-                            _mm_add_epi16(_mm_mullo_epi16(load(row0), up), _mm_mullo_epi16(load(row1), down)));
-        }
-    };
-    // The sample of columns x0 and x0 + 1, tinted and put into pixel i:
-    // "source over" stays in 16-bit lanes (the same integers as
-    // modulate and sourceOverQuick), other blends take put.
+    // The sample of a pixel's two columns, already weighed down (four
+    // 16-bit channels each, the left one first), weighed across, tinted and
+    // put into pixel i: "source over" stays in 16-bit lanes (the same
+    // integers as modulate and sourceOverQuick), other blends take put.
     const __m128i diffuse16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(diffuse)), _mm_setzero_si128());
-    [[maybe_unused]] auto putWeighed = [&](int i, int x0, int first, uint32_t fx) {
-        __m128i t = acrossColumns16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (x0 - first) * 4)), fx);
+    [[maybe_unused]] auto putWeighed = [&](int i, __m128i columns, uint32_t fx) {
+        __m128i t = acrossColumns16(columns, fx);
         if constexpr (B != SpanBlend::SourceOver) {
             put(i, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(t, t))));
         } else {
@@ -548,63 +620,141 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
     };
 #endif
     FixedSteps steps;
-    if (fixedSteps(u, udx, i1 - i0 + 1, w, &steps)) {
-        int64_t f = steps.first;
-        const int shift = steps.shift;
-#if defined(__SSE2__)
-        if constexpr (S == SpanSampling::Linear) {
-            const int64_t last = f + int64_t(i1 - i0) * steps.step;
-            const int first = int(std::min(f, last) >> shift), end = int(std::max(f, last) >> shift) + 2;
-            if (first >= 0 && end <= w && end - first <= kSpanColumns) {
-                weighColumns(first, end);
-                for (int i = i0; i <= i1; ++i, f += steps.step)
-                    putWeighed(i, int(f >> shift), first, uint32_t(f >> (shift - 8)) & 255u);
-                return;
-            }
-        }
-#endif
-        for (int i = i0; i <= i1; ++i, f += steps.step) {
-            if constexpr (S == SpanSampling::Nearest)
-                put(i, row0[addressFast(int((f + (int64_t(1) << (shift - 1))) >> shift), w, au)]);
-            else
-                put(i, linear(int(f >> shift), uint32_t(f >> (shift - 8)) & 255u));
-        }
-        return;
-    }
-#if defined(__SSE2__)
-    if constexpr (S == SpanSampling::Linear) {
-        // Steps in floats, as the general path takes them: u only grows
-        // or only shrinks along the span, so its first and last samples
-        // bound the columns it reads.
-        float u1 = u;
-        for (int i = i0; i < i1; ++i) u1 += udx;
-        int x0First, x0Last;
-        uint32_t ignored;
-        Sampler::linearTap(u, w, &x0First, &ignored);
-        Sampler::linearTap(u1, w, &x0Last, &ignored);
-        const int first = std::min(x0First, x0Last), end = std::max(x0First, x0Last) + 2;
-        if (first >= 0 && end <= w && end - first <= kSpanColumns) {
-            weighColumns(first, end);
-            for (int i = i0; i <= i1; ++i) {
+    const bool fixed = fixedSteps(u, udx, i1 - i0 + 1, w, &steps);
+    // A span whose every sample comes out the same (its coordinate stays
+    // still along the row, or all the texels a point-sampled span reads
+    // are one colour: a quad stretched from a single texel) is that
+    // colour, tinted once and filled or blended as fillSpan does it.
+    // (Linear spans find their runs of one colour below.)
+    if (udx == 0.0f || (fixed && S == SpanSampling::Nearest)) {
+        uint32_t same = 0;
+        bool one = false;
+        if (udx == 0.0f) {
+            one = true;
+            if constexpr (S == SpanSampling::Nearest) {
+                same = row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)];
+            } else {
                 int x0;
                 uint32_t fx;
                 Sampler::linearTap(u, w, &x0, &fx);
-                putWeighed(i, x0, first, fx);
-                u += udx;
+                same = linear(x0, fx);
             }
+        } else {
+            // The texels read from the first pixel to the last (the
+            // coordinate only grows or only shrinks along the span).
+            const int64_t last = steps.first + int64_t(i1 - i0) * steps.step;
+            const int64_t half = int64_t(1) << (steps.shift - 1);
+            const int64_t a = (std::min(steps.first, last) + half) >> steps.shift;
+            const int64_t b = (std::max(steps.first, last) + half) >> steps.shift;
+            if (b - a <= int64_t(i1 - i0)) {
+                same = row0[addressFast(int(a), w, au)];
+                one = true;
+                for (int x = int(a) + 1; x <= int(b) && one; ++x) one = row0[addressFast(x, w, au)] == same;
+            }
+        }
+        if (one) {
+            fillSpan(p, white ? same : modulate(same, diffuse), dst + i0, i1 - i0 + 1);
             return;
         }
     }
+    if constexpr (S == SpanSampling::Linear) {
+        // In pieces of kChunk pixels: first the column and the weight of
+        // the next at every pixel, as the general path finds them (from
+        // the fixed-point steps, or from u stepped in floats), then the
+        // pixels.
+        constexpr int kChunk = 256;
+        alignas(16) float us[kChunk + 4];
+        alignas(16) int32_t xs[kChunk + 4];
+        alignas(16) int32_t fxs[kChunk + 4];
+        // The columns grow along the span (or shrink, for a flipped quad).
+        const bool growing = fixed ? steps.step >= 0 : udx >= 0.0f;
+        int64_t f = steps.first;
+        for (int c0 = i0; c0 <= i1; c0 += kChunk) {
+            const int m = std::min(kChunk, i1 - c0 + 1);
+            if (fixed) {
+                const int shift = steps.shift;
+                for (int k = 0; k < m; ++k, f += steps.step) {
+                    xs[k] = int32_t(f >> shift);
+                    fxs[k] = int32_t(f >> (shift - 8)) & 255;
+                }
+            } else {
+                u = stepFloats(u, udx, m, us);
+                linearTaps(us, m, w, xs, fxs);
+            }
+            // The first and the last pixel bound the columns read.
+            const int low = std::min(xs[0], xs[m - 1]), high = std::max(xs[0], xs[m - 1]) + 1;
+            if (low < 0 || high >= w) {
+                for (int k = 0; k < m; ++k) put(c0 + k, linear(xs[k], uint32_t(fxs[k])));
+                continue;
+            }
+            // The lower row only where it weighs anything.
+            const uint32_t* below = fy ? row1 : nullptr;
+            // The pixels from k on whose two columns lie in the run of
+            // texels around pixel k's that match (masked) value in the
+            // rows read: the end of that run of pixels.
+            auto runOfPixels = [&](int k, uint32_t mask, uint32_t value) {
+                if (growing) {
+                    const int end = matchingUp(row0, below, xs[k] + 2, high + 1, mask, value);
+                    return int(std::partition_point(xs + k + 1, xs + m, [&](int32_t x) { return x + 1 < end; }) -
+                               xs);
+                }
+                const int start = matchingDown(row0, below, xs[k] - 1, low, mask, value);
+                return int(std::partition_point(xs + k + 1, xs + m, [&](int32_t x) { return x >= start; }) - xs);
+            };
+            for (int k = 0; k < m;) {
+                uint64_t top, bottom;
+                std::memcpy(&top, row0 + xs[k], 8);
+                if (below)
+                    std::memcpy(&bottom, below + xs[k], 8);
+                else
+                    bottom = top;
+                // Four texels of one colour give that colour whatever
+                // their weights: a run of such pixels is filled, or
+                // blended a run of equal target pixels at a time.
+                const uint64_t same = (top & 0xFFFFFFFFu) * 0x100000001ull;
+                if (top == same && bottom == same) {
+                    const uint32_t c = uint32_t(same);
+                    const int e = runOfPixels(k, 0xFFFFFFFFu, c);
+                    fillSpan(p, white ? c : modulate(c, diffuse), dst + c0 + k, e - k);
+                    k = e;
+                    continue;
+                }
+                if constexpr (B == SpanBlend::SourceOver) {
+                    // Four clear texels give a clear sample, which leaves
+                    // the target as it was.
+                    if (((top | bottom) & 0xFF000000FF000000ull) == 0) {
+                        const int e = runOfPixels(k, 0xFF000000u, 0);
+                        if (targetAlpha)
+                            for (int i = c0 + k; i < c0 + e; ++i) dst[i] |= targetAlpha;
+                        k = e;
+                        continue;
+                    }
+                }
+#if defined(__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
+                const __m128i columns = _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&top)), zero), up),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&bottom)), zero),
+                                    down));
+                putWeighed(c0 + k, columns, uint32_t(fxs[k]));
+#else
+                put(c0 + k, linear(xs[k], uint32_t(fxs[k])));
 #endif
-    for (int i = i0; i <= i1; ++i) {
-        if constexpr (S == SpanSampling::Nearest) {
-            put(i, row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)]);
-        } else {
-            int x0;
-            uint32_t fx;
-            Sampler::linearTap(u, w, &x0, &fx);
-            put(i, linear(x0, fx));
+                ++k;
+            }
         }
+        return;
+    }
+    if (fixed) {
+        int64_t f = steps.first;
+        const int shift = steps.shift;
+        for (int i = i0; i <= i1; ++i, f += steps.step)
+            put(i, row0[addressFast(int((f + (int64_t(1) << (shift - 1))) >> shift), w, au)]);
+        return;
+    }
+    for (int i = i0; i <= i1; ++i) {
+        put(i, row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)]);
         u += udx;
     }
 }
@@ -639,6 +789,55 @@ SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool fla
 }
 
 }  // namespace
+
+// The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as
+// a float sum rounds) into out, which holds n + 3; returns the next one.
+// Every float of a binade [2^e, 2^(e+1)) is a whole multiple of its
+// spacing g, and a sum that stays inside the binade rounds d to the same
+// multiple of g each time (unless d lies halfway between two multiples,
+// which rounds to even): there the values run in whole steps of g, worked
+// out in integers four at a time. A sum that leaves the binade is made as
+// a float sum, and so is every sum of values below the normal range or not
+// above 0.
+float stepFloats(float u, float d, int n, float* out) {
+    int k = 0;
+    while (k < n) {
+        int e = 0;
+        std::frexp(u, &e);
+        const double g = std::ldexp(1.0, e - 24);
+        const double q = double(d) / g;
+        const double step = std::nearbyint(q);
+        constexpr int64_t kLow = int64_t(1) << 23, kHigh = int64_t(1) << 24;
+        if (!(u >= 1.17549435e-38f) || !(u < 1e30f) || !(std::fabs(step) < double(kLow)) ||
+            std::fabs(q - step) == 0.5) {
+            out[k++] = u;
+            u += d;
+            continue;
+        }
+        const int64_t m0 = int64_t(double(u) / g), s = int64_t(step);
+        // The values m0 + j s strictly inside (2^23, 2^24) came from sums
+        // inside the binade.
+        int64_t more = n - k - 1;
+        if (s > 0) more = std::min(more, (kHigh - 1 - m0) / s);
+        if (s < 0) more = std::min(more, (m0 - kLow - 1) / -s);
+        // Below 2^e the spacing halves: a sum there rounds on the finer grid.
+        if (s == 0 && d < 0 && m0 == kLow) more = 0;
+        const int len = int(more) + 1;
+        const float scale = float(g);
+#if defined(__SSE2__)
+        __m128i m = _mm_setr_epi32(int(m0), int(m0 + s), int(m0 + 2 * s), int(m0 + 3 * s));
+        const __m128i step4 = _mm_set1_epi32(int(4 * s));
+        const __m128 scale4 = _mm_set1_ps(scale);
+        for (int j = 0; j < len; j += 4, m = _mm_add_epi32(m, step4))
+            _mm_storeu_ps(out + k + j, _mm_mul_ps(_mm_cvtepi32_ps(m), scale4));
+#else
+        for (int j = 0; j < len; ++j) out[k + j] = float(m0 + j * s) * scale;
+#endif
+        k += len;
+        u = out[k - 1] + d;
+    }
+    return u;
+}
 
 ScreenVertex transformVertex(const Pipeline& p, const Vertex& v) {
     const Matrix4& m = p.transform;

@@ -77,6 +77,11 @@ struct ScreenVertex {
 // (not valid behind the eye or far out of range).
 ScreenVertex transformVertex(const Pipeline& p, const Vertex& v);
 
+// The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as a
+// float sum rounds: the texture coordinates the rasterizer steps along a
+// row) into out, which holds n + 3 floats; returns the next one.
+float stepFloats(float u, float d, int n, float* out);
+
 // Draws the pixel (x, y), which lies inside the target.
 void plot(const Pipeline& p, int x, int y, uint32_t diffuse, float u, float v);
 // Draws a line, without its last pixel.
