@@ -446,6 +446,20 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
     uint32_t lastTarget = 0, lastResult = 0;
     bool known = false;
     for (int i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+        // Four target pixels at a time while they equal the last one.
+        if (known) {
+            const __m128i target = _mm_set1_epi32(int(lastTarget)), result = _mm_set1_epi32(int(lastResult));
+            const __m128i alpha = _mm_set1_epi32(int(targetAlpha));
+            for (; i + 4 <= n; i += 4) {
+                __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(_mm_loadu_si128(at), alpha), target)) != 0xFFFF)
+                    break;
+                _mm_storeu_si128(at, result);
+            }
+            if (i == n) break;
+        }
+#endif
         const uint32_t d = dst[i] | targetAlpha;
         if (!known || d != lastTarget) {
             lastTarget = d;
@@ -689,17 +703,30 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
             }
             // The lower row only where it weighs anything.
             const uint32_t* below = fy ? row1 : nullptr;
-            // The pixels from k on whose two columns lie in the run of
-            // texels around pixel k's that match (masked) value in the
-            // rows read: the end of that run of pixels.
+            // The end of the run of pixels from k on whose two columns hold
+            // texels that match (masked) value in the rows read: pixel by
+            // pixel for a while, then column by column.
             auto runOfPixels = [&](int k, uint32_t mask, uint32_t value) {
-                if (growing) {
-                    const int end = matchingUp(row0, below, xs[k] + 2, high + 1, mask, value);
-                    return int(std::partition_point(xs + k + 1, xs + m, [&](int32_t x) { return x + 1 < end; }) -
-                               xs);
+                const uint64_t masks = uint64_t(mask) * 0x100000001ull, values = uint64_t(value) * 0x100000001ull;
+                int e = k + 1;
+                for (const int stop = std::min(m, k + 16); e < stop; ++e) {
+                    uint64_t t;
+                    std::memcpy(&t, row0 + xs[e], 8);
+                    if ((t & masks) != values) return e;
+                    if (below) {
+                        std::memcpy(&t, below + xs[e], 8);
+                        if ((t & masks) != values) return e;
+                    }
                 }
-                const int start = matchingDown(row0, below, xs[k] - 1, low, mask, value);
-                return int(std::partition_point(xs + k + 1, xs + m, [&](int32_t x) { return x >= start; }) - xs);
+                if (e == m) return e;
+                // The columns beyond pixel e - 1's that match, and the
+                // pixels whose two columns lie among them.
+                if (growing) {
+                    const int end = matchingUp(row0, below, xs[e - 1] + 2, high + 1, mask, value);
+                    return int(std::partition_point(xs + e, xs + m, [&](int32_t x) { return x + 1 < end; }) - xs);
+                }
+                const int start = matchingDown(row0, below, xs[e - 1] - 1, low, mask, value);
+                return int(std::partition_point(xs + e, xs + m, [&](int32_t x) { return x >= start; }) - xs);
             };
             for (int k = 0; k < m;) {
                 uint64_t top, bottom;
@@ -800,30 +827,51 @@ SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool fla
 // a float sum, and so is every sum of values below the normal range or not
 // above 0.
 float stepFloats(float u, float d, int n, float* out) {
+    constexpr int64_t kLow = int64_t(1) << 23, kHigh = int64_t(1) << 24;
+    // Runs shorter than this are added up one value at a time.
+    constexpr int kShortest = 16;
+    // 2^e as a double, for e well inside the double range.
+    auto power = [](int e) {
+        const uint64_t bits = uint64_t(1023 + e) << 52;
+        double v;
+        std::memcpy(&v, &bits, 8);
+        return v;
+    };
     int k = 0;
     while (k < n) {
-        int e = 0;
-        std::frexp(u, &e);
-        const double g = std::ldexp(1.0, e - 24);
-        const double q = double(d) / g;
-        const double step = std::nearbyint(q);
-        constexpr int64_t kLow = int64_t(1) << 23, kHigh = int64_t(1) << 24;
-        if (!(u >= 1.17549435e-38f) || !(u < 1e30f) || !(std::fabs(step) < double(kLow)) ||
-            std::fabs(q - step) == 0.5) {
-            out[k++] = u;
-            u += d;
+        uint32_t bits;
+        std::memcpy(&bits, &u, 4);
+        // u = m0 g with g = 2^(biased - 150), for a normal u above 0 (the
+        // sign bit clear).
+        const int biased = int(bits >> 23);
+        int len = 0;
+        int64_t m0 = 0, s = 0;
+        if (biased >= 1 && biased <= 254 && d - d == 0.0f) {
+            m0 = int64_t(bits & 0x7FFFFFu) | kLow;
+            // d over g, exactly.
+            const double q = double(d) * power(150 - biased);
+            if (std::fabs(q) < double(kLow)) {
+                const int64_t whole = int64_t(q);
+                const double fraction = q - double(whole);
+                if (std::fabs(fraction) != 0.5) {
+                    s = whole + (fraction > 0.5) - (fraction < -0.5);
+                    // The values m0 + j s strictly inside (2^23, 2^24)
+                    // come from sums inside the binade.
+                    int64_t more = n - k - 1;
+                    if (s > 0) more = std::min(more, (kHigh - 1 - m0) / s);
+                    if (s < 0) more = std::min(more, (m0 - kLow - 1) / -s);
+                    // Below 2^e the spacing halves: a sum there rounds on
+                    // the finer grid.
+                    if (s == 0 && d < 0 && m0 == kLow) more = 0;
+                    len = int(more) + 1;
+                }
+            }
+        }
+        if (len < kShortest) {
+            for (const int last = k + std::max(len, 1); k < last; ++k, u += d) out[k] = u;
             continue;
         }
-        const int64_t m0 = int64_t(double(u) / g), s = int64_t(step);
-        // The values m0 + j s strictly inside (2^23, 2^24) came from sums
-        // inside the binade.
-        int64_t more = n - k - 1;
-        if (s > 0) more = std::min(more, (kHigh - 1 - m0) / s);
-        if (s < 0) more = std::min(more, (m0 - kLow - 1) / -s);
-        // Below 2^e the spacing halves: a sum there rounds on the finer grid.
-        if (s == 0 && d < 0 && m0 == kLow) more = 0;
-        const int len = int(more) + 1;
-        const float scale = float(g);
+        const float scale = float(power(biased - 150));
 #if defined(__SSE2__)
         __m128i m = _mm_setr_epi32(int(m0), int(m0 + s), int(m0 + 2 * s), int(m0 + 3 * s));
         const __m128i step4 = _mm_set1_epi32(int(4 * s));

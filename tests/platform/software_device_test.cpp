@@ -659,11 +659,19 @@ TEST_F(DeviceTest, LongQuickSpansDrawExactlyTheGeneralPathsPixels) {
             if (x >= 300 && x < 400) c = 0xFF000000u | uint32_t(x) * 0x010203u;      // a gradient
             if (x >= 400 && x < 600) c = uint32_t(x * 7919) & 0x00FFFFFFu;           // clear, colours varying
             if (x >= 600 && x < 700) c = 0x80C04020u;                              // one see-through colour
-            if (x >= 700) c = (x / 7) % 2 ? 0xFFFFFFFFu : 0x40102030u;             // stripes
-            if (y == 1 && x >= 100 && x < 150) c = 0xFF806040u;                    // another colour below
+            if (x >= 700 && x < 800) c = (x / 7) % 2 ? 0xFFFFFFFFu : 0x40102030u;  // stripes
+            if (x >= 800) c = 0xFF705030u;                                         // one colour
+            if (y == 1 && x >= 100 && x < 130) c = 0xFF806040u;                    // another colour below
             if (y == 1 && x >= 450 && x < 470) c = 0xFF20A040u;                    // opaque below clear
             pixels[size_t(y) * kW + size_t(x)] = c;
         }
+    // Single texels of another colour in the runs of one opaque colour,
+    // further apart each time, so that they fall at every place after a
+    // long run of pixels.
+    int gap = 20;
+    for (int from : {130, 800})
+        for (int x = from; x < from + 190 && x < kW; x += gap++)
+            for (int y = 0; y < 3; ++y) pixels[size_t(y) * kW + size_t(x)] = 0xFF30A0F0u;
     auto t = texture(kW, 3, pixels);
     const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
     const float in = 0.5f / kW;
