@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -959,6 +960,41 @@ void line(const Pipeline& p, const ScreenVertex& a, const ScreenVertex& b) {
         }
         plot(p, x, y, c, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t);
     }
+}
+
+bool rectangle(const Pipeline& p, const ScreenVertex* t) {
+    if (p.textured || !p.target32 || !p.fastSpans) return false;
+    for (int k = 1; k < 6; ++k)
+        if (t[k].argb != t[0].argb) return false;
+    // On the rasterizer's grid, as triangle takes them.
+    int64_t X[6], Y[6];
+    for (int k = 0; k < 6; ++k) {
+        X[k] = int64_t(std::llround(double(t[k].x) * 256.0));
+        Y[k] = int64_t(std::llround(double(t[k].y) * 256.0));
+    }
+    const int64_t x0 = *std::min_element(X, X + 6), x1 = *std::max_element(X, X + 6);
+    const int64_t y0 = *std::min_element(Y, Y + 6), y1 = *std::max_element(Y, Y + 6);
+    if (x0 == x1 || y0 == y1) return false;
+    // Every vertex a corner (bit 0 right, bit 1 bottom); each triangle
+    // three corners; the two corners they share opposite ones.
+    int corners[2] = {0, 0};
+    for (int k = 0; k < 6; ++k) {
+        if ((X[k] != x0 && X[k] != x1) || (Y[k] != y0 && Y[k] != y1)) return false;
+        corners[k / 3] |= 1 << ((X[k] == x1 ? 1 : 0) | (Y[k] == y1 ? 2 : 0));
+    }
+    if (std::popcount(unsigned(corners[0])) != 3 || std::popcount(unsigned(corners[1])) != 3) return false;
+    const int shared = corners[0] & corners[1];
+    if (shared != (1 | 8) && shared != (2 | 4)) return false;
+    // The pixels whose centres lie inside: the left and top edges in, the
+    // right and bottom ones out.
+    const int i0 = int(std::max<int64_t>(0, ceilDiv(x0, 256)));
+    const int i1 = int(std::min<int64_t>(p.w, ceilDiv(x1, 256))) - 1;
+    const int j0 = int(std::max<int64_t>(0, ceilDiv(y0, 256)));
+    const int j1 = int(std::min<int64_t>(p.h, ceilDiv(y1, 256))) - 1;
+    const uint32_t color = shadePixel(p.stage, t[0].argb, 0xFF000000u);
+    for (int j = j0; j <= j1 && i0 <= i1; ++j)
+        fillSpan(p, color, reinterpret_cast<uint32_t*>(p.target->row(j)) + i0, i1 - i0 + 1);
+    return true;
 }
 
 void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c) {

@@ -88,5 +88,10 @@ void plot(const Pipeline& p, int x, int y, uint32_t diffuse, float u, float v);
 void line(const Pipeline& p, const ScreenVertex& a, const ScreenVertex& b);
 // Fills a triangle with the top-left fill rule.
 void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c);
+// The two triangles t[0..2] and t[3..5] when they are the halves of an
+// axis-aligned rectangle on one of its diagonals, of one colour and
+// untextured: fills the pixels the two would fill (each once), row by row;
+// false (nothing drawn) for any other pair.
+bool rectangle(const Pipeline& p, const ScreenVertex* t);
 
 }  // namespace Kesh::Platform::SoftwareRaster

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -122,6 +123,23 @@ protected:
         ASSERT_EQ(device->beginScene(), RenderResult::Ok);
         ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, int(quads.size() * 4), 0,
                                                int(quads.size() * 2)),
+                  RenderResult::Ok);
+        ASSERT_EQ(device->endScene(), RenderResult::Ok);
+    }
+
+    // Draws an indexed triangle list.
+    void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices) {
+        Vertex* v = nullptr;
+        uint16_t* idx = nullptr;
+        ASSERT_EQ(vb->lock(0, 0, reinterpret_cast<void**>(&v), LockDiscard), RenderResult::Ok);
+        ASSERT_EQ(ib->lock(0, 0, reinterpret_cast<void**>(&idx), LockDiscard), RenderResult::Ok);
+        std::copy(vertices.begin(), vertices.end(), v);
+        std::copy(indices.begin(), indices.end(), idx);
+        vb->unlock();
+        ib->unlock();
+        ASSERT_EQ(device->beginScene(), RenderResult::Ok);
+        ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, int(vertices.size()), 0,
+                                               int(indices.size() / 3)),
                   RenderResult::Ok);
         ASSERT_EQ(device->endScene(), RenderResult::Ok);
     }
@@ -825,6 +843,56 @@ TEST_F(DeviceTest, QuickFillsDrawExactlyTheGeneralPathsPixels) {
         }
         EXPECT_TRUE(r.general == r.quick) << c.name;
     }
+}
+
+// Triangle lists of untextured flat triangles in pairs: the halves of a
+// rectangle on either diagonal (filled at once), and pairs that are not
+// (two triangles on one edge, which overlap; a slanted quad; corners of
+// two colours; a lone triangle after a pair; a half with a triangle
+// without area): every byte of the target is the same on the quick paths
+// and on the general path.
+TEST_F(DeviceTest, PairsOfTrianglesDrawExactlyTheGeneralPathsPixels) {
+    std::vector<uint32_t> pixels(256);
+    for (uint32_t i = 0; i < 256; ++i) pixels[i] = 0xFF000000u | i * 0x010307u;
+    auto t = texture(16, 16, pixels);
+    const uint32_t half = 0x80C06020u, other = 0x80206080u;
+    struct Case {
+        const char* name;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    auto corners = [](float x0, float y0, float x1, float y1, uint32_t c) {
+        return std::vector<Vertex>{{x0, y0, c, 0, 0}, {x1, y0, c, 0, 0}, {x1, y1, c, 0, 0}, {x0, y1, c, 0, 0}};
+    };
+    std::vector<Vertex> twoColours = corners(4, 3, 30, 20, half);
+    twoColours[2].color = other;
+    const Case cases[] = {
+        {"a rectangle on one diagonal", corners(2.25f, 1.625f, 40.75f, 30.5f, half), {0, 1, 2, 0, 2, 3}},
+        {"a rectangle on the other diagonal", corners(2.25f, 1.625f, 40.75f, 30.5f, half), {0, 1, 3, 1, 2, 3}},
+        {"a rectangle beyond the target", corners(-5, -3.5f, 70, 50, half), {3, 0, 1, 1, 2, 3}},
+        {"two triangles on one edge", corners(4, 3, 30, 20, half), {0, 1, 2, 0, 1, 3}},
+        {"a slanted quad", {{4, 3, half, 0, 0}, {30, 5, half, 0, 0}, {30, 20, half, 0, 0}, {4, 20, half, 0, 0}},
+         {0, 1, 2, 0, 2, 3}},
+        {"corners of two colours", twoColours, {0, 1, 2, 0, 2, 3}},
+        {"a lone triangle after a pair", corners(4, 3, 30, 20, half), {0, 1, 2, 0, 2, 3, 0, 1, 3}},
+        {"a half and a triangle without area on the diagonal", corners(4, 3, 30, 20, half), {0, 2, 2, 0, 1, 2}},
+    };
+    for (bool opaqueTarget : {false, true})
+        for (const Case& c : cases) {
+            const Comparison r = compareQuickAndGeneral(
+                opaqueTarget,
+                [&] {
+                    textured(t, FilterPoint, AddressClamp);
+                    drawQuads({{0, 0, 64, 48, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+                },
+                [&] {
+                    untextured();
+                    setBlend({true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false});
+                    drawTriangles(c.vertices, c.indices);
+                });
+            EXPECT_NE(r.general, r.background) << c.name;
+            EXPECT_TRUE(r.general == r.quick) << c.name << (opaqueTarget ? ", opaque target" : "");
+        }
 }
 
 TEST_F(DeviceTest, LargeSurfacesStartZeroAndKeepWhatIsWritten) {
