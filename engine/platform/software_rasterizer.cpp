@@ -405,22 +405,36 @@ bool fixedSteps(float u, float du, int n, int w, FixedSteps* out) {
     return true;
 }
 
-// n pixels set to c: sixteen bytes a store once the address is aligned.
+// n pixels set to c, sixteen bytes a store.
 void fillPixels(uint32_t* dst, int n, uint32_t c) {
     int i = 0;
 #if defined(__SSE2__)
-    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15u); ++i) dst[i] = c;
     const __m128i v = _mm_set1_epi32(int(c));
-    for (; i + 16 <= n; i += 16) {
-        __m128i* to = reinterpret_cast<__m128i*>(dst + i);
-        _mm_store_si128(to, v);
-        _mm_store_si128(to + 1, v);
-        _mm_store_si128(to + 2, v);
-        _mm_store_si128(to + 3, v);
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
     }
-    for (; i + 4 <= n; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    if (i + 4 <= n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+        i += 4;
+    }
 #endif
     for (; i < n; ++i) dst[i] = c;
+}
+
+// The alpha of a target without one set in n pixels (bits 0xFF000000:
+// pixels that a clear source leaves as they were), sixteen bytes at a time.
+void setAlpha(uint32_t* dst, int n, uint32_t bits) {
+    if (!bits) return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int(bits));
+    for (; i + 4 <= n; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), v));
+    }
+#endif
+    for (; i < n; ++i) dst[i] |= bits;
 }
 
 // n pixels of a 32-bit target given the shaded colour s, as the general
@@ -437,8 +451,7 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
         return;
     }
     if (over && sa == 0) {
-        if (targetAlpha)
-            for (int i = 0; i < n; ++i) dst[i] |= targetAlpha;
+        setAlpha(dst, n, targetAlpha);
         return;
     }
     // "Source over" with the source's alpha as the result's alpha weight
@@ -561,8 +574,7 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
         // gives alpha 0), which leaves the target as it was: a fade's
         // first frame.
         if ((diffuse >> 24) == 0) {
-            if (targetAlpha)
-                for (int i = i0; i <= i1; ++i) dst[i] |= targetAlpha;
+            setAlpha(dst + i0, i1 - i0 + 1, targetAlpha);
             return;
         }
     }
@@ -634,6 +646,47 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
         }
     };
 #endif
+    if constexpr (S == SpanSampling::Linear) {
+        // A short span (a glyph's, a small sprite's) takes its pixels one by
+        // one, without the set-up of the long ones below: four texels of one
+        // colour give that colour, four clear ones under "source over"
+        // leave the target as it was, others are weighed.
+        constexpr int kShortSpan = 16;
+        if (i1 - i0 < kShortSpan) {
+            for (int i = i0; i <= i1; ++i, u += udx) {
+                int x0;
+                uint32_t fx;
+                Sampler::linearTap(u, w, &x0, &fx);
+                const int xa = addressFast(x0, w, au), xb = addressFast(x0 + 1, w, au);
+                const uint32_t t0 = row0[xa], t1 = row0[xb];
+                const uint32_t b0 = fy ? row1[xa] : t0, b1 = fy ? row1[xb] : t1;
+                if (t0 == t1 && t0 == b0 && t0 == b1) {
+                    put(i, t0);
+                    continue;
+                }
+                if constexpr (B == SpanBlend::SourceOver) {
+                    if (((t0 | t1 | b0 | b1) >> 24) == 0) {
+                        dst[i] |= targetAlpha;
+                        continue;
+                    }
+                }
+#if defined(__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i top = _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t0)), _mm_cvtsi32_si128(int(t1))), zero);
+                const __m128i bottom = _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b0)), _mm_cvtsi32_si128(int(b1))), zero);
+                putWeighed(i,
+                           _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                           fx);
+#else
+                put(i, bilinearQuick(t0, t1, b0, b1, fx, fy));
+#endif
+            }
+            return;
+        }
+    }
     FixedSteps steps;
     const bool fixed = fixedSteps(u, udx, i1 - i0 + 1, w, &steps);
     // A span whose every sample comes out the same (its coordinate stays
@@ -752,8 +805,7 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
                     // the target as it was.
                     if (((top | bottom) & 0xFF000000FF000000ull) == 0) {
                         const int e = runOfPixels(k, 0xFF000000u, 0);
-                        if (targetAlpha)
-                            for (int i = c0 + k; i < c0 + e; ++i) dst[i] |= targetAlpha;
+                        setAlpha(dst + c0 + k, e - k, targetAlpha);
                         k = e;
                         continue;
                     }
