@@ -109,9 +109,15 @@ public:
     // The work on the occupant's step begins: the quick bonus, the work,
     // the challenge told.
     void startStep(WorkTask& task);
-    // The animations, the "workSound" (not after a dialog) and the work's
+    // The animations, the "workSound" (not after a dialog; a minigame or
+    // gesture step stops there, its dialog ends the work) and the work's
     // duration with the "startTreatmentSound".
     void startWork(WorkTask& task, bool afterDialog);
+    // The products on the actor's tray that the occupant's step wants, in
+    // tray order, fly to her request balloon (the challenge told of each,
+    // then of them all); nothing wanted: her Lua "doWrongAnimation"(task)
+    // when the actor has nothing else to do. True when any was delivered.
+    bool deliverProducts(WorkTask& task);
 
     // --- the treatment ----------------------------------------------------------------------
     // The object's tick, then the treatment while it runs.
@@ -148,6 +154,15 @@ public:
     Kesh::Dialog* getGestureDialog() const;
 
 private:
+    // The work on the patient's current step: products first (the step
+    // starts once all are delivered; a visit that leaves some wanted, or
+    // brings none, ends her work), then the step's minigame, its gestures
+    // or its plain timed work. True ends the work.
+    bool updateStep(WorkTask& task, Character* patient);
+    bool updateMinigame(WorkTask& task, const TreatmentStep& step, Character* patient);
+    bool updateGestures(WorkTask& task, const TreatmentStep& step);
+    // The request balloon flashes red three times.
+    void flashRequestRed(Character* patient);
     // The chain of treatments in a row raised, and its bonus.
     void extendTreatmentChain();
     void releaseDialogs();
