@@ -24,7 +24,11 @@
 //   seated. The work waits for a patient still on his way (she was there
 //   first: the profile counts it), then runs the step for its "duration"
 //   (the value "workDuration" may change it) with the step's animations,
-//   the "workSound", the "startTreatmentSound" and the work clock. Its end
+//   the "workSound", the "startTreatmentSound" and the work clock. A
+//   product step first takes what it wants from the worker's tray (a visit
+//   that leaves some wanted, or brings none, ends the work; the step begins
+//   once it has everything); a minigame step plays its minigame and a
+//   gesture step its gesture dialog (StepDialog) before the work. Its end
 //   raises the shift's treatments in a row (the chain bonus from the
 //   second one on: hearts to the interface and "TREATMENT_CHAIN_BONUS")
 //   and starts the treatment: "treatmentDuration" times the value
