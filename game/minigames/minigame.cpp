@@ -677,7 +677,11 @@ void Minigame::setPatient(Character* patient) { patient_ = patient; }
 // --- script class --------------------------------------------------------------------------------
 
 void Minigame::registerLuaClass(Kesh::LuaState* state) {
+    StepDialog::setMinigameMaker([](const utf8string& name, const LuaVar& parameters) {
+        return Kesh::SmartPtr<Kesh::Dialog>(create(name, parameters).get());
+    });
     Kesh::LuaVar cls = Kesh::registerDerivedLuaClass<DialogEx>(state, "Minigame", "DialogEx");
+    if (!cls.isTable()) return;
     Kesh::LuaClassBinder<Minigame>(state, cls)
         .getter("score", [](Minigame* self) { return self->getScore(); })
         .getter("goal", [](Minigame* self) { return self->getGoal(); })
@@ -685,6 +689,7 @@ void Minigame::registerLuaClass(Kesh::LuaState* state) {
         .getter("heartsToReward", [](Minigame* self) { return self->heartsToReward(); })
         .getter("active", [](Minigame* self) { return self->getState() == Playing; })
         .getter("finished", [](Minigame* self) { return self->isFinished(); })
+        .getter("state", [](Minigame* self) { return self->getState(); })
         .getter("tutorialActive", [](Minigame* self) { return self->getTutorialState() > 0; })
         .getter("tutorialState", [](Minigame* self) { return self->getTutorialState(); })
         .setter("tutorialState", [](Minigame* self, int state) { self->setTutorialState(state); })

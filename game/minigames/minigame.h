@@ -28,7 +28,10 @@
 //
 // A work station opens the minigame of a treatment step: the minigame
 // keeps the station (weakly), takes its first occupant as its patient and
-// tells the station when it is shown and when it closes.
+// tells the station when it is shown and when it closes; the station sees
+// it as the step's dialog (over once finished, with heartsToReward).
+// Registering the class installs create as the work stations' maker of
+// their steps' minigames.
 
 #include <cstdint>
 
@@ -36,6 +39,7 @@
 #include "core/object_model.h"
 #include "game/dialogs/dialog_ex.h"
 #include "game/sprites/timer.h"
+#include "game/world/stations/step_dialog.h"
 #include "script/object_factory.h"
 
 class BaseLevel;
@@ -47,7 +51,7 @@ namespace Kesh {
 class Sprite;
 }
 
-class Minigame : public DialogEx {
+class Minigame : public DialogEx, public StepDialog {
 public:
     Minigame();
     ~Minigame() override;
@@ -166,6 +170,11 @@ public:
     // The patient set (while it lives), else the station's first occupant.
     Character* getPatient() const;
     void setPatient(Character* patient);
+
+    // The work station's view of the minigame.
+    bool isStepPlayOver() const override { return isFinished(); }
+    int getStepHearts() const override { return heartsToReward(); }
+    void linkStation(WorkStation* station) override { setStation(station); }
 
     // The show animation's end: the game starts (Playing, its "onStart").
     void onShowAnimationFinished() override;

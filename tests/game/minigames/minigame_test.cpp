@@ -20,6 +20,7 @@
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_layer.h"
+#include "game/world/stations/step_dialog.h"
 #include "game/world/stations/work_station.h"
 #include "sprites/sprite.h"
 #include "window/input_messages.h"
@@ -464,6 +465,30 @@ TEST_F(MinigameTest, EachGameGetsItsOwnCopyOfTheClassDefaults) {
     EXPECT_EQ(runLua("return Minigame.gameDefaults.hearts[1] .. tostring(Minigame.gameDefaults.variationChoices) .. "
                      "tostring(Minigame.gameDefaults.cards) .. tostring(Minigame.containerDefaults.tag)"),
               "3000nilnilnil");
+}
+
+// The minigames make the work stations' minigames; the station sees the
+// play over once the game is finished, with the hearts it earned.
+TEST_F(MinigameTest, WorkStationsGetTheirStepsMinigamesHereAndSeeThePlayEnd) {
+    runLua("ALWAYS_MINIGAME_TUTORIAL = false");
+    Kesh::SmartPtr<NotedStation> station(new NotedStation());
+    Kesh::SmartPtr<Character> patient(new Character());
+    station->place(patient.get());
+    const Kesh::SmartPtr<Kesh::Dialog> made = StepDialog::makeMinigame(
+        "Pairs", lua().runString("return { variationChoices = { 'easy' }, hearts = { 3000, 2000, 1000 } }"));
+    auto* game = dynamic_cast<Minigame*>(made.get());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(gameField(game, "variation"), "easy");
+    StepDialog* play = game;
+    play->linkStation(station.get());
+    EXPECT_EQ(game->getPatient(), patient.get());
+    lua().getGlobals()["container"] = game->getLuaTable();
+    EXPECT_FALSE(play->isStepPlayOver());
+    lua().runString("container:gameWon()");
+    EXPECT_TRUE(play->isStepPlayOver());
+    EXPECT_EQ(play->getStepHearts(), 3);
+    EXPECT_EQ(lua().runString("return container.state + container.heartsToReward").toNumber(), 6);
+    EXPECT_FALSE(StepDialog::makeMinigame("Nothing", Kesh::LuaVar())) << "no such minigame";
 }
 
 }  // namespace
