@@ -440,6 +440,27 @@ TEST_F(MinigamePlayTest, AWonGameWaitsForTheButtonFadesAndGivesItsHeartsToThePat
     EXPECT_TRUE(player().getStatistics().masteredMinigames.contains("Race"));
 }
 
+// A station whose occupant is no patient (or that has none any more): the
+// game still ends and the station hears of it; no hearts fly.
+TEST_F(MinigamePlayTest, AWonGameAtAStationWithoutAPatientStillEnds) {
+    for (bool occupied : {true, false}) {
+        SCOPED_TRACE(occupied ? "a visitor in the station" : "nobody in the station");
+        Kesh::SmartPtr<NotedStation> station(new NotedStation());
+        Kesh::SmartPtr<Character> visitor(new Character());
+        station->place(visitor.get());
+        Kesh::SmartPtr<Minigame> game = create("Race");
+        ASSERT_TRUE(game);
+        game->setStation(station.get());
+        if (!occupied) station->leave(visitor.get());
+        board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(game.get()));
+        run(450);
+        game->gameWon();
+        run(1000);
+        EXPECT_NE(game->getDialogState(), Kesh::DialogState::Open);
+        EXPECT_EQ(station->heard, "shown;closed;");
+    }
+}
+
 TEST_F(MinigamePlayTest, AGameThatMayNotEndYetWaitsForTheScript) {
     Kesh::SmartPtr<Minigame> game = play();
     runLua("mg.allowMinigameEnd = false; mg:gameOver()");
