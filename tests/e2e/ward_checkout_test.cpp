@@ -107,17 +107,17 @@ TEST(WardCheckoutEndToEnd, ExaminedPatientsWalkToTheDeskByThemselvesAndTheHeroin
 // Two pills thrown on the tray, then the first clicked off.
 const char* const kTwoPillsAndOneOff =
     "frame 10 click 732 332\nframe 14 click 732 332\nframe 15 mousemove 900 100\n"
-    "frame 31 mousemove 125 738\nframe 32 click 125 738\nframe 33 mousemove 900 100\n";
+    "frame 41 mousemove 125 738\nframe 42 click 125 738\nframe 43 mousemove 900 100\n";
 
-// One run, two shots: the puff over the first slot while the second pill
-// waits in its own (frame 34), then the second pill slid into the first
-// slot (frame 42).
+// One run, two shots, once both pills have landed and stopped glowing: the
+// puff over the first slot while the second pill waits in its own (frame
+// 44), then the second pill slid into the first slot (frame 52).
 TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
-    play.frames = 42;
+    play.frames = 52;
     play.input = kTwoPillsAndOneOff;
-    play.shots = {34, 42};
+    play.shots = {44, 52};
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "tray", play);
     for (const auto& [frame, picture] : run.shots) {
         SCOPED_TRACE("shift frame " + std::to_string(frame));
@@ -127,7 +127,7 @@ TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace
         const KeshTest::ColourArea pill = findColour(picture, kTrayPill);
         ASSERT_GT(pill.count, 0u);
         EXPECT_GT(pill.top, 700u) << "on the tray";
-        if (frame == 34) {
+        if (frame == 44) {
             EXPECT_GT(puff.count, 0u);
             EXPECT_LT(puff.right, 150u) << "over the first slot";
             EXPECT_NEAR(pill.left, 152, 2) << "the second waits in its slot";

@@ -31,7 +31,7 @@ struct ThrowShot {
     bool landed;  // the pill's icon lies on the tray
 };
 
-const ThrowShot kThrowShots[] = {{8, true, false}, {13, false, true}};
+const ThrowShot kThrowShots[] = {{8, true, false}, {20, false, true}};
 
 TEST(WardThrowEndToEnd, TheJarsCopyFliesToTheTrayAndItsIngredientLandsThere) {
     KeshTest::TempDir dir;

@@ -446,6 +446,15 @@ TEST_F(TrayTest, TheTrayIsFullWithTheProductsItsQueuedWorkWillMake) {
 }
 TEST_F(TrayTest, ACommittedProductIsThrownOntoTheTrayAndLandsWithABounce) {
     ASSERT_TRUE(tray && hero);
+    // Thrown in no time, it lands at once.
+    run("globalThrowDuration = 0; theTray:commitProduct(hero, '#z', {}, nil)");
+    ASSERT_EQ(tray->getProducts().size(), 1);
+    animate(16);
+    animate(16);
+    EXPECT_FLOAT_EQ(static_cast<Sprite*>(tray->getProducts()[0]->getFirstChild())->color.a, 1.0f) << "no throw time";
+    tray->removeProduct(tray->getProducts()[0].get());
+    animate(1000);
+
     run("globalThrowDuration = 300");
     tray->setY(200);
     run("theTray.originalY = 200");
