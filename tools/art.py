@@ -194,7 +194,7 @@ NURSE_DRESS = (255, 204, 128, 178)
 NURSE_HAIR = (255, 150, 80, 30)
 NURSE_APRON = (255, 245, 245, 245)
 NURSE_LEGS = (255, 235, 225, 225)
-NURSE_SHOES = (255, 255, 255, 255)
+NURSE_SHOES = (255, 250, 250, 252)
 NURSE_GLOVES = (255, 120, 200, 235)
 
 
@@ -438,3 +438,20 @@ def icon(size, draw, width, height):
     c.view((size - width * s) / 2, (size - height * s) / 2, s)
     draw(c)
     return c
+
+
+PLANT_LEAF = (255, 30, 110, 30)
+POT = (255, 190, 100, 60)
+
+
+def plant(c):
+    """A plant in a pot, 64 x 160: a round bush of leaves on a stem."""
+    c.fill(polygon([(14, 118), (50, 118), (46, 158), (18, 158)]), POT, INK)
+    c.fill(rect(10, 112, 54, 122), shade(POT, 0.85), INK, 1.5)
+    c.fill(stroke(32, 112, 32, 60, 5), (255, 90, 70, 40))
+    for (x, y, r) in ((32, 30, 24), (16, 58, 16), (48, 58, 16), (32, 72, 20), (20, 90, 13), (44, 90, 13)):
+        c.fill(ellipse(x, y, r, r), PLANT_LEAF, INK, 1.5)
+    for (x, y, r) in ((32, 30, 24), (16, 58, 16), (48, 58, 16), (32, 72, 20), (20, 90, 13), (44, 90, 13)):
+        c.fill(ellipse(x, y, r - 1.5, r - 1.5), PLANT_LEAF)
+    for (x, y) in ((26, 22), (40, 36), (14, 56), (36, 70)):
+        c.fill(ellipse(x, y, 4, 3), shade(PLANT_LEAF, 1.6))

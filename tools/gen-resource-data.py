@@ -80,23 +80,24 @@ def png(width, height, argb_rows):
             chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
 
 
-def glyph_pixels(ch):
-    rows = GLYPHS[ch].split('|')
+def glyph_pixels(ch, glyphs=None):
+    rows = (glyphs or GLYPHS)[ch].split('|')
     return {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == '#'}
 
 
-def font_image(chars, padding, colour, grow):
-    """A layer image: cell (ix, iy) starts at (ix * (w + 2p), iy * (h + 2p))."""
+def font_image(chars, padding, colour, grow, scale=SCALE, glyphs=None):
+    """A layer image of glyphs (5 x 7, each font pixel scale x scale): cell
+    (ix, iy) starts at (ix * (w + 2p), iy * (h + 2p))."""
     rows_needed = (len(chars) + COLS - 1) // COLS
-    cw, ch = CELL_W + 2 * padding, CELL_H + 2 * padding
+    cw, ch = 5 * scale + 2 * padding, 7 * scale + 2 * padding
     width, height = COLS * cw, rows_needed * ch
     img = [[(0, 0, 0, 0)] * width for _ in range(height)]
     for i, c in enumerate(chars):
         ox, oy = (i % COLS) * cw + padding, (i // COLS) * ch + padding
-        for (px, py) in glyph_pixels(c):
-            for sy in range(SCALE):
-                for sx in range(SCALE):
-                    x, y = ox + px * SCALE + sx, oy + py * SCALE + sy
+        for (px, py) in glyph_pixels(c, glyphs):
+            for sy in range(scale):
+                for sx in range(scale):
+                    x, y = ox + px * scale + sx, oy + py * scale + sy
                     for dy in range(-grow, grow + 1):
                         for dx in range(-grow, grow + 1):
                             img[y + dy][x + dx] = colour
@@ -372,6 +373,21 @@ DAY_KINDS = {
     'ilvara-day': ((255, 185, 110, 220), 'diamond', 60),
 }
 LOCKED_DAY = (255, 120, 120, 128)
+# A day's stars (dim, then earned): five-pointed, as the shift's bar draws
+# them, with a dark rim.
+MAP_STAR = 56
+MAP_STAR_RIM = (255, 70, 60, 40)
+
+
+def rimmed_star(size, colour):
+    """A five-pointed star of the colour inside a rim three pixels wide."""
+    rows = star_rows(size, MAP_STAR_RIM)
+    inner = star_rows(size - 6, colour)
+    for y, row in enumerate(inner):
+        for x, pixel in enumerate(row):
+            if pixel[0]:
+                rows[y + 3][x + 3] = pixel
+    return rows
 CHECKED_RING = (255, 255, 215, 60)
 
 
@@ -401,8 +417,8 @@ def map_day_images():
             files['images/map_days/%s%s.png' % (name, suffix)] = shape_frames(
                 144, [[(kind, face, radius)], [(kind, CHECKED_RING, radius + 4), (kind, face, radius - 4)]])
         star = 'day-star' if name == 'day' else name + '-star'
-        files['images/map_days/%s.png' % star] = shape_frames(
-            32, [[('diamond', (255, 90, 90, 90), 14)], [('diamond', (255, 255, 205, 40), 15)]])
+        files['images/map_days/%s.png' % star] = frames_side_by_side(
+            MAP_STAR, MAP_STAR, [rimmed_star(MAP_STAR, (255, 150, 150, 150)), rimmed_star(MAP_STAR, (255, 255, 205, 40))])
         glow = 'day-glow' if name == 'day' else name + '-glow'
         files['images/map_days/%s.png' % glow] = shape_frames(176, [[('disc', (120, 255, 240, 150), 86)]])
     files['images/map_days/day-challenge.png'] = shape_frames(32, [[('diamond', (255, 60, 120, 220), 14)]])
@@ -495,28 +511,27 @@ def heart_rows(size, core, edge):
     return rows
 
 
+FLOATER_OUTLINE = 2
+
+
 def floater_files():
-    """The floaters' font "corbel" (one white layer, tinted by the floaters),
-    the heart that flies to the score bar, and the balloon slices and tips."""
+    """The floaters' font "corbel" (a white layer that the floaters tint,
+    over a dark outline layer that keeps them readable on any ground), the
+    heart that flies to the score bar, and the balloon slices and tips."""
     glyphs = dict(GLYPHS, **FLOATER_GLYPHS)
     chars = sorted(glyphs)
     cw, ch = 5 * FLOATER_SCALE, 7 * FLOATER_SCALE
-    rows_needed = (len(chars) + COLS - 1) // COLS
-    img = [[(0, 0, 0, 0)] * (COLS * cw) for _ in range(rows_needed * ch)]
     desc = ['-- The score floaters\' font (written by tools/gen-resource-data.py).', 'return {',
             '    size = %d,' % ch, '    lineheight = %d,' % (ch + 6), '    baseline = %d,' % ch,
             '    spacewidth = %d,' % (4 * FLOATER_SCALE), '    charspacing = %d,' % FLOATER_SCALE,
-            '    image = { file = "corbel.png" },', '    layers = { { file = "corbel.png", padding = 0 } },',
-            '    chars = {']
+            '    image = { file = "corbel.png" },',
+            '    layers = {',
+            '        { file = "corbel.png", padding = 0 },',
+            '        { file = "corbel_outline.png", padding = %d, color = { r = 0.12, g = 0.12, b = 0.2 } },'
+            % FLOATER_OUTLINE,
+            '    },', '    chars = {']
     for i, c in enumerate(chars):
         ix, iy = i % COLS, i // COLS
-        for y, row in enumerate(glyphs[c].split('|')):
-            for x, bit in enumerate(row):
-                if bit != '#':
-                    continue
-                for sy in range(FLOATER_SCALE):
-                    for sx in range(FLOATER_SCALE):
-                        img[iy * ch + y * FLOATER_SCALE + sy][ix * cw + x * FLOATER_SCALE + sx] = (255, 255, 255, 255)
         desc.append('        { c = %d, ix = %d, iy = %d, sx = %d, sy = %d, sw = %d, sh = %d, bx = 0, by = 0, width = %d },'
                     % (ord(c), ix, iy, ix * cw, iy * ch, cw, ch, cw))
     desc += ['    },', '}', '']
@@ -524,7 +539,11 @@ def floater_files():
     size = 32
     heart = heart_rows(size, HEART_CORE, HEART_RIM)
 
-    files = {'fonts/corbel.png': png(COLS * cw, rows_needed * ch, img), 'fonts/corbel.lua': '\n'.join(desc).encode(),
+    white = (255, 255, 255, 255)
+    files = {'fonts/corbel.png': font_image(chars, 0, white, 0, FLOATER_SCALE, glyphs),
+             'fonts/corbel_outline.png': font_image(chars, FLOATER_OUTLINE, white, FLOATER_OUTLINE, FLOATER_SCALE,
+                                                    glyphs),
+             'fonts/corbel.lua': '\n'.join(desc).encode(),
              'images/heart_floater.png': png(size, size, heart)}
     files.update(balloon_pieces((255, 255, 255, 255), '', BALLOON_SLICES + list(BALLOON_TIPS)))
     return files
@@ -1034,7 +1053,6 @@ WARD_TRAY = (255, 160, 160, 170)
 WARD_ICON_PILL = (255, 255, 140, 0)
 WARD_ICON_WATER = (255, 0, 230, 230)
 WARD_PRODUCT = (255, 150, 0, 255)
-WARD_PLANT = (255, 30, 110, 30)
 # The ward's checkout desk, the heroine checking a patient out, and the
 # puff of a product taken off the tray (grey rings that widen, four frames).
 WARD_CHECKOUT = (255, 120, 60, 160)
@@ -1066,7 +1084,7 @@ def ward_product_files():
         'images/ward_icon_pill.png': png(80, 80, disc(80, WARD_ICON_PILL)),
         'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
         'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
-        'images/ward_plant.png': solid_png(64, 160, WARD_PLANT),
+        'images/ward_plant.png': drawn(64, 160, art.plant),
         'images/ward_checkout.png': solid_png(240, 120, WARD_CHECKOUT),
         'images/puff.png': puff_frames(),
     }

@@ -6,7 +6,10 @@ return {
     spacewidth = 12,
     charspacing = 3,
     image = { file = "corbel.png" },
-    layers = { { file = "corbel.png", padding = 0 } },
+    layers = {
+        { file = "corbel.png", padding = 0 },
+        { file = "corbel_outline.png", padding = 2, color = { r = 0.12, g = 0.12, b = 0.2 } },
+    },
     chars = {
         { c = 33, ix = 0, iy = 0, sx = 0, sy = 0, sw = 15, sh = 21, bx = 0, by = 0, width = 15 },
         { c = 34, ix = 1, iy = 0, sx = 15, sy = 0, sw = 15, sh = 21, bx = 0, by = 0, width = 15 },

@@ -10,7 +10,9 @@
 texts.BUTTON_MENU = "MENU"
 texts.BUTTON_SKIP = "SKIP"
 texts.CLICK_TO_CONTINUE = "CLICK TO CONTINUE"
-texts.EPISODE = "EPISODE"
+-- The bar names the day the shift plays, counted on over the episodes as
+-- the map numbers them (day 1 of episode 2 is day 11).
+texts.EPISODE = "DAY"
 texts.CHALLENGE = "CHALLENGE"
 texts.SCORE = "SCORE"
 texts.MONEY_1STAR_REACHED = "STAR 1"
@@ -137,6 +139,10 @@ blueprints.click_to_continue = {
     class = "Label", font = "pixel:ui", textId = "CLICK_TO_CONTINUE", textScale = 24,
     anchor = "bottom", align = "center", alpha = 0, color0 = ink,
 }
+
+-- The floaters over the room (scores, combos, the stars reached): large
+-- enough to read, white over the font's dark outline.
+floaters = { generic = { textScale = 44 } }
 
 -- What every shift level does unless its room's script says otherwise:
 -- it names no hero beyond the node "hero", and does nothing when it is

@@ -70,8 +70,9 @@ scenes.map = {
     },
     dayPositions = { dayRows(), dayRows(), dayRows(), dayRows(), dayRows(), dayRows() },
     pinPositions = {},
-    starPositions_Story = { { -40, 50, -0.3 }, { 0, 60, 0 }, { 40, 50, 0.3 } },
-    starPositions_Challenge = { { 0, 60, 0 } },
+    -- A day's stars hang along the bottom of its disc.
+    starPositions_Story = { { -50, 68, -0.35 }, { 0, 80, 0 }, { 50, 68, 0.35 } },
+    starPositions_Challenge = { { 0, 76, 0 } },
     -- Called for every episode when the map is shown.
     animateEpisode = function(self, page, episode) end,
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/platform.h"
 #include "platform/win32.h"
 #include "script/lua_state.h"
 #include "script/lua_var.h"
@@ -169,7 +170,7 @@ int HardwareCheck::checkAdapters() {
 int HardwareCheck::testRendering(bool usingBuffering) {
     RenderDevice* device = direct->device.get();
     if (!device) return usingBuffering ? 1 : 3;
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(Platform::randomSeed(Platform::options(), static_cast<uint32_t>(std::time(nullptr))));
 
     Matrix4 projection;
     projection.m[0][0] = 2.0f / kTestSize;

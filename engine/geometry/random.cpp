@@ -1,6 +1,7 @@
 #include "geometry/random.h"
 
 #include "geometry/floor_mod.h"
+#include "platform/platform.h"
 #include "platform/win32.h"
 
 namespace Kesh {
@@ -31,7 +32,8 @@ void Rand::fill(uint8_t* buffer) {
 Random::Random(int64_t seed) { state_ = (static_cast<uint64_t>(seed) ^ multiplier_) & mask_; }
 
 Random& Random::game() {
-    if (!global) global = std::make_shared<Random>(static_cast<int64_t>(Platform::timeGetTime()));
+    if (!global)
+        global = std::make_shared<Random>(Platform::randomSeed(Platform::options(), uint32_t(Platform::timeGetTime())));
     return *global;
 }
 

@@ -51,9 +51,10 @@ public:
     // empty until then.
     static std::shared_ptr<Random> global;
 
-    // The game's generator for a draw: global, first made here (seeded with
-    // the clock, as a "Random" entry without a seed does) when the draw
-    // comes before any "Random" entry. A later entry replaces it.
+    // The game's generator for a draw: global, first made here (seeded as a
+    // "Random" entry without a seed does: Platform::randomSeed, the clock's
+    // unless the command line fixes it) when the draw comes before any
+    // "Random" entry. A later entry replaces it.
     static Random& game();
 };
 

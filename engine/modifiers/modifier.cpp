@@ -82,7 +82,10 @@ void Modifier::finish() { status_ |= kDone; }
 
 void Modifier::setObsolete(bool value) { obsolete_ = value; }
 
-void Modifier::setClient(GameNode* node) { client_ = node; }
+void Modifier::setClient(GameNode* node) {
+    client_ = node;
+    if (node) node->markAnimated();
+}
 
 void Modifier::clearClient() { client_.reset(); }
 
@@ -103,6 +106,8 @@ SmartPtr<GameNode> Modifier::getInheritedClient() {
 }
 
 void Modifier::removeModifiersOf(GameNode* node) {
+    // No modifier has ever taken a node that is not marked.
+    if (node && !node->wasAnimated()) return;
     // Compared by address while the node's weak block still lives (it dies
     // only after the node's own destructor, which is what calls this), so a
     // node being destroyed still finds its modifiers.

@@ -16,6 +16,7 @@ void addUnique(KeshVector<WeakRef<GameNode>>& nodes, GameNode* node) {
     WeakRef<GameNode> ref;
     ref = node;
     nodes.pushBack(ref);
+    node->markAnimated();
 }
 
 // Drops node from the list; true when that emptied it.

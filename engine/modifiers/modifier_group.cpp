@@ -24,6 +24,7 @@ int ModifierGroup::tickChildren(int dt, int pass) {
 }
 
 void ModifierGroup::removeModifiersOf(GameNode* node) {
+    if (node && !node->wasAnimated()) return;
     Modifier::removeModifiersOf(node);
     for (int i = 0; i < members_.size(); ++i) {
         ModifierPtr member = members_[i];

@@ -161,7 +161,7 @@ PointF GameNode::convertPoint(const PointF& point, const GameNode* from, const G
 }
 
 void GameNode::reparentKeepingPosition(GameNode* newParent, GameNode* node) {
-    if (!newParent || !node || newParent->isInSubtreeOf(node) || !fitsBelow(newParent, node)) return;
+    if (!newParent || !node || newParent->isHeldBy(node) || !fitsBelow(newParent, node)) return;
     Matrix3x3 m;
     getTransformToNode(node, m, newParent);
     node->setPosition(m.map(node->getPosition()));
@@ -208,7 +208,10 @@ void GameNode::unlink(GameNode* node) {
             node->previousSibling_->nextSibling_ = node->nextSibling_;
         else if (parent->firstChild_ == node)
             parent->firstChild_ = node->nextSibling_;
-        if (node->nextSibling_) node->nextSibling_->previousSibling_ = node->previousSibling_;
+        if (node->nextSibling_)
+            node->nextSibling_->previousSibling_ = node->previousSibling_;
+        else if (parent->lastChild_ == node)
+            parent->lastChild_ = node->previousSibling_;
     }
     node->parent_ = nullptr;
     node->nextSibling_ = nullptr;
@@ -217,14 +220,13 @@ void GameNode::unlink(GameNode* node) {
 
 void GameNode::appendTo(GameNode* parent, GameNode* node) {
     node->parent_ = parent;
-    if (!parent->firstChild_) {
-        parent->firstChild_ = node;
-    } else {
-        GameNode* last = parent->firstChild_;
-        while (last->nextSibling_) last = last->nextSibling_;
+    if (GameNode* last = parent->lastChild_) {
         last->nextSibling_ = node;
         node->previousSibling_ = last;
+    } else {
+        parent->firstChild_ = node;
     }
+    parent->lastChild_ = node;
 }
 
 void GameNode::detachFromParent(GameNode* node) {
@@ -250,6 +252,21 @@ bool GameNode::isInSubtreeOf(const GameNode* ancestor) const {
         if (n == ancestor) return true;
     }
     return false;
+}
+
+bool GameNode::isHeldBy(const GameNode* holder) const {
+    for (const GameNode* n = this; n; n = n->parent_) {
+        if (n == holder) return true;
+        if (const GameNode* keeper = n->getKeeper(); keeper && keeper->isHeldBy(holder)) return true;
+    }
+    return false;
+}
+
+bool GameNode::refusesHolder(const GameNode* place, const GameNode* node) {
+    if (!place->isHeldBy(node)) return false;
+    if (place != node)
+        debugPrintf("%s not added to %s: it holds that node.\n", node->toString().c_str(), place->toString().c_str());
+    return true;
 }
 
 int GameNode::levelsAbove() const {
@@ -290,25 +307,28 @@ bool GameNode::fitsBelow(const GameNode* parent, const GameNode* node) {
 }
 
 GameNode* GameNode::addChild(GameNode* node) {
-    if (!node || isInSubtreeOf(node)) return nullptr;
+    if (!node || refusesHolder(this, node)) return nullptr;
     return attachChild(this, node) ? node : nullptr;
 }
 
 void GameNode::insertAfter(GameNode* sibling, GameNode* node) {
-    if (!sibling || !node || !sibling->parent_ || sibling->isInSubtreeOf(node)) return;
+    if (!sibling || !node || !sibling->parent_ || refusesHolder(sibling, node)) return;
     if (!fitsBelow(sibling->parent_, node)) return;
     if (sibling->nextSibling_ == node) return;
     detachFromParent(node);
     node->parent_ = sibling->parent_;
     node->nextSibling_ = sibling->nextSibling_;
     node->previousSibling_ = sibling;
-    if (sibling->nextSibling_) sibling->nextSibling_->previousSibling_ = node;
+    if (sibling->nextSibling_)
+        sibling->nextSibling_->previousSibling_ = node;
+    else
+        sibling->parent_->lastChild_ = node;
     sibling->nextSibling_ = node;
     node->setObsolete(false);
 }
 
 void GameNode::insertBefore(GameNode* sibling, GameNode* node) {
-    if (!sibling || !node || !sibling->parent_ || sibling->isInSubtreeOf(node)) return;
+    if (!sibling || !node || !sibling->parent_ || refusesHolder(sibling, node)) return;
     if (!fitsBelow(sibling->parent_, node)) return;
     if (node->parent_ == sibling->parent_ && node->nextSibling_ == sibling) return;
     detachFromParent(node);
@@ -340,14 +360,16 @@ void GameNode::sendToBack() {
     detachFromParent(this);
     parent_ = parent;
     nextSibling_ = parent->firstChild_;
-    if (nextSibling_) nextSibling_->previousSibling_ = this;
+    if (nextSibling_)
+        nextSibling_->previousSibling_ = this;
+    else
+        parent->lastChild_ = this;
     parent->firstChild_ = this;
     setObsolete(false);
 }
 
 void GameNode::releaseChildren(GameNode* node) {
-    while (GameNode* last = node->firstChild_) {
-        while (last->nextSibling_) last = last->nextSibling_;
+    while (GameNode* last = node->lastChild_) {
         unlink(last);
         last->release();
     }

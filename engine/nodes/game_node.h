@@ -153,6 +153,7 @@ public:
     GameNode* getFirstChild() const { return firstChild_; }
     GameNode* getNextSibling() const { return nextSibling_; }
     GameNode* getPreviousSibling() const { return previousSibling_; }
+    GameNode* getLastChild() const { return lastChild_; }
 
     // Unmarks node; a parentless node takes the reference the tree will
     // own, otherwise it leaves its parent's list (keeping that reference).
@@ -162,7 +163,7 @@ public:
     static bool attachChild(GameNode* parent, GameNode* node);
     // Links node right after / before sibling in sibling's parent's list.
     // Refused (nothing happens) for a null sibling, a sibling without a
-    // parent, the node itself, a node that holds sibling in its subtree, or
+    // parent, the node itself, a node that holds sibling (isHeldBy), or
     // one whose subtree would reach below kMaxDepth.
     static void insertAfter(GameNode* sibling, GameNode* node);
     static void insertBefore(GameNode* sibling, GameNode* node);
@@ -182,6 +183,14 @@ public:
     static void purgeObsolete(GameNode* node);
     // Whether node is this node or lies below it.
     bool isInSubtreeOf(const GameNode* ancestor) const;
+    // The node that holds this one besides its parent, or null: a carousel
+    // holds the row of its items, which stands elsewhere in the tree.
+    virtual GameNode* getKeeper() const { return nullptr; }
+    // Whether holder holds this node: it is this node or one above it, or
+    // it holds (the same way) the keeper of this node or of one above it.
+    // Linking holder below this node would make a ring of references that
+    // nothing frees, so addChild and the inserts refuse it.
+    bool isHeldBy(const GameNode* holder) const;
     // Levels above the node: 0 for a root.
     int levelsAbove() const;
     // Levels below the node (0 for a node without children), counted up to
@@ -225,7 +234,7 @@ public:
     // A point of from's own space in to's own space.
     static PointF convertPoint(const PointF& point, const GameNode* from, const GameNode* to);
     // Makes node the last child of newParent at the same place on screen.
-    // Nothing for a null parent or node.
+    // Nothing for a null parent or node, or a node that holds newParent.
     static void reparentKeepingPosition(GameNode* newParent, GameNode* node);
     // The union of the bounds of the node (when includeSelf) and of every
     // child subtree that is not obsolete, under the transform m.
@@ -255,6 +264,11 @@ public:
     bool isVisible() const { return visible_; }
     bool isObsolete() const { return obsolete_; }
     bool isSuspended() const { return suspended_; }
+    // Whether a modifier has ever acted on the node: the animation trees
+    // are searched for the modifiers of a node only when it has been
+    // animated (a modifier that takes a node marks it).
+    bool wasAnimated() const { return animated_; }
+    void markAnimated() { animated_ = true; }
     void setSuspended(bool value) { suspended_ = value; }
 
     // The class name and an address tag, then the name in quotes.
@@ -286,11 +300,14 @@ private:
     GameNode* nextSibling_ = nullptr;
     GameNode* previousSibling_ = nullptr;
     GameNode* firstChild_ = nullptr;
+    // The end of the children's list, so that appending takes no walk.
+    GameNode* lastChild_ = nullptr;
     PointF position_;
     int tag_ = 0;
     bool obsolete_ = false;
     bool suspended_ = false;
     bool visible_ = true;
+    bool animated_ = false;
     utf8string name_;
     bool onTickLookup_ = true;
     // The tick walk that handled this node last (the tick walk's record of
@@ -304,6 +321,9 @@ private:
     // the tree growing deeper than kMaxDepth; says why not on the debug
     // output.
     static bool fitsBelow(const GameNode* parent, const GameNode* node);
+    // Whether node holds place (isHeldBy), which refuses linking node
+    // there; said on the debug output unless node is place itself.
+    static bool refusesHolder(const GameNode* place, const GameNode* node);
     static void appendTo(GameNode* parent, GameNode* node);
 
     friend class TaskTickUpdate;

@@ -50,19 +50,59 @@ State& state() {
 // Set by SIGINT or SIGTERM (Ctrl+C in the terminal, the desktop's logout):
 // the next look at the message queue asks the program to end.
 volatile std::sig_atomic_t stopSignalled = 0;
+// The first stop signal that came (0: none yet); the loop never resets it.
+volatile std::sig_atomic_t firstStopSignal = 0;
 
-void onStopSignal(int) { stopSignalled = 1; }
+// How long the normal shutdown may take after the first stop signal. A
+// program that never looks at its queue again (a script or a loop that
+// does not return, a lost display) ends at once when it has passed.
+constexpr unsigned kStopGraceSeconds = 20;
 
-// The first SIGINT or SIGTERM ends the program through its normal shutdown;
-// a second one (the handler resets itself) ends it at once.
+// Ends the program at once (only what a signal handler may call).
+[[noreturn]] void endAtOnce(const char* why, size_t length, int signal) {
+    static const char prefix[] = "kesh-game: ";
+    static const char suffix[] = "; it ends now, without its shutdown\n";
+    ssize_t ignored = ::write(STDERR_FILENO, prefix, sizeof prefix - 1);
+    ignored = ::write(STDERR_FILENO, why, length);
+    ignored = ::write(STDERR_FILENO, suffix, sizeof suffix - 1);
+    (void)ignored;
+    ::_exit(128 + signal);
+}
+
+// The first SIGINT or SIGTERM ends the program through its normal shutdown,
+// within kStopGraceSeconds; a second one of either kind ends it at once.
+void onStopSignal(int signal) {
+    if (firstStopSignal) {
+        static const char why[] = "a second stop signal came";
+        endAtOnce(why, sizeof why - 1, signal);
+    }
+    firstStopSignal = signal;
+    stopSignalled = 1;
+    ::alarm(kStopGraceSeconds);
+}
+
+void onStopDeadline(int) {
+    static const char why[] = "still running 20 s after a stop signal";
+    static_assert(kStopGraceSeconds == 20, "the text names the grace");
+    endAtOnce(why, sizeof why - 1, firstStopSignal ? int(firstStopSignal) : SIGALRM);
+}
+
 void catchStopSignals() {
     stopSignalled = 0;
+    firstStopSignal = 0;
+    ::alarm(0);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    // Neither handler runs inside the other.
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGALRM);
+    action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    action.sa_handler = onStopDeadline;
+    sigaction(SIGALRM, &action, nullptr);
 }
 
 const std::chrono::steady_clock::time_point& clockOrigin() {
@@ -107,6 +147,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             const char* v = value("--fixed-step");
             if (v && (!parseInt(v, cl.fixedStepMs) || cl.fixedStepMs == 0))
                 cl.errors.push_back("--fixed-step takes a positive number of milliseconds, not '" + std::string(v) + "'");
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            if (v && !parseInt(v, cl.seed)) cl.errors.push_back("--seed takes a whole number, not '" + std::string(v) + "'");
         } else if (arg == "--input") {
             if (const char* v = value("--input")) cl.inputFile = v;
         } else if (arg == "--screenshot") {
@@ -120,6 +163,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
     }
     return cl;
+}
+
+uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed) {
+    if (options.seed >= 0) return static_cast<uint32_t>(options.seed);
+    return options.fixedStepMs > 0 ? 0u : clockSeed;
 }
 
 bool hasDisplay() {
@@ -154,6 +202,8 @@ void shutdown() {
     state().threadHandler = nullptr;
     currentBackend().stop();
     detail::resetWindows();
+    // The shutdown is done: a stop signal's deadline no longer applies.
+    ::alarm(0);
 }
 
 Backend backend() { return state().backend; }
@@ -230,6 +280,8 @@ void resetForTests() {
     s.closedAt = 0;
     s.closedAgain = 0;
     stopSignalled = 0;
+    firstStopSignal = 0;
+    ::alarm(0);
     s.virtualClock = false;
     s.virtualNow = 0;
     s.options = CommandLine{};

@@ -21,6 +21,7 @@ struct CommandLine {
     bool headless = false;
     int frames = -1;          // --frames N: stop after N frames (-1: run until closed)
     int fixedStepMs = 0;      // --fixed-step MS: virtual clock advancing MS per frame
+    int seed = -1;            // --seed N: the seed of the random numbers (-1: none given)
     std::string inputFile;    // --input FILE: timed messages to inject
     std::string screenshotFile;  // --screenshot FILE.png: frame buffer written at exit
     std::vector<std::string> rest;
@@ -28,6 +29,11 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The seed of the program's random numbers: --seed's value when given;
+// otherwise, under --fixed-step, always the same one, so that a run repeats
+// exactly; otherwise clockSeed, the one the caller took from the clock.
+uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed);
 
 // Starts the platform. Headless is chosen when asked for or when there is
 // no display to open a window on. An input file (--input) is read here: when

@@ -4,7 +4,9 @@
 
 #include "core/debug_output.h"
 #include "game/progress/player.h"
+#include "game/world/characters/character.h"
 #include "game/world/level/base_level.h"
+#include "game/world/stations/work_station.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
@@ -49,8 +51,20 @@ Minigame::Minigame() {
 
 Minigame::~Minigame() { leaveLevel(); }
 
+void Minigame::setStation(WorkStation* station) {
+    station_ = station;
+    patient_ = station ? station->getOccupant(0) : nullptr;
+    if (Character* patient = getPatient()) luaMember("patient").assignObject(patient);
+}
+
+WorkStation* Minigame::getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
+
+Character* Minigame::getPatient() const { return patient_.alive() ? patient_.getUnchecked() : nullptr; }
+
 void Minigame::onShow() {
     DialogEx::onShow();
+    if (state_ == New) state_ = Playing;
+    if (const Kesh::SmartPtr<WorkStation> station{getStation()}) station->onMinigameShown();
     if (countedIn_.alive()) return;
     BaseLevel* level = BaseLevel::getCurrent();
     if (!level) return;
@@ -66,6 +80,8 @@ void Minigame::onHide() {
 void Minigame::onClose() {
     DialogEx::onClose();
     leaveLevel();
+    state_ = state_ >= Finished ? ClosingFinished : Closing;
+    if (const Kesh::SmartPtr<WorkStation> station{getStation()}) station->onMinigameClosed();
 }
 
 void Minigame::leaveLevel() {

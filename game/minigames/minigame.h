@@ -10,12 +10,20 @@
 // counts as open on the level that was current when it showed: the level's
 // play layers stand still until its last minigame is hidden, closed or
 // gone.
+//
+// A work station opens the minigame of a treatment step: the minigame
+// keeps the station (weakly), takes its first occupant as its patient and
+// tells the station when it is shown and when it closes. Its state goes
+// from new (0) to playing (1) when shown and to closing (4) when closed;
+// the container's play sets finished (3) and the hearts it rewards.
 
 #include "core/object_model.h"
 #include "game/dialogs/dialog_ex.h"
 #include "script/object_factory.h"
 
 class BaseLevel;
+class Character;
+class WorkStation;
 
 namespace Kesh {
 class Sprite;
@@ -56,6 +64,20 @@ public:
     int getTutorialState() const { return tutorialState_; }
     void setTutorialState(int state) { tutorialState_ = state; }
 
+    // The states of a minigame; finished or later means the game is over.
+    enum State { New = 0, Playing = 1, Finished = 3, ClosingFinished = 4, Closing = 5 };
+    int getState() const { return state_; }
+    void setState(int state) { state_ = state; }
+    bool isFinished() const { return state_ >= Finished; }
+    // The hearts the game earned for the patient.
+    int heartsToReward() const { return heartsToReward_; }
+    void setHeartsToReward(int hearts) { heartsToReward_ = hearts; }
+    // The station of the treatment step played; its first occupant becomes
+    // the patient.
+    void setStation(WorkStation* station);
+    WorkStation* getStation() const;
+    Character* getPatient() const;
+
     static void registerLuaClass(Kesh::LuaState* state);
 
 protected:
@@ -69,6 +91,10 @@ private:
 
     Kesh::SmartPtr<Kesh::Sprite> game_;
     Kesh::WeakRef<BaseLevel> countedIn_;
+    Kesh::WeakRef<WorkStation> station_;
+    Kesh::WeakRef<Character> patient_;
+    int state_ = New;
+    int heartsToReward_ = 0;
     Kesh::utf8string className_;
     int tutorialState_ = -1;
 };

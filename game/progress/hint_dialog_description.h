@@ -35,12 +35,22 @@ struct HintDialogDescription {
     Kesh::WeakRef<Kesh::GameNode> object;
     // When alive, the opened dialog is attached to this node.
     Kesh::WeakRef<Kesh::GameNode> parent;
+    // Where the dialog sits relative to the object, as the dialog reads
+    // them: a position kind, a point and a flag.
+    int anchorKind = 10;
+    Kesh::PointF anchorPoint;
+    bool anchorFlag = true;
     int flags = kDefaultFlags;
     // Which corner of the dialog carries the arrow: 0 top left, 1 top
     // right, 2 bottom left, 3 bottom right, 4 chosen by the target's place.
     int layout = kDefaultLayout;
+    // Non-zero: the hint manager opens no queued dialog.
+    int hold = 0;
     // Run by the dialog when the hint ends.
     std::function<void()> onClose;
+    // Kept for descriptions that carry more; nothing reads them yet.
+    int extra1 = 0;
+    int extra2 = 0;
 
     // A dialog that shows a hint takes its description through this.
     class Receiver {

@@ -90,6 +90,11 @@ void Player::addPatientEntertained() {
     trophyManager_->checkTrophyProgress(QXTrophyManager::kEntertainingTrophy, true);
 }
 
+void Player::addQuickTreatmentBonus() {
+    gameStatistics_.incNumTimesQuickBonus();
+    trophyManager_->checkTrophyProgress(QXTrophyManager::kQuickTreatmentTrophy, true);
+}
+
 ShiftStatistics& Player::getShiftStatistics(int episode, int shift) {
     return shiftStatistics_[std::clamp(episode, 1, kRecordEpisodes) - 1][std::clamp(shift, 1, kRecordShifts) - 1];
 }

@@ -212,6 +212,8 @@ public:
     // with awarding.
     void addHeroWalkDistance(float distance) override;
     void addPatientEntertained() override;
+    void addQuickTreatmentBonus() override;
+    void addFirstAtWorkStation() override { gameStatistics_.incFirstAtWorkStation(); }
     // The statistics' "m_HasFemaleIntuition".
     bool hasCarriedProduct() const override { return gameStatistics_.hasFemaleIntuition; }
     void setCarriedProduct() override { gameStatistics_.hasFemaleIntuition = true; }

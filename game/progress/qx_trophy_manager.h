@@ -18,6 +18,7 @@
 class QXTrophyManager : public Kesh::BaseObject, public Kesh::LuaObject, public Kesh::iTask {
 public:
     static constexpr int kTrophyCount = 18;
+    static constexpr int kQuickTreatmentTrophy = 5;
     static constexpr int kCarriedProductTrophy = 6;
     static constexpr int kEntertainingTrophy = 9;
     static constexpr int kWalkingTrophy = 12;

@@ -1,6 +1,7 @@
 #include "game/scenes/game_scene.h"
 
 #include "application/player_manager.h"
+#include "core/debug_output.h"
 #include "files/archive.h"
 #include "game/dialogs/menu_dialog.h"
 #include "game/progress/player.h"
@@ -88,22 +89,21 @@ void GameScene::loadRoom() {
     Kesh::LuaState& lua = *app->getLuaState();
 
     Player* player = currentPlayer();
-    if (player && !player->getShiftQueue().levelScript.empty()) {
-        const ShiftQueue& queue = player->getShiftQueue();
+    const bool queued = player && !player->getShiftQueue().levelScript.empty();
+    if (queued) {
         GameLevel::clearLevelGlobals();
-        const utf8string& room = queue.room;
-        // A missing room script is reported by the run, and loading goes on.
-        runDataScript(lua, "script/rooms/" + room + ".lua");
-        const utf8string defaults = "script/rooms/defaults/" + room + "_" + queue.queuedLevelType + ".lua";
-        if (dataFileExists(defaults)) runDataScript(lua, defaults);
-        for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
-            if (!script.empty() && dataFileExists(script)) runDataScript(lua, script);
+        runRoomScripts(lua, player->getShiftQueue());
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
     if (description.isTable() && app->getObjectFactory())
         level_ = app->getObjectFactory()->createFromTable<GameLevel>(description);
-    if (!level_) return;
+    if (!level_) {
+        // Without a queued level nothing was run: a "levelDesc" left unset
+        // is no mistake of the room's.
+        if (queued || !description.isNil()) Kesh::outputDebugText(describeMissingLevel(description, "GameLevel"));
+        return;
+    }
     Kesh::GameNode* layer = getComponentLayer();
     if (!layer) {
         releaseLevel();

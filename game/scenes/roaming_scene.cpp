@@ -56,15 +56,9 @@ void RoamingScene::loadRoom() {
     Player* player = getCurrentPlayer();
     const ShiftQueue queue = player ? player->getShiftQueue() : ShiftQueue();
     const utf8string animation = player ? player->getQueuedAnimation() : utf8string();
-    const utf8string roomScript = "script/rooms/" + queue.room + ".lua";
     if (!queue.room.empty()) {
         BaseLevel::clearLevelGlobals();
-        // A missing room script is reported by the run, and loading goes on.
-        runDataScript(lua, roomScript);
-        const utf8string defaults = "script/rooms/defaults/" + queue.room + "_" + queue.queuedLevelType + ".lua";
-        if (dataFileExists(defaults)) runDataScript(lua, defaults);
-        for (const utf8string& script : {queue.levelScript, queue.difficultyScript})
-            if (!script.empty() && dataFileExists(script)) runDataScript(lua, script);
+        runRoomScripts(lua, queue);
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];
@@ -87,7 +81,7 @@ void RoamingScene::loadRoom() {
         }
         level_->setObsolete(false);
     } else {
-        Kesh::outputDebugText(roomScript + ": no table \"levelDesc\"; the room has no level");
+        Kesh::outputDebugText(describeMissingLevel(description, "RoamingLevel"));
     }
     if (!level_) {
         if (player) player->roamingStart();

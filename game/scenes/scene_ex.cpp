@@ -1,8 +1,12 @@
 #include "game/scenes/scene_ex.h"
 
+#include <vector>
+
 #include "files/archive.h"
 #include "game/dialogs/yes_no_dialog.h"
+#include "game/progress/shift_queue.h"
 #include "game/sprites/app_services.h"
+#include "game/world/level/level_notes.h"
 #include "media/sound/sound_manager.h"
 #include "nodes/cheat_manager.h"
 #include "resources/resource_manager.h"
@@ -43,6 +47,32 @@ Kesh::ResourceManager* SceneEx::resourceManager() {
 }
 
 void SceneEx::runDataScript(Kesh::LuaState& lua, const Kesh::utf8string& path) { lua.runFile(path, false, -1.0f); }
+
+void SceneEx::runRoomScripts(Kesh::LuaState& lua, const ShiftQueue& queue) {
+    std::vector<Kesh::utf8string> files{"script/rooms/" + queue.room + ".lua"};
+    runDataScript(lua, files.back());
+    for (const Kesh::utf8string& script : {"script/rooms/defaults/" + queue.room + "_" + queue.queuedLevelType + ".lua",
+                                           queue.levelScript, queue.difficultyScript}) {
+        if (script.empty() || !dataFileExists(script)) continue;
+        runDataScript(lua, script);
+        files.push_back(script);
+    }
+    LevelNotes::setDescribingFiles(files);
+}
+
+Kesh::utf8string SceneEx::describeMissingLevel(const Kesh::LuaVar& description, const char* className) {
+    Kesh::utf8string why;
+    if (!description.isTable()) {
+        why = "\"levelDesc\" is " + LevelNotes::describe(description) + ", not a table";
+    } else if (const Kesh::LuaVar given = description.get("class"); given.isString() && given.toString() == className) {
+        why = "\"levelDesc\" made no " + Kesh::utf8string(className);
+    } else {
+        why = "\"levelDesc\" names the class " +
+              (given.isString() ? "\"" + given.toString() + "\"" : LevelNotes::describe(given)) + ", not \"" +
+              className + "\"";
+    }
+    return LevelNotes::describingFiles() + ": " + why + "; the room has no level\n";
+}
 
 bool SceneEx::dataFileExists(const Kesh::utf8string& path) {
     Kesh::Application* app = Kesh::Application::instance;

@@ -13,6 +13,7 @@
 #include "script/object_factory.h"
 
 class YesNoDialog;
+struct ShiftQueue;
 
 namespace Kesh {
 class GameWindow;
@@ -43,6 +44,15 @@ public:
     static Kesh::ResourceManager* resourceManager();
     static void runDataScript(Kesh::LuaState& lua, const Kesh::utf8string& path);
     static bool dataFileExists(const Kesh::utf8string& path);
+    // The scripts that describe the queued room's level ("levelDesc"):
+    // "script/rooms/ROOM.lua" (a missing one is named by the run), then
+    // "script/rooms/defaults/ROOM_TYPE.lua" and the queued level and
+    // difficulty scripts where they exist. The files run are the ones the
+    // level's notes name (LevelNotes).
+    static void runRoomScripts(Kesh::LuaState& lua, const ShiftQueue& queue);
+    // What to say when the room's "levelDesc" makes no level: the files
+    // that describe it and why, for the debug output.
+    static Kesh::utf8string describeMissingLevel(const Kesh::LuaVar& description, const char* className);
     static void clearStorySkipping();
     static void registerLuaClass(Kesh::LuaState* state);
 

@@ -5,9 +5,11 @@
 #include "game/sprites/sprite_ext.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
+#include "game/sprites/depth_index.h"
 #include "game/sprites/level_services.h"
 #include "geometry/random.h"
 #include "graphics/graphics.h"
@@ -22,9 +24,12 @@ using namespace Kesh;
 
 namespace {
 
-// A draw from 1 to 32767: 0 stands for "not drawn yet".
+// A draw from 1 to 32767: 0 stands for "not drawn yet". The draws have a
+// generator of their own, so that when the depth order asks for them (which
+// depends on how a place is found) changes nothing the game draws.
 int drawSortPrio() {
-    return Random::game().nextInt(1, 32768);
+    static Random ties(1);
+    return ties.nextInt(1, 32768);
 }
 
 // The application's resource and sound managers, when both run.
@@ -211,19 +216,34 @@ float SpriteExt::getWorldFloor() const { return GameNode::getY() - anchor.point.
 
 namespace {
 
-float sortPrioOf(GameNode* node) {
+// The sprite's "sortPrio", drawn (and kept) the first time it is asked for
+// when draw is set; 0 without one otherwise.
+float sortPrioOf(GameNode* node, bool draw = true) {
     LuaVar table = node->getLuaTable();
     if (!table.isTable()) return 0;
     const LuaVar value = table.get("sortPrio");
     float p = value.isNumber() ? float(value.toNumber()) : 0.0f;
-    if (p == 0) {
+    if (p == 0 && draw) {
         p = float(drawSortPrio());
         table["sortPrio"].assignNumber(p);
     }
     return p;
 }
 
+// A re-placed sprite walks this many live siblings along the list at most;
+// farther, the layer's depth index finds its place.
+constexpr int kShortWalk = 8;
+
+// The node itself or the first one from it that is not obsolete, in the
+// direction given.
+GameNode* liveFrom(GameNode* node, bool forward) {
+    while (node && node->isObsolete()) node = forward ? node->getNextSibling() : node->getPreviousSibling();
+    return node;
+}
+
 }  // namespace
+
+float SpriteExt::depthPriority(bool draw) { return sortPrioOf(this, draw); }
 
 float SpriteExt::compareDepth(GameNode* other, float floor) {
     SpriteExt* sprite = dynamic_cast<SpriteExt*>(other);
@@ -241,6 +261,11 @@ float SpriteExt::compareDepth(GameNode* other, float floor) {
 
 void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
     if (!start || isObsolete()) return;
+    if (auto* layer = dynamic_cast<SpriteExt*>(getParent());
+        layer && start == layer->getFirstChild() && !layer->holdsPlainNodes()) {
+        layer->placeChildInDepthOrder(*this, floor, 0);
+        return;
+    }
     // The list is singly linked: linking after the sibling walked last
     // spares it a second walk from the first child to find the place's
     // predecessor (before the first sibling walked there is none to use).
@@ -262,24 +287,64 @@ void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
         GameNode::attachChild(getParent(), this);
 }
 
+bool SpriteExt::holdsPlainNodes() {
+    if (!mayHoldPlainNodes_) return false;
+    for (GameNode* node = getFirstChild(); node; node = node->getNextSibling())
+        if (!node->isObsolete() && !dynamic_cast<SpriteExt*>(node)) return true;
+    mayHoldPlainNodes_ = false;
+    return false;
+}
+
+void SpriteExt::placeChildInDepthOrder(SpriteExt& child, float floor, int direction) {
+    // Plain nodes stand where they were added, out of the order: among
+    // them the walks go as far as they must, and the index is not asked.
+    const int shortWalk = holdsPlainNodes() ? INT_MAX : kShortWalk;
+    enum { Stays, Walked, Far } outcome = Stays;
+    GameNode* place = nullptr;  // the sibling it goes before; null: the end
+    // Back before the siblings it does not go after...
+    if (direction <= 0) {
+        GameNode* before = liveFrom(child.getPreviousSibling(), false);
+        for (int steps = 0; before && child.compareDepth(before, floor) <= 0; ++steps) {
+            if (steps == shortWalk) {
+                outcome = Far;
+                break;
+            }
+            outcome = Walked;
+            place = before;
+            before = liveFrom(before->getPreviousSibling(), false);
+        }
+    }
+    // ... or on past those it goes after.
+    if (outcome == Stays && direction >= 0) {
+        GameNode* after = liveFrom(child.getNextSibling(), true);
+        for (int steps = 0; after && child.compareDepth(after, floor) > 0; ++steps) {
+            if (steps == shortWalk) {
+                outcome = Far;
+                break;
+            }
+            outcome = Walked;
+            after = liveFrom(after->getNextSibling(), true);
+        }
+        if (outcome == Walked) place = after;
+    }
+    if (!depthIndex_) depthIndex_ = std::make_unique<DepthIndex>();
+    if (outcome == Far) place = depthIndex_->placeBefore(child, floor, *this);
+    if (outcome != Stays) {
+        if (place)
+            GameNode::insertBefore(place, &child);
+        else
+            GameNode::attachChild(this, &child);
+    }
+    // A sprite placed anew, or one the index placed, is indexed at its key.
+    if (direction == 0 || outcome == Far) depthIndex_->add(child, floor);
+}
+
 void SpriteExt::correctDepthOrder(float delta) {
     LevelServices* level = LevelServices::current();
-    if (!level || !getParent() || getParent() != level->getGameLayer()) return;
-    if (delta > 0) {
-        placeInDepthOrder(getWorldFloor(), getNextSibling());
-    } else if (delta < 0) {
-        // The order before it held: it goes back past the siblings it now
-        // lies before, and stays when it still lies behind the one before.
-        const float floor = getWorldFloor();
-        GameNode* previous = getPreviousSibling();
-        GameNode* after = previous;
-        while (after && (after->isObsolete() || compareDepth(after, floor) <= 0)) after = after->getPreviousSibling();
-        if (after == previous) return;
-        if (after)
-            GameNode::insertAfter(after, this);
-        else
-            GameNode::insertBefore(getParent()->getFirstChild(), this);
-    }
+    if (delta == 0 || isObsolete() || !level || !getParent() || getParent() != level->getGameLayer()) return;
+    auto* layer = dynamic_cast<SpriteExt*>(getParent());
+    if (!layer) return;
+    layer->placeChildInDepthOrder(*this, getWorldFloor(), delta > 0 ? 1 : -1);
 }
 
 float SpriteExt::worldX() const {

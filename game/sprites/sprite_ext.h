@@ -17,12 +17,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "core/kesh_vector.h"
 #include "core/utf8string.h"
 #include "game/sprites/animation.h"
 #include "game/sprites/appearance_composer.h"
+#include "game/sprites/depth_index.h"
 #include "game/sprites/sprite_overhead.h"
 #include "game/sprites/sprite_shadow.h"
 #include "media/particles/particle_effect.h"
@@ -150,6 +152,18 @@ public:
 
     // Negative when this sprite (standing on floor) goes before other.
     float compareDepth(Kesh::GameNode* other, float floor);
+    // The priority that orders sprites of one floor and one name: the Lua
+    // "sortPrio", drawn at random and kept the first time it is needed
+    // (draw set); 0 while it has none otherwise.
+    float depthPriority(bool draw);
+    // The key under which its layer's depth index last entered the sprite
+    // (DepthIndex keeps it here), so that a new entry replaces that one.
+    std::optional<DepthIndex::Key>& depthIndexKey() { return depthIndexKey_; }
+    // Links the sprite before the first sibling from start on that is not
+    // obsolete and that it does not go after; it stays where it is when it
+    // comes first (the walk reaches the sprite itself). Placed from its own
+    // parent's first child, it goes to its place in the parent's order
+    // (placeChildInDepthOrder).
     void placeInDepthOrder(float floor, Kesh::GameNode* start);
     // Re-places the sprite after its world floor changed by delta; only
     // inside the current level's game layer.
@@ -414,6 +428,11 @@ private:
 
     // The replay after a table change.
     void replayAfterChange();
+    // Names on the debug output, once for each section and base, a sprite
+    // that finds no image at all for its animation: its section or base
+    // names no image (a game maker's mistake), so it is invisible and takes
+    // no clicks.
+    void nameMissingImage(const Kesh::utf8string& animation);
     // "name:section", or the name alone without a section.
     Kesh::utf8string fullName(const Kesh::utf8string& name) const;
 
@@ -421,7 +440,23 @@ protected:
     void copyValueTables();
 
 private:
+    // Moves a child (standing on floor) to its place in this layer's depth
+    // order, the list being in order but for the child: back before the
+    // live siblings it does not go after (direction 0 or below: its floor
+    // shrank), or on past those it goes after (0 or above: it grew). A few
+    // siblings away it walks there; farther, the layer's depth index (made
+    // on first use) finds the place. A child placed anew (direction 0) or
+    // by the index is recorded in the index.
+    void placeChildInDepthOrder(SpriteExt& child, float floor, int direction);
+    // Whether a child that is no game sprite (a plain node, which stands
+    // where it was added) is in the layer: such a layer is placed in by
+    // walking from its first child, as the order is not sorted there.
+    bool holdsPlainNodes();
 
+    std::unique_ptr<DepthIndex> depthIndex_;
+    std::optional<DepthIndex::Key> depthIndexKey_;
+    // A plain node was added since the layer last held none.
+    bool mayHoldPlainNodes_ = false;
     Kesh::PointF floaterOffset_;
     float floor_ = 0;
     bool fixedFloor_ = false;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "core/debug_output.h"
 #include "game/sprites/level_services.h"
@@ -70,6 +72,16 @@ bool SpriteExt::resolveAnimationName(AppearanceParts& parts, utf8string& name, b
     return false;
 }
 
+void SpriteExt::nameMissingImage(const utf8string& animation) {
+    static std::set<std::string> named;
+    const utf8string base = getBase();
+    if (!named.insert(section_.bytes() + ":" + base.bytes()).second) return;
+    const utf8string wanted = fullName(animation.empty() ? base : base + "_" + animation);
+    outputDebugText("Sprite \"" + getName() + "\" (section \"" + section_ + "\", base \"" + base +
+                    "\") has no image: no resource list names \"" + wanted + "\" or another image of its base in its "
+                    "section; it is invisible and takes no clicks.\n");
+}
+
 bool SpriteExt::resolveResourceName(const utf8string& name, const utf8string& section) {
     if (LevelServices* level = LevelServices::current()) return level->hasImageInSection(name, section);
     return findImage(section.empty() ? name : name + ":" + section) != nullptr;
@@ -117,6 +129,7 @@ void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& part
     }
     if (!resolveAnimationName(parts, name, true)) {
         currentAnimation_ = animation;
+        if (!getImage()) nameMissingImage(animation.getName());
         return;
     }
     const float floorBefore = getWorldFloor();

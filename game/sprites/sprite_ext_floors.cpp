@@ -108,6 +108,8 @@ GameNode* SpriteExt::addChild(GameNode* node) {
     SpriteExt* sprite = dynamic_cast<SpriteExt*>(node);
     if (sprite && level && level->getGameLayer() == this)
         sprite->placeInDepthOrder(sprite->getWorldFloor(), getFirstChild());
+    else if (!sprite)
+        mayHoldPlainNodes_ = true;
     return node;
 }
 

@@ -33,11 +33,12 @@ Kesh::KeyStroke arrowKey(int keyCode) {
 // --- construction --------------------------------------------------------------------
 
 SwipeSprite::SwipeSprite()
-    : itemParent_(new Kesh::Sprite()),
+    : itemParent_(new KeptSprite()),
       dotsNode_(new Kesh::Sprite()),
       leftButton_(new BiggerButton()),
       rightButton_(new BiggerButton()) {
     setLuaClass("SwipeSprite");
+    static_cast<KeptSprite*>(itemParent_.get())->setKeeper(this);
     rightButton_->setAnchorMode(Kesh::AnchorTopRight);
     leftButton_->setName("left");
     rightButton_->setName("right");
@@ -262,13 +263,15 @@ void SwipeSprite::handleCommand(const Kesh::utf8string& command, Kesh::GameNode*
 void SwipeSprite::addItem(Kesh::GameNode* node) {
     if (!node) return;
     // An item moves under the carousel's row: a node that holds the
-    // carousel would take it out of its own tree.
-    if (node == this || isInSubtreeOf(node)) {
+    // carousel would take it out of its own tree, or make a ring of
+    // references through the row.
+    if (isHeldBy(node)) {
         Kesh::debugPrintf("SwipeSprite \"%s\": the item \"%s\" holds the carousel; refused\n", getName().c_str(),
                           node->getName().c_str());
         return;
     }
     Kesh::SmartPtr<SwipeSpriteItem> item(new SwipeSpriteItem());
+    item->setKeeper(this);
     item->addChild(node);
     items_.pushBack(item);
 

@@ -5,9 +5,22 @@
 // of the row whether it lies within the visible range; the item shows
 // exactly when both hold.
 
+#include "core/object_model.h"
 #include "sprites/sprite.h"
 
-class SwipeSpriteItem : public Kesh::Sprite {
+// A sprite that a carousel holds besides its parent (the row of its items,
+// and each item's wrapper): the carousel is its keeper, so that the
+// carousel is never linked below it (GameNode::isHeldBy).
+class KeptSprite : public Kesh::Sprite {
+public:
+    void setKeeper(Kesh::GameNode* keeper) { keeper_ = keeper; }
+    Kesh::GameNode* getKeeper() const override { return keeper_.alive() ? keeper_.getUnchecked() : nullptr; }
+
+private:
+    Kesh::WeakRef<Kesh::GameNode> keeper_;
+};
+
+class SwipeSpriteItem : public KeptSprite {
 public:
     SwipeSpriteItem() = default;
 

@@ -115,6 +115,7 @@ TEST(BootEndToEnd, HelpAndUnusableOptions) {
         {{"--frames", "many"}, "kesh-game: --frames takes a whole number, not 'many'\n"},
         {{"--headless", "--frames"}, "kesh-game: --frames needs a value\n"},
         {{"--headless", "--fullscreen"}, "kesh-game: unknown option '--fullscreen'\n"},
+        {{"--seed", "-3"}, "kesh-game: --seed takes a whole number, not '-3'\n"},
         {{"-x"}, "kesh-game: unknown option '-x'\n"},
     };
     for (const Case& c : cases) {

@@ -6,17 +6,20 @@
 // The level brings a cold (1 s into the shift), a sprain (4 s), a fall
 // (9 s), a cold (16 s) and a sprain (24 s). The player sends the first
 // cold to the couch and clicks the couch while she walks there: the heroine
-// comes once she is there and works, the couch's clock over the patient; the sprain goes to the x-ray, which is
-// clicked once she has arrived.
-// Treated, both walk to the checkout desk by themselves, where a click on
-// the desk has the heroine check them out: their hearts light the bar's
-// first star. The others are left to wait:
+// waits there and works once she has arrived, the couch's clock over the
+// patient, who then rests there for her treatment; the sprain goes to the
+// x-ray, which is clicked once she has arrived. Treated (each with a heart
+// for her step, the cold with two more for a quick start), both walk to the
+// checkout desk by themselves, where a click on the desk once both wait
+// there has the heroine check them out: their hearts light the bar's first
+// two stars. The others are left to wait:
 // their hearts run out and they leave unhappy. The shift ends on its clock
 // once the room is empty; the result's continue leads to the map, where
-// day 1 shows its star and day 2 is open, and the profile keeps the record.
+// day 1 shows its stars and day 2 is open, and the profile keeps the record.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -33,7 +36,7 @@ using KeshTest::Rgb;
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
     kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{242, 217, 102},
     kClinicDayStar{255, 205, 40}, kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40},
-    kClinicClockFill{90, 200, 90};
+    kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
 
 // The middle of a colour's columns: where a figure stands.
 int middle(const KeshTest::ColourArea& a) { return int(a.left + a.right) / 2; }
@@ -86,11 +89,12 @@ constexpr int kChairX = 130, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX
 const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) +
                                    clickAt(28, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
                                    clickAt(56, kXrayX, kXrayY) + clickAt(75, kXrayX, kXrayY) +
-                                   clickAt(100, kDeskX, kDeskY) + "frame 102 mousemove 1000 100\n" +
+                                   clickAt(126, kDeskX, kDeskY) + "frame 128 mousemove 1000 100\n" +
                                    "frame 475 key return\n";
 
 // Frames of the shift's pictures.
-constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheDesk = 110, kWaitingLong = 170, kGone = 290, kResult = 470,
+constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheXray = 74, kAtTheDesk = 124, kWaitingLong = 170, kGone = 290,
+              kResult = 470,
               kMap = 560;
 
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
@@ -98,7 +102,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     KeshE2E::Play play;
     play.frames = kMap;
     play.input = kTheFirstShift;
-    play.shots = {kSeated, kAtTheCouch, kAtTheDesk, kWaitingLong, kGone, kResult};
+    play.shots = {kSeated, kAtTheCouch, kAtTheXray, kAtTheDesk, kWaitingLong, kGone, kResult};
     const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
@@ -132,6 +136,17 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     }
     EXPECT_EQ(findColour(shot(kSeated), kClinicNurseGloves, 2).count, 0) << "no gloves before her work";
     {
+        SCOPED_TRACE("the sprain at the x-ray, waiting for the heroine: her hearts over her head");
+        const KeshTest::RgbPicture& picture = shot(kAtTheXray);
+        const KeshTest::ColourArea sprain = findColour(picture, kClinicSprain);
+        EXPECT_NEAR(middle(sprain), 650, 2);
+        const KeshTest::ColourArea hearts = findColour(KeshTest::partOf(picture, 600, 250, 100, sprain.top - 250),
+                                                       kClinicFullHeart, 8);
+        EXPECT_GT(hearts.count, 50) << "her hearts bar";
+        EXPECT_EQ(findColour(KeshTest::partOf(picture, 0, 0, 200, 40), kClinicFullHeart, 8).count, 0)
+            << "no hearts at the window's top left";
+    }
+    {
         SCOPED_TRACE("both treated at the desk's queue, the fall seated");
         const KeshTest::RgbPicture& picture = shot(kAtTheDesk);
         EXPECT_NEAR(middle(findColour(picture, kClinicCold)), 740, 2) << "the head of the queue";
@@ -142,7 +157,7 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_FALSE(balloonShows(picture, fall, kCouchIcon));
     }
     EXPECT_EQ(litStarsInTheBar(shot(kAtTheDesk)), 0) << "nobody has paid yet";
-    EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 1) << "both paid: 16 points, the first star";
+    EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 2) << "both paid: 24 points, two stars";
     EXPECT_GT(findColour(shot(kWaitingLong), kClinicFall).count, 0) << "still waiting";
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
@@ -158,8 +173,85 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_FALSE(KeshTest::near(map.pixel(362, 255), underLevelStart(kClinicLockedDay), 8)) << "day 2 open";
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 1", "[\"hhs\"] = 16"})
+    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 2", "[\"hhs\"] = 24"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
+}
+
+// The couch's cycle for the first cold, sent there and the couch clicked
+// while she walks: she lies down (36) asking for the couch's check-up with
+// the offer of a quick treatment, the heroine arrives (40) and starts at
+// once, which shows "QUICK: TWO HEARTS!" over the patient (white letters);
+// she works for the check-up's 1.5 s with her gloves under the work clock; then the
+// cold is treated there for a second under the clock again while the
+// heroine stands idle; then she gets up and walks on to the checkout desk.
+TEST(ClinicShiftEndToEnd, TheCouchWorksTheStepThenTreatsThePatientWhoThenWalksOn) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    constexpr int kLyingDown = 36, kWorking = 46, kWorkedOn = 52, kTreated = 60, kTreatedOn = 64, kGettingUp = 70,
+                  kQueued = 80;
+    play.frames = kQueued;
+    play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(28, kCouchX, kCouchY);
+    play.shots = {kLyingDown, kWorking, kWorkedOn, kTreated, kTreatedOn, kGettingUp};
+    const KeshE2E::GameRun run = playTheClinic(dir, "couch", play);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    auto cold = [&](int frame) { return findColour(shot(frame), kClinicCold); };
+    auto gloves = [&](int frame) { return findColour(shot(frame), kClinicNurseGloves, 2).count; };
+    auto clock = [&](int frame) { return findColour(shot(frame), kClinicClockFill, 2); };
+
+    EXPECT_NEAR(middle(cold(kLyingDown)), kCouchX, 2) << "on the couch";
+    EXPECT_EQ(gloves(kLyingDown), 0) << "the heroine still on her way";
+    EXPECT_EQ(clock(kLyingDown).count, 0);
+    for (int frame : {kWorking, kWorkedOn}) {
+        EXPECT_GT(gloves(frame), 0) << frame << ": at work";
+        EXPECT_NEAR(middle(findColour(shot(frame), kClinicNurseGloves, 2)), 500, 2) << frame;
+        EXPECT_GE(clock(frame).left, cold(frame).left) << frame << ": the clock over her";
+        EXPECT_LE(clock(frame).right, cold(frame).right) << frame;
+    }
+    EXPECT_GT(clock(kWorkedOn).count, clock(kWorking).count) << "the work clock fills";
+    auto whiteOverHer = [&](int frame) {
+        return findColour(KeshTest::partOf(shot(frame), 320, 240, 180, 44), Rgb{255, 255, 255}, 10).count;
+    };
+    EXPECT_GT(whiteOverHer(kWorking), whiteOverHer(kLyingDown) + 200) << "the quick start's floater";
+    for (int frame : {kTreated, kTreatedOn}) {
+        EXPECT_EQ(gloves(frame), 0) << frame << ": the heroine's work is over";
+        EXPECT_NEAR(middle(cold(frame)), kCouchX, 2) << frame << ": still lying there";
+        EXPECT_GT(clock(frame).count, 0) << frame << ": the treatment's clock";
+    }
+    EXPECT_GT(clock(kTreatedOn).count, clock(kTreated).count) << "the treatment clock fills";
+    EXPECT_GT(cold(kGettingUp).bottom, cold(kTreated).bottom + 60) << "off the couch";
+    EXPECT_EQ(clock(kGettingUp).count, 0);
+    EXPECT_NEAR(middle(findColour(run.picture, kClinicCold)), 740, 2) << "at the head of the desk's queue";
+}
+
+// The pops of hearts lost on the chairs side by side (their "-1" in pure
+// red) keep apart: each stays over its own chair, within 30 pixels of its
+// middle (the chairs stand 90 apart). Without a click, the three patients
+// waiting from the start lose hearts every 2.5 s, all together from about
+// 17 s.
+TEST(ClinicShiftEndToEnd, TheHeartsLostOnNeighbouringChairsPopApart) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.frames = 184;
+    for (int frame = 170; frame <= 184; frame += 2) play.shots.push_back(frame);
+    const KeshE2E::GameRun run = playTheClinic(dir, "pops", play);
+    constexpr Rgb kLossText{255, 0, 0};
+    const int chairs[] = {kChairX, kChairX + 90, kChairX + 180};
+    bool allThree = false;
+    for (const auto& [frame, picture] : run.shots) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea pops = findColour(KeshTest::partOf(picture, 0, 480, 400, 110), kLossText, 0);
+        bool popping[3] = {};
+        for (unsigned x = pops.left; pops.count && x <= pops.right; ++x) {
+            if (!pops.inColumn(x)) continue;
+            bool overAChair = false;
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(int(x) - chairs[i]) <= 30) overAChair = popping[i] = true;
+            EXPECT_TRUE(overAChair) << "a pop reaches column " << x;
+        }
+        allThree = allThree || (popping[0] && popping[1] && popping[2]);
+    }
+    EXPECT_TRUE(allThree) << "a shot shows a pop over each chair";
 }
 
 // Nobody treated: everyone leaves unhappy, and the first day without a
@@ -183,6 +275,51 @@ TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
     EXPECT_NEAR(cold.bottom, 595, 2);
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_EQ(saved.find("[\"_unlockedShift\"] = 2"), std::string::npos) << saved;
+}
+
+// The clinic's patient triggers on a fixture (the game's shifts name only
+// the clinic's own kinds): the clinic's room opened directly as the shift
+// scene, its triggers replaced by ones that name a kind the room does not
+// know. Each unknown kind is said once, and every trigger still brings a
+// patient, of a kind drawn by the room's chances.
+
+size_t occurrencesIn(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(ClinicTriggersEndToEnd, AnUnknownKindIsSaidOnceAndThePatientStillComes) {
+    KeshTest::TempDir dir;
+    // After each trigger the script prints how many patients the game
+    // layer holds.
+    const std::string data = KeshE2E::shiftSceneFixture(dir, {"script/rooms/clinic.lua"}, R"(
+        levelDesc.triggers = {
+            { trigger = "patient", delay = 100, kind = 5 },
+            { trigger = "patient", delay = 200, kind = 5 },
+            { trigger = "patient", delay = 300, kind = "flu" },
+        }
+        local fire = levelDesc.fireTrigger
+        levelDesc.fireTrigger = function(self, name, entry)
+            fire(self, name, entry)
+            local n = 0
+            while self.gameLayer:getChild("patient" .. (n + 1)) do n = n + 1 end
+            print("patients " .. n)
+        end
+    )",
+                                                        512, 384);
+    const KeshTest::RunResult r = KeshTest::runProgram(
+        KeshTest::gameExecutable(), {"--headless", "--fixed-step", "50", "--frames", "20"}, data, {},
+        KeshE2E::kHangGuardSeconds);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* kind : {"5", "flu"})
+        EXPECT_EQ(occurrencesIn(r.err, std::string("script/rooms/clinic.lua: a trigger's kind ") + kind +
+                                   " is no patient kind of the clinic (cold, sprain or fall); one is drawn by its "
+                                   "chances\n"),
+                  1u)
+            << r.err;
+    EXPECT_EQ(occurrencesIn(r.err, "\n"), 2u) << "nothing else said: " << r.err;
+    EXPECT_NE(r.out.find("patients 3"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -194,12 +194,13 @@ inline KeshTest::RunResult playFrames(const KeshTest::TempDir& dir, const std::s
 
 // What playTheData plays: the frame limit (none when 0: the game must end
 // by itself), the input lines, the frames whose pictures the run keeps
-// (GameRun::shots) and the length of a frame.
+// (GameRun::shots), the length of a frame and more options.
 struct Play {
     int frames = 0;
     std::string input;
     std::vector<int> shots;
     int stepMs = 50;
+    std::vector<std::string> options;  // more options of the game's command line
 };
 
 // Plays the project's data as it is, with the saved files under
@@ -212,6 +213,7 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
     const std::string shot = dir.path() + "/" + name + ".png", inputFile = dir.path() + "/" + name + ".txt";
     std::vector<std::string> args = {"--headless", "--fixed-step", std::to_string(play.stepMs), "--screenshot", shot,
                                      "--input", inputFile};
+    args.insert(args.end(), play.options.begin(), play.options.end());
     std::string input = play.input;
     auto shotFile = [&](int frame) { return dir.path() + "/" + name + "-" + std::to_string(frame) + ".png"; };
     for (int frame : play.shots) input += "frame " + std::to_string(frame) + " screenshot " + shotFile(frame) + "\n";

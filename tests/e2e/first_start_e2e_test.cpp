@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/heroine_look.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -32,7 +33,7 @@ using KeshE2E::Play;
 // menu's panel and its wide buttons; the map's meadow,
 // also under the overlay's darkening; the ring of a checked day; the labels of
 // the overlay's buttons; the quit question's panel.
-constexpr Rgb kReceptionFloor{140, 115, 77}, kDesk{51, 77, 204}, kHeroine{230, 77, 128};
+constexpr Rgb kReceptionFloor{140, 115, 77}, kDesk{170, 110, 60};
 constexpr Rgb kMenuPanel{242, 232, 205}, kWideButton{80, 150, 170};
 using KeshE2E::kMeadow;
 using KeshE2E::kMeadowUnderOverlay;
@@ -78,11 +79,14 @@ TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
     const KeshTest::RgbPicture p = play(63, "", {}).picture;
     ASSERT_EQ(p.width, 1024u);
     EXPECT_TRUE(near(p.pixel(20, 20), kReceptionFloor)) << std::hex << p.pixel(20, 20);
-    const KeshTest::ColourArea desk = findColour(p, kDesk), heroine = findColour(p, kHeroine);
+    const KeshTest::ColourArea desk = findColour(p, kDesk);
+    const KeshE2E::HeroineLook heroine = KeshE2E::heroineIn(p);
     ASSERT_GT(desk.count, 0);
-    ASSERT_GT(heroine.count, 0);
-    EXPECT_NEAR(heroine.left, 712, 2) << "standing on her place, her picture centred over it, at twice its size";
-    EXPECT_NEAR(heroine.right, 791, 2);
+    ASSERT_GT(heroine.dress.count, 0);
+    EXPECT_NEAR(heroine.middle(), 871, 2) << "standing on her place, her picture centred over it, at twice its size";
+    EXPECT_NEAR(heroine.dress.width(), 104, 3);
+    EXPECT_EQ(int(heroine.facing), int(KeshE2E::Facing::Down)) << "arrived, she faces the player";
+    EXPECT_FALSE(heroine.walking);
     EXPECT_GT(findColour(p, kWhite, 4).count, 500) << "the line and the prompt";
     EXPECT_GT(findColour(p, kWhite, 4).top, 560u);
     EXPECT_EQ(savedProfiles().find("hasSeenIntro"), std::string::npos) << "not before the click";

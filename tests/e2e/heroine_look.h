@@ -12,7 +12,7 @@
 namespace KeshE2E {
 
 constexpr KeshTest::Rgb kHeroineDress{204, 128, 178}, kHeroineSkin{240, 200, 165}, kHeroineHair{150, 80, 30},
-    kHeroineShoes{255, 255, 255}, kHeroineGloves{120, 200, 235};
+    kHeroineShoes{250, 250, 252}, kHeroineGloves{120, 200, 235};
 
 enum class Facing { Down, Left, Up, Right };
 
@@ -32,18 +32,22 @@ inline HeroineLook heroineIn(const KeshTest::RgbPicture& picture, unsigned fromX
     look.dress = findColour(picture, kHeroineDress, 2, fromX);
     if (!look.dress.count) return look;
     // Her head above the dress (above her neck), her feet below it, a
-    // little wider than it.
-    const unsigned left = look.dress.left > 8 ? look.dress.left - 8 : 0;
-    const unsigned width = std::min(look.dress.width() + 16, picture.width - left);
-    const unsigned headTop = look.dress.top > 28 ? look.dress.top - 28 : 0;
-    const KeshTest::RgbPicture head = KeshTest::partOf(picture, left, headTop, width, look.dress.top - 7 - headTop);
+    // little wider than it; lengths in pixels at the shift's scale (half
+    // her size, where her dress is 35 pixels high), times k at hers.
+    const double k = look.dress.height() / 35.0;
+    auto scaled = [k](double pixels) { return unsigned(pixels * k + 0.5); };
+    const unsigned left = look.dress.left > scaled(8) ? look.dress.left - scaled(8) : 0;
+    const unsigned width = std::min(look.dress.width() + 2 * scaled(8), picture.width - left);
+    const unsigned headTop = look.dress.top > scaled(28) ? look.dress.top - scaled(28) : 0;
+    const KeshTest::RgbPicture head =
+        KeshTest::partOf(picture, left, headTop, width, look.dress.top - scaled(7) - headTop);
     const KeshTest::ColourArea face = findColour(head, kHeroineSkin, 6), hair = findColour(head, kHeroineHair, 6);
-    const int shift = int(face.left + face.right) - int(hair.left + hair.right);
-    look.facing = !face.count ? Facing::Up : shift < -3 ? Facing::Left : shift > 3 ? Facing::Right : Facing::Down;
-    const unsigned feetTop = look.dress.bottom, feetHeight = std::min(30u, picture.height - feetTop);
+    const int shift = int(face.left + face.right) - int(hair.left + hair.right), turned = int(scaled(3));
+    look.facing = !face.count ? Facing::Up : shift < -turned ? Facing::Left : shift > turned ? Facing::Right : Facing::Down;
+    const unsigned feetTop = look.dress.bottom, feetHeight = std::min(scaled(30), picture.height - feetTop);
     const KeshTest::ColourArea shoes =
         findColour(KeshTest::partOf(picture, left, feetTop, width, feetHeight), kHeroineShoes, 4);
-    look.walking = shoes.width() > 18;
+    look.walking = shoes.width() > scaled(18);
     look.gloves = findColour(KeshTest::partOf(picture, left, look.dress.top, width, look.dress.height()),
                              kHeroineGloves, 6)
                       .count > 0;

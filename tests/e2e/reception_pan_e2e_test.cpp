@@ -10,23 +10,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/heroine_look.h"
 #include "e2e/png_picture.h"
 
 namespace {
 
-// The heroine's colour (script/rooms/reception.lua); she is 40 units wide.
-constexpr KeshTest::Rgb kReceptionHeroine{230, 77, 128};
+// The heroine's white cap, 27 units wide (tools/art.py), above her dress
+// (heroine_look.h) and above the question in every shot.
+constexpr KeshTest::Rgb kCap{250, 250, 250};
 // The plant at the desk's close-up, from frame 101.
 const char* const kClickThePlant = "frame 101 mousemove 132 304\nframe 102 click 132 304\n";
 
 struct PanShot {
     int frame;
     bool clicked;
-    unsigned minWidth, maxWidth;  // the heroine's width in pixels
+    unsigned minWidth, maxWidth;  // the width of the heroine's cap in pixels
 };
 
 void PrintTo(const PanShot& s, std::ostream* out) { *out << "frame " << s.frame; }
@@ -48,20 +51,26 @@ TEST_P(ReceptionPanEndToEnd, AClickOnThePlantPansFromTheDeskToTheHall) {
     EXPECT_EQ(r.err, "");
     const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);
     ASSERT_EQ(picture.width, 1024u);
-    const KeshTest::ColourArea heroine = KeshTest::findColour(picture, kReceptionHeroine);
-    ASSERT_GT(heroine.count, 0);
-    EXPECT_GE(heroine.width(), s.minWidth);
-    EXPECT_LE(heroine.width(), s.maxWidth);
+    const KeshTest::ColourArea dress = KeshE2E::heroineIn(picture).dress;
+    ASSERT_GT(dress.count, 0);
+    // Above the dress, a little wider than it (she may be walking, seen
+    // from the side).
+    const unsigned left = dress.left > 20 ? dress.left - 20 : 0, right = std::min(dress.right + 20, 1023u);
+    const KeshTest::ColourArea cap =
+        KeshTest::findColour(KeshTest::partOf(picture, left, 0, right - left + 1, dress.top), kCap, 3);
+    ASSERT_GT(cap.count, 0);
+    EXPECT_GE(cap.width(), s.minWidth);
+    EXPECT_LE(cap.width(), s.maxWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, ReceptionPanEndToEnd,
                          ::testing::Values(
                              // The start area: the desk close up, at twice the size.
-                             PanShot{100, false, 78, 82},
+                             PanShot{100, false, 50, 56},
                              // Halfway out.
-                             PanShot{110, true, 30, 60},
+                             PanShot{110, true, 18, 56},
                              // The hall: the whole room at half the size.
-                             PanShot{125, true, 18, 22}),
+                             PanShot{125, true, 13, 17}),
                          [](const ::testing::TestParamInfo<PanShot>& info) {
                              return "Frame" + std::to_string(info.param.frame);
                          });

@@ -13,6 +13,7 @@
 // its frame.
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -109,11 +110,13 @@ void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
 
     // Both plants stand by the window from the shop on; a badge covers one
     // of them while it is introduced, and once the shift runs Eve's bench,
-    // balloon and hearts bar stand over their left edges.
+    // balloons and hearts bar stand over their left edges (her balloon at
+    // the x-ray, popping in over the one that goes, reaches a little past
+    // the first plant's middle).
     const KeshTest::ColourArea plants = findColour(picture, shown(kPlant));
     EXPECT_GT(plants.count, 0u);
     EXPECT_GE(plants.left, 929u);
-    EXPECT_LE(plants.left, kPlantX);
+    EXPECT_LE(plants.left, kPlantX + 16);
     const KeshTest::ColourArea badge = findColour(picture, shown(kBadge));
     EXPECT_EQ(covers(badge), s.badgeY != 0);
     if (s.badgeY != 0) {
@@ -135,6 +138,7 @@ TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOn
     play.stepMs = 100;
     for (const SecondShiftShot& s : kSecondShiftShots) play.shots.push_back(s.frame);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
+    std::system(("mkdir -p /tmp/p73shots && cp " + dir.path() + "/*.png /tmp/p73shots/ && cp " + dir.path() + "/*.txt /tmp/p73shots/").c_str());
     for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame));
 
     // The map on the way in showed the stars the profile earned: episode 1's

@@ -192,12 +192,12 @@ TEST(WaitingRoomEndToEnd, AnnSentToTheTableIsExaminedAndWalksToTheDeskBoSentAfte
 }
 
 // Di as a shot shows her: by the window (x 1920 to 2000, y 740 to 900 of
-// the room) in that colour alone, the pop of her last heart ("-1") over
-// her middle.
+// the room) in that colour alone, the pop of her last heart ("-1", its
+// letters outlined) over her middle, hiding up to a third of her.
 void expectDiIn(const KeshTest::RgbPicture& picture, Rgb shows, const char* when) {
     ASSERT_EQ(picture.width, 1024u) << when;
     const KeshTest::ColourArea di = findColour(picture, shows);
-    EXPECT_GT(di.count, 40L * 60) << when;
+    EXPECT_GT(di.count, 40L * 80 * 6 / 10) << when;
     EXPECT_EQ(di.left, 960u) << when;
     EXPECT_EQ(di.right, 999u) << when;
     EXPECT_EQ(di.bottom, 449u) << when;

@@ -88,14 +88,15 @@ TEST(WardEntertainerEndToEnd, SheEntertainsAnnWhoseBarCountsTheHeartThenWalksHom
     auto band = [&](int frame) { return findColour(partOf(run.shots[frame], 80, 540, 60, 100), kEntertainingBand); };
 
     // The clock above the table while Bo is examined (300 ms): it shows in
-    // five frames, the hand a sixth of a turn round in the first (50 ms of
-    // work) and five sixths in the last, the fill grown with it.
+    // six frames from the work's start, the hand a sixth of a turn round in
+    // the second (50 ms of work) and five sixths in the last, the fill grown
+    // with it.
     std::vector<int> clockFrames;
     for (int frame = kClockFrom; frame <= kClockTo; ++frame)
         if (findColour(run.shots[frame], kClockFace).count > 0) clockFrames.push_back(frame);
-    ASSERT_EQ(clockFrames.size(), 5u) << "the clock shows while the examination runs";
-    EXPECT_EQ(clockFrames.back() - clockFrames.front(), 4) << "in one stretch";
-    const RgbPicture& early = run.shots[clockFrames.front()];
+    ASSERT_EQ(clockFrames.size(), 6u) << "the clock shows while the examination runs";
+    EXPECT_EQ(clockFrames.back() - clockFrames.front(), 5) << "in one stretch";
+    const RgbPicture& early = run.shots[clockFrames[1]];
     const RgbPicture& late = run.shots[clockFrames.back()];
     const KeshTest::ColourArea face = findColour(early, kClockFace);
     EXPECT_NEAR((face.left + face.right) / 2.0, kClockX, 2.0);

@@ -36,7 +36,8 @@ private:
 };
 
 // The children's names in list order; a "!" after a child whose link back
-// to the one before it (or to none, for the first) is wrong.
+// to the one before it (or to none, for the first) is wrong, and a "$" at
+// the end when the parent's link to its last child is.
 std::string childNames(const GameNode* parent) {
     std::string names;
     const GameNode* before = nullptr;
@@ -44,6 +45,7 @@ std::string childNames(const GameNode* parent) {
         names += c->getName().bytes();
         if (c->getPreviousSibling() != before) names += "!";
     }
+    if (parent->getLastChild() != before) names += "$";
     return names;
 }
 
@@ -109,6 +111,45 @@ TEST_F(NodeTree, InsertionsThatWouldBreakTheListAreRefused) {
     parentless->bringToFront();
     EXPECT_FALSE(parentless->getParent());
     EXPECT_EQ(parentless->getRefCount(), 1);
+}
+
+// A node held by another besides its parent, as a carousel holds the row
+// of its items.
+class KeptNode : public GameNode {
+public:
+    explicit KeptNode(GameNode* keeper) : GameNode("row"), keeper_(keeper) {}
+    GameNode* getKeeper() const override { return keeper_; }
+
+private:
+    GameNode* keeper_;
+};
+
+TEST_F(NodeTree, NoNodeIsLinkedBelowANodeItHolds) {
+    GameNode* owner = add("owner");
+    SmartPtr<GameNode> ownerOfOwner(new GameNode("top"));
+    GameNode::attachChild(ownerOfOwner.get(), owner);
+    // The row stands elsewhere in the tree; owner holds it.
+    auto* row = new KeptNode(owner);
+    root->addChild(row);
+    GameNode* item = add("item", row);
+    GameNode* inner = add("inner", item);
+    EXPECT_TRUE(inner->isHeldBy(owner));
+    EXPECT_TRUE(inner->isHeldBy(ownerOfOwner.get())) << "through the keeper's own parents";
+    EXPECT_FALSE(owner->isHeldBy(row));
+
+    // Below the row a holder of the row would hold itself.
+    for (GameNode* holder : {owner, static_cast<GameNode*>(ownerOfOwner.get())}) {
+        EXPECT_EQ(inner->addChild(holder), nullptr);
+        GameNode::insertAfter(inner, holder);
+        GameNode::insertBefore(item, holder);
+        GameNode::reparentKeepingPosition(item, holder);
+    }
+    EXPECT_EQ(owner->getParent(), ownerOfOwner.get());
+    EXPECT_FALSE(ownerOfOwner->getParent());
+    EXPECT_EQ(childNames(row), "item");
+    EXPECT_EQ(childNames(item), "inner");
+    // Other nodes go there as ever.
+    EXPECT_NE(inner->addChild(new GameNode("leaf")), nullptr);
 }
 
 TEST_F(NodeTree, NoTreeGrowsDeeperThanTheLimit) {
@@ -227,12 +268,13 @@ TEST_F(NodeTree, ThePurgeRemovesMarkedNodesWithTheirChildren) {
     add("a1", a);
     GameNode* b = add("b");
     GameNode* c = add("c");
+    add("d")->setObsolete(true);
     a->setObsolete(true);
     b->setObsolete(true);
     GameNode::attachChild(c, b);  // re-attached before the purge: kept
     EXPECT_FALSE(b->isObsolete());
     GameNode::purgeObsolete(root.get());
-    EXPECT_EQ(log, (Log{"a:gone", "a1:gone"}));
+    EXPECT_EQ(log, (Log{"a:gone", "a1:gone", "d:gone"}));
     EXPECT_EQ(childNames(root.get()), "c");
     EXPECT_EQ(b->getParent(), c);
 }

@@ -30,10 +30,16 @@ local function play(room)
                                       textScale = 28, x = 512, y = 620, anchor = "center", visible = false })
     local placeX = heroine.x
     heroine.x = walkFrom
+    heroine.direction = "left"
     heroine:addSequentialAnimation(0, { duration = 500 })
-    heroine:addSequentialAnimation(0, { call = function() stage:cpp_handleCommand("video_fade") end })
+    heroine:addSequentialAnimation(0, { call = function()
+        stage:cpp_handleCommand("video_fade")
+        heroine:playAnimation({ animation = "walk", cycles = -1 })
+    end })
     heroine:addSequentialAnimation(0, { x = placeX, duration = walkTime })
     heroine:addSequentialAnimation(0, { call = function()
+        heroine.direction = "down"
+        heroine:playDefaultAnimation()
         line.visible = true
         room:startStory(false, false)
         room:showClickToContinue(0)

@@ -1,9 +1,6 @@
 -- The clinic's second shift (run after the room's script): seven patients,
 -- closer together, the last three of kinds drawn by the room's chances; its
--- stars take more.
-levelDesc.values.star1Score = 15
-levelDesc.values.star2Score = 30
-levelDesc.values.star3Score = 45
+-- stars take more (script/star_scores.lua).
 levelDesc.triggers = {
     { trigger = "patient", delay = 1000, kind = "sprain" },
     { trigger = "patient", delay = 2500, kind = "cold" },

@@ -6,10 +6,12 @@
 -- (an x-ray, then a check-up). A click on a patient selects her; a click on
 -- a free station then sends her there, where she waits for the heroine. A
 -- click on the station (or the patient on it; while she is on her way, the
--- heroine comes once she has arrived) sends the heroine over, who works
--- there for the step's time; a patient with a step left then waits
--- at that station to be sent to the next one, a patient with nothing left
--- walks to the checkout desk by herself. A click on the desk sends the
+-- heroine waits there until she has arrived) sends the heroine over, who
+-- works there for the step's time, and the patient rests there for its
+-- treatment; steps done one after another earn hearts ("IN A ROW!"), and a
+-- step begun soon after the patient sat down two more for her. A patient
+-- with a step left then waits at that station to be sent to the next one, a
+-- patient with nothing left walks to the checkout desk by herself. A click on the desk sends the
 -- heroine behind it, who checks the waiting patients out one by one: their
 -- hearts make the score (from the second one of a stint with a combo), and
 -- they walk out through the door. A patient whose hearts run out leaves
@@ -28,6 +30,8 @@ texts.CLINIC_CHECKOUT = "CHECKOUT"
 texts.CLINIC_WATER = "WATER"
 texts.CLINIC_PILLS = "PILLS"
 texts.CLINIC_NAME = "KESH CLINIC"
+texts.DOUBLE_HEART_BONUS = "QUICK: TWO HEARTS!"
+texts.TREATMENT_CHAIN_BONUS = "IN A ROW!"
 
 -- The patients' kinds: their looks and the treatments they come for.
 local patientKinds = {
@@ -42,7 +46,9 @@ local door = { x = 40, y = 880 }
 -- A chair of the waiting room, its left edge at x.
 local function chair(n, x)
     return { name = "chair" .. n, class = "QueueChair", x = x, y = 1140, section = "clinic", base = "chair",
-             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 } }
+             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 },
+             -- A heart she loses here shows by her hearts, over her head.
+             floaterPosition = { x = 60, y = -60 } }
 end
 
 local function dispenser(name, x, ingredient)
@@ -52,75 +58,25 @@ local function dispenser(name, x, ingredient)
              onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end
 
--- The patient waiting for the heroine at a station, if any.
-local function waitingAt(station)
-    local patient = station.occupant
-    if patient and patient.state == "waiting in station" then return patient end
-    return nil
-end
-
-local workAt
-
 -- A treatment station: the patient sent here lies (or stands) at
 -- characterPos and waits; the heroine works at workPos for the step's time
--- and the step is done.
+-- (the clock over the patient's place shows it), then the patient rests
+-- there for the step's treatment before she goes on. A step begun within
+-- three seconds of her arrival earns her a double heart.
 local function station(name, base, x, y, treatment, characterPos, workPos)
     return {
         name = name, class = "WorkStation", x = x, y = y, section = "clinic", base = base, stationIcon = base,
         treatments = { treatment }, accessPos = { x = characterPos.x, y = characterPos.y + 90 },
         characterPos = characterPos, workPos = workPos,
-        -- The work clock stands over the patient's place.
         clockPos = { x = characterPos.x - x, y = -50 }, workStartSound = "work_start:sound",
-        onPlace = function(self, patient)
-            patient.state = "waiting in station"
-            -- Called while she was on her way: the heroine comes now.
-            if self.heroCalled then
-                self.heroCalled = false
-                workAt(self)
-            end
-        end,
-        onWorkStart = function(self, task)
-            local patient = waitingAt(self)
-            if task.actor ~= hero or not patient then return false end
-            patient.state = "working in station"
-            hero:playAnimation({ animation = "work", cycles = -1 })
-            return self:cpp_onWorkStart(task)
-        end,
-        onWorkFinish = function(self, task)
-            self:cpp_onWorkFinish(task)
-            hero:playDefaultAnimation()
-            local patient = self.occupant
-            if patient and patient.state == "working in station" then patient.state = "unassigned" end
-        end,
-        onWorkCancel = function(self, task)
-            self:cpp_onWorkCancel(task)
-            hero:playDefaultAnimation()
-            local patient = self.occupant
-            if patient and patient.state == "working in station" then patient.state = "waiting in station" end
-        end,
+        values = { quickTreatmentDuration = 3000 },
     }
 end
 
--- The heroine's work at a station where a patient waits for her: the
--- step's time, a second and a half when the step gives none. Called while
--- the patient is on her way there, the heroine comes once she has arrived.
-workAt = function(station)
-    local patient = waitingAt(station)
-    if not patient then
-        if station.occupant or station.numIncoming == 0 then return false end
-        station.heroCalled = true
-        return true
-    end
-    -- Once is enough.
-    if station.workTaskCount > 0 then return true end
-    local step = patient.disease and patient.disease.currentStep
-    local duration = step and step.duration or 0
-    if duration <= 0 then duration = 1500 end
-    taskSystem:addTask({ class = "WorkTask", actor = hero, target = station, duration = duration })
-    return true
-end
-
 local patientCount = 0
+
+-- The kinds a trigger named that the room does not know, each said once.
+local unknownKinds = {}
 
 -- The rows of a grid's cell flags with no cell blocked.
 local function openFloor(columns, rows)
@@ -167,8 +123,8 @@ local function room()
         picture("sign", 960, 50), writing("CLINIC_NAME", 1020, 190),
         picture("door", 0, 700),
         writing("CLINIC_WAITING_ROOM", 440, 1272),
-        writing("CLINIC_COUCH", 820, 700),
-        writing("CLINIC_XRAY", 1300, 670),
+        writing("CLINIC_COUCH", 820, 704),
+        writing("CLINIC_XRAY", 1300, 676),
         writing("CLINIC_CHECKOUT", 1680, 1190),
         writing("CLINIC_WATER", 1696, 436),
         writing("CLINIC_PILLS", 1836, 436),
@@ -185,7 +141,8 @@ levelDesc = {
     music = "clinic",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
-    values = { closeDelay = 20000, star1Score = 10, star2Score = 20, star3Score = 30, shoppingMoneyPerStar = 50,
+    -- (The stars' scores are script/star_scores.lua's.)
+    values = { closeDelay = 20000, shoppingMoneyPerStar = 50,
                heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
                quickAssignBonusDuration = 3000 },
     -- How often each kind comes when a trigger leaves the kind open.
@@ -200,13 +157,22 @@ levelDesc = {
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
     introductions = { treatmentCounter = { ep = 2 } },
-    treatments = { checkup = { duration = 1500 }, xray = { duration = 2000 } },
+    -- Each step: the heroine's work, then the patient's treatment.
+    treatments = { checkup = { duration = 1500, treatmentDuration = 1000, animation = "work",
+                               workIcon = "couch:clinic_icons" },
+                   xray = { duration = 2000, treatmentDuration = 1000, animation = "work",
+                            workIcon = "xray:clinic_icons" } },
     -- A trigger "patient" brings a patient of its kind in at the door; the
     -- level itself handles the others (a "challenge_alert" blinks the
     -- challenge bar's alert).
     fireTrigger = function(self, name, entry)
         if name ~= "patient" then return self:handleTrigger(name, entry) end
         local kind = entry.kind
+        if kind ~= nil and not patientKinds[kind] and not unknownKinds[tostring(kind)] then
+            unknownKinds[tostring(kind)] = true
+            io.stderr:write("script/rooms/clinic.lua: a trigger's kind " .. tostring(kind) ..
+                            " is no patient kind of the clinic (cold, sprain or fall); one is drawn by its chances\n")
+        end
         if not patientKinds[kind] then
             -- The kind drawn by the level's chances.
             local total, pick = 0, 0
@@ -225,14 +191,6 @@ levelDesc = {
     end,
     onLevelInitialized = function(self)
         checkout:onLevelInitialized()
-    end,
-    -- A click on a station, or on the patient waiting there, with nobody
-    -- selected sends the heroine to work there.
-    onClick = function(self, object)
-        if not object or self.selectedObject then return false end
-        if object.isStation then return workAt(object) end
-        if object.station and object.state == "waiting in station" then return workAt(object.station) end
-        return false
     end,
     children = room(),
     grid = {

@@ -40,8 +40,8 @@
 -- Before every shift but the first, the shop sells the blue bed for 40.
 -- Two visitors come in during the shift (its triggers, two and four seconds
 -- into it); the shift closes three seconds after the second. Its stars take
--- 100, 200 and 300 points (the interface shows them from
--- script/star_scores.lua), and pay 50 each the first time. The room stands
+-- 100, 200 and 300 points (script/star_scores.lua), and pay 50 each the
+-- first time. The room stands
 -- on the level's canvas of 2048 x 1536 units.
 -- A click on the telephone on the wall at the top right calls in a new
 -- patient, Ed, at the door on the left, and the heroine walks over to meet
@@ -102,7 +102,7 @@ levelDesc = {
     resourceSection = "ward",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
-    values = { closeDelay = 3000, star1Score = 100, star2Score = 200, star3Score = 300, shoppingMoneyPerStar = 50,
+    values = { closeDelay = 3000, shoppingMoneyPerStar = 50,
                heroWalkSpeed = 600, traySize = 3, patientWalkSpeedMultiplier = 3 },
     triggers = {
         { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 },
@@ -116,7 +116,7 @@ levelDesc = {
     -- themselves.
     autoCheckout = true,
     -- The examination that the patients come for, at the table.
-    treatments = { exam = {} },
+    treatments = { exam = { duration = 300 } },
     -- A visitor stands where its trigger says, and may bring a patient who
     -- comes for the examination too. With the second one the patients'
     -- time is up: those still waiting to be called in walk out (the ones
@@ -245,14 +245,8 @@ levelDesc = {
           workPos = { x = 1400, y = 1200 }, characterPosRel = false,
           -- It examines whoever lies down on it by itself, in 300 ms; then
           -- the patient, examined, is unassigned again (and with nothing
-          -- left to treat walks to the checkout desk by itself).
-          onPlace = function(self, patient)
-              taskSystem:addTask({ class = "WorkTask", actor = patient, target = self, duration = 300 })
-          end,
-          onWorkFinish = function(self, task)
-              self:cpp_onWorkFinish(task)
-              if self.occupant then self.occupant.state = "unassigned" end
-          end },
+          -- left to treat walks to the checkout desk by herself).
+          autoStart = true },
         -- The checkout desk, its queue of three places in a line to its
         -- left; the heroine works behind it and checks a patient out every
         -- 400 ms.

@@ -262,7 +262,16 @@ void Character::setDirection(int direction) {
 float Character::getWalkSpeed() {
     const char* name = getLockable()->getLockCount() > 0 ? "animationWalkSpeed" : "walkSpeed";
     float speed = calcValue(name, 600);
+    if (!(speed >= 1.0f))
+        if (BaseLevel* level = BaseLevel::getCurrent())
+            level->notes().noteOnce(std::string("walk ") + name, "the walk speed \"" + utf8string(name) + "\" of \"" +
+                                                                    getName() + "\" is " +
+                                                                    LevelNotes::describe(speed) + "; 1 is used");
     if (direction_ == 0 || direction_ == 2) speed *= verticalWalkMultiplier_;
+    return clampedWalkSpeed(speed);
+}
+
+float Character::clampedWalkSpeed(float speed) {
     // NaN counts as too slow as well.
     return speed >= 1.0f ? speed : 1.0f;
 }

@@ -138,6 +138,8 @@ public:
     // animation's step.
     virtual void setDirection(int direction);
     virtual float getWalkSpeed();
+    // A walk speed as walks take it: at least 1 unit a second.
+    static float clampedWalkSpeed(float speed);
     // Collapses the held position's queue once a stay; false.
     virtual bool collapseQueue();
     virtual void onStateChanged(const Kesh::utf8string& state, const Kesh::utf8string& old);

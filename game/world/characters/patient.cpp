@@ -54,6 +54,7 @@ utf8string drawPatientText(const DataManager& texts, const utf8string& prefix, i
 
 // The lost heart's text: red, a darker red and a dark shade.
 const Color kHeartLossInk[3] = {Color(1, 1, 0, 0), Color(1, 0.5f, 0, 0), Color(1, 0.25f, 0, 0)};
+constexpr float kHeartLossScale = 0.5f;
 
 // The width of the screen in units.
 float patientScreenWidth() {
@@ -180,7 +181,7 @@ void Patient::loadShortMenuCountdown() {
     if (!level) return;
     const LuaVar duration = level->getLuaTable().isTable() ? level->getLuaTable().get("showMenuForShortTimeDuration")
                                                            : LuaVar();
-    shortMenuCountdown_ = duration.isNumber() ? patientSetupInt(duration) : -1;
+    shortMenuCountdown_ = WholeNumbers::fromNumber(level->notes().number(duration, "showMenuForShortTimeDuration", -1));
 }
 
 // --- hearts ------------------------------------------------------------------------------------
@@ -208,10 +209,15 @@ int Patient::addHearts(int delta) {
     const PointF at = getFloaterPosition();
     if (applied < 0) {
         BaseLevel* level = BaseLevel::getCurrent();
-        if (level && level->getFloaterLayer())
-            createIconTextEffect(SpriteExt::imageIfListed("health_remove_heart:game"), utf8string::format("%d", applied), at.x,
-                                 at.y, level->getFloaterLayer(), kHeartLossInk[0], kHeartLossInk[1], kHeartLossInk[2],
-                                 0, level->getLevelAnimationRoot());
+        if (level && level->getFloaterLayer()) {
+            const SmartPtr<Sprite> pop = createIconTextEffect(
+                SpriteExt::imageIfListed("health_remove_heart:game"), utf8string::format("%d", applied), at.x, at.y,
+                level->getFloaterLayer(), kHeartLossInk[0], kHeartLossInk[1], kHeartLossInk[2], 0,
+                level->getLevelAnimationRoot());
+            // A small pop, about as high as the hearts bar: the pops of
+            // patients side by side keep apart.
+            if (pop) pop->setScale(kHeartLossScale);
+        }
         changeShownHearts(applied);
         playSound("lose_heart:sound", 1, soundPan(at.x, patientScreenWidth()), 1);
     }
@@ -271,7 +277,7 @@ void Patient::resetHealthDropTimer() {
     BaseLevel* level = BaseLevel::getCurrent();
     int64_t base = 0;
     if (level && LevelProfile::current())
-        base = WholeNumbers::fromNumber(level->getDifficultyValue("heartDropTime", nullptr, 0));
+        base = level->wholeDifficultyValue("heartDropTime", 0);
     const int own = WholeNumbers::fromNumber(calcValue("healthDropTime", float(healthDropTime_)));
     heartDropTimer_->reset();
     heartDropTimer_->setDuration(WholeNumbers::saturated(base + own));

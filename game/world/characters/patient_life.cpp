@@ -226,8 +226,7 @@ void Patient::setHealthIconActive(bool active) { showHealthSprite(active); }
 
 void Patient::startQuickAssignTimer() {
     BaseLevel* level = BaseLevel::getCurrent();
-    const float duration = level ? level->getDifficultyValue("quickAssignBonusDuration", nullptr, 3000) : 3000;
-    quickAssignTimer_->setDuration(WholeNumbers::fromNumber(duration));
+    quickAssignTimer_->setDuration(level ? level->wholeDifficultyValue("quickAssignBonusDuration", 3000) : 3000);
     quickAssignTimer_->reset();
     quickAssignTimer_->setActive(true);
 }
@@ -316,7 +315,18 @@ void Patient::removeOverhead(bool popOut) {
 
 // --- station and queue -------------------------------------------------------------------------
 
-float Patient::getWalkSpeed() { return calcValue("patientWalkSpeedMultiplier", 1.0f) * Character::getWalkSpeed(); }
+float Patient::getWalkSpeed() {
+    float multiplier = calcValue("patientWalkSpeedMultiplier", 1.0f);
+    // 0 or below would stop every patient where she stands.
+    if (!(multiplier > 0)) {
+        if (BaseLevel* level = BaseLevel::getCurrent())
+            level->notes().noteOnce("patientWalkSpeedMultiplier",
+                                    "the value \"patientWalkSpeedMultiplier\" is " + LevelNotes::describe(multiplier) +
+                                        ", not above 0; the default 1 is used");
+        multiplier = 1.0f;
+    }
+    return Character::clampedWalkSpeed(multiplier * Character::getWalkSpeed());
+}
 
 bool Patient::collapseQueue() {
     const bool collapsed = Character::collapseQueue();

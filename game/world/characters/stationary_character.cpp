@@ -66,7 +66,16 @@ PointF StationaryCharacter::getWaitPosition() { return waitPosition_; }
 
 void StationaryCharacter::backToWaitPosition() {
     stationaryTimer_->setActive(false);
-    getLuaTable()["backToWaitPosition"].callMethod();
+    LuaTableRef callback = getLuaTable()["backToWaitPosition"];
+    if (!callback.isCallable()) {
+        // Called without it, the error would name nothing to look for.
+        if (BaseLevel* level = BaseLevel::getCurrent())
+            level->notes().noteOnce("backToWaitPosition " + getName().bytes(),
+                                    "the helper \"" + getName() +
+                                        "\" has no function \"backToWaitPosition\"; it stays where it is");
+        return;
+    }
+    callback.callMethod();
 }
 
 void StationaryCharacter::resetStationaryTimer() {

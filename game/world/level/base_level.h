@@ -22,6 +22,7 @@
 #include "game/world/level/floater_layer.h"
 #include "game/world/level/image_tables.h"
 #include "game/world/level/level_layer.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/level/level_music.h"
 #include "game/world/level/level_story.h"
 #include "game/world/level/level_upgrades.h"
@@ -265,8 +266,16 @@ public:
     // A tuned number by name from the object's and the level's tables
     // (DifficultyValues::compute).
     float getDifficultyValue(const Kesh::utf8string& name, Kesh::LuaObject* object, float defaultValue) override {
-        return DifficultyValues::compute(luaTable, name, object, defaultValue);
+        return DifficultyValues::compute(luaTable, name, object, defaultValue, &notes_);
     }
+    // The level's difficulty value without an object as whole milliseconds
+    // (or another whole number): truncated toward zero; beyond the int
+    // range it is named in the notes and saturated.
+    int wholeDifficultyValue(const Kesh::utf8string& name, float defaultValue);
+
+    // What the level says about its description, each thing once
+    // (LevelNotes): values it cannot use, callbacks a helper lacks.
+    LevelNotes& notes() { return notes_; }
 
     // The image tables of the resource manager's sections (ImageTables).
     void buildImageTables() { imageTables_.build(); }
@@ -294,6 +303,7 @@ public:
 
 private:
     ImageTables imageTables_;
+    LevelNotes notes_;
     // === end of difficulty values and image tables ===================================
 
     // === music and mood (LevelMusic) =================================================

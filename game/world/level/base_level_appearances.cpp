@@ -38,11 +38,14 @@ utf8string BaseLevel::appearanceSound(const Animation& animation) {
 
 int BaseLevel::holdCycleDuration(const Animation& animation) {
     const LuaVar v = (*this)["appearanceConfig"][animation.getName()]["holdCycleDuration"];
-    if (v.isNumber()) {
+    if (v.isNumber() && std::isfinite(v.toNumber())) {
         // Halves to the even number (the rounding mode the program runs in).
         return clampedMilliseconds(std::nearbyint(float(v.toNumber())));
     }
-    if (!v.isTable()) return 0;
+    if (!v.isTable()) {
+        notes_.number(v, "appearanceConfig." + animation.getName().bytes() + ".holdCycleDuration", 0);
+        return 0;
+    }
     const float lo = float(wholeElement(v, 1)), hi = float(wholeElement(v, 2));
     const float r = Random::game().nextFraction();
     const float span = hi - lo;

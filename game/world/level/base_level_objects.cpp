@@ -4,11 +4,13 @@
 // world position and a tuned value.
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "game/world/characters/target.h"
 #include "game/world/level/area.h"
 #include "game/world/level/base_level.h"
+#include "game/world/level/whole_numbers.h"
 #include "geometry/random.h"
 #include "resources/mask.h"
 #include "resources/resource_manager.h"
@@ -154,6 +156,17 @@ LuaVar BaseLevel::targetToWorldPos(const LuaVar& target) {
     table["x"].assignNumber(position.x);
     table["y"].assignNumber(position.y);
     return table;
+}
+
+int BaseLevel::wholeDifficultyValue(const utf8string& name, float defaultValue) {
+    const float value = getDifficultyValue(name, nullptr, defaultValue);
+    const int whole = WholeNumbers::fromNumber(value);
+    // The largest int is no float: 2^31 is its nearest.
+    if (std::fabs(double(value)) > 2147483648.0)
+        notes_.noteOnce("whole " + name.bytes(), "the value \"" + name + "\" is " + LevelNotes::describe(value) +
+                                                     ", beyond the whole numbers the game counts; " +
+                                                     LevelNotes::describe(whole) + " is used");
+    return whole;
 }
 
 float BaseLevel::calcValue(const LuaVar& arg) {

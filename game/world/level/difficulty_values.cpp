@@ -5,6 +5,10 @@
 
 #include <lua.hpp>
 
+#include <cmath>
+
+#include "game/world/level/level_notes.h"
+#include "nodes/game_node.h"
 #include "script/lua_object.h"
 #include "script/lua_safe.h"
 
@@ -43,6 +47,11 @@ struct ValueWalk {
     int object;    // the object's table, or nil
     int resolver;  // the level's "getDifficultyValue"
     bool callable;
+    LevelNotes* notes;
+    LuaState* state;
+    const utf8string& valueName;
+    LuaObject* owner;  // the object, for the notes
+    float defaultValue;
 
     // Pushes holder[tableName][name] and answers true when it is present;
     // pushes nothing otherwise.
@@ -61,37 +70,73 @@ struct ValueWalk {
         return false;
     }
 
-    // The entry on the stack top through the script, popped: a number, or 0.
-    float resolveTop() const {
+    // The entry on the stack top through the script, popped: true with a
+    // finite number, false (after a note) for anything else. A base's note
+    // says that the default is used, another's that it is left out.
+    bool resolveTop(const char* tableName, bool ofObject, bool isBase, float& out) const {
         const int base = lua_gettop(L);
-        float result = 0;
+        bool resolved = false;
+        LuaVar answer;
         if (callable) {
             lua_pushvalue(L, resolver);
             lua_pushvalue(L, level);
             lua_pushvalue(L, base);
             LuaSafe::protectedCall(L, 2, base);
-            if (lua_gettop(L) > base && lua_isnumber(L, base + 1)) result = float(lua_tonumber(L, base + 1));
+            if (lua_gettop(L) > base) {
+                if (lua_isnumber(L, base + 1)) {
+                    out = float(lua_tonumber(L, base + 1));
+                    resolved = std::isfinite(out);
+                }
+                if (!resolved && notes) answer = LuaVar::fromStack(state, L, base + 1);
+            }
         }
         lua_settop(L, base - 1);
-        return result;
+        if (!resolved && notes) note(tableName, ofObject, isBase, answer);
+        return resolved;
     }
 
-    // The resolved entry of holder[tableName], when it is present.
-    bool entry(int holder, const char* tableName, float& out) const {
-        if (!pushEntry(holder, tableName)) return false;
-        out = resolveTop();
-        return true;
+    // Why a resolved entry is not used: what it is.
+    static utf8string fault(const LuaVar& answer) {
+        if (answer.isNumber() && std::isfinite(answer.toNumber()))
+            return LevelNotes::describe(answer) + ", beyond the numbers the game counts";
+        return LevelNotes::describe(answer) + ", not a number";
+    }
+
+    // The resolved entry of holder[tableName], when it is present and
+    // resolves to a finite number.
+    bool entry(int holder, const char* tableName, bool ofObject, bool isBase, float& out) const {
+        return pushEntry(holder, tableName) && resolveTop(tableName, ofObject, isBase, out);
+    }
+
+    void note(const char* tableName, bool ofObject, bool isBase, const LuaVar& answer) const {
+        if (!callable) {
+            notes->noteOnce("getDifficultyValue", "the level has no function \"getDifficultyValue\"; its tuned "
+                                                  "values are left out and their defaults used");
+            return;
+        }
+        const utf8string key = (tableName ? utf8string(tableName) + "." : utf8string()) + valueName;
+        const utf8string holder =
+            ofObject ? "the value \"" + key + "\" of \"" + objectName() + "\"" : "the level's value \"" + key + "\"";
+        const utf8string outcome = isBase ? "it is left out (the default is " + LevelNotes::describe(defaultValue) + ")"
+                                          : utf8string("it is left out");
+        notes->noteOnce((ofObject ? "object " : "level ") + key.bytes(),
+                        holder + " is " + fault(answer) + "; " + outcome);
+    }
+
+    utf8string objectName() const {
+        const auto* node = dynamic_cast<const GameNode*>(owner);
+        return node ? node->getName() : utf8string();
     }
 };
 
 }  // namespace
 
 float DifficultyValues::compute(const LuaVar& levelTable, const utf8string& name, LuaObject* object,
-                                float defaultValue) {
+                                float defaultValue, LevelNotes* notes) {
     lua_State* L = levelTable.interpreter();
     if (!L || !lua_checkstack(L, 24)) return defaultValue;
     LuaStackGuard guard(L);
-    ValueWalk walk{L, 0, 0, 0, 0, false};
+    ValueWalk walk{L, 0, 0, 0, 0, false, notes, levelTable.getState(), name, object, defaultValue};
     levelTable.pushOn(L);
     walk.level = lua_gettop(L);
     lua_pushlstring(L, name.bytes().data(), name.bytes().size());
@@ -108,10 +153,10 @@ float DifficultyValues::compute(const LuaVar& levelTable, const utf8string& name
     walk.resolver = lua_gettop(L);
     walk.callable = LuaSafe::isCallable(L, walk.resolver);
 
-    // The base: the first present one.
+    // The base: the first present one that resolves.
     float result = defaultValue;
     float found = 0;
-    if (hasObject && walk.entry(walk.object, "values", found)) {
+    if (hasObject && walk.entry(walk.object, "values", true, true, found)) {
         result = found;
     } else {
         bool own = false;
@@ -120,11 +165,12 @@ float DifficultyValues::compute(const LuaVar& levelTable, const utf8string& name
             lua_rawget(L, walk.object);
             own = isPresent(L, -1);
             if (own)
-                result = walk.resolveTop();
+                own = walk.resolveTop(nullptr, true, true, found);
             else
                 lua_pop(L, 1);
+            if (own) result = found;
         }
-        if (!own && walk.entry(walk.level, "values", found)) result = found;
+        if (!own && walk.entry(walk.level, "values", false, true, found)) result = found;
     }
 
     // The factors, then the summands, the object's before the level's.
@@ -134,13 +180,18 @@ float DifficultyValues::compute(const LuaVar& levelTable, const utf8string& name
     static const char* const levelSummands[] = {"valueAdders", "upgradeAdders"};
     if (hasObject)
         for (const char* table : objectFactors)
-            if (walk.entry(walk.object, table, found)) result = found * result;
+            if (walk.entry(walk.object, table, true, false, found)) result = found * result;
     for (const char* table : levelFactors)
-        if (walk.entry(walk.level, table, found)) result = found * result;
+        if (walk.entry(walk.level, table, false, false, found)) result = found * result;
     if (hasObject)
         for (const char* table : objectSummands)
-            if (walk.entry(walk.object, table, found)) result = result + found;
+            if (walk.entry(walk.object, table, true, false, found)) result = result + found;
     for (const char* table : levelSummands)
-        if (walk.entry(walk.level, table, found)) result = result + found;
-    return result;
+        if (walk.entry(walk.level, table, false, false, found)) result = result + found;
+    if (std::isfinite(result)) return result;
+    if (notes)
+        notes->noteOnce("result " + name.bytes(), "the value \"" + name + "\" comes to " + LevelNotes::describe(result) +
+                                                      "; the default " + LevelNotes::describe(defaultValue) +
+                                                      " is used");
+    return defaultValue;
 }

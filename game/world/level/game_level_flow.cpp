@@ -266,7 +266,7 @@ void GameLevel::startChallenge() {
 // --- the shift ------------------------------------------------------------------------
 
 void GameLevel::computeLevelDuration() {
-    int64_t duration = fromNumber(getDifficultyValue("closeDelay", nullptr, 0.0f));
+    int64_t duration = wholeDifficultyValue("closeDelay", 0.0f);
     if (triggerSystem_) duration += triggerSystem_->latestLoadedTime();
     levelDuration_ = std::max(saturated(duration), 1);
 }
@@ -445,16 +445,13 @@ void GameLevel::computeResults() {
         episode, shift, won, score_, star1Score_, star2Score_, star3Score_, maximumScore_, challengeCompleted,
         tokenAwarded, numStars, profile->getMoney(), (*this)["foundMouse"].isTrue());
 
-    auto levelInt = [this](const char* key) {
-        const LuaVar value = (*this)[key];
-        return value.isNumber() ? fromNumber(value.toNumber()) : 0;
-    };
+    auto levelInt = [this](const char* key) { return fromNumber(notes().number((*this)[key], key, 0)); };
     if (won) {
         if (hasRecord) {
             results->firstStar1 = record.highScore < star1Score_;
             results->firstStar2 = record.highScore < star2Score_;
             results->firstStar3 = record.highScore < star3Score_;
-            results->shoppingMoneyPerStar = fromNumber(getDifficultyValue("shoppingMoneyPerStar", nullptr, 0.0f));
+            results->shoppingMoneyPerStar = wholeDifficultyValue("shoppingMoneyPerStar", 0.0f);
             const int earned = challengeShift ? 0
                                               : computeStarMoney(reached1, reached2, reached3, results->firstStar1,
                                                                  results->firstStar2, results->firstStar3, score_,
@@ -492,7 +489,7 @@ int GameLevel::computeStarMoney(bool reached1, bool reached2, bool reached3, boo
                                 int score, int best) {
     if (!reached1 || score < best) return 0;
     int64_t money = 0;
-    auto perStar = [this]() { return fromNumber(getDifficultyValue("shoppingMoneyPerStar", nullptr, 0.0f)); };
+    auto perStar = [this]() { return wholeDifficultyValue("shoppingMoneyPerStar", 0.0f); };
     if (first1) money += perStar();
     if (reached2 && first2) money += perStar();
     if (reached3 && first3) money += perStar();

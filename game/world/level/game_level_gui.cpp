@@ -177,10 +177,11 @@ void GameLevel::layout() {
 
     // The canvas' scale d and offset (xoff, e).
     const float Z = side ? 0.0f : 117.0f;
-    float T = 80, AB = 190, FB = 140;
-    getFloat("allowedCutoffTop", T);
-    getFloat("allowedCutoffBottom", AB);
-    getFloat("freeCutoffBottom", FB);
+    auto levelFloat = [this](const char* key, float defaultValue) {
+        return float(notes().number(luaMember(key), key, defaultValue));
+    };
+    const float T = levelFloat("allowedCutoffTop", 80), AB = levelFloat("allowedCutoffBottom", 190),
+                FB = levelFloat("freeCutoffBottom", 140);
     const float bh = bar_ ? bar_->getHeight() : 0.0f;
     // A bar without a picture (or of no height) keeps its own scale.
     const float g = bh > 0 ? H / bh : 1.0f;

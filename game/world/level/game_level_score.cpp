@@ -196,6 +196,12 @@ void GameLevel::onHeroWalked(float distance) {
 
 void GameLevel::flyHeartsToGui(float x, float y, int count, bool gold) {
     if (count < 1) return;
+    // A script's huge count flies a screenful; the rest counts at once.
+    constexpr int kMostFlown = 50;
+    if (count > kMostFlown) {
+        addScore(count - kMostFlown, true);
+        count = kMostFlown;
+    }
     GameNode* space = scoreBar_ ? scoreBar_->getParent() : nullptr;
     // Nothing to fly to: the points are shown at once.
     if (!space || !scoreMarker_->getParent()) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/debug_output.h"
 #include "game/world/challenges/challenge_bar.h"
 #include "game/world/challenges/event.h"
 #include "game/world/characters/character.h"
@@ -81,7 +82,7 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     // the value keeps the tray's own size); "showTray" exactly false hides
     // the trays.
     if (auto* tray = dynamic_cast<Tray*>(findChild("tray", true))) {
-        tray->setMaxSize(fromNumber(getDifficultyValue("traySize", nullptr, float(tray->getMaxSize()))));
+        tray->setMaxSize(wholeDifficultyValue("traySize", float(tray->getMaxSize())));
         tray->updateImage();
         tray->setMainTray(true);
         trays_.insert(0, SmartPtr<Tray>(tray));
@@ -242,9 +243,21 @@ void GameLevel::readStarScores() {
             if (starScoreLabels_[i]) starScoreLabels_[i]->setText(utf8string::fromInt(*scores[i]));
         }
     }
+    // The level's values may change the thresholds (the bar's labels keep
+    // the scores of starScores). A value of the level's own that makes a
+    // star differ from the one the bar and the map show is a game maker's
+    // mistake: starScores decides a day's star scores.
     static const char* const names[3] = {"star1Score", "star2Score", "star3Score"};
-    for (int i = 0; i < stars; ++i)
-        *scores[i] = fromNumber(getDifficultyValue(names[i], nullptr, float(*scores[i])));
+    const LuaVar values = luaTable.isTable() ? luaTable.get("values") : LuaVar();
+    for (int i = 0; i < stars; ++i) {
+        const int shown = *scores[i];
+        *scores[i] = wholeDifficultyValue(names[i], float(shown));
+        if (profile && *scores[i] != shown && values.isTable() && !values.get(names[i]).isNil())
+            outputDebugText("Level \"" + getName() + "\": its value \"" + names[i] + "\" makes star " +
+                            utf8string::fromInt(i + 1) + " take " + utf8string::fromInt(*scores[i]) +
+                            " points where the bar and the map show the " + utf8string::fromInt(shown) +
+                            " of starScores; a day's star scores belong in starScores alone.\n");
+    }
     const int top = threeStars ? star3Score_ : star1Score_;
     maximumScore_ = std::max(maximumScore_, fromNumber(double(float(top) * 1.1f)));
 }

@@ -27,6 +27,11 @@ public:
     // An entertainment of a patient ended: the profile's statistics count
     // it and the entertaining trophy is checked (and awarded when reached).
     virtual void addPatientEntertained() {}
+    // A quick-treatment bonus was granted: the profile's statistics count
+    // it and the quick-treatment trophy is checked (and awarded).
+    virtual void addQuickTreatmentBonus() {}
+    // The heroine was at a work station before her patient: counted.
+    virtual void addFirstAtWorkStation() {}
     // The next shift the player may play: its episode and shift.
     virtual int getUnlockedEpisode() const = 0;
     virtual int getUnlockedShift() const = 0;

@@ -9,6 +9,7 @@ using namespace Kesh;
 ModifierAreaView::ModifierAreaView(std::shared_ptr<Area> from, std::shared_ptr<Area> to)
     : from_(std::move(from)), to_(std::move(to)) {
     if (BaseLevel* level = BaseLevel::getCurrent()) view_ = level->getView();
+    if (SmartPtr<View> view = view_.lock()) view->markAnimated();
 }
 
 void ModifierAreaView::apply() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <string>
 
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_calls.h"
@@ -15,11 +17,21 @@ namespace {
 using WholeNumbers::fromNumber;
 using WholeNumbers::saturated;
 
-// A description field's number as whole milliseconds; 0 for anything else.
-int msField(const LuaVar& entry, const char* key) {
-    const LuaVar value = entry.get(key);
-    return value.isNumber() ? fromNumber(value.toNumber()) : 0;
+// A description's number as whole milliseconds: 0 for anything but a
+// finite number, saturated to the int range; what is not a number (nil
+// aside) or beyond the range is named in the level's notes under key.
+int wholeMs(const LuaVar& value, LevelNotes* notes, const std::string& key) {
+    if (!notes) return value.isNumber() ? fromNumber(value.toNumber()) : 0;
+    const double ms = notes->number(value, key, 0);
+    const int whole = fromNumber(ms);
+    if (std::trunc(ms) > INT_MAX || std::trunc(ms) < INT_MIN)
+        notes->noteOnce(key, "\"" + utf8string(key.c_str()) + "\" is " + LevelNotes::describe(ms) +
+                                 ", beyond the milliseconds the game counts; " + LevelNotes::describe(whole) +
+                                 " is used");
+    return whole;
 }
+
+bool earlier(const std::shared_ptr<Trigger>& a, const std::shared_ptr<Trigger>& b) { return a->time < b->time; }
 
 }  // namespace
 
@@ -38,12 +50,36 @@ GameLevel* TriggerSystem::getLevel() const { return level_.lock().get(); }
 void TriggerSystem::load() {
     const LuaVar list = luaTable.isTable() ? luaTable.get("triggers") : LuaVar();
     if (!list.isTable()) return;
-    triggers_.reserve(triggers_.size() + list.countPairs());
-    for (const auto& item : list) add(item.value, latestTime());
+    // Each entry starts after the latest trigger so far; the new ones are
+    // sorted once at the end, a trigger after those of the same or an
+    // earlier time (as add places it), so a long list loads in n log n.
+    const int first = triggers_.size();
+    triggers_.reserve(first + list.countPairs());
+    int latest = latestTime();
+    SmartPtr<GameLevel> level = level_.lock();
+    for (const auto& item : list) {
+        const std::string where = "triggers[" + item.key.toString().bytes() + "]";
+        if (!item.value.isTable() && level)
+            level->notes().noteOnce(where, "\"" + utf8string(where.c_str()) + "\" is " +
+                                               LevelNotes::describe(item.value) + ", not a table; it is left out");
+        std::shared_ptr<Trigger> trigger = make(item.value, latest, where);
+        if (!trigger) continue;
+        latest = std::max(latest, trigger->time);
+        triggers_.pushBack(std::move(trigger));
+    }
+    std::stable_sort(triggers_.begin() + first, triggers_.end(), earlier);
+    std::inplace_merge(triggers_.begin(), triggers_.begin() + first, triggers_.end(), earlier);
 }
 
 void TriggerSystem::add(const LuaVar& entry, int start) {
-    if (!entry.isTable()) return;
+    std::shared_ptr<Trigger> trigger = make(entry, start, "the trigger added");
+    if (!trigger) return;
+    const auto at = std::upper_bound(triggers_.begin(), triggers_.end(), trigger, earlier);
+    triggers_.insert(int(at - triggers_.begin()), trigger);
+}
+
+std::shared_ptr<Trigger> TriggerSystem::make(const LuaVar& entry, int start, const std::string& where) {
+    if (!entry.isTable()) return nullptr;
     LuaVar description = entry;
     if (!description.get("trigger").isString()) description["trigger"] = "spawn";
     SmartPtr<GameLevel> level = level_.lock();
@@ -53,39 +89,31 @@ void TriggerSystem::add(const LuaVar& entry, int start) {
     if (script.isTable() && script.get("shouldCreateTrigger").isTrue()) {
         const LuaVar verdict =
             LevelCalls::callMethod(script, "shouldCreateTrigger", {LuaVar(state, name), description});
-        if (verdict.isBoolean() && !verdict.toBool()) return;
+        if (verdict.isBoolean() && !verdict.toBool()) return nullptr;
     }
 
-    int64_t delay = 0;
+    LevelNotes* notes = level ? &level->notes() : nullptr;
     const LuaVar given = description.get("delay");
-    if (script.isTable() && given.isTable()) {
-        const LuaVar value = LevelCalls::callMethod(script, "getDifficultyValue", {given});
-        delay = value.isNumber() ? fromNumber(value.toNumber()) : 0;
-    } else if (given.isNumber()) {
-        delay = fromNumber(given.toNumber());
-    }
+    int64_t delay = 0;
+    if (script.isTable() && given.isTable())
+        delay = wholeMs(LevelCalls::callMethod(script, "getDifficultyValue", {given}), notes,
+                        where + ".delay through getDifficultyValue");
+    else
+        delay = wholeMs(given, notes, where + ".delay");
     if (level) {
         const float d = float(saturated(delay));
-        const int64_t minimum =
-            fromNumber(level->getDifficultyValue("spawnDelayMinimum", nullptr, std::min(d, 1000.0f)));
-        const int64_t scaled = fromNumber(level->getDifficultyValue("spawnDelay", nullptr, d));
+        const int64_t minimum = level->wholeDifficultyValue("spawnDelayMinimum", std::min(d, 1000.0f));
+        const int64_t scaled = level->wholeDifficultyValue("spawnDelay", d);
         delay = std::max(scaled, minimum);
     }
     const int time = saturated(int64_t(start) + saturated(delay));
-    const int offset = saturated(msField(description, "offset"));
+    const int offset = wholeMs(description.get("offset"), notes, where + ".offset");
 
-    auto trigger = std::make_shared<Trigger>(name, time, offset, description);
     latestLoaded_ = std::max(latestLoaded_, time);
-    int at = 0;
-    while (at < triggers_.size() && triggers_[at]->time <= time) ++at;
-    triggers_.insert(at, trigger);
+    return std::make_shared<Trigger>(name, time, offset, description);
 }
 
-int TriggerSystem::latestTime() const {
-    int latest = 0;
-    for (const auto& trigger : triggers_) latest = std::max(latest, trigger->time);
-    return latest;
-}
+int TriggerSystem::latestTime() const { return triggers_.empty() ? 0 : std::max(0, triggers_.back()->time); }
 
 void TriggerSystem::tick(int dt) {
     SpriteExt::tick(dt);

@@ -14,8 +14,9 @@
 // one second). The level script's "shouldCreateTrigger"(name, description)
 // vetoes a trigger by answering false.
 //
-// Times are whole milliseconds: numbers past the int range are saturated
-// and NaN counts as 0; sums are taken in 64 bits and saturated.
+// Times are whole milliseconds: numbers past the int range are saturated,
+// and anything that is not a finite number counts as 0, each named once in
+// the level's notes; sums are taken in 64 bits and saturated.
 //
 // Lua class "TriggerSystem" on "SpriteExt", created by that name through the
 // game's class registry; its setup table's "triggers" is the list. The level
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/kesh_vector.h"
 #include "core/object_model.h"
@@ -64,6 +66,7 @@ public:
     // inserts it after the triggers of the same or an earlier time.
     void add(const Kesh::LuaVar& entry, int start);
     // The largest time among the waiting triggers; 0 when none is above 0.
+    // (The list is kept in the order of time: the last one's.)
     int latestTime() const;
     // The largest time of every trigger scheduled so far, fired ones too; 0
     // when none is above 0. The shift lasts this long plus its close delay
@@ -78,6 +81,13 @@ public:
     const Kesh::KeshVector<std::shared_ptr<Trigger>>& getTriggers() const { return triggers_; }
 
 private:
+    // The trigger of a description starting after start ms; null when the
+    // description is no table or the level script vetoes it. A "delay" or
+    // "offset" that is no number (nil aside), NaN, infinite or beyond the
+    // int range is named in the level's notes as where + ".delay" (or
+    // ".offset"): 0 in its place, a finite one saturated.
+    std::shared_ptr<Trigger> make(const Kesh::LuaVar& entry, int start, const std::string& where);
+
     Kesh::WeakRef<GameLevel> level_;
     Kesh::KeshVector<std::shared_ptr<Trigger>> triggers_;
     int latestLoaded_ = 0;

@@ -110,13 +110,8 @@ bool CheckoutDesk::createWorkTask(Character* selected) {
     if (Station::createWorkTask(selected)) return true;
     BaseLevel* level = BaseLevel::getCurrent();
     Object* hero = level ? level->getHero() : nullptr;
-    Application* app = Application::instance;
-    if (!hero || !app || !app->getObjectFactory()) return true;
-    LuaVar setTask = LuaVar::none(getLuaState()).newTable();
-    setTask.rawSetField("class", LuaVar(getLuaState(), "SetTask"));
-    setTask.rawSetField("positionLock", luaTable);
-    if (auto task = std::dynamic_pointer_cast<Task>(app->getObjectFactory()->createSharedFromTable(setTask)))
-        hero->addTask(task);
+    if (!hero) return true;
+    addHeroSetTask(hero);
     hero->addTask(std::make_shared<WorkTask>(this, Target::ofNode(this)));
     return true;
 }

@@ -113,7 +113,7 @@ int Disease::maxHeartsGain() {
     int quick = 0, extra = 0;
     if (level && level->isIntroductionReached("quickBonusses")) {
         extra = 1;
-        quick = WholeNumbers::fromNumber(level->getDifficultyValue("quickTreatmentBonus", nullptr, 1.0f));
+        quick = level->wholeDifficultyValue("quickTreatmentBonus", 1.0f);
     }
     const LevelProfile* profile = LevelProfile::current();
     const bool firstShift = profile && profile->getEpisode() == 1 && profile->getShift() == 1;

@@ -12,11 +12,13 @@
 #include "game/world/tasks/entertain_task.h"
 #include "game/world/tasks/place_in_station_task.h"
 #include "game/world/tasks/start_send_to_station_task.h"
+#include "game/world/tasks/task.h"
 #include "game/world/tasks/walk_to_station_task.h"
 #include "media/sound/modifier_sound.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_blink.h"
 #include "modifiers/modifier_group.h"
+#include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_geometry.h"
 #include "script/lua_safe.h"
@@ -200,6 +202,16 @@ bool Station::createWorkTask(Character* selected) {
     startFaultySelectionBlink();
     if (BaseLevel* level = BaseLevel::getCurrent()) level->clearSelectedObject();
     return false;
+}
+
+void Station::addHeroSetTask(Object* hero) {
+    Application* app = Application::instance;
+    if (!hero || !app || !app->getObjectFactory()) return;
+    LuaVar setTask = LuaVar::none(getLuaState()).newTable();
+    setTask.rawSetField("class", LuaVar(getLuaState(), "SetTask"));
+    setTask.rawSetField("positionLock", luaTable);
+    if (auto task = std::dynamic_pointer_cast<Task>(app->getObjectFactory()->createSharedFromTable(setTask)))
+        hero->addTask(task);
 }
 
 bool Station::onClick() {

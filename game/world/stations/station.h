@@ -79,6 +79,9 @@ public:
     }
     // The click with the level's selected character (or null).
     virtual bool createWorkTask(Character* selected);
+    // Gives the heroine the scripts' "SetTask" that reserves her place at
+    // the station ("positionLock"), when the scripts define one.
+    void addHeroSetTask(Object* hero);
     // The three tasks of a send, unless "onAddSelectedObjectToStationTask"
     // answers (its truth is the answer then).
     virtual bool sendTo(Character* character);

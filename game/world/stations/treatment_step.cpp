@@ -184,7 +184,7 @@ void TreatmentStep::playFitted(SpriteExt* sprite, const StepAnimation& animation
         sprite->currentAnimation().setFrameTime(float(durationMs) / (float(frames) * float(animation.cycles)));
 }
 
-void TreatmentStep::playCureSound(SpriteExt* sprite, const char* key) {
+void TreatmentStep::playStepSound(SpriteExt* sprite, const char* key) {
     const LuaVar sound = luaTable.isTable() ? luaTable.get(key) : LuaVar();
     if (sound.isString() && !sound.toString().empty()) playPannedSample(sprite, sound.toString());
 }
@@ -198,10 +198,10 @@ void TreatmentStep::playPatientAnimation(SpriteExt* patient) { playFitted(patien
 
 void TreatmentStep::playTreatmentAnimation(SpriteExt* sprite, int durationMs) {
     playFitted(sprite, treatmentAnimation_, durationMs);
-    playCureSound(sprite, "startCureSound");
+    playStepSound(sprite, "startCureSound");
 }
 
 void TreatmentStep::finishTreatmentAnimation(SpriteExt* sprite) {
     if (sprite && !treatmentAnimation_.name.empty()) sprite->playAnimation(sprite->defaultAnimation());
-    playCureSound(sprite, "finishCureSound");
+    playStepSound(sprite, "finishCureSound");
 }

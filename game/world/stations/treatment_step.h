@@ -84,6 +84,8 @@ public:
     std::shared_ptr<::Product> takeProduct(const Kesh::utf8string& deliveredName);
     const Kesh::KeshVector<std::shared_ptr<::Product>>& getWantedProducts() const { return wanted_; }
     const Kesh::KeshVector<std::shared_ptr<::Product>>& getDeliveredProducts() const { return delivered_; }
+    // Whether the step asks for products (wanted or already delivered).
+    bool hasProducts() const { return !wanted_.empty() || !delivered_.empty(); }
     void addWantedProduct(const std::shared_ptr<::Product>& product) { wanted_.pushBack(product); }
 
     // --- animations ---------------------------------------------------------------------
@@ -98,6 +100,9 @@ public:
     // The sprite's default animation (when the step has a treatment
     // animation), then "finishCureSound" panned by the sprite.
     void finishTreatmentAnimation(SpriteExt* sprite);
+    // The sound named by the step's Lua field key (nothing when it is no
+    // text or empty), panned by the sprite's place on screen.
+    void playStepSound(SpriteExt* sprite, const char* key);
 
     // --- fields -------------------------------------------------------------------------
     Type getType() const { return type_; }
@@ -122,7 +127,6 @@ public:
 
 private:
     void playFitted(SpriteExt* sprite, const StepAnimation& animation, int durationMs);
-    void playCureSound(SpriteExt* sprite, const char* key);
 
     Type type_ = Work;
     Kesh::utf8string name_;

@@ -1,14 +1,25 @@
 #include "game/world/stations/work_station.h"
 
+#include <cmath>
+
+#include "game/sprites/timer.h"
+#include "game/world/challenges/challenge.h"
 #include "game/world/characters/character.h"
+#include "game/world/characters/patient.h"
 #include "game/world/characters/reset_treatment_chain_task.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
+#include "game/world/level/level_profile.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/objects/object_controller.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/treatment_step.h"
-#include "game/world/tasks/work_task.h"
+#include "game/world/tasks/call_task.h"
+#include "game/world/tasks/walk_to_task.h"
+#include "scenes/dialog.h"
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
+#include "script/application.h"
 #include "script/lua_binding.h"
 
 using namespace Kesh;
@@ -21,6 +32,12 @@ std::shared_ptr<TreatmentStep> workStationStepOf(Character* character) {
     return disease ? disease->getCurrentStep() : nullptr;
 }
 
+// The shift's challenge, when the level has a challenge manager.
+std::shared_ptr<Challenge> workStationChallenge() {
+    GameLevel* shift = GameLevel::getCurrentGameLevel();
+    return shift && shift->getChallengeManager() ? shift->currentChallenge() : nullptr;
+}
+
 // Whether the work's actor is the shift's entertainer.
 bool isEntertainersWork(WorkTask& task) {
     GameLevel* shift = GameLevel::getCurrentGameLevel();
@@ -28,19 +45,57 @@ bool isEntertainersWork(WorkTask& task) {
     return shift && actor && actor == static_cast<Object*>(shift->getEntertainer());
 }
 
+// The level's heroine, when she is a character.
+Character* workStationHero() {
+    BaseLevel* level = BaseLevel::getCurrent();
+    return level ? dynamic_cast<Character*>(level->getHero()) : nullptr;
+}
+
+// A tuned whole number of the level (its default without a level).
+int levelWholeValue(const char* name, float defaultValue) {
+    BaseLevel* level = BaseLevel::getCurrent();
+    return WholeNumbers::fromNumber(level ? level->getDifficultyValue(name, nullptr, defaultValue) : defaultValue);
+}
+
 }  // namespace
 
-WorkStation::WorkStation() { setLuaClass("WorkStation"); }
+WorkStation::WorkStation() : treatmentTimer_(std::make_shared<Timer>(0, false)) { setLuaClass("WorkStation"); }
 
-void WorkStation::registerLuaClass(LuaState* state) { registerDerivedLuaClass<Station>(state, "WorkStation", "Station"); }
+WorkStation::~WorkStation() {
+    if (const SmartPtr<Dialog> dialog = std::move(minigame_)) {
+        Application* app = Application::instance;
+        SceneManager* scenes = app ? app->getSceneManager().get() : nullptr;
+        if (Scene* scene = scenes ? scenes->getCurrentScene() : nullptr) scene->removeDialog(dialog.get());
+        dialog->setObsolete(true);
+    }
+}
+
+void WorkStation::registerLuaClass(LuaState* state) {
+    const LuaVar cls = registerDerivedLuaClass<Station>(state, "WorkStation", "Station");
+    if (!cls.isTable()) return;
+    LuaClassBinder<WorkStation>(state, cls)
+        .property("autoStart", &WorkStation::getAutoStart, &WorkStation::setAutoStart)
+        .readOnly("waitingForPatient", &WorkStation::isWaitingForPatient)
+        .setter("needsPatient", &WorkStation::setNeedsPatient)
+        .method("isHeroAtWorkTarget", std::function([](WorkStation* s) { return s->isHeroAtWorkTarget(); }));
+}
 
 void WorkStation::setup(const LuaVar& table) {
     Station::setup(table);
-    const LuaVar treatments = table.isTable() ? table.get("treatments") : LuaVar();
+    if (!table.isTable()) return;
+    if (table.get("workDirection").isString()) workDirection_ = table.get("workDirection").toString();
+    for (int i = 1;; ++i) {
+        const LuaVar name = table.get(utf8string::format("treatment%d", i));
+        if (!name.isString()) break;
+        addTreatment(name.toString());
+    }
+    const LuaVar treatments = table.get("treatments");
     if (!treatments.isTable()) return;
     for (const auto& entry : treatments)
         if (entry.value.isString()) addTreatment(entry.value.toString());
 }
+
+// --- treatments ---------------------------------------------------------------------------------
 
 void WorkStation::addTreatment(const utf8string& name) {
     if (!treatments_.contains(name)) treatments_.pushBack(name);
@@ -63,30 +118,81 @@ bool WorkStation::canAccept(Character* character) {
     return Station::canAccept(character) && scriptAcceptsMe(character);
 }
 
-bool WorkStation::onClick() {
-    Character* occupant = getOccupant(0);
-    GameLevel* shift = GameLevel::getCurrentGameLevel();
-    if (!occupant || canTreat(occupant->getDisease().get()) || (shift && shift->isEntertainerSelected()))
-        return Station::onClick();
-    const SmartPtr<Character> held(occupant);
-    if (BaseLevel* level = BaseLevel::getCurrent(); level && level->getHero())
-        level->getHero()->addTask(std::make_shared<ResetTreatmentChainTask>());
-    ObjectController* group = occupant->getController();
-    return group && group->onClick();
+// --- where the work is done ---------------------------------------------------------------------
+
+Target WorkStation::workTarget() {
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(getOccupant(0));
+    if (step && step->hasWorkPos()) return Target(step->getWorkPos().x, step->getWorkPos().y);
+    return Station::workTarget();
+}
+
+bool WorkStation::isHeroAtWorkTarget() {
+    BaseLevel* level = BaseLevel::getCurrent();
+    Object* hero = level ? level->getHero() : nullptr;
+    if (!hero) return false;
+    const PointF at = workTarget().getPosition();
+    return std::fabs(hero->getX() - at.x) <= 0.001f && std::fabs(hero->getY() - at.y) <= 0.001f;
+}
+
+// --- receiving and releasing --------------------------------------------------------------------
+
+bool WorkStation::canPlace(Object* character) {
+    auto* arriving = dynamic_cast<Character*>(character);
+    return needsPatient_ && arriving && (isOccupant(arriving) || isIncoming(arriving) || canAccept(arriving));
+}
+
+bool WorkStation::place(Object* character) {
+    if (!canPlace(character)) return false;
+    const SmartPtr<WorkStation> self(this);
+    const SmartPtr<Character> arriving(static_cast<Character*>(character));
+    if (ObjectController* group = arriving->getController()) group->setClickable(false);
+    arriving->setState(CharacterState::kWaitingInStation);
+    place(arriving.get());
+    const LuaVar sound = luaTable.isTable() ? luaTable.get("occupantEnterSound") : LuaVar();
+    if (sound.isString() && !sound.toString().empty()) playStationSound(sound.toString());
+    return true;
 }
 
 void WorkStation::updateArrivalState(Character* character) {
     Station::updateArrivalState(character);
     if (!character) return;
+    const SmartPtr<WorkStation> self(this);
     const SmartPtr<Character> held(character);
+    if (auto* patient = dynamic_cast<Patient*>(character)) patient->resetHealthDropTimer();
+    character->removeOverhead(true);
     character->setPosition(getCharacterPos());
     BaseLevel* level = BaseLevel::getCurrent();
     if (level && level->getGameLayer()) level->getGameLayer()->addChild(character);
     if (isCharacterPosRelative()) GameNode::reparentKeepingPosition(this, character);
-    showStepRequestOf(character);
+    onPatientEntered(character);
+    // What follows her (her shadow, her overhead and hearts bar) follows
+    // her into the station's space: the reparenting moved her before she
+    // had her new parent.
+    character->updateShadowPosition();
 }
 
-void WorkStation::showStepRequestOf(Character* patient) {
+void WorkStation::tellStatusObjects(const char* name) {
+    const LuaVar objects = luaTable.isTable() ? luaTable.get("statusObjects") : LuaVar();
+    if (!objects.isTable()) return;
+    // A copy: the calls may change the list.
+    KeshVector<LuaVar> values;
+    for (const auto& entry : objects)
+        if (entry.value.isTable()) values.pushBack(entry.value);
+    for (LuaVar& value : values) value[name].callMethodIfCallable(luaTable);
+}
+
+void WorkStation::onPatientEntered(Character* patient) {
+    if (!patient) return;
+    // The status objects' scripts may take the patient away, or the station.
+    const SmartPtr<WorkStation> self(this);
+    const SmartPtr<Character> held(patient);
+    tellStatusObjects("status_onPatientEntered");
+    heartReward_ = 1;
+    if (!isOccupant(patient)) return;
+    if (autoStart_) {
+        patient->addTask(std::make_shared<PatientInStationTask>(this));
+        return;
+    }
     const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient);
     if (!step) return;
     BaseLevel* level = BaseLevel::getCurrent();
@@ -99,24 +205,194 @@ void WorkStation::showStepRequestOf(Character* patient) {
     patient->showStepRequest(*step, quick, kind);
 }
 
-bool WorkStation::canPlace(Object* character) {
-    auto* arriving = dynamic_cast<Character*>(character);
-    return arriving && (isOccupant(arriving) || isIncoming(arriving) || canAccept(arriving));
+void WorkStation::onPatientLeft(Character* character) {
+    const SmartPtr<WorkStation> self(this);
+    tellStatusObjects("status_onPatientLeft");
+    setClickable(true);
+    onIncomingAdded(character);
 }
 
-bool WorkStation::place(Object* character) {
-    if (!canPlace(character)) return false;
-    place(static_cast<Character*>(character));
+void WorkStation::onIncomingAdded(Character* character) {
+    BaseLevel* level = BaseLevel::getCurrent();
+    GameNode* layer = level ? level->getGameLayer() : nullptr;
+    if (!layer) return;
+    KeshVector<SmartPtr<Character>> waiting;
+    for (GameNode* child = layer->getFirstChild(); child; child = child->getNextSibling()) {
+        auto* patient = dynamic_cast<Patient*>(child);
+        if (!patient || patient == character || child->isObsolete()) continue;
+        if ((patient->getState() == CharacterState::kUnassigned || patient->getState() == "waiting in queue") &&
+            workStationStepOf(patient))
+            waiting.pushBack(SmartPtr<Character>(patient));
+    }
+    for (const SmartPtr<Character>& patient : waiting) patient->createStationOverhead(0);
+}
+
+// --- clicks ----------------------------------------------------------------------------------------
+
+bool WorkStation::onClick() {
+    Character* occupant = getOccupant(0);
+    GameLevel* shift = GameLevel::getCurrentGameLevel();
+    if (!occupant || canTreat(occupant->getDisease().get()) || (shift && shift->isEntertainerSelected()))
+        return Station::onClick();
+    const SmartPtr<Character> held(occupant);
+    if (BaseLevel* level = BaseLevel::getCurrent(); level && level->getHero())
+        level->getHero()->addTask(std::make_shared<ResetTreatmentChainTask>());
+    ObjectController* group = occupant->getController();
+    return group && group->onClick();
+}
+
+bool WorkStation::createWorkTask(Character* selected) {
+    BaseLevel* level = BaseLevel::getCurrent();
+    Object* hero = level ? level->getHero() : nullptr;
+    if (Station::createWorkTask(selected)) {
+        if (hero) hero->addTask(std::make_shared<ResetTreatmentChainTask>());
+        return true;
+    }
+    if (autoStart_ || selected || !hero) return false;
+    const SmartPtr<WorkStation> self(this);
+    const SmartPtr<Object> heroine(hero);
+    addHeroSetTask(heroine.get());
+    if (getTotalOccupants() > 0) {
+        heroine->addTask(std::make_shared<WorkTask>(this, Target::ofNode(this)));
+        stopFaultySelectionBlink();
+        return true;
+    }
+    heroine->addTask(std::make_shared<ResetTreatmentChainTask>());
+    heroine->addTask(std::make_shared<WalkToTask>(Target::ofNode(this), false, WalkToTask::kNoDirection));
+    const WeakRef<WorkStation> station(this);
+    const WeakRef<Object> walker(hero);
+    heroine->addTask(std::make_shared<CallTask>([station, walker] {
+        if (station.alive() && walker.alive())
+            walker.getUnchecked()->setPosition(station.getUnchecked()->workTarget().getPosition());
+    }));
     return true;
+}
+
+// --- the work cycle ---------------------------------------------------------------------------------
+
+void WorkStation::setMinigame(Dialog* dialog) { minigame_ = dialog; }
+Dialog* WorkStation::getMinigame() const { return minigame_.get(); }
+void WorkStation::setGestureDialog(Dialog* dialog) { gestureDialog_ = dialog; }
+Dialog* WorkStation::getGestureDialog() const { return gestureDialog_.get(); }
+
+void WorkStation::releaseDialogs() {
+    minigame_ = nullptr;
+    gestureDialog_ = nullptr;
+}
+
+bool WorkStation::onWorkStart(WorkTask& task) {
+    auto* first = dynamic_cast<Patient*>(getOccupant(0));
+    if (first && first->getHearts() <= 0) return false;
+    if (isEntertainersWork(task)) return Station::onWorkStart(task);
+    GameLevel* shift = GameLevel::getCurrentGameLevel();
+    Character* occupant = getOccupant(0);
+    if (treatmentTimer_->isActive() || (occupant && !canTreat(occupant->getDisease().get()))) {
+        if (shift) shift->setTreatmentChain(0);
+        return false;
+    }
+    waitingForPatient_ = needsPatient_;
+    releaseDialogs();
+    task.setDuration(-1);
+    if (Station::onWorkStart(task)) return true;
+    if ((shift = GameLevel::getCurrentGameLevel())) shift->setTreatmentChain(0);
+    return false;
 }
 
 bool WorkStation::default_onWorkUpdate(WorkTask& task, int dt) {
     (void)dt;
     if (isEntertainersWork(task)) return false;
-    const std::shared_ptr<TreatmentStep> step = workStationStepOf(getOccupant(0));
+    const SmartPtr<WorkStation> self(this);
+    if (waitingForPatient_) {
+        Character* occupant = getOccupant(0);
+        if (!occupant && getNumIncoming() == 0) {
+            waitingForPatient_ = false;
+        } else if (!occupant) {
+            heroArrivedFirst_ = true;
+        } else {
+            const SmartPtr<Character> patient(occupant);
+            if (!canTreat(patient->getDisease().get())) return true;
+            patient->setState(CharacterState::kWorkingInStation);
+            const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient.get());
+            if (step && !step->hasProducts()) startStep(task);
+            waitingForPatient_ = false;
+        }
+        if (waitingForPatient_) return false;
+    }
+    if (heroArrivedFirst_) {
+        if (LevelProfile* profile = LevelProfile::current()) profile->addFirstAtWorkStation();
+        heroArrivedFirst_ = false;
+    }
+    Character* occupant = getOccupant(0);
+    if (!occupant) return true;
+    const SmartPtr<Character> patient(occupant);
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient.get());
+    // Every kind of step is worked as plain timed work.
+    patient->removeOverhead(true);
+    if (ObjectController* group = patient->getController()) group->setClickable(false);
+    if (ObjectController* group = getController()) group->setClickable(false);
+    if (needsPatient_ && getTotalOccupants() < getMaxOccupants()) return true;
     const PointF& at = getClockPos();
     if (step && step->getShowWorkClock() && !(at.x == 0 && at.y == 0) && !getClock()) showClock(task.getTimer());
     return false;
+}
+
+void WorkStation::startStep(WorkTask& task) {
+    const SmartPtr<Character> patient(getOccupant(0));
+    applyQuickTreatmentBonus(patient.get());
+    startWork(task, false);
+    if (const std::shared_ptr<Challenge> challenge = workStationChallenge())
+        challenge->onTreatmentStarted(dynamic_cast<Patient*>(patient.get()));
+}
+
+void WorkStation::startWork(WorkTask& task, bool afterDialog) {
+    const SmartPtr<Character> patient(getOccupant(0));
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient.get());
+    int duration = 0;
+    if (step) {
+        for (int i = 0; i < getNumOccupants(); ++i) step->playPatientAnimation(getOccupant(i));
+        if (!autoStart_) {
+            if (Character* hero = workStationHero()) {
+                setDirectionByName(hero, workDirection_);
+                step->playWorkAnimation(hero);
+            }
+        }
+        duration = step->getDuration();
+    }
+    if (!afterDialog) {
+        if (step) step->playStepSound(patient.get(), "workSound");
+    }
+    const int work = WholeNumbers::fromNumber(calcValue("workDuration", float(duration)));
+    if (work >= 0) {
+        task.getTimer()->reset();
+        task.setDuration(work);
+    }
+    if (step) step->playStepSound(patient.get(), "startTreatmentSound");
+}
+
+void WorkStation::onWorkFinish(WorkTask& task) {
+    Station::onWorkFinish(task);
+    if (isEntertainersWork(task)) return;
+    const SmartPtr<WorkStation> self(this);
+    removeClock();
+    releaseDialogs();
+    const SmartPtr<Character> patient(getOccupant(0));
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient.get());
+    if (step && !step->getWantedProducts().empty()) return;
+    if (step) {
+        if (!autoStart_ && !step->getWorkAnimation().name.empty())
+            if (Character* hero = workStationHero()) hero->playAnimation(hero->defaultAnimation());
+        if (!step->getPatientAnimation().name.empty())
+            for (int i = 0; i < getNumOccupants(); ++i)
+                if (Character* occupant = getOccupant(i)) occupant->playAnimation(occupant->defaultAnimation());
+        extendTreatmentChain();
+    }
+    if (luaTable.isTable() && luaTable.get("defaultAnimationOnFinish").isTrue())
+        for (int i = 0; i < getNumOccupants(); ++i)
+            if (Character* occupant = getOccupant(i)) occupant->playAnimation(occupant->defaultAnimation());
+    const LuaVar direction = luaTable.isTable() ? luaTable.get("directionOnFinish") : LuaVar();
+    if (direction.isString())
+        for (int i = 0; i < getNumOccupants(); ++i) setDirectionByName(getOccupant(i), direction.toString());
+    if (patient && isOccupant(patient.get()) && canTreat(patient->getDisease().get())) startCure();
 }
 
 void WorkStation::onWorkCancel(WorkTask& task) {
@@ -124,18 +400,124 @@ void WorkStation::onWorkCancel(WorkTask& task) {
     removeClock();
 }
 
-void WorkStation::onWorkFinish(WorkTask& task) {
-    Station::onWorkFinish(task);
-    if (isEntertainersWork(task)) return;
-    removeClock();
-    Character* occupant = getOccupant(0);
-    const std::shared_ptr<Disease>& disease = occupant ? occupant->getDisease() : nullptr;
-    if (disease && !disease->allStepsDone()) finishStep(occupant);
+// --- the treatment --------------------------------------------------------------------------------
+
+void WorkStation::tick(int dt) {
+    Station::tick(dt);
+    if (treatmentTimer_->isActive()) updateCure(dt);
 }
 
-void WorkStation::finishStep(Character* patient) {
-    const std::shared_ptr<Disease> disease = patient ? patient->getDisease() : nullptr;
-    if (!disease) return;
-    disease->setCurrentStepIndex(disease->getCurrentStepIndex() + 1);
-    if (GameLevel* shift = GameLevel::getCurrentGameLevel()) shift->setTreatmentChain(shift->getTreatmentChain() + 1);
+void WorkStation::startCure() {
+    treatmentTimer_->setActive(true);
+    Character* patient = getOccupant(0);
+    if (const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient)) {
+        treatmentTimer_->reset();
+        const double duration =
+            double(calcValue("treatmentDropTimeMultiplier", 1.0f)) * double(step->getTreatmentDuration());
+        treatmentTimer_->setDuration(WholeNumbers::fromNumber(duration));
+        step->playTreatmentAnimation(patient, treatmentTimer_->getDuration());
+    }
+    if (treatmentTimer_->getDuration() > 0)
+        luaMember("onCureStart").callMethodIfCallable(LuaVar::fromNumber(getLuaState(), treatmentTimer_->getDuration()));
+    else
+        finishCure();
+}
+
+void WorkStation::updateCure(int dt) {
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(getOccupant(0));
+    if (!step || treatmentTimer_->expired()) {
+        finishCure();
+        return;
+    }
+    const PointF& at = getClockPos();
+    if (step->getShowTreatmentClock() && !(at.x == 0 && at.y == 0) && !getClock()) showClock(treatmentTimer_);
+    treatmentTimer_->update(dt);
+}
+
+void WorkStation::finishCure() {
+    // The scripts may take the patient away, or the station.
+    const SmartPtr<WorkStation> self(this);
+    luaMember("onCureFinish").callMethodIfCallable();
+    const SmartPtr<Character> patient(getOccupant(0));
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient.get());
+    if (step) step->finishTreatmentAnimation(patient.get());
+    removeClock();
+    treatmentTimer_->setActive(false);
+    if (!patient) return;
+    auto* treated = dynamic_cast<Patient*>(patient.get());
+    if (const std::shared_ptr<Challenge> challenge = workStationChallenge()) challenge->onTreatmentFinished(treated);
+    const std::shared_ptr<Disease> disease = patient->getDisease();
+    bool cured = false;
+    if (disease) {
+        disease->setCurrentStepIndex(disease->getCurrentStepIndex() + 1);
+        cured = disease->allStepsDone();
+    }
+    if (disease && !cured && canTreat(disease.get())) {
+        setClickable(!autoStart_);
+        if (ObjectController* group = patient->getController()) group->setClickable(false);
+        patient->setState(CharacterState::kWaitingInStation);
+        onPatientEntered(patient.get());
+    } else {
+        patient->setController(nullptr);
+        if (ObjectController* group = patient->getController()) group->setHighlightState(0);
+        patient->setState(CharacterState::kUnassigned);
+    }
+    rewardHearts(patient.get(), step.get());
+    if (const std::shared_ptr<Challenge> challenge = workStationChallenge()) {
+        if (cured) challenge->onPatientCured(treated, getName());
+        if (disease) challenge->onTreatmentStepDone(treated, getName());
+    }
+}
+
+// --- rewards ------------------------------------------------------------------------------------
+
+void WorkStation::rewardHearts(Character* patient, const TreatmentStep* step) {
+    if (step && (step->getType() == TreatmentStep::Minigame || step->getType() == TreatmentStep::Gesture)) return;
+    if (auto* treated = dynamic_cast<Patient*>(patient)) treated->addHearts(heartReward_);
+}
+
+void WorkStation::applyQuickTreatmentBonus(Character* patient) {
+    if (autoStart_ || !patient) return;
+    const std::shared_ptr<Challenge> challenge = workStationChallenge();
+    if (patient->getRequestTimer()->expired()) {
+        if (challenge) challenge->onTreatmentWithoutQuickBonus(dynamic_cast<Patient*>(patient));
+        return;
+    }
+    const int hearts = levelWholeValue("quickTreatmentBonus", 1);
+    const PointF at = getOverheadPosition() + getPosition();
+    if (auto* first = dynamic_cast<Patient*>(getOccupant(0))) {
+        first->addHearts(hearts);
+        if (challenge) challenge->onQuickTreatmentBonus(first, hearts);
+    }
+    if (BaseLevel* level = BaseLevel::getCurrent()) {
+        const PointF floater = GameNode::convertPoint(at, getParent(), level->getFloaterLayer());
+        level->createGenericFloater("DOUBLE_HEART_BONUS", floater.x, floater.y, getName());
+    }
+    if (LevelProfile* profile = LevelProfile::current()) profile->addQuickTreatmentBonus();
+    if (const std::shared_ptr<Challenge> after = workStationChallenge()) after->onQuickTreatmentBonusDone();
+}
+
+void WorkStation::extendTreatmentChain() {
+    GameLevel* shift = GameLevel::getCurrentGameLevel();
+    if (!shift) return;
+    const int chain = WholeNumbers::saturated(int64_t(shift->getTreatmentChain()) + 1);
+    shift->setTreatmentChain(chain);
+    if (const std::shared_ptr<Challenge> challenge = workStationChallenge()) challenge->onTreatmentCombo(chain);
+    const int start = levelWholeValue("treatmentChainStart", 2);
+    if (chain < start) return;
+    const int bonus = levelWholeValue("treatmentChainBonus", 1);
+    // Each factor within the int range: the product stays within 64 bits.
+    const int hearts = WholeNumbers::saturated(int64_t(WholeNumbers::saturated(int64_t(chain) - start + 1)) * bonus);
+    const PointF at = getOverheadPosition() + getPosition();
+    const PointF screen = GameNode::convertPoint(at, getParent(), nullptr);
+    shift->flyHeartsToGui(screen.x, screen.y, hearts, false);
+    const PointF floater = GameNode::convertPoint(at, getParent(), shift->getFloaterLayer());
+    LuaState* lua = getLuaState();
+    LuaVar setup = LuaVar::none(lua).newTable();
+    setup.rawSetField("name", LuaVar(lua, getName()));
+    setup.rawSetField("textId", LuaVar(lua, "TREATMENT_CHAIN_BONUS"));
+    setup.rawSetField("x", LuaVar::fromNumber(lua, floater.x));
+    setup.rawSetField("y", LuaVar::fromNumber(lua, floater.y));
+    setup.rawSetField("align", LuaVar(lua, "center"));
+    shift->createFloater(setup);
 }

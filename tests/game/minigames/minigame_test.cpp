@@ -10,7 +10,9 @@
 
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/minigames/minigame.h"
+#include "game/world/characters/character.h"
 #include "game/world/level/base_level.h"
+#include "game/world/stations/work_station.h"
 #include "sprites/sprite.h"
 
 namespace {
@@ -196,6 +198,47 @@ TEST_F(MinigameTest, AShownMinigameFreezesTheLevelsPlayUntilItIsHiddenOrClosed) 
     Kesh::SmartPtr<BaseLevel> next(new BaseLevel());
     first->hide();
     EXPECT_EQ(next->getOpenMinigames(), 0);
+}
+
+// A station that counts what its minigame tells it.
+class NotedStation : public WorkStation {
+public:
+    void onMinigameShown() override { heard += "shown;"; }
+    void onMinigameClosed() override { heard += "closed;"; }
+    std::string heard;
+};
+
+TEST_F(MinigameTest, TheStationsMinigameTakesItsPatientTellsItWhenShownAndClosedAndEndsFinishedOrNot) {
+    Kesh::SmartPtr<NotedStation> station(new NotedStation());
+    Kesh::SmartPtr<Character> patient(new Character());
+    station->place(patient.get());
+    for (bool won : {true, false}) {
+        station->heard.clear();
+        Kesh::SmartPtr<Minigame> game = create("Pairs");
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->getState(), Minigame::New);
+        game->setStation(station.get());
+        EXPECT_EQ(game->getPatient(), patient.get());
+        game->show();
+        EXPECT_EQ(game->getState(), Minigame::Playing);
+        EXPECT_FALSE(game->isFinished());
+        if (won) {
+            game->setHeartsToReward(3);
+            game->setState(Minigame::Finished);
+        }
+        game->close();
+        EXPECT_EQ(game->getState(), won ? Minigame::ClosingFinished : Minigame::Closing);
+        EXPECT_EQ(game->heartsToReward(), won ? 3 : 0);
+        EXPECT_EQ(station->heard, "shown;closed;");
+    }
+    // A station gone is told nothing.
+    Kesh::SmartPtr<Minigame> game = create("Pairs");
+    game->setStation(station.get());
+    station->leave(patient.get());
+    station = nullptr;
+    game->show();
+    game->close();
+    EXPECT_EQ(game->getStation(), nullptr);
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(DiamondSceneTest, MissingNodesAndABoughtFormOfAnotherClassAreSkippedWithA
         {"no count, panel or badge", "scenes.diamond.components = nil", "no node \"diamonds\"", true},
         {"a bought form that is no present", "boughtClass = 'SpriteExt'", "makes no present", true},
         {"a room without a level", "scenes.diamond.components = nil",
-         "script/rooms/diamond_scene.lua: no table \"levelDesc\"", false},
+         "script/rooms/diamond_scene.lua: \"levelDesc\" is nil, not a table; the room has no level", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

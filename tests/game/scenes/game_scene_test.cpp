@@ -14,6 +14,7 @@
 #include "game/progress/player.h"
 #include "game/scenes/game_scene.h"
 #include "game/world/level/game_level.h"
+#include "platform/platform.h"
 #include "media/sound/sound_manager.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
@@ -122,13 +123,29 @@ TEST_F(GameSceneTest, MissingDefaultsAndLevelScriptsAreSkippedAndAMissingRoomSti
     EXPECT_FALSE(scene->getLevel());
 }
 
-TEST_F(GameSceneTest, ALevelDescriptionThatMakesNoGameLevelLeavesTheSceneWithoutOne) {
-    for (const char* description : {"levelDesc = 3", "levelDesc = { class = 'Sprite' }", "levelDesc = { }"}) {
-        SCOPED_TRACE(description);
-        writeData("script/rooms/ward.lua", description);
+TEST_F(GameSceneTest, ALevelDescriptionThatMakesNoGameLevelLeavesTheSceneWithoutOneAndSaysWhy) {
+    const struct {
+        const char* description;
+        const char* why;
+    } cases[] = {
+        {"levelDesc = 3", "\"levelDesc\" is 3, not a table"},
+        {"levelDesc = 'ward'", "\"levelDesc\" is the string \"ward\", not a table"},
+        {"levelDesc = { class = 'Sprite' }", "\"levelDesc\" names the class \"Sprite\", not \"GameLevel\""},
+        {"levelDesc = { }", "\"levelDesc\" names the class nil, not \"GameLevel\""},
+    };
+    // The files that describe the level, in the order they ran.
+    const std::string files =
+        "script/rooms/ward.lua, script/rooms/defaults/ward_game.lua, script/levels/l1.lua, script/levels/l1_2.lua: ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        writeData("script/rooms/ward.lua", c.description);
+        Kesh::Platform::clearDebugOutputRecord();
         GameScene* scene = visitGame();
         ASSERT_TRUE(scene);
         EXPECT_FALSE(scene->getLevel());
+        std::string debug;
+        for (const auto& line : Kesh::Platform::debugOutputRecord()) debug += line;
+        EXPECT_NE(debug.find(files + c.why + "; the room has no level\n"), std::string::npos) << debug;
         scene->handleCommand("menu", nullptr);
         scene->tick(16);
         EXPECT_EQ(menus(scene), 0) << "no level, no menu";

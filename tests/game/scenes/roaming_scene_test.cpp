@@ -134,7 +134,10 @@ TEST_F(RoamingSceneTest, ARoomWithoutALevelSaysSoAndItsCommandsAndStepsPassItOve
     EXPECT_FALSE(room->getLevel());
     std::string debug;
     for (const auto& line : Kesh::Platform::debugOutputRecord()) debug += line;
-    EXPECT_NE(debug.find("script/rooms/hall.lua: no table \"levelDesc\""), std::string::npos) << debug;
+    EXPECT_NE(debug.find("script/rooms/hall.lua, script/rooms/defaults/hall_roam.lua: \"levelDesc\" is the string "
+                         "\"nothing\", not a table; the room has no level"),
+              std::string::npos)
+        << debug;
     for (const char* command : {"video_fade", "video_add_concept"}) room->handleCommand(command, nullptr);
     EXPECT_EQ(player().getQueuedAnimation().bytes(), "");
     room->tick(16);

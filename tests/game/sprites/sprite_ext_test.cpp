@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/random.h"
@@ -186,13 +188,10 @@ TEST_F(SpriteExtTest, DepthComparesFloorsThenNamesThenAStableDraw) {
 }
 
 TEST_F(SpriteExtTest, EqualNamesOnOneFloorDrawASortPrioOnceAndKeepIt) {
-    // A generator whose next draw would be 0 in the range 0 to 32767: the
-    // state that steps to 0 (a * s + 11 = 0 mod 2^48).
+    // The draws leave the game's generator as it was: what the game draws
+    // does not hang on how often the depth order needed a tie broken.
     Random::global = std::make_shared<Random>(0);
-    const uint64_t mask = (1ULL << 48) - 1, a = 0x5DEECE66DULL;
-    uint64_t inverse = 1;  // a^-1 mod 2^48 by Newton's iteration
-    for (int i = 0; i < 6; ++i) inverse = (inverse * (2 - a * inverse)) & mask;
-    Random::global->setState(((mask + 1 - 0xB) * inverse) & mask);
+    const uint64_t gameState = Random::global->state();
 
     SmartPtr<SpriteExt> a1(new SpriteExt(0, 200)), a2(new SpriteExt(0, 200));
     a1->setName("bed");
@@ -205,6 +204,7 @@ TEST_F(SpriteExtTest, EqualNamesOnOneFloorDrawASortPrioOnceAndKeepIt) {
     EXPECT_LE(p2, 32767);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(a1->compareDepth(a2.get(), 200), first) << "the order stays";
     EXPECT_EQ(a1->getLuaTable().get("sortPrio").toNumber(), p1);
+    EXPECT_EQ(Random::global->state(), gameState);
     Random::global.reset();
 }
 
@@ -225,15 +225,91 @@ TEST_F(SpriteExtTest, MovesKeepTheGameLayerInFloorOrder) {
     EXPECT_EQ(layer.order(), "b a c gone ");
     a->setImage(image(10, 400));  // floor 500: past the end
     EXPECT_EQ(layer.order(), "b c gone a ");
-    c->setImage(image(10, 1));  // floor 301 grows: past the obsolete one, before a
-    EXPECT_EQ(layer.order(), "b gone c a ");
-    a->setImage(image(10, 1));  // floor 101 shrinks: from the first child
-    EXPECT_EQ(layer.order(), "a b gone c ");
+    c->setImage(image(10, 1));  // floor 301 grows: still before a (the obsolete one is passed over)
+    EXPECT_EQ(layer.order(), "b c gone a ");
+    a->setImage(image(10, 1));  // floor 101 shrinks: back before b
+    EXPECT_EQ(layer.order(), "a b c gone ");
     // Another parent keeps its order.
     SmartPtr<SpriteExt> other(new SpriteExt());
     GameNode::attachChild(other.get(), b.get());
     b->setImage(image(10, 900));
     EXPECT_EQ(b->getParent(), other.get());
+}
+
+// A sprite that counts the world floors read of it: a comparison in the
+// depth order reads one.
+class FloorCountingSprite : public SpriteExt {
+public:
+    FloorCountingSprite(float y, const std::string& name) : SpriteExt(0, y) { setName(utf8string(name.c_str())); }
+    float getWorldFloor() const override {
+        ++reads;
+        return SpriteExt::getWorldFloor();
+    }
+    static inline long reads = 0;
+};
+
+// Whether the live sprites of the layer stand in depth order.
+::testing::AssertionResult inDepthOrder(GameNode* layer) {
+    SpriteExt* before = nullptr;
+    for (GameNode* n = layer->getFirstChild(); n; n = n->getNextSibling()) {
+        auto* s = dynamic_cast<SpriteExt*>(n);
+        if (!s || s->isObsolete()) continue;
+        // Equal priorities (drawn at random) may stand either way.
+        if (before && before->compareDepth(s, before->getWorldFloor()) > 0)
+            return ::testing::AssertionFailure() << before->getName().bytes() << " before " << s->getName().bytes();
+        before = s;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SpriteExtTest, AnAddedSpriteTakesItsPlaceInTheDepthOrderAmongMovedAndDepartedOnes) {
+    SpriteRow layer;
+    TestLevel level;
+    level.gameLayer = layer.node.get();
+    std::mt19937 random(5);
+    std::vector<SmartPtr<SpriteExt>> sprites;
+    for (int i = 0; i < 1500; ++i) {
+        // Forty floors, many sprites on each: there the names decide.
+        SmartPtr<SpriteExt> s(new SpriteExt(0, float(random() % 40) * 10));
+        s->setName(utf8string(("s" + std::to_string(random() % 100000) + "_" + std::to_string(i)).c_str()));
+        layer.node->addChild(s.get());
+        sprites.push_back(s);
+        // Moves (re-placed where they stand, leaving the index's keys
+        // stale), departures and purges between the additions.
+        SpriteExt* other = sprites[random() % sprites.size()].get();
+        if (i % 3 == 0) other->setY(float(random() % 400));
+        if (i % 17 == 0) other->setObsolete(true);
+        if (i % 101 == 0) GameNode::purgeObsolete(layer.node.get());
+        ASSERT_TRUE(inDepthOrder(layer.node.get())) << "after adding " << i;
+    }
+}
+
+TEST_F(SpriteExtTest, SpritesAddedToACrowdedFloorAreComparedAboutLogarithmicallyOften) {
+    // Patients made one after another at the door: one floor, names in the
+    // order of their numbers, which is not the order of their bytes; their
+    // hearts' bars, all named alike (their random priorities decide), each
+    // made at one floor and moved to another at once.
+    constexpr int kCount = 4000;
+    const struct {
+        const char* what;
+        bool sameName;
+        float move;
+    } cases[] = {{"patients", false, 0}, {"bars", true, 880}};
+    for (const auto& c : cases) {
+        SpriteRow layer;
+        TestLevel level;
+        level.gameLayer = layer.node.get();
+        std::vector<SmartPtr<SpriteExt>> sprites;
+        FloorCountingSprite::reads = 0;
+        for (int i = 1; i <= kCount; ++i) {
+            sprites.emplace_back(new FloorCountingSprite(880, c.sameName ? "health" : "patient" + std::to_string(i)));
+            layer.node->addChild(sprites.back().get());
+            if (c.move != 0) sprites.back()->setY(880 + c.move);
+        }
+        EXPECT_TRUE(inDepthOrder(layer.node.get())) << c.what;
+        // A walk along the list would read about kCount^2 / 4 floors.
+        EXPECT_LT(FloorCountingSprite::reads, 60L * kCount) << c.what;
+    }
 }
 
 TEST_F(SpriteExtTest, ImageChangesRePlaceOnlyWhenTheFirstFrameSizeChanges) {

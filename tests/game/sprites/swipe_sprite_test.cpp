@@ -172,6 +172,33 @@ TEST_F(SwipeSpriteTest, AnItemThatHoldsTheCarouselIsRefused) {
     }
 }
 
+// The other way round: an item (or a node below it) that takes the
+// carousel, or a node above it, as its child afterwards would hang the
+// carousel below its own row, a ring of references that nothing frees.
+TEST_F(SwipeSpriteTest, AnItemTakingTheCarouselAsItsChildIsRefused) {
+    make(2);
+    GameNode* parent = s->getParent();
+    app.run("item = gameTree:addChild({ class = 'Sprite' }) s:addItem(item)"
+            " inner = item:addChild({ class = 'Sprite' })");
+    ASSERT_EQ(s->getItemCount(), 3);
+    for (const char* code : {"item:addChild(s)", "inner:addChild(s)", "item:addChild(gameTree)"}) {
+        Platform::clearDebugOutputRecord();
+        EXPECT_TRUE(app.run(std::string("return ") + code).isNil()) << code;
+        EXPECT_EQ(s->getParent(), parent) << code;
+        EXPECT_EQ(app.gameTree->getParent(), nullptr) << code;
+        ASSERT_EQ(Platform::debugOutputRecord().size(), 1u) << code;
+        EXPECT_NE(Platform::debugOutputRecord()[0].find("it holds that node"), std::string::npos) << code;
+    }
+    // Nothing is left holding the carousel once the tree lets it go.
+    WeakRef<SwipeSprite> carousel;
+    carousel = s;
+    app.run("item = nil inner = nil s = nil collectgarbage()");
+    app.gameTree->removeChild(s->getItemParent());
+    app.gameTree->removeChild(s);
+    s = nullptr;
+    EXPECT_FALSE(carousel.alive());
+}
+
 TEST_F(SwipeSpriteTest, SettingActiveItemFromTheScriptJumps) {
     make(4);
     app.run("s.activeItem = 2");

@@ -176,7 +176,8 @@ TEST_F(CharacterTest, TheWalkSpeedFollowsTheFacingAndIsNeverBelowOne) {
         float expected;
     } cases[] = {
         {"600", 0, 300}, {"600", 2, 300}, {"600", 1, 600}, {"600", 3, 600},
-        {"1", 0, 1},     {"-50", 1, 1},   {"0/0", 3, 1},
+        {"1", 0, 1},     {"-50", 1, 1},
+        {"0/0", 3, 600},  // no number: left out, the default walks
     };
     for (const Case& c : cases) {
         run(std::string("nurse.walkSpeed = ") + c.speed);

@@ -16,6 +16,7 @@
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "game/world/tasks/work_task.h"
+#include "platform/platform.h"
 
 using namespace Kesh;
 
@@ -97,6 +98,24 @@ TEST_F(HelperCharacterTest, AnIdleHelperIsSentHomeOncePerIdlePeriod) {
     clown->setStationaryActive(true);
     clown->tick(1000);
     EXPECT_EQ(sentHome(), 3);
+}
+
+// Without the function the call failed into the error handler with
+// "attempt to call a nil value", naming nothing to look for.
+TEST_F(HelperCharacterTest, AHelperWithoutBackToWaitPositionIsNamedOnce) {
+    SmartPtr<StationaryCharacter> clown = app.registry().createFromTable<StationaryCharacter>(
+        run("return { class = 'StationaryCharacter', name = 'clown', backToSpotDuration = 100 }"));
+    level->getGameLayer()->addChild(clown.get());
+    Platform::clearDebugOutputRecord();
+    for (int period = 0; period < 3; ++period) {
+        clown->tick(100);
+        EXPECT_FALSE(clown->getStationaryTimer().isActive()) << "the timer stops all the same";
+        clown->resetStationaryTimer();
+    }
+    ASSERT_EQ(Platform::debugOutputRecord().size(), 1u);
+    EXPECT_NE(Platform::debugOutputRecord()[0].find(
+                  "levelDesc: the helper \"clown\" has no function \"backToWaitPosition\"; it stays where it is"),
+              std::string::npos);
 }
 
 TEST_F(HelperCharacterTest, TheSpotTheTypeAndTheListComeFromTheScript) {

@@ -40,6 +40,25 @@ protected:
     }
 };
 
+// A multiplier of 0 or below stopped every patient where she stood, and
+// the shift never ended: it is named once and the default 1 walks.
+TEST_F(PatientTest, AWalkSpeedMultiplierThatStopsPatientsIsNamedAndTheDefaultUsed) {
+    for (const char* multiplier : {"0", "-2", "0/0", "'fast'", "{}"}) {
+        SCOPED_TRACE(multiplier);
+        Platform::clearDebugOutputRecord();
+        SmartPtr<BaseLevel> fresh = makeLevel(false);  // a level of its own: its notes are new
+        run("level.getDifficultyValue = function(self, value) return value end "
+            "level.values = { patientWalkSpeedMultiplier = " + std::string(multiplier) + " }");
+        SmartPtr<Patient> walker = made("walkSpeed = 300");
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(walker->getWalkSpeed(), 300.0f);
+        EXPECT_FLOAT_EQ(made("walkSpeed = 200")->getWalkSpeed(), 200.0f);
+        std::string said;
+        for (const auto& line : Platform::debugOutputRecord()) said += line;
+        EXPECT_NE(said.find("patientWalkSpeedMultiplier\""), std::string::npos) << said;
+        EXPECT_EQ(Platform::debugOutputRecord().size(), 1u) << "once: " << said;
+    }
+}
+
 TEST_F(PatientTest, TheSetupSaturatesHostileNumbersAndKeepsTheAgeInItsRange) {
     struct Case {
         const char* fields;
@@ -189,6 +208,9 @@ TEST_F(PatientTest, ClothesTheCopyAndTheLuaFace) {
     // A patient walks at its character speed times "patientWalkSpeedMultiplier".
     run("own.walkSpeed = 400; own.patientWalkSpeedMultiplier = 0.5");
     EXPECT_FLOAT_EQ(own->getWalkSpeed(), 200.0f);
+    // At least 1 unit a second after the multiplier, too.
+    run("own.walkSpeed = 1; own.patientWalkSpeedMultiplier = 0.001");
+    EXPECT_FLOAT_EQ(own->getWalkSpeed(), 1.0f);
 
     // The emotion of 1 to 4 hearts is an "h1" part as well.
     struct Look {

@@ -12,6 +12,7 @@
 
 #include "game/sprites/sprite_ext.h"
 #include "level_fixture.h"
+#include "platform/platform.h"
 
 using namespace Kesh;
 
@@ -32,6 +33,7 @@ protected:
     float value(const std::string& code, const char* name, float defaultValue, bool withObject = true) {
         SmartPtr<BaseLevel> level = makeLevel(false);
         SmartPtr<SpriteExt> object(new SpriteExt());
+        object->setName("bed");
         setGlobal("L", level->getLuaTable());
         setGlobal("o", object->getLuaTable());
         run(std::string(kResolver) + code);
@@ -87,27 +89,65 @@ TEST_F(DifficultyValuesTest, ABaseOnlyTheObjectsClassHoldsDoesNotCount) {
     run("getClass('BaseLevel').values = nil");
 }
 
-TEST_F(DifficultyValuesTest, WhatTheScriptCannotResolveCountsAsZero) {
+TEST_F(DifficultyValuesTest, WhatTheScriptCannotResolveIsNamedOnceAndLeftOut) {
+    // What is not a finite number once resolved is left out: a base leaves
+    // the default, a factor or summand does nothing. Each is named once,
+    // with its table and, for the object's tables, the object.
     struct Case {
         const char* code;
         float expected;
+        const char* note;
     };
     const Case cases[] = {
-        {"L.getDifficultyValue = nil L.values = { speed = 4 } L.valueAdders = { speed = 2 }", 0},
-        {"L.getDifficultyValue = function() error('broken') end L.values = { speed = 4 }", 0},
-        {"L.values = { speed = 'fast' }", 0},
-        {"L.values = { speed = '2.5' }", 2.5f},
-        {"L.values = { speed = 4 } o.valueMultipliers = { speed = {} }", 0},  // resolves to nil
-        {"L.getDifficultyValue = 5 L.values = { speed = 4 }", 0},
+        {"L.getDifficultyValue = nil L.values = { speed = 4 } L.valueAdders = { speed = 2 }", 9,
+         "the level has no function \"getDifficultyValue\"; its tuned values are left out and their defaults used"},
+        {"L.getDifficultyValue = 5 L.values = { speed = 4 }", 9, "the level has no function \"getDifficultyValue\""},
+        {"L.getDifficultyValue = function() error('broken') end L.values = { speed = 4 }", 9,
+         "the level's value \"values.speed\" is nil, not a number; it is left out (the default is 9)"},
+        {"L.values = { speed = 'fast' }", 9,
+         "the level's value \"values.speed\" is the string \"fast\", not a number; it is left out (the default is "
+         "9)"},
+        {"L.values = { speed = {} }", 9, "the level's value \"values.speed\" is nil, not a number"},
+        {"L.getDifficultyValue = function(self, v) return v end L.values = { speed = {} }", 9,
+         "the level's value \"values.speed\" is a table, not a number"},
+        {"L.values = { speed = 0/0 }", 9, "the level's value \"values.speed\" is nan, not a number"},
+        {"L.values = { speed = 1/0 }", 9, "the level's value \"values.speed\" is inf, not a number"},
+        {"L.values = { speed = 1e300 }", 9,
+         "the level's value \"values.speed\" is 1e+300, beyond the numbers the game counts; it is left out"},
+        {"L.values = { speed = 4 } o.valueMultipliers = { speed = {} }", 4,
+         "the value \"valueMultipliers.speed\" of \"bed\" is nil, not a number; it is left out"},
+        {"o.speed = -1/0 L.values = { speed = 4 } L.valueAdders = { speed = 'x' }", 4,
+         "the value \"speed\" of \"bed\" is -inf, not a number; it is left out"},
+        {"L.values = { speed = 1e30 } L.valueMultipliers = { speed = 1e30 }", 9,
+         "the value \"speed\" comes to inf; the default 9 is used"},
+        // A number in a string is a number to the script's conversion.
+        {"L.values = { speed = '2.5' }", 2.5f, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(value(c.code, "speed", 9), c.expected) << c.code;
+    for (const Case& c : cases) {
+        Platform::clearDebugOutputRecord();
+        EXPECT_EQ(value(c.code, "speed", 9), c.expected) << c.code;
+        std::string said;
+        for (const auto& line : Platform::debugOutputRecord()) said += line;
+        if (*c.note)
+            EXPECT_NE(said.find(std::string("levelDesc: ") + c.note), std::string::npos) << c.code << "\n" << said;
+        else
+            EXPECT_EQ(said, "") << c.code;
+    }
+    // Once a level: asked again, the same mistake is not named again.
+    SmartPtr<BaseLevel> level = makeLevel(false);
+    setGlobal("L", level->getLuaTable());
+    run(std::string(kResolver) + "L.values = { speed = 'fast', other = 'slow' }");
+    Platform::clearDebugOutputRecord();
+    for (int i = 0; i < 3; ++i) level->getDifficultyValue("speed", nullptr, 1);
+    level->getDifficultyValue("other", nullptr, 1);
+    EXPECT_EQ(Platform::debugOutputRecord().size(), 2u);
 }
 
 TEST_F(DifficultyValuesTest, EveryStepIsASingleFloat) {
     // 2^24 + 1 is no float: the summand is lost.
     EXPECT_EQ(value("L.values = { n = 16777216 } L.valueAdders = { n = 1 }", "n", 0), 16777216.0f);
     EXPECT_EQ(value("L.values = { n = 0.1 } L.valueMultipliers = { n = 3 }", "n", 0), 0.1f * 3.0f);
-    EXPECT_EQ(value("L.values = { n = 1e300 }", "n", 0), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(value("L.values = { n = 3e38 }", "n", 0), 3e38f);
 }
 
 TEST_F(DifficultyValuesTest, TheStackIsLeftAsFound) {

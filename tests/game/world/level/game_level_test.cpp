@@ -178,7 +178,7 @@ TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {
         {"a guest challenge shift has three", 2, "beach", "", 100, 200, 300, 330, "100 200 300"},
         {"the values change the thresholds but not the labels", 0, "",
          "values = { star1Score = 10.9, star3Score = 1e12 }", 10, 200, INT_MAX, INT_MAX, "100 200 300"},
-        {"NaN counts as 0", 0, "", "values = { star2Score = 0/0 }", 100, 0, 300, 330, "100 200 300"},
+        {"NaN is named and left out", 0, "", "values = { star2Score = 0/0 }", 100, 200, 300, 330, "100 200 300"},
     };
     for (const Case& c : cases) {
         profile->challenge = c.challenge;

@@ -38,6 +38,8 @@ namespace ShiftFixture {
 struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
     ShiftProfile() : AbstractPlayer("shift") {}
     void addHeroWalkDistance(float) override {}
+    void addQuickTreatmentBonus() override { ++quickBonuses; }
+    void addFirstAtWorkStation() override { ++firstAtStation; }
     int getUnlockedEpisode() const override { return 1; }
     int getUnlockedShift() const override { return 1; }
     int getEpisode() const override { return episode; }
@@ -102,6 +104,7 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
     void writeShiftRecord(const ShiftRecordValues& values) override { record = values; }
 
     int episode = 1, shift = 1, challenge = 0;
+    int quickBonuses = 0, firstAtStation = 0;
     int starScores[3] = {100, 200, 300};
     Kesh::utf8string roomException, queuedAnimation, queuedList, room;
     std::set<std::string> owned, unlocks, flagged, introductions;

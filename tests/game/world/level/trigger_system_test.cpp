@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
+#include "platform/platform.h"
 #include "shift_fixture.h"
 
 using namespace Kesh;
@@ -69,6 +72,36 @@ TEST_F(TriggerSystemTest, DelaysChainOnTheLatestTriggerAndEqualTimesFireInListOr
     EXPECT_EQ(triggers->latestTime(), 0);
 }
 
+TEST_F(TriggerSystemTest, ALongListWithDelaysBackAndForthLoadsInTheOrderOfItsTimes) {
+    // Delays of -1000 to 1000 ms, each after the latest trigger so far:
+    // times go back and forth and many are equal, which keep the list's
+    // order.
+    constexpr int kCount = 3000;
+    run("list = {} for k = 1, " + std::to_string(kCount) +
+        " do list[k] = { trigger = 't' .. k, delay = (k * 7919) % 2001 - 1000 } end");
+    SmartPtr<GameLevel> level = shift("list");
+    struct Expected {
+        std::string name;
+        int time;
+    };
+    std::vector<Expected> expected;
+    int latest = 0;
+    for (int k = 1; k <= kCount; ++k) {
+        const int time = latest + (k * 7919) % 2001 - 1000;
+        expected.push_back({"t" + std::to_string(k), time});
+        latest = std::max(latest, time);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Expected& a, const Expected& b) { return a.time < b.time; });
+    const auto& triggers = level->getTriggerSystem()->getTriggers();
+    ASSERT_EQ(triggers.size(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(triggers[i]->name.bytes(), expected[i].name) << i;
+        ASSERT_EQ(triggers[i]->time, expected[i].time) << i;
+    }
+    EXPECT_EQ(level->getTriggerSystem()->latestTime(), latest);
+}
+
 TEST_F(TriggerSystemTest, TheDifficultyValuesStretchDelaysDownToTheirFloor) {
     struct Case {
         const char* values;
@@ -104,7 +137,8 @@ TEST_F(TriggerSystemTest, OnlyAFalseAnswerVetoesAndTheNextChainsOnTheSameStart) 
 TEST_F(TriggerSystemTest, HostileNumbersNeitherWrapNorStopTheSchedule) {
     // Delays and offsets past the int range saturate, NaN counts as 0, and
     // so does a delay table whose value is no number; sums saturate instead
-    // of wrapping round to an early time.
+    // of wrapping round to an early time. Each hostile value is named.
+    Platform::clearDebugOutputRecord();
     SmartPtr<GameLevel> level = shift(
         "{ { trigger = 'nan', delay = 0/0, offset = 0/0 }, { trigger = 'table', delay = { 'x' } },"
         "  { trigger = 'huge', delay = 1e12, offset = 1e12 }, { trigger = 'past', delay = 5 },"
@@ -112,6 +146,17 @@ TEST_F(TriggerSystemTest, HostileNumbersNeitherWrapNorStopTheSchedule) {
         ", getDifficultyValue = function(self, v) return 'x' end");
     const std::string max = std::to_string(INT_MAX), min = std::to_string(INT_MIN);
     EXPECT_EQ(times(*level), "-1/" + min + " 0 0 " + max + "/" + max + " " + max + " ");
+    // Each is named once, with the entry and its key.
+    std::string said;
+    for (const auto& line : Platform::debugOutputRecord()) said += line;
+    for (const std::string& note : std::vector<std::string>{
+             "\"triggers[1].delay\" is nan, not a number; 0 is used", "\"triggers[1].offset\" is nan, not a number",
+          "\"triggers[2].delay through getDifficultyValue\" is the string \"x\", not a number; 0 is used",
+          "\"triggers[3].delay\" is 1000000000000, beyond the milliseconds the game counts; " + max + " is used",
+          "\"triggers[3].offset\" is 1000000000000", "\"triggers[5].delay\" is -1000000000000",
+          "\"triggers[6]\" is the string \"not a table\", not a table; it is left out"})
+        EXPECT_NE(said.find("levelDesc: " + note), std::string::npos) << note << "\n" << said;
+    for (const char* sound : {"triggers[4]", "spawnDelay"}) EXPECT_EQ(said.find(sound), std::string::npos) << sound;
     EXPECT_EQ(level->getLevelDuration(), INT_MAX);
     tick(*level, 1);
     EXPECT_EQ(fired(), "early@1;nan@1;table@1;");

@@ -230,7 +230,7 @@ TEST_F(StationTest, AClickSendsTheSelectedCharacterThroughItsThreeTasks) {
     EXPECT_EQ(ann->getStation(), bed);
     EXPECT_EQ(ann->getPosition(), PointF(105, 3)) << "seated";
     EXPECT_EQ(bed->getNumIncoming(), 0);
-    EXPECT_TRUE(run("return #seen == 1 and seen[1] == 'placed walking to station'").toBool());
+    EXPECT_TRUE(run("return #seen == 1 and seen[1] == 'placed waiting in station'").toBool());
 
     // Sent again to the table she lies on: she gets up and lies down
     // again, counted once; on her way back her booking holds her place.

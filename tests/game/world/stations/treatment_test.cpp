@@ -223,7 +223,7 @@ TEST_F(TreatmentTest, TheHeartsATreatmentCanGiveAreAtMostEight) {
         {"{ 'game', 'game', 'game', 'game', 'game' }", "1", 8},
         {"{ 'xray', { 'pills' } }", "1", 4},
         {"{ 'xray' }", "1e12", 8},
-        {"{ 'xray' }", "0/0", 1},
+        {"{ 'xray' }", "0/0", 2},  // named, and the default 1 counts
         {"{ 'dressing' }", "1", 0},
     };
     for (const Case& c : cases) {

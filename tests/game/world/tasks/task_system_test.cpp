@@ -36,14 +36,21 @@ public:
     std::shared_ptr<Task> other;
 };
 
-// A task that counts how often an actor was asked to take it.
+// A task that counts how often an actor was asked to take it, and may list
+// itself in the system while its actor is asked (as a script's answer may).
 class CountedTask : public Task {
 public:
     bool onAdd() override {
         ++offered;
+        if (const std::shared_ptr<Task> task = listsItself.lock()) {
+            listsItself.reset();
+            system->addTask(task);
+        }
         return true;
     }
     int offered = 0;
+    TaskSystem* system = nullptr;
+    std::weak_ptr<Task> listsItself;
 };
 
 // A task done at a place.
@@ -178,6 +185,16 @@ TEST_F(TaskSystemTest, ATaskEndsOnceAndATaskThatEndedOrIsListedIsNotTakenAgain) 
     EXPECT_TRUE(system->runningTasks().empty()) << "the start does not run on";
     EXPECT_TRUE(nurse->getTasks().empty());
     EXPECT_EQ(cancelled->finished, 0);
+
+    // Listed while its actor was asked: listed once.
+    const auto relisted = task<CountedTask>("relisted", -1);
+    relisted->setActor(nurse);
+    relisted->system = system.get();
+    relisted->listsItself = relisted;
+    EXPECT_FALSE(system->addTask(relisted)) << "listed by the answer";
+    EXPECT_EQ(relisted->offered, 2);
+    ASSERT_EQ(system->pendingTasks().size(), 1);
+    EXPECT_EQ(system->pendingTasks()[0], relisted);
 }
 
 TEST_F(TaskSystemTest, TheActorWalksToATaskThatIsDoneElsewhereFirst) {

@@ -1,0 +1,162 @@
+// Making many patients in one frame: N patients made the way the clinic's
+// triggers make them (the level's game layer adding a "Patient" from its
+// description, at the door), in the clinic of the project's data run
+// headless, against the plain way of the same nodes: a loop that makes, for
+// each patient, as many sprites as a patient adds to the level's tree (the
+// patient, its hearts' bar and its hearts, its shadow), names the first
+// one and appends them all to one layer. The set-up is linear when the
+// time a patient stays the same from 1,000 patients to 10,000.
+//
+// Each iteration makes N patients into the level as it was before the
+// first one; taking them out again is not timed.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "game/app/game_app.h"
+#include "game/world/characters/patient.h"
+#include "game/world/level/game_level.h"
+#include "platform/platform.h"
+#include "script/lua_state.h"
+#include "script/object_factory.h"
+#include "sprites/sprite.h"
+
+using namespace Kesh;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game without its frame loop: the benchmark runs no frames.
+class BenchGame : public GameApp {
+public:
+    void mainLoop() override {}
+};
+
+// The nodes below a node, the node included.
+int countNodes(const GameNode* node) {
+    int count = 1;
+    for (const GameNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+        count += countNodes(child);
+    return count;
+}
+
+// The clinic's shift level, made from its room and first shift's scripts
+// once for the process, with a function that makes patients at its door.
+struct Clinic {
+    fs::path dir = fs::temp_directory_path() / ("kesh-bench-patients-" + std::to_string(::getpid()));
+    std::unique_ptr<BenchGame> game;
+    SmartPtr<GameLevel> level;
+    std::string error;
+
+    Clinic() {
+        fs::create_directories(dir);
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        Platform::CommandLine options;
+        options.headless = true;
+        options.fixedStepMs = 25;
+        if (!Platform::initialize(options, &error)) return;
+        fs::current_path(KESH_SOURCE_DIR "/data");
+        game = std::make_unique<BenchGame>();
+        Application::setInstance(game.get());
+        game->init();
+        LuaState* lua = game->getLuaState().get();
+        lua->runFile("script/rooms/clinic.lua", true, -1.0f);
+        lua->runFile("script/levels/clinic_1.lua", true, -1.0f);
+        level = game->getObjectFactory()->createFromTable<GameLevel>(lua->getGlobals()["levelDesc"]);
+        if (!level || !level->getGameLayer()) {
+            error = "the clinic made no level";
+            return;
+        }
+        lua->runString(
+            "function makePatients(count)\n"
+            "    for i = 1, count do\n"
+            "        level.gameLayer:addChild({ class = 'Patient', name = 'patient' .. i, x = 40, y = 880,\n"
+            "            section = 'clinic', base = 'patient_cold', kind = 'cold', clickable = true,\n"
+            "            todo = { 'checkup' } })\n"
+            "    end\n"
+            "end\n");
+    }
+    ~Clinic() {
+        level = nullptr;
+        if (game) game->close();
+        game.reset();
+        Application::setInstance(nullptr);
+        Platform::shutdown();
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    void makePatients(int count) {
+        game->getLuaState()->runString(utf8string(("makePatients(" + std::to_string(count) + ")").c_str()));
+    }
+    // Every patient (with what it placed in the game layer) out of the
+    // level.
+    void removePatients() {
+        for (GameNode* node = level->getGameLayer()->getFirstChild(); node; node = node->getNextSibling())
+            if (dynamic_cast<Patient*>(node)) node->setObsolete(true);
+        GameNode::purgeObsolete(level.get());
+    }
+};
+
+// The clinic made once, or null after skipping the benchmark with its
+// error.
+Clinic* clinic(benchmark::State& state) {
+    static Clinic instance;
+    if (instance.error.empty()) return &instance;
+    state.SkipWithError(instance.error.c_str());
+    return nullptr;
+}
+
+void BM_PatientsMadeInOneFrame(benchmark::State& state) {
+    Clinic* clinicHere = clinic(state);
+    if (!clinicHere) return;
+    Clinic& c = *clinicHere;
+    const int count = int(state.range(0));
+    const int before = countNodes(c.level.get());
+    for (auto _ : state) {
+        c.makePatients(count);
+        state.PauseTiming();
+        state.counters["nodes_per_patient"] = double(countNodes(c.level.get()) - before) / count;
+        c.removePatients();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PatientsMadeInOneFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The plain way: as many sprites a patient as a made patient adds to the
+// level's tree, appended to one layer.
+void BM_PlainNodesMadeInOneFrame(benchmark::State& state) {
+    Clinic* clinicHere = clinic(state);
+    if (!clinicHere) return;
+    Clinic& c = *clinicHere;
+    const int count = int(state.range(0));
+    const int before = countNodes(c.level.get());
+    c.makePatients(1);
+    const int perPatient = countNodes(c.level.get()) - before;
+    c.removePatients();
+    for (auto _ : state) {
+        SmartPtr<Sprite> layer(new Sprite());
+        for (int i = 1; i <= count; ++i) {
+            for (int k = 0; k < perPatient; ++k) {
+                auto* node = new Sprite();
+                if (k == 0) node->setName(utf8string(("patient" + std::to_string(i)).c_str()));
+                layer->addChild(node);
+            }
+        }
+        state.PauseTiming();
+        layer = nullptr;
+        state.ResumeTiming();
+    }
+    state.counters["nodes_per_patient"] = perPatient;
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlainNodesMadeInOneFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

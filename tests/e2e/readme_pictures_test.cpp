@@ -1,0 +1,61 @@
+// The README's pictures (docs/images/clinic.png and map.png) are what the
+// game draws: each is played again as tools/gen-screenshots.sh plays it
+// (data/ as it is, the input file NAME.txt beside the picture, the saved
+// profile NAME_profile.lua where there is one, frames of 100 ms) and the
+// picture it writes has the same pixels. A change that moves them asks for
+// the tool to be run again. The two run side by side.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "core/scramble.h"
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The picture that playing NAME.txt writes now.
+KeshTest::RgbPicture playedAgain(const std::string& name) {
+    KeshTest::TempDir dir;
+    const std::string images = KeshTest::sourceDir() + "/docs/images/";
+    const std::string saves = dir.path() + "/xdg/Corvenpal/Games/KeshHospital";
+    KeshTest::makeDirs(saves);
+    if (fs::exists(images + name + "_profile.lua")) {
+        std::string profile = KeshTest::readFile(images + name + "_profile.lua");
+        Kesh::descrambleBuffer(profile.data(), static_cast<uint32_t>(profile.size()));
+        KeshTest::writeFile(saves + "/players.dtt", profile);
+    }
+    std::string input = KeshTest::readFile(images + name + ".txt");
+    for (size_t at = input.find("screenshot "); at != std::string::npos; at = input.find("screenshot ", at + 1))
+        input.insert(at + 11, dir.path() + "/");
+    KeshTest::writeFile(dir.path() + "/input.txt", input);
+    const KeshTest::RunResult r = KeshTest::runProgram(
+        KeshTest::gameExecutable(), {"--headless", "--fixed-step", "100", "--input", dir.path() + "/input.txt"},
+        KeshTest::sourceDir() + "/data", {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return KeshTest::readRgbPng(dir.path() + "/" + name + ".png");
+}
+
+TEST(ReadmePicturesEndToEnd, TheClinicAndTheMapAreWhatTheGameDraws) {
+    const std::vector<std::string> names = {"clinic", "map"};
+    std::vector<std::future<KeshTest::RgbPicture>> runs;
+    for (const std::string& name : names) runs.push_back(std::async(std::launch::async, playedAgain, name));
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const KeshTest::RgbPicture now = runs[i].get();
+        const KeshTest::RgbPicture shown =
+            KeshTest::readRgbPng(KeshTest::sourceDir() + "/docs/images/" + names[i] + ".png");
+        ASSERT_EQ(now.width, 1024u) << "the run wrote its picture";
+        EXPECT_TRUE(now.width == shown.width && now.height == shown.height && now.rgb == shown.rgb)
+            << "docs/images/" << names[i] << ".png is not what the game draws now: run tools/gen-screenshots.sh";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// What the command line asks of the platform: the seed of the random
+// numbers, given, fixed by the virtual clock, or the clock's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace Kesh::Platform {
+namespace {
+
+CommandLine parsed(std::vector<const char*> args) {
+    args.insert(args.begin(), "kesh-game");
+    return parseCommandLine(int(args.size()), args.data());
+}
+
+TEST(CommandLineSeed, TheOptionThenTheFixedStepThenTheClockGiveTheSeed) {
+    struct Case {
+        std::vector<const char*> args;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {{}, 4242},
+        {{"--headless", "--frames", "10"}, 4242},
+        {{"--fixed-step", "16"}, 0},
+        {{"--fixed-step", "16", "--seed", "7"}, 7},
+        {{"--seed", "5"}, 5},
+        {{"--seed", "2147483647"}, 2147483647u},
+    };
+    for (const Case& c : cases) {
+        const CommandLine options = parsed(c.args);
+        EXPECT_TRUE(options.errors.empty());
+        EXPECT_EQ(randomSeed(options, 4242), c.seed) << c.args.size() << " arguments";
+    }
+    for (const char* bad : {"-1", "seven", "2147483648", ""}) {
+        const CommandLine options = parsed({"--seed", bad});
+        ASSERT_EQ(options.errors.size(), 1u) << bad;
+        EXPECT_EQ(options.errors[0], std::string("--seed takes a whole number, not '") + bad + "'");
+        EXPECT_EQ(randomSeed(options, 4242), 4242u) << "no seed given";
+    }
+}
+
+}  // namespace
+}  // namespace Kesh::Platform
