@@ -1,5 +1,7 @@
 #include "game/world/stations/tray_queue.h"
 
+#include <algorithm>
+
 #include "game/sprites/sprite_ext.h"
 #include "game/world/characters/request_balloon.h"
 #include "game/world/level/game_level.h"
@@ -11,6 +13,7 @@
 #include "media/sound/modifier_sound.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_blink.h"
+#include "modifiers/modifier_calls.h"
 #include "modifiers/easing.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_position.h"
@@ -38,6 +41,14 @@ constexpr int kThrowDelay = 15;
 constexpr float kThrowArc = -480.0f;
 constexpr float kBounceHeight = 4.0f;
 constexpr int kBounceDown = 40, kBounceUp = 80, kGlowTime = 100;
+
+// Stops what animates the node, in the application's animations and the
+// level's.
+void stopAnimationsOf(GameNode* node) {
+    if (Application* app = Application::instance; app && app->getAnimTree()) app->getAnimTree()->removeModifiersOf(node);
+    if (BaseLevel* level = BaseLevel::getCurrent(); level && level->getAnimationRoot())
+        level->getAnimationRoot()->removeModifiersOf(node);
+}
 
 }  // namespace
 
@@ -176,14 +187,142 @@ void TrayQueue::ensureIconSlots(int n) {
 
 // --- gathering --------------------------------------------------------------------------------------
 
-bool TrayQueue::startIngredient(int count, const PointF& at, int balloonStyle, bool flag, Object* object) {
-    (void)count;
-    (void)at;
-    (void)balloonStyle;
-    (void)flag;
-    (void)object;
+namespace {
+
+bool groupHolds(const IngredientGroup& group, const GameNode* source) {
+    for (const IngredientEntry& entry : group)
+        if (entry.source.get() == source) return true;
+    return false;
+}
+
+// A lone ingredient that shows no balloon: a product by itself, one
+// without an icon, or one from a source that says "noCompound".
+bool standsAlone(GameLevel* level, const IngredientEntry& entry) {
+    if (level->isValidProduct(entry.name, false)) return true;
+    if (!level->hasImageInSection(level->getProductIconId(entry.name), level->getIconSection())) return true;
+    auto* source = dynamic_cast<Object*>(entry.source.get());
+    return source && source->getLuaTable().isTable() && source->luaMember("noCompound").isTrue();
+}
+
+// Whether some source of the group holds more of its entries than its
+// stock can give (a source without a stock limit always can).
+bool outrunsStock(const IngredientGroup& group) {
+    for (int i = 0; i < group.size(); ++i) {
+        auto* source = dynamic_cast<Object*>(group[i].source.get());
+        if (!source) continue;
+        int entries = 0;
+        for (const IngredientEntry& entry : group) entries += entry.source.get() == source;
+        if (entries < 2) continue;
+        const int limit = WholeNumbers::fromNumber(source->calcValue("initialMaxStock", 0));
+        if (limit > 0 && source->getStock() < entries) return true;
+    }
+    return false;
+}
+
+// The compound balloon's look: three slots in a row (the one before, a
+// plus, the one added) on a body of this size, this far apart.
+constexpr int kBalloonColumns = 2, kBalloonMostSlots = 6;
+constexpr int kBalloonWidth = 220, kBalloonHeight = 120, kBalloonSlotSpacing = 60;
+constexpr int kShortestStart = 100, kShortestFadeIn = 200;
+
+}  // namespace
+
+bool TrayQueue::startIngredient(int duration, const PointF& at, int pointerKind, bool startCompletes, Object* source) {
     autoCloseTimer_ = 0;
-    return !collectIngredientGroups("getIngredientNameForLogic").empty();
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    if (!level) return false;
+    KeshVector<IngredientGroup> groups = collectIngredientGroups("getIngredientNameForLogic");
+    if (groups.empty() || !groupHolds(groups[0], source)) return false;
+    if (groups[0].size() == current_.size()) {
+        // Nothing continues what is gathered: the started ingredient
+        // begins the next group (none: nothing to show).
+        groups.erase(0);
+        clearCurrentIngredients();
+        if (groups.empty()) return false;
+    }
+    IngredientGroup first = groups[0];
+    if (first.size() == 1 && standsAlone(level, first[0])) return true;
+    // A first group that does not go beyond the gathered ones (a group
+    // before them was dropped) has no started ingredient to show.
+    if (first.size() <= current_.size()) return false;
+    const IngredientEntry started = first[current_.size()];
+    if (outrunsStock(first)) {
+        first = IngredientGroup();
+        first.pushBack(started);
+        clearCurrentIngredients();
+    }
+
+    const bool newBalloon = current_.empty() || !compoundBalloon_;
+    if (newBalloon && !makeCompoundBalloon(level, at, pointerKind)) return false;
+    RequestBalloon* balloon = compoundBalloon_.get();
+    balloon->layoutSlots();
+    const KeshVector<SmartPtr<Sprite>>& slots = balloon->getSlots();
+    if (slots.size() < 3) return false;
+    Sprite* left = slots[0].get();
+    Sprite* plus = slots[1].get();
+    Sprite* right = slots[2].get();
+    for (Sprite* slot : {left, plus, right}) {
+        stopAnimationsOf(slot);
+        slot->setAlpha(1.0f);
+    }
+    const int d = std::max(duration, kShortestStart);
+    const ModifierPtr root = level->getAnimationRoot();
+    if (newBalloon) {
+        left->setImage(level->getProductIcon(started.name));
+        right->setAlpha(0.0f);
+        balloon->setAlpha(0.0f);
+        if (root) root->add(ModifierAlpha::create(balloon, 1.0f, std::max(d, kShortestFadeIn)));
+        if (first.size() <= 1) playSound("balloon_pops_up:sound", 1, 0, 1);
+        return true;
+    }
+
+    playSound("compound_merge:sound", 1, Object::soundPanInView(balloon->getX()), 1);
+    const utf8string gathered = currentNames();
+    left->setImage(level->getProductIcon(gathered));
+    right->setImage(level->getProductIcon(started.name));
+    const utf8string compound = gathered + started.name;
+    if (!root) return true;
+    const int slide = int(float(d) * 0.6f);
+    root->add(ModifierAlpha::create(plus, 0.0f, int(float(d) * 0.55f)));
+    const ModifierPtr wait = root->add(ModifierDelay::create(d - slide));
+    const bool merges = level->isValidProduct(compound, false) ||
+                        (startCompletes && level->isValidProductOrStart(compound, false));
+    if (merges) {
+        // The two slide together in the middle and the balloon fades away.
+        wait->add(ModifierPositionLine::create(left, 0.0f, slide + 20));
+        const ModifierPtr together = wait->add(ModifierPositionLine::create(right, 0.0f, slide + 20));
+        together->add(ModifierAlpha::create(left, 0.0f, 10));
+        together->add(ModifierAlpha::create(right, 0.0f, 10));
+        together->add(ModifierAlpha::create(balloon, 0.0f, d))->add(makeModifierObsolete(balloon));
+        return true;
+    }
+    // The added one slides onto the first, which then shows the two.
+    const ModifierPtr onto = wait->add(ModifierPositionLine::create(right, left->getX(), slide));
+    onto->add(ModifierAlpha::create(right, 0.0f, 100));
+    const SmartPtr<Sprite> shown(left);
+    const std::shared_ptr<Image> icon = level->getProductIcon(compound);
+    onto->add(ModifierFunction::create(left, [shown, icon] { shown->setImage(icon); }))
+        ->add(ModifierAlpha::create(plus, 1.0f, 150));
+    return true;
+}
+
+bool TrayQueue::makeCompoundBalloon(GameLevel* level, const PointF& at, int pointerKind) {
+    GameNode* layer = level->getGameLayer();
+    GameNode* balloons = level->getBalloonLayer();
+    if (!layer || !balloons) return false;
+    if (compoundBalloon_) compoundBalloon_->setObsolete(true);
+    compoundBalloon_ = SmartPtr<RequestBalloon>(new RequestBalloon(kBalloonColumns, kBalloonMostSlots));
+    RequestBalloon* balloon = compoundBalloon_.get();
+    balloon->buildBackground(pointerKind, kBalloonWidth, kBalloonHeight);
+    balloon->addSlot();
+    balloon->addSlot()->setImage(SpriteExt::imageIfListed("compound_merge_plus:game"));
+    balloon->addSlot();
+    balloon->setColumns(-1);
+    balloon->setSlotSpacing(kBalloonSlotSpacing, 0);
+    balloon->setPosition(at);
+    layer->addChild(balloon);
+    GameNode::reparentKeepingPosition(balloons, balloon);
+    return true;
 }
 
 bool TrayQueue::commitIngredient(Object* object) {
@@ -203,6 +342,7 @@ void TrayQueue::clearCurrentIngredients() {
     current_ = KeshVector<IngredientEntry>();
     if (const SmartPtr<RequestBalloon> balloon = std::move(compoundBalloon_)) {
         compoundBalloon_ = nullptr;
+        stopAnimationsOf(balloon.get());
         BaseLevel* level = BaseLevel::getCurrent();
         if (level && level->getAnimationRoot())
             level->getAnimationRoot()->add(ModifierAlpha::create(balloon.get(), 0.0f, 500))
@@ -270,6 +410,14 @@ bool TrayQueue::isTrayFull() {
 }
 
 LuaVar TrayQueue::getProductScreenPos(const LuaVar& value) {
+    RequestBalloon* balloon = compoundBalloon_.get();
+    if (balloon && balloon->getParent() && balloon->getSlots().size() >= 3) {
+        const GameNode* slots = balloon->getSlotContainer();
+        LuaVar point = LuaVar::none(balloon->getLuaState()).newTable();
+        point["x"] = balloon->getX() + slots->getX();
+        point["y"] = balloon->getY() + slots->getY() + balloon->getSlots()[2]->getY();
+        return point;
+    }
     if (!value.isTable()) return LuaVar();
     const LuaTableRef center = LuaVar(value)["getProductCenter"];
     return center.callMethodIfCallable();

@@ -29,9 +29,16 @@
 // bounces from its "originalY". Without a top layer the product simply
 // lies on the tray. The landing acts on what still lives.
 //
-// Starting an ingredient is kept small until the compound balloon comes:
-// startIngredient restarts the auto close and answers whether the carrier
-// has work to gather from; the balloon is not shown.
+// The compound balloon: while the carrier gathers a product of several
+// ingredients, a balloon on the level's "balloonLayer" shows what is
+// gathered, a plus ("compound_merge_plus:game") and the ingredient being
+// fetched. Each startIngredient grows it: when the new ingredient makes a
+// product (or a product start, when the script says that completes it) the
+// two icons slide together and the balloon fades away; otherwise the new
+// one slides onto the first, which then shows the two. A lone ingredient
+// that is a product by itself, has no icon, or comes from a source with
+// "noCompound" shows no balloon; nor does a compound that asks more of a
+// source than its stock holds (it starts over with the new ingredient).
 
 #include <memory>
 
@@ -45,6 +52,7 @@ namespace Kesh {
 class Sprite;
 }
 
+class GameLevel;
 class Object;
 class RequestBalloon;
 class Task;
@@ -83,7 +91,12 @@ public:
     void update(int dt, Kesh::PointF& position);
 
     // --- gathering ----------------------------------------------------------------------
-    bool startIngredient(int count, const Kesh::PointF& at, int balloonStyle, bool flag, Object* object);
+    // The carrier starts to fetch source's ingredient (see the class
+    // comment): true when source takes part in the first group and the
+    // ingredient is on show (or stands alone); the animations take
+    // max(duration, 100) ms; a new balloon is put at at (game layer
+    // coordinates) with that pointer kind (BalloonBody's tip types).
+    bool startIngredient(int duration, const Kesh::PointF& at, int pointerKind, bool startCompletes, Object* source);
     // Whether this queue is the one of carrier: a queue made for a carrier
     // that has died matches no carrier at all (not even none).
     bool servesCarrier(Object* carrier) const;
@@ -108,7 +121,8 @@ public:
     bool isTrayFull();
     // The current ingredients' names, without separator.
     Kesh::utf8string currentNames() const;
-    // value's "getProductCenter"() (no balloon is shown).
+    // Where the balloon's icons meet, {x =, y =} in the balloon layer, while
+    // it is shown; otherwise value's "getProductCenter"().
     Kesh::LuaVar getProductScreenPos(const Kesh::LuaVar& value);
     // The product made and its icon thrown onto the tray from from, a point
     // of the top layer, over "globalThrowDuration" ("food_to_tray:sound" at
@@ -125,7 +139,13 @@ public:
     // icon sprite in each that pulses with the tray's icons).
     void ensureIconSlots(int n);
 
+    RequestBalloon* getCompoundBalloon() const { return compoundBalloon_.get(); }
+
 private:
+    // A new balloon of three slots, the old one gone; false without the
+    // level's layers.
+    bool makeCompoundBalloon(GameLevel* level, const Kesh::PointF& at, int pointerKind);
+
     Tray* tray_;
     Kesh::WeakRef<Object> carrier_;
     bool hasCarrier_;

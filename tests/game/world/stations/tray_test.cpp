@@ -17,6 +17,10 @@
 #include "game/world/tasks/work_task.h"
 #include "graphics/image.h"
 #include "modifiers/anim_tree.h"
+#include "resources/image_resource.h"
+#include "resources/resource_manager.h"
+#include "game/world/characters/request_balloon.h"
+#include "game/world/level/sound_ear.h"
 
 using namespace Kesh;
 
@@ -367,7 +371,8 @@ TEST_F(TrayTest, TheCurrentIngredientsAreGatheredReadAndDroppedByTime) {
     };
     for (const Case& c : {Case{"2000", 4}, Case{"-1", 0}, Case{"0", 0}, Case{"0/0", 0}}) {
         run(std::string("theTray:setCompoundBallonAutoCloseDuration(hero, ") + c.duration + ")");
-        EXPECT_TRUE(run("return theTray:startIngredient({ hero, 1, { x = 5, y = 6 }, 'bubble', true })").toBool());
+        // Restarted by any start, also one of no source.
+        run("theTray:startIngredient({ hero, 1, { x = 5, y = 6 }, 'bubble', true })");
         if (queue->getCurrent().empty()) {
             queueWork({"jar"});
             ASSERT_TRUE(queue->commitIngredient(object("jar")));
@@ -555,5 +560,185 @@ TEST_F(TrayTest, QueuesAreFoundByLiveCarriersAndScriptsMayPackTheirArguments) {
     EXPECT_EQ(tray->getParent(), parent);
     EXPECT_FLOAT_EQ(tray->scaleX, 1.0f);
     EXPECT_FALSE(tray->isObsolete());
+}
+
+// --- the compound balloon ------------------------------------------------------------------
+
+// The tray's level with its icons (section "tray_icons") and the balloon's
+// sounds, heard on the loopback output.
+class TrayBalloonTest : public TrayTest {
+protected:
+    void SetUp() override {
+        TrayTest::SetUp();
+        // Pictures without a file: each a picture of its own, no pixels.
+        app.registry().registerSharedFactory("Image", std::make_shared<ResourceFactory<ImageResource>>(
+                                                          "ImageResource", [] { return new ImageResource(nullptr); }));
+        std::string list;
+        for (const char* id : {"icon#a", "icon#b", "icon#a#b", "product#a#b", "product#a#a#a", "product#a#b#c",
+                               "icon#c", "product#c"})
+            list += std::string("['") + id + "'] = { class = 'Image', id = '" + id + "', file = '', sections = 'tray_icons' },";
+        list += "plus = { class = 'Image', id = 'compound_merge_plus', file = '', sections = 'game' },";
+        ear = std::make_unique<LevelFixture::SoundEar>(app, std::vector<std::string>{"balloon_pops_up", "compound_merge"},
+                                                       std::map<std::string, std::string>(), list);
+        run("level.resourceSection = 'tray'");
+        level->buildImageTables();
+    }
+    // Starts source's ingredient for the hero, as a script does.
+    bool start(const char* source, const char* completes = "false", const char* duration = "0") {
+        return run(std::string("return theTray:startIngredient(hero, ") + duration + ", { x = 300, y = 200 }, 'bubble', " +
+                   completes + ", level:getObject('" + source + "'))")
+            .toBool();
+    }
+    // The hero has gathered source's ingredient, its work done.
+    void gather(const char* source) {
+        ASSERT_TRUE(tray->findQueue(hero)->commitIngredient(object(source))) << source;
+        level->getTaskSystem()->abortWorkTasksFor(hero, object(source));
+    }
+    Sprite* slot(int i) { return tray->findQueue(hero)->getCompoundBalloon()->getSlots()[i].get(); }
+    std::shared_ptr<Image> icon(const char* name) { return level->getProductIcon(name); }
+    std::unique_ptr<LevelFixture::SoundEar> ear;
+};
+
+TEST_F(TrayBalloonTest, ABalloonShowsTheCompoundAndItsIconsSlideTogetherWhenItIsMade) {
+    ASSERT_TRUE(tray && hero && icon("#a") && icon("#b"));
+    level->addPossibleProduct("#a#b");
+    queueWork({"jar", "jug"});
+    TrayQueue* queue = tray->findQueue(hero);
+    EXPECT_FALSE(start("pot")) << "no part of what is gathered";
+    EXPECT_FALSE(queue->getCompoundBalloon());
+
+    EXPECT_TRUE(start("jar"));
+    RequestBalloon* balloon = queue->getCompoundBalloon();
+    ASSERT_TRUE(balloon);
+    EXPECT_EQ(balloon->getParent(), level->getBalloonLayer());
+    EXPECT_EQ(balloon->getBackgroundWidth(), 220);
+    ASSERT_EQ(balloon->getSlots().size(), 3);
+    EXPECT_EQ(slot(0)->getImage(), icon("#a"));
+    EXPECT_TRUE(slot(1)->getImage()) << "the plus";
+    // One row, 60 apart around the balloon's middle.
+    EXPECT_EQ(slot(0)->getX(), -60.0f);
+    EXPECT_EQ(slot(2)->getX(), 60.0f);
+    EXPECT_EQ(slot(2)->getY(), slot(0)->getY());
+    EXPECT_FLOAT_EQ(slot(2)->color.a, 0.0f);
+    EXPECT_FLOAT_EQ(balloon->color.a, 0.0f);
+    EXPECT_EQ(ear->heard(), "") << "the first group holds two: no pop";
+    animate(200);
+    EXPECT_FLOAT_EQ(balloon->color.a, 1.0f) << "faded in over 200 ms at the least";
+
+    gather("jar");
+    EXPECT_TRUE(start("jug"));
+    EXPECT_EQ(queue->getCompoundBalloon(), balloon) << "the same balloon grows";
+    EXPECT_EQ(ear->heard(), "compound_merge;");
+    EXPECT_EQ(slot(0)->getImage(), icon("#a"));
+    EXPECT_EQ(slot(2)->getImage(), icon("#b"));
+    EXPECT_FLOAT_EQ(slot(2)->color.a, 1.0f);
+    // Where the icons meet, in the balloon layer.
+    const LuaVar point = run("return theTray:getProductScreenPos(hero, level:getObject('jug'))");
+    const GameNode* slots = balloon->getSlotContainer();
+    EXPECT_FLOAT_EQ(float(point.get("x").toNumber()), balloon->getX() + slots->getX());
+    EXPECT_FLOAT_EQ(float(point.get("y").toNumber()), balloon->getY() + slots->getY() + slot(2)->getY());
+    // Duration 0 counts as 100: after 40 ms both slide to the middle in
+    // 80 ms, then the balloon fades out over 100 ms.
+    animate(40);
+    EXPECT_EQ(slot(2)->getX(), 60.0f);
+    animate(80);
+    EXPECT_EQ(slot(0)->getX(), 0.0f);
+    EXPECT_EQ(slot(2)->getX(), 0.0f);
+    animate(10);
+    EXPECT_FLOAT_EQ(slot(2)->color.a, 0.0f);
+    animate(100);
+    EXPECT_TRUE(balloon->isObsolete());
+
+    // Cleared, the product made: no balloon, the object's own centre.
+    queue->clearCurrentIngredients();
+    EXPECT_FALSE(queue->getCompoundBalloon());
+    run("level:getObject('jug').getProductCenter = function(self) return { x = 7, y = 8, who = self.name } end");
+    EXPECT_EQ(run("return theTray:getProductScreenPos(hero, level:getObject('jug')).who").toString(), "jug");
+}
+
+TEST_F(TrayBalloonTest, ACompoundThatGoesOnShowsWhatIsGatheredSoFar) {
+    ASSERT_TRUE(tray && hero && icon("#a#b"));
+    level->addPossibleProduct("#a#b#c");
+    struct Case {
+        const char* completes;
+        bool merges;  // a product start counts as done when the script says so
+    };
+    for (const Case& c : {Case{"false", false}, Case{"true", true}}) {
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        tray->findQueue(hero)->clearCurrentIngredients();
+        queueWork({"jar", "jug", "pot"});
+        ASSERT_TRUE(start("jar"));
+        gather("jar");
+        ASSERT_TRUE(start("jug", c.completes, "1000"));
+        RequestBalloon* balloon = tray->findQueue(hero)->getCompoundBalloon();
+        ASSERT_TRUE(balloon);
+        // 400 ms on, the added one slides onto the first over 600 ms (or
+        // both to the middle over 620 ms).
+        animate(400);
+        animate(620);
+        EXPECT_EQ(slot(2)->getX(), c.merges ? 0.0f : -60.0f) << c.completes;
+        animate(80);
+        EXPECT_EQ(slot(0)->getImage(), c.merges ? icon("#a") : icon("#a#b")) << c.completes;
+        animate(150);
+        EXPECT_FLOAT_EQ(slot(1)->color.a, c.merges ? 0.0f : 1.0f) << "the plus comes back";
+        animate(1000);
+        EXPECT_EQ(balloon->isObsolete(), c.merges) << c.completes;
+    }
+}
+
+TEST_F(TrayBalloonTest, ALoneIngredientThatNeedsNoCompoundShowsNoBalloon) {
+    ASSERT_TRUE(tray && hero);
+    for (const char* product : {"#c", "#a#b"}) level->addPossibleProduct(product);
+    run("level:getObject('pot').noCompound = true");
+    struct Case {
+        const char* ingredient;
+        bool noCompound;
+        bool balloon;
+    } cases[] = {
+        {"#c", false, false},  // a product by itself
+        {"#e", false, false},  // no icon
+        {"#a", true, false},   // the source says so
+        {"#a", false, true},
+    };
+    TrayQueue* queue = tray->findQueue(hero);
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.ingredient) + (c.noCompound ? " noCompound" : "");
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        queue->clearCurrentIngredients();
+        const char* source = c.noCompound ? "pot" : "jar";
+        run(std::string("level:getObject('") + source + "').getIngredientNameForLogic = function() return '" +
+            c.ingredient + "' end");
+        queueWork({source});
+        EXPECT_TRUE(start(source)) << what;
+        EXPECT_EQ(queue->getCompoundBalloon() != nullptr, c.balloon) << what;
+        EXPECT_EQ(ear->heard(), c.balloon ? "balloon_pops_up;" : "") << what;
+    }
+    run("level:getObject('jar').getIngredientNameForLogic = ingredientOf");
+
+    // Everything gathered and nothing queued to go on with: nothing to show.
+    level->getTaskSystem()->cancelTasksFor(hero, false);
+    queue->clearCurrentIngredients();
+    queueWork({"jar"});
+    gather("jar");
+    EXPECT_FALSE(start("jar"));
+    EXPECT_TRUE(queue->getCurrent().empty());
+}
+
+// Three copies of one ingredient from a jar of a limited stock: a jar that
+// holds fewer starts the compound over with the one being fetched.
+TEST_F(TrayBalloonTest, ACompoundAsksNoMoreOfASourceThanItsStockHolds) {
+    ASSERT_TRUE(tray && hero);
+    level->addPossibleProduct("#a#a#a");
+    run("level:getObject('jar').values = { initialMaxStock = 3 }");
+    TrayQueue* queue = tray->findQueue(hero);
+    for (int stock : {2, 3}) {
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        queue->clearCurrentIngredients();
+        object("jar")->setStock(stock);
+        queueWork({"jar", "jar", "jar"});
+        ASSERT_TRUE(queue->commitIngredient(object("jar")));
+        EXPECT_TRUE(start("jar"));
+        EXPECT_EQ(queue->getCurrent().size(), stock < 3 ? 0 : 1) << "stock " << stock;
+    }
 }
 }  // namespace
