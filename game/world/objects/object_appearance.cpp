@@ -51,10 +51,12 @@ float Object::soundPan(float screenX, float viewWidth) {
     return c * 0.85f * 2 - 0.85f;
 }
 
-float Object::soundPan() {
+float Object::soundPan() { return soundPanInView(getScreenX()); }
+
+float Object::soundPanInView(float screenX) {
     Application* app = Application::instance;
     const float width = app && app->getWindow() ? app->getWindow()->getUnitWidth() : 1024.0f;
-    return soundPan(getScreenX(), width);
+    return soundPan(screenX, width);
 }
 
 void Object::playPanned(const utf8string& sound) { playSound(sound, 1, soundPan(), 1); }
