@@ -289,4 +289,10 @@ resourceList = {
                           alphaMask = "images/challenge_fill_mask.png", sections = "game" },
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
                                               sections = "clinic_icons" },
+    -- The level start of a day (game/dialogs/level_start_dialog.*, script/map.lua).
+    ["images/start_dialog/background.png"] = { class = "Image", id = "background", sections = "start_dialog" },
+    ["images/start_dialog/bar.png"] = { class = "Image", id = "start_bar", sections = "map" },
+    ["images/start_dialog/star.png"] = { class = "Image", id = "start_star", cols = 3, rows = 1, sections = "map" },
+    ["images/start_dialog/mouse.png"] = { class = "Image", id = "start_mouse", cols = 2, rows = 1, sections = "map" },
+    ["images/start_dialog/reward.png"] = { class = "Image", id = "start_reward", cols = 2, rows = 1, sections = "map" },
 }
