@@ -289,6 +289,10 @@ resourceList = {
                           alphaMask = "images/challenge_fill_mask.png", sections = "game" },
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
                                               sections = "clinic_icons" },
+    -- The hint arrow (game/progress/hints_display.cpp): the arrow, its glow and its shadow.
+    ["images/hint_arrow.png"] = { class = "Image", id = "hint_arrow", sections = "game" },
+    ["images/hint_arrow_glow.png"] = { class = "Image", id = "hint_arrow_glow", sections = "game" },
+    ["images/hint_arrow_shadow.png"] = { class = "Image", id = "hint_arrow_shadow", sections = "game" },
     -- The level start of a day (game/dialogs/level_start_dialog.*, script/map.lua).
     ["images/start_dialog/background.png"] = { class = "Image", id = "background", sections = "start_dialog" },
     ["images/start_dialog/bar.png"] = { class = "Image", id = "start_bar", sections = "map" },
