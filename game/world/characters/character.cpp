@@ -334,11 +334,6 @@ void Character::leaveQueuePosition() {
     if (held && held->getCharacter() == this) held->clearOccupant();
 }
 
-utf8string Character::getTraits() const {
-    const LuaVar& table = getLuaTable();
-    return table.isTable() ? table.get("traits").toString() : utf8string();
-}
-
 Station* Character::getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
 
 void Character::leaveStation() {

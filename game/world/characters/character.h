@@ -155,9 +155,6 @@ public:
     virtual void setStation(Station* station) { station_ = station; }
     virtual void clearStation(Station* station);
     virtual Kesh::utf8string getSelectSound() const { return selectSound_; }
-    // The character's type: its Lua field "traits" as text (the
-    // "characterTypes" entry it was made from); empty without one.
-    Kesh::utf8string getTraits() const;
 
     // --- state ----------------------------------------------------------------------------
     const Kesh::utf8string& getState() const { return state_; }
