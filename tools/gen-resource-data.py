@@ -1667,6 +1667,54 @@ def hint_arrow_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The level start that the map opens for a day (game/dialogs/level_start_dialog.*):
+# its plate, the score bar, the stars (two unlit frames, then the lit one), the
+# mouse (grey, then found) and the challenge's reward (grey, then won).
+START_PAPER = (255, 242, 235, 205)
+START_BAR = (255, 70, 170, 80)
+START_STAR_SIZE = 56
+START_GREY = (255, 150, 150, 150)
+
+
+def mouse_rows(size, colour):
+    """A mouse's head: a disc with two round ears."""
+    c, r, ear = size / 2, size * 0.3, size * 0.16
+    def at(x, y):
+        px, py = x + 0.5, y + 0.5
+        head = (px - c) ** 2 + (py - c - size * 0.08) ** 2 <= r * r
+        ears = any((px - ex) ** 2 + (py - size * 0.26) ** 2 <= ear * ear for ex in (c - r * 0.8, c + r * 0.8))
+        return colour if head or ears else None
+    return shape_rows(size, size, at)
+
+
+def level_start_files():
+    """The level start's images, by their paths in the data folder."""
+    size = START_STAR_SIZE
+    return {
+        'images/start_dialog/background.png': png(720, 748, rounded_rect(720, 748, START_PAPER, 40)),
+        'images/start_dialog/bar.png': solid_png(480, 28, START_BAR),
+        'images/start_dialog/star.png': frames_side_by_side(size, size, [
+            star_rows(size, GUI_STAR_UNLIT), star_rows(size, GUI_STAR_UNLIT), star_rows(size, GUI_STAR_LIT)]),
+        'images/start_dialog/mouse.png': frames_side_by_side(size, size, [
+            mouse_rows(size, START_GREY), mouse_rows(size, (255, 140, 100, 70))]),
+        'images/start_dialog/reward.png': frames_side_by_side(size, size, [
+            disc(size, START_GREY), disc(size, (255, 60, 150, 230))]),
+    }
+
+
+def level_start_resources():
+    """The resource list's lines of the level start."""
+    image = '    ["images/start_dialog/%s.png"] = { class = "Image", id = "%s",%s sections = "%s" },'
+    return '\n'.join([
+        '    -- The level start of a day (game/dialogs/level_start_dialog.*, script/map.lua).',
+        image % ('background', 'background', '', 'start_dialog'),
+        image % ('bar', 'start_bar', '', 'map'),
+        image % ('star', 'start_star', ' cols = 3, rows = 1,', 'map'),
+        image % ('mouse', 'start_mouse', ' cols = 2, rows = 1,', 'map'),
+        image % ('reward', 'start_reward', ' cols = 2, rows = 1,', 'map'),
+    ]) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1716,6 +1764,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], challenge_bar_resources())
     files.update(hint_arrow_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_arrow_resources())
+    files.update(level_start_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], level_start_resources())
     write_files(data, files)
 
 

@@ -295,4 +295,10 @@ resourceList = {
     ["images/hint_arrow.png"] = { class = "Image", id = "hint_arrow", sections = "game" },
     ["images/hint_arrow_glow.png"] = { class = "Image", id = "hint_arrow_glow", sections = "game" },
     ["images/hint_arrow_shadow.png"] = { class = "Image", id = "hint_arrow_shadow", sections = "game" },
+    -- The level start of a day (game/dialogs/level_start_dialog.*, script/map.lua).
+    ["images/start_dialog/background.png"] = { class = "Image", id = "background", sections = "start_dialog" },
+    ["images/start_dialog/bar.png"] = { class = "Image", id = "start_bar", sections = "map" },
+    ["images/start_dialog/star.png"] = { class = "Image", id = "start_star", cols = 3, rows = 1, sections = "map" },
+    ["images/start_dialog/mouse.png"] = { class = "Image", id = "start_mouse", cols = 2, rows = 1, sections = "map" },
+    ["images/start_dialog/reward.png"] = { class = "Image", id = "start_reward", cols = 2, rows = 1, sections = "map" },
 }

@@ -24,6 +24,9 @@ resourceList = {
     coin2 = { class = "Sound", id = "coin2", file = "sound/chime.mp3", sections = "sound" },
     coin3 = { class = "Sound", id = "coin3", file = "sound/chime.mp3", sections = "sound" },
     ["script/map_days.lua"] = { class = "Lua" },
+    -- The sting of the shift's close, and of a day's close in a guest room.
+    qx_sting_dayend = { class = "Sound", id = "qx_sting_dayend", file = "sound/sting_dayend.mp3", sections = "sound" },
+    qx_sting_ilvara = { class = "Sound", id = "qx_sting_ilvara", file = "sound/sting_guest.mp3", sections = "sound" },
     -- The hint dialog opening and closing.
     hint_open = { class = "Sound", id = "hint_open", file = "sound/chime.mp3", sections = "sound" },
     hint_close = { class = "Sound", id = "hint_close", file = "sound/chime.mp3", sections = "sound" },

@@ -353,6 +353,8 @@ private:
     Kesh::LuaVar validIdleAnimations();
 
     std::vector<GridNodeLock> obstructLocks_;
+    // The key "messageDialogs" in the object's Lua state, made once.
+    Kesh::LuaVar messageDialogsKey_;
     Kesh::KeshVector<std::weak_ptr<Task>> tasks_;
     Kesh::WeakRef<TaskSystem> taskSystem_;
     bool acceptingTasks_ = true;

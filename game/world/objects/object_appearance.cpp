@@ -204,8 +204,10 @@ void Object::updateIdleAnimation(int dt) {
 void Object::calcMessagePosition() {
     // The object's own balloons, read without the class chain: this runs
     // at every move.
+    if (messageDialogsKey_.getState() != luaTable.getState())
+        messageDialogsKey_ = LuaVar(luaTable.getState(), "messageDialogs");
+    if (!luaTable.rawFieldIsTable(messageDialogsKey_)) return;
     const LuaVar dialogs = luaTable.rawGetField("messageDialogs");
-    if (!dialogs.isTable()) return;
     const PointF point = localTopCenter() + PointF(0, 6);
     for (auto it = dialogs.begin(); !it.atEnd(); ++it)
         if (auto* balloon = dynamic_cast<BalloonDialog*>(it.value.toCppObject())) balloon->pointTo(this, point);
