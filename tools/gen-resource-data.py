@@ -1053,6 +1053,8 @@ WARD_TRAY = (255, 160, 160, 170)
 WARD_ICON_PILL = (255, 255, 140, 0)
 WARD_ICON_WATER = (255, 0, 230, 230)
 WARD_PRODUCT = (255, 150, 0, 255)
+# The plus between the two icons of the compound balloon.
+COMPOUND_PLUS = (255, 40, 160, 60)
 # The ward's checkout desk, the heroine checking a patient out, and the
 # puff of a product taken off the tray (grey rings that widen, four frames).
 WARD_CHECKOUT = (255, 120, 60, 160)
@@ -1074,9 +1076,17 @@ def puff_frames(size=80, frames=4):
     return png(size * frames, size, rows)
 
 
+def plus_sign(size, colour, thickness):
+    """A plus of two bars across the middle, on clear."""
+    lo, hi = (size - thickness) // 2, (size + thickness) // 2
+    rows = [[colour if lo <= x < hi or lo <= y < hi else (0, 0, 0, 0) for x in range(size)] for y in range(size)]
+    return png(size, size, rows)
+
+
 def ward_product_files():
     """The images of the ward's dispensers, tray, icons and plant."""
     return {
+        'images/compound_plus.png': plus_sign(40, COMPOUND_PLUS, 12),
         'images/ward_pills.png': solid_png(128, 128, WARD_PILLS),
         'images/ward_water.png': solid_png(128, 128, WARD_WATER),
         'images/tray3.png': png(342, 132, rounded_rect(342, 132, WARD_TRAY, 20)),
@@ -1100,10 +1110,12 @@ def ward_product_resources():
         '    ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },\n'
         '    tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },\n'
         '    side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },\n'
-        '    ["images/ward_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "ward_icons" },\n'
-        '    ["images/ward_icon_water.png"] = { class = "Image", id = "icon#water", sections = "ward_icons" },\n'
+        '    ["images/ward_icon_pill.png"] = { class = "Image", id = "product#pill", sections = "ward_icons" },\n'
+        '    ["images/ward_icon_water.png"] = { class = "Image", id = "product#water", sections = "ward_icons" },\n'
         '    ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",\n'
         '                                               sections = "ward_icons" },\n'
+        '    -- The plus between what the heroine holds and what she fetches, on the compound balloon.\n'
+        '    ["images/compound_plus.png"] = { class = "Image", id = "compound_merge_plus", sections = "game" },\n'
         '    -- The checkout desk, the heroine at work there, and the puff of a product taken off the tray.\n'
         '    ["images/ward_checkout.png"] = { class = "Image", id = "checkout", sections = "ward" },\n'
         '    ["images/ward_nurse_checkout.png"] = { class = "Image", id = "nurse_checkout", sections = "ward" },\n'
