@@ -301,4 +301,18 @@ resourceList = {
     ["images/start_dialog/star.png"] = { class = "Image", id = "start_star", cols = 3, rows = 1, sections = "map" },
     ["images/start_dialog/mouse.png"] = { class = "Image", id = "start_mouse", cols = 2, rows = 1, sections = "map" },
     ["images/start_dialog/reward.png"] = { class = "Image", id = "start_reward", cols = 2, rows = 1, sections = "map" },
+    -- The hint window's frame and its corners with the arrow (game/dialogs/hint_dialog.*).
+    ["images/hint_frame/top_left.png"] = { class = "Image", id = "border_hint_top_left", sections = "hint" },
+    ["images/hint_frame/top.png"] = { class = "Image", id = "border_hint_top", sections = "hint" },
+    ["images/hint_frame/top_right.png"] = { class = "Image", id = "border_hint_top_right", sections = "hint" },
+    ["images/hint_frame/left.png"] = { class = "Image", id = "border_hint_left", sections = "hint" },
+    ["images/hint_frame/center.png"] = { class = "Image", id = "border_hint_center", sections = "hint" },
+    ["images/hint_frame/right.png"] = { class = "Image", id = "border_hint_right", sections = "hint" },
+    ["images/hint_frame/bot_left.png"] = { class = "Image", id = "border_hint_bot_left", sections = "hint" },
+    ["images/hint_frame/bot.png"] = { class = "Image", id = "border_hint_bot", sections = "hint" },
+    ["images/hint_frame/bot_right.png"] = { class = "Image", id = "border_hint_bot_right", sections = "hint" },
+    ["images/hint_frame/top_left_arrow.png"] = { class = "Image", id = "border_hint_top_left_arrow", sections = "hint" },
+    ["images/hint_frame/top_right_arrow.png"] = { class = "Image", id = "border_hint_top_right_arrow", sections = "hint" },
+    ["images/hint_frame/bot_left_arrow.png"] = { class = "Image", id = "border_hint_bot_left_arrow", sections = "hint" },
+    ["images/hint_frame/bot_right_arrow.png"] = { class = "Image", id = "border_hint_bot_right_arrow", sections = "hint" },
 }
