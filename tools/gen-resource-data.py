@@ -1715,6 +1715,79 @@ def level_start_resources():
     ]) + '\n'
 
 
+# The hint window's frame (game/dialogs/hint_dialog.*, script/hints.lua): the
+# nine pieces of a card with an ink border and rounded corners, 40 pixels in
+# from the window's edge, and the four corners again with an ink arrow whose
+# tip lies 18 pixels in from the window's corner.
+HINT_PIECE = 80
+HINT_MARGIN = 40
+HINT_PAPER = (255, 255, 247, 178)
+HINT_INK = (255, 26, 31, 46)
+
+
+def hint_card(size):
+    """A square window of the size with the card drawn in it."""
+    inner = size - 2 * HINT_MARGIN
+    radius, border = 20, 4
+    def at(x, y):
+        cx, cy = x - HINT_MARGIN, y - HINT_MARGIN
+        if not (0 <= cx < inner and 0 <= cy < inner):
+            return None
+        dx = max(radius - cx, 0, cx - (inner - 1 - radius))
+        dy = max(radius - cy, 0, cy - (inner - 1 - radius))
+        if dx * dx + dy * dy > radius * radius:
+            return None
+        edge = min(cx, cy, inner - 1 - cx, inner - 1 - cy)
+        inside_round = (dx * dx + dy * dy) ** 0.5 <= radius - border if dx or dy else True
+        return HINT_INK if edge < border or not inside_round else HINT_PAPER
+    return shape_rows(size, size, at)
+
+
+def hint_arrow_corner(piece):
+    """The top-left corner piece with the arrow pointing at (18, 18)."""
+    tip, a, b = (18, 18), (46, 70), (70, 46)
+    def side(p, q, r):
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
+    rows = [row[:] for row in piece]
+    for y in range(HINT_PIECE):
+        for x in range(HINT_PIECE):
+            pt = (x + 0.5, y + 0.5)
+            s1, s2, s3 = side(tip, a, pt), side(a, b, pt), side(b, tip, pt)
+            if (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0):
+                rows[y][x] = HINT_INK
+    return rows
+
+
+def hint_frame_files():
+    """The hint frame's pieces, by their paths in the data folder."""
+    n = HINT_PIECE
+    card = hint_card(3 * n)
+    def piece(col, row):
+        return [line[col * n:(col + 1) * n] for line in card[row * n:(row + 1) * n]]
+    flip_x = lambda rows: [line[::-1] for line in rows]
+    flip_y = lambda rows: rows[::-1]
+    arrow = hint_arrow_corner(piece(0, 0))
+    files = {}
+    for name, (col, row) in HINT_PIECES.items():
+        files['images/hint_frame/%s.png' % name] = png(n, n, piece(col, row))
+    for name, rows in [('top_left_arrow', arrow), ('top_right_arrow', flip_x(arrow)),
+                       ('bot_left_arrow', flip_y(arrow)), ('bot_right_arrow', flip_y(flip_x(arrow)))]:
+        files['images/hint_frame/%s.png' % name] = png(n, n, rows)
+    return files
+
+
+HINT_PIECES = {'top_left': (0, 0), 'top': (1, 0), 'top_right': (2, 0), 'left': (0, 1), 'center': (1, 1),
+               'right': (2, 1), 'bot_left': (0, 2), 'bot': (1, 2), 'bot_right': (2, 2)}
+
+
+def hint_frame_resources():
+    """The resource list's lines of the hint frame."""
+    image = '    ["images/hint_frame/%s.png"] = { class = "Image", id = "border_hint_%s", sections = "hint" },'
+    names = list(HINT_PIECES) + ['top_left_arrow', 'top_right_arrow', 'bot_left_arrow', 'bot_right_arrow']
+    return '\n'.join(['    -- The hint window\'s frame and its corners with the arrow (game/dialogs/hint_dialog.*).'] +
+                     [image % (name, name) for name in names]) + '\n'
+
+
 # The minigames' container (script/minigames.lua): the time bar's frame with
 # a clear middle, its fill in four frames (plenty of time, a third gone, and
 # the last third blinking between two reds), the heart marker dark and lit,
@@ -1820,6 +1893,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_arrow_resources())
     files.update(level_start_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], level_start_resources())
+    files.update(hint_frame_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_frame_resources())
     files.update(minigame_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], minigame_resources())
     write_files(data, files)
