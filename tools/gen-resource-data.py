@@ -59,6 +59,9 @@ GLYPHS = {
     "'": "..#..|..#..|.#...|.....|.....|.....|.....",
     '"': ".#.#.|.#.#.|.....|.....|.....|.....|.....",
 }
+# The pixel font's glyphs: small letters are drawn as capitals, so that a
+# name typed in either reads.
+PIXEL_GLYPHS = dict(GLYPHS, **{c.lower(): GLYPHS[c] for c in 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'})
 SCALE = 2           # every font pixel is SCALE x SCALE image pixels
 COLS = 8            # glyphs per row of the font images
 CELL_W, CELL_H = 5 * SCALE, 7 * SCALE
@@ -855,6 +858,80 @@ def menu_resources():
     ]) + '\n'
 
 
+# The profile dialogs (script/profiles.lua): the difficulty switches' box
+# (empty in its first four frames, ticked in the next four), the gold
+# border around the current player's row, and the floating notes, a
+# quaver whose colour turns through four frames.
+PROFILE_BOX = 40
+PROFILE_INK = (255, 25, 30, 46)
+PROFILE_TICK = (255, 40, 150, 70)
+ROW_BORDER = (255, 255, 200, 40)
+NOTE_SIZE = 40
+NOTE_COLOURS = [(255, 200, 60, 90), (255, 220, 110, 40), (255, 60, 140, 200), (255, 120, 80, 190)]
+
+
+def difficulty_box(ticked, shade_factor):
+    """A square box with a dark frame; ticked: a green tick inside."""
+    n = PROFILE_BOX
+    paper = shade(MENU_PAPER, shade_factor)
+    tick = shade(PROFILE_TICK, shade_factor)
+    rows = []
+    for y in range(n):
+        row = []
+        for x in range(n):
+            edge = min(x, y, n - 1 - x, n - 1 - y)
+            colour = PROFILE_INK if edge < 3 else paper
+            # The tick: a short stroke down to the right, a long one up.
+            if ticked and 7 <= x <= 33 and (abs(y - (x + 12)) <= 3 and x <= 17 or
+                                             abs(y - (46 - x * 0.8)) <= 3 and x >= 15):
+                colour = tick
+            row.append(colour)
+        rows.append(row)
+    return rows
+
+
+def row_border(width, height, thickness):
+    """A hollow rectangle: the border of the current player's row."""
+    def at(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        return ROW_BORDER if edge < thickness else None
+    return shape_rows(width, height, at)
+
+
+def note(colour):
+    """A quaver: an oval head, a stem and a flag."""
+    n = NOTE_SIZE
+    def at(x, y):
+        head = ((x - 14) / 9.0) ** 2 + ((y - 31) / 6.5) ** 2 <= 1
+        stem = 21 <= x <= 24 and 6 <= y <= 31
+        flag = 24 <= x <= 34 and 6 <= y and y - 6 <= (x - 24) * 0.9 + 3 and y - 6 >= (x - 24) * 0.9 - 3
+        return colour if head or stem or flag else None
+    return shape_rows(n, n, at)
+
+
+def profile_files():
+    """The profile dialogs' images, by their paths in the data folder."""
+    factors = [1.0, 1.1, 0.85, 0.7]
+    boxes = [difficulty_box(False, f) for f in factors] + [difficulty_box(True, f) for f in factors]
+    return {
+        'images/profile_difficulty.png': frames_side_by_side(PROFILE_BOX, PROFILE_BOX, boxes),
+        'images/profile_border.png': png(376, 80, row_border(376, 80, 5)),
+        'images/profile_note.png': frames_side_by_side(NOTE_SIZE, NOTE_SIZE, [note(c) for c in NOTE_COLOURS]),
+    }
+
+
+def profile_resources():
+    """The resource list's lines of the profile dialogs."""
+    return '\n'.join([
+        '    -- The profile dialogs (script/profiles.lua): the difficulty box, the current row\'s border, a note.',
+        '    ["images/profile_difficulty.png"] = { class = "Image", id = "difficulty", cols = 8, rows = 1, '
+        'sections = "profiles" },',
+        '    ["images/profile_border.png"] = { class = "Image", id = "row_border", sections = "profiles" },',
+        '    ["images/profile_note.png"] = { class = "Image", id = "note", cols = 4, rows = 1, '
+        'sections = "profiles" },',
+    ]) + '\n'
+
+
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -1576,7 +1653,7 @@ def challenge_bar_resources():
 
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
-    chars = ''.join(sorted(GLYPHS))
+    chars = ''.join(sorted(PIXEL_GLYPHS))
     clock_face, clock_mask = clock()
     files = {
         'images/logo.png': logo(),
@@ -1584,8 +1661,8 @@ def main():
         'images/nurse.png': strip([(255, 128, 128, 128)]),
         'images/nurse_walk.png': strip([(255, 200, 60, 200)]),
         'images/nurse_walk_right.png': strip(WALK_COLOURS),
-        'fonts/pixel_fill.png': font_image(chars, 0, (255, 255, 255, 255), 0),
-        'fonts/pixel_outline.png': font_image(chars, OUTLINE, (255, 255, 255, 255), OUTLINE),
+        'fonts/pixel_fill.png': font_image(chars, 0, (255, 255, 255, 255), 0, glyphs=PIXEL_GLYPHS),
+        'fonts/pixel_outline.png': font_image(chars, OUTLINE, (255, 255, 255, 255), OUTLINE, glyphs=PIXEL_GLYPHS),
         'fonts/pixel.lua': font_description(chars).encode(),
         'images/clock_face.png': clock_face,
         'images/clock_mask.png': clock_mask,
@@ -1621,6 +1698,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], entertainer_resources())
     files.update(challenge_bar_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], challenge_bar_resources())
+    files.update(profile_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], profile_resources())
     write_files(data, files)
 
 

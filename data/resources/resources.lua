@@ -289,4 +289,8 @@ resourceList = {
                           alphaMask = "images/challenge_fill_mask.png", sections = "game" },
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
                                               sections = "clinic_icons" },
+    -- The profile dialogs (script/profiles.lua): the difficulty box, the current row's border, a note.
+    ["images/profile_difficulty.png"] = { class = "Image", id = "difficulty", cols = 8, rows = 1, sections = "profiles" },
+    ["images/profile_border.png"] = { class = "Image", id = "row_border", sections = "profiles" },
+    ["images/profile_note.png"] = { class = "Image", id = "note", cols = 4, rows = 1, sections = "profiles" },
 }

@@ -26,6 +26,7 @@ return {
                               { file = "script/map_days.lua" }, { file = "script/star_scores.lua" },
                               { file = "script/hints.lua" },
                               { file = "script/game_scene.lua" }, { file = "script/splash.lua" },
+                              { file = "script/profiles.lua" },
                               { file = "script/story_animations.lua" },
                               { file = "script/player.lua" }, { file = "script/challenges.lua" },
                               { file = "script/trophies.lua" }, { file = "script/diamonds.lua" } } },
