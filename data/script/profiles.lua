@@ -4,7 +4,8 @@
 -- "change_player"): a click on a name makes that player current, ADD and
 -- an empty row ask for a new one, REMOVE removes the current player after
 -- asking, OK goes back to the map as that player.
--- (The pixel font has capitals, digits and some punctuation.)
+-- (The pixel font has capitals, digits and some punctuation; small letters
+-- show as capitals.)
 
 texts.NEW_PLAYER = "WHAT IS YOUR NAME?"
 texts.DIFFICULTY = "HOW HARD SHALL IT BE?"

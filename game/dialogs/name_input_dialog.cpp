@@ -138,7 +138,8 @@ void NameInputDialog::updateOkButton() {
 
 void NameInputDialog::confirm() {
     Kesh::SmartPtr<NameInputDialog> hold(this);
-    if (!nameField_) return;
+    // A second Return while the dialog fades out makes nothing twice.
+    if (!nameField_ || getDialogState() != Kesh::DialogState::Open) return;
     Kesh::utf8string name = nameField_->getText();
     name.trim();
     if (name.empty()) return;

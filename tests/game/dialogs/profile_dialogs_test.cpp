@@ -171,6 +171,9 @@ TEST_F(ProfileDialogsTest, ANewNameTrimmedOfBlanksBecomesTheCurrentProfileAtTheF
     EXPECT_EQ(list->getDialogState(), Kesh::DialogState::Closing) << "the player list closes";
     EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Closing);
     EXPECT_EQ(board()->heard, std::vector<std::string>{"new_player new_player"});
+    enter(dialog, "Cy");
+    EXPECT_EQ(names(), "Ada,Ann") << "a Return while it fades out";
+    EXPECT_EQ(board()->heard.size(), 1u);
     board()->removeAllDialogs();
 
     // Without a checked switch the difficulty stays a new game's.
