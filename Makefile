@@ -48,9 +48,10 @@ run: deps $(RUN_DIR)/CMakeCache.txt
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE single
 
+# The benchmarks alone: no test programs, no tools.
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_BENCHMARKS=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS)
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_BENCHMARKS=ON -DKESH_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BENCH_DIR)/bin/bench-*; do echo "== $$b"; "$$b"; done
 
 # The same build with clang (the fuzz targets need it); `make test` stays on

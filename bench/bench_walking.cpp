@@ -90,8 +90,10 @@ struct Walkers {
         walk->onStart();
         return walk;
     }
-    // One frame of every walk; the chased targets move every tenth.
-    void frame(int number) {
+    // One frame of every walk; the chased targets move every tenth. Out of
+    // line, so that callgrind can count it alone
+    // (`--toggle-collect='*Walkers::frame*'`).
+    __attribute__((noinline)) void frame(int number) {
         if (number % 10 == 0)
             for (const SmartPtr<Object>& o : chased) o->setWorkPosition(o->getWorkPosition() + PointF(1, 0));
         for (size_t i = 0; i < walks.size(); ++i)
@@ -125,6 +127,12 @@ bool plainStep(PlainWalk& walk) {
     return true;
 }
 
+// One frame of the plain side (`--toggle-collect='*plainWalkFrame*'`).
+__attribute__((noinline)) void plainWalkFrame(std::vector<PlainWalk>& plain) {
+    for (PlainWalk& walk : plain)
+        if (plainStep(walk)) walk.travelled = 0;
+}
+
 void walkersFrame(benchmark::State& state) {
     Walkers walkers;
     int number = 0;
@@ -141,12 +149,15 @@ void plainFrame(benchmark::State& state) {
         for (int p = 0; p < path.size(); ++p) plain[i].points.push_back(path[p]);
     }
     for (auto _ : state) {
-        for (PlainWalk& walk : plain)
-            if (plainStep(walk)) walk.travelled = 0;
+        plainWalkFrame(plain);
         benchmark::DoNotOptimize(plain.data());
     }
     state.SetItemsProcessed(state.iterations() * kWalkers);
 }
 BENCHMARK(plainFrame);
+// A fixed count of frames (five seconds of walking, with about a hundred
+// arrivals), for counting instructions a frame.
+BENCHMARK(walkersFrame)->Iterations(300);
+BENCHMARK(plainFrame)->Iterations(300);
 
 }  // namespace

@@ -19,6 +19,12 @@ requestEmailURL = "https://lists.example.com/kesh-hospital/join"
 -- The room of each episode, which names its page's background.
 roomNames = { "clinic", "ward", "ward", "ward", "ward", "ward" }
 
+-- Shifts played in another room than their episode's: the clinic's third
+-- story day is a visit to the ward.
+roomNamesExeptions = {
+    { episodeId = 1, shiftId = 4, roomName = "ward" },
+}
+
 local ink = { r = 0.1, g = 0.12, b = 0.18 }
 local paper = { r = 0.95, g = 0.92, b = 0.8 }
 

@@ -24,6 +24,7 @@ using SoftwareRaster::ScreenVertex;
 using SoftwareRaster::line;
 using SoftwareRaster::plot;
 using SoftwareRaster::transformVertex;
+using SoftwareRaster::rectangle;
 using SoftwareRaster::triangle;
 
 // --- the pretend machine and its faults ----------------------------------------
@@ -723,7 +724,7 @@ private:
         if (machine().lost || !target_ || count == 0) return;
         Pipeline p;
         preparePipeline(p);
-        ScreenVertex sv[3];
+        ScreenVertex sv[6];
         Vertex v;
         auto load = [&](int i, ScreenVertex* out) {
             if (!fetch(i, &v)) return false;
@@ -732,8 +733,20 @@ private:
         };
         switch (type) {
         case PrimitiveType::TriangleList:
-            for (int i = 0; i + 2 < count; i += 3)
-                if (load(i, &sv[0]) && load(i + 1, &sv[1]) && load(i + 2, &sv[2])) triangle(p, sv[0], sv[1], sv[2]);
+            for (int i = 0; i + 2 < count; i += 3) {
+                if (!(load(i, &sv[0]) && load(i + 1, &sv[1]) && load(i + 2, &sv[2]))) continue;
+                // A quad's two halves together: one rectangle of one colour
+                // is filled row by row.
+                if (i + 5 < count && load(i + 3, &sv[3]) && load(i + 4, &sv[4]) && load(i + 5, &sv[5])) {
+                    if (!rectangle(p, sv)) {
+                        triangle(p, sv[0], sv[1], sv[2]);
+                        triangle(p, sv[3], sv[4], sv[5]);
+                    }
+                    i += 3;
+                    continue;
+                }
+                triangle(p, sv[0], sv[1], sv[2]);
+            }
             break;
         case PrimitiveType::TriangleStrip:
             for (int i = 0; i + 2 < count; ++i)

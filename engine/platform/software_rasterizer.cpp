@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -364,9 +365,6 @@ enum class SpanBlend { Off, SourceOver, General };
 using SpanFunction = void (*)(const Pipeline&, const Sampler&, uint8_t* row, int i0, int i1, float u, float v,
                               float udx, uint32_t diffuse);
 
-// The most texture columns a span weighs in advance.
-constexpr int kSpanColumns = 2048;
-
 // The texture coordinates of a span in fixed point. The rasterizer
 // steps u by du in floats and samples at f = u w - 0.5 (the texel
 // f >> shift, the weight of the next one the 8 bits below). When every
@@ -407,6 +405,38 @@ bool fixedSteps(float u, float du, int n, int w, FixedSteps* out) {
     return true;
 }
 
+// n pixels set to c, sixteen bytes a store.
+void fillPixels(uint32_t* dst, int n, uint32_t c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int(c));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+    }
+    if (i + 4 <= n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+        i += 4;
+    }
+#endif
+    for (; i < n; ++i) dst[i] = c;
+}
+
+// The alpha of a target without one set in n pixels (bits 0xFF000000:
+// pixels that a clear source leaves as they were), sixteen bytes at a time.
+void setAlpha(uint32_t* dst, int n, uint32_t bits) {
+    if (!bits) return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int(bits));
+    for (; i + 4 <= n; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), v));
+    }
+#endif
+    for (; i < n; ++i) dst[i] |= bits;
+}
+
 // n pixels of a 32-bit target given the shaded colour s, as the general
 // path writes them: blended with what is there (a run of equal target
 // pixels gives equal results, so each is blended once), the alpha of a
@@ -417,12 +447,11 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
     const uint32_t sa = s >> 24;
     const bool over = b.enabled && isSourceOver(b);
     if (!b.enabled || (over && sa == 255)) {
-        std::fill(dst, dst + n, s | targetAlpha);
+        fillPixels(dst, n, s | targetAlpha);
         return;
     }
     if (over && sa == 0) {
-        if (targetAlpha)
-            for (int i = 0; i < n; ++i) dst[i] |= targetAlpha;
+        setAlpha(dst, n, targetAlpha);
         return;
     }
     // "Source over" with the source's alpha as the result's alpha weight
@@ -431,6 +460,20 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
     uint32_t lastTarget = 0, lastResult = 0;
     bool known = false;
     for (int i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+        // Four target pixels at a time while they equal the last one.
+        if (known) {
+            const __m128i target = _mm_set1_epi32(int(lastTarget)), result = _mm_set1_epi32(int(lastResult));
+            const __m128i alpha = _mm_set1_epi32(int(targetAlpha));
+            for (; i + 4 <= n; i += 4) {
+                __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(_mm_loadu_si128(at), alpha), target)) != 0xFFFF)
+                    break;
+                _mm_storeu_si128(at, result);
+            }
+            if (i == n) break;
+        }
+#endif
         const uint32_t d = dst[i] | targetAlpha;
         if (!known || d != lastTarget) {
             lastTarget = d;
@@ -446,6 +489,80 @@ int addressFast(int i, int n, uint32_t mode) {
     return unsigned(i) < unsigned(n) ? i : Sampler::address(i, n, mode);
 }
 
+// The first column from x on (below limit) whose texel in r0 or, when
+// there is one, in r1, masked, is not value; limit when there is none.
+int matchingUp(const uint32_t* r0, const uint32_t* r1, int x, int limit, uint32_t mask, uint32_t value) {
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi32(int(mask)), v = _mm_set1_epi32(int(value));
+    auto matches = [&](const uint32_t* r) {
+        return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x)), m), v);
+    };
+    for (; x + 4 <= limit; x += 4) {
+        __m128i all = matches(r0);
+        if (r1) all = _mm_and_si128(all, matches(r1));
+        const int bits = _mm_movemask_epi8(all);
+        if (bits != 0xFFFF) return x + __builtin_ctz(unsigned(~bits)) / 4;
+    }
+#endif
+    for (; x < limit; ++x)
+        if ((r0[x] & mask) != value || (r1 && (r1[x] & mask) != value)) return x;
+    return limit;
+}
+
+// The smallest column s from limit up to x + 1 such that every texel of
+// the columns s to x in r0 and, when there is one, r1, masked, is value.
+int matchingDown(const uint32_t* r0, const uint32_t* r1, int x, int limit, uint32_t mask, uint32_t value) {
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi32(int(mask)), v = _mm_set1_epi32(int(value));
+    auto matches = [&](const uint32_t* r) {
+        return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x - 3)), m), v);
+    };
+    for (; x - 3 >= limit; x -= 4) {
+        __m128i all = matches(r0);
+        if (r1) all = _mm_and_si128(all, matches(r1));
+        const int bits = _mm_movemask_epi8(all);
+        if (bits != 0xFFFF) return x - 3 + (31 - __builtin_clz(unsigned(~bits) & 0xFFFFu)) / 4 + 1;
+    }
+#endif
+    for (; x >= limit; --x)
+        if ((r0[x] & mask) != value || (r1 && (r1[x] & mask) != value)) return x + 1;
+    return limit;
+}
+
+// Sampler::linearTap over w texels for n coordinates, into the columns xs
+// and the weights fxs; four at a time where the first and the last fall
+// inside the texture (the coordinates only grow or only shrink), with the
+// same float operations.
+void linearTaps(float* us, int n, int w, int32_t* xs, int32_t* fxs) {
+    auto tap = [&](int k) {
+        int x0;
+        uint32_t fx;
+        Sampler::linearTap(us[k], w, &x0, &fx);
+        xs[k] = x0;
+        fxs[k] = int32_t(fx);
+    };
+    tap(0);
+    tap(n - 1);
+#if defined(__SSE2__)
+    if (std::min(xs[0], xs[n - 1]) >= 0 && std::max(xs[0], xs[n - 1]) + 1 < w) {
+        // Every f lies in [0, w - 1): truncation is the floor, and the
+        // weight needs no pinning.
+        for (int k = n; k % 4; ++k) us[k] = us[n - 1];
+        const __m128 scale = _mm_set1_ps(float(w)), half = _mm_set1_ps(0.5f), full = _mm_set1_ps(256.0f);
+        for (int k = 0; k < n; k += 4) {
+            const __m128 f = _mm_sub_ps(_mm_mul_ps(_mm_load_ps(us + k), scale), half);
+            const __m128i x0 = _mm_cvttps_epi32(f);
+            const __m128 weight = _mm_mul_ps(_mm_sub_ps(f, _mm_cvtepi32_ps(x0)), full);
+            _mm_store_si128(reinterpret_cast<__m128i*>(xs + k), x0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(fxs + k),
+                            _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(weight, _mm_setzero_ps()), full)));
+        }
+        return;
+    }
+#endif
+    for (int k = 1; k + 1 < n; ++k) tap(k);
+}
+
 template <SpanSampling S, SpanBlend B>
 void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, float u, float v, float udx,
                  uint32_t diffuse) {
@@ -457,8 +574,7 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
         // gives alpha 0), which leaves the target as it was: a fade's
         // first frame.
         if ((diffuse >> 24) == 0) {
-            if (targetAlpha)
-                for (int i = i0; i <= i1; ++i) dst[i] |= targetAlpha;
+            setAlpha(dst + i0, i1 - i0 + 1, targetAlpha);
             return;
         }
     }
@@ -510,30 +626,13 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
         return;
     }
 #if defined(__SSE2__)
-    // Linear spans whose columns lie inside the texture weigh both rows
-    // once per column (16 bits a channel) into this array; then each
-    // pixel weighs its two columns.
-    [[maybe_unused]] alignas(16) uint16_t columns[S == SpanSampling::Linear ? 4 * (kSpanColumns + 1) : 4];
-    [[maybe_unused]] auto weighColumns = [&](int first, int end) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
-        for (int x = first; x < end; x += 2) {
-            // Two columns at a time; the last one alone when it is odd.
-            auto load = [&](const uint32_t* r) {
-                const __m128i pair = x + 1 < end ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x))
-                                                 : _mm_cvtsi32_si128(int(r[x]));
-                return _mm_unpacklo_epi8(pair, zero);
-            };
-            _mm_store_si128(reinterpret_cast<__m128i*>(columns + (x - first) * 4),
-                            _mm_add_epi16(_mm_mullo_epi16(load(row0), up), _mm_mullo_epi16(load(row1), down)));
-        }
-    };
-    // The sample of columns x0 and x0 + 1, tinted and put into pixel i:
-    // "source over" stays in 16-bit lanes (the same integers as
-    // modulate and sourceOverQuick), other blends take put.
+    // The sample of a pixel's two columns, already weighed down (four
+    // 16-bit channels each, the left one first), weighed across, tinted and
+    // put into pixel i: "source over" stays in 16-bit lanes (the same
+    // integers as modulate and sourceOverQuick), other blends take put.
     const __m128i diffuse16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(diffuse)), _mm_setzero_si128());
-    [[maybe_unused]] auto putWeighed = [&](int i, int x0, int first, uint32_t fx) {
-        __m128i t = acrossColumns16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (x0 - first) * 4)), fx);
+    [[maybe_unused]] auto putWeighed = [&](int i, __m128i columns, uint32_t fx) {
+        __m128i t = acrossColumns16(columns, fx);
         if constexpr (B != SpanBlend::SourceOver) {
             put(i, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(t, t))));
         } else {
@@ -547,64 +646,195 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
         }
     };
 #endif
-    FixedSteps steps;
-    if (fixedSteps(u, udx, i1 - i0 + 1, w, &steps)) {
-        int64_t f = steps.first;
-        const int shift = steps.shift;
-#if defined(__SSE2__)
-        if constexpr (S == SpanSampling::Linear) {
-            const int64_t last = f + int64_t(i1 - i0) * steps.step;
-            const int first = int(std::min(f, last) >> shift), end = int(std::max(f, last) >> shift) + 2;
-            if (first >= 0 && end <= w && end - first <= kSpanColumns) {
-                weighColumns(first, end);
-                for (int i = i0; i <= i1; ++i, f += steps.step)
-                    putWeighed(i, int(f >> shift), first, uint32_t(f >> (shift - 8)) & 255u);
-                return;
-            }
-        }
-#endif
-        for (int i = i0; i <= i1; ++i, f += steps.step) {
-            if constexpr (S == SpanSampling::Nearest)
-                put(i, row0[addressFast(int((f + (int64_t(1) << (shift - 1))) >> shift), w, au)]);
-            else
-                put(i, linear(int(f >> shift), uint32_t(f >> (shift - 8)) & 255u));
-        }
-        return;
-    }
-#if defined(__SSE2__)
     if constexpr (S == SpanSampling::Linear) {
-        // Steps in floats, as the general path takes them: u only grows
-        // or only shrinks along the span, so its first and last samples
-        // bound the columns it reads.
-        float u1 = u;
-        for (int i = i0; i < i1; ++i) u1 += udx;
-        int x0First, x0Last;
-        uint32_t ignored;
-        Sampler::linearTap(u, w, &x0First, &ignored);
-        Sampler::linearTap(u1, w, &x0Last, &ignored);
-        const int first = std::min(x0First, x0Last), end = std::max(x0First, x0Last) + 2;
-        if (first >= 0 && end <= w && end - first <= kSpanColumns) {
-            weighColumns(first, end);
-            for (int i = i0; i <= i1; ++i) {
+        // A short span (a glyph's, a small sprite's) takes its pixels one by
+        // one, without the set-up of the long ones below: four texels of one
+        // colour give that colour, four clear ones under "source over"
+        // leave the target as it was, others are weighed.
+        constexpr int kShortSpan = 16;
+        if (i1 - i0 < kShortSpan) {
+            for (int i = i0; i <= i1; ++i, u += udx) {
                 int x0;
                 uint32_t fx;
                 Sampler::linearTap(u, w, &x0, &fx);
-                putWeighed(i, x0, first, fx);
-                u += udx;
+                const int xa = addressFast(x0, w, au), xb = addressFast(x0 + 1, w, au);
+                const uint32_t t0 = row0[xa], t1 = row0[xb];
+                const uint32_t b0 = fy ? row1[xa] : t0, b1 = fy ? row1[xb] : t1;
+                if (t0 == t1 && t0 == b0 && t0 == b1) {
+                    put(i, t0);
+                    continue;
+                }
+                if constexpr (B == SpanBlend::SourceOver) {
+                    if (((t0 | t1 | b0 | b1) >> 24) == 0) {
+                        dst[i] |= targetAlpha;
+                        continue;
+                    }
+                }
+#if defined(__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i top = _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t0)), _mm_cvtsi32_si128(int(t1))), zero);
+                const __m128i bottom = _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b0)), _mm_cvtsi32_si128(int(b1))), zero);
+                putWeighed(i,
+                           _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                           fx);
+#else
+                put(i, bilinearQuick(t0, t1, b0, b1, fx, fy));
+#endif
             }
             return;
         }
     }
-#endif
-    for (int i = i0; i <= i1; ++i) {
-        if constexpr (S == SpanSampling::Nearest) {
-            put(i, row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)]);
+    FixedSteps steps;
+    const bool fixed = fixedSteps(u, udx, i1 - i0 + 1, w, &steps);
+    // A span whose every sample comes out the same (its coordinate stays
+    // still along the row, or all the texels a point-sampled span reads
+    // are one colour: a quad stretched from a single texel) is that
+    // colour, tinted once and filled or blended as fillSpan does it.
+    // (Linear spans find their runs of one colour below.)
+    if (udx == 0.0f || (fixed && S == SpanSampling::Nearest)) {
+        uint32_t same = 0;
+        bool one = false;
+        if (udx == 0.0f) {
+            one = true;
+            if constexpr (S == SpanSampling::Nearest) {
+                same = row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)];
+            } else {
+                int x0;
+                uint32_t fx;
+                Sampler::linearTap(u, w, &x0, &fx);
+                same = linear(x0, fx);
+            }
         } else {
-            int x0;
-            uint32_t fx;
-            Sampler::linearTap(u, w, &x0, &fx);
-            put(i, linear(x0, fx));
+            // The texels read from the first pixel to the last (the
+            // coordinate only grows or only shrinks along the span).
+            const int64_t last = steps.first + int64_t(i1 - i0) * steps.step;
+            const int64_t half = int64_t(1) << (steps.shift - 1);
+            const int64_t a = (std::min(steps.first, last) + half) >> steps.shift;
+            const int64_t b = (std::max(steps.first, last) + half) >> steps.shift;
+            if (b - a <= int64_t(i1 - i0)) {
+                same = row0[addressFast(int(a), w, au)];
+                one = true;
+                for (int x = int(a) + 1; x <= int(b) && one; ++x) one = row0[addressFast(x, w, au)] == same;
+            }
         }
+        if (one) {
+            fillSpan(p, white ? same : modulate(same, diffuse), dst + i0, i1 - i0 + 1);
+            return;
+        }
+    }
+    if constexpr (S == SpanSampling::Linear) {
+        // In pieces of kChunk pixels: first the column and the weight of
+        // the next at every pixel, as the general path finds them (from
+        // the fixed-point steps, or from u stepped in floats), then the
+        // pixels.
+        constexpr int kChunk = 256;
+        alignas(16) float us[kChunk + 4];
+        alignas(16) int32_t xs[kChunk + 4];
+        alignas(16) int32_t fxs[kChunk + 4];
+        // The columns grow along the span (or shrink, for a flipped quad).
+        const bool growing = fixed ? steps.step >= 0 : udx >= 0.0f;
+        int64_t f = steps.first;
+        for (int c0 = i0; c0 <= i1; c0 += kChunk) {
+            const int m = std::min(kChunk, i1 - c0 + 1);
+            if (fixed) {
+                const int shift = steps.shift;
+                for (int k = 0; k < m; ++k, f += steps.step) {
+                    xs[k] = int32_t(f >> shift);
+                    fxs[k] = int32_t(f >> (shift - 8)) & 255;
+                }
+            } else {
+                u = stepFloats(u, udx, m, us);
+                linearTaps(us, m, w, xs, fxs);
+            }
+            // The first and the last pixel bound the columns read.
+            const int low = std::min(xs[0], xs[m - 1]), high = std::max(xs[0], xs[m - 1]) + 1;
+            if (low < 0 || high >= w) {
+                for (int k = 0; k < m; ++k) put(c0 + k, linear(xs[k], uint32_t(fxs[k])));
+                continue;
+            }
+            // The lower row only where it weighs anything.
+            const uint32_t* below = fy ? row1 : nullptr;
+            // The end of the run of pixels from k on whose two columns hold
+            // texels that match (masked) value in the rows read: pixel by
+            // pixel for a while, then column by column.
+            auto runOfPixels = [&](int k, uint32_t mask, uint32_t value) {
+                const uint64_t masks = uint64_t(mask) * 0x100000001ull, values = uint64_t(value) * 0x100000001ull;
+                int e = k + 1;
+                for (const int stop = std::min(m, k + 16); e < stop; ++e) {
+                    uint64_t t;
+                    std::memcpy(&t, row0 + xs[e], 8);
+                    if ((t & masks) != values) return e;
+                    if (below) {
+                        std::memcpy(&t, below + xs[e], 8);
+                        if ((t & masks) != values) return e;
+                    }
+                }
+                if (e == m) return e;
+                // The columns beyond pixel e - 1's that match, and the
+                // pixels whose two columns lie among them.
+                if (growing) {
+                    const int end = matchingUp(row0, below, xs[e - 1] + 2, high + 1, mask, value);
+                    return int(std::partition_point(xs + e, xs + m, [&](int32_t x) { return x + 1 < end; }) - xs);
+                }
+                const int start = matchingDown(row0, below, xs[e - 1] - 1, low, mask, value);
+                return int(std::partition_point(xs + e, xs + m, [&](int32_t x) { return x >= start; }) - xs);
+            };
+            for (int k = 0; k < m;) {
+                uint64_t top, bottom;
+                std::memcpy(&top, row0 + xs[k], 8);
+                if (below)
+                    std::memcpy(&bottom, below + xs[k], 8);
+                else
+                    bottom = top;
+                // Four texels of one colour give that colour whatever
+                // their weights: a run of such pixels is filled, or
+                // blended a run of equal target pixels at a time.
+                const uint64_t same = (top & 0xFFFFFFFFu) * 0x100000001ull;
+                if (top == same && bottom == same) {
+                    const uint32_t c = uint32_t(same);
+                    const int e = runOfPixels(k, 0xFFFFFFFFu, c);
+                    fillSpan(p, white ? c : modulate(c, diffuse), dst + c0 + k, e - k);
+                    k = e;
+                    continue;
+                }
+                if constexpr (B == SpanBlend::SourceOver) {
+                    // Four clear texels give a clear sample, which leaves
+                    // the target as it was.
+                    if (((top | bottom) & 0xFF000000FF000000ull) == 0) {
+                        const int e = runOfPixels(k, 0xFF000000u, 0);
+                        setAlpha(dst + c0 + k, e - k, targetAlpha);
+                        k = e;
+                        continue;
+                    }
+                }
+#if defined(__SSE2__)
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i up = _mm_set1_epi16(short(256 - fy)), down = _mm_set1_epi16(short(fy));
+                const __m128i columns = _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&top)), zero), up),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&bottom)), zero),
+                                    down));
+                putWeighed(c0 + k, columns, uint32_t(fxs[k]));
+#else
+                put(c0 + k, linear(xs[k], uint32_t(fxs[k])));
+#endif
+                ++k;
+            }
+        }
+        return;
+    }
+    if (fixed) {
+        int64_t f = steps.first;
+        const int shift = steps.shift;
+        for (int i = i0; i <= i1; ++i, f += steps.step)
+            put(i, row0[addressFast(int((f + (int64_t(1) << (shift - 1))) >> shift), w, au)]);
+        return;
+    }
+    for (int i = i0; i <= i1; ++i) {
+        put(i, row0[addressFast(Sampler::floorToInt(u * float(w)), w, au)]);
         u += udx;
     }
 }
@@ -639,6 +869,76 @@ SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool fla
 }
 
 }  // namespace
+
+// The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as
+// a float sum rounds) into out, which holds n + 3; returns the next one.
+// Every float of a binade [2^e, 2^(e+1)) is a whole multiple of its
+// spacing g, and a sum that stays inside the binade rounds d to the same
+// multiple of g each time (unless d lies halfway between two multiples,
+// which rounds to even): there the values run in whole steps of g, worked
+// out in integers four at a time. A sum that leaves the binade is made as
+// a float sum, and so is every sum of values below the normal range or not
+// above 0.
+float stepFloats(float u, float d, int n, float* out) {
+    constexpr int64_t kLow = int64_t(1) << 23, kHigh = int64_t(1) << 24;
+    // Runs shorter than this are added up one value at a time.
+    constexpr int kShortest = 16;
+    // 2^e as a double, for e well inside the double range.
+    auto power = [](int e) {
+        const uint64_t bits = uint64_t(1023 + e) << 52;
+        double v;
+        std::memcpy(&v, &bits, 8);
+        return v;
+    };
+    int k = 0;
+    while (k < n) {
+        uint32_t bits;
+        std::memcpy(&bits, &u, 4);
+        // u = m0 g with g = 2^(biased - 150), for a normal u above 0 (the
+        // sign bit clear).
+        const int biased = int(bits >> 23);
+        int len = 0;
+        int64_t m0 = 0, s = 0;
+        if (biased >= 1 && biased <= 254 && d - d == 0.0f) {
+            m0 = int64_t(bits & 0x7FFFFFu) | kLow;
+            // d over g, exactly.
+            const double q = double(d) * power(150 - biased);
+            if (std::fabs(q) < double(kLow)) {
+                const int64_t whole = int64_t(q);
+                const double fraction = q - double(whole);
+                if (std::fabs(fraction) != 0.5) {
+                    s = whole + (fraction > 0.5) - (fraction < -0.5);
+                    // The values m0 + j s strictly inside (2^23, 2^24)
+                    // come from sums inside the binade.
+                    int64_t more = n - k - 1;
+                    if (s > 0) more = std::min(more, (kHigh - 1 - m0) / s);
+                    if (s < 0) more = std::min(more, (m0 - kLow - 1) / -s);
+                    // Below 2^e the spacing halves: a sum there rounds on
+                    // the finer grid.
+                    if (s == 0 && d < 0 && m0 == kLow) more = 0;
+                    len = int(more) + 1;
+                }
+            }
+        }
+        if (len < kShortest) {
+            for (const int last = k + std::max(len, 1); k < last; ++k, u += d) out[k] = u;
+            continue;
+        }
+        const float scale = float(power(biased - 150));
+#if defined(__SSE2__)
+        __m128i m = _mm_setr_epi32(int(m0), int(m0 + s), int(m0 + 2 * s), int(m0 + 3 * s));
+        const __m128i step4 = _mm_set1_epi32(int(4 * s));
+        const __m128 scale4 = _mm_set1_ps(scale);
+        for (int j = 0; j < len; j += 4, m = _mm_add_epi32(m, step4))
+            _mm_storeu_ps(out + k + j, _mm_mul_ps(_mm_cvtepi32_ps(m), scale4));
+#else
+        for (int j = 0; j < len; ++j) out[k + j] = float(m0 + j * s) * scale;
+#endif
+        k += len;
+        u = out[k - 1] + d;
+    }
+    return u;
+}
 
 ScreenVertex transformVertex(const Pipeline& p, const Vertex& v) {
     const Matrix4& m = p.transform;
@@ -712,6 +1012,41 @@ void line(const Pipeline& p, const ScreenVertex& a, const ScreenVertex& b) {
         }
         plot(p, x, y, c, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t);
     }
+}
+
+bool rectangle(const Pipeline& p, const ScreenVertex* t) {
+    if (p.textured || !p.target32 || !p.fastSpans) return false;
+    for (int k = 1; k < 6; ++k)
+        if (t[k].argb != t[0].argb) return false;
+    // On the rasterizer's grid, as triangle takes them.
+    int64_t X[6], Y[6];
+    for (int k = 0; k < 6; ++k) {
+        X[k] = int64_t(std::llround(double(t[k].x) * 256.0));
+        Y[k] = int64_t(std::llround(double(t[k].y) * 256.0));
+    }
+    const int64_t x0 = *std::min_element(X, X + 6), x1 = *std::max_element(X, X + 6);
+    const int64_t y0 = *std::min_element(Y, Y + 6), y1 = *std::max_element(Y, Y + 6);
+    if (x0 == x1 || y0 == y1) return false;
+    // Every vertex a corner (bit 0 right, bit 1 bottom); each triangle
+    // three corners; the two corners they share opposite ones.
+    int corners[2] = {0, 0};
+    for (int k = 0; k < 6; ++k) {
+        if ((X[k] != x0 && X[k] != x1) || (Y[k] != y0 && Y[k] != y1)) return false;
+        corners[k / 3] |= 1 << ((X[k] == x1 ? 1 : 0) | (Y[k] == y1 ? 2 : 0));
+    }
+    if (std::popcount(unsigned(corners[0])) != 3 || std::popcount(unsigned(corners[1])) != 3) return false;
+    const int shared = corners[0] & corners[1];
+    if (shared != (1 | 8) && shared != (2 | 4)) return false;
+    // The pixels whose centres lie inside: the left and top edges in, the
+    // right and bottom ones out.
+    const int i0 = int(std::max<int64_t>(0, ceilDiv(x0, 256)));
+    const int i1 = int(std::min<int64_t>(p.w, ceilDiv(x1, 256))) - 1;
+    const int j0 = int(std::max<int64_t>(0, ceilDiv(y0, 256)));
+    const int j1 = int(std::min<int64_t>(p.h, ceilDiv(y1, 256))) - 1;
+    const uint32_t color = shadePixel(p.stage, t[0].argb, 0xFF000000u);
+    for (int j = j0; j <= j1 && i0 <= i1; ++j)
+        fillSpan(p, color, reinterpret_cast<uint32_t*>(p.target->row(j)) + i0, i1 - i0 + 1);
+    return true;
 }
 
 void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c) {

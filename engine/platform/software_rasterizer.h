@@ -77,11 +77,21 @@ struct ScreenVertex {
 // (not valid behind the eye or far out of range).
 ScreenVertex transformVertex(const Pipeline& p, const Vertex& v);
 
+// The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as a
+// float sum rounds: the texture coordinates the rasterizer steps along a
+// row) into out, which holds n + 3 floats; returns the next one.
+float stepFloats(float u, float d, int n, float* out);
+
 // Draws the pixel (x, y), which lies inside the target.
 void plot(const Pipeline& p, int x, int y, uint32_t diffuse, float u, float v);
 // Draws a line, without its last pixel.
 void line(const Pipeline& p, const ScreenVertex& a, const ScreenVertex& b);
 // Fills a triangle with the top-left fill rule.
 void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c);
+// The two triangles t[0..2] and t[3..5] when they are the halves of an
+// axis-aligned rectangle on one of its diagonals, of one colour and
+// untextured: fills the pixels the two would fill (each once), row by row;
+// false (nothing drawn) for any other pair.
+bool rectangle(const Pipeline& p, const ScreenVertex* t);
 
 }  // namespace Kesh::Platform::SoftwareRaster

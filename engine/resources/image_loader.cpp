@@ -2,6 +2,10 @@
 
 #include <png.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -325,16 +329,28 @@ void fillTransparentPixels(uint8_t* pixels, int pitch, int width, int height) {
         std::memcpy(&argb, p, 4);
         return argb >> 24;
     };
-    // Most pictures are all visible or all transparent: a count first.
+    // Most pictures are all visible or all transparent: a count first (of
+    // the transparent pixels, four at a time).
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    size_t visible = 0;
+    size_t transparent = 0;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
-        uint32_t rowVisible = 0;
-        for (int x = 0; x < width; ++x) rowVisible += alphaOf(row + x * 4) != 0;
-        visible += rowVisible;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+        __m128i clear = zero;
+        for (; x + 4 <= width; x += 4)
+            clear = _mm_sub_epi32(clear, _mm_cmpeq_epi32(
+                                             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)),
+                                                           alpha),
+                                             zero));
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), clear);
+        transparent += size_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+#endif
+        for (; x < width; ++x) transparent += alphaOf(row + x * 4) == 0;
     }
-    if (visible == 0 || visible == count) return;
+    if (transparent == 0 || transparent == count) return;
     // A breadth-first fill from every visible pixel at once: each pixel is
     // reached once, from one of its nearest visible pixels. The map of
     // reached pixels has a border of one reached pixel all round, so that

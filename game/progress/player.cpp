@@ -4,6 +4,7 @@
 
 #include "game/progress/qx_trophy_manager.h"
 #include "game/progress/shift_calendar.h"
+#include "game/world/level/whole_numbers.h"
 #include "nodes/task_manager.h"
 #include "script/application.h"
 #include "script/lua_state.h"
@@ -163,8 +164,10 @@ int getStarScore(int episode, int shift, int star) {
     const Kesh::LuaVar shifts = scores.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), episode));
     if (!shifts.isTable()) return 0;
     const Kesh::LuaVar entry = shifts.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), shift));
-    int score = 0;
-    if (!entry.isTable() || !entry.getInt(kKeys[star - 1], score)) return 0;
+    if (!entry.isTable()) return 0;
+    // A number, or a string that reads as one; any other value is 0.
+    const Kesh::LuaVar value = entry.rawGetField(kKeys[star - 1]);
+    const int score = value.isNumber() || value.isString() ? WholeNumbers::fromNumber(value.toNumber()) : 0;
     return score / 5 * 5;
 }
 

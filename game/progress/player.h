@@ -109,7 +109,7 @@ public:
     // The chosen and the adaptive difficulty times 0.5: 0, 0.5 or 1.
     float difficultyFrac() const { return difficulty_ * 0.5f; }
     float metaDifficultyFrac() const { return metaDifficulty_ * 0.5f; }
-    int getDifficulty() const { return difficulty_; }
+    int getDifficulty() const override { return difficulty_; }
     // The chosen difficulty: 0 easy, 1 medium, 2 hard (kept within them).
     void setDifficulty(int value) { difficulty_ = std::clamp(value, 0, 2); }
     // The profile's own script method "getDifficultyValue" called with the
@@ -144,9 +144,13 @@ public:
     void loadAnimationScript(const Kesh::utf8string& path);
     // The animation list last run; empty before the first.
     const Kesh::utf8string& getLoadedAnimationScript() const { return animationScript_; }
-    // Queues a room of that level type ("game" or "roam") with the level's
-    // scripts; an empty level queues no scripts.
-    void queueLevel(const Kesh::utf8string& levelType, const Kesh::utf8string& room, const Kesh::utf8string& level);
+    // Queues a level of the type "game" (isGame) or "roam" in the room, at
+    // the area and with the arrow, with the level's script
+    // ("script/levels/LEVEL.lua") and its difficulty script
+    // ("script/levels/LEVEL_D.lua", D 1 to 3 for easy to hard); an empty
+    // level queues no scripts.
+    void queueLevel(bool isGame, const Kesh::utf8string& room, const Kesh::utf8string& area,
+                    const Kesh::utf8string& arrow, const Kesh::utf8string& level);
     // Loads the roaming animation list ("script/animations/roaming.lua");
     // the queued animation and the level scripts are cleared.
     void roamingStart();
@@ -162,8 +166,9 @@ public:
     static Kesh::utf8string levelName(int episode, int shift);
     // The room the application table "roomNamesExeptions" names for the
     // shift (its first entry with that "episodeId" and "shiftId"); empty
-    // when none does.
+    // when none does. The shift is then played in that room.
     static Kesh::utf8string getRoomNameException(int episode, int shift);
+    static bool hasRoomNameException(int episode, int shift) { return !getRoomNameException(episode, shift).empty(); }
     // The shift played next and the level the shift scene loads.
     ShiftQueue& getShiftQueue() { return shiftQueue_; }
     // Whether "hasSeenIntro" of the profile's Lua table "properties" is true.
@@ -183,14 +188,14 @@ public:
         auto it = upgrades_.find(name);
         return it == upgrades_.end() ? nullptr : &it->second;
     }
-    // The trophies "trophy1" to "trophy21" awarded and not yet collected
-    // (their records in the state owned).
-    int countTrophiesToCollect();
+    // The trophies "trophy1" to "trophy21" awarded and not yet collected:
+    // those whose selected variation is in the state owned (2).
+    int countCollectedTrophies() const;
     // The presents of the diamond room ("diamond1" to "diamond13") that the
     // diamonds ("challenge_token") still buy, taken in order: a present not
     // bought yet whose price ("presentsDesc"[n].price) the diamonds left
     // cover counts, and its price is spent.
-    int countPresentsToCollect() const;
+    int countAffordablePresents() const;
     // Whether the hint of that id is not among those never to show again.
     bool canShowHint(const Kesh::utf8string& id) const { return neverShowHints_.count(id) == 0; }
     void markHintShown(const Kesh::utf8string& id) { neverShowHints_.insert(id); }
@@ -226,12 +231,18 @@ public:
     Kesh::utf8string getQueuedLevelScript() const override { return shiftQueue_.levelScript; }
     // The entry of the Lua global "shopDesc" for the player's room.
     Kesh::LuaVar getCurrentShopDesc() override;
+    // Read without making a record: a script asking for names it builds
+    // must not grow the saved profile.
     Kesh::utf8string getUpgradeSelection(const Kesh::utf8string& group) override {
-        return upgradeState(group).selectedVariation;
+        return getUpgradeVariations(group);
     }
-    bool getUpgradeFlag(const Kesh::utf8string& group) override { return upgradeState(group).ae; }
+    bool getUpgradeFlag(const Kesh::utf8string& group) override {
+        const UpgradeState* upgrade = findUpgradeState(group);
+        return upgrade && upgrade->ae;
+    }
     int getUpgradeState(const Kesh::utf8string& group, const Kesh::utf8string& variation) override {
-        return upgradeState(group).stateOf(variation);
+        const UpgradeState* upgrade = findUpgradeState(group);
+        return upgrade ? upgrade->stateOf(variation) : 0;
     }
     int getEpisode() const override { return shiftQueue_.episodeId; }
     int getDay() override { return day(); }
@@ -244,7 +255,7 @@ public:
     // queueLevel("roam", room, no level), then the area and the arrow.
     void queueRoamingLocation(const Kesh::utf8string& room, const Kesh::utf8string& area,
                               const Kesh::utf8string& arrow) override {
-        queueLevelAt(false, room, area, arrow, Kesh::utf8string());
+        queueLevel(false, room, area, arrow, Kesh::utf8string());
     }
     Kesh::utf8string getQueuedLevelType() const override { return shiftQueue_.queuedLevelType; }
     int getStoryNumber() const override { return day(); }
@@ -289,9 +300,6 @@ public:
     static const int kStoredKeyCount;
 
 private:
-    // queueLevel, then the area and the arrow.
-    void queueLevelAt(bool gameplay, const Kesh::utf8string& room, const Kesh::utf8string& area,
-                      const Kesh::utf8string& arrow, const Kesh::utf8string& level);
     void loadKeys(const StoredTable& table);
     void loadShiftRecords(const StoredTable& table);
 
@@ -335,6 +343,10 @@ Player* getCurrentPlayer();
 // shift: the application table "starScores"[episode][shift], taken as an
 // integer and cut down to a multiple of 5; 0 when the entry is missing.
 int getStarScore(int episode, int shift, int star);
+
+// Runs the Lua script file; nothing for an empty path, nor with
+// onlyIfExists when no mounted archive or folder holds the file.
+void runScriptFile(const Kesh::utf8string& path, bool onlyIfExists);
 
 // The script of a story animation list: "script/animations/NAME.lua"
 // ("roaming" when the name is empty).

@@ -1,19 +1,17 @@
-#include <string>
-
 #include "game/progress/player.h"
 #include "game/progress/presents.h"
 
-int Player::countTrophiesToCollect() {
+int Player::countCollectedTrophies() const {
     constexpr int kTrophyRecords = 21;
     int count = 0;
     for (int n = 1; n <= kTrophyRecords; ++n) {
-        const auto found = upgrades_.find("trophy" + Kesh::utf8string::fromInt(n));
-        if (found != upgrades_.end() && found->second.stateOf("upgrade") == UpgradeState::kOwned) ++count;
+        const UpgradeState* trophy = findUpgradeState("trophy" + Kesh::utf8string::fromInt(n));
+        if (trophy && trophy->stateOf(trophy->selectedVariation) == UpgradeState::kOwned) ++count;
     }
     return count;
 }
 
-int Player::countPresentsToCollect() const {
+int Player::countAffordablePresents() const {
     constexpr int kPresents = 13;
     // Wide enough for thirteen prices of any int, negative ones included.
     long long diamondsLeft = getCount(Presents::kCurrency);

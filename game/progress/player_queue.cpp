@@ -4,6 +4,8 @@
 // "animationsDesc"; each entry is a table with an "id" and, optionally,
 // "room", "area", "arrow", "level" (strings) and "isGameplay" (a boolean).
 
+#include <algorithm>
+
 #include "files/archive.h"
 #include "game/progress/player.h"
 #include "game/progress/shift_calendar.h"
@@ -41,27 +43,26 @@ Kesh::LuaVar findAnimation(const utf8string& id) {
     return Kesh::LuaVar();
 }
 
-// The chosen difficulty is not kept yet: levels load their medium scripts.
-constexpr int kMediumDifficulty = 1;
-
 }  // namespace
 
-void Player::queueLevel(const utf8string& levelType, const utf8string& room, const utf8string& level) {
-    shiftQueue_.queuedLevelType = levelType;
-    shiftQueue_.room = room;
+void Player::queueLevel(bool isGame, const utf8string& room, const utf8string& area, const utf8string& arrow,
+                        const utf8string& level) {
+    shiftQueue_.queuedLevelType = isGame ? "game" : "roam";
     if (level.empty()) {
         shiftQueue_.levelScript = utf8string();
         shiftQueue_.difficultyScript = utf8string();
-        return;
+    } else {
+        // The difficulty scripts are numbered 1 to 3: easy, medium, hard.
+        shiftQueue_.levelScript = "script/levels/" + level + ".lua";
+        shiftQueue_.difficultyScript = utf8string::format("script/levels/%s_%d.lua", level.c_str(), difficulty_ + 1);
     }
-    shiftQueue_.levelScript = "script/levels/" + level + ".lua";
-    shiftQueue_.difficultyScript = utf8string::format("script/levels/%s_%d.lua", level.c_str(), kMediumDifficulty + 1);
+    shiftQueue_.room = room;
+    shiftQueue_.area = area;
+    shiftQueue_.arrow = arrow;
 }
 
 void Player::queueRoamingPosition(const utf8string& room, const utf8string& area) {
-    queueLevel("roam", room, utf8string());
-    shiftQueue_.area = area;
-    shiftQueue_.arrow = utf8string();
+    queueLevel(false, room, area, utf8string(), utf8string());
 }
 
 void Player::roamingStart() {
@@ -78,11 +79,22 @@ void Player::setEpisodeAndShiftId(int episode, int shift, bool queue) {
     } else if (episode > kRecordEpisodes) {
         episode = kRecordEpisodes;
         shift = kRecordShifts;
+    } else if (shift != -1) {
+        // A shift outside the calendar has no level to queue (-1, the next
+        // one to play, stays).
+        shift = std::clamp(shift, 1, kRecordShifts);
     }
     shiftQueue_.episodeId = episode;
     shiftQueue_.shiftId = shift;
     unlockShift(episode, shiftQueue_.resolvedShift(shift));
     if (queue) queueCurrentShift();
+}
+
+void runScriptFile(const utf8string& path, bool onlyIfExists) {
+    Kesh::LuaState* lua = luaState();
+    if (path.empty() || !lua || (onlyIfExists && !dataFileExists(path))) return;
+    // A file that must be there and is not is named by the run.
+    lua->runFile(path, !onlyIfExists, -1.0f);
 }
 
 utf8string Player::roomName(int episode) {
@@ -93,9 +105,9 @@ utf8string Player::roomName(int episode) {
 }
 
 utf8string Player::levelName(int episode, int shift) {
-    const int challenge = ShiftCalendar::challengeNumber(episode, shift);
+    const int challenge = ShiftCalendar::challengeNumberByShift(episode, shift);
     if (challenge > 0) return roomName(episode) + "_c" + utf8string::fromInt(challenge);
-    return roomName(episode) + "_" + utf8string::fromInt(ShiftCalendar::storyNumber(episode, shift));
+    return roomName(episode) + "_" + utf8string::fromInt(ShiftCalendar::storyNumberByShift(episode, shift));
 }
 
 utf8string Player::levelKey(const utf8string& suffix) const {
@@ -143,13 +155,6 @@ void applyEntry(const Kesh::LuaVar& entry, const utf8string& id, QueuedLevel& qu
 
 }  // namespace
 
-void Player::queueLevelAt(bool gameplay, const utf8string& room, const utf8string& area, const utf8string& arrow,
-                          const utf8string& level) {
-    queueLevel(gameplay ? "game" : "roam", room, level);
-    shiftQueue_.area = area;
-    shiftQueue_.arrow = arrow;
-}
-
 void Player::queueCurrentShift() {
     const int episode = shiftQueue_.episodeId;
     QueuedLevel queued{true, roomName(episode), utf8string(), utf8string(), levelName(episode, shift())};
@@ -158,7 +163,7 @@ void Player::queueCurrentShift() {
     const Kesh::LuaVar entry = findAnimation(animationId_);
     if (entry.isTable()) queued.gameplay = false;
     applyEntry(entry, animationId_, queued);
-    queueLevelAt(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
+    queueLevel(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
 }
 
 void Player::queueAnimation(const utf8string& listFile, const utf8string& id) {
@@ -167,13 +172,13 @@ void Player::queueAnimation(const utf8string& listFile, const utf8string& id) {
                        levelName(shiftQueue_.episodeId, shift())};
     animationId_ = id;
     applyEntry(findAnimation(id), id, queued);
-    queueLevelAt(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
+    queueLevel(queued.gameplay, queued.room, queued.area, queued.arrow, queued.level);
 }
 
 void Player::queueCurrentShiftLevel() {
     const int episode = shiftQueue_.episodeId;
     loadAnimationScript(episodeAnimationScriptPath(episode));
-    queueLevelAt(true, roomName(episode), utf8string(), utf8string(), levelName(episode, shift()));
+    queueLevel(true, roomName(episode), utf8string(), utf8string(), levelName(episode, shift()));
 }
 
 utf8string episodeAnimationScriptPath(int episode) {

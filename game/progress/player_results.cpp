@@ -8,11 +8,11 @@
 #include "game/progress/qx_trophy_manager.h"
 #include "game/progress/shift_calendar.h"
 
-int Player::day() const { return ShiftCalendar::storyNumber(shiftQueue_.episodeId, shift()); }
+int Player::day() const { return ShiftCalendar::storyNumberByShift(shiftQueue_.episodeId, shift()); }
 
-int Player::challenge() const { return ShiftCalendar::challengeNumber(shiftQueue_.episodeId, shift()); }
+int Player::challenge() const { return ShiftCalendar::challengeNumberByShift(shiftQueue_.episodeId, shift()); }
 
-int Player::getStoryNumberOf(int episode, int shift) const { return ShiftCalendar::storyNumber(episode, shift); }
+int Player::getStoryNumberOf(int episode, int shift) const { return ShiftCalendar::storyNumberByShift(episode, shift); }
 
 int Player::getStarScore(int star) const { return ::getStarScore(shiftQueue_.episodeId, shift(), star); }
 

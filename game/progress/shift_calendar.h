@@ -15,11 +15,13 @@ public:
 
     // The story number of the shift; 0 for a challenge shift and for a
     // shift outside 1..15.
-    static int storyNumber(int episode, int shift);
+    static int storyNumberByShift(int episode, int shift);
     // The challenge number of the shift; 0 for a story shift and for a shift
     // outside 1..15.
-    static int challengeNumber(int episode, int shift);
-    static bool isChallenge(int episode, int shift) { return challengeNumber(episode, shift) > 0; }
+    static int challengeNumberByShift(int episode, int shift);
+    // The shift of a story number 1..10; 0 for any other number.
+    static int shiftByStoryNumber(int episode, int story);
+    static bool isChallenge(int episode, int shift) { return challengeNumberByShift(episode, shift) > 0; }
     // A challenge shift played in the episode's own room: one without a room
     // exception (a challenge shift with one is a guest shift).
     static bool isPlainChallenge(int episode, int shift);

@@ -4,6 +4,8 @@
 // unlocked episode and shift, and the queued level type, room and level
 // and difficulty scripts.
 
+#include <algorithm>
+
 #include "core/utf8string.h"
 
 struct ShiftQueue {
@@ -25,9 +27,10 @@ struct ShiftQueue {
     Kesh::utf8string levelScript;
     Kesh::utf8string difficultyScript;
 
-    // A shift of -1 stands for the next one: min(unlockedShift - 1, 15).
+    // A shift of -1 stands for the next one: unlockedShift - 1, within
+    // 1..15 (a new game's next shift is its first).
     int resolvedShift(int value) const {
         if (value != -1) return value;
-        return unlockedShift - 1 < 15 ? unlockedShift - 1 : 15;
+        return std::clamp(unlockedShift - 1, 1, 15);
     }
 };

@@ -54,7 +54,7 @@ void DiamondScene::onFirstActivate() {
     Player* player = getCurrentPlayer();
     if (player) {
         player->queueAnimation(utf8string(), utf8string());
-        player->queueLevel("roam", kRoom, utf8string());
+        player->queueLevel(false, kRoom, utf8string(), utf8string(), utf8string());
     }
     loadRoom();
     showCount();

@@ -57,7 +57,7 @@ Kesh::SmartPtr<Kesh::Label> numberLabel(int episode, int shift, bool challenge) 
     Kesh::SmartPtr<Kesh::Label> label;
     if (challenge) {
         label = new Kesh::Label(-34.0f, 32.7f, mapFont("corbel_small:default"));
-        label->setText(utf8string::fromInt(ShiftCalendar::challengeNumber(episode, shift) +
+        label->setText(utf8string::fromInt(ShiftCalendar::challengeNumberByShift(episode, shift) +
                                            (episode - 1) * ShiftCalendar::kChallengeShifts));
         label->setFontSize(30);
         label->setLayerColor(Kesh::Color(0, 0x83 / 255.0f, 0x9A / 255.0f, 0xA6 / 255.0f), 0);
@@ -66,7 +66,7 @@ Kesh::SmartPtr<Kesh::Label> numberLabel(int episode, int shift, bool challenge) 
         label->setAnchorMode(Kesh::AnchorLeft);
     } else {
         label = new Kesh::Label(0.0f, -16.5f, mapFont("corbel:default"));
-        label->setText(utf8string::fromInt(ShiftCalendar::storyNumber(episode, shift) +
+        label->setText(utf8string::fromInt(ShiftCalendar::storyNumberByShift(episode, shift) +
                                            (episode - 1) * ShiftCalendar::kStoryShifts));
         label->setLayerColor(Kesh::Color(0, 0, 0x44 / 255.0f, 0x88 / 255.0f), 1);
         label->setFontSize(65);

@@ -92,7 +92,12 @@ void GameScene::loadRoom() {
     const bool queued = player && !player->getShiftQueue().levelScript.empty();
     if (queued) {
         GameLevel::clearLevelGlobals();
-        runRoomScripts(lua, player->getShiftQueue());
+        // A shift the application's "roomNamesExeptions" names is played in
+        // the room named there.
+        ShiftQueue queue = player->getShiftQueue();
+        if (utf8string room = Player::getRoomNameException(queue.episodeId, player->shift()); !room.empty())
+            queue.room = room;
+        runRoomScripts(lua, queue);
     }
 
     const Kesh::LuaVar description = lua.getGlobals()["levelDesc"];

@@ -224,7 +224,7 @@ void MapScene::showBadge(const char* name, int count, bool sparkle) {
 void MapScene::showDiamondBadge() {
     Player* player = getCurrentPlayer();
     if (!player) return;
-    showBadge("diamond", player->countPresentsToCollect(), player->canShowHint(kFirstDiamondsHint));
+    showBadge("diamond", player->countAffordablePresents(), player->canShowHint(kFirstDiamondsHint));
 }
 
 void MapScene::onShow() {
@@ -251,7 +251,7 @@ void MapScene::onShow() {
     }
 
     Player* player = getCurrentPlayer();
-    trophiesToCollect_ = player ? player->countTrophiesToCollect() : 0;
+    trophiesToCollect_ = player ? player->countCollectedTrophies() : 0;
     showBadge("trophy", trophiesToCollect_, true);
     showDiamondBadge();
 

@@ -8,6 +8,11 @@
 // version's key as it was, and a value of another type skipped, named on
 // stderr, with the file kept as it was read.
 //
+// A profile that plays hard: day 2 runs the clinic's hard script, whose
+// eighth patient comes first; won, it opens day 4 past the challenge day 3,
+// and day 4, which the data's room-name exceptions send to the ward, opens
+// there.
+//
 // Frames are 100 ms: the map shows at 18 s, after the branding.
 
 #include <gtest/gtest.h>
@@ -167,6 +172,82 @@ TEST(ProfileEndToEnd, TodaysFileAndOneWithEveryKeyShowTheSameMapAndSaveEveryKeyO
         << every.result.err;
     const std::string kept = KeshE2E::savedText(KeshE2E::savedPlayersFile(everyDir) + ".damaged");
     EXPECT_NE(kept.find("css = 'many'"), std::string::npos) << kept;
+}
+
+// The clinic's clothes of a fall and of a sprain, a day that is open and
+// one that is locked on the map, and the ward's floor (tools/art.py,
+// tools/gen-resource-data.py).
+constexpr KeshTest::Rgb kClinicFall{150, 70, 190}, kClinicSprain{230, 120, 30}, kOpenDay{245, 235, 205},
+    kLockedDay{120, 120, 128}, kWardFloor{51, 179, 77};
+
+// A click at a point of the window, the cursor moved there first.
+std::string clickAt(int frame, int x, int y) {
+    return "frame " + std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
+           "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The first three chairs, the couch, the x-ray, the desk; days 2 and 4 on
+// the map.
+constexpr int kChairY = 580, kFirstChairX = 130, kSecondChairX = 220, kThirdChairX = 310, kCouchX = 410,
+              kCouchY = 300, kXrayX = 650, kXrayY = 290, kDeskX = 840, kDeskY = 560, kDayTwoX = 362,
+              kDayFourX = 662, kDaysY = 280;
+
+// The overlay's PLAY; the map opens day 2's level start by itself, and
+// Return plays it. In the shift (its first frame about 240): the sprain (on
+// the second chair) to the x-ray and the heroine after her; the first cold
+// (moved on to the second chair) to the couch and the heroine after her;
+// the desk once both wait there; the second cold (third chair) to the
+// couch, and the desk again: 18 points, the first star. The result's
+// continue; on the map, day 4, and Return in its level start.
+const std::string kTheHardDayTwo =
+    "frame 188 click 512 175\nframe 205 key return\n" + clickAt(275, kSecondChairX, kChairY) +
+    clickAt(277, kXrayX, kXrayY) + clickAt(279, kXrayX, kXrayY) + clickAt(305, kSecondChairX, kChairY) +
+    clickAt(307, kCouchX, kCouchY) + clickAt(309, kCouchX, kCouchY) + clickAt(367, kDeskX, kDeskY) +
+    clickAt(427, kThirdChairX, kChairY) + clickAt(429, kCouchX, kCouchY) + clickAt(431, kCouchX, kCouchY) +
+    clickAt(491, kDeskX, kDeskY) + "frame 493 mousemove 1000 100\n" + "frame 750 key return\n" +
+    clickAt(815, kDayFourX, kDaysY) + "frame 826 key return\n";
+constexpr int kTheEighthPatient = 255, kTheMapAfterTheWin = 812, kInTheWard = 910;
+
+TEST(ProfileEndToEnd, TheHardDayTwoBringsAnEighthPatientAndItsWinOpensDayFourWhichIsPlayedInTheWard) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, "_difficulty = 2, _unlockedEpisode = 1, _unlockedShift = 2, _episodeId = 1, "
+                                    "_shiftId = 2, neverShowHints = { 'CHALLENGE_MAP_START' }");
+    KeshE2E::Play play;
+    play.frames = kInTheWard;
+    play.input = kTheHardDayTwo;
+    play.shots = {kTheEighthPatient, kTheMapAfterTheWin};
+    play.stepMs = 100;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "hard", play);
+
+    // The hard script's patient, a fall, seated first; the level's own first
+    // patient, a sprain, coming in through the door.
+    const KeshTest::RgbPicture& eighth = run.shots.at(kTheEighthPatient);
+    ASSERT_EQ(eighth.width, 1024u);
+    const KeshTest::ColourArea fall = KeshTest::findColour(eighth, kClinicFall),
+                               sprain = KeshTest::findColour(eighth, kClinicSprain);
+    ASSERT_GT(fall.count, 0);
+    EXPECT_NEAR((fall.left + fall.right) / 2.0, kFirstChairX, 20) << "on the first chair";
+    ASSERT_GT(sprain.count, 0);
+    EXPECT_LT(sprain.right, 60u) << "at the door";
+
+    // Won: day 4 open past the challenge day, day 5 still locked.
+    const KeshTest::RgbPicture& map = run.shots.at(kTheMapAfterTheWin);
+    ASSERT_EQ(map.width, 1024u);
+    // Each day's disc left of its number.
+    auto disc = [&map](int dayX) { return map.pixel(dayX - 25, kDaysY); };
+    EXPECT_TRUE(KeshTest::near(disc(kDayFourX), kOpenDay)) << std::hex << disc(kDayFourX);
+    EXPECT_TRUE(KeshTest::near(disc(kDayTwoX), kOpenDay)) << std::hex << disc(kDayTwoX);
+    EXPECT_TRUE(KeshTest::near(disc(812), kLockedDay)) << std::hex << disc(812);
+
+    // Day 4 in the ward.
+    ASSERT_EQ(run.picture.width, 1024u);
+    for (auto [x, y] : {std::pair{50u, 50u}, std::pair{900u, 690u}})
+        EXPECT_TRUE(KeshTest::near(run.picture.pixel(x, y), kWardFloor)) << std::hex << run.picture.pixel(x, y);
+
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_EQ(savedValue(saved, "_difficulty"), "2,");
+    EXPECT_EQ(savedValue(saved, "_unlockedShift"), "4,");
+    EXPECT_EQ(savedValue(saved, "_shiftId"), "4,");
 }
 
 }  // namespace

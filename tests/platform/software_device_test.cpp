@@ -5,6 +5,8 @@
 #include <png.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "platform/render_device.h"
 #include "platform/software_device.h"
+#include "platform/software_rasterizer.h"
 #include "platform/win32.h"
 #include "support/test_support.h"
 
@@ -124,6 +127,23 @@ protected:
         ASSERT_EQ(device->endScene(), RenderResult::Ok);
     }
 
+    // Draws an indexed triangle list.
+    void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices) {
+        Vertex* v = nullptr;
+        uint16_t* idx = nullptr;
+        ASSERT_EQ(vb->lock(0, 0, reinterpret_cast<void**>(&v), LockDiscard), RenderResult::Ok);
+        ASSERT_EQ(ib->lock(0, 0, reinterpret_cast<void**>(&idx), LockDiscard), RenderResult::Ok);
+        std::copy(vertices.begin(), vertices.end(), v);
+        std::copy(indices.begin(), indices.end(), idx);
+        vb->unlock();
+        ib->unlock();
+        ASSERT_EQ(device->beginScene(), RenderResult::Ok);
+        ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, int(vertices.size()), 0,
+                                               int(indices.size() / 3)),
+                  RenderResult::Ok);
+        ASSERT_EQ(device->endScene(), RenderResult::Ok);
+    }
+
     void untextured() {
         device->setTexture(0, nullptr);
         device->setTextureStageState(0, TextureStageState::ColorOp, OpSelectArg1);
@@ -170,10 +190,10 @@ protected:
     }
 
     // The target of a comparison of the quick and general paths, made
-    // current: the back buffer (X8R8G8B8) or a new 48 x 40 render target
-    // with alpha.
-    std::shared_ptr<RenderSurface> comparisonTarget(bool opaque) {
-        if (!opaque) return target(48, 40, 0x80336699u);
+    // current: the back buffer (X8R8G8B8) or a new render target with
+    // alpha (48 x 40 unless said).
+    std::shared_ptr<RenderSurface> comparisonTarget(bool opaque, int w = 48, int h = 40) {
+        if (!opaque) return target(w, h, 0x80336699u);
         std::shared_ptr<RenderSurface> backBuffer;
         EXPECT_EQ(device->getRenderTarget(0, &backBuffer), RenderResult::Ok);
         EXPECT_EQ(device->setRenderTarget(0, backBuffer), RenderResult::Ok);
@@ -188,10 +208,10 @@ protected:
         std::vector<uint8_t> background, general, quick;
     };
     Comparison compareQuickAndGeneral(bool opaqueTarget, const std::function<void()>& drawBackground,
-                                      const std::function<void()>& draw) {
+                                      const std::function<void()>& draw, int w = 48, int h = 40) {
         Comparison out;
         for (int fast = 0; fast < 2; ++fast) {
-            std::shared_ptr<RenderSurface> s = comparisonTarget(opaqueTarget);
+            std::shared_ptr<RenderSurface> s = comparisonTarget(opaqueTarget, w, h);
             SD::setFastSpans(false);
             device->setRenderState(RenderState::AlphaBlendEnable, 0);
             drawBackground();
@@ -535,6 +555,9 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
     for (uint32_t i = 0; i < 256; ++i)
         pixels[i] = i << 24 | ((i * 37) & 255u) << 16 | ((i * 91) & 255u) << 8 | (255u - i);
     pixels[17] = 0xFFFFFFFFu;
+    // A block of one colour, 6 texels wide and 2 high, at (6, 4).
+    for (int y = 4; y < 6; ++y)
+        for (int x = 6; x < 12; ++x) pixels[size_t(y) * 16 + size_t(x)] = 0x80C06020u;
     auto t = texture(16, 16, pixels);
     const float in = 0.5f / 16.0f;  // the drawing context's inset
 
@@ -550,6 +573,19 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
     const Quad sprite{3, 2, 19, 18, 0xFFFFFFFFu, in, in, 1 - in, 1 - in};
     auto at = [&](float x0, float y0, float x1, float y1, uint32_t color = 0xFFFFFFFFu) {
         return Quad{x0, y0, x1, y1, color, in, in, 1 - in, 1 - in};
+    };
+    // A quad stretched from the single texel (x, y), as the drawing context
+    // sends a frame one texel wide: the inset puts every corner on its
+    // centre.
+    auto texel = [&](int x, int y, uint32_t color = 0xFFFFFFFFu) {
+        const float u = (float(x) + 0.5f) / 16.0f, v = (float(y) + 0.5f) / 16.0f;
+        return Quad{2.25f, 1.625f, 40.75f, 33.5f, color, u, v, u, v};
+    };
+    // The block of one colour stretched, its edges half a texel inside.
+    const Quad block{5, 3, 25, 17, 0xFFFFFFFFu, 6.5f / 16, 4.5f / 16, 11.5f / 16, 5.5f / 16};
+    auto tinted = [](Quad q, uint32_t color) {
+        q.color = color;
+        return q;
     };
     const Case cases[] = {
         {"inset, linear", FilterLinear, AddressClamp, sprite, normal, false},
@@ -582,6 +618,33 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
         {"multiply", FilterLinear, AddressClamp, sprite, {true, BlendDestColor, BlendZero, BlendOpAdd, false}, false},
         {"larger alpha", FilterLinear, AddressClamp, sprite,
          {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true, BlendOne, BlendOpMax}, false},
+        // Spans that read one colour: filled, or blended alike.
+        {"one opaque texel, linear", FilterLinear, AddressClamp, texel(1, 1), normal, false},
+        {"one opaque texel tinted, point", FilterPoint, AddressClamp, texel(1, 1, 0xFFC08040u), normal, true},
+        {"one opaque texel half faded", FilterLinear, AddressClamp, texel(1, 1, 0x80FFFFFFu), normal, false},
+        {"one see-through texel, point", FilterPoint, AddressClamp, texel(5, 0), normal, true},
+        {"one see-through texel tinted, linear", FilterLinear, AddressClamp, texel(9, 2, 0xC0C08040u), normal,
+         false},
+        {"one clear texel", FilterLinear, AddressClamp, texel(0, 0), normal, true, false},
+        {"one texel, blending off", FilterLinear, AddressClamp, texel(3, 7),
+         {false, BlendOne, BlendZero, BlendOpAdd, false}, true},
+        {"one texel, multiply", FilterPoint, AddressClamp, texel(7, 3),
+         {true, BlendDestColor, BlendZero, BlendOpAdd, false}, false},
+        {"one texel, larger alpha", FilterLinear, AddressClamp, texel(12, 9),
+         {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, true, BlendOne, BlendOpMax}, false},
+        {"between two texels, still along rows", FilterLinear, AddressClamp,
+         {4, 4, 44, 36, 0xFFFFFFFFu, 3.0f / 16, 1.0f / 16, 3.0f / 16, 15.0f / 16},
+         {true, BlendSrcAlpha, BlendOne, BlendOpAdd, false}, false},
+        {"one colour over many texels, linear", FilterLinear, AddressClamp, block, normal, false},
+        {"one colour over many texels, point", FilterPoint, AddressClamp, block, normal, true},
+        {"one colour over many texels tinted", FilterLinear, AddressClamp, tinted(block, 0xC0FF8040u), normal,
+         true},
+        {"one colour over many texels, blending off", FilterPoint, AddressClamp, block,
+         {false, BlendOne, BlendZero, BlendOpAdd, false}, false},
+        {"one colour and its neighbours", FilterLinear, AddressClamp,
+         {5, 3, 33, 17, 0xFFFFFFFFu, 5.5f / 16, 3.5f / 16, 12.5f / 16, 6.5f / 16}, normal, false},
+        {"one colour above other texels", FilterLinear, AddressClamp,
+         {5, 3, 25, 17, 0xFFFFFFFFu, 6.5f / 16, 6.0f / 16, 11.5f / 16, 6.0f / 16}, normal, false},
     };
     for (const Case& c : cases) {
         // The background: the texture stretched over the target.
@@ -598,6 +661,128 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
             });
         EXPECT_EQ(r.general != r.background, c.drawn) << c.name << ": whether the sprite shows";
         EXPECT_TRUE(r.general == r.quick) << c.name;
+    }
+}
+
+// Rows longer than the quick spans' pieces of 256 pixels, from a wide
+// texture shrunk and stretched (in fixed-point and in float steps) over
+// runs of one colour, clear runs, gradients and short stripes: every byte
+// of the target is the same on the quick spans and on the general path.
+TEST_F(DeviceTest, LongQuickSpansDrawExactlyTheGeneralPathsPixels) {
+    constexpr int kW = 1024;
+    std::vector<uint32_t> pixels(size_t(kW) * 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint32_t c = 0xFF3080C0u;                                              // one opaque colour
+            if (x >= 300 && x < 400) c = 0xFF000000u | uint32_t(x) * 0x010203u;      // a gradient
+            if (x >= 400 && x < 600) c = uint32_t(x * 7919) & 0x00FFFFFFu;           // clear, colours varying
+            if (x >= 600 && x < 700) c = 0x80C04020u;                              // one see-through colour
+            if (x >= 700 && x < 800) c = (x / 7) % 2 ? 0xFFFFFFFFu : 0x40102030u;  // stripes
+            if (x >= 800) c = 0xFF705030u;                                         // one colour
+            if (y == 1 && x >= 100 && x < 130) c = 0xFF806040u;                    // another colour below
+            if (y == 1 && x >= 450 && x < 470) c = 0xFF20A040u;                    // opaque below clear
+            pixels[size_t(y) * kW + size_t(x)] = c;
+        }
+    // Single texels of another colour in the runs of one opaque colour,
+    // further apart each time, so that they fall at every place after a
+    // long run of pixels.
+    int gap = 20;
+    for (int from : {130, 800})
+        for (int x = from; x < from + 190 && x < kW; x += gap++)
+            for (int y = 0; y < 3; ++y) pixels[size_t(y) * kW + size_t(x)] = 0xFF30A0F0u;
+    auto t = texture(kW, 3, pixels);
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    const float in = 0.5f / kW;
+    struct Case {
+        const char* name;
+        uint32_t filter;
+        Quad quad;
+        Blend blend;
+        bool opaqueTarget;
+    };
+    const Case cases[] = {
+        // 1024 texels on 512 pixels: steps of 1/512, exact in fixed point.
+        {"shrunk, fixed-point steps", FilterLinear, {3, 0, 515, 4, 0xFFFFFFFFu, 0, 0.25f, 1, 0.5f}, normal, false},
+        // The drawing context's inset: steps in floats.
+        {"shrunk, float steps", FilterLinear, {2.5f, 0, 703.25f, 4, 0xFFFFFFFFu, in, 0.3f, 1 - in, 0.6f}, normal,
+         true},
+        {"shrunk and tinted", FilterLinear, {0, 0, 640, 4, 0xC080FF40u, in, 0.2f, 1 - in, 0.9f}, normal, false},
+        {"shrunk, blending off", FilterLinear, {1, 0, 701, 4, 0xFFFFFFFFu, in, 0.5f, 1 - in, 0.5f},
+         {false, BlendOne, BlendZero, BlendOpAdd, false}, true},
+        {"shrunk, additive", FilterLinear, {1, 0, 701, 4, 0xFFFFFFFFu, in, 0.1f, 1 - in, 0.8f},
+         {true, BlendSrcAlpha, BlendOne, BlendOpAdd, false}, false},
+        {"stretched from a part", FilterLinear, {0, 0, 700, 4, 0xFFFFFFFFu, 0.05f, 0.4f, 0.35f, 0.4f}, normal, true},
+        {"shrunk, point", FilterPoint, {2.5f, 0, 703.25f, 4, 0xFFFFFFFFu, in, 0.3f, 1 - in, 0.6f}, normal, false},
+        {"shrunk and flipped", FilterLinear, {2.5f, 0, 703.25f, 4, 0xFFFFFFFFu, 1 - in, 0.3f, in, 0.6f}, normal,
+         false},
+        {"flipped, fixed-point steps", FilterLinear, {3, 0, 515, 4, 0xFFFFFFFFu, 1, 0.25f, 0, 0.5f}, normal, true},
+    };
+    for (const Case& c : cases) {
+        const Comparison r = compareQuickAndGeneral(
+            c.opaqueTarget,
+            [&] {
+                textured(t, FilterPoint, AddressClamp);
+                drawQuads({{0, 0, 704, 4, 0xFFFFFFFFu, 0.9f, 0.1f, 0.1f, 0.9f}});
+            },
+            [&] {
+                textured(t, c.filter, AddressClamp);
+                setBlend(c.blend);
+                drawQuads({c.quad});
+            },
+            704, 4);
+        EXPECT_NE(r.general, r.background) << c.name << ": the quad is drawn";
+        EXPECT_TRUE(r.general == r.quick) << c.name;
+    }
+}
+
+// The texture coordinates of a row, worked out in whole steps within each
+// power of two, are the floats that adding the step again and again gives:
+// across powers of two up and down, with a step halfway between two
+// multiples of the spacing (rounded to even), with steps too small to move
+// at the bottom of a power of two (where the spacing below is finer), and
+// where they are added one by one (not above 0, below the normal range,
+// not finite); then many random rows.
+TEST(SoftwareRaster, SteppedFloatsAreTheSumsOfRepeatedAdditions) {
+    auto check = [](float u, float d, int n) {
+        std::vector<float> out(size_t(n) + 3);
+        std::vector<float> expected(static_cast<size_t>(n));
+        float sum = u;
+        for (int k = 0; k < n; ++k, sum += d) expected[k] = sum;
+        const float next = Kesh::Platform::SoftwareRaster::stepFloats(u, d, n, out.data());
+        for (int k = 0; k < n; ++k)
+            if (!(std::memcmp(&out[k], &expected[k], 4) == 0)) return ::testing::AssertionFailure() << "value " << k;
+        if (std::memcmp(&next, &sum, 4) != 0) return ::testing::AssertionFailure() << "the next value";
+        return ::testing::AssertionSuccess();
+    };
+    const float ulpOfOne = std::ldexp(1.0f, -23);
+    struct Case {
+        const char* name;
+        float u, d;
+        int n;
+    } cases[] = {
+        {"up across powers of two", 0.5f / 2048, 0.99951171875f / 1023.5f, 1030},
+        {"down across powers of two", 1 - 0.5f / 2048, -1.0f / 1111, 1100},
+        {"ties rounded to even", 1.0f, 1.5f * ulpOfOne, 300},
+        {"ties near the top of a power of two", 2.0f - 64 * ulpOfOne, 2.5f * ulpOfOne, 200},
+        {"down nearly onto a power of two", 1.0f + 6 * ulpOfOne, -3.4f * ulpOfOne, 5},
+        {"too small to move, going down from a power of two", 1.0f, -0.3f * ulpOfOne, 5},
+        {"too small to move, going up", 1.0f, 0.3f * ulpOfOne, 50},
+        {"too small to move, at the top", 2.0f - ulpOfOne, 0.49f * ulpOfOne, 50},
+        {"through zero", 0.01f, -0.0003f, 100},
+        {"below the normal range", 1e-40f, 1e-41f, 20},
+        {"a step larger than the value", 0.001f, 3.0f, 20},
+        {"not a number", 0.25f, std::nanf(""), 5},
+        {"one value", 0.75f, 0.001f, 1},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(check(c.u, c.d, c.n)) << c.name;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const float u = next() * 2, d = (next() - 0.5f) * std::ldexp(1.0f, -int(next() * 20));
+        ASSERT_TRUE(check(u, d, 1 + int(next() * 300))) << "u " << u << ", d " << d;
     }
 }
 
@@ -658,6 +843,56 @@ TEST_F(DeviceTest, QuickFillsDrawExactlyTheGeneralPathsPixels) {
         }
         EXPECT_TRUE(r.general == r.quick) << c.name;
     }
+}
+
+// Triangle lists of untextured flat triangles in pairs: the halves of a
+// rectangle on either diagonal (filled at once), and pairs that are not
+// (two triangles on one edge, which overlap; a slanted quad; corners of
+// two colours; a lone triangle after a pair; a half with a triangle
+// without area): every byte of the target is the same on the quick paths
+// and on the general path.
+TEST_F(DeviceTest, PairsOfTrianglesDrawExactlyTheGeneralPathsPixels) {
+    std::vector<uint32_t> pixels(256);
+    for (uint32_t i = 0; i < 256; ++i) pixels[i] = 0xFF000000u | i * 0x010307u;
+    auto t = texture(16, 16, pixels);
+    const uint32_t half = 0x80C06020u, other = 0x80206080u;
+    struct Case {
+        const char* name;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    auto corners = [](float x0, float y0, float x1, float y1, uint32_t c) {
+        return std::vector<Vertex>{{x0, y0, c, 0, 0}, {x1, y0, c, 0, 0}, {x1, y1, c, 0, 0}, {x0, y1, c, 0, 0}};
+    };
+    std::vector<Vertex> twoColours = corners(4, 3, 30, 20, half);
+    twoColours[2].color = other;
+    const Case cases[] = {
+        {"a rectangle on one diagonal", corners(2.25f, 1.625f, 40.75f, 30.5f, half), {0, 1, 2, 0, 2, 3}},
+        {"a rectangle on the other diagonal", corners(2.25f, 1.625f, 40.75f, 30.5f, half), {0, 1, 3, 1, 2, 3}},
+        {"a rectangle beyond the target", corners(-5, -3.5f, 70, 50, half), {3, 0, 1, 1, 2, 3}},
+        {"two triangles on one edge", corners(4, 3, 30, 20, half), {0, 1, 2, 0, 1, 3}},
+        {"a slanted quad", {{4, 3, half, 0, 0}, {30, 5, half, 0, 0}, {30, 20, half, 0, 0}, {4, 20, half, 0, 0}},
+         {0, 1, 2, 0, 2, 3}},
+        {"corners of two colours", twoColours, {0, 1, 2, 0, 2, 3}},
+        {"a lone triangle after a pair", corners(4, 3, 30, 20, half), {0, 1, 2, 0, 2, 3, 0, 1, 3}},
+        {"a half and a triangle without area on the diagonal", corners(4, 3, 30, 20, half), {0, 2, 2, 0, 1, 2}},
+    };
+    for (bool opaqueTarget : {false, true})
+        for (const Case& c : cases) {
+            const Comparison r = compareQuickAndGeneral(
+                opaqueTarget,
+                [&] {
+                    textured(t, FilterPoint, AddressClamp);
+                    drawQuads({{0, 0, 64, 48, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+                },
+                [&] {
+                    untextured();
+                    setBlend({true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false});
+                    drawTriangles(c.vertices, c.indices);
+                });
+            EXPECT_NE(r.general, r.background) << c.name;
+            EXPECT_TRUE(r.general == r.quick) << c.name << (opaqueTarget ? ", opaque target" : "");
+        }
 }
 
 TEST_F(DeviceTest, LargeSurfacesStartZeroAndKeepWhatIsWritten) {

@@ -48,6 +48,8 @@ public:
     bool firstStar2 = false;
     bool firstStar3 = false;
     int shoppingMoneyPerStar = 100;
+    // The difficulty the player had chosen: "Easy", "Medium" or "Hard".
+    const char* difficulty = "Medium";
 };
 
 // What the profile keeps of one shift for the results: whether its

@@ -444,6 +444,8 @@ void GameLevel::computeResults() {
     auto results = std::make_shared<EndLevelInfo>(
         episode, shift, won, score_, star1Score_, star2Score_, star3Score_, maximumScore_, challengeCompleted,
         tokenAwarded, numStars, profile->getMoney(), (*this)["foundMouse"].isTrue());
+    static const char* const kDifficultyNames[] = {"Easy", "Medium", "Hard"};
+    results->difficulty = kDifficultyNames[std::clamp(profile->getDifficulty(), 0, 2)];
 
     auto levelInt = [this](const char* key) { return fromNumber(notes().number((*this)[key], key, 0)); };
     if (won) {

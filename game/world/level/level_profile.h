@@ -190,6 +190,8 @@ public:
     int getMoney() const { return getCount(Kesh::utf8string()); }
     void addMoney(int64_t amount) { addToCount(Kesh::utf8string(), amount); }
     void addToCount(const Kesh::utf8string& currency, int64_t amount);
+    // The difficulty the player has chosen: 0 easy, 1 medium, 2 hard.
+    virtual int getDifficulty() const { return 1; }
     // The adaptive difficulty (0 .. 2) and the shifts won and lost in a row.
     virtual int getMetaDifficulty() const { return 2; }
     virtual void setMetaDifficulty(int value) { (void)value; }

@@ -120,7 +120,7 @@ TEST_F(ShiftEndDialogsTest, TheUnlockDialogShowsItsEntryAndItsOkGoesOnAfterTheSh
 }
 
 TEST_F(ShiftEndDialogsTest, TheShopItemDialogSellsTheGroupsNextChoiceWhileTheMoneyCoversItsPrice) {
-    player().queueLevel("game", "ward", "ward_2");
+    player().queueLevel(true, "ward", "", "", "ward_2");
     for (int money : {39, 40}) {
         SCOPED_TRACE(money);
         player().setCount(utf8string(), money);

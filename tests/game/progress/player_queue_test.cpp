@@ -248,11 +248,11 @@ TEST_F(PlayerQueueTest, PresentsToCollectAreThoseTheDiamondsBuyInOrder) {
         Player player("Ann");
         player.setCount("challenge_token", c.diamonds);
         if (*c.bought) player.buyUpgrade(c.bought);
-        EXPECT_EQ(player.countPresentsToCollect(), c.count);
+        EXPECT_EQ(player.countAffordablePresents(), c.count);
     }
     runLua("presentsDesc = nil");
     Player player("Ann");
-    EXPECT_EQ(player.countPresentsToCollect(), 13) << "without prices every present is free";
+    EXPECT_EQ(player.countAffordablePresents(), 13) << "without prices every present is free";
 }
 
 }  // namespace

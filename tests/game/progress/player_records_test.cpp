@@ -149,18 +149,32 @@ TEST_F(PlayerRecordsTest, TheSelectedDayLoadsIntoTheCalendarAndIsOpen) {
     }
 }
 
-TEST_F(PlayerRecordsTest, QueueingARoomAndStartingTheRoamingFlowSetTheQueue) {
+TEST_F(PlayerRecordsTest, AQueuedLevelRunsTheDifficultyScriptOfTheChosenDifficulty) {
+    struct Case {
+        const char* difficulty;
+        const char* level;
+        const char* scripts;
+    };
+    const Case cases[] = {
+        {"0", "R_4", "script/levels/R_4.lua script/levels/R_4_1.lua"},
+        {"1", "R_4", "script/levels/R_4.lua script/levels/R_4_2.lua"},
+        {"2", "R_4", "script/levels/R_4.lua script/levels/R_4_3.lua"},
+        {"2", "", " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.difficulty) + " " + c.level);
+        std::unique_ptr<Player> player = load(std::string("{ _difficulty = ") + c.difficulty + " }");
+        player->queueLevel(true, "ward", "desk", "door", c.level);
+        const ShiftQueue& queue = player->getShiftQueue();
+        EXPECT_EQ(queue.queuedLevelType.bytes() + " " + queue.room.bytes() + " " + queue.area.bytes() + " " +
+                      queue.arrow.bytes(),
+                  "game ward desk door");
+        EXPECT_EQ(queue.levelScript.bytes() + " " + queue.difficultyScript.bytes(), c.scripts);
+    }
     Player player("Ann");
     player.queueAnimation("script/animations/ep1_anim.lua", "intro_start");
-    player.queueLevel("game", "ward", "e1s1");
-    EXPECT_EQ(player.getShiftQueue().queuedLevelType.bytes(), "game");
-    EXPECT_EQ(player.getShiftQueue().room.bytes(), "ward");
-    EXPECT_EQ(player.getShiftQueue().levelScript.bytes(), "script/levels/e1s1.lua");
-    EXPECT_EQ(player.getShiftQueue().difficultyScript.bytes(), "script/levels/e1s1_2.lua");
-    player.queueLevel("roam", "diamond_scene", Kesh::utf8string());
-    EXPECT_EQ(player.getShiftQueue().levelScript.bytes(), "");
-    EXPECT_EQ(player.getShiftQueue().difficultyScript.bytes(), "");
-    player.queueLevel("game", "ward", "e1s1");
+    player.queueLevel(false, "ward", "", "", "e1s1");
+    EXPECT_EQ(player.getShiftQueue().queuedLevelType.bytes(), "roam");
     player.roamingStart();
     EXPECT_EQ(player.getQueuedAnimation().bytes(), "");
     EXPECT_EQ(player.getShiftQueue().levelScript.bytes(), "");

@@ -32,8 +32,8 @@ TEST(ShiftCalendarTest, EveryShiftIsEitherAStoryOrAChallengeNumberedInOrder) {
         int story = 0, challenge = 0;
         for (int shift = 1; shift <= ShiftCalendar::kShifts; ++shift) {
             SCOPED_TRACE(std::to_string(episode) + ", " + std::to_string(shift));
-            const int s = ShiftCalendar::storyNumber(episode, shift);
-            const int c = ShiftCalendar::challengeNumber(episode, shift);
+            const int s = ShiftCalendar::storyNumberByShift(episode, shift);
+            const int c = ShiftCalendar::challengeNumberByShift(episode, shift);
             EXPECT_TRUE((s > 0) != (c > 0));
             if (s > 0) {
                 EXPECT_EQ(s, ++story);
@@ -43,6 +43,9 @@ TEST(ShiftCalendarTest, EveryShiftIsEitherAStoryOrAChallengeNumberedInOrder) {
             }
         }
         EXPECT_EQ(story, ShiftCalendar::kStoryShifts);
+        for (int n = 1; n <= ShiftCalendar::kStoryShifts; ++n)
+            EXPECT_EQ(ShiftCalendar::storyNumberByShift(episode, ShiftCalendar::shiftByStoryNumber(episode, n)), n)
+                << "story " << n;
         EXPECT_EQ(challenge, ShiftCalendar::kChallengeShifts);
     }
 }
@@ -57,9 +60,12 @@ TEST(ShiftCalendarTest, SingleShiftsAndShiftsOutsideTheCalendar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift));
-        EXPECT_EQ(ShiftCalendar::storyNumber(c.episode, c.shift), c.story);
-        EXPECT_EQ(ShiftCalendar::challengeNumber(c.episode, c.shift), c.challenge);
+        EXPECT_EQ(ShiftCalendar::storyNumberByShift(c.episode, c.shift), c.story);
+        EXPECT_EQ(ShiftCalendar::challengeNumberByShift(c.episode, c.shift), c.challenge);
     }
+    EXPECT_EQ(ShiftCalendar::shiftByStoryNumber(1, 3), 4);
+    EXPECT_EQ(ShiftCalendar::shiftByStoryNumber(2, 2), 3);
+    for (int story : {0, 11, -1}) EXPECT_EQ(ShiftCalendar::shiftByStoryNumber(1, story), 0) << story;
 }
 
 }  // namespace

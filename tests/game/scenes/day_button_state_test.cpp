@@ -75,6 +75,7 @@ TEST(DayButtonStateTest, EachKindHasItsImagesUnlockedAndLocked) {
 class DayLookTablesTest : public KeshTest::LuaAppFixture {};
 
 TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndMissingOnesAreZero) {
+    // A string of digits reads as its number; anything else but a number is 0.
     run("starScores = { [1] = { [4] = { target = 1234, expert = 9.9, mega = -7 },"
         "                       [5] = { target = '40', expert = {}, mega = 0/0 } }, [2] = 'broken' }");
     struct Case {
@@ -82,7 +83,7 @@ TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndMissingOnesAreZero
     };
     const Case cases[] = {
         {1, 4, 1, 1230}, {1, 4, 2, 5}, {1, 4, 3, -5}, {1, 4, 4, 0}, {1, 4, 0, 0},
-        {1, 5, 1, 0},    {1, 5, 2, 0}, {1, 5, 3, 0},  {1, 6, 1, 0}, {2, 1, 1, 0}, {3, 1, 1, 0},
+        {1, 5, 1, 40},   {1, 5, 2, 0}, {1, 5, 3, 0},  {1, 6, 1, 0}, {2, 1, 1, 0}, {3, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift) + ", star " + std::to_string(c.star));

@@ -123,6 +123,28 @@ TEST_F(GameSceneTest, MissingDefaultsAndLevelScriptsAreSkippedAndAMissingRoomSti
     EXPECT_FALSE(scene->getLevel());
 }
 
+// A shift that "roomNamesExeptions" names is played in the room named
+// there, with that room's scripts; the queued room plays the others.
+TEST_F(GameSceneTest, ARoomNameExceptionPlaysItsShiftInTheRoomItNames) {
+    writeData("script/rooms/cellar.lua", "ran = (ran or '') .. 'cellar;'\nlevelDesc = { class = 'GameLevel' }\n");
+    runLua("roomNamesExeptions = { { episodeId = 2, shiftId = 4, roomName = 'cellar' }, 'odd' }");
+    struct Case {
+        int episode, shift;
+        const char* ran;
+    };
+    const Case cases[] = {{2, 4, "cellar;level;difficulty;"}, {2, 3, "room;defaults;level;difficulty;"},
+                          {1, 4, "room;defaults;level;difficulty;"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift));
+        runLua("ran = nil");
+        player().getShiftQueue().episodeId = c.episode;
+        player().getShiftQueue().shiftId = c.shift;
+        ASSERT_TRUE(playing());
+        EXPECT_EQ(runLua("return ran"), c.ran);
+        EXPECT_EQ(Player::hasRoomNameException(c.episode, c.shift), c.episode == 2 && c.shift == 4);
+    }
+}
+
 TEST_F(GameSceneTest, ALevelDescriptionThatMakesNoGameLevelLeavesTheSceneWithoutOneAndSaysWhy) {
     const struct {
         const char* description;

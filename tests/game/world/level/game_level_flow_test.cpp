@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "game/world/challenges/challenge.h"
 #include "game/world/challenges/challenge_bar.h"
@@ -512,6 +513,18 @@ TEST_F(GameLevelFlowTest, AChallengeShiftLostOnItsChallengeNeitherAdvancesNorLea
         EXPECT_EQ(scene->sentTo.substr(0, std::string(c.sentTo).size()), c.sentTo) << c.what;
         EXPECT_EQ(run("return calls").toString(), c.calls) << c.what;
         scene->removeAllDialogs();
+    }
+}
+
+TEST_F(GameLevelFlowTest, TheResultsNameTheChosenDifficulty) {
+    const std::pair<int, const char*> cases[] = {{0, "Easy"}, {1, "Medium"}, {2, "Hard"}, {-1, "Easy"}, {7, "Hard"}};
+    for (const auto& [difficulty, name] : cases) {
+        profile->difficulty = difficulty;
+        profile->last = nullptr;
+        SmartPtr<GameLevel> level = create("{}");
+        level->computeResults();
+        ASSERT_TRUE(profile->last) << difficulty;
+        EXPECT_STREQ(profile->last->difficulty, name) << difficulty;
     }
 }
 

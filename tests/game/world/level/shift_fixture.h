@@ -91,6 +91,7 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
     void setCount(const Kesh::utf8string& currency, int amount) override {
         (currency.empty() ? money : tokens) = amount;
     }
+    int getDifficulty() const override { return difficulty; }
     int getMetaDifficulty() const override { return meta; }
     void setMetaDifficulty(int v) override { meta = v; }
     int getWinningStreak() const override { return won; }
@@ -115,7 +116,7 @@ struct ShiftProfile : Kesh::AbstractPlayer, LevelProfile {
     std::shared_ptr<EndLevelInfo> last;
     int advanced = 0;
     bool unlockAnswer = true;
-    int money = 0, tokens = 0, meta = 2, won = 0, lost = 0;
+    int money = 0, tokens = 0, difficulty = 1, meta = 2, won = 0, lost = 0;
     bool hasRecord = true;
     ShiftRecordValues record;
 };

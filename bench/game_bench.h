@@ -1,0 +1,355 @@
+#pragma once
+// What the benchmarks of the game's own frames set up: the game itself
+// (its application) on a copy of the project's data with the window at
+// 1024 x 768 (no settings, which would make it full screen) and without the
+// hardware check, headless on the software device, frames of 25 ms on the
+// virtual clock, the player's input read from a file as `--input` reads it.
+// The benchmark runs the frame loop itself, one frame at a time.
+//
+// KESH_BENCH_DATA names another data folder to copy; KESH_BENCH_ROOM the
+// room that episode 1's first shift opens (episode 1's own by default).
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/app/game_app.h"
+#include "platform/platform.h"
+#include "platform/render_device.h"
+#include "platform/software_device.h"
+
+namespace Kesh::Bench {
+
+constexpr int kGameWidth = 1024, kGameHeight = 768, kGameStepMs = 25;
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Where the map names episode 1's room in its script's text.
+constexpr const char* kRoomNames = "roomNames = { \"";
+
+inline std::string sourceData() {
+    const char* source = std::getenv("KESH_BENCH_DATA");
+    return source && *source ? source : KESH_SOURCE_DIR "/data";
+}
+
+// KESH_BENCH_ROOM, else episode 1's room.
+inline std::string roomName() {
+    const char* room = std::getenv("KESH_BENCH_ROOM");
+    if (room && *room) return room;
+    const std::string map = readText(sourceData() + "/script/map.lua");
+    const size_t at = map.find(kRoomNames), from = at + std::strlen(kRoomNames);
+    return at == std::string::npos ? std::string() : map.substr(from, map.find('"', from) - from);
+}
+
+inline void replaceOnce(const std::string& path, const std::string& from, const std::string& to) {
+    std::string s = readText(path);
+    const size_t at = s.find(from);
+    if (at == std::string::npos) {
+        std::fprintf(stderr, "bench: %s has no %s\n", path.c_str(), from.c_str());
+        std::exit(1);
+    }
+    s.replace(at, from.size(), to);
+    std::ofstream(path) << s;
+}
+
+// Every occurrence of from in the file made to.
+inline void replaceAll(const std::string& path, const std::string& from, const std::string& to) {
+    std::string s = readText(path);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    std::ofstream(path) << s;
+}
+
+// The project's data copied into dir/data: the window 1024 x 768 (no
+// settings, which would make it full screen), no hardware check, and the
+// room episode 1's (in the map's list and in the episode's animation
+// list, whose start of the first shift names its room).
+inline std::string prepareData(const std::filesystem::path& dir, const std::string& room) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir / "data";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(sourceData(), data, fs::copy_options::recursive);
+    const std::string app = (data / "script/Application.lua").string();
+    replaceOnce(app, "    { name = \"HardwareCheck\", usingBuffering = true },\n", "");
+    replaceOnce(app, "    { name = \"SettingsManager\" },\n", "");
+    const std::string map = (data / "script/map.lua").string();
+    std::string text = readText(map);
+    const size_t at = text.find(kRoomNames), from = at + std::strlen(kRoomNames);
+    if (at == std::string::npos) {
+        std::fprintf(stderr, "bench: %s names no rooms\n", map.c_str());
+        std::exit(1);
+    }
+    const size_t end = text.find('"', from);
+    const std::string episodeRoom = text.substr(from, end - from);
+    text.replace(from, end - from, room);
+    std::ofstream(map) << text;
+    const fs::path animations = data / "script/animations/ep1_anim.lua";
+    if (fs::exists(animations))
+        replaceAll(animations.string(), "room = \"" + episodeRoom + "\"", "room = \"" + room + "\"");
+    return data.string();
+}
+
+// The game, whose frame loop the benchmark runs itself.
+class BenchGame : public GameApp {
+public:
+    void mainLoop() override {}
+    void frame() {
+        Platform::pumpMessages();
+        runFrame();
+    }
+    bool isRunning() const { return running; }
+};
+
+// The game started on a copy of the data in a folder of its own (its saved
+// files there too), playing the input (lines of an input file) as it
+// runs; error says why when it did not start.
+struct RunningGame {
+    std::filesystem::path dir;
+    std::unique_ptr<BenchGame> game;
+    std::string error;
+
+    RunningGame(const std::string& name, const std::string& room, const std::string& input)
+        : dir(std::filesystem::temp_directory_path() / ("kesh-bench-" + name + "-" + std::to_string(::getpid()))) {
+        const std::string data = prepareData(dir, room);
+        std::filesystem::create_directories(dir / "xdg");
+        ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+        const std::string inputFile = (dir / "input.txt").string();
+        std::ofstream(inputFile) << input;
+        Platform::CommandLine options;
+        options.headless = true;
+        options.fixedStepMs = kGameStepMs;
+        options.inputFile = inputFile;
+        std::string startError;
+        if (!Platform::initialize(options, &startError)) {
+            error = startError;
+            return;
+        }
+        std::filesystem::current_path(data);
+        game = std::make_unique<BenchGame>();
+        Application::setInstance(game.get());
+        game->init();
+        if (!game->isRunning()) error = "the game did not start";
+    }
+    ~RunningGame() {
+        if (game) game->close();
+        game.reset();
+        Application::setInstance(nullptr);
+        Platform::shutdown();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+};
+
+// A quad as the plain loop draws it: its screen rectangle, the texture
+// rectangle it maps there and the colour it is tinted with.
+struct PlainQuad {
+    int x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+    uint32_t color;
+    const uint32_t* texels = nullptr;  // null: a flat colour
+    int texWidth = 0, texHeight = 0, texPitch = 0;  // pitch in texels
+};
+
+// The plain way of a frame's picture: the frame's draw calls, recorded from
+// the device, as quads with copies of their textures.
+struct PlainPicture {
+    std::vector<PlainQuad> quads;
+    std::vector<std::vector<uint32_t>> texturePixels;
+    size_t drawCalls = 0;
+
+    // The draw calls of the game's next frame, turned into the plain loop's
+    // quads; then the two pictures compared.
+    void record(BenchGame& game, const char* benchmark, const std::string& what) {
+        namespace SD = Platform::SoftwareDevice;
+        SD::clearDrawRecord();
+        SD::setRecordDraws(true);
+        SD::setKeepPresented(true);
+        game.frame();
+        SD::setRecordDraws(false);
+        std::map<const Platform::RenderTexture*, size_t> copied;
+        for (const SD::DrawCall& call : SD::drawRecord()) {
+            ++drawCalls;
+            if (call.type != Platform::PrimitiveType::TriangleList) continue;
+            const PlainQuad base{};
+            PlainQuad textured = base;
+            if (call.texture) {
+                auto* texture = const_cast<Platform::RenderTexture*>(call.texture);
+                auto found = copied.find(call.texture);
+                if (found == copied.end()) {
+                    std::vector<uint32_t> pixels(size_t(texture->width()) * texture->height());
+                    Platform::LockedRect locked;
+                    if (texture->lockRect(0, &locked, nullptr, 0) == Platform::RenderResult::Ok) {
+                        for (int y = 0; y < texture->height(); ++y)
+                            std::copy_n(reinterpret_cast<const uint32_t*>(locked.bits + y * locked.pitch),
+                                        texture->width(), pixels.begin() + size_t(y) * texture->width());
+                        texture->unlockRect(0);
+                    }
+                    texturePixels.push_back(std::move(pixels));
+                    found = copied.emplace(call.texture, texturePixels.size() - 1).first;
+                }
+                textured.texels = texturePixels[found->second].data();
+                textured.texWidth = texture->width();
+                textured.texHeight = texture->height();
+                textured.texPitch = texture->width();
+            }
+            // Each quad is two triangles of six indices (or vertices).
+            const size_t count = call.vertices.size();
+            for (size_t i = 0; i + 6 <= count; i += 6) {
+                float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+                float minU = 0, minV = 0, maxU = 0, maxV = 0;
+                uint32_t color = 0xFFFFFFFFu;
+                for (size_t k = 0; k < 6; ++k) {
+                    // The record holds one vertex for each index read.
+                    if (i + k >= call.vertices.size()) continue;
+                    const Platform::Vertex& v = call.vertices[i + k];
+                    if (v.x < minX) minX = v.x, minU = v.u;
+                    if (v.y < minY) minY = v.y, minV = v.v;
+                    if (v.x > maxX) maxX = v.x, maxU = v.u;
+                    if (v.y > maxY) maxY = v.y, maxV = v.v;
+                    color = v.color;
+                }
+                PlainQuad q = textured;
+                q.x0 = std::max(0, int(minX + 0.5f));
+                q.y0 = std::max(0, int(minY + 0.5f));
+                q.x1 = std::min(kGameWidth, int(maxX + 0.5f));
+                q.y1 = std::min(kGameHeight, int(maxY + 0.5f));
+                q.u0 = minU, q.v0 = minV, q.u1 = maxU, q.v1 = maxV;
+                q.color = color;
+                if (q.x1 > q.x0 && q.y1 > q.y0) quads.push_back(q);
+            }
+        }
+        compare(benchmark, what);
+        SD::setKeepPresented(false);
+    }
+    // How far the plain loop's picture is from the frame's (said on stderr).
+    void compare(const char* benchmark, const std::string& what);
+};
+
+// a x + b (255 - a) over 255 for the red and blue (mask 0x00FF00FF) or
+// alpha and green channels at once, rounded.
+inline uint32_t mixPair(uint32_t a8, uint32_t src, uint32_t dst) {
+    const uint32_t t = (src * a8 + dst * (255 - a8) + 0x00800080u);
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+inline uint32_t sourceOver(uint32_t s, uint32_t a, uint32_t d) {
+    return 0xFF000000u | mixPair(a, s & 0x00FF00FFu, d & 0x00FF00FFu) |
+           mixPair(a, (s >> 8) & 0x00FF00FFu, (d >> 8) & 0x00FF00FFu) << 8;
+}
+inline uint32_t tint(uint32_t s, uint32_t c) {
+    auto mul = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
+    return mul(s >> 24, c >> 24) << 24 | mul((s >> 16) & 255, (c >> 16) & 255) << 16 |
+           mul((s >> 8) & 255, (c >> 8) & 255) << 8 | mul(s & 255, c & 255);
+}
+
+// The plain loop: the cleared buffer, then each quad's rectangle blended
+// from its texture (nearest texel in 16.16 steps, tinted when its colour is
+// not white, source over; opaque texels copied, clear ones left) or filled
+// with its colour.
+__attribute__((noinline)) inline void plainFrame(const std::vector<PlainQuad>& quads, std::vector<uint32_t>& target) {
+    std::fill(target.begin(), target.end(), 0xFF000000u);
+    for (const PlainQuad& q : quads) {
+        const int w = q.x1 - q.x0;
+        if (!q.texels) {
+            const uint32_t a = q.color >> 24;
+            for (int y = q.y0; y < q.y1; ++y) {
+                uint32_t* row = target.data() + size_t(y) * kGameWidth + q.x0;
+                if (a == 255)
+                    std::fill(row, row + w, q.color);
+                else if (a > 0)
+                    for (int x = 0; x < w; ++x) row[x] = sourceOver(q.color, a, row[x]);
+            }
+            continue;
+        }
+        const bool white = q.color == 0xFFFFFFFFu;
+        const float du = (q.u1 - q.u0) / float(w) * float(q.texWidth), dv = (q.v1 - q.v0) / float(q.y1 - q.y0);
+        const int32_t uStep = int32_t(du * 65536.0f);
+        const int32_t uStart = int32_t((q.u0 * float(q.texWidth) + 0.5f * du) * 65536.0f);
+        const int32_t uLimit = (q.texWidth - 1) << 16;
+        for (int y = q.y0; y < q.y1; ++y) {
+            uint32_t* row = target.data() + size_t(y) * kGameWidth + q.x0;
+            const int ty =
+                std::clamp(int((q.v0 + (float(y - q.y0) + 0.5f) * dv) * float(q.texHeight)), 0, q.texHeight - 1);
+            const uint32_t* texRow = q.texels + size_t(ty) * q.texPitch;
+            int32_t u = uStart;
+            for (int x = 0; x < w; ++x, u += uStep) {
+                uint32_t s = texRow[std::clamp(u, 0, uLimit) >> 16];
+                if (!white) s = tint(s, q.color);
+                const uint32_t a = s >> 24;
+                if (a == 255)
+                    row[x] = s;
+                else if (a > 0)
+                    row[x] = sourceOver(s, a, row[x]);
+            }
+        }
+    }
+}
+
+// How far the plain loop's picture is from the frame's: the share of
+// pixels whose channels differ by at most 8 (linear filtering against the
+// nearest texel). With KESH_BENCH_SHOTS set, both pictures are written
+// there as PNG files (frame.png and plain.png).
+inline void PlainPicture::compare(const char* benchmark, const std::string& what) {
+    const Platform::Picture& shown = Platform::SoftwareDevice::lastPresented();
+    if (shown.width != kGameWidth || shown.height != kGameHeight) {
+        std::fprintf(stderr, "%s: the frame showed %d x %d\n", benchmark, shown.width, shown.height);
+        return;
+    }
+    std::vector<uint32_t> plain(size_t(kGameWidth) * kGameHeight);
+    plainFrame(quads, plain);
+    size_t close = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            near = near && std::abs(int((plain[i] >> shift) & 255) - int((shown.pixels[i] >> shift) & 255)) <= 8;
+        close += near;
+    }
+    // The pixels the quads cover, and of them those of untextured quads
+    // and of quads stretched from a single texel (flat colours drawn
+    // through a texture).
+    double covered = 0, untextured = 0, oneTexel = 0;
+    for (const PlainQuad& q : quads) {
+        const double area = double(q.x1 - q.x0) * double(q.y1 - q.y0);
+        covered += area;
+        if (!q.texels)
+            untextured += area;
+        else if (std::abs(q.u1 - q.u0) * float(q.texWidth) <= 1.0f &&
+                 std::abs(q.v1 - q.v0) * float(q.texHeight) <= 1.0f)
+            oneTexel += area;
+    }
+    const double screen = double(plain.size());
+    std::fprintf(stderr,
+                 "%s: %s, %zu draw calls, %zu quads over %.2f screens (%.2f untextured, %.2f from a single "
+                 "texel); the plain picture is the frame's in %.1f%% of its pixels\n",
+                 benchmark, what.c_str(), drawCalls, quads.size(), covered / screen, untextured / screen,
+                 oneTexel / screen, 100.0 * double(close) / screen);
+    if (const char* shots = std::getenv("KESH_BENCH_SHOTS")) {
+        std::string error;
+        Platform::writePng(std::string(shots) + "/frame.png", kGameWidth, kGameHeight, shown.pixels.data(), &error);
+        Platform::writePng(std::string(shots) + "/plain.png", kGameWidth, kGameHeight, plain.data(), &error);
+    }
+}
+
+// The way in of a new player, in frames of 25 ms: the intro's click, then
+// Return, which opens the level start of the first day on the map.
+constexpr const char* kToTheLevelStart = "frame 220 click 512 384\nframe 360 key return\n";
+
+}  // namespace Kesh::Bench

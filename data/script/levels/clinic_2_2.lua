@@ -1,0 +1,2 @@
+-- The clinic's second shift played at medium difficulty (run after the
+-- level's script): the shift as the level's script makes it.
