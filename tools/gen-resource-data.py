@@ -1651,6 +1651,87 @@ def challenge_bar_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The hint arrow (game/progress/hints_display.cpp): a fat yellow arrow
+# pointing down with the ink outline of the game's drawings and a light
+# stripe down its left side, its tip 16 units above the bottom of its
+# picture; the glow, a soft warm light round the same arrow on a picture of
+# the same size (the two are placed alike, and the glow is drawn adding
+# light); and the shadow, a dark oval that lies under the tip.
+HINT_ARROW_SIZE = (116, 140)
+HINT_ARROW_FILL, HINT_ARROW_SHINE = (255, 255, 196, 24), (255, 255, 234, 140)
+HINT_ARROW_GLOW = (255, 230, 110)
+HINT_ARROW_GLOW_REACH = 16
+
+
+def hint_arrow_outline():
+    """The arrow's corners, in its picture's pixels: a shaft and a head
+    whose tip lies 16 units above the picture's bottom middle."""
+    w, h = HINT_ARROW_SIZE
+    c, top, neck, tip = w / 2, 16, 66, h - 16
+    return [(c - 18, top), (c + 18, top), (c + 18, neck), (c + 42, neck), (c, tip), (c - 42, neck), (c - 18, neck)]
+
+
+def hint_arrow():
+    w, h = HINT_ARROW_SIZE
+    canvas = art.Canvas(w, h)
+    canvas.fill(art.polygon(hint_arrow_outline()), HINT_ARROW_FILL, art.INK, 4)
+    canvas.fill(art.rounded(w / 2 - 12, 22, w / 2 - 5, 62, 3), HINT_ARROW_SHINE)
+    return png(w, h, canvas.rows)
+
+
+def hint_arrow_glow():
+    """Strongest on the arrow's edge, fading out 16 units beyond it; none
+    over the arrow itself, whose colours stay as they are."""
+    w, h = HINT_ARROW_SIZE
+    corners = hint_arrow_outline()
+    inside = art.polygon(corners)
+    edges = list(zip(corners, corners[1:] + corners[:1]))
+    r, g, b = HINT_ARROW_GLOW
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            px, py = x + 0.5, y + 0.5
+            if inside(px, py, 0):
+                a = 0
+            else:
+                d = min(art.segment_distance(px, py, xa, ya, xb, yb) for (xa, ya), (xb, yb) in edges)
+                a = int(220 * (1 - d / HINT_ARROW_GLOW_REACH)) if d < HINT_ARROW_GLOW_REACH else 0
+            row.append((a, r, g, b) if a else (0, 0, 0, 0))
+        rows.append(row)
+    return png(w, h, rows)
+
+
+def hint_arrow_shadow(width=64, height=24):
+    """Black, most opaque in the middle."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d = ((x + 0.5 - width / 2) / (width / 2)) ** 2 + ((y + 0.5 - height / 2) / (height / 2)) ** 2
+            a = int(120 * (1 - d * d)) if d < 1 else 0
+            row.append((a, 0, 0, 0) if a else (0, 0, 0, 0))
+        rows.append(row)
+    return png(width, height, rows)
+
+
+def hint_arrow_files():
+    """The hint arrow's images, by their paths in the data folder."""
+    return {
+        'images/hint_arrow.png': hint_arrow(),
+        'images/hint_arrow_glow.png': hint_arrow_glow(),
+        'images/hint_arrow_shadow.png': hint_arrow_shadow(),
+    }
+
+
+def hint_arrow_resources():
+    """The resource list's lines of the hint arrow."""
+    lines = ['    -- The hint arrow (game/progress/hints_display.cpp): the arrow, its glow and its shadow.']
+    for name in ('hint_arrow', 'hint_arrow_glow', 'hint_arrow_shadow'):
+        lines.append('    ["images/%s.png"] = { class = "Image", id = "%s", sections = "game" },' % (name, name))
+    return '\n'.join(lines) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(PIXEL_GLYPHS))
@@ -1698,6 +1779,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], entertainer_resources())
     files.update(challenge_bar_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], challenge_bar_resources())
+    files.update(hint_arrow_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_arrow_resources())
     files.update(profile_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], profile_resources())
     write_files(data, files)

@@ -289,6 +289,10 @@ resourceList = {
                           alphaMask = "images/challenge_fill_mask.png", sections = "game" },
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
                                               sections = "clinic_icons" },
+    -- The hint arrow (game/progress/hints_display.cpp): the arrow, its glow and its shadow.
+    ["images/hint_arrow.png"] = { class = "Image", id = "hint_arrow", sections = "game" },
+    ["images/hint_arrow_glow.png"] = { class = "Image", id = "hint_arrow_glow", sections = "game" },
+    ["images/hint_arrow_shadow.png"] = { class = "Image", id = "hint_arrow_shadow", sections = "game" },
     -- The profile dialogs (script/profiles.lua): the difficulty box, the current row's border, a note.
     ["images/profile_difficulty.png"] = { class = "Image", id = "difficulty", cols = 8, rows = 1, sections = "profiles" },
     ["images/profile_border.png"] = { class = "Image", id = "row_border", sections = "profiles" },
