@@ -32,11 +32,10 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, tools/art.py): the
 // clothes of the three kinds of patient, the heroine's dress and the gloves
-// she wears at work, the result's panel and a day's earned star on the map.
+// she wears at work, the result's panel and a lit star of the shift's bar.
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
     kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{242, 217, 102},
-    kClinicDayStar{255, 205, 40}, kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40},
-    kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
+    kClinicLitStar{250, 200, 40}, kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
 
 // The middle of a colour's columns: where a figure stands.
 int middle(const KeshTest::ColourArea& a) { return int(a.left + a.right) / 2; }
@@ -162,15 +161,13 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
 
-    // The map, darkened to half under day 2's level start, which opens by
-    // itself.
+    // The map, darkened to half beside day 2's level start, which opens by
+    // itself over the days (its plate fills the middle of the window).
     const KeshTest::RgbPicture& map = run.picture;
     ASSERT_EQ(map.width, 1024u);
-    auto underLevelStart = [](Rgb c) { return Rgb{c.r / 2, c.g / 2, c.b / 2}; };
-    const KeshTest::ColourArea star = findColour(map, underLevelStart(kClinicDayStar), 2);
-    ASSERT_GT(star.count, 0) << "day 1's star";
-    EXPECT_LT(star.right, 250u);
-    EXPECT_FALSE(KeshTest::near(map.pixel(362, 255), underLevelStart(kClinicLockedDay), 8)) << "day 2 open";
+    const Rgb meadowUnderLevelStart{KeshE2E::kMeadow.r / 2, KeshE2E::kMeadow.g / 2, KeshE2E::kMeadow.b / 2};
+    EXPECT_TRUE(KeshTest::near(map.pixel(100, 150), meadowUnderLevelStart, 2)) << std::hex << map.pixel(100, 150);
+    EXPECT_TRUE(KeshTest::near(map.pixel(182, 710), Rgb{242, 235, 205})) << std::hex << map.pixel(182, 710);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 2", "[\"hhs\"] = 24"})
@@ -221,6 +218,50 @@ TEST(ClinicShiftEndToEnd, TheCouchWorksTheStepThenTreatsThePatientWhoThenWalksOn
     EXPECT_GT(cold(kGettingUp).bottom, cold(kTreated).bottom + 60) << "off the couch";
     EXPECT_EQ(clock(kGettingUp).count, 0);
     EXPECT_NEAR(middle(findColour(run.picture, kClinicCold)), 740, 2) << "at the head of the desk's queue";
+}
+
+// Two steps in a row earn the chain bonus. The cold is sent to the couch
+// and the sprain to the x-ray first (sending a patient starts a new chain);
+// then a click on the couch and one on the x-ray give the heroine the two
+// steps one after the other. The x-ray's step starts quickly at 10 s
+// ("QUICK: TWO HEARTS!" over it) and its work ends at about 11.7 s: a heart
+// flies off from the x-ray towards the score (its own red, beside the
+// station's name) and "IN A ROW!" rises over the x-ray in white letters,
+// a shorter text than the quick start's.
+TEST(ClinicShiftEndToEnd, StepsWorkedOneAfterAnotherEarnTheChainBonus) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    constexpr int kQuickStart = 102, kWorking = 116, kWorkDone = 118, kInARow = 122;
+    play.frames = kInARow;
+    play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
+                 clickAt(56, kXrayX, kXrayY) + clickAt(58, kCouchX, kCouchY) + clickAt(60, kXrayX, kXrayY) +
+                 "frame 62 mousemove 1000 100\n";
+    play.shots = {kQuickStart, kWorking, kWorkDone, kInARow};
+    const KeshE2E::GameRun run = playTheClinic(dir, "chain", play);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    // White letters in the band over the x-ray (left and right in the
+    // window's columns).
+    auto lettersOverTheXray = [&](int frame) {
+        KeshTest::ColourArea white = findColour(KeshTest::partOf(shot(frame), 480, 215, 300, 45), Rgb{255, 255, 255}, 10);
+        white.left += 480;
+        white.right += 480;
+        return white;
+    };
+    // The flying heart beside the station's name.
+    auto flyingHeart = [&](int frame) {
+        return findColour(KeshTest::partOf(shot(frame), 672, 330, 40, 35), Rgb{220, 40, 70}, 12).count;
+    };
+
+    const KeshTest::ColourArea quick = lettersOverTheXray(kQuickStart);
+    EXPECT_GT(quick.count, 500) << "the quick start's floater";
+    EXPECT_LT(quick.left, 520u) << "its long text";
+    EXPECT_LT(lettersOverTheXray(kWorking).count, 100) << "nothing over the x-ray while she works";
+    EXPECT_LT(flyingHeart(kWorking), 20);
+    EXPECT_GT(flyingHeart(kWorkDone), 200) << "a heart flies off at the work's end";
+    const KeshTest::ColourArea chain = lettersOverTheXray(kInARow);
+    EXPECT_GT(chain.count, 500) << "the chain's floater";
+    EXPECT_GT(chain.left, 560u) << "\"IN A ROW!\", shorter than the quick start's text";
+    EXPECT_LT(chain.right, 770u);
 }
 
 // The pops of hearts lost on the chairs side by side (their "-1" in pure
