@@ -1314,9 +1314,11 @@ def overhead_resources():
 # with its till, the two dispensers (water and pills), the door, a window
 # and the clinic's sign on the wall; the icons of the stations (the request
 # balloons show them) and of the products on the tray (section
-# "clinic_icons"); and its three kinds of patient, each in clothes of her
-# own colour with the sign of her trouble.
-CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190)}
+# "clinic_icons"); the heart monitor of its pulse check (script/minigames.lua);
+# and its four kinds of patient, each in clothes of her own colour (with
+# the sign of her trouble where it shows).
+CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190),
+                   'weak': (255, 40, 160, 150)}
 CLINIC_THINGS = {
     # name: (drawing, width, height)
     'chair': (art.chair, 120, 120),
@@ -1328,6 +1330,7 @@ CLINIC_THINGS = {
     'door': (art.door, 72, 240),
     'window': (lambda c: art.window(c, 280, 180), 280, 180),
     'sign': (lambda c: art.cross_sign(c, 120), 120, 120),
+    'monitor': (art.heart_monitor, 300, 200),
 }
 # The icons: the stations' own pictures (larger, filling the balloons over
 # the waiting patients), a drop of water and a pill (the tray's size).
@@ -1363,7 +1366,7 @@ def clinic_resources():
     """The resource list's lines of the clinic."""
     lines = ['    -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;',
              '    -- the icons of its stations and of the products on the tray (section "clinic_icons"), and',
-             '    -- the three kinds of patient.']
+             '    -- the four kinds of patient; the pulse check\'s heart monitor.']
     for name in CLINIC_THINGS:
         lines.append('    ["images/clinic_%s.png"] = { class = "Image", id = "%s", sections = "clinic" },' % (name, name))
     for name in CLINIC_ICONS:

@@ -252,7 +252,7 @@ resourceList = {
     ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
     -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;
     -- the icons of its stations and of the products on the tray (section "clinic_icons"), and
-    -- the three kinds of patient.
+    -- the four kinds of patient; the pulse check's heart monitor.
     ["images/clinic_chair.png"] = { class = "Image", id = "chair", sections = "clinic" },
     ["images/clinic_couch.png"] = { class = "Image", id = "couch", sections = "clinic" },
     ["images/clinic_xray.png"] = { class = "Image", id = "xray", sections = "clinic" },
@@ -262,6 +262,7 @@ resourceList = {
     ["images/clinic_door.png"] = { class = "Image", id = "door", sections = "clinic" },
     ["images/clinic_window.png"] = { class = "Image", id = "window", sections = "clinic" },
     ["images/clinic_sign.png"] = { class = "Image", id = "sign", sections = "clinic" },
+    ["images/clinic_monitor.png"] = { class = "Image", id = "monitor", sections = "clinic" },
     ["images/clinic_icon_couch.png"] = { class = "Image", id = "couch", sections = "clinic_icons" },
     ["images/clinic_icon_xray.png"] = { class = "Image", id = "xray", sections = "clinic_icons" },
     ["images/clinic_icon_water.png"] = { class = "Image", id = "icon#water", sections = "clinic_icons" },
@@ -269,6 +270,7 @@ resourceList = {
     ["images/clinic_patient_cold.png"] = { class = "Image", id = "patient_cold", sections = "clinic" },
     ["images/clinic_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "clinic" },
     ["images/clinic_patient_fall.png"] = { class = "Image", id = "patient_fall", sections = "clinic" },
+    ["images/clinic_patient_weak.png"] = { class = "Image", id = "patient_weak", sections = "clinic" },
     -- The ward's entertainer, waiting and entertaining.
     ["images/ward_entertainer.png"] = { class = "Image", id = "entertainer", sections = "ward" },
     ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", cols = 2, rows = 1,
