@@ -1444,6 +1444,7 @@ CHALLENGE_DRAWER, CHALLENGE_DRAWER_EDGE = (255, 250, 240, 200), (255, 40, 70, 14
 CHALLENGE_ALERT, CHALLENGE_ALERT_MARK = (255, 250, 200, 30), (255, 40, 30, 20)
 CHALLENGE_DONE, CHALLENGE_LOST = (255, 60, 180, 80), (255, 210, 50, 50)
 CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
+CHALLENGE_PATIENTS = (255, 120, 60, 170)
 
 
 def challenge_arc_share(x, y, size):
@@ -1518,6 +1519,32 @@ def challenge_tick(u, v):
     return near(-0.5, 0.0, -0.15, 0.4) or near(-0.15, 0.4, 0.5, -0.4)
 
 
+def challenge_star(u, v):
+    """A five-pointed star, a point upwards (the day's star to earn)."""
+    import math
+    corners = []
+    for k in range(10):
+        angle = -math.pi / 2 + k * math.pi / 5
+        r = 0.7 if k % 2 == 0 else 0.29
+        corners.append((r * math.cos(angle), r * math.sin(angle)))
+    inside = False
+    for (ax, ay), (bx, by) in zip(corners, corners[1:] + corners[:1]):
+        if (ay > v) != (by > v) and u < ax + (v - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
+def challenge_two_patients(u, v):
+    """Two patients side by side, a head over the shoulders of each (a
+    different one each time)."""
+    for x in (-0.33, 0.33):
+        if (u - x) ** 2 + (v + 0.25) ** 2 <= 0.17 ** 2:
+            return True
+        if v >= 0.05 and (u - x) ** 2 + (v - 0.45) ** 2 <= 0.28 ** 2 and v <= 0.55:
+            return True
+    return False
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -1566,15 +1593,15 @@ def challenge_bar_files():
         'images/challenge_checkmark.png': challenge_icon(CHALLENGE_DONE, challenge_tick),
         'images/challenge_lost.png': challenge_icon(
             CHALLENGE_LOST, lambda u, v: abs(u) < 0.55 and abs(v) < 0.55 and (abs(u - v) < 0.16 or abs(u + v) < 0.16)),
-        'images/clinic_challenge_icon1.png': challenge_icon(
-            CHALLENGE_CROSS, lambda u, v: (abs(u) < 0.18 and abs(v) < 0.6) or (abs(v) < 0.18 and abs(u) < 0.6)),
+        'images/clinic_challenge_icon1.png': challenge_icon(CHALLENGE_CROSS, challenge_star),
+        'images/clinic_challenge_icon2.png': challenge_icon(CHALLENGE_PATIENTS, challenge_two_patients),
     }
 
 
 def challenge_bar_resources():
     """The resource list's lines of the challenge bar."""
     lines = ['    -- The challenge bar (script/game_scene.lua): its button, track, fills and their mask,',
-             '    -- dividers, drawer, alert, the icons of the outcome and the clinic\'s challenge icon.']
+             '    -- dividers, drawer, alert, the icons of the outcome and the clinic\'s challenge icons.']
     for name in ('gutter', 'fill', 'fill_red', 'bracket', 'bracket_full', 'drawer', 'checkmark', 'lost'):
         lines.append('    ["images/challenge_%s.png"] = { class = "Image", id = "challenge_%s", sections = "game" },'
                      % (name, name))
@@ -1585,6 +1612,8 @@ def challenge_bar_resources():
               '    challengeFillMask = { class = "Mask", id = "challenge_fill_mask",',
               '                          alphaMask = "images/challenge_fill_mask.png", sections = "game" },',
               '    ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",',
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",',
               '                                              sections = "clinic_icons" },']
     return '\n'.join(lines) + '\n'
 

@@ -276,7 +276,7 @@ resourceList = {
     ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", cols = 2, rows = 1,
                                                  sections = "ward" },
     -- The challenge bar (script/game_scene.lua): its button, track, fills and their mask,
-    -- dividers, drawer, alert, the icons of the outcome and the clinic's challenge icon.
+    -- dividers, drawer, alert, the icons of the outcome and the clinic's challenge icons.
     ["images/challenge_gutter.png"] = { class = "Image", id = "challenge_gutter", sections = "game" },
     ["images/challenge_fill.png"] = { class = "Image", id = "challenge_fill", sections = "game" },
     ["images/challenge_fill_red.png"] = { class = "Image", id = "challenge_fill_red", sections = "game" },
@@ -292,6 +292,8 @@ resourceList = {
     challengeFillMask = { class = "Mask", id = "challenge_fill_mask",
                           alphaMask = "images/challenge_fill_mask.png", sections = "game" },
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
+                                              sections = "clinic_icons" },
+    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",
                                               sections = "clinic_icons" },
     -- The hint arrow (game/progress/hints_display.cpp): the arrow, its glow and its shadow.
     ["images/hint_arrow.png"] = { class = "Image", id = "hint_arrow", sections = "game" },
