@@ -29,5 +29,6 @@ return {
                               { file = "script/profiles.lua" },
                               { file = "script/story_animations.lua" },
                               { file = "script/player.lua" }, { file = "script/challenges.lua" },
-                              { file = "script/trophies.lua" }, { file = "script/diamonds.lua" } } },
+                              { file = "script/trophies.lua" }, { file = "script/diamonds.lua" },
+                              { file = "script/minigames.lua" } } },
 }
