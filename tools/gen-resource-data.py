@@ -59,6 +59,9 @@ GLYPHS = {
     "'": "..#..|..#..|.#...|.....|.....|.....|.....",
     '"': ".#.#.|.#.#.|.....|.....|.....|.....|.....",
 }
+# The pixel font's glyphs: small letters are drawn as capitals, so that a
+# name typed in either reads.
+PIXEL_GLYPHS = dict(GLYPHS, **{c.lower(): GLYPHS[c] for c in 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'})
 SCALE = 2           # every font pixel is SCALE x SCALE image pixels
 COLS = 8            # glyphs per row of the font images
 CELL_W, CELL_H = 5 * SCALE, 7 * SCALE
@@ -855,6 +858,80 @@ def menu_resources():
     ]) + '\n'
 
 
+# The profile dialogs (script/profiles.lua): the difficulty switches' box
+# (empty in its first four frames, ticked in the next four), the gold
+# border around the current player's row, and the floating notes, a
+# quaver whose colour turns through four frames.
+PROFILE_BOX = 40
+PROFILE_INK = (255, 25, 30, 46)
+PROFILE_TICK = (255, 40, 150, 70)
+ROW_BORDER = (255, 255, 200, 40)
+NOTE_SIZE = 40
+NOTE_COLOURS = [(255, 200, 60, 90), (255, 220, 110, 40), (255, 60, 140, 200), (255, 120, 80, 190)]
+
+
+def difficulty_box(ticked, shade_factor):
+    """A square box with a dark frame; ticked: a green tick inside."""
+    n = PROFILE_BOX
+    paper = shade(MENU_PAPER, shade_factor)
+    tick = shade(PROFILE_TICK, shade_factor)
+    rows = []
+    for y in range(n):
+        row = []
+        for x in range(n):
+            edge = min(x, y, n - 1 - x, n - 1 - y)
+            colour = PROFILE_INK if edge < 3 else paper
+            # The tick: a short stroke down to the right, a long one up.
+            if ticked and 7 <= x <= 33 and (abs(y - (x + 12)) <= 3 and x <= 17 or
+                                             abs(y - (46 - x * 0.8)) <= 3 and x >= 15):
+                colour = tick
+            row.append(colour)
+        rows.append(row)
+    return rows
+
+
+def row_border(width, height, thickness):
+    """A hollow rectangle: the border of the current player's row."""
+    def at(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        return ROW_BORDER if edge < thickness else None
+    return shape_rows(width, height, at)
+
+
+def note(colour):
+    """A quaver: an oval head, a stem and a flag."""
+    n = NOTE_SIZE
+    def at(x, y):
+        head = ((x - 14) / 9.0) ** 2 + ((y - 31) / 6.5) ** 2 <= 1
+        stem = 21 <= x <= 24 and 6 <= y <= 31
+        flag = 24 <= x <= 34 and 6 <= y and y - 6 <= (x - 24) * 0.9 + 3 and y - 6 >= (x - 24) * 0.9 - 3
+        return colour if head or stem or flag else None
+    return shape_rows(n, n, at)
+
+
+def profile_files():
+    """The profile dialogs' images, by their paths in the data folder."""
+    factors = [1.0, 1.1, 0.85, 0.7]
+    boxes = [difficulty_box(False, f) for f in factors] + [difficulty_box(True, f) for f in factors]
+    return {
+        'images/profile_difficulty.png': frames_side_by_side(PROFILE_BOX, PROFILE_BOX, boxes),
+        'images/profile_border.png': png(376, 80, row_border(376, 80, 5)),
+        'images/profile_note.png': frames_side_by_side(NOTE_SIZE, NOTE_SIZE, [note(c) for c in NOTE_COLOURS]),
+    }
+
+
+def profile_resources():
+    """The resource list's lines of the profile dialogs."""
+    return '\n'.join([
+        '    -- The profile dialogs (script/profiles.lua): the difficulty box, the current row\'s border, a note.',
+        '    ["images/profile_difficulty.png"] = { class = "Image", id = "difficulty", cols = 8, rows = 1, '
+        'sections = "profiles" },',
+        '    ["images/profile_border.png"] = { class = "Image", id = "row_border", sections = "profiles" },',
+        '    ["images/profile_note.png"] = { class = "Image", id = "note", cols = 4, rows = 1, '
+        'sections = "profiles" },',
+    ]) + '\n'
+
+
 RESOURCE_LIST = '''-- The resource list of the project data (written by tools/gen-resource-data.py).
 resourceList = {
     builtForWidth = 1024,
@@ -1314,9 +1391,11 @@ def overhead_resources():
 # with its till, the two dispensers (water and pills), the door, a window
 # and the clinic's sign on the wall; the icons of the stations (the request
 # balloons show them) and of the products on the tray (section
-# "clinic_icons"); and its three kinds of patient, each in clothes of her
-# own colour with the sign of her trouble.
-CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190)}
+# "clinic_icons"); the heart monitor of its pulse check (script/minigames.lua);
+# and its four kinds of patient, each in clothes of her own colour (with
+# the sign of her trouble where it shows).
+CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190),
+                   'weak': (255, 40, 160, 150)}
 CLINIC_THINGS = {
     # name: (drawing, width, height)
     'chair': (art.chair, 120, 120),
@@ -1328,6 +1407,7 @@ CLINIC_THINGS = {
     'door': (art.door, 72, 240),
     'window': (lambda c: art.window(c, 280, 180), 280, 180),
     'sign': (lambda c: art.cross_sign(c, 120), 120, 120),
+    'monitor': (art.heart_monitor, 300, 200),
 }
 # The icons: the stations' own pictures (larger, filling the balloons over
 # the waiting patients), a drop of water and a pill (the tray's size).
@@ -1363,7 +1443,7 @@ def clinic_resources():
     """The resource list's lines of the clinic."""
     lines = ['    -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;',
              '    -- the icons of its stations and of the products on the tray (section "clinic_icons"), and',
-             '    -- the three kinds of patient.']
+             '    -- the four kinds of patient; the pulse check\'s heart monitor.']
     for name in CLINIC_THINGS:
         lines.append('    ["images/clinic_%s.png"] = { class = "Image", id = "%s", sections = "clinic" },' % (name, name))
     for name in CLINIC_ICONS:
@@ -1441,6 +1521,7 @@ CHALLENGE_DRAWER, CHALLENGE_DRAWER_EDGE = (255, 250, 240, 200), (255, 40, 70, 14
 CHALLENGE_ALERT, CHALLENGE_ALERT_MARK = (255, 250, 200, 30), (255, 40, 30, 20)
 CHALLENGE_DONE, CHALLENGE_LOST = (255, 60, 180, 80), (255, 210, 50, 50)
 CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
+CHALLENGE_PATIENTS = (255, 120, 60, 170)
 
 
 def challenge_arc_share(x, y, size):
@@ -1515,6 +1596,32 @@ def challenge_tick(u, v):
     return near(-0.5, 0.0, -0.15, 0.4) or near(-0.15, 0.4, 0.5, -0.4)
 
 
+def challenge_star(u, v):
+    """A five-pointed star, a point upwards (the day's star to earn)."""
+    import math
+    corners = []
+    for k in range(10):
+        angle = -math.pi / 2 + k * math.pi / 5
+        r = 0.7 if k % 2 == 0 else 0.29
+        corners.append((r * math.cos(angle), r * math.sin(angle)))
+    inside = False
+    for (ax, ay), (bx, by) in zip(corners, corners[1:] + corners[:1]):
+        if (ay > v) != (by > v) and u < ax + (v - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
+def challenge_two_patients(u, v):
+    """Two patients side by side, a head over the shoulders of each (a
+    different one each time)."""
+    for x in (-0.33, 0.33):
+        if (u - x) ** 2 + (v + 0.25) ** 2 <= 0.17 ** 2:
+            return True
+        if v >= 0.05 and (u - x) ** 2 + (v - 0.45) ** 2 <= 0.28 ** 2 and v <= 0.55:
+            return True
+    return False
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -1563,15 +1670,15 @@ def challenge_bar_files():
         'images/challenge_checkmark.png': challenge_icon(CHALLENGE_DONE, challenge_tick),
         'images/challenge_lost.png': challenge_icon(
             CHALLENGE_LOST, lambda u, v: abs(u) < 0.55 and abs(v) < 0.55 and (abs(u - v) < 0.16 or abs(u + v) < 0.16)),
-        'images/clinic_challenge_icon1.png': challenge_icon(
-            CHALLENGE_CROSS, lambda u, v: (abs(u) < 0.18 and abs(v) < 0.6) or (abs(v) < 0.18 and abs(u) < 0.6)),
+        'images/clinic_challenge_icon1.png': challenge_icon(CHALLENGE_CROSS, challenge_star),
+        'images/clinic_challenge_icon2.png': challenge_icon(CHALLENGE_PATIENTS, challenge_two_patients),
     }
 
 
 def challenge_bar_resources():
     """The resource list's lines of the challenge bar."""
     lines = ['    -- The challenge bar (script/game_scene.lua): its button, track, fills and their mask,',
-             '    -- dividers, drawer, alert, the icons of the outcome and the clinic\'s challenge icon.']
+             '    -- dividers, drawer, alert, the icons of the outcome and the clinic\'s challenge icons.']
     for name in ('gutter', 'fill', 'fill_red', 'bracket', 'bracket_full', 'drawer', 'checkmark', 'lost'):
         lines.append('    ["images/challenge_%s.png"] = { class = "Image", id = "challenge_%s", sections = "game" },'
                      % (name, name))
@@ -1582,6 +1689,8 @@ def challenge_bar_resources():
               '    challengeFillMask = { class = "Mask", id = "challenge_fill_mask",',
               '                          alphaMask = "images/challenge_fill_mask.png", sections = "game" },',
               '    ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",',
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",',
               '                                              sections = "clinic_icons" },']
     return '\n'.join(lines) + '\n'
 
@@ -1844,7 +1953,7 @@ def minigame_resources():
 
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
-    chars = ''.join(sorted(GLYPHS))
+    chars = ''.join(sorted(PIXEL_GLYPHS))
     clock_face, clock_mask = clock()
     files = {
         'images/logo.png': logo(),
@@ -1852,8 +1961,8 @@ def main():
         'images/nurse.png': strip([(255, 128, 128, 128)]),
         'images/nurse_walk.png': strip([(255, 200, 60, 200)]),
         'images/nurse_walk_right.png': strip(WALK_COLOURS),
-        'fonts/pixel_fill.png': font_image(chars, 0, (255, 255, 255, 255), 0),
-        'fonts/pixel_outline.png': font_image(chars, OUTLINE, (255, 255, 255, 255), OUTLINE),
+        'fonts/pixel_fill.png': font_image(chars, 0, (255, 255, 255, 255), 0, glyphs=PIXEL_GLYPHS),
+        'fonts/pixel_outline.png': font_image(chars, OUTLINE, (255, 255, 255, 255), OUTLINE, glyphs=PIXEL_GLYPHS),
         'fonts/pixel.lua': font_description(chars).encode(),
         'images/clock_face.png': clock_face,
         'images/clock_mask.png': clock_mask,
@@ -1895,6 +2004,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], level_start_resources())
     files.update(hint_frame_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_frame_resources())
+    files.update(profile_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], profile_resources())
     files.update(minigame_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], minigame_resources())
     write_files(data, files)

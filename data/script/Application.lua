@@ -24,10 +24,11 @@ return {
     { name = "TaskManager", maxFps = 60 },
     { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/map.lua" },
                               { file = "script/map_days.lua" }, { file = "script/star_scores.lua" },
-                              { file = "script/minigames.lua" },
                               { file = "script/hints.lua" },
                               { file = "script/game_scene.lua" }, { file = "script/splash.lua" },
+                              { file = "script/profiles.lua" },
                               { file = "script/story_animations.lua" },
                               { file = "script/player.lua" }, { file = "script/challenges.lua" },
-                              { file = "script/trophies.lua" }, { file = "script/diamonds.lua" } } },
+                              { file = "script/trophies.lua" }, { file = "script/diamonds.lua" },
+                              { file = "script/minigames.lua" } } },
 }

@@ -157,11 +157,15 @@ dialogs.levelStart = {
 }
 
 -- The overlay over the map, between the title and the first row of days:
--- "PLAY" takes it away, "MENU" (below the last row) opens the main menu. It
+-- "CHANGE PLAYER" opens the list of players (script/profiles.lua), "PLAY"
+-- takes the overlay away, "MENU" (below the last row) opens the main menu. It
 -- darkens the map beneath it as every dialog does.
+texts.BUTTON_CHANGE_PLAYER = "CHANGE PLAYER"
+local changePlayer = textButton("change_player", 512, 100, "BUTTON_CHANGE_PLAYER")
+changePlayer.label.textScale = 28
 dialogs.map_overlay = {
     class = "MapOverlay", size = { 1024, 768 },
-    components = { textButton("play", 512, 160, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU") },
+    components = { changePlayer, textButton("play", 512, 160, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU") },
 }
 
 dialogs.memorable_moments = panel("DialogEx", 600, 400, "MEMORABLE_MOMENTS", "close", "BUTTON_CLOSE",

@@ -78,3 +78,27 @@ function randomGame:handleCommand(command, sender)
     sender.visible = false
     self.minigame:incMinigameScore(1)
 end
+
+-- The pulse check of the clinic's weak patient: her heart monitor in the
+-- middle of the panel; a click on it takes her pulse and wins the game,
+-- with three hearts within ten seconds.
+texts.MINIGAME_PULSECHECK = "CLICK THE MONITOR"
+
+PulseCheck = {
+    variations = {
+        monitor = { chance = 1, className = "PulseCheck", hearts = { 30000, 20000, 10000 } },
+    },
+}
+
+local pulseCheck = defineClass("PulseCheck", "Button")
+
+function pulseCheck:onShow()
+    self.image = "monitor:clinic"
+    self.x = 320 - self.width / 2
+    self.y = 230 - self.height / 2
+end
+
+function pulseCheck:onClick()
+    local game = self.minigame
+    if game and not game.finished then game:gameWon() end
+end

@@ -8,9 +8,6 @@ scenes.splash = { class = "SplashScene" }
 -- and the story scenes play there, in the room the profile has queued.
 scenes.roam = { class = "RoamingScene" }
 
--- The name dialog has no behaviour of its own yet.
-dialogs.new_player = { class = "NameInputDialog" }
-
 -- The transitions between the game's scenes: a fade through black with a
 -- loading label. "ingameTransition" leads into a shift (also one played
 -- again), "toMapTransition" back to the map when a scene asks for it, and

@@ -44,6 +44,11 @@ Kesh::Scene* DialogEx::appCurrentScene() {
     return scenes ? scenes->getCurrentScene() : nullptr;
 }
 
+Kesh::PlayerManager* DialogEx::appPlayerManager() {
+    Kesh::Application* app = Kesh::Application::instance;
+    return app ? app->getPlayerManager().get() : nullptr;
+}
+
 // --- showing ------------------------------------------------------------------------------
 
 void DialogEx::onShow() {

@@ -26,6 +26,7 @@
 #include "script/object_factory.h"
 
 namespace Kesh {
+class PlayerManager;
 class Scene;
 }
 
@@ -92,6 +93,8 @@ public:
     static Kesh::SceneManager* appSceneManager();
     // The scene the application's scene manager shows; null without one.
     static Kesh::Scene* appCurrentScene();
+    // The application's profile store; null without one.
+    static Kesh::PlayerManager* appPlayerManager();
     static void registerLuaClass(Kesh::LuaState* state);
 
 protected:

@@ -13,6 +13,7 @@
 // the game's class registry; scripts see the current profile as the global
 // "player".
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -109,6 +110,8 @@ public:
     float difficultyFrac() const { return difficulty_ * 0.5f; }
     float metaDifficultyFrac() const { return metaDifficulty_ * 0.5f; }
     int getDifficulty() const override { return difficulty_; }
+    // The chosen difficulty: 0 easy, 1 medium, 2 hard (kept within them).
+    void setDifficulty(int value) { difficulty_ = std::clamp(value, 0, 2); }
     // The profile's own script method "getDifficultyValue" called with the
     // key; its result as a number (0 when it gives none).
     float getDifficultyValue(const Kesh::LuaVar& key) override;

@@ -38,10 +38,10 @@ long letterPixels(const KeshTest::RgbPicture& p) {
 
 TEST(TextInputEndToEnd, ATypedNameIsReadBack) {
     KeshTest::TempDir dir;
-    // A click gives the field the keyboard; lower-case letters are not in
-    // the font, a Backspace takes the X back, Return ends the entry.
+    // A click gives the field the keyboard; "~&@" are not in the font, a
+    // Backspace takes the X back, Return ends the entry.
     const KeshE2E::GameRun r = runTyping(dir,
-                          "frame 10 click 100 90\nframe 12 char FLORENCEX\nframe 13 char abc\n"
+                          "frame 10 click 100 90\nframe 12 char FLORENCEX\nframe 13 char ~&@\n"
                           "frame 14 key backspace\nframe 16 key return\nframe 18 char MORE\n");
     EXPECT_EQ(r.result.out, "name: FLORENCE\n");
     ASSERT_EQ(r.picture.width, 256u);

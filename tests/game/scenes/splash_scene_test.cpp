@@ -9,6 +9,7 @@
 #include "application/startup_fixture.h"
 #include "audio/sound_kit.h"
 #include "game/app/game_app.h"
+#include "game/dialogs/name_input_dialog.h"
 #include "game/progress/player.h"
 #include "game/scenes/map_scene.h"
 #include "game/scenes/splash_scene.h"
@@ -17,6 +18,8 @@
 #include "resources/png_fixtures.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
+#include "widgets/button.h"
+#include "widgets/input_label.h"
 #include "window/game_window.h"
 
 namespace {
@@ -32,7 +35,9 @@ const char* const kSplashBlueprints =
     "scenes.splash = { class = 'SplashScene' }\n"
     "scenes.map = { class = 'MapScene' }\n"
     "scenes.roam = { class = 'RoamingScene' }\n"
-    "dialogs.new_player = { class = 'Dialog' }\n"
+    "dialogs.new_player = { class = 'NameInputDialog', components = {\n"
+    "  { class = 'InputLabel', name = 'input_name' }, { class = 'Button', name = 'BUTTON_OK' },\n"
+    "  { class = 'Button', name = 'BUTTON_CANCEL' }, { class = 'Switch', name = 'D1' } } }\n"
     "splashFadeTime = 100\n"
     "splashDisplayTime = 200\n";
 
@@ -206,21 +211,24 @@ TEST_F(SplashSceneTest, WithoutAProfileTheNameDialogOpensAndItsCommandLeavesForT
     ASSERT_TRUE(splash());
     EXPECT_FALSE(splash()->isLeavePending());
     EXPECT_EQ(scenes().getCurrentScene(), splash()) << "waiting for a name";
-    Kesh::Dialog* dialog = splash()->findDialog("new_player");
+    auto* dialog = dynamic_cast<NameInputDialog*>(splash()->findDialog("new_player"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Open);
-
-    // The dialog makes a profile, then tells the splash.
-    auto profile = std::make_shared<Player>(Kesh::utf8string("Ada"));
-    app().getPlayerManager()->players.pushBack(profile);
-    app().getPlayerManager()->setCurrentPlayer(profile);
+    EXPECT_FALSE(dialog->getChild<Kesh::Button>("BUTTON_CANCEL")) << "nothing to go back to";
     splash()->handleCommand("something else", nullptr);
     frame();
     EXPECT_EQ(scenes().getCurrentScene(), splash()) << "other commands are ignored";
-    splash()->handleCommand("new_player", nullptr);
+
+    // The name typed makes the profile, and the dialog tells the splash.
+    dialog->getNameField()->setText(" Ada ");
+    Kesh::LuaVar(dialog->getOkButton()->getOnClick()).call(Kesh::LuaVar());
     frame();
     ASSERT_TRUE(scenes().getCurrentScene());
     EXPECT_EQ(scenes().getCurrentScene()->getName().bytes(), "roam");
+    auto* profile = dynamic_cast<Player*>(app().getPlayerManager()->current.get());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->getName().bytes(), "Ada");
+    EXPECT_EQ(profile->getDifficulty(), 1);
     EXPECT_EQ(profile->getQueuedAnimation().bytes(), "intro_start");
 }
 

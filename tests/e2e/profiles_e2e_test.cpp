@@ -1,0 +1,152 @@
+// The player profiles on the project's data as it is, played with the mouse
+// and keys through --input from saved profiles that have seen the intro:
+// the map overlay's CHANGE PLAYER lists them with a border on the current
+// one; REMOVE and YES hand over to the next profile, saved; OK goes back to
+// the map. Removing the only profile asks for a new name at once (without
+// CANCEL): the name typed with blanks around it becomes the profile; a name
+// longer than the field takes is cut at its length.
+//
+// Frames are 100 ms: the branding has shown by frame 190, the map's
+// overlay is up.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/scramble.h"
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+#include "support/test_support.h"
+
+namespace {
+
+using KeshTest::findColour;
+using KeshTest::Rgb;
+
+// The list's rows (wide buttons), the border on the current row, the names
+// on the rows, and the red labels of the text buttons.
+constexpr Rgb kRow{80, 150, 170}, kBorder{255, 200, 40}, kName{255, 255, 255}, kButtonLabel{191, 51, 51};
+
+// The overlay's CHANGE PLAYER; on the list (520 x 600, centred) REMOVE,
+// ADD and OK; the question's YES. Row i's middle is at y = 206 + 72 i.
+const char* const kChangePlayer = "frame 198 click 512 114\n";
+const char* const kRemoveAndYes = "frame 206 click 512 612\nframe 212 click 392 450\n";
+
+class ProfilesEndToEnd : public ::testing::Test {
+protected:
+    // Saves the profiles of these names, the first one current, each past
+    // the intro.
+    void saveProfiles(const std::vector<std::string>& names) {
+        std::string records;
+        for (const std::string& name : names)
+            records += "{ class = \"Player\", _name = \"" + name + "\", _rev = 1, properties = { hasSeenIntro = true } }, ";
+        std::string text =
+            "playerManager = { currentPlayer = \"" + names[0] + "\", players = { " + records + "} }\n";
+        Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+        const std::string file = KeshE2E::savedPlayersFile(dir_);
+        KeshTest::makeDirs(file.substr(0, file.rfind('/')));
+        KeshTest::writeFile(file, text);
+    }
+    KeshE2E::GameRun play(int frames, const std::string& input, std::vector<int> shots) {
+        KeshE2E::Play play;
+        play.frames = frames;
+        play.input = input;
+        play.shots = std::move(shots);
+        play.stepMs = 100;
+        return KeshE2E::playTheData(dir_, "profiles", play);
+    }
+    std::string savedText() { return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir_)); }
+    // The names saved, in list order, and the current one after a colon.
+    std::string savedNames() {
+        const std::string text = savedText(), key = "[\"_name\"] = \"", current = "[\"currentPlayer\"] = \"";
+        std::string names;
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const size_t from = at + key.size();
+            names += (names.empty() ? "" : ",") + text.substr(from, text.find('"', from) - from);
+        }
+        const size_t at = text.find(current);
+        if (at == std::string::npos) return names + ":-";
+        const size_t from = at + current.size();
+        return names + ":" + text.substr(from, text.find('"', from) - from);
+    }
+
+    KeshTest::TempDir dir_;
+};
+
+TEST_F(ProfilesEndToEnd, TheListMarksTheCurrentPlayerAndRemovingItHandsOverToTheNext) {
+    saveProfiles({"ANN", "BO", "CY"});
+    // The list, then REMOVE and YES, then OK; the map comes back under its
+    // overlay.
+    const KeshE2E::GameRun run =
+        play(245, std::string(kChangePlayer) + kRemoveAndYes + "frame 222 click 672 612\n", {204, 220, 240});
+
+    const KeshTest::RgbPicture& list = run.shots.at(204);
+    ASSERT_EQ(list.width, 1024u);
+    // Five rows, 72 apart, in the middle of the screen.
+    for (int i = 0; i < 5; ++i) {
+        const KeshTest::ColourArea row = findColour(KeshTest::partOf(list, 300, 206 + 72 * i - 20, 424, 40), kRow);
+        EXPECT_GT(row.count, 2000) << "row " << i;
+    }
+    // The border around the first row, the current player's; names on the
+    // first three rows only.
+    const KeshTest::ColourArea border = findColour(list, kBorder);
+    ASSERT_GT(border.count, 0);
+    EXPECT_NEAR((border.top + border.bottom) / 2.0, 206, 3);
+    EXPECT_NEAR((border.left + border.right) / 2.0, 512, 3);
+    EXPECT_GT(border.width(), 360u) << "around the row";
+    for (int i = 0; i < 5; ++i) {
+        const long letters = findColour(KeshTest::partOf(list, 352, 206 + 72 * i - 16, 320, 32), kName).count;
+        if (i < 3) {
+            EXPECT_GT(letters, 50) << "row " << i;
+        } else {
+            EXPECT_EQ(letters, 0) << "row " << i;
+        }
+    }
+
+    // After the removal: the border on the first row, now BO's; two names.
+    const KeshTest::RgbPicture& after = run.shots.at(220);
+    ASSERT_EQ(after.width, 1024u);
+    EXPECT_NEAR((findColour(after, kBorder).top + findColour(after, kBorder).bottom) / 2.0, 206, 3);
+    EXPECT_GT(findColour(KeshTest::partOf(after, 352, 206 + 72 - 16, 320, 32), kName).count, 50);
+    EXPECT_EQ(findColour(KeshTest::partOf(after, 352, 206 + 144 - 16, 320, 32), kName).count, 0);
+
+    // OK: the map under its overlay, no list.
+    const KeshTest::RgbPicture& map = run.shots.at(240);
+    ASSERT_EQ(map.width, 1024u);
+    EXPECT_TRUE(KeshTest::near(map.pixel(40, 180), KeshE2E::kMeadowUnderOverlay)) << std::hex << map.pixel(40, 180);
+    EXPECT_EQ(findColour(map, kBorder).count, 0);
+    EXPECT_EQ(savedNames(), "BO,CY:BO");
+}
+
+TEST_F(ProfilesEndToEnd, RemovingTheOnlyPlayerAsksForANewNameWhichIsTrimmed) {
+    saveProfiles({"TESTER"});
+    // The name dialog follows the question at once; it has no CANCEL, and
+    // OK stands in its middle. The name typed, Return, then the map.
+    const KeshE2E::GameRun run =
+        play(275, std::string(kChangePlayer) + kRemoveAndYes + "frame 222 char  Ada \nframe 224 key return\n",
+             {220, 272});
+    const KeshTest::RgbPicture& dialog = run.shots.at(220);
+    ASSERT_EQ(dialog.width, 1024u);
+    // The dialog (640 x 400 in the middle): its one red label, OK.
+    const KeshTest::ColourArea labels = findColour(KeshTest::partOf(dialog, 192, 434, 640, 100), kButtonLabel);
+    ASSERT_GT(labels.count, 0);
+    EXPECT_NEAR((labels.left + labels.right) / 2.0 + 192, 512, 3) << "OK alone, in the middle";
+    EXPECT_LT(labels.width(), 60u) << "no CANCEL";
+
+    EXPECT_EQ(savedNames(), "Ada:Ada");
+    EXPECT_NE(savedText().find("[\"_difficulty\"] = 1,"), std::string::npos) << savedText();
+    EXPECT_TRUE(KeshTest::near(run.shots.at(272).pixel(40, 180), KeshE2E::kMeadow))
+        << "a fresh map for the new player " << std::hex << run.shots.at(272).pixel(40, 180);
+}
+
+TEST_F(ProfilesEndToEnd, ANameLongerThanTheFieldTakesIsCutAtItsLength) {
+    saveProfiles({"TESTER"});
+    // ADD on the list, a long name, Return.
+    play(240, std::string(kChangePlayer) + "frame 206 click 352 612\nframe 212 char Florence Nightingale\n" +
+                  "frame 214 key return\n",
+         {});
+    EXPECT_EQ(savedNames(), "Florence Nig,TESTER:Florence Nig");
+}
+
+}  // namespace
