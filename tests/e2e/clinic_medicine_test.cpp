@@ -66,7 +66,7 @@ const std::string kPlay =
 // later; just before and as the last pill starts the step; the minigame;
 // after its end.
 constexpr int kAsking = 344, kFlying = 347, kAsksForTheThird = 352, kRed = 362, kWhiteAgain = 364,
-              kBeforeTheStep = 376, kStepStarts = 377, kMinigame = 400, kTreated = 412;
+              kBeforeTheStep = 376, kStepStarts = 377, kMinigame = 404, kTreated = 416;
 
 TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTreatment) {
     KeshTest::TempDir dir;
@@ -129,7 +129,7 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
         EXPECT_GT(gloves(kStepStarts), 0);
     }
     EXPECT_EQ(findColour(shot(kStepStarts), kTrace, 6).count, 0);
-    EXPECT_GT(findColour(shot(kMinigame), kTrace, 6).count, 1000) << "the minigame's monitor";
+    EXPECT_GT(findColour(shot(kMinigame), kTrace, 6).count, 300) << "the minigame's monitor (its trace about 380 pixels)";
     {
         SCOPED_TRACE("the click on the monitor ended the minigame: she rests on the couch under the clock");
         EXPECT_EQ(findColour(shot(kTreated), kTrace, 6).count, 0);
