@@ -7,11 +7,12 @@
 
 #include "core/object_model.h"
 #include "game/dialogs/dialog_ex.h"
+#include "game/world/stations/step_dialog.h"
 #include "script/object_factory.h"
 
 class WorkStation;
 
-class Gestures : public DialogEx {
+class Gestures : public DialogEx, public StepDialog {
 public:
     Gestures();
     static void registerLuaClass(Kesh::LuaState* state);
@@ -21,6 +22,12 @@ public:
     void setHolding(bool holding) { holding_ = holding; }
     void setStation(WorkStation* station) { station_ = station; }
     WorkStation* getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
+
+    // The work station's view of the gestures: over once finished; they
+    // earn no hearts of their own.
+    bool isStepPlayOver() const override { return finished(); }
+    int getStepHearts() const override { return 0; }
+    void linkStation(WorkStation* station) override { setStation(station); }
 
 protected:
     void onShow() override {}

@@ -221,5 +221,12 @@ void Minigame::installGame(Kesh::Sprite* game) {
 }
 
 void Minigame::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<DialogEx>(state, "Minigame", "DialogEx");
+    StepDialog::setMinigameMaker([](const utf8string& name, const LuaVar& parameters) {
+        return Kesh::SmartPtr<Kesh::Dialog>(create(name, parameters).get());
+    });
+    const LuaVar cls = Kesh::registerDerivedLuaClass<DialogEx>(state, "Minigame", "DialogEx");
+    if (!cls.isTable()) return;
+    Kesh::LuaClassBinder<Minigame>(state, cls)
+        .property("state", &Minigame::getState, &Minigame::setState)
+        .property("heartsToReward", &Minigame::heartsToReward, &Minigame::setHeartsToReward);
 }

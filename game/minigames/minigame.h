@@ -16,9 +16,14 @@
 // tells the station when it is shown and when it closes. Its state goes
 // from new (0) to playing (1) when shown and to closing (4) when closed;
 // the container's play sets finished (3) and the hearts it rewards.
+// Registering the class installs create as the work stations' maker of
+// their steps' minigames.
+//
+// Lua: "state" and "heartsToReward" (read and write).
 
 #include "core/object_model.h"
 #include "game/dialogs/dialog_ex.h"
+#include "game/world/stations/step_dialog.h"
 #include "script/object_factory.h"
 
 class BaseLevel;
@@ -29,7 +34,7 @@ namespace Kesh {
 class Sprite;
 }
 
-class Minigame : public DialogEx {
+class Minigame : public DialogEx, public StepDialog {
 public:
     Minigame();
     ~Minigame() override;
@@ -77,6 +82,11 @@ public:
     void setStation(WorkStation* station);
     WorkStation* getStation() const;
     Character* getPatient() const;
+
+    // The work station's view of the minigame.
+    bool isStepPlayOver() const override { return isFinished(); }
+    int getStepHearts() const override { return heartsToReward(); }
+    void linkStation(WorkStation* station) override { setStation(station); }
 
     static void registerLuaClass(Kesh::LuaState* state);
 

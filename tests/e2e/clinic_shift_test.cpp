@@ -223,6 +223,50 @@ TEST(ClinicShiftEndToEnd, TheCouchWorksTheStepThenTreatsThePatientWhoThenWalksOn
     EXPECT_NEAR(middle(findColour(run.picture, kClinicCold)), 740, 2) << "at the head of the desk's queue";
 }
 
+// Two steps in a row earn the chain bonus. The cold is sent to the couch
+// and the sprain to the x-ray first (sending a patient starts a new chain);
+// then a click on the couch and one on the x-ray give the heroine the two
+// steps one after the other. The x-ray's step starts quickly at 10 s
+// ("QUICK: TWO HEARTS!" over it) and its work ends at about 11.7 s: a heart
+// flies off from the x-ray towards the score (its own red, beside the
+// station's name) and "IN A ROW!" rises over the x-ray in white letters,
+// a shorter text than the quick start's.
+TEST(ClinicShiftEndToEnd, StepsWorkedOneAfterAnotherEarnTheChainBonus) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    constexpr int kQuickStart = 102, kWorking = 116, kWorkDone = 118, kInARow = 122;
+    play.frames = kInARow;
+    play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
+                 clickAt(56, kXrayX, kXrayY) + clickAt(58, kCouchX, kCouchY) + clickAt(60, kXrayX, kXrayY) +
+                 "frame 62 mousemove 1000 100\n";
+    play.shots = {kQuickStart, kWorking, kWorkDone, kInARow};
+    const KeshE2E::GameRun run = playTheClinic(dir, "chain", play);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    // White letters in the band over the x-ray (left and right in the
+    // window's columns).
+    auto lettersOverTheXray = [&](int frame) {
+        KeshTest::ColourArea white = findColour(KeshTest::partOf(shot(frame), 480, 215, 300, 45), Rgb{255, 255, 255}, 10);
+        white.left += 480;
+        white.right += 480;
+        return white;
+    };
+    // The flying heart beside the station's name.
+    auto flyingHeart = [&](int frame) {
+        return findColour(KeshTest::partOf(shot(frame), 672, 330, 40, 35), Rgb{220, 40, 70}, 12).count;
+    };
+
+    const KeshTest::ColourArea quick = lettersOverTheXray(kQuickStart);
+    EXPECT_GT(quick.count, 500) << "the quick start's floater";
+    EXPECT_LT(quick.left, 520u) << "its long text";
+    EXPECT_LT(lettersOverTheXray(kWorking).count, 100) << "nothing over the x-ray while she works";
+    EXPECT_LT(flyingHeart(kWorking), 20);
+    EXPECT_GT(flyingHeart(kWorkDone), 200) << "a heart flies off at the work's end";
+    const KeshTest::ColourArea chain = lettersOverTheXray(kInARow);
+    EXPECT_GT(chain.count, 500) << "the chain's floater";
+    EXPECT_GT(chain.left, 560u) << "\"IN A ROW!\", shorter than the quick start's text";
+    EXPECT_LT(chain.right, 770u);
+}
+
 // The pops of hearts lost on the chairs side by side (their "-1" in pure
 // red) keep apart: each stays over its own chair, within 30 pixels of its
 // middle (the chairs stand 90 apart). Without a click, the three patients

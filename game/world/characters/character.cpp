@@ -45,6 +45,11 @@ std::shared_ptr<Disease> copyDisease(const std::shared_ptr<Disease>& source) {
 
 }  // namespace
 
+utf8string Character::getTraits() const {
+    const LuaVar traits = getLuaTable().isTable() ? getLuaTable().get("traits") : LuaVar();
+    return traits.isString() ? traits.toString() : utf8string();
+}
+
 int Character::directionByName(const utf8string& name) {
     for (int i = 0; i < 4; ++i)
         if (name == kDirectionNames[i]) return i;

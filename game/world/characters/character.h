@@ -63,6 +63,8 @@ public:
     static int directionFromDelta(float dx, float dy);
 
     Character();
+    // Its type: the Lua "traits" when a text, else empty.
+    Kesh::utf8string getTraits() const;
     // The copy of the object part, the state, the queue position (the
     // position's occupant stays the source), the station, the walk
     // multiplier, the select sound, the flags and the facing, and a copy of

@@ -13,9 +13,13 @@
 #include "game/world/level/whole_numbers.h"
 #include "game/world/objects/object_controller.h"
 #include "game/world/stations/disease.h"
+#include "game/world/stations/step_dialog.h"
+#include "game/world/stations/tray.h"
 #include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/call_task.h"
+#include "game/world/tasks/task_system.h"
 #include "game/world/tasks/walk_to_task.h"
+#include "modifiers/modifier_blink.h"
 #include "scenes/dialog.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
@@ -56,6 +60,11 @@ int levelWholeValue(const char* name, float defaultValue) {
     BaseLevel* level = BaseLevel::getCurrent();
     return WholeNumbers::fromNumber(level ? level->getDifficultyValue(name, nullptr, defaultValue) : defaultValue);
 }
+
+// The request balloon's red flash when nothing on the tray is wanted.
+constexpr int kRequestFlash = 200, kRequestFlashes = 3;
+const Color kRequestWhite(1, 1, 1, 1);
+const Color kRequestRed(1, 1, 0, 0);
 
 }  // namespace
 
@@ -325,15 +334,171 @@ bool WorkStation::default_onWorkUpdate(WorkTask& task, int dt) {
     Character* occupant = getOccupant(0);
     if (!occupant) return true;
     const SmartPtr<Character> patient(occupant);
-    const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient.get());
-    // Every kind of step is worked as plain timed work.
+    return updateStep(task, patient.get());
+}
+
+bool WorkStation::updateStep(WorkTask& task, Character* patient) {
+    std::shared_ptr<TreatmentStep> step = workStationStepOf(patient);
+    if (step && step->hasProducts() && !step->getWantedProducts().empty()) {
+        const bool delivered = deliverProducts(task);
+        // The delivery's scripts may have taken her away.
+        if (!isOccupant(patient)) return true;
+        if (!delivered) {
+            flashRequestRed(patient);
+            patient->setState(CharacterState::kWaitingInStation);
+            return true;
+        }
+        if (!step->getWantedProducts().empty()) {
+            if (!autoStart_) setClickable(true);
+            if (ObjectController* group = patient->getController()) group->setClickable(false);
+            onPatientEntered(patient);
+            patient->setState(CharacterState::kWaitingInStation);
+            return true;
+        }
+        startStep(task);
+        if (!isOccupant(patient)) return true;
+        step = workStationStepOf(patient);
+    }
     patient->removeOverhead(true);
     if (ObjectController* group = patient->getController()) group->setClickable(false);
     if (ObjectController* group = getController()) group->setClickable(false);
+    if (step && step->getType() == TreatmentStep::Minigame) return updateMinigame(task, *step, patient);
+    if (step && step->getType() == TreatmentStep::Gesture) return updateGestures(task, *step);
     if (needsPatient_ && getTotalOccupants() < getMaxOccupants()) return true;
     const PointF& at = getClockPos();
     if (step && step->getShowWorkClock() && !(at.x == 0 && at.y == 0) && !getClock()) showClock(task.getTimer());
     return false;
+}
+
+namespace {
+
+// The scene the step's dialogs open in.
+Scene* workStationScene() {
+    Application* app = Application::instance;
+    SceneManager* scenes = app ? app->getSceneManager().get() : nullptr;
+    return scenes ? scenes->getCurrentScene() : nullptr;
+}
+
+// The dialog's reaction to its end is given once: its Lua
+// "startedHeroAnimation" marks it.
+bool reactOnceToTheEnd(Dialog* dialog, StepDialog* play) {
+    if (!play || !play->isStepPlayOver() || dialog->luaMember("startedHeroAnimation").isTrue()) return false;
+    dialog->luaMember("startedHeroAnimation") = true;
+    return true;
+}
+
+}  // namespace
+
+bool WorkStation::updateMinigame(WorkTask& task, const TreatmentStep& step, Character* patient) {
+    if (!minigame_) {
+        LuaState* lua = getLuaState();
+        LuaVar parameters = LuaVar::none(lua).newTable();
+        const LuaVar variation = step.getLuaTable().isTable() ? step.getLuaTable().get("variation") : LuaVar();
+        parameters.rawSetField("variationChoices", variation);
+        parameters.rawSetField("patient", patient->getLuaTable());
+        if (Scene* scene = workStationScene()) {
+            const SmartPtr<Dialog> made = StepDialog::makeMinigame(step.getMinigame(), parameters);
+            if (auto* play = dynamic_cast<StepDialog*>(made.get())) {
+                play->linkStation(this);
+                minigame_ = made;
+                scene->addDialog(made);
+            } else if (made) {
+                scene->removeDialog(made.get());
+            }
+        }
+    }
+    // A minigame not made ends the work as if the step was done.
+    if (!minigame_) return true;
+    const SmartPtr<Dialog> game = minigame_;
+    auto* play = dynamic_cast<StepDialog*>(game.get());
+    if (!reactOnceToTheEnd(game.get(), play)) return false;
+    if (play->getStepHearts() > 0) {
+        startWork(task, true);
+        return false;
+    }
+    // Lost: the heroine's script reacts and ends the work; without one her
+    // work ends here, as for a minigame not made.
+    const SmartPtr<Character> heroine(workStationHero());
+    if (!heroine || !LuaVar(heroine->luaMember("doWrongAnimation")).isCallable()) return true;
+    heroine->luaMember("doWrongAnimation").callMethodIfCallable(task.getLuaTable());
+    return false;
+}
+
+bool WorkStation::updateGestures(WorkTask& task, const TreatmentStep& step) {
+    if (!gestureDialog_) {
+        if (Character* hero = workStationHero()) setDirectionByName(hero, workDirection_);
+        Application* app = Application::instance;
+        Scene* scene = workStationScene();
+        if (scene && app && app->getObjectFactory()) {
+            LuaState* lua = getLuaState();
+            LuaVar setup = LuaVar::none(lua).newTable();
+            setup.rawSetField("class", LuaVar(lua, "Gestures"));
+            const LuaVar own = step.getLuaTable();
+            for (const char* key : {"gestures", "stepCompleteSound", "actionSound", "actionSoundInterval"})
+                setup.rawSetField(key, own.isTable() ? own.get(key) : LuaVar());
+            const SmartPtr<Dialog> made = app->getObjectFactory()->createFromTable<Dialog>(setup);
+            if (auto* play = dynamic_cast<StepDialog*>(made.get())) {
+                play->linkStation(this);
+                made->luaMember("playDefaultOnFinish") = true;
+                made->setModal(false);
+                gestureDialog_ = made;
+                scene->addDialog(made);
+            }
+        }
+    }
+    if (!gestureDialog_) return true;
+    const SmartPtr<Dialog> gestures = gestureDialog_;
+    if (reactOnceToTheEnd(gestures.get(), dynamic_cast<StepDialog*>(gestures.get()))) startWork(task, true);
+    return false;
+}
+
+void WorkStation::flashRequestRed(Character* patient) {
+    GameNode* balloon = patient->getOverhead();
+    BaseLevel* level = BaseLevel::getCurrent();
+    if (!balloon || !level || !level->getAnimationRoot()) return;
+    level->getAnimationRoot()->add(ModifierBlinkColor::create(balloon, kRequestWhite, kRequestRed, kRequestFlash,
+                                                              kRequestFlash, 0, kRequestFlashes));
+}
+
+bool WorkStation::deliverProducts(WorkTask& task) {
+    const SmartPtr<Character> patient(getOccupant(0));
+    const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient.get());
+    if (!step || !step->hasProducts()) return false;
+    const SmartPtr<Object> actor(task.getActor());
+    GameLevel* shift = GameLevel::getCurrentGameLevel();
+    const SmartPtr<Tray> tray(shift ? shift->findTrayFor(actor.get()) : nullptr);
+    KeshVector<SmartPtr<Sprite>> matched;
+    KeshVector<std::shared_ptr<Product>> requirements;
+    if (tray) {
+        // A copy: the scripts told of each delivery may change the tray;
+        // only what is still on it is taken.
+        const KeshVector<SmartPtr<Sprite>> onTray = tray->getProducts();
+        for (const SmartPtr<Sprite>& product : onTray) {
+            if (!product || !tray->getProducts().contains(product)) continue;
+            if (const std::shared_ptr<Product> requirement = step->takeProduct(product->getName())) {
+                matched.pushBack(product);
+                requirements.pushBack(requirement);
+            }
+        }
+    }
+    if (matched.empty()) {
+        TaskSystem* tasks = shift ? shift->getTaskSystem() : nullptr;
+        if (patient && tasks && !tasks->hasAnyTaskFor(actor.get()))
+            patient->luaMember("doWrongAnimation").callMethodIfCallable(task.getLuaTable());
+        return false;
+    }
+    KeshVector<SmartPtr<Sprite>> leaving;
+    for (const SmartPtr<Sprite>& product : matched)
+        if (tray->getProducts().contains(product)) leaving.pushBack(product);
+    tray->removeProductsToTarget(leaving, patient ? patient->getOverhead() : nullptr);
+    auto* treated = dynamic_cast<Patient*>(patient.get());
+    if (const std::shared_ptr<Challenge> challenge = workStationChallenge()) {
+        const utf8string type = patient ? patient->getTraits() : utf8string();
+        for (const std::shared_ptr<Product>& requirement : requirements)
+            challenge->onPatientTrait(treated, type, requirement->name);
+        challenge->onPatientTraitsDone(treated);
+    }
+    return true;
 }
 
 void WorkStation::startStep(WorkTask& task) {
@@ -360,6 +525,8 @@ void WorkStation::startWork(WorkTask& task, bool afterDialog) {
     }
     if (!afterDialog) {
         if (step) step->playStepSound(patient.get(), "workSound");
+        // The dialog of the step decides when its work ends.
+        if (step && (step->getType() == TreatmentStep::Minigame || step->getType() == TreatmentStep::Gesture)) return;
     }
     const int work = WholeNumbers::fromNumber(calcValue("workDuration", float(duration)));
     if (work >= 0) {

@@ -24,7 +24,11 @@
 //   seated. The work waits for a patient still on his way (she was there
 //   first: the profile counts it), then runs the step for its "duration"
 //   (the value "workDuration" may change it) with the step's animations,
-//   the "workSound", the "startTreatmentSound" and the work clock. Its end
+//   the "workSound", the "startTreatmentSound" and the work clock. A
+//   product step first takes what it wants from the worker's tray (a visit
+//   that leaves some wanted, or brings none, ends the work; the step begins
+//   once it has everything); a minigame step plays its minigame and a
+//   gesture step its gesture dialog (StepDialog) before the work. Its end
 //   raises the shift's treatments in a row (the chain bonus from the
 //   second one on: hearts to the interface and "TREATMENT_CHAIN_BONUS")
 //   and starts the treatment: "treatmentDuration" times the value
@@ -109,9 +113,15 @@ public:
     // The work on the occupant's step begins: the quick bonus, the work,
     // the challenge told.
     void startStep(WorkTask& task);
-    // The animations, the "workSound" (not after a dialog) and the work's
+    // The animations, the "workSound" (not after a dialog; a minigame or
+    // gesture step stops there, its dialog ends the work) and the work's
     // duration with the "startTreatmentSound".
     void startWork(WorkTask& task, bool afterDialog);
+    // The products on the actor's tray that the occupant's step wants, in
+    // tray order, fly to her request balloon (the challenge told of each,
+    // then of them all); nothing wanted: her Lua "doWrongAnimation"(task)
+    // when the actor has nothing else to do. True when any was delivered.
+    bool deliverProducts(WorkTask& task);
 
     // --- the treatment ----------------------------------------------------------------------
     // The object's tick, then the treatment while it runs.
@@ -148,6 +158,15 @@ public:
     Kesh::Dialog* getGestureDialog() const;
 
 private:
+    // The work on the patient's current step: products first (the step
+    // starts once all are delivered; a visit that leaves some wanted, or
+    // brings none, ends her work), then the step's minigame, its gestures
+    // or its plain timed work. True ends the work.
+    bool updateStep(WorkTask& task, Character* patient);
+    bool updateMinigame(WorkTask& task, const TreatmentStep& step, Character* patient);
+    bool updateGestures(WorkTask& task, const TreatmentStep& step);
+    // The request balloon flashes red three times.
+    void flashRequestRed(Character* patient);
     // The chain of treatments in a row raised, and its bonus.
     void extendTreatmentChain();
     void releaseDialogs();

@@ -12,6 +12,7 @@
 #include "game/minigames/minigame.h"
 #include "game/world/characters/character.h"
 #include "game/world/level/base_level.h"
+#include "game/world/stations/step_dialog.h"
 #include "game/world/stations/work_station.h"
 #include "sprites/sprite.h"
 
@@ -239,6 +240,29 @@ TEST_F(MinigameTest, TheStationsMinigameTakesItsPatientTellsItWhenShownAndClosed
     game->show();
     game->close();
     EXPECT_EQ(game->getStation(), nullptr);
+}
+
+// The minigames make the work stations' minigames; a game's script ends
+// its play through the container's "state" and "heartsToReward".
+TEST_F(MinigameTest, WorkStationsGetTheirStepsMinigamesHereAndTheGamesScriptEndsThePlay) {
+    Kesh::SmartPtr<NotedStation> station(new NotedStation());
+    Kesh::SmartPtr<Character> patient(new Character());
+    station->place(patient.get());
+    const Kesh::SmartPtr<Kesh::Dialog> made =
+        StepDialog::makeMinigame("Pairs", lua().runString("return { variationChoices = { 'easy' } }"));
+    auto* game = dynamic_cast<Minigame*>(made.get());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(gameField(game, "variation"), "easy");
+    StepDialog* play = game;
+    play->linkStation(station.get());
+    EXPECT_EQ(game->getPatient(), patient.get());
+    lua().getGlobals()["container"] = game->getLuaTable();
+    EXPECT_FALSE(play->isStepPlayOver());
+    lua().runString("container.heartsToReward = 3 container.state = 3");
+    EXPECT_TRUE(play->isStepPlayOver());
+    EXPECT_EQ(play->getStepHearts(), 3);
+    EXPECT_EQ(lua().runString("return container.state + container.heartsToReward").toNumber(), 6);
+    EXPECT_FALSE(StepDialog::makeMinigame("Nothing", Kesh::LuaVar())) << "no such minigame";
 }
 
 }  // namespace
