@@ -1582,7 +1582,7 @@ def challenge_bar_resources():
 # box, a light panel with the ink outline and a round well for the trophy
 # at its left, and each trophy's picture for it (the room's cup, smaller).
 TROPHY_BOX = (1000, 200)
-TROPHY_BOX_PANEL, TROPHY_BOX_WELL = (255, 255, 244, 200), (255, 250, 215, 120)
+TROPHY_BOX_PANEL, TROPHY_BOX_WELL = (255, 255, 244, 200), (255, 225, 235, 250)
 TROPHY_POPUP_SIZE = 120
 
 
