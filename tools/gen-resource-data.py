@@ -1057,6 +1057,8 @@ WARD_TRAY = (255, 160, 160, 170)
 WARD_ICON_PILL = (255, 255, 140, 0)
 WARD_ICON_WATER = (255, 0, 230, 230)
 WARD_PRODUCT = (255, 150, 0, 255)
+# The plus between the two icons of the compound balloon.
+COMPOUND_PLUS = (255, 40, 160, 60)
 # The ward's checkout desk, the heroine checking a patient out, and the
 # puff of a product taken off the tray (grey rings that widen, four frames).
 WARD_CHECKOUT = (255, 120, 60, 160)
@@ -1078,9 +1080,17 @@ def puff_frames(size=80, frames=4):
     return png(size * frames, size, rows)
 
 
+def plus_sign(size, colour, thickness):
+    """A plus of two bars across the middle, on clear."""
+    lo, hi = (size - thickness) // 2, (size + thickness) // 2
+    rows = [[colour if lo <= x < hi or lo <= y < hi else (0, 0, 0, 0) for x in range(size)] for y in range(size)]
+    return png(size, size, rows)
+
+
 def ward_product_files():
     """The images of the ward's dispensers, tray, icons and plant."""
     return {
+        'images/compound_plus.png': plus_sign(40, COMPOUND_PLUS, 12),
         'images/ward_pills.png': solid_png(128, 128, WARD_PILLS),
         'images/ward_water.png': solid_png(128, 128, WARD_WATER),
         'images/tray3.png': png(342, 132, rounded_rect(342, 132, WARD_TRAY, 20)),
@@ -1104,10 +1114,12 @@ def ward_product_resources():
         '    ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },\n'
         '    tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },\n'
         '    side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },\n'
-        '    ["images/ward_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "ward_icons" },\n'
-        '    ["images/ward_icon_water.png"] = { class = "Image", id = "icon#water", sections = "ward_icons" },\n'
+        '    ["images/ward_icon_pill.png"] = { class = "Image", id = "product#pill", sections = "ward_icons" },\n'
+        '    ["images/ward_icon_water.png"] = { class = "Image", id = "product#water", sections = "ward_icons" },\n'
         '    ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",\n'
         '                                               sections = "ward_icons" },\n'
+        '    -- The plus between what the heroine holds and what she fetches, on the compound balloon.\n'
+        '    ["images/compound_plus.png"] = { class = "Image", id = "compound_merge_plus", sections = "game" },\n'
         '    -- The checkout desk, the heroine at work there, and the puff of a product taken off the tray.\n'
         '    ["images/ward_checkout.png"] = { class = "Image", id = "checkout", sections = "ward" },\n'
         '    ["images/ward_nurse_checkout.png"] = { class = "Image", id = "nurse_checkout", sections = "ward" },\n'
@@ -1697,6 +1709,54 @@ def hint_arrow_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The level start that the map opens for a day (game/dialogs/level_start_dialog.*):
+# its plate, the score bar, the stars (two unlit frames, then the lit one), the
+# mouse (grey, then found) and the challenge's reward (grey, then won).
+START_PAPER = (255, 242, 235, 205)
+START_BAR = (255, 70, 170, 80)
+START_STAR_SIZE = 56
+START_GREY = (255, 150, 150, 150)
+
+
+def mouse_rows(size, colour):
+    """A mouse's head: a disc with two round ears."""
+    c, r, ear = size / 2, size * 0.3, size * 0.16
+    def at(x, y):
+        px, py = x + 0.5, y + 0.5
+        head = (px - c) ** 2 + (py - c - size * 0.08) ** 2 <= r * r
+        ears = any((px - ex) ** 2 + (py - size * 0.26) ** 2 <= ear * ear for ex in (c - r * 0.8, c + r * 0.8))
+        return colour if head or ears else None
+    return shape_rows(size, size, at)
+
+
+def level_start_files():
+    """The level start's images, by their paths in the data folder."""
+    size = START_STAR_SIZE
+    return {
+        'images/start_dialog/background.png': png(720, 748, rounded_rect(720, 748, START_PAPER, 40)),
+        'images/start_dialog/bar.png': solid_png(480, 28, START_BAR),
+        'images/start_dialog/star.png': frames_side_by_side(size, size, [
+            star_rows(size, GUI_STAR_UNLIT), star_rows(size, GUI_STAR_UNLIT), star_rows(size, GUI_STAR_LIT)]),
+        'images/start_dialog/mouse.png': frames_side_by_side(size, size, [
+            mouse_rows(size, START_GREY), mouse_rows(size, (255, 140, 100, 70))]),
+        'images/start_dialog/reward.png': frames_side_by_side(size, size, [
+            disc(size, START_GREY), disc(size, (255, 60, 150, 230))]),
+    }
+
+
+def level_start_resources():
+    """The resource list's lines of the level start."""
+    image = '    ["images/start_dialog/%s.png"] = { class = "Image", id = "%s",%s sections = "%s" },'
+    return '\n'.join([
+        '    -- The level start of a day (game/dialogs/level_start_dialog.*, script/map.lua).',
+        image % ('background', 'background', '', 'start_dialog'),
+        image % ('bar', 'start_bar', '', 'map'),
+        image % ('star', 'start_star', ' cols = 3, rows = 1,', 'map'),
+        image % ('mouse', 'start_mouse', ' cols = 2, rows = 1,', 'map'),
+        image % ('reward', 'start_reward', ' cols = 2, rows = 1,', 'map'),
+    ]) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1748,6 +1808,8 @@ def main():
     files.update(trophy_popup_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], trophy_popup_resources())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_arrow_resources())
+    files.update(level_start_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], level_start_resources())
     write_files(data, files)
 
 

@@ -43,6 +43,10 @@ mkdir -p data/sound data/music data/video
 # A dialog showing (a soft rising pair) and going (the same pair falling).
 "$TONE" data/sound/dialog_show.mp3 --amplitude 0.3 659.25:60 987.77:120
 "$TONE" data/sound/dialog_hide.mp3 --amplitude 0.3 987.77:60 659.25:120
+# The shift closing: a falling three-note sting, and for a day in a guest
+# room the same figure a fourth higher.
+"$TONE" data/sound/sting_dayend.mp3 --amplitude 0.4 783.99:150 659.25:150 523.25:400
+"$TONE" data/sound/sting_guest.mp3 --amplitude 0.4 1046.5:150 880:150 698.46:400
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
 "$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \

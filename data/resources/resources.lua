@@ -206,10 +206,12 @@ resourceList = {
     ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },
     tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },
     side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },
-    ["images/ward_icon_pill.png"] = { class = "Image", id = "icon#pill", sections = "ward_icons" },
-    ["images/ward_icon_water.png"] = { class = "Image", id = "icon#water", sections = "ward_icons" },
+    ["images/ward_icon_pill.png"] = { class = "Image", id = "product#pill", sections = "ward_icons" },
+    ["images/ward_icon_water.png"] = { class = "Image", id = "product#water", sections = "ward_icons" },
     ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",
                                                sections = "ward_icons" },
+    -- The plus between what the heroine holds and what she fetches, on the compound balloon.
+    ["images/compound_plus.png"] = { class = "Image", id = "compound_merge_plus", sections = "game" },
     -- The checkout desk, the heroine at work there, and the puff of a product taken off the tray.
     ["images/ward_checkout.png"] = { class = "Image", id = "checkout", sections = "ward" },
     ["images/ward_nurse_checkout.png"] = { class = "Image", id = "nurse_checkout", sections = "ward" },
@@ -313,4 +315,10 @@ resourceList = {
     ["images/hint_arrow.png"] = { class = "Image", id = "hint_arrow", sections = "game" },
     ["images/hint_arrow_glow.png"] = { class = "Image", id = "hint_arrow_glow", sections = "game" },
     ["images/hint_arrow_shadow.png"] = { class = "Image", id = "hint_arrow_shadow", sections = "game" },
+    -- The level start of a day (game/dialogs/level_start_dialog.*, script/map.lua).
+    ["images/start_dialog/background.png"] = { class = "Image", id = "background", sections = "start_dialog" },
+    ["images/start_dialog/bar.png"] = { class = "Image", id = "start_bar", sections = "map" },
+    ["images/start_dialog/star.png"] = { class = "Image", id = "start_star", cols = 3, rows = 1, sections = "map" },
+    ["images/start_dialog/mouse.png"] = { class = "Image", id = "start_mouse", cols = 2, rows = 1, sections = "map" },
+    ["images/start_dialog/reward.png"] = { class = "Image", id = "start_reward", cols = 2, rows = 1, sections = "map" },
 }

@@ -24,6 +24,9 @@ resourceList = {
     coin2 = { class = "Sound", id = "coin2", file = "sound/chime.mp3", sections = "sound" },
     coin3 = { class = "Sound", id = "coin3", file = "sound/chime.mp3", sections = "sound" },
     ["script/map_days.lua"] = { class = "Lua" },
+    -- The sting of the shift's close, and of a day's close in a guest room.
+    qx_sting_dayend = { class = "Sound", id = "qx_sting_dayend", file = "sound/sting_dayend.mp3", sections = "sound" },
+    qx_sting_ilvara = { class = "Sound", id = "qx_sting_ilvara", file = "sound/sting_guest.mp3", sections = "sound" },
     -- The hint dialog opening and closing.
     hint_open = { class = "Sound", id = "hint_open", file = "sound/chime.mp3", sections = "sound" },
     hint_close = { class = "Sound", id = "hint_close", file = "sound/chime.mp3", sections = "sound" },
@@ -38,6 +41,10 @@ resourceList = {
     -- A dispenser's copy leaving for the tray and landing on it.
     food_to_tray = { class = "Sound", id = "food_to_tray", file = "sound/chime.mp3", sections = "sound" },
     food_on_tray = { class = "Sound", id = "food_on_tray", file = "sound/chime.mp3", sections = "sound" },
+    -- The compound balloon popping up, and an ingredient merging into it; the full tray's blink.
+    balloon_pops_up = { class = "Sound", id = "balloon_pops_up", file = "sound/chime.mp3", sections = "sound" },
+    compound_merge = { class = "Sound", id = "compound_merge", file = "sound/chime.mp3", sections = "sound" },
+    tray_is_full = { class = "Sound", id = "tray_is_full", file = "sound/chime.mp3", sections = "sound" },
     -- The cursor coming over the ward's medicine cabinet.
     hover = { class = "Sound", id = "hover", file = "sound/chime.mp3", sections = "sound" },
     -- A station taking the selected patient, and refusing it.

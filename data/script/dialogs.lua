@@ -41,12 +41,15 @@ texts.LEVEL_DONE = "SHIFT DONE"
 texts.BUTTON_CONTINUE = "CONTINUE"
 texts.BUTTON_REPLAY = "REPLAY"
 
+-- The notice zooms in from twice its size, holds and shrinks away (ms).
 dialogs.shift_close = {
-    class = "ShiftClosedDialog", draw = "color", size = { 480, 64 }, x = 272, y = 16,
-    color = { r = 0.2, g = 0.2, b = 0.6 },
+    class = "ShiftClosedDialog", size = { 480, 96 }, x = 272, y = 8,
+    initDelay = 0, textDelay = 150, appearDuration = 400, showDuration = 1500, removeDuration = 400,
     components = {
-        { class = "Label", name = "message", font = "pixel:ui", textId = "SHIFT_CLOSED", textScale = 28,
-          x = 240, y = 32, anchor = "center", align = "center", color0 = { r = 0.95, g = 0.95, b = 0.9 } },
+        { class = "Sprite", name = "back", draw = "color", size = { 480, 64 }, x = 240, y = 48, anchor = "center",
+          color = { r = 0.2, g = 0.2, b = 0.6 } },
+        { class = "Label", name = "level_closed", font = "pixel:ui", textId = "SHIFT_CLOSED", textScale = 28,
+          x = 240, y = 48, anchor = "center", align = "center", color0 = { r = 0.95, g = 0.95, b = 0.9 } },
     },
 }
 

@@ -167,16 +167,16 @@ function call:start()
 end
 function shift:stopAllSoundLoops() end
 
--- What a room's dispenser does on a click: it throws a copy of its picture
--- to the next free place on the heroine's tray, where the ingredient then
--- lies as a product; nothing while the tray is full.
+-- How long a product takes to fly onto the heroine's tray (ms).
+globalThrowDuration = 600
+
+-- What a room's dispenser does on a click: the ingredient is thrown from
+-- the middle of its picture to the next free place on the heroine's tray,
+-- where it then lies as a product; nothing while the tray is full.
 function throwToHeroTray(dispenser, ingredient)
     local tray = level:getTray(hero)
     if not tray or tray.full then return true end
-    local flight = dispenser:throwCopy({ 66 + 105 * #tray.products, 66, tray })
-    flight.mod:add(function()
-        tray:commitProduct(hero, ingredient, { x = 0, y = 0 }, dispenser)
-        return false
-    end)
+    local centre = { x = dispenser.x + dispenser.width / 2, y = dispenser.y + dispenser.height / 2 }
+    tray:commitProduct(hero, ingredient, centre, dispenser)
     return true
 end

@@ -98,18 +98,59 @@ local function panel(class, width, height, headerId, buttonName, buttonTextId, a
     }
 end
 
--- The level start of a day: "PLAY" starts the shift. A low panel under the
--- last row of days, so that every day stays in reach: it leaves the map its
--- keys and clicks (Return starts the shift, Escape closes it, and another
--- day opens its own), and a click beside it closes it (a popup).
-dialogs.levelStart = panel("LevelStartDialog", 480, 110, "LEVEL_START", "play", "BUTTON_PLAY",
-                           function(self) self:startGame() end)
-dialogs.levelStart.autoCenter = false
-dialogs.levelStart.x, dialogs.levelStart.y = 272, 644
-dialogs.levelStart.components[1].y = 12
-dialogs.levelStart.components[2].y = 54
-dialogs.levelStart.modal = false
-dialogs.levelStart.popup = true
+-- The level start of a day: its header with the room, the best score, the
+-- three stars with their scores over a bar filled up to the best score, the
+-- day's mouse and reward, and the day's goal; "PLAY" (also Return) starts
+-- the shift, the cross closes it. The dialog fills it in as it shows (see
+-- game/dialogs/level_start_dialog.h) and takes the size of its plate
+-- "background:start_dialog". A click beside it closes it (a popup); the map
+-- keeps its keys, and a click on another day opens that day's.
+texts.DAY_START_HEADER = "DAY %l IN THE %r"
+texts.DAY_START_CHALLENGE_HEADER = "CHALLENGE %l IN THE %r"
+texts.ROOM_NAME1 = "CLINIC"
+for e = 2, 6 do texts["ROOM_NAME" .. e] = "WARD" end
+texts.START_BEST = "BEST SCORE"
+texts.START_MOUSE = "MOUSE"
+texts.START_REWARD = "REWARD"
+for e = 1, 6 do
+    for n = 1, 10 do
+        texts["STORY_TEASER" .. e .. "_" .. n] = "TODAY"
+        texts["STORY_TEASER" .. e .. "_" .. n .. "_TEXT"] = "SEE TO EVERY PATIENT"
+    end
+    for n = 1, 5 do texts["TEASER" .. e .. "_" .. n] = "CHALLENGE" end
+end
+
+local function startLabel(name, x, y, scale, textId)
+    return { class = "Label", name = name, font = "pixel:ui", textId = textId, textScale = scale, x = x, y = y,
+             anchor = "center", align = "center", color0 = ink }
+end
+
+local function startStar(n, x)
+    return { class = "Sprite", name = n .. "star", image = "start_star:map", x = x, y = 244, anchor = "center" }
+end
+
+dialogs.levelStart = {
+    class = "LevelStartDialog", autoCenter = true, modal = false, popup = true,
+    components = {
+        startLabel("header", 360, 56, 32),
+        startLabel("score_title", 360, 116, 20, "START_BEST"),
+        startLabel("score", 360, 160, 40),
+        { class = "Sprite", name = "bar", image = "start_bar:map", x = 120, y = 230 },
+        startStar(1, 280), startStar(2, 440), startStar(3, 600),
+        startLabel("1star_value", 280, 300, 20), startLabel("2star_value", 440, 300, 20),
+        startLabel("3star_value", 600, 300, 20),
+        startLabel("mouse_title", 220, 370, 20, "START_MOUSE"),
+        { class = "Sprite", name = "mouse", image = "start_mouse:map", x = 220, y = 420, anchor = "center" },
+        startLabel("reward_title", 500, 370, 20, "START_REWARD"),
+        { class = "Sprite", name = "reward", image = "start_reward:map", x = 500, y = 420, anchor = "center" },
+        startLabel("teaser_title", 360, 490, 28),
+        { class = "Label", name = "teaser", font = "pixel:ui", textScale = 20, x = 360, y = 530, anchor = "top",
+          align = "center", wrapStyle = "word", maxWidth = 620, color0 = ink },
+        textButton("play", 460, 600, "BUTTON_PLAY"),
+        { class = "Button", name = "close", image = "button_menu-close:menu", x = 660, y = 60, anchor = "center",
+          downScale = 0.9 },
+    },
+}
 
 -- The overlay over the map, between the title and the first row of days:
 -- "PLAY" takes it away, "MENU" (below the last row) opens the main menu. It

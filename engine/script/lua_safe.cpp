@@ -74,9 +74,16 @@ void install(lua_State* L) {
 void getTable(lua_State* L, int tableIndex) {
     int t = absIndex(L, tableIndex);
     int type = lua_type(L, t);
-    if (type == LUA_TTABLE && !hasMetamethod(L, t, "__index")) {
+    if (type == LUA_TTABLE) {
+        // A table's own field is what Lua reads, whatever its metatable
+        // says: the metatable answers only for a field the table lacks.
+        lua_pushvalue(L, -1);
         lua_rawget(L, t);
-        return;
+        if (!lua_isnil(L, -1) || !hasMetamethod(L, t, "__index")) {
+            lua_remove(L, -2);
+            return;
+        }
+        lua_pop(L, 1);
     }
     if (type != LUA_TTABLE && type != LUA_TUSERDATA && type != LUA_TSTRING) {
         lua_pop(L, 1);

@@ -503,6 +503,30 @@ LuaVar LuaVar::rawGetField(const char* key) const {
     return v;
 }
 
+bool LuaVar::rawFieldIsTable(const LuaVar& key) const {
+    lua_State* L = interpreter();
+    if (!L || key.interpreter() != L) return false;
+    LuaStackGuard guard(L);
+    pushOn(L);
+    if (lua_type(L, -1) != LUA_TTABLE) return false;
+    key.pushOn(L);
+    lua_rawget(L, -2);
+    return lua_type(L, -1) == LUA_TTABLE;
+}
+
+bool LuaVar::rawNumberField(const char* key, double& out) const {
+    lua_State* L = interpreter();
+    if (!L) return false;
+    LuaStackGuard guard(L);
+    pushOn(L);
+    if (lua_type(L, -1) != LUA_TTABLE) return false;
+    lua_pushstring(L, key ? key : "");
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) != LUA_TNUMBER) return false;
+    out = lua_tonumber(L, -1);
+    return true;
+}
+
 void LuaVar::rawSetField(const char* key, const LuaVar& value) const {
     lua_State* L = interpreter();
     if (!L) return;

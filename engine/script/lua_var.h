@@ -136,6 +136,15 @@ public:
     LuaVar get(int index) const;
     LuaVar rawGet(const LuaVar& key) const;
     LuaVar rawGetField(const char* key) const;
+    // Whether this is a table whose own field key (no metatable asked)
+    // holds a table: the question of rawGetField(key).isTable() without
+    // keeping the value. A key held as a value is pushed without hashing
+    // its text again.
+    bool rawFieldIsTable(const LuaVar& key) const;
+    // The table's own field key (no metatable asked) when it holds a
+    // number: true with the number in out; false, out untouched, for
+    // anything else.
+    bool rawNumberField(const char* key, double& out) const;
     void rawSetField(const char* key, const LuaVar& value) const;
     int getEnumField(const char* key, const char* const* names) const;
 

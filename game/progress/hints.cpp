@@ -210,14 +210,14 @@ void Hints::addHintDialog(const Kesh::utf8string& id,
     Player* player = getCurrentPlayer();
     if (!player || !player->canShowHint(id)) return;
     auto description = std::make_shared<HintDialogDescription>();
-    description->dialogId = id;
+    description->name = id;
     description->targets = targets;
-    description->object = object;
-    description->anchorKind = anchorKind;
-    description->anchorPoint = anchorPoint;
-    description->anchorFlag = anchorFlag;
+    description->anchorNode = object;
+    description->anchor.mode = anchorKind;
+    description->anchor.point = anchorPoint;
+    description->anchor.roundDown = anchorFlag;
     description->flags = kDialogFlags;
-    description->layout = kDialogLayout;
+    description->quadrant = kDialogLayout;
     dialogs_.pushBack(description);
 }
 

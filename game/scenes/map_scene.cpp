@@ -374,7 +374,7 @@ bool MapScene::onKeyDown(Kesh::KeyboardMessageData* key) {
             }
         }
     } else if (auto* dialog = dynamic_cast<LevelStartDialog*>(levelStart)) {
-        dialog->startGame();
+        dialog->onPlay();
     }
     return false;
 }

@@ -31,14 +31,14 @@ void MapScene::showChallengeIntroduction() {
         return;
     }
     auto description = std::make_shared<HintDialogDescription>();
-    description->dialogId = "ChallengeIntroduction";
+    description->name = "ChallengeIntroduction";
     description->targets.pushBack(Kesh::WeakRef<Kesh::GameNode>(day));
-    description->object = day;
-    description->parent = day->getParent();
+    description->anchorNode = day;
+    description->referenceNode = day->getParent();
     description->flags = kIntroductionFlags;
-    description->layout = kIntroductionCorner;
+    description->quadrant = kIntroductionCorner;
     Kesh::WeakRef<MapScene> self(this);
-    description->onClose = [self] {
+    description->onClosed = [self] {
         if (Kesh::SmartPtr<MapScene> map = self.lock()) map->setButtonsEnabled(true);
     };
     // Without its dialog the introduction is left out (Hints says why).

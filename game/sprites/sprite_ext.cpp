@@ -219,6 +219,10 @@ namespace {
 // The sprite's "sortPrio", drawn (and kept) the first time it is asked for
 // when draw is set; 0 without one otherwise.
 float sortPrioOf(GameNode* node, bool draw = true) {
+    // Once drawn it is the table's own field: read without a copy of the
+    // table or the class chain.
+    double own = 0;
+    if (node->getLuaTable().rawNumberField("sortPrio", own) && float(own) != 0) return float(own);
     LuaVar table = node->getLuaTable();
     if (!table.isTable()) return 0;
     const LuaVar value = table.get("sortPrio");
@@ -347,18 +351,23 @@ void SpriteExt::correctDepthOrder(float delta) {
     layer->placeChildInDepthOrder(*this, getWorldFloor(), delta > 0 ? 1 : -1);
 }
 
-float SpriteExt::worldX() const {
+const SpriteExt* SpriteExt::worldParent() const {
+    // Most sprites stand in the game layer itself: known without a cast.
+    const GameNode* node = getParent();
+    if (!node) return nullptr;
     LevelServices* level = LevelServices::current();
-    const SpriteExt* parent = dynamic_cast<const SpriteExt*>(getParent());
-    if (!parent || (level && parent == level->getGameLayer())) return getX();
-    return getX() + parent->worldX();
+    if (level && node == level->getGameLayer()) return nullptr;
+    return dynamic_cast<const SpriteExt*>(node);
+}
+
+float SpriteExt::worldX() const {
+    const SpriteExt* parent = worldParent();
+    return parent ? getX() + parent->worldX() : getX();
 }
 
 float SpriteExt::worldY() const {
-    LevelServices* level = LevelServices::current();
-    const SpriteExt* parent = dynamic_cast<const SpriteExt*>(getParent());
-    if (!parent || (level && parent == level->getGameLayer())) return getY();
-    return getY() + parent->worldY();
+    const SpriteExt* parent = worldParent();
+    return parent ? getY() + parent->worldY() : getY();
 }
 
 // --- image --------------------------------------------------------------------------------------

@@ -236,6 +236,9 @@ public:
     // level's game layer.
     float worldX() const;
     float worldY() const;
+    // The parent those sums go on to: a game sprite below the game layer,
+    // else null.
+    const SpriteExt* worldParent() const;
 
     // --- sound ---------------------------------------------------------------------
     void startLoopSample(const Kesh::utf8string& name, float volume, float pan, float pitch);

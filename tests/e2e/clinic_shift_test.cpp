@@ -32,11 +32,10 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, tools/art.py): the
 // clothes of the three kinds of patient, the heroine's dress and the gloves
-// she wears at work, the result's panel and a day's earned star on the map.
+// she wears at work, the result's panel and a lit star of the shift's bar.
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
     kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{242, 217, 102},
-    kClinicDayStar{255, 205, 40}, kClinicLockedDay{120, 120, 128}, kClinicLitStar{250, 200, 40},
-    kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
+    kClinicLitStar{250, 200, 40}, kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
 
 // The middle of a colour's columns: where a figure stands.
 int middle(const KeshTest::ColourArea& a) { return int(a.left + a.right) / 2; }
@@ -162,15 +161,13 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
 
-    // The map, darkened to half under day 2's level start, which opens by
-    // itself.
+    // The map, darkened to half beside day 2's level start, which opens by
+    // itself over the days (its plate fills the middle of the window).
     const KeshTest::RgbPicture& map = run.picture;
     ASSERT_EQ(map.width, 1024u);
-    auto underLevelStart = [](Rgb c) { return Rgb{c.r / 2, c.g / 2, c.b / 2}; };
-    const KeshTest::ColourArea star = findColour(map, underLevelStart(kClinicDayStar), 2);
-    ASSERT_GT(star.count, 0) << "day 1's star";
-    EXPECT_LT(star.right, 250u);
-    EXPECT_FALSE(KeshTest::near(map.pixel(362, 255), underLevelStart(kClinicLockedDay), 8)) << "day 2 open";
+    const Rgb meadowUnderLevelStart{KeshE2E::kMeadow.r / 2, KeshE2E::kMeadow.g / 2, KeshE2E::kMeadow.b / 2};
+    EXPECT_TRUE(KeshTest::near(map.pixel(100, 150), meadowUnderLevelStart, 2)) << std::hex << map.pixel(100, 150);
+    EXPECT_TRUE(KeshTest::near(map.pixel(182, 710), Rgb{242, 235, 205})) << std::hex << map.pixel(182, 710);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 2", "[\"hhs\"] = 24"})

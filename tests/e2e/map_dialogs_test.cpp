@@ -2,9 +2,8 @@
 // through --input from the saved profile of a player who has won the first
 // four days of episode 1 (days 1, 2, the challenge C1 and 3): the map
 // presents the opening of the next day (4) and opens its level start by
-// itself. The level start stands under the last row of days, so every open
-// day stays in reach: Escape closes it, Return opens it again, a click
-// beside it closes it, and a click on another open day selects that day.
+// itself, over the days: Escape closes it, Return opens it again, a click
+// beside it closes it, and a click on an open day opens that day's.
 // Then the window's close asks QUESTION_QUIT, which fades in over the map
 // darkened to half; a click beside it fades it out, so does NO, and YES
 // ends the game.
@@ -38,16 +37,12 @@ const std::string kFourDaysWon =
     }() +
     " } }";
 
-// On the first page: the middles of days 2, C1 and 3 (which a level start
-// in the middle of the screen covered), a point of the level start's panel
-// under the last row, a point of the meadow beside everything, and a point
-// of the quit question's panel.
-constexpr int kDayY = 280;
-constexpr int kDayXs[] = {362, 512, 662};
+// A point of the level start's plate, a point of the meadow beside
+// everything, and a point of the quit question's panel.
 constexpr int kPanelX = 300, kPanelY = 700, kMeadowX = 100, kMeadowY = 150, kQuestionX = 287, kQuestionY = 320;
 
-// The level start opens by itself in frame 394 and has faded in by 400.
-constexpr int kOpenedByItself = 402, kEscaped = 411, kReopened = 421, kClickedBeside = 431, kDayClicked = 450;
+// The level start opens by itself in frame 394 and has scaled in by 402.
+constexpr int kOpenedByItself = 402, kEscaped = 411, kReopened = 422, kClickedBeside = 431, kDayClicked = 456;
 // The quit question: its show's frame, then 150 and 300 ms later; half-way
 // through the fade-out after a click beside it and after NO, and gone.
 constexpr int kQuestion = 471, kQuestionHalf = 473, kQuestionFull = 476, kBesideHalf = 483, kBesideGone = 487,
@@ -57,10 +52,10 @@ const char* const kAroundTheMap =
     "frame 376 click 512 175\n"  // the overlay's PLAY
     "frame 404 key escape\n"
     "frame 414 key return\n"
-    "frame 424 click 512 200\n"  // the meadow above the days
+    "frame 424 click 60 200\n"  // the meadow beside it
     "frame 434 key return\n"
-    "frame 442 click 662 280\n"  // day 3
-    "frame 452 key escape\n"
+    "frame 440 click 60 200\nframe 448 click 362 280\n"  // beside it, then (faded out) day 2
+    "frame 458 key escape\n"
     // The window loses the focus and gets it back: the map brings its days
     // up to date and saves the profile.
     "frame 460 deactivate\nframe 461 activate\n"
@@ -84,18 +79,15 @@ TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAn
 
     for (int frame : {kOpenedByItself, kEscaped, kReopened, kClickedBeside, kDayClicked})
         ASSERT_EQ(shot(frame).width, 1024u) << frame;
-    // Open: its panel under the days, the days darkened to half beneath its
-    // cover and nothing else over them.
+    // Open: its plate over the days, the map beside it darkened to half
+    // beneath its cover.
     const KeshTest::RgbPicture& open = shot(kOpenedByItself);
     const KeshTest::RgbPicture& closed = shot(kEscaped);
     EXPECT_TRUE(near(open.pixel(kPanelX, kPanelY), kPaper)) << std::hex << open.pixel(kPanelX, kPanelY);
-    for (int x : kDayXs) {
-        SCOPED_TRACE(x);
-        EXPECT_TRUE(near(open.pixel(x, kDayY), halfOf(asRgb(closed.pixel(x, kDayY))), 2))
-            << std::hex << open.pixel(x, kDayY) << " over " << closed.pixel(x, kDayY);
-    }
+    EXPECT_TRUE(near(open.pixel(kMeadowX, kMeadowY), halfOf(asRgb(closed.pixel(kMeadowX, kMeadowY))), 2))
+        << std::hex << open.pixel(kMeadowX, kMeadowY) << " over " << closed.pixel(kMeadowX, kMeadowY);
     // Escape closes it, Return opens it again, a click beside it closes it,
-    // a click on another day opens that day's.
+    // a click on a day opens that day's.
     const std::pair<int, bool> shown[] = {
         {kEscaped, false}, {kReopened, true}, {kClickedBeside, false}, {kDayClicked, true}};
     for (const auto& [frame, isOpen] : shown) {
@@ -105,7 +97,7 @@ TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAn
     }
     // The day clicked is the one selected.
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_NE(saved.find("[\"_shiftId\"] = 4,"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[\"_shiftId\"] = 2,"), std::string::npos) << saved;
 
     // The quit question fades in over the map, darkening it to half, and
     // fades out after a click beside it and after NO.

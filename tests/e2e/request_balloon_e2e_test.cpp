@@ -7,8 +7,8 @@
 // treatment offer of a second and a half: the double heart on the balloon
 // and its fill, lit while it drains and, in the last second, dark every
 // other 125 ms; then the offer runs out and both go, the request stays. A
-// click on the pills puts them on the heroine's tray, and she shows her
-// tray look.
+// click on the pills as the shift starts sends the heroine there, who puts
+// them on her tray and then shows her tray look.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ constexpr Rgb kEve{180, 210, 40}, kXrayIcon{0, 170, 150}, kCountOne{240, 40, 200
     kFillDark{75, 115, 30}, kDoubleHeart{255, 110, 170}, kNurseTray{210, 180, 255};
 
 // A click on the pills.
-const char* const kTakePills = "frame 18 mousemove 730 330\nframe 19 click 730 330\nframe 20 mousemove 900 30\n";
+const char* const kTakePills = "frame 1 mousemove 730 330\nframe 2 click 730 330\nframe 3 mousemove 900 30\n";
 // The offer runs from frame 40 to frame 70, before she goes with the
 // second visitor (frame 80).
 constexpr int kWaiting = 10, kLit = 45, kBlinkFrom = 50, kBlinkTo = 57, kRunOut = 74;
@@ -66,7 +66,7 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
     for (const Rgb none : {kFillLit, kFillDark, kDoubleHeart, kNurseTray})
         EXPECT_EQ(findColour(waiting, none).count, 0) << "no offer yet, nothing on the tray";
 
-    // At the x-ray: the offer, lit; the heroine holds the tray.
+    // At the x-ray: the offer, lit.
     const KeshTest::RgbPicture& lit = run.shots.at(kLit);
     expectIconOverEve(lit, "at the x-ray");
     const ColourArea fill = findColour(lit, kFillLit), heart = findColour(lit, kDoubleHeart);
@@ -75,7 +75,6 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
     ASSERT_GT(heart.count, 0) << "the double heart";
     EXPECT_LT(heart.top, fill.top) << "on the balloon's top edge, above the fill";
     EXPECT_LE(std::abs(middle(heart) - middle(fill)), 4);
-    EXPECT_GT(findColour(lit, kNurseTray).count, 0) << "her tray look";
 
     // The last second: lit and dark in turn, drained further.
     int litShots = 0, darkShots = 0;
@@ -96,6 +95,7 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
     expectIconOverEve(run.picture, "run out");
     for (const Rgb gone : {kFillLit, kFillDark, kDoubleHeart}) EXPECT_EQ(findColour(run.picture, gone).count, 0);
     EXPECT_GT(findColour(run.picture, kCountOne).count, 0);
+    EXPECT_GT(findColour(run.picture, kNurseTray).count, 0) << "her tray look, the pills fetched";
 }
 
 }  // namespace

@@ -35,12 +35,13 @@ struct WardShot {
     bool first, second, notice, result, map;
 };
 
-// The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s; the result at
+// The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s, the notice in
+// place 600 ms later; the result at
 // 8.4 s, which darkens the shift beneath it to half. Continue, with no
 // star: the map, faded in by 12.5 s.
 const WardShot kWardShots[] = {
     {"ClockAt1.5s", 15, false, false, false, false, false}, {"ClockAt2.5s", 25, true, false, false, false, false},
-    {"ClockAt4.5s", 45, true, true, false, false, false},   {"Closed", 72, true, true, true, false, false},
+    {"ClockAt4.5s", 45, true, true, false, false, false},   {"Closed", 76, true, true, true, false, false},
     {"Result", 84, true, true, true, true, false},          {"Map", 125, false, false, false, false, true},
 };
 

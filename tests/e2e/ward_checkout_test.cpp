@@ -10,9 +10,9 @@
 // stint, brings a combo heart under a "+1 COMBO" floater and Cy a "+2
 // COMBO" one; checked out, each walks off to the door at the room's left.
 //
-// Tray: two clicks on the jar of pills put two pills on the tray; a click
-// on the first takes it off in a puff (grey rings over the fading icon),
-// and the second slides into its place.
+// Tray: two clicks on the jar of pills send the heroine there, who puts two
+// pills on the tray; a click on the first takes it off in a puff (grey
+// rings over the fading icon), and the second slides into its place.
 //
 // Each scenario is one run whose shots are kept along the way.
 
@@ -104,20 +104,21 @@ TEST(WardCheckoutEndToEnd, ExaminedPatientsWalkToTheDeskByThemselvesAndTheHeroin
     EXPECT_NEAR(cyLeaving.bottom, 479, 2);
 }
 
-// Two pills thrown on the tray, then the first clicked off.
+// Two pills fetched and thrown on the tray, then the first clicked off.
 const char* const kTwoPillsAndOneOff =
     "frame 10 click 732 332\nframe 14 click 732 332\nframe 15 mousemove 900 100\n"
-    "frame 31 mousemove 125 738\nframe 32 click 125 738\nframe 33 mousemove 900 100\n";
+    "frame 99 mousemove 125 738\nframe 100 click 125 738\nframe 101 mousemove 900 100\n";
+// Once both pills have landed and stopped glowing: the puff over the first
+// slot while the second pill waits in its own, then the second pill slid
+// into the first slot.
+constexpr int kPuff = 102, kSlid = 110;
 
-// One run, two shots: the puff over the first slot while the second pill
-// waits in its own (frame 34), then the second pill slid into the first
-// slot (frame 42).
 TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
-    play.frames = 42;
+    play.frames = kSlid;
     play.input = kTwoPillsAndOneOff;
-    play.shots = {34, 42};
+    play.shots = {kPuff, kSlid};
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "tray", play);
     for (const auto& [frame, picture] : run.shots) {
         SCOPED_TRACE("shift frame " + std::to_string(frame));
@@ -127,7 +128,7 @@ TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace
         const KeshTest::ColourArea pill = findColour(picture, kTrayPill);
         ASSERT_GT(pill.count, 0u);
         EXPECT_GT(pill.top, 700u) << "on the tray";
-        if (frame == 34) {
+        if (frame == kPuff) {
             EXPECT_GT(puff.count, 0u);
             EXPECT_LT(puff.right, 150u) << "over the first slot";
             EXPECT_NEAR(pill.left, 152, 2) << "the second waits in its slot";

@@ -1,10 +1,15 @@
 // The ward's dispensers, played on the project's data as it is through
-// --input in the ward's first shift (playTheShift): a click on the jar of
-// pills throws a copy of its picture on an arc to the heroine's tray over
-// the bar, where the pill's icon lies once it has landed.
+// --input in the ward's first shift (playTheShift). A click on the jar of
+// pills and then on the jug of water, before the heroine has reached the
+// jar, sends her to fetch both: while she takes the pills a balloon over the
+// dispensers shows the pill and a plus; when she takes the water it shows
+// the pill, the plus and the water, whose icons then slide together; the
+// product of both flies from there onto her tray, which bounces as it
+// lands. Two more pills fill the tray; a click on the water then sends her
+// nowhere and puts nothing on it.
 //
-// Frames are 100 ms, counted from the shift's first frame; one run serves
-// both shots.
+// Frames are 50 ms, counted from the shift's first frame; one run serves
+// every shot.
 
 #include <gtest/gtest.h>
 
@@ -15,55 +20,105 @@
 
 namespace {
 
+using KeshTest::ColourArea;
 using KeshTest::findColour;
+using KeshTest::partOf;
+using KeshTest::Rgb;
+using KeshTest::RgbPicture;
 
-// The data's colours (tools/gen-resource-data.py): the jar of pills, the
-// tray, the pill's icon.
-constexpr KeshTest::Rgb kPillsJar{140, 40, 40}, kTray{160, 160, 170}, kPillIcon{255, 140, 0};
+// The data's colours (tools/gen-resource-data.py): the tray, the icons of
+// the pill, the water and their product, the balloon's plus, the jug.
+constexpr Rgb kTray{160, 160, 170}, kPillIcon{255, 140, 0}, kWaterIcon{0, 230, 230}, kProductIcon{150, 0, 255},
+    kPlus{40, 160, 60}, kWaterJug{40, 120, 240};
 
-// The jar of pills stands at (700, 300) - (764, 364), the tray over the
-// bar's left end.
-const char* const kThrowThePills = "frame 5 click 732 332\n";
+// The jar of pills stands at (700, 300) - (764, 364), the jug of water at
+// (780, 300) - (844, 364); the bar (with the tray at its left end) from
+// y 700 down.
+const char* const kFetchAndFill =
+    "frame 10 click 732 332\nframe 12 click 812 332\nframe 13 mousemove 900 100\n"
+    "frame 78 click 732 332\nframe 80 click 732 332\nframe 81 mousemove 900 100\n"
+    "frame 120 click 812 332\nframe 121 mousemove 900 100\n";
+constexpr unsigned kBarTop = 700;
 
-struct ThrowShot {
-    int frame;
-    bool flying;  // the copy is on its way, neither at the jar nor on the tray
-    bool landed;  // the pill's icon lies on the tray
-};
+// The shots: the pill in the new balloon, then the water beside it, the two
+// sliding together, the product in flight, the tray bounced down, the
+// product on the tray; the full tray after the last click.
+constexpr int kPillFetched = 66, kWaterFetched = 71, kMerging = 75, kThrown = 80, kLanding = 89, kLanded = 100,
+              kFull = 150;
 
-const ThrowShot kThrowShots[] = {{8, true, false}, {13, false, true}};
+// The bar, where the tray is.
+RgbPicture bar(const RgbPicture& picture) { return partOf(picture, 0, kBarTop, 1024, 768 - kBarTop); }
+// Above the bar: the room.
+RgbPicture room(const RgbPicture& picture) { return partOf(picture, 0, 0, 1024, kBarTop); }
 
-TEST(WardThrowEndToEnd, TheJarsCopyFliesToTheTrayAndItsIngredientLandsThere) {
+TEST(WardProductsEndToEnd, TwoFetchesMergeInTheBalloonAndTheirProductIsThrownOntoTheTrayUntilItIsFull) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
-    play.frames = kThrowShots[std::size(kThrowShots) - 1].frame;
-    play.input = kThrowThePills;
-    play.stepMs = 100;
-    for (const ThrowShot& s : kThrowShots) play.shots.push_back(s.frame);
-    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "throw", play);
-    for (const ThrowShot& s : kThrowShots) {
-        SCOPED_TRACE("frame " + std::to_string(s.frame));
-        const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
-        ASSERT_EQ(picture.width, 1024u);
-        const KeshTest::ColourArea tray = findColour(picture, kTray);
-        ASSERT_GT(tray.count, 0u);
-        EXPECT_GT(tray.top, 650u) << "over the bar";
-        // The copy in the picture's own colour (the jar itself glows under
-        // the cursor): above the tray, left of the jar.
-        const KeshTest::ColourArea copy = findColour(picture, kPillsJar);
-        EXPECT_EQ(copy.count > 0, s.flying);
-        if (s.flying) {
-            EXPECT_LT(copy.right, 700u);
-            EXPECT_LT(copy.bottom, tray.top);
-        }
-        const KeshTest::ColourArea icon = findColour(picture, kPillIcon);
-        EXPECT_EQ(icon.count > 0, s.landed);
-        if (s.landed) {
-            EXPECT_GE(icon.left, tray.left);
-            EXPECT_LE(icon.right, tray.right);
-            EXPECT_GE(icon.top, tray.top);
-        }
-    }
+    play.frames = kFull;
+    play.input = kFetchAndFill;
+    play.shots = {kPillFetched, kWaterFetched, kMerging, kThrown, kLanding, kLanded};
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "products", play);
+    for (const auto& [frame, picture] : run.shots) ASSERT_EQ(picture.width, 1024u) << frame;
+
+    // The pill and the plus over the jar, nothing on the right yet.
+    const RgbPicture pillShot = room(run.shots.at(kPillFetched));
+    const ColourArea pill = findColour(pillShot, kPillIcon), plus = findColour(pillShot, kPlus);
+    ASSERT_GT(pill.count, 0);
+    ASSERT_GT(plus.count, 0);
+    EXPECT_LT(pill.bottom, 300u) << "over the dispensers";
+    EXPECT_LT(pill.right, plus.left);
+    EXPECT_EQ(findColour(pillShot, kWaterIcon).count, 0);
+
+    // The water beside the pill, the plus between them fading.
+    const RgbPicture waterShot = room(run.shots.at(kWaterFetched));
+    const ColourArea left = findColour(waterShot, kPillIcon), right = findColour(waterShot, kWaterIcon);
+    ASSERT_GT(left.count, 0);
+    ASSERT_GT(right.count, 0);
+    EXPECT_EQ(left.left, pill.left) << "the pill stays where it was";
+    EXPECT_NEAR(double(left.top), double(right.top), 1) << "in one row";
+    ASSERT_LT(left.right + 4, right.left);
+    const RgbPicture between = partOf(waterShot, left.right + 1, left.top, right.left - left.right - 1, left.height());
+    EXPECT_GT(findColour(between, kPlus, 70).count, 0) << "the plus, paler";
+
+    // Sliding together.
+    const RgbPicture merging = room(run.shots.at(kMerging));
+    const ColourArea slidPill = findColour(merging, kPillIcon), slidWater = findColour(merging, kWaterIcon);
+    ASSERT_GT(slidPill.count, 0);
+    ASSERT_GT(slidWater.count, 0);
+    EXPECT_GT(slidPill.left, left.left);
+    EXPECT_LT(slidWater.left, right.left);
+
+    // The product flies from where they met towards the tray.
+    const RgbPicture thrown = run.shots.at(kThrown);
+    const ColourArea flying = findColour(room(thrown), kProductIcon);
+    ASSERT_GT(flying.count, 0);
+    EXPECT_LT(flying.right, left.left) << "on its way left";
+    EXPECT_EQ(findColour(room(thrown), kPillIcon).count, 0) << "the balloon's icons are gone";
+    EXPECT_EQ(findColour(room(thrown), kWaterIcon).count, 0);
+
+    // The tray bounces down as it lands, and the product lies on it.
+    const ColourArea resting = findColour(bar(run.shots.at(kPillFetched)), kTray);
+    const ColourArea bounced = findColour(bar(run.shots.at(kLanding)), kTray);
+    ASSERT_GT(resting.count, 0);
+    ASSERT_GT(bounced.count, 0);
+    EXPECT_GT(bounced.top, resting.top) << "down";
+    const RgbPicture landed = bar(run.shots.at(kLanded));
+    const RgbPicture landedRoom = room(run.shots.at(kLanded));
+    const ColourArea tray = findColour(landed, kTray), product = findColour(landed, kProductIcon);
+    ASSERT_GT(product.count, 0);
+    EXPECT_EQ(tray.top, resting.top) << "and back";
+    EXPECT_GE(product.left, tray.left);
+    EXPECT_LE(product.right, tray.right);
+    EXPECT_EQ(findColour(landedRoom, kProductIcon).count, 0);
+
+    // Full with the two pills: the water's click gives nothing, and the
+    // heroine stays away from the jug.
+    const RgbPicture full = bar(run.picture);
+    const ColourArea pills = findColour(full, kPillIcon);
+    EXPECT_GT(findColour(full, kProductIcon).count, 0);
+    EXPECT_GT(pills.width(), 80u) << "two pills";
+    EXPECT_EQ(findColour(full, kWaterIcon).count, 0);
+    EXPECT_EQ(findColour(run.picture, kWaterJug).count, 64 * 64);
 }
 
 }  // namespace

@@ -324,6 +324,34 @@ TEST_F(LuaVarTest, IndexingCreatesTablesOnlyWhenAsked) {
     EXPECT_EQ(eval("'str'").rawGetField("len").getState(), &state);
 }
 
+// A table's own field is read as Lua reads it, also where its metatable
+// would answer otherwise (and fail); the metatable answers for a field the
+// table lacks. The raw questions never ask the metatable.
+TEST_F(LuaVarTest, OwnFieldsComeBeforeTheMetatable) {
+    LuaVar t = eval("setmetatable({own = 3, text = '5', inner = {}}, "
+                    "{__index = function(_, k) if k == 'boom' then error('no') end return {k} end})");
+    EXPECT_EQ(t.get("own").toInt(), 3);
+    EXPECT_TRUE(t.get("missing").isTable()) << "asked of the metatable";
+    EXPECT_TRUE(t.get("boom").isNil()) << "a failing metatable gives nil";
+    LuaVar failing = eval("setmetatable({boom = 1}, {__index = function() error('no') end})");
+    EXPECT_EQ(failing.get("boom").toInt(), 1) << "the own field, the metatable not called";
+
+    double number = -1;
+    EXPECT_TRUE(t.rawNumberField("own", number));
+    EXPECT_EQ(number, 3);
+    for (const char* key : {"text", "inner", "missing", "boom"}) {
+        number = -1;
+        EXPECT_FALSE(t.rawNumberField(key, number)) << key;
+        EXPECT_EQ(number, -1) << key;
+    }
+    EXPECT_FALSE(LuaVar(&state, 4).rawNumberField("own", number));
+
+    EXPECT_TRUE(t.rawFieldIsTable(LuaVar(&state, "inner")));
+    for (const char* key : {"own", "missing"}) EXPECT_FALSE(t.rawFieldIsTable(LuaVar(&state, key))) << key;
+    EXPECT_FALSE(t.rawFieldIsTable(LuaVar())) << "a key of no state";
+    EXPECT_FALSE(eval("'str'").rawFieldIsTable(LuaVar(&state, "inner")));
+}
+
 TEST_F(LuaVarTest, ProxyWrites) {
     LuaVar t = state.newTable();
     t["b"] = true;

@@ -53,7 +53,6 @@ end
 
 local function dispenser(name, x, ingredient)
     return { name = name, class = "IngredientButton", x = x, y = 300, section = "clinic", base = name,
-             values = { throwDuration = 500 },
              listPossibleIngredients = function(self) return { ingredient } end,
              onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end

@@ -10,10 +10,13 @@
 -- above the bed sends the nurse there (round the bed), where she washes her
 -- hands for a second and a half.
 -- Two dispensers stand by the window, a jar of pills and a jug of water: a
--- click on either throws its picture onto the heroine's tray, where
--- the ingredient then lies as a product, shown by its icon (pills and
--- water together make the product "#pill#water"); a click on it there
--- takes it off again.
+-- click on either sends the heroine there (a click while her tray is full
+-- makes it blink), where she takes its ingredient in 300 ms. Each alone is
+-- a product, thrown onto her tray, where its icon lies; a click on it there
+-- takes it off again. Pills and then water, both clicked before she has
+-- taken the pills, make the product "#pill#water": while she fetches them
+-- a balloon over the dispensers shows the pill, a plus and the water, whose
+-- icons then slide together, and the product is thrown from there.
 -- The waiting room at the bottom left: the entrance queue ("enter_queue")
 -- has two chairs in one line and a gurney in another. Cy is rolled in on
 -- the gurney as the level opens; Ann and Bo, who come for the examination
@@ -85,11 +88,60 @@ local function welcome(level)
     return scene
 end
 
+-- The heroine's fetches at the dispensers: the ingredient of each work she
+-- is given there, in order (the first is the one she is at or walks to).
+local fetches = {}
+-- How long she takes at a dispenser (ms).
+local fetchDuration = 300
+
+-- What she gathered becomes a product unless her next fetch goes on with
+-- it: thrown onto her tray from where the balloon's icons met (or from the
+-- dispenser), when there is room on it.
+local function finishFetch(dispenser)
+    table.remove(fetches, 1)
+    local tray = level:getTray(hero)
+    if not tray then return end
+    tray:commitIngredient(hero, dispenser)
+    if fetches[1] and tray:makesValidProductOrStart(hero, fetches[1]) then return end
+    local gathered = tray:getCurrentIngredients(hero)
+    if level:isValidProduct(gathered, true) then
+        tray:commitProduct(hero, gathered, tray:getProductScreenPos(hero, dispenser), dispenser)
+    end
+    tray:clearCurrentIngredients(hero)
+end
+
 local function dispenser(name, x, ingredient)
     return { name = name, class = "IngredientButton", x = x, y = 600, section = "ward", base = name,
-             values = { throwDuration = 600 },
+             workPos = { x = x + 64, y = 780 },
              listPossibleIngredients = function(self) return { ingredient } end,
-             onClick = function(self) return throwToHeroTray(self, ingredient) end }
+             getIngredientNameForLogic = function(self) return ingredient end,
+             -- The middle of its picture.
+             getProductCenter = function(self) return { x = self.x + 64, y = self.y + 64 } end,
+             -- A click sends the heroine there, unless her tray is full.
+             onClick = function(self)
+                 local tray = level:getTray(hero)
+                 if not tray then return true end
+                 if tray.full then
+                     tray:doBlink(true)
+                     return true
+                 end
+                 table.insert(fetches, ingredient)
+                 taskSystem:addTask({ class = "WorkTask", actor = hero, target = self, duration = fetchDuration })
+                 return true
+             end,
+             onWorkStart = function(self, task)
+                 local tray = level:getTray(hero)
+                 if tray then
+                     tray:startIngredient(hero, fetchDuration, { x = self.x + 64, y = self.y - 20 }, "point", false,
+                                          self)
+                 end
+                 task.actor:playAnimation({ animation = "work", cycles = -1 })
+             end,
+             onWorkFinish = function(self, task)
+                 task.actor:playDefaultAnimation()
+                 finishFetch(self)
+             end,
+             onWorkCancel = function(self, task) table.remove(fetches, 1) end }
 end
 
 -- The states of a patient not yet called in.

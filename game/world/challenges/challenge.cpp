@@ -106,3 +106,17 @@ void Challenge::complete() {
 void Challenge::fail(int delayMs) {
     if (owner_) owner_->failNow(delayMs);
 }
+
+void Challenge::count(int n) { setProgress(WholeNumbers::saturated(int64_t(progress_) + n)); }
+
+int Challenge::clockMs() const { return owner_ ? WholeNumbers::fromNumber(owner_->getElapsedTime()) : 0; }
+
+int Challenge::secondsToMs(int seconds) { return WholeNumbers::saturated(int64_t(seconds) * 1000); }
+
+KeshVector<utf8string> Challenge::readNames(const LuaVar& table, const char* key) {
+    KeshVector<utf8string> names;
+    const LuaVar list = table.isTable() ? table.get(key) : LuaVar();
+    if (list.isTable())
+        for (const LuaVarIterator& entry : list) names.pushBack(entry.value.toString());
+    return names;
+}

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "core/kesh_vector.h"
 #include "core/object_model.h"
 #include "core/utf8string.h"
 #include "script/lua_object.h"
@@ -227,6 +228,22 @@ public:
     void complete();
     void fail(int delayMs);
 
+    // --- the kinds' steps --------------------------------------------------------------
+    // Raises progress by n (setProgress's rules apply).
+    void count(int n);
+    // Fails with the kind's delay before a challenge shift ends.
+    void fail() { fail(failDelay()); }
+    // The delay after a failure before a challenge shift ends, in ms.
+    virtual int failDelay() { return kFailDelay; }
+    static constexpr int kFailDelay = 3000;
+
+    // --- time ----------------------------------------------------------------------------
+    // The challenge clock (the shift's clock while the challenge plays) in
+    // whole milliseconds, truncated; 0 without a manager.
+    int clockMs() const;
+    // A goal given in seconds, in milliseconds (within the int range).
+    static int secondsToMs(int seconds);
+
     ChallengeManager* getOwner() const { return owner_; }
     void setOwner(ChallengeManager* owner) { owner_ = owner; }
     int getGoal() const { return goal_; }
@@ -237,6 +254,10 @@ public:
     const std::shared_ptr<Kesh::Image>& getIconImage() const { return iconImage_; }
 
 protected:
+    // A kind's list of names: the setup key's table values read as text
+    // (strings, and numbers written out; anything else as an empty name), in
+    // the table's order; no table leaves the list empty.
+    static Kesh::KeshVector<Kesh::utf8string> readNames(const Kesh::LuaVar& table, const char* key);
     // Completed now or failed: the outcome is settled.
     bool isSettled() const;
     // The completion check: a challenge that completes on its goal and has

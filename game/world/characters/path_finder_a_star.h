@@ -22,13 +22,14 @@ class Grid;
 
 class PathFinderAStar : public PathFinder {
 public:
-    explicit PathFinderAStar(int turnPenalty) : turnPenalty_(turnPenalty > 0 ? static_cast<uint32_t>(turnPenalty) : 0) {}
+    explicit PathFinderAStar(int turnPenalty) { setTurnPenalty(turnPenalty); }
 
     // Refuses (false, the path untouched) a goal closed to the walker and a
     // start that is the goal; the start itself is never tested.
     bool search(BaseLevel* level, GridNode* start, GridNode* goal, Path& path, const WalkMask& mask) override;
 
     uint32_t getTurnPenalty() const { return turnPenalty_; }
+    void setTurnPenalty(int turnPenalty) { turnPenalty_ = turnPenalty > 0 ? static_cast<uint32_t>(turnPenalty) : 0; }
 
 private:
     // The least cost between two cells (by index, or by column and row).
@@ -53,7 +54,7 @@ private:
     std::unique_ptr<uint32_t[]> closedStamp_;
     uint32_t closedGeneration_ = 2;
     int capacity_ = 0;
-    uint32_t turnPenalty_;
+    uint32_t turnPenalty_ = 0;
     // The penalty of the current search.
     uint32_t searchPenalty_ = 0;
     Grid* grid_ = nullptr;

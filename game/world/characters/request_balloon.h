@@ -92,6 +92,14 @@ public:
     int getMaxSlotCount() const { return maxSlotCount_; }
     void setMaxSlotCount(int count) { maxSlotCount_ = count; }
     int getColumns() const { return columns_; }
+    // Slots per row from now on (0 or less: one row), laid out by the next
+    // layoutSlots.
+    void setColumns(int columns) { columns_ = columns; }
+    // The distances between neighbouring slot centres across and down.
+    void setSlotSpacing(int across, int down) {
+        columnStep_ = across;
+        rowStep_ = down;
+    }
     int getColumnStep() const { return columnStep_; }
     int getRowStep() const { return rowStep_; }
     int getMarginX() const { return marginX_; }

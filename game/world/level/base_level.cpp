@@ -1,6 +1,7 @@
 #include "game/world/level/base_level.h"
 
 #include "application/player_manager.h"
+#include "game/world/characters/path_finder_a_star.h"
 #include "game/world/level/area.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/level/view.h"

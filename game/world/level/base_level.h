@@ -47,6 +47,7 @@ class ModifierRoot;
 }  // namespace Kesh
 
 class Animation;
+class PathFinderAStar;
 class Area;
 class Event;
 class BonusFloater;
@@ -196,6 +197,9 @@ public:
     void decPaused() { story_.decPaused(); }
     int getGridPathTuringPenalty() const { return gridPathTuringPenalty_; }
     void setGridPathTuringPenalty(int penalty) { gridPathTuringPenalty_ = penalty; }
+    // The level's grid search with its turn penalty: one finder for every
+    // walk, whose arrays are made once for the grid and reused.
+    PathFinderAStar& gridPathFinder();
     const Kesh::KeshVector<std::shared_ptr<Area>>& getAreas() const { return areas_; }
     // Appends the area (null is ignored); it stays for the rest of the level.
     void addArea(const std::shared_ptr<Area>& area) {
@@ -239,6 +243,7 @@ protected:
     bool alwaysExecuteActorTasks_ = false;
     bool isGuiAtSide_ = true;
     int gridPathTuringPenalty_ = 10;
+    std::unique_ptr<PathFinderAStar> gridPathFinder_;
     Kesh::SmartPtr<Kesh::Button> menuButton_;
     Kesh::SmartPtr<Kesh::Button> skipButton_;
     Kesh::SmartPtr<Kesh::Label> clickToContinueLabel_;

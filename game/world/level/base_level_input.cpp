@@ -281,8 +281,15 @@ bool BaseLevel::canWalkFromTo(const LuaVar& from, const LuaVar& to) {
     destination.y = std::nearbyint(destination.y);
     const PointF start = Target(from).getPosition();
     Path path;
-    return PathFinderAStar(gridPathTuringPenalty_)
-        .findPath(this, Target(start.x, start.y), Target(destination.x, destination.y), path, 0);
+    return gridPathFinder().findPath(this, Target(start.x, start.y), Target(destination.x, destination.y), path, 0);
+}
+
+PathFinderAStar& BaseLevel::gridPathFinder() {
+    if (!gridPathFinder_)
+        gridPathFinder_ = std::make_unique<PathFinderAStar>(gridPathTuringPenalty_);
+    else
+        gridPathFinder_->setTurnPenalty(gridPathTuringPenalty_);
+    return *gridPathFinder_;
 }
 
 bool BaseLevel::canWalkTo(const LuaVar& to) {

@@ -24,13 +24,6 @@ void getField(lua_State* L, int t) {
         lua_pushnil(L);
         return;
     }
-    lua_pushvalue(L, -1);
-    lua_rawget(L, t);
-    if (!lua_isnil(L, -1) || !lua_getmetatable(L, t)) {
-        lua_remove(L, -2);
-        return;
-    }
-    lua_pop(L, 2);
     LuaSafe::getTable(L, t);
 }
 

@@ -7,6 +7,7 @@
 // the show rules' exceptions name.
 
 #include "core/kesh_vector.h"
+#include "core/object_model.h"
 #include "core/utf8string.h"
 #include "script/lua_var.h"
 

@@ -127,20 +127,40 @@ void Object::setObstructs(const LuaVar& points) {
 }
 
 void Object::calcSpriteObstructs() {
-    obstructLocks_.clear();
     Grid* grid = Grid::current();
     // A grid without cells has no cell size to divide by.
-    if (!grid || grid->count() <= 0) return;
-    if (!((isVisible() && color.a > 0) || alwaysLockObstructPoints_)) return;
-    obstructLocks_.reserve(obstructs_.size());
+    if (!grid || grid->count() <= 0 || !((isVisible() && color.a > 0) || alwaysLockObstructPoints_)) {
+        obstructLocks_.clear();
+        return;
+    }
     const int64_t column =
         LuaSafe::truncateToInt(worldX() / float(grid->getCellWidth()) + float(grid->getOffsetX()));
     const int64_t row = LuaSafe::truncateToInt(worldY() / float(grid->getCellHeight()) + float(grid->getOffsetY()));
-    for (const Point_t<int>& offset : obstructs_) {
-        const int64_t x = column + offset.x, y = row + offset.y;
-        if (x < 0 || x >= grid->getGridWidth() || y < 0 || y >= grid->getGridHeight()) continue;
-        obstructLocks_.emplace_back(int(x), int(y), 0);
-    }
+    // The cells of the footprint that lie on the grid, in order.
+    const auto forEachCell = [&](auto&& visit) {
+        for (const Point_t<int>& offset : obstructs_) {
+            const int64_t x = column + offset.x, y = row + offset.y;
+            if (x < 0 || x >= grid->getGridWidth() || y < 0 || y >= grid->getGridHeight()) continue;
+            if (!visit(int(x), int(y))) return false;
+        }
+        return true;
+    };
+    // The locks already hold these very cells of this grid (a move within
+    // a cell): giving them back and taking them again would change nothing.
+    size_t held = 0;
+    const bool same = forEachCell([&](int x, int y) {
+        if (held >= obstructLocks_.size()) return false;
+        const GridNodeLock& lock = obstructLocks_[held++];
+        return lock.getX() == x && lock.getY() == y && lock.getReserves() == 0 && lock.getNode() &&
+               lock.getNode() == grid->getNode(x, y);
+    });
+    if (same && held == obstructLocks_.size()) return;
+    obstructLocks_.clear();
+    obstructLocks_.reserve(obstructs_.size());
+    forEachCell([&](int x, int y) {
+        obstructLocks_.emplace_back(x, y, 0);
+        return true;
+    });
 }
 
 GridNode* Object::getGridNode() {

@@ -269,6 +269,9 @@ public:
     static float soundPan(float screenX, float viewWidth);
     // The pan at the object's place on screen.
     float soundPan();
+    // The pan for a screen x in the window's view (1024 units wide without
+    // one).
+    static float soundPanInView(float screenX);
 
     // --- footprint ----------------------------------------------------------------------
     const Kesh::KeshVector<Kesh::Point_t<int>>& getObstructs() const { return obstructs_; }
@@ -350,6 +353,8 @@ private:
     Kesh::LuaVar validIdleAnimations();
 
     std::vector<GridNodeLock> obstructLocks_;
+    // The key "messageDialogs" in the object's Lua state, made once.
+    Kesh::LuaVar messageDialogsKey_;
     Kesh::KeshVector<std::weak_ptr<Task>> tasks_;
     Kesh::WeakRef<TaskSystem> taskSystem_;
     bool acceptingTasks_ = true;

@@ -51,10 +51,12 @@ float Object::soundPan(float screenX, float viewWidth) {
     return c * 0.85f * 2 - 0.85f;
 }
 
-float Object::soundPan() {
+float Object::soundPan() { return soundPanInView(getScreenX()); }
+
+float Object::soundPanInView(float screenX) {
     Application* app = Application::instance;
     const float width = app && app->getWindow() ? app->getWindow()->getUnitWidth() : 1024.0f;
-    return soundPan(getScreenX(), width);
+    return soundPan(screenX, width);
 }
 
 void Object::playPanned(const utf8string& sound) { playSound(sound, 1, soundPan(), 1); }
@@ -202,8 +204,10 @@ void Object::updateIdleAnimation(int dt) {
 void Object::calcMessagePosition() {
     // The object's own balloons, read without the class chain: this runs
     // at every move.
+    if (messageDialogsKey_.getState() != luaTable.getState())
+        messageDialogsKey_ = LuaVar(luaTable.getState(), "messageDialogs");
+    if (!luaTable.rawFieldIsTable(messageDialogsKey_)) return;
     const LuaVar dialogs = luaTable.rawGetField("messageDialogs");
-    if (!dialogs.isTable()) return;
     const PointF point = localTopCenter() + PointF(0, 6);
     for (auto it = dialogs.begin(); !it.atEnd(); ++it)
         if (auto* balloon = dynamic_cast<BalloonDialog*>(it.value.toCppObject())) balloon->pointTo(this, point);

@@ -239,7 +239,7 @@ void Tray::removeProductsToTarget(const KeshVector<SmartPtr<Sprite>>& nodes, Gam
 
 ModifierPtr Tray::removeIconToTarget(GameNode* icon, GameNode* target) {
     BaseLevel* level = BaseLevel::getCurrent();
-    if (!icon || !level || !level->getAnimationRoot()) return nullptr;
+    if (!icon || dynamic_cast<Tray*>(icon) || !level || !level->getAnimationRoot()) return nullptr;
     const ModifierPtr root = level->getAnimationRoot();
     if (!target) return root->add(ModifierScale::create(icon, 0.0f, kServeFade));
     const SmartPtr<GameNode> held(icon);
@@ -307,6 +307,14 @@ std::vector<std::shared_ptr<Task>> Tray::levelTasks() {
     return tasks;
 }
 
+void Tray::prepareTrayIcons() {
+    for (const std::shared_ptr<Task>& task : levelTasks()) {
+        auto* work = task->getActor() ? dynamic_cast<WorkTask*>(task.get()) : nullptr;
+        Object* object = work ? work->getWorkObject() : nullptr;
+        if (object) callObjectHook(*object, "prepareGetIngredientForTrayLoop");
+    }
+}
+
 void Tray::tick(int dt) {
     Object::tick(dt);
     const SmartPtr<Tray> self(this);
@@ -324,11 +332,7 @@ void Tray::tick(int dt) {
         });
     }
     PointF position = nextSlotPosition();
-    for (const std::shared_ptr<Task>& task : levelTasks()) {
-        auto* work = task->getActor() ? dynamic_cast<WorkTask*>(task.get()) : nullptr;
-        Object* object = work ? work->getWorkObject() : nullptr;
-        if (object) callObjectHook(*object, "prepareGetIngredientForTrayLoop");
-    }
+    prepareTrayIcons();
     for (int i = 0; i < queues_.size(); ++i) queues_[i]->update(dt, position);
 }
 
@@ -340,7 +344,7 @@ TrayQueue* Tray::findQueue(Object* carrier) {
         return queues_[0].get();
     }
     for (const std::unique_ptr<TrayQueue>& queue : queues_)
-        if (queue->getCarrier() == carrier) return queue.get();
+        if (queue->servesCarrier(carrier)) return queue.get();
     queues_.pushBack(std::make_unique<TrayQueue>(this, carrier));
     return queues_.back().get();
 }
@@ -348,7 +352,7 @@ TrayQueue* Tray::findQueue(Object* carrier) {
 bool Tray::holdsIngredientFrom(Object* carrier, Object* source) const {
     if (!source) return false;
     for (const std::unique_ptr<TrayQueue>& queue : queues_) {
-        if (queue->getCarrier() != carrier) continue;
+        if (!queue->servesCarrier(carrier)) continue;
         for (const IngredientEntry& entry : queue->getCurrent())
             if (entry.source.get() == source) return true;
     }
@@ -362,6 +366,20 @@ namespace {
 // The names of the compound balloon's styles, by index.
 const char* const kBalloonStyles[] = {"none", "point", "mediumPoint", "longPoint", "bubble", "custom", nullptr};
 
+// The native object of a Lua value, null for anything else.
+Object* objectOfLua(const LuaVar& value) {
+    Object* object = nullptr;
+    return value.getCppObject(object) ? object : nullptr;
+}
+
+// A method of one argument called with several gets them packed in one
+// plain table: its first entry is the argument meant. Objects' tables and
+// other values are the argument themselves.
+LuaVar firstOfPacked(const LuaVar& value) {
+    if (!value.isTable() || value.toCppObject()) return value;
+    return value.get(1);
+}
+
 }  // namespace
 
 void Tray::registerLuaClass(LuaState* state) {
@@ -373,22 +391,18 @@ void Tray::registerLuaClass(LuaState* state) {
         .readOnly("products", &Tray::getProductsForLua)
         .method("startIngredient", [](Tray* tray, LuaVar args) {
             if (!args.isTable()) return false;
-            const LuaVar carrier = args.get(1);
-            Object* object = nullptr;
-            carrier.getCppObject(object);
-            const LuaVar count = args.get(2), at = args.get(3), style = args.get(4), flag = args.get(5);
-            Object* given = nullptr;
-            args.get(6).getCppObject(given);
+            const LuaVar style = args.get(4);
             const int styleIndex = style.isString() ? style.toEnumIndex(kBalloonStyles) : -1;
-            return tray->findQueue(object)->startIngredient(
-                count.isNumber() ? WholeNumbers::fromNumber(count.toNumber()) : 0,
-                at.isTable() ? PointF(float(at.get("x").toNumber()), float(at.get("y").toNumber())) : PointF(),
-                styleIndex >= 0 ? styleIndex : 1, flag.isBoolean() && flag.toBool(), given);
+            return tray->findQueue(objectOfLua(args.get(1)))
+                ->startIngredient(args.get(2).toInt(), pointFromLua(args.get(3)), styleIndex >= 0 ? styleIndex : 1,
+                                  args.get(5).isTrue(), objectOfLua(args.get(6)));
         })
         .method("commitIngredient",
                 [](Tray* tray, Object* carrier, Object* object) { return tray->findQueue(carrier)->commitIngredient(object); })
-        .method("clearCurrentIngredients", [](Tray* tray, Object* carrier) { tray->findQueue(carrier)->clearCurrentIngredients(); })
-        .method("checkCompoundIngredients", [](Tray* tray, Object* carrier) { tray->findQueue(carrier)->checkCompoundIngredients(); })
+        .method("clearCurrentIngredients",
+                [](Tray* tray, LuaVar key) { tray->findQueue(objectOfLua(firstOfPacked(key)))->clearCurrentIngredients(); })
+        .method("checkCompoundIngredients",
+                [](Tray* tray, LuaVar key) { tray->findQueue(objectOfLua(firstOfPacked(key)))->checkCompoundIngredients(); })
         .method("isValidNextIngredient", [](Tray* tray, Object* carrier, utf8string name) {
             return tray->findQueue(carrier)->isValidNextIngredient(name);
         })
@@ -407,9 +421,8 @@ void Tray::registerLuaClass(LuaState* state) {
         })
         .method("getCurrentIngredientCount",
                 [](Tray* tray, Object* carrier) { return tray->findQueue(carrier)->getCurrent().size(); })
-        .method("getIngredientSource", [](Tray* tray, Object* carrier, LuaVar index) {
+        .method("getIngredientSource", [](Tray* tray, Object* carrier, int i) {
             const KeshVector<IngredientEntry>& current = tray->findQueue(carrier)->getCurrent();
-            const int i = index.isNumber() ? WholeNumbers::fromNumber(index.toNumber()) : 0;
             if (i < 1 || i > current.size() || !current[i - 1].source) return LuaVar();
             return current[i - 1].source->getLuaTable();
         })
@@ -418,10 +431,9 @@ void Tray::registerLuaClass(LuaState* state) {
         .method("commitProduct", [](Tray* tray, Object* carrier, utf8string name, LuaVar point, LuaVar value) {
             tray->findQueue(carrier)->commitProduct(name, pointFromLua(point), value);
         })
-        .method("setCompoundBallonAutoCloseDuration", [](Tray* tray, Object* carrier, LuaVar ms) {
-            tray->findQueue(carrier)->setAutoCloseDuration(ms.isNumber() ? WholeNumbers::fromNumber(ms.toNumber()) : 0);
-        })
-        .method("doBlink", [](Tray* tray, bool full) { tray->doBlink(full); });
+        .method("setCompoundBallonAutoCloseDuration",
+                [](Tray* tray, Object* carrier, int ms) { tray->findQueue(carrier)->setAutoCloseDuration(ms); })
+        .method("doBlink", [](Tray* tray, LuaVar full) { tray->doBlink(firstOfPacked(full).isTrue()); });
     // Bound as a plain function, so that it runs without a tray too: then
     // the listed sprites themselves are thrown, and no tray is touched.
     setLuaFunction(LuaVar(cls)["removeProductsToTarget"], [](LuaVar self, LuaVar list, GameNode* target) {

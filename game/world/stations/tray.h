@@ -97,7 +97,9 @@ public:
     // The icon thrown to the target's centre over "globalThrowDuration" on a
     // 240-unit arc from the top layer, fading in its last 240 ms, then
     // removed; without a target it shrinks to nothing in 240 ms. The
-    // flight (the shrinking) is returned; null without a level.
+    // flight (the shrinking) is returned; null without a level, and for a
+    // tray as the icon (a script that calls it with a colon passes the
+    // tray), which stays where it is.
     static Kesh::ModifierPtr removeIconToTarget(Kesh::GameNode* icon, Kesh::GameNode* target);
     // The global "globalThrowDuration" in milliseconds, saturated; 0 for
     // anything but a positive number.
@@ -121,6 +123,9 @@ public:
     // first, as listed now (scripts called while walking them may change
     // the lists).
     static std::vector<std::shared_ptr<Task>> levelTasks();
+    // Each work object of the level's tasks gets its
+    // "prepareGetIngredientForTrayLoop"() before the tray's icons are read.
+    static void prepareTrayIcons();
 
 private:
     // Product-layer children that take slots, in child order.

@@ -1,5 +1,7 @@
 #include "game/world/stations/tray_queue.h"
 
+#include <algorithm>
+
 #include "game/sprites/sprite_ext.h"
 #include "game/world/characters/request_balloon.h"
 #include "game/world/level/game_level.h"
@@ -11,6 +13,8 @@
 #include "media/sound/modifier_sound.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_blink.h"
+#include "modifiers/modifier_calls.h"
+#include "modifiers/easing.h"
 #include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_position.h"
 #include "script/application.h"
@@ -29,6 +33,21 @@ utf8string joinedNames(const KeshVector<IngredientEntry>& entries) {
 // The level's test for product names in the making (not only tray ones).
 bool continuesProduct(GameLevel* level, const utf8string& names) {
     return level && level->isValidProductOrStart(names, false);
+}
+
+// The throw of a committed product: its wait, arc, the tray's bounce (how
+// far, down and back in ms) and the icon's glow (ms on and off).
+constexpr int kThrowDelay = 15;
+constexpr float kThrowArc = -480.0f;
+constexpr float kBounceHeight = 4.0f;
+constexpr int kBounceDown = 40, kBounceUp = 80, kGlowTime = 100;
+
+// Stops what animates the node, in the application's animations and the
+// level's.
+void stopAnimationsOf(GameNode* node) {
+    if (Application* app = Application::instance; app && app->getAnimTree()) app->getAnimTree()->removeModifiersOf(node);
+    if (BaseLevel* level = BaseLevel::getCurrent(); level && level->getAnimationRoot())
+        level->getAnimationRoot()->removeModifiersOf(node);
 }
 
 }  // namespace
@@ -60,11 +79,16 @@ bool keepsForCommit(GameNode* last, WorkTask& task, const utf8string& names) {
 
 }  // namespace
 
-TrayQueue::TrayQueue(Tray* tray, Object* carrier) : tray_(tray), carrier_(carrier) {}
+TrayQueue::TrayQueue(Tray* tray, Object* carrier) : tray_(tray), carrier_(carrier), hasCarrier_(carrier != nullptr) {}
 
 TrayQueue::~TrayQueue() = default;
 
 Object* TrayQueue::getCarrier() const { return carrier_.alive() ? carrier_.getUnchecked() : nullptr; }
+
+bool TrayQueue::servesCarrier(Object* carrier) const {
+    if (!hasCarrier_) return carrier == nullptr;
+    return carrier && getCarrier() == carrier;
+}
 
 utf8string TrayQueue::currentNames() const { return joinedNames(current_); }
 
@@ -77,7 +101,7 @@ KeshVector<IngredientGroup> TrayQueue::collectIngredientGroups(const char* callb
     Object* carrier = getCarrier();
     for (const std::shared_ptr<Task>& task : Tray::levelTasks()) {
         Object* actor = task->getActor();
-        if (!actor || (carrier && actor != carrier)) continue;
+        if (!actor || (hasCarrier_ && actor != carrier)) continue;
         auto* work = dynamic_cast<WorkTask*>(task.get());
         Object* object = work ? work->getWorkObject() : nullptr;
         if (!object) continue;
@@ -122,7 +146,7 @@ void TrayQueue::update(int dt, PointF& position) {
         }
     }
     const int count = names.size();
-    setIconCount(count);
+    ensureIconSlots(count);
     for (int i = 0; i < count; ++i) {
         if (i < iconSlots_.size()) {
             Sprite* slot = iconSlots_[i].get();
@@ -145,10 +169,11 @@ void TrayQueue::update(int dt, PointF& position) {
     }
 }
 
-void TrayQueue::setIconCount(int n) {
+void TrayQueue::ensureIconSlots(int n) {
     Sprite* layer = tray_->getProductLayer();
     if (!layer) return;
-    while (iconSlots_.size() < n) {
+    const int target = n < 2 ? 1 : n;
+    while (iconSlots_.size() < target) {
         SmartPtr<Sprite> slot(new Sprite(0, 0, nullptr));
         slot->setTag(Tray::kIconSlotTag);
         SmartPtr<Sprite> icon(new Sprite(0, 0, nullptr));
@@ -162,14 +187,142 @@ void TrayQueue::setIconCount(int n) {
 
 // --- gathering --------------------------------------------------------------------------------------
 
-bool TrayQueue::startIngredient(int count, const PointF& at, int balloonStyle, bool flag, Object* object) {
-    (void)count;
-    (void)at;
-    (void)balloonStyle;
-    (void)flag;
-    (void)object;
+namespace {
+
+bool groupHolds(const IngredientGroup& group, const GameNode* source) {
+    for (const IngredientEntry& entry : group)
+        if (entry.source.get() == source) return true;
+    return false;
+}
+
+// A lone ingredient that shows no balloon: a product by itself, one
+// without an icon, or one from a source that says "noCompound".
+bool standsAlone(GameLevel* level, const IngredientEntry& entry) {
+    if (level->isValidProduct(entry.name, false)) return true;
+    if (!level->hasImageInSection(level->getProductIconId(entry.name), level->getIconSection())) return true;
+    auto* source = dynamic_cast<Object*>(entry.source.get());
+    return source && source->getLuaTable().isTable() && source->luaMember("noCompound").isTrue();
+}
+
+// Whether some source of the group holds more of its entries than its
+// stock can give (a source without a stock limit always can).
+bool outrunsStock(const IngredientGroup& group) {
+    for (int i = 0; i < group.size(); ++i) {
+        auto* source = dynamic_cast<Object*>(group[i].source.get());
+        if (!source) continue;
+        int entries = 0;
+        for (const IngredientEntry& entry : group) entries += entry.source.get() == source;
+        if (entries < 2) continue;
+        const int limit = WholeNumbers::fromNumber(source->calcValue("initialMaxStock", 0));
+        if (limit > 0 && source->getStock() < entries) return true;
+    }
+    return false;
+}
+
+// The compound balloon's look: three slots in a row (the one before, a
+// plus, the one added) on a body of this size, this far apart.
+constexpr int kBalloonColumns = 2, kBalloonMostSlots = 6;
+constexpr int kBalloonWidth = 220, kBalloonHeight = 120, kBalloonSlotSpacing = 60;
+constexpr int kShortestStart = 100, kShortestFadeIn = 200;
+
+}  // namespace
+
+bool TrayQueue::startIngredient(int duration, const PointF& at, int pointerKind, bool startCompletes, Object* source) {
     autoCloseTimer_ = 0;
-    return !collectIngredientGroups("getIngredientNameForLogic").empty();
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    if (!level) return false;
+    KeshVector<IngredientGroup> groups = collectIngredientGroups("getIngredientNameForLogic");
+    if (groups.empty() || !groupHolds(groups[0], source)) return false;
+    if (groups[0].size() == current_.size()) {
+        // Nothing continues what is gathered: the started ingredient
+        // begins the next group (none: nothing to show).
+        groups.erase(0);
+        clearCurrentIngredients();
+        if (groups.empty()) return false;
+    }
+    IngredientGroup first = groups[0];
+    if (first.size() == 1 && standsAlone(level, first[0])) return true;
+    // A first group that does not go beyond the gathered ones (a group
+    // before them was dropped) has no started ingredient to show.
+    if (first.size() <= current_.size()) return false;
+    const IngredientEntry started = first[current_.size()];
+    if (outrunsStock(first)) {
+        first = IngredientGroup();
+        first.pushBack(started);
+        clearCurrentIngredients();
+    }
+
+    const bool newBalloon = current_.empty() || !compoundBalloon_;
+    if (newBalloon && !makeCompoundBalloon(level, at, pointerKind)) return false;
+    RequestBalloon* balloon = compoundBalloon_.get();
+    balloon->layoutSlots();
+    const KeshVector<SmartPtr<Sprite>>& slots = balloon->getSlots();
+    if (slots.size() < 3) return false;
+    Sprite* left = slots[0].get();
+    Sprite* plus = slots[1].get();
+    Sprite* right = slots[2].get();
+    for (Sprite* slot : {left, plus, right}) {
+        stopAnimationsOf(slot);
+        slot->setAlpha(1.0f);
+    }
+    const int d = std::max(duration, kShortestStart);
+    const ModifierPtr root = level->getAnimationRoot();
+    if (newBalloon) {
+        left->setImage(level->getProductIcon(started.name));
+        right->setAlpha(0.0f);
+        balloon->setAlpha(0.0f);
+        if (root) root->add(ModifierAlpha::create(balloon, 1.0f, std::max(d, kShortestFadeIn)));
+        if (first.size() <= 1) playSound("balloon_pops_up:sound", 1, 0, 1);
+        return true;
+    }
+
+    playSound("compound_merge:sound", 1, Object::soundPanInView(balloon->getX()), 1);
+    const utf8string gathered = currentNames();
+    left->setImage(level->getProductIcon(gathered));
+    right->setImage(level->getProductIcon(started.name));
+    const utf8string compound = gathered + started.name;
+    if (!root) return true;
+    const int slide = int(float(d) * 0.6f);
+    root->add(ModifierAlpha::create(plus, 0.0f, int(float(d) * 0.55f)));
+    const ModifierPtr wait = root->add(ModifierDelay::create(d - slide));
+    const bool merges = level->isValidProduct(compound, false) ||
+                        (startCompletes && level->isValidProductOrStart(compound, false));
+    if (merges) {
+        // The two slide together in the middle and the balloon fades away.
+        wait->add(ModifierPositionLine::create(left, 0.0f, slide + 20));
+        const ModifierPtr together = wait->add(ModifierPositionLine::create(right, 0.0f, slide + 20));
+        together->add(ModifierAlpha::create(left, 0.0f, 10));
+        together->add(ModifierAlpha::create(right, 0.0f, 10));
+        together->add(ModifierAlpha::create(balloon, 0.0f, d))->add(makeModifierObsolete(balloon));
+        return true;
+    }
+    // The added one slides onto the first, which then shows the two.
+    const ModifierPtr onto = wait->add(ModifierPositionLine::create(right, left->getX(), slide));
+    onto->add(ModifierAlpha::create(right, 0.0f, 100));
+    const SmartPtr<Sprite> shown(left);
+    const std::shared_ptr<Image> icon = level->getProductIcon(compound);
+    onto->add(ModifierFunction::create(left, [shown, icon] { shown->setImage(icon); }))
+        ->add(ModifierAlpha::create(plus, 1.0f, 150));
+    return true;
+}
+
+bool TrayQueue::makeCompoundBalloon(GameLevel* level, const PointF& at, int pointerKind) {
+    GameNode* layer = level->getGameLayer();
+    GameNode* balloons = level->getBalloonLayer();
+    if (!layer || !balloons) return false;
+    if (compoundBalloon_) compoundBalloon_->setObsolete(true);
+    compoundBalloon_ = SmartPtr<RequestBalloon>(new RequestBalloon(kBalloonColumns, kBalloonMostSlots));
+    RequestBalloon* balloon = compoundBalloon_.get();
+    balloon->buildBackground(pointerKind, kBalloonWidth, kBalloonHeight);
+    balloon->addSlot();
+    balloon->addSlot()->setImage(SpriteExt::imageIfListed("compound_merge_plus:game"));
+    balloon->addSlot();
+    balloon->setColumns(-1);
+    balloon->setSlotSpacing(kBalloonSlotSpacing, 0);
+    balloon->setPosition(at);
+    layer->addChild(balloon);
+    GameNode::reparentKeepingPosition(balloons, balloon);
+    return true;
 }
 
 bool TrayQueue::commitIngredient(Object* object) {
@@ -178,9 +331,9 @@ bool TrayQueue::commitIngredient(Object* object) {
     const IngredientGroup& first = groups[0];
     bool holds = false;
     for (const IngredientEntry& entry : first) holds = holds || entry.source.get() == object;
-    if (!holds) return false;
+    if (!holds) return true;
     current_.pushBack(first[current_.size()]);
-    setIconCount(1);
+    ensureIconSlots(1);
     if (!iconSlots_.empty()) iconSlots_[0]->setName(utf8string());
     return true;
 }
@@ -189,6 +342,7 @@ void TrayQueue::clearCurrentIngredients() {
     current_ = KeshVector<IngredientEntry>();
     if (const SmartPtr<RequestBalloon> balloon = std::move(compoundBalloon_)) {
         compoundBalloon_ = nullptr;
+        stopAnimationsOf(balloon.get());
         BaseLevel* level = BaseLevel::getCurrent();
         if (level && level->getAnimationRoot())
             level->getAnimationRoot()->add(ModifierAlpha::create(balloon.get(), 0.0f, 500))
@@ -202,12 +356,20 @@ void TrayQueue::clearCurrentIngredients() {
 void TrayQueue::checkCompoundIngredients() {
     GameLevel* level = GameLevel::getCurrentGameLevel();
     if (!level || current_.empty()) return;
-    const utf8string names = currentNames();
-    if (level->isValidProduct(names, false)) return;
     const KeshVector<IngredientGroup> groups = collectIngredientGroups("getIngredientNameForLogic");
-    if (groups.empty() || !(joinedNames(groups[0]) == names)) return;
-    if (groups.size() > 1 && continuesProduct(level, names + groups[1][0].name)) return;
-    clearCurrentIngredients();
+    if (groups.empty() || groups[0].size() != current_.size() || level->isValidProduct(currentNames(), false)) return;
+    if (groups.size() == 1) {
+        clearCurrentIngredients();
+        return;
+    }
+    const IngredientGroup* next = nullptr;
+    for (int i = 1; i < groups.size() && !next; ++i)
+        if (!groups[i].empty()) next = &groups[i];
+    if (!next) return;
+    const utf8string& following = (*next)[0].name;
+    if (current_.size() == 1 && current_[0].name == following && level->isProductPrefix(following)) return;
+    if (continuesProduct(level, following) || !level->matchProductIngredients(current_[0].name, following))
+        clearCurrentIngredients();
 }
 
 bool TrayQueue::isValidNextIngredient(const utf8string& name) {
@@ -221,15 +383,41 @@ bool TrayQueue::isValidNextIngredient(const utf8string& name) {
 }
 
 bool TrayQueue::makesValidProductOrStart(const utf8string& name) {
-    return continuesProduct(GameLevel::getCurrentGameLevel(), currentNames() + name);
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    const utf8string names = currentNames() + name;
+    return level && (level->isValidProductStart(names) || level->isValidProduct(names, true));
 }
 
 bool TrayQueue::makesValidProduct(const utf8string& name) {
     GameLevel* level = GameLevel::getCurrentGameLevel();
-    return level && level->isValidProduct(currentNames() + name, false);
+    return level && level->isValidProduct(currentNames() + name, true);
+}
+
+bool TrayQueue::isTrayFull() {
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    if (!level) return tray_->isFull();
+    Tray::prepareTrayIcons();
+    const KeshVector<IngredientGroup> groups = collectIngredientGroups("getIngredientNameForTrayIcon");
+    int count = 0;
+    for (int i = 0; i < groups.size(); ++i) {
+        // The group's own names: the icon id ("product" + names) is never
+        // itself a product name.
+        const utf8string id = joinedNames(groups[i]);
+        const bool last = i + 1 == groups.size();
+        if (last ? level->isValidProductOrStart(id, false) : level->isValidProduct(id, false)) ++count;
+    }
+    return int64_t(count) + tray_->getProducts().size() >= tray_->getMaxSize();
 }
 
 LuaVar TrayQueue::getProductScreenPos(const LuaVar& value) {
+    RequestBalloon* balloon = compoundBalloon_.get();
+    if (balloon && balloon->getParent() && balloon->getSlots().size() >= 3) {
+        const GameNode* slots = balloon->getSlotContainer();
+        LuaVar point = LuaVar::none(balloon->getLuaState()).newTable();
+        point["x"] = balloon->getX() + slots->getX();
+        point["y"] = balloon->getY() + slots->getY() + balloon->getSlots()[2]->getY();
+        return point;
+    }
     if (!value.isTable()) return LuaVar();
     const LuaTableRef center = LuaVar(value)["getProductCenter"];
     return center.callMethodIfCallable();
@@ -237,10 +425,11 @@ LuaVar TrayQueue::getProductScreenPos(const LuaVar& value) {
 
 // --- products --------------------------------------------------------------------------------------
 
-Sprite* TrayQueue::makeProduct(const utf8string& name, const LuaVar& source) {
+Sprite* TrayQueue::createProductSprite(const utf8string& name, const LuaVar& source) {
     GameLevel* level = GameLevel::getCurrentGameLevel();
     Sprite* layer = tray_->getProductLayer();
     if (!level || !layer || tray_->isFull()) return nullptr;
+    level->setTreatmentChain(0);
     if (LevelProfile* profile = LevelProfile::current()) profile->addSuccessfulSequence("make " + name);
     SmartPtr<Sprite> node(new Sprite(0, 0, nullptr));
     node->setTag(Tray::kRemovableTag);
@@ -251,35 +440,64 @@ Sprite* TrayQueue::makeProduct(const utf8string& name, const LuaVar& source) {
     icon->setName("icon");
     icon->setAnchorMode(4);
     icon->setImage(level->getProductIcon(name));
-    const LuaVar settings = level->getProductSettings(name);
-    const bool fixed = settings.isTable() && settings.get("canBeRemovedFromTray").isTrue();
-    if (fixed) node->setTag(Tray::kFixedTag);
-    icon->setClickable(!fixed);
+    icon->setClickable(true);
     node->addChild(icon.get());
+    const LuaVar settings = level->getProductSettings(name);
+    const LuaVar removable = settings.isTable() ? settings.get("canBeRemovedFromTray") : LuaVar();
+    if (removable.isBoolean() && !removable.toBool()) {
+        node->setTag(Tray::kFixedTag);
+        icon->setClickable(false);
+        icon->setDoHighlight(false);
+    }
     return node.get();
 }
 
 void TrayQueue::commitProduct(const utf8string& name, const PointF& from, const LuaVar& source) {
-    const PointF slot = tray_->nextSlotPosition();
-    Sprite* node = makeProduct(name, source);
+    Sprite* product = createProductSprite(name, source);
     BaseLevel* level = BaseLevel::getCurrent();
-    if (!node || !level || !level->getAnimationRoot()) return;
-    const int duration = Tray::throwDuration();
+    if (!product || !level || !level->getAnimationRoot()) return;
     const ModifierPtr root = level->getAnimationRoot();
     root->add(ModifierSound::createByName("food_to_tray:sound", 1, 0, 1, 0));
-    if (duration <= 0) {
-        // Thrown in no time: it lies in its slot at once.
-        root->add(ModifierSound::createByName("food_on_tray:sound", 1, 0, 1, 0));
-        return;
-    }
-    const SmartPtr<Sprite> held(node);
-    Sprite* layer = tray_->getProductLayer();
-    node->setPosition(layer->screenToLocal(from.x, from.y));
+    auto* icon = dynamic_cast<Sprite*>(product->getFirstChild());
+    GameNode* top = level->getTopLayer();
+    // Nowhere to fly: the product simply lies on the tray.
+    if (!icon || !top) return;
+
+    SmartPtr<Sprite> fly(new Sprite(0, 0, icon->getImage()));
+    fly->setAnchorMode(4);
+    fly->setAlpha(compoundBalloon_ ? 1.0f : 0.0f);
+    fly->setPosition(from);
+    top->addChild(fly.get());
+    icon->setAlpha(0.5f);
+    SmartPtr<Sprite> glow(new Sprite(0, 0, icon->getImage()));
+    glow->setAnchorMode(4);
+    glow->setBlendMode(1);
+    glow->setAlpha(0.0f);
+    icon->addChild(glow.get());
+
+    const int duration = Tray::throwDuration();
+    const PointF centre = icon->screenCenter();
+    const LuaVar originalY = tray_->getLuaTable().isTable() ? tray_->getLuaTable().get("originalY") : LuaVar();
+    const float restY = float(originalY.toNumber());
     FollowParameters flight;
-    flight.start = node->getPosition();
-    flight.drift = PointF(0.0f, -240.0f);
-    flight.targetOffset = slot;
-    flight.approachOffset = PointF(0.0f, -240.0f);
+    flight.start = from;
+    flight.drift = PointF(0.0f, kThrowArc);
+    flight.targetOffset = top->screenToLocal(centre.x, centre.y);
+    flight.approachOffset = PointF(0.0f, kThrowArc);
     flight.duration = duration;
-    root->add(makeModifierFollow(flight, node))->add(ModifierSound::createByName("food_on_tray:sound", 1, 0, 1, 0));
+    const ModifierPtr delay = root->add(ModifierDelay::create(kThrowDelay));
+    delay->add(ModifierAlpha::create(fly.get(), 1.0f, duration / 3));
+    // Every step of the landing holds its node weakly: a tray, icon or
+    // glow gone by then is left alone.
+    const ModifierPtr landing = delay->add(makeModifierFollow(flight, fly.get()));
+    const auto bounce = ModifierPositionLine::createVertical(tray_, restY + kBounceHeight, kBounceDown);
+    bounce->setCurve(easeOut);
+    const auto settle = ModifierPositionLine::createVertical(tray_, restY, kBounceUp);
+    settle->setCurve(easeInOut);
+    landing->add(bounce)->add(settle);
+    landing->add(ModifierSound::createByName("food_on_tray:sound", 1, 0, 1, 0));
+    landing->add(makeModifierObsolete(fly.get()));
+    landing->add(ModifierAlpha::create(icon, 1.0f, 0));
+    landing->add(ModifierBlink::create(glow.get(), 0.0f, 1.0f, kGlowTime, kGlowTime, 0, 0, 2, easeInOut))
+        ->add(makeModifierObsolete(glow.get()));
 }

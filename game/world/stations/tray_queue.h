@@ -22,10 +22,23 @@
 // is a product on its own, or when its last source's
 // "isValidProductForCommit"(source, task, names) says so).
 //
-// Starting, committing and checking ingredients are kept small until the
-// game's compound products come: startIngredient restarts the auto close
-// and answers whether the carrier has work to gather from; the balloon is
-// not shown.
+// Committing a product makes its node on the tray at once and throws a
+// copy of its icon there from the script's start point: the copy flies on
+// the level's "topLayer" (shown at once only while the compound balloon
+// is up), and at its landing the icon lights up, glows twice and the tray
+// bounces from its "originalY". Without a top layer the product simply
+// lies on the tray. The landing acts on what still lives.
+//
+// The compound balloon: while the carrier gathers a product of several
+// ingredients, a balloon on the level's "balloonLayer" shows what is
+// gathered, a plus ("compound_merge_plus:game") and the ingredient being
+// fetched. Each startIngredient grows it: when the new ingredient makes a
+// product (or a product start, when the script says that completes it) the
+// two icons slide together and the balloon fades away; otherwise the new
+// one slides onto the first, which then shows the two. A lone ingredient
+// that is a product by itself, has no icon, or comes from a source with
+// "noCompound" shows no balloon; nor does a compound that asks more of a
+// source than its stock holds (it starts over with the new ingredient).
 
 #include <memory>
 
@@ -39,6 +52,7 @@ namespace Kesh {
 class Sprite;
 }
 
+class GameLevel;
 class Object;
 class RequestBalloon;
 class Task;
@@ -77,37 +91,64 @@ public:
     void update(int dt, Kesh::PointF& position);
 
     // --- gathering ----------------------------------------------------------------------
-    bool startIngredient(int count, const Kesh::PointF& at, int balloonStyle, bool flag, Object* object);
+    // The carrier starts to fetch source's ingredient (see the class
+    // comment): true when source takes part in the first group and the
+    // ingredient is on show (or stands alone); the animations take
+    // max(duration, 100) ms; a new balloon is put at at (game layer
+    // coordinates) with that pointer kind (BalloonBody's tip types).
+    bool startIngredient(int duration, const Kesh::PointF& at, int pointerKind, bool startCompletes, Object* source);
+    // Whether this queue is the one of carrier: a queue made for a carrier
+    // that has died matches no carrier at all (not even none).
+    bool servesCarrier(Object* carrier) const;
+
     // Appends the first group's next entry when the group is longer than
-    // the current ingredients and holds one from object.
+    // the current ingredients and holds one from object; true then, and
+    // also when object takes no part in the first group (nothing changes).
     bool commitIngredient(Object* object);
     void clearCurrentIngredients();
-    // Current ingredients that are no product but the whole first group are
-    // dropped unless the next group still continues them.
+    // Current ingredients that are the whole first group and no product
+    // are dropped when nothing queued can still make them one: kept when
+    // the next group starts with the one current ingredient that begins a
+    // longer product, or when the level matches the first current
+    // ingredient with the next group's first; dropped when that next name
+    // begins a product of its own, or when no group follows.
     void checkCompoundIngredients();
     bool isValidNextIngredient(const Kesh::utf8string& name);
     bool makesValidProductOrStart(const Kesh::utf8string& name);
     bool makesValidProduct(const Kesh::utf8string& name);
+    // Whether the products on the tray and the ones its queued work will
+    // make (the last group counting when it is a product start) fill it.
+    bool isTrayFull();
     // The current ingredients' names, without separator.
     Kesh::utf8string currentNames() const;
-    // value's "getProductCenter"() (no balloon is shown).
+    // Where the balloon's icons meet, {x =, y =} in the balloon layer, while
+    // it is shown; otherwise value's "getProductCenter"().
     Kesh::LuaVar getProductScreenPos(const Kesh::LuaVar& value);
-    // The product made and thrown onto the tray from the screen point
-    // ("globalThrowDuration", "food_to_tray:sound", "food_on_tray:sound").
+    // The product made and its icon thrown onto the tray from from, a point
+    // of the top layer, over "globalThrowDuration" ("food_to_tray:sound" at
+    // once, "food_on_tray:sound" at the landing; see the class comment).
     void commitProduct(const Kesh::utf8string& name, const Kesh::PointF& from, const Kesh::LuaVar& source);
-    // A product node on the tray while it has room: tagged 33 (42 when the
-    // level's settings say "canBeRemovedFromTray"), named after the
-    // product, its Lua "source" the value, with a clickable icon object
-    // "icon" (the level's product icon); "make " + name recorded. Null when
-    // full.
-    Kesh::Sprite* makeProduct(const Kesh::utf8string& name, const Kesh::LuaVar& source);
-    // At least n icon slots (tag 99 in the tray's product layer, an icon
-    // sprite in each that pulses with the tray's icons).
-    void setIconCount(int n);
+    // A product node on the tray while it has room: tagged 33 (42, with an
+    // icon that takes no clicks and no highlight, when the level's product
+    // settings have "canBeRemovedFromTray" false), named after the product,
+    // its Lua "source" the value, with an icon object "icon" (the level's
+    // product icon); the treatment chain broken, "make " + name recorded.
+    // Null when full.
+    Kesh::Sprite* createProductSprite(const Kesh::utf8string& name, const Kesh::LuaVar& source);
+    // At least max(n, 1) icon slots (tag 99 in the tray's product layer, an
+    // icon sprite in each that pulses with the tray's icons).
+    void ensureIconSlots(int n);
+
+    RequestBalloon* getCompoundBalloon() const { return compoundBalloon_.get(); }
 
 private:
+    // A new balloon of three slots, the old one gone; false without the
+    // level's layers.
+    bool makeCompoundBalloon(GameLevel* level, const Kesh::PointF& at, int pointerKind);
+
     Tray* tray_;
     Kesh::WeakRef<Object> carrier_;
+    bool hasCarrier_;
     Kesh::KeshVector<Kesh::SmartPtr<Kesh::Sprite>> iconSlots_;
     Kesh::KeshVector<IngredientEntry> current_;
     Kesh::SmartPtr<RequestBalloon> compoundBalloon_;

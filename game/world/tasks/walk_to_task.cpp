@@ -140,8 +140,7 @@ void WalkToTask::buildPath() {
     if (!straight && grid && grid->count() > 0) {
         const float side = float(std::min(grid->getCellWidth(), grid->getCellHeight()));
         if (walkSegmentLength(pathStart_, targetPos_) >= side) {
-            PathFinderAStar finder(level->getGridPathTuringPenalty());
-            if (finder.findPath(level, Target(pathStart_.x, pathStart_.y), target_, path_, mask_))
+            if (level->gridPathFinder().findPath(level, Target(pathStart_.x, pathStart_.y), target_, path_, mask_))
                 path_.smooth(actor->getLuaTable());
             else
                 path_.clear();

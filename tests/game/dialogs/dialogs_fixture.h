@@ -14,8 +14,10 @@
 #include "application/startup_fixture.h"
 #include "game/dialogs/dialog_ex.h"
 #include "game/dialogs/hint_dialog.h"
+#include "game/dialogs/level_start_dialog.h"
 #include "game/dialogs/map_overlay.h"
 #include "game/dialogs/menu_dialog.h"
+#include "game/dialogs/shift_closed_dialog.h"
 #include "game/dialogs/shift_scene.h"
 #include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/game_statistics.h"
@@ -97,6 +99,8 @@ public:
         objectFactory->registerNode<RecordingScene>("RecordingScene");
         objectFactory->registerNode<DialogEx>("DialogEx");
         objectFactory->registerNode<HintDialog>("HintDialog");
+        objectFactory->registerNode<LevelStartDialog>("LevelStartDialog");
+        objectFactory->registerNode<ShiftClosedDialog>("ShiftClosedDialog");
         objectFactory->registerNode<MenuDialog>("MenuDialog");
         objectFactory->registerNode<MapOverlay>("MapOverlay");
         objectFactory->registerNode<YesNoDialog>("YesNoDialog");

@@ -12,6 +12,8 @@
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/dialogs/hint_dialog.h"
 #include "game/progress/hints.h"
+#include "game/world/level/game_level.h"
+#include "scenes/abstract_painter.h"
 #include "nodes/task_manager.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
@@ -20,7 +22,7 @@
 namespace {
 
 // A page at (100, 50) with a day of 80 x 60 at (200, 300) on it; a hint
-// window of 300 x 200.
+// window 300 wide (350 high: its text is empty and it has no button).
 const char* const kHintBlueprints = R"(
 scenes.board.components = { { class = 'Sprite', name = 'page', x = 100, y = 50, children = {
     { class = 'Sprite', name = 'day', x = 200, y = 300, size = { 80, 60 } } } } }
@@ -44,15 +46,15 @@ protected:
     }
     // The description of the hint "Intro" about the day, on the page.
     std::shared_ptr<HintDialogDescription> describe(int flags = HintDialogDescription::kDefaultFlags,
-                                                    int layout = HintDialogDescription::kDefaultLayout) {
+                                                    int layout = HintDialogDescription::kAutoQuadrant) {
         auto description = std::make_shared<HintDialogDescription>();
-        description->dialogId = "Intro";
+        description->name = "Intro";
         description->targets.pushBack(Kesh::WeakRef<Kesh::GameNode>(day_));
-        description->object = day_;
-        description->parent = page_;
+        description->anchorNode = day_;
+        description->referenceNode = page_;
         description->flags = flags;
-        description->layout = layout;
-        description->onClose = [this] { ++finished_; };
+        description->quadrant = layout;
+        description->onClosed = [this] { ++finished_; };
         return description;
     }
     HintDialog* open(const std::shared_ptr<HintDialogDescription>& description) {
@@ -182,7 +184,7 @@ TEST_F(HintDialogTest, TheFlagsDecideWhichClicksGetThroughAndWhichCloseTheHint) 
         Kesh::SmartPtr<HintDialog> dialog(open(describe(c.flags, 2)));
         ASSERT_TRUE(dialog);
         // The day covers (300, 350) to (380, 410) on screen; the hint,
-        // above and to its right, (362, 168) to (662, 368).
+        // above and to its right, (362, 18) to (662, 368).
         const Kesh::PointF at = c.where == kTarget ? Kesh::PointF(320, 400)
                                 : c.where == kHint ? Kesh::PointF(500, 200)
                                                    : Kesh::PointF(5, 5);
@@ -205,11 +207,11 @@ TEST_F(HintDialogTest, TheCornerOfItsArrowPointsAtTheFacingCornerOfTheNode) {
         // tip lies 18 units inside the window's corner.
         {0, 200, 300, 262, 342, 0},
         {1, 200, 300, 200 - 282, 342, 1},
-        {2, 200, 300, 262, 300 - 182, 2},
-        {3, 200, 300, 200 - 282, 300 - 182, 3},
+        {2, 200, 300, 262, 300 - 332, 2},
+        {3, 200, 300, 200 - 282, 300 - 332, 3},
         // Chosen by the day's place on a 1024 x 768 view.
         {4, 200, 300, 262, 342, 0},
-        {4, 900, 700, 900 - 282, 700 - 182, 3},
+        {4, 900, 700, 900 - 282, 700 - 332, 3},
         {4, 900, 100, 900 - 282, 160 - 18, 1},
         // A window that would run off the screen sits at the corner, without arrow.
         {0, 900, 700, 980, 760, 0},
@@ -226,9 +228,174 @@ TEST_F(HintDialogTest, TheCornerOfItsArrowPointsAtTheFacingCornerOfTheNode) {
         EXPECT_EQ(dialog->getParent(), page_);
         EXPECT_FLOAT_EQ(dialog->getX(), c.x);
         EXPECT_FLOAT_EQ(dialog->getY(), c.y);
-        EXPECT_EQ(description->layout, c.chosen);
+        EXPECT_EQ(description->quadrant, c.chosen);
+        dialog->close();
+    }
+}
+
+// A level under the hint: its pause count, and the hover it keeps.
+class HintOverLevelTest : public HintDialogTest {
+protected:
+    void SetUp() override {
+        HintDialogTest::SetUp();
+        level_ = new GameLevel();
+    }
+    void TearDown() override {
+        level_ = nullptr;
+        HintDialogTest::TearDown();
+    }
+    int pauses() const { return level_->story().getPauseCount(); }
+    int closeSounds() const {
+        int count = 0;
+        for (const std::string& line : sounds_.played()) count += line.rfind("hint_close:sound", 0) == 0;
+        return count;
+    }
+    Kesh::SmartPtr<GameLevel> level_;
+    DialogsTest::SoundRecorder sounds_;
+};
+
+TEST_F(HintOverLevelTest, TheHintPausesTheLevelWhileShownAndSoundsItsCloseWhenHidden) {
+    Kesh::SmartPtr<HintDialog> dialog(open(describe()));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(pauses(), 1);
+    EXPECT_EQ(dialog->getPausedLevel(), level_.get());
+    dialog->close();
+    EXPECT_EQ(closeSounds(), 0) << "not yet: it is still fading";
+    EXPECT_EQ(pauses(), 1);
+    run(100);
+    EXPECT_FALSE(board()->hasDialogObject(dialog.get()));
+    EXPECT_EQ(closeSounds(), 1);
+    EXPECT_EQ(pauses(), 0);
+
+    // A hint that leaves the level running neither pauses it nor sounds.
+    dialog = open(describe(HintDialogDescription::kDefaultFlags | HintDialogDescription::kNoPause));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(pauses(), 0);
+    dialog->close();
+    run(100);
+    EXPECT_EQ(pauses(), 0);
+    EXPECT_EQ(closeSounds(), 1);
+}
+
+TEST_F(HintOverLevelTest, OnlyTheLevelTheHintPausedIsReleasedAndOnlyOnce) {
+    // Shown over no level, hidden over one: that level was never paused.
+    Kesh::SmartPtr<GameLevel> later = level_;
+    BaseLevel::clearCurrent();
+    Kesh::SmartPtr<HintDialog> dialog(open(describe()));
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->getPausedLevel());
+    later->incPaused();  // paused by something else
+    level_ = new GameLevel();
+    level_->incPaused();
+    dialog->close();
+    EXPECT_EQ(closeSounds(), 1) << "it paused nothing: it sounds at its close";
+    run(100);
+    EXPECT_EQ(pauses(), 1) << "the other pause stands";
+    EXPECT_EQ(closeSounds(), 1);
+
+    // Shown over one level, hidden over another: the first is released.
+    dialog = open(describe());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(pauses(), 2);
+    Kesh::SmartPtr<GameLevel> first = level_;
+    level_ = new GameLevel();
+    board()->removeDialog(dialog.get());
+    EXPECT_EQ(first->story().getPauseCount(), 1);
+    EXPECT_EQ(pauses(), 0);
+    // Closed after it was taken away: nothing more to release.
+    dialog->close();
+    EXPECT_EQ(first->story().getPauseCount(), 1);
+}
+
+TEST_F(HintOverLevelTest, ABlockedClickReachesOnlyTheClickNodeAndTheLevelLosesItsHover) {
+    using D = HintDialogDescription;
+    Kesh::SmartPtr<Kesh::Sprite> knob(new Kesh::Sprite());
+    knob->resize(40, 40);
+    knob->setPosition(Kesh::PointF(700, 600));
+    board()->addChild(knob.get());
+    auto description = describe(D::kBlockInput | D::kPassToTargets | D::kClickOnTargets);
+    description->clickNode = knob.get();
+    Kesh::SmartPtr<HintDialog> dialog(open(description));
+    ASSERT_TRUE(dialog);
+    Kesh::MouseMessageData overDay(320, 400, 0, false, 0);
+    EXPECT_TRUE(dialog->onMouseMove(&overDay)) << "the click node, not the targets, gets through";
+    EXPECT_FALSE(dialog->getCursorRequest().isActive());
+    Kesh::MouseMessageData overKnob(710, 610, 0, false, 0);
+    EXPECT_FALSE(dialog->onMouseMove(&overKnob));
+    EXPECT_TRUE(dialog->getCursorRequest().isActive()) << "the hand over where a click closes it";
+    EXPECT_TRUE(leftUp(dialog.get(), 320, 400));
+    EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Open);
+    EXPECT_FALSE(leftUp(dialog.get(), 710, 610));
+    EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Closing);
+    EXPECT_FALSE(dialog->getCursorRequest().isActive());
+}
+
+TEST_F(HintDialogTest, ATipIsTallerByItsButtonAndDarkensWhenAsked) {
+    using D = HintDialogDescription;
+    Kesh::SmartPtr<HintDialog> instruction(open(describe(D::kDefaultFlags)));
+    ASSERT_TRUE(instruction);
+    Kesh::SmartPtr<HintDialog> tip(open(describe(D::kDefaultFlags | D::kHintTip | D::kDarkenBackground)));
+    ASSERT_TRUE(tip);
+    auto* ok = tip->getChild<Kesh::Button>("button_ok");
+    EXPECT_FLOAT_EQ(tip->getHeight() - instruction->getHeight(), ok->getHeight() + 30);
+    EXPECT_FLOAT_EQ(ok->getY(), tip->getHeight() - 180);
+    EXPECT_FLOAT_EQ(ok->getX(), 150) << "in the middle";
+    EXPECT_FLOAT_EQ(tip->getCoverColor().a, 0.5f);
+    EXPECT_FLOAT_EQ(instruction->getCoverColor().a, 0.0f);
+}
+
+TEST_F(HintDialogTest, TheArrowIsTheFramesPieceInTheCornerThatPointsAndTheAnchorPicksThePoint) {
+    startWith(std::string(kHintBlueprints) +
+              "dialogs.hint.painter = { class = 'DialogPainter', images = { 'tl', 't', 'tr', 'l', 'c', 'r', 'bl', "
+              "'b', 'br' } }\n");
+    page_ = board()->findChild("page", true);
+    day_ = dynamic_cast<Kesh::Sprite*>(board()->findChild("day", true));
+    ASSERT_TRUE(page_ && day_);
+    struct Case {
+        float dayX, dayY;
+        int mode;
+        int quadrant;            // chosen (or asked for)
+        int chosenMode;          // the anchor's mode afterwards
+        const char* arrowPiece;  // the piece that became the arrow, or none
+    } cases[] = {
+        // Right of the middle and above it: the top-right corner points at
+        // the day's bottom left.
+        {600, 100, HintDialogDescription::kAnchorByQuadrant, 1, Kesh::AnchorBottomLeft, "border_hint_top_right_arrow"},
+        {100, 100, HintDialogDescription::kAnchorByQuadrant, 0, Kesh::AnchorBottomRight, "border_hint_top_left_arrow"},
+        // A mode of its own is kept: the arrow points at the day's middle.
+        {100, 100, Kesh::AnchorCenter, 0, Kesh::AnchorCenter, "border_hint_top_left_arrow"},
+        // The top-left corner asked for, off the right edge but for the
+        // margin: no arrow.
+        {1000, 100, HintDialogDescription::kAnchorByQuadrant, 0, Kesh::AnchorBottomRight, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dayX << "," << c.dayY << " mode " << c.mode);
+        day_->setPosition(Kesh::PointF(c.dayX, c.dayY));
+        auto description = describe(HintDialogDescription::kDefaultFlags, HintDialogDescription::kAutoQuadrant);
+        description->anchor.mode = c.mode;
+        if (c.dayX == 1000) description->quadrant = 0;
+        Kesh::SmartPtr<HintDialog> dialog(open(description));
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog->getPainter());
+        EXPECT_EQ(description->quadrant, c.quadrant);
+        EXPECT_EQ(description->anchor.mode, c.chosenMode);
+        const auto& names = dialog->getPainter()->getImageNames();
+        int arrows = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].bytes().rfind("border_hint_", 0) != 0) continue;
+            ++arrows;
+            EXPECT_EQ(names[i], c.arrowPiece);
+            EXPECT_EQ(i, HintDialog::kArrowPieces[description->quadrant]);
+        }
+        EXPECT_EQ(arrows, c.arrowPiece ? 1 : 0) << "the other corners are the frame's own";
+        if (c.mode == Kesh::AnchorCenter) {
+            // The arrow's tip, 18 units inside the window's corner, is the day's middle.
+            EXPECT_FLOAT_EQ(dialog->getX() + 18, c.dayX + 40);
+            EXPECT_FLOAT_EQ(dialog->getY() + 18, c.dayY + 30);
+        }
         dialog->close();
     }
 }
 
 }  // namespace
+

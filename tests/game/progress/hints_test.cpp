@@ -186,8 +186,8 @@ TEST_F(HintsTest, AQueuedDialogHidesTheArrowAndLearnedDialogsAreNotQueued) {
     ASSERT_EQ(hints->getDialogs().size(), 1);
     const auto& description = hints->getDialogs()[0];
     EXPECT_EQ(description->flags, Hints::kDialogFlags);
-    EXPECT_EQ(description->layout, Hints::kDialogLayout);
-    EXPECT_EQ(description->anchorKind, 4);
+    EXPECT_EQ(description->quadrant, Hints::kDialogLayout);
+    EXPECT_EQ(description->anchor.mode, 4);
     EXPECT_EQ(description->targets.size(), 1);
     description->hold = 1;
     frame();

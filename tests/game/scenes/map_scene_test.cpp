@@ -455,12 +455,12 @@ TEST_F(MapSceneTest, TheChallengeIntroductionPointsAtTheFirstChallengeDayUntilIt
     ASSERT_TRUE(hint);
     DaySprite* third = day(map, 1, 3);
     const auto& description = *hint->getDescription();
-    EXPECT_EQ(description.dialogId, "ChallengeIntroduction");
+    EXPECT_EQ(description.name, "ChallengeIntroduction");
     ASSERT_EQ(description.targets.size(), 1);
     EXPECT_EQ(description.targets[0].lock().get(), third);
-    EXPECT_EQ(description.object.lock().get(), third);
+    EXPECT_EQ(description.anchorNode.lock().get(), third);
     EXPECT_EQ(description.flags, 1062);
-    EXPECT_EQ(description.layout, 2);
+    EXPECT_EQ(description.quadrant, 2);
     EXPECT_EQ(hint->getParent(), third->getParent()) << "the hint moves with the day's page";
     EXPECT_TRUE(third->isChecked());
     EXPECT_EQ(map->getCarousel()->getActiveItem(), 0);

@@ -1,6 +1,10 @@
 #pragma once
-// EventChallenge: Lua class "EventChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// EventChallenge: the challenge of a shift driven by its level's event,
+// whose script sets the goal and the policy through the manager's
+// "setupEventChallenge" (goal, progress effect, failable, completed at the
+// shift's end). Until then it has its setup's goal, no progress effect and
+// is not won at the shift's end. Setup: "drainEffectFraction", the share of
+// the goal below which the bar warns (0: never; taken when a number).
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +13,15 @@ class EventChallenge : public Challenge {
 public:
     EventChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    void setup(const Kesh::LuaVar& table) override;
+
+    void setupEventChallenge(int goal, bool showsProgressEffect, bool failable, bool completedAtShiftEnd) override;
+    bool isCompletedAtShiftEnd() override { return completedAtShiftEnd_; }
+    bool showsProgressEffect() override { return progressEffect_; }
+    float warningFraction() override { return warningFraction_; }
+
+private:
+    bool progressEffect_ = false;
+    bool completedAtShiftEnd_ = false;
+    float warningFraction_ = 0;
 };

@@ -9,4 +9,8 @@ class DontStandStill : public Challenge {
 public:
     DontStandStill();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return true; }
+    bool completesWhenGoalReached() override { return false; }
+    float progressSoundVolume() override { return 0.25f; }
+    int failDelay() override { return 100; }
 };

@@ -9,4 +9,6 @@ class EntertainSameStationAsHeroXTimesChallenge : public Challenge {
 public:
     EntertainSameStationAsHeroXTimesChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return false; }
+    bool completesWhenGoalReached() override { return true; }
 };

@@ -9,4 +9,7 @@ class TiredHeroWalkingChallenge : public Challenge {
 public:
     TiredHeroWalkingChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isScoreGoalReached(int) override { return true; }
+    bool completesWhenGoalReached() override { return false; }
+    bool showsProgressEffect() override { return false; }
 };

@@ -9,4 +9,5 @@ class TravelDistanceChallenge : public Challenge {
 public:
     TravelDistanceChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool showsProgressEffect() override { return false; }
 };

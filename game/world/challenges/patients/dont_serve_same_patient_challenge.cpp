@@ -2,8 +2,14 @@
 
 #include "script/lua_binding.h"
 
+using namespace Kesh;
+
 DontServeSamePatientChallenge::DontServeSamePatientChallenge() { setLuaClass("DontServeSamePatientChallenge"); }
 
-void DontServeSamePatientChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "DontServeSamePatientChallenge", "Challenge");
+void DontServeSamePatientChallenge::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<Challenge>(state, "DontServeSamePatientChallenge", "Challenge");
+}
+
+void DontServeSamePatientChallenge::onTreatmentStarted(Patient* patient) {
+    if (lastPatient_.replace(patient)) fail();
 }

@@ -2,8 +2,12 @@
 
 #include "script/lua_binding.h"
 
+using namespace Kesh;
+
 GreenHeartChallenge::GreenHeartChallenge() { setLuaClass("GreenHeartChallenge"); }
 
-void GreenHeartChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "GreenHeartChallenge", "Challenge");
+void GreenHeartChallenge::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<Challenge>(state, "GreenHeartChallenge", "Challenge");
 }
+
+void GreenHeartChallenge::onQuickTreatmentBonus(Patient*, int hearts) { count(hearts); }

@@ -1,6 +1,6 @@
 #pragma once
-// JustBrowsingChallenge: Lua class "JustBrowsingChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// JustBrowsingChallenge: counts the patients sent to the station named by
+// "id".
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +9,6 @@ class JustBrowsingChallenge : public Challenge {
 public:
     JustBrowsingChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onPatientAssigned(Station* station) override;
 };

@@ -2,8 +2,14 @@
 
 #include "script/lua_binding.h"
 
+using namespace Kesh;
+
 MiniGameScoreChallenge::MiniGameScoreChallenge() { setLuaClass("MiniGameScoreChallenge"); }
 
-void MiniGameScoreChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "MiniGameScoreChallenge", "Challenge");
+void MiniGameScoreChallenge::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<Challenge>(state, "MiniGameScoreChallenge", "Challenge");
+}
+
+void MiniGameScoreChallenge::onMinigameFinished(const utf8string& minigame, int hearts) {
+    if (id_.empty() || id_ == minigame) count(hearts);
 }

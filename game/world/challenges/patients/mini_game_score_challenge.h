@@ -1,6 +1,6 @@
 #pragma once
-// MiniGameScoreChallenge: Lua class "MiniGameScoreChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// MiniGameScoreChallenge: counts the hearts minigames reward, of the minigame
+// named by "id" (or of every one without an id).
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +9,6 @@ class MiniGameScoreChallenge : public Challenge {
 public:
     MiniGameScoreChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onMinigameFinished(const Kesh::utf8string& minigame, int hearts) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// NoEmptySeatsChallenge: Lua class "NoEmptySeatsChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// NoEmptySeatsChallenge: counts the patients who enter the waiting queue and
+// fill its last free place (the level's entrance queue station; a level
+// without one, or one without a queue, counts nothing).
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +10,6 @@ class NoEmptySeatsChallenge : public Challenge {
 public:
     NoEmptySeatsChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onPatientEnteredQueue(Patient* patient) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// ScoreXTreatmentComboChallenge: Lua class "ScoreXTreatmentComboChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// ScoreXTreatmentComboChallenge: counts the heroine's chains of treatment
+// steps that reach "numComboPatients" (2 by default); completed on reaching
+// the goal and never at the shift's end. Its bar always shows.
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +10,16 @@ class ScoreXTreatmentComboChallenge : public Challenge {
 public:
     ScoreXTreatmentComboChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void setup(const Kesh::LuaVar& table) override;
+    void onTreatmentCombo(int chain) override;
+    bool isCompletedAtShiftEnd() override { return false; }
+    bool completesWhenGoalReached() override { return true; }
+    bool showsBar() override { return true; }
+    bool showsProgressEffect() override { return true; }
+
+    int getMinimumChain() const { return minimumChain_; }
+
+private:
+    int minimumChain_ = 2;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// SpecialistChallenge: Lua class "SpecialistChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// SpecialistChallenge: fails when a character whose Lua field "specialist"
+// is true starts to drool. Won at the shift's end unless it failed.
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +9,8 @@ class SpecialistChallenge : public Challenge {
 public:
     SpecialistChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onCharacterStateChanged(Character* character, const Kesh::utf8string& state,
+                                 const Kesh::utf8string& old) override;
+    bool isCompletedAtShiftEnd() override { return true; }
 };

@@ -2,8 +2,14 @@
 
 #include "script/lua_binding.h"
 
+using namespace Kesh;
+
 TreatDifferentPatientsChallenge::TreatDifferentPatientsChallenge() { setLuaClass("TreatDifferentPatientsChallenge"); }
 
-void TreatDifferentPatientsChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "TreatDifferentPatientsChallenge", "Challenge");
+void TreatDifferentPatientsChallenge::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<Challenge>(state, "TreatDifferentPatientsChallenge", "Challenge");
+}
+
+void TreatDifferentPatientsChallenge::onTreatmentStarted(Patient* patient) {
+    if (lastPatient_.replace(patient)) fail();
 }

@@ -9,4 +9,6 @@ class BrokenTrayChallenge : public Challenge {
 public:
     BrokenTrayChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isScoreGoalReached(int) override { return true; }
+    bool completesWhenGoalReached() override { return false; }
 };

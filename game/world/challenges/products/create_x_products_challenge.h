@@ -9,4 +9,6 @@ class CreateXProductsChallenge : public Challenge {
 public:
     CreateXProductsChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool completesWhenGoalReached() override { return true; }
+    bool showsProgressEffect() override { return true; }
 };

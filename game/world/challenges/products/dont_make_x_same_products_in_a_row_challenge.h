@@ -9,4 +9,7 @@ class DontMakeXSameProductsInARowChallenge : public Challenge {
 public:
     DontMakeXSameProductsInARowChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return true; }
+    bool showsBar() override { return false; }
+    bool showsProgressEffect() override { return false; }
 };

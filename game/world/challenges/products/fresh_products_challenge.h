@@ -9,4 +9,8 @@ class FreshProductsChallenge : public Challenge {
 public:
     FreshProductsChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return true; }
+    bool completesWhenGoalReached() override { return false; }
+    bool showsProgressEffect() override { return false; }
+    float warningFraction() override { return 0.3f; }
 };

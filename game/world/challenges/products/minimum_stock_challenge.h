@@ -9,4 +9,9 @@ class MinimumStockChallenge : public Challenge {
 public:
     MinimumStockChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return true; }
+    bool completesWhenGoalReached() override { return false; }
+    bool isFailable() override { return true; }
+    bool showsBar() override { return false; }
+    bool showsProgressEffect() override { return false; }
 };

@@ -9,4 +9,7 @@ class NoMistakesChallenge : public Challenge {
 public:
     NoMistakesChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return true; }
+    bool showsBar() override { return false; }
+    bool showsProgressEffect() override { return false; }
 };

@@ -9,4 +9,7 @@ class OnlyProductsOnTray : public Challenge {
 public:
     OnlyProductsOnTray();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return true; }
+    bool showsBar() override { return false; }
+    bool showsProgressEffect() override { return false; }
 };

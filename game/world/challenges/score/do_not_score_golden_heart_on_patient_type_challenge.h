@@ -1,6 +1,7 @@
 #pragma once
-// DoNotScoreGoldenHeartOnPatientTypeChallenge: Lua class "DoNotScoreGoldenHeartOnPatientTypeChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// DoNotScoreGoldenHeartOnPatientTypeChallenge: fails when a patient of the
+// type "id" (of any type without one) pays with the goal's hearts or more.
+// Won at the shift's end unless it failed.
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +10,7 @@ class DoNotScoreGoldenHeartOnPatientTypeChallenge : public Challenge {
 public:
     DoNotScoreGoldenHeartOnPatientTypeChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onPatientCheckedOut(Patient* patient) override;
+    bool isCompletedAtShiftEnd() override { return true; }
 };

@@ -1,6 +1,7 @@
 #pragma once
-// GoldenCheckoutsChallenge: Lua class "GoldenCheckoutsChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// GoldenCheckoutsChallenge: counts the checkout runs in which at least
+// "numGoldenCharacters" (4 by default) of the patients who scored had a golden
+// heart.
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +10,12 @@ class GoldenCheckoutsChallenge : public Challenge {
 public:
     GoldenCheckoutsChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void setup(const Kesh::LuaVar& table) override;
+    void onCheckoutCombo(int checkedOut, int golden) override;
+
+    int getGoldenMinimum() const { return goldenMinimum_; }
+
+private:
+    int goldenMinimum_ = 4;
 };

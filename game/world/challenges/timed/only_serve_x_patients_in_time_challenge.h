@@ -9,4 +9,6 @@ class OnlyServeXPatientsInTimeChallenge : public Challenge {
 public:
     OnlyServeXPatientsInTimeChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return true; }
+    bool completesWhenGoalReached() override { return false; }
 };

@@ -9,4 +9,8 @@ class TreatNextPatientWithinTimeChallenge : public Challenge {
 public:
     TreatNextPatientWithinTimeChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+    bool isCompletedAtShiftEnd() override { return true; }
+    bool completesWhenGoalReached() override { return false; }
+    bool showsProgressEffect() override { return false; }
+    float warningFraction() override { return 0.3f; }
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ namespace LevelFixture {
 
 class SoundEar {
 public:
-    SoundEar(LevelApp& app, std::vector<std::string> keys) : keys_(std::move(keys)) {
-        std::string list = "resourceList = {";
+    // The folder may hold more files, listed by more resource list entries.
+    SoundEar(LevelApp& app, std::vector<std::string> keys, const std::map<std::string, std::string>& moreFiles = {},
+             const std::string& moreResources = "")
+        : keys_(std::move(keys)) {
+        for (const auto& [name, bytes] : moreFiles) dir_.write(name, bytes);
+        std::string list = "resourceList = {" + moreResources;
         for (size_t i = 0; i < keys_.size(); ++i) {
             dir_.write(keys_[i] + ".wav", tone(frequency(i)));
             list += "['" + keys_[i] + ".wav'] = { class = 'Sound', id = '" + keys_[i] + "', sections = 'sound' },";

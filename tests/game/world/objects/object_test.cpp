@@ -219,6 +219,42 @@ TEST_F(ObjectTest, TheFootprintHoldsItsCellsWhileTheObjectIsShown) {
     EXPECT_EQ(occupied(0, 3), 0) << "the object gives its cells back when it goes";
 }
 
+// A move within the cell keeps the footprint's locks as they are; they
+// are taken again when the cell changes and when another grid is the
+// level's.
+TEST_F(ObjectTest, TheFootprintIsTakenAgainWhenItsCellOrGridChanges) {
+    gridLevel();
+    SmartPtr<Object> o = object("x = 101, y = 69, obstructs = { { 0, 0 }, { 1, 0 } }");
+    ASSERT_TRUE(o);
+    const GridNodeLock* lock = o->getObstructLocks().data();
+    for (float x : {102.0f, 120.5f, 96.0f}) o->setX(x);
+    o->setY(70);
+    EXPECT_EQ(o->getObstructLocks().data(), lock) << "the same locks, not given back and taken again";
+    EXPECT_EQ(occupied(3, 2), 1);
+    EXPECT_EQ(occupied(4, 2), 1);
+    o->setX(128);
+    EXPECT_EQ(occupied(3, 2), 0);
+    EXPECT_EQ(occupied(4, 2), 1);
+    EXPECT_EQ(occupied(5, 2), 1) << "the next cells";
+    o->setX(9 * 32 + 1);
+    EXPECT_EQ(o->getObstructLocks().size(), 1u) << "a cell off the grid is passed over";
+    o->setX(9 * 32 + 2);
+    EXPECT_EQ(o->getObstructLocks().size(), 1u);
+    EXPECT_EQ(occupied(9, 2), 1);
+    o->setX(8 * 32 + 1);
+    EXPECT_EQ(o->getObstructLocks().size(), 2u) << "and taken when it comes back on";
+    EXPECT_EQ(occupied(9, 2), 1);
+
+    SmartPtr<Grid> other(new Grid());
+    other->resize(10, 10, 32, 32);
+    level->setGrid(other.get());
+    o->setX(8 * 32 + 2);
+    EXPECT_EQ(other->getNode(8, 2)->occupyCount, 1) << "the level's new grid";
+    EXPECT_EQ(other->getNode(9, 2)->occupyCount, 1);
+    o = nullptr;
+    EXPECT_EQ(other->getNode(8, 2)->occupyCount, 0);
+}
+
 TEST_F(ObjectTest, NoFootprintWithoutAGridWithCells) {
     SmartPtr<Object> loose = object("x = 40, obstructs = { { 0, 0 } }");
     ASSERT_TRUE(loose);

@@ -17,6 +17,10 @@
 #include "game/world/tasks/work_task.h"
 #include "graphics/image.h"
 #include "modifiers/anim_tree.h"
+#include "resources/image_resource.h"
+#include "resources/resource_manager.h"
+#include "game/world/characters/request_balloon.h"
+#include "game/world/level/sound_ear.h"
 
 using namespace Kesh;
 
@@ -91,7 +95,7 @@ protected:
 TEST_F(TrayTest, ProductsTakeTheSlotsInTheirOrderUntilTheTrayIsFull) {
     ASSERT_TRUE(tray && hero);
     EXPECT_TRUE(run("return theTray.maxSize == 3 and theTray.full == false and #theTray.products == 0").toBool());
-    run("level.productSettings = { ['#fixed'] = { canBeRemovedFromTray = true } }");
+    run("level.productSettings = { ['#fixed'] = { canBeRemovedFromTray = false }, ['#c'] = { canBeRemovedFromTray = true } }");
     TrayQueue* queue = tray->findQueue(hero);
     // The side layout, a new tray's, stacks the slots up from its bottom;
     // the row layout runs them to the right.
@@ -106,11 +110,12 @@ TEST_F(TrayTest, ProductsTakeTheSlotsInTheirOrderUntilTheTrayIsFull) {
         EXPECT_EQ(tray->getFirstSlot(), l.first) << what;
         EXPECT_EQ(tray->getSlotStep(), l.step) << what;
         TrayNotingChallenge::told.clear();
+        level->setTreatmentChain(4);
         const char* names[] = {"#a", "#fixed", "#c"};
         for (int i = 0; i < 3; ++i) {
             const PointF slot(l.first.x + l.step.x * float(i), l.first.y + l.step.y * float(i));
             EXPECT_EQ(tray->nextSlotPosition(), slot) << what << " " << i;
-            Sprite* product = queue->makeProduct(names[i], LuaVar());
+            Sprite* product = queue->createProductSprite(names[i], LuaVar());
             ASSERT_TRUE(product);
             EXPECT_EQ(product->getPosition(), slot) << what << " " << i;
             EXPECT_EQ(product->getTag(), i == 1 ? Tray::kFixedTag : Tray::kRemovableTag);
@@ -118,8 +123,10 @@ TEST_F(TrayTest, ProductsTakeTheSlotsInTheirOrderUntilTheTrayIsFull) {
             ASSERT_TRUE(icon);
             EXPECT_EQ(icon->getName(), "icon");
             EXPECT_EQ(icon->getClickableFlag(), i != 1);
+            EXPECT_EQ(icon->getDoHighlight(), i != 1);
         }
-        EXPECT_FALSE(queue->makeProduct("#d", LuaVar())) << "full";
+        EXPECT_EQ(level->getTreatmentChain(), 0) << "a product breaks the treatment chain";
+        EXPECT_FALSE(queue->createProductSprite("#d", LuaVar())) << "full";
         EXPECT_TRUE(run("return theTray.full and #theTray.products == 3 and theTray.products[2].name == '#fixed'").toBool());
         EXPECT_EQ(TrayNotingChallenge::told, "count 0>1/3;added #a;count 1>2/3;added #fixed;count 2>3/3;added #c;");
         // In their slots they stay where they are.
@@ -137,7 +144,7 @@ TEST_F(TrayTest, ProductsTakeTheSlotsInTheirOrderUntilTheTrayIsFull) {
 // Each product's icon is a 40-unit square around the product's place.
 TEST_F(TrayTest, AClickTakesOffTheRemovableProductUnderTheMouse) {
     ASSERT_TRUE(tray && hero);
-    run("level.productSettings = { ['#fixed'] = { canBeRemovedFromTray = true } }");
+    run("level.productSettings = { ['#fixed'] = { canBeRemovedFromTray = false }, ['#c'] = { canBeRemovedFromTray = true } }");
     TrayQueue* queue = tray->findQueue(hero);
     auto square = std::make_shared<Image>();
     square->createFrames(1);
@@ -145,7 +152,7 @@ TEST_F(TrayTest, AClickTakesOffTheRemovableProductUnderTheMouse) {
     Sprite* products[3];
     const char* names[] = {"#a", "#fixed", "#c"};
     for (int i = 0; i < 3; ++i) {
-        products[i] = queue->makeProduct(names[i], LuaVar());
+        products[i] = queue->createProductSprite(names[i], LuaVar());
         ASSERT_TRUE(products[i]);
         static_cast<Sprite*>(products[i]->getFirstChild())->setImage(square);
     }
@@ -181,9 +188,9 @@ TEST_F(TrayTest, AProductClickedOffPuffsAwayAndTheOnesAfterItSlideUp) {
     ASSERT_TRUE(tray);
     tray->setSideLayout(false);
     TrayQueue* queue = tray->findQueue(hero);
-    queue->makeProduct("#a", LuaVar());
-    Sprite* middle = queue->makeProduct("#b", LuaVar());
-    Sprite* last = queue->makeProduct("#c", LuaVar());
+    queue->createProductSprite("#a", LuaVar());
+    Sprite* middle = queue->createProductSprite("#b", LuaVar());
+    Sprite* last = queue->createProductSprite("#c", LuaVar());
     TrayNotingChallenge::told.clear();
     tray->removeProduct(middle);
     EXPECT_FALSE(tray->isFull()) << "at once";
@@ -212,7 +219,7 @@ TEST_F(TrayTest, AProductClickedOffPuffsAwayAndTheOnesAfterItSlideUp) {
 TEST_F(TrayTest, ServedProductsFlyToTheirTargetAndIconsWithoutOneShrink) {
     ASSERT_TRUE(tray);
     TrayQueue* queue = tray->findQueue(hero);
-    Sprite* first = queue->makeProduct("#a", LuaVar());
+    Sprite* first = queue->createProductSprite("#a", LuaVar());
     TrayNotingChallenge::told.clear();
     run("theTray:removeProductsToTarget({}, nil)");
     EXPECT_EQ(TrayNotingChallenge::told, "count 1>1/3 served;");
@@ -340,7 +347,10 @@ TEST_F(TrayTest, TheCurrentIngredientsAreGatheredReadAndDroppedByTime) {
     level->addPossibleProduct("#a#b");
     queueWork({"jar", "jug"});
     TrayQueue* queue = tray->findQueue(hero);
-    EXPECT_FALSE(queue->commitIngredient(object("pot"))) << "not in the first group";
+    // A source that takes no part in the first group is no refusal; it
+    // changes nothing.
+    EXPECT_TRUE(queue->commitIngredient(object("pot")));
+    EXPECT_TRUE(queue->getCurrent().empty());
     EXPECT_TRUE(run("return theTray:commitIngredient(hero, level:getObject('jar'))").toBool());
     // The jar's work is done once its ingredient is gathered.
     level->getTaskSystem()->abortWorkTasksFor(hero, object("jar"));
@@ -361,7 +371,8 @@ TEST_F(TrayTest, TheCurrentIngredientsAreGatheredReadAndDroppedByTime) {
     };
     for (const Case& c : {Case{"2000", 4}, Case{"-1", 0}, Case{"0", 0}, Case{"0/0", 0}}) {
         run(std::string("theTray:setCompoundBallonAutoCloseDuration(hero, ") + c.duration + ")");
-        EXPECT_TRUE(run("return theTray:startIngredient({ hero, 1, { x = 5, y = 6 }, 'bubble', true })").toBool());
+        // Restarted by any start, also one of no source.
+        run("theTray:startIngredient({ hero, 1, { x = 5, y = 6 }, 'bubble', true })");
         if (queue->getCurrent().empty()) {
             queueWork({"jar"});
             ASSERT_TRUE(queue->commitIngredient(object("jar")));
@@ -375,4 +386,359 @@ TEST_F(TrayTest, TheCurrentIngredientsAreGatheredReadAndDroppedByTime) {
     }
 }
 
+// Committed ingredients that are the whole first group and no product are
+// checked against what is queued next.
+TEST_F(TrayTest, ACompoundThatNothingQueuedCanFinishIsDropped) {
+    ASSERT_TRUE(tray && hero);
+    for (const char* product : {"#a#b", "#c", "#d#e#f", "#g"}) level->addPossibleProduct(product);
+    struct Case {
+        const char* committed;
+        const char* queued;  // nullptr for nothing queued
+        bool kept;
+    } cases[] = {
+        {"#g", nullptr, true},   // a product already
+        {"#a", nullptr, false},  // nothing can finish it
+        {"#a", "#b", true},      // the next one continues it
+        {"#a", "#a", true},      // the same again, and a longer product begins with it
+        {"#a", "#c", false},     // the next one begins a product of its own
+        {"#d", "#f", true},      // a product holds both
+        {"#a", "#f", false},     // none does
+    };
+    TrayQueue* queue = tray->findQueue(hero);
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.committed) + " then " + (c.queued ? c.queued : "nothing");
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        queue->clearCurrentIngredients();
+        run(std::string("level:getObject('jar').ingredient = '") + c.committed + "'");
+        queueWork({"jar"});
+        ASSERT_TRUE(queue->commitIngredient(object("jar"))) << what;
+        ASSERT_EQ(queue->getCurrent().size(), 1) << what;
+        level->getTaskSystem()->abortWorkTasksFor(hero, object("jar"));
+        if (c.queued) {
+            run(std::string("level:getObject('jug').ingredient = '") + c.queued + "'");
+            queueWork({"jug"});
+        }
+        run("theTray:checkCompoundIngredients(hero)");
+        EXPECT_EQ(queue->getCurrent().size(), c.kept ? 1 : 0) << what;
+    }
+}
+
+TEST_F(TrayTest, TheTrayIsFullWithTheProductsItsQueuedWorkWillMake) {
+    ASSERT_TRUE(tray && hero);
+    for (const char* product : {"#a#b", "#c"}) level->addPossibleProduct(product);
+    for (const char* name : {"jar", "jug", "pot"})
+        run(std::string("level:getObject('") + name + "').getIngredientNameForTrayIcon = ingredientOf");
+    TrayQueue* queue = tray->findQueue(hero);
+    struct Case {
+        int onTray;
+        std::initializer_list<const char*> work;
+        bool full;
+    } cases[] = {
+        {0, {"jar", "jug", "pot"}, false},  // two products coming
+        {1, {"jar", "jug", "pot"}, true},
+        {2, {"jar"}, true},   // a product start counts as the last
+        {1, {"jar", "pot"}, false},  // but not before another
+        {2, {}, false},
+        {3, {}, true},
+    };
+    for (const Case& c : cases) {
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        for (const SmartPtr<Sprite>& product : KeshVector<SmartPtr<Sprite>>(tray->getProducts())) tray->removeProduct(product.get());
+        for (int i = 0; i < c.onTray; ++i) queue->createProductSprite("#c", LuaVar());
+        queueWork(c.work);
+        EXPECT_EQ(queue->isTrayFull(), c.full) << c.onTray << " on the tray, " << c.work.size() << " queued";
+    }
+}
+TEST_F(TrayTest, ACommittedProductIsThrownOntoTheTrayAndLandsWithABounce) {
+    ASSERT_TRUE(tray && hero);
+    // Thrown in no time, it lands at once.
+    run("globalThrowDuration = 0; theTray:commitProduct(hero, '#z', {}, nil)");
+    ASSERT_EQ(tray->getProducts().size(), 1);
+    animate(16);
+    animate(16);
+    EXPECT_FLOAT_EQ(static_cast<Sprite*>(tray->getProducts()[0]->getFirstChild())->color.a, 1.0f) << "no throw time";
+    tray->removeProduct(tray->getProducts()[0].get());
+    animate(1000);
+
+    run("globalThrowDuration = 300");
+    tray->setY(200);
+    run("theTray.originalY = 200");
+    TrayNotingChallenge::told.clear();
+    run("theTray:commitProduct(hero, '#a', { 10, 20 }, level:getObject('jar'))");
+    ASSERT_EQ(tray->getProducts().size(), 1);
+    Sprite* product = tray->getProducts()[0].get();
+    EXPECT_EQ(TrayNotingChallenge::told, "count 0>1/3;added #a;") << "on the tray from the throw's start";
+    EXPECT_TRUE(run("return theTray.products[1].source == level:getObject('jar')").toBool());
+    auto* icon = dynamic_cast<Sprite*>(product->getFirstChild());
+    ASSERT_TRUE(icon);
+    auto* fly = dynamic_cast<Sprite*>(lastChildOf(level->getTopLayer()));
+    ASSERT_TRUE(fly);
+    EXPECT_EQ(fly->getPosition(), PointF(10, 20)) << "a point given as a list";
+    EXPECT_FLOAT_EQ(fly->color.a, 0.0f) << "unseen without a balloon";
+    EXPECT_FLOAT_EQ(icon->color.a, 0.5f);
+    auto* glow = dynamic_cast<Sprite*>(icon->getFirstChild());
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->blendMode, 1);
+    animate(15 + 100);
+    EXPECT_NEAR(fly->color.a, 1.0f, 0.01f) << "seen within a third of the throw";
+    animate(200);
+    EXPECT_TRUE(fly->isObsolete()) << "landed";
+    EXPECT_FLOAT_EQ(icon->color.a, 1.0f);
+    animate(40);
+    EXPECT_FLOAT_EQ(tray->getY(), 204.0f) << "the tray bounces down";
+    animate(80);
+    EXPECT_FLOAT_EQ(tray->getY(), 200.0f) << "and back";
+    animate(400);
+    EXPECT_TRUE(glow->isObsolete()) << "after two glows";
+
+    // Taken off while in the air: the landing leaves the gone icon alone.
+    run("theTray:commitProduct(hero, '#b', { 10, 20 }, nil)");
+    Sprite* second = tray->getProducts()[1].get();
+    tray->removeProduct(second);
+    animate(1000);
+    EXPECT_TRUE(second->isObsolete());
+
+    // With the tray full, nothing is made and nothing flies.
+    for (const char* name : {"#c", "#d"}) run("theTray:commitProduct(hero, '" + std::string(name) + "', {}, nil)");
+    GameNode* lastFlight = lastChildOf(level->getTopLayer());
+    run("theTray:commitProduct(hero, '#e', {}, nil)");
+    EXPECT_EQ(tray->getProducts().size(), 3);
+    EXPECT_EQ(lastChildOf(level->getTopLayer()), lastFlight);
+
+    // A level without a top layer: the product just lies on the tray.
+    tray->removeProduct(tray->getProducts()[2].get());
+    level->createLayers(BaseLevel::kTopLayer);
+    ASSERT_FALSE(level->getTopLayer());
+    run("theTray:commitProduct(hero, '#f', {}, nil)");
+    ASSERT_EQ(tray->getProducts().size(), 3);
+    auto* lying = dynamic_cast<Sprite*>(tray->getProducts()[2]->getFirstChild());
+    ASSERT_TRUE(lying);
+    EXPECT_FLOAT_EQ(lying->color.a, 1.0f);
+    EXPECT_FALSE(lying->getFirstChild()) << "no glow";
+}
+
+TEST_F(TrayTest, QueuesAreFoundByLiveCarriersAndScriptsMayPackTheirArguments) {
+    ASSERT_TRUE(tray && hero);
+    // A queue whose carrier died answers no lookup, not even one for no
+    // carrier.
+    SmartPtr<Object> walker(new Object());
+    TrayQueue* walkers = tray->findQueue(walker.get());
+    walker = nullptr;
+    TrayQueue* none = tray->findQueue(nullptr);
+    EXPECT_NE(none, walkers);
+    EXPECT_EQ(tray->findQueue(nullptr), none);
+
+    level->addPossibleProduct("#a#b");
+    queueWork({"jar", "jug"});
+    TrayQueue* queue = tray->findQueue(hero);
+    ASSERT_TRUE(queue->commitIngredient(object("jar")));
+    run("theTray:clearCurrentIngredients(hero, 'extra')");
+    EXPECT_TRUE(queue->getCurrent().empty()) << "the hero's queue, its key packed with the rest";
+    // Six values, or one table of them; numbers may come as strings.
+    EXPECT_TRUE(run("return theTray:startIngredient(hero, '300', { 10, 20 }, 'bubble', false, level:getObject('jar'))")
+                    .toBool());
+    EXPECT_TRUE(run("return theTray:startIngredient({ hero, 300, { x = 10, y = 20 }, 'bubble', false, "
+                    "level:getObject('jar') })")
+                    .toBool());
+    run("theTray:setCompoundBallonAutoCloseDuration(hero, '250')");
+    EXPECT_EQ(queue->getAutoCloseDuration(), 250);
+    EXPECT_TRUE(run("return theTray:getIngredientSource(hero, '1') == nil").toBool());
+
+    // A blink told "not full" among more values stays plain.
+    tray->doBlink(false);
+    auto* plain = dynamic_cast<Sprite*>(lastChildOf(tray));
+    run("theTray:doBlink(false, 'extra')");
+    auto* packed = dynamic_cast<Sprite*>(lastChildOf(tray));
+    ASSERT_TRUE(plain && packed && plain != packed);
+    EXPECT_FLOAT_EQ(packed->color.g, plain->color.g);
+
+    // The plain function called with a colon gets the tray as its icon:
+    // refused, and the tray stays.
+    GameNode* parent = tray->getParent();
+    EXPECT_TRUE(run("return theTray:removeIconToTarget(level:getObject('jar')) == nil").toBool());
+    animate(1000);
+    EXPECT_EQ(tray->getParent(), parent);
+    EXPECT_FLOAT_EQ(tray->scaleX, 1.0f);
+    EXPECT_FALSE(tray->isObsolete());
+}
+
+// --- the compound balloon ------------------------------------------------------------------
+
+// The tray's level with its icons (section "tray_icons") and the balloon's
+// sounds, heard on the loopback output.
+class TrayBalloonTest : public TrayTest {
+protected:
+    void SetUp() override {
+        TrayTest::SetUp();
+        // Pictures without a file: each a picture of its own, no pixels.
+        app.registry().registerSharedFactory("Image", std::make_shared<ResourceFactory<ImageResource>>(
+                                                          "ImageResource", [] { return new ImageResource(nullptr); }));
+        std::string list;
+        for (const char* id : {"icon#a", "icon#b", "icon#a#b", "product#a#b", "product#a#a#a", "product#a#b#c",
+                               "icon#c", "product#c"})
+            list += std::string("['") + id + "'] = { class = 'Image', id = '" + id + "', file = '', sections = 'tray_icons' },";
+        list += "plus = { class = 'Image', id = 'compound_merge_plus', file = '', sections = 'game' },";
+        ear = std::make_unique<LevelFixture::SoundEar>(app, std::vector<std::string>{"balloon_pops_up", "compound_merge"},
+                                                       std::map<std::string, std::string>(), list);
+        run("level.resourceSection = 'tray'");
+        level->buildImageTables();
+    }
+    // Starts source's ingredient for the hero, as a script does.
+    bool start(const char* source, const char* completes = "false", const char* duration = "0") {
+        return run(std::string("return theTray:startIngredient(hero, ") + duration + ", { x = 300, y = 200 }, 'bubble', " +
+                   completes + ", level:getObject('" + source + "'))")
+            .toBool();
+    }
+    // The hero has gathered source's ingredient, its work done.
+    void gather(const char* source) {
+        ASSERT_TRUE(tray->findQueue(hero)->commitIngredient(object(source))) << source;
+        level->getTaskSystem()->abortWorkTasksFor(hero, object(source));
+    }
+    Sprite* slot(int i) { return tray->findQueue(hero)->getCompoundBalloon()->getSlots()[i].get(); }
+    std::shared_ptr<Image> icon(const char* name) { return level->getProductIcon(name); }
+    std::unique_ptr<LevelFixture::SoundEar> ear;
+};
+
+TEST_F(TrayBalloonTest, ABalloonShowsTheCompoundAndItsIconsSlideTogetherWhenItIsMade) {
+    ASSERT_TRUE(tray && hero && icon("#a") && icon("#b"));
+    level->addPossibleProduct("#a#b");
+    queueWork({"jar", "jug"});
+    TrayQueue* queue = tray->findQueue(hero);
+    EXPECT_FALSE(start("pot")) << "no part of what is gathered";
+    EXPECT_FALSE(queue->getCompoundBalloon());
+
+    EXPECT_TRUE(start("jar"));
+    RequestBalloon* balloon = queue->getCompoundBalloon();
+    ASSERT_TRUE(balloon);
+    EXPECT_EQ(balloon->getParent(), level->getBalloonLayer());
+    EXPECT_EQ(balloon->getBackgroundWidth(), 220);
+    ASSERT_EQ(balloon->getSlots().size(), 3);
+    EXPECT_EQ(slot(0)->getImage(), icon("#a"));
+    EXPECT_TRUE(slot(1)->getImage()) << "the plus";
+    // One row, 60 apart around the balloon's middle.
+    EXPECT_EQ(slot(0)->getX(), -60.0f);
+    EXPECT_EQ(slot(2)->getX(), 60.0f);
+    EXPECT_EQ(slot(2)->getY(), slot(0)->getY());
+    EXPECT_FLOAT_EQ(slot(2)->color.a, 0.0f);
+    EXPECT_FLOAT_EQ(balloon->color.a, 0.0f);
+    EXPECT_EQ(ear->heard(), "") << "the first group holds two: no pop";
+    animate(200);
+    EXPECT_FLOAT_EQ(balloon->color.a, 1.0f) << "faded in over 200 ms at the least";
+
+    gather("jar");
+    EXPECT_TRUE(start("jug"));
+    EXPECT_EQ(queue->getCompoundBalloon(), balloon) << "the same balloon grows";
+    EXPECT_EQ(ear->heard(), "compound_merge;");
+    EXPECT_EQ(slot(0)->getImage(), icon("#a"));
+    EXPECT_EQ(slot(2)->getImage(), icon("#b"));
+    EXPECT_FLOAT_EQ(slot(2)->color.a, 1.0f);
+    // Where the icons meet, in the balloon layer.
+    const LuaVar point = run("return theTray:getProductScreenPos(hero, level:getObject('jug'))");
+    const GameNode* slots = balloon->getSlotContainer();
+    EXPECT_FLOAT_EQ(float(point.get("x").toNumber()), balloon->getX() + slots->getX());
+    EXPECT_FLOAT_EQ(float(point.get("y").toNumber()), balloon->getY() + slots->getY() + slot(2)->getY());
+    // Duration 0 counts as 100: after 40 ms both slide to the middle in
+    // 80 ms, then the balloon fades out over 100 ms.
+    animate(40);
+    EXPECT_EQ(slot(2)->getX(), 60.0f);
+    animate(80);
+    EXPECT_EQ(slot(0)->getX(), 0.0f);
+    EXPECT_EQ(slot(2)->getX(), 0.0f);
+    animate(10);
+    EXPECT_FLOAT_EQ(slot(2)->color.a, 0.0f);
+    animate(100);
+    EXPECT_TRUE(balloon->isObsolete());
+
+    // Cleared, the product made: no balloon, the object's own centre.
+    queue->clearCurrentIngredients();
+    EXPECT_FALSE(queue->getCompoundBalloon());
+    run("level:getObject('jug').getProductCenter = function(self) return { x = 7, y = 8, who = self.name } end");
+    EXPECT_EQ(run("return theTray:getProductScreenPos(hero, level:getObject('jug')).who").toString(), "jug");
+}
+
+TEST_F(TrayBalloonTest, ACompoundThatGoesOnShowsWhatIsGatheredSoFar) {
+    ASSERT_TRUE(tray && hero && icon("#a#b"));
+    level->addPossibleProduct("#a#b#c");
+    struct Case {
+        const char* completes;
+        bool merges;  // a product start counts as done when the script says so
+    };
+    for (const Case& c : {Case{"false", false}, Case{"true", true}}) {
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        tray->findQueue(hero)->clearCurrentIngredients();
+        queueWork({"jar", "jug", "pot"});
+        ASSERT_TRUE(start("jar"));
+        gather("jar");
+        ASSERT_TRUE(start("jug", c.completes, "1000"));
+        RequestBalloon* balloon = tray->findQueue(hero)->getCompoundBalloon();
+        ASSERT_TRUE(balloon);
+        // 400 ms on, the added one slides onto the first over 600 ms (or
+        // both to the middle over 620 ms).
+        animate(400);
+        animate(620);
+        EXPECT_EQ(slot(2)->getX(), c.merges ? 0.0f : -60.0f) << c.completes;
+        animate(80);
+        EXPECT_EQ(slot(0)->getImage(), c.merges ? icon("#a") : icon("#a#b")) << c.completes;
+        animate(150);
+        EXPECT_FLOAT_EQ(slot(1)->color.a, c.merges ? 0.0f : 1.0f) << "the plus comes back";
+        animate(1000);
+        EXPECT_EQ(balloon->isObsolete(), c.merges) << c.completes;
+    }
+}
+
+TEST_F(TrayBalloonTest, ALoneIngredientThatNeedsNoCompoundShowsNoBalloon) {
+    ASSERT_TRUE(tray && hero);
+    for (const char* product : {"#c", "#a#b"}) level->addPossibleProduct(product);
+    run("level:getObject('pot').noCompound = true");
+    struct Case {
+        const char* ingredient;
+        bool noCompound;
+        bool balloon;
+    } cases[] = {
+        {"#c", false, false},  // a product by itself
+        {"#e", false, false},  // no icon
+        {"#a", true, false},   // the source says so
+        {"#a", false, true},
+    };
+    TrayQueue* queue = tray->findQueue(hero);
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.ingredient) + (c.noCompound ? " noCompound" : "");
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        queue->clearCurrentIngredients();
+        const char* source = c.noCompound ? "pot" : "jar";
+        run(std::string("level:getObject('") + source + "').getIngredientNameForLogic = function() return '" +
+            c.ingredient + "' end");
+        queueWork({source});
+        EXPECT_TRUE(start(source)) << what;
+        EXPECT_EQ(queue->getCompoundBalloon() != nullptr, c.balloon) << what;
+        EXPECT_EQ(ear->heard(), c.balloon ? "balloon_pops_up;" : "") << what;
+    }
+    run("level:getObject('jar').getIngredientNameForLogic = ingredientOf");
+
+    // Everything gathered and nothing queued to go on with: nothing to show.
+    level->getTaskSystem()->cancelTasksFor(hero, false);
+    queue->clearCurrentIngredients();
+    queueWork({"jar"});
+    gather("jar");
+    EXPECT_FALSE(start("jar"));
+    EXPECT_TRUE(queue->getCurrent().empty());
+}
+
+// Three copies of one ingredient from a jar of a limited stock: a jar that
+// holds fewer starts the compound over with the one being fetched.
+TEST_F(TrayBalloonTest, ACompoundAsksNoMoreOfASourceThanItsStockHolds) {
+    ASSERT_TRUE(tray && hero);
+    level->addPossibleProduct("#a#a#a");
+    run("level:getObject('jar').values = { initialMaxStock = 3 }");
+    TrayQueue* queue = tray->findQueue(hero);
+    for (int stock : {2, 3}) {
+        level->getTaskSystem()->cancelTasksFor(hero, false);
+        queue->clearCurrentIngredients();
+        object("jar")->setStock(stock);
+        queueWork({"jar", "jar", "jar"});
+        ASSERT_TRUE(queue->commitIngredient(object("jar")));
+        EXPECT_TRUE(start("jar"));
+        EXPECT_EQ(queue->getCurrent().size(), stock < 3 ? 0 : 1) << "stock " << stock;
+    }
+}
 }  // namespace

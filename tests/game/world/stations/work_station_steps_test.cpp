@@ -128,7 +128,7 @@ protected:
         return work;
     }
     void putOnTray(std::initializer_list<const char*> names) {
-        for (const char* name : names) tray->findQueue(hero)->makeProduct(name, LuaVar());
+        for (const char* name : names) tray->findQueue(hero)->createProductSprite(name, LuaVar());
     }
     std::string trayText() {
         std::string text;

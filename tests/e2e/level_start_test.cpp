@@ -1,0 +1,106 @@
+// The level start of a day and the notice of a shift's close, on the
+// project's data as it is through --input.
+//
+// The level start: from the saved profile of a player who has won day 1
+// and reached 20 points on day 2 (stars at 15, 30 and 45), the overlay's
+// PLAY and a click on day 2 open its level start over the map: "DAY 2 IN
+// THE CLINIC", the best score, the first star lit and the bar filled a
+// third of the way from it to the second; Return starts the shift.
+//
+// The notice: the ward's first shift closes 7 s in; its plate zooms in,
+// settles at its size with the caption on it, and is gone 2.7 s later.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+using KeshTest::findColour;
+using KeshTest::partOf;
+using KeshTest::Rgb;
+
+// The data's colours (tools/gen-resource-data.py, data/script/map.lua,
+// data/script/dialogs.lua): the plate, the ink, the bar, a lit star; the
+// notice's plate and caption.
+constexpr Rgb kStartPlate{242, 235, 205}, kStartInk{26, 31, 46}, kStartBar{70, 170, 80}, kStartLitStar{250, 200, 40},
+    kNoticePlate{51, 51, 153}, kNoticeCaption{242, 242, 229};
+
+// The plate (720 x 748) stands in the middle of the map: its origin.
+constexpr unsigned kStartLeft = 152, kStartTop = 10;
+
+// Frames of 50 ms: the overlay's PLAY, day 2; the shot 450 ms after the
+// click, when it has scaled in; Return, and the shift under way.
+const char* const kToDayTwo = "frame 376 click 512 175\nframe 392 click 362 280\nframe 402 key return\n";
+constexpr int kStartOpen = 401, kStartPlaying = 480;
+
+TEST(LevelStartEndToEnd, TheDaysLevelStartShowsItsScoreStarsAndBarAndReturnPlaysIt) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 3, _episodeId = 1, _shiftId = 2, "
+                                    "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+                                    "sh = { { { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
+                                    "{ hhs = 20, hssa = 1, ntsf = 1, sua = true }, { sua = true } } }");
+    KeshE2E::Play play;
+    play.input = kToDayTwo;
+    play.shots = {kStartOpen, kStartPlaying};
+    play.frames = kStartPlaying + 1;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "level_start", play);
+    const KeshTest::RgbPicture& open = run.shots.at(kStartOpen);
+    ASSERT_EQ(open.width, 1024u);
+    EXPECT_TRUE(KeshTest::near(open.pixel(kStartLeft + 30, kStartTop + 700), kStartPlate)) << std::hex << open.pixel(182, 710);
+    // The header's and the score's ink, each on its line.
+    EXPECT_GT(findColour(partOf(open, kStartLeft + 60, kStartTop + 36, 600, 40), kStartInk, 24).count, 100) << "the header";
+    EXPECT_GT(findColour(partOf(open, kStartLeft + 300, kStartTop + 140, 120, 40), kStartInk, 24).count, 20) << "the score";
+    // One star lit of three, the first.
+    const KeshTest::ColourArea lit = findColour(partOf(open, kStartLeft + 200, kStartTop + 200, 440, 90), kStartLitStar, 8);
+    ASSERT_GT(lit.count, 0);
+    EXPECT_LT(lit.right, 280u - 200 + 30) << "only over the first star (at 280)";
+    // The bar from its left end (120) to a third of the way from the first
+    // star (280) to the second (440).
+    const KeshTest::ColourArea bar = findColour(partOf(open, kStartLeft + 100, kStartTop + 230, 520, 28), kStartBar, 8);
+    ASSERT_GT(bar.count, 0);
+    EXPECT_NEAR(bar.left, 120 - 100, 1);
+    EXPECT_NEAR(bar.right, 280 + 160 / 3 - 100, 2);
+
+    // Return started the shift: the map is gone.
+    const KeshTest::RgbPicture& playing = run.shots.at(kStartPlaying);
+    EXPECT_FALSE(KeshTest::near(playing.pixel(40, 180), KeshE2E::kMeadow));
+    EXPECT_FALSE(KeshTest::near(playing.pixel(kStartLeft + 30, kStartTop + 700), kStartPlate));
+}
+
+struct CloseNoticeShot {
+    int frame;  // of 100 ms, counted from the shift's first
+    bool plate;
+};
+
+// Closed at 7 s: zooming in (no plate colour yet at its full alpha), settled
+// by 7.6 s, still there at 8 s; gone at 9.8 s (faded out by 9.7 s, under
+// the result that opened at 8.1 s and darkens what lies beneath to half).
+const CloseNoticeShot kNoticeShots[] = {{71, false}, {76, true}, {80, true}, {98, false}};
+
+TEST(LevelStartEndToEnd, TheShiftsCloseNoticeZoomsInSettlesAndGoes) {
+    KeshTest::TempDir dir;
+    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, "", kNoticeShots, 100);
+    for (const CloseNoticeShot& s : kNoticeShots) {
+        SCOPED_TRACE(s.frame);
+        const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
+        ASSERT_EQ(picture.width, 1024u);
+        const KeshTest::ColourArea plate = findColour(picture, kNoticePlate, 3);
+        EXPECT_EQ(plate.count > 0, s.plate);
+        if (!s.plate) {
+            EXPECT_EQ(findColour(picture, Rgb{25, 25, 76}, 3).count, 0) << "not under the result either";
+        }
+        if (s.frame == 76) {
+            // At its size (480 x 64) round the middle of its place.
+            EXPECT_NEAR(plate.width(), 480, 2);
+            EXPECT_NEAR(plate.height(), 64, 2);
+            EXPECT_NEAR(plate.left, 272, 2);
+            EXPECT_GT(findColour(picture, kNoticeCaption, 8).count, 50) << "the caption on it";
+        }
+    }
+}
+
+}  // namespace
