@@ -424,6 +424,25 @@ def cross_sign(c, size):
     c.fill(rect(size * 0.2, h - size * 0.1, size * 0.8, h + size * 0.1), RED_CROSS)
 
 
+MONITOR_SCREEN = (255, 20, 40, 30)
+MONITOR_TRACE = (255, 80, 230, 110)
+MONITOR_HEART = (255, 230, 40, 80)
+
+
+def heart_monitor(c):
+    """The pulse check's heart monitor, 300 x 200: a dark green screen in
+    a grey case, the pulse's trace across it with one beat and a red heart
+    in its top right corner."""
+    c.fill(rounded(2, 2, 298, 198, 12), (255, 170, 175, 180), INK)
+    c.fill(rounded(18, 18, 282, 182, 6), MONITOR_SCREEN, INK, 1.5)
+    trace = [(30, 120), (110, 120), (130, 70), (150, 160), (170, 100), (185, 120), (270, 120)]
+    for (x0, y0), (x1, y1) in zip(trace, trace[1:]):
+        c.fill(stroke(x0, y0, x1, y1, 5), MONITOR_TRACE)
+    c.fill(ellipse(236, 48, 12, 12), MONITOR_HEART)
+    c.fill(ellipse(256, 48, 12, 12), MONITOR_HEART)
+    c.fill(polygon([(225, 54), (267, 54), (246, 78)]), MONITOR_HEART)
+
+
 # --- icons: the things above, small, on a light round ground ------------------------------------
 
 ICON_GROUND = (255, 245, 240, 225)

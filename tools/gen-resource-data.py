@@ -1318,9 +1318,11 @@ def overhead_resources():
 # with its till, the two dispensers (water and pills), the door, a window
 # and the clinic's sign on the wall; the icons of the stations (the request
 # balloons show them) and of the products on the tray (section
-# "clinic_icons"); and its three kinds of patient, each in clothes of her
-# own colour with the sign of her trouble.
-CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190)}
+# "clinic_icons"); the heart monitor of its pulse check (script/minigames.lua);
+# and its four kinds of patient, each in clothes of her own colour (with
+# the sign of her trouble where it shows).
+CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190),
+                   'weak': (255, 40, 160, 150)}
 CLINIC_THINGS = {
     # name: (drawing, width, height)
     'chair': (art.chair, 120, 120),
@@ -1332,6 +1334,7 @@ CLINIC_THINGS = {
     'door': (art.door, 72, 240),
     'window': (lambda c: art.window(c, 280, 180), 280, 180),
     'sign': (lambda c: art.cross_sign(c, 120), 120, 120),
+    'monitor': (art.heart_monitor, 300, 200),
 }
 # The icons: the stations' own pictures (larger, filling the balloons over
 # the waiting patients), a drop of water and a pill (the tray's size).
@@ -1367,7 +1370,7 @@ def clinic_resources():
     """The resource list's lines of the clinic."""
     lines = ['    -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;',
              '    -- the icons of its stations and of the products on the tray (section "clinic_icons"), and',
-             '    -- the three kinds of patient.']
+             '    -- the four kinds of patient; the pulse check\'s heart monitor.']
     for name in CLINIC_THINGS:
         lines.append('    ["images/clinic_%s.png"] = { class = "Image", id = "%s", sections = "clinic" },' % (name, name))
     for name in CLINIC_ICONS:
@@ -1445,6 +1448,7 @@ CHALLENGE_DRAWER, CHALLENGE_DRAWER_EDGE = (255, 250, 240, 200), (255, 40, 70, 14
 CHALLENGE_ALERT, CHALLENGE_ALERT_MARK = (255, 250, 200, 30), (255, 40, 30, 20)
 CHALLENGE_DONE, CHALLENGE_LOST = (255, 60, 180, 80), (255, 210, 50, 50)
 CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
+CHALLENGE_PATIENTS = (255, 120, 60, 170)
 
 
 def challenge_arc_share(x, y, size):
@@ -1519,6 +1523,32 @@ def challenge_tick(u, v):
     return near(-0.5, 0.0, -0.15, 0.4) or near(-0.15, 0.4, 0.5, -0.4)
 
 
+def challenge_star(u, v):
+    """A five-pointed star, a point upwards (the day's star to earn)."""
+    import math
+    corners = []
+    for k in range(10):
+        angle = -math.pi / 2 + k * math.pi / 5
+        r = 0.7 if k % 2 == 0 else 0.29
+        corners.append((r * math.cos(angle), r * math.sin(angle)))
+    inside = False
+    for (ax, ay), (bx, by) in zip(corners, corners[1:] + corners[:1]):
+        if (ay > v) != (by > v) and u < ax + (v - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
+def challenge_two_patients(u, v):
+    """Two patients side by side, a head over the shoulders of each (a
+    different one each time)."""
+    for x in (-0.33, 0.33):
+        if (u - x) ** 2 + (v + 0.25) ** 2 <= 0.17 ** 2:
+            return True
+        if v >= 0.05 and (u - x) ** 2 + (v - 0.45) ** 2 <= 0.28 ** 2 and v <= 0.55:
+            return True
+    return False
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -1567,15 +1597,15 @@ def challenge_bar_files():
         'images/challenge_checkmark.png': challenge_icon(CHALLENGE_DONE, challenge_tick),
         'images/challenge_lost.png': challenge_icon(
             CHALLENGE_LOST, lambda u, v: abs(u) < 0.55 and abs(v) < 0.55 and (abs(u - v) < 0.16 or abs(u + v) < 0.16)),
-        'images/clinic_challenge_icon1.png': challenge_icon(
-            CHALLENGE_CROSS, lambda u, v: (abs(u) < 0.18 and abs(v) < 0.6) or (abs(v) < 0.18 and abs(u) < 0.6)),
+        'images/clinic_challenge_icon1.png': challenge_icon(CHALLENGE_CROSS, challenge_star),
+        'images/clinic_challenge_icon2.png': challenge_icon(CHALLENGE_PATIENTS, challenge_two_patients),
     }
 
 
 def challenge_bar_resources():
     """The resource list's lines of the challenge bar."""
     lines = ['    -- The challenge bar (script/game_scene.lua): its button, track, fills and their mask,',
-             '    -- dividers, drawer, alert, the icons of the outcome and the clinic\'s challenge icon.']
+             '    -- dividers, drawer, alert, the icons of the outcome and the clinic\'s challenge icons.']
     for name in ('gutter', 'fill', 'fill_red', 'bracket', 'bracket_full', 'drawer', 'checkmark', 'lost'):
         lines.append('    ["images/challenge_%s.png"] = { class = "Image", id = "challenge_%s", sections = "game" },'
                      % (name, name))
@@ -1586,6 +1616,8 @@ def challenge_bar_resources():
               '    challengeFillMask = { class = "Mask", id = "challenge_fill_mask",',
               '                          alphaMask = "images/challenge_fill_mask.png", sections = "game" },',
               '    ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",',
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",',
               '                                              sections = "clinic_icons" },']
     return '\n'.join(lines) + '\n'
 
@@ -1757,6 +1789,79 @@ def level_start_resources():
     ]) + '\n'
 
 
+# The hint window's frame (game/dialogs/hint_dialog.*, script/hints.lua): the
+# nine pieces of a card with an ink border and rounded corners, 40 pixels in
+# from the window's edge, and the four corners again with an ink arrow whose
+# tip lies 18 pixels in from the window's corner.
+HINT_PIECE = 80
+HINT_MARGIN = 40
+HINT_PAPER = (255, 255, 247, 178)
+HINT_INK = (255, 26, 31, 46)
+
+
+def hint_card(size):
+    """A square window of the size with the card drawn in it."""
+    inner = size - 2 * HINT_MARGIN
+    radius, border = 20, 4
+    def at(x, y):
+        cx, cy = x - HINT_MARGIN, y - HINT_MARGIN
+        if not (0 <= cx < inner and 0 <= cy < inner):
+            return None
+        dx = max(radius - cx, 0, cx - (inner - 1 - radius))
+        dy = max(radius - cy, 0, cy - (inner - 1 - radius))
+        if dx * dx + dy * dy > radius * radius:
+            return None
+        edge = min(cx, cy, inner - 1 - cx, inner - 1 - cy)
+        inside_round = (dx * dx + dy * dy) ** 0.5 <= radius - border if dx or dy else True
+        return HINT_INK if edge < border or not inside_round else HINT_PAPER
+    return shape_rows(size, size, at)
+
+
+def hint_arrow_corner(piece):
+    """The top-left corner piece with the arrow pointing at (18, 18)."""
+    tip, a, b = (18, 18), (46, 70), (70, 46)
+    def side(p, q, r):
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
+    rows = [row[:] for row in piece]
+    for y in range(HINT_PIECE):
+        for x in range(HINT_PIECE):
+            pt = (x + 0.5, y + 0.5)
+            s1, s2, s3 = side(tip, a, pt), side(a, b, pt), side(b, tip, pt)
+            if (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0):
+                rows[y][x] = HINT_INK
+    return rows
+
+
+def hint_frame_files():
+    """The hint frame's pieces, by their paths in the data folder."""
+    n = HINT_PIECE
+    card = hint_card(3 * n)
+    def piece(col, row):
+        return [line[col * n:(col + 1) * n] for line in card[row * n:(row + 1) * n]]
+    flip_x = lambda rows: [line[::-1] for line in rows]
+    flip_y = lambda rows: rows[::-1]
+    arrow = hint_arrow_corner(piece(0, 0))
+    files = {}
+    for name, (col, row) in HINT_PIECES.items():
+        files['images/hint_frame/%s.png' % name] = png(n, n, piece(col, row))
+    for name, rows in [('top_left_arrow', arrow), ('top_right_arrow', flip_x(arrow)),
+                       ('bot_left_arrow', flip_y(arrow)), ('bot_right_arrow', flip_y(flip_x(arrow)))]:
+        files['images/hint_frame/%s.png' % name] = png(n, n, rows)
+    return files
+
+
+HINT_PIECES = {'top_left': (0, 0), 'top': (1, 0), 'top_right': (2, 0), 'left': (0, 1), 'center': (1, 1),
+               'right': (2, 1), 'bot_left': (0, 2), 'bot': (1, 2), 'bot_right': (2, 2)}
+
+
+def hint_frame_resources():
+    """The resource list's lines of the hint frame."""
+    image = '    ["images/hint_frame/%s.png"] = { class = "Image", id = "border_hint_%s", sections = "hint" },'
+    names = list(HINT_PIECES) + ['top_left_arrow', 'top_right_arrow', 'bot_left_arrow', 'bot_right_arrow']
+    return '\n'.join(['    -- The hint window\'s frame and its corners with the arrow (game/dialogs/hint_dialog.*).'] +
+                     [image % (name, name) for name in names]) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(GLYPHS))
@@ -1810,6 +1915,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_arrow_resources())
     files.update(level_start_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], level_start_resources())
+    files.update(hint_frame_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_frame_resources())
     write_files(data, files)
 
 

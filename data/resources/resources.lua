@@ -252,7 +252,7 @@ resourceList = {
     ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
     -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;
     -- the icons of its stations and of the products on the tray (section "clinic_icons"), and
-    -- the three kinds of patient.
+    -- the four kinds of patient; the pulse check's heart monitor.
     ["images/clinic_chair.png"] = { class = "Image", id = "chair", sections = "clinic" },
     ["images/clinic_couch.png"] = { class = "Image", id = "couch", sections = "clinic" },
     ["images/clinic_xray.png"] = { class = "Image", id = "xray", sections = "clinic" },
@@ -262,6 +262,7 @@ resourceList = {
     ["images/clinic_door.png"] = { class = "Image", id = "door", sections = "clinic" },
     ["images/clinic_window.png"] = { class = "Image", id = "window", sections = "clinic" },
     ["images/clinic_sign.png"] = { class = "Image", id = "sign", sections = "clinic" },
+    ["images/clinic_monitor.png"] = { class = "Image", id = "monitor", sections = "clinic" },
     ["images/clinic_icon_couch.png"] = { class = "Image", id = "couch", sections = "clinic_icons" },
     ["images/clinic_icon_xray.png"] = { class = "Image", id = "xray", sections = "clinic_icons" },
     ["images/clinic_icon_water.png"] = { class = "Image", id = "icon#water", sections = "clinic_icons" },
@@ -269,12 +270,13 @@ resourceList = {
     ["images/clinic_patient_cold.png"] = { class = "Image", id = "patient_cold", sections = "clinic" },
     ["images/clinic_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "clinic" },
     ["images/clinic_patient_fall.png"] = { class = "Image", id = "patient_fall", sections = "clinic" },
+    ["images/clinic_patient_weak.png"] = { class = "Image", id = "patient_weak", sections = "clinic" },
     -- The ward's entertainer, waiting and entertaining.
     ["images/ward_entertainer.png"] = { class = "Image", id = "entertainer", sections = "ward" },
     ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", cols = 2, rows = 1,
                                                  sections = "ward" },
     -- The challenge bar (script/game_scene.lua): its button, track, fills and their mask,
-    -- dividers, drawer, alert, the icons of the outcome and the clinic's challenge icon.
+    -- dividers, drawer, alert, the icons of the outcome and the clinic's challenge icons.
     ["images/challenge_gutter.png"] = { class = "Image", id = "challenge_gutter", sections = "game" },
     ["images/challenge_fill.png"] = { class = "Image", id = "challenge_fill", sections = "game" },
     ["images/challenge_fill_red.png"] = { class = "Image", id = "challenge_fill_red", sections = "game" },
@@ -290,6 +292,8 @@ resourceList = {
     challengeFillMask = { class = "Mask", id = "challenge_fill_mask",
                           alphaMask = "images/challenge_fill_mask.png", sections = "game" },
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
+                                              sections = "clinic_icons" },
+    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",
                                               sections = "clinic_icons" },
     -- The trophy award popup: its box and each trophy's picture.
     ["images/trophies/message_box.png"] = { class = "Image", id = "message_box", sections = "trophy" },
@@ -321,4 +325,18 @@ resourceList = {
     ["images/start_dialog/star.png"] = { class = "Image", id = "start_star", cols = 3, rows = 1, sections = "map" },
     ["images/start_dialog/mouse.png"] = { class = "Image", id = "start_mouse", cols = 2, rows = 1, sections = "map" },
     ["images/start_dialog/reward.png"] = { class = "Image", id = "start_reward", cols = 2, rows = 1, sections = "map" },
+    -- The hint window's frame and its corners with the arrow (game/dialogs/hint_dialog.*).
+    ["images/hint_frame/top_left.png"] = { class = "Image", id = "border_hint_top_left", sections = "hint" },
+    ["images/hint_frame/top.png"] = { class = "Image", id = "border_hint_top", sections = "hint" },
+    ["images/hint_frame/top_right.png"] = { class = "Image", id = "border_hint_top_right", sections = "hint" },
+    ["images/hint_frame/left.png"] = { class = "Image", id = "border_hint_left", sections = "hint" },
+    ["images/hint_frame/center.png"] = { class = "Image", id = "border_hint_center", sections = "hint" },
+    ["images/hint_frame/right.png"] = { class = "Image", id = "border_hint_right", sections = "hint" },
+    ["images/hint_frame/bot_left.png"] = { class = "Image", id = "border_hint_bot_left", sections = "hint" },
+    ["images/hint_frame/bot.png"] = { class = "Image", id = "border_hint_bot", sections = "hint" },
+    ["images/hint_frame/bot_right.png"] = { class = "Image", id = "border_hint_bot_right", sections = "hint" },
+    ["images/hint_frame/top_left_arrow.png"] = { class = "Image", id = "border_hint_top_left_arrow", sections = "hint" },
+    ["images/hint_frame/top_right_arrow.png"] = { class = "Image", id = "border_hint_top_right_arrow", sections = "hint" },
+    ["images/hint_frame/bot_left_arrow.png"] = { class = "Image", id = "border_hint_bot_left_arrow", sections = "hint" },
+    ["images/hint_frame/bot_right_arrow.png"] = { class = "Image", id = "border_hint_bot_right_arrow", sections = "hint" },
 }

@@ -28,5 +28,6 @@ return {
                               { file = "script/game_scene.lua" }, { file = "script/splash.lua" },
                               { file = "script/story_animations.lua" },
                               { file = "script/player.lua" }, { file = "script/challenges.lua" },
-                              { file = "script/trophies.lua" }, { file = "script/diamonds.lua" } } },
+                              { file = "script/trophies.lua" }, { file = "script/diamonds.lua" },
+                              { file = "script/minigames.lua" } } },
 }

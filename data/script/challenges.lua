@@ -5,8 +5,13 @@
 -- challenge number, in which "%g" stands for the goal; its icon on the
 -- challenge bar "challenge-icon" + challenge number, in the room's icon
 -- section.
-texts.CHALLENGE1_1 = "TREAT %g PATIENTS"
+--
+-- The clinic's challenge days: day 3 is won by its star (a challenge day
+-- has only the first), day 6 lost by treating one patient twice in a row.
+texts.CHALLENGE1_1 = "EARN THE STAR"
+texts.CHALLENGE1_2 = "ALWAYS A NEW PATIENT"
 
 challenges = {
-    { [1] = { class = "Challenge", goal = { 800, 1200, 1600 } } },
+    { [1] = { class = "ScoreChallenge", scoreLevel = 1 },
+      [2] = { class = "DontServeSamePatientChallenge" } },
 }

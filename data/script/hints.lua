@@ -9,13 +9,21 @@ texts.ChallengeIntroduction = "A CHALLENGE DAY! PLAY IT FOR DIAMONDS."
 
 local ink = { r = 0.1, g = 0.12, b = 0.18 }
 
+-- The window is as high as its text plus 350 (and the button's height plus
+-- 30 for a tip), the button 180 above its bottom edge; its frame is painted
+-- from the pieces "border_hint_*" of the section "hint", and the corner
+-- that points at the day carries the arrow.
 dialogs.hint = {
-    class = "HintDialog", draw = "color", size = { 760, 300 }, color = { r = 1, g = 0.97, b = 0.7 },
+    class = "HintDialog", size = { 760, 300 },
+    painter = { class = "DialogPainter", section = "hint",
+                images = { "border_hint_top_left", "border_hint_top", "border_hint_top_right", "border_hint_left",
+                           "border_hint_center", "border_hint_right", "border_hint_bot_left", "border_hint_bot",
+                           "border_hint_bot_right" } },
     components = {
-        { class = "Label", name = "TIP_HEADER", font = "pixel:ui", textScale = 48, x = 380, y = 30, anchor = "top",
+        { class = "Label", name = "TIP_HEADER", font = "pixel:ui", textScale = 48, x = 380, y = 70, anchor = "top",
           align = "center", color0 = { r = 0.75, g = 0.2, b = 0.2 } },
-        { class = "Label", name = "TIP_TEXT", font = "pixel:ui", textScale = 36, x = 380, y = 110, anchor = "top",
-          wrapStyle = "word", align = "center", maxWidth = 680, color0 = ink },
+        { class = "Label", name = "TIP_TEXT", font = "pixel:ui", textScale = 36, x = 380, y = 150, anchor = "top",
+          wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink },
         { class = "Button", name = "button_ok", x = 380, y = 210, anchor = "top", downScale = 0.9,
           label = { font = "pixel:ui", textId = "BUTTON_OK", textScale = 40, color0 = ink } },
     },

@@ -25,8 +25,27 @@
 
 namespace Kesh {
 class Dialog;
+class Sprite;
 }
+class IngredientButton;
+class Patient;
 class SpriteExt;
+class WorkTask;
+
+// What the automatic pass gathers for a hint about the next product, held
+// for as long as it runs (the scripts it calls may remove any of it): the
+// level's queued work, whether the heroine's tray will be full, the
+// products on the tray and the icon slots of the ones on their way
+// (compared by node name), the ingredient names of the queued work, and the
+// dispensers.
+struct ProductHintInputs {
+    Kesh::KeshVector<std::shared_ptr<WorkTask>> workTasks;
+    bool trayFull = false;
+    Kesh::KeshVector<Kesh::SmartPtr<Kesh::Sprite>> onTray;
+    Kesh::KeshVector<Kesh::SmartPtr<Kesh::Sprite>> queued;
+    Kesh::KeshVector<Kesh::utf8string> ingredientNames;
+    Kesh::KeshVector<Kesh::SmartPtr<IngredientButton>> buttons;
+};
 
 // Side of the target and pointing direction of an arrow; -1 is none (no
 // rotation, at the target's message point).
@@ -158,6 +177,20 @@ public:
                                         const Kesh::utf8string& dialogName);
 
     static void registerLuaClass(Kesh::LuaState* state);
+
+    // The make-arrow ("make " + product) for the patient's next product: the
+    // first product its current step needs that is neither on the tray nor
+    // on its way and not learned, on the object that makes it or the part
+    // of it still missing (a dispenser of its variant, else the level's
+    // "getObjectThatCanMakeIngredient"(parts, product) for growing "#"
+    // tails of its parts). Its importance is the base plus 101 for each
+    // queued beginning of it, which also lets it replace the shown arrow.
+    // False at once while queued work is at the patient or a dispenser of
+    // the variant is preparing; true once an arrow is placed, when a full
+    // tray holds one of the products, or when everything needed is ready
+    // (with room on the tray). A patient all of whose products are learned,
+    // or without a disease, gets no more hints.
+    bool hintNextProduct(float importance, Patient* patient, const ProductHintInputs& inputs);
 
 protected:
     // The automatic gameplay hints' pass; nothing yet.

@@ -1,10 +1,10 @@
 // The challenge bar in the clinic's first challenge day (day 3 of episode
 // 1), played on the project's data as it is through --input from a saved
 // profile that has day 4 open: the bar fades in at the top right as the
-// shift begins, its drawer shows the challenge's icon and "TREAT 1,200
-// PATIENTS" (the profile's script takes the medium one of the goals) and
-// closes after five seconds; a click on the round button opens it again;
-// the level's "challenge_alert" shows the alert, whose glow blinks.
+// shift begins, its drawer shows the challenge's icon (a star) and "EARN
+// THE STAR" and closes after five seconds; a click on the round button
+// opens it again; the level's "challenge_alert" shows the alert, whose glow
+// blinks.
 //
 // Frames are 100 ms, counted from the shift's first frame; one run serves
 // every shot.

@@ -27,6 +27,8 @@
 
 namespace {
 
+using KeshE2E::clickAt;
+
 using KeshTest::findColour;
 using KeshTest::Rgb;
 
@@ -68,12 +70,6 @@ int litStarsInTheBar(const KeshTest::RgbPicture& picture) {
 KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir, const std::string& name, KeshE2E::Play play) {
     play.stepMs = 100;
     return KeshE2E::playTheFirstShift(dir, name, play);
-}
-
-// A click at a point of the window, the cursor moved there first.
-std::string clickAt(int frame, int x, int y) {
-    return "frame " + std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
-           "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
 // Where they stand on the screen: the first patient on the first chair,
@@ -355,7 +351,7 @@ TEST(ClinicTriggersEndToEnd, AnUnknownKindIsSaidOnceAndThePatientStillComes) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* kind : {"5", "flu"})
         EXPECT_EQ(occurrencesIn(r.err, std::string("script/rooms/clinic.lua: a trigger's kind ") + kind +
-                                   " is no patient kind of the clinic (cold, sprain or fall); one is drawn by its "
+                                   " is no patient kind of the clinic (cold, sprain, fall or weak); one is drawn by its "
                                    "chances\n"),
                   1u)
             << r.err;

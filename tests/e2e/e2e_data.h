@@ -192,6 +192,13 @@ inline KeshTest::RunResult playFrames(const KeshTest::TempDir& dir, const std::s
     return r;
 }
 
+// An input file's lines for a click at a point of the window (frame and
+// frame + 1), the cursor moved there first.
+inline std::string clickAt(int frame, int x, int y) {
+    return "frame " + std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
+           "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
 // What playTheData plays: the frame limit (none when 0: the game must end
 // by itself), the input lines, the frames whose pictures the run keeps
 // (GameRun::shots), the length of a frame and more options.

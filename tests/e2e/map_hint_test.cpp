@@ -16,9 +16,9 @@
 
 namespace {
 
-// The hint's paper (data/script/hints.lua), the level start's
-// (data/script/map.lua) and the map's meadow.
-constexpr KeshTest::Rgb kHintPaper{255, 247, 178}, kLevelStartPaper{242, 235, 204};
+// The hint's paper and its frame's ink (tools/gen-resource-data.py), the
+// level start's paper and the map's meadow.
+constexpr KeshTest::Rgb kHintPaper{255, 247, 178}, kHintInk{26, 31, 46}, kLevelStartPaper{242, 235, 204};
 using KeshE2E::kMeadow;
 
 // The overlay's PLAY; day 3 (page units (1024, 560), which the map shows at
@@ -50,6 +50,14 @@ TEST(MapHintEndToEnd, TheFirstChallengeDayIsIntroducedBesideItAndAClickOnTheDayE
     EXPECT_GT(pixels(hint, kHintPaper), 24000);
     EXPECT_TRUE(KeshTest::near(hint.pixel(680, 220), kHintPaper)) << std::hex << hint.pixel(680, 220);
     EXPECT_TRUE(KeshTest::near(hint.pixel(40, 180), kMeadow)) << std::hex << hint.pixel(40, 180);
+    // Its frame's bottom-left corner carries the arrow, which sticks out
+    // of the card (its left edge at x 558) down and left towards the day;
+    // the top-left corner has none.
+    auto inkBeside = [&hint](unsigned top) {
+        return KeshTest::findColour(KeshTest::partOf(hint, 540, top, 16, 20), kHintInk, 24).count;
+    };
+    EXPECT_GT(inkBeside(226), 20) << "the arrow";
+    EXPECT_EQ(inkBeside(20), 0);
 
     // The click on the day ends the hint and reaches the day: its level
     // start opens, and the profile, saved at once, keeps that the player has

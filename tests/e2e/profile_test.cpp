@@ -26,6 +26,8 @@
 
 namespace {
 
+using KeshE2E::clickAt;
+
 // The ring of a checked day; day 7 (page units (724, 860), shown at half
 // size).
 constexpr KeshTest::Rgb kCheckedRing{255, 215, 60};
@@ -179,12 +181,6 @@ TEST(ProfileEndToEnd, TodaysFileAndOneWithEveryKeyShowTheSameMapAndSaveEveryKeyO
 // tools/gen-resource-data.py).
 constexpr KeshTest::Rgb kClinicFall{150, 70, 190}, kClinicSprain{230, 120, 30}, kOpenDay{245, 235, 205},
     kLockedDay{120, 120, 128}, kWardFloor{51, 179, 77};
-
-// A click at a point of the window, the cursor moved there first.
-std::string clickAt(int frame, int x, int y) {
-    return "frame " + std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
-           "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
 
 // The first three chairs, the couch, the x-ray, the desk; days 2 and 4 on
 // the map.

@@ -1,9 +1,12 @@
 -- The clinic: the room of the first episode, where a new player learns the
 -- shift. Patients come in through the door at the left (the level's
 -- triggers say when, and which kind) and sit down in the waiting room at the
--- bottom left, losing a heart now and then while they wait. Three kinds
--- come: a cold (a check-up on the couch), a sprain (an x-ray) and a fall
--- (an x-ray, then a check-up). A click on a patient selects her; a click on
+-- bottom left, losing a heart now and then while they wait. Four kinds
+-- come: a cold (a check-up on the couch), a sprain (an x-ray), a fall
+-- (an x-ray, then a check-up) and, from the fourth story day, a weak one
+-- (on the couch: pills, water and pills from the dispensers, which her
+-- balloon asks for and a click on the couch with them on the heroine's
+-- tray delivers, then her pulse checked in a minigame). A click on a patient selects her; a click on
 -- a free station then sends her there, where she waits for the heroine. A
 -- click on the station (or the patient on it; while she is on her way, the
 -- heroine waits there until she has arrived) sends the heroine over, who
@@ -33,11 +36,17 @@ texts.CLINIC_NAME = "KESH CLINIC"
 texts.DOUBLE_HEART_BONUS = "QUICK: TWO HEARTS!"
 texts.TREATMENT_CHAIN_BONUS = "IN A ROW!"
 
+-- Products taken from the tray fly to the patient's balloon for 400 ms.
+globalThrowDuration = 400
+
 -- The patients' kinds: their looks and the treatments they come for.
 local patientKinds = {
     cold = { "checkup" },
     sprain = { "xray" },
     fall = { "xray", "checkup" },
+    -- On the couch: pills, water and pills brought from the dispensers,
+    -- then her pulse checked (a minigame).
+    weak = { "medicine", "pulse" },
 }
 
 -- Where patients come in, and the door they leave by.
@@ -57,15 +66,17 @@ local function dispenser(name, x, ingredient)
              onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end
 
--- A treatment station: the patient sent here lies (or stands) at
--- characterPos and waits; the heroine works at workPos for the step's time
--- (the clock over the patient's place shows it), then the patient rests
--- there for the step's treatment before she goes on. A step begun within
--- three seconds of her arrival earns her a double heart.
+-- A treatment station (of one treatment or a list of them): the patient
+-- sent here lies (or stands) at characterPos and waits; the heroine works
+-- at workPos for the step's time (the clock over the patient's place shows
+-- it), then the patient rests there for the step's treatment before she
+-- goes on. A step begun within three seconds of her arrival earns her a
+-- double heart.
 local function station(name, base, x, y, treatment, characterPos, workPos)
     return {
         name = name, class = "WorkStation", x = x, y = y, section = "clinic", base = base, stationIcon = base,
-        treatments = { treatment }, accessPos = { x = characterPos.x, y = characterPos.y + 90 },
+        treatments = type(treatment) == "table" and treatment or { treatment },
+        accessPos = { x = characterPos.x, y = characterPos.y + 90 },
         characterPos = characterPos, workPos = workPos,
         clockPos = { x = characterPos.x - x, y = -50 }, workStartSound = "work_start:sound",
         values = { quickTreatmentDuration = 3000 },
@@ -160,7 +171,11 @@ levelDesc = {
     treatments = { checkup = { duration = 1500, treatmentDuration = 1000, animation = "work",
                                workIcon = "couch:clinic_icons" },
                    xray = { duration = 2000, treatmentDuration = 1000, animation = "work",
-                            workIcon = "xray:clinic_icons" } },
+                            workIcon = "xray:clinic_icons" },
+                   -- Her balloon asks for the products; the last one brought
+                   -- starts a short work.
+                   medicine = { products = { "#pill", "#water", "#pill" }, duration = 500, animation = "work" },
+                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work" } },
     -- A trigger "patient" brings a patient of its kind in at the door; the
     -- level itself handles the others (a "challenge_alert" blinks the
     -- challenge bar's alert).
@@ -170,7 +185,7 @@ levelDesc = {
         if kind ~= nil and not patientKinds[kind] and not unknownKinds[tostring(kind)] then
             unknownKinds[tostring(kind)] = true
             io.stderr:write("script/rooms/clinic.lua: a trigger's kind " .. tostring(kind) ..
-                            " is no patient kind of the clinic (cold, sprain or fall); one is drawn by its chances\n")
+                            " is no patient kind of the clinic (cold, sprain, fall or weak); one is drawn by its chances\n")
         end
         if not patientKinds[kind] then
             -- The kind drawn by the level's chances.
@@ -204,7 +219,8 @@ levelDesc = {
           queueDesc = { class = "Queue", positions = { { "chair1", "chair2", "chair3" } } } },
         chair(1, 200), chair(2, 380), chair(3, 560),
         -- The two treatment stations.
-        station("couch", "couch", 700, 550, "checkup", { x = 820, y = 690 }, { x = 1000, y = 680 }),
+        station("couch", "couch", 700, 550, { "checkup", "medicine", "pulse" }, { x = 820, y = 690 },
+                { x = 1000, y = 680 }),
         station("xray", "xray", 1200, 500, "xray", { x = 1300, y = 660 }, { x = 1480, y = 660 }),
         dispenser("water", 1640, "#water"),
         dispenser("pills", 1780, "#pill"),

@@ -190,6 +190,10 @@ public:
     bool getDroolStarted() const { return droolStarted_; }
     bool getHintGiven() const { return hintGiven_; }
     void setHintGiven(bool on) { hintGiven_ = on; }
+    // The automatic hints have nothing left to show for this patient: every
+    // product its step needs is learned, or it has no disease.
+    bool getNoMoreHints() const { return noMoreHints_; }
+    void setNoMoreHints(bool on) { noMoreHints_ = on; }
     HealthSprite* getHealthSprite() const { return healthSprite_.get(); }
     SpriteExt* getHeartTrail() const { return heartTrail_.get(); }
     Timer& getHeartDropTimer() { return *heartDropTimer_; }
@@ -241,4 +245,5 @@ private:
     Kesh::utf8string lastName_;
     std::shared_ptr<Timer> quickAssignTimer_;
     bool hintGiven_ = false;
+    bool noMoreHints_ = false;
 };

@@ -13,6 +13,7 @@
 #include "game/dialogs/hint_dialog.h"
 #include "game/progress/hints.h"
 #include "game/world/level/game_level.h"
+#include "game/world/objects/object.h"
 #include "scenes/abstract_painter.h"
 #include "nodes/task_manager.h"
 #include "sprites/label.h"
@@ -307,7 +308,21 @@ TEST_F(HintOverLevelTest, OnlyTheLevelTheHintPausedIsReleasedAndOnlyOnce) {
     EXPECT_EQ(first->story().getPauseCount(), 1);
 }
 
-TEST_F(HintOverLevelTest, ABlockedClickReachesOnlyTheClickNodeAndTheLevelLosesItsHover) {
+TEST_F(HintOverLevelTest, AHintAboutTheSelectedObjectPutsItDown) {
+    Kesh::SmartPtr<Object> target(new Object()), other(new Object());
+    for (bool aboutIt : {false, true}) {
+        SCOPED_TRACE(aboutIt);
+        level_->setSelectedObject(aboutIt ? target.get() : other.get());
+        auto description = describe();
+        description->targets.pushBack(Kesh::WeakRef<Kesh::GameNode>(target.get()));
+        Kesh::SmartPtr<HintDialog> dialog(open(description));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(level_->getSelectedObject(), aboutIt ? nullptr : other.get());
+        board()->removeAllDialogs();
+    }
+}
+
+TEST_F(HintOverLevelTest, ABlockedClickReachesOnlyTheClickNodeWhichShowsTheHand) {
     using D = HintDialogDescription;
     Kesh::SmartPtr<Kesh::Sprite> knob(new Kesh::Sprite());
     knob->resize(40, 40);

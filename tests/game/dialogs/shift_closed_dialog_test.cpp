@@ -8,6 +8,11 @@
 
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/dialogs/shift_closed_dialog.h"
+#include "audio/sound_kit.h"
+#include "core/file_stream.h"
+#include "media/sound/sound_manager.h"
+#include "platform/platform.h"
+#include "scenes/scene_manager.h"
 
 namespace {
 
@@ -117,4 +122,43 @@ TEST_F(ShiftClosedDialogTest, TheStingIsTheGuestRoomsOnADayPlayedThere) {
     }
 }
 
+TEST_F(ShiftClosedDialogTest, TheMusicComesBackEvenWhenTheSceneHasGoneMeanwhile) {
+    // A headless run mixes into memory; the music's volume is the sound
+    // manager's, faded per millisecond of its frames.
+    Kesh::Platform::CommandLine options;
+    options.headless = true;
+    Kesh::Platform::initialize(options);
+    startWith(kNoticeBlueprints,
+              "return { { name = 'Application', gameId = 'DialogsTest' }, { name = 'PlayerManager' },"
+              "  { name = 'SoundManager' }, { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' },"
+              "  { name = 'TaskManager' }, { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }");
+    Kesh::SoundManager* sound = app().getSoundManager().get();
+    ASSERT_TRUE(sound);
+    auto music = std::make_shared<Kesh::StreamingAudio>();
+    music->setFile(Kesh::openFileStream(Kesh::utf8string(KeshTest::sourceDir() + "/data/music/theme.ogg")));
+    ASSERT_TRUE(sound->playStream(music));
+    // The sound manager is one of the frame's tasks.
+    auto frames = [&](int ms) {
+        for (int t = 0; t < ms; t += 50) app().getTaskManager()->runTasks(50);
+    };
+    ASSERT_TRUE(open("no_times"));
+    frames(1200);
+    EXPECT_NEAR(music->volume, 0.2f, 1e-3) << "turned down over a second";
+    // The shift's scene goes (to the map, say) with the notice and its
+    // animations.
+    Kesh::SceneManager& scenes = *app().getSceneManager();
+    scenes.setNextScene(Kesh::SmartPtr<Kesh::Scene>(scenes.createScene("splash", Kesh::utf8string())));
+    scenes.update(0);
+    frames(1200);
+    EXPECT_NEAR(music->volume, 0.2f, 1e-3) << "down until 2.5 s after it started down";
+    frames(1700);
+    EXPECT_NEAR(music->volume, 1.0f, 1e-3) << "back up over 1.5 s";
+    music = nullptr;
+    player_.reset();
+    stop();
+    Kesh::SoundKit::instance().shutdown();
+    Kesh::SoundKit::instance().setOutput(Kesh::SoundKit::Output::Device);
+}
+
 }  // namespace
+

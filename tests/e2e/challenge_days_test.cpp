@@ -1,0 +1,115 @@
+// The clinic's challenge days, played on the project's data as it is
+// through --input from a saved profile that has day 7 open. Frames are
+// 100 ms, counted from the shift's first frame.
+//
+// Day 3 ("EARN THE STAR", a challenge day has only the first star): the
+// first cold goes to the couch and pays alone at the desk, short of the
+// star: the drawer's icon is still the day's; the sprain goes to the x-ray
+// and pays too, the star is earned and the drawer opens again with the
+// check mark.
+//
+// Day 6 ("ALWAYS A NEW PATIENT"): the first patient, a fall, goes to
+// the x-ray, is treated there, and is sent on to the couch and treated
+// again before anybody else: the drawer opens with the lost icon, and the
+// shift is over three seconds later, when its result shows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace ChallengeDays {
+
+using KeshTest::findColour;
+using KeshTest::Rgb;
+using KeshTest::RgbPicture;
+
+// The data's colours (tools/gen-resource-data.py): the icons' discs (day
+// 3's star on red, day 6's two patients on purple, the check mark's green,
+// the lost icon's red), the drawer and the result's panel.
+constexpr Rgb kStarIcon{220, 40, 40}, kPatientsIcon{120, 60, 170}, kCheckMark{60, 180, 80}, kLost{210, 50, 50},
+    kDrawer{250, 240, 200}, kResult{242, 217, 102};
+
+// The drawer's icon, where it stands while the drawer is open.
+long iconPixels(const RgbPicture& picture, Rgb colour) {
+    return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
+}
+bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
+
+// A click at a point of the window, the cursor moved there first.
+std::string clickAt(int frame, int x, int y) {
+    return "frame " + std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
+           "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// Where they stand on the screen: the first and second chairs, the couch,
+// the x-ray and the desk.
+constexpr int kChairX = 130, kSecondChairX = 220, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX = 650,
+              kXrayY = 290, kDeskX = 840, kDeskY = 560;
+
+// The saved player has days 1 to 6 behind her and day 7 open; the
+// overlay's PLAY, the day (frames of 50 ms) and Return into the shift.
+const std::string kSevenDaysOpen = "_unlockedEpisode = 1, _unlockedShift = 7, "
+                                   "neverShowHints = { \"CHALLENGE_MAP_START\" }";
+std::string intoTheDay(int x, int y) {
+    return "frame 376 click 512 175\nframe 392 click " + std::to_string(x) + " " + std::to_string(y) +
+           "\nframe 400 key return\n";
+}
+constexpr int kDaysFirstFrame = 470;
+
+KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const std::string& name, int dayX, int dayY,
+                            KeshE2E::Play play) {
+    KeshE2E::writeSavedProfile(dir, kSevenDaysOpen);
+    play.stepMs = 100;
+    return KeshE2E::playAlongTheWayIn(dir, name, play, intoTheDay(dayX, dayY), kDaysFirstFrame);
+}
+
+TEST(ChallengeDaysEndToEnd, DayThreeIsWonByItsStar) {
+    constexpr int kOpen = 15, kFirstPaid = 115, kSecondPaid = 215;
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(28, kCouchX, kCouchY) +
+                 clickAt(90, kDeskX, kDeskY) + clickAt(120, kSecondChairX, kChairY) + clickAt(122, kXrayX, kXrayY) +
+                 clickAt(140, kXrayX, kXrayY) + clickAt(190, kDeskX, kDeskY);
+    play.shots = {kOpen, kFirstPaid, kSecondPaid};
+    play.frames = kSecondPaid;
+    const KeshE2E::GameRun run = playTheDay(dir, "day3", 512, 280, play);
+    const RgbPicture& open = run.shots.at(kOpen);
+    ASSERT_EQ(open.width, 1024u);
+    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_GT(iconPixels(open, kStarIcon), 600) << "the day's icon";
+
+    const RgbPicture& first = run.shots.at(kFirstPaid);
+    EXPECT_FALSE(drawerOpen(first)) << "one patient paid, short of the star";
+    EXPECT_EQ(iconPixels(first, kCheckMark), 0);
+
+    const RgbPicture& second = run.shots.at(kSecondPaid);
+    EXPECT_TRUE(drawerOpen(second)) << "the star earned";
+    EXPECT_GT(iconPixels(second, kCheckMark), 300);
+}
+
+TEST(ChallengeDaysEndToEnd, DaySixIsLostByTreatingOnePatientTwiceInARowAndTheShiftEnds) {
+    constexpr int kOpen = 15, kFirstStep = 80, kLostAt = 125, kJustBefore = 140, kOver = 155;
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kXrayX, kXrayY) + clickAt(45, kXrayX, kXrayY) +
+                 clickAt(97, kXrayX, kXrayY) + clickAt(99, kCouchX, kCouchY) + clickAt(101, kCouchX, kCouchY);
+    play.shots = {kOpen, kFirstStep, kLostAt, kJustBefore, kOver};
+    play.frames = kOver;
+    const KeshE2E::GameRun run = playTheDay(dir, "day6", 212, 430, play);
+    const RgbPicture& open = run.shots.at(kOpen);
+    ASSERT_EQ(open.width, 1024u);
+    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_GT(iconPixels(open, kPatientsIcon), 600) << "the day's icon";
+    EXPECT_EQ(iconPixels(run.shots.at(kFirstStep), kLost), 0) << "one step: nothing lost";
+
+    const RgbPicture& lost = run.shots.at(kLostAt);
+    EXPECT_TRUE(drawerOpen(lost));
+    EXPECT_GT(iconPixels(lost, kLost), 600) << "the lost icon";
+    EXPECT_EQ(findColour(run.shots.at(kJustBefore), kResult).count, 0) << "the shift still runs";
+    EXPECT_GT(findColour(run.shots.at(kOver), kResult).count, 0) << "three seconds on: the result";
+}
+
+}  // namespace ChallengeDays
