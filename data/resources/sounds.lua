@@ -64,4 +64,6 @@ resourceList = {
     -- A gained heart flying into a patient's hearts bar: one alone, or the first of several.
     gain_1heart = { class = "Sound", id = "gain_1heart", file = "sound/chime.mp3", sections = "sound" },
     gain_2hearts = { class = "Sound", id = "gain_2hearts", file = "sound/chime.mp3", sections = "sound" },
+    -- A trophy awarded, as its popup comes in.
+    trophy_unlocked = { class = "Sound", id = "trophy_unlocked", file = "sound/chime.mp3", sections = "sound" },
 }
