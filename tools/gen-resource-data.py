@@ -699,7 +699,7 @@ def trophy_colour(n):
     return (255, int(r * 255), int(g * 255), int(b * 255))
 
 
-def cup(colour):
+def cup_rows(colour):
     size = TROPHY_SIZE
 
     def at(x, y):
@@ -708,7 +708,11 @@ def cup(colour):
         stem = 90 <= y < 120 and abs(dx) <= 10
         plinth = 120 <= y < 145 and abs(dx) <= 45
         return colour if bowl or stem or plinth else None
-    return png(size, size, shape_rows(size, size, at))
+    return shape_rows(size, size, at)
+
+
+def cup(colour):
+    return png(TROPHY_SIZE, TROPHY_SIZE, cup_rows(colour))
 
 
 def present(colour):
@@ -1695,6 +1699,44 @@ def challenge_bar_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The trophy award popup (game/progress/qx_trophy_popup.cpp): the message
+# box, a light panel with the ink outline and a round well for the trophy
+# at its left, and each trophy's picture for it (the room's cup, smaller).
+TROPHY_BOX = (1000, 200)
+TROPHY_BOX_PANEL, TROPHY_BOX_WELL = (255, 255, 244, 200), (255, 225, 235, 250)
+TROPHY_POPUP_SIZE = 120
+
+
+def trophy_message_box():
+    w, h = TROPHY_BOX
+    canvas = art.Canvas(w, h)
+    canvas.fill(art.rounded(6, 6, w - 6, h - 6, 36), TROPHY_BOX_PANEL, art.INK, 5)
+    canvas.fill(art.ellipse(189, h / 2, 80, 80), TROPHY_BOX_WELL, art.INK, 3)
+    return png(w, h, canvas.rows)
+
+
+def trophy_popup_files():
+    """The popup's images, by their paths in the data folder."""
+    files = {'images/trophies/message_box.png': trophy_message_box()}
+    for n in range(1, 19):
+        big = cup_rows(trophy_colour(n))
+        step = TROPHY_SIZE / TROPHY_POPUP_SIZE
+        files['images/trophies/trophy%d_popup.png' % n] = png(
+            TROPHY_POPUP_SIZE, TROPHY_POPUP_SIZE,
+            [[big[int(y * step)][int(x * step)] for x in range(TROPHY_POPUP_SIZE)] for y in range(TROPHY_POPUP_SIZE)])
+    return files
+
+
+def trophy_popup_resources():
+    """The resource list's lines of the popup."""
+    lines = ['    -- The trophy award popup: its box and each trophy\'s picture.',
+             '    ["images/trophies/message_box.png"] = { class = "Image", id = "message_box", sections = "trophy" },']
+    for n in range(1, 19):
+        lines.append('    ["images/trophies/trophy%d_popup.png"] = { class = "Image", id = "trophy%d_popup", '
+                     'sections = "trophy" },' % (n, n))
+    return '\n'.join(lines) + '\n'
+
+
 # The hint arrow (game/progress/hints_display.cpp): a fat yellow arrow
 # pointing down with the ink outline of the game's drawings and a light
 # stripe down its left side, its tip 16 units above the bottom of its
@@ -1999,6 +2041,8 @@ def main():
     files.update(challenge_bar_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], challenge_bar_resources())
     files.update(hint_arrow_files())
+    files.update(trophy_popup_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], trophy_popup_resources())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], hint_arrow_resources())
     files.update(level_start_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], level_start_resources())

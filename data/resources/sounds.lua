@@ -71,4 +71,6 @@ resourceList = {
                             sections = "sound" },
     minigame_unsuccessful = { class = "Sound", id = "minigame_unsuccessful", file = "sound/minigame_unsuccessful.mp3",
                               sections = "sound" },
+    -- A trophy awarded, as its popup comes in.
+    trophy_unlocked = { class = "Sound", id = "trophy_unlocked", file = "sound/chime.mp3", sections = "sound" },
 }

@@ -18,6 +18,19 @@ for n, title in ipairs(trophyTitles) do
 end
 texts.TROPHY_trophy13_DESCRIPTION = "WALK %g METERS. SO FAR: %p."
 
+-- The popup that comes in from the left as a trophy is won, over any
+-- scene: its title and what was done ("%g" the goal, "%s" how far the
+-- player got), short enough for its box.
+for n, title in ipairs(trophyTitles) do
+    texts["TROPHY_" .. n .. "_TITLE"] = title
+    texts["TROPHY_" .. n .. "_DESCRIPTION_ACHIEVED"] = "TROPHY WON! GOAL: %g."
+end
+texts.TROPHY_13_DESCRIPTION_ACHIEVED = "YOU WALKED %s METERS!"
+
+-- The heroine's walk counts towards the walking trophy in meters of this
+-- many of the rooms' units (she is about 180 high).
+pixelsPerMeter = 100
+
 -- Six trophies a row, three rows, on the room picture (2048 x 1200).
 local trophies = {}
 for n = 1, #trophyTitles do

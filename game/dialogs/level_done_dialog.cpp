@@ -1,5 +1,7 @@
 #include "game/dialogs/level_done_dialog.h"
 
+#include "game/progress/player.h"
+#include "game/progress/qx_trophy_manager.h"
 #include "game/world/level/end_level_info.h"
 #include "game/world/level/game_level.h"
 #include "script/lua_binding.h"
@@ -17,6 +19,10 @@ void LevelDoneDialog::registerLuaClass(LuaState* state) {
 void LevelDoneDialog::onShow() {
     DialogEx::onShow();
     if (!results_) return;
+    // A won shift may finish an episode, reach a third star or a challenge,
+    // or end with a full house: those trophies are checked, in this order.
+    if (Player* player = getCurrentPlayer(); player && results_->won)
+        for (int type : QXTrophyManager::kLevelDoneChecks) player->getTrophyManager().checkTrophyProgress(type, true);
     if (auto* score = dynamic_cast<Label*>(findChild("score", true)))
         score->setText(utf8string::fromInt(results_->score));
     WeakRef<LevelDoneDialog> self(this);

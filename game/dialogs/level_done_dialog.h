@@ -5,6 +5,7 @@
 // shows the score and its buttons take their parts: "continue" (also the
 // Return key) lets the level leave and takes the dialog away; "replay"
 // plays the same shift again, and is taken away when the shift was won.
+// Shown for a won shift, it checks the trophies a shift's end can award.
 // Without a record nothing of this happens.
 
 #include <memory>

@@ -33,9 +33,12 @@ using KeshTest::Rgb;
 // The profile of a player who has won the first four days of episode 1
 // and whom the map has shown the fifth open; that day is selected, and its
 // level start opens by itself on the map.
+// The trophy for carrying what a patient asked for is owned already, so
+// its popup stays out of the pictures.
 const std::string kAfterFourDays =
     "_unlockedEpisode = 1, _unlockedShift = 5, _episodeId = 1, _shiftId = 5, "
     "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
     "sh = { { { hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
     "{ hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
     "{ sua = true } } }";

@@ -1,0 +1,76 @@
+// The trophy award popup on the project's data as it is, from saved
+// profiles. A player 1 m short of the walking trophy's 40,000 m sends the
+// heroine to the ward's basin in its first shift: the trophy is won on her
+// way, and its popup slides in from the left, stays and slides out again;
+// the profile keeps the trophy. A player with every other trophy opens the
+// trophy room, which awards the last one, with its popup.
+//
+// Frames are 100 ms.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+// A namespace of its own: the suite is built in unity batches.
+namespace TrophyPopupE2E {
+
+using KeshTest::findColour;
+using KeshTest::Rgb;
+
+// The popup box's panel (tools/gen-resource-data.py).
+constexpr Rgb kPanel{255, 244, 200};
+
+// The box's panel in the picture: its columns tell how far it has come in.
+KeshTest::ColourArea panel(const KeshTest::RgbPicture& picture) { return findColour(picture, kPanel, 2); }
+
+TEST(TrophyPopupEndToEnd, TheWalkingTrophyIsWonOnTheWayAndItsPopupSlidesInStaysAndSlidesOut) {
+    KeshTest::TempDir dir;
+    // 39,999 m walked, at the data's 100 units a meter.
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode + ", pixelsTraveled = 3999900");
+    constexpr int kSlidingIn = 12, kStaying = 35, kSlidingOut = 55, kGone = 75;
+    KeshE2E::Play play;
+    play.frames = kGone;
+    play.stepMs = 100;
+    play.input = "frame 1 mousemove 332 224\nframe 2 click 332 224\n";
+    play.shots = {1, kSlidingIn, kStaying, kSlidingOut};
+    const KeshE2E::GameRun run =
+        KeshE2E::playAlongTheWayIn(dir, "walk", play, KeshE2E::kIntoTheShift, KeshE2E::kShiftsFirstFrame);
+
+    EXPECT_EQ(panel(run.shots.at(1)).count, 0) << "no popup before the walk";
+    const KeshTest::ColourArea in = panel(run.shots.at(kSlidingIn)), staying = panel(run.shots.at(kStaying)),
+                               out = panel(run.shots.at(kSlidingOut));
+    ASSERT_GT(staying.count, 0) << "the popup";
+    ASSERT_GT(in.count, 0);
+    ASSERT_GT(out.count, 0);
+    EXPECT_EQ(in.left, 0u) << "coming in from the left edge";
+    EXPECT_LT(in.right, staying.right);
+    EXPECT_GT(staying.left, 0u) << "all of it in";
+    EXPECT_LT(out.right, staying.right) << "going out";
+    EXPECT_EQ(panel(run.picture).count, 0) << "gone";
+
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_NE(saved.find("[\"trophy13\"]"), std::string::npos) << saved;
+}
+
+TEST(TrophyPopupEndToEnd, OpeningTheTrophyRoomWithEveryOtherTrophyAwardsTheLastWithItsPopup) {
+    KeshTest::TempDir dir;
+    std::string owned;
+    for (int n = 1; n <= 17; ++n)
+        owned += "trophy" + std::to_string(n) + " = { s = \"upgrade\", variations = { upgrade = 3 } }, ";
+    KeshE2E::writeSavedProfile(dir, "upgrades = { " + owned + "}");
+    KeshE2E::Play play;
+    play.frames = 240;
+    play.stepMs = 100;
+    play.input = "frame 188 click 512 175\nframe 200 click 975 15\n";
+    play.shots = {198, 240};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "room", play);
+    EXPECT_EQ(panel(run.shots.at(198)).count, 0) << "no popup on the map";
+    EXPECT_GT(panel(run.shots.at(240)).count, 0) << "the last trophy's popup over the room";
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_NE(saved.find("[\"trophy18\"]"), std::string::npos) << saved;
+}
+
+}  // namespace TrophyPopupE2E
