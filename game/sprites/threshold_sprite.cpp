@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/debug_output.h"
+#include "game/sprites/frame_pixels.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
@@ -16,27 +17,6 @@
 using namespace Kesh;
 
 namespace {
-
-// The part of a frame's texture that pixel (0, 0) .. (w - 1, h - 1) of the
-// frame may reach: its rectangle clipped to the texture. Empty without a
-// 32-bit texture.
-struct FrameArea {
-    ImageData* texture = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-FrameArea areaOf(const std::shared_ptr<ImageFrame>& frame) {
-    FrameArea a;
-    if (!frame || !frame->texture || frame->texture->getBytesPerPixel() != 4) return a;
-    const Rectangle_t<int>& r = frame->rect;
-    if (r.x < 0 || r.y < 0) return a;
-    a.texture = frame->texture.get();
-    a.x = r.x;
-    a.y = r.y;
-    a.width = std::max(0, std::min(r.width, a.texture->getTextureWidth() - r.x));
-    a.height = std::max(0, std::min(r.height, a.texture->getTextureHeight() - r.y));
-    return a;
-}
 
 // x rounded to the nearest integer, halves to the even neighbour (the
 // default rounding mode), kept within the range of int.
@@ -135,8 +115,8 @@ bool ThresholdSprite::applyThreshold(int threshold, int minThreshold) {
     if (!picture || !sourceImage_ || !thresholdMask_ || !thresholdMask_->hasData() ||
         thresholdMask_->getKind() != Mask::AlphaMask)
         return false;
-    const FrameArea out = areaOf(picture->firstFrame());
-    const FrameArea in = areaOf(sourceImage_->firstFrame());
+    const FramePixels out(picture->firstFrame());
+    const FramePixels in(sourceImage_->firstFrame());
     if (!out.texture || !in.texture) return false;
 
     // Only what the mask, the source and the picture all cover.
