@@ -156,7 +156,10 @@ def arm(c, shoulder, hand, colour, hand_colour=SKIN):
 
 # The patients' kinds: the colour of their clothes and the sign of their
 # trouble (a scarf and a red nose for a cold, a crutch and a bandaged
-# ankle for a sprain, a bandaged head for a fall).
+# ankle for a sprain, a bandaged head for a fall, red spots on the face
+# and hands for a rash).
+RASH_RED = (255, 215, 70, 80)
+
 def patient(c, colour, sign, hair=HAIR_BROWN):
     legs(c, 116, 158, TROUSERS, SHOES, 0)
     if sign == 'sprain':
@@ -186,6 +189,10 @@ def patient(c, colour, sign, hair=HAIR_BROWN):
         c.fill(rect(38, cy - 14, 42, cy - 5), RED_CROSS)
         c.fill(rect(35, cy - 11, 45, cy - 8), RED_CROSS)
         c.fill(rect(45, cy + 6, 52, cy + 10), (255, 235, 190, 140), INK, 1)
+    elif sign == 'rash':
+        for (x, y) in ((33, cy + 7), (47, cy + 8), (40, cy - 3), (31, cy - 1), (49, cy), (14, 108), (19, 112),
+                       (62, 108), (66, 112)):
+            c.fill(ellipse(x, y, 2.5, 2), RASH_RED)
 
 
 # The heroine: a nurse in a pink dress with a white apron and a white cap
@@ -441,6 +448,44 @@ def heart_monitor(c):
     c.fill(ellipse(236, 48, 12, 12), MONITOR_HEART)
     c.fill(ellipse(256, 48, 12, 12), MONITOR_HEART)
     c.fill(polygon([(225, 54), (267, 54), (246, 78)]), MONITOR_HEART)
+
+
+# The cream minigame (script/minigames.lua): the patient's skin behind the
+# game, the red patches of her rash, the cream spread over them and the
+# checkmark of a patch covered.
+SKIN_DARK = (255, 150, 100, 70)
+CREAM = (255, 252, 250, 242)
+CREAM_SWIRL = (255, 225, 228, 240)
+CHECK_GREEN = (255, 30, 170, 60)
+
+
+def skin_panel(c, width, height, colour):
+    """A stretch of skin filling the picture, a little lighter at its
+    middle."""
+    c.fill(rounded(0, 0, width - 1, height - 1, 24), colour, INK, 2)
+    c.fill(ellipse(width / 2, height / 2, width * 0.42, height * 0.36), shade(colour, 1.05))
+
+
+def rash_patch(c, spots):
+    """Red spots of a rash, each (x, y, radius), with a pink ground under
+    them."""
+    for (x, y, r) in spots:
+        c.fill(ellipse(x, y, r + 7, r + 6), (255, 240, 150, 150))
+    for (x, y, r) in spots:
+        c.fill(ellipse(x, y, r, r * 0.85), RASH_RED, shade(RASH_RED, 0.7), 1.5)
+
+
+def cream_at(x, y):
+    """Thick white cream with soft swirls slanting across it."""
+    return CREAM_SWIRL if (x + 0.6 * y) % 46 < 4 else CREAM
+
+
+def checkbox(c, size, ticked):
+    """A white box with a dark rim; ticked, a green tick over it."""
+    c.fill(rounded(4, 4, size - 5, size - 5, 6), WHITE, INK, 2.5)
+    if ticked:
+        c.fill(stroke(size * 0.22, size * 0.52, size * 0.42, size * 0.74, 7), CHECK_GREEN)
+        c.fill(stroke(size * 0.42, size * 0.74, size * 0.84, size * 0.18, 7), CHECK_GREEN)
 
 
 # --- icons: the things above, small, on a light round ground ------------------------------------

@@ -1396,10 +1396,10 @@ def overhead_resources():
 # and the clinic's sign on the wall; the icons of the stations (the request
 # balloons show them) and of the products on the tray (section
 # "clinic_icons"); the heart monitor of its pulse check (script/minigames.lua);
-# and its four kinds of patient, each in clothes of her own colour (with
+# and its five kinds of patient, each in clothes of her own colour (with
 # the sign of her trouble where it shows).
 CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190),
-                   'weak': (255, 40, 160, 150)}
+                   'weak': (255, 40, 160, 150), 'rash': (255, 150, 150, 60)}
 CLINIC_THINGS = {
     # name: (drawing, width, height)
     'chair': (art.chair, 120, 120),
@@ -1423,11 +1423,16 @@ CLINIC_ICONS = {
 }
 
 
-def drawn(width, height, draw):
-    """A PNG of a drawing of tools/art.py."""
+def drawn_rows(width, height, draw):
+    """The pixel rows of a drawing of tools/art.py."""
     canvas = art.Canvas(width, height)
     draw(canvas)
-    return png(width, height, canvas.rows)
+    return canvas.rows
+
+
+def drawn(width, height, draw):
+    """A PNG of a drawing of tools/art.py."""
+    return png(width, height, drawn_rows(width, height, draw))
 
 
 def clinic_files():
@@ -1447,7 +1452,7 @@ def clinic_resources():
     """The resource list's lines of the clinic."""
     lines = ['    -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;',
              '    -- the icons of its stations and of the products on the tray (section "clinic_icons"), and',
-             '    -- the four kinds of patient; the pulse check\'s heart monitor.']
+             '    -- the five kinds of patient; the pulse check\'s heart monitor.']
     for name in CLINIC_THINGS:
         lines.append('    ["images/clinic_%s.png"] = { class = "Image", id = "%s", sections = "clinic" },' % (name, name))
     for name in CLINIC_ICONS:
@@ -1980,6 +1985,67 @@ def minigame_files():
     }
 
 
+# The cream minigame "Ointment" (script/minigames.lua): the patient's skin
+# (light and dark) behind the game, the cream picture over it, the soft
+# round brush (full within 14 pixels of its middle, fading out at 20), the
+# two red patches of the rash with their masks (where a patch shows), and
+# the checkbox, empty and ticked.
+OINTMENT_WIDTH, OINTMENT_HEIGHT, OINTMENT_BRUSH = 560, 336, 40
+RASH_PATCHES = {
+    'rash1': (130, 100, [(30, 30, 11), (62, 22, 8), (92, 40, 13), (44, 66, 12), (80, 74, 9), (108, 70, 7)]),
+    'rash2': (130, 100, [(26, 54, 10), (52, 28, 12), (84, 30, 9), (70, 62, 13), (104, 52, 8), (40, 80, 7)]),
+}
+
+
+def ointment_brush():
+    """The brush's mask: grey levels, 255 in the middle."""
+    c = (OINTMENT_BRUSH - 1) / 2
+
+    def at(x, y):
+        d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+        v = 255 if d <= 14 else max(0, int(255 * (20 - d) / 6))
+        return (255, v, v, v)
+    return png(OINTMENT_BRUSH, OINTMENT_BRUSH, shape_rows(OINTMENT_BRUSH, OINTMENT_BRUSH, at))
+
+
+def ointment_files():
+    """The cream minigame's images and masks."""
+    files = {
+        'images/ointment_cream.png': png(OINTMENT_WIDTH, OINTMENT_HEIGHT,
+                                          shape_rows(OINTMENT_WIDTH, OINTMENT_HEIGHT, art.cream_at)),
+        'images/ointment_brush.png': ointment_brush(),
+        'images/ointment_checkbox.png': frames_side_by_side(48, 48, [drawn_rows(48, 48, lambda c: art.checkbox(c, 48, t))
+                                                                     for t in (False, True)]),
+    }
+    for tone, colour in (('light', art.SKIN), ('dark', art.SKIN_DARK)):
+        files['images/ointment_skin_%s.png' % tone] = drawn(
+            OINTMENT_WIDTH, OINTMENT_HEIGHT, lambda c: art.skin_panel(c, OINTMENT_WIDTH, OINTMENT_HEIGHT, colour))
+    for name, (width, height, spots) in RASH_PATCHES.items():
+        rows = drawn_rows(width, height, lambda c: art.rash_patch(c, spots))
+        files['images/ointment_%s.png' % name] = png(width, height, rows)
+        files['images/ointment_%s_mask.png' % name] = png(
+            width, height, [[(255, 255, 255, 255) if p[0] else (255, 0, 0, 0) for p in row] for row in rows])
+    return files
+
+
+def ointment_resources():
+    """The resource list's lines of the cream minigame."""
+    lines = ['    -- The cream minigame (script/minigames.lua): the skins behind it, the cream, its brush, the',
+             '    -- patches of the rash with their masks, the checkbox (empty, ticked).',
+             '    ["images/ointment_skin_light.png"] = { class = "Image", id = "skin_light", sections = "minigames" },',
+             '    ["images/ointment_skin_dark.png"] = { class = "Image", id = "skin_dark", sections = "minigames" },',
+             '    ["images/ointment_cream.png"] = { class = "Image", id = "cream_creampie", sections = "minigames" },',
+             '    ointmentBrush = { class = "Mask", id = "cream_imprint", alphaMask = "images/ointment_brush.png",',
+             '                      sections = "minigames" },',
+             '    ["images/ointment_checkbox.png"] = { class = "Image", id = "ultrasound_checkbox", cols = 2, rows = 1,',
+             '                                         sections = "minigames" },']
+    for name in RASH_PATCHES:
+        lines.append('    ["images/ointment_%s.png"] = { class = "Image", id = "%s", sections = "minigames" },' % (name, name))
+        lines.append('    %sMask = { class = "Mask", id = "%s_", alphaMask = "images/ointment_%s_mask.png",'
+                     ' sections = "minigames" },' % (name, name, name))
+    return '\n'.join(lines) + '\n'
+
+
 def minigame_resources():
     """The resource list's lines of the minigames."""
     return '\n'.join([
@@ -2052,6 +2118,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], profile_resources())
     files.update(minigame_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], minigame_resources())
+    files.update(ointment_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], ointment_resources())
     write_files(data, files)
 
 

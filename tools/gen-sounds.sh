@@ -47,9 +47,11 @@ mkdir -p data/sound data/music data/video
 # room the same figure a fourth higher.
 "$TONE" data/sound/sting_dayend.mp3 --amplitude 0.4 783.99:150 659.25:150 523.25:400
 "$TONE" data/sound/sting_guest.mp3 --amplitude 0.4 1046.5:150 880:150 698.46:400
-# A minigame popping up (three quick rising notes), won (a bright rising
-# triad) and lost (a slow falling one).
+# A minigame popping up (three quick rising notes), a point scored in it
+# (a quick high pair), won (a bright rising triad) and lost (a slow falling
+# one).
 "$TONE" data/sound/minigame_popup.mp3 --amplitude 0.3 523.25:60 783.99:60 1046.5:120
+"$TONE" data/sound/minigame_correct.mp3 --amplitude 0.3 1318.5:60 1760:120
 "$TONE" data/sound/minigame_successful.mp3 --amplitude 0.4 1046.5:100 1318.5:100 1568:260
 "$TONE" data/sound/minigame_unsuccessful.mp3 --amplitude 0.4 392:160 329.63:160 261.63:320
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,

@@ -252,7 +252,7 @@ resourceList = {
     ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
     -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;
     -- the icons of its stations and of the products on the tray (section "clinic_icons"), and
-    -- the four kinds of patient; the pulse check's heart monitor.
+    -- the five kinds of patient; the pulse check's heart monitor.
     ["images/clinic_chair.png"] = { class = "Image", id = "chair", sections = "clinic" },
     ["images/clinic_couch.png"] = { class = "Image", id = "couch", sections = "clinic" },
     ["images/clinic_xray.png"] = { class = "Image", id = "xray", sections = "clinic" },
@@ -271,6 +271,7 @@ resourceList = {
     ["images/clinic_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "clinic" },
     ["images/clinic_patient_fall.png"] = { class = "Image", id = "patient_fall", sections = "clinic" },
     ["images/clinic_patient_weak.png"] = { class = "Image", id = "patient_weak", sections = "clinic" },
+    ["images/clinic_patient_rash.png"] = { class = "Image", id = "patient_rash", sections = "clinic" },
     -- The ward's entertainer, waiting and entertaining.
     ["images/ward_entertainer.png"] = { class = "Image", id = "entertainer", sections = "ward" },
     ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", cols = 2, rows = 1,
@@ -350,4 +351,17 @@ resourceList = {
     ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,
                                               sections = "minigames" },
     ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },
+    -- The cream minigame (script/minigames.lua): the skins behind it, the cream, its brush, the
+    -- patches of the rash with their masks, the checkbox (empty, ticked).
+    ["images/ointment_skin_light.png"] = { class = "Image", id = "skin_light", sections = "minigames" },
+    ["images/ointment_skin_dark.png"] = { class = "Image", id = "skin_dark", sections = "minigames" },
+    ["images/ointment_cream.png"] = { class = "Image", id = "cream_creampie", sections = "minigames" },
+    ointmentBrush = { class = "Mask", id = "cream_imprint", alphaMask = "images/ointment_brush.png",
+                      sections = "minigames" },
+    ["images/ointment_checkbox.png"] = { class = "Image", id = "ultrasound_checkbox", cols = 2, rows = 1,
+                                         sections = "minigames" },
+    ["images/ointment_rash1.png"] = { class = "Image", id = "rash1", sections = "minigames" },
+    rash1Mask = { class = "Mask", id = "rash1_", alphaMask = "images/ointment_rash1_mask.png", sections = "minigames" },
+    ["images/ointment_rash2.png"] = { class = "Image", id = "rash2", sections = "minigames" },
+    rash2Mask = { class = "Mask", id = "rash2_", alphaMask = "images/ointment_rash2_mask.png", sections = "minigames" },
 }

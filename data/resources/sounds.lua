@@ -64,9 +64,11 @@ resourceList = {
     -- A gained heart flying into a patient's hearts bar: one alone, or the first of several.
     gain_1heart = { class = "Sound", id = "gain_1heart", file = "sound/chime.mp3", sections = "sound" },
     gain_2hearts = { class = "Sound", id = "gain_2hearts", file = "sound/chime.mp3", sections = "sound" },
-    -- A minigame popping up, won and lost (made by tools/gen-sounds.sh).
+    -- A minigame popping up, a point scored in it, won and lost (made by tools/gen-sounds.sh).
     ["mini-game_pop-up"] = { class = "Sound", id = "mini-game_pop-up", file = "sound/minigame_popup.mp3",
                              sections = "sound" },
+    minigame_correct = { class = "Sound", id = "minigame_correct", file = "sound/minigame_correct.mp3",
+                         sections = "sound" },
     minigame_successful = { class = "Sound", id = "minigame_successful", file = "sound/minigame_successful.mp3",
                             sections = "sound" },
     minigame_unsuccessful = { class = "Sound", id = "minigame_unsuccessful", file = "sound/minigame_unsuccessful.mp3",

@@ -43,6 +43,9 @@ Minigame = {
     containerDefaults = {
         draw = "color", size = { 640, 480 }, color = paper, autoCenter = true, noResident = true,
         components = {
+            -- What a game may show behind itself (the cream game the
+            -- patient's skin).
+            { class = "Sprite", name = "back", x = 40, y = 64 },
             { class = "Label", name = "goal", font = "pixel:ui", textScale = 28, x = 320, y = 24, anchor = "top",
               color0 = ink },
             { class = "Sprite", name = "timebar_fill", image = "timebar_fill:minigames", x = 70, y = 420 },
@@ -101,4 +104,31 @@ end
 function pulseCheck:onClick()
     local game = self.minigame
     if game and not game.finished then game:gameWon() end
+end
+
+-- The cream game of the clinic's rash: the patient's skin (light, or dark
+-- for a darker patient) with two red patches of the rash. Pressing and
+-- dragging spreads cream over it; a patch fully under the cream is done
+-- and gets a tick, and the second one wins, with three hearts within
+-- twelve seconds.
+texts.MINIGAME_OINTMENT = "CREAM THE %s RED PATCHES"
+
+Ointment = {
+    variations = {
+        rash = { chance = 1, className = "Ointment", x = 40, y = 64, size = { 560, 336 },
+                 hearts = { 30000, 20000, 12000 }, closeDelayWon = 1000, closeDelayLost = 1500,
+                 skin = { light = "skin_light:minigames", dark = "skin_dark:minigames" },
+                 shapes = { { image = "rash1", x = 90, y = 110 }, { image = "rash2", x = 330, y = 140 } } },
+    },
+}
+
+local ointment = defineClass("Ointment", "ApplyCream")
+
+function ointment:onShow()
+    getClass("ApplyCream").onShow(self)
+    self.minigame.goal = 2
+end
+
+-- Each stamp of cream; the patches count themselves.
+function ointment:onCreamage()
 end

@@ -30,19 +30,6 @@ using KeshTest::findColour;
 using KeshTest::partOf;
 using KeshTest::Rgb;
 
-// The profile of a player who has won the first four days of episode 1
-// and whom the map has shown the fifth open; that day is selected, and its
-// level start opens by itself on the map.
-// The trophy for carrying what a patient asked for is owned already, so
-// its popup stays out of the pictures.
-const std::string kAfterFourDays =
-    "_unlockedEpisode = 1, _unlockedShift = 5, _episodeId = 1, _shiftId = 5, "
-    "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
-    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
-    "sh = { { { hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
-    "{ hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
-    "{ sua = true } } }";
-
 // The data's colours (tools/art.py): the pill's red half, the water drop,
 // the weak patient's clothes, the heroine's gloves, the pulse's trace on the
 // monitor and the station clock's fill.
@@ -57,7 +44,7 @@ constexpr int kPillsX = 918, kWaterX = 848, kDispenserY = 190, kChairX = 130, kC
 // The way in: the title's PLAY, then Return twice (the level start, then
 // into the shift), whose patient sits down by frame 330.
 const std::string kPlay =
-    "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" + clickAt(320, kPillsX, kDispenserY) +
+    KeshE2E::kIntoTheFifthDay + clickAt(320, kPillsX, kDispenserY) +
     clickAt(322, kWaterX, kDispenserY) + clickAt(324, kWaterX, kDispenserY) + clickAt(330, kChairX, kChairY) +
     clickAt(332, kCouchX, kCouchY) + clickAt(334, kCouchX, kCouchY) + clickAt(356, kCouchX, kCouchY) +
     clickAt(366, kPillsX, kDispenserY) + clickAt(372, kCouchX, kCouchY) + clickAt(388, kCouchX, kCouchY) +
@@ -73,7 +60,7 @@ constexpr int kAsking = 344, kFlying = 347, kAsksForTheThird = 352, kRed = 362, 
 
 TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTreatment) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, kAfterFourDays);
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsFourDays);
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kTreated;

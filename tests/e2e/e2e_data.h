@@ -130,6 +130,22 @@ inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& f
     KeshTest::writeFile(file, text);
 }
 
+// The profile's fields for a player who has won the first four days of
+// episode 1 and whom the map has shown the fifth open; that day is
+// selected, and its level start opens by itself on the map. The trophy for
+// carrying what a patient asked for is owned already, so its popup stays
+// out of the pictures.
+inline const std::string kAfterTheClinicsFourDays =
+    "_unlockedEpisode = 1, _unlockedShift = 5, _episodeId = 1, _shiftId = 5, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
+    "sh = { { { hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
+    "{ hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
+    "{ sua = true } } }";
+// From that profile, in frames of 100 ms: the title's PLAY, then Return
+// twice (the fifth day's level start, then into its shift).
+inline const std::string kIntoTheFifthDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+
 // The map's meadow, and as it shows under the overlay, which darkens what
 // lies beneath it to half as every dialog does.
 constexpr KeshTest::Rgb kMeadow{110, 170, 90}, kMeadowUnderOverlay{55, 85, 45};

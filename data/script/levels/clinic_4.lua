@@ -1,9 +1,10 @@
 -- The clinic's fourth shift (day 5 of episode 1, run after the room's
 -- script): a weak patient first, who asks for pills and water on the couch
--- and then has her pulse checked, then patients of the room's kinds.
+-- and then has her pulse checked, then one with a rash, who has cream
+-- spread on it on the couch, then patients of the room's kinds.
 levelDesc.triggers = {
     { trigger = "patient", delay = 1000, kind = "weak" },
-    { trigger = "patient", delay = 6000, kind = "cold" },
+    { trigger = "patient", delay = 6000, kind = "rash" },
     { trigger = "patient", delay = 4000, kind = "sprain" },
     { trigger = "patient", delay = 4000 },
 }
