@@ -80,6 +80,9 @@ void ApplyCream::onShow() {
     ResourceManager* manager = resources();
     cream_->setCreamSource(manager ? manager->getImage(resourceName(part, "creampie")) : nullptr);
     cream_->createCreamImage();
+    if (!cream_->getImage())
+        debugPrintf("ApplyCream \"%s\": no cream picture from \"%s\"; no shape counts.\n", getName().c_str(),
+                    resourceName(part, "creampie").c_str());
 
     // The shapes: each entry becomes its sprite, under the cream.
     const LuaVar shapes = table.get("shapes");
@@ -114,7 +117,7 @@ void ApplyCream::onShow() {
         shape.flipHorizontal = entry.get("flipHorizontal").isTrue();
         shape.flipVertical = entry.get("flipVertical").isTrue();
         shape.node = sprite.get();
-        if (!cream_->addShape(std::move(shape)))
+        if (!cream_->addShape(std::move(shape)) && cream_->getImage())
             debugPrintf("ApplyCream \"%s\": no pixel of the shape \"%s\" (mask \"%s\") lies on the cream picture; "
                         "it does not count.\n",
                         getName().c_str(), imageName.c_str(), mask.c_str());

@@ -279,6 +279,19 @@ TEST_F(ApplyCreamTest, CreamJustBelowHalfDoesNotCoverAndAShapeWithNoPixelOnThePi
     for (size_t at = 0; (at = debugOutput().find("no pixel of the shape \"tri\"", at)) != std::string::npos; ++at)
         ++named;
     EXPECT_EQ(named, 6u) << debugOutput();
+
+    // Without its picture there is no cream to spread and no shape counts.
+    runLua("Ointment.variations.only.creamImage = 'missing'");
+    Kesh::Platform::clearDebugOutputRecord();
+    container = create();
+    ASSERT_TRUE(container);
+    CreamSprite& bare = creamOf(*container);
+    EXPECT_FALSE(bare.getImage());
+    EXPECT_TRUE(bare.getShapes().empty());
+    runLua("game:onTouchBegin(5, 3, 0)");
+    EXPECT_TRUE(bare.getPendingStamps().empty());
+    EXPECT_NE(debugOutput().find("no cream picture from \"cream_missing_creampie:minigames\""), std::string::npos)
+        << debugOutput();
 }
 
 TEST_F(ApplyCreamTest, EachCompletedShapeScoresOnceWithACheckmarkOnItsOwnSpriteAndTheGoalWins) {
