@@ -13,8 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "game/dialogs/dialogs_fixture.h"
-#include "game/minigames/minigame.h"
+#include "game/minigames/minigame_fixture.h"
 #include "game/world/characters/character.h"
 #include "game/world/characters/patient.h"
 #include "game/world/level/base_level.h"
@@ -54,17 +53,7 @@ Plain = { containerClass = 'DialogEx' }
 defineClass('Plain', 'Sprite')
 )";
 
-// The dialogs' application with the minigame container registered too.
-class MinigameApp : public DialogsTest::App {
-public:
-    using App::App;
-    void registerFactories() override {
-        App::registerFactories();
-        objectFactory->registerNode<Minigame>("Minigame");
-    }
-};
-
-class MinigameTest : public DialogsTest::FixtureFor<MinigameApp> {
+class MinigameTest : public DialogsTest::FixtureFor<MinigameTests::MinigameApp> {
 protected:
     void SetUp() override {
         FixtureFor::SetUp();
