@@ -372,11 +372,22 @@ Kesh::Sprite* Minigame::getHeart(int index) const {
 
 void Minigame::layout() {
     DialogEx::layout();
+    const Kesh::PointF view = BaseLevel::windowSize();
     const float height = getHeight();
-    const float fit = height > 0 ? (BaseLevel::windowSize().y - 20) / height : 1.0f;
-    const float scale = std::isfinite(fit) ? std::min(fit, 1.0f) : 1.0f;
+    const float fit = height > 0 ? (view.y - 20) / height : 1.0f;
+    const float scale = std::isfinite(fit) && fit > 0 ? std::min(fit, 1.0f) : 1.0f;
     setScaleX(scale);
     setScaleY(scale);
+    // Centred on the view once more as it is drawn now, scaled and in the
+    // parent it is shown in (a level's layer may be moved or scaled): its
+    // middle goes to the view's middle, measured in the parent's units.
+    const Kesh::PointF target(view.x / 2, view.y / 2), middle = localToScreen(getWidth() / 2, getHeight() / 2);
+    Kesh::PointF by(target.x - middle.x, target.y - middle.y);
+    if (Kesh::GameNode* parent = getParent()) {
+        const Kesh::PointF a = parent->screenToLocal(target.x, target.y), b = parent->screenToLocal(middle.x, middle.y);
+        by = Kesh::PointF(a.x - b.x, a.y - b.y);
+    }
+    if (std::isfinite(by.x) && std::isfinite(by.y)) setPosition(Kesh::PointF(getX() + by.x, getY() + by.y));
     luaMember("onLayout").callMethodIfCallable();
     if (game_) game_->luaMember("onLayout").callMethodIfCallable();
 }

@@ -502,3 +502,28 @@ TEST_F(MinigameTest, WorkStationsGetTheirStepsMinigamesHereAndSeeThePlayEnd) {
 }
 
 }  // namespace
+
+// A container taller than the view is scaled to fit it less 20 units and
+// stays in the view's middle, shown on its own or in a level's layer that
+// is moved.
+TEST_F(MinigameTest, AContainerTallerThanTheViewIsScaledDownAboutTheViewsMiddle) {
+    runLua("Minigame.containerDefaults = { width = 600, height = 1000 }");
+    for (bool inLevel : {false, true}) {
+        SCOPED_TRACE(inLevel ? "in a level's layer" : "on its own");
+        Kesh::SmartPtr<BaseLevel> level;
+        if (inLevel) {
+            level = Kesh::SmartPtr<BaseLevel>(new BaseLevel());
+            level->createLayers(BaseLevel::kLayerCount);
+            level->getLayer(11)->setPosition(Kesh::PointF(30, -40));
+        }
+        Kesh::SmartPtr<Minigame> game = create("Pairs");
+        ASSERT_TRUE(game);
+        game->show();
+        game->layout();
+        EXPECT_FLOAT_EQ(game->scaleX, (768.0f - 20) / 1000);
+        const Kesh::PointF middle = game->localToScreen(300, 500);
+        EXPECT_NEAR(middle.x, 512, 0.5);
+        EXPECT_NEAR(middle.y, 384, 0.5);
+        board()->removeDialog(game.get());
+    }
+}
