@@ -351,6 +351,8 @@ resourceList = {
     ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,
                                               sections = "minigames" },
     ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },
+    ["images/minigame_resident_ruth.png"] = { class = "Image", id = "tutorial_ruth", cols = 2, rows = 1,
+                                              sections = "minigames" },
     -- The cream minigame (script/minigames.lua): the skins behind it, the cream, its brush, the
     -- patches of the rash with their masks, the checkbox (empty, ticked).
     ["images/ointment_skin_light.png"] = { class = "Image", id = "skin_light", sections = "minigames" },

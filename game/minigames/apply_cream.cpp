@@ -12,7 +12,6 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_geometry.h"
-#include "script/lua_state.h"
 
 using namespace Kesh;
 
@@ -25,7 +24,7 @@ constexpr float kFarOut = 16777216.0f;
 
 int toPixel(float value) { return int(std::fmax(-kFarOut, std::fmin(kFarOut, value))); }
 
-ResourceManager* resources() {
+ResourceManager* creamResources() {
     Application* app = Application::instance;
     return app ? app->getResourceManager().get() : nullptr;
 }
@@ -33,7 +32,7 @@ ResourceManager* resources() {
 // The mask of that name when it has one byte a pixel; a bit mask is named
 // on the debug output and not taken.
 std::shared_ptr<Mask> byteMask(const utf8string& name) {
-    ResourceManager* manager = resources();
+    ResourceManager* manager = creamResources();
     std::shared_ptr<Mask> mask = manager ? manager->getMask(name) : nullptr;
     if (mask && mask->getKind() != Mask::AlphaMask) {
         debugPrintf("ApplyCream: the mask \"%s\" is a bit mask, not one of one byte a pixel; it is not used.\n",
@@ -77,7 +76,7 @@ void ApplyCream::onShow() {
 
     cream_ = new CreamSprite();
     cream_->setImprint(byteMask(resourceName(part, "imprint")));
-    ResourceManager* manager = resources();
+    ResourceManager* manager = creamResources();
     cream_->setCreamSource(manager ? manager->getImage(resourceName(part, "creampie")) : nullptr);
     cream_->createCreamImage();
     if (!cream_->getImage())
@@ -161,15 +160,10 @@ void ApplyCream::tick(int) {
 }
 
 void ApplyCream::showScored(Minigame& game, GameNode* node) {
-    LuaState* state = getLuaTable().getState();
-    LuaVar offset = pointToLua(state, PointF(0, 0));
-    game.luaMember("scoreEffect")
-        .callMethodIfCallableWith({node ? node->getLuaTable() : LuaVar(), offset, LuaVar::fromNumber(state, 2.0),
-                                   LuaVar::fromBool(state, true)});
-
+    game.scoreEffect(node, PointF(0, 0), 2.0f, true);
     const LuaVar checkmarks = getLuaTable().get("checkmarks");
     if ((checkmarks.type() == LuaVar::TBoolean && !checkmarks.toBool()) || !node) return;
-    ResourceManager* manager = resources();
+    ResourceManager* manager = creamResources();
     SmartPtr<Sprite> mark(new Sprite(0, 0, manager ? manager->getImage("ultrasound_checkbox:minigames") : nullptr));
     mark->setPosition(node->center());
     mark->setFrame(1);
