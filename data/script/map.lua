@@ -27,14 +27,8 @@ roomNamesExeptions = {
     { episodeId = 1, shiftId = 4, roomName = "ward" },
 }
 
-local ink = { r = 0.1, g = 0.12, b = 0.18 }
-local paper = { r = 0.95, g = 0.92, b = 0.8 }
-
--- A button that is its label.
-local function textButton(name, x, y, textId)
-    return { class = "Button", name = name, x = x, y = y, anchor = "top", downScale = 0.9,
-             label = { font = "pixel:ui", textId = textId, textScale = 36, color0 = { r = 0.75, g = 0.2, b = 0.2 } } }
-end
+local ink, paper = uiStyle.ink, uiStyle.paper
+local textButton = uiStyle.textButtons(36)
 
 -- A corner button with its badge: a disc with the number of things to
 -- collect, hidden until the map shows it.
