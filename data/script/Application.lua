@@ -23,7 +23,7 @@ return {
     { name = "ResourceManager", compiledFile = "resources/resources.lua", file = "resources/sounds.lua" },
     { name = "TaskManager", maxFps = 60 },
     { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/ui_style.lua" },
-                              { file = "script/map.lua" },
+                              { file = "script/map.lua" }, { file = "script/menu_pages.lua" },
                               { file = "script/map_days.lua" }, { file = "script/star_scores.lua" },
                               { file = "script/hints.lua" },
                               { file = "script/game_scene.lua" }, { file = "script/splash.lua" },

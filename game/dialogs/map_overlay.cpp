@@ -31,13 +31,6 @@ constexpr int kIncentivePopMs = 200;
 constexpr float kIncentivePopScale = 1.3f;
 constexpr float kZoomedOut = 2.0f;
 
-// The game window's size in units (1024 x 768 without a window).
-Kesh::PointF screenSize() {
-    Kesh::Application* a = Kesh::Application::instance;
-    Kesh::GameWindow* window = a ? a->getWindow().get() : nullptr;
-    return window ? Kesh::PointF(window->getUnitWidth(), window->getUnitHeight()) : Kesh::PointF(1024, 768);
-}
-
 template <typename T>
 T* childOf(Kesh::GameNode* root, const char* name) {
     return root ? dynamic_cast<T*>(root->findChild(name, true)) : nullptr;

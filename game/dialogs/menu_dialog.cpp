@@ -59,15 +59,7 @@ Kesh::LuaVar setupCopy(const char* name) {
     return a && a->getLuaState() ? a->getLuaState()->getGlobals().newTable() : Kesh::LuaVar();
 }
 
-float screenHeight() {
-    Kesh::Application* a = Kesh::Application::instance;
-    return a && a->getWindow() ? a->getWindow()->getUnitHeight() : 768.0f;
-}
-
-float screenWidth() {
-    Kesh::Application* a = Kesh::Application::instance;
-    return a && a->getWindow() ? a->getWindow()->getUnitWidth() : 1024.0f;
-}
+float screenHeight() { return DialogEx::screenSize().y; }
 
 // The incentive text: one of three, drawn from the game's random numbers.
 Kesh::utf8string incentiveText() {
@@ -79,14 +71,6 @@ void fadeControls(Kesh::Dialog& overlay, float alpha, const Kesh::ModifierPtr& a
     for (const char* name : kOverlayControls)
         if (auto* control = dynamic_cast<Kesh::Sprite*>(overlay.findChild(name, true)))
             animation->add(Kesh::ModifierAlpha::create(control, alpha, kControlsFadeMs));
-}
-
-// The whole game is played: past the last shift of the last episode.
-bool gameFinished() {
-    const Player* player = getCurrentPlayer();
-    if (!player) return false;
-    const int episode = player->getUnlockedEpisode(), shift = player->getUnlockedShift();
-    return episode > Player::kRecordEpisodes || (episode == Player::kRecordEpisodes && shift > Player::kRecordShifts);
 }
 
 }  // namespace
@@ -132,7 +116,7 @@ void MenuDialog::addMapButtons() {
     for (const char* name : {"howtoplay", "settings", "whoiswho"})
         if (hasBlueprint(name)) addButton(name, true);
     if (hasBlueprint("credits")) addButton("credits", false);
-    if (gameFinished() && hasBlueprint("playmusic")) addButton("playmusic", false);
+    if (gamePlayedThrough() && hasBlueprint("playmusic")) addButton("playmusic", false);
     if (Kesh::scriptGlobal("doMoreGames").isTrue()) addButton("moregames", true);
     addButton("exit", false);
 }
@@ -397,7 +381,7 @@ void MenuDialog::openCredits(Kesh::Scene& scene, Kesh::Dialog& overlay) {
     Kesh::SmartPtr<Kesh::Dialog> credits(scene.createDialogByName("credits"));
     slideTo(-getWidth());
     if (credits) {
-        credits->setX(screenWidth() * 0.5f);
+        credits->setX(screenSize().x * 0.5f);
         scene.addDialog(credits);
     }
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
