@@ -868,7 +868,7 @@ def menu_resources():
 # game's logo (a red cross on a plate with "KESH") and two partner badges.
 OVERLAY_SKY_TOP = (255, 40, 90, 150)
 OVERLAY_SKY_BOTTOM = (255, 150, 200, 225)
-OVERLAY_PLATE = (255, 242, 235, 204)
+OVERLAY_PLATE = (255, 236, 244, 250)
 OVERLAY_BACKDROP = (256, 192)
 PARTNER_COLOURS = [(255, 60, 150, 90), (255, 200, 120, 30)]
 

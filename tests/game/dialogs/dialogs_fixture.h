@@ -12,6 +12,7 @@
 
 #include "application/player_manager.h"
 #include "application/startup_fixture.h"
+#include "game/dialogs/credits_dialog.h"
 #include "game/dialogs/dialog_ex.h"
 #include "game/dialogs/hint_dialog.h"
 #include "game/dialogs/level_start_dialog.h"
@@ -103,6 +104,7 @@ public:
         objectFactory->registerNode<ShiftClosedDialog>("ShiftClosedDialog");
         objectFactory->registerNode<MenuDialog>("MenuDialog");
         objectFactory->registerNode<MapOverlay>("MapOverlay");
+        objectFactory->registerNode<CreditsDialog>("CreditsDialog");
         objectFactory->registerNode<YesNoDialog>("YesNoDialog");
     }
 };
