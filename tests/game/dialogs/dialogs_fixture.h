@@ -18,6 +18,8 @@
 #include "game/dialogs/level_start_dialog.h"
 #include "game/dialogs/map_overlay.h"
 #include "game/dialogs/menu_dialog.h"
+#include "game/dialogs/play_music_dialog.h"
+#include "game/dialogs/settings_dialog.h"
 #include "game/dialogs/shift_closed_dialog.h"
 #include "game/dialogs/shift_scene.h"
 #include "game/dialogs/yes_no_dialog.h"
@@ -105,6 +107,8 @@ public:
         objectFactory->registerNode<MenuDialog>("MenuDialog");
         objectFactory->registerNode<MapOverlay>("MapOverlay");
         objectFactory->registerNode<CreditsDialog>("CreditsDialog");
+        objectFactory->registerNode<SettingsDialog>("SettingsDialog");
+        objectFactory->registerNode<PlayMusicDialog>("PlayMusicDialog");
         objectFactory->registerNode<YesNoDialog>("YesNoDialog");
     }
 };
