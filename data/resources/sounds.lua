@@ -73,4 +73,16 @@ resourceList = {
                               sections = "sound" },
     -- A trophy awarded, as its popup comes in.
     trophy_unlocked = { class = "Sound", id = "trophy_unlocked", file = "sound/chime.mp3", sections = "sound" },
+    -- The settings' effects sample and the jukebox's four songs (made by tools/gen-sounds.sh).
+    slider_1 = { class = "Sound", id = "slider_1", file = "sound/slider_1.mp3", sections = "sound" },
+    slider_2 = { class = "Sound", id = "slider_2", file = "sound/slider_2.mp3", sections = "sound" },
+    slider_3 = { class = "Sound", id = "slider_3", file = "sound/slider_3.mp3", sections = "sound" },
+    slider_4 = { class = "Sound", id = "slider_4", file = "sound/slider_4.mp3", sections = "sound" },
+    slider_5 = { class = "Sound", id = "slider_5", file = "sound/slider_5.mp3", sections = "sound" },
+    slider_6 = { class = "Sound", id = "slider_6", file = "sound/slider_6.mp3", sections = "sound" },
+    slider_7 = { class = "Sound", id = "slider_7", file = "sound/slider_7.mp3", sections = "sound" },
+    MUSIC_funeral = { class = "Stream", id = "MUSIC_funeral", file = "music/song_funeral.ogg", sections = "music" },
+    MUSIC_whoiamhearts = { class = "Stream", id = "MUSIC_whoiamhearts", file = "music/song_whoiamhearts.ogg", sections = "music" },
+    MUSIC_nothingsgoodforever = { class = "Stream", id = "MUSIC_nothingsgoodforever", file = "music/song_nothingsgoodforever.ogg", sections = "music" },
+    MUSIC_itgetsbetter = { class = "Stream", id = "MUSIC_itgetsbetter", file = "music/song_itgetsbetter.ogg", sections = "music" },
 }
