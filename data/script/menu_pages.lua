@@ -72,7 +72,7 @@ local d2, d2Label = tickBox("d2", "DIFFICULTY_HARD", 390, 440)
 for _, switch in ipairs({ d0, d1, d2 }) do switch.group = 1 end
 
 dialogs.settings = {
-    class = "SettingsDialog", draw = "color", size = { 560, 520 }, color = paper,
+    class = "SettingsDialog", draw = "color", size = { 560, 520 }, color = paper, doDarkenBackground = false, modal = false,
     components = {
         pageLabel("header", "SETTINGS", 280, 20, 32),
         fullscreen, fullscreenLabel, hints, hintsLabel,
@@ -95,7 +95,7 @@ for n = 1, 4 do
                  label = { font = "pixel:ui", textId = "SONG_" .. n, textScale = 28, color0 = { r = 1, g = 1, b = 1 } } }
 end
 dialogs.playmusic = {
-    class = "PlayMusicDialog", draw = "color", size = { 460, 460 }, color = paper,
+    class = "PlayMusicDialog", draw = "color", size = { 460, 460 }, color = paper, doDarkenBackground = false, modal = false,
     components = { pageLabel("header", "PLAYMUSIC", 230, 20, 32), songs[1], songs[2], songs[3], songs[4] },
 }
 dialogs.playmusic.components[1].anchor = "top"
