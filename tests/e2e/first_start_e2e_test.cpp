@@ -94,7 +94,7 @@ TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
 
 TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuLeadsBackToTheMapWhereTheIntroIsKeptAsSeen) {
     // The click: the map; Return, Return: the first shift of episode 1; its
-    // MENU: the menu at the left edge with MAP and TRY AGAIN.
+    // MENU: the menu at the left edge with MAP, TRY AGAIN and SETTINGS.
     Play shift;
     shift.frames = 80;
     shift.input = std::string(kMenuInTheShift) + kBackToTheMap;
