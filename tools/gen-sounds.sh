@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the project's own sounds and video in data/ with kesh-tone and
 # kesh-clip (tools/audio, built into build/bin): a short chime as MP3, two
-# music streams as Ogg Vorbis, and a two-second intro video with a tone.
+# music streams and the jukebox's songs as Ogg Vorbis, the settings' samples,
+# and a two-second intro video with a tone.
 #   tools/gen-sounds.sh [build/bin]
 set -e
 cd "$(dirname "$0")/.."

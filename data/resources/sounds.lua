@@ -1,5 +1,5 @@
--- The project's resources: a chime, the shift's and the dialogs' sounds and three music streams (made by
--- tools/gen-sounds.sh) and the particle library (made by pyro-make).
+-- The project's resources: a chime, the shift's, the dialogs' and the settings' sounds, the music streams and the
+-- jukebox's songs (made by tools/gen-sounds.sh) and the particle library (made by pyro-make).
 resourceList = {
     chime = { class = "Sound", id = "chime", file = "sound/chime.mp3", sections = "sounds" },
     theme = { class = "Stream", id = "theme", file = "music/theme.ogg", sections = "music" },
