@@ -40,11 +40,6 @@ std::shared_ptr<Kesh::Font> creditsFont() {
     return a && a->getResourceManager() ? a->getResourceManager()->getFont("corbel:default") : nullptr;
 }
 
-bool hasText(const utf8string& id) {
-    Kesh::Application* a = Kesh::Application::instance;
-    return a && a->getDataManager() && a->getDataManager()->hasText(id);
-}
-
 // Past the last shift of the last episode, and not inside a shift.
 bool creditsAllDone() { return !BaseLevel::getCurrent() && DialogEx::gamePlayedThrough(); }
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "files/data_manager.h"
 #include "game/progress/player.h"
 #include "media/sound/modifier_sound.h"
 #include "modifiers/modifier_alpha.h"
@@ -49,6 +50,11 @@ Kesh::Scene* DialogEx::appCurrentScene() {
 Kesh::PlayerManager* DialogEx::appPlayerManager() {
     Kesh::Application* app = Kesh::Application::instance;
     return app ? app->getPlayerManager().get() : nullptr;
+}
+
+bool DialogEx::hasText(const Kesh::utf8string& id) {
+    Kesh::Application* a = Kesh::Application::instance;
+    return a && a->getDataManager() && a->getDataManager()->hasText(id);
 }
 
 Kesh::PointF DialogEx::screenSize() {

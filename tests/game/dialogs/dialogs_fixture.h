@@ -15,6 +15,7 @@
 #include "game/dialogs/credits_dialog.h"
 #include "game/dialogs/dialog_ex.h"
 #include "game/dialogs/hint_dialog.h"
+#include "game/dialogs/how_to_play_dialog.h"
 #include "game/dialogs/level_start_dialog.h"
 #include "game/dialogs/map_overlay.h"
 #include "game/dialogs/menu_dialog.h"
@@ -109,6 +110,7 @@ public:
         objectFactory->registerNode<CreditsDialog>("CreditsDialog");
         objectFactory->registerNode<SettingsDialog>("SettingsDialog");
         objectFactory->registerNode<PlayMusicDialog>("PlayMusicDialog");
+        objectFactory->registerNode<HowToPlayDialog>("HowToPlayDialog");
         objectFactory->registerNode<YesNoDialog>("YesNoDialog");
     }
 };

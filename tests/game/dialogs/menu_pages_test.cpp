@@ -1,7 +1,8 @@
 // The menu's pages: the settings write each change at once (and nothing as
 // they open), the difficulty goes to the profile, the effects sample plays
 // at most every half second while its knob is held; the jukebox's buttons
-// and what a song without a stream leaves.
+// and what a song without a stream leaves; the help page's stacked items,
+// its height and the texts culled to its visible band.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,12 @@
 
 #include "application/game_settings.h"
 #include "game/dialogs/dialogs_fixture.h"
+#include "game/dialogs/how_to_play_dialog.h"
 #include "game/dialogs/play_music_dialog.h"
 #include "game/dialogs/settings_dialog.h"
 #include "media/sound/sound_manager.h"
+#include "sprites/label.h"
+#include "widgets/scroll_panel.h"
 #include "widgets/button.h"
 #include "widgets/slider.h"
 #include "widgets/switch.h"
@@ -155,6 +159,52 @@ TEST_F(MenuPagesTest, TheJukeboxWiresItsSongsAndASongWithoutItsStreamLeavesTheMu
     EXPECT_EQ(sounds.getCurrentMusic(), before);
     EXPECT_FALSE(sounds.getIncomingMusic());
     EXPECT_FALSE(sounds.isFadingOutToStop());
+}
+
+TEST_F(MenuPagesTest, HelpItemsStackByTheirPicturesAndTextsAndOnlyTextsInSightAreDrawn) {
+    runLua("blueprints = blueprints or {}\n"
+           "blueprints.howtoplay_item = { class = 'Sprite', children = {\n"
+           "    { class = 'Label', name = 'header' }, { class = 'Sprite', name = 'image', width = 200, height = 900 },\n"
+           "    { class = 'Label', name = 'text' } } }\n"
+           "dialogs.howtoplay = { class = 'HowToPlayDialog', size = { 500, 400 }, components = {\n"
+           "    { class = 'ScrollPanel', name = 'scroll', width = 500, height = 400 } } }\n"
+           "texts.HOWTOPLAY_1 = 'CLICK A PATIENT'; texts.HOWTOPLAY_1_HEADER = 'PATIENTS'\n"
+           "texts.HOWTOPLAY_3 = 'CLICK THE DESK'; texts.HOWTOPLAY_3_HEADER = 'THE DESK'");
+    auto* page = open<HowToPlayDialog>("howtoplay");
+    ASSERT_TRUE(page);
+    auto* panel = page->getChild<Kesh::ScrollPanel>("scroll");
+    Kesh::GameNode* first = panel->findChild("item0", true);
+    Kesh::GameNode* third = panel->findChild("item2", true);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(third) << "named by its text's number";
+    EXPECT_FALSE(panel->findChild("item1", true));
+    EXPECT_FLOAT_EQ(first->getX(), 250.0f);
+    EXPECT_FLOAT_EQ(first->getY(), 30.0f);
+    auto* header = first->getChild<Kesh::Label>("header");
+    auto* text = first->getChild<Kesh::Label>("text");
+    EXPECT_EQ(header->getText().bytes(), "PATIENTS");
+    EXPECT_FLOAT_EQ(header->getY(), 0.0f) << "at the item's top";
+    EXPECT_EQ(text->getText().bytes(), "CLICK A PATIENT");
+    EXPECT_FLOAT_EQ(text->getY(), 930.0f) << "30 below the picture";
+    const float second = 30 + 900 + 30 + text->getHeight() + 60;
+    EXPECT_FLOAT_EQ(third->getY(), second);
+    const float end = second + 930 + third->getChild<Kesh::Label>("text")->getHeight() + 60;
+    EXPECT_FLOAT_EQ(panel->getScrollArea()->getHeight(), end);
+
+    // Taller than the screen: the page is as high as the screen, at its top.
+    page->layout();
+    EXPECT_FLOAT_EQ(page->getHeight(), 768.0f);
+    EXPECT_FLOAT_EQ(page->getY(), 0.0f);
+    // The first text lies below the band at the start, in it part of the
+    // way down, above it at the end; the walk ends at the missing item1, so
+    // the third's text is never hidden.
+    for (const auto& [scroll, shown] : {std::pair{0.0f, false}, std::pair{0.4f, true}, std::pair{1.0f, false}}) {
+        SCOPED_TRACE(scroll);
+        panel->scrollToY(scroll);
+        page->tick(16);
+        EXPECT_EQ(text->isVisible(), shown);
+        EXPECT_TRUE(third->getChild<Kesh::Label>("text")->isVisible());
+    }
 }
 
 }  // namespace
