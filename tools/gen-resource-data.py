@@ -991,6 +991,12 @@ resourceList = {
     ["images/ward_nurse_walk_left.png"] = { class = "Image", id = "nurse_walk_left", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_up.png"] = { class = "Image", id = "nurse_walk_up", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
+    -- The tired heroine (two drops of sweat by her head), standing and walking.
+    ["images/ward_nurse_idle_tired.png"] = { class = "Image", id = "nurse_idle_tired", sections = "ward" },
+    ["images/ward_nurse_walk_down_tired.png"] = { class = "Image", id = "nurse_walk_down_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_left_tired.png"] = { class = "Image", id = "nurse_walk_left_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_up_tired.png"] = { class = "Image", id = "nurse_walk_up_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_right_tired.png"] = { class = "Image", id = "nurse_walk_right_tired", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
     -- four patients, and Di by the window in her three moods.
@@ -1170,27 +1176,45 @@ def ward_product_files():
         'images/compound_plus.png': plus_sign(40, COMPOUND_PLUS, 12),
         'images/ward_pills.png': solid_png(128, 128, WARD_PILLS),
         'images/ward_water.png': solid_png(128, 128, WARD_WATER),
-        'images/tray3.png': png(342, 132, rounded_rect(342, 132, WARD_TRAY, 20)),
-        'images/tray3_side.png': png(132, 342, rounded_rect(132, 342, WARD_TRAY, 20)),
         'images/ward_icon_pill.png': png(80, 80, disc(80, WARD_ICON_PILL)),
         'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
         'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
         'images/ward_plant.png': drawn(64, 160, art.plant),
         'images/ward_checkout.png': solid_png(240, 120, WARD_CHECKOUT),
         'images/puff.png': puff_frames(),
+        **tray_files(),
     }
+
+
+# The heroine's tray for each size a broken tray can have (1 to 6): room for
+# that many products of 105 units in a row (or a column, at the side).
+TRAY_SIZES = range(1, 7)
+
+
+def tray_length(size):
+    return 132 + 105 * (size - 1)
+
+
+def tray_files():
+    files = {}
+    for size in TRAY_SIZES:
+        length = tray_length(size)
+        files['images/tray%d.png' % size] = png(length, 132, rounded_rect(length, 132, WARD_TRAY, 20))
+        files['images/tray%d_side.png' % size] = png(132, length, rounded_rect(132, length, WARD_TRAY, 20))
+    return files
 
 
 def ward_product_resources():
     """The resource list's lines of the ward's products."""
     return (
-        '    -- The ward\'s dispensers, their tray (tray3, side_tray3), the icons of their ingredients\n'
-        '    -- and product (section "ward_icons") and the plant of its second shift.\n'
+        '    -- The ward\'s dispensers, their tray (tray1 to tray6, side_tray1 to side_tray6), the icons of\n'
+        '    -- their ingredients and product (section "ward_icons") and the plant of its second shift.\n'
         '    ["images/ward_pills.png"] = { class = "Image", id = "pills", sections = "ward" },\n'
         '    ["images/ward_water.png"] = { class = "Image", id = "water", sections = "ward" },\n'
         '    ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },\n'
-        '    tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },\n'
-        '    side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },\n'
+        + ''.join('    tray%d = { class = "Image", id = "tray%d", file = "images/tray%d.png", sections = "game" },\n'
+                  '    side_tray%d = { class = "Image", id = "side_tray%d", file = "images/tray%d_side.png",'
+                  ' sections = "game" },\n' % ((size,) * 6) for size in TRAY_SIZES) +
         '    ["images/ward_icon_pill.png"] = { class = "Image", id = "product#pill", sections = "ward_icons" },\n'
         '    ["images/ward_icon_water.png"] = { class = "Image", id = "product#water", sections = "ward_icons" },\n'
         '    ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",\n'
@@ -1469,12 +1493,16 @@ def heroine_files():
     files = {}
     for name, pose in (('idle', 'idle'), ('work', 'work'), ('checkout', 'checkout'), ('idle_tray', 'tray')):
         files['images/ward_nurse_%s.png' % name] = drawn(80, 180, lambda c: art.nurse(c, pose))
+    files['images/ward_nurse_idle_tired.png'] = drawn(80, 180, lambda c: (art.nurse(c, 'idle'), art.sweat(c)))
     for facing in ('down', 'left', 'up', 'right'):
-        frames = [art.Canvas(80, 180) for _ in range(2)]
-        for frame, stride in zip(frames, (8, 4)):
-            art.nurse(frame, 'walk', facing, stride)
-        files['images/ward_nurse_walk_%s.png' % facing] = png(160, 180, [a + b for a, b in zip(frames[0].rows,
-                                                                                               frames[1].rows)])
+        for suffix, tired in (('', False), ('_tired', True)):
+            frames = [art.Canvas(80, 180) for _ in range(2)]
+            for frame, stride in zip(frames, (8, 4)):
+                art.nurse(frame, 'walk', facing, stride)
+                if tired:
+                    art.sweat(frame)
+            files['images/ward_nurse_walk_%s%s.png' % (facing, suffix)] = png(
+                160, 180, [a + b for a, b in zip(frames[0].rows, frames[1].rows)])
     return files
 
 
@@ -1526,6 +1554,7 @@ CHALLENGE_ALERT, CHALLENGE_ALERT_MARK = (255, 250, 200, 30), (255, 40, 30, 20)
 CHALLENGE_DONE, CHALLENGE_LOST = (255, 60, 180, 80), (255, 210, 50, 50)
 CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
 CHALLENGE_PATIENTS = (255, 120, 60, 170)
+CHALLENGE_TRAY, CHALLENGE_TIRED = (255, 230, 140, 40), (255, 40, 120, 250)
 
 
 def challenge_arc_share(x, y, size):
@@ -1626,6 +1655,21 @@ def challenge_two_patients(u, v):
     return False
 
 
+def challenge_broken_tray(u, v):
+    """A tray broken in two: a bar across with a zigzag crack in it."""
+    if abs(u) > 0.72 or abs(v) > 0.22:
+        return False
+    crack = 0.08 * (1 if int((v + 0.22) / 0.11) % 2 == 0 else -1)
+    return abs(u - crack) > 0.07
+
+
+def challenge_sweat_drop(u, v):
+    """A drop of sweat, its point upwards (the tired heroine)."""
+    if u * u + (v - 0.2) ** 2 <= 0.4 ** 2:
+        return True
+    return -0.65 <= v <= 0.2 and abs(u) <= 0.4 * (v + 0.65) / 0.85
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -1676,6 +1720,8 @@ def challenge_bar_files():
             CHALLENGE_LOST, lambda u, v: abs(u) < 0.55 and abs(v) < 0.55 and (abs(u - v) < 0.16 or abs(u + v) < 0.16)),
         'images/clinic_challenge_icon1.png': challenge_icon(CHALLENGE_CROSS, challenge_star),
         'images/clinic_challenge_icon2.png': challenge_icon(CHALLENGE_PATIENTS, challenge_two_patients),
+        'images/clinic_challenge_icon3.png': challenge_icon(CHALLENGE_TRAY, challenge_broken_tray),
+        'images/clinic_challenge_icon4.png': challenge_icon(CHALLENGE_TIRED, challenge_sweat_drop),
     }
 
 
@@ -1695,6 +1741,10 @@ def challenge_bar_resources():
               '    ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",',
               '                                              sections = "clinic_icons" },',
               '    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",',
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3",',
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4",',
               '                                              sections = "clinic_icons" },']
     return '\n'.join(lines) + '\n'
 

@@ -66,6 +66,12 @@ resourceList = {
     ["images/ward_nurse_walk_left.png"] = { class = "Image", id = "nurse_walk_left", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_up.png"] = { class = "Image", id = "nurse_walk_up", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
+    -- The tired heroine (two drops of sweat by her head), standing and walking.
+    ["images/ward_nurse_idle_tired.png"] = { class = "Image", id = "nurse_idle_tired", sections = "ward" },
+    ["images/ward_nurse_walk_down_tired.png"] = { class = "Image", id = "nurse_walk_down_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_left_tired.png"] = { class = "Image", id = "nurse_walk_left_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_up_tired.png"] = { class = "Image", id = "nurse_walk_up_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_right_tired.png"] = { class = "Image", id = "nurse_walk_right_tired", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
     -- four patients, and Di by the window in her three moods.
@@ -199,13 +205,23 @@ resourceList = {
     shop_mode = { class = "Image", id = "shop_mode", file = "images/shop_mode.png", sections = "shop" },
     label = { class = "Image", id = "label", file = "images/shop_label.png", cols = 2, rows = 1, sections = "shop" },
     ["images/ward_bed_focus.png"] = { class = "Image", id = "bed_focus", sections = "ward" },
-    -- The ward's dispensers, their tray (tray3, side_tray3), the icons of their ingredients
-    -- and product (section "ward_icons") and the plant of its second shift.
+    -- The ward's dispensers, their tray (tray1 to tray6, side_tray1 to side_tray6), the icons of
+    -- their ingredients and product (section "ward_icons") and the plant of its second shift.
     ["images/ward_pills.png"] = { class = "Image", id = "pills", sections = "ward" },
     ["images/ward_water.png"] = { class = "Image", id = "water", sections = "ward" },
     ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },
+    tray1 = { class = "Image", id = "tray1", file = "images/tray1.png", sections = "game" },
+    side_tray1 = { class = "Image", id = "side_tray1", file = "images/tray1_side.png", sections = "game" },
+    tray2 = { class = "Image", id = "tray2", file = "images/tray2.png", sections = "game" },
+    side_tray2 = { class = "Image", id = "side_tray2", file = "images/tray2_side.png", sections = "game" },
     tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },
     side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },
+    tray4 = { class = "Image", id = "tray4", file = "images/tray4.png", sections = "game" },
+    side_tray4 = { class = "Image", id = "side_tray4", file = "images/tray4_side.png", sections = "game" },
+    tray5 = { class = "Image", id = "tray5", file = "images/tray5.png", sections = "game" },
+    side_tray5 = { class = "Image", id = "side_tray5", file = "images/tray5_side.png", sections = "game" },
+    tray6 = { class = "Image", id = "tray6", file = "images/tray6.png", sections = "game" },
+    side_tray6 = { class = "Image", id = "side_tray6", file = "images/tray6_side.png", sections = "game" },
     ["images/ward_icon_pill.png"] = { class = "Image", id = "product#pill", sections = "ward_icons" },
     ["images/ward_icon_water.png"] = { class = "Image", id = "product#water", sections = "ward_icons" },
     ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",
@@ -294,6 +310,10 @@ resourceList = {
     ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
                                               sections = "clinic_icons" },
     ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",
+                                              sections = "clinic_icons" },
+    ["images/clinic_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3",
+                                              sections = "clinic_icons" },
+    ["images/clinic_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4",
                                               sections = "clinic_icons" },
     -- The trophy award popup: its box and each trophy's picture.
     ["images/trophies/message_box.png"] = { class = "Image", id = "message_box", sections = "trophy" },
