@@ -14,8 +14,9 @@
 // there has the heroine check them out: their hearts light the bar's first
 // two stars. The others are left to wait:
 // their hearts run out and they leave unhappy. The shift ends on its clock
-// once the room is empty; the result's continue leads to the map, where
-// day 1 shows its stars and day 2 is open, and the profile keeps the record.
+// once the room is empty; the result's continue and OK on what day 2 brings
+// lead to the map, where day 1 shows its stars and day 2 is open, and the
+// profile keeps the record.
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,10 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, tools/art.py): the
 // clothes of the three kinds of patient, the heroine's dress and the gloves
-// she wears at work, the result's panel and a lit star of the shift's bar.
+// she wears at work, the result's banner (won and lost) and a lit star of
+// the shift's bar.
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
-    kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{242, 217, 102},
+    kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{70, 160, 80}, kClinicResultLost{200, 70, 60},
     kClinicLitStar{250, 200, 40}, kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
 
 // The middle of a colour's columns: where a figure stands.
@@ -79,13 +81,14 @@ constexpr int kChairX = 130, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX
 
 // The cold from the first chair to the couch, then at once the couch for
 // the heroine; the sprain (on the first chair by then) to the x-ray, then
-// the x-ray; the desk once both wait there; the result's continue. Seated,
-// each shows the station she needs in the balloon over her head.
+// the x-ray; the desk once both wait there; the result's continue, and OK
+// on what the second day brings. Seated, each shows the station she needs
+// in the balloon over her head.
 const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) +
                                    clickAt(28, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
                                    clickAt(56, kXrayX, kXrayY) + clickAt(75, kXrayX, kXrayY) +
                                    clickAt(126, kDeskX, kDeskY) + "frame 128 mousemove 1000 100\n" +
-                                   "frame 475 key return\n";
+                                   "frame 475 key return\n" + clickAt(495, 512, 590);
 
 // Frames of the shift's pictures.
 constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheXray = 74, kAtTheDesk = 124, kWaitingLong = 170, kGone = 290,
@@ -304,9 +307,9 @@ TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
     play.input = "frame 475 key return\n";
     play.shots = {kResult};
     const KeshE2E::GameRun run = playTheClinic(dir, "again", play);
-    EXPECT_GT(findColour(run.shots.at(kResult), kClinicResult).count, 0) << "the result";
+    EXPECT_GT(findColour(run.shots.at(kResult), kClinicResultLost).count, 0) << "the result";
     ASSERT_EQ(run.picture.width, 1024u);
-    EXPECT_EQ(findColour(run.picture, kClinicResult).count, 0);
+    EXPECT_EQ(findColour(run.picture, kClinicResultLost).count, 0);
     const KeshTest::ColourArea cold = findColour(run.picture, kClinicCold);
     EXPECT_NEAR(middle(cold), 130, 2) << "the first patient on the first chair again";
     EXPECT_NEAR(cold.bottom, 595, 2);

@@ -41,8 +41,8 @@ constexpr int kOpen = KeshE2E::kSecondShopsFirstFrame + 5, kClickTheBed = kOpen 
               kStart = kBuy + 22;
 const std::string kShopClicks =
     "frame " + std::to_string(kClickTheBed - 1) + " mousemove 280 308\nframe " + std::to_string(kClickTheBed) +
-    " click 280 308\nframe " + std::to_string(kBuy - 1) + " mousemove 402 486\nframe " + std::to_string(kBuy) +
-    " click 402 486\nframe " + std::to_string(kStart - 1) + " mousemove 927 743\nframe " + std::to_string(kStart) +
+    " click 280 308\nframe " + std::to_string(kBuy - 1) + " mousemove 402 556\nframe " + std::to_string(kBuy) +
+    " click 402 556\nframe " + std::to_string(kStart - 1) + " mousemove 927 743\nframe " + std::to_string(kStart) +
     " click 927 743\n";
 
 // The plants' middles: (1860 + 32, 360 + 80) and (1860 + 32, 560 + 80) on
