@@ -116,12 +116,13 @@ local function shopButton(name, x, textId)
 end
 -- The item's picture stands in the middle of its place at the top
 -- ("centerItem": at 475, 398 of "contents", which lies so that this is the
--- place's middle), with a sparkle now and then at one of its points.
+-- place's middle), with a sparkle now and then at one of its points (on the
+-- mattress and beside the bed's top: a sparkle brightens what it is over).
 dialogs.shop_item = {
     class = "ShopItemDialog", draw = "color", size = { 520, 460 }, autoCenter = true, color = paper,
     centerItem = true,
     contents = { bed_blue = { { class = "Sprite", shopItem = true },
-                              sparkles = { { 400, 350 }, { 560, 360 }, { 470, 420 }, { 380, 440 } } } },
+                              sparkles = { { 400, 395 }, { 520, 390 }, { 575, 330 }, { 380, 330 } } } },
     components = {
         { class = "Sprite", name = "contents", x = 260 - 475, y = 180 - 398 },
         { class = "Label", name = "header_text", font = "pixel:ui", textScale = 32, x = 260, y = 24, anchor = "top",

@@ -14,9 +14,11 @@
 // there has the heroine check them out: their hearts light the bar's first
 // two stars. The others are left to wait:
 // their hearts run out and they leave unhappy. The shift ends on its clock
-// once the room is empty; the result's continue and OK on what day 2 brings
-// lead to the map, where day 1 shows its stars and day 2 is open, and the
-// profile keeps the record.
+// once the room is empty; the result slides in and counts the score up,
+// lighting the two stars, each adding 50 to the money. Its continue and OK
+// on what day 2 brings lead to the map, where day 1 shows its stars and
+// day 2 is open, and the profile keeps the record, the money and that day
+// 2's news was told.
 
 #include <gtest/gtest.h>
 
@@ -88,19 +90,35 @@ const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, k
                                    clickAt(28, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
                                    clickAt(56, kXrayX, kXrayY) + clickAt(75, kXrayX, kXrayY) +
                                    clickAt(126, kDeskX, kDeskY) + "frame 128 mousemove 1000 100\n" +
-                                   "frame 475 key return\n" + clickAt(495, 512, 590);
+                                   "frame 485 key return\n" + clickAt(504, 512, 590);
 
 // Frames of the shift's pictures.
 constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheXray = 74, kAtTheDesk = 124, kWaitingLong = 170, kGone = 290,
-              kResult = 470,
-              kMap = 560;
+              kResult = 470, kResultSlidingIn = 454, kResultCounted = 484, kUnlocked = 500, kMap = 575;
+
+// The results (tools/gen-resource-data.py, script/dialogs.lua): the
+// window's paper, a lit star, the white digits of the money beside the
+// coin, and the room's face.
+constexpr Rgb kResultPaper{242, 235, 204}, kResultDigits{255, 255, 255}, kResultFace{255, 220, 90};
+
+// Whether the star of the bar at x (its middle) is lit: its top points
+// above the bar.
+bool resultStarLit(const KeshTest::RgbPicture& picture, unsigned x) {
+    return findColour(KeshTest::partOf(picture, x - 20, 244, 40, 14), kClinicLitStar).count > 10;
+}
+
+// The width of the money's digits right of the coin.
+unsigned moneyWidth(const KeshTest::RgbPicture& picture) {
+    return findColour(KeshTest::partOf(picture, 476, 585, 300, 50), kResultDigits).width();
+}
 
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     play.frames = kMap;
     play.input = kTheFirstShift;
-    play.shots = {kSeated, kAtTheCouch, kAtTheXray, kAtTheDesk, kWaitingLong, kGone, kResult};
+    play.shots = {kSeated,  kAtTheCouch,      kAtTheXray,     kAtTheDesk, kWaitingLong,
+                  kGone,    kResultSlidingIn, kResult,        kResultCounted, kUnlocked};
     const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
@@ -159,6 +177,33 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_GT(findColour(shot(kWaitingLong), kClinicFall).count, 0) << "still waiting";
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
+    {
+        SCOPED_TRACE("the result: its banner and window slide in, the score counts up and lights the stars");
+        const KeshTest::ColourArea banner = findColour(shot(kResultSlidingIn), kClinicResult),
+                                   paper = findColour(shot(kResultSlidingIn), kResultPaper);
+        EXPECT_LT(banner.left, 5u) << "from the left";
+        EXPECT_GT(paper.left, 300u) << "from the right";
+        EXPECT_EQ(paper.right, 1023u);
+        // The stars of the bar at 110 and 532 of its 1024ths over its 480
+        // pixels, from 272; each star reached for the first time adds 50.
+        constexpr unsigned kStar1 = 324, kStar2 = 521, kStar3 = 705;
+        EXPECT_TRUE(resultStarLit(shot(kResult), kStar1));
+        EXPECT_FALSE(resultStarLit(shot(kResult), kStar2)) << "12 of 20 counted so far";
+        EXPECT_TRUE(resultStarLit(shot(kResultCounted), kStar2));
+        EXPECT_FALSE(resultStarLit(shot(kResultCounted), kStar3)) << "24 of 30";
+        const unsigned none = moneyWidth(shot(kResultSlidingIn)), fifty = moneyWidth(shot(kResult)),
+                       hundred = moneyWidth(shot(kResultCounted));
+        EXPECT_GT(none, 0u);
+        EXPECT_GT(fifty, none) << "0, then 50";
+        EXPECT_GT(hundred, fifty) << "then 100";
+        EXPECT_GT(findColour(shot(kResultCounted), kResultFace).count, 5000) << "the face";
+        EXPECT_EQ(findColour(shot(kUnlocked), kClinicResult).count, 0) << "gone once continued";
+        // What day 2 brings: its window fills the middle of the screen.
+        const KeshTest::ColourArea unlocked = findColour(shot(kUnlocked), kResultPaper);
+        EXPECT_NEAR(unlocked.left, 212, 2);
+        EXPECT_NEAR(unlocked.right, 811, 2);
+        EXPECT_NEAR(unlocked.bottom, 663, 2);
+    }
 
     // The map, darkened to half beside day 2's level start, which opens by
     // itself over the days (its plate fills the middle of the window).
@@ -169,7 +214,8 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_TRUE(KeshTest::near(map.pixel(182, 710), Rgb{242, 235, 205})) << std::hex << map.pixel(182, 710);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 2", "[\"hhs\"] = 24"})
+    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 2", "[\"hhs\"] = 24", "\"busierDay\"",
+                              "[\"\"] = 100"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
 }
 

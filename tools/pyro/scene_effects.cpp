@@ -97,10 +97,10 @@ std::vector<EmitterRecord> sceneEffects(uint32_t dotShapeId) {
         {"score_dialog_award_star", 0.2f,
          {{20, 0, 0.5f, 35, kFullCircle, 10, 0.08f, 0.2f, at(0, 1, 0.95f, 0.3f, 1), at(1, 1, 0.8f, 0.1f, 0)},
           {8, 0, 0.4f, 20, kFullCircle, 0, 0.06f, 0.2f, at(0, 1, 1, 1, 1), at(1, 1, 1, 0.8f, 0)}}},
-        // A small white twinkle on the shop's item.
+        // A white twinkle on the shop's item: a glow and a few sparks.
         {"shop_sparkle", 0.1f,
-         {{1, 0, 0.6f, 0, 0, 0, 0.15f, 0.1f, at(0, 1, 1, 1, 1), at(1, 1, 1, 0.9f, 0)},
-          {6, 0, 0.5f, 25, kFullCircle, 0, 0.05f, 0.1f, at(0, 1, 1, 1, 1), at(1, 0.8f, 0.9f, 1, 0)}}},
+         {{1, 0, 0.8f, 0, 0, 0, 0.3f, 0.2f, at(0, 1, 1, 1, 1), at(1, 1, 1, 0.9f, 0)},
+          {8, 0, 0.6f, 30, kFullCircle, 0, 0.08f, 0.2f, at(0, 1, 1, 1, 1), at(1, 0.8f, 0.9f, 1, 0)}}},
     };
     std::vector<EmitterRecord> emitters;
     for (const Effect& effect : effects) emitters.push_back(emitter(effect, dotShapeId));
