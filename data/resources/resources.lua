@@ -350,6 +350,8 @@ resourceList = {
     ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,
                                               sections = "minigames" },
     ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },
+    ["images/minigame_resident_ruth.png"] = { class = "Image", id = "tutorial_ruth", cols = 2, rows = 1,
+                                              sections = "minigames" },
     -- The shift's results (game/dialogs/level_done_dialog.*, script/dialogs.lua).
     ["images/score_dialog/day_completed.png"] = { class = "Image", id = "day_completed", sections = "score_dialog" },
     ["images/score_dialog/day_try_again.png"] = { class = "Image", id = "day_try_again", sections = "score_dialog" },
