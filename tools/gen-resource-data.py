@@ -2075,6 +2075,125 @@ def minigame_resources():
     ]) + '\n'
 
 
+# The shift's results (game/dialogs/level_done_dialog.*, script/dialogs.lua):
+# the header's banner (day completed in green, try again in red, the words in
+# white), the score bar's fill and the grey mask that fills it from the left,
+# its track, the coin beside the money, and the room's decoration: a face
+# that smiles wider with every star, and frowns without one. The stars, the
+# mouse and the challenge's disc are the level start's.
+RESULT_WON = (255, 70, 160, 80)
+RESULT_LOST = (255, 200, 70, 60)
+RESULT_BAR = (255, 240, 150, 50)
+RESULT_TRACK = (255, 120, 100, 60)
+RESULT_COIN, RESULT_COIN_RIM = (255, 250, 205, 60), (255, 190, 130, 20)
+RESULT_FACE, RESULT_FACE_INK = (255, 255, 220, 90), (255, 60, 40, 30)
+RESULT_BAR_W, RESULT_BAR_H = 480, 28
+RESULT_FACE_SIZE = 120
+
+
+def banner(text, colour, width=640, height=96):
+    """A rounded banner with the text in white in its middle."""
+    pixels, text_width = text_pixels(text, 6)
+    left, top = (width - text_width) // 2, (height - 7 * 6) // 2
+    plate = rounded_rect(width, height, colour, 24)
+    white = (255, 255, 255, 255)
+    return png(width, height, [[white if (x - left, y - top) in pixels else plate[y][x] for x in range(width)]
+                               for y in range(height)])
+
+
+def bar_mask_rows(width, height):
+    """Grey levels growing from 1 at the left edge to 254 at the right."""
+    return [[(255, v, v, v) for v in (1 + (253 * x) // (width - 1) for x in range(width))] for _ in range(height)]
+
+
+def face_rows(size, mouth):
+    """A round face with two eyes and a mouth: mouth(u) gives the mouth's
+    height (up is a smile) at u from -1 to 1 across it."""
+    c = (size - 1) / 2
+    def at(x, y):
+        u, v = (x - c) / c, (y - c) / c
+        if u * u + v * v > 1:
+            return None
+        if any((u - ex) ** 2 + (v + 0.25) ** 2 <= 0.012 for ex in (-0.35, 0.35)):
+            return RESULT_FACE_INK
+        if abs(u) <= 0.5 and abs(v - 0.3 - mouth(u / 0.5)) <= 0.07:
+            return RESULT_FACE_INK
+        return RESULT_FACE if u * u + v * v <= 0.88 else RESULT_COIN_RIM
+    return shape_rows(size, size, at)
+
+
+def coin_rows(size):
+    """A gold disc with a darker rim."""
+    c = (size - 1) / 2
+    return shape_rows(size, size, lambda x, y: None if (x - c) ** 2 + (y - c) ** 2 > c * c else
+                      RESULT_COIN if (x - c) ** 2 + (y - c) ** 2 <= (c - 4) ** 2 else RESULT_COIN_RIM)
+
+
+RESULT_MOUTHS = {
+    'deco_default': lambda u: 0,
+    'deco1': lambda u: 0.1 * (1 - u * u),
+    'deco2': lambda u: 0.2 * (1 - u * u),
+    'deco3': lambda u: 0.3 * (1 - u * u),
+    'deco_nope': lambda u: -0.2 * (1 - u * u),
+}
+
+
+def result_files():
+    """The results' images, by their paths in the data folder."""
+    files = {
+        'images/score_dialog/day_completed.png': banner('DAY COMPLETED!', RESULT_WON),
+        'images/score_dialog/day_try_again.png': banner('TRY AGAIN!', RESULT_LOST),
+        'images/score_dialog/bar.png': solid_png(RESULT_BAR_W, RESULT_BAR_H, RESULT_BAR),
+        'images/score_dialog/bar_track.png': solid_png(RESULT_BAR_W, RESULT_BAR_H, RESULT_TRACK),
+        'images/score_dialog/bar_mask.png': png(RESULT_BAR_W, RESULT_BAR_H, bar_mask_rows(RESULT_BAR_W, RESULT_BAR_H)),
+        'images/score_dialog/coin.png': png(48, 48, coin_rows(48)),
+    }
+    for name, mouth in RESULT_MOUTHS.items():
+        files['images/score_dialog/%s.png' % name] = png(RESULT_FACE_SIZE, RESULT_FACE_SIZE,
+                                                         face_rows(RESULT_FACE_SIZE, mouth))
+    return files
+
+
+def result_resources():
+    """The resource list's lines of the results."""
+    image = '    ["images/score_dialog/%s.png"] = { class = "Image", id = "%s", sections = "score_dialog" },'
+    names = ['day_completed', 'day_try_again', 'bar', 'bar_track', 'coin'] + list(RESULT_MOUTHS)
+    return '\n'.join(['    -- The shift\'s results (game/dialogs/level_done_dialog.*, script/dialogs.lua).'] +
+                     [image % (name, name) for name in names] +
+                     ['    resultBarMask = { class = "Mask", id = "bar_mask", alphaMask = "images/score_dialog/bar_mask.png",',
+                      '                      sections = "score_dialog" },']) + '\n'
+
+
+# The bed on sale in the ward's shop (script/game_scene.lua's "shop_item"):
+# a white frame with a blue mattress and a white pillow, seen from the side.
+SHOP_BED_FRAME, SHOP_BED_BLUE, SHOP_BED_PILLOW = (255, 235, 235, 240), (255, 60, 110, 220), (255, 250, 250, 250)
+
+
+def shop_bed_rows(width=240, height=150):
+    def at(x, y):
+        if (x < 14 or x >= width - 14) and y >= 30:
+            return SHOP_BED_FRAME          # head and foot boards
+        if 88 <= y < 108 and 14 <= x < width - 14:
+            return SHOP_BED_FRAME          # the frame under the mattress
+        if 58 <= y < 88 and 14 <= x < width - 14:
+            return SHOP_BED_BLUE
+        if 36 <= y < 58 and 22 <= x < 82:
+            return SHOP_BED_PILLOW
+        if y >= 108 and (20 <= x < 32 or width - 32 <= x < width - 20):
+            return SHOP_BED_FRAME          # legs
+        return None
+    return shape_rows(width, height, at)
+
+
+def shop_item_files():
+    return {'images/shop/bed_blue.png': png(240, 150, shop_bed_rows())}
+
+
+def shop_item_resources():
+    return ('    -- The blue bed\'s picture in the shop\'s item dialog.\n'
+            '    ["images/shop/bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "shop" },\n')
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(PIXEL_GLYPHS))
@@ -2134,6 +2253,10 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], profile_resources())
     files.update(minigame_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], minigame_resources())
+    files.update(result_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], result_resources())
+    files.update(shop_item_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shop_item_resources())
     write_files(data, files)
 
 

@@ -372,4 +372,19 @@ resourceList = {
     ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },
     ["images/minigame_resident_ruth.png"] = { class = "Image", id = "tutorial_ruth", cols = 2, rows = 1,
                                               sections = "minigames" },
+    -- The shift's results (game/dialogs/level_done_dialog.*, script/dialogs.lua).
+    ["images/score_dialog/day_completed.png"] = { class = "Image", id = "day_completed", sections = "score_dialog" },
+    ["images/score_dialog/day_try_again.png"] = { class = "Image", id = "day_try_again", sections = "score_dialog" },
+    ["images/score_dialog/bar.png"] = { class = "Image", id = "bar", sections = "score_dialog" },
+    ["images/score_dialog/bar_track.png"] = { class = "Image", id = "bar_track", sections = "score_dialog" },
+    ["images/score_dialog/coin.png"] = { class = "Image", id = "coin", sections = "score_dialog" },
+    ["images/score_dialog/deco_default.png"] = { class = "Image", id = "deco_default", sections = "score_dialog" },
+    ["images/score_dialog/deco1.png"] = { class = "Image", id = "deco1", sections = "score_dialog" },
+    ["images/score_dialog/deco2.png"] = { class = "Image", id = "deco2", sections = "score_dialog" },
+    ["images/score_dialog/deco3.png"] = { class = "Image", id = "deco3", sections = "score_dialog" },
+    ["images/score_dialog/deco_nope.png"] = { class = "Image", id = "deco_nope", sections = "score_dialog" },
+    resultBarMask = { class = "Mask", id = "bar_mask", alphaMask = "images/score_dialog/bar_mask.png",
+                      sections = "score_dialog" },
+    -- The blue bed's picture in the shop's item dialog.
+    ["images/shop/bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "shop" },
 }

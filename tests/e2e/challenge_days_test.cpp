@@ -37,9 +37,9 @@ using KeshTest::RgbPicture;
 
 // The data's colours (tools/gen-resource-data.py): the icons' discs (day
 // 3's star on red, day 6's two patients on purple, the check mark's green,
-// the lost icon's red), the drawer and the result's panel.
+// the lost icon's red), the drawer and the banner of a lost day's result.
 constexpr Rgb kStarIcon{220, 40, 40}, kPatientsIcon{120, 60, 170}, kCheckMark{60, 180, 80}, kLost{210, 50, 50},
-    kDrawer{250, 240, 200}, kResult{242, 217, 102};
+    kDrawer{250, 240, 200}, kResult{200, 70, 60};
 
 // The drawer's icon, where it stands while the drawer is open.
 long iconPixels(const RgbPicture& picture, Rgb colour) {

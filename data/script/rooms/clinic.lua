@@ -35,6 +35,9 @@ texts.CLINIC_PILLS = "PILLS"
 texts.CLINIC_NAME = "KESH CLINIC"
 texts.DOUBLE_HEART_BONUS = "QUICK: TWO HEARTS!"
 texts.TREATMENT_CHAIN_BONUS = "IN A ROW!"
+texts.UNLOCK_BUSIER_DAY_HEADER = "A BUSIER DAY"
+texts.UNLOCK_BUSIER_DAY = "TOMORROW SEVEN PATIENTS COME, CLOSER TOGETHER."
+texts.UNLOCK_BUSIER_DAY_TIP = "SEND EACH ONE ON AS SOON AS SHE IS SEATED."
 
 -- Products taken from the tray fly to the patient's balloon for 400 ms.
 globalThrowDuration = 400
@@ -171,7 +174,11 @@ levelDesc = {
     tutorialActive = true,
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
-    introductions = { treatmentCounter = { ep = 2 } },
+    -- The second day brings more patients, closer together: said between
+    -- the days by the "unlocked" dialog.
+    introductions = { treatmentCounter = { ep = 2 },
+                      busierDay = { ep = 1, shift = 2, imageId = "door:clinic", headerId = "UNLOCK_BUSIER_DAY_HEADER",
+                                    textId = "UNLOCK_BUSIER_DAY", subTextId = "UNLOCK_BUSIER_DAY_TIP" } },
     -- Each step: the heroine's work, then the patient's treatment.
     treatments = { checkup = { duration = 1500, treatmentDuration = 1000, animation = "work",
                                workIcon = "couch:clinic_icons" },
