@@ -18,6 +18,7 @@
 #include "game/minigames/gestures.h"
 #include "game/world/characters/patient.h"
 #include "game/world/level/base_level.h"
+#include "game/world/level/game_level.h"
 #include "game/world/stations/work_station.h"
 #include "script/application.h"
 #include "sprites/label.h"
@@ -514,6 +515,40 @@ TEST_F(GesturesTest, ScriptsThatTakeTheDialogAwayAtTheStartOfAGestureDoNoHarm) {
     EXPECT_EQ(runLua("return started"), "1");
     g = nullptr;
     run(500);
+}
+
+TEST_F(GesturesTest, TheLevelScalesTheValueAndTheQuickWindowAndHearsEachGestureStart) {
+    Kesh::SmartPtr<BaseLevel> level(new BaseLevel());
+    level->createLayers(BaseLevel::kLayerCount);
+    Kesh::LuaVar table = level->getLuaTable();
+    table["getDifficultyValue"] = lua().runString("return function(self, v) return v end");
+    table["values"] = lua().runString("return { gestureSpeedMultiplier = 3, quickGestureDuration = 500 }");
+    table["onGestureStart"] = lua().runString(
+        "return function(level, dialog, index) started = (started or '') .. index .. dialog.currentGesture end");
+    SmartPtr<Gestures> g = open("gestures = { { shape = 'tap', value = 2, t = 100, quickGestureDuration = 4000 },"
+                                "{ shape = 'hold' }, { shape = 'cw' } }");
+    EXPECT_EQ(g->getValue(), 6.0f);
+    EXPECT_EQ(g->getQuickTimer().getDuration(), 500) << "the level's value wins over the description's";
+    // A script moves on to another gesture; only the first start opened
+    // the quick window.
+    runLua("g.currentGesture = 3");
+    EXPECT_EQ(g->getKind(), Clockwise);
+    EXPECT_EQ(runLua("return started"), "1133");
+    EXPECT_EQ(g->getQuickTimer().getDuration(), 500);
+    run(600);
+    EXPECT_TRUE(g->getQuickTimer().expired());
+}
+
+TEST_F(GesturesTest, NothingMovesWhileTheShiftCannotBePlayed) {
+    Kesh::SmartPtr<GameLevel> level(new GameLevel());
+    level->createLayers(BaseLevel::kLayerCount);
+    ASSERT_FALSE(level->canPlay());
+    SmartPtr<Gestures> g = open("gestures = { { shape = 'hold', t = 1000 }, { shape = 'cw' } }");
+    press(*g, PointF(0, 0));
+    run(2000);
+    EXPECT_EQ(g->getProgress(), 0.0f);
+    EXPECT_EQ(g->getCurrentGesture(), 1);
+    EXPECT_EQ(g->getQuickTimer().time(), 0);
 }
 
 }  // namespace
