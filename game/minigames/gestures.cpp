@@ -237,7 +237,9 @@ int Gestures::startGesture() {
     const utf8string shape = d.isTable() && d.get("shape").isString() ? d.get("shape").toString() : utf8string();
     repeatsLeft_ = wholeOf(d, "n", 1);
     target_ = wholeOf(d, "t", shape == "hold" ? 1 : 0);
-    value_ = numberOf(d, "value", 0);
+    // A negative value would take a tap or a rub away from its target for
+    // good: it counts as none.
+    value_ = std::max(numberOf(d, "value", 0), 0.0f);
     if (d.isTable()) {
         if (d.get("anim").isString()) anim_ = d.get("anim").toString();
         if (d.get("animDirection").isString()) animDirection_ = d.get("animDirection").toString();

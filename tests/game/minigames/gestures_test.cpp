@@ -333,6 +333,19 @@ TEST_F(GesturesTest, TapsAndHoldsCountPressesAndTimePressed) {
     release(*g, PointF(0, 0));
     EXPECT_TRUE(g->finished());
 
+    // Values a script should not give: a negative value counts as none,
+    // so the tap still completes; neither a value nor a target that is no
+    // number leaves the fill without a size.
+    for (const char* description : {"{ shape = 'tap', value = -5 }", "{ shape = 'tap', value = 0/0, t = 0/0 }",
+                                    "{ shape = 'tap', value = 1/0, t = -3 }"}) {
+        SCOPED_TRACE(description);
+        g = open(std::string("gestures = { ") + description + " }");
+        press(*g, PointF(0, 0));
+        EXPECT_EQ(g->getCurrentGesture(), 2);
+        release(*g, PointF(0, 0));
+        EXPECT_TRUE(g->finished());
+    }
+
     // A hold keeps its progress when released and goes on at the next
     // press; with a value it drains by 1 a millisecond while released.
     for (bool drains : {false, true}) {
