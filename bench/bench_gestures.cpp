@@ -97,7 +97,8 @@ const PointF kUFrom(-60, 519), kUTo(60, 519);
 void BM_MoveOnTheU(benchmark::State& state) {
     Dialog dialog("{ shape = 'u', t = 1e9, value = 1 }");
     MouseMessageData moves[2] = {dialog.at(kUFrom), dialog.at(kUTo)};
-    dialog.press(dialog.gestures->getDot()->getPosition());
+    // The dot rubbed down to the bottom of the U already.
+    dialog.gestures->getDot()->setPosition(kUFrom);
     for (int i = 0; i < 2; ++i) dialog.gestures->onMouseMove(&moves[i]);
     const PointF after = dialog.gestures->getDot()->getPosition();
     const std::vector<PointF> path = uPoints();

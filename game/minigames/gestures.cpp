@@ -119,6 +119,10 @@ Gestures::Gestures() {
 
 Gestures::~Gestures() = default;
 
+void Gestures::setStation(WorkStation* station) { station_ = station; }
+WorkStation* Gestures::getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
+Object* Gestures::getActor() const { return actor_.alive() ? actor_.getUnchecked() : nullptr; }
+
 // --- setup and layout ---------------------------------------------------------------------------
 
 void Gestures::setup(const LuaVar& table) {

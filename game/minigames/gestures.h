@@ -112,9 +112,9 @@ public:
     bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
 
     // --- state, for the station and the tests ------------------------------------------------
-    void setStation(WorkStation* station) { station_ = station; }
-    WorkStation* getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
-    Object* getActor() const { return actor_.alive() ? actor_.getUnchecked() : nullptr; }
+    void setStation(WorkStation* station);
+    WorkStation* getStation() const;
+    Object* getActor() const;
     GestureKind getKind() const { return kind_; }
     const Kesh::PolygonF& getPath() const { return path_; }
     float getGrabLimit() const { return grabLimit_; }
