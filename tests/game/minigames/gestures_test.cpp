@@ -140,6 +140,7 @@ TEST_F(GesturesTest, EachShapeGetsItsPathKindPiecesAndAnts) {
         EXPECT_EQ(g->getAntCount(), c.ants);
         EXPECT_EQ(dotText(*g), c.text);
         EXPECT_EQ(g->getFill() != nullptr, c.fill);
+        EXPECT_EQ(g->getDot()->getTag(), c.kind == Hold ? 1 : 0) << "the hold's own dot";
         if (c.points > 0) {
             EXPECT_EQ(g->getDot()->getPosition(), PointF(g->getPath()[0].x, g->getPath()[0].y)) << "the dot at the start";
         }
