@@ -822,8 +822,8 @@ void Gestures::giveQuickBonus() {
 
 void Gestures::rewardHeart(Patient* patient) {
     const SmartPtr<Patient> hold(patient);
+    // The heart counts at once; the bar shows it when the flying one lands.
     const int added = patient->clampHeartChange(1);
-    patient->addHearts(added);
     BaseLevel* level = BaseLevel::getCurrent();
     Kesh::GameNode* layer = level ? level->getLayer(kHeartLayer) : nullptr;
     const std::shared_ptr<Kesh::ModifierRoot> root = level ? level->getAnimationRoot() : nullptr;

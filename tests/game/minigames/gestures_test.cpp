@@ -506,8 +506,9 @@ TEST_F(GesturesTest, TheCloseGivesTheStationsPatientAHeartAndNoneAtHerMaximum) {
         Kesh::SmartPtr<WorkStation> station(new WorkStation());
         Kesh::SmartPtr<Patient> patient(new Patient());
         station->place(patient.get());
-        if (full) patient->addHearts(patient->maxHearts());
+        patient->clampHeartChange(full ? patient->maxHearts() : 3 - patient->getHearts());
         const int before = patient->getHearts();
+        ASSERT_EQ(before, full ? patient->maxHearts() : 3);
         SmartPtr<Gestures> g = open("gestures = { { shape = 'tap' } }", station.get());
         press(*g, PointF(0, 0));
         release(*g, PointF(0, 0));
