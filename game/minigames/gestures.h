@@ -160,7 +160,12 @@ private:
     void showDotLook(bool pressedLook);
     // The dot's image for the kind, the first ants into the track layer.
     void applyDotImage();
-    void buildShape(const Kesh::LuaVar& description, bool backAndForth);
+    // False for a shape the dialog does not know.
+    bool buildShape(const Kesh::LuaVar& description, bool backAndForth);
+    // From the current gesture on, the first whose shape the dialog knows:
+    // the others are passed over (the first of them named on the debug
+    // output), since no move could ever complete them.
+    void skipUnknownShapes();
     void startDot();
     void placeAnts();
     void spawnPulseRing();
@@ -191,6 +196,8 @@ private:
     bool armed_ = true;
     bool amaf_ = false;
     bool finishedReached_ = false;
+    bool unknownShape_ = false;
+    bool unknownShapeSaid_ = false;
     int antCount_ = 0;
     float antPhase_ = 0;
     Kesh::utf8string actionSound_;

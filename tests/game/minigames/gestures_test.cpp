@@ -155,6 +155,25 @@ TEST_F(GesturesTest, EachShapeGetsItsPathKindPiecesAndAnts) {
     }
 }
 
+TEST_F(GesturesTest, AShapeTheDialogDoesNotKnowIsPassedOverAndNamed) {
+    SmartPtr<Gestures> g =
+        open("gestures = { 'swipe', { shape = 'zigzag', n = 4 }, { shape = 'tap' }, { shape = 7 }, { shape = 'tap' } }");
+    EXPECT_EQ(g->getCurrentGesture(), 3);
+    EXPECT_EQ(g->getKind(), Tap);
+    EXPECT_FALSE(g->getCounterLabel()->isVisible());
+    EXPECT_NE(debugOutput().find("gesture 1 (\"swipe\") names none of the shapes"), std::string::npos) << debugOutput();
+    press(*g, PointF(0, 0));
+    EXPECT_EQ(g->getCurrentGesture(), 5) << "the fourth passed over too";
+    release(*g, PointF(0, 0));
+    press(*g, PointF(0, 0));
+    release(*g, PointF(0, 0));
+    EXPECT_TRUE(g->finished());
+    // Nothing but unknown shapes: done at once, without a hang for a long list.
+    runLua("long = {} for i = 1, 10000 do long[i] = { shape = 'x' } end");
+    g = open("gestures = long");
+    EXPECT_TRUE(g->finished());
+}
+
 TEST_F(GesturesTest, BackAndForthGesturesGetADoubleHeadedArrow) {
     struct Case {
         const char* description;
