@@ -138,13 +138,14 @@ void Hints::updateAutomaticHints() {
                 if (player->canShowHint("Stock" + button->getName()) && needsRestock(*button))
                     restockArrow("Stock" + button->getName(), o.get());
         }
-        const bool diseaseHints = !o->luaMember("preventDiseaseHints").isTrue();
-        if (diseaseHints && dynamic_cast<Patient*>(o.get())) candidates.pushBack(o);
-        const std::shared_ptr<TreatmentStep> step = currentStep(o->getDisease());
-        auto* balloon = dynamic_cast<RequestBalloon*>(o->getOverhead());
-        if (diseaseHints && step && (!step->getWantedProducts().empty() || !step->getDeliveredProducts().empty()) &&
-            balloon && balloon->isVisible() && balloon->isRequestShown() && !candidates.contains(o))
-            candidates.pushBack(o);
+        // Patients, and objects asking for products in a shown balloon, may
+        // be guided unless their scripts say no.
+        const bool patient = dynamic_cast<Patient*>(o.get()) != nullptr;
+        const std::shared_ptr<TreatmentStep> step = o->getDisease() ? currentStep(o->getDisease()) : nullptr;
+        auto* balloon = step ? dynamic_cast<RequestBalloon*>(o->getOverhead()) : nullptr;
+        const bool asks = step && (!step->getWantedProducts().empty() || !step->getDeliveredProducts().empty()) &&
+                          balloon && balloon->isVisible() && balloon->isRequestShown();
+        if ((patient || asks) && !o->luaMember("preventDiseaseHints").isTrue()) candidates.pushBack(o);
         if (dynamic_cast<Station*>(o.get())) {
             stations.pushBack(o.get());
         } else if (auto* button = dynamic_cast<IngredientButton*>(o.get())) {

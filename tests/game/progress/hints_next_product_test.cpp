@@ -368,4 +368,20 @@ TEST_F(AutomaticHintsTest, AProductNobodyNeedsOpensTheWrongItemHintAndAFullTrayI
     }
 }
 
+TEST_F(AutomaticHintsTest, AScriptThatEmptiesTheRoomWhileAskedLeavesThePassStanding) {
+    // The last object's script lets go of every object of the room: the
+    // pass goes on with what it holds (patients, tasks, trays) and lets go
+    // of it at its end.
+    ASSERT_TRUE(level->getTaskSystem()->addTask(std::make_shared<WorkTask>(couch.get(), Target())));
+    run("local vandal = level:add({ class = 'Object', name = 'vandal' })"
+        "vandal.needsHintArrow = function(self) level.gameLayer:releaseChildren() return true end");
+    patient = nullptr;
+    bo = nullptr;
+    couch = nullptr;
+    pass();
+    EXPECT_EQ(level->getGameLayer()->getFirstChild(), nullptr);
+    EXPECT_TRUE(arrow("Manual arrow for 'vandal'"));
+    EXPECT_EQ(hints->getHintedPatient(), nullptr) << "gone with the room";
+}
+
 }  // namespace
