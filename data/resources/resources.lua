@@ -268,7 +268,7 @@ resourceList = {
     ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
     -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;
     -- the icons of its stations and of the products on the tray (section "clinic_icons"), and
-    -- the four kinds of patient; the pulse check's heart monitor.
+    -- the five kinds of patient; the pulse check's heart monitor.
     ["images/clinic_chair.png"] = { class = "Image", id = "chair", sections = "clinic" },
     ["images/clinic_couch.png"] = { class = "Image", id = "couch", sections = "clinic" },
     ["images/clinic_xray.png"] = { class = "Image", id = "xray", sections = "clinic" },
@@ -287,6 +287,25 @@ resourceList = {
     ["images/clinic_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "clinic" },
     ["images/clinic_patient_fall.png"] = { class = "Image", id = "patient_fall", sections = "clinic" },
     ["images/clinic_patient_weak.png"] = { class = "Image", id = "patient_weak", sections = "clinic" },
+    ["images/clinic_patient_stiff.png"] = { class = "Image", id = "patient_stiff", sections = "clinic" },
+    -- The gesture dialog (game/minigames/gestures.*).
+    ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
+    ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },
+    ["images/gesture_dot_hold.png"] = { class = "Image", id = "dot_hold", cols = 2, rows = 1, sections = "gestures" },
+    ["images/gesture_dot_circle.png"] = { class = "Image", id = "dot_circle", sections = "gestures" },
+    ["images/gesture_ant.png"] = { class = "Image", id = "ant", sections = "gestures" },
+    ["images/gesture_arrow.png"] = { class = "Image", id = "arrow", sections = "gestures" },
+    ["images/gesture_arrow_shadow.png"] = { class = "Image", id = "arrow_shadow", sections = "gestures" },
+    ["images/gesture_arrow_butt.png"] = { class = "Image", id = "arrow-butt", sections = "gestures" },
+    ["images/gesture_arrow_butt_shadow.png"] = { class = "Image", id = "arrow-butt_shadow", sections = "gestures" },
+    ["images/gesture_arrow_mid.png"] = { class = "Image", id = "arrow-mid", sections = "gestures" },
+    ["images/gesture_arrow_mid_shadow.png"] = { class = "Image", id = "arrow-mid_shadow", sections = "gestures" },
+    ["images/gesture_quart.png"] = { class = "Image", id = "quart", sections = "gestures" },
+    ["images/gesture_quart_shadow.png"] = { class = "Image", id = "quart_shadow", sections = "gestures" },
+    ["images/gesture_quart_goal.png"] = { class = "Image", id = "quart_goal", sections = "gestures" },
+    ["images/gesture_quart_goal_shadow.png"] = { class = "Image", id = "quart_goal_shadow", sections = "gestures" },
+    ["images/gesture_quart_fill.png"] = { class = "Image", id = "quart_fill", sections = "gestures" },
+    ["images/gesture_quart_fill_shadow.png"] = { class = "Image", id = "quart_fill_shadow", sections = "gestures" },
     -- The ward's entertainer, waiting and entertaining.
     ["images/ward_entertainer.png"] = { class = "Image", id = "entertainer", sections = "ward" },
     ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", cols = 2, rows = 1,

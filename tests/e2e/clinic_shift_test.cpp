@@ -400,7 +400,7 @@ TEST(ClinicTriggersEndToEnd, AnUnknownKindIsSaidOnceAndThePatientStillComes) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* kind : {"5", "flu"})
         EXPECT_EQ(occurrencesIn(r.err, std::string("script/rooms/clinic.lua: a trigger's kind ") + kind +
-                                   " is no patient kind of the clinic (cold, sprain, fall or weak); one is drawn by its "
+                                   " is no patient kind of the clinic (cold, sprain, fall, weak or stiff); one is drawn by its "
                                    "chances\n"),
                   1u)
             << r.err;
