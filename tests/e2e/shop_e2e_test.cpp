@@ -138,7 +138,6 @@ TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOn
     play.stepMs = 100;
     for (const SecondShiftShot& s : kSecondShiftShots) play.shots.push_back(s.frame);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
-    std::system(("mkdir -p /tmp/p73shots && cp " + dir.path() + "/*.png /tmp/p73shots/ && cp " + dir.path() + "/*.txt /tmp/p73shots/").c_str());
     for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame));
 
     // The map on the way in showed the stars the profile earned: episode 1's
