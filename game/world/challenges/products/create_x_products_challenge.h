@@ -1,6 +1,7 @@
 #pragma once
-// CreateXProductsChallenge: Lua class "CreateXProductsChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// CreateXProductsChallenge: counts the products put on a tray whose name is
+// the "id"; completed as soon as they reach the goal, with the progress
+// effect whatever "bar" says.
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,6 +10,8 @@ class CreateXProductsChallenge : public Challenge {
 public:
     CreateXProductsChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onProductAddedToTray(Kesh::GameNode* product) override;
     bool completesWhenGoalReached() override { return true; }
     bool showsProgressEffect() override { return true; }
 };

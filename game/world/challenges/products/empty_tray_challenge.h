@@ -1,6 +1,8 @@
 #pragma once
-// EmptyTrayChallenge: Lua class "EmptyTrayChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// EmptyTrayChallenge: every product must leave a tray to a patient: one
+// discarded (or spoiled, or dropped) fails it at once, and so does a
+// heroine's tray that still holds a product when the shift closes; an empty
+// one then completes it.
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +11,7 @@ class EmptyTrayChallenge : public Challenge {
 public:
     EmptyTrayChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onProductRemovedFromTray(Kesh::GameNode* product, bool delivered, bool other) override;
+    void onShiftClosed() override;
 };

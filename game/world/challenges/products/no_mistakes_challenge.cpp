@@ -2,8 +2,14 @@
 
 #include "script/lua_binding.h"
 
+using namespace Kesh;
+
 NoMistakesChallenge::NoMistakesChallenge() { setLuaClass("NoMistakesChallenge"); }
 
-void NoMistakesChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "NoMistakesChallenge", "Challenge");
+void NoMistakesChallenge::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<Challenge>(state, "NoMistakesChallenge", "Challenge");
+}
+
+void NoMistakesChallenge::onProductRemovedFromTray(GameNode*, bool delivered, bool other) {
+    if (!delivered && !other) fail();
 }

@@ -2,8 +2,12 @@
 
 #include "script/lua_binding.h"
 
+using namespace Kesh;
+
 RestockProductsChallenge::RestockProductsChallenge() { setLuaClass("RestockProductsChallenge"); }
 
-void RestockProductsChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "RestockProductsChallenge", "Challenge");
+void RestockProductsChallenge::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<Challenge>(state, "RestockProductsChallenge", "Challenge");
 }
+
+void RestockProductsChallenge::onRestock(const utf8string&, int) { count(1); }

@@ -1,6 +1,6 @@
 #pragma once
-// RestockProductsChallenge: Lua class "RestockProductsChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// RestockProductsChallenge: counts the restocks the level's scripts report
+// through the challenge manager's "onRestock".
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +9,6 @@ class RestockProductsChallenge : public Challenge {
 public:
     RestockProductsChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onRestock(const Kesh::utf8string& name, int count) override;
 };

@@ -2,8 +2,20 @@
 
 #include "script/lua_binding.h"
 
-ServeTwoPatientsFromSingleTrayChallenge::ServeTwoPatientsFromSingleTrayChallenge() { setLuaClass("ServeTwoPatientsFromSingleTrayChallenge"); }
+using namespace Kesh;
 
-void ServeTwoPatientsFromSingleTrayChallenge::registerLuaClass(Kesh::LuaState* state) {
-    Kesh::registerDerivedLuaClass<Challenge>(state, "ServeTwoPatientsFromSingleTrayChallenge", "Challenge");
+ServeTwoPatientsFromSingleTrayChallenge::ServeTwoPatientsFromSingleTrayChallenge() {
+    setLuaClass("ServeTwoPatientsFromSingleTrayChallenge");
+}
+
+void ServeTwoPatientsFromSingleTrayChallenge::registerLuaClass(LuaState* state) {
+    registerDerivedLuaClass<Challenge>(state, "ServeTwoPatientsFromSingleTrayChallenge", "Challenge");
+}
+
+void ServeTwoPatientsFromSingleTrayChallenge::onProductAddedToTray(GameNode*) { deliveredSinceAddition_ = 0; }
+
+void ServeTwoPatientsFromSingleTrayChallenge::onProductRemovedFromTray(GameNode*, bool delivered, bool) {
+    if (!delivered || ++deliveredSinceAddition_ <= 1) return;
+    deliveredSinceAddition_ = 0;
+    count(1);
 }

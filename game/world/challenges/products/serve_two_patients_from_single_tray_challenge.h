@@ -1,6 +1,7 @@
 #pragma once
-// ServeTwoPatientsFromSingleTrayChallenge: Lua class "ServeTwoPatientsFromSingleTrayChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// ServeTwoPatientsFromSingleTrayChallenge: counts once for every second
+// product delivered from a tray without a product put on one in between
+// (also when one treatment step takes both).
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,4 +10,10 @@ class ServeTwoPatientsFromSingleTrayChallenge : public Challenge {
 public:
     ServeTwoPatientsFromSingleTrayChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void onProductAddedToTray(Kesh::GameNode* product) override;
+    void onProductRemovedFromTray(Kesh::GameNode* product, bool delivered, bool other) override;
+
+private:
+    int deliveredSinceAddition_ = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// OnlyServeXPatientsInTimeChallenge: Lua class "OnlyServeXPatientsInTimeChallenge" on "Challenge",
-// created by that name through the game's class registry.
+// OnlyServeXPatientsInTimeChallenge: fewer than the goal's number of
+// treatments may start within any window of "numTime" seconds (a float, 0
+// when missing) on the shift's clock: the goal-th fails it. The bar shows
+// how many more may start now.
 
 #include "game/world/challenges/challenge.h"
 #include "script/object_factory.h"
@@ -9,6 +11,14 @@ class OnlyServeXPatientsInTimeChallenge : public Challenge {
 public:
     OnlyServeXPatientsInTimeChallenge();
     static void registerLuaClass(Kesh::LuaState* state);
+
+    void setup(const Kesh::LuaVar& table) override;
+    void onTreatmentStarted(Patient* patient) override;
+    void update(int dt) override;
     bool isCompletedAtShiftEnd() override { return true; }
     bool completesWhenGoalReached() override { return false; }
+
+private:
+    Kesh::KeshVector<double> starts_;
+    float windowSeconds_ = 0;
 };

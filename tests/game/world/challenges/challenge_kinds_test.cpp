@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/challenges/challenge.h"
-#include "game/world/challenges/challenge_kinds.h"
-#include "game/world/challenges/challenge_manager.h"
+#include "game/world/challenges/challenge_kinds_fixture.h"
 #include "game/world/challenges/events/event_challenge.h"
 #include "game/world/challenges/patients/always_score_green_heart_challenge.h"
 #include "game/world/challenges/patients/last_patient.h"
@@ -102,63 +100,6 @@ const Policy kPolicies[] = {
     {"TreatNextPatientWithinTimeChallenge", false, kAlways, kNo, false, kSetUp, kNone, 0.3f, 1, 3000},
     {"TreatPatientOfDifferentTypeChallenge", false, kAtLeast, kUnless, false, kSetUp, kAsBar, 0, 1, 3000},
     {"TreatWithinTimeChallenge", false, kAlways, kNo, false, kSetUp, kNone, 0.3f, 1, 3000},
-};
-
-class ChallengeKindsTest : public ShiftFixture::Test {
-protected:
-    void SetUp() override {
-        ShiftFixture::Test::SetUp();
-        registerRoomClasses();
-        app.registry().registerNode<CheckoutDesk>("CheckoutDesk");
-        ChallengeManager::registerLuaClass(&app.lua());
-        registerChallengeKinds(app.registry());
-    }
-    // A kind made by the registry from its setup (Lua code of a table),
-    // outside any shift.
-    std::shared_ptr<Challenge> make(const std::string& setup) {
-        return std::dynamic_pointer_cast<Challenge>(app.registry().createSharedFromTable(run("return " + setup)));
-    }
-    // A challenge shift (episode 2, challenge 1) with that setup, begun in a
-    // level of two stations, an entrance of two places, a checkout desk of
-    // four and patients ann and cy ("cold") and bo ("fall"); more goes into
-    // the level's table.
-    void begin(const std::string& setup, const std::string& more = "") {
-        run("challenges = { [2] = { [1] = " + setup + " } }");
-        profile->episode = 2;
-        profile->shift = 2;
-        profile->challenge = 1;
-        level = create(
-            "{ noShop = true, enterQueueId = 'entrance', getDifficultyValue = function(self, v) return v end," + more + (more.empty() ? "" : ",") +
-            "  objects = { { class = 'Character', name = 'hero' },"
-            "    { class = 'Station', name = 'couch', x = 100, y = 100 },"
-            "    { class = 'Station', name = 'xray', x = 200, y = 100 },"
-            "    { class = 'QueueStation', name = 'entrance', x = 50, y = 300,"
-            "      queueDesc = { class = 'Queue', positions = { { { 40, 300 }, { 30, 300 } } } } },"
-            "    { class = 'CheckoutDesk', name = 'checkout', x = 500, y = 300,"
-            "      queueDesc = { class = 'Queue', positions = { { { 400, 300 }, { 300, 300 }, { 200, 300 },"
-            "                                                      { 100, 300 } } } } },"
-            "    { class = 'Patient', name = 'ann', traits = 'cold' }, { class = 'Patient', name = 'bo', traits = 'fall' },"
-            "    { class = 'Patient', name = 'cy', traits = 'cold' } } }");
-        ASSERT_TRUE(level);
-        ASSERT_TRUE(level->getChallengeManager());
-        challenge = level->getChallengeManager()->getChallenge().get();
-        ASSERT_TRUE(challenge);
-    }
-    ChallengeManager& manager() { return *level->getChallengeManager(); }
-    bool failed() { return manager().isFailed(); }
-    bool completed() { return manager().isCompletedNow(); }
-    Patient* patient(const char* name) { return dynamic_cast<Patient*>(level->findObject(name, true)); }
-    Station* station(const char* name) { return dynamic_cast<Station*>(level->findObject(name, true)); }
-    // The patient with that many hearts.
-    Patient* withHearts(const char* name, int hearts) {
-        Patient* p = patient(name);
-        p->clampHeartChange(hearts - p->getHearts());
-        EXPECT_EQ(p->getHearts(), hearts) << name;
-        return p;
-    }
-
-    SmartPtr<GameLevel> level;
-    Challenge* challenge = nullptr;
 };
 
 TEST_F(ChallengeKindsTest, EveryKindAnswersItsPolicy) {
