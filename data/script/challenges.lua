@@ -7,11 +7,26 @@
 -- section.
 --
 -- The clinic's challenge days: day 3 is won by its star (a challenge day
--- has only the first), day 6 lost by treating one patient twice in a row.
+-- has only the first), day 6 lost by treating one patient twice in a row,
+-- day 14 won by finding the three teddies lost in the room (its event,
+-- script/levels/clinic_c5.lua, counts them).
 texts.CHALLENGE1_1 = "EARN THE STAR"
 texts.CHALLENGE1_2 = "ALWAYS A NEW PATIENT"
+texts.CHALLENGE1_5 = "FIND THE %g LOST TEDDIES"
 
 challenges = {
     { [1] = { class = "ScoreChallenge", scoreLevel = 1 },
-      [2] = { class = "DontServeSamePatientChallenge" } },
+      [2] = { class = "DontServeSamePatientChallenge" },
+      [5] = { class = "EventChallenge", goal = 3 } },
+}
+
+-- The story days' challenges: "storyChallenges"[episode][story number],
+-- set up as above; the text is "STORY_CHALLENGE" + episode + "_" + story
+-- number, the icon "story-challenge-icon" + story number. On the clinic's
+-- fifth day (story day 4) a mouse shows at the shift's start; a click on it
+-- catches it (script/levels/clinic_4.lua).
+texts.STORY_CHALLENGE1_4 = "CATCH THE MOUSE"
+
+storyChallenges = {
+    { [4] = { class = "CatchMiceChallenge", appear = 1, deviation = 0 } },
 }

@@ -79,6 +79,11 @@ void EventObject::draw(Graphics* graphics) {
     updateHover(cursor.x, cursor.y);
 }
 
+void EventObject::setVisible(bool visible) {
+    Object::setVisible(visible);
+    if (!visible) updateHover(0, 0);
+}
+
 bool EventObject::onMouseMove(MouseMessageData* mouse) {
     if (mouse) updateHover(mouse->x, mouse->y);
     return false;

@@ -11,7 +11,7 @@
 // cursor is inside it. While hovered and "useCustomCursor", its cursor
 // request is active and the event's custom cursor sprite follows the
 // mouse. Once the event's Lua "completed" is true the sprite hides and the
-// hover stays as it was.
+// hover stays as it was. Hiding the object ends its hover at once.
 //
 // The custom cursor: the script calls "onLevelInitialized" once the level
 // and its event exist. From the event's "customCursor" table it makes the
@@ -51,6 +51,9 @@ public:
     // mouse cursor is now.
     void draw(Kesh::Graphics* graphics) override;
     bool isInputListener() const override { return true; }
+    // Hidden, it is no longer hovered: neither frames nor mouse moves reach
+    // it to say so.
+    void setVisible(bool visible) override;
     bool onMouseMove(Kesh::MouseMessageData* mouse) override;
     // The object's own (its cursor request goes inactive).
     void resetInputState() override { Object::resetInputState(); }

@@ -240,6 +240,15 @@ TEST_F(LevelEventTest, TheCustomCursorFollowsTheHoverAndHidesOnceTheEventIsCompl
     box_->updateHover(80, 40);
     EXPECT_FALSE(cursor->isVisible());
 
+    // Hidden while hovered: the hover ends at once (no frame or mouse move
+    // reaches a hidden object to end it).
+    box_->updateHover(30, 40);
+    run("box.visible = false");
+    EXPECT_FALSE(cursor->isVisible());
+    EXPECT_FALSE(box_->getCursorRequest().isActive());
+    EXPECT_EQ(box_->getHighlightState(), 0);
+    run("box.visible = true");
+
     // Called again: the same sprite, reconfigured and animated once more.
     run("event.customCursor = { y = 3, mousePointer = 'nonsense' }");
     run("box:onLevelInitialized()");
