@@ -2000,11 +2000,41 @@ def ball(size, colour):
     return shape_rows(size, size, at)
 
 
+# The resident who explains a minigame (script/minigames.lua): Ruth, the
+# doctor, from the waist up in her white coat over a teal shirt, with a
+# stethoscope; smiling (frame 0) and talking with her mouth open (frame 1).
+RESIDENT_WIDTH, RESIDENT_HEIGHT = 120, 160
+RESIDENT_COAT, RESIDENT_SHIRT = (255, 248, 248, 245), (255, 40, 150, 150)
+RESIDENT_HAIR, RESIDENT_STETHOSCOPE = (255, 70, 45, 35), (255, 90, 95, 110)
+
+
+def resident(c, talking):
+    """Ruth in a drawing 80 wide and about 107 high (the view scales it)."""
+    c.fill(art.rounded(8, 66, 72, 120, 12), RESIDENT_COAT, art.INK)
+    c.fill(art.polygon([(30, 66), (50, 66), (40, 88)]), RESIDENT_SHIRT, art.INK, 1.5)
+    c.fill(art.rect(35, 54, 45, 68), art.SKIN, art.INK, 1.5)
+    c.fill(art.stroke(30, 68, 30, 92, 2), RESIDENT_STETHOSCOPE)
+    c.fill(art.stroke(50, 68, 50, 92, 2), RESIDENT_STETHOSCOPE)
+    c.fill(art.ellipse(40, 96, 5, 5), RESIDENT_STETHOSCOPE, art.INK, 1)
+    cy = art.head(c, 40, 14, 'down', RESIDENT_HAIR)
+    # The mouth over the head's own: a smile, or open.
+    c.fill(art.rect(34, cy + 10, 46, cy + 14), art.SKIN)
+    if talking:
+        c.fill(art.ellipse(40, cy + 12, 4, 3.5), art.INK)
+    else:
+        c.fill(art.clipped(art.ellipse(40, cy + 9, 6, 4.5), lambda x, y: y > cy + 10), art.INK)
+
+
 def minigame_files():
     """The minigames' images, by their paths in the data folder."""
     fills = [timebar_rows(colour, None) for colour in TIMEBAR_FILLS]
     states = [MINIGAME_BALL, shade(MINIGAME_BALL, 1.2), shade(MINIGAME_BALL, 0.7), (255, 120, 120, 120)]
+    ruth = [art.Canvas(RESIDENT_WIDTH, RESIDENT_HEIGHT).view(0, 0, RESIDENT_WIDTH / 80) for _ in range(2)]
+    for canvas, talking in zip(ruth, (False, True)):
+        resident(canvas, talking)
     return {
+        'images/minigame_resident_ruth.png': frames_side_by_side(RESIDENT_WIDTH, RESIDENT_HEIGHT,
+                                                                 [canvas.rows for canvas in ruth]),
         'images/minigame_timebar.png': png(TIMEBAR_WIDTH, TIMEBAR_HEIGHT, timebar_rows(None, TIMEBAR_FRAME)),
         'images/minigame_timebar_fill.png': frames_side_by_side(TIMEBAR_WIDTH, TIMEBAR_HEIGHT, fills),
         'images/minigame_timebar_heart.png': frames_side_by_side(
@@ -2023,6 +2053,8 @@ def minigame_resources():
         '    ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,',
         '                                              sections = "minigames" },',
         '    ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },',
+        '    ["images/minigame_resident_ruth.png"] = { class = "Image", id = "tutorial_ruth", cols = 2, rows = 1,',
+        '                                              sections = "minigames" },',
     ]) + '\n'
 
 

@@ -357,4 +357,6 @@ resourceList = {
     ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,
                                               sections = "minigames" },
     ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },
+    ["images/minigame_resident_ruth.png"] = { class = "Image", id = "tutorial_ruth", cols = 2, rows = 1,
+                                              sections = "minigames" },
 }

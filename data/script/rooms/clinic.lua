@@ -164,6 +164,11 @@ levelDesc = {
     noResident = true,
     -- Nothing is for sale here: every shift starts at once.
     noShop = true,
+    -- Its shifts are the player's tutorial: their own scripts guide the
+    -- player, and the game's automatic hints (arrows at empty dispensers and
+    -- at what a patient needs, tips about the tray) stay off until a shift
+    -- says otherwise (the ward's third, script/levels/ward_3.lua).
+    tutorialActive = true,
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
     introductions = { treatmentCounter = { ep = 2 } },
