@@ -52,6 +52,15 @@ mkdir -p data/sound data/music data/video
 "$TONE" data/sound/minigame_popup.mp3 --amplitude 0.3 523.25:60 783.99:60 1046.5:120
 "$TONE" data/sound/minigame_successful.mp3 --amplitude 0.4 1046.5:100 1318.5:100 1568:260
 "$TONE" data/sound/minigame_unsuccessful.mp3 --amplitude 0.4 392:160 329.63:160 261.63:320
+# The shift's results: the sting of a won day (a rising major figure) and
+# of a lost one (a slow falling minor one), a star awarded (a bright
+# pair), the score counted to its end (a low-high pair) and the mouse
+# popping up (two quick squeaks).
+"$TONE" data/sound/sting_dayend_success.mp3 --amplitude 0.4 523.25:120 659.25:120 783.99:120 1046.5:400
+"$TONE" data/sound/sting_dayend_fail.mp3 --amplitude 0.4 440:200 392:200 329.63:200 293.66:500
+"$TONE" data/sound/result_star.mp3 --amplitude 0.4 1318.5:80 1760:200
+"$TONE" data/sound/result_counted.mp3 --amplitude 0.3 523.25:80 1046.5:160
+"$TONE" data/sound/result_mouse.mp3 --amplitude 0.3 2093:50 0:40 2349.3:70
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
 "$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \

@@ -73,4 +73,15 @@ resourceList = {
                               sections = "sound" },
     -- A trophy awarded, as its popup comes in.
     trophy_unlocked = { class = "Sound", id = "trophy_unlocked", file = "sound/chime.mp3", sections = "sound" },
+    -- The shift's results (made by tools/gen-sounds.sh): the sting of a won and of a lost day, a
+    -- star awarded, the score counted to its end and the found mouse popping up.
+    qx_sting_dayend_success = { class = "Sound", id = "qx_sting_dayend_success", file = "sound/sting_dayend_success.mp3",
+                                sections = "sound" },
+    qx_sting_dayend_fail = { class = "Sound", id = "qx_sting_dayend_fail", file = "sound/sting_dayend_fail.mp3",
+                             sections = "sound" },
+    end_scene_2star_reached_star = { class = "Sound", id = "end_scene_2star_reached_star", file = "sound/result_star.mp3",
+                                     sections = "sound" },
+    end_level_money_totally_counted = { class = "Sound", id = "end_level_money_totally_counted",
+                                        file = "sound/result_counted.mp3", sections = "sound" },
+    guineapig_pops_up = { class = "Sound", id = "guineapig_pops_up", file = "sound/result_mouse.mp3", sections = "sound" },
 }

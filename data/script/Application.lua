@@ -30,5 +30,5 @@ return {
                               { file = "script/story_animations.lua" },
                               { file = "script/player.lua" }, { file = "script/challenges.lua" },
                               { file = "script/trophies.lua" }, { file = "script/diamonds.lua" },
-                              { file = "script/minigames.lua" } } },
+                              { file = "script/minigames.lua" }, { file = "script/gestures.lua" } } },
 }

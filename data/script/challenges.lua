@@ -7,16 +7,25 @@
 -- section.
 --
 -- The clinic's challenge days: day 3 is won by its star (a challenge day
--- has only the first), day 6 lost by treating one patient twice in a row,
--- day 14 won by finding the three teddies lost in the room (its event,
--- script/levels/clinic_c5.lua, counts them).
+-- has only the first), day 6 lost by treating one patient twice in a row;
+-- on day 9 the heroine's tray breaks (its level's "challenge" trigger) and
+-- the star is to be earned with a smaller one; on day 12 walking tires her
+-- (two seconds on her feet, one to rest) and the star is to be earned all
+-- the same; day 14 is won by finding the three teddies lost in the room
+-- (its event, script/levels/clinic_c5.lua, counts them).
 texts.CHALLENGE1_1 = "EARN THE STAR"
 texts.CHALLENGE1_2 = "ALWAYS A NEW PATIENT"
+texts.CHALLENGE1_3 = "THE TRAY BREAKS: EARN THE STAR"
+texts.CHALLENGE1_4 = "WALKING TIRES: EARN THE STAR"
 texts.CHALLENGE1_5 = "FIND THE %g LOST TEDDIES"
+-- The floater over the heroine when she is tired out.
+texts.TIRED_HERO = "SO TIRED!"
 
 challenges = {
     { [1] = { class = "ScoreChallenge", scoreLevel = 1 },
       [2] = { class = "DontServeSamePatientChallenge" },
+      [3] = { class = "BrokenTrayChallenge" },
+      [4] = { class = "TiredHeroWalkingChallenge", inc = 0.5, drop = 0.2 },
       [5] = { class = "EventChallenge", goal = 3 } },
 }
 

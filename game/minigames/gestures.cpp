@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/debug_output.h"
 #include "game/sprites/pop_effects.h"
 #include "game/sprites/sprite_ext.h"
 #include "game/world/challenges/challenge.h"
@@ -119,6 +120,10 @@ Gestures::Gestures() {
 
 Gestures::~Gestures() = default;
 
+void Gestures::setStation(WorkStation* station) { station_ = station; }
+WorkStation* Gestures::getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
+Object* Gestures::getActor() const { return actor_.alive() ? actor_.getUnchecked() : nullptr; }
+
 // --- setup and layout ---------------------------------------------------------------------------
 
 void Gestures::setup(const LuaVar& table) {
@@ -205,6 +210,7 @@ bool Gestures::isInside(float, float) { return false; }
 void Gestures::onShow() {
     const SmartPtr<Gestures> hold(this);
     const int quick = startGesture();
+    skipUnknownShapes();
     if (Object* actor = getActor(); actor && actor->getPlayIdleAnimations()) {
         luaMember("heroPlaysIdleAnimations") = true;
         actor->setPlayIdleAnimations(false);
@@ -237,7 +243,9 @@ int Gestures::startGesture() {
     const utf8string shape = d.isTable() && d.get("shape").isString() ? d.get("shape").toString() : utf8string();
     repeatsLeft_ = wholeOf(d, "n", 1);
     target_ = wholeOf(d, "t", shape == "hold" ? 1 : 0);
-    value_ = numberOf(d, "value", 0);
+    // A negative value would take a tap or a rub away from its target for
+    // good: it counts as none.
+    value_ = std::max(numberOf(d, "value", 0), 0.0f);
     if (d.isTable()) {
         if (d.get("anim").isString()) anim_ = d.get("anim").toString();
         if (d.get("animDirection").isString()) animDirection_ = d.get("animDirection").toString();
@@ -275,7 +283,7 @@ int Gestures::startGesture() {
     startAngle_ = numberOf(d, "r", 0) * 0.017453292f;
     path_ = Kesh::PolygonF();
     path_.closed = false;
-    buildShape(d, backAndForth);
+    unknownShape_ = !buildShape(d, backAndForth);
 
     if (counterLabel_) {
         counterLabel_->setVisible(repeatsLeft_ > 1);
@@ -298,7 +306,7 @@ void Gestures::playGestureAnimation(Object* who, const utf8string& animation) co
     who->playAnimationNamed(animation, 0, Animation::Stay, Animation::kDefaultFrameTime, false);
 }
 
-void Gestures::buildShape(const LuaVar& d, bool backAndForth) {
+bool Gestures::buildShape(const LuaVar& d, bool backAndForth) {
     const utf8string shape = d.isTable() && d.get("shape").isString() ? d.get("shape").toString() : utf8string();
     Kesh::Label* label = dot_ ? dot_->getChild<Kesh::Label>("lbl") : nullptr;
     const bool rub = value_ > 0;
@@ -327,7 +335,7 @@ void Gestures::buildShape(const LuaVar& d, bool backAndForth) {
         guide_ = pair([&](bool shadow) { return createArrow(shadow, 1100, backAndForth, s.angle); });
         setAntCount(5);
         if (label) label->setTextId(rub ? "GESTURE_RUB" : "GESTURE_DRAG");
-        return;
+        return true;
     }
     if (shape == "u") {
         kind_ = Drag;
@@ -344,7 +352,7 @@ void Gestures::buildShape(const LuaVar& d, bool backAndForth) {
         setAntCount(5);
         if (label) label->setTextId("GESTURE_DRAG");
         luaMember("u_state") = LuaVar(getLuaState(), 0);
-        return;
+        return true;
     }
     if (shape == "tap" || shape == "hold") {
         kind_ = shape == "tap" ? Tap : Hold;
@@ -355,7 +363,7 @@ void Gestures::buildShape(const LuaVar& d, bool backAndForth) {
         fill_->setScale(0.0f);
         setAntCount(0);
         if (label) label->setTextId(shape == "tap" ? "GESTURE_TAP" : "GESTURE_HOLD");
-        return;
+        return true;
     }
     if (shape == "cw" || shape == "ccw") {
         kind_ = shape == "cw" ? Clockwise : CounterClockwise;
@@ -363,10 +371,32 @@ void Gestures::buildShape(const LuaVar& d, bool backAndForth) {
         guide_ = pair([this](bool shadow) { return createCircle(shadow, false, false); });
         setAntCount(12);
         if (label) label->setTextId("GESTURE_DRAG");
-        return;
+        return true;
     }
     // A shape the dialog does not know: no path, no visuals.
     if (label) label->setText(utf8string());
+    return false;
+}
+
+void Gestures::skipUnknownShapes() {
+    while (unknownShape_ && currentGesture_ >= 1 && currentGesture_ <= gestureCount_) {
+        if (!unknownShapeSaid_) {
+            unknownShapeSaid_ = true;
+            const LuaVar gestures = luaMember("gestures");
+            const LuaVar d = gestures.isTable() ? gestures.get(currentGesture_) : LuaVar();
+            const LuaVar shape = d.isTable() ? d.get("shape") : d;
+            Kesh::debugPrintf("Gestures: gesture %d (\"%s\") names none of the shapes left, right, up, down, u, tap, "
+                              "hold, cw and ccw; it is passed over.\n",
+                              currentGesture_, shape.asString().c_str());
+        }
+        unknownShape_ = false;
+        // An unknown shape built nothing: there is nothing to take away.
+        ++currentGesture_;
+        if (currentGesture_ <= gestureCount_)
+            startGesture();
+        else if (counterLabel_)
+            counterLabel_->setVisible(false);
+    }
 }
 
 void Gestures::setCounterText() {
@@ -495,6 +525,7 @@ void Gestures::currentGesture(int index) {
     if (amaf_) updateActorFrame(1.0f);
     currentGesture_ = index;
     if (index >= 1 && index <= gestureCount_) startGesture();
+    skipUnknownShapes();
 }
 
 // --- the frame ---------------------------------------------------------------------------------
@@ -816,8 +847,8 @@ void Gestures::giveQuickBonus() {
 
 void Gestures::rewardHeart(Patient* patient) {
     const SmartPtr<Patient> hold(patient);
+    // The heart counts at once; the bar shows it when the flying one lands.
     const int added = patient->clampHeartChange(1);
-    patient->addHearts(added);
     BaseLevel* level = BaseLevel::getCurrent();
     Kesh::GameNode* layer = level ? level->getLayer(kHeartLayer) : nullptr;
     const std::shared_ptr<Kesh::ModifierRoot> root = level ? level->getAnimationRoot() : nullptr;

@@ -112,9 +112,9 @@ public:
     bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
 
     // --- state, for the station and the tests ------------------------------------------------
-    void setStation(WorkStation* station) { station_ = station; }
-    WorkStation* getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
-    Object* getActor() const { return actor_.alive() ? actor_.getUnchecked() : nullptr; }
+    void setStation(WorkStation* station);
+    WorkStation* getStation() const;
+    Object* getActor() const;
     GestureKind getKind() const { return kind_; }
     const Kesh::PolygonF& getPath() const { return path_; }
     float getGrabLimit() const { return grabLimit_; }
@@ -160,7 +160,12 @@ private:
     void showDotLook(bool pressedLook);
     // The dot's image for the kind, the first ants into the track layer.
     void applyDotImage();
-    void buildShape(const Kesh::LuaVar& description, bool backAndForth);
+    // False for a shape the dialog does not know.
+    bool buildShape(const Kesh::LuaVar& description, bool backAndForth);
+    // From the current gesture on, the first whose shape the dialog knows:
+    // the others are passed over (the first of them named on the debug
+    // output), since no move could ever complete them.
+    void skipUnknownShapes();
     void startDot();
     void placeAnts();
     void spawnPulseRing();
@@ -191,6 +196,8 @@ private:
     bool armed_ = true;
     bool amaf_ = false;
     bool finishedReached_ = false;
+    bool unknownShape_ = false;
+    bool unknownShapeSaid_ = false;
     int antCount_ = 0;
     float antPhase_ = 0;
     Kesh::utf8string actionSound_;

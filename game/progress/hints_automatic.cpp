@@ -181,7 +181,7 @@ void Hints::updateAutomaticHints() {
         if (!hero || task->getActor() != hero || !stations.contains(at)) continue;
         if (static_cast<Station*>(at)->getOccupant(0)) heroBusy = true;
     }
-    const SmartPtr<Tray> heroTray(level->findTrayFor(hero));
+    const SmartPtr<Tray> heroTray(hero ? level->findTrayFor(hero) : nullptr);
     if (heroTray && !heroBusy)
         for (const std::unique_ptr<TrayQueue>& queue : heroTray->getQueues())
             if (queue->getCarrier() == hero && queue->isTrayFull()) inputs.trayFull = true;

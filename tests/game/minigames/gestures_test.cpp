@@ -18,6 +18,7 @@
 #include "game/minigames/gestures.h"
 #include "game/world/characters/patient.h"
 #include "game/world/level/base_level.h"
+#include "game/world/level/game_level.h"
 #include "game/world/stations/work_station.h"
 #include "script/application.h"
 #include "sprites/label.h"
@@ -139,6 +140,7 @@ TEST_F(GesturesTest, EachShapeGetsItsPathKindPiecesAndAnts) {
         EXPECT_EQ(g->getAntCount(), c.ants);
         EXPECT_EQ(dotText(*g), c.text);
         EXPECT_EQ(g->getFill() != nullptr, c.fill);
+        EXPECT_EQ(g->getDot()->getTag(), c.kind == Hold ? 1 : 0) << "the hold's own dot";
         if (c.points > 0) {
             EXPECT_EQ(g->getDot()->getPosition(), PointF(g->getPath()[0].x, g->getPath()[0].y)) << "the dot at the start";
         }
@@ -151,6 +153,25 @@ TEST_F(GesturesTest, EachShapeGetsItsPathKindPiecesAndAnts) {
         EXPECT_EQ(pieces - c.ants, twins - 1);
         board()->removeDialog(g.get());
     }
+}
+
+TEST_F(GesturesTest, AShapeTheDialogDoesNotKnowIsPassedOverAndNamed) {
+    SmartPtr<Gestures> g =
+        open("gestures = { 'swipe', { shape = 'zigzag', n = 4 }, { shape = 'tap' }, { shape = 7 }, { shape = 'tap' } }");
+    EXPECT_EQ(g->getCurrentGesture(), 3);
+    EXPECT_EQ(g->getKind(), Tap);
+    EXPECT_FALSE(g->getCounterLabel()->isVisible());
+    EXPECT_NE(debugOutput().find("gesture 1 (\"swipe\") names none of the shapes"), std::string::npos) << debugOutput();
+    press(*g, PointF(0, 0));
+    EXPECT_EQ(g->getCurrentGesture(), 5) << "the fourth passed over too";
+    release(*g, PointF(0, 0));
+    press(*g, PointF(0, 0));
+    release(*g, PointF(0, 0));
+    EXPECT_TRUE(g->finished());
+    // Nothing but unknown shapes: done at once, without a hang for a long list.
+    runLua("long = {} for i = 1, 10000 do long[i] = { shape = 'x' } end");
+    g = open("gestures = long");
+    EXPECT_TRUE(g->finished());
 }
 
 TEST_F(GesturesTest, BackAndForthGesturesGetADoubleHeadedArrow) {
@@ -332,6 +353,19 @@ TEST_F(GesturesTest, TapsAndHoldsCountPressesAndTimePressed) {
     release(*g, PointF(0, 0));
     EXPECT_TRUE(g->finished());
 
+    // Values a script should not give: a negative value counts as none,
+    // so the tap still completes; neither a value nor a target that is no
+    // number leaves the fill without a size.
+    for (const char* description : {"{ shape = 'tap', value = -5 }", "{ shape = 'tap', value = 0/0, t = 0/0 }",
+                                    "{ shape = 'tap', value = 1/0, t = -3 }"}) {
+        SCOPED_TRACE(description);
+        g = open(std::string("gestures = { ") + description + " }");
+        press(*g, PointF(0, 0));
+        EXPECT_EQ(g->getCurrentGesture(), 2);
+        release(*g, PointF(0, 0));
+        EXPECT_TRUE(g->finished());
+    }
+
     // A hold keeps its progress when released and goes on at the next
     // press; with a value it drains by 1 a millisecond while released.
     for (bool drains : {false, true}) {
@@ -491,8 +525,9 @@ TEST_F(GesturesTest, TheCloseGivesTheStationsPatientAHeartAndNoneAtHerMaximum) {
         Kesh::SmartPtr<WorkStation> station(new WorkStation());
         Kesh::SmartPtr<Patient> patient(new Patient());
         station->place(patient.get());
-        if (full) patient->addHearts(patient->maxHearts());
+        patient->clampHeartChange(full ? patient->maxHearts() : 3 - patient->getHearts());
         const int before = patient->getHearts();
+        ASSERT_EQ(before, full ? patient->maxHearts() : 3);
         SmartPtr<Gestures> g = open("gestures = { { shape = 'tap' } }", station.get());
         press(*g, PointF(0, 0));
         release(*g, PointF(0, 0));
@@ -514,6 +549,40 @@ TEST_F(GesturesTest, ScriptsThatTakeTheDialogAwayAtTheStartOfAGestureDoNoHarm) {
     EXPECT_EQ(runLua("return started"), "1");
     g = nullptr;
     run(500);
+}
+
+TEST_F(GesturesTest, TheLevelScalesTheValueAndTheQuickWindowAndHearsEachGestureStart) {
+    Kesh::SmartPtr<BaseLevel> level(new BaseLevel());
+    level->createLayers(BaseLevel::kLayerCount);
+    Kesh::LuaVar table = level->getLuaTable();
+    table["getDifficultyValue"] = lua().runString("return function(self, v) return v end");
+    table["values"] = lua().runString("return { gestureSpeedMultiplier = 3, quickGestureDuration = 500 }");
+    table["onGestureStart"] = lua().runString(
+        "return function(level, dialog, index) started = (started or '') .. index .. dialog.currentGesture end");
+    SmartPtr<Gestures> g = open("gestures = { { shape = 'tap', value = 2, t = 100, quickGestureDuration = 4000 },"
+                                "{ shape = 'hold' }, { shape = 'cw' } }");
+    EXPECT_EQ(g->getValue(), 6.0f);
+    EXPECT_EQ(g->getQuickTimer().getDuration(), 500) << "the level's value wins over the description's";
+    // A script moves on to another gesture; only the first start opened
+    // the quick window.
+    runLua("g.currentGesture = 3");
+    EXPECT_EQ(g->getKind(), Clockwise);
+    EXPECT_EQ(runLua("return started"), "1133");
+    EXPECT_EQ(g->getQuickTimer().getDuration(), 500);
+    run(600);
+    EXPECT_TRUE(g->getQuickTimer().expired());
+}
+
+TEST_F(GesturesTest, NothingMovesWhileTheShiftCannotBePlayed) {
+    Kesh::SmartPtr<GameLevel> level(new GameLevel());
+    level->createLayers(BaseLevel::kLayerCount);
+    ASSERT_FALSE(level->canPlay());
+    SmartPtr<Gestures> g = open("gestures = { { shape = 'hold', t = 1000 }, { shape = 'cw' } }");
+    press(*g, PointF(0, 0));
+    run(2000);
+    EXPECT_EQ(g->getProgress(), 0.0f);
+    EXPECT_EQ(g->getCurrentGesture(), 1);
+    EXPECT_EQ(g->getQuickTimer().time(), 0);
 }
 
 }  // namespace

@@ -180,6 +180,16 @@ TEST_F(MinigamePresentationTest, TheFinishedTutorialIsRememberedAndTheNextGameHa
     EXPECT_EQ(runLua("return mg.game.variation"), "only");
     board()->removeDialog(game.get());
 
+    // A game is remembered under its class name, not its minigame's name.
+    runLua("player.properties = {}; Touchy.variations.learn.className = 'Other'");
+    game = make(false);
+    game->onTutorialFinished();
+    board()->removeDialog(game.get());
+    game = make(false);
+    EXPECT_EQ(game->getTutorialState(), 1);
+    EXPECT_EQ(runLua("return tostring(player.properties.hasSeenMinigamesTutorial.Other)"), "true");
+    board()->removeDialog(game.get());
+
     // Without a profile only the state changes.
     app().getPlayerManager()->setCurrentPlayer(nullptr);
     game = make(false, "ALWAYS_MINIGAME_TUTORIAL = true");
