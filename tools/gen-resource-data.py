@@ -863,6 +863,79 @@ def menu_resources():
     ]) + '\n'
 
 
+# The map's overlay (game/dialogs/map_overlay.*, script/map.lua): a band of
+# sky (a small picture the overlay stretches over the window), the
+# paper plate behind the greeting, the guest heroine standing large, the
+# game's logo (a red cross on a plate with "KESH") and two partner badges.
+OVERLAY_SKY_TOP = (255, 40, 90, 150)
+OVERLAY_SKY_BOTTOM = (255, 150, 200, 225)
+OVERLAY_PLATE = (255, 236, 244, 250)
+OVERLAY_BACKDROP = (256, 192)
+PARTNER_COLOURS = [(255, 60, 150, 90), (255, 200, 120, 30)]
+
+
+def overlay_backdrop():
+    """A band of sky over the top of the screen that fades out below; the
+    map stays in sight under the rest."""
+    width, height = OVERLAY_BACKDROP
+    sky, fade = 40, 4
+    rows = []
+    for y in range(height):
+        t = min(y / (sky - 1), 1.0)
+        a, r, g, b = (int(p + (q - p) * t) for p, q in zip(OVERLAY_SKY_TOP, OVERLAY_SKY_BOTTOM))
+        alpha = 255 if y < sky else max(0, 255 - (y - sky + 1) * 255 // (fade + 1))
+        rows.append([(alpha, r, g, b) if alpha else (0, 0, 0, 0)] * width)
+    return png(width, height, rows)
+
+
+def overlay_logo():
+    """A plate with a red cross at its left and "KESH" beside it."""
+    width, height = 200, 96
+    canvas = art.Canvas(width, height)
+    canvas.fill(art.rounded(2, 2, width - 2, height - 2, 18), art.WHITE, art.INK)
+    canvas.view(12, 12, 1)
+    art.cross_sign(canvas, 72)
+    glyphs, text_width = text_pixels('KESH', 4)
+    canvas.view(0, 0, 1)
+    canvas.stamp(glyphs, 96 + (96 - text_width) // 2, (height - 28) // 2, art.RED_CROSS)
+    return png(width, height, canvas.rows)
+
+
+def partner_badge(colour, shape):
+    size = 56
+    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            if branding_shape('disc', x, y, 27.5, 27.5, 27):
+                rows[y][x] = (255, 250, 250, 245)
+            if branding_shape(shape, x, y, 27.5, 27.5, 18):
+                rows[y][x] = colour
+    return png(size, size, rows)
+
+
+def overlay_files():
+    """The overlay's images, by their paths in the data folder."""
+    heroine = art.Canvas(160, 360).view(0, 0, 2)
+    art.nurse(heroine, 'idle')
+    return {
+        'images/overlay_backdrop.png': overlay_backdrop(),
+        'images/overlay_plate.png': png(400, 190, rounded_rect(400, 190, OVERLAY_PLATE, 24)),
+        'images/overlay_heroine.png': png(160, 360, heroine.rows),
+        'images/overlay_logo.png': overlay_logo(),
+        'images/overlay_partner1.png': partner_badge(PARTNER_COLOURS[0], 'triangle'),
+        'images/overlay_partner2.png': partner_badge(PARTNER_COLOURS[1], 'diamond'),
+    }
+
+
+def overlay_resources():
+    """The resource list's lines of the overlay."""
+    lines = ['    -- The map\'s overlay (game/dialogs/map_overlay.*, script/map.lua).']
+    for name in ('backdrop', 'plate', 'heroine', 'logo', 'partner1', 'partner2'):
+        lines.append('    ["images/overlay_%s.png"] = { class = "Image", id = "%s", sections = "map_overlay" },'
+                     % (name, name))
+    return '\n'.join(lines) + '\n'
+
+
 # The profile dialogs (script/profiles.lua): the difficulty switches' box
 # (empty in its first four frames, ticked in the next four), the gold
 # border around the current player's row, and the floating notes, a
@@ -2377,6 +2450,8 @@ def main():
     files.update(map_images())
     files.update(menu_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_resources())
+    files.update(overlay_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], overlay_resources())
     files.update(shift_gui_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shift_gui_resources())
     files.update(shop_files())

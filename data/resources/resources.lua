@@ -179,6 +179,13 @@ resourceList = {
     ["images/menu_strip.png"] = { class = "Image", id = "background_strip", sections = "menu" },
     ["images/menu_close.png"] = { class = "Image", id = "button_menu-close", cols = 4, rows = 1, sections = "menu" },
     ["images/button_wide.png"] = { class = "Image", id = "button_wide", cols = 4, rows = 1, sections = "default" },
+    -- The map's overlay (game/dialogs/map_overlay.*, script/map.lua).
+    ["images/overlay_backdrop.png"] = { class = "Image", id = "backdrop", sections = "map_overlay" },
+    ["images/overlay_plate.png"] = { class = "Image", id = "plate", sections = "map_overlay" },
+    ["images/overlay_heroine.png"] = { class = "Image", id = "heroine", sections = "map_overlay" },
+    ["images/overlay_logo.png"] = { class = "Image", id = "logo", sections = "map_overlay" },
+    ["images/overlay_partner1.png"] = { class = "Image", id = "partner1", sections = "map_overlay" },
+    ["images/overlay_partner2.png"] = { class = "Image", id = "partner2", sections = "map_overlay" },
     -- The shift's interface (script/game_scene.lua): its bar, score bar, stars, clock,
     -- flying hearts and the badge of an unlocked thing.
     gui_bar = { class = "Image", id = "gui_bar", file = "images/gui_bar.png", sections = "game" },
