@@ -11,11 +11,13 @@
 -- on day 9 the heroine's tray breaks (its level's "challenge" trigger) and
 -- the star is to be earned with a smaller one; on day 12 walking tires her
 -- (two seconds on her feet, one to rest) and the star is to be earned all
--- the same.
+-- the same; day 14 is won by finding the three teddies lost in the room
+-- (its event, script/levels/clinic_c5.lua, counts them).
 texts.CHALLENGE1_1 = "EARN THE STAR"
 texts.CHALLENGE1_2 = "ALWAYS A NEW PATIENT"
 texts.CHALLENGE1_3 = "THE TRAY BREAKS: EARN THE STAR"
 texts.CHALLENGE1_4 = "WALKING TIRES: EARN THE STAR"
+texts.CHALLENGE1_5 = "FIND THE %g LOST TEDDIES"
 -- The floater over the heroine when she is tired out.
 texts.TIRED_HERO = "SO TIRED!"
 
@@ -23,5 +25,17 @@ challenges = {
     { [1] = { class = "ScoreChallenge", scoreLevel = 1 },
       [2] = { class = "DontServeSamePatientChallenge" },
       [3] = { class = "BrokenTrayChallenge" },
-      [4] = { class = "TiredHeroWalkingChallenge", inc = 0.5, drop = 0.2 } },
+      [4] = { class = "TiredHeroWalkingChallenge", inc = 0.5, drop = 0.2 },
+      [5] = { class = "EventChallenge", goal = 3 } },
+}
+
+-- The story days' challenges: "storyChallenges"[episode][story number],
+-- set up as above; the text is "STORY_CHALLENGE" + episode + "_" + story
+-- number, the icon "story-challenge-icon" + story number. On the clinic's
+-- fifth day (story day 4) a mouse shows at the shift's start; a click on it
+-- catches it (script/levels/clinic_4.lua).
+texts.STORY_CHALLENGE1_4 = "CATCH THE MOUSE"
+
+storyChallenges = {
+    { [4] = { class = "CatchMiceChallenge", appear = 1, deviation = 0 } },
 }

@@ -9,10 +9,10 @@ for episode = 1, 6 do starScores[episode] = {} end
 local function stars(target, expert, mega) return { target = target, expert = expert, mega = mega } end
 
 -- The clinic plays episode 1 (its first two days, and its challenge days 3,
--- 6, 9 and 12, which have only the first star).
+-- 6, 9, 12 and 14, which have only the first star).
 starScores[1][1] = stars(10, 20, 30)
 starScores[1][2] = stars(15, 30, 45)
-for _, day in ipairs({ 3, 6, 9, 12 }) do starScores[1][day] = stars(15, 30, 45) end
+for _, day in ipairs({ 3, 6, 9, 12, 14 }) do starScores[1][day] = stars(15, 30, 45) end
 
 -- The ward plays episodes 2 to 6 (its first shift on day 1, its second on
 -- day 3, past the challenge day 2).

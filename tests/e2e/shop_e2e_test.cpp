@@ -158,7 +158,6 @@ TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOn
     for (const SecondShiftShot& s : kSecondShiftShots) play.shots.push_back(s.frame);
     for (int frame : kSparkleFrames) play.shots.push_back(frame);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
-    std::system(("mkdir -p /tmp/p73shots && cp " + dir.path() + "/*.png /tmp/p73shots/ && cp " + dir.path() + "/*.txt /tmp/p73shots/").c_str());
     for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame));
     {
         SCOPED_TRACE("the item dialog: the bed's picture in the middle of its top, sparkling");
