@@ -1526,6 +1526,7 @@ CHALLENGE_ALERT, CHALLENGE_ALERT_MARK = (255, 250, 200, 30), (255, 40, 30, 20)
 CHALLENGE_DONE, CHALLENGE_LOST = (255, 60, 180, 80), (255, 210, 50, 50)
 CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
 CHALLENGE_PATIENTS = (255, 120, 60, 170)
+CHALLENGE_QUICK, CHALLENGE_QUICKER, CHALLENGE_NEW_FACES = (255, 230, 140, 30), (255, 200, 90, 20), (255, 40, 140, 150)
 
 
 def challenge_arc_share(x, y, size):
@@ -1626,6 +1627,15 @@ def challenge_two_patients(u, v):
     return False
 
 
+def challenge_clock(u, v):
+    """A clock face: its ring and two hands, at twelve and at three (be
+    quick)."""
+    r2 = u * u + v * v
+    if 0.45 <= r2 <= 0.6:
+        return True
+    return (abs(u) < 0.08 and -0.55 < v <= 0.05) or (abs(v) < 0.08 and -0.05 <= u < 0.4)
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -1676,6 +1686,12 @@ def challenge_bar_files():
             CHALLENGE_LOST, lambda u, v: abs(u) < 0.55 and abs(v) < 0.55 and (abs(u - v) < 0.16 or abs(u + v) < 0.16)),
         'images/clinic_challenge_icon1.png': challenge_icon(CHALLENGE_CROSS, challenge_star),
         'images/clinic_challenge_icon2.png': challenge_icon(CHALLENGE_PATIENTS, challenge_two_patients),
+        'images/clinic_challenge_icon3.png': challenge_icon(CHALLENGE_QUICK, challenge_clock),
+        'images/clinic_challenge_icon4.png': challenge_icon(CHALLENGE_NEW_FACES, challenge_two_patients),
+        'images/clinic_challenge_icon5.png': challenge_icon(CHALLENGE_QUICKER, challenge_clock),
+        # The goals of the clinic's seventh and ninth story days.
+        'images/clinic_story_challenge_icon7.png': challenge_icon(CHALLENGE_QUICK, challenge_clock),
+        'images/clinic_story_challenge_icon9.png': challenge_icon(CHALLENGE_NEW_FACES, challenge_two_patients),
     }
 
 
@@ -1696,6 +1712,13 @@ def challenge_bar_resources():
               '                                              sections = "clinic_icons" },',
               '    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",',
               '                                              sections = "clinic_icons" },']
+    for number in (3, 4, 5):
+        lines += ['    ["images/clinic_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d",' % (number, number),
+                  '                                              sections = "clinic_icons" },']
+    for number in (7, 9):
+        lines += ['    ["images/clinic_story_challenge_icon%d.png"] = { class = "Image", id = "story-challenge-icon%d",'
+                  % (number, number),
+                  '                                                    sections = "clinic_icons" },']
     return '\n'.join(lines) + '\n'
 
 

@@ -6,12 +6,39 @@
 -- challenge bar "challenge-icon" + challenge number, in the room's icon
 -- section.
 --
+-- "storyChallenges"[episode][story number] is a story day's goal, set up
+-- the same way: its text "STORY_CHALLENGE" + episode + "_" + story number
+-- (the level start shows "STORY_TEASER" + episode + "_" + story number +
+-- "_TEXT"), its icon "story-challenge-icon" + story number.
+--
 -- The clinic's challenge days: day 3 is won by its star (a challenge day
--- has only the first), day 6 lost by treating one patient twice in a row.
+-- has only the first), day 6 lost by treating one patient twice in a row;
+-- day 9 asks for quick bonuses (a step begun soon after the patient sat
+-- down, or sent to a station soon after she came in), day 12 for a new
+-- patient every time again, day 14 for more quick bonuses, fewer on easy.
 texts.CHALLENGE1_1 = "EARN THE STAR"
 texts.CHALLENGE1_2 = "ALWAYS A NEW PATIENT"
+texts.CHALLENGE1_3 = "EARN %g QUICK BONUSES"
+texts.CHALLENGE1_4 = "ALWAYS A NEW PATIENT"
+texts.CHALLENGE1_5 = "EARN %g QUICK BONUSES"
 
 challenges = {
     { [1] = { class = "ScoreChallenge", scoreLevel = 1 },
-      [2] = { class = "DontServeSamePatientChallenge" } },
+      [2] = { class = "DontServeSamePatientChallenge" },
+      [3] = { class = "QuickBonusesChallenge", goal = 4 },
+      [4] = { class = "DontServeSamePatientChallenge" },
+      [5] = { class = "QuickBonusesChallenge", goal = { 4, 6, 8 } } },
+}
+
+-- The clinic's story days with a goal of their own besides the stars: day
+-- 10 (story day 7) asks for quick bonuses, day 13 (story day 9) for a new
+-- patient every time.
+texts.STORY_CHALLENGE1_7 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER1_7_TEXT = "EARN %g QUICK BONUSES"
+texts.STORY_CHALLENGE1_9 = "ALWAYS A NEW PATIENT"
+texts.STORY_TEASER1_9_TEXT = "ALWAYS A NEW PATIENT"
+
+storyChallenges = {
+    { [7] = { class = "QuickBonusesChallenge", goal = 3 },
+      [9] = { class = "DontServeSamePatientChallenge" } },
 }
