@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
 
 namespace EpisodeDays {
 
@@ -26,7 +27,8 @@ TEST_P(EpisodeOneDay, StartsAndRunsWithoutAnError) {
     play.frames = 340;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "day" + std::to_string(day), play);
-    EXPECT_EQ(run.picture.width, 1024u);
+    ASSERT_EQ(run.picture.width, 1024u);
+    EXPECT_LT(KeshTest::findColour(run.picture, KeshE2E::kMeadow, 6).count, 1000) << "in the shift, off the map";
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeDaysEndToEnd, EpisodeOneDay, testing::Range(1, 16));
