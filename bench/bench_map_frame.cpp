@@ -62,30 +62,8 @@ OpenLevelStart& openLevelStart() {
 // the frames that lead to it (`--toggle-collect='*measuredMapFrame*'`).
 __attribute__((noinline)) void measuredMapFrame(Bench::BenchGame& game) { game.frame(); }
 
-void BM_MapFrame(benchmark::State& state) {
-    OpenLevelStart& map = openLevelStart();
-    if (!map.error.empty()) {
-        state.SkipWithError(map.error.c_str());
-        return;
-    }
-    for (auto _ : state) measuredMapFrame(*map.game);
-    state.counters["drawCalls"] = double(map.picture.drawCalls);
-    state.counters["quads"] = double(map.picture.quads.size());
-}
-
-void BM_PlainMapPicture(benchmark::State& state) {
-    OpenLevelStart& map = openLevelStart();
-    if (!map.error.empty()) {
-        state.SkipWithError(map.error.c_str());
-        return;
-    }
-    std::vector<uint32_t> target(size_t(Bench::kGameWidth) * Bench::kGameHeight);
-    for (auto _ : state) {
-        Bench::plainFrame(map.picture.quads, target);
-        benchmark::DoNotOptimize(target.data());
-    }
-    state.counters["quads"] = double(map.picture.quads.size());
-}
+void BM_MapFrame(benchmark::State& state) { Bench::measureGameFrames(state, openLevelStart(), measuredMapFrame); }
+void BM_PlainMapPicture(benchmark::State& state) { Bench::measurePlainPicture(state, openLevelStart()); }
 
 }  // namespace
 

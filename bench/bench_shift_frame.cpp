@@ -38,8 +38,6 @@ using namespace Kesh;
 
 namespace {
 
-constexpr int kWidth = Bench::kGameWidth, kHeight = Bench::kGameHeight;
-
 // What fills each room at its busiest, run in the level once the shift
 // runs. Each places patients of the room's own kinds where the room's
 // rules put them: the waiting room's chairs, the treatment stations (the
@@ -136,30 +134,8 @@ BusyShift& busyShift() {
 // (`--toggle-collect='*measuredFrame*'`).
 __attribute__((noinline)) void measuredFrame(Bench::BenchGame& game) { game.frame(); }
 
-void BM_BusyShiftFrame(benchmark::State& state) {
-    BusyShift& shift = busyShift();
-    if (!shift.error.empty()) {
-        state.SkipWithError(shift.error.c_str());
-        return;
-    }
-    for (auto _ : state) measuredFrame(*shift.game);
-    state.counters["drawCalls"] = double(shift.picture.drawCalls);
-    state.counters["quads"] = double(shift.picture.quads.size());
-}
-
-void BM_PlainBusyShiftPicture(benchmark::State& state) {
-    BusyShift& shift = busyShift();
-    if (!shift.error.empty()) {
-        state.SkipWithError(shift.error.c_str());
-        return;
-    }
-    std::vector<uint32_t> target(size_t(kWidth) * kHeight);
-    for (auto _ : state) {
-        Bench::plainFrame(shift.picture.quads, target);
-        benchmark::DoNotOptimize(target.data());
-    }
-    state.counters["quads"] = double(shift.picture.quads.size());
-}
+void BM_BusyShiftFrame(benchmark::State& state) { Bench::measureGameFrames(state, busyShift(), measuredFrame); }
+void BM_PlainBusyShiftPicture(benchmark::State& state) { Bench::measurePlainPicture(state, busyShift()); }
 
 }  // namespace
 

@@ -24,6 +24,8 @@
 
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include "game/app/game_app.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
@@ -346,6 +348,37 @@ inline void PlainPicture::compare(const char* benchmark, const std::string& what
         Platform::writePng(std::string(shots) + "/frame.png", kGameWidth, kGameHeight, shown.pixels.data(), &error);
         Platform::writePng(std::string(shots) + "/plain.png", kGameWidth, kGameHeight, plain.data(), &error);
     }
+}
+
+// The two measured loops of a frame benchmark on a prepared moment of the
+// game (anything with `game`, `picture` and `error`): the game's frames,
+// each through measured (out of line, under a name of its own, so that
+// callgrind can count the measured frames apart from those that lead to the
+// moment: `--toggle-collect='*measured*'`), and the plain loop's picture of
+// the recorded frame.
+template <typename Moment>
+void measureGameFrames(benchmark::State& state, Moment& moment, void (*measured)(BenchGame&)) {
+    if (!moment.error.empty()) {
+        state.SkipWithError(moment.error.c_str());
+        return;
+    }
+    for (auto _ : state) measured(*moment.game);
+    state.counters["drawCalls"] = double(moment.picture.drawCalls);
+    state.counters["quads"] = double(moment.picture.quads.size());
+}
+
+template <typename Moment>
+void measurePlainPicture(benchmark::State& state, Moment& moment) {
+    if (!moment.error.empty()) {
+        state.SkipWithError(moment.error.c_str());
+        return;
+    }
+    std::vector<uint32_t> target(size_t(kGameWidth) * kGameHeight);
+    for (auto _ : state) {
+        plainFrame(moment.picture.quads, target);
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.counters["quads"] = double(moment.picture.quads.size());
 }
 
 // The way in of a new player, in frames of 25 ms: the intro's click, then

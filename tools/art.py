@@ -205,6 +205,16 @@ def cap(c, cx, top, facing):
         c.fill(rect(cx - 4.5, top + 2, cx + 4.5, top + 5), RED_CROSS)
 
 
+SWEAT = (255, 40, 120, 250)
+
+
+def sweat(c, x=64):
+    """Two drops of sweat beside the head (the tired heroine)."""
+    for dx, y in ((0, 14), (7, 34)):
+        c.fill(polygon([(x + dx, y - 9), (x + dx - 4, y), (x + dx + 4, y)]), SWEAT)
+        c.fill(ellipse(x + dx, y + 1, 4, 4), SWEAT)
+
+
 def nurse(c, pose='idle', facing='down', stride=0, holding=None):
     """The heroine, 180 high. Poses: "idle", "walk" (stride apart),
     "work" (gloved hands forward), "checkout" (a clipboard in her hands),

@@ -5,6 +5,7 @@ description. Standard library only: PNGs are made with zlib and struct.
 
     python3 tools/gen-resource-data.py [DATA_FOLDER]
 """
+import math
 import os
 import struct
 import sys
@@ -862,6 +863,79 @@ def menu_resources():
     ]) + '\n'
 
 
+# The map's overlay (game/dialogs/map_overlay.*, script/map.lua): a band of
+# sky (a small picture the overlay stretches over the window), the
+# paper plate behind the greeting, the guest heroine standing large, the
+# game's logo (a red cross on a plate with "KESH") and two partner badges.
+OVERLAY_SKY_TOP = (255, 40, 90, 150)
+OVERLAY_SKY_BOTTOM = (255, 150, 200, 225)
+OVERLAY_PLATE = (255, 236, 244, 250)
+OVERLAY_BACKDROP = (256, 192)
+PARTNER_COLOURS = [(255, 60, 150, 90), (255, 200, 120, 30)]
+
+
+def overlay_backdrop():
+    """A band of sky over the top of the screen that fades out below; the
+    map stays in sight under the rest."""
+    width, height = OVERLAY_BACKDROP
+    sky, fade = 40, 4
+    rows = []
+    for y in range(height):
+        t = min(y / (sky - 1), 1.0)
+        a, r, g, b = (int(p + (q - p) * t) for p, q in zip(OVERLAY_SKY_TOP, OVERLAY_SKY_BOTTOM))
+        alpha = 255 if y < sky else max(0, 255 - (y - sky + 1) * 255 // (fade + 1))
+        rows.append([(alpha, r, g, b) if alpha else (0, 0, 0, 0)] * width)
+    return png(width, height, rows)
+
+
+def overlay_logo():
+    """A plate with a red cross at its left and "KESH" beside it."""
+    width, height = 200, 96
+    canvas = art.Canvas(width, height)
+    canvas.fill(art.rounded(2, 2, width - 2, height - 2, 18), art.WHITE, art.INK)
+    canvas.view(12, 12, 1)
+    art.cross_sign(canvas, 72)
+    glyphs, text_width = text_pixels('KESH', 4)
+    canvas.view(0, 0, 1)
+    canvas.stamp(glyphs, 96 + (96 - text_width) // 2, (height - 28) // 2, art.RED_CROSS)
+    return png(width, height, canvas.rows)
+
+
+def partner_badge(colour, shape):
+    size = 56
+    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            if branding_shape('disc', x, y, 27.5, 27.5, 27):
+                rows[y][x] = (255, 250, 250, 245)
+            if branding_shape(shape, x, y, 27.5, 27.5, 18):
+                rows[y][x] = colour
+    return png(size, size, rows)
+
+
+def overlay_files():
+    """The overlay's images, by their paths in the data folder."""
+    heroine = art.Canvas(160, 360).view(0, 0, 2)
+    art.nurse(heroine, 'idle')
+    return {
+        'images/overlay_backdrop.png': overlay_backdrop(),
+        'images/overlay_plate.png': png(400, 190, rounded_rect(400, 190, OVERLAY_PLATE, 24)),
+        'images/overlay_heroine.png': png(160, 360, heroine.rows),
+        'images/overlay_logo.png': overlay_logo(),
+        'images/overlay_partner1.png': partner_badge(PARTNER_COLOURS[0], 'triangle'),
+        'images/overlay_partner2.png': partner_badge(PARTNER_COLOURS[1], 'diamond'),
+    }
+
+
+def overlay_resources():
+    """The resource list's lines of the overlay."""
+    lines = ['    -- The map\'s overlay (game/dialogs/map_overlay.*, script/map.lua).']
+    for name in ('backdrop', 'plate', 'heroine', 'logo', 'partner1', 'partner2'):
+        lines.append('    ["images/overlay_%s.png"] = { class = "Image", id = "%s", sections = "map_overlay" },'
+                     % (name, name))
+    return '\n'.join(lines) + '\n'
+
+
 # The profile dialogs (script/profiles.lua): the difficulty switches' box
 # (empty in its first four frames, ticked in the next four), the gold
 # border around the current player's row, and the floating notes, a
@@ -991,6 +1065,12 @@ resourceList = {
     ["images/ward_nurse_walk_left.png"] = { class = "Image", id = "nurse_walk_left", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_up.png"] = { class = "Image", id = "nurse_walk_up", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
+    -- The tired heroine (two drops of sweat by her head), standing and walking.
+    ["images/ward_nurse_idle_tired.png"] = { class = "Image", id = "nurse_idle_tired", sections = "ward" },
+    ["images/ward_nurse_walk_down_tired.png"] = { class = "Image", id = "nurse_walk_down_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_left_tired.png"] = { class = "Image", id = "nurse_walk_left_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_up_tired.png"] = { class = "Image", id = "nurse_walk_up_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_right_tired.png"] = { class = "Image", id = "nurse_walk_right_tired", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
     -- four patients, and Di by the window in her three moods.
@@ -1170,27 +1250,45 @@ def ward_product_files():
         'images/compound_plus.png': plus_sign(40, COMPOUND_PLUS, 12),
         'images/ward_pills.png': solid_png(128, 128, WARD_PILLS),
         'images/ward_water.png': solid_png(128, 128, WARD_WATER),
-        'images/tray3.png': png(342, 132, rounded_rect(342, 132, WARD_TRAY, 20)),
-        'images/tray3_side.png': png(132, 342, rounded_rect(132, 342, WARD_TRAY, 20)),
         'images/ward_icon_pill.png': png(80, 80, disc(80, WARD_ICON_PILL)),
         'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
         'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
         'images/ward_plant.png': drawn(64, 160, art.plant),
         'images/ward_checkout.png': solid_png(240, 120, WARD_CHECKOUT),
         'images/puff.png': puff_frames(),
+        **tray_files(),
     }
+
+
+# The heroine's tray for each size a broken tray can have (1 to 6): room for
+# that many products of 105 units in a row (or a column, at the side).
+TRAY_SIZES = range(1, 7)
+
+
+def tray_length(size):
+    return 132 + 105 * (size - 1)
+
+
+def tray_files():
+    files = {}
+    for size in TRAY_SIZES:
+        length = tray_length(size)
+        files['images/tray%d.png' % size] = png(length, 132, rounded_rect(length, 132, WARD_TRAY, 20))
+        files['images/tray%d_side.png' % size] = png(132, length, rounded_rect(132, length, WARD_TRAY, 20))
+    return files
 
 
 def ward_product_resources():
     """The resource list's lines of the ward's products."""
     return (
-        '    -- The ward\'s dispensers, their tray (tray3, side_tray3), the icons of their ingredients\n'
-        '    -- and product (section "ward_icons") and the plant of its second shift.\n'
+        '    -- The ward\'s dispensers, their tray (tray1 to tray6, side_tray1 to side_tray6), the icons of\n'
+        '    -- their ingredients and product (section "ward_icons") and the plant of its second shift.\n'
         '    ["images/ward_pills.png"] = { class = "Image", id = "pills", sections = "ward" },\n'
         '    ["images/ward_water.png"] = { class = "Image", id = "water", sections = "ward" },\n'
         '    ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },\n'
-        '    tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },\n'
-        '    side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },\n'
+        + ''.join('    tray%d = { class = "Image", id = "tray%d", file = "images/tray%d.png", sections = "game" },\n'
+                  '    side_tray%d = { class = "Image", id = "side_tray%d", file = "images/tray%d_side.png",'
+                  ' sections = "game" },\n' % ((size,) * 6) for size in TRAY_SIZES) +
         '    ["images/ward_icon_pill.png"] = { class = "Image", id = "product#pill", sections = "ward_icons" },\n'
         '    ["images/ward_icon_water.png"] = { class = "Image", id = "product#water", sections = "ward_icons" },\n'
         '    ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",\n'
@@ -1396,10 +1494,10 @@ def overhead_resources():
 # and the clinic's sign on the wall; the icons of the stations (the request
 # balloons show them) and of the products on the tray (section
 # "clinic_icons"); the heart monitor of its pulse check (script/minigames.lua);
-# and its four kinds of patient, each in clothes of her own colour (with
+# and its five kinds of patient, each in clothes of her own colour (with
 # the sign of her trouble where it shows).
 CLINIC_PATIENTS = {'cold': (255, 60, 140, 220), 'sprain': (255, 230, 120, 30), 'fall': (255, 150, 70, 190),
-                   'weak': (255, 40, 160, 150)}
+                   'weak': (255, 40, 160, 150), 'stiff': (255, 200, 80, 120)}
 CLINIC_THINGS = {
     # name: (drawing, width, height)
     'chair': (art.chair, 120, 120),
@@ -1447,7 +1545,7 @@ def clinic_resources():
     """The resource list's lines of the clinic."""
     lines = ['    -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;',
              '    -- the icons of its stations and of the products on the tray (section "clinic_icons"), and',
-             '    -- the four kinds of patient; the pulse check\'s heart monitor.']
+             '    -- the five kinds of patient; the pulse check\'s heart monitor.']
     for name in CLINIC_THINGS:
         lines.append('    ["images/clinic_%s.png"] = { class = "Image", id = "%s", sections = "clinic" },' % (name, name))
     for name in CLINIC_ICONS:
@@ -1457,6 +1555,127 @@ def clinic_resources():
         lines.append('    ["images/clinic_patient_%s.png"] = { class = "Image", id = "patient_%s", sections = "clinic" },'
                      % (kind, kind))
     return '\n'.join(lines) + '\n'
+
+
+# The gesture dialog (game/minigames/gestures.*, script/gestures.lua), in
+# the dialog's units around the gesture's centre: the dot the player drags
+# (normal and pressed; teal, or blue for a hold) with the ring its pulse
+# rings grow from; the arrow's head, butt and stretched shaft in orange; a
+# quarter of the circle of radius 523 the dot goes round (four make the
+# circle, two the bottom of the U); the goal ring of a tap, hold or rub and
+# its green fill, which grows with the progress; the ant that crawls along
+# the path (drawn added to what lies beneath). Each piece but the ring, the
+# hold dot and the ant has a shadow twin in translucent black.
+GESTURE_ORANGE = (255, 240, 140, 30)
+GESTURE_WHITE = (255, 250, 250, 250)
+GESTURE_SHADOW = (90, 0, 0, 0)
+GESTURE_DOT, GESTURE_HOLD = (255, 40, 170, 180), (255, 50, 90, 220)
+GESTURE_GREEN = (255, 70, 180, 90)
+GESTURE_ANT = (255, 0, 0, 210)
+GESTURE_DOT_SIZE, GESTURE_ARROW_HEIGHT = 100, 44
+GESTURE_RADIUS, GESTURE_RING = 523, 25
+GESTURE_GOAL_RADIUS = 225
+
+
+def gesture_dot(colour, pressed):
+    """A white disc in a thick coloured ring; pressed, the ring is darker
+    and the disc takes its colour."""
+    c, r = (GESTURE_DOT_SIZE - 1) / 2, GESTURE_DOT_SIZE / 2 - 2
+    rim = shade(colour, 0.6) if pressed else colour
+    middle = shade(colour, 1.3) if pressed else GESTURE_WHITE
+
+    def at(x, y):
+        d = math.hypot(x - c, y - c)
+        return None if d > r else rim if d > r - 14 else middle
+    return shape_rows(GESTURE_DOT_SIZE, GESTURE_DOT_SIZE, at)
+
+
+def gesture_quarter(outer, inner, colour):
+    """The quarter of a ring (or of a disc, inner 0) around the image's top
+    left corner."""
+    size = int(math.ceil(outer)) + 1
+
+    def at(x, y):
+        d = math.hypot(x + 0.5, y + 0.5)
+        return colour if inner <= d <= outer else None
+    return png(size, size, shape_rows(size, size, at))
+
+
+def gesture_head(colour):
+    """The arrow's head: a triangle pointing right, as high as it is long."""
+    size = 100
+    half = (size - 1) / 2
+
+    def at(x, y):
+        return colour if abs(y - half) <= (size - 1 - x) / 2 else None
+    return png(size, size, shape_rows(size, size, at))
+
+
+def gesture_ant():
+    """An ant seen from above, head to the right: three body parts and six
+    legs."""
+    w, h = 40, 26
+
+    def at(x, y):
+        cy = (h - 1) / 2
+        parts = [(8, 6, 5.5), (20, 4, 3.5), (31, 5, 4.5)]
+        if any(((x - px) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1 for px, rx, ry in parts):
+            return GESTURE_ANT
+        for lx in (15, 20, 25):
+            if abs(x - (lx + (abs(y - cy) - 4) * 0.5)) <= 0.8 and 4 <= abs(y - cy) <= cy:
+                return GESTURE_ANT
+        return None
+    return png(w, h, shape_rows(w, h, at))
+
+
+def gesture_files():
+    """The gesture dialog's images, by their paths in the data folder."""
+    files = {
+        'images/gesture_dot.png': frames_side_by_side(
+            GESTURE_DOT_SIZE, GESTURE_DOT_SIZE, [gesture_dot(GESTURE_DOT, False), gesture_dot(GESTURE_DOT, True)]),
+        'images/gesture_dot_hold.png': frames_side_by_side(
+            GESTURE_DOT_SIZE, GESTURE_DOT_SIZE, [gesture_dot(GESTURE_HOLD, False), gesture_dot(GESTURE_HOLD, True)]),
+        'images/gesture_dot_circle.png': gesture_pulse_ring(),
+        'images/gesture_ant.png': gesture_ant(),
+    }
+    for suffix, colour in (('', None), ('_shadow', GESTURE_SHADOW)):
+        dot = [[GESTURE_SHADOW if p[0] else p for p in row] for row in gesture_dot(GESTURE_DOT, False)]
+        if suffix:
+            files['images/gesture_dot_shadow.png'] = png(GESTURE_DOT_SIZE, GESTURE_DOT_SIZE, dot)
+        files['images/gesture_arrow%s.png' % suffix] = gesture_head(colour or GESTURE_ORANGE)
+        files['images/gesture_arrow_butt%s.png' % suffix] = solid_png(30, GESTURE_ARROW_HEIGHT, colour or GESTURE_ORANGE)
+        files['images/gesture_arrow_mid%s.png' % suffix] = solid_png(8, GESTURE_ARROW_HEIGHT, colour or GESTURE_ORANGE)
+        files['images/gesture_quart%s.png' % suffix] = gesture_quarter(
+            GESTURE_RADIUS + GESTURE_RING, GESTURE_RADIUS - GESTURE_RING, colour or GESTURE_ORANGE)
+        files['images/gesture_quart_goal%s.png' % suffix] = gesture_quarter(
+            GESTURE_GOAL_RADIUS, GESTURE_GOAL_RADIUS - 12, colour or GESTURE_GREEN)
+        files['images/gesture_quart_fill%s.png' % suffix] = gesture_quarter(
+            GESTURE_GOAL_RADIUS, 0, colour or GESTURE_GREEN)
+    return files
+
+
+def gesture_pulse_ring():
+    """The pulse ring: a white ring as wide as the dot shows (the dot's
+    picture is drawn at 0.7, the ring as it is)."""
+    size = int(GESTURE_DOT_SIZE * 0.7)
+    c = (size - 1) / 2
+
+    def at(x, y):
+        d = math.hypot(x - c, y - c)
+        return GESTURE_WHITE if size / 2 - 6 <= d <= size / 2 - 1 else None
+    return png(size, size, shape_rows(size, size, at))
+
+
+def gesture_resources():
+    """The resource list's lines of the gesture dialog."""
+    line = '    ["images/gesture_%s.png"] = { class = "Image", id = "%s", %ssections = "gestures" },'
+    names = ['dot', 'dot_shadow', 'dot_hold', 'dot_circle', 'ant', 'arrow', 'arrow_shadow', 'arrow_butt',
+             'arrow_butt_shadow', 'arrow_mid', 'arrow_mid_shadow', 'quart', 'quart_shadow', 'quart_goal',
+             'quart_goal_shadow', 'quart_fill', 'quart_fill_shadow']
+    frames = {'dot': 'cols = 2, rows = 1, ', 'dot_hold': 'cols = 2, rows = 1, '}
+    return '\n'.join(['    -- The gesture dialog (game/minigames/gestures.*).'] +
+                      [line % (name, name.replace('arrow_butt', 'arrow-butt').replace('arrow_mid', 'arrow-mid'), frames.get(name, '')) for name in names]) + '\n'
+
 
 
 # The heroine, drawn by tools/art.py (a nurse in a pink dress with a white
@@ -1469,12 +1688,16 @@ def heroine_files():
     files = {}
     for name, pose in (('idle', 'idle'), ('work', 'work'), ('checkout', 'checkout'), ('idle_tray', 'tray')):
         files['images/ward_nurse_%s.png' % name] = drawn(80, 180, lambda c: art.nurse(c, pose))
+    files['images/ward_nurse_idle_tired.png'] = drawn(80, 180, lambda c: (art.nurse(c, 'idle'), art.sweat(c)))
     for facing in ('down', 'left', 'up', 'right'):
-        frames = [art.Canvas(80, 180) for _ in range(2)]
-        for frame, stride in zip(frames, (8, 4)):
-            art.nurse(frame, 'walk', facing, stride)
-        files['images/ward_nurse_walk_%s.png' % facing] = png(160, 180, [a + b for a, b in zip(frames[0].rows,
-                                                                                               frames[1].rows)])
+        for suffix, tired in (('', False), ('_tired', True)):
+            frames = [art.Canvas(80, 180) for _ in range(2)]
+            for frame, stride in zip(frames, (8, 4)):
+                art.nurse(frame, 'walk', facing, stride)
+                if tired:
+                    art.sweat(frame)
+            files['images/ward_nurse_walk_%s%s.png' % (facing, suffix)] = png(
+                160, 180, [a + b for a, b in zip(frames[0].rows, frames[1].rows)])
     return files
 
 
@@ -1526,6 +1749,7 @@ CHALLENGE_ALERT, CHALLENGE_ALERT_MARK = (255, 250, 200, 30), (255, 40, 30, 20)
 CHALLENGE_DONE, CHALLENGE_LOST = (255, 60, 180, 80), (255, 210, 50, 50)
 CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
 CHALLENGE_PATIENTS = (255, 120, 60, 170)
+CHALLENGE_TRAY, CHALLENGE_TIRED = (255, 230, 140, 40), (255, 40, 120, 250)
 CHALLENGE_QUICK, CHALLENGE_QUICKER, CHALLENGE_NEW_FACES = (255, 230, 140, 30), (255, 200, 90, 20), (255, 40, 140, 150)
 
 
@@ -1636,6 +1860,21 @@ def challenge_clock(u, v):
     return (abs(u) < 0.08 and -0.55 < v <= 0.05) or (abs(v) < 0.08 and -0.05 <= u < 0.4)
 
 
+def challenge_broken_tray(u, v):
+    """A tray broken in two: a bar across with a zigzag crack in it."""
+    if abs(u) > 0.72 or abs(v) > 0.22:
+        return False
+    crack = 0.08 * (1 if int((v + 0.22) / 0.11) % 2 == 0 else -1)
+    return abs(u - crack) > 0.07
+
+
+def challenge_sweat_drop(u, v):
+    """A drop of sweat, its point upwards (the tired heroine)."""
+    if u * u + (v - 0.2) ** 2 <= 0.4 ** 2:
+        return True
+    return -0.65 <= v <= 0.2 and abs(u) <= 0.4 * (v + 0.65) / 0.85
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -1686,8 +1925,8 @@ def challenge_bar_files():
             CHALLENGE_LOST, lambda u, v: abs(u) < 0.55 and abs(v) < 0.55 and (abs(u - v) < 0.16 or abs(u + v) < 0.16)),
         'images/clinic_challenge_icon1.png': challenge_icon(CHALLENGE_CROSS, challenge_star),
         'images/clinic_challenge_icon2.png': challenge_icon(CHALLENGE_PATIENTS, challenge_two_patients),
-        'images/clinic_challenge_icon3.png': challenge_icon(CHALLENGE_QUICK, challenge_clock),
-        'images/clinic_challenge_icon4.png': challenge_icon(CHALLENGE_NEW_FACES, challenge_two_patients),
+        'images/clinic_challenge_icon3.png': challenge_icon(CHALLENGE_TRAY, challenge_broken_tray),
+        'images/clinic_challenge_icon4.png': challenge_icon(CHALLENGE_TIRED, challenge_sweat_drop),
         'images/clinic_challenge_icon5.png': challenge_icon(CHALLENGE_QUICKER, challenge_clock),
         # The goals of the clinic's seventh and ninth story days.
         'images/clinic_story_challenge_icon7.png': challenge_icon(CHALLENGE_QUICK, challenge_clock),
@@ -1711,10 +1950,13 @@ def challenge_bar_resources():
               '    ["images/clinic_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",',
               '                                              sections = "clinic_icons" },',
               '    ["images/clinic_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",',
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3",',
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4",',
               '                                              sections = "clinic_icons" },']
-    for number in (3, 4, 5):
-        lines += ['    ["images/clinic_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d",' % (number, number),
-                  '                                              sections = "clinic_icons" },']
+    lines += ['    ["images/clinic_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5",',
+              '                                              sections = "clinic_icons" },']
     for number in (7, 9):
         lines += ['    ["images/clinic_story_challenge_icon%d.png"] = { class = "Image", id = "story-challenge-icon%d",'
                   % (number, number),
@@ -1990,11 +2232,41 @@ def ball(size, colour):
     return shape_rows(size, size, at)
 
 
+# The resident who explains a minigame (script/minigames.lua): Ruth, the
+# doctor, from the waist up in her white coat over a teal shirt, with a
+# stethoscope; smiling (frame 0) and talking with her mouth open (frame 1).
+RESIDENT_WIDTH, RESIDENT_HEIGHT = 120, 160
+RESIDENT_COAT, RESIDENT_SHIRT = (255, 248, 248, 245), (255, 40, 150, 150)
+RESIDENT_HAIR, RESIDENT_STETHOSCOPE = (255, 70, 45, 35), (255, 90, 95, 110)
+
+
+def resident(c, talking):
+    """Ruth in a drawing 80 wide and about 107 high (the view scales it)."""
+    c.fill(art.rounded(8, 66, 72, 120, 12), RESIDENT_COAT, art.INK)
+    c.fill(art.polygon([(30, 66), (50, 66), (40, 88)]), RESIDENT_SHIRT, art.INK, 1.5)
+    c.fill(art.rect(35, 54, 45, 68), art.SKIN, art.INK, 1.5)
+    c.fill(art.stroke(30, 68, 30, 92, 2), RESIDENT_STETHOSCOPE)
+    c.fill(art.stroke(50, 68, 50, 92, 2), RESIDENT_STETHOSCOPE)
+    c.fill(art.ellipse(40, 96, 5, 5), RESIDENT_STETHOSCOPE, art.INK, 1)
+    cy = art.head(c, 40, 14, 'down', RESIDENT_HAIR)
+    # The mouth over the head's own: a smile, or open.
+    c.fill(art.rect(34, cy + 10, 46, cy + 14), art.SKIN)
+    if talking:
+        c.fill(art.ellipse(40, cy + 12, 4, 3.5), art.INK)
+    else:
+        c.fill(art.clipped(art.ellipse(40, cy + 9, 6, 4.5), lambda x, y: y > cy + 10), art.INK)
+
+
 def minigame_files():
     """The minigames' images, by their paths in the data folder."""
     fills = [timebar_rows(colour, None) for colour in TIMEBAR_FILLS]
     states = [MINIGAME_BALL, shade(MINIGAME_BALL, 1.2), shade(MINIGAME_BALL, 0.7), (255, 120, 120, 120)]
+    ruth = [art.Canvas(RESIDENT_WIDTH, RESIDENT_HEIGHT).view(0, 0, RESIDENT_WIDTH / 80) for _ in range(2)]
+    for canvas, talking in zip(ruth, (False, True)):
+        resident(canvas, talking)
     return {
+        'images/minigame_resident_ruth.png': frames_side_by_side(RESIDENT_WIDTH, RESIDENT_HEIGHT,
+                                                                 [canvas.rows for canvas in ruth]),
         'images/minigame_timebar.png': png(TIMEBAR_WIDTH, TIMEBAR_HEIGHT, timebar_rows(None, TIMEBAR_FRAME)),
         'images/minigame_timebar_fill.png': frames_side_by_side(TIMEBAR_WIDTH, TIMEBAR_HEIGHT, fills),
         'images/minigame_timebar_heart.png': frames_side_by_side(
@@ -2013,7 +2285,128 @@ def minigame_resources():
         '    ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,',
         '                                              sections = "minigames" },',
         '    ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },',
+        '    ["images/minigame_resident_ruth.png"] = { class = "Image", id = "tutorial_ruth", cols = 2, rows = 1,',
+        '                                              sections = "minigames" },',
     ]) + '\n'
+
+
+# The shift's results (game/dialogs/level_done_dialog.*, script/dialogs.lua):
+# the header's banner (day completed in green, try again in red, the words in
+# white), the score bar's fill and the grey mask that fills it from the left,
+# its track, the coin beside the money, and the room's decoration: a face
+# that smiles wider with every star, and frowns without one. The stars, the
+# mouse and the challenge's disc are the level start's.
+RESULT_WON = (255, 70, 160, 80)
+RESULT_LOST = (255, 200, 70, 60)
+RESULT_BAR = (255, 240, 150, 50)
+RESULT_TRACK = (255, 120, 100, 60)
+RESULT_COIN, RESULT_COIN_RIM = (255, 250, 205, 60), (255, 190, 130, 20)
+RESULT_FACE, RESULT_FACE_INK = (255, 255, 220, 90), (255, 60, 40, 30)
+RESULT_BAR_W, RESULT_BAR_H = 480, 28
+RESULT_FACE_SIZE = 120
+
+
+def banner(text, colour, width=640, height=96):
+    """A rounded banner with the text in white in its middle."""
+    pixels, text_width = text_pixels(text, 6)
+    left, top = (width - text_width) // 2, (height - 7 * 6) // 2
+    plate = rounded_rect(width, height, colour, 24)
+    white = (255, 255, 255, 255)
+    return png(width, height, [[white if (x - left, y - top) in pixels else plate[y][x] for x in range(width)]
+                               for y in range(height)])
+
+
+def bar_mask_rows(width, height):
+    """Grey levels growing from 1 at the left edge to 254 at the right."""
+    return [[(255, v, v, v) for v in (1 + (253 * x) // (width - 1) for x in range(width))] for _ in range(height)]
+
+
+def face_rows(size, mouth):
+    """A round face with two eyes and a mouth: mouth(u) gives the mouth's
+    height (up is a smile) at u from -1 to 1 across it."""
+    c = (size - 1) / 2
+    def at(x, y):
+        u, v = (x - c) / c, (y - c) / c
+        if u * u + v * v > 1:
+            return None
+        if any((u - ex) ** 2 + (v + 0.25) ** 2 <= 0.012 for ex in (-0.35, 0.35)):
+            return RESULT_FACE_INK
+        if abs(u) <= 0.5 and abs(v - 0.3 - mouth(u / 0.5)) <= 0.07:
+            return RESULT_FACE_INK
+        return RESULT_FACE if u * u + v * v <= 0.88 else RESULT_COIN_RIM
+    return shape_rows(size, size, at)
+
+
+def coin_rows(size):
+    """A gold disc with a darker rim."""
+    c = (size - 1) / 2
+    return shape_rows(size, size, lambda x, y: None if (x - c) ** 2 + (y - c) ** 2 > c * c else
+                      RESULT_COIN if (x - c) ** 2 + (y - c) ** 2 <= (c - 4) ** 2 else RESULT_COIN_RIM)
+
+
+RESULT_MOUTHS = {
+    'deco_default': lambda u: 0,
+    'deco1': lambda u: 0.1 * (1 - u * u),
+    'deco2': lambda u: 0.2 * (1 - u * u),
+    'deco3': lambda u: 0.3 * (1 - u * u),
+    'deco_nope': lambda u: -0.2 * (1 - u * u),
+}
+
+
+def result_files():
+    """The results' images, by their paths in the data folder."""
+    files = {
+        'images/score_dialog/day_completed.png': banner('DAY COMPLETED!', RESULT_WON),
+        'images/score_dialog/day_try_again.png': banner('TRY AGAIN!', RESULT_LOST),
+        'images/score_dialog/bar.png': solid_png(RESULT_BAR_W, RESULT_BAR_H, RESULT_BAR),
+        'images/score_dialog/bar_track.png': solid_png(RESULT_BAR_W, RESULT_BAR_H, RESULT_TRACK),
+        'images/score_dialog/bar_mask.png': png(RESULT_BAR_W, RESULT_BAR_H, bar_mask_rows(RESULT_BAR_W, RESULT_BAR_H)),
+        'images/score_dialog/coin.png': png(48, 48, coin_rows(48)),
+    }
+    for name, mouth in RESULT_MOUTHS.items():
+        files['images/score_dialog/%s.png' % name] = png(RESULT_FACE_SIZE, RESULT_FACE_SIZE,
+                                                         face_rows(RESULT_FACE_SIZE, mouth))
+    return files
+
+
+def result_resources():
+    """The resource list's lines of the results."""
+    image = '    ["images/score_dialog/%s.png"] = { class = "Image", id = "%s", sections = "score_dialog" },'
+    names = ['day_completed', 'day_try_again', 'bar', 'bar_track', 'coin'] + list(RESULT_MOUTHS)
+    return '\n'.join(['    -- The shift\'s results (game/dialogs/level_done_dialog.*, script/dialogs.lua).'] +
+                     [image % (name, name) for name in names] +
+                     ['    resultBarMask = { class = "Mask", id = "bar_mask", alphaMask = "images/score_dialog/bar_mask.png",',
+                      '                      sections = "score_dialog" },']) + '\n'
+
+
+# The bed on sale in the ward's shop (script/game_scene.lua's "shop_item"):
+# a white frame with a blue mattress and a white pillow, seen from the side.
+SHOP_BED_FRAME, SHOP_BED_BLUE, SHOP_BED_PILLOW = (255, 235, 235, 240), (255, 60, 110, 220), (255, 250, 250, 250)
+
+
+def shop_bed_rows(width=240, height=150):
+    def at(x, y):
+        if (x < 14 or x >= width - 14) and y >= 30:
+            return SHOP_BED_FRAME          # head and foot boards
+        if 88 <= y < 108 and 14 <= x < width - 14:
+            return SHOP_BED_FRAME          # the frame under the mattress
+        if 58 <= y < 88 and 14 <= x < width - 14:
+            return SHOP_BED_BLUE
+        if 36 <= y < 58 and 22 <= x < 82:
+            return SHOP_BED_PILLOW
+        if y >= 108 and (20 <= x < 32 or width - 32 <= x < width - 20):
+            return SHOP_BED_FRAME          # legs
+        return None
+    return shape_rows(width, height, at)
+
+
+def shop_item_files():
+    return {'images/shop/bed_blue.png': png(240, 150, shop_bed_rows())}
+
+
+def shop_item_resources():
+    return ('    -- The blue bed\'s picture in the shop\'s item dialog.\n'
+            '    ["images/shop/bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "shop" },\n')
 
 
 def main():
@@ -2044,6 +2437,8 @@ def main():
     files.update(map_images())
     files.update(menu_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_resources())
+    files.update(overlay_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], overlay_resources())
     files.update(shift_gui_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shift_gui_resources())
     files.update(shop_files())
@@ -2058,6 +2453,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], overhead_resources())
     files.update(clinic_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], clinic_resources())
+    files.update(gesture_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], gesture_resources())
     files.update(heroine_files())
     files.update(entertainer_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], entertainer_resources())
@@ -2075,6 +2472,10 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], profile_resources())
     files.update(minigame_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], minigame_resources())
+    files.update(result_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], result_resources())
+    files.update(shop_item_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shop_item_resources())
     write_files(data, files)
 
 

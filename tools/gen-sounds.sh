@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the project's own sounds and video in data/ with kesh-tone and
 # kesh-clip (tools/audio, built into build/bin): a short chime as MP3, two
-# music streams as Ogg Vorbis, and a two-second intro video with a tone.
+# music streams and the jukebox's songs as Ogg Vorbis, the settings' samples,
+# and a two-second intro video with a tone.
 #   tools/gen-sounds.sh [build/bin]
 set -e
 cd "$(dirname "$0")/.."
@@ -52,6 +53,33 @@ mkdir -p data/sound data/music data/video
 "$TONE" data/sound/minigame_popup.mp3 --amplitude 0.3 523.25:60 783.99:60 1046.5:120
 "$TONE" data/sound/minigame_successful.mp3 --amplitude 0.4 1046.5:100 1318.5:100 1568:260
 "$TONE" data/sound/minigame_unsuccessful.mp3 --amplitude 0.4 392:160 329.63:160 261.63:320
+# The shift's results: the sting of a won day (a rising major figure) and
+# of a lost one (a slow falling minor one), a star awarded (a bright
+# pair), the score counted to its end (a low-high pair) and the mouse
+# popping up (two quick squeaks).
+"$TONE" data/sound/sting_dayend_success.mp3 --amplitude 0.4 523.25:120 659.25:120 783.99:120 1046.5:400
+"$TONE" data/sound/sting_dayend_fail.mp3 --amplitude 0.4 440:200 392:200 329.63:200 293.66:500
+"$TONE" data/sound/result_star.mp3 --amplitude 0.4 1318.5:80 1760:200
+"$TONE" data/sound/result_counted.mp3 --amplitude 0.3 523.25:80 1046.5:160
+"$TONE" data/sound/result_mouse.mp3 --amplitude 0.3 2093:50 0:40 2349.3:70
+# The settings' effects sample, seven short ticks rising with the volume
+# (slider_1 the lowest).
+n=1
+for f in 523.25 587.33 659.25 698.46 783.99 880 987.77; do
+    "$TONE" data/sound/slider_$n.mp3 --amplitude 0.4 $f:90
+    n=$((n + 1))
+done
+# The jukebox's four songs, four seconds each: a slow lament in A minor, a
+# bright waltz-like figure, a falling line, and a rising close in C.
+"$TONE" data/music/song_funeral.ogg --channels 2 --amplitude 0.3 \
+    440:500 392:500 349.23:500 329.63:500 293.66:500 329.63:500 440:1000
+"$TONE" data/music/song_whoiamhearts.ogg --channels 2 --amplitude 0.3 \
+    659.25:250 783.99:250 987.77:500 880:250 783.99:250 659.25:500 \
+    587.33:250 659.25:250 783.99:500 659.25:1000
+"$TONE" data/music/song_nothingsgoodforever.ogg --channels 2 --amplitude 0.3 \
+    1046.5:500 987.77:500 880:500 783.99:500 698.46:500 659.25:500 587.33:1000
+"$TONE" data/music/song_itgetsbetter.ogg --channels 2 --amplitude 0.3 \
+    523.25:500 587.33:500 659.25:500 698.46:500 783.99:500 880:500 1046.5:1000
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
 "$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \

@@ -66,6 +66,12 @@ resourceList = {
     ["images/ward_nurse_walk_left.png"] = { class = "Image", id = "nurse_walk_left", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_up.png"] = { class = "Image", id = "nurse_walk_up", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_nurse_walk_right.png"] = { class = "Image", id = "nurse_walk_right", cols = 2, rows = 1, sections = "ward" },
+    -- The tired heroine (two drops of sweat by her head), standing and walking.
+    ["images/ward_nurse_idle_tired.png"] = { class = "Image", id = "nurse_idle_tired", sections = "ward" },
+    ["images/ward_nurse_walk_down_tired.png"] = { class = "Image", id = "nurse_walk_down_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_left_tired.png"] = { class = "Image", id = "nurse_walk_left_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_up_tired.png"] = { class = "Image", id = "nurse_walk_up_tired", cols = 2, rows = 1, sections = "ward" },
+    ["images/ward_nurse_walk_right_tired.png"] = { class = "Image", id = "nurse_walk_right_tired", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
     -- four patients, and Di by the window in her three moods.
@@ -173,6 +179,13 @@ resourceList = {
     ["images/menu_strip.png"] = { class = "Image", id = "background_strip", sections = "menu" },
     ["images/menu_close.png"] = { class = "Image", id = "button_menu-close", cols = 4, rows = 1, sections = "menu" },
     ["images/button_wide.png"] = { class = "Image", id = "button_wide", cols = 4, rows = 1, sections = "default" },
+    -- The map's overlay (game/dialogs/map_overlay.*, script/map.lua).
+    ["images/overlay_backdrop.png"] = { class = "Image", id = "backdrop", sections = "map_overlay" },
+    ["images/overlay_plate.png"] = { class = "Image", id = "plate", sections = "map_overlay" },
+    ["images/overlay_heroine.png"] = { class = "Image", id = "heroine", sections = "map_overlay" },
+    ["images/overlay_logo.png"] = { class = "Image", id = "logo", sections = "map_overlay" },
+    ["images/overlay_partner1.png"] = { class = "Image", id = "partner1", sections = "map_overlay" },
+    ["images/overlay_partner2.png"] = { class = "Image", id = "partner2", sections = "map_overlay" },
     -- The shift's interface (script/game_scene.lua): its bar, score bar, stars, clock,
     -- flying hearts and the badge of an unlocked thing.
     gui_bar = { class = "Image", id = "gui_bar", file = "images/gui_bar.png", sections = "game" },
@@ -199,13 +212,23 @@ resourceList = {
     shop_mode = { class = "Image", id = "shop_mode", file = "images/shop_mode.png", sections = "shop" },
     label = { class = "Image", id = "label", file = "images/shop_label.png", cols = 2, rows = 1, sections = "shop" },
     ["images/ward_bed_focus.png"] = { class = "Image", id = "bed_focus", sections = "ward" },
-    -- The ward's dispensers, their tray (tray3, side_tray3), the icons of their ingredients
-    -- and product (section "ward_icons") and the plant of its second shift.
+    -- The ward's dispensers, their tray (tray1 to tray6, side_tray1 to side_tray6), the icons of
+    -- their ingredients and product (section "ward_icons") and the plant of its second shift.
     ["images/ward_pills.png"] = { class = "Image", id = "pills", sections = "ward" },
     ["images/ward_water.png"] = { class = "Image", id = "water", sections = "ward" },
     ["images/ward_plant.png"] = { class = "Image", id = "plant", sections = "ward" },
+    tray1 = { class = "Image", id = "tray1", file = "images/tray1.png", sections = "game" },
+    side_tray1 = { class = "Image", id = "side_tray1", file = "images/tray1_side.png", sections = "game" },
+    tray2 = { class = "Image", id = "tray2", file = "images/tray2.png", sections = "game" },
+    side_tray2 = { class = "Image", id = "side_tray2", file = "images/tray2_side.png", sections = "game" },
     tray3 = { class = "Image", id = "tray3", file = "images/tray3.png", sections = "game" },
     side_tray3 = { class = "Image", id = "side_tray3", file = "images/tray3_side.png", sections = "game" },
+    tray4 = { class = "Image", id = "tray4", file = "images/tray4.png", sections = "game" },
+    side_tray4 = { class = "Image", id = "side_tray4", file = "images/tray4_side.png", sections = "game" },
+    tray5 = { class = "Image", id = "tray5", file = "images/tray5.png", sections = "game" },
+    side_tray5 = { class = "Image", id = "side_tray5", file = "images/tray5_side.png", sections = "game" },
+    tray6 = { class = "Image", id = "tray6", file = "images/tray6.png", sections = "game" },
+    side_tray6 = { class = "Image", id = "side_tray6", file = "images/tray6_side.png", sections = "game" },
     ["images/ward_icon_pill.png"] = { class = "Image", id = "product#pill", sections = "ward_icons" },
     ["images/ward_icon_water.png"] = { class = "Image", id = "product#water", sections = "ward_icons" },
     ["images/ward_product_pill_water.png"] = { class = "Image", id = "product#pill#water",
@@ -252,7 +275,7 @@ resourceList = {
     ["images/ward_nurse_idle_tray.png"] = { class = "Image", id = "nurse_idle_tray", sections = "ward" },
     -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;
     -- the icons of its stations and of the products on the tray (section "clinic_icons"), and
-    -- the four kinds of patient; the pulse check's heart monitor.
+    -- the five kinds of patient; the pulse check's heart monitor.
     ["images/clinic_chair.png"] = { class = "Image", id = "chair", sections = "clinic" },
     ["images/clinic_couch.png"] = { class = "Image", id = "couch", sections = "clinic" },
     ["images/clinic_xray.png"] = { class = "Image", id = "xray", sections = "clinic" },
@@ -271,6 +294,25 @@ resourceList = {
     ["images/clinic_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "clinic" },
     ["images/clinic_patient_fall.png"] = { class = "Image", id = "patient_fall", sections = "clinic" },
     ["images/clinic_patient_weak.png"] = { class = "Image", id = "patient_weak", sections = "clinic" },
+    ["images/clinic_patient_stiff.png"] = { class = "Image", id = "patient_stiff", sections = "clinic" },
+    -- The gesture dialog (game/minigames/gestures.*).
+    ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
+    ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },
+    ["images/gesture_dot_hold.png"] = { class = "Image", id = "dot_hold", cols = 2, rows = 1, sections = "gestures" },
+    ["images/gesture_dot_circle.png"] = { class = "Image", id = "dot_circle", sections = "gestures" },
+    ["images/gesture_ant.png"] = { class = "Image", id = "ant", sections = "gestures" },
+    ["images/gesture_arrow.png"] = { class = "Image", id = "arrow", sections = "gestures" },
+    ["images/gesture_arrow_shadow.png"] = { class = "Image", id = "arrow_shadow", sections = "gestures" },
+    ["images/gesture_arrow_butt.png"] = { class = "Image", id = "arrow-butt", sections = "gestures" },
+    ["images/gesture_arrow_butt_shadow.png"] = { class = "Image", id = "arrow-butt_shadow", sections = "gestures" },
+    ["images/gesture_arrow_mid.png"] = { class = "Image", id = "arrow-mid", sections = "gestures" },
+    ["images/gesture_arrow_mid_shadow.png"] = { class = "Image", id = "arrow-mid_shadow", sections = "gestures" },
+    ["images/gesture_quart.png"] = { class = "Image", id = "quart", sections = "gestures" },
+    ["images/gesture_quart_shadow.png"] = { class = "Image", id = "quart_shadow", sections = "gestures" },
+    ["images/gesture_quart_goal.png"] = { class = "Image", id = "quart_goal", sections = "gestures" },
+    ["images/gesture_quart_goal_shadow.png"] = { class = "Image", id = "quart_goal_shadow", sections = "gestures" },
+    ["images/gesture_quart_fill.png"] = { class = "Image", id = "quart_fill", sections = "gestures" },
+    ["images/gesture_quart_fill_shadow.png"] = { class = "Image", id = "quart_fill_shadow", sections = "gestures" },
     -- The ward's entertainer, waiting and entertaining.
     ["images/ward_entertainer.png"] = { class = "Image", id = "entertainer", sections = "ward" },
     ["images/ward_entertainer_entertain.png"] = { class = "Image", id = "entertainer_entertain", cols = 2, rows = 1,
@@ -360,4 +402,21 @@ resourceList = {
     ["images/minigame_timebar_heart.png"] = { class = "Image", id = "timebar_heart", cols = 2, rows = 1,
                                               sections = "minigames" },
     ["images/minigame_ball.png"] = { class = "Image", id = "ball", cols = 4, rows = 1, sections = "minigames" },
+    ["images/minigame_resident_ruth.png"] = { class = "Image", id = "tutorial_ruth", cols = 2, rows = 1,
+                                              sections = "minigames" },
+    -- The shift's results (game/dialogs/level_done_dialog.*, script/dialogs.lua).
+    ["images/score_dialog/day_completed.png"] = { class = "Image", id = "day_completed", sections = "score_dialog" },
+    ["images/score_dialog/day_try_again.png"] = { class = "Image", id = "day_try_again", sections = "score_dialog" },
+    ["images/score_dialog/bar.png"] = { class = "Image", id = "bar", sections = "score_dialog" },
+    ["images/score_dialog/bar_track.png"] = { class = "Image", id = "bar_track", sections = "score_dialog" },
+    ["images/score_dialog/coin.png"] = { class = "Image", id = "coin", sections = "score_dialog" },
+    ["images/score_dialog/deco_default.png"] = { class = "Image", id = "deco_default", sections = "score_dialog" },
+    ["images/score_dialog/deco1.png"] = { class = "Image", id = "deco1", sections = "score_dialog" },
+    ["images/score_dialog/deco2.png"] = { class = "Image", id = "deco2", sections = "score_dialog" },
+    ["images/score_dialog/deco3.png"] = { class = "Image", id = "deco3", sections = "score_dialog" },
+    ["images/score_dialog/deco_nope.png"] = { class = "Image", id = "deco_nope", sections = "score_dialog" },
+    resultBarMask = { class = "Mask", id = "bar_mask", alphaMask = "images/score_dialog/bar_mask.png",
+                      sections = "score_dialog" },
+    -- The blue bed's picture in the shop's item dialog.
+    ["images/shop/bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "shop" },
 }

@@ -1,5 +1,5 @@
--- The project's resources: a chime, the shift's and the dialogs' sounds and three music streams (made by
--- tools/gen-sounds.sh) and the particle library (made by pyro-make).
+-- The project's resources: a chime, the shift's, the dialogs' and the settings' sounds, the music streams and the
+-- jukebox's songs (made by tools/gen-sounds.sh) and the particle library (made by pyro-make).
 resourceList = {
     chime = { class = "Sound", id = "chime", file = "sound/chime.mp3", sections = "sounds" },
     theme = { class = "Stream", id = "theme", file = "music/theme.ogg", sections = "music" },
@@ -73,4 +73,27 @@ resourceList = {
                               sections = "sound" },
     -- A trophy awarded, as its popup comes in.
     trophy_unlocked = { class = "Sound", id = "trophy_unlocked", file = "sound/chime.mp3", sections = "sound" },
+    -- The shift's results (made by tools/gen-sounds.sh): the sting of a won and of a lost day, a
+    -- star awarded, the score counted to its end and the found mouse popping up.
+    qx_sting_dayend_success = { class = "Sound", id = "qx_sting_dayend_success", file = "sound/sting_dayend_success.mp3",
+                                sections = "sound" },
+    qx_sting_dayend_fail = { class = "Sound", id = "qx_sting_dayend_fail", file = "sound/sting_dayend_fail.mp3",
+                             sections = "sound" },
+    end_scene_2star_reached_star = { class = "Sound", id = "end_scene_2star_reached_star", file = "sound/result_star.mp3",
+                                     sections = "sound" },
+    end_level_money_totally_counted = { class = "Sound", id = "end_level_money_totally_counted",
+                                        file = "sound/result_counted.mp3", sections = "sound" },
+    guineapig_pops_up = { class = "Sound", id = "guineapig_pops_up", file = "sound/result_mouse.mp3", sections = "sound" },
+    -- The settings' effects sample and the jukebox's four songs (made by tools/gen-sounds.sh).
+    slider_1 = { class = "Sound", id = "slider_1", file = "sound/slider_1.mp3", sections = "sound" },
+    slider_2 = { class = "Sound", id = "slider_2", file = "sound/slider_2.mp3", sections = "sound" },
+    slider_3 = { class = "Sound", id = "slider_3", file = "sound/slider_3.mp3", sections = "sound" },
+    slider_4 = { class = "Sound", id = "slider_4", file = "sound/slider_4.mp3", sections = "sound" },
+    slider_5 = { class = "Sound", id = "slider_5", file = "sound/slider_5.mp3", sections = "sound" },
+    slider_6 = { class = "Sound", id = "slider_6", file = "sound/slider_6.mp3", sections = "sound" },
+    slider_7 = { class = "Sound", id = "slider_7", file = "sound/slider_7.mp3", sections = "sound" },
+    MUSIC_funeral = { class = "Stream", id = "MUSIC_funeral", file = "music/song_funeral.ogg", sections = "music" },
+    MUSIC_whoiamhearts = { class = "Stream", id = "MUSIC_whoiamhearts", file = "music/song_whoiamhearts.ogg", sections = "music" },
+    MUSIC_nothingsgoodforever = { class = "Stream", id = "MUSIC_nothingsgoodforever", file = "music/song_nothingsgoodforever.ogg", sections = "music" },
+    MUSIC_itgetsbetter = { class = "Stream", id = "MUSIC_itgetsbetter", file = "music/song_itgetsbetter.ogg", sections = "music" },
 }

@@ -22,7 +22,8 @@ return {
     { name = "Renderer" },
     { name = "ResourceManager", compiledFile = "resources/resources.lua", file = "resources/sounds.lua" },
     { name = "TaskManager", maxFps = 60 },
-    { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/map.lua" },
+    { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/ui_style.lua" },
+                              { file = "script/map.lua" }, { file = "script/menu_pages.lua" },
                               { file = "script/map_days.lua" }, { file = "script/star_scores.lua" },
                               { file = "script/hints.lua" },
                               { file = "script/game_scene.lua" }, { file = "script/splash.lua" },
@@ -30,5 +31,5 @@ return {
                               { file = "script/story_animations.lua" },
                               { file = "script/player.lua" }, { file = "script/challenges.lua" },
                               { file = "script/trophies.lua" }, { file = "script/diamonds.lua" },
-                              { file = "script/minigames.lua" } } },
+                              { file = "script/minigames.lua" }, { file = "script/gestures.lua" } } },
 }

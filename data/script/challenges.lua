@@ -13,20 +13,25 @@
 --
 -- The clinic's challenge days: day 3 is won by its star (a challenge day
 -- has only the first), day 6 lost by treating one patient twice in a row;
--- day 9 asks for quick bonuses (a step begun soon after the patient sat
--- down, or sent to a station soon after she came in), day 12 for a new
--- patient every time again, day 14 for more quick bonuses, fewer on easy.
+-- on day 9 the heroine's tray breaks (its level's "challenge" trigger) and
+-- the star is to be earned with a smaller one; on day 12 walking tires her
+-- (two seconds on her feet, one to rest) and the star is to be earned all
+-- the same; day 14 asks for quick bonuses (a step begun soon after the
+-- patient sat down, or sent to a station soon after she came in), fewer on
+-- easy.
 texts.CHALLENGE1_1 = "EARN THE STAR"
 texts.CHALLENGE1_2 = "ALWAYS A NEW PATIENT"
-texts.CHALLENGE1_3 = "EARN %g QUICK BONUSES"
-texts.CHALLENGE1_4 = "ALWAYS A NEW PATIENT"
+texts.CHALLENGE1_3 = "THE TRAY BREAKS: EARN THE STAR"
+texts.CHALLENGE1_4 = "WALKING TIRES: EARN THE STAR"
 texts.CHALLENGE1_5 = "EARN %g QUICK BONUSES"
+-- The floater over the heroine when she is tired out.
+texts.TIRED_HERO = "SO TIRED!"
 
 challenges = {
     { [1] = { class = "ScoreChallenge", scoreLevel = 1 },
       [2] = { class = "DontServeSamePatientChallenge" },
-      [3] = { class = "QuickBonusesChallenge", goal = 4 },
-      [4] = { class = "DontServeSamePatientChallenge" },
+      [3] = { class = "BrokenTrayChallenge" },
+      [4] = { class = "TiredHeroWalkingChallenge", inc = 0.5, drop = 0.2 },
       [5] = { class = "QuickBonusesChallenge", goal = { 4, 6, 8 } } },
 }
 

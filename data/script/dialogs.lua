@@ -33,13 +33,15 @@ dialogs.yes_no = {
 }
 
 -- The shift's end. "shift_close" tells that the shift has closed (the last
--- patients may still be seen to); "levelDone" shows the shift's score, with
--- "continue" (also Return) and, after a lost shift, "replay"; "unlocked"
--- tells what the next shift brings ("UNLOCK" shows its picture).
+-- patients may still be seen to); "levelDone" shows the shift's results,
+-- with "continue" (also Return) and, after a lost shift, "replay";
+-- "unlocked" tells what the next shift brings ("UNLOCK" shows its picture).
 texts.SHIFT_CLOSED = "THE SHIFT IS OVER"
-texts.LEVEL_DONE = "SHIFT DONE"
 texts.BUTTON_CONTINUE = "CONTINUE"
 texts.BUTTON_REPLAY = "REPLAY"
+texts.RESULT_SCORE = "SCORE"
+texts.RESULT_MOUSE = "MOUSE"
+texts.RESULT_CHALLENGE = "CHALLENGE"
 
 -- The notice zooms in from twice its size, holds and shrinks away (ms).
 dialogs.shift_close = {
@@ -60,31 +62,83 @@ local function endButton(name, x, textId)
     return button
 end
 
+-- The results over the whole window: the banner ("header", its picture
+-- chosen by the dialog) and the score window slide in from either side. In
+-- the window the score counts up along the bar, whose stars stand at 110,
+-- 532 and 924 of its 1024ths (over unlit ones; the two carets mark the
+-- first two), each star's score below it; the found mouse, the room's
+-- face (it smiles wider with every star) and the buttons. Below the window
+-- the money; on a challenge day the challenge's disc and title take its
+-- place (the dialog moves them from far below to x 0 of the middle).
+local paper = { r = 0.95, g = 0.92, b = 0.8 }
+local function resultLabel(name, x, y, scale, textId)
+    return { class = "Label", name = name, font = "pixel:ui", textId = textId, textScale = scale, x = x, y = y,
+             anchor = "center", align = "center", color0 = ink }
+end
+-- The window's children stand in its own units: x from its middle.
+local barX, barY, barWidth = -240, 130, 480
+local function onTheBar(name, mark, frame)
+    return { class = "Sprite", name = name, image = "start_star:map", currentFrame = frame,
+             x = barX + barWidth * mark / 1024, y = barY + 14, anchor = "center" }
+end
+local function caret(n, mark)
+    return { class = "Sprite", name = n .. "caret", draw = "color", size = { 4, 40 }, color = ink,
+             x = barX + barWidth * mark / 1024, y = barY + 14, anchor = "center" }
+end
+local function resultButton(name, x, textId)
+    local button = endButton(name, x, textId)
+    button.y, button.anchor = 380, "center"
+    return button
+end
+local proceed = resultButton("continue", 0, "BUTTON_CONTINUE")
+proceed.lostX = -190
 dialogs.levelDone = {
-    class = "LevelDoneDialog", draw = "color", size = { 560, 360 }, autoCenter = true,
-    color = { r = 0.95, g = 0.85, b = 0.4 },
-    components = {
-        { class = "Label", name = "header", font = "pixel:ui", textId = "LEVEL_DONE", textScale = 40, x = 280, y = 24,
-          anchor = "top", align = "center", color0 = ink },
-        { class = "Label", name = "score", font = "pixel:ui", text = "0", textScale = 64, x = 280, y = 120,
-          anchor = "top", align = "center", color0 = ink },
-        endButton("continue", 160, "BUTTON_CONTINUE"),
-        endButton("replay", 400, "BUTTON_REPLAY"),
-    },
+    class = "LevelDoneDialog", size = { 1024, 768 },
+    components = { { class = "Sprite", name = "results", x = 512, children = {
+        { class = "Sprite", name = "header", y = 20, anchor = "top" },
+        { class = "Sprite", name = "score_window", draw = "color", size = { 600, 420 }, y = 130, anchor = "top",
+          color = paper,
+          children = {
+              resultLabel("score_title", 0, 30, 20, "RESULT_SCORE"),
+              resultLabel("score", 0, 80, 48),
+              { class = "Sprite", name = "bar_track", image = "bar_track:score_dialog", x = barX, y = barY },
+              { class = "ThresholdSprite", name = "bar", image = "bar:score_dialog", thresholdMask = "bar_mask",
+                section = "score_dialog", x = barX, y = barY },
+              caret(1, 110), caret(2, 532),
+              onTheBar("1star_empty", 110, 0), onTheBar("2star_empty", 532, 0), onTheBar("3star_empty", 924, 0),
+              onTheBar("1star", 110, 2), onTheBar("2star", 532, 2), onTheBar("3star", 924, 2),
+              resultLabel("score1", barX + barWidth * 110 / 1024, 200, 20),
+              resultLabel("score2", barX + barWidth * 532 / 1024, 200, 20),
+              resultLabel("score3", barX + barWidth * 924 / 1024, 200, 20),
+              resultLabel("mouse_title", -170, 250, 20, "RESULT_MOUSE"),
+              { class = "Sprite", name = "mouse", image = "start_mouse:map", x = -170, y = 300, anchor = "center" },
+              { class = "Sprite", name = "deco", x = 170, y = 280, anchor = "center" },
+              proceed,
+              resultButton("replay", 140, "BUTTON_REPLAY"),
+          } },
+        { class = "Sprite", name = "money_sprite", image = "coin:score_dialog", x = -70, y = 610, anchor = "center" },
+        { class = "Label", name = "money", font = "pixel:ui", textScale = 40, x = -30, y = 610, anchor = "left",
+          color0 = { r = 1, g = 1, b = 1 } },
+        { class = "Sprite", name = "challenge", image = "start_reward:map", y = 2000, anchor = "center" },
+        { class = "Label", name = "challenge_title", font = "pixel:ui", textId = "RESULT_CHALLENGE", textScale = 24,
+          y = 2000, anchor = "center", align = "center", color0 = { r = 1, g = 1, b = 1 } },
+    } } },
 }
 
+local okButton = endButton("BUTTON_OK", 300, "BUTTON_OK")
+okButton.y = 470
 dialogs.unlocked = {
-    class = "GameplayUnlockedDialog", draw = "color", size = { 560, 420 }, autoCenter = true,
+    class = "GameplayUnlockedDialog", draw = "color", size = { 600, 560 }, autoCenter = true,
     color = { r = 0.95, g = 0.92, b = 0.8 },
     components = {
-        { class = "Sprite", name = "UNLOCK", x = 280, y = 150, anchor = "center" },
-        { class = "Label", name = "HEADER", font = "pixel:ui", textScale = 40, x = 280, y = 24, anchor = "top",
+        { class = "Label", name = "HEADER", font = "pixel:ui", textScale = 40, x = 300, y = 20, anchor = "top",
           align = "center", color0 = ink },
-        { class = "Label", name = "MESSAGE", font = "pixel:ui", textScale = 20, x = 280, y = 260, anchor = "top",
-          wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink },
-        { class = "Label", name = "TIP", font = "pixel:ui", textScale = 16, x = 280, y = 310, anchor = "top",
-          wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink },
-        endButton("BUTTON_OK", 280, "BUTTON_OK"),
+        { class = "Sprite", name = "UNLOCK", x = 300, y = 190, anchor = "center" },
+        { class = "Label", name = "MESSAGE", font = "pixel:ui", textScale = 20, x = 300, y = 310, anchor = "top",
+          wrapStyle = "word", align = "center", maxWidth = 540, color0 = ink },
+        { class = "Label", name = "TIP", font = "pixel:ui", textScale = 16, x = 300, y = 390, anchor = "top",
+          wrapStyle = "word", align = "center", maxWidth = 540, color0 = ink },
+        okButton,
     },
 }
 

@@ -111,17 +111,25 @@ setups.txt_price_label = { font = "pixel:ui", textScale = 28, x = 60, y = 28, an
 
 local paper, dark = { r = 0.95, g = 0.92, b = 0.8 }, { r = 0.1, g = 0.12, b = 0.18 }
 local function shopButton(name, x, textId)
-    return { class = "Button", name = name, x = x, y = 230, anchor = "top", downScale = 0.9,
+    return { class = "Button", name = name, x = x, y = 380, anchor = "top", downScale = 0.9,
              label = { font = "pixel:ui", textId = textId, textScale = 36, color0 = { r = 0.75, g = 0.2, b = 0.2 } } }
 end
+-- The item's picture stands in the middle of its place at the top
+-- ("centerItem": at 475, 398 of "contents", which lies so that this is the
+-- place's middle), with a sparkle now and then at one of its points (on the
+-- mattress and beside the bed's top: a sparkle brightens what it is over).
 dialogs.shop_item = {
-    class = "ShopItemDialog", draw = "color", size = { 520, 300 }, autoCenter = true, color = paper,
+    class = "ShopItemDialog", draw = "color", size = { 520, 460 }, autoCenter = true, color = paper,
+    centerItem = true,
+    contents = { bed_blue = { { class = "Sprite", shopItem = true },
+                              sparkles = { { 400, 395 }, { 520, 390 }, { 575, 330 }, { 380, 330 } } } },
     components = {
+        { class = "Sprite", name = "contents", x = 260 - 475, y = 180 - 398 },
         { class = "Label", name = "header_text", font = "pixel:ui", textScale = 32, x = 260, y = 24, anchor = "top",
           align = "center", color0 = dark },
-        { class = "Label", name = "desc_text", font = "pixel:ui", textScale = 20, x = 260, y = 90, anchor = "top",
+        { class = "Label", name = "desc_text", font = "pixel:ui", textScale = 20, x = 260, y = 270, anchor = "top",
           align = "center", color0 = dark },
-        { class = "Label", name = "buy_text", font = "pixel:ui", textScale = 40, x = 260, y = 150, anchor = "top",
+        { class = "Label", name = "buy_text", font = "pixel:ui", textScale = 40, x = 260, y = 310, anchor = "top",
           align = "center", color0 = dark },
         shopButton("button_buy", 150, "BUTTON_BUY"),
         shopButton("button_close", 370, "BUTTON_CLOSE"),

@@ -27,14 +27,8 @@ roomNamesExeptions = {
     { episodeId = 1, shiftId = 4, roomName = "ward" },
 }
 
-local ink = { r = 0.1, g = 0.12, b = 0.18 }
-local paper = { r = 0.95, g = 0.92, b = 0.8 }
-
--- A button that is its label.
-local function textButton(name, x, y, textId)
-    return { class = "Button", name = name, x = x, y = y, anchor = "top", downScale = 0.9,
-             label = { font = "pixel:ui", textId = textId, textScale = 36, color0 = { r = 0.75, g = 0.2, b = 0.2 } } }
-end
+local ink, paper = uiStyle.ink, uiStyle.paper
+local textButton = uiStyle.textButtons(36)
 
 -- A corner button with its badge: a disc with the number of things to
 -- collect, hidden until the map shows it.
@@ -156,16 +150,40 @@ dialogs.levelStart = {
     },
 }
 
--- The overlay over the map, between the title and the first row of days:
--- "CHANGE PLAYER" opens the list of players (script/profiles.lua), "PLAY"
--- takes the overlay away, "MENU" (below the last row) opens the main menu. It
--- darkens the map beneath it as every dialog does.
+-- The overlay over the map: a band of sky over its top, the guest heroine
+-- standing large at the right, the game's logo with its partners' badges at
+-- the top left, and
+-- on a paper plate the greeting, "CHANGE PLAYER" (the list of players,
+-- script/profiles.lua) and "PLAY" (takes the overlay away); "MENU" (below
+-- the last row) opens the main menu. It shows by a zoom: the sky fades in
+-- while the heroine shrinks from twice her size ("transitionDuration" ms),
+-- and hides by the zoom backwards. (The game has no Facebook page: the
+-- overlay has no "like" button.)
 texts.BUTTON_CHANGE_PLAYER = "CHANGE PLAYER"
+texts.WELCOME_BACK_FMT = "WELCOME BACK, %s!"
 local changePlayer = textButton("change_player", 512, 100, "BUTTON_CHANGE_PLAYER")
 changePlayer.label.textScale = 28
+
+-- The partner badges, hung under the overlay's logo.
+partnerLogos = {
+    { class = "Sprite", name = "partner1", image = "partner1:map_overlay", x = -30, y = 135, anchor = "center" },
+    { class = "Sprite", name = "partner2", image = "partner2:map_overlay", x = 40, y = 135, anchor = "center" },
+}
+
+-- The sky is a small picture the overlay stretches over the window's width;
+-- "middle", the plate, keeps its own size.
 dialogs.map_overlay = {
-    class = "MapOverlay", size = { 1024, 768 },
-    components = { changePlayer, textButton("play", 512, 160, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU") },
+    class = "MapOverlay", size = { 1024, 768 }, transitionDuration = 600,
+    components = {
+        { class = "Sprite", name = "background", image = "backdrop:map_overlay", anchor = "center",
+          children = { { class = "Sprite", name = "middle", image = "plate:map_overlay", x = 0, y = -69,
+                         anchor = "center" } } },
+        { class = "Sprite", name = "ilvara", image = "heroine:map_overlay", x = 870, y = 740, anchor = "bottom" },
+        { class = "Sprite", name = "logo", image = "logo:map_overlay", x = 124, y = 24, anchor = "top" },
+        { class = "Label", name = "player_name", font = "pixel:ui", textScale = 20, x = 512, y = 36,
+          anchor = "top", color0 = ink },
+        changePlayer, textButton("play", 512, 160, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU"),
+    },
 }
 
 dialogs.memorable_moments = panel("DialogEx", 600, 400, "MEMORABLE_MOMENTS", "close", "BUTTON_CLOSE",

@@ -3,8 +3,9 @@
 -- The container ("Minigame") shows a panel with the game's goal at the top,
 -- the game in the middle and the time bar at the bottom: a heart marker on
 -- the bar for each heart the game can earn, which goes dark once its time
--- is used up. The data's container has no resident to explain a game, so
--- a first play goes without the tutorial.
+-- is used up. It has no resident to explain a game, so a first play goes
+-- without the tutorial. "ResidentMinigame" is the same panel with Ruth,
+-- the resident, who explains a game on its first play (its tutorial).
 
 texts.MINIGAME_RANDOMGAME = "CLICK THE %s BALLS"
 
@@ -35,35 +36,111 @@ end
 local ink = { r = 0.1, g = 0.12, b = 0.18 }
 local paper = { r = 0.95, g = 0.92, b = 0.8 }
 
+-- The container's panel (its fill drawn under the bar's frame, the heart
+-- markers on the frame), with more components after these.
+local function panel(more)
+    local components = {
+        { class = "Label", name = "goal", font = "pixel:ui", textScale = 28, x = 320, y = 24, anchor = "top",
+          color0 = ink },
+        { class = "Sprite", name = "timebar_fill", image = "timebar_fill:minigames", x = 70, y = 420 },
+        { class = "Sprite", name = "timebar", image = "timebar:minigames", x = 70, y = 420 },
+    }
+    for _, component in ipairs(more or {}) do components[#components + 1] = component end
+    return { draw = "color", size = { 640, 480 }, color = paper, autoCenter = true, components = components }
+end
+
 Minigame = {
     -- What every game gets; the minigame's variation adds to it.
     gameDefaults = {},
-    -- The container's panel (its fill drawn under the bar's frame, the
-    -- heart markers on the frame).
-    containerDefaults = {
-        draw = "color", size = { 640, 480 }, color = paper, autoCenter = true, noResident = true,
-        components = {
-            { class = "Label", name = "goal", font = "pixel:ui", textScale = 28, x = 320, y = 24, anchor = "top",
-              color0 = ink },
-            { class = "Sprite", name = "timebar_fill", image = "timebar_fill:minigames", x = 70, y = 420 },
-            { class = "Sprite", name = "timebar", image = "timebar:minigames", x = 70, y = 420 },
-        },
-    },
+    containerDefaults = panel(),
+}
+Minigame.containerDefaults.noResident = true
+
+-- The resident's messages: a white card with the text and, for a question
+-- or a note to confirm, its buttons ("yes" and "no", or "ok"). The
+-- container shows the card over everything in it; a button's click goes to
+-- the message's "onClick".
+local white = { r = 1, g = 1, b = 1 }
+local function messageButton(name, x, textId, message)
+    return { class = "Button", name = name, x = x, y = 80, anchor = "top", downScale = 0.9, onClick = message.onClick,
+             label = { font = "pixel:ui", textId = textId, textScale = 28, color0 = { r = 0.75, g = 0.2, b = 0.2 } } }
+end
+
+local resident = defineClass("Resident", "Object")
+
+function resident:showMessage(message, buttons)
+    local children = {
+        { class = "Label", name = "text", font = "pixel:ui", textId = message.textId, textScale = 16, x = 220, y = 10,
+          anchor = "top", align = "center", wrapStyle = "word", maxWidth = 420, color0 = ink },
+    }
+    for i, button in ipairs(buttons) do
+        children[#children + 1] = messageButton(button[1], 220 + (i - (#buttons + 1) / 2) * 140, button[2], message)
+    end
+    self.messages = self.messages or {}
+    self:removeMessageDialog(message.dialogId)
+    local card = self:addChild({ class = "Sprite", name = message.dialogId, x = 180, y = 66, size = { 440, 116 },
+                                 draw = "color", color = white, children = children })
+    self.messages[message.dialogId] = card
+    return card
+end
+
+function resident:showOkMessage(message) return self:showMessage(message, { { "ok", "BUTTON_OK" } }) end
+function resident:showYesNoMessage(message)
+    return self:showMessage(message, { { "yes", "BUTTON_YES" }, { "no", "BUTTON_NO" } })
+end
+function resident:showMessageDialog(message) return self:showMessage(message, {}) end
+
+function resident:removeMessageDialog(id)
+    local card = self.messages and self.messages[id]
+    if card then
+        card:removeFromParent()
+        self.messages[id] = nil
+    end
+end
+
+-- The container with Ruth (images "tutorial_ruth:minigames": smiling, and
+-- talking), hidden until she speaks, and the tutorial's panel, which dims
+-- the game while she explains it.
+local dim = { r = 0.1, g = 0.12, b = 0.18 }
+defineClass("ResidentMinigame", "Minigame")
+ResidentMinigame = {
+    gameDefaults = {},
+    containerDefaults = panel({
+        { class = "Sprite", name = "tutorial", visible = false, children = {
+            { class = "Sprite", name = "tutorial_bg", x = 0, y = 60, size = { 640, 340 }, draw = "color", color = dim,
+              alpha = 0.6 },
+        } },
+        { class = "Resident", name = "resident", x = 40, y = 70 },
+    }),
 }
 
 -- The endless game of the map: three balls; each one clicked goes away and
 -- scores, and the third wins. Fifteen seconds for the first heart, ten for
--- the second, five for the third.
+-- the second, five for the third. On the first play Ruth explains it: the
+-- clock stands and the balls take no clicks (tutorial state 2) until her
+-- OK; then the profile remembers that the game has been explained.
+texts.MINIGAME_RANDOMGAME_TUTORIAL = "HI, I AM RUTH! CLICK ALL THREE BALLS BEFORE THE TIME RUNS OUT."
+
 local function ball(n)
-    return { class = "Button", name = "ball" .. n, image = "ball:minigames", x = 120 + (n - 1) * 200, y = 170,
-             anchor = "center", downScale = 0.9 }
+    return { class = "Sprite", name = "ball" .. n, image = "ball:minigames", x = 120 + (n - 1) * 200, y = 170,
+             anchor = "center" }
+end
+local kBallRadius = 48
+
+local function balls(more)
+    local game = { className = "RandomGame", size = { 640, 340 }, y = 60, hearts = { 15000, 10000, 5000 },
+                   closeDelayWon = 1000, closeDelayLost = 1500, inputBlockingTutorialStates = { 2 },
+                   children = { ball(1), ball(2), ball(3) } }
+    for key, value in pairs(more) do game[key] = value end
+    return game
 end
 
 RandomGame = {
+    containerClass = "ResidentMinigame",
     variations = {
-        balls = { chance = 1, className = "RandomGame", size = { 640, 340 }, y = 60,
-                  hearts = { 15000, 10000, 5000 }, closeDelayWon = 1000, closeDelayLost = 1500,
-                  children = { ball(1), ball(2), ball(3) } },
+        balls = balls({ chance = 1 }),
+        -- Never drawn by chance: the first play's.
+        explained = balls({ chance = 0, tutorial = true }),
     },
 }
 
@@ -73,10 +150,34 @@ function randomGame:onShow()
     self.minigame.goal = 3
 end
 
-function randomGame:handleCommand(command, sender)
-    if string.sub(command, 1, 4) ~= "ball" or not sender or not sender.visible then return end
-    sender.visible = false
-    self.minigame:incMinigameScore(1)
+-- The tutorial: the panel, and Ruth's note with its OK.
+function randomGame:onStart()
+    local minigame = self.minigame
+    if not minigame.tutorialActive then return end
+    minigame.tutorialState = 2
+    local tutorial = minigame:getChild("tutorial")
+    if tutorial then tutorial.visible = true end
+    minigame:showResidentMessage("MINIGAME_RANDOMGAME_TUTORIAL", 2, "ok", { 40, 70 })
+end
+
+function randomGame:onResidentClick(name, messageId)
+    local minigame = self.minigame
+    minigame:hideResidentDialog()
+    local tutorial = minigame:getChild("tutorial")
+    if tutorial then tutorial.visible = false end
+    minigame:onTutorialFinished()
+end
+
+-- A press on a ball still there takes it.
+function randomGame:onTouchBegin(x, y)
+    for n = 1, 3 do
+        local target = self:getChild("ball" .. n)
+        if target and target.visible and (x - target.x) ^ 2 + (y - target.y) ^ 2 <= kBallRadius ^ 2 then
+            target.visible = false
+            self.minigame:incMinigameScore(1)
+            return
+        end
+    end
 end
 
 -- The pulse check of the clinic's weak patient: her heart monitor in the

@@ -19,14 +19,8 @@ texts.BUTTON_REMOVE = "REMOVE"
 texts.REMOVE_PLAYER = "REMOVE THIS PLAYER AND ALL HER SHIFTS?"
 texts.REMOVE_PLAYER_HEADER = "REMOVE PLAYER"
 
-local ink = { r = 0.1, g = 0.12, b = 0.18 }
-local paper = { r = 0.95, g = 0.92, b = 0.8 }
-
--- A button that is its label, anchored at its top centre.
-local function textButton(name, x, y, textId)
-    return { class = "Button", name = name, x = x, y = y, anchor = "top", downScale = 0.9,
-             label = { font = "pixel:ui", textId = textId, textScale = 32, color0 = { r = 0.75, g = 0.2, b = 0.2 } } }
-end
+local ink, paper = uiStyle.ink, uiStyle.paper
+local textButton = uiStyle.textButtons(32)
 
 local function header(textId, x, y, scale)
     return { class = "Label", font = "pixel:ui", textId = textId, textScale = scale, x = x, y = y, anchor = "top",

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "files/data_manager.h"
+#include "game/progress/player.h"
 #include "media/sound/modifier_sound.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_calls.h"
@@ -12,6 +14,7 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/script_globals.h"
+#include "window/game_window.h"
 
 namespace {
 
@@ -47,6 +50,24 @@ Kesh::Scene* DialogEx::appCurrentScene() {
 Kesh::PlayerManager* DialogEx::appPlayerManager() {
     Kesh::Application* app = Kesh::Application::instance;
     return app ? app->getPlayerManager().get() : nullptr;
+}
+
+bool DialogEx::hasText(const Kesh::utf8string& id) {
+    Kesh::Application* a = Kesh::Application::instance;
+    return a && a->getDataManager() && a->getDataManager()->hasText(id);
+}
+
+Kesh::PointF DialogEx::screenSize() {
+    Kesh::Application* a = Kesh::Application::instance;
+    Kesh::GameWindow* window = a ? a->getWindow().get() : nullptr;
+    return window ? Kesh::PointF(window->getUnitWidth(), window->getUnitHeight()) : Kesh::PointF(1024, 768);
+}
+
+bool DialogEx::gamePlayedThrough() {
+    const Player* player = getCurrentPlayer();
+    if (!player) return false;
+    const int episode = player->getUnlockedEpisode(), shift = player->getUnlockedShift();
+    return episode > Player::kRecordEpisodes || (episode == Player::kRecordEpisodes && shift > Player::kRecordShifts);
 }
 
 // --- showing ------------------------------------------------------------------------------

@@ -95,6 +95,13 @@ public:
     static Kesh::Scene* appCurrentScene();
     // The application's profile store; null without one.
     static Kesh::PlayerManager* appPlayerManager();
+    // Whether the game's texts have that id.
+    static bool hasText(const Kesh::utf8string& id);
+    // The game window's size in units (1024 x 768 without a window).
+    static Kesh::PointF screenSize();
+    // The current profile has played the whole game: its unlocked shift
+    // lies past the last shift of the last episode.
+    static bool gamePlayedThrough();
     static void registerLuaClass(Kesh::LuaState* state);
 
 protected:

@@ -39,7 +39,10 @@ void GameplayUnlockedDialog::setUpFromEntry(const LuaVar& entry) {
 }
 
 void GameplayUnlockedDialog::onOk() {
+    if (acted_) return;
+    acted_ = true;
     SmartPtr<GameplayUnlockedDialog> hold(this);
-    removeFromScene();
+    // The level goes on at once, under the dialog's fade.
+    startHideAnimation();
     if (GameLevel* level = GameLevel::getCurrentGameLevel()) level->startPostShift();
 }

@@ -5,8 +5,8 @@
 // "introductions": the "UNLOCK" sprite shows the image "imageId", the
 // labels "HEADER", "MESSAGE" and "TIP" the texts of "headerId", "textId"
 // and (when it is a string) "subTextId"; a missing child is passed over.
-// "BUTTON_OK" takes the dialog away and lets the level go on after the
-// shift.
+// "BUTTON_OK" fades the dialog out and lets the level go on after the shift
+// at once, while the dialog still fades; only its first press counts.
 
 #include "game/dialogs/dialog_ex.h"
 #include "game/world/level/level_scene.h"
@@ -17,6 +17,10 @@ public:
     GameplayUnlockedDialog();
     static void registerLuaClass(Kesh::LuaState* state);
     void setUpFromEntry(const Kesh::LuaVar& entry) override;
-    // The dialog goes, and the current shift level's post-shift starts.
+    // The dialog fades out, and the current shift level's post-shift
+    // starts; once.
     void onOk();
+
+private:
+    bool acted_ = false;
 };

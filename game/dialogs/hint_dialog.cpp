@@ -1,5 +1,6 @@
 #include "game/dialogs/hint_dialog.h"
 
+#include "application/player_manager.h"
 #include "files/data_manager.h"
 #include "game/world/level/base_level.h"
 #include "geometry/anchor.h"
@@ -107,6 +108,10 @@ void HintDialog::onShow() {
 void HintDialog::close() {
     Kesh::SmartPtr<HintDialog> hold(this);
     recordShown();
+    // The hint learned is kept: the profiles are written at once, so that a
+    // game that ends before the shift does not show it again.
+    Kesh::Application* app = Kesh::Application::instance;
+    if (app && app->getPlayerManager()) app->getPlayerManager()->save();
     // A hint that paused its level sounds its close when it is hidden; one
     // over a level it leaves running makes no sound.
     const bool quietLevel = BaseLevel::getCurrent() && hasFlag(HintDialogDescription::kNoPause);

@@ -5,10 +5,14 @@
 #include "game/dialogs/shift_scene.h"
 #include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/player.h"
+#include "game/sprites/app_services.h"
+#include "geometry/random.h"
 #include "modifiers/easing.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_calls.h"
+#include "modifiers/modifier_delay.h"
 #include "modifiers/modifier_position.h"
+#include "modifiers/modifier_transform.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
@@ -16,7 +20,9 @@
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
+#include "sprites/label.h"
 #include "widgets/button.h"
+#include "widgets/scroll_panel.h"
 #include "widgets/switch.h"
 #include "window/game_window.h"
 #include "window/platform_utils.h"
@@ -30,6 +36,13 @@ namespace {
 constexpr float kCloseX = 2030.0f, kCloseY = 65.0f;
 constexpr int kStrips = 24;
 constexpr int kSubDialogFadeMs = 300;
+// The credits: the overlay's controls fade out and back in, the logo
+// travels into the credits' panel.
+constexpr int kControlsFadeMs = 300;
+constexpr int kLogoTravelMs = 2000;
+const char* const kOverlayControls[] = {"menu", "play", "player_name", "change_player"};
+// The callout beside "like".
+constexpr int kCalloutDelayMs = 500, kCalloutScaleMs = 270, kCalloutFadeMs = 300;
 
 // The image of that name; empty without a resource manager or the image.
 std::shared_ptr<Kesh::Image> image(const char* name) {
@@ -46,17 +59,18 @@ Kesh::LuaVar setupCopy(const char* name) {
     return a && a->getLuaState() ? a->getLuaState()->getGlobals().newTable() : Kesh::LuaVar();
 }
 
-float screenHeight() {
-    Kesh::Application* a = Kesh::Application::instance;
-    return a && a->getWindow() ? a->getWindow()->getUnitHeight() : 768.0f;
+float screenHeight() { return DialogEx::screenSize().y; }
+
+// The incentive text: one of three, drawn from the game's random numbers.
+Kesh::utf8string incentiveText() {
+    return Kesh::appText("FACEBOOK_INCENTIVE_" + utf8string::fromInt(Kesh::Random::game().nextInt(1, 4)));
 }
 
-// The whole game is played: past the last shift of the last episode.
-bool gameFinished() {
-    const Player* player = getCurrentPlayer();
-    if (!player) return false;
-    const int episode = player->getUnlockedEpisode(), shift = player->getUnlockedShift();
-    return episode > Player::kRecordEpisodes || (episode == Player::kRecordEpisodes && shift > Player::kRecordShifts);
+// The overlay's controls that exist fade to alpha, side by side.
+void fadeControls(Kesh::Dialog& overlay, float alpha, const Kesh::ModifierPtr& animation) {
+    for (const char* name : kOverlayControls)
+        if (auto* control = dynamic_cast<Kesh::Sprite*>(overlay.findChild(name, true)))
+            animation->add(Kesh::ModifierAlpha::create(control, alpha, kControlsFadeMs));
 }
 
 }  // namespace
@@ -101,7 +115,8 @@ Kesh::Button* MenuDialog::addButton(const utf8string& name, bool asSwitch) {
 void MenuDialog::addMapButtons() {
     for (const char* name : {"howtoplay", "settings", "whoiswho"})
         if (hasBlueprint(name)) addButton(name, true);
-    if (gameFinished() && hasBlueprint("playmusic")) addButton("playmusic", false);
+    if (hasBlueprint("credits")) addButton("credits", false);
+    if (gamePlayedThrough() && hasBlueprint("playmusic")) addButton("playmusic", false);
     if (Kesh::scriptGlobal("doMoreGames").isTrue()) addButton("moregames", true);
     addButton("exit", false);
 }
@@ -111,7 +126,43 @@ void MenuDialog::addGameButtons() {
     addButton("try_again", false);
     for (const char* name : {"howtoplay", "settings", "whoiswho"})
         if (hasBlueprint(name)) addButton(name, true);
-    if (Kesh::isFacebookEnabled()) addButton("like", false);
+    if (!Kesh::isFacebookEnabled()) return;
+    addButton("like", false);
+    const Player* player = getCurrentPlayer();
+    const Kesh::LuaVar table = player ? player->getLuaTable() : Kesh::LuaVar();
+    const Kesh::LuaVar properties = table.isTable() ? table.rawGetField("properties") : Kesh::LuaVar();
+    if (!properties.isTable() || !properties.rawGetField("hasClickedFacebook").isTrue()) addFacebookCallout();
+}
+
+void MenuDialog::addFacebookCallout() {
+    Kesh::GameNode* like = findChild("like", true);
+    if (!like) return;
+    Kesh::SmartPtr<Kesh::Sprite> callout(new Kesh::Sprite(179, -20, image("fbbox:map_overlay")));
+    callout->setName("fb_callout");
+    callout->setAnchorMode(Kesh::AnchorLeft);
+    callout->setFlipX(true);
+    like->addChild(callout.get());
+
+    Kesh::Application* a = Kesh::Application::instance;
+    Kesh::SmartPtr<Kesh::Label> text(new Kesh::Label(
+        270, 0, a && a->getResourceManager() ? a->getResourceManager()->getFont("corbel_small:default") : nullptr, 330, 0));
+    text->setWrapStyle(1);
+    text->setFontSize(28);
+    text->setLayerAlpha(0.0f, 1);
+    text->setLayerAlpha(1.0f, 2);
+    text->setAnchorMode(Kesh::AnchorCenter);
+    text->setLayerColor(Kesh::Color(1, 1, 1, 1), 0);
+    text->setLayerColor(Kesh::Color(1, 0, 0, 0), 2);
+    text->setLineHeight(32);
+    text->setText(incentiveText());
+    callout->addChild(text.get());
+
+    callout->setScale(0.0f);
+    if (Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string())) {
+        auto grow = Kesh::ModifierScale::create(callout.get(), 1.0f, kCalloutScaleMs);
+        grow->setCurve(Kesh::easeOver);
+        animation->add(Kesh::ModifierDelay::create(kCalloutDelayMs))->add(grow);
+    }
 }
 
 void MenuDialog::layout() {
@@ -179,23 +230,23 @@ void MenuDialog::slideTo(float x) {
         setX(x);
         return;
     }
-    // Whole milliseconds; anything else, or less than 0, slides at once.
-    const Kesh::LuaVar time = Kesh::scriptGlobal("dialogFadeTime");
-    auto slide = Kesh::ModifierPositionLine::create(this, x, time.isNumber() ? std::max(time.toInt(), 0) : 0);
+    auto slide = Kesh::ModifierPositionLine::create(this, x, DialogEx::fadeTime());
     slide->setCurve(Kesh::easeOut);
-    animation->add(slide);
+    Kesh::WeakRef<MenuDialog> self(this);
+    animation->add(slide)->add(Kesh::ModifierFunction::create(this, [self] {
+        if (Kesh::SmartPtr<MenuDialog> menu = self.lock()) menu->onShowAnimationFinished();
+    }));
 }
 
 void MenuDialog::slideOpen() { slideTo(panelWidth_ - getWidth()); }
 
 void MenuDialog::close() {
-    if (getDialogState() != Kesh::DialogState::Open) {
-        DialogEx::close();
-        closeSubDialog();
-        return;
-    }
-    Kesh::Dialog::close();
+    Kesh::SmartPtr<MenuDialog> hold(this);
+    DialogEx::close();
     closeSubDialog();
+}
+
+void MenuDialog::startHideAnimation() {
     setInputActive(false);
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
     if (!animation) {
@@ -269,20 +320,110 @@ void MenuDialog::handleCommand(const utf8string& command, Kesh::GameNode* sender
     } else if (command == "try_again") {
         askThenLeave("RETRY_LEVEL", [](iShiftScene& scene) { scene.restartShift(); });
     } else if (command == "like") {
-        if (Kesh::Application* a = Kesh::Application::instance) a->openLink("facebookLikeURL", "like", "qx2");
-        if (Player* player = getCurrentPlayer()) {
-            Kesh::LuaVar table = player->getLuaTable();
-            if (table.isTable()) {
-                if (!table.rawGetField("properties").isTable()) table["properties"].setNewTable();
-                Kesh::LuaVar properties = table.rawGetField("properties");
-                properties["hasClickedFacebook"] = true;
-            }
-        }
+        likeClicked();
+    } else if (command == "credits") {
+        showCredits();
+    } else if (command == "credits_end") {
+        endCredits();
     } else if (command == "moregames") {
         if (Kesh::Application* a = Kesh::Application::instance) a->openLink("moreGamesURL", "cross_sell", utf8string());
     } else if (command == "exit") {
         if (Kesh::Scene* scene = DialogEx::appCurrentScene()) scene->onQuitRequest();
     }
+}
+
+void MenuDialog::likeClicked() {
+    if (Kesh::Application* a = Kesh::Application::instance) a->openLink("facebookLikeURL", "like", "qx2");
+    if (Player* player = getCurrentPlayer()) {
+        Kesh::LuaVar table = player->getLuaTable();
+        if (table.isTable()) {
+            if (!table.rawGetField("properties").isTable()) table["properties"].setNewTable();
+            Kesh::LuaVar properties = table.rawGetField("properties");
+            properties["hasClickedFacebook"] = true;
+        }
+    }
+    // The callout fades once.
+    auto* callout = getChild<Kesh::Sprite>("fb_callout");
+    if (!callout || callout->getTag() != 0) return;
+    if (Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string()))
+        animation->add(Kesh::ModifierAlpha::create(callout, 0.0f, kCalloutFadeMs));
+    callout->setTag(1);
+}
+
+// --- the credits -----------------------------------------------------------------------------
+
+void MenuDialog::showCredits() {
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
+    Kesh::Dialog* overlay = scene ? scene->findDialog("map_overlay") : nullptr;
+    if (overlay) {
+        const Player* player = getCurrentPlayer();
+        if (player && player->isShiftCompleted(Player::kRecordEpisodes, Player::kRecordShifts))
+            playFinalStory();
+        else
+            openCredits(*scene, *overlay);
+    }
+    if (auto* close = getChild<Kesh::Button>("close")) close->setAlpha(0.0f);
+}
+
+void MenuDialog::playFinalStory() {
+    Player* player = getCurrentPlayer();
+    Kesh::SceneManager* scenes = DialogEx::appSceneManager();
+    if (!player || !scenes) return;
+    player->setEpisodeAndShiftId(Player::kRecordEpisodes, Player::kRecordShifts, false);
+    if (AppServices* game = AppServices::current()) game->setSkipping(false);
+    player->queueAnimation("script/animations/ep6_anim.lua", "ep6_10_end_wing");
+    scenes->setTransition("defaultTransition");
+    if (Kesh::Scene* next = scenes->createScene(player->getQueuedLevelType(), utf8string()))
+        scenes->setNextScene(Kesh::SmartPtr<Kesh::Scene>(next));
+}
+
+void MenuDialog::openCredits(Kesh::Scene& scene, Kesh::Dialog& overlay) {
+    Kesh::SmartPtr<Kesh::Dialog> credits(scene.createDialogByName("credits"));
+    slideTo(-getWidth());
+    if (credits) {
+        credits->setX(screenSize().x * 0.5f);
+        scene.addDialog(credits);
+    }
+    Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
+    if (animation) fadeControls(overlay, 0.0f, animation);
+
+    // A copy of the map's logo travels into the credits' panel.
+    auto* logo = dynamic_cast<Kesh::Sprite*>(overlay.findChild("logo", true));
+    auto* labels = credits ? dynamic_cast<Kesh::ScrollPanel*>(credits->findChild("labels", true)) : nullptr;
+    if (logo && logo->getParent() && labels && labels->getScrollArea()) {
+        Kesh::SmartPtr<Kesh::Sprite> copy(new Kesh::Sprite(*logo));
+        logo->getParent()->addChild(copy.get());
+        Kesh::GameNode::reparentKeepingPosition(labels->getScrollArea(), copy.get());
+        logo->setAlpha(0.0f);
+        if (animation) {
+            auto across = Kesh::ModifierPositionLine::create(copy.get(), 0.0f, kLogoTravelMs);
+            auto down = Kesh::ModifierPositionLine::createVertical(copy.get(), 0.8f * screenHeight(), kLogoTravelMs);
+            across->setCurve(Kesh::easeInOut);
+            down->setCurve(Kesh::easeInOut);
+            animation->add(across);
+            animation->add(down);
+        }
+    }
+    // The menu may be gone when the credits close.
+    if (credits) {
+        Kesh::WeakRef<MenuDialog> self(this);
+        Kesh::setLuaFunction(credits->luaMember("onClose"), [self](Kesh::LuaVar) {
+            if (Kesh::SmartPtr<MenuDialog> menu = self.lock()) menu->handleCommand("credits_end", nullptr);
+        });
+    }
+}
+
+void MenuDialog::endCredits() {
+    Kesh::Scene* scene = DialogEx::appCurrentScene();
+    Kesh::Dialog* overlay = scene ? scene->findDialog("map_overlay") : nullptr;
+    if (overlay) {
+        if (auto* logo = dynamic_cast<Kesh::Sprite*>(overlay->findChild("logo", true))) logo->setAlpha(1.0f);
+        if (Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string()))
+            fadeControls(*overlay, 1.0f, animation);
+        slideOpen();
+        if (auto* dialog = dynamic_cast<DialogEx*>(overlay)) dialog->startShowAnimation();
+    }
+    if (auto* close = getChild<Kesh::Button>("close")) close->setAlpha(1.0f);
 }
 
 void MenuDialog::registerLuaClass(Kesh::LuaState* state) {

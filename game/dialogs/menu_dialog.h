@@ -18,9 +18,19 @@
 // "like" and "moregames" open their web pages ("facebookLikeURL",
 // "moreGamesURL"); "settings", "howtoplay", "whoiswho", "patients" and
 // "playmusic" open the dialog of that name beside the panel. Buttons whose
-// dialog the game has no blueprint for are left out of the column, and the
-// credits come with their dialog. The menu is modal on the map (while the
-// scene holds the "map_overlay") and not during a shift.
+// dialog the game has no blueprint for are left out of the column. The menu
+// is modal on the map (while the scene holds the "map_overlay") and not
+// during a shift.
+//
+// "credits" on the map: once the whole game is played, the final story
+// ("ep6_10_end_wing" of "script/animations/ep6_anim.lua") plays in its
+// scene; else the "credits" dialog opens in the middle of the screen, the
+// menu slides out of view (it stays open), the overlay's controls fade out
+// and a copy of its "logo" travels into the credits' "labels" panel. When
+// the credits close ("credits_end") everything comes back and the overlay
+// zooms in again. The close button is hidden meanwhile. During a shift,
+// "like" carries a callout ("fb_callout") with one of three incentive texts
+// until the player has clicked it once.
 
 
 #include <functional>
@@ -31,6 +41,7 @@
 
 namespace Kesh {
 class Button;
+class Scene;
 }  // namespace Kesh
 
 class iShiftScene;
@@ -44,7 +55,7 @@ public:
     ~MenuDialog() override;
 
     // The map's column: "howtoplay", "settings", "whoiswho" (switches),
-    // "playmusic" once the whole game is played, "moregames" (a switch)
+    // "credits", "playmusic" once the whole game is played, "moregames" (a switch)
     // when the global "doMoreGames" is true, and "exit".
     void addMapButtons();
     // The shift's column: "map", "try_again", "howtoplay", "settings",
@@ -69,9 +80,10 @@ public:
     // The dialog's layout, then the column: centred on the panel, the first
     // button 200 units below the top and the last 250 above the bottom.
     void layout() override;
-    // An open menu slides out in 300 ms and then leaves its scene; the
-    // dialog beside it fades out.
+    // The dialog's close; the dialog beside the panel fades out.
     void close() override;
+    // Input off; the menu slides out in 300 ms and then leaves its scene.
+    void startHideAnimation() override;
 
     // Moves the menu's x there over "dialogFadeTime" ms; nothing when x is
     // already the target.
@@ -84,6 +96,8 @@ public:
     void openSubDialog(const Kesh::utf8string& name);
     // The dialog beside the panel fades out and leaves its scene.
     void closeSubDialog();
+    // The callout beside "like", scaled in after 500 ms.
+    void addFacebookCallout();
 
     static void registerLuaClass(Kesh::LuaState* state);
 protected:
@@ -96,6 +110,12 @@ private:
     void askThenLeave(const char* textId, std::function<void(iShiftScene&)> leave);
     // Whether the game has a dialog blueprint of that name.
     static bool hasBlueprint(const Kesh::utf8string& name);
+    // "credits", "credits_end" and "like".
+    void showCredits();
+    void playFinalStory();
+    void openCredits(Kesh::Scene& scene, Kesh::Dialog& overlay);
+    void endCredits();
+    void likeClicked();
 
     Kesh::KeshVector<Kesh::SmartPtr<Kesh::Button>> buttons_;
     Kesh::SmartPtr<Kesh::Dialog> subDialog_;

@@ -1,8 +1,56 @@
 #include "game/dialogs/play_music_dialog.h"
 
+#include "media/sound/sound_manager.h"
+#include "resources/resource_manager.h"
+#include "script/application.h"
 #include "script/lua_binding.h"
+#include "widgets/button.h"
+
+using Kesh::utf8string;
+
+namespace {
+
+const char* const kSongButtons[PlayMusicDialog::kSongs][2] = {
+    {"song1_button", "MUSIC_funeral:music"},
+    {"song2_button", "MUSIC_whoiamhearts:music"},
+    {"song3_button", "MUSIC_nothingsgoodforever:music"},
+    {"song4_button", "MUSIC_itgetsbetter:music"},
+};
+
+}  // namespace
 
 PlayMusicDialog::PlayMusicDialog() { setLuaClass("PlayMusicDialog"); }
+
+const char* PlayMusicDialog::songStream(const utf8string& buttonName) {
+    for (const auto& song : kSongButtons)
+        if (buttonName == song[0]) return song[1];
+    return nullptr;
+}
+
+void PlayMusicDialog::onShow() {
+    DialogEx::onShow();
+    for (const auto& song : kSongButtons) {
+        auto* button = getChild<Kesh::Button>(song[0]);
+        if (!button) continue;
+        Kesh::WeakRef<PlayMusicDialog> self(this);
+        Kesh::WeakRef<Kesh::Button> clicked(button);
+        Kesh::setLuaFunction(button->getOnClick(), [self, clicked](Kesh::LuaVar) {
+            Kesh::SmartPtr<PlayMusicDialog> dialog = self.lock();
+            Kesh::SmartPtr<Kesh::Button> which = clicked.lock();
+            if (dialog && which) dialog->onSongClicked(which.get());
+        });
+    }
+}
+
+void PlayMusicDialog::onSongClicked(Kesh::Button* button) {
+    const char* stream = button ? songStream(button->getName()) : nullptr;
+    Kesh::Application* a = Kesh::Application::instance;
+    if (!stream || !a || !a->getSoundManager() || !a->getResourceManager()) return;
+    // Handing an empty stream on would stop the music: it stays as it is.
+    Kesh::SoundManager::MusicSlot song = a->getResourceManager()->getStreamingAudio(stream);
+    if (!song) return;
+    a->getSoundManager()->playMusic(kFadeOutMs, kFadeInMs, song, kStartDelayMs, 1.0f);
+}
 
 void PlayMusicDialog::registerLuaClass(Kesh::LuaState* state) {
     Kesh::registerDerivedLuaClass<DialogEx>(state, "PlayMusicDialog", "DialogEx");

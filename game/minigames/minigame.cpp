@@ -19,6 +19,7 @@
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_layer.h"
 #include "game/world/level/whole_numbers.h"
+#include "game/world/stations/treatment_step.h"
 #include "game/world/stations/work_station.h"
 #include "media/sound/modifier_sound.h"
 #include "modifiers/easing.h"
@@ -32,6 +33,7 @@
 #include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/lua_geometry.h"
 #include "script/lua_state.h"
 #include "sprites/label.h"
 #include "sprites/sprite.h"
@@ -223,8 +225,10 @@ void Minigame::setup(const LuaVar& table) {
     back_ = getChild<Kesh::Sprite>("back");
     timebar_ = getChild<Kesh::Sprite>("timebar");
     timebarFill_ = getChild<Kesh::Sprite>("timebar_fill");
+    portrait_ = getChild<Kesh::Sprite>("portrait");
     if (back_) luaMember("back").assignObject(back_.get());
     else luaMember("back") = LuaVar();
+    setupResident();
 
     const LuaVar description = table.isTable() ? table.get("gameDesc") : LuaVar();
     if (description.isTable()) setGame(description);
@@ -345,6 +349,7 @@ void Minigame::installGame(Kesh::Sprite* game) {
     game->luaMember("onShow").callMethodIfCallable();
     if (game_.get() != game) return;  // the game's onShow installed another
     if (goalReached()) finish();
+    showPatientProfile();
     if (auto* goal = getChild<Kesh::Label>("goal")) goal->setText(goalText());
 }
 
@@ -367,11 +372,22 @@ Kesh::Sprite* Minigame::getHeart(int index) const {
 
 void Minigame::layout() {
     DialogEx::layout();
+    const Kesh::PointF view = BaseLevel::windowSize();
     const float height = getHeight();
-    const float fit = height > 0 ? (BaseLevel::windowSize().y - 20) / height : 1.0f;
-    const float scale = std::isfinite(fit) ? std::min(fit, 1.0f) : 1.0f;
+    const float fit = height > 0 ? (view.y - 20) / height : 1.0f;
+    const float scale = std::isfinite(fit) && fit > 0 ? std::min(fit, 1.0f) : 1.0f;
     setScaleX(scale);
     setScaleY(scale);
+    // Centred on the view once more as it is drawn now, scaled and in the
+    // parent it is shown in (a level's layer may be moved or scaled): its
+    // middle goes to the view's middle, measured in the parent's units.
+    const Kesh::PointF target(view.x / 2, view.y / 2), middle = localToScreen(getWidth() / 2, getHeight() / 2);
+    Kesh::PointF by(target.x - middle.x, target.y - middle.y);
+    if (Kesh::GameNode* parent = getParent()) {
+        const Kesh::PointF a = parent->screenToLocal(target.x, target.y), b = parent->screenToLocal(middle.x, middle.y);
+        by = Kesh::PointF(a.x - b.x, a.y - b.y);
+    }
+    if (std::isfinite(by.x) && std::isfinite(by.y)) setPosition(Kesh::PointF(getX() + by.x, getY() + by.y));
     luaMember("onLayout").callMethodIfCallable();
     if (game_) game_->luaMember("onLayout").callMethodIfCallable();
 }
@@ -644,18 +660,6 @@ void Minigame::leaveLevel(bool restartClock) {
         shift->setTimerActive(true);
 }
 
-// --- input -------------------------------------------------------------------------------------
-
-bool Minigame::onMouseLeftDown(Kesh::MouseMessageData* mouse) {
-    pressed_ = true;
-    return DialogEx::onMouseLeftDown(mouse);
-}
-
-bool Minigame::onMouseLeftUp(Kesh::MouseMessageData* mouse) {
-    pressed_ = false;
-    return DialogEx::onMouseLeftUp(mouse);
-}
-
 // --- the station and the patient -----------------------------------------------------------------
 
 void Minigame::setStation(WorkStation* station) {
@@ -690,20 +694,38 @@ void Minigame::registerLuaClass(Kesh::LuaState* state) {
         .getter("active", [](Minigame* self) { return self->getState() == Playing; })
         .getter("finished", [](Minigame* self) { return self->isFinished(); })
         .getter("state", [](Minigame* self) { return self->getState(); })
-        .getter("tutorialActive", [](Minigame* self) { return self->getTutorialState() > 0; })
+        .getter("tutorialActive", [](Minigame* self) { return self->isTutorialActive(); })
         .getter("tutorialState", [](Minigame* self) { return self->getTutorialState(); })
         .setter("tutorialState", [](Minigame* self, int state) { self->setTutorialState(state); })
         .getter("patient", [](Minigame* self) -> Kesh::LuaObject* { return self->getPatient(); })
         .setter("patient", [](Minigame* self, Character* patient) { self->setPatient(patient); })
+        .getter("treatment", [](Minigame* self) -> Kesh::LuaObject* { return self->getTreatment(); })
         .getter("timerProgress", [](Minigame* self) { return self->timerProgress(); })
         .getter("game", [](Minigame* self) -> Kesh::LuaObject* { return self->getGame(); })
         .setter("allowMinigameEnd", [](Minigame* self, bool allow) { self->setAllowMinigameEnd(allow); })
+        .setter("expression", [](Minigame* self, int e) { self->expression(e); })
+        .method("onTutorialFinished", [](Minigame* self) { self->onTutorialFinished(); })
+        .method("scoreEffect",
+                [](Minigame* self, Kesh::GameNode* node, Kesh::PointF offset, float scale, bool flag) {
+                    self->scoreEffect(node, offset, scale, flag);
+                })
         .method("incMinigameScore", [](Minigame* self, float value) { self->incMinigameScore(value); })
         .method("gameWon", [](Minigame* self) { self->gameWon(); })
         .method("gameOver", [](Minigame* self) { self->gameOver(); })
         .method("addPenalty", [](Minigame* self, double ms) { self->addPenalty(ms); })
         .method("getHeart", [](Minigame* self, int index) -> Kesh::LuaObject* { return self->getHeart(index); })
+        .method("showResidentMessage",
+                [](Minigame* self, utf8string textId, int e, utf8string kind, Kesh::PointF position) {
+                    self->showResidentMessage(textId, e, kind, position);
+                })
+        .method("setResidentEmotion",
+                [](Minigame* self, utf8string emotion, Kesh::PointF position, float scale) {
+                    self->setResidentEmotion(emotion, position, scale);
+                })
+        .method("removeResidentMessage", [](Minigame* self) { self->removeResidentMessage(); })
+        .method("hideResidentDialog", [](Minigame* self) { self->hideResidentDialog(); })
         .method("onShowAnimationFinished", [](Minigame* self) { self->onShowAnimationFinished(); })
         .method("setGame", [](Minigame* self, LuaVar value) { self->setGame(value); })
-        .method("endMinigame", [](Minigame* self) { self->endMinigame(); });
+        .method("endMinigame", [](Minigame* self) { self->endMinigame(); })
+        .method("doWrongEffect", [](Minigame* self) { self->doWrongEffect(); });
 }

@@ -32,8 +32,20 @@
 // it as the step's dialog (over once finished, with heartsToReward).
 // Registering the class installs create as the work stations' maker of
 // their steps' minigames.
+//
+// Around the game: a tutorial runs while tutorialState is above 0 (1 from
+// create on a first play, further states set by the game's script): the
+// clock stands, penalties are ignored and the container does not end;
+// onTutorialFinished remembers it in the profile and plays. The resident
+// (the child Object "resident") explains the game in messages that its
+// script shows; presses, moves and releases reach the game as touches
+// ("onTouchBegin", "onTouchMove", "onTouchEnd" with the point in the
+// game's space) while it plays; the patient card shows a picture of the
+// patient, the name, the age and the hearts.
 
 #include <cstdint>
+
+#include "geometry/point.h"
 
 #include "core/kesh_vector.h"
 #include "core/object_model.h"
@@ -44,10 +56,14 @@
 
 class BaseLevel;
 class Character;
+class HealthSprite;
+class Object;
 class Patient;
+class TreatmentStep;
 class WorkStation;
 
 namespace Kesh {
+class Button;
 class Sprite;
 }
 
@@ -97,10 +113,22 @@ public:
     void layout() override;
     void tick(int dt) override;
 
-    // The input of a shown minigame: a left press on it is held until it
-    // comes up again (the container does not end while it is held).
+    // --- touches ---------------------------------------------------------------
+    // A left press is held until it comes up again (the container does not
+    // end while it is held); the press notes in the script field "mdwrob"
+    // whether its release may close a resident message with an OK button
+    // ("clickAnywhereToCloseOk"). Press, move and release reach the game's
+    // "onTouchBegin", "onTouchMove" and "onTouchEnd" (self, x, y in the
+    // game's space, the message's origin) while it plays, unless a tutorial
+    // state listed in its "inputBlockingTutorialStates" runs. After the
+    // release the resident's OK button fires when the press allowed it, or
+    // the release is inside the resident or the message. None of them
+    // handles the message: it goes on to the buttons and the game.
     bool onMouseLeftDown(Kesh::MouseMessageData* mouse) override;
+    bool onMouseMove(Kesh::MouseMessageData* mouse) override;
     bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
+    // Whether touches reach the game now.
+    bool touchesReachGame() const;
 
     // --- the play ---------------------------------------------------------------
     // The states of a minigame; finished or later means the game is over.
@@ -163,6 +191,76 @@ public:
     int getTutorialState() const { return tutorialState_; }
     void setTutorialState(int state) { tutorialState_ = state; }
 
+    // Whether a tutorial runs (tutorialState above 0).
+    bool isTutorialActive() const { return tutorialState_ > 0; }
+    // The tutorial is over: remembered as seen under the game's class name
+    // in the current profile (saved; no profile, nothing remembered),
+    // tutorialState 0, and a game not yet finished plays.
+    void onTutorialFinished();
+    // "tutorial_ok": input off, "gui" shown but suspended, "tutorial_bg"
+    // and "tutorial_ok" fade out over 300 ms, then "tutorial" is hidden,
+    // "gui" runs again and the game plays. Other commands do nothing.
+    void handleCommand(const Kesh::utf8string& command, Kesh::GameNode* sender) override;
+    // A game not yet finished plays, with input on.
+    void startPlaying();
+
+    // --- the resident -------------------------------------------------------------
+    // Once, from the setup: the child Object "resident", unless the script
+    // says "noResident" (the node then goes and there is no resident). Its
+    // images are named by "residentId", else the level's resident's base,
+    // else "ruth". With "emotionalResident" it stands in the circle
+    // "tutorial_circle:minigames" (clipped at its bottom, the overlay in
+    // front of it), otherwise it shows "tutorial_<id>:minigames". Hidden
+    // until a message shows it.
+    void setupResident();
+    // Shows the resident (moved to the position unless (0, 0)) with the
+    // expression and its message: the resident script's "showYesNoMessage"
+    // (kind "yesno"), "showOkMessage" ("ok", "yes": the button says
+    // BUTTON_YES) or "showMessageDialog" (any other kind), given {textId,
+    // dialogId, onClick}. The message is drawn in front of the container;
+    // its buttons blink from 4 s on. Nothing without a resident.
+    void showResidentMessage(const Kesh::utf8string& textId, int expression, const Kesh::utf8string& kind,
+                             const Kesh::PointF& position);
+    // The resident script's "removeMessageDialog" with the shown message's
+    // id.
+    void removeResidentMessage();
+    // The message goes and the resident is hidden.
+    void hideResidentDialog();
+    // A click on the message: it goes, and the game's "onResidentClick"
+    // hears the clicked node's name and the message id.
+    void onResidentMessageClick(Kesh::GameNode* node, const Kesh::utf8string& messageId);
+    // The enabled "ok" button of the shown message when it has one
+    // ("hasButton"); null otherwise.
+    Kesh::Button* residentOkButton() const;
+    // The resident shows frame |e| - 1, mirrored for e below 0; 0 keeps
+    // the frame and faces it right.
+    void expression(int e);
+    // The resident's picture "<id>_<emotion>:<id>" ("<id>:<id>" without an
+    // emotion), at the position and scale.
+    void setResidentEmotion(const Kesh::utf8string& emotion, const Kesh::PointF& position, float scale);
+    Object* getResident() const { return resident_.get(); }
+    Kesh::Sprite* getResidentDisplay() const { return residentDisplay_.get(); }
+    const Kesh::utf8string& getResidentId() const { return residentId_; }
+
+    // --- the patient card and the effects ------------------------------------------
+    // A fresh copy of the patient (without its station look) in "portrait",
+    // its name and age in "name" and "age", its hearts in a hearts bar in
+    // "health". Nothing without a patient.
+    void showPatientProfile();
+    // A right move: the correct sound (timed games), the particles
+    // "minigame_good" at the node's centre (else the game's origin) plus
+    // the offset, scaled; the game finishes when the goal is reached; the
+    // card again. The flag is not read.
+    void scoreEffect(Kesh::GameNode* node, const Kesh::PointF& offset, float scale, bool flag);
+    // A wrong move: the incorrect sound (timed games).
+    void doWrongEffect();
+    Kesh::Sprite* getPatientCopy() const { return patientCopy_.get(); }
+    HealthSprite* getHealthSprite() const { return healthSprite_.get(); }
+
+    // The current step of the patient's treatment; null without a patient
+    // or a disease.
+    TreatmentStep* getTreatment() const;
+
     // The station of the treatment step played; its first occupant becomes
     // the patient.
     void setStation(WorkStation* station);
@@ -201,6 +299,12 @@ private:
     Kesh::KeshVector<double> scaledThresholds() const;
     // Whether the goal is reached (a goal not above 0 always is).
     bool goalReached() const;
+    // The game's touch callback with the point in the game's space, while
+    // touches reach it.
+    void forwardTouch(const char* callback, const Kesh::MouseMessageData* mouse);
+    // The message dialog the container shows for the resident ("the child
+    // named by residentMessageId"); null without one.
+    Kesh::GameNode* residentMessage() const;
     // The clock, the markers and the bar of a tick in Playing.
     void runClock(int dt);
 
@@ -210,8 +314,14 @@ private:
     Kesh::utf8string className_;
     Kesh::utf8string headerId_;
     int tutorialState_ = -1;
+    Kesh::utf8string residentId_ = "ruth";
     Kesh::SmartPtr<Kesh::Sprite> back_;
     Kesh::SmartPtr<Kesh::Sprite> game_;
+    Kesh::SmartPtr<Kesh::Sprite> portrait_;
+    Kesh::SmartPtr<Kesh::Sprite> patientCopy_;
+    Kesh::SmartPtr<Object> resident_;
+    Kesh::SmartPtr<Kesh::Sprite> residentDisplay_;
+    Kesh::SmartPtr<HealthSprite> healthSprite_;
     Kesh::SmartPtr<Kesh::Sprite> timebar_;
     Kesh::SmartPtr<Kesh::Sprite> timebarFill_;
     Kesh::KeshVector<Kesh::SmartPtr<Kesh::Sprite>> heartSprites_;
@@ -227,6 +337,7 @@ private:
     bool won_ = false;
     bool pressed_ = false;
     bool allowMinigameEnd_ = true;
+    bool residentSetUp_ = false;
     Kesh::KeshVector<int> inputBlockingTutorialStates_;
     // The level this container holds paused while shown.
     Kesh::WeakRef<BaseLevel> countedIn_;

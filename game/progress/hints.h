@@ -28,6 +28,7 @@ class Dialog;
 class Sprite;
 }
 class IngredientButton;
+class Object;
 class Patient;
 class SpriteExt;
 class WorkTask;
@@ -192,9 +193,21 @@ public:
     // or without a disease, gets no more hints.
     bool hintNextProduct(float importance, Patient* patient, const ProductHintInputs& inputs);
 
-protected:
-    // The automatic gameplay hints' pass; nothing yet.
-    virtual void updateAutomaticHints() {}
+    // The automatic gameplay hints' pass, every second frame of a shift in
+    // play: the automatic arrows lapse unless renewed; an object whose
+    // "needsHintArrow"(self) answers true gets its arrow; an empty source
+    // gets the restock arrow ("Stock" + name) on the object that names it
+    // in "notifyObjectId", or on the shelf ("shelfForHints") that lists it
+    // among its "items"; the patient waiting in a station that the pass
+    // keeps guiding (or the first one, while the heroine is not working at
+    // an occupied station) gets the hint about the next product; a product
+    // on a tray that no waiting patient's step needs opens
+    // "WrongItemOnTray", a full tray "TrayFull". Everything it looks at is
+    // held for the pass: the scripts it calls may remove any of it.
+    void updateAutomaticHints();
+    Kesh::GameNode* getHintedPatient() const {
+        return hintedPatient_.alive() ? hintedPatient_.getUnchecked() : nullptr;
+    }
 
 private:
     // The selection of the frame: the arrow to show, or null.

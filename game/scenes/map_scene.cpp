@@ -416,7 +416,7 @@ void MapScene::showOverlay(bool animated) {
     auto* overlay = dynamic_cast<MapOverlay*>(openMapDialog("map_overlay", false));
     if (!overlay) return;
     overlay_ = overlay;
-    if (!animated) overlay->setAfterPlayerChange(true);
+    if (!animated) overlay->setMenuInPlace(true);
     addDialog(Kesh::SmartPtr<Kesh::Dialog>(overlay));
     layout();
 

@@ -1,6 +1,6 @@
 // The clinic's challenge days, played on the project's data as it is
-// through --input from a saved profile that has day 7 open. Frames are
-// 100 ms, counted from the shift's first frame.
+// through --input from a saved profile that has day 7 open (day 13 for the
+// later days). Frames are 100 ms, counted from the shift's first frame.
 //
 // Day 3 ("EARN THE STAR", a challenge day has only the first star): the
 // first cold goes to the couch and pays alone at the desk, short of the
@@ -12,6 +12,15 @@
 // the x-ray, is treated there, and is sent on to the couch and treated
 // again before anybody else: the drawer opens with the lost icon, and the
 // shift is over three seconds later, when its result shows.
+//
+// Day 9 ("THE TRAY BREAKS"): two waters and the pills go onto the tray of
+// three; four seconds in, the tray breaks down to two places: it blinks,
+// the pills fall off, the waters stay.
+//
+// Day 12 ("WALKING TIRES"): sent to the desk and on to the couch, the
+// heroine tires on the way: drops of sweat, "SO TIRED!" over her and the
+// bar's fill red and blinking; a second after she stops at the couch she
+// has rested.
 
 #include <gtest/gtest.h>
 
@@ -28,9 +37,9 @@ using KeshTest::RgbPicture;
 
 // The data's colours (tools/gen-resource-data.py): the icons' discs (day
 // 3's star on red, day 6's two patients on purple, the check mark's green,
-// the lost icon's red), the drawer and the result's panel.
+// the lost icon's red), the drawer and the banner of a lost day's result.
 constexpr Rgb kStarIcon{220, 40, 40}, kPatientsIcon{120, 60, 170}, kCheckMark{60, 180, 80}, kLost{210, 50, 50},
-    kDrawer{250, 240, 200}, kResult{242, 217, 102};
+    kDrawer{250, 240, 200}, kResult{200, 70, 60};
 
 // The drawer's icon, where it stands while the drawer is open.
 long iconPixels(const RgbPicture& picture, Rgb colour) {
@@ -110,6 +119,99 @@ TEST(ChallengeDaysEndToEnd, DaySixIsLostByTreatingOnePatientTwiceInARowAndTheShi
     EXPECT_GT(iconPixels(lost, kLost), 600) << "the lost icon";
     EXPECT_EQ(findColour(run.shots.at(kJustBefore), kResult).count, 0) << "the shift still runs";
     EXPECT_GT(findColour(run.shots.at(kOver), kResult).count, 0) << "three seconds on: the result";
+}
+
+// The saved player has days 1 to 12 behind her and day 13 open.
+const std::string kTwelveDaysOpen = "_unlockedEpisode = 1, _unlockedShift = 13, "
+                                    "neverShowHints = { \"CHALLENGE_MAP_START\" }";
+
+KeshE2E::GameRun playLaterDay(const KeshTest::TempDir& dir, const std::string& name, int dayX, int dayY,
+                              KeshE2E::Play play) {
+    KeshE2E::writeSavedProfile(dir, kTwelveDaysOpen);
+    play.stepMs = 100;
+    return KeshE2E::playAlongTheWayIn(dir, name, play, intoTheDay(dayX, dayY), kDaysFirstFrame);
+}
+
+// The tray in the bar at the bottom left: its colour, tinted while it
+// blinks, the bar's colour beyond its end, and a drop of water on it.
+constexpr Rgb kTray{160, 160, 170}, kTrayBlinking{255, 224, 238}, kBar{60, 70, 120}, kWater{40, 130, 230};
+// The water and pills dispensers.
+constexpr int kWaterX = 852, kPillsX = 922, kDispenserY = 182;
+
+TEST(ChallengeDaysEndToEnd, DayNinesTrayBreaksDownToTwoPlacesAndDropsTheThirdProduct) {
+    // Water, water and pills on the tray of three; four seconds in the
+    // tray breaks.
+    constexpr int kFull = 30, kBroken = 41, kBlink = 42, kBlinkOff = 43, kAfter = 50;
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = clickAt(5, kWaterX, kDispenserY) + clickAt(10, kWaterX, kDispenserY) +
+                 clickAt(15, kPillsX, kDispenserY);
+    play.shots = {kFull, kBroken, kBlink, kBlinkOff, kAfter};
+    play.frames = kAfter;
+    const KeshE2E::GameRun run = playLaterDay(dir, "day9", 662, 430, play);
+    auto thirdPlace = [](const RgbPicture& picture) { return KeshTest::partOf(picture, 205, 712, 50, 50); };
+    auto water = [](const RgbPicture& picture) {
+        return findColour(KeshTest::partOf(picture, 90, 700, 110, 68), kWater, 10).count;
+    };
+
+    const RgbPicture& full = run.shots.at(kFull);
+    ASSERT_EQ(full.width, 1024u);
+    EXPECT_TRUE(KeshTest::near(full.pixel(240, 715), kTray)) << "three places";
+    EXPECT_EQ(findColour(thirdPlace(full), kBar, 4).count, 0) << "the pills on the third";
+    EXPECT_GT(water(full), 400) << "two drops of water";
+
+    const RgbPicture& broken = run.shots.at(kBroken);
+    EXPECT_TRUE(KeshTest::near(broken.pixel(240, 715), kBar)) << "two places left";
+    EXPECT_TRUE(KeshTest::near(run.shots.at(kBlink).pixel(95, 715), kTrayBlinking, 6)) << "it blinks";
+    EXPECT_TRUE(KeshTest::near(run.shots.at(kBlinkOff).pixel(95, 715), kTray));
+
+    const RgbPicture& after = run.shots.at(kAfter);
+    EXPECT_TRUE(KeshTest::near(after.pixel(95, 715), kTray));
+    EXPECT_EQ(findColour(thirdPlace(after), kBar, 4).count, 50 * 50) << "the pills are gone";
+    EXPECT_GT(water(after), 400) << "the water stays";
+}
+
+// The heroine's drops of sweat, the floater's white letters over her, and
+// the challenge bar's fill: green, or red while she is tired.
+constexpr Rgb kSweat{40, 120, 250}, kWhite{255, 255, 255}, kFill{80, 210, 90}, kFillRed{230, 50, 50};
+
+TEST(ChallengeDaysEndToEnd, DayTwelvesHeroineTiresFromWalkingAndRestsStandingStill) {
+    // Sent to the checkout desk and then to the couch, she walks for four
+    // seconds with a pause at the desk, tires on the way to the couch and
+    // rests there.
+    constexpr int kWalking = 30, kTired = 38, kTiredBlinkOff = 39, kRested = 55;
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = clickAt(5, kDeskX, kDeskY) + clickAt(7, kCouchX, kCouchY);
+    play.shots = {kWalking, kTired, kTiredBlinkOff, kRested};
+    play.frames = kRested;
+    const KeshE2E::GameRun run = playLaterDay(dir, "day12", 362, 580, play);
+    auto sweat = [](const RgbPicture& picture) {
+        return findColour(KeshTest::partOf(picture, 300, 150, 724, 560), kSweat, 12).count;
+    };
+    auto floater = [](const RgbPicture& picture) {
+        return findColour(KeshTest::partOf(picture, 400, 150, 400, 150), kWhite, 6).count;
+    };
+    auto bar = [](const RgbPicture& picture, Rgb colour) {
+        return findColour(KeshTest::partOf(picture, 880, 0, 144, 110), colour, 12).count;
+    };
+
+    const RgbPicture& walking = run.shots.at(kWalking);
+    ASSERT_EQ(walking.width, 1024u);
+    EXPECT_EQ(sweat(walking), 0);
+    EXPECT_LT(floater(walking), 100);
+    EXPECT_GT(bar(walking, kFill), 300) << "the bar fills as she walks";
+
+    const RgbPicture& tired = run.shots.at(kTired);
+    EXPECT_GT(sweat(tired), 5) << "the tired heroine";
+    EXPECT_GT(floater(tired), 500) << "TIRED_HERO";
+    EXPECT_EQ(bar(tired, kFill), 0);
+    EXPECT_GT(bar(tired, kFillRed), bar(run.shots.at(kTiredBlinkOff), kFillRed) + 500) << "red, blinking";
+
+    const RgbPicture& rested = run.shots.at(kRested);
+    EXPECT_EQ(sweat(rested), 0) << "rested after a second's standing";
+    EXPECT_LT(floater(rested), 100);
+    EXPECT_EQ(bar(rested, kFillRed), bar(run.shots.at(kTiredBlinkOff), kFillRed)) << "no red fill";
 }
 
 }  // namespace ChallengeDays

@@ -14,8 +14,11 @@
 // there has the heroine check them out: their hearts light the bar's first
 // two stars. The others are left to wait:
 // their hearts run out and they leave unhappy. The shift ends on its clock
-// once the room is empty; the result's continue leads to the map, where
-// day 1 shows its stars and day 2 is open, and the profile keeps the record.
+// once the room is empty; the result slides in and counts the score up,
+// lighting the two stars, each adding 50 to the money. Its continue and OK
+// on what day 2 brings lead to the map, where day 1 shows its stars and
+// day 2 is open, and the profile keeps the record, the money and that day
+// 2's news was told.
 
 #include <gtest/gtest.h>
 
@@ -34,9 +37,10 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, tools/art.py): the
 // clothes of the three kinds of patient, the heroine's dress and the gloves
-// she wears at work, the result's panel and a lit star of the shift's bar.
+// she wears at work, the result's banner (won and lost) and a lit star of
+// the shift's bar.
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
-    kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{242, 217, 102},
+    kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{70, 160, 80}, kClinicResultLost{200, 70, 60},
     kClinicLitStar{250, 200, 40}, kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
 
 // The middle of a colour's columns: where a figure stands.
@@ -79,25 +83,42 @@ constexpr int kChairX = 130, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX
 
 // The cold from the first chair to the couch, then at once the couch for
 // the heroine; the sprain (on the first chair by then) to the x-ray, then
-// the x-ray; the desk once both wait there; the result's continue. Seated,
-// each shows the station she needs in the balloon over her head.
+// the x-ray; the desk once both wait there; the result's continue, and OK
+// on what the second day brings. Seated, each shows the station she needs
+// in the balloon over her head.
 const std::string kTheFirstShift = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) +
                                    clickAt(28, kCouchX, kCouchY) + clickAt(54, kChairX, kChairY) +
                                    clickAt(56, kXrayX, kXrayY) + clickAt(75, kXrayX, kXrayY) +
                                    clickAt(126, kDeskX, kDeskY) + "frame 128 mousemove 1000 100\n" +
-                                   "frame 475 key return\n";
+                                   "frame 485 key return\n" + clickAt(504, 512, 590);
 
 // Frames of the shift's pictures.
 constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheXray = 74, kAtTheDesk = 124, kWaitingLong = 170, kGone = 290,
-              kResult = 470,
-              kMap = 560;
+              kResult = 470, kResultSlidingIn = 454, kResultCounted = 484, kUnlocked = 500, kMap = 575;
+
+// The results (tools/gen-resource-data.py, script/dialogs.lua): the
+// window's paper, a lit star, the white digits of the money beside the
+// coin, and the room's face.
+constexpr Rgb kResultPaper{242, 235, 204}, kResultDigits{255, 255, 255}, kResultFace{255, 220, 90};
+
+// Whether the star of the bar at x (its middle) is lit: its top points
+// above the bar.
+bool resultStarLit(const KeshTest::RgbPicture& picture, unsigned x) {
+    return findColour(KeshTest::partOf(picture, x - 20, 244, 40, 14), kClinicLitStar).count > 10;
+}
+
+// The width of the money's digits right of the coin.
+unsigned moneyWidth(const KeshTest::RgbPicture& picture) {
+    return findColour(KeshTest::partOf(picture, 476, 585, 300, 50), kResultDigits).width();
+}
 
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     play.frames = kMap;
     play.input = kTheFirstShift;
-    play.shots = {kSeated, kAtTheCouch, kAtTheXray, kAtTheDesk, kWaitingLong, kGone, kResult};
+    play.shots = {kSeated,  kAtTheCouch,      kAtTheXray,     kAtTheDesk, kWaitingLong,
+                  kGone,    kResultSlidingIn, kResult,        kResultCounted, kUnlocked};
     const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
@@ -156,6 +177,33 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_GT(findColour(shot(kWaitingLong), kClinicFall).count, 0) << "still waiting";
     EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
     EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
+    {
+        SCOPED_TRACE("the result: its banner and window slide in, the score counts up and lights the stars");
+        const KeshTest::ColourArea banner = findColour(shot(kResultSlidingIn), kClinicResult),
+                                   paper = findColour(shot(kResultSlidingIn), kResultPaper);
+        EXPECT_LT(banner.left, 5u) << "from the left";
+        EXPECT_GT(paper.left, 300u) << "from the right";
+        EXPECT_EQ(paper.right, 1023u);
+        // The stars of the bar at 110 and 532 of its 1024ths over its 480
+        // pixels, from 272; each star reached for the first time adds 50.
+        constexpr unsigned kStar1 = 324, kStar2 = 521, kStar3 = 705;
+        EXPECT_TRUE(resultStarLit(shot(kResult), kStar1));
+        EXPECT_FALSE(resultStarLit(shot(kResult), kStar2)) << "12 of 20 counted so far";
+        EXPECT_TRUE(resultStarLit(shot(kResultCounted), kStar2));
+        EXPECT_FALSE(resultStarLit(shot(kResultCounted), kStar3)) << "24 of 30";
+        const unsigned none = moneyWidth(shot(kResultSlidingIn)), fifty = moneyWidth(shot(kResult)),
+                       hundred = moneyWidth(shot(kResultCounted));
+        EXPECT_GT(none, 0u);
+        EXPECT_GT(fifty, none) << "0, then 50";
+        EXPECT_GT(hundred, fifty) << "then 100";
+        EXPECT_GT(findColour(shot(kResultCounted), kResultFace).count, 5000) << "the face";
+        EXPECT_EQ(findColour(shot(kUnlocked), kClinicResult).count, 0) << "gone once continued";
+        // What day 2 brings: its window fills the middle of the screen.
+        const KeshTest::ColourArea unlocked = findColour(shot(kUnlocked), kResultPaper);
+        EXPECT_NEAR(unlocked.left, 212, 2);
+        EXPECT_NEAR(unlocked.right, 811, 2);
+        EXPECT_NEAR(unlocked.bottom, 663, 2);
+    }
 
     // The map, darkened to half beside day 2's level start, which opens by
     // itself over the days (its plate fills the middle of the window).
@@ -166,7 +214,8 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     EXPECT_TRUE(KeshTest::near(map.pixel(182, 710), Rgb{242, 235, 205})) << std::hex << map.pixel(182, 710);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 2", "[\"hhs\"] = 24"})
+    for (const char* entry : {"[\"_unlockedShift\"] = 2", "[\"hssa\"] = 2", "[\"hhs\"] = 24", "\"busierDay\"",
+                              "[\"\"] = 100"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
 }
 
@@ -304,9 +353,9 @@ TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
     play.input = "frame 475 key return\n";
     play.shots = {kResult};
     const KeshE2E::GameRun run = playTheClinic(dir, "again", play);
-    EXPECT_GT(findColour(run.shots.at(kResult), kClinicResult).count, 0) << "the result";
+    EXPECT_GT(findColour(run.shots.at(kResult), kClinicResultLost).count, 0) << "the result";
     ASSERT_EQ(run.picture.width, 1024u);
-    EXPECT_EQ(findColour(run.picture, kClinicResult).count, 0);
+    EXPECT_EQ(findColour(run.picture, kClinicResultLost).count, 0);
     const KeshTest::ColourArea cold = findColour(run.picture, kClinicCold);
     EXPECT_NEAR(middle(cold), 130, 2) << "the first patient on the first chair again";
     EXPECT_NEAR(cold.bottom, 595, 2);
@@ -351,7 +400,7 @@ TEST(ClinicTriggersEndToEnd, AnUnknownKindIsSaidOnceAndThePatientStillComes) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* kind : {"5", "flu"})
         EXPECT_EQ(occurrencesIn(r.err, std::string("script/rooms/clinic.lua: a trigger's kind ") + kind +
-                                   " is no patient kind of the clinic (cold, sprain, fall or weak); one is drawn by its "
+                                   " is no patient kind of the clinic (cold, sprain, fall, weak or stiff); one is drawn by its "
                                    "chances\n"),
                   1u)
             << r.err;

@@ -7,6 +7,11 @@
 // fades out and the map is back. Another run leaves the balls alone: the
 // time runs out at 15 s, every marker dark, and the map is back as well.
 //
+// A player who has never played it gets Ruth's explanation first: the
+// tutorial's panel dims the game and her note has an OK; the clock stands
+// and the balls take no clicks until the OK, then the game plays as ever.
+// The saved profile remembers it: the next start opens the game without.
+//
 // Frames are 50 ms.
 
 #include <gtest/gtest.h>
@@ -35,14 +40,29 @@ constexpr int kBallXs[] = {312, 512, 712};
 constexpr int kPanelX = 220, kPanelY = 200, kMeadowX = 100, kMeadowY = 150;
 
 // A player whose first day the map has presented already: nothing opens
-// over the map by itself.
-const char* const kFirstDayPresented = "sh = { { { sua = true } } }";
+// over the map by itself. The first has never played the endless game;
+// the second has had it explained.
+const char* const kNeverPlayed = "sh = { { { sua = true } } }";
+const char* const kFirstDayPresented =
+    "sh = { { { sua = true } } }, properties = { hasSeenIntro = true, hasSeenMinigamesTutorial = { RandomGame = true } }";
 
 // The overlay's PLAY; Escape for the level start of the selected day that
 // the map opens; the map's BALL GAME. The container has grown in and the
 // game runs from frame kStart.
 const std::string kOpenTheGame = "frame 376 click 512 175\nframe 404 key escape\nframe 412 click 145 718\n";
 constexpr int kStart = 422;
+
+// An input line: a click at (x, y) in that frame.
+std::string click(int frame, int x, int y) {
+    return "frame " + std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The three balls clicked, two frames apart, the last in frame won.
+std::string clickTheBalls(int won) {
+    std::string lines;
+    for (int i = 0; i < 3; ++i) lines += click(won - 4 + 2 * i, kBallXs[i], kBallY);
+    return lines;
+}
 
 Rgb asRgb(uint32_t pixel) { return Rgb{int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)}; }
 
@@ -66,10 +86,7 @@ TEST(EndlessGameEndToEnd, ThreeBallsClickedInTimeWinTheGameAndTheMapIsBack) {
     KeshE2E::writeSavedProfile(dir, kFirstDayPresented);
     KeshE2E::Play play;
     const int won = kStart + 120;
-    play.input = kOpenTheGame;
-    for (int i = 0; i < 3; ++i)
-        play.input += "frame " + std::to_string(won - 4 + 2 * i) + " click " + std::to_string(kBallXs[i]) + " " +
-                      std::to_string(kBallY) + "\n";
+    play.input = kOpenTheGame + clickTheBalls(won);
     play.shots = {kStart + 2, kStart + 110, won + 10, won + 60};
     play.frames = won + 70;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "endless-won", play);
@@ -111,6 +128,55 @@ TEST(EndlessGameEndToEnd, TheBallsLeftAloneTheTimeRunsOutAt15SecondsAndTheMapIsB
     for (int x : kBallXs) EXPECT_TRUE(near(lost.pixel(x, kBallY), kBall, 8)) << describe(lost, x, kBallY);
     const KeshTest::RgbPicture& back = run.shots.at(timeUp + 70);
     EXPECT_TRUE(near(back.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) << describe(back, kMeadowX, kMeadowY);
+}
+
+// Ruth's picture (her white coat) and her note's card; the tutorial's
+// panel over a ball; the time bar's fill at its right end while the time
+// is all there.
+constexpr Rgb kCoat{248, 248, 245}, kCard{255, 255, 255}, kFullBar{80, 190, 90};
+constexpr int kCoatX = 254, kCoatY = 330, kCardX = 790, kCardY = 312, kBarEndX = 750, kBarY = 578;
+// Her note's OK.
+constexpr int kOkX = 592, kOkY = 308;
+
+TEST(EndlessGameEndToEnd, RuthExplainsTheGameOnTheFirstPlayAndTheProfileRemembersIt) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, kNeverPlayed);
+    KeshE2E::Play play;
+    const int ok = kStart + 110, won = ok + 20;
+    play.input = kOpenTheGame + click(kStart + 20, kBallXs[2], kBallY) + click(ok, kOkX, kOkY) + clickTheBalls(won);
+    play.shots = {kStart + 2, kStart + 104, ok + 4, won + 60};
+    play.frames = won + 70;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "endless-explained", play);
+
+    // Ruth and her note over the dimmed game.
+    const KeshTest::RgbPicture& note = run.shots.at(kStart + 2);
+    EXPECT_TRUE(near(note.pixel(kCoatX, kCoatY), kCoat, 8)) << describe(note, kCoatX, kCoatY);
+    EXPECT_TRUE(near(note.pixel(kCardX, kCardY), kCard, 4)) << describe(note, kCardX, kCardY);
+    EXPECT_FALSE(near(note.pixel(kBallXs[2], kBallY), kBall, 30)) << describe(note, kBallXs[2], kBallY);
+    // 5 s later the clock has stood still and the clicked ball is there.
+    const KeshTest::RgbPicture& stood = run.shots.at(kStart + 104);
+    expectMarkers(stood, {true, true, true});
+    EXPECT_TRUE(near(stood.pixel(kBarEndX, kBarY), kFullBar, 8)) << describe(stood, kBarEndX, kBarY);
+    EXPECT_TRUE(near(stood.pixel(kCardX, kCardY), kCard, 4)) << describe(stood, kCardX, kCardY);
+    // The OK: Ruth and the panel go, the balls are bright, the game runs.
+    const KeshTest::RgbPicture& playing = run.shots.at(ok + 4);
+    EXPECT_FALSE(near(playing.pixel(kCardX, kCardY), kCard, 4)) << describe(playing, kCardX, kCardY);
+    EXPECT_FALSE(near(playing.pixel(kCoatX, kCoatY), kCoat, 8)) << describe(playing, kCoatX, kCoatY);
+    for (int x : kBallXs) EXPECT_TRUE(near(playing.pixel(x, kBallY), kBall, 8)) << describe(playing, x, kBallY);
+    // Won: the map is back.
+    const KeshTest::RgbPicture& back = run.shots.at(won + 60);
+    EXPECT_TRUE(near(back.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) << describe(back, kMeadowX, kMeadowY);
+
+    // The next start: the game at once, without Ruth.
+    KeshE2E::Play again;
+    again.input = kOpenTheGame;
+    again.shots = {kStart + 2};
+    again.frames = kStart + 4;
+    const KeshE2E::GameRun next = KeshE2E::playTheData(dir, "endless-again", again);
+    const KeshTest::RgbPicture& start = next.shots.at(kStart + 2);
+    EXPECT_FALSE(near(start.pixel(kCoatX, kCoatY), kCoat, 8)) << describe(start, kCoatX, kCoatY);
+    EXPECT_FALSE(near(start.pixel(kCardX, kCardY), kCard, 4)) << describe(start, kCardX, kCardY);
+    for (int x : kBallXs) EXPECT_TRUE(near(start.pixel(x, kBallY), kBall, 8)) << describe(start, x, kBallY);
 }
 
 }  // namespace EndlessGameTest

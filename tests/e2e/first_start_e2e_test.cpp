@@ -94,7 +94,7 @@ TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
 
 TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuLeadsBackToTheMapWhereTheIntroIsKeptAsSeen) {
     // The click: the map; Return, Return: the first shift of episode 1; its
-    // MENU: the menu at the left edge with MAP and TRY AGAIN.
+    // MENU: the menu at the left edge with MAP, TRY AGAIN and SETTINGS.
     Play shift;
     shift.frames = 80;
     shift.input = std::string(kMenuInTheShift) + kBackToTheMap;
@@ -121,9 +121,9 @@ TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlayW
     // Every branding image, then the map under its overlay, whose PLAY
     // lies above the days and MENU below them, and no level start.
     KeshE2E::writeSavedProfile(dir_);
-    // The overlay's MENU, the menu's QUIT and the question's YES; the game
+    // The overlay's MENU, the menu's QUIT (under CREDITS) and the question's YES; the game
     // ends by itself, the question over the menu and the darkened map.
-    const KeshE2E::GameRun run = play(0, "frame 198 click 512 680\nframe 201 click 311 359\nframe 205 click 392 450\n",
+    const KeshE2E::GameRun run = play(0, "frame 198 click 512 680\nframe 201 click 311 518\nframe 205 click 392 450\n",
                                       {190});
     const KeshTest::RgbPicture& map = run.shots.at(190);
     ASSERT_EQ(map.width, 1024u);

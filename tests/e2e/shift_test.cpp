@@ -22,9 +22,9 @@ namespace {
 using KeshTest::findColour;
 
 // The colours of the ward's two visitors, the closing notice and the
-// result's panel (data/script/rooms/ward.lua, data/script/dialogs.lua).
+// result's banner of a lost day (data/script/rooms/ward.lua, tools/gen-resource-data.py).
 constexpr KeshTest::Rgb kWardFirstVisitor{204, 102, 0}, kWardSecondVisitor{102, 0, 204}, kWardNotice{51, 51, 153},
-    kWardResult{242, 217, 102};
+    kWardResult{200, 70, 60};
 
 // The result's continue (the result opens at 8.1 s into the shift).
 const char* const kResultsContinue = "frame 85 key return\n";

@@ -3,7 +3,9 @@
 // leaves: a later start (the branding, the map's overlay, the map on
 // episode 2 with the stars earned, its day 3, Return) opens the shift with
 // its shop, which shows the blue bed on sale over the room's plain one, with
-// its outline and its price tag, and the bar with the money; a click on the bed opens the item's dialog, BUY buys it (the bed
+// its outline and its price tag, and the bar with the money; a click on the
+// bed opens the item's dialog with the bed's picture and its sparkles, BUY
+// buys it (the bed
 // stays blue, the money saved drops from 50 to 10) and START begins the
 // shift. The shift then introduces its two new plants one after the other,
 // top to bottom, each with a "NEW PLANT" badge over it, and the saved
@@ -41,8 +43,8 @@ constexpr int kOpen = KeshE2E::kSecondShopsFirstFrame + 5, kClickTheBed = kOpen 
               kStart = kBuy + 22;
 const std::string kShopClicks =
     "frame " + std::to_string(kClickTheBed - 1) + " mousemove 280 308\nframe " + std::to_string(kClickTheBed) +
-    " click 280 308\nframe " + std::to_string(kBuy - 1) + " mousemove 402 486\nframe " + std::to_string(kBuy) +
-    " click 402 486\nframe " + std::to_string(kStart - 1) + " mousemove 927 743\nframe " + std::to_string(kStart) +
+    " click 280 308\nframe " + std::to_string(kBuy - 1) + " mousemove 402 556\nframe " + std::to_string(kBuy) +
+    " click 402 556\nframe " + std::to_string(kStart - 1) + " mousemove 927 743\nframe " + std::to_string(kStart) +
     " click 927 743\n";
 
 // The plants' middles: (1860 + 32, 360 + 80) and (1860 + 32, 560 + 80) on
@@ -68,6 +70,23 @@ const SecondShiftShot kSecondShiftShots[] = {
     {"SecondPlantIntroduced", kStart + 11, true, false, false, false, false, true, kSecondPlantY},
     {"ShiftStarted", kStart + 20, true, false, false, false, false, true, 0},
 };
+
+// The item dialog's picture of the bed, in the middle of the dialog's top:
+// 240 x 150 from (392, 259), its mattress blue. A sparkle brightens some of
+// it a little after the dialog has faded in, and is gone again after 700
+// ms: the pixels that differ from that later shot by more than a shade.
+constexpr Rgb kShopPictureBlue{60, 110, 220};
+const int kSparkleFrames[] = {kClickTheBed + 4, kClickTheBed + 5};
+
+long sparkles(const KeshTest::RgbPicture& picture, const KeshTest::RgbPicture& without) {
+    long count = 0;
+    for (unsigned y = 259; y < 409; ++y)
+        for (unsigned x = 392; x < 632; ++x) {
+            const uint32_t p = without.pixel(x, y);
+            count += !KeshTest::near(picture.pixel(x, y), Rgb{int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)}, 24);
+        }
+    return count;
+}
 
 // How often the saved text holds the part.
 int countInSaved(const std::string& text, const std::string& part) {
@@ -137,9 +156,19 @@ TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOn
     play.input = KeshE2E::kIntoTheSecondShift + kShopClicks;
     play.stepMs = 100;
     for (const SecondShiftShot& s : kSecondShiftShots) play.shots.push_back(s.frame);
+    for (int frame : kSparkleFrames) play.shots.push_back(frame);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
-    std::system(("mkdir -p /tmp/p73shots && cp " + dir.path() + "/*.png /tmp/p73shots/ && cp " + dir.path() + "/*.txt /tmp/p73shots/").c_str());
     for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame));
+    {
+        SCOPED_TRACE("the item dialog: the bed's picture in the middle of its top, sparkling");
+        const KeshTest::ColourArea bed = findColour(run.shots.at(kClickTheBed + 7), kShopPictureBlue);
+        EXPECT_NEAR(bed.left, 406, 2);
+        EXPECT_NEAR(bed.right, 617, 2);
+        EXPECT_NEAR(bed.top, 317, 2);
+        long sparkled = 0;
+        for (int frame : kSparkleFrames) sparkled += sparkles(run.shots.at(frame), run.shots.at(kClickTheBed + 7));
+        EXPECT_GT(sparkled, 20);
+    }
 
     // The map on the way in showed the stars the profile earned: episode 1's
     // three on each day, and the first day of episode 2 still its one.

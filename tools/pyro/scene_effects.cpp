@@ -89,6 +89,18 @@ std::vector<EmitterRecord> sceneEffects(uint32_t dotShapeId) {
         {"3star_score_reached_fullscreen", 1.0f,
          {{80, 60, 1.5f, 400, kFullCircle, 150, 0.6f, 0.2f, at(0, 1, 0.95f, 0.5f, 1), at(1, 1, 0.6f, 0.1f, 0)},
           {40, 30, 1.2f, 300, kFullCircle, 100, 0.4f, 0.1f, at(0, 1, 1, 1, 1), at(1, 0.7f, 0.8f, 1, 0)}}},
+        // Gold coins bursting from the money of the shift's results, and from
+        // the mouse and the challenge they reveal.
+        {"score_dialog_new_money", 0.3f,
+         {{16, 0, 0.6f, 40, kFullCircle, 60, 0.08f, 0.5f, at(0, 1, 0.85f, 0.25f, 1), at(1, 0.9f, 0.6f, 0.1f, 0)}}},
+        // Yellow and white sparks round a star the results award.
+        {"score_dialog_award_star", 0.2f,
+         {{20, 0, 0.5f, 35, kFullCircle, 10, 0.08f, 0.2f, at(0, 1, 0.95f, 0.3f, 1), at(1, 1, 0.8f, 0.1f, 0)},
+          {8, 0, 0.4f, 20, kFullCircle, 0, 0.06f, 0.2f, at(0, 1, 1, 1, 1), at(1, 1, 1, 0.8f, 0)}}},
+        // A white twinkle on the shop's item: a glow and a few sparks.
+        {"shop_sparkle", 0.1f,
+         {{1, 0, 0.8f, 0, 0, 0, 0.3f, 0.2f, at(0, 1, 1, 1, 1), at(1, 1, 1, 0.9f, 0)},
+          {8, 0, 0.6f, 30, kFullCircle, 0, 0.08f, 0.2f, at(0, 1, 1, 1, 1), at(1, 0.8f, 0.9f, 1, 0)}}},
     };
     std::vector<EmitterRecord> emitters;
     for (const Effect& effect : effects) emitters.push_back(emitter(effect, dotShapeId));

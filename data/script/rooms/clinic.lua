@@ -1,12 +1,14 @@
 -- The clinic: the room of the first episode, where a new player learns the
 -- shift. Patients come in through the door at the left (the level's
 -- triggers say when, and which kind) and sit down in the waiting room at the
--- bottom left, losing a heart now and then while they wait. Four kinds
+-- bottom left, losing a heart now and then while they wait. Five kinds
 -- come: a cold (a check-up on the couch), a sprain (an x-ray), a fall
 -- (an x-ray, then a check-up) and, from the fourth story day, a weak one
 -- (on the couch: pills, water and pills from the dispensers, which her
 -- balloon asks for and a click on the couch with them on the heroine's
--- tray delivers, then her pulse checked in a minigame). A click on a patient selects her; a click on
+-- tray delivers, then her pulse checked in a minigame) and, on the fifth, a
+-- stiff back (massaged on the couch: the player drags the dot along the
+-- arrow twice and then round the circle). A click on a patient selects her; a click on
 -- a free station then sends her there, where she waits for the heroine. A
 -- click on the station (or the patient on it; while she is on her way, the
 -- heroine waits there until she has arrived) sends the heroine over, who
@@ -35,6 +37,9 @@ texts.CLINIC_PILLS = "PILLS"
 texts.CLINIC_NAME = "KESH CLINIC"
 texts.DOUBLE_HEART_BONUS = "QUICK: TWO HEARTS!"
 texts.TREATMENT_CHAIN_BONUS = "IN A ROW!"
+texts.UNLOCK_BUSIER_DAY_HEADER = "A BUSIER DAY"
+texts.UNLOCK_BUSIER_DAY = "TOMORROW SEVEN PATIENTS COME, CLOSER TOGETHER."
+texts.UNLOCK_BUSIER_DAY_TIP = "SEND EACH ONE ON AS SOON AS SHE IS SEATED."
 
 -- Products taken from the tray fly to the patient's balloon for 400 ms.
 globalThrowDuration = 400
@@ -47,6 +52,9 @@ local patientKinds = {
     -- On the couch: pills, water and pills brought from the dispensers,
     -- then her pulse checked (a minigame).
     weak = { "medicine", "pulse" },
+    -- A stiff back: the heroine massages it on the couch (the gestures:
+    -- twice along the arrow, then once round the circle).
+    stiff = { "massage" },
 }
 
 -- Where patients come in, and the door they leave by.
@@ -71,13 +79,13 @@ end
 -- at workPos for the step's time (the clock over the patient's place shows
 -- it), then the patient rests there for the step's treatment before she
 -- goes on. A step begun within three seconds of her arrival earns her a
--- double heart.
-local function station(name, base, x, y, treatment, characterPos, workPos)
+-- double heart. A gesture step's dialog stands at gesturePos.
+local function station(name, base, x, y, treatment, characterPos, workPos, gesturePos)
     return {
         name = name, class = "WorkStation", x = x, y = y, section = "clinic", base = base, stationIcon = base,
         treatments = type(treatment) == "table" and treatment or { treatment },
         accessPos = { x = characterPos.x, y = characterPos.y + 90 },
-        characterPos = characterPos, workPos = workPos,
+        characterPos = characterPos, workPos = workPos, gesturePos = gesturePos,
         clockPos = { x = characterPos.x - x, y = -50 }, workStartSound = "work_start:sound",
         values = { quickTreatmentDuration = 3000 },
     }
@@ -164,9 +172,18 @@ levelDesc = {
     noResident = true,
     -- Nothing is for sale here: every shift starts at once.
     noShop = true,
+    -- Its shifts are the player's tutorial: their own scripts guide the
+    -- player, and the game's automatic hints (arrows at empty dispensers and
+    -- at what a patient needs, tips about the tray) stay off until a shift
+    -- says otherwise (the ward's third, script/levels/ward_3.lua).
+    tutorialActive = true,
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
-    introductions = { treatmentCounter = { ep = 2 } },
+    -- The second day brings more patients, closer together: said between
+    -- the days by the "unlocked" dialog.
+    introductions = { treatmentCounter = { ep = 2 },
+                      busierDay = { ep = 1, shift = 2, imageId = "door:clinic", headerId = "UNLOCK_BUSIER_DAY_HEADER",
+                                    textId = "UNLOCK_BUSIER_DAY", subTextId = "UNLOCK_BUSIER_DAY_TIP" } },
     -- Each step: the heroine's work, then the patient's treatment.
     treatments = { checkup = { duration = 1500, treatmentDuration = 1000, animation = "work",
                                workIcon = "couch:clinic_icons" },
@@ -175,7 +192,10 @@ levelDesc = {
                    -- Her balloon asks for the products; the last one brought
                    -- starts a short work.
                    medicine = { products = { "#pill", "#water", "#pill" }, duration = 500, animation = "work" },
-                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work" } },
+                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work" },
+                   massage = { gestures = { { shape = "left", n = 2, anim = "work" }, { shape = "cw" } },
+                               stepCompleteSound = "work_start:sound", duration = 500, treatmentDuration = 1000,
+                               animation = "work" } },
     -- A trigger "patient" brings a patient of its kind in at the door; the
     -- level itself handles the others (a "challenge_alert" blinks the
     -- challenge bar's alert).
@@ -185,7 +205,8 @@ levelDesc = {
         if kind ~= nil and not patientKinds[kind] and not unknownKinds[tostring(kind)] then
             unknownKinds[tostring(kind)] = true
             io.stderr:write("script/rooms/clinic.lua: a trigger's kind " .. tostring(kind) ..
-                            " is no patient kind of the clinic (cold, sprain, fall or weak); one is drawn by its chances\n")
+                            " is no patient kind of the clinic (cold, sprain, fall, weak or stiff); one is drawn" ..
+                            " by its chances\n")
         end
         if not patientKinds[kind] then
             -- The kind drawn by the level's chances.
@@ -219,8 +240,8 @@ levelDesc = {
           queueDesc = { class = "Queue", positions = { { "chair1", "chair2", "chair3" } } } },
         chair(1, 200), chair(2, 380), chair(3, 560),
         -- The two treatment stations.
-        station("couch", "couch", 700, 550, { "checkup", "medicine", "pulse" }, { x = 820, y = 690 },
-                { x = 1000, y = 680 }),
+        station("couch", "couch", 700, 550, { "checkup", "medicine", "pulse", "massage" }, { x = 820, y = 690 },
+                { x = 1000, y = 680 }, { x = 820, y = 560 }),
         station("xray", "xray", 1200, 500, "xray", { x = 1300, y = 660 }, { x = 1480, y = 660 }),
         dispenser("water", 1640, "#water"),
         dispenser("pills", 1780, "#pill"),

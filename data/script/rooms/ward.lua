@@ -167,6 +167,11 @@ levelDesc = {
     -- Patients with nothing left to treat walk to the checkout desk by
     -- themselves.
     autoCheckout = true,
+    -- Its shifts are the player's tutorial: their own scripts guide the
+    -- player, and the game's automatic hints (arrows at empty dispensers and
+    -- at what a patient needs, tips about the tray) stay off until a shift
+    -- says otherwise (the ward's third, script/levels/ward_3.lua).
+    tutorialActive = true,
     -- The examination that the patients come for, at the table.
     treatments = { exam = { duration = 300 } },
     -- A visitor stands where its trigger says, and may bring a patient who

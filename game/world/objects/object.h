@@ -83,6 +83,9 @@ public:
     bool inputActive() override { return inputActive_; }
     // The sprite's shadow and overhead, then the message balloons.
     void updateShadowPosition() override;
+    // The linked sprites follow the object: what updateShadowPosition does
+    // (a character's own included), for callers that moved or changed it.
+    void updateLinkedSprites() { updateShadowPosition(); }
     // The picture, then the glow: the picture once more, added to what
     // lies below at the glow's strength.
     void drawSprite(Kesh::Graphics* graphics) override;

@@ -7,6 +7,7 @@
 #include "game/world/characters/character.h"
 #include "game/world/characters/patient.h"
 #include "game/world/characters/reset_treatment_chain_task.h"
+#include "game/world/characters/stationary_character.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_profile.h"

@@ -12,11 +12,15 @@
 
 #include "application/player_manager.h"
 #include "application/startup_fixture.h"
+#include "game/dialogs/credits_dialog.h"
 #include "game/dialogs/dialog_ex.h"
 #include "game/dialogs/hint_dialog.h"
+#include "game/dialogs/how_to_play_dialog.h"
 #include "game/dialogs/level_start_dialog.h"
 #include "game/dialogs/map_overlay.h"
 #include "game/dialogs/menu_dialog.h"
+#include "game/dialogs/play_music_dialog.h"
+#include "game/dialogs/settings_dialog.h"
 #include "game/dialogs/shift_closed_dialog.h"
 #include "game/dialogs/shift_scene.h"
 #include "game/dialogs/yes_no_dialog.h"
@@ -103,6 +107,10 @@ public:
         objectFactory->registerNode<ShiftClosedDialog>("ShiftClosedDialog");
         objectFactory->registerNode<MenuDialog>("MenuDialog");
         objectFactory->registerNode<MapOverlay>("MapOverlay");
+        objectFactory->registerNode<CreditsDialog>("CreditsDialog");
+        objectFactory->registerNode<SettingsDialog>("SettingsDialog");
+        objectFactory->registerNode<PlayMusicDialog>("PlayMusicDialog");
+        objectFactory->registerNode<HowToPlayDialog>("HowToPlayDialog");
         objectFactory->registerNode<YesNoDialog>("YesNoDialog");
     }
 };

@@ -1,7 +1,9 @@
 // The game's menu: the buttons of the map and of a shift with their column,
 // the close button and the slide in, the commands that ask first and then
 // leave the shift or play it again, quitting, closing, the dialog beside
-// the panel, and its modal flag over the map's overlay.
+// the panel, and its modal flag over the map's overlay; the Facebook
+// callout of the shift's menu; the credits on the map, and the final story
+// in their place once the game is played through.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,10 @@
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/dialogs/menu_dialog.h"
 #include "nodes/task_manager.h"
+#include "scenes/scene_manager.h"
+#include "sprites/label.h"
 #include "widgets/button.h"
+#include "widgets/scroll_panel.h"
 #include "widgets/switch.h"
 
 namespace {
@@ -185,7 +190,7 @@ TEST_F(MenuDialogTest, MapAndTryAgainAskFirstExitAsksToQuitAndCloseSlidesTheMenu
     run(300);
     Kesh::SmartPtr<MenuDialog> hold(menu);
     menu->handleCommand("close", nullptr);
-    EXPECT_EQ(menu->getDialogState(), Kesh::DialogState::Closed);
+    EXPECT_EQ(menu->getDialogState(), Kesh::DialogState::Closing);
     EXPECT_TRUE(board()->hasDialogObject(menu)) << "while it slides out";
     run(320);
     EXPECT_FLOAT_EQ(menu->getX(), -2048.0f);
@@ -225,6 +230,197 @@ TEST_F(MenuDialogTest, ADialogOpensBesideThePanelAndItsSwitchStaysCheckedWhileIt
     EXPECT_FALSE(menu->getSubDialog());
     menu->tick(16);
     EXPECT_FALSE(settings->isChecked());
+}
+
+TEST_F(MenuDialogTest, TheShiftsLikeCarriesACalloutUntilItIsClickedOnce) {
+    runLua("doFacebook = nil; texts.FACEBOOK_INCENTIVE_1 = 'ONE'; texts.FACEBOOK_INCENTIVE_2 = 'TWO';"
+           "texts.FACEBOOK_INCENTIVE_3 = 'THREE'");
+    // The text is always one of the three.
+    for (int i = 0; i < 12; ++i) {
+        MenuDialog* menu = open(true);
+        ASSERT_TRUE(menu);
+        auto* callout = menu->getChild<Kesh::Sprite>("fb_callout");
+        ASSERT_TRUE(callout);
+        EXPECT_EQ(callout->getParent(), menu->getChild<Kesh::Button>("like"));
+        auto* text = dynamic_cast<Kesh::Label*>(callout->getFirstChild());
+        ASSERT_TRUE(text);
+        const std::string said = text->getText().bytes();
+        EXPECT_TRUE(said == "ONE" || said == "TWO" || said == "THREE") << said;
+        board()->removeDialog(menu);
+    }
+
+    // It scales in after half a second; a click on "like" fades it once and
+    // is remembered, and the next menu has none.
+    MenuDialog* menu = open(true);
+    ASSERT_TRUE(menu);
+    auto* callout = menu->getChild<Kesh::Sprite>("fb_callout");
+    ASSERT_TRUE(callout);
+    EXPECT_FLOAT_EQ(callout->scaleX, 0.0f);
+    run(480);
+    EXPECT_FLOAT_EQ(callout->scaleX, 0.0f);
+    run(300);
+    EXPECT_FLOAT_EQ(callout->scaleX, 1.0f);
+    menu->handleCommand("like", nullptr);
+    EXPECT_EQ(callout->getTag(), 1);
+    EXPECT_EQ(runLua("return tostring(player.properties.hasClickedFacebook)"), "true");
+    run(320);
+    EXPECT_FLOAT_EQ(callout->color.a, 0.0f);
+    callout->setAlpha(1.0f);
+    menu->handleCommand("like", nullptr);
+    run(320);
+    EXPECT_FLOAT_EQ(callout->color.a, 1.0f) << "it fades once";
+    board()->removeDialog(menu);
+    menu = open(true);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->getChild<Kesh::Button>("like"));
+    EXPECT_FALSE(menu->getChild<Kesh::Sprite>("fb_callout"));
+}
+
+TEST_F(MenuDialogTest, ASlideTimeBeyondTheIntRangeOrNaNSlidesWithoutFault) {
+    struct Case {
+        const char* time;
+        bool there;  // the menu is open after a frame
+    };
+    for (const Case& c : {Case{"1e12", false}, Case{"0/0", true}}) {
+        SCOPED_TRACE(c.time);
+        runLua(std::string("dialogFadeTime = ") + c.time);
+        MenuDialog* menu = open(false);
+        ASSERT_TRUE(menu);
+        run(20);
+        EXPECT_EQ(menu->getX() == 623.0f - 2048.0f, c.there) << menu->getX();
+        board()->removeDialog(menu);
+    }
+}
+
+// The map's overlay with its logo and controls, and credits with their
+// scroll panel, as the game's data make them.
+const char* const kCreditsBlueprints = R"(
+dialogs.map_overlay = { class = 'DialogEx', components = {
+    { class = 'Sprite', name = 'logo', x = 700, y = 100, width = 200, height = 80 },
+    { class = 'Sprite', name = 'menu', width = 10, height = 10 },
+    { class = 'Sprite', name = 'play', width = 10, height = 10 },
+    { class = 'Label', name = 'player_name' },
+} }
+dialogs.credits = { class = 'DialogEx', size = { 600, 768 }, components = {
+    { class = 'ScrollPanel', name = 'labels', width = 600, height = 768 } } }
+)";
+
+class MenuCreditsTest : public MenuDialogTest {
+protected:
+    void SetUp() override {
+        MenuDialogTest::SetUp();
+        runLua(kCreditsBlueprints);
+        board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(board()->createDialogByName("map_overlay")));
+        overlay_ = board()->findDialog("map_overlay");
+    }
+    float alphaOf(const char* name) { return overlay_->getChild<Kesh::Sprite>(name)->color.a; }
+    Kesh::Dialog* overlay_ = nullptr;
+};
+
+TEST_F(MenuCreditsTest, TheCreditsTakeTheLogoAndTheMapsControlsComeBackWhenTheyClose) {
+    MenuDialog* menu = open(false);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(names(menu), "credits,exit");
+    run(300);
+    menu->handleCommand("credits", nullptr);
+    auto* credits = board()->findDialog("credits");
+    ASSERT_TRUE(credits);
+    EXPECT_FLOAT_EQ(credits->getX(), 512.0f) << "the middle of the screen";
+    EXPECT_FLOAT_EQ(menu->getSlideTarget(), -2048.0f) << "out of view";
+    EXPECT_EQ(menu->getDialogState(), Kesh::DialogState::Open);
+    EXPECT_FLOAT_EQ(menu->getChild<Kesh::Button>("close")->color.a, 0.0f);
+    auto* logo = overlay_->getChild<Kesh::Sprite>("logo");
+    EXPECT_FLOAT_EQ(logo->color.a, 0.0f);
+    Kesh::Sprite* area = credits->getChild<Kesh::ScrollPanel>("labels")->getScrollArea();
+    auto* copy = dynamic_cast<Kesh::Sprite*>(area->getFirstChild());
+    ASSERT_TRUE(copy) << "the copy travels in the credits' panel";
+    EXPECT_EQ(copy->getWidth(), logo->getWidth());
+    run(2000);
+    EXPECT_EQ(copy->getPosition(), Kesh::PointF(0, 0.8f * 768));
+    for (const char* name : {"menu", "play", "player_name"}) EXPECT_FLOAT_EQ(alphaOf(name), 0.0f) << name;
+    EXPECT_FLOAT_EQ(menu->getX(), -2048.0f);
+
+    // Their close brings it all back.
+    credits->close();
+    run(400);
+    for (const char* name : {"menu", "play", "player_name", "logo"}) EXPECT_FLOAT_EQ(alphaOf(name), 1.0f) << name;
+    EXPECT_FLOAT_EQ(menu->getX(), 623.0f - 2048.0f);
+    EXPECT_FLOAT_EQ(menu->getChild<Kesh::Button>("close")->color.a, 1.0f);
+}
+
+TEST_F(MenuCreditsTest, CreditsOutliveTheirMenuAndMissingPartsAreSkipped) {
+    // The menu goes while the credits are open: their close finds no menu.
+    MenuDialog* menu = open(false);
+    ASSERT_TRUE(menu);
+    menu->handleCommand("credits", nullptr);
+    Kesh::SmartPtr<Kesh::Dialog> credits(board()->findDialog("credits"));
+    ASSERT_TRUE(credits);
+    board()->removeDialog(menu);
+    run(100);
+    credits->close();
+    run(400);
+    EXPECT_FLOAT_EQ(alphaOf("logo"), 0.0f) << "nothing came back";
+
+    // No labels panel: the logo stays; no credits blueprint: only the
+    // menu slides away; no logo: the rest goes on.
+    struct Case {
+        const char* change;
+        bool credits;
+    };
+    const Case cases[] = {
+        {"dialogs.credits.components = {}", true},
+        {"dialogs.credits = nil", false},
+        {"dialogs.credits = { class = 'DialogEx', components = {"
+         "  { class = 'ScrollPanel', name = 'labels', width = 600, height = 768 } } }", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        board()->removeAllDialogs();
+        runLua(c.change);
+        if (std::string(c.change).find("ScrollPanel") != std::string::npos)
+            runLua("dialogs.map_overlay.components[1] = { class = 'Sprite', name = 'nologo' }");
+        board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(board()->createDialogByName("map_overlay")));
+        overlay_ = board()->findDialog("map_overlay");
+        menu = open(false);
+        ASSERT_TRUE(menu);
+        menu->handleCommand("credits", nullptr);
+        EXPECT_EQ(board()->findDialog("credits") != nullptr, c.credits);
+        EXPECT_FLOAT_EQ(menu->getSlideTarget(), -2048.0f);
+        if (auto* logo = overlay_->getChild<Kesh::Sprite>("logo")) {
+            EXPECT_FLOAT_EQ(logo->color.a, 1.0f);
+        }
+        run(400);
+        EXPECT_FLOAT_EQ(alphaOf("play"), 0.0f);
+    }
+}
+
+TEST_F(MenuCreditsTest, OffTheMapOnlyTheCloseButtonChangesAndAPlayedGameTellsItsEndInstead) {
+    board()->removeAllDialogs();
+    MenuDialog* menu = open(true);
+    ASSERT_TRUE(menu);
+    menu->handleCommand("credits", nullptr);
+    EXPECT_FALSE(board()->findDialog("credits"));
+    EXPECT_FLOAT_EQ(menu->getChild<Kesh::Button>("close")->color.a, 0.0f);
+    menu->handleCommand("credits_end", nullptr);
+    EXPECT_FLOAT_EQ(menu->getChild<Kesh::Button>("close")->color.a, 1.0f);
+    board()->removeAllDialogs();
+
+    // Played through: the last story in its scene, from the last shift.
+    writeData("script/animations/ep6_anim.lua",
+              "animationsDesc = { { id = 'ep6_10_end_wing', room = 'ward', level = 'end_wing' } }");
+    runLua("scenes.roam = { class = 'Scene' }");
+    board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(board()->createDialogByName("map_overlay")));
+    player().unlockShift(7, 1);
+    menu = open(false);
+    ASSERT_TRUE(menu);
+    menu->handleCommand("credits", nullptr);
+    EXPECT_FALSE(board()->findDialog("credits"));
+    EXPECT_EQ(player().getShiftQueue().episodeId, 6);
+    EXPECT_EQ(player().getShiftQueue().shiftId, 15);
+    EXPECT_EQ(player().getQueuedLevelType().bytes(), "roam");
+    Kesh::Scene* next = app().getSceneManager()->getNextScene();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getName().bytes(), "roam");
 }
 
 }  // namespace

@@ -13,8 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "game/dialogs/dialogs_fixture.h"
-#include "game/minigames/minigame.h"
+#include "game/minigames/minigame_fixture.h"
 #include "game/world/characters/character.h"
 #include "game/world/characters/patient.h"
 #include "game/world/level/base_level.h"
@@ -54,17 +53,7 @@ Plain = { containerClass = 'DialogEx' }
 defineClass('Plain', 'Sprite')
 )";
 
-// The dialogs' application with the minigame container registered too.
-class MinigameApp : public DialogsTest::App {
-public:
-    using App::App;
-    void registerFactories() override {
-        App::registerFactories();
-        objectFactory->registerNode<Minigame>("Minigame");
-    }
-};
-
-class MinigameTest : public DialogsTest::FixtureFor<MinigameApp> {
+class MinigameTest : public DialogsTest::FixtureFor<MinigameTests::MinigameApp> {
 protected:
     void SetUp() override {
         FixtureFor::SetUp();
@@ -513,3 +502,28 @@ TEST_F(MinigameTest, WorkStationsGetTheirStepsMinigamesHereAndSeeThePlayEnd) {
 }
 
 }  // namespace
+
+// A container taller than the view is scaled to fit it less 20 units and
+// stays in the view's middle, shown on its own or in a level's layer that
+// is moved.
+TEST_F(MinigameTest, AContainerTallerThanTheViewIsScaledDownAboutTheViewsMiddle) {
+    runLua("Minigame.containerDefaults = { width = 600, height = 1000 }");
+    for (bool inLevel : {false, true}) {
+        SCOPED_TRACE(inLevel ? "in a level's layer" : "on its own");
+        Kesh::SmartPtr<BaseLevel> level;
+        if (inLevel) {
+            level = Kesh::SmartPtr<BaseLevel>(new BaseLevel());
+            level->createLayers(BaseLevel::kLayerCount);
+            level->getLayer(11)->setPosition(Kesh::PointF(30, -40));
+        }
+        Kesh::SmartPtr<Minigame> game = create("Pairs");
+        ASSERT_TRUE(game);
+        game->show();
+        game->layout();
+        EXPECT_FLOAT_EQ(game->scaleX, (768.0f - 20) / 1000);
+        const Kesh::PointF middle = game->localToScreen(300, 500);
+        EXPECT_NEAR(middle.x, 512, 0.5);
+        EXPECT_NEAR(middle.y, 384, 0.5);
+        board()->removeDialog(game.get());
+    }
+}

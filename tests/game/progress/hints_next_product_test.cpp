@@ -2,7 +2,10 @@
 // is hinted and on which maker, what counts as ready or on its way, learned
 // products, compounds whose first part is on its way, a preparing dispenser
 // of the product's variant, and the importance of a product begun in the
-// queue.
+// queue. Then the automatic pass around it: script and restock arrows that
+// lapse once their situation is over, the patient it guides and keeps
+// guiding, a heroine busy at a station, objects that are no patients, the
+// wrong product on the tray and the full tray.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "game/progress/hints.h"
 #include "game/progress/player.h"
 #include "game/world/level/shift_fixture.h"
+#include "game/world/characters/request_balloon.h"
 #include "game/world/objects/ingredient_button.h"
 #include "game/world/stations/disease.h"
 #include "game/world/stations/treatment_step.h"
@@ -175,6 +179,209 @@ TEST_F(NextProductHintTest, APatientWhoseProductsAreAllLearnedGetsNoMoreHints) {
     EXPECT_FALSE(hints->hintNextProduct(5, patient, inputs));
     EXPECT_EQ(hinted(), "none");
     EXPECT_TRUE(patient->getNoMoreHints());
+}
+
+// The pass on a level with two patients waiting in their stations (Ann
+// and Bo), the couch they wait at, the heroine's tray, and objects whose
+// scripts ask for arrows.
+class AutomaticHintsTest : public NextProductHintTest {
+protected:
+    void SetUp() override {
+        NextProductHintTest::SetUp();
+        ASSERT_TRUE(patient);
+        bo = SmartPtr<Patient>(new Patient());
+        bo->setName("bo");
+        level->getGameLayer()->addChild(bo.get());
+        for (Patient* p : {patient, bo.get()}) {
+            give(p, "'#x'");
+            p->setState(CharacterState::kWaitingInStation);
+        }
+        couch = SmartPtr<Station>(new Station());
+        couch->setName("couch");
+        level->getGameLayer()->addChild(couch.get());
+        tray = level->addTray(level->getHero(), false, 3);
+        tray->findQueue(level->getHero());
+    }
+    // The object's one step wants these products (Lua list items).
+    void give(Object* object, const std::string& products) {
+        auto disease = std::make_shared<Disease>();
+        disease->setup(run("return { { " + products + " } }"));
+        object->setDisease(disease);
+    }
+    void pass() { hints->updateAutomaticHints(); }
+    // The product on the tray, its icon at that alpha.
+    Sprite* onTray(const char* name, float alpha = 1.0f) {
+        SmartPtr<Sprite> product(new Sprite(0, 0, nullptr));
+        product->setName(name);
+        SmartPtr<Sprite> icon(new Sprite(0, 0, nullptr));
+        icon->setName("icon");
+        icon->color.a = alpha;
+        product->addChild(icon.get());
+        tray->addProductNode(product.get());
+        return product.get();
+    }
+    const Hints::ArrowPtr* arrow(const std::string& id) {
+        for (const Hints::ArrowPtr& a : hints->getArrows())
+            if (a->arrowId.bytes() == id && a->active) return &a;
+        return nullptr;
+    }
+    std::string dialogs() {
+        std::string names;
+        for (const Hints::DialogPtr& d : hints->getDialogs()) names += d->name.bytes() + ";";
+        return names;
+    }
+    SmartPtr<Patient> bo;
+    SmartPtr<Station> couch;
+    Tray* tray = nullptr;
+};
+
+TEST_F(AutomaticHintsTest, ScriptAndRestockArrowsLastAsLongAsTheirSituation) {
+    // A lamp that wants its arrow while "dark", a bell that does not, a
+    // sign for the empty jar, a shelf holding a dispenser, and an object
+    // that takes itself away while asked.
+    SmartPtr<IngredientButton> shaker(new IngredientButton());
+    shaker->setName("shaker");
+    level->getGameLayer()->addChild(shaker.get());
+    setGlobal("shaker", shaker->getLuaTable());
+    run("jar = level:getObject('jar') jar.values = { initialMaxStock = 3 } shaker.values = { initialMaxStock = 2 }"
+        "local function add(t) local o = level:add(t) for k, v in pairs(t) do o[k] = v end return o end "
+        "add({ class = 'Object', name = 'lamp', dark = true, hintArrowId = 'light it', hintArrowImportance = 5,"
+        "      needsHintArrow = function(self) return self.dark end })"
+        "add({ class = 'Object', name = 'bell', needsHintArrow = function(self) return false end })"
+        "add({ class = 'Object', name = 'sign', notifyObjectId = 'jar' })"
+        "add({ class = 'Object', name = 'shelf', shelfForHints = true, items = { shaker } })"
+        "add({ class = 'Object', name = 'ghost', needsHintArrow = function(self) self:remove() return true end })");
+    pass();
+    ASSERT_TRUE(arrow("light it"));
+    const Hints::ArrowPtr lamp = *arrow("light it");
+    EXPECT_FLOAT_EQ(lamp->importance, 5 + Hints::kUnlearnedBonus);
+    EXPECT_TRUE(lamp->autoRemove);
+    EXPECT_TRUE(lamp->mayCancelCurrentHint);
+    EXPECT_FALSE(lamp->mayBeCancelledByOtherHint);
+    EXPECT_FALSE(arrow("Manual arrow for 'bell'"));
+    ASSERT_TRUE(arrow("Manual arrow for 'ghost'")) << "the object is held while its script runs";
+    EXPECT_FLOAT_EQ((*arrow("Manual arrow for 'ghost'"))->importance, 999999 + Hints::kUnlearnedBonus);
+    ASSERT_TRUE(arrow("Stocksign")) << "the restock arrow stands on the object that names the source";
+    EXPECT_EQ((*arrow("Stocksign"))->target.lock()->getName(), "sign");
+    EXPECT_FLOAT_EQ((*arrow("Stocksign"))->importance, 100000000 + Hints::kUnlearnedBonus);
+    ASSERT_TRUE(arrow("Stockshaker"));
+    EXPECT_EQ((*arrow("Stockshaker"))->target.lock()->getName(), "shelf");
+
+    // Lit, restocked, learned: each arrow lapses in the next pass.
+    run("level:getObject('lamp').dark = false jar:incDisplayStock(1)");
+    player->addSuccessfulSequence("Stockshaker");
+    pass();
+    for (const char* id : {"light it", "Stocksign", "Stockshaker"}) EXPECT_FALSE(arrow(id)) << id;
+}
+
+TEST_F(AutomaticHintsTest, TheGuidedPatientWaitsInAStationAndKeepsTheHintWhileItDoes) {
+    const auto importanceOf = [](const Patient& p, float bonus) {
+        return float(9 - p.getHearts()) * 10 + 300 + bonus + Hints::kUnlearnedBonus;
+    };
+    pass();
+    EXPECT_EQ(hints->getHintedPatient(), patient) << "the first waiting patient";
+    ASSERT_TRUE(arrow("make #x"));
+    EXPECT_FLOAT_EQ((*arrow("make #x"))->importance, importanceOf(*patient, 0));
+    pass();
+    EXPECT_FLOAT_EQ((*arrow("make #x"))->importance, importanceOf(*patient, 100)) << "kept from the last pass";
+
+    // Ann asks for no hints: Bo is guided, without the bonus.
+    run("level:getObject('ann').preventDiseaseHints = true");
+    pass();
+    EXPECT_EQ(hints->getHintedPatient(), bo.get());
+    EXPECT_FLOAT_EQ((*arrow("make #x"))->importance, importanceOf(*bo, 0));
+
+    // Bo walks off: nobody is guided, and the arrow lapses.
+    bo->setState(CharacterState::kWalkingToCheckout);
+    pass();
+    EXPECT_EQ(hints->getHintedPatient(), nullptr);
+    EXPECT_FALSE(arrow("make #x"));
+}
+
+TEST_F(AutomaticHintsTest, AHeroineWorkingAtAnOccupiedStationGetsNoNewPatientToPrepare) {
+    Object* hero = level->getHero();
+    ASSERT_TRUE(hero);
+    couch->place(bo.get());
+    auto work = std::make_shared<WorkTask>(couch.get(), Target());
+    work->setActor(hero);
+    ASSERT_TRUE(level->getTaskSystem()->addTask(work));
+    pass();
+    EXPECT_EQ(hints->getHintedPatient(), nullptr);
+
+    // A patient guided before she went to work is still guided.
+    level->getTaskSystem()->cancelTaskInternal(work, hero);
+    pass();
+    ASSERT_EQ(hints->getHintedPatient(), patient);
+    ASSERT_TRUE(level->getTaskSystem()->addTask(std::make_shared<WorkTask>(couch.get(), Target())));
+    auto again = std::make_shared<WorkTask>(couch.get(), Target());
+    again->setActor(hero);
+    ASSERT_TRUE(level->getTaskSystem()->addTask(again));
+    pass();
+    EXPECT_EQ(hints->getHintedPatient(), patient);
+    EXPECT_TRUE(arrow("make #x"));
+}
+
+TEST_F(AutomaticHintsTest, AnObjectAskingForProductsIsNoPatientToGuideButItsProductsAreNotWrong) {
+    // A doll with a disease and its request shown, nobody else waiting.
+    for (Patient* p : {patient, bo.get()}) p->setState(CharacterState::kWalkingToCheckout);
+    run("level:add({ class = 'Object', name = 'doll' })");
+    Object* doll = level->findObject("doll", true);
+    ASSERT_TRUE(doll);
+    give(doll, "'#y'");
+    doll->setOverhead(SmartPtr<GameNode>(new RequestBalloon(0, 3)), nullptr, PointF(), "", SpriteExt::PopNever);
+    onTray("#y");
+    pass();
+    EXPECT_EQ(hints->getHintedPatient(), nullptr);
+    EXPECT_EQ(dialogs(), "") << "the doll needs it";
+}
+
+TEST_F(AutomaticHintsTest, AProductNobodyNeedsOpensTheWrongItemHintAndAFullTrayItsOwn) {
+    struct Case {
+        const char* what;
+        std::initializer_list<const char*> onTray;
+        float alpha;
+        const char* settings;
+        const char* learned;
+        const char* dialogs;
+    } const cases[] = {
+        {"nobody needs #y", {"#y"}, 1.0f, "{}", "", "WrongItemOnTray;"},
+        {"Ann needs #x", {"#x"}, 1.0f, "{}", "", ""},
+        {"the first wrong one is still fading", {"#y", "#z"}, 0.5f, "{}", "", ""},
+        {"#y is never a wrong item", {"#y"}, 1.0f, "{ ['#y'] = { noWrongItemHint = true } }", "", ""},
+        {"#y is not for patients", {"#y"}, 1.0f, "{ ['#y'] = { diseaseable = false } }", "", ""},
+        {"#y may be wrong", {"#y"}, 1.0f, "{ ['#y'] = { diseaseable = true } }", "", "WrongItemOnTray;"},
+        {"learned", {"#y"}, 1.0f, "{}", "WrongItemOnTray", ""},
+        {"a full tray", {"#x", "#x", "#x"}, 1.0f, "{}", "", "TrayFull;"},
+        {"a full tray, learned", {"#x", "#x", "#x"}, 1.0f, "{}", "TrayFull", ""},
+    };
+    for (const Case& c : cases) {
+        player = std::make_shared<Player>(utf8string("Ada"));
+        app.setProfile(player);
+        if (*c.learned) player->markHintShown(c.learned);
+        hints = SmartPtr<Hints>(new Hints());
+        level->addChild(hints.get());
+        while (!tray->getProducts().empty()) tray->removeProduct(tray->getProducts().back().get());
+        for (const char* name : c.onTray) onTray(name, c.alpha);
+        run(std::string("level.productSettings = ") + c.settings);
+        pass();
+        EXPECT_EQ(dialogs(), c.dialogs) << c.what;
+    }
+}
+
+TEST_F(AutomaticHintsTest, AScriptThatEmptiesTheRoomWhileAskedLeavesThePassStanding) {
+    // The last object's script lets go of every object of the room: the
+    // pass goes on with what it holds (patients, tasks, trays) and lets go
+    // of it at its end.
+    ASSERT_TRUE(level->getTaskSystem()->addTask(std::make_shared<WorkTask>(couch.get(), Target())));
+    run("local vandal = level:add({ class = 'Object', name = 'vandal' })"
+        "vandal.needsHintArrow = function(self) level.gameLayer:releaseChildren() return true end");
+    patient = nullptr;
+    bo = nullptr;
+    couch = nullptr;
+    pass();
+    EXPECT_EQ(level->getGameLayer()->getFirstChild(), nullptr);
+    EXPECT_TRUE(arrow("Manual arrow for 'vandal'"));
+    EXPECT_EQ(hints->getHintedPatient(), nullptr) << "gone with the room";
 }
 
 }  // namespace

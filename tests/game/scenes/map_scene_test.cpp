@@ -275,7 +275,7 @@ TEST_F(MapSceneTest, AfterAChangeOfPlayerTheNewMapOpensWithItsOverlay) {
     scenes().update(0);
     ASSERT_EQ(scenes().getCurrentScene(), next);
     ASSERT_TRUE(next->getOverlay());
-    EXPECT_TRUE(next->getOverlay()->isAfterPlayerChange());
+    EXPECT_TRUE(next->getOverlay()->getMenuInPlace());
     EXPECT_EQ(next->getChild<Kesh::Sprite>("trophy")->color.a, 0.0f);
     EXPECT_EQ(next->getChild<Kesh::Sprite>("diamond")->color.a, 0.0f);
 
@@ -295,7 +295,7 @@ TEST_F(MapSceneTest, TheOverlayOfTheMenuButtonGivesTheCarouselItsInputBackWhenPl
     map->handleCommand("menu", map->getChild<Kesh::Button>("menu"));
     MapOverlay* overlay = map->getOverlay();
     ASSERT_TRUE(overlay);
-    EXPECT_FALSE(overlay->isAfterPlayerChange()) << "opened by the button: animated";
+    EXPECT_FALSE(overlay->getMenuInPlace()) << "opened by the button: animated";
     EXPECT_FALSE(carousel->isSelfInputActive());
     for (int ms = 0; ms < 700; ms += 50) app().getTaskManager()->runTasks(50);
     EXPECT_TRUE(map->isSelfInputActive());

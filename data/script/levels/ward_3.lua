@@ -1,0 +1,110 @@
+-- The ward's third shift (run after the room's script): Gus lies at the
+-- bedside by the lamp and asks for pills and water together ("#pill#water").
+-- The jar of pills has run out: a click on it while it is empty sends the
+-- heroine to refill it (two pills), and each fetch takes one. The hints
+-- point the player along: a bobbing arrow at the empty jar, then at the
+-- dispenser of what Gus still needs; a product on the tray that nobody
+-- needs, or a tray that is full, brings up a tip (each only until it has
+-- been read once). The visitors come later than in the other shifts.
+
+levelDesc.noShop = true
+-- The game's automatic hints guide the player from here on.
+levelDesc.tutorialActive = false
+
+texts.WrongItemOnTray = "NOBODY NEEDS THIS. CLICK IT ON THE TRAY TO THROW IT AWAY."
+texts.TrayFull = "THE TRAY IS FULL. BRING THE PATIENTS WHAT THEY NEED FIRST."
+
+levelDesc.triggers = {
+    { trigger = "visitor", delay = 30000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 },
+      patient = { name = "fay", x = 400, y = 960 } },
+    { trigger = "visitor", delay = 10000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 },
+      patientsLeave = true },
+}
+
+-- Gus's medicine: pills and water together, brought to the bedside.
+levelDesc.treatments.medicine = { products = { "#pill#water" }, duration = 300 }
+
+-- The dispenser that makes the parts asked for ("#pill", "#water"); none
+-- for anything else.
+levelDesc.getObjectThatCanMakeIngredient = function(self, parts, product)
+    for _, name in ipairs({ "pills", "water" }) do
+        local dispenser = self:getObject(name)
+        if dispenser and dispenser.ingredientName == parts then return dispenser end
+    end
+    return nil
+end
+
+-- How long the heroine takes to refill the jar (ms), and how many it holds.
+local refillDuration = 600
+local jarSize = 2
+
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "pills" or object.name == "water" then
+        -- What it makes, and what its queued fetches will make: the tray
+        -- shows their icons, and the hints know what is on its way.
+        local ingredient = object:getIngredientNameForLogic()
+        object.ingredientName = ingredient
+        local function fetched(self)
+            if self.usesStock and self.displayStock <= 0 then return nil end
+            return ingredient
+        end
+        object.getIngredientNameForTrayIcon = fetched
+        object.getIngredientNameForHints = fetched
+    end
+    if object.name == "pills" then
+        -- Its stock shows at its top right; when it is empty, the hints
+        -- point at it ("Stock" + its name).
+        object.values = { initialMaxStock = jarSize }
+        object.stockPos = { x = 112, y = 8 }
+        object.notifyObjectId = "pills"
+        local fetch, startWork, finishWork, cancelWork = object.onClick, object.onWorkStart, object.onWorkFinish,
+            object.onWorkCancel
+        object.onClick = function(self)
+            if self.displayStock > 0 then
+                return fetch(self)
+            end
+            taskSystem:addTask({ class = "WorkTask", actor = hero, target = self, duration = refillDuration,
+                                 refill = true })
+            return true
+        end
+        object.onWorkStart = function(self, task)
+            if not task.refill then
+                return startWork(self, task)
+            end
+            -- The player has learned to refill it.
+            hints:successfulSequence("Stock" .. self.name)
+            task.actor:playAnimation({ animation = "work", cycles = -1 })
+        end
+        object.onWorkFinish = function(self, task)
+            if not task.refill then
+                self:decStock({ 1, true })
+                return finishWork(self, task)
+            end
+            task.actor:playDefaultAnimation()
+            self:incStock({ jarSize - self.displayStock, true })
+        end
+        object.onWorkCancel = function(self, task)
+            if not task.refill then
+                return cancelWork(self, task)
+            end
+        end
+    end
+end
+
+table.insert(levelDesc.objects, {
+    name = "bedside", class = "WorkStation", x = 760, y = 300, draw = "color", size = { 200, 120 },
+    color = { r = 0.85, g = 0.85, b = 0.95 }, treatments = { "medicine" }, accessPos = { x = 860, y = 460 },
+    characterPos = { x = 860, y = 360 }, workPos = { x = 860, y = 460 },
+})
+table.insert(levelDesc.objects, {
+    name = "gus", class = "Patient", x = 860, y = 360, section = "ward", base = "patient_bo", dropHealth = false,
+    todo = { "medicine" },
+})
+
+local startShift = levelDesc.onShiftStarted
+levelDesc.onShiftStarted = function(self)
+    startShift(self)
+    local gus = self:getCharacter("gus")
+    self:getObject("bedside"):place(gus)
+    gus.state = "waiting in station"
+end

@@ -1,0 +1,126 @@
+// The map's overlay and its menu, on the project's data as it is, played
+// through --input from a saved profile: as the map comes in, the overlay's
+// heroine zooms from twice her size to her own while the sky fades in;
+// MENU puts the panel in place; CREDITS hides the overlay's controls and
+// its logo travels into the middle of the credits, which scroll over the
+// map; a click closes them and the menu and the overlay's controls come
+// back; the menu's close, then PLAY zooms the heroine out until the map is
+// clear.
+//
+// Frames are 50 ms; one run serves every shot.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+using KeshTest::near;
+using KeshTest::Rgb;
+
+// The data's colours (tools/gen-resource-data.py, tools/art.py): the white
+// of the heroine's cap, the red of the logo's cross and of the buttons'
+// labels, the menu's paper.
+constexpr Rgb kCap{250, 250, 250}, kCross{210, 40, 50}, kPlayLabel{133, 46, 69}, kMenuPaper{242, 232, 205};
+// The column through the heroine's cap; a point of the logo's cross, and of
+// PLAY's label; the column through the cross of the logo at the middle.
+constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 185, kMiddleCrossX = 460;
+
+// The zoom in as the map comes; MENU, CREDITS, the click that ends them,
+// the menu's close and PLAY; the zoom out.
+constexpr int kZoomIn[] = {364, 368, 372}, kShown = 380, kMenuIn = 440, kLogoTravels = 500, kCreditsRun = 550,
+              kMenuBack = 590, kControlsBack = 630, kZoomOut[] = {642, 646, 650}, kClear = 680;
+const char* const kInput =
+    "frame 420 click 512 680\n"   // the overlay's MENU
+    "frame 470 click 311 359\n"   // CREDITS (between SETTINGS and QUIT)
+    "frame 560 click 800 400\n"   // a click ends the credits
+    "frame 600 click 604 65\n"    // the menu's close
+    "frame 640 click 512 175\n";  // PLAY
+
+// The top of the heroine's cap in that column, if she is there.
+std::optional<int> capTop(const KeshTest::RgbPicture& picture) {
+    for (unsigned y = 0; y < picture.height; ++y)
+        if (near(picture.pixel(kHeroineX, y), kCap, 8)) return int(y);
+    return std::nullopt;
+}
+
+// Below the plate and above MENU.
+bool crossInTheMiddle(const KeshTest::RgbPicture& picture) {
+    for (unsigned y = 300; y < 640; ++y)
+        if (near(picture.pixel(kMiddleCrossX, y), kCross, 40)) return true;
+    return false;
+}
+
+TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir);
+    KeshE2E::Play play;
+    play.frames = 700;
+    play.input = kInput;
+    play.shots = {kZoomIn[0], kZoomIn[1], kZoomIn[2], kShown,       kMenuIn,     kLogoTravels, kCreditsRun,
+                  kMenuBack,  kControlsBack, kZoomOut[0], kZoomOut[1], kZoomOut[2], kClear};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "map_menu", play);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    for (int frame : play.shots) ASSERT_EQ(shot(frame).width, 1024u) << frame;
+
+    // The heroine shrinks to her own size (her cap's top comes down to
+    // 384), over the map darkened beneath the overlay.
+    std::optional<int> last;
+    for (int frame : kZoomIn) {
+        SCOPED_TRACE(frame);
+        const std::optional<int> top = capTop(shot(frame));
+        ASSERT_TRUE(top);
+        if (last) {
+            EXPECT_GT(*top, *last);
+        }
+        last = top;
+    }
+    const std::optional<int> shown = capTop(shot(kShown));
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(*shown, 384, 4);
+    EXPECT_GT(*shown, *last);
+    EXPECT_TRUE(near(shot(kShown).pixel(40, 180), KeshE2E::kMeadowUnderOverlay)) << std::hex
+                                                                                  << shot(kShown).pixel(40, 180);
+    EXPECT_TRUE(near(shot(kShown).pixel(kCrossX, kCrossY), kCross, 20));
+    EXPECT_TRUE(near(shot(kShown).pixel(kPlayX, kPlayY), kPlayLabel, 20));
+
+    // MENU: the panel at the left edge.
+    EXPECT_TRUE(near(shot(kMenuIn).pixel(100, 400), kMenuPaper)) << std::hex << shot(kMenuIn).pixel(100, 400);
+
+    // CREDITS: the menu out of view, the logo gone from its corner and in
+    // the middle of the credits, the controls faded.
+    for (int frame : {kLogoTravels, kCreditsRun}) {
+        SCOPED_TRACE(frame);
+        const KeshTest::RgbPicture& picture = shot(frame);
+        EXPECT_FALSE(near(picture.pixel(100, 400), kMenuPaper));
+        EXPECT_FALSE(near(picture.pixel(kCrossX, kCrossY), kCross, 40));
+        EXPECT_FALSE(near(picture.pixel(kPlayX, kPlayY), kPlayLabel, 20));
+        EXPECT_TRUE(crossInTheMiddle(picture));
+    }
+    // Their end brings the menu back, its close the overlay's controls.
+    EXPECT_TRUE(near(shot(kMenuBack).pixel(100, 400), kMenuPaper));
+    const KeshTest::RgbPicture& back = shot(kControlsBack);
+    EXPECT_TRUE(near(back.pixel(kCrossX, kCrossY), kCross, 20));
+    EXPECT_TRUE(near(back.pixel(kPlayX, kPlayY), kPlayLabel, 20));
+    EXPECT_FALSE(crossInTheMiddle(back));
+
+    // PLAY: the heroine grows until the overlay has gone; the map is clear.
+    last.reset();
+    for (int frame : kZoomOut) {
+        SCOPED_TRACE(frame);
+        const std::optional<int> top = capTop(shot(frame));
+        ASSERT_TRUE(top);
+        if (last) {
+            EXPECT_LT(*top, *last);
+        }
+        last = top;
+    }
+    EXPECT_FALSE(capTop(shot(kClear)));
+    EXPECT_TRUE(near(shot(kClear).pixel(40, 180), KeshE2E::kMeadow)) << std::hex << shot(kClear).pixel(40, 180);
+}
+
+}  // namespace
