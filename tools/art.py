@@ -484,3 +484,51 @@ def plant(c):
         c.fill(ellipse(x, y, r - 1.5, r - 1.5), PLANT_LEAF)
     for (x, y) in ((26, 22), (40, 36), (14, 56), (36, 70)):
         c.fill(ellipse(x, y, 4, 3), shade(PLANT_LEAF, 1.6))
+
+
+# --- the clinic's event days: a lost teddy bear, the magnifying glass that
+# looks for it, and a mouse -------------------------------------------------------------------------
+
+TEDDY = (255, 175, 115, 55)
+TEDDY_SNOUT = (255, 235, 200, 150)
+GLASS_RIM = (255, 90, 90, 110)
+GLASS = (255, 200, 235, 250)
+MOUSE_GREY = (255, 150, 150, 160)
+MOUSE_PINK = (255, 240, 150, 170)
+
+
+def teddy(c):
+    """A sitting teddy bear, 80 x 80: round ears, a head with a light
+    snout, a round body with two feet."""
+    for x in (22, 58):
+        c.fill(ellipse(x, 14, 10, 10), TEDDY, INK)
+    c.fill(ellipse(40, 58, 24, 20), TEDDY, INK)
+    for x in (22, 58):
+        c.fill(ellipse(x, 72, 10, 7), TEDDY, INK)
+    c.fill(ellipse(40, 28, 20, 18), TEDDY, INK)
+    c.fill(ellipse(40, 35, 9, 7), TEDDY_SNOUT)
+    c.fill(ellipse(40, 32, 3, 2.5), INK)
+    for x in (32, 48):
+        c.fill(ellipse(x, 24, 2.5, 2.5), INK)
+
+
+def magnifier(c):
+    """A magnifying glass, 64 x 64: a light glass in a grey rim at the top
+    left, its handle down to the bottom right."""
+    c.fill(stroke(38, 38, 58, 58, 9), INK)
+    c.fill(stroke(39, 39, 57, 57, 5), (255, 120, 70, 40))
+    c.fill(ellipse(24, 24, 20, 20), GLASS_RIM, INK)
+    c.fill(ellipse(24, 24, 14, 14), GLASS)
+    c.fill(ellipse(18, 18, 4, 3), WHITE)
+
+
+def mouse(c):
+    """A grey mouse, 96 x 56, looking left: a round ear, a pointed head
+    with a pink nose, its body, and a long pink tail."""
+    c.fill(stroke(70, 44, 92, 24, 3), MOUSE_PINK)
+    c.fill(ellipse(56, 38, 26, 16), MOUSE_GREY, INK)
+    c.fill(polygon([(38, 26), (8, 40), (38, 50)]), MOUSE_GREY, INK)
+    c.fill(ellipse(36, 20, 9, 9), MOUSE_GREY, INK)
+    c.fill(ellipse(36, 20, 5, 5), MOUSE_PINK)
+    c.fill(ellipse(8, 40, 3, 3), MOUSE_PINK)
+    c.fill(ellipse(24, 36, 2, 2), INK)

@@ -1510,6 +1510,12 @@ CLINIC_THINGS = {
     'window': (lambda c: art.window(c, 280, 180), 280, 180),
     'sign': (lambda c: art.cross_sign(c, 120), 120, 120),
     'monitor': (art.heart_monitor, 300, 200),
+    # The challenge day whose lost teddies are looked for with a magnifying
+    # glass (script/levels/clinic_c5.lua), and the day with a mouse
+    # (script/levels/clinic_4.lua).
+    'teddy': (art.teddy, 80, 80),
+    'magnifier': (art.magnifier, 64, 64),
+    'mouse': (art.mouse, 96, 56),
 }
 # The icons: the stations' own pictures (larger, filling the balloons over
 # the waiting patients), a drop of water and a pill (the tray's size).
@@ -1750,7 +1756,8 @@ CHALLENGE_DONE, CHALLENGE_LOST = (255, 60, 180, 80), (255, 210, 50, 50)
 CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
 CHALLENGE_PATIENTS = (255, 120, 60, 170)
 CHALLENGE_TRAY, CHALLENGE_TIRED = (255, 230, 140, 40), (255, 40, 120, 250)
-CHALLENGE_QUICK, CHALLENGE_QUICKER, CHALLENGE_NEW_FACES = (255, 230, 140, 30), (255, 200, 90, 20), (255, 40, 140, 150)
+CHALLENGE_TEDDY, CHALLENGE_MOUSE = (255, 175, 115, 55), (255, 110, 110, 125)
+CHALLENGE_QUICK, CHALLENGE_NEW_FACES = (255, 230, 140, 30), (255, 40, 140, 150)
 
 
 def challenge_arc_share(x, y, size):
@@ -1875,6 +1882,26 @@ def challenge_sweat_drop(u, v):
     return -0.65 <= v <= 0.2 and abs(u) <= 0.4 * (v + 0.65) / 0.85
 
 
+def challenge_teddy(u, v):
+    """A teddy's head: two round ears over a round face (the lost teddies
+    to find)."""
+    if (u - 0.0) ** 2 + (v - 0.1) ** 2 <= 0.45 ** 2:
+        return True
+    return any((u - x) ** 2 + (v + 0.35) ** 2 <= 0.18 ** 2 for x in (-0.38, 0.38))
+
+
+def challenge_mouse(u, v):
+    """A mouse looking left: a round body, a pointed head with a round ear,
+    a tail (the mouse to catch)."""
+    if ((u - 0.15) / 0.45) ** 2 + ((v - 0.15) / 0.3) ** 2 <= 1:
+        return True
+    if -0.7 <= u <= -0.2 and abs(v - 0.1) <= (u + 0.7) * 0.45:
+        return True
+    if (u + 0.2) ** 2 + (v + 0.25) ** 2 <= 0.15 ** 2:
+        return True
+    return 0.55 <= u <= 0.85 and abs(v - 0.25 + (u - 0.55) * 0.6) <= 0.05
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -1927,7 +1954,8 @@ def challenge_bar_files():
         'images/clinic_challenge_icon2.png': challenge_icon(CHALLENGE_PATIENTS, challenge_two_patients),
         'images/clinic_challenge_icon3.png': challenge_icon(CHALLENGE_TRAY, challenge_broken_tray),
         'images/clinic_challenge_icon4.png': challenge_icon(CHALLENGE_TIRED, challenge_sweat_drop),
-        'images/clinic_challenge_icon5.png': challenge_icon(CHALLENGE_QUICKER, challenge_clock),
+        'images/clinic_challenge_icon5.png': challenge_icon(CHALLENGE_TEDDY, challenge_teddy),
+        'images/clinic_story_challenge_icon4.png': challenge_icon(CHALLENGE_MOUSE, challenge_mouse),
         # The goals of the clinic's seventh and ninth story days.
         'images/clinic_story_challenge_icon7.png': challenge_icon(CHALLENGE_QUICK, challenge_clock),
         'images/clinic_story_challenge_icon9.png': challenge_icon(CHALLENGE_NEW_FACES, challenge_two_patients),
@@ -1954,9 +1982,11 @@ def challenge_bar_resources():
               '    ["images/clinic_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3",',
               '                                              sections = "clinic_icons" },',
               '    ["images/clinic_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4",',
-              '                                              sections = "clinic_icons" },']
-    lines += ['    ["images/clinic_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5",',
-              '                                              sections = "clinic_icons" },']
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5",',
+              '                                              sections = "clinic_icons" },',
+              '    ["images/clinic_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4",',
+              '                                                    sections = "clinic_icons" },']
     for number in (7, 9):
         lines += ['    ["images/clinic_story_challenge_icon%d.png"] = { class = "Image", id = "story-challenge-icon%d",'
                   % (number, number),

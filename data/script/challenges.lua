@@ -6,24 +6,18 @@
 -- challenge bar "challenge-icon" + challenge number, in the room's icon
 -- section.
 --
--- "storyChallenges"[episode][story number] is a story day's goal, set up
--- the same way: its text "STORY_CHALLENGE" + episode + "_" + story number
--- (the level start shows "STORY_TEASER" + episode + "_" + story number +
--- "_TEXT"), its icon "story-challenge-icon" + story number.
---
 -- The clinic's challenge days: day 3 is won by its star (a challenge day
 -- has only the first), day 6 lost by treating one patient twice in a row;
 -- on day 9 the heroine's tray breaks (its level's "challenge" trigger) and
 -- the star is to be earned with a smaller one; on day 12 walking tires her
 -- (two seconds on her feet, one to rest) and the star is to be earned all
--- the same; day 14 asks for quick bonuses (a step begun soon after the
--- patient sat down, or sent to a station soon after she came in), fewer on
--- easy.
+-- the same; day 14 is won by finding the three teddies lost in the room
+-- (its event, script/levels/clinic_c5.lua, counts them).
 texts.CHALLENGE1_1 = "EARN THE STAR"
 texts.CHALLENGE1_2 = "ALWAYS A NEW PATIENT"
 texts.CHALLENGE1_3 = "THE TRAY BREAKS: EARN THE STAR"
 texts.CHALLENGE1_4 = "WALKING TIRES: EARN THE STAR"
-texts.CHALLENGE1_5 = "EARN %g QUICK BONUSES"
+texts.CHALLENGE1_5 = "FIND THE %g LOST TEDDIES"
 -- The floater over the heroine when she is tired out.
 texts.TIRED_HERO = "SO TIRED!"
 
@@ -32,18 +26,26 @@ challenges = {
       [2] = { class = "DontServeSamePatientChallenge" },
       [3] = { class = "BrokenTrayChallenge" },
       [4] = { class = "TiredHeroWalkingChallenge", inc = 0.5, drop = 0.2 },
-      [5] = { class = "QuickBonusesChallenge", goal = { 4, 6, 8 } } },
+      [5] = { class = "EventChallenge", goal = 3 } },
 }
 
--- The clinic's story days with a goal of their own besides the stars: day
--- 10 (story day 7) asks for quick bonuses, day 13 (story day 9) for a new
--- patient every time.
+-- The story days' challenges: "storyChallenges"[episode][story number],
+-- set up as above; the text is "STORY_CHALLENGE" + episode + "_" + story
+-- number, the icon "story-challenge-icon" + story number. On the clinic's
+-- fifth day (story day 4) a mouse shows at the shift's start; a click on it
+-- catches it (script/levels/clinic_4.lua).
+-- Day 10 (story day 7) asks for quick bonuses (a step begun soon after the
+-- patient sat down, or sent to a station soon after she came in), day 13
+-- (story day 9) for a new patient every time; the level start shows their
+-- "STORY_TEASER" + episode + "_" + story number + "_TEXT".
+texts.STORY_CHALLENGE1_4 = "CATCH THE MOUSE"
 texts.STORY_CHALLENGE1_7 = "EARN %g QUICK BONUSES"
 texts.STORY_TEASER1_7_TEXT = "EARN %g QUICK BONUSES"
 texts.STORY_CHALLENGE1_9 = "ALWAYS A NEW PATIENT"
 texts.STORY_TEASER1_9_TEXT = "ALWAYS A NEW PATIENT"
 
 storyChallenges = {
-    { [7] = { class = "QuickBonusesChallenge", goal = 3 },
+    { [4] = { class = "CatchMiceChallenge", appear = 1, deviation = 0 },
+      [7] = { class = "QuickBonusesChallenge", goal = 3 },
       [9] = { class = "DontServeSamePatientChallenge" } },
 }

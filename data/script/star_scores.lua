@@ -8,20 +8,19 @@ for episode = 1, 6 do starScores[episode] = {} end
 
 local function stars(target, expert, mega) return { target = target, expert = expert, mega = mega } end
 
--- The clinic plays episode 1, its stars taking more from day to day (its
--- challenge days 3, 6, 9, 12 and 14 have only the first star; day 4 is the
--- visit to the ward, whose scores are the ward's).
+-- The clinic plays episode 1 (its first two days, and its challenge days 3,
+-- 6, 9, 12 and 14, which have only the first star).
 starScores[1][1] = stars(10, 20, 30)
 starScores[1][2] = stars(15, 30, 45)
-for _, day in ipairs({ 3, 6, 9, 12 }) do starScores[1][day] = stars(15, 30, 45) end
+for _, day in ipairs({ 3, 6, 9, 12, 14 }) do starScores[1][day] = stars(15, 30, 45) end
+-- Its other story days take more from day to day (day 4 is the visit to
+-- the ward, whose scores are the ward's).
 starScores[1][4] = stars(100, 200, 300)
-starScores[1][5] = stars(20, 40, 60)
 starScores[1][7] = stars(25, 45, 70)
 starScores[1][8] = stars(25, 50, 75)
 starScores[1][10] = stars(30, 55, 85)
 starScores[1][11] = stars(30, 60, 90)
 starScores[1][13] = stars(35, 65, 100)
-starScores[1][14] = stars(35, 70, 105)
 starScores[1][15] = stars(40, 75, 115)
 
 -- The ward plays episodes 2 to 6 (its first shift on day 1, its second on

@@ -996,5 +996,8 @@ LuaVar LuaTableRef::callMethodIfCallable(const LuaVar& argument) const { return 
 LuaVar LuaTableRef::callMethodIfCallableWith(std::initializer_list<LuaVar> arguments) const {
     return callMethodImpl(arguments.begin(), static_cast<int>(arguments.size()), true);
 }
+LuaVar LuaTableRef::callMethodWith(std::initializer_list<LuaVar> arguments) const {
+    return callMethodImpl(arguments.begin(), static_cast<int>(arguments.size()), false);
+}
 
 }  // namespace Kesh

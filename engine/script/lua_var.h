@@ -297,6 +297,9 @@ public:
     // The same with several arguments after the table (nil for one of
     // another state).
     LuaVar callMethodIfCallableWith(std::initializer_list<LuaVar> arguments) const;
+    // Several arguments after the table, called whatever the field holds (a
+    // field that is not callable is reported as the call's error).
+    LuaVar callMethodWith(std::initializer_list<LuaVar> arguments) const;
 
     LuaVar table;
     LuaVar key;

@@ -341,6 +341,10 @@ public:
     int getBalloonMaxHorizontalSlotCount() const { return balloonMaxHorizontalSlotCount_; }
     void setBalloonMaxHorizontalSlotCount(int count) { balloonMaxHorizontalSlotCount_ = count; }
 
+protected:
+    // For objects that steer their cursor request by a hover of their own.
+    Kesh::CursorRequest& cursorRequest() { return cursorRequest_; }
+
 private:
     // Reads a handler of the setup table into the object's table.
     void takeHandler(const Kesh::LuaVar& table, const char* name);

@@ -1,5 +1,7 @@
 #include "game/world/challenges/events/event_challenge.h"
 
+#include "game/world/level/game_level.h"
+#include "game/world/level/whole_numbers.h"
 #include "script/lua_binding.h"
 
 using namespace Kesh;
@@ -20,4 +22,12 @@ void EventChallenge::setupEventChallenge(int goal, bool showsProgressEffect, boo
     progressEffect_ = showsProgressEffect;
     failable_ = failable;
     completedAtShiftEnd_ = completedAtShiftEnd;
+}
+
+void EventChallenge::onEventProgress(float fraction) {
+    GameLevel* level = GameLevel::getCurrentGameLevel();
+    if (!level || !level->canPlay()) return;
+    // A script's share may be anything: the product is brought into the int
+    // range (NaN counts as 0).
+    setProgress(WholeNumbers::fromNumber(double(goal_) * double(fraction)));
 }

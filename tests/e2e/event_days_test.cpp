@@ -1,0 +1,129 @@
+// The clinic's days whose challenges its scripts drive, played on the
+// project's data as it is through --input from a saved profile that has
+// day 14 open. Frames are 100 ms, counted from the shift's first frame.
+//
+// Day 14 ("FIND THE 3 LOST TEDDIES"): three teddies lie about the room. The
+// cursor rests on the first: it lights up and the magnifying glass follows
+// the cursor. A click finds it (it goes from the floor) and the challenge's
+// ring fills by a third; the second and third found, the drawer opens with
+// the check mark.
+//
+// Day 5 ("CATCH THE MOUSE"): the mouse shows on the floor as the shift
+// starts; a click on it catches it, and the drawer opens with the check
+// mark.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace EventDays {
+
+using KeshE2E::clickAt;
+using KeshTest::findColour;
+using KeshTest::partOf;
+using KeshTest::Rgb;
+using KeshTest::RgbPicture;
+
+// The data's colours (tools/art.py, tools/gen-resource-data.py): the
+// teddy's fur, the magnifying glass's glass, the mouse's grey, the
+// challenge ring's fill and the check mark's disc.
+constexpr Rgb kTeddy{175, 115, 55}, kGlass{200, 235, 250}, kMouse{150, 150, 160}, kFill{80, 210, 90},
+    kCheckMark{60, 180, 80};
+
+// The saved player has days 1 to 13 behind her and day 14 open; the
+// overlay's PLAY, the day's button on the map and Return into the shift
+// (frames of 50 ms).
+const std::string kFourteenDaysOpen = "_unlockedEpisode = 1, _unlockedShift = 14, "
+                                      "neverShowHints = { \"CHALLENGE_MAP_START\" }";
+const std::string kIntoDayFourteen = "frame 376 click 512 175\nframe 392 click 662 580\nframe 400 key return\n";
+constexpr int kDaysFirstFrame = 470;
+
+KeshE2E::GameRun playDayFourteen(const KeshTest::TempDir& dir, KeshE2E::Play play) {
+    KeshE2E::writeSavedProfile(dir, kFourteenDaysOpen);
+    play.stepMs = 100;
+    return KeshE2E::playAlongTheWayIn(dir, "day14", play, kIntoDayFourteen, kDaysFirstFrame);
+}
+
+// The drawer's icon, where it stands while the drawer is open.
+long iconPixels(const RgbPicture& picture, Rgb colour) {
+    return findColour(partOf(picture, 575, 25, 60, 60), colour, 12).count;
+}
+
+// The teddies on the screen (each 40 x 40 from its top left corner).
+constexpr int kTeddies[3][2] = {{250, 250}, {460, 600}, {960, 450}};
+long teddyPixels(const RgbPicture& picture, int teddy) {
+    return findColour(partOf(picture, kTeddies[teddy][0], kTeddies[teddy][1], 40, 40), kTeddy, 12).count;
+}
+
+TEST(EventDaysEndToEnd, DayFourteenIsWonByFindingTheThreeTeddies) {
+    constexpr int kBefore = 18, kPointedAt = 22, kFirstFound = 28, kAllFound = 40;
+    auto middle = [](int teddy, int axis) { return kTeddies[teddy][axis] + 20; };
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = "frame 20 mousemove " + std::to_string(middle(0, 0)) + " " + std::to_string(middle(0, 1)) + "\n" +
+                 clickAt(24, middle(0, 0), middle(0, 1)) + clickAt(30, middle(1, 0), middle(1, 1)) +
+                 clickAt(32, middle(2, 0), middle(2, 1));
+    play.shots = {kBefore, kPointedAt, kFirstFound, kAllFound};
+    play.frames = kAllFound;
+    const KeshE2E::GameRun run = playDayFourteen(dir, play);
+    const RgbPicture& before = run.shots.at(kBefore);
+    ASSERT_EQ(before.width, 1024u);
+    for (int teddy = 0; teddy < 3; ++teddy) EXPECT_GT(teddyPixels(before, teddy), 200) << teddy;
+    EXPECT_EQ(findColour(partOf(before, 200, 200, 140, 140), kGlass, 8).count, 0) << "no magnifying glass yet";
+
+    const RgbPicture& pointed = run.shots.at(kPointedAt);
+    EXPECT_LT(teddyPixels(pointed, 0), teddyPixels(before, 0) / 2) << "lit up";
+    EXPECT_GT(findColour(partOf(pointed, middle(0, 0) - 20, middle(0, 1) - 20, 40, 40), kGlass, 8).count, 50)
+        << "the magnifying glass on the cursor";
+
+    const RgbPicture& first = run.shots.at(kFirstFound);
+    EXPECT_EQ(teddyPixels(first, 0), 0) << "found";
+    EXPECT_GT(teddyPixels(first, 1), 200);
+    const long fillAfterOne = findColour(first, kFill, 12).count;
+    EXPECT_GT(fillAfterOne, findColour(before, kFill, 12).count) << "the ring fills";
+
+    const RgbPicture& all = run.shots.at(kAllFound);
+    for (int teddy = 0; teddy < 3; ++teddy) EXPECT_EQ(teddyPixels(all, teddy), 0) << teddy;
+    EXPECT_EQ(findColour(partOf(all, 0, 170, 1024, 530), kGlass, 8).count, 0) << "no magnifying glass left";
+    EXPECT_GT(findColour(all, kFill, 12).count, fillAfterOne);
+    EXPECT_GT(iconPixels(all, kCheckMark), 300) << "the challenge completed";
+}
+
+// The profile of a player who has won the first four days, whom the map
+// has shown the fifth open: its level start opens by itself on the map;
+// Return twice (the level start, then into the shift). The trophy for
+// carrying what a patient asked for is owned already, so that its popup
+// stays out of the pictures.
+const std::string kAfterFourDays =
+    "_unlockedEpisode = 1, _unlockedShift = 5, _episodeId = 1, _shiftId = 5, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
+    "sh = { { { hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
+    "{ hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
+    "{ sua = true } } }";
+const std::string kIntoTheFifthDay = "frame 376 click 512 175\nframe 520 key return\nframe 540 key return\n";
+constexpr int kFifthDaysFirstFrame = 600;
+
+TEST(EventDaysEndToEnd, DayFiveIsWonByCatchingTheMouse) {
+    constexpr int kShown = 6, kCaught = 20;
+    constexpr int kMouseX = 560, kMouseY = 640;  // the mouse's top left corner (48 x 28)
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = clickAt(8, kMouseX + 24, kMouseY + 16);
+    play.shots = {kShown, kCaught};
+    play.frames = kCaught;
+    KeshE2E::writeSavedProfile(dir, kAfterFourDays);
+    play.stepMs = 100;
+    const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(dir, "day5", play, kIntoTheFifthDay, kFifthDaysFirstFrame);
+    const RgbPicture& shown = run.shots.at(kShown);
+    ASSERT_EQ(shown.width, 1024u);
+    EXPECT_GT(findColour(partOf(shown, kMouseX, kMouseY, 48, 28), kMouse, 8).count, 300) << "shown at the start";
+    const RgbPicture& caught = run.shots.at(kCaught);
+    EXPECT_EQ(findColour(partOf(caught, kMouseX, kMouseY, 48, 28), kMouse, 8).count, 0) << "caught";
+    EXPECT_GT(iconPixels(caught, kCheckMark), 300) << "the challenge completed";
+}
+
+}  // namespace EventDays
