@@ -1762,6 +1762,7 @@ CHALLENGE_WHITE, CHALLENGE_CROSS = (255, 250, 250, 250), (255, 220, 40, 40)
 CHALLENGE_PATIENTS = (255, 120, 60, 170)
 CHALLENGE_TRAY, CHALLENGE_TIRED = (255, 230, 140, 40), (255, 40, 120, 250)
 CHALLENGE_TEDDY, CHALLENGE_MOUSE = (255, 175, 115, 55), (255, 110, 110, 125)
+CHALLENGE_QUICK, CHALLENGE_NEW_FACES = (255, 230, 140, 30), (255, 40, 140, 150)
 
 
 def challenge_arc_share(x, y, size):
@@ -1862,6 +1863,15 @@ def challenge_two_patients(u, v):
     return False
 
 
+def challenge_clock(u, v):
+    """A clock face: its ring and two hands, at twelve and at three (be
+    quick)."""
+    r2 = u * u + v * v
+    if 0.45 <= r2 <= 0.6:
+        return True
+    return (abs(u) < 0.08 and -0.55 < v <= 0.05) or (abs(v) < 0.08 and -0.05 <= u < 0.4)
+
+
 def challenge_broken_tray(u, v):
     """A tray broken in two: a bar across with a zigzag crack in it."""
     if abs(u) > 0.72 or abs(v) > 0.22:
@@ -1951,6 +1961,9 @@ def challenge_bar_files():
         'images/clinic_challenge_icon4.png': challenge_icon(CHALLENGE_TIRED, challenge_sweat_drop),
         'images/clinic_challenge_icon5.png': challenge_icon(CHALLENGE_TEDDY, challenge_teddy),
         'images/clinic_story_challenge_icon4.png': challenge_icon(CHALLENGE_MOUSE, challenge_mouse),
+        # The goals of the clinic's seventh and ninth story days.
+        'images/clinic_story_challenge_icon7.png': challenge_icon(CHALLENGE_QUICK, challenge_clock),
+        'images/clinic_story_challenge_icon9.png': challenge_icon(CHALLENGE_NEW_FACES, challenge_two_patients),
     }
 
 
@@ -1979,6 +1992,10 @@ def challenge_bar_resources():
               '                                              sections = "clinic_icons" },',
               '    ["images/clinic_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4",',
               '                                                    sections = "clinic_icons" },']
+    for number in (7, 9):
+        lines += ['    ["images/clinic_story_challenge_icon%d.png"] = { class = "Image", id = "story-challenge-icon%d",'
+                  % (number, number),
+                  '                                                    sections = "clinic_icons" },']
     return '\n'.join(lines) + '\n'
 
 

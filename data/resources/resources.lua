@@ -349,6 +349,10 @@ resourceList = {
                                               sections = "clinic_icons" },
     ["images/clinic_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4",
                                                     sections = "clinic_icons" },
+    ["images/clinic_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7",
+                                                    sections = "clinic_icons" },
+    ["images/clinic_story_challenge_icon9.png"] = { class = "Image", id = "story-challenge-icon9",
+                                                    sections = "clinic_icons" },
     -- The trophy award popup: its box and each trophy's picture.
     ["images/trophies/message_box.png"] = { class = "Image", id = "message_box", sections = "trophy" },
     ["images/trophies/trophy1_popup.png"] = { class = "Image", id = "trophy1_popup", sections = "trophy" },

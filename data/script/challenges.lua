@@ -34,8 +34,18 @@ challenges = {
 -- number, the icon "story-challenge-icon" + story number. On the clinic's
 -- fifth day (story day 4) a mouse shows at the shift's start; a click on it
 -- catches it (script/levels/clinic_4.lua).
+-- Day 10 (story day 7) asks for quick bonuses (a step begun soon after the
+-- patient sat down, or sent to a station soon after she came in), day 13
+-- (story day 9) for a new patient every time; the level start shows their
+-- "STORY_TEASER" + episode + "_" + story number + "_TEXT".
 texts.STORY_CHALLENGE1_4 = "CATCH THE MOUSE"
+texts.STORY_CHALLENGE1_7 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER1_7_TEXT = "EARN %g QUICK BONUSES"
+texts.STORY_CHALLENGE1_9 = "ALWAYS A NEW PATIENT"
+texts.STORY_TEASER1_9_TEXT = "ALWAYS A NEW PATIENT"
 
 storyChallenges = {
-    { [4] = { class = "CatchMiceChallenge", appear = 1, deviation = 0 } },
+    { [4] = { class = "CatchMiceChallenge", appear = 1, deviation = 0 },
+      [7] = { class = "QuickBonusesChallenge", goal = 3 },
+      [9] = { class = "DontServeSamePatientChallenge" } },
 }

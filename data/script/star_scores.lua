@@ -13,6 +13,15 @@ local function stars(target, expert, mega) return { target = target, expert = ex
 starScores[1][1] = stars(10, 20, 30)
 starScores[1][2] = stars(15, 30, 45)
 for _, day in ipairs({ 3, 6, 9, 12, 14 }) do starScores[1][day] = stars(15, 30, 45) end
+-- Its other story days take more from day to day (day 4 is the visit to
+-- the ward, whose scores are the ward's).
+starScores[1][4] = stars(100, 200, 300)
+starScores[1][7] = stars(25, 45, 70)
+starScores[1][8] = stars(25, 50, 75)
+starScores[1][10] = stars(30, 55, 85)
+starScores[1][11] = stars(30, 60, 90)
+starScores[1][13] = stars(35, 65, 100)
+starScores[1][15] = stars(40, 75, 115)
 
 -- The ward plays episodes 2 to 6 (its first shift on day 1, its second on
 -- day 3, past the challenge day 2).
