@@ -38,7 +38,7 @@ constexpr Rgb kMenuPanel{242, 232, 205}, kWideButton{80, 150, 170};
 using KeshE2E::kMeadow;
 using KeshE2E::kMeadowUnderOverlay;
 constexpr Rgb kCheckedRing{255, 215, 60};
-constexpr Rgb kButtonLabel{191, 51, 51}, kQuestion{242, 235, 204}, kWhite{255, 255, 255};
+constexpr Rgb kButtonLabel{191, 51, 51}, kQuestionPanel{242, 235, 204}, kWhite{255, 255, 255};
 
 // The first start, played on in the shift (its frames of 100 ms): the
 // shift's MENU, the menu's MAP and the question's YES, and on the map a
@@ -134,7 +134,7 @@ TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlayW
     ASSERT_GT(menuLabel.count, 0);
     EXPECT_LT(playLabel.bottom, 240u) << "above the first row of days";
     EXPECT_GT(menuLabel.top, 620u) << "below the last row";
-    EXPECT_EQ(findColour(map, kQuestion).count, 0) << "no level start under the overlay";
+    EXPECT_EQ(findColour(map, kQuestionPanel).count, 0) << "no level start under the overlay";
 
     // The question darkens to half what lies beneath it: the menu, and the
     // map already darkened by the overlay.
@@ -143,7 +143,7 @@ TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlayW
     const Rgb menuUnderQuestion{kMenuPanel.r / 2, kMenuPanel.g / 2, kMenuPanel.b / 2},
         meadowUnderBoth{kMeadow.r / 4, kMeadow.g / 4, kMeadow.b / 4};
     EXPECT_TRUE(near(p.pixel(40, 700), menuUnderQuestion)) << std::hex << p.pixel(40, 700);
-    EXPECT_TRUE(near(p.pixel(300, 300), kQuestion)) << std::hex << p.pixel(300, 300);
+    EXPECT_TRUE(near(p.pixel(300, 300), kQuestionPanel)) << std::hex << p.pixel(300, 300);
     EXPECT_TRUE(near(p.pixel(1000, 700), meadowUnderBoth)) << std::hex << p.pixel(1000, 700);
 }
 
