@@ -4,6 +4,7 @@
 // application while it lives), and a level with a walk grid of its own.
 
 #include <memory>
+#include <utility>
 
 #include "application/engine_application.h"
 #include "game/world/level/base_level.h"
@@ -13,9 +14,12 @@
 namespace Kesh::Bench {
 
 struct ScriptedApplication {
-    std::unique_ptr<EngineApplication> app = std::make_unique<EngineApplication>("script/Application.lua");
+    std::unique_ptr<EngineApplication> app;
 
-    ScriptedApplication() {
+    // The engine's own application, or one a benchmark made of its own kind.
+    explicit ScriptedApplication(std::unique_ptr<EngineApplication> application =
+                                     std::make_unique<EngineApplication>("script/Application.lua"))
+        : app(std::move(application)) {
         Application::setInstance(app.get());
         lua()->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
     }

@@ -55,10 +55,7 @@ struct FullProfile : Bench::ScriptedApplication {
     };
     std::shared_ptr<Player> player;
 
-    FullProfile() {
-        app = std::make_unique<Profiles>("script/Application.lua");
-        Application::setInstance(app.get());
-        lua()->runFile(KESH_SOURCE_DIR "/data/engine/core.lua", true, -1.0f);
+    FullProfile() : ScriptedApplication(std::make_unique<Profiles>("script/Application.lua")) {
         Player::registerLuaClass(lua());
         GameStatistics::registerLuaClass(lua());
         QXTrophyManager::registerLuaClass(lua());
