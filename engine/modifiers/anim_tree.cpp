@@ -204,7 +204,7 @@ void AnimTree::bindSceneFunctionsWithoutScenes(LuaState* state) {
 }
 
 void AnimTree::bindNodeMethods(LuaState* state) {
-    if (!luaClassExists(state, "GameNode")) GameNode::registerLuaClass(state);
+    registerLuaClassIfMissing<GameNode>(state, "GameNode");
     LuaClassBinder<GameNode>(state, state->getClass("GameNode"))
         .method("cancelAnimations",
                 [](GameNode* self, LuaVar which) {

@@ -185,6 +185,32 @@ bool luaClassExists(LuaState* state, const utf8string& className) {
     return lua_toboolean(L, -1) != 0;
 }
 
+bool markNativeRegistration(LuaState* state, const void* tag) {
+    lua_State* L = state ? state->getInterpreter() : nullptr;
+    if (!L) return true;
+    LuaStackGuard guard(L);
+    // The registry's table of the tags marked, under this function's key.
+    static const char marksKey = 0;
+    void* const marks = const_cast<char*>(&marksKey);
+    lua_pushlightuserdata(L, marks);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, marks);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(tag));
+    lua_rawget(L, -2);
+    if (lua_toboolean(L, -1)) return false;
+    lua_pop(L, 1);
+    lua_pushlightuserdata(L, const_cast<void*>(tag));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    return true;
+}
+
 LuaVar registerLuaClass(LuaState* state, const utf8string& className, const utf8string& baseName) {
     lua_State* L = state ? state->getInterpreter() : nullptr;
     if (!L) return LuaVar();

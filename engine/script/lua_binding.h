@@ -351,11 +351,37 @@ bool luaClassExists(LuaState* state, const utf8string& className);
 // the class table (nil when that fails).
 LuaVar registerLuaClass(LuaState* state, const utf8string& className, const utf8string& baseName);
 
+// A native registration is marked on the interpreter it was made on, by a
+// tag of its C++ class: a class registered first as the base another class
+// needs is not bound a second time when its own factory is registered.
+// Marks the tag; false when it was marked before.
+bool markNativeRegistration(LuaState* state, const void* tag);
+template <typename T>
+const void* nativeRegistrationTag() {
+    static const char tag = 0;
+    return &tag;
+}
+
+// T's registration unless it was made on this interpreter already (through
+// registerLuaClassOnce or registerLuaClassIfMissing).
+template <typename T>
+void registerLuaClassOnce(LuaState* state) {
+    if (markNativeRegistration(state, nativeRegistrationTag<T>())) T::registerLuaClass(state);
+}
+
+// T's registration (marked) when getClass does not know className.
+template <typename T>
+void registerLuaClassIfMissing(LuaState* state, const utf8string& className) {
+    if (luaClassExists(state, className)) return;
+    markNativeRegistration(state, nativeRegistrationTag<T>());
+    T::registerLuaClass(state);
+}
+
 // The registration of a class X with native base B: registers B first when
 // its class is missing, then X.
 template <typename Base>
 LuaVar registerDerivedLuaClass(LuaState* state, const utf8string& className, const utf8string& baseName) {
-    if (!luaClassExists(state, baseName)) Base::registerLuaClass(state);
+    registerLuaClassIfMissing<Base>(state, baseName);
     return registerLuaClass(state, className, baseName);
 }
 

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "core/kesh_vector.h"
+#include "script/lua_binding.h"
 #include "script/lua_object.h"
 #include "script/lua_var.h"
 #include "core/object_model.h"
@@ -52,7 +53,7 @@ template <typename T>
 class NodeFactory : public Factory {
 public:
     explicit NodeFactory(std::function<T*()> make = [] { return new T(); }) : make_(std::move(make)) {}
-    void registerLua(LuaState* state) override { T::registerLuaClass(state); }
+    void registerLua(LuaState* state) override { registerLuaClassOnce<T>(state); }
     CreatedNode create(const LuaVar& setup) override {
         T* object = make_();
         CreatedNode result{SmartPtr<RefCount>(object), object};
@@ -73,7 +74,7 @@ template <typename T>
 class SharedObjectFactory : public SharedFactory {
 public:
     explicit SharedObjectFactory(std::function<T*()> make = [] { return new T(); }) : make_(std::move(make)) {}
-    void registerLua(LuaState* state) override { T::registerLuaClass(state); }
+    void registerLua(LuaState* state) override { registerLuaClassOnce<T>(state); }
     std::shared_ptr<BaseObject> create(const LuaVar& setup) override {
         std::shared_ptr<T> object(make_());
         LuaVar expanded(setup);

@@ -180,7 +180,7 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
 
 void SpriteExt::registerLuaClass(LuaState* state) {
     // The records that "playAnimation" builds from scripts need their class.
-    if (!luaClassExists(state, "Animation")) Animation::registerLuaClass(state);
+    Kesh::registerLuaClassIfMissing<Animation>(state, "Animation");
     LuaVar cls = registerDerivedLuaClass<Sprite>(state, "SpriteExt", "Sprite");
     if (!cls.isTable()) return;
     bindLuaApi(state, cls);

@@ -11,7 +11,7 @@ Hero::Hero() { setLuaClass("Hero"); }
 Hero::Hero(const Hero& source) : Character(source), carriesTray_(source.carriesTray_) { setLuaClass("Hero"); }
 
 void Hero::registerLuaClass(LuaState* state) {
-    if (!luaClassExists(state, "Character")) Character::registerLuaClass(state);
+    Kesh::registerLuaClassIfMissing<Character>(state, "Character");
     Kesh::registerDerivedLuaClass<Character>(state, "Hero", "Character");
 }
 

@@ -39,7 +39,7 @@ RequestBalloon::RequestBalloon(int columns, int maxSlotCount)
 }
 
 void RequestBalloon::registerLuaClass(LuaState* state) {
-    if (!luaClassExists(state, "SpriteExt")) SpriteExt::registerLuaClass(state);
+    Kesh::registerLuaClassIfMissing<SpriteExt>(state, "SpriteExt");
     const LuaVar cls = Kesh::registerDerivedLuaClass<SpriteExt>(state, "RequestBalloon", "SpriteExt");
     if (!cls.isTable()) return;
     LuaClassBinder<RequestBalloon>(state, cls)
