@@ -237,6 +237,53 @@ int setupMetatable(lua_State* L) {
 
 }  // namespace
 
+ClassRead readClassField(lua_State* L, int t) {
+    const int key = lua_gettop(L);
+    if (!lua_checkstack(L, 8)) return ClassRead::Other;
+    if (!lua_getmetatable(L, t)) return ClassRead::NoIndex;
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, -2);
+    if (lua_isnil(L, -1)) {
+        lua_settop(L, key);
+        return ClassRead::NoIndex;
+    }
+    if (lua_tocfunction(L, -1) != classIndex) {
+        lua_settop(L, key);
+        return ClassRead::Other;
+    }
+    // Above the key: the metatable, "__index", then the class walked and
+    // the closure's names of the accessor table and of the base.
+    const int function = key + 2, slot = key + 3, accessorsName = key + 4, baseName = key + 5;
+    for (int upvalue = 1; upvalue <= 3; ++upvalue) lua_getupvalue(L, function, upvalue);
+    for (int depth = 0; lua_toboolean(L, slot); ++depth) {
+        if (depth == kMaxClassDepth || !lua_istable(L, slot)) break;
+        rawGetAt(L, slot, key);
+        if (!lua_isnil(L, -1)) {
+            lua_replace(L, key + 1);
+            lua_settop(L, key + 1);
+            return ClassRead::Read;
+        }
+        lua_pop(L, 1);
+        rawGetAt(L, slot, accessorsName);
+        if (lua_toboolean(L, -1)) {
+            if (!lua_istable(L, -1)) break;
+            rawGetAt(L, lua_gettop(L), key);
+            if (lua_toboolean(L, -1)) break;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        rawGetAt(L, slot, baseName);
+        lua_replace(L, slot);
+    }
+    if (!lua_toboolean(L, slot)) {
+        lua_settop(L, key);
+        lua_pushnil(L);
+        return ClassRead::Read;
+    }
+    lua_settop(L, key);
+    return ClassRead::Other;
+}
+
 void installClassModel(lua_State* L) {
     lua_getglobal(L, "Kesh");
     if (!lua_istable(L, -1)) {

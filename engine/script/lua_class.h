@@ -27,4 +27,18 @@ namespace Kesh {
 // (unless it has one) and no metatable.
 void installClassModel(lua_State* L);
 
+// What readClassField did.
+enum class ClassRead {
+    Read,     // the value read is pushed
+    NoIndex,  // the table has no "__index" to ask: nothing pushed
+    Other,    // the read needs a call (a getter, another "__index", a broken
+              // chain, which raises its error there): nothing pushed
+};
+
+// A read of the key on the stack top from the table at the absolute index
+// t, which does not hold it, done as the class's "__index" closure does it
+// (the nearest class's field, or nil when no class has the field or a
+// getter) but without calling it, when that is the table's "__index".
+ClassRead readClassField(lua_State* L, int t);
+
 }  // namespace Kesh

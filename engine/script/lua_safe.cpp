@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include "script/lua_class.h"
 #include "script/lua_state.h"
 
 namespace Kesh::LuaSafe {
@@ -79,11 +80,21 @@ void getTable(lua_State* L, int tableIndex) {
         // says: the metatable answers only for a field the table lacks.
         lua_pushvalue(L, -1);
         lua_rawget(L, t);
-        if (!lua_isnil(L, -1) || !hasMetamethod(L, t, "__index")) {
+        if (!lua_isnil(L, -1)) {
             lua_remove(L, -2);
             return;
         }
         lua_pop(L, 1);
+        // A class's own "__index" is read without calling it, unless it
+        // would call a getter.
+        switch (readClassField(L, t)) {
+        case ClassRead::Read: lua_remove(L, -2); return;
+        case ClassRead::NoIndex:
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            return;
+        case ClassRead::Other: break;
+        }
     }
     if (type != LUA_TTABLE && type != LUA_TUSERDATA && type != LUA_TSTRING) {
         lua_pop(L, 1);

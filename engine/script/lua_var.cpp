@@ -545,8 +545,7 @@ int LuaVar::getEnumField(const char* key, const char* const* names) const { retu
 namespace {
 
 template <typename Fn>
-bool readField(const LuaVar& table, const LuaVar& field, int wantType, Fn&& store) {
-    (void)table;
+bool readField(const LuaVar& field, int wantType, Fn&& store) {
     lua_State* L = field.interpreter();
     if (!L || field.isNil()) return false;
     LuaStackGuard guard(L);
@@ -556,37 +555,56 @@ bool readField(const LuaVar& table, const LuaVar& field, int wantType, Fn&& stor
     return true;
 }
 
+void pushKey(lua_State* L, const char* key) { lua_pushstring(L, key ? key : ""); }
+void pushKey(lua_State* L, int index) { lua_pushnumber(L, index); }
+
+// table[key] read as get reads it, on the stack without a handle of its
+// own; false unless it has the type wanted.
+template <typename Key, typename Fn>
+bool readField(const LuaVar& table, Key key, int wantType, Fn&& store) {
+    if (table.isNil()) return false;
+    lua_State* L = table.interpreter();
+    if (!L) return false;
+    LuaStackGuard guard(L);
+    table.pushOn(L);
+    pushKey(L, key);
+    LuaSafe::getTable(L, -2);
+    if (lua_type(L, -1) != wantType) return false;
+    store(L);
+    return true;
+}
+
 }  // namespace
 
 bool LuaVar::getString(const char* key, utf8string& out) const {
-    return readField(*this, get(key), LUA_TSTRING, [&](lua_State* L) { out = lua_tostring(L, -1); });
+    return readField(*this, key, LUA_TSTRING, [&](lua_State* L) { out = lua_tostring(L, -1); });
 }
 bool LuaVar::getString(int index, utf8string& out) const {
-    return readField(*this, get(index), LUA_TSTRING, [&](lua_State* L) { out = lua_tostring(L, -1); });
+    return readField(*this, index, LUA_TSTRING, [&](lua_State* L) { out = lua_tostring(L, -1); });
 }
 bool LuaVar::getString(utf8string& out) const {
-    return readField(*this, *this, LUA_TSTRING, [&](lua_State* L) { out = lua_tostring(L, -1); });
+    return readField(*this, LUA_TSTRING, [&](lua_State* L) { out = lua_tostring(L, -1); });
 }
 bool LuaVar::getInt(const char* key, int& out) const {
-    return readField(*this, get(key), LUA_TNUMBER,
+    return readField(*this, key, LUA_TNUMBER,
                      [&](lua_State* L) { out = static_cast<int>(LuaSafe::truncateToInt(lua_tonumber(L, -1))); });
 }
 bool LuaVar::getInt(int index, int& out) const {
-    return readField(*this, get(index), LUA_TNUMBER,
+    return readField(*this, index, LUA_TNUMBER,
                      [&](lua_State* L) { out = static_cast<int>(LuaSafe::truncateToInt(lua_tonumber(L, -1))); });
 }
 bool LuaVar::getFloat(const char* key, float& out) const {
-    return readField(*this, get(key), LUA_TNUMBER, [&](lua_State* L) { out = static_cast<float>(lua_tonumber(L, -1)); });
+    return readField(*this, key, LUA_TNUMBER, [&](lua_State* L) { out = static_cast<float>(lua_tonumber(L, -1)); });
 }
 bool LuaVar::getFloat(int index, float& out) const {
-    return readField(*this, get(index), LUA_TNUMBER,
+    return readField(*this, index, LUA_TNUMBER,
                      [&](lua_State* L) { out = static_cast<float>(lua_tonumber(L, -1)); });
 }
 bool LuaVar::getBool(const char* key, bool& out) const {
-    return readField(*this, get(key), LUA_TBOOLEAN, [&](lua_State* L) { out = lua_toboolean(L, -1) != 0; });
+    return readField(*this, key, LUA_TBOOLEAN, [&](lua_State* L) { out = lua_toboolean(L, -1) != 0; });
 }
 bool LuaVar::getBool(int index, bool& out) const {
-    return readField(*this, get(index), LUA_TBOOLEAN, [&](lua_State* L) { out = lua_toboolean(L, -1) != 0; });
+    return readField(*this, index, LUA_TBOOLEAN, [&](lua_State* L) { out = lua_toboolean(L, -1) != 0; });
 }
 
 // --- tables ---------------------------------------------------------------------------

@@ -179,6 +179,47 @@ TEST_F(BootScriptTest, BrokenClassChainsRaiseErrors) {
     }
 }
 
+TEST_F(BootScriptTest, NativeReadsThroughAClassChainGiveWhatLuaReads) {
+    // Each case sets up classes A (base) and B and an object o of B, then
+    // reads o[key] from native code and, protected, in Lua: a broken chain
+    // or a failing getter reads nil natively, where Lua raises its error.
+    struct Case {
+        const char* setup;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"o.own = 'own'", "own"},
+        {"B.m = 'of B' A.m = 'of A'", "m"},
+        {"A.m = false", "m"},
+        {"A.m = 'of A'", "m"},
+        {"", "missing"},
+        {"B.__getters = {v = function(self) return 'got ' .. tostring(rawget(self, 'own')) end} o.own = 1", "v"},
+        {"A.__getters = {v = function() return 'A.v' end} B.v = 'field first'", "v"},
+        {"A.__getters = {v = false} A.v = 'no getter'", "v"},
+        {"B.__getters = {}", "missing"},
+        {"A.__getters = {v = function() error('getter failed') end}", "v"},
+        {"A.__getters = 'x'", "missing"},
+        {"A.__base = 5", "missing"},
+        {"A.__base = A", "missing"},
+        {"A.__base = false", "missing"},
+        {"B.__index = {m = 'a table'}", "m"},
+        {"B.__index = function(t, k) return 'function ' .. k end", "m"},
+        {"B.__index = nil", "m"},
+        {"setmetatable(o, nil)", "m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setup) + " / " + c.key);
+        state.getGlobals()["key"] = c.key;
+        state.runString(utf8string(std::string("classes = {} A = setupMetatable('A') B = setupMetatable('B', 'A') "
+                                               "o = setmetatable({}, B) ") +
+                                   c.setup));
+        const LuaVar lua = state.runString("local ok, v = pcall(function() return o[key] end) if ok then return v end");
+        const LuaVar native = state.getGlobals().get("o").get(c.key);
+        EXPECT_EQ(native.type(), lua.type());
+        EXPECT_TRUE(native.equals(lua)) << native.toString().c_str() << " against " << lua.toString().c_str();
+    }
+}
+
 TEST_F(BootScriptTest, TopMostNativeClass) {
     EXPECT_EQ(check(R"(
         setupMetatable("LuaObject")

@@ -29,24 +29,15 @@ public:
     }
 
     void readBool(const char* key, bool& out) const {
-        for (const LuaVar* table : {&actor_, &global_}) {
-            if (!table->isTable()) continue;
-            const LuaVar value = table->get(key);
-            if (value.isBoolean()) {
-                out = value.isTrue();
-                return;
-            }
-        }
+        for (const LuaVar* table : {&actor_, &global_})
+            if (table->isTable() && table->getBool(key, out)) return;
     }
 
     template <typename Test>
     void readNumber(const char* key, float& out, Test accepts) const {
         for (const LuaVar* table : {&actor_, &global_}) {
-            if (!table->isTable()) continue;
-            const LuaVar value = table->get(key);
-            if (!value.isNumber()) continue;
-            const auto number = static_cast<float>(value.toNumber());
-            if (!accepts(number)) continue;
+            float number = 0;
+            if (!table->isTable() || !table->getFloat(key, number) || !accepts(number)) continue;
             out = number;
             return;
         }
