@@ -7,7 +7,9 @@
 //
 // Day 2, a story day, won with three stars: its first four patients (a
 // sprain, a cold, a fall and a cold) and the two colds and the sprain after
-// them are treated and checked out at the desk: 53 points.
+// them are treated and checked out at the desk: 53 points. Day 7, a story
+// day of four patients (the first with a stiff back, massaged in the
+// gesture dialog), won with three stars as well.
 // Day 3, a challenge day ("EARN THE STAR"), won: a cold and a sprain treated
 // and paid earn its only star; the challenge's token comes with it, and no
 // coins (a challenge day pays in tokens).
@@ -158,6 +160,32 @@ const DayKind kStoryDayWon{"story_day_won", 2,
                                chair(306, kThirdChairX) + xray(308) + xray(330) + chair(360) + couch(362) +
                                couch(364) + desk(400) + "frame 575 key return\n",
                            700, 53, 3, false, 350, 0, 4, 4, 5};
+// The massage of the stiff back on the couch, acted out in the gesture
+// dialog over it from that frame on: the dot dragged from the arrow's right
+// end to the left and back, then round the circle clockwise from its top
+// (in eighths), and the button up past the top again.
+std::string massage(int frame) {
+    auto at = [](int f, const char* event, int x, int y) {
+        return "frame " + std::to_string(f) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    std::string lines = at(frame, "mousemove", 554, 280) + at(frame, "lbuttondown", 554, 280);
+    int f = frame;
+    for (int x : {440, 320, 440, 540}) lines += at(++f, "mousemove", x, 280);
+    const int circle[][2] = {{415, 125}, {521, 169}, {567, 280}, {521, 391}, {410, 437},
+                             {299, 391}, {253, 280}, {299, 169}, {437, 125}};
+    for (const auto& point : circle) lines += at(++f, "mousemove", point[0], point[1]);
+    return lines + at(f + 1, "lbuttonup", 437, 123);
+}
+
+// Day 7, a story day of four patients, the first with a stiff back, won
+// with three stars: the four treated and paid, 38 points. The next day's
+// level start, which opens by itself on the map, is closed to see the map.
+const DayKind kStoryDayWithAMassageWon{"story_day_with_a_massage_won", 7,
+                                       chair(30) + couch(32) + couch(34) + massage(48) + chair(95) + couch(97) +
+                                           couch(99) + chair(135) + xray(137) + xray(139) + chair(182) + couch(184) +
+                                           desk(202) + couch(225) + desk(262) + "frame 455 key return\n" +
+                                           clickAt(530, 812, 70),
+                                       560, 38, 3, false, 350, 0, 8, 8, 10};
 const DayKind kChallengeDayWon{"challenge_day_won", 3,
                                chair(24) + couch(26) + couch(28) + desk(90) + chair(120, kSecondChairX) + xray(122) +
                                    xray(140) + desk(190) + "frame 450 key return\n",
@@ -176,7 +204,8 @@ TEST_P(DayOfEachKind, IsPlayedToItsEndAndKeptInTheProfileAndOnTheMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DayKindsEndToEnd, DayOfEachKind,
-                         testing::Values(kStoryDayWon, kChallengeDayWon, kChallengeDayLost),
+                         testing::Values(kStoryDayWon, kStoryDayWithAMassageWon, kChallengeDayWon,
+                                         kChallengeDayLost),
                          [](const testing::TestParamInfo<DayKind>& info) { return std::string(info.param.name); });
 
 // The glasses on the floor (48 x 24 on the screen from their top left
