@@ -28,6 +28,7 @@ TaskSystem* currentLevelTaskSystem() {
 
 Object::Object() : cursorRequest_(CursorKind::Hand, this) {
     setLuaClass("Object");
+    addKinds(kObjectKind);
     taskSystem_ = currentLevelTaskSystem();
 }
 

@@ -55,8 +55,13 @@ class Object : public SpriteExt {
 public:
     // Cursor kinds by the names of the Lua property "cursorType".
     static const char* const kCursorNames[];
+    // The node as an object, without a cast; null for other nodes.
+    static Object* fromNode(Kesh::GameNode* node) {
+        return node && node->hasKind(kObjectKind) ? static_cast<Object*>(node) : nullptr;
+    }
 
     Object();
+    bool keepsOwnHitTest() const override { return typeid(*this) == typeid(Object); }
     // A new object with the source's work position, footprint offsets,
     // stock and flags; no group, clock, counter sprite, reserved cell,
     // disease or tasks. It takes the current level's task system.
