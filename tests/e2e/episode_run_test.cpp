@@ -61,7 +61,7 @@ struct After {
 };
 
 // A day of the episode: its number, the frames from the Return that
-// starts it to its result, whether its shift is played by the habit, the
+// starts it to its result (by which it has shown), whether its shift is played by the habit, the
 // clicks of its own, and what follows its result up to the Return that
 // starts the next day.
 struct Day {
@@ -122,6 +122,9 @@ int dayRecord(const std::string& saved, int day, const std::string& key) {
     return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
 }
 
+// Frames between a day's result showing and its continue.
+constexpr int kResultSlack = 15;
+
 // The input of a start of the game, and the frame where it ends: a few
 // seconds after the last day's result was continued.
 int sessionInput(const Session& session, std::string& input) {
@@ -132,7 +135,9 @@ int sessionInput(const Session& session, std::string& input) {
         if (day.habit)
             for (int f = start + 45; f < start + day.frames - 40; f += 30) input += roundOfTheHabit(f);
         for (const After& c : day.clicks) input += click(start + c.frame, c.x, c.y);
-        const int result = start + day.frames;
+        // The result continued a little after it shows, so that a shift
+        // that ends a few frames later still ends before it.
+        const int result = start + day.frames + kResultSlack;
         for (const After& a : day.after)
             input += a.x < 0 ? returnKey(result + a.frame) : click(result + a.frame, a.x, a.y);
         start = result + day.after.back().frame;
