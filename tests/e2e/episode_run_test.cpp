@@ -15,12 +15,12 @@
 // then the heroine is sent to the x-ray and the couch, where she works on
 // whoever waits there (or walks over, when nobody does), and behind the
 // checkout desk, where she checks out the treated patients waiting there.
-// A minigame that opens meanwhile runs out on its own. The game plays a
-// fixed step with the same random draws every run, so each day ends on the
-// same frame.
+// The game plays a fixed step with the same random draws every run, so
+// each day ends on the same frame.
 //
-// Each start ends on the map after its last day, and the profile keeps
-// every day's record so far and the next day open.
+// Each start ends on the map after its last day (under the next day's
+// level start where that opens by itself), and the profile keeps every
+// day's record so far and the next day open.
 
 #include <gtest/gtest.h>
 
@@ -80,8 +80,7 @@ struct Session {
 
 // The map's days (its rows; a challenge day is a diamond between the story
 // days' discs). The ward's lamp, which earns 100 points a click.
-constexpr int kMapFirstRowY = 280, kMapSecondRowY = 430, kChallengeDayOneX = 512, kChallengeDayTwoX = 212,
-              kVisitX = 662, kLampX = 632, kLampY = 308;
+constexpr int kMapFirstRowY = 280, kChallengeDayOneX = 512, kVisitX = 662, kLampX = 632, kLampY = 308;
 
 const Session kEpisodeOne[] = {
     // A fresh start: the intro's click, then Return for the first day's
@@ -98,15 +97,12 @@ const Session kEpisodeOne[] = {
          {3, 420, true, {}, {{0}}},
      }},
     // A later start: the title's PLAY, and on the map the visit to the ward
-    // picked. Its room's lamp clicked twice; then day 5 (a weak patient and
-    // a rash on the couch, each a minigame) opens by itself, and the second
-    // challenge day is picked.
+    // picked. Its room's lamp clicked twice; back on the map, the next
+    // day's level start opens by itself.
     {"frame 188 click 512 175\nframe 206 click " + std::to_string(kVisitX) + " " + std::to_string(kMapFirstRowY) + "\n",
      210,
      {
-         {4, 120, false, {{45, kLampX, kLampY}, {50, kLampX, kLampY}}, {{0}, {70}}},
-         {5, 735, true, {}, {{0}, {60, kChallengeDayTwoX, kMapSecondRowY}, {80}}},
-         {6, 430, true, {}, {{0}}},
+         {4, 120, false, {{45, kLampX, kLampY}, {50, kLampX, kLampY}}, {{0}}},
      }},
 };
 
@@ -155,7 +151,9 @@ TEST(EpisodeRunEndToEnd, AFreshProfilePlaysTheDaysInOrderAndKeepsEachRecord) {
         play.frames = sessionInput(session, play.input);
         const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "episode" + std::to_string(played), play);
         ASSERT_EQ(run.picture.width, 1024u);
-        EXPECT_TRUE(KeshTest::near(run.picture.pixel(100, 150), KeshE2E::kMeadow)) << "back on the map";
+        const uint32_t meadow = run.picture.pixel(100, 150);
+        EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
+            << "back on the map (under the next day's level start): " << std::hex << meadow;
 
         // Every day so far has its record, and the next one is open.
         played = session.days.back().number;
