@@ -7,6 +7,9 @@
 // songs, and SONG 2 plays; HOW TO PLAY's list scrolls under the wheel; WHO
 // IS WHO shows the portraits in two rows, and a click on the first sends
 // the rows to the page's edges and shows her over the page's paper.
+// CREDITS, the whole game being played, plays the final story; its click
+// leads back to the map, which takes clicks again: its new challenge day
+// opens its level start.
 //
 // Frames are 50 ms; one run serves every shot.
 
@@ -27,7 +30,8 @@ using KeshTest::Rgb;
 // buttons, the ink of the drawings, the gallery's ground and its portraits'
 // cards.
 constexpr Rgb kFill{77, 179, 89}, kTrack{140, 140, 153}, kTick{82, 167, 98}, kPagePaper{242, 232, 205},
-    kWideButton{80, 150, 170}, kInk{45, 40, 60}, kGallery{41, 56, 82}, kPortraitCard{225, 235, 240};
+    kWideButton{80, 150, 170}, kInk{45, 40, 60}, kGallery{41, 56, 82}, kPortraitCard{225, 235, 240},
+    kStartPlate{242, 235, 205};
 
 // The page lies at the screen's left edge, 124 units down: the music
 // slider's track from (80, 374) to (480, 398), the hints' box at (60, 264).
@@ -35,10 +39,13 @@ constexpr int kTrackY = 386, kLowX = 150, kHighX = 300, kTickX = 75, kTickY = 28
 // The help list's pictures are centred on x 240; the gallery is drawn at
 // half size from the screen's top left: the first portrait's card at
 // (30, 240), the lower row's first at (30, 586) once the rows are sent off,
-// and a point of the page clear of portraits and texts at (470, 520).
-constexpr int kHelpX = 240, kCardX = 30, kCardY = 240, kLowerCardY = 586, kPageX = 470, kPageY = 520;
+// and a point of the page clear of portraits and texts at (470, 520). On the
+// map, a point of the meadow between its first two rows of days, which the
+// level start's plate covers.
+constexpr int kHelpX = 240, kCardX = 30, kCardY = 240, kLowerCardY = 586, kPageX = 470, kPageY = 520, kMapX = 300,
+              kMapY = 300;
 constexpr int kSettings = 460, kDragged = 485, kHintsOff = 500, kSongs = 545, kHelp = 565, kScrolled = 590,
-              kGalleryShot = 615, kDetail = 640;
+              kGalleryShot = 615, kDetail = 640, kStory = 740, kMapBack = 860, kDayOpen = 890;
 const char* const kPagesInput =
     "frame 420 click 512 680\n"  // the overlay's MENU
     "frame 440 click 311 263\n"  // SETTINGS
@@ -50,7 +57,10 @@ const char* const kPagesInput =
     "frame 550 click 771 200\n"  // HOW TO PLAY
     "frame 570 mousemove 240 400\nframe 571 wheel -6\n"
     "frame 600 click 791 327\n"  // WHO IS WHO
-    "frame 620 click 62 260\n";  // the first portrait
+    "frame 620 click 62 260\n"   // the first portrait
+    "frame 650 click 811 390\n"  // CREDITS: the final story
+    "frame 745 click 512 400\n"  // its click: back to the map
+    "frame 870 click 512 278\n";  // the map's challenge day
 
 // The first row from the top where the column meets the drawings' ink.
 int firstInk(const KeshTest::RgbPicture& picture, int x) {
@@ -59,13 +69,14 @@ int firstInk(const KeshTest::RgbPicture& picture, int x) {
     return -1;
 }
 
-TEST(MenuPagesEndToEnd, TheSettingsKeepTheirChangesTheJukeboxPlaysTheHelpScrollsAndTheGalleryShowsACharacter) {
+TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakesClicks) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 7, _unlockedShift = 1");
     KeshE2E::Play play;
-    play.frames = 650;
+    play.frames = 900;
     play.input = kPagesInput;
-    play.shots = {kSettings, kDragged, kHintsOff, kSongs, kHelp, kScrolled, kGalleryShot, kDetail};
+    play.shots = {kSettings, kDragged, kHintsOff, kSongs, kHelp, kScrolled, kGalleryShot, kDetail, kStory, kMapBack,
+                  kDayOpen};
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "menu_pages", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
     for (int frame : play.shots) ASSERT_EQ(shot(frame).width, 1024u) << frame;
@@ -94,6 +105,12 @@ TEST(MenuPagesEndToEnd, TheSettingsKeepTheirChangesTheJukeboxPlaysTheHelpScrolls
     EXPECT_TRUE(near(shot(kDetail).pixel(kPageX, kPageY), kPagePaper)) << std::hex << shot(kDetail).pixel(kPageX, kPageY);
     EXPECT_TRUE(near(shot(kDetail).pixel(kCardX, kLowerCardY), kPortraitCard))
         << std::hex << shot(kDetail).pixel(kCardX, kLowerCardY);
+
+    // The map again, and its day's level start at a click.
+    EXPECT_FALSE(near(shot(kStory).pixel(kMapX, kMapY), KeshE2E::kMeadow, 12)) << "the story, not the map";
+    EXPECT_TRUE(near(shot(kMapBack).pixel(kMapX, kMapY), KeshE2E::kMeadow, 12))
+        << std::hex << shot(kMapBack).pixel(kMapX, kMapY);
+    EXPECT_TRUE(near(shot(kDayOpen).pixel(kMapX, kMapY), kStartPlate, 12)) << std::hex << shot(kDayOpen).pixel(kMapX, kMapY);
 
     const std::string registry =
         KeshE2E::savedText(dir.path() + "/xdg/Corvenpal/Games/KeshHospital/registry.lua");
