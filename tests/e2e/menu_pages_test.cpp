@@ -21,7 +21,9 @@
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 
-namespace {
+// A namespace of its own: a unity batch of the end-to-end tests puts
+// other files' colours and frames beside these.
+namespace menu_pages_e2e {
 
 using KeshTest::near;
 using KeshTest::Rgb;
@@ -129,4 +131,4 @@ TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakes
     EXPECT_NE(registry.find("[\"usehints\"] = false,"), std::string::npos) << registry;
 }
 
-}  // namespace
+}  // namespace menu_pages_e2e
