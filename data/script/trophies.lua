@@ -5,27 +5,37 @@
 -- the trophy's goal and "%p" for the player's progress. The art is laid out
 -- for a screen 2048 units wide; the room scales it to the window.
 
-local trophyTitles = {
-    "FIRST AID", "HEART OF GOLD", "QUICK HANDS", "FULL HOUSE", "NIGHT SHIFT", "BIG EARNER",
-    "STORYTELLER", "CLEAN SWEEP", "COLLECTOR", "CROWD PLEASER", "SPECIALIST", "ON TIME",
-    "MARATHON", "STAR STUDENT", "PERFECT DAY", "HEAD NURSE", "SHOPPER", "HOSPITAL HERO",
+-- Each trophy: its title, what the room says of it ("%g" the goal, "%p"
+-- the player's progress) and what its popup says as it is won ("%g" the
+-- goal, "%s" how far the player got), short enough for the popup's box.
+local trophyTexts = {
+    { "EPISODE 3", "FINISH EPISODE 3.", "EPISODE 3 FINISHED!" },
+    { "CHALLENGER", "COMPLETE %g CHALLENGES. SO FAR: %p.", "%g CHALLENGES DONE!" },
+    { "EPISODE 4", "FINISH EPISODE 4.", "EPISODE 4 FINISHED!" },
+    { "EPISODE 5", "FINISH EPISODE 5.", "EPISODE 5 FINISHED!" },
+    { "SHOPPER", "BUY ALL %g UPGRADES IN THE SHOP. SO FAR: %p.", "EVERY UPGRADE BOUGHT!" },
+    { "QUICK HANDS", "EARN %g QUICK BONUSES. SO FAR: %p.", "%g QUICK BONUSES!" },
+    { "INTUITION", "HAVE A PRODUCT ON THE TRAY BEFORE A PATIENT ASKS FOR IT.", "READY BEFORE SHE ASKED!" },
+    { "EPISODE 6", "FINISH EPISODE 6.", "EPISODE 6 FINISHED!" },
+    { "SPECIALIST", "MASTER %g MINIGAMES. SO FAR: %p.", "%g MINIGAMES MASTERED!" },
+    { "CROWD PLEASER", "ENTERTAIN %g WAITING PATIENTS. SO FAR: %p.", "%g PATIENTS CHEERED UP!" },
+    { "EPISODE 2", "FINISH EPISODE 2.", "EPISODE 2 FINISHED!" },
+    { "EPISODE 1", "FINISH EPISODE 1.", "EPISODE 1 FINISHED!" },
+    { "MARATHON", "WALK %g METERS. SO FAR: %p.", "YOU WALKED %s METERS!" },
+    { "STAR STUDENT", "THREE STARS ON %g STORY DAYS. SO FAR: %p.", "THREE STARS ON %g DAYS!" },
+    { "FULL HOUSE", "HAVE EVERY STATION AND THE DESK BUSY AT ONCE.", "EVERY STATION BUSY!" },
+    { "MOUSE CATCHER", "FIND THE MOUSE ON %g DAYS. SO FAR: %p.", "%g MICE FOUND!" },
+    { "COLLECTOR", "COLLECT ALL %g DIAMONDS. SO FAR: %p.", "ALL %g DIAMONDS!" },
+    { "HOSPITAL HERO", "WIN EVERY OTHER TROPHY. SO FAR: %p OF %g.", "EVERY TROPHY WON!" },
 }
 
-for n, title in ipairs(trophyTitles) do
-    texts["TROPHY_trophy" .. n .. "_TITLE"] = title
-    texts["TROPHY_trophy" .. n .. "_DESCRIPTION"] = "GOAL: %g. SO FAR: %p."
-    texts["TROPHY_trophy" .. n .. "_DESCRIPTION_ACHIEVED"] = "DONE! GOAL: %g."
+for n, t in ipairs(trophyTexts) do
+    texts["TROPHY_trophy" .. n .. "_TITLE"] = t[1]
+    texts["TROPHY_trophy" .. n .. "_DESCRIPTION"] = t[2]
+    texts["TROPHY_trophy" .. n .. "_DESCRIPTION_ACHIEVED"] = (t[3]:gsub("%%s", "%%p"))
+    texts["TROPHY_" .. n .. "_TITLE"] = t[1]
+    texts["TROPHY_" .. n .. "_DESCRIPTION_ACHIEVED"] = t[3]
 end
-texts.TROPHY_trophy13_DESCRIPTION = "WALK %g METERS. SO FAR: %p."
-
--- The popup that comes in from the left as a trophy is won, over any
--- scene: its title and what was done ("%g" the goal, "%s" how far the
--- player got), short enough for its box.
-for n, title in ipairs(trophyTitles) do
-    texts["TROPHY_" .. n .. "_TITLE"] = title
-    texts["TROPHY_" .. n .. "_DESCRIPTION_ACHIEVED"] = "TROPHY WON! GOAL: %g."
-end
-texts.TROPHY_13_DESCRIPTION_ACHIEVED = "YOU WALKED %s METERS!"
 
 -- The heroine's walk counts towards the walking trophy in meters of this
 -- many of the rooms' units (she is about 180 high).
@@ -33,7 +43,7 @@ pixelsPerMeter = 100
 
 -- Six trophies a row, three rows, on the room picture (2048 x 1200).
 local trophies = {}
-for n = 1, #trophyTitles do
+for n = 1, #trophyTexts do
     local column, row = (n - 1) % 6, math.floor((n - 1) / 6)
     trophies[n] = { name = "trophy" .. n, x = 180 + column * 300, y = 60 + row * 360 }
 end

@@ -28,7 +28,14 @@ void readInt(const LuaVar& value, int& field) {
 
 }  // namespace
 
-Grid::Grid() { setLuaClass("Grid"); }
+namespace {
+uint64_t newCellsVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
+Grid::Grid() : cellsVersion_(newCellsVersion()) { setLuaClass("Grid"); }
 
 void Grid::registerLuaClass(LuaState* state) {
     const LuaVar cls = registerDerivedLuaClass<Sprite>(state, "Grid", "Sprite");
@@ -81,6 +88,7 @@ void Grid::setup(const LuaVar& table) {
 }
 
 void Grid::clear() {
+    cellsVersion_ = newCellsVersion();
     gridWidth_ = gridHeight_ = cellWidth_ = cellHeight_ = 0;
     nodes_.clear();
     setSize(0, 0);

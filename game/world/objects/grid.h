@@ -19,6 +19,7 @@
 // Such a table names a cell only while its grid is the current level's
 // (see findNode): the fields of any other read nil.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,11 @@ public:
     int getCellHeight() const { return cellHeight_; }
     int getOffsetX() const { return offsetX_; }
     int getOffsetY() const { return offsetY_; }
+    // Names the grid's present cells: a new number, never used by any grid
+    // before, each time the cells are rebuilt or cleared. A rebuild of the
+    // same size may reuse the cells' storage, so their address does not
+    // tell them apart.
+    uint64_t getCellsVersion() const { return cellsVersion_; }
 
     // The current level's grid, when it is one of these.
     static Grid* current();
@@ -96,6 +102,7 @@ private:
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     std::vector<GridNode> nodes_;
+    uint64_t cellsVersion_;
     int offsetX_ = 0;
     int offsetY_ = 0;
 };

@@ -25,6 +25,7 @@ void GridNodeLock::take() {
     Grid* grid = Grid::current();
     if (!grid || !grid->isValid(x_, y_)) return;
     node_ = grid->getNode(x_, y_);
+    cellsVersion_ = grid->getCellsVersion();
     ++(reserves_ == 0 ? node_->occupyCount : node_->reserveCount);
 }
 
@@ -33,7 +34,8 @@ void GridNodeLock::releaseCells() {
     node_ = nullptr;
     if (!held) return;
     Grid* grid = Grid::current();
-    if (!grid || !grid->isValid(x_, y_) || grid->getNode(x_, y_) != held) return;
+    // Cells rebuilt since (or another grid's) owe this lock nothing.
+    if (!grid || grid->getCellsVersion() != cellsVersion_) return;
     --(reserves_ == 0 ? held->occupyCount : held->reserveCount);
 }
 

@@ -4,7 +4,10 @@
 // holds it. A lock made or copied on a cell outside the current grid (or
 // without one) holds nothing. Releasing, or destroying, takes the count
 // back out only from the cell of the current grid it was taken on: a lock
-// taken on a grid that has since been replaced changes nothing.
+// taken on a grid that has since been replaced, or whose cells have been
+// rebuilt, changes nothing.
+
+#include <cstdint>
 
 struct GridNode;
 
@@ -26,6 +29,9 @@ public:
     int getY() const { return y_; }
     int getReserves() const { return reserves_; }
     GridNode* getNode() const { return node_; }
+    // The version of the grid's cells the held cell belongs to (see
+    // Grid::getCellsVersion); meaningful while the lock holds a cell.
+    uint64_t getCellsVersion() const { return cellsVersion_; }
 
 private:
     // Holds the current grid's cell (x, y) when there is one.
@@ -35,4 +41,6 @@ private:
     int y_;
     int reserves_;
     GridNode* node_ = nullptr;
+    // The version of the grid's cells when the cell was taken.
+    uint64_t cellsVersion_ = 0;
 };

@@ -141,7 +141,7 @@ void Object::calcSpriteObstructs() {
     const int64_t column =
         LuaSafe::truncateToInt(worldX() / float(grid->getCellWidth()) + float(grid->getOffsetX()));
     const int64_t row = LuaSafe::truncateToInt(worldY() / float(grid->getCellHeight()) + float(grid->getOffsetY()));
-    const FootprintPlace place{grid, grid->getNode(0, 0), grid->getGridWidth(), grid->getGridHeight(),
+    const FootprintPlace place{grid, grid->getCellsVersion(), grid->getGridWidth(), grid->getGridHeight(),
                                column, row, obstructsChanges_};
     if (place == footprintPlace_) return;
     footprintPlace_ = place;
@@ -161,7 +161,7 @@ void Object::calcSpriteObstructs() {
         if (held >= obstructLocks_.size()) return false;
         const GridNodeLock& lock = obstructLocks_[held++];
         return lock.getX() == x && lock.getY() == y && lock.getReserves() == 0 && lock.getNode() &&
-               lock.getNode() == grid->getNode(x, y);
+               lock.getCellsVersion() == grid->getCellsVersion();
     });
     if (same && held == obstructLocks_.size()) return;
     obstructLocks_.clear();

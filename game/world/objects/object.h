@@ -366,13 +366,13 @@ private:
     Kesh::LuaVar validIdleAnimations();
 
     std::vector<GridNodeLock> obstructLocks_;
-    // Where the footprint's locks were taken: the grid, its first cell (the
-    // storage of its cells), its size, the cell of the object's place and
+    // Where the footprint's locks were taken: the grid, the version of its
+    // cells, its size, the cell of the object's place and
     // the count of the offsets' changes. A move that keeps them all keeps
     // the locks without looking at them.
     struct FootprintPlace {
         const Grid* grid = nullptr;
-        const GridNode* cells = nullptr;
+        uint64_t cellsVersion = 0;
         int width = 0, height = 0;
         int64_t column = 0, row = 0;
         uint32_t offsetChanges = 0;

@@ -164,6 +164,18 @@ TEST_F(GridTest, LocksCountThemselvesInTheCurrentGrid) {
     GridNodeLock fresh(2, 0, 0);
     locks.clear();
     EXPECT_EQ(next->getNode(2, 0)->occupyCount, 1);
+
+    // Nor does one taken before the grid's cells were rebuilt, at the same
+    // size in the same storage.
+    GridNodeLock before(1, 1, 0);
+    const GridNode* storage = next->getNode(0, 0);
+    next->resize(3, 2, 10, 10);
+    ASSERT_EQ(next->getNode(0, 0), storage) << "the case at hand: the cells' storage reused";
+    GridNodeLock after(1, 1, 0);
+    before.releaseCells();
+    fresh.releaseCells();
+    EXPECT_EQ(next->getNode(1, 1)->occupyCount, 1) << "the lock taken since still counts";
+    EXPECT_EQ(next->getNode(2, 0)->occupyCount, 0) << "never below zero";
 }
 
 TEST_F(GridTest, ScriptsReadTheDimensionsAndLookCellsUp) {

@@ -260,6 +260,13 @@ TEST_F(ObjectTest, TheFootprintIsTakenAgainWhenItsCellOrGridChanges) {
     o->setX(8 * 32 + 2);
     EXPECT_EQ(other->getNode(8, 2)->occupyCount, 1) << "the level's new grid";
     EXPECT_EQ(other->getNode(9, 2)->occupyCount, 1);
+
+    // The grid's cells rebuilt at the same size: a move in the same cell
+    // takes them again.
+    other->resize(10, 10, 32, 32);
+    o->setX(8 * 32 + 3);
+    EXPECT_EQ(other->getNode(8, 2)->occupyCount, 1) << "the rebuilt cells";
+    EXPECT_EQ(other->getNode(9, 2)->occupyCount, 1);
     o = nullptr;
     EXPECT_EQ(other->getNode(8, 2)->occupyCount, 0);
 }
