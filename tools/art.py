@@ -598,6 +598,23 @@ def magnifier(c):
     c.fill(ellipse(18, 18, 4, 3), WHITE)
 
 
+# The day a pair of glasses lies lost on the clinic's floor.
+GLASSES_FRAME = (255, 170, 40, 120)
+GLASSES_LENS = (255, 215, 240, 255)
+
+
+def glasses(c):
+    """A pair of glasses, 96 x 48, lying open: two round lenses in a
+    magenta frame, the bridge between them and the arms folded back."""
+    c.fill(stroke(8, 20, 2, 8, 4), GLASSES_FRAME, INK, 1)
+    c.fill(stroke(88, 20, 94, 8, 4), GLASSES_FRAME, INK, 1)
+    c.fill(stroke(38, 20, 58, 20, 4), GLASSES_FRAME, INK, 1)
+    for x in (26, 70):
+        c.fill(ellipse(x, 26, 19, 17), GLASSES_FRAME, INK, 1.5)
+        c.fill(ellipse(x, 26, 13, 11), GLASSES_LENS)
+        c.fill(ellipse(x - 5, 21, 4, 3), WHITE)
+
+
 def mouse(c):
     """A grey mouse, 96 x 56, looking left: a round ear, a pointed head
     with a pink nose, its body, and a long pink tail."""

@@ -1518,6 +1518,9 @@ CLINIC_THINGS = {
     'teddy': (art.teddy, 80, 80),
     'magnifier': (art.magnifier, 64, 64),
     'mouse': (art.mouse, 96, 56),
+    # The story day on whose floor a pair of glasses lies lost
+    # (script/levels/clinic_6.lua).
+    'glasses': (art.glasses, 96, 48),
 }
 # The icons: the stations' own pictures (larger, filling the balloons over
 # the waiting patients), a drop of water and a pill (the tray's size).

@@ -290,6 +290,7 @@ resourceList = {
     ["images/clinic_teddy.png"] = { class = "Image", id = "teddy", sections = "clinic" },
     ["images/clinic_magnifier.png"] = { class = "Image", id = "magnifier", sections = "clinic" },
     ["images/clinic_mouse.png"] = { class = "Image", id = "mouse", sections = "clinic" },
+    ["images/clinic_glasses.png"] = { class = "Image", id = "glasses", sections = "clinic" },
     ["images/clinic_icon_couch.png"] = { class = "Image", id = "couch", sections = "clinic_icons" },
     ["images/clinic_icon_xray.png"] = { class = "Image", id = "xray", sections = "clinic_icons" },
     ["images/clinic_icon_trolley.png"] = { class = "Image", id = "trolley", sections = "clinic_icons" },

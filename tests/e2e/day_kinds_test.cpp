@@ -1,0 +1,227 @@
+// Each kind of day of episode 1 played to its end on the project's data as
+// it is through --input, from the saved profile of a player who has just
+// reached that day with 200 coins in her wallet: the overlay's PLAY, then
+// Return twice (the day's level start, which opens by itself on the map,
+// and into the shift); the day played, its result continued, and the map
+// afterwards. Frames are 100 ms, counted from the shift's first frame.
+//
+// Day 2, a story day, won with three stars: its first four patients (a
+// sprain, a cold, a fall and a cold) and the two colds and the sprain after
+// them are treated and checked out at the desk: 53 points.
+// Day 3, a challenge day ("EARN THE STAR"), won: a cold and a sprain treated
+// and paid earn its only star; the challenge's token comes with it, and no
+// coins (a challenge day pays in tokens).
+// Day 6, a challenge day ("ALWAYS A NEW PATIENT"), lost on its challenge:
+// the fall is treated twice in a row; the result's CONTINUE leads to the map
+// with nothing won, and the story goes on as before (challenge days never
+// block it).
+// Day 8, the story day with a pair of glasses lost on the floor: a third of
+// the way into the shift an arrow points at them; pointed at, they light up
+// under the magnifying glass, and a click finds them ("GLASSES FOUND!"), which
+// the profile's statistics keep; two patients paid earn the first star.
+//
+// Afterwards the profile keeps the day's record (its best score, its stars
+// and whether its challenge was completed), the wallet and the furthest day
+// open; the map draws the day's stars under it, the next story day open and
+// the one after it still locked.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace DayKinds {
+
+using KeshE2E::clickAt;
+using KeshTest::findColour;
+using KeshTest::partOf;
+using KeshTest::Rgb;
+using KeshTest::RgbPicture;
+
+// Where they stand on the screen: the three chairs, the couch, the x-ray
+// and the desk.
+constexpr int kChairX = 130, kSecondChairX = 220, kThirdChairX = 310, kChairY = 580, kCouchX = 410, kCouchY = 300,
+              kXrayX = 650, kXrayY = 290, kDeskX = 840, kDeskY = 560;
+std::string chair(int frame, int x = kChairX) { return clickAt(frame, x, kChairY); }
+std::string couch(int frame) { return clickAt(frame, kCouchX, kCouchY); }
+std::string xray(int frame) { return clickAt(frame, kXrayX, kXrayY); }
+std::string desk(int frame) { return clickAt(frame, kDeskX, kDeskY); }
+
+// The profile of a player who has won the days before this one (each
+// presented on the map) and whom the map has shown this one open: it is
+// selected, and its level start opens by itself. She has 200 coins, has
+// been told of the busier days and of the challenge days, and owns the
+// trophy for carrying what a patient asked for already, so that its popup
+// stays out of the pictures.
+std::string reachedDay(int day) {
+    const char* won[] = {"{ hhs = 30, hssa = 3, ntsf = 1, sua = true }", "{ hhs = 45, hssa = 3, ntsf = 1, sua = true }",
+                         "{ hhs = 15, hssa = 1, ntsf = 1, sua = true }", "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }",
+                         "{ hhs = 60, hssa = 3, ntsf = 1, sua = true }", "{ hhs = 15, hssa = 1, ntsf = 1, sua = true }",
+                         "{ hhs = 70, hssa = 3, ntsf = 1, sua = true }"};
+    std::string days;
+    for (int d = 1; d < day; ++d) days += std::string(won[d - 1]) + ", ";
+    const std::string n = std::to_string(day);
+    return "_unlockedEpisode = 1, _unlockedShift = " + n + ", _episodeId = 1, _shiftId = " + n +
+           ", neverShowHints = { \"CHALLENGE_MAP_START\" }, hsuas = { \"busierDay\" }, m = { [\"\"] = 200 }, "
+           "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, sh = { { " +
+           days + "{ sua = true } } }";
+}
+// From that profile, in frames of 50 ms: the overlay's PLAY, Return for
+// the level start and Return into the shift, whose first frame is
+// kDaysFirstFrame.
+const std::string kIntoTheDay = "frame 376 click 512 175\nframe 520 key return\nframe 540 key return\n";
+constexpr int kDaysFirstFrame = 600;
+
+struct DayKind {
+    const char* name;
+    int day;
+    std::string input;  // the shift's input, the result's continue included
+    int frames;         // the map shows by then
+    // The day's record afterwards: its best score, its stars and whether
+    // its challenge was completed.
+    int score, stars;
+    bool challengeCompleted;
+    // The wallet's coins and challenge tokens afterwards.
+    int coins, tokens;
+    // The furthest day open afterwards, and the next story day after the
+    // day played (the one after that stays locked).
+    int unlockedShift, nextStoryDay, lockedDay;
+};
+
+void PrintTo(const DayKind& kind, std::ostream* os) { *os << kind.name; }
+
+KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const DayKind& kind, std::vector<int> shots = {}) {
+    KeshE2E::writeSavedProfile(dir, reachedDay(kind.day));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = kind.frames;
+    play.input = kind.input;
+    play.shots = std::move(shots);
+    return KeshE2E::playAlongTheWayIn(dir, kind.name, play, kIntoTheDay, kDaysFirstFrame);
+}
+
+// The text of episode 1's record of the day in the saved profile (up to
+// the end of its table: a record holds only numbers and truth values).
+std::string dayRecord(const std::string& saved, int day) {
+    const size_t episodes = saved.find("[\"sh\"] = {");
+    const size_t episode = saved.find("[1] = {", episodes);
+    const size_t at = saved.find("[" + std::to_string(day) + "] = {", episode);
+    if (episodes == std::string::npos || episode == std::string::npos || at == std::string::npos) return "";
+    return saved.substr(at, saved.find('}', at) - at);
+}
+
+// The map's days: five a row from the top left, 150 pixels apart; the
+// stars of a day are drawn under it, 20 pixels below its middle.
+constexpr Rgb kMapStar{255, 205, 40}, kLockedDay{120, 120, 128};
+int dayX(int day) { return 212 + 150 * ((day - 1) % 5); }
+int dayY(int day) { return 280 + 150 * ((day - 1) / 5); }
+int starsUnder(const RgbPicture& map, int day) {
+    return int((findColour(partOf(map, dayX(day) - 45, dayY(day) + 20, 90, 30), kMapStar, 12).count + 150) / 300);
+}
+bool dayLocked(const RgbPicture& map, int day) {
+    return KeshTest::near(map.pixel(dayX(day), dayY(day) + 20), kLockedDay, 4);
+}
+
+void expectTheDayKept(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run, const DayKind& kind) {
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    const std::string record = dayRecord(saved, kind.day);
+    for (const std::string& entry :
+         {"[\"hhs\"] = " + std::to_string(kind.score) + ",", "[\"hssa\"] = " + std::to_string(kind.stars) + ",",
+          std::string("[\"hcc\"] = ") + (kind.challengeCompleted ? "true" : "false") + ","})
+        EXPECT_NE(record.find(entry), std::string::npos) << entry << " in " << record;
+    const size_t wallet = saved.find("[\"m\"] = {");
+    ASSERT_NE(wallet, std::string::npos) << saved;
+    const std::string coins = saved.substr(wallet, saved.find('}', wallet) - wallet);
+    EXPECT_NE(coins.find("[\"\"] = " + std::to_string(kind.coins) + ","), std::string::npos) << coins;
+    if (kind.tokens > 0)
+        EXPECT_NE(coins.find("[\"challenge_token\"] = " + std::to_string(kind.tokens) + ","), std::string::npos)
+            << coins;
+    else
+        EXPECT_EQ(coins.find("challenge_token"), std::string::npos) << coins;
+    EXPECT_NE(saved.find("[\"_unlockedShift\"] = " + std::to_string(kind.unlockedShift) + ","), std::string::npos)
+        << saved;
+
+    const RgbPicture& map = run.picture;
+    ASSERT_EQ(map.width, 1024u);
+    EXPECT_GT(findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "back on the map";
+    EXPECT_EQ(starsUnder(map, kind.day), kind.stars) << "the day's stars";
+    EXPECT_FALSE(dayLocked(map, kind.nextStoryDay)) << "the next story day open";
+    EXPECT_TRUE(dayLocked(map, kind.lockedDay)) << "the day after it still locked";
+}
+
+const DayKind kStoryDayWon{"story_day_won", 2,
+                           chair(24) + xray(26) + xray(28) + chair(50) + couch(52) + couch(54) + chair(90) + xray(92) +
+                               xray(94) + xray(152) + couch(154) + desk(158) + couch(175) + chair(236) + couch(238) +
+                               couch(240) + desk(272) + chair(300, kSecondChairX) + couch(302) + couch(304) +
+                               chair(306, kThirdChairX) + xray(308) + xray(330) + chair(360) + couch(362) +
+                               couch(364) + desk(400) + "frame 575 key return\n",
+                           700, 53, 3, false, 350, 0, 4, 4, 5};
+const DayKind kChallengeDayWon{"challenge_day_won", 3,
+                               chair(24) + couch(26) + couch(28) + desk(90) + chair(120, kSecondChairX) + xray(122) +
+                                   xray(140) + desk(190) + "frame 450 key return\n",
+                               540, 18, 1, true, 200, 1, 4, 4, 5};
+const DayKind kChallengeDayLost{"challenge_day_lost", 6,
+                                chair(24) + xray(26) + xray(45) + xray(97) + couch(99) + couch(101) +
+                                    clickAt(200, 420, 510),
+                                260, 2, 0, false, 200, 0, 7, 7, 8};
+
+class DayOfEachKind : public testing::TestWithParam<DayKind> {};
+
+TEST_P(DayOfEachKind, IsPlayedToItsEndAndKeptInTheProfileAndOnTheMap) {
+    KeshTest::TempDir dir;
+    const KeshE2E::GameRun run = playTheDay(dir, GetParam());
+    expectTheDayKept(dir, run, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(DayKindsEndToEnd, DayOfEachKind,
+                         testing::Values(kStoryDayWon, kChallengeDayWon, kChallengeDayLost),
+                         [](const testing::TestParamInfo<DayKind>& info) { return std::string(info.param.name); });
+
+// The glasses on the floor (48 x 24 on the screen from their top left
+// corner), their frame's magenta, the hint arrow's yellow over them, the
+// magnifying glass's glass and the floater's white letters.
+constexpr int kGlassesX = 380, kGlassesY = 650;
+constexpr Rgb kGlassesFrame{170, 40, 120}, kArrow{255, 196, 24}, kGlass{200, 235, 250}, kWhite{255, 255, 255};
+
+TEST(DayKindsEndToEnd, TheLostGlassesAreFoundOnTheEventDayWhichIsWonWithItsFirstStar) {
+    constexpr int kBefore = 90, kArrowShown = 150, kPointedAt = 162, kFound = 174, kArrowGone = 190;
+    const int middleX = kGlassesX + 24, middleY = kGlassesY + 12;
+    const DayKind kind{"event_day", 8,
+                       chair(24) + xray(26) + xray(28) + chair(50) + couch(52) + couch(54) + desk(110) +
+                           chair(140, kSecondChairX) + couch(142) + couch(144) + chair(146, kThirdChairX) + xray(148) +
+                           "frame 160 mousemove " + std::to_string(middleX) + " " + std::to_string(middleY) + "\n" +
+                           clickAt(170, middleX, middleY) + xray(175) + desk(245) + "frame 510 key return\n",
+                       600, 31, 1, false, 250, 0, 10, 10, 11};
+    KeshTest::TempDir dir;
+    const KeshE2E::GameRun run = playTheDay(dir, kind, {kBefore, kArrowShown, kPointedAt, kFound, kArrowGone});
+    auto glasses = [&run](int frame) {
+        return findColour(partOf(run.shots.at(frame), kGlassesX, kGlassesY, 48, 24), kGlassesFrame, 12).count;
+    };
+    auto arrow = [&run](int frame) {
+        return findColour(partOf(run.shots.at(frame), kGlassesX - 20, kGlassesY - 80, 88, 75), kArrow, 12).count;
+    };
+    ASSERT_EQ(run.shots.at(kBefore).width, 1024u);
+    EXPECT_GT(glasses(kBefore), 100) << "on the floor";
+    EXPECT_EQ(arrow(kBefore), 0);
+    EXPECT_GT(arrow(kArrowShown), 300) << "still lying there a third of the way in";
+    EXPECT_LT(glasses(kPointedAt), glasses(kBefore) / 2) << "lit up";
+    EXPECT_GT(findColour(partOf(run.shots.at(kPointedAt), middleX - 30, middleY - 30, 60, 60), kGlass, 8).count, 50)
+        << "the magnifying glass on the cursor";
+    EXPECT_EQ(glasses(kFound), 0) << "found";
+    auto letters = [&run](int frame) {
+        return findColour(partOf(run.shots.at(frame), 200, 560, 360, 120), kWhite, 6).count;
+    };
+    EXPECT_GT(letters(kFound), letters(kBefore) + 500) << "\"GLASSES FOUND!\"";
+    EXPECT_EQ(arrow(kArrowGone), 0);
+
+    expectTheDayKept(dir, run, kind);
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    const size_t found = saved.find("[\"hof\"] = {");
+    ASSERT_NE(found, std::string::npos) << saved;
+    EXPECT_NE(saved.substr(found, saved.find('}', found) - found).find("\"glasses\""), std::string::npos)
+        << "the find kept";
+}
+
+}  // namespace DayKinds
