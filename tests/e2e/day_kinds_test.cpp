@@ -5,9 +5,10 @@
 // and into the shift); the day played, its result continued, and the map
 // afterwards. Frames are 100 ms, counted from the shift's first frame.
 //
-// Day 2, a story day, won with three stars: its first four patients (a
-// sprain, a cold, a fall and a cold) and the two colds and the sprain after
-// them are treated and checked out at the desk: 53 points.
+// Day 1, a story day, won with three stars: its first four patients (a
+// cold, a sprain, a fall and a cold) are treated and checked out at the
+// desk: 39 points. After the result, what day 2 brings is told (its OK),
+// and the level start of day 2, which the map opens by itself, is closed.
 // Day 3, a challenge day ("EARN THE STAR"), won: a cold and a sprain treated
 // and paid earn its only star; the challenge's token comes with it, and no
 // coins (a challenge day pays in tokens).
@@ -151,13 +152,12 @@ void expectTheDayKept(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run,
     EXPECT_TRUE(dayLocked(map, kind.lockedDay)) << "the day after it still locked";
 }
 
-const DayKind kStoryDayWon{"story_day_won", 2,
-                           chair(24) + xray(26) + xray(28) + chair(50) + couch(52) + couch(54) + chair(90) + xray(92) +
-                               xray(94) + xray(152) + couch(154) + desk(158) + couch(175) + chair(236) + couch(238) +
-                               couch(240) + desk(272) + chair(300, kSecondChairX) + couch(302) + couch(304) +
-                               chair(306, kThirdChairX) + xray(308) + xray(330) + chair(360) + couch(362) +
-                               couch(364) + desk(400) + "frame 575 key return\n",
-                           700, 53, 3, false, 350, 0, 4, 4, 5};
+const DayKind kStoryDayWon{"story_day_won", 1,
+                           chair(24) + couch(26) + couch(28) + chair(54) + xray(56) + xray(75) + chair(125) +
+                               xray(127) + xray(129) + xray(185) + couch(187) + couch(189) + desk(240) + chair(245) +
+                               couch(247) + couch(249) + desk(290) + "frame 575 key return\n" +
+                               clickAt(600, 512, 592) + clickAt(760, 811, 70),
+                           800, 39, 3, false, 350, 0, 2, 2, 3};
 const DayKind kChallengeDayWon{"challenge_day_won", 3,
                                chair(24) + couch(26) + couch(28) + desk(90) + chair(120, kSecondChairX) + xray(122) +
                                    xray(140) + desk(190) + "frame 450 key return\n",
