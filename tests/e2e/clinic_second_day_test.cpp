@@ -1,6 +1,7 @@
 // The clinic's second day (episode 1, day 2) from a saved profile, on the
 // project's data as it is through --input, by mouse alone, in frames of
-// 100 ms counted from the run's start. The sprain goes to the x-ray first;
+// 100 ms counted from the run's start. Its level start tells what the day
+// brings ("CREAM A RASH, RUB A STIFF BACK"). The sprain goes to the x-ray first;
 // then the patient with a rash is sent to the cream trolley and the
 // trolley clicked: the heroine goes over and the cream game opens with
 // Ruth's tutorial (the game dimmed, her note with its OK), the shift's
@@ -31,8 +32,8 @@ using KeshTest::partOf;
 using KeshTest::Rgb;
 
 // The profile of a player who has won day 1 with two stars, the map having
-// shown day 2 open (its news told): day 2 is selected and its level start
-// opens by itself on the map.
+// shown day 2 open (its news told): day 2 is selected on the map, and
+// Return opens its level start.
 const std::string kAfterTheFirstDay =
     "_unlockedEpisode = 1, _unlockedShift = 2, _episodeId = 1, _shiftId = 2, "
     "neverShowHints = { \"CHALLENGE_MAP_START\", \"busierDay\" }, m = { [\"\"] = 100 }, "
@@ -40,12 +41,12 @@ const std::string kAfterTheFirstDay =
     "sh = { { { hhs = 24, hssa = 2, ntsf = 1, sua = true }, { sua = true } } }";
 
 // The data's colours (tools/art.py, tools/gen-resource-data.py, the
-// scripts): the cream and the tick, the rash's red, the gesture's orange
+// scripts): the level start's ink, the cream and the tick, the rash's red, the gesture's orange
 // and an ant on it, a flying heart, the shift closed notice's plate, the
 // result's paper and a lit star, the map's meadow.
 constexpr Rgb kCream{252, 250, 242}, kTick{30, 170, 60}, kRash{215, 70, 80}, kOrange{240, 140, 30},
     kAntOnOrange{240, 140, 240}, kHeart{220, 40, 70}, kNoticePlate{51, 51, 153}, kLitStar{250, 200, 40},
-    kWhite{255, 255, 255};
+    kWhite{255, 255, 255}, kInk{26, 31, 46};
 
 std::string at(int frame, const char* event, int x, int y) {
     return "frame " + std::to_string(frame) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
@@ -90,7 +91,7 @@ std::string massage(int start) {
 // desk; the tutorial's OK, the result's continue, the unlocked dialog's OK.
 constexpr int kChair1X = 130, kChair2X = 220, kChairY = 580;
 const std::string kPlay =
-    // The title's PLAY, Return for the level start, Return into the shift.
+    // The overlay's PLAY, Return for the level start, Return into the shift.
     "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" +
     // The sprain to the x-ray; the rash to the trolley, the heroine called.
     clickAt(342, kChair1X, kChairY) + clickAt(344, 650, 290) + at(346, "click", 650, 290) +
@@ -103,7 +104,7 @@ const std::string kPlay =
     clickAt(570, 840, 560) + clickAt(950, 512, 510) + clickAt(1100, 512, 592);
 
 // Frames of the pictures.
-constexpr int kTutorial = 400, kTutorialLater = 404, kFirstPatchDone = 415, kHeartsFly = 445, kArrow = 513,
+constexpr int kLevelStart = 266, kTutorial = 400, kTutorialLater = 404, kFirstPatchDone = 415, kHeartsFly = 445, kArrow = 513,
               kCircle = 519, kQuick = 530, kNotice = 830, kResult = 860, kResultCounted = 940, kUnlocked = 1090,
               kMap = 1160;
 
@@ -114,7 +115,7 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     play.stepMs = 100;
     play.frames = kMap;
     play.input = kPlay;
-    play.shots = {kTutorial, kTutorialLater, kFirstPatchDone, kHeartsFly, kArrow,    kCircle,
+    play.shots = {kLevelStart, kTutorial, kTutorialLater, kFirstPatchDone, kHeartsFly, kArrow,    kCircle,
                   kQuick,    kNotice,        kResult,         kResultCounted, kUnlocked};
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
     ASSERT_EQ(run.picture.width, 1024u);
@@ -124,6 +125,12 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     auto count = [&](int frame, Rgb c, int x, int y, int w, int h, int tolerance = 4) {
         return findColour(partOf(shot(frame), x, y, w, h), c, tolerance).count;
     };
+    {
+        SCOPED_TRACE("the level start: the day's teaser, a line wider than the everyday one");
+        const KeshTest::ColourArea teaser = findColour(partOf(shot(kLevelStart), 152, 535, 720, 35), kInk, 24);
+        EXPECT_LT(teaser.left, 130u);
+        EXPECT_GT(teaser.right, 590u);
+    }
     {
         SCOPED_TRACE("the tutorial: Ruth's note with its OK over the dimmed game; the shift's clock stands");
         // Her white card across the top of the game.
