@@ -45,7 +45,10 @@ namespace {
 // queue (patients with nothing left to treat walk there by themselves).
 struct BusyScript {
     std::string lua;
-    int settleFrames;  // of 25 ms, for everyone to reach her place
+    // Frames of 25 ms for everyone to reach her place and for what the
+    // busy room brings and takes away again (the clinic's trophy toast) to
+    // have gone: every measured frame then draws the recorded picture.
+    int settleFrames;
 };
 const std::map<std::string, BusyScript> kBusyScripts = {
     {"clinic", {R"(
@@ -62,7 +65,7 @@ const std::map<std::string, BusyScript> kBusyScripts = {
         xray:place(patient("sprain", { "xray" }))
         for i = 1, 3 do patient("fall", {}) end
         taskSystem:addTask({ class = "WorkTask", actor = hero, target = xray, duration = -1 })
-    )", 240}},
+    )", 360}},
     // The ward's shift is short: its second visitor (at 4 s) sends the
     // patients out.
     {"ward", {R"(

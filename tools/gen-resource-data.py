@@ -2511,6 +2511,169 @@ def shop_item_resources():
             '    ["images/shop/bed_blue.png"] = { class = "Image", id = "bed_blue", sections = "shop" },\n')
 
 
+
+# The menu's pages (script/menu_pages.lua). How to play: a picture for each
+# of its fourteen items (section "help", ids "1" to "14"), a light card with
+# the ink border of the game's drawings and the things of a shift on it, drawn
+# as the shift draws them; an orange arrow points from what is clicked to
+# where it goes. Who is who: the portrait of each character, from the waist
+# up on a light card, in the clothes she wears in the shift.
+HELP_WIDTH, HELP_HEIGHT = 400, 220
+HELP_CARD = (255, 242, 232, 205)
+HELP_ARROW = (255, 240, 140, 30)
+PORTRAIT_WIDTH, PORTRAIT_HEIGHT = 160, 140
+PORTRAIT_CARD = (255, 225, 235, 240)
+
+
+def paste(rows, part, x, y):
+    """The part's opaque pixels over the rows, its top left at (x, y)."""
+    for py, row in enumerate(part):
+        if 0 <= y + py < len(rows):
+            target = rows[y + py]
+            for px, pixel in enumerate(row):
+                if pixel[0] and 0 <= x + px < len(target):
+                    target[x + px] = pixel
+
+
+def scaled_drawing(draw, width, height, scale):
+    """The rows of a drawing of tools/art.py (width x height units) at that
+    scale."""
+    c = art.Canvas(int(math.ceil(width * scale)), int(math.ceil(height * scale))).view(0, 0, scale)
+    draw(c)
+    return c.rows
+
+
+def help_arrow(c, x0, y0, x1, y1):
+    """A fat orange arrow from (x0, y0) to (x1, y1) with the ink outline."""
+    length = math.hypot(x1 - x0, y1 - y0)
+    ux, uy = (x1 - x0) / length, (y1 - y0) / length
+    bx, by = x1 - ux * 22, y1 - uy * 22
+    c.fill(art.stroke(x0, y0, bx, by, 12), HELP_ARROW, art.INK, 2)
+    c.fill(art.polygon([(x1, y1), (bx - uy * 18, by + ux * 18), (bx + uy * 18, by - ux * 18)]), HELP_ARROW, art.INK, 2)
+
+
+def patient_drawing(kind):
+    return lambda c: art.patient(c, CLINIC_PATIENTS[kind], kind)
+
+
+def nurse_drawing(pose):
+    return lambda c: art.nurse(c, pose)
+
+
+def rows_drawing(rows):
+    return lambda c: paste(c.rows, rows, int(c.ox), int(c.oy))
+
+
+# Each item: its parts, (drawing, width, height, scale, x, y) in the card's
+# pixels, and its arrows; drawn over the card in order.
+HELP_ITEMS = [
+    # 1: patients arrive and wait on the chairs.
+    ([(art.chair, 120, 120, 0.8, 40, 110), (art.chair, 120, 120, 0.8, 150, 110),
+      (patient_drawing('cold'), 80, 160, 0.9, 60, 50), (patient_drawing('sprain'), 80, 160, 0.9, 250, 50)], []),
+    # 2: a patient sent to a station.
+    ([(patient_drawing('fall'), 80, 160, 1.0, 30, 40), (art.couch, 240, 120, 0.9, 180, 100)], [(110, 110, 200, 110)]),
+    # 3: the heroine treats her at the station.
+    ([(art.couch, 240, 120, 0.9, 40, 100), (patient_drawing('stiff'), 80, 160, 0.8, 110, 40),
+      (nurse_drawing('work'), 80, 180, 0.95, 270, 30)], []),
+    # 4: the balloon over a patient shows what she needs.
+    ([(patient_drawing('weak'), 80, 160, 1.0, 160, 50),
+      (rows_drawing(art.icon(80, lambda c: art.drop(c, 50, 68, 30), 100, 100).rows), 80, 80, 1.0, 250, 10)], []),
+    # 5: products from the dispensers on the heroine's tray.
+    ([(art.water_cooler, 112, 128, 1.0, 30, 70), (art.pill_dispenser, 112, 128, 1.0, 150, 70),
+      (nurse_drawing('tray'), 80, 180, 0.95, 300, 30)], [(240, 60, 300, 90)]),
+    # 6: checked out at the desk.
+    ([(art.desk, 240, 150, 0.9, 30, 70), (patient_drawing('cold'), 80, 160, 0.9, 250, 50),
+      (nurse_drawing('checkout'), 80, 180, 0.9, 310, 40)], []),
+    # 7: hearts show a patient's mood.
+    ([(patient_drawing('rash'), 80, 160, 1.0, 160, 50)] +
+     [(rows_drawing(heart_rows(32, HEART_CORE, HEART_RIM)), 32, 32, 1.0, 120 + 40 * n, 12) for n in range(4)], []),
+    # 8: the score's three stars win the day.
+    ([(rows_drawing(rimmed_star(80, (255, 250, 210, 40))), 80, 80, 1.0, 60 + 100 * n, 70) for n in range(3)], []),
+    # 9: running about tires the heroine.
+    ([(lambda c: (art.nurse(c, 'walk', 'right', 8), art.sweat(c)), 80, 180, 1.0, 160, 30)], [(60, 190, 140, 190)]),
+    # 10: the cream game: brush the cream onto the rash.
+    ([(lambda c: art.skin_panel(c, 300, 180, art.SKIN), 300, 180, 1.0, 50, 20),
+      (lambda c: art.rash_patch(c, RASH_PATCHES['rash1'][2]), 130, 100, 1.0, 70, 60),
+      (lambda c: art.checkbox(c, 48, True), 48, 48, 1.0, 290, 40)], [(230, 170, 180, 120)]),
+    # 11: gestures at the couch: follow the arrow, draw the circle.
+    ([(art.couch, 240, 120, 0.6, 20, 130)], [(30, 60, 170, 60)]),
+    # 12: a challenge: the lost teddies, found with the magnifier.
+    ([(art.teddy, 80, 80, 1.3, 90, 70), (art.magnifier, 64, 64, 1.6, 220, 50)], []),
+    # 13: the shop's better furniture for the money.
+    ([(rows_drawing(shop_bed_rows()), 240, 150, 1.0, 30, 40), (rows_drawing(coin_rows(64)), 64, 64, 1.0, 300, 120)], []),
+    # 14: each day won opens the next on the map.
+    ([(lambda c: art.cross_sign(c, 120), 120, 120, 1.0, 40, 50)] +
+     [(rows_drawing(rimmed_star(48, (255, 250, 210, 40))), 48, 48, 1.0, 190 + 60 * n, 86) for n in range(3)],
+     [(140, 110, 190, 110)]),
+]
+
+
+def help_picture(parts, arrows):
+    c = art.Canvas(HELP_WIDTH, HELP_HEIGHT)
+    c.fill(art.rounded(2, 2, HELP_WIDTH - 3, HELP_HEIGHT - 3, 16), HELP_CARD, art.INK, 3)
+    for draw, width, height, scale, x, y in parts:
+        paste(c.rows, scaled_drawing(draw, width, height, scale), x, y)
+    for arrow_ends in arrows:
+        help_arrow(c, *arrow_ends)
+    return c
+
+
+def gesture_circle_card():
+    """Item 11's card: the couch, the arrow to follow and the circle."""
+    c = help_picture(*HELP_ITEMS[10])
+    c.fill(lambda x, y, g: abs(math.hypot(x - 290, y - 100) - 60) <= 7 + g, HELP_ARROW, art.INK, 2)
+    c.fill(art.polygon([(350, 80), (336, 108), (364, 108)]), HELP_ARROW, art.INK, 2)
+    return c
+
+
+# The characters of "who is who": id, drawing, and the view's origin and
+# scale on the portrait.
+def joy(c):
+    art.patient(c, WARD_ENTERTAINER, None, (255, 60, 40, 30))
+    c.fill(art.rect(18, 10, 62, 18), WARD_ENTERTAINER_BAND, art.INK, 1.5)
+
+
+WHO_IS_WHO = [
+    ('ilvara', lambda c: art.nurse(c, 'idle'), 20, 4, 1.5),
+    ('ruth', lambda c: resident(c, False), 24, 6, 1.4),
+    ('di', lambda c: art.patient(c, WARD_DI_MOODS['di'], None, (255, 40, 30, 25)), 16, 0, 1.6),
+    ('eve', lambda c: art.patient(c, WARD_EVE, None, (255, 200, 160, 60)), 16, 0, 1.6),
+    ('ann', lambda c: art.patient(c, WARD_PATIENTS['ann'], None), 16, 0, 1.6),
+    ('bo', lambda c: art.patient(c, WARD_PATIENTS['bo'], None, (255, 30, 30, 30)), 16, 0, 1.6),
+    ('joy', joy, 16, 0, 1.6),
+]
+
+
+def portrait(draw, ox, oy, scale):
+    c = art.Canvas(PORTRAIT_WIDTH, PORTRAIT_HEIGHT)
+    c.fill(art.rounded(2, 2, PORTRAIT_WIDTH - 3, PORTRAIT_HEIGHT - 3, 14), PORTRAIT_CARD, art.INK, 3)
+    figure = art.Canvas(PORTRAIT_WIDTH - 12, PORTRAIT_HEIGHT - 12).view(ox - 6, oy - 6, scale)
+    draw(figure)
+    paste(c.rows, figure.rows, 6, 6)
+    return c
+
+
+def menu_page_files():
+    files = {}
+    for n, (parts, arrows) in enumerate(HELP_ITEMS, 1):
+        card = gesture_circle_card() if n == 11 else help_picture(parts, arrows)
+        files['images/help_%d.png' % n] = png(HELP_WIDTH, HELP_HEIGHT, card.rows)
+    for name, draw, ox, oy, scale in WHO_IS_WHO:
+        files['images/who_%s.png' % name] = png(PORTRAIT_WIDTH, PORTRAIT_HEIGHT, portrait(draw, ox, oy, scale).rows)
+    return files
+
+
+def menu_page_resources():
+    lines = ['    -- The menu\'s pages: the pictures of how to play (section "help", one for each item) and the',
+             '    -- portraits of who is who.']
+    for n in range(1, len(HELP_ITEMS) + 1):
+        lines.append('    ["images/help_%d.png"] = { class = "Image", id = "%d", sections = "help" },' % (n, n))
+    for name, *_ in WHO_IS_WHO:
+        lines.append('    ["images/who_%s.png"] = { class = "Image", id = "who_%s", sections = "whoiswho" },'
+                     % (name, name))
+    return '\n'.join(lines) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(PIXEL_GLYPHS))
@@ -2580,6 +2743,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shop_item_resources())
     files.update(ointment_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], ointment_resources())
+    files.update(menu_page_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_page_resources())
     write_files(data, files)
 
 

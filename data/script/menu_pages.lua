@@ -99,3 +99,99 @@ dialogs.playmusic = {
     components = { pageLabel("header", "PLAYMUSIC", 230, 20, 32), songs[1], songs[2], songs[3], songs[4] },
 }
 dialogs.playmusic.components[1].anchor = "top"
+
+-- "howtoplay": the help page, a list that scrolls by dragging or by the
+-- wheel; each item ("howtoplay_item") is a header, a picture ("n:help") and
+-- a text under it, "HOWTOPLAY_n_HEADER" and "HOWTOPLAY_n".
+texts.BUTTON_HOWTOPLAY = "HOW TO PLAY"
+local help = {
+    { "PATIENTS", "PATIENTS COME IN AND WAIT ON THE CHAIRS. CLICK ONE TO PICK HER." },
+    { "TREATMENT", "THEN CLICK THE STATION SHE NEEDS: SHE WALKS OVER AND WAITS THERE." },
+    { "THE HEROINE", "CLICK HER AT THE STATION: THE HEROINE COMES AND TREATS HER." },
+    { "REQUESTS", "THE BALLOON OVER A PATIENT SHOWS WHAT SHE NEEDS NEXT." },
+    { "THE TRAY", "CLICK A DISPENSER FOR WATER OR PILLS: THE HEROINE CARRIES THEM ON HER TRAY TO THE PATIENT." },
+    { "CHECKOUT", "A PATIENT WHO IS DONE PAYS AT THE DESK: CLICK HER THERE TO CHECK HER OUT." },
+    { "HEARTS", "HEARTS SHOW HOW HAPPY A PATIENT IS. WAITING LONG COSTS HEARTS, QUICK CARE KEEPS THEM." },
+    { "STARS", "EVERY PATIENT BRINGS POINTS. REACH THE SCORE BAR'S STARS BEFORE THE SHIFT ENDS." },
+    { "A TIRED HEROINE", "RUNNING ABOUT WEARS HER OUT. PLAN HER WAY SO THAT SHE WALKS LESS." },
+    { "THE CREAM", "SOME TREATMENTS ARE SMALL GAMES: HOLD THE BUTTON AND BRUSH THE CREAM OVER THE RASH." },
+    { "GESTURES", "AT THE COUCH, DRAG ALONG THE ARROW, THEN ROUND THE CIRCLE. QUICK HANDS EARN A BONUS." },
+    { "CHALLENGES", "SOME DAYS BRING A CHALLENGE, LIKE FINDING THE LOST TEDDIES. WIN IT FOR A REWARD." },
+    { "THE SHOP", "SPEND YOUR MONEY IN THE SHOP ON BETTER FURNITURE FOR THE ROOM." },
+    { "THE MAP", "EACH DAY WON OPENS THE NEXT ON THE MAP. PLAY A DAY AGAIN FOR MORE STARS." },
+}
+for n, item in ipairs(help) do
+    texts["HOWTOPLAY_" .. n .. "_HEADER"] = item[1]
+    texts["HOWTOPLAY_" .. n] = item[2]
+end
+
+blueprints.howtoplay_item = { class = "Sprite", children = {
+    { class = "Label", name = "header", font = "pixel:ui", textScale = 24, anchor = "top", color0 = ink },
+    { class = "Sprite", name = "image", y = 28, anchor = "top" },
+    { class = "Label", name = "text", font = "pixel:ui", textScale = 18, anchor = "top", align = "center",
+      wrapStyle = "word", color0 = ink },
+} }
+dialogs.howtoplay = {
+    class = "HowToPlayDialog", draw = "color", size = { 480, 768 }, color = paper, doDarkenBackground = false,
+    modal = false,
+    components = { { class = "ScrollPanel", name = "scroll", width = 480, height = 768, contentClipping = true } },
+}
+
+-- "whoiswho": the characters' gallery, drawn at half size (its units are
+-- those of a page twice as large). Each entry of "who" is a portrait with its
+-- short name; a click on one sends the rows to the edges and shows her
+-- picture and texts ("WHOISWHO_<id>_NAME", "_FUNCTION", "_PERSONALITY1" to
+-- "_PERSONALITY3", "_HISTORY", "_EXTRA") over "back".
+texts.BUTTON_WHOISWHO = "WHO IS WHO"
+texts.WHOISWHO = "WHO IS WHO"
+texts.WHOISWHO_HINT = "CLICK A PORTRAIT"
+setups.txt_small = { font = "pixel:ui", align = "center" }
+local characters = {
+    { "ilvara", "ILVARA", "NURSE", "KIND", "QUICK ON HER FEET", "NEVER FORGETS A FACE",
+      "SHE GREW UP ABOVE HER MOTHER'S PHARMACY AND KNEW EVERY PILL BY ITS COLOUR AT SIX.",
+      "LOVES: A CUP OF TEA AFTER THE LAST PATIENT." },
+    { "ruth", "RUTH", "RESIDENT DOCTOR", "CALM", "A PATIENT TEACHER", "NEVER WITHOUT HER STETHOSCOPE",
+      "SHE EXPLAINS EACH NEW TREATMENT ONCE, THEN TRUSTS YOU WITH IT.", "LOVES: CROSSWORDS." },
+    { "di", "DI", "WARD PATIENT", "DREAMY", "WATCHES THE WINDOW", "WORRIES WHEN LEFT ALONE",
+      "DI WAITS BY THE WARD'S WINDOW AND COUNTS THE BIRDS GOING BY.", "LOVES: A VISIT." },
+    { "eve", "EVE", "WARD PATIENT", "CHATTY", "CURIOUS", "BRAVE ABOUT X-RAYS",
+      "EVE COMES FOR HER X-RAYS AND ASKS TO SEE EVERY PICTURE.", "LOVES: HER OWN BENCH." },
+    { "ann", "ANN", "PATIENT", "PUNCTUAL", "TIDY", "A LITTLE IMPATIENT",
+      "ANN IS ALWAYS FIRST IN THE QUEUE AND WANTS TO BE FIRST OUT.", "LOVES: A FREE CHAIR." },
+    { "bo", "BO", "PATIENT", "SHY", "POLITE", "HATES WAITING ROOMS",
+      "BO WOULD RATHER BE FISHING, BUT HIS KNEE SAYS OTHERWISE.", "LOVES: QUICK CARE." },
+    { "joy", "JOY", "ENTERTAINER", "CHEERFUL", "LOUD", "JUGGLES ANYTHING",
+      "JOY KEEPS THE WAITING ROOM SMILING WITH HER SONGS AND TRICKS.", "LOVES: APPLAUSE." },
+}
+local suffixes = { "_SHORTNAME", "_FUNCTION", "_PERSONALITY1", "_PERSONALITY2", "_PERSONALITY3", "_HISTORY", "_EXTRA" }
+local who = {}
+for k, c in ipairs(characters) do
+    local id = c[1]
+    who[k] = { id = id, image = "who_" .. id .. ":whoiswho" }
+    texts["WHOISWHO_" .. id .. "_NAME"] = c[2]
+    for i, suffix in ipairs(suffixes) do texts["WHOISWHO_" .. id .. suffix] = c[i + 1] end
+end
+
+local white = { r = 1, g = 1, b = 1 }
+local function detail(name, x, y, scale, width)
+    local label = pageLabel(name, nil, x, y, scale)
+    label.maxWidth, label.wrapStyle = width, "word"
+    return label
+end
+dialogs.whoiswho = {
+    class = "WhoIsWhoDialog", draw = "color", size = { 1000, 1536 }, scale = 0.5, color = { r = 0.16, g = 0.22, b = 0.32 },
+    doDarkenBackground = false, modal = false, who = who,
+    components = {
+        { class = "Label", name = "header", font = "pixel:ui", textId = "WHOISWHO", textScale = 72, x = 500, y = 200,
+          anchor = "top", color0 = white },
+        { class = "Label", name = "hint", font = "pixel:ui", textId = "WHOISWHO_HINT", textScale = 40, x = 500,
+          y = 300, anchor = "top", color0 = white },
+        { class = "Sprite", name = "back", draw = "color", x = 40, y = 150, size = { 920, 950 }, color = paper,
+          alpha = 0 },
+        { class = "Sprite", name = "character", x = 230, y = 190, anchor = "top", scale = 2 },
+        detail("name", 420, 200, 64, 540), detail("function", 420, 290, 40, 540),
+        detail("personality1", 420, 370, 36, 540), detail("personality2", 420, 430, 36, 540),
+        detail("personality3", 420, 490, 36, 540),
+        detail("history", 80, 620, 36, 840), detail("extra", 80, 900, 36, 840),
+    },
+}

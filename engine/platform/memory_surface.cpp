@@ -1,6 +1,7 @@
 #include "platform/memory_surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace Kesh::Platform {
@@ -20,7 +21,7 @@ RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint3
         r = *rect;
     }
     locked_ = true;
-    fresh_ = false;
+    touch();
     lockedRect_ = r;
     lockFlags_ = flags;
     locked->pitch = pitch_;
@@ -31,8 +32,16 @@ RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint3
 RenderResult MemorySurface::unlockRect() {
     if (!locked_) return RenderResult::InvalidCall;
     locked_ = false;
+    // What was written through the lock is new.
+    stamp_ = 0;
     endLock(lockedRect_, lockFlags_);
     return RenderResult::Ok;
+}
+
+uint64_t MemorySurface::stamp() const {
+    static std::atomic<uint64_t> last{0};
+    if (!stamp_) stamp_ = ++last;
+    return stamp_;
 }
 
 void copyRows(const MemorySurface& src, int sx, int sy, MemorySurface& dst, int dx, int dy, int w, int h) {

@@ -30,11 +30,11 @@ public:
     // Writable memory: whoever asks for it may write, so the surface is no
     // longer fresh. Readers take the const forms.
     uint8_t* bytes() {
-        fresh_ = false;
+        touch();
         return data_.data();
     }
     uint8_t* row(int y) {
-        fresh_ = false;
+        touch();
         return data_.data() + size_t(y) * pitch_;
     }
     const uint8_t* bytes() const { return data_.data(); }
@@ -45,6 +45,11 @@ public:
     // locked the surface or asked for its memory to write since. A device
     // can skip filling a fresh surface with what zero bytes already read as.
     bool isFresh() const { return fresh_; }
+    // A number that stands for the surface's pixels as they are: no other
+    // surface has had it, and it changes whenever the pixels may have
+    // changed (a lock, or writable memory handed out), so that what was
+    // worked out from them can be kept while it is the same.
+    uint64_t stamp() const;
 
 protected:
     // Called when a lock of an unlocked surface begins, before its
@@ -57,6 +62,11 @@ protected:
     }
 
 private:
+    void touch() {
+        fresh_ = false;
+        stamp_ = 0;
+    }
+
     int w_, h_;
     PixelFormat format_;
     Pool pool_;
@@ -65,6 +75,8 @@ private:
     // Zero-filled, and touched only where it is written or read.
     ZeroedMemory data_;
     bool fresh_ = true;
+    // 0 until asked for after a change.
+    mutable uint64_t stamp_ = 0;
     bool locked_ = false;
     RECT lockedRect_{0, 0, 0, 0};
     uint32_t lockFlags_ = 0;

@@ -44,6 +44,8 @@ struct Machine {
     bool resettable = true;
     bool recordDraws = false;
     bool fastSpans = true;
+    // The filtered sprites' samples, kept from one present to the next.
+    SoftwareRaster::SampleCache samples;
     std::vector<DrawCall> draws;
     uint64_t drawCalls = 0;
     uint64_t presents = 0;
@@ -251,6 +253,7 @@ public:
         if (m.lost) return RenderResult::DeviceLost;
         if (inScene_) return RenderResult::InvalidCall;
         ++m.presents;
+        m.samples.endFrame();
         // The window shows the back buffer stretched to its client area.
         int cw = backBuffer_->width(), ch = backBuffer_->height();
         RECT r;
@@ -703,6 +706,7 @@ private:
         p.blend.opA = rs(RenderState::BlendOpAlpha);
         p.transform = multiply(multiply(matrices_[0], matrices_[1]), matrices_[2]);
         p.fastSpans = machine().fastSpans;
+        p.samples = &machine().samples;
     }
 
     void draw(PrimitiveType type, const uint16_t* indices, int count, int base, DrawCall* call) {
@@ -871,6 +875,7 @@ const std::vector<DrawCall>& drawRecord() { return machine().draws; }
 void clearDrawRecord() { machine().draws.clear(); }
 uint64_t drawCallCount() { return machine().drawCalls; }
 uint64_t presentCount() { return machine().presents; }
+uint64_t sampleReuses() { return machine().samples.reuses(); }
 void resetCounters() {
     machine().drawCalls = 0;
     machine().presents = 0;

@@ -60,6 +60,10 @@ void setDeviceResettable(bool resettable);
 // take the rasterizer's quick spans (default on). Off, every pixel takes the
 // general path: tests compare the two.
 void setFastSpans(bool on);
+// Filtered sprites drawn from the samples kept from an earlier draw of the
+// same sprite (see SoftwareRaster::SampleCache) since the machine was last
+// reset for tests.
+uint64_t sampleReuses();
 
 // Draw calls as received (recorded only while recording is on).
 struct DrawCall {

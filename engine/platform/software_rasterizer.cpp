@@ -11,7 +11,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Kesh::Platform {
 
@@ -839,6 +841,14 @@ void span(const Pipeline& p, const Sampler& s, uint8_t* row, int i0, int i1, flo
     }
 }
 
+// How the spans blend a shaded sample into the target.
+SpanBlend spanBlend(const BlendSetup& b) {
+    if (!b.enabled) return SpanBlend::Off;
+    return !b.separate && b.op == BlendOpAdd && b.src == BlendSrcAlpha && b.dest == BlendInvSrcAlpha
+               ? SpanBlend::SourceOver
+               : SpanBlend::General;
+}
+
 // The span for the setup, or null when the general path must draw it.
 SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool flat, float vdx) {
     if (!p.fastSpans || !p.textured || !flat || !p.target32 || s.format != PixelFormat::A8R8G8B8)
@@ -849,11 +859,7 @@ SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool fla
                                    (st.colorArg2 == ArgDiffuse || st.colorArg2 == ArgCurrent) &&
                                    (st.alphaArg2 == ArgDiffuse || st.alphaArg2 == ArgCurrent);
     if (!modulateByDiffuse || (!aligned && vdx != 0.0f)) return nullptr;
-    const SpanBlend blend = !p.blend.enabled ? SpanBlend::Off
-                            : (!p.blend.separate && p.blend.op == BlendOpAdd && p.blend.src == BlendSrcAlpha &&
-                               p.blend.dest == BlendInvSrcAlpha)
-                                ? SpanBlend::SourceOver
-                                : SpanBlend::General;
+    const SpanBlend blend = spanBlend(p.blend);
     const SpanSampling sampling = aligned ? SpanSampling::Aligned
                                   : s.linear ? SpanSampling::Linear
                                              : SpanSampling::Nearest;
@@ -868,7 +874,156 @@ SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool fla
     return table[int(sampling)][int(blend)];
 }
 
+// --- samples kept between frames ----------------------------------------------
+//
+// What a filtered sprite's samples depend on: the texture (its pixels as
+// they are, its size and address modes), the triangle's corners as the
+// rasterizer takes them (positions and texture coordinates), its colour,
+// and the target's size (which clips the rows and the first pixel of each,
+// from which the coordinates are stepped).
+
+struct SampleKey {
+    uint32_t words[23];
+    bool operator==(const SampleKey& o) const { return std::memcmp(words, o.words, sizeof words) == 0; }
+};
+struct SampleKeyHash {
+    size_t operator()(const SampleKey& k) const {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (uint32_t w : k.words) h = (h ^ w) * 0x100000001b3ull;
+        return size_t(h ^ (h >> 29));
+    }
+};
+
+SampleKey sampleKey(const Pipeline& p, const Sampler& s, const ScreenVertex* const* v, uint32_t diffuse) {
+    SampleKey k;
+    size_t n = 0;
+    auto add = [&](auto value) {
+        static_assert(sizeof(value) % 4 == 0);
+        std::memcpy(k.words + n, &value, sizeof value);
+        n += sizeof value / 4;
+    };
+    add(uint64_t(reinterpret_cast<uintptr_t>(s.surface)));
+    add(s.surface->stamp());
+    add(s.w);
+    add(s.h);
+    add(s.addressU);
+    add(s.addressV);
+    for (int i = 0; i < 3; ++i) {
+        add(v[i]->x);
+        add(v[i]->y);
+        add(v[i]->u);
+        add(v[i]->v);
+    }
+    add(diffuse);
+    add(p.w);
+    add(p.h);
+    return k;
+}
+
+// A row of kept samples: n pixels from (x, y), at offset in the sprite's
+// pixels.
+struct SampleRow {
+    int y, x, n;
+    size_t offset;
+};
+struct SampleEntry {
+    uint64_t frame = 0;  // the last frame that drew the sprite
+    bool kept = false;   // its samples are below
+    std::vector<SampleRow> rows;
+    std::vector<uint32_t> pixels;
+};
+
+// n shaded samples blended into n pixels of a 32-bit target as the spans
+// blend them: "source over" copies opaque samples, leaves the target under
+// clear ones (four at a time while they are all one or the other) and
+// blends the rest; blending off copies; other blends take blendPixel.
+void blendRow(const Pipeline& p, SpanBlend blend, const uint32_t* src, uint32_t* dst, int n) {
+    const uint32_t targetAlpha = p.targetHasAlpha ? 0u : 0xFF000000u;
+    if (blend == SpanBlend::Off) {
+        std::memcpy(dst, src, size_t(n) * 4);
+        setAlpha(dst, n, targetAlpha);
+        return;
+    }
+    if (blend == SpanBlend::General) {
+        for (int i = 0; i < n; ++i) dst[i] = blendPixel(p.blend, src[i], dst[i] | targetAlpha) | targetAlpha;
+        return;
+    }
+    auto one = [&](int i) {
+        const uint32_t t = src[i], a = t >> 24;
+        dst[i] = (a == 255 ? t : a == 0 ? dst[i] : sourceOverQuick(t, dst[i])) | targetAlpha;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(int(targetAlpha)), full = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i a = _mm_srli_epi32(t, 24);
+        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xFFFF) {
+            _mm_storeu_si128(at, _mm_or_si128(t, alpha));
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
+            if (targetAlpha) _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), alpha));
+        } else {
+            for (int k = i; k < i + 4; ++k) one(k);
+        }
+    }
+#endif
+    for (; i < n; ++i) one(i);
+}
+
 }  // namespace
+
+struct SampleCache::Impl {
+    std::unordered_map<SampleKey, SampleEntry, SampleKeyHash> sprites;
+    uint64_t frame = 1;
+    size_t pixels = 0;
+    uint64_t reuses = 0;
+    // A row of the target's width that a sprite's samples are shaded into.
+    std::vector<uint32_t> scratch;
+
+    enum class Use { Draw, Keep, Reuse };
+    // What to do with the sprite: draw it (seen for the first time, or
+    // nothing more can be kept), draw it keeping its samples (seen before),
+    // or reuse them (kept).
+    Use use(const SampleKey& key, SampleEntry** entry) {
+        auto found = sprites.find(key);
+        if (found == sprites.end()) {
+            if (sprites.size() < kMaxSprites) sprites.emplace(key, SampleEntry{}).first->second.frame = frame;
+            return Use::Draw;
+        }
+        SampleEntry& e = found->second;
+        e.frame = frame;
+        *entry = &e;
+        if (e.kept) return Use::Reuse;
+        return pixels < kMaxPixels ? Use::Keep : Use::Draw;
+    }
+};
+
+SampleCache::SampleCache() : impl_(std::make_unique<Impl>()) {}
+SampleCache::~SampleCache() = default;
+SampleCache::SampleCache(SampleCache&&) noexcept = default;
+SampleCache& SampleCache::operator=(SampleCache&&) noexcept = default;
+
+void SampleCache::endFrame() {
+    Impl& c = *impl_;
+    for (auto it = c.sprites.begin(); it != c.sprites.end();) {
+        if (it->second.frame == c.frame) {
+            ++it;
+            continue;
+        }
+        c.pixels -= it->second.pixels.size();
+        it = c.sprites.erase(it);
+    }
+    ++c.frame;
+}
+
+void SampleCache::clear() {
+    impl_->sprites.clear();
+    impl_->pixels = 0;
+}
+
+size_t SampleCache::pixelsKept() const { return impl_->pixels; }
+uint64_t SampleCache::reuses() const { return impl_->reuses; }
 
 // The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as
 // a float sum rounds) into out, which holds n + 3; returns the next one.
@@ -1120,6 +1275,34 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         }
     }
     const SpanFunction fast = spanFor(p, sampler, aligned, flat, vdx);
+    // A filtered sprite reuses the samples kept from its last draw, or
+    // shades them into a row of its own (blending off) to keep them, then
+    // blends them in.
+    SampleEntry* kept = nullptr;
+    SampleCache::Impl::Use use = SampleCache::Impl::Use::Draw;
+    if (fast && p.samples && sampler.linear && !aligned)
+        use = p.samples->impl().use(sampleKey(p, sampler, v, a.argb), &kept);
+    const SpanBlend blend = spanBlend(p.blend);
+    if (use == SampleCache::Impl::Use::Reuse) {
+        ++p.samples->impl().reuses;
+        for (const SampleRow& r : kept->rows)
+            blendRow(p, blend, kept->pixels.data() + r.offset, reinterpret_cast<uint32_t*>(p.target->row(r.y)) + r.x,
+                     r.n);
+        return;
+    }
+    Pipeline shaded;
+    SpanFunction shade = nullptr;
+    std::vector<uint32_t>* scratch = nullptr;
+    if (use == SampleCache::Impl::Use::Keep) {
+        shaded = p;
+        shaded.blend.enabled = false;
+        shaded.targetHasAlpha = true;
+        shade = spanFor(shaded, sampler, aligned, flat, vdx);
+        scratch = &p.samples->impl().scratch;
+        if (scratch->size() < size_t(p.w)) scratch->resize(size_t(p.w));
+        kept->rows.clear();
+        kept->pixels.clear();
+    }
     // Untextured flat triangles (filled rectangles, fades) shade every
     // pixel alike: the colour is worked out once.
     const bool flatFill = !fast && !p.textured && flat && p.target32 && p.fastSpans;
@@ -1149,6 +1332,14 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         for (int k = 0; k < 4; ++k) cc[k] = v[0]->c[k] + cdx[k] * dxs + cdy[k] * dys;
         float u = v[0]->u + udx * dxs + udy * dys, vv = v[0]->v + vdx * dxs + vdy * dys;
 
+        if (shade) {
+            const int n = i1 - i0 + 1;
+            shade(shaded, sampler, reinterpret_cast<uint8_t*>(scratch->data()), i0, i1, u, vv, udx, a.argb);
+            kept->rows.push_back({j, i0, n, kept->pixels.size()});
+            kept->pixels.insert(kept->pixels.end(), scratch->data() + i0, scratch->data() + i1 + 1);
+            blendRow(p, blend, scratch->data() + i0, reinterpret_cast<uint32_t*>(row) + i0, n);
+            continue;
+        }
         if (fast) {
             fast(p, sampler, row, i0, i1, u, vv, udx, a.argb);
             continue;
@@ -1181,6 +1372,10 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
             if (p.blend.enabled) s = blendPixel(p.blend, s, readTarget(p, px));
             writePixelARGB(tf, px, s);
         }
+    }
+    if (shade) {
+        kept->kept = true;
+        p.samples->impl().pixels += kept->pixels.size();
     }
 }
 

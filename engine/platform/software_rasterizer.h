@@ -7,7 +7,9 @@
 // same along a row of pixels, take quick spans that give exactly the
 // pixels of the general path.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/memory_surface.h"
 #include "platform/render_device.h"
@@ -46,6 +48,38 @@ struct TextureSetup {
     uint32_t addressU = AddressWrap, addressV = AddressWrap;
 };
 
+// The shaded samples of the filtered sprites that frames draw, kept from
+// one frame to the next: a sprite drawn again with the same texture
+// (its pixels unchanged), the same screen position, texture coordinates
+// and colour, onto a target of the same size, blends the kept samples
+// instead of filtering its texture again (the same pixels: a sample does
+// not depend on what lies under it). A sprite's samples are kept from its
+// second draw on; what a frame did not draw is forgotten at its end, and
+// nothing more is kept beyond a bound.
+class SampleCache {
+public:
+    // The bound: pixels kept, and sprites known.
+    static constexpr size_t kMaxPixels = size_t(1) << 22, kMaxSprites = 8192;
+
+    SampleCache();
+    ~SampleCache();
+    SampleCache(SampleCache&&) noexcept;
+    SampleCache& operator=(SampleCache&&) noexcept;
+
+    // The end of a frame: what it did not draw is forgotten.
+    void endFrame();
+    void clear();
+    // The pixels kept now, and the draws that reused kept samples.
+    size_t pixelsKept() const;
+    uint64_t reuses() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
 // Everything a draw call draws with: the target, the texture and its
 // filters, the stage, the blend and the vertex transform.
 struct Pipeline {
@@ -62,6 +96,9 @@ struct Pipeline {
     Matrix4 transform;
     // Whether sprite-like triangles take the quick spans.
     bool fastSpans = true;
+    // Where filtered sprites keep their samples between frames (none: each
+    // is filtered whenever it is drawn).
+    SampleCache* samples = nullptr;
 };
 
 // A vertex after transformation: window position and attributes.

@@ -269,8 +269,9 @@ void MenuDialog::openSubDialog(const utf8string& name) {
     if (!subDialog_) return;
     scene->addDialog(subDialog_);
     addComponent(subDialog_.get(), true);
-    subDialog_->setX(getWidth() - panelWidth_ - subDialog_->getWidth());
-    subDialog_->setY((screenHeight() - subDialog_->getHeight()) * 0.5f);
+    // A page drawn scaled takes the room it is drawn in.
+    subDialog_->setX(getWidth() - panelWidth_ - subDialog_->getScaledWidth());
+    subDialog_->setY((screenHeight() - subDialog_->getScaledHeight()) * 0.5f);
     slideTo(-subDialog_->getX());
 }
 

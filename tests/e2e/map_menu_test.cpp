@@ -36,7 +36,7 @@ constexpr int kZoomIn[] = {364, 368, 372}, kShown = 380, kMenuIn = 440, kLogoTra
               kMenuBack = 590, kControlsBack = 630, kZoomOut[] = {642, 646, 650}, kClear = 680;
 const char* const kInput =
     "frame 420 click 512 680\n"   // the overlay's MENU
-    "frame 470 click 311 359\n"   // CREDITS (between SETTINGS and QUIT)
+    "frame 470 click 311 438\n"   // CREDITS (between WHO IS WHO and QUIT)
     "frame 560 click 800 400\n"   // a click ends the credits
     "frame 600 click 604 65\n"    // the menu's close
     "frame 640 click 512 175\n";  // PLAY

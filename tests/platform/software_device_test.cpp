@@ -202,23 +202,37 @@ protected:
     }
 
     // A draw on a comparison target over a background drawn on the general
-    // path (blending off), once on the general path and once on the quick
-    // ones: every byte of the target before and after.
+    // path (blending off), once on the general path and three times on the
+    // quick ones (a filtered sprite keeps its samples at its second draw and
+    // reuses them at its third): every byte of the target before and after.
     struct Comparison {
-        std::vector<uint8_t> background, general, quick;
+        std::vector<uint8_t> background, general;
+        std::vector<std::vector<uint8_t>> quick;
+        // The first quick draw that differs from the general path's ("" if
+        // none does).
+        std::string differs() const {
+            static const char* const kDraws[] = {"the first quick draw", "the draw keeping its samples",
+                                                 "the draw reusing them"};
+            for (size_t i = 0; i < quick.size(); ++i)
+                if (quick[i] != general) return kDraws[i];
+            return "";
+        }
     };
     Comparison compareQuickAndGeneral(bool opaqueTarget, const std::function<void()>& drawBackground,
                                       const std::function<void()>& draw, int w = 48, int h = 40) {
         Comparison out;
-        for (int fast = 0; fast < 2; ++fast) {
+        for (int pass = 0; pass < 4; ++pass) {
             std::shared_ptr<RenderSurface> s = comparisonTarget(opaqueTarget, w, h);
             SD::setFastSpans(false);
             device->setRenderState(RenderState::AlphaBlendEnable, 0);
             drawBackground();
             out.background = surfaceBytes(s);
-            SD::setFastSpans(fast == 1);
+            SD::setFastSpans(pass > 0);
             draw();
-            (fast ? out.quick : out.general) = surfaceBytes(s);
+            if (pass == 0)
+                out.general = surfaceBytes(s);
+            else
+                out.quick.push_back(surfaceBytes(s));
         }
         SD::setFastSpans(true);
         return out;
@@ -660,7 +674,7 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
                 drawQuads({c.quad});
             });
         EXPECT_EQ(r.general != r.background, c.drawn) << c.name << ": whether the sprite shows";
-        EXPECT_TRUE(r.general == r.quick) << c.name;
+        EXPECT_EQ(r.differs(), "") << c.name;
     }
 }
 
@@ -731,7 +745,85 @@ TEST_F(DeviceTest, LongQuickSpansDrawExactlyTheGeneralPathsPixels) {
             },
             704, 4);
         EXPECT_NE(r.general, r.background) << c.name << ": the quad is drawn";
-        EXPECT_TRUE(r.general == r.quick) << c.name;
+        EXPECT_EQ(r.differs(), "") << c.name;
+    }
+}
+
+// A filtered sprite drawn again as it was (from its third draw: its second
+// keeps its samples) reuses the samples kept, blended over whatever lies
+// under it now; any change to what they depend on (the texture's pixels,
+// the position, the colour, the target's size) or a frame that did not
+// draw the sprite draws it afresh. Each step's draw is the general path's
+// over the same background.
+TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
+    std::vector<uint32_t> pixels(256);
+    for (uint32_t i = 0; i < 256; ++i) pixels[i] = i << 24 | ((i * 37) & 255u) << 16 | ((i * 91) & 255u) << 8 | 40u;
+    auto t = texture(16, 16, pixels);
+    const float in = 0.5f / 16.0f;
+    const Quad sprite{3.25f, 2.5f, 19.75f, 18.5f, 0xFFFFFFFFu, in, in, 1 - in, 1 - in};
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    // The sprite over a target cleared to the background, on the general
+    // path or the quick one: the target's bytes, and whether the quick draw
+    // reused kept samples.
+    struct Drawn {
+        std::vector<uint8_t> bytes;
+        bool reused = false;
+    };
+    auto drawOn = [&](const Quad& q, uint32_t background, bool fast, int w = 48) {
+        std::shared_ptr<RenderSurface> s = target(w, 40, background);
+        SD::setFastSpans(fast);
+        textured(t, FilterLinear, AddressClamp);
+        setBlend(normal);
+        const uint64_t before = SD::sampleReuses();
+        drawQuads({q});
+        SD::setFastSpans(true);
+        return Drawn{surfaceBytes(s), SD::sampleReuses() != before};
+    };
+    Quad moved = sprite, tinted = sprite;
+    moved.x0 += 0.25f;
+    moved.x1 += 0.25f;
+    tinted.color = 0xC0FF8040u;
+    auto rewrite = [&] {
+        LockedRect r;
+        ASSERT_EQ(t->lockRect(0, &r, nullptr, 0), RenderResult::Ok);
+        for (int x = 0; x < 16; ++x) std::memcpy(r.bits + 7 * r.pitch + x * 4, "\x10\x20\x30\xFF", 4);
+        t->unlockRect(0);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        Quad quad;
+        uint32_t background;
+        bool reused;
+        int w = 48;
+    };
+    const Step steps[] = {
+        {"first draw", [] {}, sprite, 0x80336699u, false},
+        {"second draw, keeping its samples", [] {}, sprite, 0x80336699u, false},
+        {"third draw", [] {}, sprite, 0x80336699u, true},
+        {"over another background", [] {}, sprite, 0xFF20C040u, true},
+        {"the texture rewritten", rewrite, sprite, 0xFF20C040u, false},
+        {"the texture rewritten, second draw", [] {}, sprite, 0xFF20C040u, false},
+        {"the rewritten texture's samples", [] {}, sprite, 0x40102030u, true},
+        {"a quarter of a pixel to the right", [] {}, moved, 0x40102030u, false},
+        {"in another colour", [] {}, tinted, 0x40102030u, false},
+        {"onto a wider target", [] {}, sprite, 0x40102030u, false, 64},
+        {"as it was", [] {}, sprite, 0x40102030u, true},
+        {"after a frame that drew it", [&] { ASSERT_EQ(device->present(), RenderResult::Ok); }, sprite, 0x40102030u,
+         true},
+        {"after a frame that did not",
+         [&] {
+             ASSERT_EQ(device->present(), RenderResult::Ok);
+             ASSERT_EQ(device->present(), RenderResult::Ok);
+         },
+         sprite, 0x40102030u, false},
+    };
+    for (const Step& step : steps) {
+        step.before();
+        const Drawn general = drawOn(step.quad, step.background, false, step.w);
+        const Drawn quick = drawOn(step.quad, step.background, true, step.w);
+        EXPECT_TRUE(quick.bytes == general.bytes) << step.name;
+        EXPECT_EQ(quick.reused, step.reused) << step.name;
     }
 }
 
@@ -841,7 +933,7 @@ TEST_F(DeviceTest, QuickFillsDrawExactlyTheGeneralPathsPixels) {
         if (std::string(c.name).rfind("transparent", 0) != 0) {
             EXPECT_NE(r.general, r.background) << c.name << ": the quad is drawn";
         }
-        EXPECT_TRUE(r.general == r.quick) << c.name;
+        EXPECT_EQ(r.differs(), "") << c.name;
     }
 }
 
@@ -891,7 +983,7 @@ TEST_F(DeviceTest, PairsOfTrianglesDrawExactlyTheGeneralPathsPixels) {
                     drawTriangles(c.vertices, c.indices);
                 });
             EXPECT_NE(r.general, r.background) << c.name;
-            EXPECT_TRUE(r.general == r.quick) << c.name << (opaqueTarget ? ", opaque target" : "");
+            EXPECT_EQ(r.differs(), "") << c.name << (opaqueTarget ? ", opaque target" : "");
         }
 }
 

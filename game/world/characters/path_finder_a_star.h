@@ -32,31 +32,42 @@ public:
     void setTurnPenalty(int turnPenalty) { turnPenalty_ = turnPenalty > 0 ? static_cast<uint32_t>(turnPenalty) : 0; }
 
 private:
-    // The least cost between two cells (by index, or by column and row).
-    uint32_t heuristic(int a, int b) const;
+    // What a search knows of a cell, together where it reads them.
+    struct CellState {
+        uint32_t g, h, f;
+        int parent;
+        // openGeneration_ while the cell is open, closedGeneration_ once
+        // it is closed; anything else: not reached by this search.
+        uint32_t stamp;
+        // Its place in the heap while open.
+        int heapPos;
+    };
+    // A heap entry carries its cell's f, so that the heap compares without
+    // looking the cells up.
+    struct HeapEntry {
+        uint32_t f;
+        int cell;
+    };
+
+    // The least cost between two cells (by column and row).
     uint32_t heuristic(int ax, int ay, int bx, int by) const;
     void pushOpen(int cell);
+    // Moves an open cell up after its f fell, or its parent changed.
     void raiseOpen(int cell);
     int popOpen();
     void siftUp(int position);
-    void swapHeap(int a, int b);
     void grow(int cells);
     void advanceGenerations();
 
     // The arrays a search writes before it reads them are not cleared.
-    std::unique_ptr<uint32_t[]> gCost_, hCost_, fCost_;
-    std::unique_ptr<int[]> parent_;
-    std::unique_ptr<int[]> heap_;
-    std::unique_ptr<int[]> heapPos_;
+    std::unique_ptr<CellState[]> cells_;
+    std::unique_ptr<HeapEntry[]> heap_;
     int heapCount_ = 0;
-    std::unique_ptr<uint32_t[]> openStamp_;
     uint32_t openGeneration_ = 1;
-    std::unique_ptr<uint32_t[]> closedStamp_;
     uint32_t closedGeneration_ = 2;
     int capacity_ = 0;
     uint32_t turnPenalty_ = 0;
     // The penalty of the current search.
     uint32_t searchPenalty_ = 0;
-    Grid* grid_ = nullptr;
     int width_ = 0;
 };

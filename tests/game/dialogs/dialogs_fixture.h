@@ -23,6 +23,7 @@
 #include "game/dialogs/settings_dialog.h"
 #include "game/dialogs/shift_closed_dialog.h"
 #include "game/dialogs/shift_scene.h"
+#include "game/dialogs/who_is_who_dialog.h"
 #include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/game_statistics.h"
 #include "game/progress/player.h"
@@ -111,6 +112,7 @@ public:
         objectFactory->registerNode<SettingsDialog>("SettingsDialog");
         objectFactory->registerNode<PlayMusicDialog>("PlayMusicDialog");
         objectFactory->registerNode<HowToPlayDialog>("HowToPlayDialog");
+        objectFactory->registerNode<WhoIsWhoDialog>("WhoIsWhoDialog");
         objectFactory->registerNode<YesNoDialog>("YesNoDialog");
     }
 };

@@ -2,7 +2,8 @@
 // they open), the difficulty goes to the profile, the effects sample plays
 // at most every half second while its knob is held; the jukebox's buttons
 // and what a song without a stream leaves; the help page's stacked items,
-// its height and the texts culled to its visible band.
+// its height and the texts culled to its visible band; the gallery's two
+// rows of portraits, the detail view a click fills and the rows it sends off.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "game/dialogs/how_to_play_dialog.h"
 #include "game/dialogs/play_music_dialog.h"
 #include "game/dialogs/settings_dialog.h"
+#include "game/dialogs/who_is_who_dialog.h"
 #include "media/sound/sound_manager.h"
 #include "sprites/label.h"
 #include "widgets/scroll_panel.h"
@@ -205,6 +207,96 @@ TEST_F(MenuPagesTest, HelpItemsStackByTheirPicturesAndTextsAndOnlyTextsInSightAr
         EXPECT_EQ(text->isVisible(), shown);
         EXPECT_TRUE(third->getChild<Kesh::Label>("text")->isVisible());
     }
+}
+
+// The text of the portrait's short name (the node's label).
+std::string shortName(Kesh::GameNode* node) {
+    for (Kesh::GameNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* label = dynamic_cast<Kesh::Label*>(child)) return label->getText().bytes();
+    return "(no label)";
+}
+
+TEST_F(MenuPagesTest, TheGalleryLaysItsPortraitsInTwoRowsAndAClickFillsTheDetailViewAsTheRowsLeave) {
+    runLua("local who = {}\n"
+           "for k = 1, 7 do who[k] = { id = 'C' .. k, image = 'none' .. k } end\n"
+           "who[3].id = 3\n"
+           "dialogs.whoiswho = { class = 'WhoIsWhoDialog', who = who, components = {\n"
+           "    { class = 'Sprite', name = 'character' }, { class = 'Sprite', name = 'back', alpha = 0 },\n"
+           "    { class = 'Label', name = 'name' }, { class = 'Label', name = 'function' },\n"
+           "    { class = 'Label', name = 'personality1' }, { class = 'Label', name = 'personality2' },\n"
+           "    { class = 'Label', name = 'personality3' }, { class = 'Label', name = 'history' },\n"
+           "    { class = 'Label', name = 'extra' } } }\n"
+           "texts.WHOISWHO_C1_SHORTNAME = 'ANN'; texts.WHOISWHO_C7_SHORTNAME = 'BO'\n"
+           "for _, suffix in ipairs({ 'NAME', 'FUNCTION', 'PERSONALITY1', 'PERSONALITY2', 'PERSONALITY3',\n"
+           "                          'HISTORY', 'EXTRA' }) do texts['WHOISWHO_3_' .. suffix] = 'CY ' .. suffix end");
+    auto* page = open<WhoIsWhoDialog>("whoiswho");
+    ASSERT_TRUE(page);
+    // Seven: three above, four below.
+    const Kesh::PointF places[] = {{125, 453.6f}, {315, 453.6f}, {505, 453.6f}, {125, 785.2f},
+                                   {315, 785.2f}, {505, 785.2f}, {695, 785.2f}};
+    Kesh::GameNode* nodes[7];
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        nodes[k] = page->findChild("node" + Kesh::utf8string::fromInt(k), true);
+        ASSERT_TRUE(nodes[k]);
+        EXPECT_FLOAT_EQ(nodes[k]->getX(), places[k].x);
+        EXPECT_FLOAT_EQ(nodes[k]->getY(), places[k].y);
+        ASSERT_TRUE(nodes[k]->getChild<Kesh::Button>("button"));
+    }
+    EXPECT_FALSE(page->findChild("node7", true));
+    EXPECT_EQ(shortName(nodes[0]), "ANN");
+    EXPECT_EQ(shortName(nodes[6]), "BO");
+    EXPECT_EQ(shortName(nodes[1]), "") << "a missing text: an empty label";
+
+    // A node standing at exactly 700 counts as the lower row.
+    nodes[1]->setY(700);
+    Kesh::LuaVar(nodes[2]->getChild<Kesh::Button>("button")->getOnClick()).call(Kesh::LuaVar());
+    EXPECT_TRUE(page->isDetailViewOpen());
+    EXPECT_EQ(page->getChild<Kesh::Label>("name")->getText().bytes(), "CY NAME") << "the list's third entry";
+    EXPECT_EQ(page->getChild<Kesh::Label>("personality2")->getText().bytes(), "CY PERSONALITY2");
+    EXPECT_EQ(page->getChild<Kesh::Label>("extra")->getText().bytes(), "CY EXTRA");
+    const float targets[] = {453.6f - 545, 700 + 350, 453.6f - 545, 785.2f + 350,
+                             785.2f + 350, 785.2f + 350, 785.2f + 350};
+    // At 250 ms every move of 300 to 500 ms is past its end and swinging
+    // back (a shorter move would have settled, a longer one not got there).
+    run(250);
+    for (int k = 0; k < 7; ++k) {
+        const float before = k == 1 ? 700 : places[k].y;
+        EXPECT_GT((nodes[k]->getY() - targets[k]) * (targets[k] - before), 0.0f) << k << " at " << nodes[k]->getY();
+    }
+    run(600);
+    for (int k = 0; k < 7; ++k) EXPECT_NEAR(nodes[k]->getY(), targets[k], 0.01f) << k;
+    EXPECT_FLOAT_EQ(page->getChild<Kesh::Sprite>("back")->color.a, 1.0f);
+
+    // A later click changes only the picture and the texts.
+    Kesh::LuaVar(nodes[0]->getChild<Kesh::Button>("button")->getOnClick()).call(Kesh::LuaVar());
+    run(600);
+    for (int k = 0; k < 7; ++k) EXPECT_NEAR(nodes[k]->getY(), targets[k], 0.01f) << k;
+    EXPECT_EQ(page->getChild<Kesh::Label>("name")->getText().bytes(), "");
+}
+
+TEST_F(MenuPagesTest, AGalleryOfOneOrNoneAndABlueprintWithoutTheDetailView) {
+    runLua("dialogs.alone = { class = 'WhoIsWhoDialog', who = { { image = 'none' } } }\n"
+           "dialogs.nobody = { class = 'WhoIsWhoDialog', who = {} }\n"
+           "dialogs.unset = { class = 'WhoIsWhoDialog' }\n"
+           "texts.WHOISWHO__SHORTNAME = 'NO ID'");
+    for (const char* name : {"nobody", "unset"}) {
+        auto* page = open<WhoIsWhoDialog>(name);
+        ASSERT_TRUE(page) << name;
+        EXPECT_FALSE(page->findChild("node0", true)) << name;
+    }
+    auto* page = open<WhoIsWhoDialog>("alone");
+    ASSERT_TRUE(page);
+    Kesh::GameNode* node = page->findChild("node0", true);
+    ASSERT_TRUE(node);
+    EXPECT_FLOAT_EQ(node->getX(), 125.0f) << "one: the lower row";
+    EXPECT_FLOAT_EQ(node->getY(), 785.2f);
+    EXPECT_EQ(shortName(node), "NO ID") << "an entry without an id";
+    // No picture, labels or back to fill: the rows leave all the same.
+    page->showCharacter(0);
+    run(600);
+    EXPECT_TRUE(page->isDetailViewOpen());
+    EXPECT_NEAR(node->getY(), 785.2f + 350, 0.01f);
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // around a wall, straight through when there is no route or no grid), its
 // steps at the walker's speed (half speed and a fixed axis in flagged
 // cells), its facing, exact arrival, re-planning for a target that moves a
-// whole unit, the heroine's walked distance, the end and the cancel, its
-// script face, a queue it waits in, and the sound forms for a target that
-// dies or lies out of reach.
+// whole unit (a new route that sees cells closed since the old one), the
+// depth order of walkers crossing, the heroine's walked distance, the end
+// and the cancel, its script face, a queue it waits in, and the sound forms
+// for a target that dies or lies out of reach.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/world/characters/character.h"
 #include "game/world/characters/patient.h"
@@ -222,6 +224,97 @@ TEST_F(WalkToTaskTest, TheWalkerArrivesExactlyReplansForAWholeUnitAndTurnsAtTheE
     cancelled->advanceWalk(100);
     cancelled->onCancel();
     EXPECT_EQ(nurse->getPosition(), PointF(10, 0));
+}
+
+TEST_F(WalkToTaskTest, ARouteIsKeptUntilTheTargetMovesAndTheNewOneSeesWhatBlocksTheOld) {
+    // An open grid; the walker goes along row 2 to the crate, then a wall
+    // (blocked cells, or cells taken by occupants) rises across its row.
+    struct Case {
+        const char* what;
+        std::function<void(GridNode&)> close;
+        // Where the crate moves: within its cell, or to the next one.
+        PointF moveTo;
+    } cases[] = {
+        {"blocked cells, the crate moved within its cell", [](GridNode& n) { n.flags |= kCellBlocked; },
+         PointF(86, 25)},
+        {"occupied cells, the crate moved within its cell", [](GridNode& n) { ++n.occupyCount; }, PointF(83.4f, 25)},
+        {"blocked cells, the crate moved to the next cell", [](GridNode& n) { n.flags |= kCellBlocked; },
+         PointF(75, 25)},
+    };
+    for (const Case& c : cases) {
+        makeGrid(10, 10);
+        Character* nurse = walker("nurse", 5, 25);
+        SmartPtr<Object> crate(add<Object>("crate", 85, 25));
+        crate->setWorkPosition(PointF(85, 25));
+        auto walk = walkTo(nurse, Target::ofNode(crate.get()));
+        ASSERT_TRUE(walk->onStart()) << c.what;
+        ASSERT_EQ(walk->getPath().size(), 2) << c.what << ": a straight row";
+        // Column 5 closes, all but row 9.
+        for (int y = 0; y < 9; ++y) c.close(*grid->getNode(5, y));
+        EXPECT_FALSE(walk->advanceWalk(200));
+        EXPECT_EQ(nurse->getPosition(), PointF(25, 25)) << c.what << ": the path stands while the target does";
+        EXPECT_EQ(walk->getPath().size(), 2) << c.what;
+
+        crate->setWorkPosition(c.moveTo);
+        EXPECT_FALSE(walk->advanceWalk(100)) << c.what;
+        const Path& path = walk->getPath();
+        EXPECT_EQ(path[0], PointF(25, 25)) << c.what << ": a new path from where the walker stood";
+        EXPECT_EQ(path[path.size() - 1], Target::ofNode(crate.get()).getRoundedPosition()) << c.what;
+        bool throughGap = false;
+        for (int i = 0; i < path.size(); ++i) {
+            EXPECT_TRUE(path[i].x < 50 || path[i].x >= 60 || path[i].y >= 90) << c.what << ": point " << i;
+            throughGap = throughGap || (path[i].x >= 50 && path[i].x < 60);
+        }
+        EXPECT_TRUE(throughGap) << c.what << ": round by the gap";
+        EXPECT_GT(walkUntilDone(*walk, 200), 0) << c.what;
+        EXPECT_EQ(nurse->getPosition(), Target::ofNode(crate.get()).getRoundedPosition()) << c.what;
+        nurse->setObsolete(true);
+        level->getGameLayer()->removeChild(nurse);
+        level->getGameLayer()->removeChild(crate.get());
+    }
+}
+
+TEST_F(WalkToTaskTest, WalkersThatCrossEachOthersRowsStayInTheDepthOrder) {
+    makeGrid(20, 20);
+    // Four walkers going up and down across one another, and one standing
+    // in the middle of their crossing.
+    struct Walker {
+        const char* name;
+        PointF from, to;
+    } const walkers[] = {
+        {"ann", {30, 15}, {30, 185}}, {"bob", {40, 185}, {40, 15}}, {"cid", {50, 95}, {50, 25}},
+        {"dot", {60, 25}, {60, 165}},
+    };
+    std::vector<std::shared_ptr<WalkToTask>> walks;
+    for (const Walker& w : walkers) {
+        auto walk = walkTo(walker(w.name, w.from.x, w.from.y), Target(w.to.x, w.to.y));
+        setGlobal("walk", walk->getLuaTable());
+        run("walk.straight = true");
+        ASSERT_TRUE(walk->onStart()) << w.name;
+        walks.push_back(walk);
+    }
+    add<Object>("post", 45, 100);
+    // The layer's children from first to last, each no deeper than the next.
+    auto order = [&] {
+        std::string names;
+        for (Kesh::GameNode* n = level->getGameLayer()->getFirstChild(); n; n = n->getNextSibling())
+            names += (names.empty() ? "" : " ") + n->getName().bytes();
+        return names;
+    };
+    auto sorted = [&] {
+        auto* first = dynamic_cast<SpriteExt*>(level->getGameLayer()->getFirstChild());
+        for (SpriteExt* a = first; a;) {
+            auto* b = dynamic_cast<SpriteExt*>(a->getNextSibling());
+            if (b && a->compareDepth(b, a->getWorldFloor()) > 0) return false;
+            a = b;
+        }
+        return true;
+    };
+    for (int step = 1; step <= 20; ++step) {
+        for (const auto& walk : walks) walk->advanceWalk(100);
+        EXPECT_TRUE(sorted()) << "after step " << step << ": " << order();
+    }
+    EXPECT_EQ(order(), "bob cid post dot ann");
 }
 
 TEST_F(WalkToTaskTest, TheHeroinesStepsOfShortFramesCountAsWalked) {
