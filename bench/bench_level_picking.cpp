@@ -24,17 +24,16 @@ constexpr int kObjects = 1000;
 constexpr int kColumns = 40;
 constexpr int kPoints = 64;
 
-class Obj : public Object {
-public:
-    Obj(float x, float y, float size, float priority, bool canClick, float alpha) {
-        setPosition(PointF(x, y));
-        setSize(size, size);
-        drawStyle = DrawColor;
-        setIsInsidePriority(priority);
-        setAlpha(alpha);
-        setClickable(canClick);
-    }
-};
+SmartPtr<Object> makeObject(float x, float y, float size, float priority, bool canClick, float alpha) {
+    SmartPtr<Object> o(new Object());
+    o->setPosition(PointF(x, y));
+    o->setSize(size, size);
+    o->drawStyle = DrawColor;
+    o->setIsInsidePriority(priority);
+    o->setAlpha(alpha);
+    o->setClickable(canClick);
+    return o;
+}
 
 struct Box {
     float left, top, right, bottom;
@@ -48,7 +47,7 @@ struct Box {
 // seventh is not clickable and every eleventh fully transparent.
 struct Field {
     SmartPtr<Sprite> layer{new Sprite()};
-    std::vector<SmartPtr<Obj>> objects;
+    std::vector<SmartPtr<Object>> objects;
     std::vector<Box> boxes;
     std::vector<PointF> points;
 
@@ -59,7 +58,7 @@ struct Field {
             const float priority = float(i % 5);
             const bool clickable = i % 7 != 0;
             const float alpha = i % 11 == 0 ? 0.0f : 1.0f;
-            SmartPtr<Obj> o(new Obj(x, y, size, priority, clickable, alpha));
+            SmartPtr<Object> o = makeObject(x, y, size, priority, clickable, alpha);
             layer->addChild(o.get());
             objects.push_back(o);
             boxes.push_back({x, y, x + size, y + size, priority + (size * size < 2500 ? 100.0f : 0.0f), alpha, clickable});

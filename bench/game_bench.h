@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/scramble.h"
 #include "game/app/game_app.h"
 #include "game/world/level/game_level.h"
 #include "platform/platform.h"
@@ -121,17 +122,25 @@ public:
 };
 
 // The game started on a copy of the data in a folder of its own (its saved
-// files there too), playing the input (lines of an input file) as it
+// files there too, and the saved profiles given in Lua, when given, as the
+// game saves them), playing the input (lines of an input file) as it
 // runs; error says why when it did not start.
 struct RunningGame {
     std::filesystem::path dir;
     std::unique_ptr<BenchGame> game;
     std::string error;
 
-    RunningGame(const std::string& name, const std::string& room, const std::string& input)
+    RunningGame(const std::string& name, const std::string& room, const std::string& input,
+                std::string savedPlayers = std::string())
         : dir(std::filesystem::temp_directory_path() / ("kesh-bench-" + name + "-" + std::to_string(::getpid()))) {
         const std::string data = prepareData(dir, room);
         std::filesystem::create_directories(dir / "xdg");
+        if (!savedPlayers.empty()) {
+            const std::filesystem::path games = dir / "xdg/Corvenpal/Games/KeshHospital";
+            std::filesystem::create_directories(games);
+            Kesh::descrambleBuffer(savedPlayers.data(), static_cast<uint32_t>(savedPlayers.size()));
+            std::ofstream(games / "players.dtt", std::ios::binary) << savedPlayers;
+        }
         ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
         const std::string inputFile = (dir / "input.txt").string();
         std::ofstream(inputFile) << input;

@@ -72,7 +72,8 @@ local d2, d2Label = tickBox("d2", "DIFFICULTY_HARD", 390, 440)
 for _, switch in ipairs({ d0, d1, d2 }) do switch.group = 1 end
 
 dialogs.settings = {
-    class = "SettingsDialog", draw = "color", size = { 560, 520 }, color = paper, doDarkenBackground = false, modal = false,
+    class = "SettingsDialog", draw = "color", size = { 560, 520 }, scale = 0.7, color = paper, doDarkenBackground = false,
+    modal = false,
     components = {
         pageLabel("header", "SETTINGS", 280, 20, 32),
         fullscreen, fullscreenLabel, hints, hintsLabel,
@@ -95,7 +96,8 @@ for n = 1, 4 do
                  label = { font = "pixel:ui", textId = "SONG_" .. n, textScale = 28, color0 = { r = 1, g = 1, b = 1 } } }
 end
 dialogs.playmusic = {
-    class = "PlayMusicDialog", draw = "color", size = { 460, 460 }, color = paper, doDarkenBackground = false, modal = false,
+    class = "PlayMusicDialog", draw = "color", size = { 460, 460 }, scale = 0.85, color = paper, doDarkenBackground = false,
+    modal = false,
     components = { pageLabel("header", "PLAYMUSIC", 230, 20, 32), songs[1], songs[2], songs[3], songs[4] },
 }
 dialogs.playmusic.components[1].anchor = "top"
@@ -109,8 +111,8 @@ local help = {
     { "TREATMENT", "THEN CLICK THE STATION SHE NEEDS: SHE WALKS OVER AND WAITS THERE." },
     { "THE HEROINE", "CLICK HER AT THE STATION: THE HEROINE COMES AND TREATS HER." },
     { "REQUESTS", "THE BALLOON OVER A PATIENT SHOWS WHAT SHE NEEDS NEXT." },
-    { "THE TRAY", "CLICK A DISPENSER FOR WATER OR PILLS: THE HEROINE CARRIES THEM ON HER TRAY TO THE PATIENT." },
-    { "CHECKOUT", "A PATIENT WHO IS DONE PAYS AT THE DESK: CLICK HER THERE TO CHECK HER OUT." },
+    { "THE TRAY", "CLICK A DISPENSER FOR WATER OR PILLS: THEY GO ON THE HEROINE'S TRAY. A CLICK ON THE STATION HANDS THEM OVER." },
+    { "CHECKOUT", "A PATIENT WHO IS DONE WALKS TO THE DESK. CLICK THE DESK: THE HEROINE CHECKS HER OUT AND SHE PAYS." },
     { "HEARTS", "HEARTS SHOW HOW HAPPY A PATIENT IS. WAITING LONG COSTS HEARTS, QUICK CARE KEEPS THEM." },
     { "STARS", "EVERY PATIENT BRINGS POINTS. REACH THE SCORE BAR'S STARS BEFORE THE SHIFT ENDS." },
     { "A TIRED HEROINE", "RUNNING ABOUT WEARS HER OUT. PLAN HER WAY SO THAT SHE WALKS LESS." },
@@ -132,13 +134,14 @@ blueprints.howtoplay_item = { class = "Sprite", children = {
       wrapStyle = "word", color0 = ink },
 } }
 dialogs.howtoplay = {
-    class = "HowToPlayDialog", draw = "color", size = { 480, 768 }, color = paper, doDarkenBackground = false,
-    modal = false,
+    class = "HowToPlayDialog", draw = "color", size = { 480, 768 }, scale = 0.8, color = paper,
+    doDarkenBackground = false, modal = false,
     components = { { class = "ScrollPanel", name = "scroll", width = 480, height = 768, contentClipping = true } },
 }
 
 -- "whoiswho": the characters' gallery, drawn at half size (its units are
--- those of a page twice as large). Each entry of "who" is a portrait with its
+-- those of a page twice as large). The pages are drawn small enough that
+-- the panel beside them keeps its close button on the screen. Each entry of "who" is a portrait with its
 -- short name; a click on one sends the rows to the edges and shows her
 -- picture and texts ("WHOISWHO_<id>_NAME", "_FUNCTION", "_PERSONALITY1" to
 -- "_PERSONALITY3", "_HISTORY", "_EXTRA") over "back".
@@ -179,19 +182,19 @@ local function detail(name, x, y, scale, width)
     return label
 end
 dialogs.whoiswho = {
-    class = "WhoIsWhoDialog", draw = "color", size = { 1000, 1536 }, scale = 0.5, color = { r = 0.16, g = 0.22, b = 0.32 },
+    class = "WhoIsWhoDialog", draw = "color", size = { 780, 1536 }, scale = 0.5, color = { r = 0.16, g = 0.22, b = 0.32 },
     doDarkenBackground = false, modal = false, who = who,
     components = {
-        { class = "Label", name = "header", font = "pixel:ui", textId = "WHOISWHO", textScale = 72, x = 500, y = 200,
+        { class = "Label", name = "header", font = "pixel:ui", textId = "WHOISWHO", textScale = 72, x = 390, y = 200,
           anchor = "top", color0 = white },
-        { class = "Label", name = "hint", font = "pixel:ui", textId = "WHOISWHO_HINT", textScale = 40, x = 500,
+        { class = "Label", name = "hint", font = "pixel:ui", textId = "WHOISWHO_HINT", textScale = 40, x = 390,
           y = 300, anchor = "top", color0 = white },
-        { class = "Sprite", name = "back", draw = "color", x = 40, y = 150, size = { 920, 950 }, color = paper,
+        { class = "Sprite", name = "back", draw = "color", x = 30, y = 150, size = { 720, 950 }, color = paper,
           alpha = 0 },
-        { class = "Sprite", name = "character", x = 230, y = 190, anchor = "top", scale = 2 },
-        detail("name", 420, 200, 64, 540), detail("function", 420, 290, 40, 540),
-        detail("personality1", 420, 370, 36, 540), detail("personality2", 420, 430, 36, 540),
-        detail("personality3", 420, 490, 36, 540),
-        detail("history", 80, 620, 36, 840), detail("extra", 80, 900, 36, 840),
+        { class = "Sprite", name = "character", x = 200, y = 190, anchor = "top", scale = 2 },
+        detail("name", 380, 200, 56, 350), detail("function", 380, 280, 36, 350),
+        detail("personality1", 380, 360, 32, 350), detail("personality2", 380, 420, 32, 350),
+        detail("personality3", 380, 480, 32, 350),
+        detail("history", 70, 620, 36, 640), detail("extra", 70, 920, 36, 640),
     },
 }

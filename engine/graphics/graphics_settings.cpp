@@ -50,7 +50,7 @@ GraphicsSettings::GraphicsSettings(const GraphicsSettings& o)
 void GraphicsSettings::copySettings(const GraphicsSettings& o) {
     if (&o == this) return;
     copyDrawSettings(o);
-    transformDirty = true;
+    markTransformDirty();
 }
 
 void GraphicsSettings::resetSettings() {
@@ -73,7 +73,7 @@ void GraphicsSettings::resetSettings() {
     aspectRatioCorrected = false;
     quad.reset();
     hasQuad = false;
-    transformDirty = true;
+    markTransformDirty();
 }
 
 int GraphicsSettings::getImageWidth() const { return imageFrame ? imageFrame->untrimmedSize.x : 0; }
@@ -82,7 +82,7 @@ int GraphicsSettings::getImageHeight() const { return imageFrame ? imageFrame->u
 #define KESH_SET_DIRTY(field)     \
     if (field != v) {             \
         field = v;                \
-        transformDirty = true;    \
+        markTransformDirty();     \
     }
 void GraphicsSettings::setSkewX(float v) { KESH_SET_DIRTY(skewX) }
 void GraphicsSettings::setSkewY(float v) { KESH_SET_DIRTY(skewY) }
@@ -96,7 +96,7 @@ void GraphicsSettings::setRotation(float v) { KESH_SET_DIRTY(rotation) }
 #undef KESH_SET_DIRTY
 
 void GraphicsSettings::setAnchorMode(int mode) {
-    transformDirty = true;
+    markTransformDirty();
     anchor.mode = mode;
     resolveAnchor(anchor, float(getImageWidth()), float(getImageHeight()));
     if (linkPivot) {
@@ -107,14 +107,14 @@ void GraphicsSettings::setAnchorMode(int mode) {
 
 void GraphicsSettings::setAnchor(const AnchorPoint& p) {
     if (anchor.mode == p.mode && (p.mode != AnchorCustom || anchor.point == p.point)) return;
-    transformDirty = true;
+    markTransformDirty();
     anchor = p;
     if (linkPivot) pivot = p;
 }
 
 void GraphicsSettings::setAnchorPosition(float x, float y) {
     if (anchor.mode == AnchorCustom && anchor.point == PointF(x, y)) return;
-    transformDirty = true;
+    markTransformDirty();
     anchor.mode = AnchorCustom;
     anchor.point = PointF(x, y);
     if (linkPivot) {
@@ -124,7 +124,7 @@ void GraphicsSettings::setAnchorPosition(float x, float y) {
 }
 
 void GraphicsSettings::setPivotMode(int mode) {
-    transformDirty = true;
+    markTransformDirty();
     pivot.mode = mode;
     resolveAnchor(pivot, float(getImageWidth()), float(getImageHeight()));
     linkPivot = false;
@@ -132,14 +132,14 @@ void GraphicsSettings::setPivotMode(int mode) {
 
 void GraphicsSettings::setPivot(const AnchorPoint& p) {
     if (!linkPivot && pivot.mode == p.mode && (p.mode != AnchorCustom || pivot.point == p.point)) return;
-    transformDirty = true;
+    markTransformDirty();
     linkPivot = false;
     pivot = p;
 }
 
 void GraphicsSettings::setPivotPosition(float x, float y) {
     if (!linkPivot && pivot.mode == AnchorCustom && pivot.point == PointF(x, y)) return;
-    transformDirty = true;
+    markTransformDirty();
     linkPivot = false;
     pivot.mode = AnchorCustom;
     pivot.point = PointF(x, y);
@@ -243,7 +243,7 @@ void GraphicsSettings::setup(const LuaVar& t) {
     }
     for (const FlagKey& k : kFlagKeys)
         if (t.getBool(k.key, flag)) setFlag(k.bit, flag);
-    transformDirty = true;
+    markTransformDirty();
 }
 
 void GraphicsSettings::writeSetup(LuaVar& t) const {
@@ -402,7 +402,7 @@ void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
     set("roundPos", [](GS* s, bool v) { s->setFlag(RoundPos, v); });
     set("aspectRatioCorrected", [](GS* s, bool v) {
         s->aspectRatioCorrected = v;
-        s->transformDirty = true;
+        s->markTransformDirty();
     });
     get("aspectRatioCorrected", [](GS* s) { return s->aspectRatioCorrected; });
     get("frameWidth", [](GS* s) { return s->getImageWidth(); });

@@ -125,7 +125,12 @@ public:
     bool hasFlag(uint32_t flag) const { return (flags & flag) != 0; }
     void setQuadRect(const RectangleF& r);
     void setQuad(const Quad& q);
-    void markTransformDirty() { transformDirty = true; }
+    // Every change of the settings the transform is built from comes here
+    // (the sprites count them as moves of their place).
+    void markTransformDirty() {
+        transformDirty = true;
+        onTransformChanged();
+    }
     // The draw settings of other (everything copySettings copies), leaving
     // the cached transform and its dirty mark alone.
     void copyDrawSettings(const GraphicsSettings& other) {
@@ -151,10 +156,14 @@ public:
     mutable Matrix3x3 localMatrix;
     mutable Matrix3x3 inverseMatrix;
     mutable bool hasLocalTransform = false;
+    // Set through markTransformDirty; cleared when the transform is built.
     mutable bool transformDirty = true;
     std::shared_ptr<ImageFrame> imageFrame;
     std::shared_ptr<Quad> quad;
     bool hasQuad = false;
+
+protected:
+    virtual void onTransformChanged() {}
 };
 
 }  // namespace Kesh

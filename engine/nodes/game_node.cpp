@@ -23,6 +23,7 @@ GameNode::GameNode(const GameNode& other)
       LuaObject(),
       position_(other.position_),
       tag_(other.tag_),
+      kinds_(other.kinds_),
       suspended_(other.suspended_),
       visible_(other.visible_),
       name_(other.name_) {
@@ -39,6 +40,7 @@ GameNode::~GameNode() {
 
 void GameNode::reset() {
     name_.clear();
+    if (position_.x != 0 || position_.y != 0) ++placeVersion_;
     position_ = PointF();
     tag_ = 0;
     obsolete_ = false;
@@ -128,6 +130,12 @@ PointF GameNode::localToScreen(float x, float y) {
     Matrix3x3 m;
     getWorldTransform(this, m, nullptr, true);
     return m.map(x, y);
+}
+
+void GameNode::renewPlaceToken(uint64_t parentToken) {
+    placeTokenParent_ = parentToken;
+    placeTokenVersion_ = placeVersion_;
+    placeToken_ = ++placeTokens_;
 }
 
 PointF GameNode::screenToLocal(float x, float y) {

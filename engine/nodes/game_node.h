@@ -80,11 +80,15 @@ public:
     // The position setters refuse values that are not finite.
     virtual float getX() const { return position_.x; }
     virtual void setX(float value) {
-        if (std::isfinite(value)) position_.x = value;
+        if (!std::isfinite(value) || value == position_.x) return;
+        position_.x = value;
+        ++placeVersion_;
     }
     virtual float getY() const { return position_.y; }
     virtual void setY(float value) {
-        if (std::isfinite(value)) position_.y = value;
+        if (!std::isfinite(value) || value == position_.y) return;
+        position_.y = value;
+        ++placeVersion_;
     }
     // setX, then setY.
     virtual void setPosition(const PointF& p);
@@ -236,6 +240,20 @@ public:
     // Makes node the last child of newParent at the same place on screen.
     // Nothing for a null parent or node, or a node that holds newParent.
     static void reparentKeepingPosition(GameNode* newParent, GameNode* node);
+    // A number for where the node's own space lies on screen: the same
+    // while neither the node's own transform nor that of any node above it
+    // changes and the node stays where it is linked; a number never given
+    // before otherwise. Caches of screen geometry keep the number they were
+    // made at and compare it.
+    uint64_t getPlaceToken() { return getPlaceTokenUnder(parent_ ? parent_->getPlaceToken() : 0); }
+    // The same, given the parent's place token (0 for a node without a
+    // parent): for a walk down a tree that has just found the parent's.
+    uint64_t getPlaceTokenUnder(uint64_t parentToken) {
+        if (parentToken != placeTokenParent_ || placeVersion_ != placeTokenVersion_) renewPlaceToken(parentToken);
+        return placeToken_;
+    }
+    // The token the last of those calls gave.
+    uint64_t lastPlaceToken() const { return placeToken_; }
     // The union of the bounds of the node (when includeSelf) and of every
     // child subtree that is not obsolete, under the transform m.
     NodeBounds getSubtreeBounds(bool includeSelf, const Matrix3x3& m);
@@ -270,6 +288,11 @@ public:
     bool wasAnimated() const { return animated_; }
     void markAnimated() { animated_ = true; }
     void setSuspended(bool value) { suspended_ = value; }
+    // Bits that the node classes of the libraries above the engine set in
+    // their constructors, so that a walk over a tree tells its nodes apart
+    // without a cast; a copy has the bits of the original.
+    uint32_t getKinds() const { return kinds_; }
+    bool hasKind(uint32_t bit) const { return (kinds_ & bit) != 0; }
 
     // The class name and an address tag, then the name in quotes.
     utf8string toString() const override;
@@ -294,6 +317,9 @@ protected:
     // A copy has the position, tag, suspended and visible flags and name of
     // the original, but no place in any tree and a Lua table of its own.
     GameNode(const GameNode& other);
+    void addKinds(uint32_t bits) { kinds_ |= bits; }
+    // Counts a change of the node's own transform (a move counts itself).
+    void notePlaceChanged() { ++placeVersion_; }
 
 private:
     GameNode* parent_ = nullptr;
@@ -304,6 +330,7 @@ private:
     GameNode* lastChild_ = nullptr;
     PointF position_;
     int tag_ = 0;
+    uint32_t kinds_ = 0;
     bool obsolete_ = false;
     bool suspended_ = false;
     bool visible_ = true;
@@ -314,6 +341,14 @@ private:
     // the children it has already ticked).
     uint64_t tickWalk_ = 0;
     static inline uint64_t treeChanges_ = 0;
+    // The place token: the parent's token and the own version it was given
+    // for (none at first: no token is all ones); a new token comes from the
+    // count of all tokens given.
+    uint32_t placeVersion_ = 0;
+    uint32_t placeTokenVersion_ = 0;
+    uint64_t placeTokenParent_ = ~uint64_t(0);
+    uint64_t placeToken_ = 0;
+    static inline uint64_t placeTokens_ = 0;
 
     // Takes node out of its parent's list and clears its links.
     static void unlink(GameNode* node);
@@ -325,6 +360,7 @@ private:
     // there; said on the debug output unless node is place itself.
     static bool refusesHolder(const GameNode* place, const GameNode* node);
     static void appendTo(GameNode* parent, GameNode* node);
+    void renewPlaceToken(uint64_t parentToken);
 
     friend class TaskTickUpdate;
 };

@@ -113,13 +113,13 @@ void Sprite::draw(Graphics* graphics) {
 void Sprite::setX(float value) {
     if (value == GameNode::getX() || !std::isfinite(value)) return;
     GameNode::setX(value);
-    transformDirty = true;
+    markTransformDirty();
 }
 
 void Sprite::setY(float value) {
     if (value == GameNode::getY() || !std::isfinite(value)) return;
     GameNode::setY(value);
-    transformDirty = true;
+    markTransformDirty();
 }
 
 float Sprite::getWidth() const { return quad ? quad->getBounds().width : 0.0f; }
@@ -242,7 +242,7 @@ void Sprite::setSize(float w, float h) {
 void Sprite::resolveAnchorAndPivot() {
     resolveAnchor(anchor, getWidth(), getHeight());
     resolveAnchor(pivot, getWidth(), getHeight());
-    transformDirty = true;
+    markTransformDirty();
 }
 
 void Sprite::resize(float w, float h) {
@@ -293,7 +293,7 @@ void Sprite::setAnchor(const AnchorPoint& point) {
     GraphicsSettings::setAnchor(point);
     resolveAnchor(anchor, getWidth(), getHeight());
     if (linkPivot) resolveAnchor(pivot, getWidth(), getHeight());
-    transformDirty = true;
+    markTransformDirty();
 }
 
 void Sprite::setPivotMode(int mode) {
@@ -304,7 +304,7 @@ void Sprite::setPivotMode(int mode) {
 void Sprite::setPivot(const AnchorPoint& point) {
     GraphicsSettings::setPivot(point);
     resolveAnchor(pivot, getWidth(), getHeight());
-    transformDirty = true;
+    markTransformDirty();
 }
 
 void Sprite::relocateAnchor(const AnchorPoint& point) {

@@ -178,6 +178,10 @@ public:
     using FrameAnimationBuilder = std::shared_ptr<Modifier> (*)(Sprite* sprite, float frameTime, const LuaVar& setup);
     static void setFrameAnimationBuilder(FrameAnimationBuilder builder);
 
+protected:
+    // A change of the transform's settings is a move of the node's place.
+    void onTransformChanged() override { notePlaceChanged(); }
+
 private:
     void initDefaults();
     void dropFrameAnimation();

@@ -48,6 +48,7 @@ SpriteExt::SpriteExt(float x, float y, std::shared_ptr<Image> image)
       currentAnimation_(utf8string(), 0, Animation::Stay, Animation::kDefaultFrameTime, false),
       defaultAnimation_(utf8string(), 0, Animation::Stay, 100.0f, false) {
     setLuaClass("SpriteExt");
+    addKinds(kSpriteExtKind);
 }
 
 SpriteExt::SpriteExt(const SpriteExt& source)
@@ -181,7 +182,7 @@ void SpriteExt::writeSetup(LuaVar& table) const { table = const_cast<SpriteExt*>
 void SpriteExt::tick(int dt) {
     // Scripts may tick with any number: a step back in time counts as none.
     dt = std::max(dt, 0);
-    expireTimedValues(dt);
+    if (!timedMultipliers_.empty() || !timedAdders_.empty()) expireTimedValues(dt);
     stepFrames(dt);
     if (overhead_.getNode()) updateOverheadAlpha();
 }

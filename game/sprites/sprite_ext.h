@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "core/kesh_vector.h"
@@ -47,8 +48,19 @@ struct TimedValue {
     int remaining = 0;
 };
 
+// The kind bits of the game's nodes (Kesh::GameNode::hasKind).
+enum GameNodeKind : uint32_t {
+    kSpriteExtKind = 1u << 0,
+    kObjectKind = 1u << 1,
+};
+
 class SpriteExt : public Kesh::Sprite {
 public:
+    // The node as a game sprite, without a cast; null for other nodes.
+    static SpriteExt* fromNode(Kesh::GameNode* node) {
+        return node && node->hasKind(kSpriteExtKind) ? static_cast<SpriteExt*>(node) : nullptr;
+    }
+
     static constexpr uint32_t kMandatory = 0x40000000u;
     static constexpr uint32_t kBaseWorth = 0x40001000u;
     static constexpr uint32_t kAnimationWorth = 0x40000200u;
@@ -225,6 +237,28 @@ public:
     // units, so that small sprites win over large ones they overlap.
     float getIsInsidePriority() const;
     void setIsInsidePriority(float priority) { isInsidePriority_ = priority; }
+    // Whether isInside surely answers no at the point, found without calling
+    // it: the hit test is this class's own (keepsOwnHitTest), no script
+    // test is to be asked, there is no overhead, and the point lies outside
+    // where def_isInside can answer yes.
+    // The place token is the sprite's own (GameNode::getPlaceToken), which a
+    // walk down the tree may have found already.
+    bool isSurelyOutside(float x, float y) { return isSurelyOutside(x, y, getPlaceToken()); }
+    bool isSurelyOutside(float x, float y, uint64_t placeToken) {
+        if ((luaIsInsideEnabled_ && !luaTable.isNil()) || overhead_.getNode()) return false;
+        if (keepsOwnHitTest_ < 0) keepsOwnHitTest_ = keepsOwnHitTest();
+        if (!keepsOwnHitTest_) return false;
+        const HitBox& box = currentHitBox(placeToken);
+        return box.reach == HitBox::Never ||
+               (box.reach == HitBox::Bounded && !(x >= box.left && x <= box.right && y >= box.top && y <= box.bottom));
+    }
+    // Counts the script hit tests asked (which may move nodes).
+    static uint64_t scriptHitTestCount() { return scriptHitTests_; }
+    // Whether the class's hit test is the game sprite's (the script's, then
+    // def_isInside as the game sprite has it). Each class answers for
+    // itself alone, so that one deriving from it is never taken for one
+    // that keeps it: a class keeping the test says so in its own override.
+    virtual bool keepsOwnHitTest() const { return typeid(*this) == typeid(SpriteExt); }
     // Whether the hit test asks the script's "isInside" (switched off by a
     // test that finds none; a new one switches it on again).
     bool getLuaIsInsideEnabled() const { return luaIsInsideEnabled_; }
@@ -465,6 +499,32 @@ private:
     bool fixedFloor_ = false;
     float isInsidePriority_ = 0;
     bool luaIsInsideEnabled_ = true;
+    // Where the sprite's own hit test (def_isInside, its overhead aside) can
+    // answer yes: a rectangle on screen a little larger than that area,
+    // outside which it answers no at once. It is kept while the sprite's
+    // place token and its shape (quad, anchor, flips, draw style, frame)
+    // stay what it was made from.
+    struct HitBox {
+        uint64_t placeToken = 0;
+        const Kesh::ImageFrame* frame = nullptr;
+        Kesh::Point_t<int> frameOffset, frameSize;
+        Kesh::RectangleF quadBounds;
+        Kesh::PointF anchor;
+        uint32_t flip = 0;
+        int drawStyle = 0;
+        // The full test runs (nothing else known: a quad that is no
+        // rectangle), never answers yes, or is needed only inside the
+        // rectangle.
+        enum { Unknown, Never, Bounded, Anywhere } reach = Unknown;
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    HitBox hitBox_;
+    // keepsOwnHitTest, asked once; -1 before.
+    signed char keepsOwnHitTest_ = -1;
+    // hitBox_, made again when what it was made from changed.
+    const HitBox& currentHitBox(uint64_t placeToken);
+    const HitBox& remakeHitBox(uint64_t placeToken);
+    static inline uint64_t scriptHitTests_ = 0;
     bool allowAutoHorizontalFlip_ = false;
     bool retainFrame_ = false;
     int displayState_ = 0;

@@ -6,7 +6,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "game/sprites/level_services.h"
@@ -161,9 +163,12 @@ bool isScriptCallable(const LuaVar& value) {
 }  // namespace
 
 bool SpriteExt::isInside(float x, float y) {
-    if (luaIsInsideEnabled_ && luaTable.isTable()) {
+    if (luaIsInsideEnabled_ && !luaTable.isNil() && luaTable.isTable()) {
         const LuaVar callback = luaTable.get("isInside");
-        if (isScriptCallable(callback)) return callback.callWithNumbers(luaTable, x, y).isTrue();
+        if (isScriptCallable(callback)) {
+            ++scriptHitTests_;
+            return callback.callWithNumbers(luaTable, x, y).isTrue();
+        }
         luaIsInsideEnabled_ = false;
     }
     return def_isInside(x, y);
@@ -171,10 +176,16 @@ bool SpriteExt::isInside(float x, float y) {
 
 bool SpriteExt::def_isInside(float x, float y) {
     if (GameNode* overhead = overhead_.getNode(); overhead && overhead->isInside(x, y)) return true;
-    Matrix3x3 parents;
-    GameNode::getWorldTransform(this, parents, nullptr, false);
-    const NodeBounds bounds = getBounds(parents);
-    if (!(bounds.right - bounds.left > 0) || !(bounds.bottom - bounds.top > 0)) return false;
+    const HitBox& box = currentHitBox(getPlaceToken());
+    if (box.reach == HitBox::Never) return false;
+    if (box.reach == HitBox::Bounded && !(x >= box.left && x <= box.right && y >= box.top && y <= box.bottom))
+        return false;
+    if (box.reach == HitBox::Unknown) {
+        Matrix3x3 parents;
+        GameNode::getWorldTransform(this, parents, nullptr, false);
+        const NodeBounds bounds = getBounds(parents);
+        if (!(bounds.right - bounds.left > 0) || !(bounds.bottom - bounds.top > 0)) return false;
+    }
     if (drawStyle == DrawColor) return Sprite::isInside(x, y);
     if (!imageFrame) return false;
     // Whole units, truncated towards zero; kept as floats so that a point
@@ -183,6 +194,110 @@ bool SpriteExt::def_isInside(float x, float y) {
     const float lx = std::trunc(local.x) - float(imageFrame->offset.x);
     const float ly = std::trunc(local.y) - float(imageFrame->offset.y);
     return lx >= 0 && lx < float(imageFrame->size.x) && ly >= 0 && ly < float(imageFrame->size.y);
+}
+
+namespace {
+
+// The largest of a matrix's four scale and turn entries, at least 1.
+float spread(const Matrix3x3& m) {
+    return std::max({1.0f, std::fabs(m.m[0]), std::fabs(m.m[1]), std::fabs(m.m[3]), std::fabs(m.m[4])});
+}
+
+}  // namespace
+
+namespace {
+
+// Whether two values hold the same bytes: what a kept result was made from
+// compared at once (a value compared equal but stored otherwise, such as
+// -0 and 0, only makes it anew).
+template <typename T>
+bool sameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const SpriteExt::HitBox& SpriteExt::currentHitBox(uint64_t token) {
+    const HitBox& box = hitBox_;
+    const ImageFrame* frame = imageFrame.get();
+    Quad* shape = quad.get();
+    if (box.placeToken == token && box.frame == frame && box.flip == flip && box.drawStyle == drawStyle &&
+        sameBytes(box.anchor, anchor.point) &&
+        (!frame || (sameBytes(box.frameOffset, frame->offset) && sameBytes(box.frameSize, frame->size)))) {
+        if (!shape) {
+            if (box.reach == HitBox::Unknown) return box;
+        } else if (sameBytes(box.quadBounds, shape->getBounds()) &&
+                   (box.reach == HitBox::Unknown || (!shape->rectDirty ? shape->rect : shape->isRect()))) {
+            return box;
+        }
+    }
+    return remakeHitBox(token);
+}
+
+const SpriteExt::HitBox& SpriteExt::remakeHitBox(uint64_t token) {
+    const ImageFrame* frame = imageFrame.get();
+    const Point_t<int> frameOffset = frame ? frame->offset : Point_t<int>();
+    const Point_t<int> frameSize = frame ? frame->size : Point_t<int>();
+    const bool rectangle = quad && quad->isRect();
+    const RectangleF quadBounds = quad ? quad->getBounds() : RectangleF();
+    HitBox& box = hitBox_;
+    box.placeToken = token;
+    box.frame = frame;
+    box.frameOffset = frameOffset;
+    box.frameSize = frameSize;
+    box.quadBounds = quadBounds;
+    box.anchor = anchor.point;
+    box.flip = flip;
+    box.drawStyle = drawStyle;
+    // The quad's bounds on screen, as the full test finds them: a quad
+    // without a size there is never hit.
+    box.reach = HitBox::Unknown;
+    if (!rectangle) return box;
+    Matrix3x3 parents;
+    GameNode::getWorldTransform(this, parents, nullptr, false);
+    const NodeBounds bounds = getBounds(parents);
+    if (!(bounds.right - bounds.left > 0) || !(bounds.bottom - bounds.top > 0) ||
+        (drawStyle != DrawColor && !frame)) {
+        box.reach = HitBox::Never;
+        return box;
+    }
+    // The area the full test can answer yes in, in image units (the
+    // frame's rectangle widened by the unit its truncation lets in), then
+    // on screen. Only where the screen's axes stay those of the image; the
+    // rectangle is widened by far more than the rounding of the two ways
+    // there (forward through the transforms, back through their inverses)
+    // can differ, which grows with the moves and scales on the way.
+    box.reach = HitBox::Anywhere;
+    Matrix3x3 m(parents);
+    applyTransform(m);
+    if (m.m[1] != 0 || m.m[3] != 0 || m.m[6] != 0 || m.m[7] != 0 || m.m[8] != 1) return box;
+    float left, top, right, bottom;
+    if (drawStyle == DrawColor) {
+        left = quadBounds.x, right = quadBounds.x + quadBounds.width;
+        top = quadBounds.y, bottom = quadBounds.y + quadBounds.height;
+    } else {
+        left = float(frameOffset.x) - 1, right = float(frameOffset.x) + float(frameSize.x) + 1;
+        top = float(frameOffset.y) - 1, bottom = float(frameOffset.y) + float(frameSize.y) + 1;
+    }
+    const float width = getWidth(), height = getHeight();
+    if (flip & 1u) std::swap(left, right), left = width - left, right = width - right;
+    if (flip & 2u) std::swap(top, bottom), top = height - top, bottom = height - bottom;
+    const PointF a = m.map(left, top), b = m.map(right, bottom);
+    box.left = std::min(a.x, b.x), box.right = std::max(a.x, b.x);
+    box.top = std::min(a.y, b.y), box.bottom = std::max(a.y, b.y);
+    float moves = std::fabs(anchor.point.x) + std::fabs(anchor.point.y), scale = 1;
+    for (GameNode* node = this; node; node = node->getParent()) {
+        Matrix3x3 local;
+        if (!node->getLocalTransform(local)) continue;
+        moves += std::fabs(local.m[2]) + std::fabs(local.m[5]);
+        scale *= spread(local);
+    }
+    const float margin = 1 + 1e-3f * (moves * scale + std::fabs(box.left) + std::fabs(box.right) +
+                                      std::fabs(box.top) + std::fabs(box.bottom));
+    if (!std::isfinite(margin)) return box;
+    box.left -= margin, box.right += margin, box.top -= margin, box.bottom += margin;
+    box.reach = HitBox::Bounded;
+    return box;
 }
 
 float SpriteExt::getIsInsidePriority() const {

@@ -9,6 +9,10 @@
 // cold, a sprain, a fall and a cold) are treated and checked out at the
 // desk: 39 points. After the result, what day 2 brings is told (its OK),
 // and the level start of day 2, which the map opens by itself, is closed.
+// Day 7, a story
+// day of four patients (the first with a stiff back, massaged in the
+// gesture dialog), won with three stars as well, and day 5, whose mouse is
+// caught besides (its record keeps the mouse).
 // Day 3, a challenge day ("EARN THE STAR"), won: a cold and a sprain treated
 // and paid earn its only star; the challenge's token comes with it, and no
 // coins (a challenge day pays in tokens).
@@ -80,10 +84,10 @@ struct DayKind {
     int day;
     std::string input;  // the shift's input, the result's continue included
     int frames;         // the map shows by then
-    // The day's record afterwards: its best score, its stars and whether
-    // its challenge was completed.
+    // The day's record afterwards: its best score, its stars, whether its
+    // challenge was completed and whether its mouse was found.
     int score, stars;
-    bool challengeCompleted;
+    bool challengeCompleted, mouseFound;
     // The wallet's coins and challenge tokens afterwards.
     int coins, tokens;
     // The furthest day open afterwards, and the next story day after the
@@ -94,7 +98,9 @@ struct DayKind {
 void PrintTo(const DayKind& kind, std::ostream* os) { *os << kind.name; }
 
 KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const DayKind& kind, std::vector<int> shots = {}) {
-    KeshE2E::writeSavedProfile(dir, reachedDay(kind.day));
+    // Past day 2 the player has had the cream game explained.
+    KeshE2E::writeSavedProfile(dir, reachedDay(kind.day),
+                               kind.day > 2 ? "hasSeenMinigamesTutorial = { Ointment = true }" : "");
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kind.frames;
@@ -130,7 +136,8 @@ void expectTheDayKept(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run,
     const std::string record = dayRecord(saved, kind.day);
     for (const std::string& entry :
          {"[\"hhs\"] = " + std::to_string(kind.score) + ",", "[\"hssa\"] = " + std::to_string(kind.stars) + ",",
-          std::string("[\"hcc\"] = ") + (kind.challengeCompleted ? "true" : "false") + ","})
+          std::string("[\"hcc\"] = ") + (kind.challengeCompleted ? "true" : "false") + ",",
+          std::string("[\"fms\"] = ") + (kind.mouseFound ? "true" : "false") + ","})
         EXPECT_NE(record.find(entry), std::string::npos) << entry << " in " << record;
     const size_t wallet = saved.find("[\"m\"] = {");
     ASSERT_NE(wallet, std::string::npos) << saved;
@@ -157,15 +164,88 @@ const DayKind kStoryDayWon{"story_day_won", 1,
                                xray(127) + xray(129) + xray(185) + couch(187) + couch(189) + desk(240) + chair(245) +
                                couch(247) + couch(249) + desk(290) + "frame 575 key return\n" +
                                clickAt(600, 512, 592) + clickAt(760, 811, 70),
-                           800, 39, 3, false, 350, 0, 2, 2, 3};
+                           800, 39, 3, false, false, 350, 0, 2, 2, 3};
+// The massage of the stiff back on the couch, acted out in the gesture
+// dialog over it from that frame on: the dot dragged from the arrow's right
+// end to the left and back, then round the circle clockwise from its top
+// (in eighths), and the button up past the top again.
+std::string massage(int frame) {
+    auto at = [](int f, const char* event, int x, int y) {
+        return "frame " + std::to_string(f) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    std::string lines = at(frame, "mousemove", 554, 280) + at(frame, "lbuttondown", 554, 280);
+    int f = frame;
+    for (int x : {440, 320, 440, 540}) lines += at(++f, "mousemove", x, 280);
+    const int circle[][2] = {{415, 125}, {521, 169}, {567, 280}, {521, 391}, {410, 437},
+                             {299, 391}, {253, 280}, {299, 169}, {437, 125}};
+    for (const auto& point : circle) lines += at(++f, "mousemove", point[0], point[1]);
+    return lines + at(f + 1, "lbuttonup", 437, 123);
+}
+
+// The dispensers of pills and water.
+std::string pills(int frame) { return clickAt(frame, 922, 182); }
+std::string water(int frame) { return clickAt(frame, 852, 182); }
+// The cream trolley.
+std::string trolley(int frame) { return clickAt(frame, 890, 345); }
+
+// Cream spread over the two red patches of the rash in the dialog over the
+// cream trolley from that frame on: over each patch, row by row (a row a frame,
+// 8 pixels of the picture a step, the rows 16 apart), the button down at
+// its first point and up after its last row, the second patch 14 frames
+// after the first.
+std::string creamBothPatches(int frame) {
+    constexpr int kGameX = 372, kGameY = 296, kPatchWidth = 130, kPatchHeight = 100;
+    const int patches[][2] = {{90, 110}, {330, 140}};
+    std::string lines;
+    for (const auto& patch : patches) {
+        int f = frame, sx = 0, sy = 0;
+        bool down = false;
+        for (int y = patch[1] + 2; y <= patch[1] + kPatchHeight; y += 16, ++f)
+            for (int x = patch[0] + 2; x <= patch[0] + kPatchWidth; x += 8) {
+                sx = kGameX + x / 2;
+                sy = kGameY + y / 2;
+                lines += "frame " + std::to_string(f) + (down ? " mousemove " : " lbuttondown ") + std::to_string(sx) +
+                         " " + std::to_string(sy) + "\n";
+                down = true;
+            }
+        lines += "frame " + std::to_string(f) + " lbuttonup " + std::to_string(sx) + " " + std::to_string(sy) + "\n";
+        frame += 14;
+    }
+    return lines;
+}
+
+// Day 5, a story day with a mouse to catch besides its stars (its own
+// challenge), won with three stars: the mouse caught as it shows; the weak
+// patient given pills and water on the couch and her pulse checked (a click
+// on the monitor), the rash creamed, the sprain x-rayed and the cold seen
+// to on the couch: 35 points. The mouse is kept in the day's record, and
+// the challenge's token comes besides the stars' coins.
+const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5,
+                                     clickAt(8, 584, 656) + pills(20) + water(22) + water(24) + chair(30) +
+                                         couch(32) + couch(34) + couch(56) + pills(66) + couch(72) + couch(88) +
+                                         "frame 104 click 512 384\n" + chair(130) + trolley(132) + trolley(135) +
+                                         creamBothPatches(160) + chair(195, kSecondChairX) + xray(197) + xray(199) +
+                                         desk(222) + chair(240) + couch(242) + couch(250) + desk(290) +
+                                         "frame 500 key return\n",
+                                     560, 35, 3, true, true, 350, 1, 7, 7, 8};
+
+// Day 7, a story day of four patients, the first with a stiff back, won
+// with three stars: the four treated and paid, 38 points. The next day's
+// level start, which opens by itself on the map, is closed to see the map.
+const DayKind kStoryDayWithAMassageWon{"story_day_with_a_massage_won", 7,
+                                       chair(30) + couch(32) + couch(34) + massage(48) + chair(95) + couch(97) +
+                                           couch(99) + chair(135) + xray(137) + xray(139) + chair(182) + couch(184) +
+                                           desk(202) + couch(225) + desk(262) + "frame 455 key return\n" +
+                                           clickAt(530, 812, 70),
+                                       560, 38, 3, false, false, 350, 0, 8, 8, 10};
 const DayKind kChallengeDayWon{"challenge_day_won", 3,
                                chair(24) + couch(26) + couch(28) + desk(90) + chair(120, kSecondChairX) + xray(122) +
                                    xray(140) + desk(190) + "frame 450 key return\n",
-                               540, 18, 1, true, 200, 1, 4, 4, 5};
+                               540, 18, 1, true, false, 200, 1, 4, 4, 5};
 const DayKind kChallengeDayLost{"challenge_day_lost", 6,
                                 chair(24) + xray(26) + xray(45) + xray(97) + couch(99) + couch(101) +
                                     clickAt(200, 420, 510),
-                                260, 2, 0, false, 200, 0, 7, 7, 8};
+                                260, 2, 0, false, false, 200, 0, 7, 7, 8};
 
 class DayOfEachKind : public testing::TestWithParam<DayKind> {};
 
@@ -176,7 +256,8 @@ TEST_P(DayOfEachKind, IsPlayedToItsEndAndKeptInTheProfileAndOnTheMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DayKindsEndToEnd, DayOfEachKind,
-                         testing::Values(kStoryDayWon, kChallengeDayWon, kChallengeDayLost),
+                         testing::Values(kStoryDayWon, kStoryDayWithAMouseWon, kStoryDayWithAMassageWon,
+                                         kChallengeDayWon, kChallengeDayLost),
                          [](const testing::TestParamInfo<DayKind>& info) { return std::string(info.param.name); });
 
 // The glasses on the floor (48 x 24 on the screen from their top left
@@ -193,7 +274,7 @@ TEST(DayKindsEndToEnd, TheLostGlassesAreFoundOnTheEventDayWhichIsWonWithItsFirst
                            chair(140, kSecondChairX) + couch(142) + couch(144) + chair(146, kThirdChairX) + xray(148) +
                            "frame 160 mousemove " + std::to_string(middleX) + " " + std::to_string(middleY) + "\n" +
                            clickAt(170, middleX, middleY) + xray(175) + desk(245) + "frame 510 key return\n",
-                       600, 31, 1, false, 250, 0, 10, 10, 11};
+                       600, 31, 1, false, false, 250, 0, 10, 10, 11};
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run = playTheDay(dir, kind, {kBefore, kArrowShown, kPointedAt, kFound, kArrowGone});
     auto glasses = [&run](int frame) {

@@ -17,7 +17,9 @@
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 
-namespace {
+// A namespace of its own: a unity batch of the end-to-end tests puts
+// other files' colours and frames beside these.
+namespace map_menu_e2e {
 
 using KeshTest::near;
 using KeshTest::Rgb;
@@ -123,4 +125,4 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
     EXPECT_TRUE(near(shot(kClear).pixel(40, 180), KeshE2E::kMeadow)) << std::hex << shot(kClear).pixel(40, 180);
 }
 
-}  // namespace
+}  // namespace map_menu_e2e

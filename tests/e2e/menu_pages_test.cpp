@@ -7,6 +7,10 @@
 // songs, and SONG 2 plays; HOW TO PLAY's list scrolls under the wheel; WHO
 // IS WHO shows the portraits in two rows, and a click on the first sends
 // the rows to the page's edges and shows her over the page's paper.
+// The panel's close, the gallery still open, closes the menu; the overlay's
+// MENU opens it again and CREDITS, the whole game being played, plays the
+// final story; its click leads back to the map, which takes clicks again:
+// its new challenge day opens its level start.
 //
 // Frames are 50 ms; one run serves every shot.
 
@@ -17,7 +21,9 @@
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 
-namespace {
+// A namespace of its own: a unity batch of the end-to-end tests puts
+// other files' colours and frames beside these.
+namespace menu_pages_e2e {
 
 using KeshTest::near;
 using KeshTest::Rgb;
@@ -26,31 +32,44 @@ using KeshTest::Rgb;
 // a slider's fill and track, the profiles' tick, the pages' paper, the wide
 // buttons, the ink of the drawings, the gallery's ground and its portraits'
 // cards.
-constexpr Rgb kFill{77, 179, 89}, kTrack{140, 140, 153}, kTick{82, 167, 98}, kPagePaper{242, 232, 205},
-    kWideButton{80, 150, 170}, kInk{45, 40, 60}, kGallery{41, 56, 82}, kPortraitCard{225, 235, 240};
+constexpr Rgb kFill{77, 179, 89}, kTrack{140, 140, 153}, kTick{40, 150, 70}, kPagePaper{242, 232, 205},
+    kWideButton{80, 150, 170}, kInk{45, 40, 60}, kGallery{41, 56, 82}, kPortraitCard{225, 235, 240},
+    kStartPlate{242, 235, 205};
 
-// The page lies at the screen's left edge, 124 units down: the music
-// slider's track from (80, 374) to (480, 398), the hints' box at (60, 264).
-constexpr int kTrackY = 386, kLowX = 150, kHighX = 300, kTickX = 75, kTickY = 288, kSongX = 100, kSongY = 300;
-// The help list's pictures are centred on x 240; the gallery is drawn at
-// half size from the screen's top left: the first portrait's card at
-// (30, 240), the lower row's first at (30, 586) once the rows are sent off,
-// and a point of the page clear of portraits and texts at (470, 520).
-constexpr int kHelpX = 240, kCardX = 30, kCardY = 240, kLowerCardY = 586, kPageX = 470, kPageY = 520;
+// The pages are drawn smaller than their own units, so that the panel beside
+// them keeps its close button (605 right of the panel's left edge) on the
+// screen; the panel's buttons lie 311 right of the page's right edge. The
+// settings page, at 0.7 of its size, lies at the screen's left edge 202
+// down: the music slider's track from (56, 377) to (336, 394), the hints'
+// box at (42, 300); the jukebox, at 0.85, 188 down.
+constexpr int kTrackY = 385, kLowX = 100, kHighX = 220, kTickX = 52, kTickY = 320, kSongX = 85, kSongY = 313;
+// The help list, at 0.8, has its pictures centred on x 192; the gallery is
+// drawn at half size from the screen's top left: the first portrait's card
+// at (30, 240), the lower row's first at (30, 586) once the rows are sent
+// off, and a point of the page clear of portraits and texts at (350, 520).
+// The menu's paper at (400, 650). On the map, a point of the meadow between
+// its first two rows of days, which the level start's plate covers.
+constexpr int kHelpX = 192, kCardX = 30, kCardY = 240, kLowerCardY = 586, kPageX = 350, kPageY = 520, kMenuX = 400,
+              kMenuY = 650, kMapX = 300, kMapY = 300;
 constexpr int kSettings = 460, kDragged = 485, kHintsOff = 500, kSongs = 545, kHelp = 565, kScrolled = 590,
-              kGalleryShot = 615, kDetail = 640;
+              kGalleryShot = 615, kDetail = 640, kMenuClosed = 670, kStory = 790, kMapBack = 910, kDayOpen = 940;
 const char* const kPagesInput =
     "frame 420 click 512 680\n"  // the overlay's MENU
     "frame 440 click 311 263\n"  // SETTINGS
-    "frame 470 mousemove 400 386\nframe 471 lbuttondown 400 386\nframe 473 mousemove 300 386\n"
-    "frame 475 mousemove 200 386\nframe 477 lbuttonup 200 386\n"  // the music knob from 0.8 to 0.3
-    "frame 490 click 80 284\n"   // SHOW HINTS off
-    "frame 510 click 871 454\n"  // MUSIC (the menu beside the page)
-    "frame 530 click 230 374\n"  // SONG 2
-    "frame 550 click 771 200\n"  // HOW TO PLAY
-    "frame 570 mousemove 240 400\nframe 571 wheel -6\n"
-    "frame 600 click 791 327\n"  // WHO IS WHO
-    "frame 620 click 62 260\n";  // the first portrait
+    "frame 470 mousemove 280 385\nframe 471 lbuttondown 280 385\nframe 473 mousemove 230 385\n"
+    "frame 475 mousemove 180 385\nframe 476 mousemove 140 385\nframe 477 lbuttonup 140 385\n"  // the music knob from 0.8 to 0.3
+    "frame 490 click 56 314\n"   // SHOW HINTS off
+    "frame 510 click 703 454\n"  // MUSIC (the panel beside the page)
+    "frame 530 click 195 375\n"  // SONG 2
+    "frame 550 click 702 200\n"  // HOW TO PLAY
+    "frame 570 mousemove 192 400\nframe 571 wheel -6\n"
+    "frame 600 click 695 327\n"  // WHO IS WHO
+    "frame 620 click 62 260\n"   // the first portrait
+    "frame 650 click 995 65\n"   // the panel's close, the gallery open
+    "frame 680 click 512 680\n"  // the overlay's MENU again
+    "frame 700 click 311 391\n"  // CREDITS: the final story
+    "frame 795 click 512 400\n"  // its click: back to the map
+    "frame 920 click 512 278\n";  // the map's challenge day
 
 // The first row from the top where the column meets the drawings' ink.
 int firstInk(const KeshTest::RgbPicture& picture, int x) {
@@ -59,13 +78,14 @@ int firstInk(const KeshTest::RgbPicture& picture, int x) {
     return -1;
 }
 
-TEST(MenuPagesEndToEnd, TheSettingsKeepTheirChangesTheJukeboxPlaysTheHelpScrollsAndTheGalleryShowsACharacter) {
+TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakesClicks) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 7, _unlockedShift = 1");
     KeshE2E::Play play;
-    play.frames = 650;
+    play.frames = 950;
     play.input = kPagesInput;
-    play.shots = {kSettings, kDragged, kHintsOff, kSongs, kHelp, kScrolled, kGalleryShot, kDetail};
+    play.shots = {kSettings, kDragged, kHintsOff, kSongs, kHelp, kScrolled, kGalleryShot, kDetail, kMenuClosed,
+                  kStory, kMapBack, kDayOpen};
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "menu_pages", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
     for (int frame : play.shots) ASSERT_EQ(shot(frame).width, 1024u) << frame;
@@ -82,8 +102,8 @@ TEST(MenuPagesEndToEnd, TheSettingsKeepTheirChangesTheJukeboxPlaysTheHelpScrolls
     // The first help picture's card under its header, then moved up by the
     // wheel.
     const int helpTop = firstInk(shot(kHelp), kHelpX), scrolledTop = firstInk(shot(kScrolled), kHelpX);
-    EXPECT_GT(helpTop, 40);
-    EXPECT_LT(helpTop, 80);
+    EXPECT_GT(helpTop, 100);
+    EXPECT_LT(helpTop, 150);
     EXPECT_NE(scrolledTop, helpTop);
     // The gallery's portraits in two rows; the first's click leaves the
     // page's paper where its row was, the lower row further down.
@@ -95,10 +115,20 @@ TEST(MenuPagesEndToEnd, TheSettingsKeepTheirChangesTheJukeboxPlaysTheHelpScrolls
     EXPECT_TRUE(near(shot(kDetail).pixel(kCardX, kLowerCardY), kPortraitCard))
         << std::hex << shot(kDetail).pixel(kCardX, kLowerCardY);
 
+    // The panel's close, with a page open, takes the menu and the page away.
+    EXPECT_TRUE(near(shot(kDetail).pixel(kMenuX, kMenuY), kPagePaper));
+    EXPECT_FALSE(near(shot(kMenuClosed).pixel(kMenuX, kMenuY), kPagePaper, 12))
+        << std::hex << shot(kMenuClosed).pixel(kMenuX, kMenuY);
+    // The map again, and its day's level start at a click.
+    EXPECT_FALSE(near(shot(kStory).pixel(kMapX, kMapY), KeshE2E::kMeadow, 12)) << "the story, not the map";
+    EXPECT_TRUE(near(shot(kMapBack).pixel(kMapX, kMapY), KeshE2E::kMeadow, 12))
+        << std::hex << shot(kMapBack).pixel(kMapX, kMapY);
+    EXPECT_TRUE(near(shot(kDayOpen).pixel(kMapX, kMapY), kStartPlate, 12)) << std::hex << shot(kDayOpen).pixel(kMapX, kMapY);
+
     const std::string registry =
         KeshE2E::savedText(dir.path() + "/xdg/Corvenpal/Games/KeshHospital/registry.lua");
     EXPECT_NE(registry.find("[\"musicvolume\"] = 0.30000001192092896,"), std::string::npos) << registry;
     EXPECT_NE(registry.find("[\"usehints\"] = false,"), std::string::npos) << registry;
 }
 
-}  // namespace
+}  // namespace menu_pages_e2e

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "files/data_manager.h"
 #include "graphics/image.h"
@@ -159,6 +161,59 @@ TEST_F(SpriteTest, ImageCoordinatesHitTestsAndBounds) {
     EXPECT_TRUE(s->isInside(60, 58)) << "inside the turned sprite";
     EXPECT_FALSE(s->isInside(68, 50)) << "inside the unturned one only";
     EXPECT_TRUE(SmartPtr<Sprite>(new Sprite())->getBounds(Matrix3x3()).isEmpty());
+}
+
+// The place token names where a node's space lies on screen: every change
+// of the node's own transform or of one above it, and every new link, gives
+// a new one; changes that move nothing keep it.
+TEST_F(SpriteTest, APlaceTokenChangesWithEveryMoveOfTheNodeOrAboveItAndOnlyThen) {
+    struct Case {
+        const char* what;
+        std::function<void(GameNode& top, Sprite& parent, Sprite& child, Sprite& sibling)> change;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"the node moved", [](GameNode&, Sprite&, Sprite& c, Sprite&) { c.setX(5); }, true},
+        {"a plain node above moved", [](GameNode& t, Sprite&, Sprite&, Sprite&) { t.setY(3); }, true},
+        {"the parent scaled", [](GameNode&, Sprite& p, Sprite&, Sprite&) { p.setScale(2.0f); }, true},
+        {"the parent turned", [](GameNode&, Sprite& p, Sprite&, Sprite&) { p.setRotation(0.5f); }, true},
+        {"the node's anchor", [](GameNode&, Sprite&, Sprite& c, Sprite&) { c.setAnchorMode(AnchorCenter); }, true},
+        {"the node's skew", [](GameNode&, Sprite&, Sprite& c, Sprite&) { c.setSkewX(0.25f); }, true},
+        {"the node resized", [](GameNode&, Sprite&, Sprite& c, Sprite&) { c.setSize(7, 9); }, true},
+        {"the node linked under its sibling",
+         [](GameNode&, Sprite&, Sprite& c, Sprite& s) { s.addChild(&c); }, true},
+        {"the node reset", [](GameNode&, Sprite&, Sprite& c, Sprite&) { c.reset(); }, true},
+        {"a move to where it is", [](GameNode&, Sprite&, Sprite& c, Sprite&) { c.setX(1); }, false},
+        {"the sibling moved", [](GameNode&, Sprite&, Sprite&, Sprite& s) { s.setX(40); }, false},
+        {"tint, alpha and name",
+         [](GameNode&, Sprite& p, Sprite& c, Sprite&) {
+             p.setAlpha(0.5f);
+             c.setColorRGB(Color(1, 1, 0, 0));
+             c.setName("renamed");
+         },
+         false},
+        {"a child of the node moved",
+         [](GameNode&, Sprite&, Sprite& c, Sprite&) {
+             SmartPtr<Sprite> below(new Sprite());
+             c.addChild(below.get());
+             below->setX(9);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmartPtr<GameNode> top(new GameNode());
+        SmartPtr<Sprite> parent(new Sprite(10, 10, 50, 50)), child(new Sprite(1, 2, 20, 20)),
+            sibling(new Sprite(30, 0, 10, 10));
+        top->addChild(parent.get());
+        parent->addChild(child.get());
+        parent->addChild(sibling.get());
+        const uint64_t before = child->getPlaceToken();
+        EXPECT_EQ(child->getPlaceToken(), before) << "asked again";
+        c.change(*top, *parent, *child, *sibling);
+        EXPECT_EQ(child->getPlaceToken() != before, c.moves);
+        EXPECT_EQ(child->getPlaceTokenUnder(child->getParent()->getPlaceToken()), child->getPlaceToken());
+    }
 }
 
 TEST_F(SpriteTest, ScreenCornersAndCentreAreThoseOfTheBox) {

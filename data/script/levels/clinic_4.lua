@@ -14,7 +14,9 @@ levelDesc.triggers = {
 table.insert(levelDesc.objects, {
     class = "Object", name = "mouse", className = "Mouse", x = 1120, y = 1280, image = "mouse:clinic",
     visible = false, clickable = true,
-    -- The challenge shows it; a click catches it.
+    -- The challenge shows it; a click catches it, which the challenge
+    -- counts, the day's record keeps (its result shows the mouse, and the
+    -- trophy for the mice found counts it) and the level's results say.
     doShow = function(self)
         self.showing = true
         self.visible = true
@@ -24,6 +26,8 @@ table.insert(levelDesc.objects, {
         self.showing = false
         self.visible = false
         challengeManager:onMouseFound(self)
+        player:foundMouse()
+        level.foundMouse = true
         return true
     end,
 })

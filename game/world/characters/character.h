@@ -77,6 +77,7 @@ public:
     Kesh::LuaVar writeSetup(Kesh::LuaVar table) override;
 
     bool isCharacter() const override { return true; }
+    bool keepsOwnHitTest() const override { return typeid(*this) == typeid(Character); }
     // The anchor becomes (width / 2, floor + height).
     void onFloorChanged(int) override;
     // The anchor, the shadow and the cells it stands on.

@@ -11,6 +11,7 @@
 
 class Hero : public Character {
 public:
+    bool keepsOwnHitTest() const override { return typeid(*this) == typeid(Hero); }
     // The appearance part of her look with a full tray, and its order.
     static constexpr const char* kTrayPart = "tray";
     static constexpr uint32_t kTrayOrder = 64;

@@ -20,6 +20,7 @@
 
 class StationaryCharacter : public Character {
 public:
+    bool keepsOwnHitTest() const override { return typeid(*this) == typeid(StationaryCharacter); }
     static constexpr int kBackToSpotDuration = 4000;
 
     StationaryCharacter();

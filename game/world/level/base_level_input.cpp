@@ -61,21 +61,28 @@ bool pickable(SpriteExt* sprite, Object* object, float x, float y) {
 }  // namespace
 
 bool BaseLevel::isPickable(SpriteExt* sprite, float x, float y) {
-    return pickable(sprite, dynamic_cast<Object*>(sprite), x, y);
+    return pickable(sprite, Object::fromNode(sprite), x, y);
 }
 
 SpriteExt* BaseLevel::findPickedSprite(GameNode* root, float x, float y) {
     if (!root) return nullptr;
     SpriteExt* best = nullptr;
     float bestPriority = 0.0f;
+    // Each node's place token from its parent's, found just before on the
+    // way down; a script's hit test may move nodes, and after one the
+    // tokens are found from the root again.
+    root->getPlaceToken();
+    const uint64_t scriptTests = SpriteExt::scriptHitTestCount();
     GameNode* node = root->getFirstChild();
     while (node) {
         const bool shown = node->isVisible() && !node->isObsolete();
         if (shown) {
-            // Most nodes of a game layer are objects: one cast finds them.
-            Object* object = dynamic_cast<Object*>(node);
-            SpriteExt* sprite = object ? object : dynamic_cast<SpriteExt*>(node);
-            if (sprite) {
+            const uint64_t token = SpriteExt::scriptHitTestCount() == scriptTests
+                                       ? node->getPlaceTokenUnder(node->getParent()->lastPlaceToken())
+                                       : node->getPlaceToken();
+            SpriteExt* sprite = SpriteExt::fromNode(node);
+            if (sprite && !sprite->isSurelyOutside(x, y, token)) {
+                Object* object = Object::fromNode(node);
                 const float priority = sprite->getIsInsidePriority();
                 // Equal priorities go to the sprite met later, drawn later.
                 if ((!best || priority >= bestPriority) && pickable(sprite, object, x, y)) {
@@ -106,7 +113,7 @@ void BaseLevel::updateMouseOver(float x, float y) {
                 if (task && (found = task->getMouseOverObject())) break;
         }
         if (!found && isShown(gameLayer_.get()) && gameLayer_->getFirstChild())
-            found = dynamic_cast<Object*>(findPickedSprite(gameLayer_.get(), x, y));
+            found = Object::fromNode(findPickedSprite(gameLayer_.get(), x, y));
     }
     setMouseOverObject(found);
 }

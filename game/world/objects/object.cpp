@@ -28,6 +28,7 @@ TaskSystem* currentLevelTaskSystem() {
 
 Object::Object() : cursorRequest_(CursorKind::Hand, this) {
     setLuaClass("Object");
+    addKinds(kObjectKind);
     taskSystem_ = currentLevelTaskSystem();
 }
 
@@ -78,6 +79,7 @@ void Object::setup(const LuaVar& table) {
     const KeshVector<Point_t<int>> earlierObstructs = obstructs_;
     SpriteExt::setup(table);
     obstructs_ = earlierObstructs;
+    ++obstructsChanges_;
     if (!getTaskSystem()) taskSystem_ = currentLevelTaskSystem();
     for (const char* name : {"onMouseDown", "onMouseUp", "onClick", "onDragStart", "onDragUpdate", "onDragEnd",
                              "onWorkStart", "onWorkUpdate", "onWorkFinish", "onWorkClick", "onTaskStart",
@@ -111,6 +113,7 @@ void Object::takeHandler(const LuaVar& table, const char* name) {
 // --- footprint ------------------------------------------------------------------------
 
 void Object::appendObstructs(const LuaVar& points) {
+    ++obstructsChanges_;
     obstructs_.reserve(obstructs_.size() + points.countPairs());
     for (auto it = points.begin(); !it.atEnd(); ++it) {
         int x = 0, y = 0;
@@ -122,6 +125,7 @@ void Object::appendObstructs(const LuaVar& points) {
 
 void Object::setObstructs(const LuaVar& points) {
     obstructs_.clear();
+    ++obstructsChanges_;
     if (points.isTable()) appendObstructs(points);
     calcSpriteObstructs();
 }
@@ -131,11 +135,16 @@ void Object::calcSpriteObstructs() {
     // A grid without cells has no cell size to divide by.
     if (!grid || grid->count() <= 0 || !((isVisible() && color.a > 0) || alwaysLockObstructPoints_)) {
         obstructLocks_.clear();
+        footprintPlace_ = FootprintPlace();
         return;
     }
     const int64_t column =
         LuaSafe::truncateToInt(worldX() / float(grid->getCellWidth()) + float(grid->getOffsetX()));
     const int64_t row = LuaSafe::truncateToInt(worldY() / float(grid->getCellHeight()) + float(grid->getOffsetY()));
+    const FootprintPlace place{grid, grid->getNode(0, 0), grid->getGridWidth(), grid->getGridHeight(),
+                               column, row, obstructsChanges_};
+    if (place == footprintPlace_) return;
+    footprintPlace_ = place;
     // The cells of the footprint that lie on the grid, in order.
     const auto forEachCell = [&](auto&& visit) {
         for (const Point_t<int>& offset : obstructs_) {

@@ -45,6 +45,7 @@
 class Character;
 class ClockSprite;
 class Disease;
+class Grid;
 class ObjectController;
 class Task;
 class TaskSystem;
@@ -55,8 +56,13 @@ class Object : public SpriteExt {
 public:
     // Cursor kinds by the names of the Lua property "cursorType".
     static const char* const kCursorNames[];
+    // The node as an object, without a cast; null for other nodes.
+    static Object* fromNode(Kesh::GameNode* node) {
+        return node && node->hasKind(kObjectKind) ? static_cast<Object*>(node) : nullptr;
+    }
 
     Object();
+    bool keepsOwnHitTest() const override { return typeid(*this) == typeid(Object); }
     // A new object with the source's work position, footprint offsets,
     // stock and flags; no group, clock, counter sprite, reserved cell,
     // disease or tasks. It takes the current level's task system.
@@ -360,6 +366,20 @@ private:
     Kesh::LuaVar validIdleAnimations();
 
     std::vector<GridNodeLock> obstructLocks_;
+    // Where the footprint's locks were taken: the grid, its first cell (the
+    // storage of its cells), its size, the cell of the object's place and
+    // the count of the offsets' changes. A move that keeps them all keeps
+    // the locks without looking at them.
+    struct FootprintPlace {
+        const Grid* grid = nullptr;
+        const GridNode* cells = nullptr;
+        int width = 0, height = 0;
+        int64_t column = 0, row = 0;
+        uint32_t offsetChanges = 0;
+        bool operator==(const FootprintPlace&) const = default;
+    };
+    FootprintPlace footprintPlace_;
+    uint32_t obstructsChanges_ = 0;
     // The key "messageDialogs" in the object's Lua state, made once.
     Kesh::LuaVar messageDialogsKey_;
     Kesh::KeshVector<std::weak_ptr<Task>> tasks_;

@@ -199,7 +199,7 @@ TEST_F(MenuDialogTest, MapAndTryAgainAskFirstExitAsksToQuitAndCloseSlidesTheMenu
 
 TEST_F(MenuDialogTest, ADialogOpensBesideThePanelAndItsSwitchStaysCheckedWhileItIsOpen) {
     runLua("dialogs.settings = { class = 'DialogEx', size = { 400, 300 } }\n"
-           "dialogs.howtoplay = { class = 'DialogEx', size = { 500, 300 } }");
+           "dialogs.howtoplay = { class = 'DialogEx', size = { 800, 1200 }, scale = 0.5 }");
     MenuDialog* menu = open(false);
     ASSERT_TRUE(menu);
     run(300);
@@ -218,10 +218,13 @@ TEST_F(MenuDialogTest, ADialogOpensBesideThePanelAndItsSwitchStaysCheckedWhileIt
     menu->tick(16);
     EXPECT_TRUE(settings->isChecked());
 
-    // Another one takes its place; the first fades out and leaves.
+    // Another one takes its place; the first fades out and leaves. Drawn
+    // at half its size, it takes the room it is drawn in.
     menu->handleCommand("howtoplay", nullptr);
     ASSERT_TRUE(menu->getSubDialog());
     EXPECT_NE(menu->getSubDialog(), opened.get());
+    EXPECT_FLOAT_EQ(menu->getSubDialog()->getX(), 2048.0f - 623.0f - 400.0f);
+    EXPECT_FLOAT_EQ(menu->getSubDialog()->getY(), (768.0f - 600.0f) / 2);
     run(320);
     EXPECT_FALSE(board()->hasDialogObject(opened.get()));
 

@@ -14,6 +14,7 @@
 
 #include "game/world/challenges/event.h"
 #include "game/world/objects/object_controller.h"
+#include "graphics/image.h"
 #include "level_fixture.h"
 #include "scenes/dialog.h"
 #include "scenes/scene.h"
@@ -64,6 +65,18 @@ public:
     }
     std::shared_ptr<FakeGroup> group;
 };
+
+// A clickable coloured rectangle of the game's own object class.
+Object* plainObject(const char* name, float x, float y, float w, float h, float priority = 0) {
+    auto* object = new Object();
+    object->setName(name);
+    object->setPosition(PointF(x, y));
+    object->setSize(w, h);
+    object->drawStyle = DrawColor;
+    object->setIsInsidePriority(priority);
+    object->setClickable(true);
+    return object;
+}
 
 // Puts the objects into one group, the first one standing for it.
 void join(const std::vector<PickableObject*>& objects) {
@@ -195,14 +208,18 @@ TEST_F(LevelInputTest, PickingTakesTheHighestPriorityOfEqualsTheLaterAndOnlyPick
          "c"},
         {"nothing under the point", {{"a", 100, 100, 60, 60, 0}}, ""},
     };
+    // Objects of a class of their own, whose hit test is asked, and plain
+    // ones, whose kept hit area rules most points out first.
+    for (const bool plain : {false, true})
     for (const PickCase& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (plain ? ", plain objects" : ""));
         SmartPtr<Sprite> root(new Sprite());
         std::vector<SmartPtr<SpriteExt>> made;
         for (const PickSprite& s : c.sprites) {
             SmartPtr<SpriteExt> sprite;
             if (s.object) {
-                auto* object = new PickableObject(s.name, s.x, s.y, s.w, s.h, s.priority);
+                Object* object = plain ? plainObject(s.name, s.x, s.y, s.w, s.h, s.priority)
+                                       : new PickableObject(s.name, s.x, s.y, s.w, s.h, s.priority);
                 object->setClickable(s.clickable);
                 sprite = object;
             } else {
@@ -220,6 +237,135 @@ TEST_F(LevelInputTest, PickingTakesTheHighestPriorityOfEqualsTheLaterAndOnlyPick
         EXPECT_EQ(picked ? picked->getName().bytes() : "", c.picked);
     }
     EXPECT_EQ(BaseLevel::findPickedSprite(nullptr, 0, 0), nullptr);
+}
+
+// An object keeps where its hit test can answer yes; every change of it,
+// of its picture or of a node above it is seen at the next pick. The
+// object, 40 x 40 at (10, 10), stands in a parent at (100, 100); each case
+// is picked once before its change, then where it now is (outside all it
+// covered before, where a kept area that stayed as it was would rule the
+// point out) and where only it was.
+TEST_F(LevelInputTest, APickFindsTheObjectWhereItNowIsAfterEachChange) {
+    auto frame = [](int offset, int size) {
+        return std::make_shared<ImageFrame>(nullptr, Rectangle_t<int>(0, 0, size, size), Point_t<int>(40, 40),
+                                            Point_t<int>(offset, offset), Point_t<int>(size, size));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Sprite& top, Sprite& parent, Object& object, Sprite& elsewhere)> change;
+        PointF now, before;  // before: a point the object covered only before the change
+        bool pictured = false;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [](Sprite&, Sprite&, Object& o, Sprite&) { o.setX(200); }, {305, 115}, {115, 115}},
+        {"scaled", [](Sprite&, Sprite&, Object& o, Sprite&) { o.setScale(PointF(2, 0.5f)); }, {170, 115},
+         {115, 145}},
+        {"turned half round", [](Sprite&, Sprite&, Object& o, Sprite&) { o.setRotation(3.1415927f); },
+         {90, 90}, {130, 130}},
+        {"resized", [](Sprite&, Sprite&, Object& o, Sprite&) { o.setSize(80, 10); }, {170, 115}, {115, 140}},
+        {"anchored at (20, 20)", [](Sprite&, Sprite&, Object& o, Sprite&) { o.setAnchorPosition(20, 20); },
+         {95, 95}, {135, 135}},
+        {"linked elsewhere", [](Sprite&, Sprite&, Object& o, Sprite& e) { e.addChild(&o); }, {315, 15},
+         {115, 115}},
+        {"its parent moved", [](Sprite&, Sprite& p, Object&, Sprite&) { p.setPosition(PointF(400, 0)); },
+         {415, 15}, {115, 115}},
+        {"its parent scaled", [](Sprite&, Sprite& p, Object&, Sprite&) { p.setScale(2.0f); }, {190, 190},
+         {115, 115}},
+        {"the top moved", [](Sprite& t, Sprite&, Object&, Sprite&) { t.setY(-100); }, {115, 15}, {115, 135}},
+        {"pictured anew", [&](Sprite&, Sprite&, Object& o, Sprite&) { o.setImageFrame(frame(20, 20)); },
+         {135, 135}, {115, 115}, true},
+        {"its frame changed in place",
+         [](Sprite&, Sprite&, Object& o, Sprite&) { o.imageFrame->offset = Point_t<int>(20, 20); }, {135, 135},
+         {115, 115}, true},
+        {"flipped", [](Sprite&, Sprite&, Object& o, Sprite&) { o.setFlipX(true); }, {145, 115}, {112, 115},
+         true},
+        {"drawn as colour", [](Sprite&, Sprite&, Object& o, Sprite&) { o.drawStyle = DrawColor; }, {145, 145},
+         {-1000, -1000}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmartPtr<Sprite> top(new Sprite()), parent(new Sprite(100, 100, 0, 0)), elsewhere(new Sprite(300, 0, 0, 0));
+        top->addChild(parent.get());
+        top->addChild(elsewhere.get());
+        SmartPtr<Object> object(plainObject("o", 10, 10, 40, 40));
+        parent->addChild(object.get());
+        if (c.pictured) {
+            // A frame of 20 x 20 at the picture's top left.
+            object->drawStyle = DrawImage;
+            object->setImageFrame(frame(0, 20));
+            object->setSize(40, 40);
+        }
+        ASSERT_EQ(BaseLevel::findPickedSprite(top.get(), 112, 112), object.get()) << "before the change";
+        ASSERT_EQ(BaseLevel::findPickedSprite(top.get(), c.now.x, c.now.y), nullptr) << "not there yet";
+        c.change(*top, *parent, *object, *elsewhere);
+        EXPECT_EQ(BaseLevel::findPickedSprite(top.get(), c.now.x, c.now.y), object.get());
+        EXPECT_EQ(BaseLevel::findPickedSprite(top.get(), c.before.x, c.before.y), nullptr);
+    }
+}
+
+namespace {
+
+// The game sprite's own hit test (def_isInside without an overhead) worked
+// out afresh from the transforms, with nothing kept between calls.
+bool freshHit(SpriteExt& s, float x, float y) {
+    Matrix3x3 parents;
+    GameNode::getWorldTransform(&s, parents, nullptr, false);
+    const NodeBounds bounds = s.getBounds(parents);
+    if (!(bounds.right - bounds.left > 0) || !(bounds.bottom - bounds.top > 0)) return false;
+    if (s.drawStyle == DrawColor) return s.Sprite::isInside(x, y);
+    if (!s.imageFrame) return false;
+    const PointF local = s.screenToLocal(x, y);
+    const float lx = std::trunc(local.x) - float(s.imageFrame->offset.x);
+    const float ly = std::trunc(local.y) - float(s.imageFrame->offset.y);
+    return lx >= 0 && lx < float(s.imageFrame->size.x) && ly >= 0 && ly < float(s.imageFrame->size.y);
+}
+
+}  // namespace
+
+// Where the kept hit area rules a point out, the full test says no as well,
+// and the hit test answers as if nothing were kept: at every half unit
+// around sprites moved, scaled, turned, skewed, flipped and anchored under
+// parents that are themselves moved and scaled, edges included.
+TEST_F(LevelInputTest, TheKeptHitAreaRulesOutOnlyPointsTheFullTestRulesOut) {
+    struct Shape {
+        const char* what;
+        std::function<void(Sprite& parent, Object& object)> setUp;
+    };
+    const std::vector<Shape> shapes = {
+        {"plain", [](Sprite&, Object&) {}},
+        {"scaled by 2.5 and 0.3", [](Sprite&, Object& o) { o.setScale(PointF(2.5f, 0.3f)); }},
+        {"flipped both ways", [](Sprite&, Object& o) { o.setFlipX(true), o.setFlipY(true); }},
+        {"anchored at the centre", [](Sprite&, Object& o) { o.setAnchorMode(AnchorCenter); }},
+        {"turned", [](Sprite&, Object& o) { o.setRotation(0.4f); }},
+        {"skewed", [](Sprite&, Object& o) { o.setSkewX(0.3f); }},
+        {"under a scaled, moved parent", [](Sprite& p, Object&) { p.setScale(1.75f), p.setX(-3.25f); }},
+        {"under a mirrored parent", [](Sprite& p, Object&) { p.setScale(PointF(-1, 1)); }},
+        {"of no width", [](Sprite&, Object& o) { o.setScale(PointF(0, 1)); }},
+    };
+    for (const bool pictured : {false, true})
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.what) + (pictured ? ", pictured" : ", coloured"));
+            SmartPtr<Sprite> parent(new Sprite(20.5f, 10, 0, 0));
+            SmartPtr<Object> object(plainObject("o", 7.25f, 3, 16, 12));
+            parent->addChild(object.get());
+            if (pictured) {
+                object->drawStyle = DrawImage;
+                object->setImageFrame(std::make_shared<ImageFrame>(nullptr, Rectangle_t<int>(0, 0, 9, 5),
+                                                                   Point_t<int>(16, 12), Point_t<int>(3, 4),
+                                                                   Point_t<int>(9, 5)));
+                object->setSize(16, 12);
+            }
+            shape.setUp(*parent, *object);
+            int hits = 0;
+            for (float y = -40; y <= 80; y += 0.5f)
+                for (float x = -40; x <= 100; x += 0.5f) {
+                    const bool fresh = freshHit(*object, x, y);
+                    hits += fresh;
+                    ASSERT_FALSE(fresh && object->isSurelyOutside(x, y)) << x << ", " << y;
+                    ASSERT_EQ(object->def_isInside(x, y), fresh) << x << ", " << y;
+                }
+            EXPECT_TRUE(hits > 0 || std::string(shape.what) == "of no width");
+        }
 }
 
 // --- mouse-over and highlight ---------------------------------------------------------------------

@@ -220,8 +220,8 @@ TEST_F(ObjectTest, TheFootprintHoldsItsCellsWhileTheObjectIsShown) {
 }
 
 // A move within the cell keeps the footprint's locks as they are; they
-// are taken again when the cell changes and when another grid is the
-// level's.
+// are taken again when the cell changes, when the offsets change and when
+// another grid is the level's.
 TEST_F(ObjectTest, TheFootprintIsTakenAgainWhenItsCellOrGridChanges) {
     gridLevel();
     SmartPtr<Object> o = object("x = 101, y = 69, obstructs = { { 0, 0 }, { 1, 0 } }");
@@ -245,9 +245,18 @@ TEST_F(ObjectTest, TheFootprintIsTakenAgainWhenItsCellOrGridChanges) {
     EXPECT_EQ(o->getObstructLocks().size(), 2u) << "and taken when it comes back on";
     EXPECT_EQ(occupied(9, 2), 1);
 
+    // New offsets in the same place.
+    o->setX(8 * 32 + 3);
+    o->setObstructs(run("return { { 0, 1 } }"));
+    EXPECT_EQ(occupied(8, 2), 0);
+    EXPECT_EQ(occupied(8, 3), 1) << "the new offsets";
+    o->setX(8 * 32 + 4);
+    EXPECT_EQ(occupied(8, 3), 1);
+
     SmartPtr<Grid> other(new Grid());
     other->resize(10, 10, 32, 32);
     level->setGrid(other.get());
+    o->setObstructs(run("return { { 0, 0 }, { 1, 0 } }"));
     o->setX(8 * 32 + 2);
     EXPECT_EQ(other->getNode(8, 2)->occupyCount, 1) << "the level's new grid";
     EXPECT_EQ(other->getNode(9, 2)->occupyCount, 1);
