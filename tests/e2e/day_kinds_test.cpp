@@ -217,8 +217,8 @@ std::string creamBothPatches(int frame) {
 // Day 5, a story day with a mouse to catch besides its stars (its own
 // challenge), won with three stars: the mouse caught as it shows; the weak
 // patient given pills and water on the couch and her pulse checked (a click
-// on the monitor), the rash creamed, the sprain x-rayed and the cold seen
-// to on the couch: 35 points. The mouse is kept in the day's record, and
+// on the monitor), the rash creamed at the trolley, the sprain x-rayed and the cold seen
+// to on the couch: 34 points. The mouse is kept in the day's record, and
 // the challenge's token comes besides the stars' coins.
 const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5,
                                      clickAt(8, 584, 656) + pills(20) + water(22) + water(24) + chair(30) +
@@ -227,7 +227,7 @@ const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5,
                                          creamBothPatches(160) + chair(195, kSecondChairX) + xray(197) + xray(199) +
                                          desk(222) + chair(240) + couch(242) + couch(250) + desk(290) +
                                          "frame 500 key return\n",
-                                     560, 35, 3, true, true, 350, 1, 7, 7, 8};
+                                     560, 34, 3, true, true, 350, 1, 7, 7, 8};
 
 // Day 7, a story day of four patients, the first with a stiff back, won
 // with three stars: the four treated and paid, 38 points. The next day's
