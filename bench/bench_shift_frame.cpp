@@ -109,13 +109,7 @@ struct BusyShift {
             return;
         }
         game = running->game.get();
-        GameLevel* shift = nullptr;
-        for (int i = 0; i < 2000 && !shift; ++i) {
-            game->frame();
-            GameLevel* level = GameLevel::getCurrentGameLevel();
-            if (level && level->getPhase() == GameLevel::kPhaseShift) shift = level;
-        }
-        if (!shift) {
+        if (!Bench::runUntilTheShift(*game)) {
             error = "the shift did not start";
             return;
         }

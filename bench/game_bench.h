@@ -28,6 +28,7 @@
 
 #include "core/scramble.h"
 #include "game/app/game_app.h"
+#include "game/world/level/game_level.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
 #include "platform/software_device.h"
@@ -169,6 +170,17 @@ struct RunningGame {
     RunningGame(const RunningGame&) = delete;
     RunningGame& operator=(const RunningGame&) = delete;
 };
+
+// Runs the game's frames until its level's shift runs (at most 2000);
+// whether it does.
+inline bool runUntilTheShift(BenchGame& game) {
+    for (int i = 0; i < 2000; ++i) {
+        game.frame();
+        GameLevel* level = GameLevel::getCurrentGameLevel();
+        if (level && level->getPhase() == GameLevel::kPhaseShift) return true;
+    }
+    return false;
+}
 
 // A quad as the plain loop draws it: its screen rectangle, the texture
 // rectangle it maps there and the colour it is tinted with.

@@ -338,6 +338,37 @@ def xray(c):
     xray_screen(c, 171, 13, 231, 71)
 
 
+TROLLEY = (255, 235, 205, 120)
+JAR = (255, 244, 238, 222)
+JAR_LID = (255, 250, 165, 200)
+
+
+def cream_jar(c, x0, y0, x1, y1):
+    """A fat jar of cream: a pink lid on a white body with a dab of cream
+    drawn on its label."""
+    w, h = x1 - x0, y1 - y0
+    c.fill(rounded(x0, y0 + h * 0.22, x1, y1, w * 0.14), JAR, INK)
+    c.fill(rounded(x0 - w * 0.04, y0, x1 + w * 0.04, y0 + h * 0.3, w * 0.08), JAR_LID, INK)
+    c.fill(ellipse(x0 + w / 2, y0 + h * 0.64, w * 0.26, h * 0.17), JAR_LID)
+    c.fill(ellipse(x0 + w / 2, y0 + h * 0.62, w * 0.14, h * 0.09), WHITE)
+
+
+def cream_trolley(c):
+    """The cream trolley, 160 x 150: a yellow trolley on wheels with two
+    shelves, a big jar of cream and a tube on its top shelf and towels on
+    the lower one."""
+    for x in (18, 136):
+        c.fill(rect(x, 66, x + 6, 136), METAL, INK, 1.5)
+        c.fill(ellipse(x + 3, 140, 7, 7), DARK_METAL, INK, 1.5)
+    c.fill(rounded(8, 58, 152, 74, 4), TROLLEY, INK)
+    c.fill(rounded(8, 106, 152, 120, 4), TROLLEY, INK)
+    for x in (30, 66):
+        c.fill(rounded(x, 88, x + 32, 108, 4), WHITE, INK, 1.5)
+    cream_jar(c, 26, 4, 86, 60)
+    c.fill(polygon([(96, 56), (140, 44), (144, 54), (100, 62)]), WHITE, INK, 1.5)
+    c.fill(rect(138, 42, 150, 56), JAR_LID, INK, 1.5)
+
+
 DESK = (255, 170, 110, 60)
 DESK_TOP = (255, 205, 150, 95)
 TILL = (255, 130, 135, 150)

@@ -1488,8 +1488,9 @@ def overhead_resources():
 
 
 # The clinic (script/rooms/clinic.lua), the first shift's room, drawn by
-# tools/art.py: the chairs of its waiting room, its two treatment stations
-# (the check-up couch and the x-ray with its screen), the checkout desk
+# tools/art.py: the chairs of its waiting room, its three treatment stations
+# (the check-up couch, the x-ray with its screen and the cream trolley with
+# its jar), the checkout desk
 # with its till, the two dispensers (water and pills), the door, a window
 # and the clinic's sign on the wall; the icons of the stations (the request
 # balloons show them) and of the products on the tray (section
@@ -1504,6 +1505,7 @@ CLINIC_THINGS = {
     'couch': (art.couch, 240, 120),
     'xray': (art.xray, 240, 150),
     'desk': (art.desk, 240, 150),
+    'trolley': (art.cream_trolley, 160, 150),
     'water': (art.water_cooler, 112, 128),
     'pills': (art.pill_dispenser, 112, 128),
     'door': (art.door, 72, 240),
@@ -1525,6 +1527,7 @@ CLINIC_THINGS = {
 CLINIC_ICONS = {
     'couch': (art.couch, 240, 120, 112),
     'xray': (lambda c: art.xray_screen(c, 0, 0, 100, 84), 100, 84, 112),
+    'trolley': (lambda c: art.cream_jar(c, 0, 0, 60, 56), 60, 56, 112),
     'icon#water': (lambda c: art.drop(c, 50, 68, 30), 100, 100, 80),
     'icon#pill': (lambda c: art.capsule(c, 50, 50, 30), 100, 100, 80),
 }

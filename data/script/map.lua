@@ -117,6 +117,8 @@ for e = 1, 6 do
     end
     for n = 1, 5 do texts["TEASER" .. e .. "_" .. n] = "CHALLENGE" end
 end
+-- Day 2 brings the cream trolley and the massage on the couch.
+texts.STORY_TEASER1_2_TEXT = "CREAM A RASH, RUB A STIFF BACK"
 
 local function startLabel(name, x, y, scale, textId)
     return { class = "Label", name = name, font = "pixel:ui", textId = textId, textScale = scale, x = x, y = y,

@@ -152,23 +152,29 @@ function randomGame:onShow()
     self.minigame.goal = 3
 end
 
--- The tutorial: the panel, and Ruth's note with its OK.
-function randomGame:onStart()
-    local minigame = self.minigame
+-- A game's tutorial on its first play: the panel dims the game and Ruth's
+-- note with its OK explains it; the clock stands and the game takes no
+-- input (tutorial state 2) until the OK, after which the profile remembers
+-- that the game has been explained.
+local function startTutorial(game, textId)
+    local minigame = game.minigame
     if not minigame.tutorialActive then return end
     minigame.tutorialState = 2
     local tutorial = minigame:getChild("tutorial")
     if tutorial then tutorial.visible = true end
-    minigame:showResidentMessage("MINIGAME_RANDOMGAME_TUTORIAL", 2, "ok", { 40, 70 })
+    minigame:showResidentMessage(textId, 2, "ok", { 40, 70 })
 end
 
-function randomGame:onResidentClick(name, messageId)
-    local minigame = self.minigame
+local function endTutorial(game)
+    local minigame = game.minigame
     minigame:hideResidentDialog()
     local tutorial = minigame:getChild("tutorial")
     if tutorial then tutorial.visible = false end
     minigame:onTutorialFinished()
 end
+
+function randomGame:onStart() startTutorial(self, "MINIGAME_RANDOMGAME_TUTORIAL") end
+function randomGame:onResidentClick(name, messageId) endTutorial(self) end
 
 -- A press on a ball still there takes it.
 function randomGame:onTouchBegin(x, y)
@@ -211,18 +217,33 @@ end
 -- dragging spreads cream over it; a patch fully under the cream is done
 -- and gets a tick, and the second one wins, with three hearts within
 -- twelve seconds.
+-- On its first play Ruth explains it (its tutorial).
 texts.MINIGAME_OINTMENT = "CREAM THE %s RED PATCHES"
+texts.MINIGAME_OINTMENT_TUTORIAL = "PRESS AND DRAG OVER THE RED PATCHES TO SPREAD THE CREAM. COVER THEM BOTH!"
+
+local function rash(more)
+    local game = { className = "Ointment", x = 40, y = 64, size = { 560, 336 },
+                   hearts = { 30000, 20000, 12000 }, closeDelayWon = 1000, closeDelayLost = 1500,
+                   inputBlockingTutorialStates = { 2 },
+                   skin = { light = "skin_light:minigames", dark = "skin_dark:minigames" },
+                   shapes = { { image = "rash1", x = 90, y = 110 }, { image = "rash2", x = 330, y = 140 } } }
+    for key, value in pairs(more) do game[key] = value end
+    return game
+end
 
 Ointment = {
+    containerClass = "ResidentMinigame",
     variations = {
-        rash = { chance = 1, className = "Ointment", x = 40, y = 64, size = { 560, 336 },
-                 hearts = { 30000, 20000, 12000 }, closeDelayWon = 1000, closeDelayLost = 1500,
-                 skin = { light = "skin_light:minigames", dark = "skin_dark:minigames" },
-                 shapes = { { image = "rash1", x = 90, y = 110 }, { image = "rash2", x = 330, y = 140 } } },
+        rash = rash({ chance = 1 }),
+        -- Never drawn by chance: the first play's.
+        explained = rash({ chance = 0, tutorial = true }),
     },
 }
 
 local ointment = defineClass("Ointment", "ApplyCream")
+
+function ointment:onStart() startTutorial(self, "MINIGAME_OINTMENT_TUTORIAL") end
+function ointment:onResidentClick(name, messageId) endTutorial(self) end
 
 function ointment:onShow()
     getClass("ApplyCream").onShow(self)

@@ -1,10 +1,11 @@
 // The clinic's fourth story day (episode 1, day 5) from a saved profile, on
 // the project's data as it is through --input, in frames of 100 ms counted
-// from the run's start: its second patient has a rash, and on the couch
-// the heroine spreads cream on it in the minigame "Ointment".
+// from the run's start: its second patient has a rash, and at the cream
+// trolley the heroine spreads cream on it in the minigame "Ointment",
+// which the player has had explained on day 2.
 //
-// The patient, seated on the second chair, is sent to the couch and the
-// couch clicked: the heroine goes over and the minigame opens, the
+// The patient, seated on the second chair, is sent to the trolley and the
+// trolley clicked: the heroine goes over and the minigame opens, the
 // patient's light skin with two red patches. The player drags over the
 // first patch row by row: the cream shows where the brush has been, and
 // once the patch lies wholly under it a tick pops up on it. The second
@@ -64,20 +65,21 @@ std::string dragOver(int frame, Patch patch) {
 
 // The way in: the title's PLAY, then Return twice (the level start, then
 // into the shift); the patient with the rash sits down on the second chair
-// by frame 400 and is sent to the couch, the couch clicked; the minigame
-// has opened by frame 418. The first patch is dragged over from frame 420
-// (seven rows), the second from frame 434.
-constexpr int kChairX = 220, kChairY = 580, kCouchX = 410, kCouchY = 300;
-const std::string kPlay = KeshE2E::kIntoTheFifthDay + clickAt(400, kChairX, kChairY) + clickAt(402, kCouchX, kCouchY) +
-                          clickAt(405, kCouchX, kCouchY) + dragOver(420, kFirst) + dragOver(434, kSecond);
+// by frame 400 and is sent to the trolley, the trolley clicked; the
+// minigame has opened by frame 428. The first patch is dragged over from
+// frame 430 (seven rows), the second from frame 444.
+constexpr int kChairX = 220, kChairY = 580, kTrolleyX = 890, kTrolleyY = 345;
+const std::string kPlay = KeshE2E::kIntoTheFifthDay + clickAt(400, kChairX, kChairY) +
+                          clickAt(402, kTrolleyX, kTrolleyY) + clickAt(405, kTrolleyX, kTrolleyY) +
+                          dragOver(430, kFirst) + dragOver(444, kSecond);
 
 // Frames of the pictures: the minigame open; three rows of the first patch
 // creamed; the first patch done; both done; the hearts on their way.
-constexpr int kOpen = 418, kHalfway = 423, kFirstDone = 432, kBothDone = 446, kHearts = 456;
+constexpr int kOpen = 428, kHalfway = 433, kFirstDone = 442, kBothDone = 456, kHearts = 466;
 
 TEST(ClinicCreamEndToEnd, TheRashIsCreamedPatchByPatchAndTheHeartsFlyToThePatient) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsFourDays);
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsFourDays, "hasSeenMinigamesTutorial = { Ointment = true }");
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kHearts;

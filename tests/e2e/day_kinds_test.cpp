@@ -5,9 +5,11 @@
 // and into the shift); the day played, its result continued, and the map
 // afterwards. Frames are 100 ms, counted from the shift's first frame.
 //
-// Day 2, a story day, won with three stars: its first four patients (a
-// sprain, a cold, a fall and a cold) and the two colds and the sprain after
-// them are treated and checked out at the desk: 53 points. Day 7, a story
+// Day 1, a story day, won with three stars: its first four patients (a
+// cold, a sprain, a fall and a cold) are treated and checked out at the
+// desk: 39 points. After the result, what day 2 brings is told (its OK),
+// and the level start of day 2, which the map opens by itself, is closed.
+// Day 7, a story
 // day of four patients (the first with a stiff back, massaged in the
 // gesture dialog), won with three stars as well, and day 5, whose mouse is
 // caught besides (its record keeps the mouse).
@@ -96,7 +98,9 @@ struct DayKind {
 void PrintTo(const DayKind& kind, std::ostream* os) { *os << kind.name; }
 
 KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const DayKind& kind, std::vector<int> shots = {}) {
-    KeshE2E::writeSavedProfile(dir, reachedDay(kind.day));
+    // Past day 2 the player has had the cream game explained.
+    KeshE2E::writeSavedProfile(dir, reachedDay(kind.day),
+                               kind.day > 2 ? "hasSeenMinigamesTutorial = { Ointment = true }" : "");
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kind.frames;
@@ -155,13 +159,12 @@ void expectTheDayKept(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run,
     EXPECT_TRUE(dayLocked(map, kind.lockedDay)) << "the day after it still locked";
 }
 
-const DayKind kStoryDayWon{"story_day_won", 2,
-                           chair(24) + xray(26) + xray(28) + chair(50) + couch(52) + couch(54) + chair(90) + xray(92) +
-                               xray(94) + xray(152) + couch(154) + desk(158) + couch(175) + chair(236) + couch(238) +
-                               couch(240) + desk(272) + chair(300, kSecondChairX) + couch(302) + couch(304) +
-                               chair(306, kThirdChairX) + xray(308) + xray(330) + chair(360) + couch(362) +
-                               couch(364) + desk(400) + "frame 575 key return\n",
-                           700, 53, 3, false, false, 350, 0, 4, 4, 5};
+const DayKind kStoryDayWon{"story_day_won", 1,
+                           chair(24) + couch(26) + couch(28) + chair(54) + xray(56) + xray(75) + chair(125) +
+                               xray(127) + xray(129) + xray(185) + couch(187) + couch(189) + desk(240) + chair(245) +
+                               couch(247) + couch(249) + desk(290) + "frame 575 key return\n" +
+                               clickAt(600, 512, 592) + clickAt(760, 811, 70),
+                           800, 39, 3, false, false, 350, 0, 2, 2, 3};
 // The massage of the stiff back on the couch, acted out in the gesture
 // dialog over it from that frame on: the dot dragged from the arrow's right
 // end to the left and back, then round the circle clockwise from its top
@@ -182,9 +185,11 @@ std::string massage(int frame) {
 // The dispensers of pills and water.
 std::string pills(int frame) { return clickAt(frame, 922, 182); }
 std::string water(int frame) { return clickAt(frame, 852, 182); }
+// The cream trolley.
+std::string trolley(int frame) { return clickAt(frame, 890, 345); }
 
 // Cream spread over the two red patches of the rash in the dialog over the
-// couch from that frame on: over each patch, row by row (a row a frame,
+// cream trolley from that frame on: over each patch, row by row (a row a frame,
 // 8 pixels of the picture a step, the rows 16 apart), the button down at
 // its first point and up after its last row, the second patch 14 frames
 // after the first.
@@ -212,17 +217,17 @@ std::string creamBothPatches(int frame) {
 // Day 5, a story day with a mouse to catch besides its stars (its own
 // challenge), won with three stars: the mouse caught as it shows; the weak
 // patient given pills and water on the couch and her pulse checked (a click
-// on the monitor), the rash creamed, the sprain x-rayed and the cold seen
-// to on the couch: 35 points. The mouse is kept in the day's record, and
+// on the monitor), the rash creamed at the trolley, the sprain x-rayed and the cold seen
+// to on the couch: 34 points. The mouse is kept in the day's record, and
 // the challenge's token comes besides the stars' coins.
 const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5,
                                      clickAt(8, 584, 656) + pills(20) + water(22) + water(24) + chair(30) +
                                          couch(32) + couch(34) + couch(56) + pills(66) + couch(72) + couch(88) +
-                                         "frame 104 click 512 384\n" + chair(130) + couch(132) + couch(135) +
-                                         creamBothPatches(150) + chair(195, kSecondChairX) + xray(197) + xray(199) +
+                                         "frame 104 click 512 384\n" + chair(130) + trolley(132) + trolley(135) +
+                                         creamBothPatches(160) + chair(195, kSecondChairX) + xray(197) + xray(199) +
                                          desk(222) + chair(240) + couch(242) + couch(250) + desk(290) +
                                          "frame 500 key return\n",
-                                     560, 35, 3, true, true, 350, 1, 7, 7, 8};
+                                     560, 34, 3, true, true, 350, 1, 7, 7, 8};
 
 // Day 7, a story day of four patients, the first with a stiff back, won
 // with three stars: the four treated and paid, 38 points. The next day's

@@ -119,11 +119,12 @@ inline std::string savedPlayersFile(const KeshTest::TempDir& dir) {
 
 // Saves, as the game saves its profiles, the one profile "Tester", who has
 // seen the intro (so that the splash leads to the map), with the given
-// fields of its record in Lua.
-inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& fields = "") {
+// fields of its record in Lua and more of its properties.
+inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& fields = "",
+                              const std::string& properties = "") {
     std::string text = "playerManager = { currentPlayer = \"Tester\", players = { { class = \"Player\", "
-                       "_name = \"Tester\", _rev = 1, properties = { hasSeenIntro = true }, " +
-                       fields + " } } }\n";
+                       "_name = \"Tester\", _rev = 1, properties = { hasSeenIntro = true, " +
+                       properties + " }, " + fields + " } } }\n";
     Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
     const std::string file = savedPlayersFile(dir);
     KeshTest::makeDirs(file.substr(0, file.rfind('/')));

@@ -190,19 +190,18 @@ constexpr int kChairY = 580, kFirstChairX = 130, kSecondChairX = 220, kThirdChai
 
 // The overlay's PLAY; the map opens day 2's level start by itself, and
 // Return plays it. In the shift (its first frame about 240): the sprain (on
-// the second chair) to the x-ray and the heroine after her; the first cold
-// (moved on to the second chair) to the couch and the heroine after her;
-// the desk once both wait there; the second cold (third chair) to the
-// couch, and the desk again: 18 points, the first star. The result's
-// continue; on the map, day 4, and Return in its level start.
+// the second chair) to the x-ray and the heroine after her; the cold (on
+// the third chair, beside the rash on the second) to the couch and the
+// heroine after her; the desk once both wait there: 24 points, the first
+// star. The result's continue, the OK of what day 3 brings; on the map,
+// day 4, and Return in its level start.
 const std::string kTheHardDayTwo =
     "frame 188 click 512 175\nframe 205 key return\n" + clickAt(275, kSecondChairX, kChairY) +
-    clickAt(277, kXrayX, kXrayY) + clickAt(279, kXrayX, kXrayY) + clickAt(305, kSecondChairX, kChairY) +
-    clickAt(307, kCouchX, kCouchY) + clickAt(309, kCouchX, kCouchY) + clickAt(367, kDeskX, kDeskY) +
-    clickAt(427, kThirdChairX, kChairY) + clickAt(429, kCouchX, kCouchY) + clickAt(431, kCouchX, kCouchY) +
-    clickAt(491, kDeskX, kDeskY) + "frame 493 mousemove 1000 100\n" + "frame 750 key return\n" +
-    clickAt(815, kDayFourX, kDaysY) + "frame 826 key return\n";
-constexpr int kTheEighthPatient = 255, kTheMapAfterTheWin = 812, kInTheWard = 910;
+    clickAt(277, kXrayX, kXrayY) + clickAt(279, kXrayX, kXrayY) + clickAt(341, kThirdChairX, kChairY) +
+    clickAt(343, kCouchX, kCouchY) + clickAt(345, kCouchX, kCouchY) + clickAt(400, kDeskX, kDeskY) +
+    "frame 402 mousemove 1000 100\n" + "frame 750 key return\n" + clickAt(770, 512, 592) +
+    clickAt(865, kDayFourX, kDaysY) + "frame 876 key return\n";
+constexpr int kTheEighthPatient = 255, kTheMapAfterTheWin = 862, kInTheWard = 960;
 
 TEST(ProfileEndToEnd, TheHardDayTwoBringsAnEighthPatientAndItsWinOpensDayFourWhichIsPlayedInTheWard) {
     KeshTest::TempDir dir;

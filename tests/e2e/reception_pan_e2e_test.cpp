@@ -18,7 +18,7 @@
 #include "e2e/heroine_look.h"
 #include "e2e/png_picture.h"
 
-namespace {
+namespace ReceptionPan {
 
 // The heroine's white cap, 27 units wide (tools/art.py), above her dress
 // (heroine_look.h) and above the question in every shot.
@@ -75,4 +75,4 @@ INSTANTIATE_TEST_SUITE_P(Shots, ReceptionPanEndToEnd,
                              return "Frame" + std::to_string(info.param.frame);
                          });
 
-}  // namespace
+}  // namespace ReceptionPan

@@ -3,13 +3,13 @@
 -- triggers say when, and which kind) and sit down in the waiting room at the
 -- bottom left, losing a heart now and then while they wait. Six kinds
 -- come: a cold (a check-up on the couch), a sprain (an x-ray), a fall
--- (an x-ray, then a check-up) and, from the fourth story day, a weak one
--- (on the couch: pills, water and pills from the dispensers, which her
--- balloon asks for and a click on the couch with them on the heroine's
--- tray delivers, then her pulse checked in a minigame) and a rash (cream
--- spread on the couch, in a minigame) and, on the fifth, a stiff back
--- (massaged on the couch: the player drags the dot along the arrow twice
--- and then round the circle). A click on a patient selects her; a click on
+-- (an x-ray, then a check-up), a rash (cream spread on it at the cream
+-- trolley, in a minigame) and a stiff back (massaged on the couch: the
+-- player drags the dot along the arrow twice and then round the circle),
+-- and, from the fourth story day, a weak one (on the couch: pills, water
+-- and pills from the dispensers, which her balloon asks for and a click on
+-- the couch with them on the heroine's tray delivers, then her pulse
+-- checked in a minigame). A click on a patient selects her; a click on
 -- a free station then sends her there, where she waits for the heroine. A
 -- click on the station (or the patient on it; while she is on her way, the
 -- heroine waits there until she has arrived) sends the heroine over, who
@@ -32,6 +32,7 @@
 texts.CLINIC_WAITING_ROOM = "WAITING ROOM"
 texts.CLINIC_COUCH = "COUCH"
 texts.CLINIC_XRAY = "X-RAY"
+texts.CLINIC_CREAM = "CREAM"
 texts.CLINIC_CHECKOUT = "CHECKOUT"
 texts.CLINIC_WATER = "WATER"
 texts.CLINIC_PILLS = "PILLS"
@@ -41,6 +42,9 @@ texts.TREATMENT_CHAIN_BONUS = "IN A ROW!"
 texts.UNLOCK_BUSIER_DAY_HEADER = "A BUSIER DAY"
 texts.UNLOCK_BUSIER_DAY = "TOMORROW SEVEN PATIENTS COME, CLOSER TOGETHER."
 texts.UNLOCK_BUSIER_DAY_TIP = "SEND EACH ONE ON AS SOON AS SHE IS SEATED."
+texts.UNLOCK_CHALLENGE_DAY_HEADER = "A CHALLENGE DAY"
+texts.UNLOCK_CHALLENGE_DAY = "A CHALLENGE DAY: ONE STAR, AND A TASK OF ITS OWN."
+texts.UNLOCK_CHALLENGE_DAY_TIP = "ITS TASK SHOWS AT THE TOP."
 
 -- Products taken from the tray fly to the patient's balloon for 400 ms.
 globalThrowDuration = 400
@@ -56,7 +60,7 @@ local patientKinds = {
     -- A stiff back: the heroine massages it on the couch (the gestures:
     -- twice along the arrow, then once round the circle).
     stiff = { "massage" },
-    -- On the couch: cream spread on her rash (a minigame).
+    -- At the cream trolley: cream spread on her rash (a minigame).
     rash = { "cream" },
 }
 
@@ -146,6 +150,7 @@ local function room()
         writing("CLINIC_WAITING_ROOM", 440, 1272),
         writing("CLINIC_COUCH", 820, 704),
         writing("CLINIC_XRAY", 1300, 676),
+        writing("CLINIC_CREAM", 1780, 788),
         writing("CLINIC_CHECKOUT", 1680, 1190),
         writing("CLINIC_WATER", 1696, 436),
         writing("CLINIC_PILLS", 1836, 436),
@@ -182,11 +187,15 @@ levelDesc = {
     tutorialActive = true,
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
-    -- The second day brings more patients, closer together: said between
-    -- the days by the "unlocked" dialog.
+    -- The second day brings more patients, closer together, and the third
+    -- is the first challenge day: each said between the days by the
+    -- "unlocked" dialog.
     introductions = { treatmentCounter = { ep = 2 },
                       busierDay = { ep = 1, shift = 2, imageId = "door:clinic", headerId = "UNLOCK_BUSIER_DAY_HEADER",
-                                    textId = "UNLOCK_BUSIER_DAY", subTextId = "UNLOCK_BUSIER_DAY_TIP" } },
+                                    textId = "UNLOCK_BUSIER_DAY", subTextId = "UNLOCK_BUSIER_DAY_TIP" },
+                      challengeDay = { ep = 1, shift = 3, imageId = "sign:clinic",
+                                       headerId = "UNLOCK_CHALLENGE_DAY_HEADER", textId = "UNLOCK_CHALLENGE_DAY",
+                                       subTextId = "UNLOCK_CHALLENGE_DAY_TIP" } },
     -- Each step: the heroine's work, then the patient's treatment.
     treatments = { checkup = { duration = 1500, treatmentDuration = 1000, animation = "work",
                                workIcon = "couch:clinic_icons" },
@@ -243,10 +252,13 @@ levelDesc = {
         { name = "enter_queue", class = "QueueStation",
           queueDesc = { class = "Queue", positions = { { "chair1", "chair2", "chair3" } } } },
         chair(1, 200), chair(2, 380), chair(3, 560),
-        -- The two treatment stations.
-        station("couch", "couch", 700, 550, { "checkup", "medicine", "pulse", "massage", "cream" }, { x = 820, y = 690 },
+        -- The three treatment stations.
+        station("couch", "couch", 700, 550, { "checkup", "medicine", "pulse", "massage" }, { x = 820, y = 690 },
                 { x = 1000, y = 680 }, { x = 820, y = 560 }),
         station("xray", "xray", 1200, 500, "xray", { x = 1300, y = 660 }, { x = 1480, y = 660 }),
+        -- The patient with a rash stands before the trolley, the heroine
+        -- beside it with the jar.
+        station("trolley", "trolley", 1700, 620, "cream", { x = 1660, y = 780 }, { x = 1900, y = 780 }),
         dispenser("water", 1640, "#water"),
         dispenser("pills", 1780, "#pill"),
         -- The checkout desk, its queue of three places in a line to its left;

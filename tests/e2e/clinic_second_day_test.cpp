@@ -1,0 +1,181 @@
+// The clinic's second day (episode 1, day 2) from a saved profile, on the
+// project's data as it is through --input, by mouse alone, in frames of
+// 100 ms counted from the run's start. Its level start tells what the day
+// brings ("CREAM A RASH, RUB A STIFF BACK"). The sprain goes to the x-ray first;
+// then the patient with a rash is sent to the cream trolley and the
+// trolley clicked: the heroine goes over and the cream game opens with
+// Ruth's tutorial (the game dimmed, her note with its OK), the shift's
+// clock standing. After the OK both red patches are creamed, each getting
+// its tick; the game closes, its hearts fly to the patient, and she walks
+// on to the checkout desk. The patient with a stiff back is sent to the
+// couch: the arrow with its ants, the circle, and once the button is up
+// her heart and the quick bonus. A click on the desk checks the three out,
+// which lights the first star; the shift closes ("THE SHIFT IS OVER"), the
+// result counts the score up and lights its first star, adding 50 to the
+// money; its continue tells what day 3 brings, and its OK leads to the
+// map, where day 2 shows its star. The profile keeps the explained cream
+// game, the day's record and the money.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace SecondDay {
+
+using KeshE2E::clickAt;
+using KeshTest::findColour;
+using KeshTest::partOf;
+using KeshTest::Rgb;
+
+// The profile of a player who has won day 1 with two stars, the map having
+// shown day 2 open (its news told): day 2 is selected on the map, and
+// Return opens its level start.
+const std::string kAfterTheFirstDay =
+    "_unlockedEpisode = 1, _unlockedShift = 2, _episodeId = 1, _shiftId = 2, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\", \"busierDay\" }, m = { [\"\"] = 100 }, "
+    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
+    "sh = { { { hhs = 24, hssa = 2, ntsf = 1, sua = true }, { sua = true } } }";
+
+// The data's colours (tools/art.py, tools/gen-resource-data.py, the
+// scripts): the level start's ink, the cream and the tick, the rash's red, the gesture's orange
+// and an ant on it, a flying heart, the shift closed notice's plate, the
+// result's paper and a lit star, the map's meadow.
+constexpr Rgb kCream{252, 250, 242}, kTick{30, 170, 60}, kRash{215, 70, 80}, kOrange{240, 140, 30},
+    kAntOnOrange{240, 140, 240}, kHeart{220, 40, 70}, kNoticePlate{51, 51, 153}, kLitStar{250, 200, 40},
+    kWhite{255, 255, 255}, kInk{26, 31, 46};
+
+std::string at(int frame, const char* event, int x, int y) {
+    return "frame " + std::to_string(frame) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The cream game's picture (560 x 336) drawn at half size from (372, 296);
+// its patches are 130 x 100 at (90, 110) and (330, 140) of the picture.
+// A drag over a patch, a row of the brush a frame (8 pixels of the picture
+// a step, the rows 16 apart); the button comes up after the last row.
+constexpr int kGameX = 372, kGameY = 296;
+std::string dragOver(int frame, int px, int py) {
+    std::string lines;
+    int sx = 0, sy = 0;
+    for (int y = py + 2; y <= py + 100; y += 16, ++frame)
+        for (int x = px + 2; x <= px + 130; x += 8) {
+            sx = kGameX + x / 2;
+            sy = kGameY + y / 2;
+            lines += at(frame, lines.empty() ? "lbuttondown" : "mousemove", sx, sy);
+        }
+    return lines + at(frame, "lbuttonup", sx, sy);
+}
+
+// The massage over the couch from frame `start` (the gesture dialog open):
+// the dot grabbed at the arrow's right end, dragged left and back, then
+// round the circle (radius 157 about the couch's gesture centre) in
+// eighths, the button up past the top.
+constexpr int kCentreX = 410, kCentreY = 280, kRadius = 157;
+std::string massage(int start) {
+    std::string lines = at(start, "mousemove", 554, kCentreY) + at(start, "lbuttondown", 554, kCentreY) +
+                        at(start + 1, "mousemove", 440, kCentreY) + at(start + 2, "mousemove", 320, kCentreY) +
+                        at(start + 3, "mousemove", 440, kCentreY) + at(start + 4, "mousemove", 540, kCentreY) +
+                        at(start + 5, "mousemove", kCentreX + 5, kCentreY - kRadius + 2);
+    for (int i = 1; i <= 8; ++i) {
+        const double a = (i < 8 ? 45 * i : 10) * 3.14159265358979 / 180;
+        lines += at(start + 5 + i, "mousemove", int(std::lround(kCentreX + kRadius * std::sin(a))),
+                    int(std::lround(kCentreY - kRadius * std::cos(a))));
+    }
+    return lines + at(start + 14, "lbuttonup", kCentreX + 27, kCentreY - kRadius);
+}
+
+// Where things are: the chairs, the x-ray, the trolley, the couch, the
+// desk; the tutorial's OK, the result's continue, the unlocked dialog's OK.
+constexpr int kChair1X = 130, kChair2X = 220, kChairY = 580;
+const std::string kPlay =
+    // The overlay's PLAY, Return for the level start, Return into the shift.
+    "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" +
+    // The sprain to the x-ray; the rash to the trolley, the heroine called.
+    clickAt(342, kChair1X, kChairY) + clickAt(344, 650, 290) + at(346, "click", 650, 290) +
+    clickAt(370, kChair2X, kChairY) + clickAt(372, 890, 345) + at(375, "click", 890, 345) +
+    // Ruth's OK; the two patches creamed.
+    clickAt(402, 551, 346) + dragOver(406, 90, 110) + dragOver(420, 330, 140) +
+    // The stiff back, seated on the second chair, to the couch.
+    clickAt(487, kChair2X, kChairY) + clickAt(489, 410, 300) + at(491, "click", 410, 300) + massage(511) +
+    // The desk; the result's continue; the OK of what day 3 brings.
+    clickAt(570, 840, 560) + clickAt(950, 512, 510) + clickAt(1100, 512, 592);
+
+// Frames of the pictures.
+constexpr int kLevelStart = 266, kTutorial = 400, kTutorialLater = 404, kFirstPatchDone = 415, kHeartsFly = 445, kArrow = 513,
+              kCircle = 519, kQuick = 530, kNotice = 830, kResult = 860, kResultCounted = 940, kUnlocked = 1090,
+              kMap = 1160;
+
+TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResultsAndTheMap) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, kAfterTheFirstDay);
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = kMap;
+    play.input = kPlay;
+    play.shots = {kLevelStart, kTutorial, kTutorialLater, kFirstPatchDone, kHeartsFly, kArrow,    kCircle,
+                  kQuick,    kNotice,        kResult,         kResultCounted, kUnlocked};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
+    ASSERT_EQ(run.picture.width, 1024u);
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& {
+        return frame == kMap ? run.picture : run.shots.at(frame);
+    };
+    auto count = [&](int frame, Rgb c, int x, int y, int w, int h, int tolerance = 4) {
+        return findColour(partOf(shot(frame), x, y, w, h), c, tolerance).count;
+    };
+    {
+        SCOPED_TRACE("the level start: the day's teaser, a line wider than the everyday one");
+        const KeshTest::ColourArea teaser = findColour(partOf(shot(kLevelStart), 152, 535, 720, 35), kInk, 24);
+        EXPECT_LT(teaser.left, 130u);
+        EXPECT_GT(teaser.right, 590u);
+    }
+    {
+        SCOPED_TRACE("the tutorial: Ruth's note with its OK over the dimmed game; the shift's clock stands");
+        // Her white card across the top of the game.
+        EXPECT_GT(count(kTutorial, kWhite, 450, 300, 200, 50, 2), 4000);
+        EXPECT_EQ(count(kTutorial, kCream, 372, 296, 280, 168, 2), 0);
+        const KeshTest::RgbPicture clockThen = partOf(shot(kTutorial), 490, 705, 50, 45),
+                                   clockLater = partOf(shot(kTutorialLater), 490, 705, 50, 45);
+        EXPECT_TRUE(clockThen.rgb == clockLater.rgb) << "the clock's hand has moved under the game";
+    }
+    {
+        SCOPED_TRACE("the first patch creamed with its tick, the second still red");
+        EXPECT_GT(count(kFirstPatchDone, kCream, 417, 351, 65, 50, 2), 1500);
+        EXPECT_GT(count(kFirstPatchDone, kTick, 417, 351, 65, 50, 6), 20);
+        EXPECT_GT(count(kFirstPatchDone, kRash, 537, 366, 65, 50, 6), 200);
+        EXPECT_EQ(count(kFirstPatchDone, kWhite, 450, 300, 200, 50, 2), 0) << "Ruth's note has gone";
+    }
+    EXPECT_EQ(findColour(shot(kHeartsFly), kCream, 2).count, 0) << "the game has closed";
+    EXPECT_GT(count(kHeartsFly, kHeart, 560, 230, 300, 100), 40) << "hearts on their way to her";
+    {
+        SCOPED_TRACE("the massage: the arrow with its ants, then the circle, then the heart and the bonus");
+        EXPECT_GT(count(kArrow, kOrange, 230, 255, 370, 50), 2500);
+        EXPECT_GT(count(kArrow, kAntOnOrange, 230, 255, 370, 50), 15);
+        EXPECT_GT(count(kCircle, kOrange, kCentreX - 30, kCentreY + kRadius - 30, 60, 60), 300) << "its bottom";
+        EXPECT_EQ(findColour(shot(kQuick), kOrange, 4).count, 0) << "the dialog has gone";
+        EXPECT_GT(count(kQuick, kWhite, 200, 235, 420, 35, 0), 300) << "QUICK: ONE MORE HEART!";
+    }
+    EXPECT_GT(count(kNotice, kNoticePlate, 272, 0, 480, 110), 5000) << "THE SHIFT IS OVER";
+    {
+        SCOPED_TRACE("the result: its first star lit as the score counts past 15, the second not");
+        EXPECT_GT(count(kResult, kLitStar, 295, 245, 60, 55, 8), 300);
+        EXPECT_EQ(count(kResultCounted, kLitStar, 490, 245, 60, 55, 8), 0);
+    }
+    EXPECT_GT(findColour(partOf(shot(kUnlocked), 450, 230, 125, 125), Rgb{210, 40, 50}, 8).count, 1000)
+        << "what day 3 brings: the clinic's sign on its window";
+    {
+        SCOPED_TRACE("the map: day 1 with its two stars, day 2 with one");
+        EXPECT_GT(findColour(shot(kMap), KeshE2E::kMeadow, 2).count, 200000);
+        EXPECT_GT(count(kMap, kLitStar, 170, 300, 60, 30, 8), 150);
+        EXPECT_GT(count(kMap, kLitStar, 322, 300, 28, 30, 8), 80);
+        EXPECT_EQ(count(kMap, kLitStar, 353, 300, 30, 30, 8), 0) << "one star only";
+    }
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    for (const char* entry : {"[\"Ointment\"] = true", "[\"hssa\"] = 1", "[\"hhs\"] = 25", "[\"\"] = 150",
+                              "\"challengeDay\""})
+        EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
+}
+
+}  // namespace SecondDay
