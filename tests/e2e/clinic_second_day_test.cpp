@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -48,44 +47,10 @@ constexpr Rgb kCream{252, 250, 242}, kTick{30, 170, 60}, kRash{215, 70, 80}, kOr
     kAntOnOrange{240, 140, 240}, kHeart{220, 40, 70}, kNoticePlate{51, 51, 153}, kLitStar{250, 200, 40},
     kWhite{255, 255, 255}, kInk{26, 31, 46};
 
-std::string at(int frame, const char* event, int x, int y) {
-    return "frame " + std::to_string(frame) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
+using KeshE2E::inputAt;
 
-// The cream game's picture (560 x 336) drawn at half size from (372, 296);
-// its patches are 130 x 100 at (90, 110) and (330, 140) of the picture.
-// A drag over a patch, a row of the brush a frame (8 pixels of the picture
-// a step, the rows 16 apart); the button comes up after the last row.
-constexpr int kGameX = 372, kGameY = 296;
-std::string dragOver(int frame, int px, int py) {
-    std::string lines;
-    int sx = 0, sy = 0;
-    for (int y = py + 2; y <= py + 100; y += 16, ++frame)
-        for (int x = px + 2; x <= px + 130; x += 8) {
-            sx = kGameX + x / 2;
-            sy = kGameY + y / 2;
-            lines += at(frame, lines.empty() ? "lbuttondown" : "mousemove", sx, sy);
-        }
-    return lines + at(frame, "lbuttonup", sx, sy);
-}
-
-// The massage over the couch from frame `start` (the gesture dialog open):
-// the dot grabbed at the arrow's right end, dragged left and back, then
-// round the circle (radius 157 about the couch's gesture centre) in
-// eighths, the button up past the top.
+// The massage's circle: radius 157 about the couch's gesture centre.
 constexpr int kCentreX = 410, kCentreY = 280, kRadius = 157;
-std::string massage(int start) {
-    std::string lines = at(start, "mousemove", 554, kCentreY) + at(start, "lbuttondown", 554, kCentreY) +
-                        at(start + 1, "mousemove", 440, kCentreY) + at(start + 2, "mousemove", 320, kCentreY) +
-                        at(start + 3, "mousemove", 440, kCentreY) + at(start + 4, "mousemove", 540, kCentreY) +
-                        at(start + 5, "mousemove", kCentreX + 5, kCentreY - kRadius + 2);
-    for (int i = 1; i <= 8; ++i) {
-        const double a = (i < 8 ? 45 * i : 10) * 3.14159265358979 / 180;
-        lines += at(start + 5 + i, "mousemove", int(std::lround(kCentreX + kRadius * std::sin(a))),
-                    int(std::lround(kCentreY - kRadius * std::cos(a))));
-    }
-    return lines + at(start + 14, "lbuttonup", kCentreX + 27, kCentreY - kRadius);
-}
 
 // Where things are: the chairs, the x-ray, the trolley, the couch, the
 // desk; the tutorial's OK, the result's continue, the unlocked dialog's OK.
@@ -94,12 +59,13 @@ const std::string kPlay =
     // The overlay's PLAY, Return for the level start, Return into the shift.
     "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" +
     // The sprain to the x-ray; the rash to the trolley, the heroine called.
-    clickAt(342, kChair1X, kChairY) + clickAt(344, 650, 290) + at(346, "click", 650, 290) +
-    clickAt(370, kChair2X, kChairY) + clickAt(372, 890, 345) + at(375, "click", 890, 345) +
+    clickAt(342, kChair1X, kChairY) + clickAt(344, 650, 290) + inputAt(346, "click", 650, 290) +
+    clickAt(370, kChair2X, kChairY) + clickAt(372, 890, 345) + inputAt(375, "click", 890, 345) +
     // Ruth's OK; the two patches creamed.
-    clickAt(402, 551, 346) + dragOver(406, 90, 110) + dragOver(420, 330, 140) +
+    clickAt(402, 551, 346) + KeshE2E::creamBothPatches(406) +
     // The stiff back, seated on the second chair, to the couch.
-    clickAt(487, kChair2X, kChairY) + clickAt(489, 410, 300) + at(491, "click", 410, 300) + massage(511) +
+    clickAt(487, kChair2X, kChairY) + clickAt(489, 410, 300) + inputAt(491, "click", 410, 300) +
+    KeshE2E::massageOnTheCouch(511) +
     // The desk; the result's continue; the OK of what day 3 brings.
     clickAt(570, 840, 560) + clickAt(950, 512, 510) + clickAt(1100, 512, 592);
 

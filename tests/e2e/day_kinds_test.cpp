@@ -40,6 +40,8 @@
 namespace DayKinds {
 
 using KeshE2E::clickAt;
+using KeshE2E::creamBothPatches;
+using KeshE2E::massageOnTheCouch;
 using KeshTest::findColour;
 using KeshTest::partOf;
 using KeshTest::Rgb;
@@ -165,54 +167,12 @@ const DayKind kStoryDayWon{"story_day_won", 1,
                                couch(247) + couch(249) + desk(290) + "frame 575 key return\n" +
                                clickAt(600, 512, 592) + clickAt(760, 811, 70),
                            800, 39, 3, false, false, 350, 0, 2, 2, 3};
-// The massage of the stiff back on the couch, acted out in the gesture
-// dialog over it from that frame on: the dot dragged from the arrow's right
-// end to the left and back, then round the circle clockwise from its top
-// (in eighths), and the button up past the top again.
-std::string massage(int frame) {
-    auto at = [](int f, const char* event, int x, int y) {
-        return "frame " + std::to_string(f) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    };
-    std::string lines = at(frame, "mousemove", 554, 280) + at(frame, "lbuttondown", 554, 280);
-    int f = frame;
-    for (int x : {440, 320, 440, 540}) lines += at(++f, "mousemove", x, 280);
-    const int circle[][2] = {{415, 125}, {521, 169}, {567, 280}, {521, 391}, {410, 437},
-                             {299, 391}, {253, 280}, {299, 169}, {437, 125}};
-    for (const auto& point : circle) lines += at(++f, "mousemove", point[0], point[1]);
-    return lines + at(f + 1, "lbuttonup", 437, 123);
-}
-
 // The dispensers of pills and water.
 std::string pills(int frame) { return clickAt(frame, 922, 182); }
 std::string water(int frame) { return clickAt(frame, 852, 182); }
 // The cream trolley.
 std::string trolley(int frame) { return clickAt(frame, 890, 345); }
 
-// Cream spread over the two red patches of the rash in the dialog over the
-// cream trolley from that frame on: over each patch, row by row (a row a frame,
-// 8 pixels of the picture a step, the rows 16 apart), the button down at
-// its first point and up after its last row, the second patch 14 frames
-// after the first.
-std::string creamBothPatches(int frame) {
-    constexpr int kGameX = 372, kGameY = 296, kPatchWidth = 130, kPatchHeight = 100;
-    const int patches[][2] = {{90, 110}, {330, 140}};
-    std::string lines;
-    for (const auto& patch : patches) {
-        int f = frame, sx = 0, sy = 0;
-        bool down = false;
-        for (int y = patch[1] + 2; y <= patch[1] + kPatchHeight; y += 16, ++f)
-            for (int x = patch[0] + 2; x <= patch[0] + kPatchWidth; x += 8) {
-                sx = kGameX + x / 2;
-                sy = kGameY + y / 2;
-                lines += "frame " + std::to_string(f) + (down ? " mousemove " : " lbuttondown ") + std::to_string(sx) +
-                         " " + std::to_string(sy) + "\n";
-                down = true;
-            }
-        lines += "frame " + std::to_string(f) + " lbuttonup " + std::to_string(sx) + " " + std::to_string(sy) + "\n";
-        frame += 14;
-    }
-    return lines;
-}
 
 // Day 5, a story day with a mouse to catch besides its stars (its own
 // challenge), won with three stars: the mouse caught as it shows; the weak
@@ -233,7 +193,7 @@ const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5,
 // with three stars: the four treated and paid, 38 points. The next day's
 // level start, which opens by itself on the map, is closed to see the map.
 const DayKind kStoryDayWithAMassageWon{"story_day_with_a_massage_won", 7,
-                                       chair(30) + couch(32) + couch(34) + massage(48) + chair(95) + couch(97) +
+                                       chair(30) + couch(32) + couch(34) + massageOnTheCouch(48) + chair(95) + couch(97) +
                                            couch(99) + chair(135) + xray(137) + xray(139) + chair(182) + couch(184) +
                                            desk(202) + couch(225) + desk(262) + "frame 455 key return\n" +
                                            clickAt(530, 812, 70),

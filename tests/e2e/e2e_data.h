@@ -216,6 +216,53 @@ inline std::string clickAt(int frame, int x, int y) {
            "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
+// An input file's line: an event (mousemove, lbuttondown, lbuttonup,
+// click) at a point of the window in that frame.
+inline std::string inputAt(int frame, const char* event, int x, int y) {
+    return "frame " + std::to_string(frame) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// Cream spread over the rash's two red patches in the cream game from that
+// frame on (the game's picture, 560 x 336, drawn at half size from
+// (372, 296); the patches 130 x 100 at (90, 110) and (330, 140) of it):
+// over each patch row by row (a row a frame, 8 pixels of the picture a
+// step, the rows 16 apart), the button down at its first point and up
+// after its last row, the second patch 14 frames after the first.
+inline std::string creamBothPatches(int frame) {
+    constexpr int kGameX = 372, kGameY = 296, kPatchWidth = 130, kPatchHeight = 100;
+    const int patches[][2] = {{90, 110}, {330, 140}};
+    std::string lines;
+    for (const auto& patch : patches) {
+        int f = frame, sx = 0, sy = 0;
+        bool down = false;
+        for (int y = patch[1] + 2; y <= patch[1] + kPatchHeight; y += 16, ++f)
+            for (int x = patch[0] + 2; x <= patch[0] + kPatchWidth; x += 8) {
+                sx = kGameX + x / 2;
+                sy = kGameY + y / 2;
+                lines += inputAt(f, down ? "mousemove" : "lbuttondown", sx, sy);
+                down = true;
+            }
+        lines += inputAt(f, "lbuttonup", sx, sy);
+        frame += 14;
+    }
+    return lines;
+}
+
+// The massage of a stiff back on the couch, acted out in the gesture
+// dialog over it from that frame on: the dot dragged from the arrow's right
+// end to the left and back, then round the circle (radius 157 about
+// (410, 280)) clockwise from its top in eighths, and the button up past
+// the top again; done within two seconds, it earns the quick bonus.
+inline std::string massageOnTheCouch(int frame) {
+    std::string lines = inputAt(frame, "mousemove", 554, 280) + inputAt(frame, "lbuttondown", 554, 280);
+    int f = frame;
+    for (int x : {440, 320, 440, 540}) lines += inputAt(++f, "mousemove", x, 280);
+    const int circle[][2] = {{415, 125}, {521, 169}, {567, 280}, {521, 391}, {410, 437},
+                             {299, 391}, {253, 280}, {299, 169}, {437, 125}};
+    for (const auto& point : circle) lines += inputAt(++f, "mousemove", point[0], point[1]);
+    return lines + inputAt(f + 1, "lbuttonup", 437, 123);
+}
+
 // What playTheData plays: the frame limit (none when 0: the game must end
 // by itself), the input lines, the frames whose pictures the run keeps
 // (GameRun::shots), the length of a frame and more options.

@@ -4,7 +4,8 @@
 // that each stays short): the first from the intro, the later ones from the
 // title's PLAY with the next day picked on the map. Each day's shift is
 // played with the same habit of a player who keeps the room moving (or,
-// in the ward on the visit, with the lamp's points), its result continued,
+// in the ward on the visit, with the lamp's points; or by hand, on a day
+// whose steps are the cream game and the massage), its result continued,
 // the dialogs between the days (what the next day brings) answered by
 // mouse, the next day picked on the map where its level start does not
 // open by itself (the challenge days), and Return for it.
@@ -63,12 +64,29 @@ struct After {
 // A day of the episode: its number, the frames from the Return that
 // starts it to its result (by which it has shown), whether its shift is played by the habit, the
 // clicks of its own, and what follows its result up to the Return that
-// starts the next day.
+// starts the next day; or, for a day whose steps the habit does not play
+// (a minigame, gestures), its own input lines, frames counted from that
+// Return.
 struct Day {
     int number, frames;
     bool habit;
     std::vector<After> clicks, after;
+    std::string (*ownInput)() = nullptr;
 };
+
+// Day 2 by hand: the sprain to the x-ray; the rash to the cream trolley,
+// the heroine called, Ruth's OK and both patches creamed; the stiff back to
+// the couch and massaged; the desk.
+constexpr int kTrolleyX = 890, kTrolleyY = 345;
+std::string dayTwo() {
+    return KeshE2E::clickAt(72, kChairsX[0], kChairY) + KeshE2E::clickAt(74, kXrayX, kXrayY) +
+           KeshE2E::inputAt(76, "click", kXrayX, kXrayY) + KeshE2E::clickAt(100, kChairsX[1], kChairY) +
+           KeshE2E::clickAt(102, kTrolleyX, kTrolleyY) + KeshE2E::inputAt(105, "click", kTrolleyX, kTrolleyY) +
+           KeshE2E::clickAt(132, 551, 346) + KeshE2E::creamBothPatches(136) +
+           KeshE2E::clickAt(217, kChairsX[1], kChairY) + KeshE2E::clickAt(219, kCouchX, kCouchY) +
+           KeshE2E::inputAt(221, "click", kCouchX, kCouchY) + KeshE2E::massageOnTheCouch(241) +
+           KeshE2E::clickAt(300, kDeskX, kDeskY);
+}
 
 // A start of the game: the way in to the Return that starts its first day
 // (in frame firstDay), and its days.
@@ -91,8 +109,10 @@ const Session kEpisodeOne[] = {
          // What the second day brings (its OK); day 2's level start opens
          // by itself.
          {1, 505, true, {}, {{0}, {40, 512, 590}, {100}}},
-         // The map tells of the challenge days: the first one picked.
-         {2, 530, true, {}, {{0}, {60, kChallengeDayOneX, kMapFirstRowY}, {80}}},
+         // What the third day brings, a challenge day (its OK); the map
+         // tells of the challenge days: the first one picked.
+         {2, 665, false, {}, {{0}, {150, 512, 592}, {210, kChallengeDayOneX, kMapFirstRowY}, {230}},
+          dayTwo},
          // Its result continued, back to the map, where the run ends.
          {3, 420, true, {}, {{0}}},
      }},
@@ -131,6 +151,8 @@ int sessionInput(const Session& session, std::string& input) {
         if (day.habit)
             for (int f = start + 45; f < start + day.frames - 40; f += 30) input += roundOfTheHabit(f);
         for (const After& c : day.clicks) input += click(start + c.frame, c.x, c.y);
+        if (day.ownInput)
+            input += KeshE2E::withFramesChanged(day.ownInput(), [start](int f) { return start + f; });
         // The result continued a little after it shows, so that a shift
         // that ends a few frames later still ends before it.
         const int result = start + day.frames + kResultSlack;
