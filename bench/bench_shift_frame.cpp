@@ -101,18 +101,9 @@ struct BusyShift {
             error = "no busy script for the room " + room;
             return;
         }
-        // The level start's Return once more leads into the shift.
-        running = std::make_unique<Bench::RunningGame>("shift", room,
-                                                       std::string(Bench::kToTheLevelStart) + "frame 380 key return\n");
-        if (!running->error.empty()) {
-            error = running->error;
-            return;
-        }
+        running = Bench::startTheShift("shift", room, error);
+        if (!running) return;
         game = running->game.get();
-        if (!Bench::runUntilTheShift(*game)) {
-            error = "the shift did not start";
-            return;
-        }
         game->getLuaState()->runString(utf8string(busy->second.lua.c_str()));
         // Everyone walks to her place, the heroine to her work.
         for (int i = 0; i < busy->second.settleFrames; ++i) game->frame();

@@ -43,17 +43,9 @@ struct ClinicShift {
     std::string error;
 
     ClinicShift() {
-        running = std::make_unique<Bench::RunningGame>("step-dialog", "clinic",
-                                                       std::string(Bench::kToTheLevelStart) + "frame 380 key return\n");
-        if (!running->error.empty()) {
-            error = running->error;
-            return;
-        }
+        running = Bench::startTheShift("step-dialog", "clinic", error);
+        if (!running) return;
         game = running->game.get();
-        if (!Bench::runUntilTheShift(*game)) {
-            error = "the shift did not start";
-            return;
-        }
         // The cream game's play, not its first play's tutorial.
         game->getLuaState()->runString("ALWAYS_MINIGAME_TUTORIAL = false");
     }

@@ -406,4 +406,21 @@ void measurePlainPicture(benchmark::State& state, Moment& moment) {
 // Return, which opens the level start of the first day on the map.
 constexpr const char* kToTheLevelStart = "frame 220 click 512 384\nframe 360 key return\n";
 
+// A new player's game of that room led into its first shift (the level
+// start's Return once more); null with the error said when it does not get
+// there.
+inline std::unique_ptr<RunningGame> startTheShift(const std::string& name, const std::string& room,
+                                                  std::string& error) {
+    auto running = std::make_unique<RunningGame>(name, room, std::string(kToTheLevelStart) + "frame 380 key return\n");
+    if (!running->error.empty()) {
+        error = running->error;
+        return nullptr;
+    }
+    if (!runUntilTheShift(*running->game)) {
+        error = "the shift did not start";
+        return nullptr;
+    }
+    return running;
+}
+
 }  // namespace Kesh::Bench
