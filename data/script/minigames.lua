@@ -129,22 +129,26 @@ local function ball(n)
 end
 local kBallRadius = 48
 
-local function balls(more)
-    local game = { className = "RandomGame", size = { 640, 340 }, y = 60, hearts = { 15000, 10000, 5000 },
-                   closeDelayWon = 1000, closeDelayLost = 1500, inputBlockingTutorialStates = { 2 },
-                   children = { ball(1), ball(2), ball(3) } }
-    for key, value in pairs(more) do game[key] = value end
-    return game
+-- A game the resident explains on its first play: its variation of that
+-- name, drawn by chance, and "explained", the first play's, never drawn by
+-- chance; each a new table of make's.
+local function explainedOnFirstPlay(name, make)
+    local function variation(more)
+        local game = make()
+        for key, value in pairs(more) do game[key] = value end
+        return game
+    end
+    return {
+        containerClass = "ResidentMinigame",
+        variations = { [name] = variation({ chance = 1 }), explained = variation({ chance = 0, tutorial = true }) },
+    }
 end
 
-RandomGame = {
-    containerClass = "ResidentMinigame",
-    variations = {
-        balls = balls({ chance = 1 }),
-        -- Never drawn by chance: the first play's.
-        explained = balls({ chance = 0, tutorial = true }),
-    },
-}
+RandomGame = explainedOnFirstPlay("balls", function()
+    return { className = "RandomGame", size = { 640, 340 }, y = 60, hearts = { 15000, 10000, 5000 },
+             closeDelayWon = 1000, closeDelayLost = 1500, inputBlockingTutorialStates = { 2 },
+             children = { ball(1), ball(2), ball(3) } }
+end)
 
 local randomGame = defineClass("RandomGame", "Sprite")
 
@@ -221,24 +225,13 @@ end
 texts.MINIGAME_OINTMENT = "CREAM THE %s RED PATCHES"
 texts.MINIGAME_OINTMENT_TUTORIAL = "PRESS AND DRAG OVER THE RED PATCHES TO SPREAD THE CREAM. COVER THEM BOTH!"
 
-local function rash(more)
-    local game = { className = "Ointment", x = 40, y = 64, size = { 560, 336 },
-                   hearts = { 30000, 20000, 12000 }, closeDelayWon = 1000, closeDelayLost = 1500,
-                   inputBlockingTutorialStates = { 2 },
-                   skin = { light = "skin_light:minigames", dark = "skin_dark:minigames" },
-                   shapes = { { image = "rash1", x = 90, y = 110 }, { image = "rash2", x = 330, y = 140 } } }
-    for key, value in pairs(more) do game[key] = value end
-    return game
-end
-
-Ointment = {
-    containerClass = "ResidentMinigame",
-    variations = {
-        rash = rash({ chance = 1 }),
-        -- Never drawn by chance: the first play's.
-        explained = rash({ chance = 0, tutorial = true }),
-    },
-}
+Ointment = explainedOnFirstPlay("rash", function()
+    return { className = "Ointment", x = 40, y = 64, size = { 560, 336 },
+             hearts = { 30000, 20000, 12000 }, closeDelayWon = 1000, closeDelayLost = 1500,
+             inputBlockingTutorialStates = { 2 },
+             skin = { light = "skin_light:minigames", dark = "skin_dark:minigames" },
+             shapes = { { image = "rash1", x = 90, y = 110 }, { image = "rash2", x = 330, y = 140 } } }
+end)
 
 local ointment = defineClass("Ointment", "ApplyCream")
 
