@@ -5,10 +5,11 @@
 // title's PLAY with the next day picked on the map. Each day's shift is
 // played with the same habit of a player who keeps the room moving (or,
 // in the ward on the visit, with the lamp's points; or by hand, on a day
-// whose steps are the cream game and the massage), its result continued,
-// the dialogs between the days (what the next day brings) answered by
-// mouse, the next day picked on the map where its level start does not
-// open by itself (the challenge days), and Return for it.
+// whose steps are the cream game, the massage or medicine, or whose event
+// is to be clicked), its result continued, the dialogs between the days
+// (what the next day brings) answered by mouse, the next day picked on the
+// map where its level start does not open by itself (a challenge day, the
+// day after one, and a start's first day), and Return for it.
 //
 // The habit, every three seconds of a shift: each chair's patient is sent
 // to the couch and, when the couch does not take her (it takes only a
@@ -23,7 +24,11 @@
 //
 // Each start ends on the map after its last day (under the next day's
 // level start where that opens by itself), and the profile keeps every
-// day's record so far and the next day open.
+// day's record so far and the next day open. The busier story days and the
+// teddies' challenge day are won; the fourth challenge day, on which
+// walking tires the heroine, is lost on its score, which does not hold up
+// the story. After the episode's last day the map turns to episode 2, whose
+// first day, the ward's, is open and selected.
 
 #include <gtest/gtest.h>
 
@@ -37,9 +42,8 @@
 namespace EpisodeRun {
 
 // Where they stand on the screen: the three chairs of the waiting room,
-// the couch, the x-ray and the checkout desk.
-constexpr int kChairY = 580, kChairsX[] = {130, 220, 310}, kCouchX = 410, kCouchY = 300, kXrayX = 650, kXrayY = 290,
-              kDeskX = 840, kDeskY = 560;
+// the couch, the x-ray, the checkout desk and the cream trolley.
+using namespace KeshE2E::EpisodeOne;
 
 // A click of the input file, in frame f.
 std::string click(int f, int x, int y) {
@@ -62,7 +66,8 @@ struct Habit {
 };
 constexpr Habit kPlainHabit{}, kHabitWithProducts{true, 1, 2, 1}, kQuickerHand{true, 2, 2, 2};
 constexpr int kHabitsRound = 30;
-constexpr int kPillsX = 918, kWaterX = 848, kDispenserY = 190, kMonitorX = 512, kMonitorY = 384;
+// The pulse check's monitor, in the middle of the window.
+constexpr int kMonitorX = 512, kMonitorY = 384;
 
 // Round n of the habit, from frame f.
 std::string roundOfTheHabit(const Habit& habit, int n, int f) {
@@ -114,7 +119,6 @@ struct Day {
 // Day 2 by hand: the sprain to the x-ray; the rash to the cream trolley,
 // the heroine called, Ruth's OK and both patches creamed; the stiff back to
 // the couch and massaged; the desk.
-constexpr int kTrolleyX = 890, kTrolleyY = 345;
 std::string dayTwo() {
     return KeshE2E::clickAt(72, kChairsX[0], kChairY) + KeshE2E::clickAt(74, kXrayX, kXrayY) +
            KeshE2E::inputAt(76, "click", kXrayX, kXrayY) + KeshE2E::clickAt(100, kChairsX[1], kChairY) +
@@ -125,6 +129,27 @@ std::string dayTwo() {
            KeshE2E::clickAt(300, kDeskX, kDeskY);
 }
 
+// A day's shift runs its first frame 30 frames after the Return that
+// starts it.
+constexpr int kShiftAfterReturn = 30;
+
+// Days 5 and 7 by hand, as the tests of those kinds of days play them: the
+// mouse caught, the weak patient's medicine and pulse, the rash creamed;
+// the stiff back massaged.
+std::string dayFive() { return KeshE2E::framesLater(dayFivesShift(), kShiftAfterReturn); }
+std::string daySeven() { return KeshE2E::framesLater(daySevensShift(), kShiftAfterReturn); }
+
+// Day 8 by hand as well (its weak patients would keep the couch from the
+// habit, who brings no medicine): the lost glasses found among the first
+// patients; then the fall x-rayed among them sent on to the couch and
+// treated there, the sprain waiting on the second chair x-rayed, and both
+// paid at the desk, which lifts the score clear of the first star's.
+std::string dayEight() {
+    return KeshE2E::framesLater(dayEightsShift() + xray(250) + couch(252) + couch(254) + chair(290, 1) + xray(292) +
+                                    xray(294) + desk(340),
+                                kShiftAfterReturn);
+}
+
 // A start of the game: the way in to the Return that starts its first day
 // (in frame firstDay), and its days.
 struct Session {
@@ -133,9 +158,16 @@ struct Session {
     std::vector<Day> days;
 };
 
-// The map's days (its rows; a challenge day is a diamond between the story
-// days' discs). The ward's lamp, which earns 100 points a click.
-constexpr int kMapFirstRowY = 280, kChallengeDayOneX = 512, kVisitX = 662, kLampX = 632, kLampY = 308;
+// The ward's lamp, which earns 100 points a click.
+constexpr int kLampX = 632, kLampY = 308;
+// A later start of the game: the title's PLAY, and on the map the day
+// picked.
+std::string playAndPick(int day) {
+    return "frame 188 click 512 175\n" + click(206, mapDayX(day), mapDayY(day));
+}
+
+// The teddies of day 14, where they lie on the screen.
+constexpr int kTeddiesX[] = {270, 480, 980}, kTeddiesY[] = {270, 620, 470};
 
 const Session kEpisodeOne[] = {
     // A fresh start: the intro's click, then Return for the first day's
@@ -148,7 +180,7 @@ const Session kEpisodeOne[] = {
          {1, 505, true, {}, {{0}, {40, 512, 590}, {100}}},
          // What the third day brings, a challenge day (its OK); the map
          // tells of the challenge days: the first one picked.
-         {2, 665, false, {}, {{0}, {150, 512, 592}, {210, kChallengeDayOneX, kMapFirstRowY}, {230}},
+         {2, 665, false, {}, {{0}, {150, 512, 592}, {210, mapDayX(3), mapDayY(3)}, {230}},
           dayTwo},
          // Its result continued, back to the map, where the run ends.
          {3, 420, true, {}, {{0}}},
@@ -156,10 +188,68 @@ const Session kEpisodeOne[] = {
     // A later start: the title's PLAY, and on the map the visit to the ward
     // picked. Its room's lamp clicked twice; back on the map, the next
     // day's level start opens by itself.
-    {"frame 188 click 512 175\nframe 206 click " + std::to_string(kVisitX) + " " + std::to_string(kMapFirstRowY) + "\n",
+    {playAndPick(4),
      210,
      {
          {4, 120, false, {{45, kLampX, kLampY}, {50, kLampX, kLampY}}, {{0}}},
+     }},
+    // The next start: day 5 picked on the map. Day 5 by hand, its mouse
+    // caught; back on the map, the second challenge day picked and played by
+    // the habit, which never treats one patient twice in a row and so wins
+    // it; back on the map, day 7 picked and played by hand. The map opens
+    // day 8's level start by itself.
+    {playAndPick(5),
+     210,
+     {
+         {5, 450, false, {}, {{0}, {70, mapDayX(6), mapDayY(6)}, {75}}, dayFive},
+         {6, 500, true, {}, {{0}, {70, mapDayX(7), mapDayY(7)}, {75}}},
+         {7, 500, false, {}, {{0}}, daySeven},
+     }},
+    // The next: day 8 picked and played by hand, its glasses found; the
+    // third challenge day picked and played by the habit, which earns its
+    // star on the broken tray (it carries nothing), and so wins it.
+    {playAndPick(8),
+     210,
+     {
+         {8, 540, false, {}, {{0}, {70, mapDayX(9), mapDayY(9)}, {75}}, dayEight},
+         {9, 500, true, {}, {{0}}},
+     }},
+    // The next: day 10 picked. Each of the busier days from here on is
+    // played by the habit in the form that its mix of patients suits
+    // (products wherever a weak patient comes). After day 10, and after
+    // day 11, the map opens the next day's level start by itself: day
+    // 11's, then the fourth challenge day's (walking tires the heroine).
+    {playAndPick(10),
+     210,
+     {
+         {10, 540, true, {}, {{0}, {80}}, nullptr, kHabitWithProducts},
+         {11, 620, true, {}, {{0}, {170}}, nullptr, {true, 1, 3, 1}},
+         {12, 500, true, {}, {{0}}},
+     }},
+    // The next: day 13 picked. After it, the map
+    // presents days 14 and 15 and opens day 13's level start again: it is
+    // closed, and the challenge day 14 picked, whose three teddies are
+    // found as the shift begins.
+    {playAndPick(13),
+     210,
+     {
+         {13, 650, true, {}, {{0}, {310, 812, 70}, {320, mapDayX(14), mapDayY(14)}, {330}}, nullptr, {true, 2, 3, 2}},
+         {14,
+          500,
+          true,
+          {{59, kTeddiesX[0], kTeddiesY[0]}, {65, kTeddiesX[1], kTeddiesY[1]}, {67, kTeddiesX[2], kTeddiesY[2]}},
+          {{0}},
+          nullptr,
+          {false, 1, 2, 1}},
+     }},
+    // The last: day 15 picked, the episode's last day.
+    // Its result continued, the map turns to episode 2 and opens its first
+    // day's level start, the ward's (a click on the dialog's empty top
+    // left waits for it).
+    {playAndPick(15),
+     210,
+     {
+         {15, 700, true, {}, {{0}, {150, 250, 150}}, nullptr, kQuickerHand},
      }},
 };
 
@@ -235,77 +325,11 @@ void playTheStarts(const KeshTest::TempDir& dir, const Session* begin, const Ses
 TEST(EpisodeRunEndToEnd, AFreshProfilePlaysTheDaysInOrderAndKeepsEachRecord) {
     KeshTest::TempDir dir;
     playTheStarts(dir, std::begin(kEpisodeOne), std::end(kEpisodeOne));
-}
-
-// The profile of a player who has won days 1 to 9 (each with its first
-// star, each presented on the map) and whom the map has shown day 10 open:
-// it is selected, and its level start opens by itself. She has 200 coins,
-// has been told of the busier days and of the challenge days, has had the
-// cream game explained, and owns the trophy for carrying what a patient
-// asked for.
-std::string reachedDayTen() {
-    std::string days;
-    for (int day = 1; day < 10; ++day) days += "{ hhs = 30, hssa = 1, ntsf = 1, sua = true }, ";
-    return "_unlockedEpisode = 1, _unlockedShift = 10, _episodeId = 1, _shiftId = 10, "
-           "neverShowHints = { \"CHALLENGE_MAP_START\" }, hsuas = { \"busierDay\", \"challengeDay\" }, "
-           "m = { [\"\"] = 200 }, upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
-           "sh = { { " +
-           days + "{ sua = true } } }";
-}
-
-// The teddies of day 14, where they lie on the screen.
-constexpr int kTeddiesX[] = {270, 480, 980}, kTeddiesY[] = {270, 620, 470};
-
-// The episode's last days, from that profile, in three starts of the game.
-// Each of the busier days is played with the habit's form that its mix of
-// patients suits (products wherever a weak patient comes).
-const Session kEpisodeOnesEnd[] = {
-    // The title's PLAY, and Return for day 10's level start. After each
-    // day the map opens the next day's level start by itself: day 11's,
-    // then the challenge day 12's (walking tires the heroine).
-    {"frame 188 click 512 175\nframe 260 key return\n",
-     270,
-     {
-         {10, 540, true, {}, {{0}, {80}}, nullptr, kHabitWithProducts},
-         {11, 620, true, {}, {{0}, {170}}, nullptr, {true, 1, 3, 1}},
-         {12, 500, true, {}, {{0}}},
-     }},
-    // The title's PLAY and day 13 picked on the map. After it, the map
-    // presents days 14 and 15 and opens day 13's level start again: it is
-    // closed, and the challenge day 14 picked, whose three teddies are
-    // found as the shift begins.
-    {"frame 188 click 512 175\nframe 196 click 512 580\n",
-     200,
-     {
-         {13, 650, true, {}, {{0}, {310, 812, 70}, {320, 662, 580}, {330}}, nullptr, {true, 2, 3, 2}},
-         {14,
-          500,
-          true,
-          {{59, kTeddiesX[0], kTeddiesY[0]}, {65, kTeddiesX[1], kTeddiesY[1]}, {67, kTeddiesX[2], kTeddiesY[2]}},
-          {{0}},
-          nullptr,
-          {false, 1, 2, 1}},
-     }},
-    // The title's PLAY and day 15 picked on the map, the episode's last.
-    // Its result continued, the map turns to episode 2 and opens its first
-    // day's level start, the ward's (a click on the dialog's empty top
-    // left waits for it).
-    {"frame 188 click 512 175\nframe 196 click 812 580\n",
-     200,
-     {
-         {15, 700, true, {}, {{0}, {150, 250, 150}}, nullptr, kQuickerHand},
-     }},
-};
-
-TEST(EpisodeRunEndToEnd, FromDayTenTheLastDaysAreWonAndOpenEpisodeTwo) {
-    KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, reachedDayTen(), "hasSeenMinigamesTutorial = { Ointment = true }");
-    playTheStarts(dir, std::begin(kEpisodeOnesEnd), std::end(kEpisodeOnesEnd));
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    // The story days won, and the teddies' day with its star.
+    // The busier story days won, and the teddies' day with its star.
     for (int day : {10, 11, 13, 14, 15}) EXPECT_GE(dayRecord(saved, day, "hssa"), 1) << "day " << day << " won";
-    // Episode 2 open on its first day, which is selected, and its opening
-    // presented on the map.
+    // The episode's last day has opened episode 2 on its first day, which
+    // is selected, its opening presented on the map.
     EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 2);
     EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1);
     EXPECT_EQ(savedNumber(saved, "_episodeId"), 2);
