@@ -47,6 +47,19 @@ constexpr int kBaseUpvalue = lua_upvalueindex(3);
 // What findInChain found.
 enum class Found { Nothing, Field, Accessor };
 
+// Counts the changes to the class model (see classModelVersion).
+unsigned long classModelChanges = 0;
+
+// A class's own "__newindex" (in the metatable of a derived class): a
+// field the class gains by assignment is stored raw, and counted.
+int classFieldSet(lua_State* L) {
+    ++classModelChanges;
+    lua_settop(L, 3);
+    if (!lua_istable(L, 1)) return notATable(L, 1, "rawset");
+    lua_rawset(L, 1);
+    return 0;
+}
+
 // A chain longer than any a game defines is a "__base" cycle that a script
 // made: an error, where walking it would never end.
 constexpr int kMaxClassDepth = 256;
@@ -159,6 +172,7 @@ int getClass(lua_State* L) {
 
 // setupMetatable(name [, baseName])
 int setupMetatable(lua_State* L) {
+    ++classModelChanges;
     lua_settop(L, 2);  // 1: name, 2: baseName
     pushGlobal(L, kClasses);  // 3
     lua_pushvalue(L, 1);
@@ -209,9 +223,12 @@ int setupMetatable(lua_State* L) {
             lua_settop(L, 5);
         }
         checkMetatableUnprotected(L, 4);
-        lua_createtable(L, 0, 1);
+        lua_createtable(L, 0, 2);
         pushName(L, kIndex);
         lua_pushvalue(L, 5);
+        lua_rawset(L, -3);
+        pushName(L, kNewIndex);
+        lua_pushcfunction(L, classFieldSet);
         lua_rawset(L, -3);
         lua_setmetatable(L, 4);
     } else {
@@ -236,6 +253,41 @@ int setupMetatable(lua_State* L) {
 }
 
 }  // namespace
+
+unsigned long classModelVersion() { return classModelChanges; }
+
+bool storesClassFieldRaw(lua_State* L, int index) {
+    if (!lua_getmetatable(L, index)) return false;
+    lua_pushliteral(L, "__newindex");
+    lua_rawget(L, -2);
+    const bool own = lua_tocfunction(L, -1) == classFieldSet;
+    lua_pop(L, 2);
+    if (own) ++classModelChanges;
+    return own;
+}
+
+void countNewFields(lua_State* L, int index) {
+    const int table = index > 0 ? index : lua_gettop(L) + index + 1;
+    if (!lua_istable(L, table)) return;
+    if (lua_getmetatable(L, table)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "__newindex");
+    lua_pushcfunction(L, classFieldSet);
+    lua_rawset(L, -3);
+    lua_setmetatable(L, table);
+}
+
+bool isClass(lua_State* L, int index) {
+    if (!lua_istable(L, index)) return false;
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, index);
+    const bool own = lua_tocfunction(L, -1) == classIndex;
+    lua_pop(L, 1);
+    return own;
+}
 
 ClassRead readClassField(lua_State* L, int t) {
     const int key = lua_gettop(L);

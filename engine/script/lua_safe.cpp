@@ -115,7 +115,7 @@ void getTable(lua_State* L, int tableIndex) {
 void setTable(lua_State* L, int tableIndex) {
     int t = absIndex(L, tableIndex);
     int type = lua_type(L, t);
-    if (type == LUA_TTABLE && !hasMetamethod(L, t, "__newindex")) {
+    if (type == LUA_TTABLE && (!hasMetamethod(L, t, "__newindex") || storesClassFieldRaw(L, t))) {
         // A nil or NaN key cannot be stored: lua_rawset would raise an error.
         bool nanKey = lua_type(L, -2) == LUA_TNUMBER && std::isnan(lua_tonumber(L, -2));
         if (lua_isnil(L, -2) || nanKey) {

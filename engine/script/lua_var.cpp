@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
 
@@ -669,6 +670,12 @@ LuaVar ownTableField(const LuaVar& table, const char* name) {
     LuaVar field = table.rawGetField(name);
     if (!field.isTable() && table.isTable()) {
         field = table.newTable();
+        // A getter added later is a change of the class model.
+        if (lua_State* L = field.interpreter()) {
+            LuaStackGuard guard(L);
+            field.pushOn(L);
+            countNewFields(L, -1);
+        }
         table.rawSetField(name, field);
     }
     return field;
