@@ -254,41 +254,6 @@ int setupMetatable(lua_State* L) {
 
 }  // namespace
 
-unsigned long classModelVersion() { return classModelChanges; }
-
-bool storesClassFieldRaw(lua_State* L, int index) {
-    if (!lua_getmetatable(L, index)) return false;
-    lua_pushliteral(L, "__newindex");
-    lua_rawget(L, -2);
-    const bool own = lua_tocfunction(L, -1) == classFieldSet;
-    lua_pop(L, 2);
-    if (own) ++classModelChanges;
-    return own;
-}
-
-void countNewFields(lua_State* L, int index) {
-    const int table = index > 0 ? index : lua_gettop(L) + index + 1;
-    if (!lua_istable(L, table)) return;
-    if (lua_getmetatable(L, table)) {
-        lua_pop(L, 1);
-        return;
-    }
-    lua_createtable(L, 0, 1);
-    lua_pushliteral(L, "__newindex");
-    lua_pushcfunction(L, classFieldSet);
-    lua_rawset(L, -3);
-    lua_setmetatable(L, table);
-}
-
-bool isClass(lua_State* L, int index) {
-    if (!lua_istable(L, index)) return false;
-    lua_pushliteral(L, "__index");
-    lua_rawget(L, index);
-    const bool own = lua_tocfunction(L, -1) == classIndex;
-    lua_pop(L, 1);
-    return own;
-}
-
 ClassRead readClassField(lua_State* L, int t) {
     const int key = lua_gettop(L);
     if (!lua_checkstack(L, 8)) return ClassRead::Other;
@@ -358,6 +323,57 @@ void installClassModel(lua_State* L) {
         lua_rawset(L, -4);
     }
     lua_pop(L, 2);
+}
+
+unsigned long classModelVersion() { return classModelChanges; }
+
+NewFieldStore newFieldStore(lua_State* L, int index) {
+    if (!lua_getmetatable(L, index)) return NewFieldStore::Raw;
+    lua_pushliteral(L, "__newindex");
+    lua_rawget(L, -2);
+    NewFieldStore store = NewFieldStore::Other;
+    if (lua_isnil(L, -1)) {
+        store = NewFieldStore::Raw;
+    } else if (lua_tocfunction(L, -1) == classFieldSet) {
+        store = NewFieldStore::Counted;
+        ++classModelChanges;
+    }
+    lua_pop(L, 2);
+    return store;
+}
+
+void countNewFields(lua_State* L, int index) {
+    const int table = index > 0 ? index : lua_gettop(L) + index + 1;
+    if (!lua_istable(L, table)) return;
+    if (lua_getmetatable(L, table)) {
+        lua_pop(L, 1);
+        return;
+    }
+    // One metatable serves every such table of the interpreter.
+    static char key;
+    lua_pushlightuserdata(L, &key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "__newindex");
+        lua_pushcfunction(L, classFieldSet);
+        lua_rawset(L, -3);
+        lua_pushlightuserdata(L, &key);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_setmetatable(L, table);
+}
+
+bool isClass(lua_State* L, int index) {
+    const int table = index > 0 ? index : lua_gettop(L) + index + 1;
+    if (!lua_istable(L, table)) return false;
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, table);
+    const bool own = lua_tocfunction(L, -1) == classIndex;
+    lua_pop(L, 1);
+    return own;
 }
 
 }  // namespace Kesh

@@ -42,10 +42,12 @@ unsigned long classModelVersion();
 // counts the change, unless it has a metatable.
 void countNewFields(lua_State* L, int index);
 
-// Whether the table at index takes its new fields through that counting
-// "__newindex" (a derived class, a "__getters" table); when it does,
-// counts the change that the caller then stores raw.
-bool storesClassFieldRaw(lua_State* L, int index);
+// How a new field is stored into the table at index: raw (it has no
+// "__newindex"), raw and counted (the class model's "__newindex" of a
+// derived class or a "__getters" table: the change is counted here, the
+// caller stores the field raw), or through another "__newindex".
+enum class NewFieldStore { Raw, Counted, Other };
+NewFieldStore newFieldStore(lua_State* L, int index);
 
 // Whether the value at index is a class table: its "__index" is the class
 // model's own.

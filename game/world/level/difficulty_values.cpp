@@ -33,9 +33,33 @@ enum Field {
     kTimedValueAdders,
     kUpgradeAdders,
     kResolver,
+    kBase,     // the class model's "__base"
+    kGetters,  // and "__getters"
 };
 constexpr const char* kFieldNames[] = {"values",      "valueMultipliers", "timedValueMultipliers", "upgradeMultipliers",
-                                       "valueAdders", "timedValueAdders", "upgradeAdders",         "getDifficultyValue"};
+                                       "valueAdders", "timedValueAdders", "upgradeAdders",         "getDifficultyValue",
+                                       "__base",      "__getters"};
+constexpr int kFieldCount = int(sizeof(kFieldNames) / sizeof(kFieldNames[0]));
+
+// The field names as Lua strings, made once for an interpreter and kept in
+// its registry (pushing a name hashes it again, and may run the collector).
+char fieldNamesKey;
+
+// Pushes the array of the field names.
+void pushFieldNames(lua_State* L) {
+    lua_pushlightuserdata(L, &fieldNamesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_createtable(L, kFieldCount, 0);
+    for (int i = 0; i < kFieldCount; ++i) {
+        lua_pushstring(L, kFieldNames[i]);
+        lua_rawseti(L, -2, i + 1);
+    }
+    lua_pushlightuserdata(L, &fieldNamesKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
 
 // Which of the fields a class's chain lacks (no class holds it, no class
 // has a getter of it), found once for a class while the class model stays
@@ -66,6 +90,7 @@ ChainAbsence& chainAbsence(lua_State* L, const void* cls) {
 // A table that holds value tables (an object's or the level's), read as
 // Lua reads it.
 struct Holder {
+    int names = 0;        // the stack index of the field names
     int table = 0;        // its stack index, or 0 when it is no table
     bool prepared = false;
     ChainAbsence* absence = nullptr;  // when its metatable is a class
@@ -74,7 +99,7 @@ struct Holder {
 
     // Pushes holder[field] as Lua reads it (nil when it is no table).
     void push(lua_State* L, Field field) {
-        lua_pushstring(L, kFieldNames[field]);
+        lua_rawgeti(L, names, field + 1);
         if (!table) {
             lua_pop(L, 1);
             lua_pushnil(L);
@@ -151,7 +176,7 @@ struct Holder {
         // The root: the class reached through "__base" (a chain too long is
         // a cycle, left to Lua's reads to report).
         lua_pushvalue(L, cls);
-        lua_pushliteral(L, "__base");
+        lua_rawgeti(L, names, kBase + 1);
         for (int depth = 0;; ++depth) {
             if (depth == 256) {
                 lua_settop(L, key);
@@ -163,7 +188,7 @@ struct Holder {
             lua_replace(L, -3);
         }
         lua_pop(L, 2);
-        lua_pushliteral(L, "__getters");
+        lua_rawgeti(L, names, kGetters + 1);
         lua_rawget(L, -2);
         const bool getters = lua_istable(L, -1);
         if (!getters) lua_pop(L, 1);
@@ -295,6 +320,8 @@ float DifficultyValues::compute(const LuaVar& levelTable, const utf8string& name
     ValueWalk walk{L, 0, 0, 0, 0, false, notes, levelTable.getState(), name, object, defaultValue, {}, {}};
     levelTable.pushOn(L);
     walk.level = lua_gettop(L);
+    pushFieldNames(L);
+    walk.levelFields.names = walk.objectFields.names = lua_gettop(L);
     if (lua_istable(L, walk.level)) walk.levelFields.table = walk.level;
     lua_pushlstring(L, name.bytes().data(), name.bytes().size());
     walk.name = lua_gettop(L);
