@@ -165,8 +165,9 @@ std::string playAndPick(int day) {
     return "frame 188 click 512 175\n" + click(206, mapDayX(day), mapDayY(day));
 }
 
-// The teddies of day 14, where they lie on the screen.
-constexpr int kTeddiesX[] = {270, 480, 980}, kTeddiesY[] = {270, 620, 470};
+// The teddies of day 14, where they lie on the screen; the cross that
+// closes a level start.
+constexpr int kTeddiesX[] = {270, 480, 980}, kTeddiesY[] = {270, 620, 470}, kCrossX = 812, kCrossY = 70;
 
 const Session kEpisodeOne[] = {
     // A fresh start: the intro's click, then Return for the first day's
@@ -227,14 +228,14 @@ const Session kEpisodeOne[] = {
          // tiring out: she rests between them.
          {12, 500, true, {}, {{0}}, nullptr, {false, 1, 1, 1, 55}},
      }},
-    // The next: day 13 picked. After it, the map
-    // presents days 14 and 15 and opens day 13's level start again: it is
-    // closed, and the challenge day 14 picked, whose three teddies are
-    // found as the shift begins.
+    // The next: day 13 picked. After it, the map presents days 14 and 15
+    // and opens day 13's level start again: it is closed (its cross), and
+    // the challenge day 14 picked, whose three teddies are found as the
+    // shift begins.
     {playAndPick(13),
      210,
      {
-         {13, 650, true, {}, {{0}, {310, 812, 70}, {320, mapDayX(14), mapDayY(14)}, {330}}, nullptr, {true, 2, 3, 2}},
+         {13, 650, true, {}, {{0}, {310, kCrossX, kCrossY}, {320, mapDayX(14), mapDayY(14)}, {330}}, nullptr, {true, 2, 3, 2}},
          {14,
           500,
           true,
@@ -243,10 +244,10 @@ const Session kEpisodeOne[] = {
           nullptr,
           {false, 1, 2, 1}},
      }},
-    // The last: day 15 picked, the episode's last day.
-    // Its result continued, the map turns to episode 2 and opens its first
-    // day's level start, the ward's (a click on the dialog's empty top
-    // left waits for it).
+    // The last: day 15 picked, the episode's last day. Its result
+    // continued, the map turns to episode 2 and opens its first day's level
+    // start, the ward's (a click on the dialog's empty top left waits for
+    // it).
     {playAndPick(15),
      210,
      {
