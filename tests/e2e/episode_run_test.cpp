@@ -134,9 +134,12 @@ constexpr int kShiftAfterReturn = 30;
 
 // Days 5 and 7 by hand, as the tests of those kinds of days play them: the
 // mouse caught, the weak patient's medicine and pulse, the rash creamed;
-// the stiff back massaged.
+// the stiff back massaged. On day 7 the last patient (here a second sprain,
+// who waits on the first chair) is x-rayed and paid besides.
 std::string dayFive() { return KeshE2E::framesLater(dayFivesShift(), kShiftAfterReturn); }
-std::string daySeven() { return KeshE2E::framesLater(daySevensShift(), kShiftAfterReturn); }
+std::string daySeven() {
+    return KeshE2E::framesLater(daySevensShift() + chair(270) + xray(272) + xray(274) + desk(320), kShiftAfterReturn);
+}
 
 // Day 8 by hand as well (its weak patients would keep the couch from the
 // habit, who brings no medicine): the lost glasses found among the first
