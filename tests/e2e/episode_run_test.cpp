@@ -25,9 +25,8 @@
 // Each start ends on the map after its last day (under the next day's
 // level start where that opens by itself), and the profile keeps every
 // day's record so far and the next day open. The busier story days and the
-// teddies' challenge day are won; the fourth challenge day, on which
-// walking tires the heroine, is lost on its score, which does not hold up
-// the story. After the episode's last day the map turns to episode 2, whose
+// fourth and fifth challenge days (walking tires the heroine; the teddies)
+// are won. After the episode's last day the map turns to episode 2, whose
 // first day, the ward's, is open and selected.
 
 #include <gtest/gtest.h>
@@ -58,14 +57,14 @@ std::string returnKey(int f) { return "frame " + std::to_string(f) + " key retur
 // dispensers. The chairs' patients may be sent on again halfway through the
 // round; the heroine may go to the desk only every so many rounds (more
 // patients wait there then, and each one checked out in a row adds to the
-// pay); and the clicks may come two a frame. Which of these a busier day
-// needs depends on its mix of patients.
+// pay); the clicks may come two a frame; and the rounds may come further
+// apart than every three seconds (the frames from one to the next). Which
+// of these a day needs depends on its mix of patients and its challenge.
 struct Habit {
     bool products = false;
-    int sendsARound = 1, deskEvery = 1, clicksAFrame = 1;
+    int sendsARound = 1, deskEvery = 1, clicksAFrame = 1, roundFrames = 30;
 };
 constexpr Habit kPlainHabit{}, kHabitWithProducts{true, 1, 2, 1}, kQuickerHand{true, 2, 2, 2};
-constexpr int kHabitsRound = 30;
 // The pulse check's monitor, in the middle of the window.
 constexpr int kMonitorX = 512, kMonitorY = 384;
 
@@ -91,7 +90,7 @@ std::string roundOfTheHabit(const Habit& habit, int n, int f) {
     clickThem(f);
     for (int k = 1; k < habit.sendsARound; ++k) {
         sendThemOn();
-        clickThem(f + k * kHabitsRound / habit.sendsARound);
+        clickThem(f + k * habit.roundFrames / habit.sendsARound);
     }
     return lines;
 }
@@ -169,8 +168,9 @@ std::string playAndPick(int day) {
     return "frame 188 click 512 175\n" + click(206, mapDayX(day), mapDayY(day));
 }
 
-// The teddies of day 14, where they lie on the screen.
-constexpr int kTeddiesX[] = {270, 480, 980}, kTeddiesY[] = {270, 620, 470};
+// The teddies of day 14, where they lie on the screen; the cross that
+// closes a level start.
+constexpr int kTeddiesX[] = {270, 480, 980}, kTeddiesY[] = {270, 620, 470}, kCrossX = 812, kCrossY = 70;
 
 const Session kEpisodeOne[] = {
     // A fresh start: the intro's click, then Return for the first day's
@@ -227,16 +227,18 @@ const Session kEpisodeOne[] = {
      {
          {10, 540, true, {}, {{0}, {80}}, nullptr, kHabitWithProducts},
          {11, 620, true, {}, {{0}, {170}}, nullptr, {true, 1, 3, 1}},
-         {12, 500, true, {}, {{0}}},
+         // Rounds every five and a half seconds keep the heroine from
+         // tiring out: she rests between them.
+         {12, 500, true, {}, {{0}}, nullptr, {false, 1, 1, 1, 55}},
      }},
-    // The next: day 13 picked. After it, the map
-    // presents days 14 and 15 and opens day 13's level start again: it is
-    // closed, and the challenge day 14 picked, whose three teddies are
-    // found as the shift begins.
+    // The next: day 13 picked. After it, the map presents days 14 and 15
+    // and opens day 13's level start again: it is closed (its cross), and
+    // the challenge day 14 picked, whose three teddies are found as the
+    // shift begins.
     {playAndPick(13),
      210,
      {
-         {13, 650, true, {}, {{0}, {310, 812, 70}, {320, mapDayX(14), mapDayY(14)}, {330}}, nullptr, {true, 2, 3, 2}},
+         {13, 650, true, {}, {{0}, {310, kCrossX, kCrossY}, {320, mapDayX(14), mapDayY(14)}, {330}}, nullptr, {true, 2, 3, 2}},
          {14,
           500,
           true,
@@ -245,10 +247,10 @@ const Session kEpisodeOne[] = {
           nullptr,
           {false, 1, 2, 1}},
      }},
-    // The last: day 15 picked, the episode's last day.
-    // Its result continued, the map turns to episode 2 and opens its first
-    // day's level start, the ward's (a click on the dialog's empty top
-    // left waits for it).
+    // The last: day 15 picked, the episode's last day. Its result
+    // continued, the map turns to episode 2 and opens its first day's level
+    // start, the ward's (a click on the dialog's empty top left waits for
+    // it).
     {playAndPick(15),
      210,
      {
@@ -279,7 +281,7 @@ int sessionInput(const Session& session, std::string& input) {
     for (const Day& day : session.days) {
         input += returnKey(start);
         if (day.habit)
-            for (int f = start + 45, n = 0; f < start + day.frames - 40; f += kHabitsRound, ++n)
+            for (int f = start + 45, n = 0; f < start + day.frames - 40; f += day.how.roundFrames, ++n)
                 input += roundOfTheHabit(day.how, n, f);
         for (const After& c : day.clicks) input += click(start + c.frame, c.x, c.y);
         if (day.ownInput)
@@ -329,8 +331,9 @@ TEST(EpisodeRunEndToEnd, AFreshProfilePlaysTheDaysInOrderAndKeepsEachRecord) {
     KeshTest::TempDir dir;
     playTheStarts(dir, std::begin(kEpisodeOne), std::end(kEpisodeOne));
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    // The busier story days won, and the teddies' day with its star.
-    for (int day : {10, 11, 13, 14, 15}) EXPECT_GE(dayRecord(saved, day, "hssa"), 1) << "day " << day << " won";
+    // The busier story days won, and the fourth and fifth challenge days
+    // with their star.
+    for (int day : {10, 11, 12, 13, 14, 15}) EXPECT_GE(dayRecord(saved, day, "hssa"), 1) << "day " << day << " won";
     // The episode's last day has opened episode 2 on its first day, which
     // is selected, its opening presented on the map.
     EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 2);
