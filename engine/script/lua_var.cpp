@@ -30,13 +30,13 @@ lua_State* LuaVar::interpreter() const { return interpreterOf(state_); }
 
 void LuaVar::release() {
     if (ref_ >= 0) {
-        if (lua_State* L = interpreter()) luaL_unref(L, LUA_REGISTRYINDEX, ref_);
+        if (lua_State* L = interpreter()) state_->releaseReference(L, ref_);
     }
 }
 
 void LuaVar::takeTop(LuaState* state) {
     lua_State* L = interpreterOf(state);
-    int newRef = luaL_ref(L, LUA_REGISTRYINDEX);  // pops; nil gives LUA_REFNIL (-1)
+    int newRef = state->takeReference(L);  // pops; nil gives LUA_REFNIL (-1)
     release();
     state_ = state;
     ref_ = newRef;
@@ -45,7 +45,7 @@ void LuaVar::takeTop(LuaState* state) {
 LuaVar::LuaVar(const LuaVar& other) : state_(other.state_) {
     if (lua_State* L = other.interpreter()) {
         other.push();
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     } else {
         ref_ = RefNone;
     }
@@ -59,28 +59,28 @@ LuaVar::LuaVar(LuaVar&& other) noexcept : state_(other.state_), ref_(other.ref_)
 LuaVar::LuaVar(const LuaTableRef& field) : state_(field.getState()) {
     if (lua_State* L = interpreter()) {
         field.push();
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     }
 }
 
 LuaVar::LuaVar(LuaState* state, const int& number) : state_(state) {
     if (lua_State* L = interpreter()) {
         lua_pushnumber(L, static_cast<lua_Number>(number));
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     }
 }
 
 LuaVar::LuaVar(LuaState* state, const utf8string& text) : state_(state) {
     if (lua_State* L = interpreter()) {
         lua_pushstring(L, text.c_str());
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     }
 }
 
 LuaVar::LuaVar(LuaState* state, const char* text) : state_(state) {
     if (lua_State* L = interpreter()) {
         lua_pushstring(L, text ? text : "");
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     }
 }
 
@@ -126,7 +126,7 @@ LuaVar LuaVar::fromStack(LuaState* state, lua_State* L, int index) {
     LuaVar v = none(state);
     if (!L || !interpreterOf(state)) return v;
     lua_pushvalue(L, index);
-    v.ref_ = luaL_ref(L, LUA_REGISTRYINDEX);  // the registry is shared by all threads
+    v.ref_ = state->takeReference(L);  // the registry is shared by all threads
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lua.hpp>
@@ -95,6 +96,41 @@ TEST_F(LuaVarTest, CopiesAndAssignmentsKeepHandlesIndependent) {
     LuaVar number(&state, 3);
     number.ensureTable();
     EXPECT_TRUE(number.isTable());
+}
+
+// Handles keep their values in registry slots of their own; other code may
+// take references in the same registry with luaL_ref. Neither may ever hand
+// out a slot the other still uses, however the two interleave.
+TEST_F(LuaVarTest, HandlesAndOtherRegistryReferencesNeverShareASlot) {
+    lua_State* L = state.getInterpreter();
+    std::vector<LuaVar> kept;
+    for (int i = 0; i < 8; ++i) kept.push_back(LuaVar::fromNumber(&state, i));
+    kept.resize(4);  // the four newest slots released
+
+    lua_pushstring(L, "theirs");
+    const int theirs = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (int i = 0; i < 8; ++i) kept.push_back(LuaVar::fromNumber(&state, 100 + i));
+    lua_pushstring(L, "theirs too");
+    const int theirsToo = luaL_ref(L, LUA_REGISTRYINDEX);
+    luaL_unref(L, LUA_REGISTRYINDEX, theirs);
+    lua_pushstring(L, "theirs again");
+    const int theirsAgain = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (int i = 0; i < 4; ++i) kept.push_back(LuaVar(&state, "mine"));
+
+    const std::vector<double> expected = {0, 1, 2, 3, 100, 101, 102, 103, 104, 105, 106, 107};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(kept[i].toNumber(), expected[i]) << i;
+    for (size_t i = expected.size(); i < kept.size(); ++i) EXPECT_EQ(kept[i].toString(), "mine");
+    for (const auto& [ref, text] : {std::pair{theirsToo, "theirs too"}, std::pair{theirsAgain, "theirs again"}}) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        EXPECT_STREQ(lua_tostring(L, -1), text);
+        lua_pop(L, 1);
+        for (const LuaVar& handle : kept) EXPECT_NE(handle.getRef(), ref);
+    }
+    luaL_unref(L, LUA_REGISTRYINDEX, theirsToo);
+    luaL_unref(L, LUA_REGISTRYINDEX, theirsAgain);
+
+    // Nil takes no slot.
+    EXPECT_EQ(LuaVar::fromStack(&state, L, LUA_GLOBALSINDEX).get("noSuchGlobal").getRef(), LuaVar::RefNil);
 }
 
 TEST_F(LuaVarTest, PopFromStackTakesAnyIndex) {
