@@ -538,6 +538,30 @@ void LuaVar::rawSetField(const char* key, const LuaVar& value) const {
     lua_rawset(L, -3);
 }
 
+void LuaVar::rawCopyField(const char* from, const LuaVar& target, const char* to) const {
+    lua_State* L = interpreter();
+    if (!L || target.interpreter() != L) return;
+    LuaStackGuard guard(L);
+    target.pushOn(L);
+    pushOn(L);
+    if (lua_type(L, -1) != LUA_TTABLE || lua_type(L, -2) != LUA_TTABLE) return;
+    lua_pushstring(L, to ? to : "");
+    lua_pushstring(L, from ? from : "");
+    lua_rawget(L, -3);
+    lua_rawset(L, -4);
+}
+
+void LuaVar::setFieldFromStackTop(const char* key) const {
+    lua_State* L = interpreter();
+    if (!L) return;
+    const int valueIndex = lua_gettop(L);
+    pushOn(L);
+    lua_pushstring(L, key ? key : "");
+    lua_pushvalue(L, valueIndex);
+    LuaSafe::setTable(L, -3);
+    lua_settop(L, valueIndex - 1);
+}
+
 int LuaVar::getEnumField(const char* key, const char* const* names) const { return get(key).toEnumIndex(names); }
 
 // --- typed readers ---------------------------------------------------------------------
@@ -558,23 +582,39 @@ bool readField(const LuaVar& field, int wantType, Fn&& store) {
 void pushKey(lua_State* L, const char* key) { lua_pushstring(L, key ? key : ""); }
 void pushKey(lua_State* L, int index) { lua_pushnumber(L, index); }
 
-// table[key] read as get reads it, on the stack without a handle of its
-// own; false unless it has the type wanted.
-template <typename Key, typename Fn>
-bool readField(const LuaVar& table, Key key, int wantType, Fn&& store) {
-    if (table.isNil()) return false;
+// What use answers of table[key], read as get reads it, on the stack
+// without a handle of its own; fallback where there is nothing to read.
+template <typename R, typename Key, typename Fn>
+R withField(const LuaVar& table, Key key, R fallback, Fn&& use) {
+    if (table.isNil()) return fallback;
     lua_State* L = table.interpreter();
-    if (!L) return false;
+    if (!L) return fallback;
     LuaStackGuard guard(L);
     table.pushOn(L);
     pushKey(L, key);
     LuaSafe::getTable(L, -2);
-    if (lua_type(L, -1) != wantType) return false;
-    store(L);
-    return true;
+    return use(L);
+}
+
+// table[key] stored through store; false unless it has the type wanted.
+template <typename Key, typename Fn>
+bool readField(const LuaVar& table, Key key, int wantType, Fn&& store) {
+    return withField(table, key, false, [&](lua_State* L) {
+        if (lua_type(L, -1) != wantType) return false;
+        store(L);
+        return true;
+    });
 }
 
 }  // namespace
+
+int LuaVar::fieldType(const char* key) const {
+    return withField(*this, key, int(TNil), [](lua_State* L) { return lua_type(L, -1); });
+}
+
+bool LuaVar::fieldIsTrue(const char* key) const {
+    return withField(*this, key, false, [](lua_State* L) { return lua_toboolean(L, -1) != 0; });
+}
 
 bool LuaVar::getString(const char* key, utf8string& out) const {
     return readField(*this, key, LUA_TSTRING, [&](lua_State* L) { out = lua_tostring(L, -1); });

@@ -482,6 +482,37 @@ TEST_F(LuaVarTest, TypedReaders) {
     EXPECT_EQ(eval("nil").getEnumField("style", styles), -1);
 }
 
+// The handle-free field reads answer what get's value answers, through a
+// metatable's "__index" too; the stack-top store writes as a field handle
+// does, through "__newindex", and takes the value off the stack.
+TEST_F(LuaVarTest, FieldReadsAndStoresWithoutHandlesActAsTheHandlesDo) {
+    LuaVar plain = eval("{s = 'x', f = false, n = 0, t = {}}");
+    LuaVar inherited = eval("setmetatable({}, {__index = {s = 'x', f = false}})");
+    for (const LuaVar& table : {plain, inherited, eval("'text'"), eval("5"), eval("nil"), LuaVar()}) {
+        for (const char* key : {"s", "f", "n", "t", "missing", "len"}) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(table.fieldType(key), table.get(key).type());
+            EXPECT_EQ(table.fieldIsTrue(key), table.get(key).isTrue());
+        }
+    }
+
+    lua_State* L = state.getInterpreter();
+    LuaVar logged = eval("setmetatable({}, {__newindex = function(t, k, v) rawset(t, k .. '!', v) end})");
+    for (const LuaVar& table : {plain, logged, eval("5")}) {
+        lua_pushstring(L, "stored");
+        table.setFieldFromStackTop("new");
+    }
+    EXPECT_EQ(plain.get("new").toString(), "stored");
+    EXPECT_EQ(logged.get("new!").toString(), "stored");
+    EXPECT_TRUE(logged.rawGetField("new").isNil());
+
+    LuaVar target = state.newTable();
+    plain.rawCopyField("s", target, "copy");
+    inherited.rawCopyField("s", target, "raw");  // an own field only
+    EXPECT_EQ(target.get("copy").toString(), "x");
+    EXPECT_TRUE(target.rawGetField("raw").isNil());
+}
+
 TEST_F(LuaVarTest, LengthsMetatablesGettersAndAppend) {
     const std::pair<const char*, int> lengths[] = {
         {"'abc'", 3}, {"{1, 2, 3}", 3}, {"{a = 1}", 0}, {"12.5", 4}, {"true", 0}, {"nil", 0}, {"newproxy(false)", 0}};
