@@ -153,7 +153,7 @@ local characters = {
     { "ilvara", "ILVARA", "NURSE", "KIND", "QUICK ON HER FEET", "NEVER FORGETS A FACE",
       "SHE GREW UP ABOVE HER MOTHER'S PHARMACY AND KNEW EVERY PILL BY ITS COLOUR AT SIX.",
       "LOVES: A CUP OF TEA AFTER THE LAST PATIENT." },
-    { "ruth", "RUTH", "RESIDENT DOCTOR", "CALM", "A PATIENT TEACHER", "NEVER WITHOUT HER STETHOSCOPE",
+    { "ruth", "RUTH", "RESIDENT DOCTOR", "CALM", "A PATIENT TEACHER", "WEARS HER STETHOSCOPE",
       "SHE EXPLAINS EACH NEW TREATMENT ONCE, THEN TRUSTS YOU WITH IT.", "LOVES: CROSSWORDS." },
     { "di", "DI", "WARD PATIENT", "DREAMY", "WATCHES THE WINDOW", "WORRIES WHEN LEFT ALONE",
       "DI WAITS BY THE WARD'S WINDOW AND COUNTS THE BIRDS GOING BY.", "LOVES: A VISIT." },
@@ -176,6 +176,10 @@ for k, c in ipairs(characters) do
 end
 
 local white = { r = 1, g = 1, b = 1 }
+-- The card: the name and the function (two lines at most) beside the
+-- picture, the traits (a line each), the story (five lines at most) and what
+-- she loves (two) below it; a longer text needs the labels under it moved
+-- down, or lines run into each other.
 local function detail(name, x, y, scale, width)
     local label = pageLabel(name, nil, x, y, scale)
     label.maxWidth, label.wrapStyle = width, "word"
@@ -192,9 +196,9 @@ dialogs.whoiswho = {
         { class = "Sprite", name = "back", draw = "color", x = 30, y = 150, size = { 720, 950 }, color = paper,
           alpha = 0 },
         { class = "Sprite", name = "character", x = 200, y = 190, anchor = "top", scale = 2 },
-        detail("name", 380, 200, 56, 350), detail("function", 380, 280, 36, 350),
-        detail("personality1", 380, 360, 32, 350), detail("personality2", 380, 420, 32, 350),
-        detail("personality3", 380, 480, 32, 350),
-        detail("history", 70, 620, 36, 640), detail("extra", 70, 920, 36, 640),
+        detail("name", 380, 190, 56, 350), detail("function", 380, 280, 36, 350),
+        detail("personality1", 70, 500, 32, 640), detail("personality2", 70, 556, 32, 640),
+        detail("personality3", 70, 612, 32, 640),
+        detail("history", 70, 710, 32, 640), detail("extra", 70, 980, 32, 640),
     },
 }

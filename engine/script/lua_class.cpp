@@ -237,51 +237,70 @@ int setupMetatable(lua_State* L) {
 
 }  // namespace
 
-ClassRead readClassField(lua_State* L, int t) {
-    const int key = lua_gettop(L);
+ClassRead readClassFields(lua_State* L, int t, int firstKey, int firstResult, int count) {
+    const int top = lua_gettop(L);
     if (!lua_checkstack(L, 8)) return ClassRead::Other;
     if (!lua_getmetatable(L, t)) return ClassRead::NoIndex;
     lua_pushliteral(L, "__index");
     lua_rawget(L, -2);
     if (lua_isnil(L, -1)) {
-        lua_settop(L, key);
+        lua_settop(L, top);
         return ClassRead::NoIndex;
     }
     if (lua_tocfunction(L, -1) != classIndex) {
-        lua_settop(L, key);
+        lua_settop(L, top);
         return ClassRead::Other;
     }
-    // Above the key: the metatable, "__index", then the class walked and
-    // the closure's names of the accessor table and of the base.
-    const int function = key + 2, slot = key + 3, accessorsName = key + 4, baseName = key + 5;
+    // Above the entry's top: the metatable, "__index", then the class
+    // walked and the closure's names of the accessor table and of the base.
+    const int function = top + 2, slot = top + 3, accessorsName = top + 4, baseName = top + 5;
     for (int upvalue = 1; upvalue <= 3; ++upvalue) lua_getupvalue(L, function, upvalue);
-    for (int depth = 0; lua_toboolean(L, slot); ++depth) {
+    int pending = 0;
+    for (int i = 0; i < count; ++i) pending += lua_isnil(L, firstResult + i) ? 1 : 0;
+    // Each key still nil takes the field of the nearest class that has one;
+    // a getter met first for any of them needs the call.
+    for (int depth = 0; pending > 0 && lua_toboolean(L, slot); ++depth) {
         if (depth == kMaxClassDepth || !lua_istable(L, slot)) break;
-        rawGetAt(L, slot, key);
-        if (!lua_isnil(L, -1)) {
-            lua_replace(L, key + 1);
-            lua_settop(L, key + 1);
-            return ClassRead::Read;
+        for (int i = 0; i < count; ++i) {
+            if (!lua_isnil(L, firstResult + i)) continue;
+            rawGetAt(L, slot, firstKey + i);
+            if (lua_isnil(L, -1)) {
+                lua_pop(L, 1);
+            } else {
+                lua_replace(L, firstResult + i);
+                --pending;
+            }
         }
-        lua_pop(L, 1);
+        if (pending == 0) break;
         rawGetAt(L, slot, accessorsName);
         if (lua_toboolean(L, -1)) {
             if (!lua_istable(L, -1)) break;
-            rawGetAt(L, lua_gettop(L), key);
-            if (lua_toboolean(L, -1)) break;
-            lua_pop(L, 1);
+            const int accessors = lua_gettop(L);
+            for (int i = 0; i < count; ++i) {
+                if (!lua_isnil(L, firstResult + i)) continue;
+                rawGetAt(L, accessors, firstKey + i);
+                if (lua_toboolean(L, -1)) {
+                    lua_settop(L, top);
+                    return ClassRead::Other;
+                }
+                lua_pop(L, 1);
+            }
         }
         lua_pop(L, 1);
         rawGetAt(L, slot, baseName);
         lua_replace(L, slot);
     }
-    if (!lua_toboolean(L, slot)) {
-        lua_settop(L, key);
-        lua_pushnil(L);
-        return ClassRead::Read;
-    }
-    lua_settop(L, key);
-    return ClassRead::Other;
+    const bool done = pending == 0 || !lua_toboolean(L, slot);
+    lua_settop(L, top);
+    return done ? ClassRead::Read : ClassRead::Other;
+}
+
+ClassRead readClassField(lua_State* L, int t) {
+    const int key = lua_gettop(L);
+    lua_pushnil(L);
+    const ClassRead read = readClassFields(L, t, key, key + 1, 1);
+    if (read != ClassRead::Read) lua_settop(L, key);
+    return read;
 }
 
 void installClassModel(lua_State* L) {

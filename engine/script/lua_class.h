@@ -40,5 +40,12 @@ enum class ClassRead {
 // (the nearest class's field, or nil when no class has the field or a
 // getter) but without calling it, when that is the table's "__index".
 ClassRead readClassField(lua_State* L, int t);
+// The same for count keys at once, in one walk of the class chain: the
+// keys stand in the stack slots from firstKey up, their values in the
+// slots from firstResult up, where each nil one becomes the key's class
+// field (staying nil when no class has one). Read: every value is what
+// Lua reads; NoIndex: Lua reads nil for the nil ones; Other: the nil ones
+// still need the read through Lua. The stack's top stays where it was.
+ClassRead readClassFields(lua_State* L, int t, int firstKey, int firstResult, int count);
 
 }  // namespace Kesh

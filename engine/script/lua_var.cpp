@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
 
@@ -462,6 +463,38 @@ LuaVar LuaVar::get(const char* key) const {
     LuaSafe::getTable(L, -2);
     v.takeTop(state_);
     return v;
+}
+
+void LuaVar::getFields(const char* const* keys, int count, LuaVar* out) const {
+    lua_State* L = interpreter();
+    const auto oneByOne = [&](int from) {
+        for (int i = from; i < count; ++i) out[i] = get(keys[i]);
+    };
+    if (!L || isNil() || !lua_checkstack(L, 2 * count + 2)) return oneByOne(0);
+    LuaStackGuard guard(L);
+    pushOn(L);
+    const int t = lua_gettop(L);
+    if (lua_type(L, t) != LUA_TTABLE) return oneByOne(0);
+    // The keys, then the table's own fields, which the class chain fills in
+    // where they are nil.
+    const int firstKey = t + 1, firstResult = t + 1 + count;
+    for (int i = 0; i < count; ++i) lua_pushstring(L, keys[i] ? keys[i] : "");
+    bool missing = false;
+    for (int i = 0; i < count; ++i) {
+        lua_pushvalue(L, firstKey + i);
+        lua_rawget(L, t);
+        missing = missing || lua_isnil(L, -1);
+    }
+    const ClassRead read = missing ? readClassFields(L, t, firstKey, firstResult, count) : ClassRead::Read;
+    for (int i = 0; i < count; ++i) {
+        if (read == ClassRead::Other && lua_isnil(L, firstResult + i)) {
+            out[i] = get(keys[i]);
+            continue;
+        }
+        out[i] = none(state_);
+        lua_pushvalue(L, firstResult + i);
+        out[i].takeTop(state_);
+    }
 }
 
 LuaVar LuaVar::get(int index) const {

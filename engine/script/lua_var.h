@@ -134,6 +134,9 @@ public:
     LuaVar get(const utf8string& key) const;
     LuaVar get(const char* key) const;
     LuaVar get(int index) const;
+    // out[i] = get(keys[i]) for count keys; an object's missing fields are
+    // looked for in one walk of its class chain.
+    void getFields(const char* const* keys, int count, LuaVar* out) const;
     LuaVar rawGet(const LuaVar& key) const;
     LuaVar rawGetField(const char* key) const;
     // Whether this is a table whose own field key (no metatable asked)

@@ -2,7 +2,8 @@
 // description that slides in from the left edge over every scene, stays two
 // seconds with a sound and a burst of stars on the picture, and slides back
 // out. Its animation runs on the application's animation tree, so it goes
-// on across scene changes; a popup waits for the one before it.
+// on across scene changes, and it stays drawn over a scene that opens while
+// it shows; a popup waits for the one before it.
 
 #include "files/data_manager.h"
 #include "game/progress/player.h"
@@ -58,6 +59,23 @@ SmartPtr<Label> popupLabel(float size, float x, float y, const utf8string& text)
     return label;
 }
 
+// Keeps its client the last child of the client's parent while the client
+// is in the tree, so that it is drawn over whatever joins that parent after
+// it: a scene is added as the game tree's last child when it is created.
+class ModifierKeepInFront : public Modifier {
+public:
+    int update(int dt) override {
+        const SmartPtr<GameNode> node = getTarget();
+        GameNode* parent = node ? node->getParent() : nullptr;
+        if (!parent || node->isObsolete()) {
+            finish();
+            return dt;
+        }
+        if (parent->getLastChild() != node.get()) node->bringToFront();
+        return -1;
+    }
+};
+
 void setRoundPos(const std::initializer_list<WeakRef<GameNode>>& nodes, bool on) {
     for (const WeakRef<GameNode>& ref : nodes)
         if (auto* settings = dynamic_cast<GraphicsSettings*>(ref.lock().get())) settings->setFlag(RoundPos, on);
@@ -109,6 +127,9 @@ void QXTrophyManager::showAwardPopup(int type, GameNode* parent) {
     auto slideIn = ModifierPositionLine::create(box.get(), kShownX, kSlideTime);
     slideIn->setCurve(easeOut);
     group->add(slideIn);
+    auto inFront = std::make_shared<ModifierKeepInFront>();
+    inFront->setClient(box.get());
+    group->add(inFront);
     const WeakRef<GameNode> titleRef(title.get()), descriptionRef(description.get());
     ModifierPtr shown = slideIn->atEnd(ModifierFunction::createDetached([titleRef, descriptionRef] {
         playSound("trophy_unlocked:sound", 1.0f, 0.0f, 1.0f);

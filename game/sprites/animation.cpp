@@ -8,8 +8,13 @@ const char* const Animation::kWhenFinishedNames[] = {"rewind", "default", "stay"
 
 Animation::Animation(const Kesh::utf8string& name, int32_t cycles, WhenFinished whenFinished, float frameTime,
                      bool reversed)
-    : name_(name), cycles_(cycles), frameTime_(frameTime), whenFinished_(Stay), reversed_(reversed) {
+    : Animation(Tableless{}, name, cycles, whenFinished, frameTime, reversed) {
     setLuaClass("Animation");
+}
+
+Animation::Animation(Tableless, const Kesh::utf8string& name, int32_t cycles, WhenFinished whenFinished, float frameTime,
+                     bool reversed)
+    : name_(name), cycles_(cycles), frameTime_(frameTime), whenFinished_(Stay), reversed_(reversed) {
     setWhenFinished(whenFinished);
 }
 

@@ -40,6 +40,13 @@ public:
 
     // The five values; playDuringStory unset.
     Animation(const Kesh::utf8string& name, int32_t cycles, WhenFinished whenFinished, float frameTime, bool reversed);
+    // The same record without a Lua table, for handing the values to a
+    // sprite that copies them into its own record: cheap to make, and never
+    // to be given to a script.
+    static Animation withoutTable(const Kesh::utf8string& name, int32_t cycles, WhenFinished whenFinished,
+                                  float frameTime, bool reversed) {
+        return Animation(Tableless{}, name, cycles, whenFinished, frameTime, reversed);
+    }
     // The script record (no name, 0 cycles, the default frame time, "stay",
     // forwards, story unset), then setup(value): a string or a setup table.
     explicit Animation(const Kesh::LuaVar& value);
@@ -100,6 +107,10 @@ public:
     static void bindLuaApi(Kesh::LuaState* state, const Kesh::LuaVar& classTable);
 
 private:
+    struct Tableless {};
+    Animation(Tableless, const Kesh::utf8string& name, int32_t cycles, WhenFinished whenFinished, float frameTime,
+              bool reversed);
+
     Kesh::utf8string name_;
     int32_t cycles_ = 0;
     float frameTime_ = kDefaultFrameTime;

@@ -251,7 +251,7 @@ GameNode* liveFrom(GameNode* node, bool forward) {
 float SpriteExt::depthPriority(bool draw) { return sortPrioOf(this, draw); }
 
 float SpriteExt::compareDepth(GameNode* other, float floor) {
-    SpriteExt* sprite = dynamic_cast<SpriteExt*>(other);
+    SpriteExt* sprite = fromNode(other);
     const float otherFloor = sprite ? sprite->getWorldFloor() : other->getY();
     const float d = floor - otherFloor;
     if (std::fabs(d) > 0.001f) return d;
@@ -266,8 +266,7 @@ float SpriteExt::compareDepth(GameNode* other, float floor) {
 
 void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
     if (!start || isObsolete()) return;
-    if (auto* layer = dynamic_cast<SpriteExt*>(getParent());
-        layer && start == layer->getFirstChild() && !layer->holdsPlainNodes()) {
+    if (SpriteExt* layer = fromNode(getParent()); layer && start == layer->getFirstChild() && !layer->holdsPlainNodes()) {
         layer->placeChildInDepthOrder(*this, floor, 0);
         return;
     }
@@ -295,7 +294,7 @@ void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {
 bool SpriteExt::holdsPlainNodes() {
     if (!mayHoldPlainNodes_) return false;
     for (GameNode* node = getFirstChild(); node; node = node->getNextSibling())
-        if (!node->isObsolete() && !dynamic_cast<SpriteExt*>(node)) return true;
+        if (!node->isObsolete() && !fromNode(node)) return true;
     mayHoldPlainNodes_ = false;
     return false;
 }
@@ -347,7 +346,7 @@ void SpriteExt::placeChildInDepthOrder(SpriteExt& child, float floor, int direct
 void SpriteExt::correctDepthOrder(float delta) {
     LevelServices* level = LevelServices::current();
     if (delta == 0 || isObsolete() || !level || !getParent() || getParent() != level->getGameLayer()) return;
-    auto* layer = dynamic_cast<SpriteExt*>(getParent());
+    SpriteExt* layer = fromNode(getParent());
     if (!layer) return;
     layer->placeChildInDepthOrder(*this, getWorldFloor(), delta > 0 ? 1 : -1);
 }

@@ -190,6 +190,10 @@ public:
     void setX(float value) override;
     // With a fixed floor the floor takes up the move: the world floor stays.
     void setY(float value) override;
+    // Both coordinates, then what follows a move once, as setY runs it: the
+    // depth order, the shadow and the overhead (and an object's balloons),
+    // the obstruction hook and a fixed floor all see only the new place.
+    void setPosition(const Kesh::PointF& p) override;
     // A floor that is not finite is refused, as positions are.
     virtual void setFloor(float floor);
     virtual void setWorldFloor(float worldFloor);

@@ -99,7 +99,7 @@ bool SpriteExt::canPlayAnimation(const utf8string& name) {
 
 void SpriteExt::playAnimationNamed(const utf8string& name, int cycles, Animation::WhenFinished whenFinished, float frameTime,
                                    bool reversed) {
-    playAnimation(Animation(name, cycles, whenFinished, frameTime, reversed));
+    playAnimation(Animation::withoutTable(name, cycles, whenFinished, frameTime, reversed));
 }
 
 void SpriteExt::playAnimation(const Animation& animation) {

@@ -27,11 +27,14 @@ void SpriteExt::setX(float value) {
     calcSpriteObstructs();
 }
 
-void SpriteExt::setY(float value) {
+void SpriteExt::setY(float value) { setPosition(PointF(GameNode::getX(), value)); }
+
+void SpriteExt::setPosition(const PointF& p) {
     // The change that happened: a value that is not finite is refused and
     // moves nothing.
     const float before = GameNode::getY();
-    Sprite::setY(value);
+    Sprite::setX(p.x);
+    Sprite::setY(p.y);
     const float d = GameNode::getY() - before;
     correctDepthOrder(d);
     updateShadowPosition();

@@ -34,8 +34,7 @@ void SpriteShadow::setFloorOffset(float offset) {
 
 void SpriteShadow::follow() {
     if (!sprite_) return;
-    sprite_->setX(owner_.worldX());
-    sprite_->setY(owner_.worldY());
+    sprite_->setPosition(PointF(owner_.worldX(), owner_.worldY()));
 }
 
 void SpriteShadow::showFrame() {

@@ -40,21 +40,11 @@
 namespace DayKinds {
 
 using KeshE2E::clickAt;
-using KeshE2E::creamBothPatches;
-using KeshE2E::massageOnTheCouch;
+using namespace KeshE2E::EpisodeOne;
 using KeshTest::findColour;
 using KeshTest::partOf;
 using KeshTest::Rgb;
 using KeshTest::RgbPicture;
-
-// Where they stand on the screen: the three chairs, the couch, the x-ray
-// and the desk.
-constexpr int kChairX = 130, kSecondChairX = 220, kThirdChairX = 310, kChairY = 580, kCouchX = 410, kCouchY = 300,
-              kXrayX = 650, kXrayY = 290, kDeskX = 840, kDeskY = 560;
-std::string chair(int frame, int x = kChairX) { return clickAt(frame, x, kChairY); }
-std::string couch(int frame) { return clickAt(frame, kCouchX, kCouchY); }
-std::string xray(int frame) { return clickAt(frame, kXrayX, kXrayY); }
-std::string desk(int frame) { return clickAt(frame, kDeskX, kDeskY); }
 
 // The profile of a player who has won the days before this one (each
 // presented on the map) and whom the map has shown this one open: it is
@@ -121,16 +111,14 @@ std::string dayRecord(const std::string& saved, int day) {
     return saved.substr(at, saved.find('}', at) - at);
 }
 
-// The map's days: five a row from the top left, 150 pixels apart; the
-// stars of a day are drawn under it, 20 pixels below its middle.
+// The stars of a day on the map are drawn under it, 20 pixels below its
+// middle.
 constexpr Rgb kMapStar{255, 205, 40}, kLockedDay{120, 120, 128};
-int dayX(int day) { return 212 + 150 * ((day - 1) % 5); }
-int dayY(int day) { return 280 + 150 * ((day - 1) / 5); }
 int starsUnder(const RgbPicture& map, int day) {
-    return int((findColour(partOf(map, dayX(day) - 45, dayY(day) + 20, 90, 30), kMapStar, 12).count + 150) / 300);
+    return int((findColour(partOf(map, mapDayX(day) - 45, mapDayY(day) + 20, 90, 30), kMapStar, 12).count + 150) / 300);
 }
 bool dayLocked(const RgbPicture& map, int day) {
-    return KeshTest::near(map.pixel(dayX(day), dayY(day) + 20), kLockedDay, 4);
+    return KeshTest::near(map.pixel(mapDayX(day), mapDayY(day) + 20), kLockedDay, 4);
 }
 
 void expectTheDayKept(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run, const DayKind& kind) {
@@ -167,39 +155,21 @@ const DayKind kStoryDayWon{"story_day_won", 1,
                                couch(247) + couch(249) + desk(290) + "frame 575 key return\n" +
                                clickAt(600, 512, 592) + clickAt(760, 811, 70),
                            800, 39, 3, false, false, 350, 0, 2, 2, 3};
-// The dispensers of pills and water.
-std::string pills(int frame) { return clickAt(frame, 922, 182); }
-std::string water(int frame) { return clickAt(frame, 852, 182); }
-// The cream trolley.
-std::string trolley(int frame) { return clickAt(frame, 890, 345); }
-
-
 // Day 5, a story day with a mouse to catch besides its stars (its own
-// challenge), won with three stars: the mouse caught as it shows; the weak
-// patient given pills and water on the couch and her pulse checked (a click
-// on the monitor), the rash creamed at the trolley, the sprain x-rayed and the cold seen
-// to on the couch: 34 points. The mouse is kept in the day's record, and
-// the challenge's token comes besides the stars' coins.
-const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5,
-                                     clickAt(8, 584, 656) + pills(20) + water(22) + water(24) + chair(30) +
-                                         couch(32) + couch(34) + couch(56) + pills(66) + couch(72) + couch(88) +
-                                         "frame 104 click 512 384\n" + chair(130) + trolley(132) + trolley(135) +
-                                         creamBothPatches(160) + chair(195, kSecondChairX) + xray(197) + xray(199) +
-                                         desk(222) + chair(240) + couch(242) + couch(250) + desk(290) +
-                                         "frame 500 key return\n",
-                                     560, 34, 3, true, true, 350, 1, 7, 7, 8};
+// challenge), won with three stars (dayFivesShift). The mouse is kept in
+// the day's record, and the challenge's token comes besides the stars'
+// coins.
+const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5, dayFivesShift() + "frame 500 key return\n", 560,
+                                     34, 3, true, true, 350, 1, 7, 7, 8};
 
 // Day 7, a story day of four patients, the first with a stiff back, won
-// with three stars: the four treated and paid, 38 points. The next day's
-// level start, which opens by itself on the map, is closed to see the map.
+// with three stars (daySevensShift). The next day's level start, which
+// opens by itself on the map, is closed to see the map.
 const DayKind kStoryDayWithAMassageWon{"story_day_with_a_massage_won", 7,
-                                       chair(30) + couch(32) + couch(34) + massageOnTheCouch(48) + chair(95) + couch(97) +
-                                           couch(99) + chair(135) + xray(137) + xray(139) + chair(182) + couch(184) +
-                                           desk(202) + couch(225) + desk(262) + "frame 455 key return\n" +
-                                           clickAt(530, 812, 70),
-                                       560, 38, 3, false, false, 350, 0, 8, 8, 10};
+                                       daySevensShift() + "frame 455 key return\n" + clickAt(530, 812, 70), 560, 38,
+                                       3, false, false, 350, 0, 8, 8, 10};
 const DayKind kChallengeDayWon{"challenge_day_won", 3,
-                               chair(24) + couch(26) + couch(28) + desk(90) + chair(120, kSecondChairX) + xray(122) +
+                               chair(24) + couch(26) + couch(28) + desk(90) + chair(120, 1) + xray(122) +
                                    xray(140) + desk(190) + "frame 450 key return\n",
                                540, 18, 1, true, false, 200, 1, 4, 4, 5};
 const DayKind kChallengeDayLost{"challenge_day_lost", 6,
@@ -220,21 +190,15 @@ INSTANTIATE_TEST_SUITE_P(DayKindsEndToEnd, DayOfEachKind,
                                          kChallengeDayWon, kChallengeDayLost),
                          [](const testing::TestParamInfo<DayKind>& info) { return std::string(info.param.name); });
 
-// The glasses on the floor (48 x 24 on the screen from their top left
-// corner), their frame's magenta, the hint arrow's yellow over them, the
+// The glasses' frame's magenta, the hint arrow's yellow over them, the
 // magnifying glass's glass and the floater's white letters.
-constexpr int kGlassesX = 380, kGlassesY = 650;
 constexpr Rgb kGlassesFrame{170, 40, 120}, kArrow{255, 196, 24}, kGlass{200, 235, 250}, kWhite{255, 255, 255};
 
 TEST(DayKindsEndToEnd, TheLostGlassesAreFoundOnTheEventDayWhichIsWonWithItsFirstStar) {
     constexpr int kBefore = 90, kArrowShown = 150, kPointedAt = 162, kFound = 174, kArrowGone = 190;
     const int middleX = kGlassesX + 24, middleY = kGlassesY + 12;
-    const DayKind kind{"event_day", 8,
-                       chair(24) + xray(26) + xray(28) + chair(50) + couch(52) + couch(54) + desk(110) +
-                           chair(140, kSecondChairX) + couch(142) + couch(144) + chair(146, kThirdChairX) + xray(148) +
-                           "frame 160 mousemove " + std::to_string(middleX) + " " + std::to_string(middleY) + "\n" +
-                           clickAt(170, middleX, middleY) + xray(175) + desk(245) + "frame 510 key return\n",
-                       600, 31, 1, false, false, 250, 0, 10, 10, 11};
+    const DayKind kind{
+        "event_day", 8, dayEightsShift() + "frame 510 key return\n", 600, 31, 1, false, false, 250, 0, 10, 10, 11};
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run = playTheDay(dir, kind, {kBefore, kArrowShown, kPointedAt, kFound, kArrowGone});
     auto glasses = [&run](int frame) {

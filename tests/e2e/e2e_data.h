@@ -263,6 +263,63 @@ inline std::string massageOnTheCouch(int frame) {
     return lines + inputAt(f + 1, "lbuttonup", 437, 123);
 }
 
+// Episode 1 on the screen (in the game's units of 1024 x 768) and the
+// shifts of its days that more than one test plays.
+namespace EpisodeOne {
+
+// The clinic's room: its three chairs of the waiting room, the couch, the
+// x-ray, the checkout desk, the cream trolley, the dispensers of pills and
+// water, and the pair of glasses lost on the floor on day 8 (48 x 24 from
+// its top left corner).
+constexpr int kChairY = 580, kChairsX[] = {130, 220, 310}, kCouchX = 410, kCouchY = 300, kXrayX = 650, kXrayY = 290,
+              kDeskX = 840, kDeskY = 560, kTrolleyX = 890, kTrolleyY = 345, kPillsX = 922, kWaterX = 852,
+              kDispenserY = 182, kGlassesX = 380, kGlassesY = 650;
+
+// Clicks (clickAt) in that frame on a chair (the first, second or third),
+// the couch, the x-ray, the desk, the trolley and the dispensers.
+inline std::string chair(int frame, int which = 0) { return clickAt(frame, kChairsX[which], kChairY); }
+inline std::string couch(int frame) { return clickAt(frame, kCouchX, kCouchY); }
+inline std::string xray(int frame) { return clickAt(frame, kXrayX, kXrayY); }
+inline std::string desk(int frame) { return clickAt(frame, kDeskX, kDeskY); }
+inline std::string trolley(int frame) { return clickAt(frame, kTrolleyX, kTrolleyY); }
+inline std::string pills(int frame) { return clickAt(frame, kPillsX, kDispenserY); }
+inline std::string water(int frame) { return clickAt(frame, kWaterX, kDispenserY); }
+
+// The map's days: five a row from the top left, 150 pixels apart.
+constexpr int mapDayX(int day) { return 212 + 150 * ((day - 1) % 5); }
+constexpr int mapDayY(int day) { return 280 + 150 * ((day - 1) / 5); }
+
+// Day 5's shift in frames of 100 ms from its first frame, up to the last
+// patient paid: the mouse caught as it shows; the weak patient given pills
+// and water on the couch and her pulse checked (a click on the monitor),
+// the rash creamed at the trolley, the sprain x-rayed and the cold seen to
+// on the couch: 34 points, three stars.
+inline std::string dayFivesShift() {
+    return clickAt(8, 584, 656) + pills(20) + water(22) + water(24) + chair(30) + couch(32) + couch(34) + couch(56) +
+           pills(66) + couch(72) + couch(88) + "frame 104 click 512 384\n" + chair(130) + trolley(132) + trolley(135) +
+           creamBothPatches(160) + chair(195, 1) + xray(197) + xray(199) + desk(222) + chair(240) + couch(242) +
+           couch(250) + desk(290);
+}
+
+// Day 7's, the same way: the stiff back massaged on the couch and the three
+// after her treated and paid: 38 points, three stars.
+inline std::string daySevensShift() {
+    return chair(30) + couch(32) + couch(34) + massageOnTheCouch(48) + chair(95) + couch(97) + couch(99) + chair(135) +
+           xray(137) + xray(139) + chair(182) + couch(184) + desk(202) + couch(225) + desk(262);
+}
+
+// Day 8's first patients treated, the cursor on the lost glasses in frame
+// 160 and a click that finds them in frame 170, and two patients paid: 31
+// points, the first star.
+inline std::string dayEightsShift() {
+    const std::string middle = std::to_string(kGlassesX + 24) + " " + std::to_string(kGlassesY + 12);
+    return chair(24) + xray(26) + xray(28) + chair(50) + couch(52) + couch(54) + desk(110) + chair(140, 1) +
+           couch(142) + couch(144) + chair(146, 2) + xray(148) + "frame 160 mousemove " + middle + "\n" +
+           clickAt(170, kGlassesX + 24, kGlassesY + 12) + xray(175) + desk(245);
+}
+
+}  // namespace EpisodeOne
+
 // What playTheData plays: the frame limit (none when 0: the game must end
 // by itself), the input lines, the frames whose pictures the run keeps
 // (GameRun::shots), the length of a frame and more options.

@@ -5,10 +5,11 @@
 // title's PLAY with the next day picked on the map. Each day's shift is
 // played with the same habit of a player who keeps the room moving (or,
 // in the ward on the visit, with the lamp's points; or by hand, on a day
-// whose steps are the cream game and the massage), its result continued,
-// the dialogs between the days (what the next day brings) answered by
-// mouse, the next day picked on the map where its level start does not
-// open by itself (the challenge days), and Return for it.
+// whose steps are the cream game, the massage or medicine, or whose event
+// is to be clicked), its result continued, the dialogs between the days
+// (what the next day brings) answered by mouse, the next day picked on the
+// map where its level start does not open by itself (a challenge day, the
+// day after one, and a start's first day), and Return for it.
 //
 // The habit, every three seconds of a shift: each chair's patient is sent
 // to the couch and, when the couch does not take her (it takes only a
@@ -35,9 +36,8 @@
 namespace EpisodeRun {
 
 // Where they stand on the screen: the three chairs of the waiting room,
-// the couch, the x-ray and the checkout desk.
-constexpr int kChairY = 580, kChairsX[] = {130, 220, 310}, kCouchX = 410, kCouchY = 300, kXrayX = 650, kXrayY = 290,
-              kDeskX = 840, kDeskY = 560;
+// the couch, the x-ray, the checkout desk and the cream trolley.
+using namespace KeshE2E::EpisodeOne;
 
 // A click of the input file, in frame f.
 std::string click(int f, int x, int y) {
@@ -77,7 +77,6 @@ struct Day {
 // Day 2 by hand: the sprain to the x-ray; the rash to the cream trolley,
 // the heroine called, Ruth's OK and both patches creamed; the stiff back to
 // the couch and massaged; the desk.
-constexpr int kTrolleyX = 890, kTrolleyY = 345;
 std::string dayTwo() {
     return KeshE2E::clickAt(72, kChairsX[0], kChairY) + KeshE2E::clickAt(74, kXrayX, kXrayY) +
            KeshE2E::inputAt(76, "click", kXrayX, kXrayY) + KeshE2E::clickAt(100, kChairsX[1], kChairY) +
@@ -88,6 +87,27 @@ std::string dayTwo() {
            KeshE2E::clickAt(300, kDeskX, kDeskY);
 }
 
+// A day's shift runs its first frame 30 frames after the Return that
+// starts it.
+constexpr int kShiftAfterReturn = 30;
+
+// Days 5 and 7 by hand, as the tests of those kinds of days play them: the
+// mouse caught, the weak patient's medicine and pulse, the rash creamed;
+// the stiff back massaged.
+std::string dayFive() { return KeshE2E::framesLater(dayFivesShift(), kShiftAfterReturn); }
+std::string daySeven() { return KeshE2E::framesLater(daySevensShift(), kShiftAfterReturn); }
+
+// Day 8 by hand as well (its weak patients would keep the couch from the
+// habit, who brings no medicine): the lost glasses found among the first
+// patients; then the fall x-rayed among them sent on to the couch and
+// treated there, the sprain waiting on the second chair x-rayed, and both
+// paid at the desk, which lifts the score clear of the first star's.
+std::string dayEight() {
+    return KeshE2E::framesLater(dayEightsShift() + xray(250) + couch(252) + couch(254) + chair(290, 1) + xray(292) +
+                                    xray(294) + desk(340),
+                                kShiftAfterReturn);
+}
+
 // A start of the game: the way in to the Return that starts its first day
 // (in frame firstDay), and its days.
 struct Session {
@@ -96,9 +116,13 @@ struct Session {
     std::vector<Day> days;
 };
 
-// The map's days (its rows; a challenge day is a diamond between the story
-// days' discs). The ward's lamp, which earns 100 points a click.
-constexpr int kMapFirstRowY = 280, kChallengeDayOneX = 512, kVisitX = 662, kLampX = 632, kLampY = 308;
+// The ward's lamp, which earns 100 points a click.
+constexpr int kLampX = 632, kLampY = 308;
+// A later start of the game: the title's PLAY, and on the map the day
+// picked.
+std::string playAndPick(int day) {
+    return "frame 188 click 512 175\n" + click(206, mapDayX(day), mapDayY(day));
+}
 
 const Session kEpisodeOne[] = {
     // A fresh start: the intro's click, then Return for the first day's
@@ -111,7 +135,7 @@ const Session kEpisodeOne[] = {
          {1, 505, true, {}, {{0}, {40, 512, 590}, {100}}},
          // What the third day brings, a challenge day (its OK); the map
          // tells of the challenge days: the first one picked.
-         {2, 665, false, {}, {{0}, {150, 512, 592}, {210, kChallengeDayOneX, kMapFirstRowY}, {230}},
+         {2, 665, false, {}, {{0}, {150, 512, 592}, {210, mapDayX(3), mapDayY(3)}, {230}},
           dayTwo},
          // Its result continued, back to the map, where the run ends.
          {3, 420, true, {}, {{0}}},
@@ -119,10 +143,31 @@ const Session kEpisodeOne[] = {
     // A later start: the title's PLAY, and on the map the visit to the ward
     // picked. Its room's lamp clicked twice; back on the map, the next
     // day's level start opens by itself.
-    {"frame 188 click 512 175\nframe 206 click " + std::to_string(kVisitX) + " " + std::to_string(kMapFirstRowY) + "\n",
+    {playAndPick(4),
      210,
      {
          {4, 120, false, {{45, kLampX, kLampY}, {50, kLampX, kLampY}}, {{0}}},
+     }},
+    // The next start: day 5 picked on the map. Day 5 by hand, its mouse
+    // caught; back on the map, the second challenge day picked and played by
+    // the habit, which never treats one patient twice in a row and so wins
+    // it; back on the map, day 7 picked and played by hand. The map opens
+    // day 8's level start by itself.
+    {playAndPick(5),
+     210,
+     {
+         {5, 450, false, {}, {{0}, {70, mapDayX(6), mapDayY(6)}, {75}}, dayFive},
+         {6, 500, true, {}, {{0}, {70, mapDayX(7), mapDayY(7)}, {75}}},
+         {7, 500, false, {}, {{0}}, daySeven},
+     }},
+    // The next: day 8 picked and played by hand, its glasses found; the
+    // third challenge day picked and played by the habit, which earns its
+    // star on the broken tray (it carries nothing), and so wins it.
+    {playAndPick(8),
+     210,
+     {
+         {8, 540, false, {}, {{0}, {70, mapDayX(9), mapDayY(9)}, {75}}, dayEight},
+         {9, 500, true, {}, {{0}}},
      }},
 };
 

@@ -6,7 +6,9 @@
 // so are the hints switched off; MUSIC takes the page's place with the four
 // songs, and SONG 2 plays; HOW TO PLAY's list scrolls under the wheel; WHO
 // IS WHO shows the portraits in two rows, and a click on the first sends
-// the rows to the page's edges and shows her over the page's paper.
+// the rows to the page's edges and shows her over the page's paper; a click
+// on each of the others shows that character's card, whose lines of text
+// lie apart from each other at the data's text sizes.
 // The panel's close, the gallery still open, closes the menu; the overlay's
 // MENU opens it again and CREDITS, the whole game being played, plays the
 // final story; its click leads back to the map, which takes clicks again:
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -52,7 +56,10 @@ constexpr int kTrackY = 385, kLowX = 100, kHighX = 220, kTickX = 52, kTickY = 32
 constexpr int kHelpX = 192, kCardX = 30, kCardY = 240, kLowerCardY = 586, kPageX = 350, kPageY = 520, kMenuX = 400,
               kMenuY = 650, kMapX = 300, kMapY = 300;
 constexpr int kSettings = 460, kDragged = 485, kHintsOff = 500, kSongs = 545, kHelp = 565, kScrolled = 590,
-              kGalleryShot = 615, kDetail = 640, kMenuClosed = 670, kStory = 790, kMapBack = 910, kDayOpen = 940;
+              kGalleryShot = 615, kDetail = 640, kMenuClosed = 730, kStory = 850, kMapBack = 970, kDayOpen = 1000;
+// The other six cards, each shown 5 frames after its portrait's click (the
+// upper row's portraits peep in at the screen's top edge once sent off).
+constexpr int kCards[] = {650, 660, 670, 680, 690, 700};
 const char* const kPagesInput =
     "frame 420 click 512 680\n"  // the overlay's MENU
     "frame 440 click 311 263\n"  // SETTINGS
@@ -65,11 +72,13 @@ const char* const kPagesInput =
     "frame 570 mousemove 192 400\nframe 571 wheel -6\n"
     "frame 600 click 695 327\n"  // WHO IS WHO
     "frame 620 click 62 260\n"   // the first portrait
-    "frame 650 click 995 65\n"   // the panel's close, the gallery open
-    "frame 680 click 512 680\n"  // the overlay's MENU again
-    "frame 700 click 311 391\n"  // CREDITS: the final story
-    "frame 795 click 512 400\n"  // its click: back to the map
-    "frame 920 click 512 278\n";  // the map's challenge day
+    "frame 645 click 157 10\nframe 655 click 252 10\n"  // the upper row's others
+    "frame 665 click 62 590\nframe 675 click 157 590\nframe 685 click 252 590\nframe 695 click 347 590\n"
+    "frame 710 click 995 65\n"   // the panel's close, the gallery open
+    "frame 740 click 512 680\n"  // the overlay's MENU again
+    "frame 760 click 311 391\n"  // CREDITS: the final story
+    "frame 855 click 512 400\n"  // its click: back to the map
+    "frame 980 click 512 278\n";  // the map's challenge day
 
 // The first row from the top where the column meets the drawings' ink.
 int firstInk(const KeshTest::RgbPicture& picture, int x) {
@@ -78,14 +87,37 @@ int firstInk(const KeshTest::RgbPicture& picture, int x) {
     return -1;
 }
 
+// The heights of the bands of rows in which the part of the picture from
+// (left, top) to (right, bottom) has any pixel other than the page's paper,
+// from the top: each line of text is one band, with rows of paper between
+// it and the next; lines that overlap make one band taller than a line.
+std::vector<int> textBands(const KeshTest::RgbPicture& picture, unsigned left, unsigned top, unsigned right,
+                           unsigned bottom) {
+    std::vector<int> bands;
+    int height = 0;
+    for (unsigned y = top; y < bottom; ++y) {
+        bool ink = false;
+        for (unsigned x = left; x < right && !ink; ++x) ink = !near(picture.pixel(x, y), kPagePaper, 40);
+        if (ink) {
+            ++height;
+        } else if (height > 0) {
+            bands.push_back(height);
+            height = 0;
+        }
+    }
+    if (height > 0) bands.push_back(height);
+    return bands;
+}
+
 TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakesClicks) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 7, _unlockedShift = 1");
     KeshE2E::Play play;
-    play.frames = 950;
+    play.frames = 1010;
     play.input = kPagesInput;
     play.shots = {kSettings, kDragged, kHintsOff, kSongs, kHelp, kScrolled, kGalleryShot, kDetail, kMenuClosed,
                   kStory, kMapBack, kDayOpen};
+    play.shots.insert(play.shots.end(), std::begin(kCards), std::end(kCards));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "menu_pages", play);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
     for (int frame : play.shots) ASSERT_EQ(shot(frame).width, 1024u) << frame;
@@ -114,6 +146,24 @@ TEST(MenuPagesEndToEnd, FromAPlayedGameThroughEveryPageAndBackToTheMapWhichTakes
     EXPECT_TRUE(near(shot(kDetail).pixel(kPageX, kPageY), kPagePaper)) << std::hex << shot(kDetail).pixel(kPageX, kPageY);
     EXPECT_TRUE(near(shot(kDetail).pixel(kCardX, kLowerCardY), kPortraitCard))
         << std::hex << shot(kDetail).pixel(kCardX, kLowerCardY);
+
+    // Every character's card: beside her picture (to x 180, down to y 235)
+    // her name in one line of the largest text (36 rows with its outline)
+    // and her function in lines of 23 rows; below it the traits, her story
+    // and what she loves, in lines of 21 rows, down to the paper's bottom
+    // edge at y 550. Each band of text rows is one line, none two run into
+    // each other.
+    std::vector<int> cards = {kDetail};
+    cards.insert(cards.end(), std::begin(kCards), std::end(kCards));
+    for (int frame : cards) {
+        const std::vector<int> beside = textBands(shot(frame), 186, 80, 372, 240),
+                               below = textBands(shot(frame), 20, 240, 372, 545);
+        ASSERT_GE(beside.size(), 2u) << frame << ": the name and the function";
+        EXPECT_LE(beside[0], 37) << frame;
+        for (size_t i = 1; i < beside.size(); ++i) EXPECT_LE(beside[i], 24) << frame << ", beside, line " << i;
+        EXPECT_GE(below.size(), 5u) << frame << ": three traits, the story and what she loves";
+        for (size_t i = 0; i < below.size(); ++i) EXPECT_LE(below[i], 22) << frame << ", below, line " << i;
+    }
 
     // The panel's close, with a page open, takes the menu and the page away.
     EXPECT_TRUE(near(shot(kDetail).pixel(kMenuX, kMenuY), kPagePaper));

@@ -3,7 +3,9 @@
 // heroine to the ward's basin in its first shift: the trophy is won on her
 // way, and its popup slides in from the left, stays and slides out again;
 // the profile keeps the trophy. A player with every other trophy opens the
-// trophy room, which awards the last one, with its popup.
+// trophy room, which awards the last one, with its popup; the room's back
+// button, while the popup shows, fades to the map, and the popup stays over
+// the fade and then over the map, which joined the scenes after it.
 //
 // Frames are 100 ms.
 
@@ -55,20 +57,29 @@ TEST(TrophyPopupEndToEnd, TheWalkingTrophyIsWonOnTheWayAndItsPopupSlidesInStaysA
     EXPECT_NE(saved.find("[\"trophy13\"]"), std::string::npos) << saved;
 }
 
-TEST(TrophyPopupEndToEnd, OpeningTheTrophyRoomWithEveryOtherTrophyAwardsTheLastWithItsPopup) {
+TEST(TrophyPopupEndToEnd, OpeningTheTrophyRoomWithEveryOtherTrophyAwardsTheLastWithItsPopupThatStaysOverTheMap) {
     KeshTest::TempDir dir;
     std::string owned;
     for (int n = 1; n <= 17; ++n)
         owned += "trophy" + std::to_string(n) + " = { s = \"upgrade\", variations = { upgrade = 3 } }, ";
     KeshE2E::writeSavedProfile(dir, "upgrades = { " + owned + "}");
     KeshE2E::Play play;
-    play.frames = 240;
+    // The room's back button at the popup's first frame all in; the fade
+    // through black to the map, and the map from frame 276 with the popup
+    // sliding out over it.
+    constexpr int kShown = 240, kFading = 265, kOnTheMap = 276;
+    play.frames = kOnTheMap + 1;
     play.stepMs = 100;
-    play.input = "frame 188 click 512 175\nframe 200 click 975 15\n";
-    play.shots = {198, 240};
+    play.input = "frame 188 click 512 175\nframe 200 click 975 15\nframe 241 click 924 60\n";
+    play.shots = {198, kShown, kFading, kOnTheMap};
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "room", play);
     EXPECT_EQ(panel(run.shots.at(198)).count, 0) << "no popup on the map";
-    EXPECT_GT(panel(run.shots.at(240)).count, 0) << "the last trophy's popup over the room";
+    EXPECT_GT(panel(run.shots.at(kShown)).count, 0) << "the last trophy's popup over the room";
+    EXPECT_EQ(run.shots.at(kFading).pixel(512, 500), 0u) << "the fade's black";
+    EXPECT_GT(panel(run.shots.at(kFading)).count, 0) << "the popup over the fade";
+    EXPECT_TRUE(KeshTest::near(run.shots.at(kOnTheMap).pixel(300, 300), KeshE2E::kMeadow))
+        << std::hex << run.shots.at(kOnTheMap).pixel(300, 300);
+    EXPECT_GT(panel(run.shots.at(kOnTheMap)).count, 0) << "the popup over the map";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_NE(saved.find("[\"trophy18\"]"), std::string::npos) << saved;
 }

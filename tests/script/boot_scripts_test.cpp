@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <sys/resource.h>
@@ -217,6 +218,17 @@ TEST_F(BootScriptTest, NativeReadsThroughAClassChainGiveWhatLuaReads) {
         const LuaVar native = state.getGlobals().get("o").get(c.key);
         EXPECT_EQ(native.type(), lua.type());
         EXPECT_TRUE(native.equals(lua)) << native.toString().c_str() << " against " << lua.toString().c_str();
+        // Read together with other keys, in one walk of the chain, each key
+        // gives what it gives alone.
+        const char* keys[] = {"m", c.key, "own", "missing", "v"};
+        LuaVar together[std::size(keys)];
+        const LuaVar o = state.getGlobals().get("o");
+        o.getFields(keys, int(std::size(keys)), together);
+        for (size_t i = 0; i < std::size(keys); ++i) {
+            const LuaVar alone = o.get(keys[i]);
+            EXPECT_EQ(together[i].type(), alone.type()) << keys[i];
+            EXPECT_TRUE(together[i].equals(alone)) << keys[i] << ": " << together[i].toString().c_str();
+        }
     }
 }
 

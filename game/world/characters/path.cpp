@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "script/application.h"
 #include "script/lua_state.h"
@@ -15,39 +16,54 @@ constexpr float kArcPi = 3.14159265358979f;
 // parallel.
 constexpr float kLegTolerance = 0.001f;
 
+// The keys of the settings, in the order of the fields of Path::Settings
+// that read them.
+enum SettingKey { kDoSlanting, kMaxAxisDelta, kMaxPointDelta, kMaxSlope, kDoRounding, kRoundingRadius, kAnglePerArcPoint };
+constexpr const char* kSettingKeys[] = {"doSlanting",  "maxAxisDelta",    "maxPointDelta",   "maxSlope",
+                                        "doRounding", "roundingRadius", "anglePerArcPoint"};
+constexpr int kSettingCount = int(std::size(kSettingKeys));
+
 // The setting's value from the first table that holds it with the right
-// type (and, for numbers, that the test accepts).
+// type (and, for numbers, that the test accepts): the actor's (its fields
+// read together, in one walk of its class chain), then "pathSettings".
 class PathSettingSources {
 public:
-    explicit PathSettingSources(const LuaVar& actorTable) : actor_(actorTable) {
+    explicit PathSettingSources(const LuaVar& actorTable) {
         LuaVar globals;
         if (actorTable.getState())
             globals = actorTable.getGlobals();
         else if (Application* app = Application::instance; app && app->getLuaState())
             globals = app->getLuaState()->getGlobals();
         if (globals.isTable()) global_ = globals.get("pathSettings");
+        if (actorTable.isTable()) actorTable.getFields(kSettingKeys, kSettingCount, actor_);
     }
 
-    void readBool(const char* key, bool& out) const {
-        for (const LuaVar* table : {&actor_, &global_})
-            if (table->isTable() && table->getBool(key, out)) return;
+    void readBool(SettingKey key, bool& out) const {
+        if (actor_[key].isBoolean()) {
+            out = actor_[key].toBool();
+            return;
+        }
+        if (global_.isTable()) global_.getBool(kSettingKeys[key], out);
     }
 
     template <typename Test>
-    void readNumber(const char* key, float& out, Test accepts) const {
-        for (const LuaVar* table : {&actor_, &global_}) {
-            float number = 0;
-            if (!table->isTable() || !table->getFloat(key, number) || !accepts(number)) continue;
-            out = number;
-            return;
+    void readNumber(SettingKey key, float& out, Test accepts) const {
+        if (actor_[key].isNumber()) {
+            const float number = float(actor_[key].toNumber());
+            if (accepts(number)) {
+                out = number;
+                return;
+            }
         }
+        float number = 0;
+        if (global_.isTable() && global_.getFloat(kSettingKeys[key], number) && accepts(number)) out = number;
     }
-    void readNumber(const char* key, float& out) const {
+    void readNumber(SettingKey key, float& out) const {
         readNumber(key, out, [](float) { return true; });
     }
 
 private:
-    LuaVar actor_;
+    LuaVar actor_[kSettingCount];
     LuaVar global_;
 };
 
@@ -155,13 +171,13 @@ Path::Path(std::initializer_list<PointF> points) {
 Path::Settings Path::Settings::read(const LuaVar& actorTable) {
     Settings settings;
     const PathSettingSources sources(actorTable);
-    sources.readBool("doSlanting", settings.doSlanting);
-    sources.readNumber("maxAxisDelta", settings.maxAxisDelta);
-    sources.readNumber("maxPointDelta", settings.maxPointDelta);
-    sources.readNumber("maxSlope", settings.maxSlope);
-    sources.readBool("doRounding", settings.doRounding);
-    sources.readNumber("roundingRadius", settings.roundingRadius, [](float v) { return std::isfinite(v) && v >= 0; });
-    sources.readNumber("anglePerArcPoint", settings.anglePerArcPoint, [](float v) { return std::isfinite(v) && v > 0; });
+    sources.readBool(kDoSlanting, settings.doSlanting);
+    sources.readNumber(kMaxAxisDelta, settings.maxAxisDelta);
+    sources.readNumber(kMaxPointDelta, settings.maxPointDelta);
+    sources.readNumber(kMaxSlope, settings.maxSlope);
+    sources.readBool(kDoRounding, settings.doRounding);
+    sources.readNumber(kRoundingRadius, settings.roundingRadius, [](float v) { return std::isfinite(v) && v >= 0; });
+    sources.readNumber(kAnglePerArcPoint, settings.anglePerArcPoint, [](float v) { return std::isfinite(v) && v > 0; });
     return settings;
 }
 

@@ -139,7 +139,12 @@ public:
     virtual Kesh::RectangleF getBoundsIn(Kesh::GameNode* space);
     // Points every balloon of the Lua table "messageDialogs" at the
     // object's top centre, 6 units down (other values are passed over).
+    // Only an object that a script gave balloons looks for them.
     virtual void calcMessagePosition();
+    // A script's assignment of "messageDialogs": the value goes into the
+    // object's own table, and the object's moves look for balloons from
+    // then on (a table stored with rawset is not seen).
+    void setMessageDialogs(const Kesh::LuaVar& dialogs);
     // A change stores the flag and updates the appearance.
     virtual void setSelected(bool selected);
     virtual void setUsedInGameplay(bool used) { usedInGameplay_ = used; }
@@ -382,6 +387,8 @@ private:
     uint32_t obstructsChanges_ = 0;
     // The key "messageDialogs" in the object's Lua state, made once.
     Kesh::LuaVar messageDialogsKey_;
+    // A script assigned "messageDialogs" to the object.
+    bool balloonsAssigned_ = false;
     Kesh::KeshVector<std::weak_ptr<Task>> tasks_;
     Kesh::WeakRef<TaskSystem> taskSystem_;
     bool acceptingTasks_ = true;

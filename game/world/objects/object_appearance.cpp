@@ -201,9 +201,15 @@ void Object::updateIdleAnimation(int dt) {
 
 // --- message balloons --------------------------------------------------------------------------
 
+void Object::setMessageDialogs(const LuaVar& dialogs) {
+    luaTable.rawSetField("messageDialogs", dialogs);
+    balloonsAssigned_ = true;
+}
+
 void Object::calcMessagePosition() {
     // The object's own balloons, read without the class chain: this runs
     // at every move.
+    if (!balloonsAssigned_) return;
     if (messageDialogsKey_.getState() != luaTable.getState())
         messageDialogsKey_ = LuaVar(luaTable.getState(), "messageDialogs");
     if (!luaTable.rawFieldIsTable(messageDialogsKey_)) return;

@@ -93,6 +93,7 @@ void bindObjectProperties(LuaClassBinder<Object>& b) {
     b.setter("balloonMaxHorizontalSlotCount",
                [](Object* o, int v) { o->setBalloonMaxHorizontalSlotCount(v); });
     b.setter("playIdleAnimations", [](Object* o, bool v) { o->setPlayIdleAnimations(v); });
+    b.setter("messageDialogs", [](Object* o, LuaVar v) { o->setMessageDialogs(v); });
     b.setter("usedInGameplay", [](Object* o, bool v) { o->setUsedInGameplay(v); });
     b.setter("acceptingTasks", [](Object* o, bool v) { o->setAcceptingTasks(v); });
     b.setter("isInside", [](Object* o, LuaVar v) {

@@ -43,14 +43,20 @@ TEST_F(SpriteExtFloorsTest, VerticalMovesReplaceUnlessTheFloorIsFixed) {
         {true, -20, 20, 125, "a b c "},
         {true, 0, 0, 125, "a b c "},
     };
-    for (const Case& c : cases) {
-        GameLayer layer;
-        SmartPtr<SpriteExt> a = layer.add("a", 100, 10), b = layer.add("b", 115, 10), s3 = layer.add("c", 130, 10);
-        b->setFixedFloor(c.fixed);
-        b->setY(b->getY() + c.dy);
-        EXPECT_EQ(b->getFloor(), c.floor) << c.fixed << " " << c.dy;
-        EXPECT_EQ(b->getWorldFloor(), c.worldFloor) << c.fixed << " " << c.dy;
-        EXPECT_EQ(layer.order(), c.order) << c.fixed << " " << c.dy;
+    // The move by setY alone, or by setPosition with a sideways step too.
+    for (const bool both : {false, true}) {
+        for (const Case& c : cases) {
+            GameLayer layer;
+            SmartPtr<SpriteExt> a = layer.add("a", 100, 10), b = layer.add("b", 115, 10), s3 = layer.add("c", 130, 10);
+            b->setFixedFloor(c.fixed);
+            if (both)
+                b->setPosition(b->getPosition() + PointF(7, c.dy));
+            else
+                b->setY(b->getY() + c.dy);
+            EXPECT_EQ(b->getFloor(), c.floor) << c.fixed << " " << c.dy << " " << both;
+            EXPECT_EQ(b->getWorldFloor(), c.worldFloor) << c.fixed << " " << c.dy << " " << both;
+            EXPECT_EQ(layer.order(), c.order) << c.fixed << " " << c.dy << " " << both;
+        }
     }
 }
 
@@ -233,6 +239,15 @@ TEST_F(SpriteExtFloorsTest, AShadowLivesInTheGameLayerAndFollowsItsSprite) {
     s->setY(17);
     s->setX(15);
     EXPECT_EQ(shadow->getPosition(), PointF(315, 117));
+    // Moved both ways at once, it stands where the sprite stands, in the
+    // depth order by its new floor.
+    SmartPtr<SpriteExt> low = layer.add("low", 200, 10);
+    s->setPosition(PointF(25, 127));
+    EXPECT_EQ(shadow->getPosition(), PointF(325, 227));
+    EXPECT_EQ(shadow->getPreviousSibling(), low.get()) << layer.order();
+    s->setPosition(PointF(15, 17));
+    EXPECT_EQ(shadow->getPosition(), PointF(315, 117));
+    EXPECT_EQ(shadow->getNextSibling(), low.get()) << layer.order();
     s->setShadowFloorOffset(6);
     EXPECT_EQ(shadow->getFloor(), 2);
     s->setFrame(3);

@@ -158,7 +158,29 @@ TEST_F(ObjectTest, MessageBalloonsPointBelowTheTopCentreAndFollowTheObject) {
     EXPECT_EQ(balloon->getTarget(), PointF(100, 66)) << "6 units below the top centre; other values passed over";
     o->setX(200);
     EXPECT_EQ(balloon->getTarget(), PointF(200, 66)) << "moving the object moves its balloons";
+    o->setPosition(PointF(150, 90));
+    EXPECT_EQ(balloon->getTarget(), PointF(150, 76)) << "both ways at once";
     run("o.messageDialogs = 'none'; o:calcMessagePosition()");
+
+    // Balloons given in the setup table, or after the table was cleared,
+    // are followed as well.
+    SmartPtr<BalloonDialog> second(new BalloonDialog());
+    second->setRestrictScreenPosition(false);
+    root->addChild(second.get());
+    setGlobal("b2", second->getLuaTable());
+    SmartPtr<Object> given = create("{ class = 'Object', x = 10, y = 80, messageDialogs = { b2 } }");
+    ASSERT_TRUE(given);
+    given->setSize(40, 20);
+    given->setAnchorMode(AnchorBottom);
+    root->addChild(given.get());
+    given->setPosition(PointF(30, 80));
+    EXPECT_EQ(second->getTarget(), PointF(30, 66));
+    run("o.messageDialogs = nil");
+    o->setX(120);
+    EXPECT_EQ(balloon->getTarget(), PointF(150, 76)) << "none after the table went";
+    run("o.messageDialogs = { b }");
+    o->setX(130);
+    EXPECT_EQ(balloon->getTarget(), PointF(130, 76));
 }
 
 }  // namespace
@@ -390,7 +412,7 @@ const char* const kObjectGetterNames =
 const char* const kObjectSetterNames =
     "acceptingTasks alwaysLockObstructPoints balloonMaxHorizontalSlotCount balloonMaxSlotCount blinkLikeProduct "
     "clickable clockInLevel cursorType doHighlight highlightSound highlightTargetAlpha highlighted isDown "
-    "isInside obstructs playIdleAnimations positionLock selected stock stockAndDisplay stockPos usedInGameplay "
+    "isInside messageDialogs obstructs playIdleAnimations positionLock selected stock stockAndDisplay stockPos usedInGameplay "
     "workPos";
 const char* const kObjectFunctionNames =
     "addObjectToController calcMessagePosition cancelTasks cpp_getWorkCharacter cpp_onWorkCancel "
