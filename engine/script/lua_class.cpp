@@ -47,6 +47,19 @@ constexpr int kBaseUpvalue = lua_upvalueindex(3);
 // What findInChain found.
 enum class Found { Nothing, Field, Accessor };
 
+// Counts the changes to the class model (see classModelVersion).
+unsigned long classModelChanges = 0;
+
+// A class's own "__newindex" (in the metatable of a derived class): a
+// field the class gains by assignment is stored raw, and counted.
+int classFieldSet(lua_State* L) {
+    ++classModelChanges;
+    lua_settop(L, 3);
+    if (!lua_istable(L, 1)) return notATable(L, 1, "rawset");
+    lua_rawset(L, 1);
+    return 0;
+}
+
 // A chain longer than any a game defines is a "__base" cycle that a script
 // made: an error, where walking it would never end.
 constexpr int kMaxClassDepth = 256;
@@ -159,6 +172,7 @@ int getClass(lua_State* L) {
 
 // setupMetatable(name [, baseName])
 int setupMetatable(lua_State* L) {
+    ++classModelChanges;
     lua_settop(L, 2);  // 1: name, 2: baseName
     pushGlobal(L, kClasses);  // 3
     lua_pushvalue(L, 1);
@@ -209,9 +223,12 @@ int setupMetatable(lua_State* L) {
             lua_settop(L, 5);
         }
         checkMetatableUnprotected(L, 4);
-        lua_createtable(L, 0, 1);
+        lua_createtable(L, 0, 2);
         pushName(L, kIndex);
         lua_pushvalue(L, 5);
+        lua_rawset(L, -3);
+        pushName(L, kNewIndex);
+        lua_pushcfunction(L, classFieldSet);
         lua_rawset(L, -3);
         lua_setmetatable(L, 4);
     } else {
@@ -325,6 +342,57 @@ void installClassModel(lua_State* L) {
         lua_rawset(L, -4);
     }
     lua_pop(L, 2);
+}
+
+unsigned long classModelVersion() { return classModelChanges; }
+
+NewFieldStore newFieldStore(lua_State* L, int index) {
+    if (!lua_getmetatable(L, index)) return NewFieldStore::Raw;
+    lua_pushliteral(L, "__newindex");
+    lua_rawget(L, -2);
+    NewFieldStore store = NewFieldStore::Other;
+    if (lua_isnil(L, -1)) {
+        store = NewFieldStore::Raw;
+    } else if (lua_tocfunction(L, -1) == classFieldSet) {
+        store = NewFieldStore::Counted;
+        ++classModelChanges;
+    }
+    lua_pop(L, 2);
+    return store;
+}
+
+void countNewFields(lua_State* L, int index) {
+    const int table = index > 0 ? index : lua_gettop(L) + index + 1;
+    if (!lua_istable(L, table)) return;
+    if (lua_getmetatable(L, table)) {
+        lua_pop(L, 1);
+        return;
+    }
+    // One metatable serves every such table of the interpreter.
+    static char key;
+    lua_pushlightuserdata(L, &key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "__newindex");
+        lua_pushcfunction(L, classFieldSet);
+        lua_rawset(L, -3);
+        lua_pushlightuserdata(L, &key);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_setmetatable(L, table);
+}
+
+bool isClass(lua_State* L, int index) {
+    const int table = index > 0 ? index : lua_gettop(L) + index + 1;
+    if (!lua_istable(L, table)) return false;
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, table);
+    const bool own = lua_tocfunction(L, -1) == classIndex;
+    lua_pop(L, 1);
+    return own;
 }
 
 }  // namespace Kesh

@@ -22,10 +22,36 @@ namespace Kesh {
 // "__base", "__index" and "__newindex" (closures over the class). A
 // derived class takes the metamethods of its base it has none of its own
 // for ("__tostring", "__eq", the arithmetic ones ...: Lua looks them up in
-// the metatable itself) and gets the metatable {__index = base}; a root
+// the metatable itself) and gets the metatable {__index = base, __newindex
+// = a raw store that counts the change (classModelVersion)}; a root
 // class gets the global copySetupTable as its method "copySetupTable"
 // (unless it has one) and no metatable.
 void installClassModel(lua_State* L);
+
+// Counts the changes to the class model: every class set up, every field a
+// derived class gains by assignment (its metatable's "__newindex" stores it
+// raw and counts it), every getter or setter added to the tables the engine
+// makes for them (countNewFields). A root class has no metatable, so its
+// new fields are not counted, nor is a rawset. What was found absent from
+// the derived classes of a chain stays absent while the count stays the
+// same.
+unsigned long classModelVersion();
+
+// Gives the table at index (a class's "__getters" or "__setters" that the
+// engine makes) a metatable whose "__newindex" stores a new field raw and
+// counts the change, unless it has a metatable.
+void countNewFields(lua_State* L, int index);
+
+// How a new field is stored into the table at index: raw (it has no
+// "__newindex"), raw and counted (the class model's "__newindex" of a
+// derived class or a "__getters" table: the change is counted here, the
+// caller stores the field raw), or through another "__newindex".
+enum class NewFieldStore { Raw, Counted, Other };
+NewFieldStore newFieldStore(lua_State* L, int index);
+
+// Whether the value at index is a class table: its "__index" is the class
+// model's own.
+bool isClass(lua_State* L, int index);
 
 // What readClassField did.
 enum class ClassRead {

@@ -48,17 +48,6 @@ int absIndex(lua_State* L, int index) {
     return (index > 0 || index <= LUA_REGISTRYINDEX) ? index : lua_gettop(L) + index + 1;
 }
 
-// Whether the value's metatable holds the event (a table without one is
-// read and written raw, exactly as with metamethods).
-bool hasMetamethod(lua_State* L, int index, const char* event) {
-    if (!lua_getmetatable(L, index)) return false;
-    lua_pushstring(L, event);
-    lua_rawget(L, -2);
-    const bool found = !lua_isnil(L, -1);
-    lua_pop(L, 2);
-    return found;
-}
-
 }  // namespace
 
 void install(lua_State* L) {
@@ -115,7 +104,7 @@ void getTable(lua_State* L, int tableIndex) {
 void setTable(lua_State* L, int tableIndex) {
     int t = absIndex(L, tableIndex);
     int type = lua_type(L, t);
-    if (type == LUA_TTABLE && !hasMetamethod(L, t, "__newindex")) {
+    if (type == LUA_TTABLE && newFieldStore(L, t) != NewFieldStore::Other) {
         // A nil or NaN key cannot be stored: lua_rawset would raise an error.
         bool nanKey = lua_type(L, -2) == LUA_TNUMBER && std::isnan(lua_tonumber(L, -2));
         if (lua_isnil(L, -2) || nanKey) {

@@ -742,6 +742,12 @@ LuaVar ownTableField(const LuaVar& table, const char* name) {
     LuaVar field = table.rawGetField(name);
     if (!field.isTable() && table.isTable()) {
         field = table.newTable();
+        // A getter added later is a change of the class model.
+        if (lua_State* L = field.interpreter()) {
+            LuaStackGuard guard(L);
+            field.pushOn(L);
+            countNewFields(L, -1);
+        }
         table.rawSetField(name, field);
     }
     return field;

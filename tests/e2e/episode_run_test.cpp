@@ -17,12 +17,18 @@
 // then the heroine is sent to the x-ray and the couch, where she works on
 // whoever waits there (or walks over, when nobody does), and behind the
 // checkout desk, where she checks out the treated patients waiting there.
-// The game plays a fixed step with the same random draws every run, so
-// each day ends on the same frame.
+// On the busier days of the episode's end the habit also fetches a weak
+// patient's products and plays her pulse check (see Habit). The game plays
+// a fixed step with the same random draws every run, so each day ends on
+// the same frame.
 //
 // Each start ends on the map after its last day (under the next day's
 // level start where that opens by itself), and the profile keeps every
-// day's record so far and the next day open.
+// day's record so far and the next day open. The busier story days and the
+// teddies' challenge day are won; the fourth challenge day, on which
+// walking tires the heroine, is lost on its score, which does not hold up
+// the story. After the episode's last day the map turns to episode 2, whose
+// first day, the ward's, is open and selected.
 
 #include <gtest/gtest.h>
 
@@ -45,13 +51,48 @@ std::string click(int f, int x, int y) {
 }
 std::string returnKey(int f) { return "frame " + std::to_string(f) + " key return\n"; }
 
-// One round of the habit, a click a frame from frame f.
-std::string roundOfTheHabit(int f) {
+// How the habit is played on a day. A weak patient asks on the couch for
+// pills, water and pills, then has her pulse checked in a game that opens
+// in the middle of the window: with products, each round begins with a
+// click on its monitor there and the three products fetched from the
+// dispensers. The chairs' patients may be sent on again halfway through the
+// round; the heroine may go to the desk only every so many rounds (more
+// patients wait there then, and each one checked out in a row adds to the
+// pay); and the clicks may come two a frame. Which of these a busier day
+// needs depends on its mix of patients.
+struct Habit {
+    bool products = false;
+    int sendsARound = 1, deskEvery = 1, clicksAFrame = 1;
+};
+constexpr Habit kPlainHabit{}, kHabitWithProducts{true, 1, 2, 1}, kQuickerHand{true, 2, 2, 2};
+constexpr int kHabitsRound = 30;
+// The pulse check's monitor, in the middle of the window.
+constexpr int kMonitorX = 512, kMonitorY = 384;
+
+// Round n of the habit, from frame f.
+std::string roundOfTheHabit(const Habit& habit, int n, int f) {
     std::vector<std::pair<int, int>> clicks;
-    for (int x : kChairsX) clicks.insert(clicks.end(), {{x, kChairY}, {kCouchX, kCouchY}, {x, kChairY}, {kXrayX, kXrayY}});
-    clicks.insert(clicks.end(), {{kXrayX, kXrayY}, {kCouchX, kCouchY}, {kDeskX, kDeskY}});
     std::string lines;
-    for (const auto& [x, y] : clicks) lines += click(f++, x, y);
+    auto clickThem = [&](int from) {
+        for (size_t i = 0; i < clicks.size(); ++i)
+            lines += click(from + int(i) / habit.clicksAFrame, clicks[i].first, clicks[i].second);
+        clicks.clear();
+    };
+    auto sendThemOn = [&] {
+        if (habit.products) clicks.push_back({kMonitorX, kMonitorY});
+        for (int x : kChairsX)
+            clicks.insert(clicks.end(), {{x, kChairY}, {kCouchX, kCouchY}, {x, kChairY}, {kXrayX, kXrayY}});
+    };
+    if (habit.products)
+        clicks.insert(clicks.end(), {{kPillsX, kDispenserY}, {kWaterX, kDispenserY}, {kPillsX, kDispenserY}});
+    sendThemOn();
+    clicks.insert(clicks.end(), {{kXrayX, kXrayY}, {kCouchX, kCouchY}});
+    if (n % habit.deskEvery == habit.deskEvery - 1) clicks.push_back({kDeskX, kDeskY});
+    clickThem(f);
+    for (int k = 1; k < habit.sendsARound; ++k) {
+        sendThemOn();
+        clickThem(f + k * kHabitsRound / habit.sendsARound);
+    }
     return lines;
 }
 
@@ -72,6 +113,7 @@ struct Day {
     bool habit;
     std::vector<After> clicks, after;
     std::string (*ownInput)() = nullptr;
+    Habit how = kPlainHabit;
 };
 
 // Day 2 by hand: the sprain to the x-ray; the rash to the cream trolley,
@@ -93,9 +135,12 @@ constexpr int kShiftAfterReturn = 30;
 
 // Days 5 and 7 by hand, as the tests of those kinds of days play them: the
 // mouse caught, the weak patient's medicine and pulse, the rash creamed;
-// the stiff back massaged.
+// the stiff back massaged. On day 7 the last patient (here a second sprain,
+// who waits on the first chair) is x-rayed and paid besides.
 std::string dayFive() { return KeshE2E::framesLater(dayFivesShift(), kShiftAfterReturn); }
-std::string daySeven() { return KeshE2E::framesLater(daySevensShift(), kShiftAfterReturn); }
+std::string daySeven() {
+    return KeshE2E::framesLater(daySevensShift() + chair(270) + xray(272) + xray(274) + desk(320), kShiftAfterReturn);
+}
 
 // Day 8 by hand as well (its weak patients would keep the couch from the
 // habit, who brings no medicine): the lost glasses found among the first
@@ -123,6 +168,9 @@ constexpr int kLampX = 632, kLampY = 308;
 std::string playAndPick(int day) {
     return "frame 188 click 512 175\n" + click(206, mapDayX(day), mapDayY(day));
 }
+
+// The teddies of day 14, where they lie on the screen.
+constexpr int kTeddiesX[] = {270, 480, 980}, kTeddiesY[] = {270, 620, 470};
 
 const Session kEpisodeOne[] = {
     // A fresh start: the intro's click, then Return for the first day's
@@ -169,6 +217,43 @@ const Session kEpisodeOne[] = {
          {8, 540, false, {}, {{0}, {70, mapDayX(9), mapDayY(9)}, {75}}, dayEight},
          {9, 500, true, {}, {{0}}},
      }},
+    // The next: day 10 picked. Each of the busier days from here on is
+    // played by the habit in the form that its mix of patients suits
+    // (products wherever a weak patient comes). After day 10, and after
+    // day 11, the map opens the next day's level start by itself: day
+    // 11's, then the fourth challenge day's (walking tires the heroine).
+    {playAndPick(10),
+     210,
+     {
+         {10, 540, true, {}, {{0}, {80}}, nullptr, kHabitWithProducts},
+         {11, 620, true, {}, {{0}, {170}}, nullptr, {true, 1, 3, 1}},
+         {12, 500, true, {}, {{0}}},
+     }},
+    // The next: day 13 picked. After it, the map
+    // presents days 14 and 15 and opens day 13's level start again: it is
+    // closed, and the challenge day 14 picked, whose three teddies are
+    // found as the shift begins.
+    {playAndPick(13),
+     210,
+     {
+         {13, 650, true, {}, {{0}, {310, 812, 70}, {320, mapDayX(14), mapDayY(14)}, {330}}, nullptr, {true, 2, 3, 2}},
+         {14,
+          500,
+          true,
+          {{59, kTeddiesX[0], kTeddiesY[0]}, {65, kTeddiesX[1], kTeddiesY[1]}, {67, kTeddiesX[2], kTeddiesY[2]}},
+          {{0}},
+          nullptr,
+          {false, 1, 2, 1}},
+     }},
+    // The last: day 15 picked, the episode's last day.
+    // Its result continued, the map turns to episode 2 and opens its first
+    // day's level start, the ward's (a click on the dialog's empty top
+    // left waits for it).
+    {playAndPick(15),
+     210,
+     {
+         {15, 700, true, {}, {{0}, {150, 250, 150}}, nullptr, kQuickerHand},
+     }},
 };
 
 // The number in a saved record's entry, e.g. "hhs" of episode 1's day 2:
@@ -194,7 +279,8 @@ int sessionInput(const Session& session, std::string& input) {
     for (const Day& day : session.days) {
         input += returnKey(start);
         if (day.habit)
-            for (int f = start + 45; f < start + day.frames - 40; f += 30) input += roundOfTheHabit(f);
+            for (int f = start + 45, n = 0; f < start + day.frames - 40; f += kHabitsRound, ++n)
+                input += roundOfTheHabit(day.how, n, f);
         for (const After& c : day.clicks) input += click(start + c.frame, c.x, c.y);
         if (day.ownInput)
             input += KeshE2E::withFramesChanged(day.ownInput(), [start](int f) { return start + f; });
@@ -208,27 +294,51 @@ int sessionInput(const Session& session, std::string& input) {
     return start + 60;
 }
 
-TEST(EpisodeRunEndToEnd, AFreshProfilePlaysTheDaysInOrderAndKeepsEachRecord) {
-    KeshTest::TempDir dir;
-    int played = 0;
-    for (const Session& session : kEpisodeOne) {
-        SCOPED_TRACE("the start that plays day " + std::to_string(session.days.front().number));
+// The number in a saved profile's field, e.g. "_unlockedShift"; -1000
+// when it has none.
+int savedNumber(const std::string& saved, const std::string& field) {
+    std::smatch m;
+    return std::regex_search(saved, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1000;
+}
+
+// Plays the starts of the game in order, each a run of its own with the
+// saved files under dir; after each, the map shows, every day so far has
+// its record, and a later day is open.
+void playTheStarts(const KeshTest::TempDir& dir, const Session* begin, const Session* end) {
+    for (const Session* session = begin; session != end; ++session) {
+        const int first = session->days.front().number, played = session->days.back().number;
+        SCOPED_TRACE("the start that plays day " + std::to_string(first));
         KeshE2E::Play play;
         play.stepMs = 100;
-        play.frames = sessionInput(session, play.input);
-        const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "episode" + std::to_string(played), play);
+        play.frames = sessionInput(*session, play.input);
+        const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "episode" + std::to_string(first), play);
         ASSERT_EQ(run.picture.width, 1024u);
         const uint32_t meadow = run.picture.pixel(100, 150);
         EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
             << "back on the map (under the next day's level start): " << std::hex << meadow;
 
         // Every day so far has its record, and the next one is open.
-        played = session.days.back().number;
         const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
         for (int day = 1; day <= played; ++day) EXPECT_GT(dayRecord(saved, day, "hhs"), 0) << "day " << day;
-        EXPECT_NE(saved.find("[\"_unlockedShift\"] = " + std::to_string(played + 1) + ","), std::string::npos)
+        EXPECT_TRUE(savedNumber(saved, "_unlockedEpisode") > 1 || savedNumber(saved, "_unlockedShift") > played)
             << saved;
     }
+}
+
+TEST(EpisodeRunEndToEnd, AFreshProfilePlaysTheDaysInOrderAndKeepsEachRecord) {
+    KeshTest::TempDir dir;
+    playTheStarts(dir, std::begin(kEpisodeOne), std::end(kEpisodeOne));
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    // The busier story days won, and the teddies' day with its star.
+    for (int day : {10, 11, 13, 14, 15}) EXPECT_GE(dayRecord(saved, day, "hssa"), 1) << "day " << day << " won";
+    // The episode's last day has opened episode 2 on its first day, which
+    // is selected, its opening presented on the map.
+    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 2);
+    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1);
+    EXPECT_EQ(savedNumber(saved, "_episodeId"), 2);
+    EXPECT_EQ(savedNumber(saved, "_shiftId"), 1);
+    EXPECT_TRUE(std::regex_search(saved, std::regex("\\[2\\] = \\{\\s*\\[1\\] = \\{[^}]*\\[\"sua\"\\] = true")))
+        << saved;
 }
 
 }  // namespace EpisodeRun

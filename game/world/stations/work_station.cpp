@@ -50,6 +50,13 @@ bool isEntertainersWork(WorkTask& task) {
     return shift && actor && actor == static_cast<Object*>(shift->getEntertainer());
 }
 
+// Whether the character is a patient out of hearts: she drools for good,
+// and no work takes her.
+bool outOfHearts(Character* character) {
+    auto* patient = dynamic_cast<Patient*>(character);
+    return patient && patient->getHearts() <= 0;
+}
+
 // The level's heroine, when she is a character.
 Character* workStationHero() {
     BaseLevel* level = BaseLevel::getCurrent();
@@ -291,8 +298,7 @@ void WorkStation::releaseDialogs() {
 }
 
 bool WorkStation::onWorkStart(WorkTask& task) {
-    auto* first = dynamic_cast<Patient*>(getOccupant(0));
-    if (first && first->getHearts() <= 0) return false;
+    if (outOfHearts(getOccupant(0))) return false;
     if (isEntertainersWork(task)) return Station::onWorkStart(task);
     GameLevel* shift = GameLevel::getCurrentGameLevel();
     Character* occupant = getOccupant(0);
@@ -320,7 +326,9 @@ bool WorkStation::default_onWorkUpdate(WorkTask& task, int dt) {
             heroArrivedFirst_ = true;
         } else {
             const SmartPtr<Character> patient(occupant);
-            if (!canTreat(patient->getDisease().get())) return true;
+            // One who ran out of hearts since the work began is left
+            // drooling, for the shift's end to see her gone.
+            if (!canTreat(patient->getDisease().get()) || outOfHearts(patient.get())) return true;
             patient->setState(CharacterState::kWorkingInStation);
             const std::shared_ptr<TreatmentStep> step = workStationStepOf(patient.get());
             if (step && !step->hasProducts()) startStep(task);

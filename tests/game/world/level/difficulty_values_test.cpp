@@ -143,6 +143,50 @@ TEST_F(DifficultyValuesTest, WhatTheScriptCannotResolveIsNamedOnceAndLeftOut) {
     EXPECT_EQ(Platform::debugOutputRecord().size(), 2u);
 }
 
+TEST_F(DifficultyValuesTest, AValueIsReadAnewAfterEveryChangeOfItsTables) {
+    // The same level and object, read again after each change a script
+    // can make mid-shift: what was absent before is looked for again.
+    SmartPtr<BaseLevel> level = makeLevel(false);
+    SmartPtr<SpriteExt> object(new SpriteExt());
+    setGlobal("L", level->getLuaTable());
+    setGlobal("o", object->getLuaTable());
+    run(std::string(kResolver) + "L.values = { speed = 2 }");
+    struct Step {
+        const char* code;
+        float expected;
+    };
+    const Step steps[] = {
+        {"", 2},
+        {"o.valueMultipliers = { speed = 3 }", 6},
+        {"o.valueMultipliers.speed = 4", 8},
+        {"L.valueAdders = { speed = 1 }", 9},
+        {"o.valueMultipliers = nil L.valueAdders = nil", 2},
+        // The classes of either chain, derived or root, gain a table and
+        // give it up again.
+        {"getClass('SpriteExt').valueMultipliers = { speed = 5 }", 10},
+        {"getClass('SpriteExt').valueMultipliers = nil", 2},
+        {"getClass('LuaObject').valueAdders = { speed = 7 }", 16},
+        {"getClass('LuaObject').valueAdders = nil getClass('BaseLevel').upgradeMultipliers = { speed = 3 }", 6},
+        {"getClass('BaseLevel').upgradeMultipliers = nil", 2},
+        // A getter answers at every read.
+        {"getClass('Sprite').__getters.upgradeAdders = function(self) return { speed = self.bonus } end"
+         " o.bonus = 1",
+         3},
+        {"o.bonus = 4", 6},
+        {"getClass('Sprite').__getters.upgradeAdders = nil", 2},
+        // Another class, and the level's resolver changed.
+        {"defineClass('Bed', 'SpriteExt').values = { speed = 10 } setmetatable(o, getClass('Bed'))", 10},
+        {"L.getDifficultyValue = function(self, v) return v * 2 end", 20},
+        {"getClass('BaseLevel').getDifficultyValue = function(self, v) return v * 3 end L.getDifficultyValue = nil",
+         30},
+    };
+    for (const Step& step : steps) {
+        run(step.code);
+        EXPECT_EQ(level->getDifficultyValue("speed", object.get(), 0), step.expected) << step.code;
+    }
+    run("getClass('BaseLevel').getDifficultyValue = nil getClass('Bed').values = nil");
+}
+
 TEST_F(DifficultyValuesTest, EveryStepIsASingleFloat) {
     // 2^24 + 1 is no float: the summand is lost.
     EXPECT_EQ(value("L.values = { n = 16777216 } L.valueAdders = { n = 1 }", "n", 0), 16777216.0f);

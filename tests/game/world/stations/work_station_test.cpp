@@ -412,6 +412,22 @@ TEST_F(WorkStationCycleTest, TheHeroineWaitsForHerPatientWorksTheStepAndThePatie
     EXPECT_EQ(patient()->getHearts(), hearts + 1) << "a heart for the step";
 }
 
+// Her last heart lost between the heroine's start and her first update:
+// Ann drools for good (the shift's end waits for no drooling patient), and
+// the work is over; a new work does not start on her.
+TEST_F(WorkStationCycleTest, APatientWhoRanOutOfHeartsAsTheWorkBeganIsLeftDrooling) {
+    disease("checkup");
+    ASSERT_TRUE(xray->place(static_cast<Object*>(ann)));
+    std::shared_ptr<WorkTask> work = heroWork();
+    ASSERT_TRUE(work->onStart());
+    patient()->addHearts(-patient()->getHearts());
+    ASSERT_EQ(ann->getState(), "drool");
+    EXPECT_TRUE(work->onUpdate(100)) << "the work is over";
+    EXPECT_EQ(ann->getState(), "drool");
+    EXPECT_FALSE(heroWork()->onStart());
+    EXPECT_EQ(ann->getState(), "drool");
+}
+
 TEST_F(WorkStationCycleTest, ANextStepDoneHereIsOfferedAgainAndTheTreatmentTimeFollowsItsMultiplier) {
     struct Case {
         const char* what;
