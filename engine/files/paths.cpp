@@ -151,6 +151,12 @@ utf8string toSafeFileName(const utf8string& name) {
 
 utf8string normalizePath(const utf8string& path) {
     if (path.empty()) return path;
+    // Most paths are normal already: one that no step below would change
+    // comes back as it is, without the copies the steps make.
+    const std::string& bytes = path.bytes();
+    if (bytes.back() != '/' && bytes.find('\\') == std::string::npos && bytes.find("//") == std::string::npos &&
+        bytes.find("./") == std::string::npos)
+        return path;
     std::string s = toForwardSlashes(path).replaceAll("//", "/").bytes();  // one pass: "///" becomes "//"
     if (!s.empty() && s.back() == '/') s.pop_back();
     // Drop "./" segments, those that begin the path or follow a '/'. A "./"

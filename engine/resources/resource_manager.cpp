@@ -104,20 +104,19 @@ void ResourceManager::loadResourceList() {
 }
 
 void ResourceManager::readEntry(const utf8string& listFile, const LuaVar& key, LuaVar entry) {
-    if (entry.get("ignored").isTrue()) return;
+    if (entry.fieldIsTrue("ignored")) return;
     // A mistake in an entry shows only much later, as a resource that no
     // list names: it is named here, with the list and the entry.
     auto report = [&](const utf8string& what) {
         outputDebugText("Resource list \"" + listFile + "\": the entry \"" + key.toString() + "\" " + what + "\n");
     };
-    LuaVar classValue = entry.get("class");
-    if (!classValue.isString()) {
+    utf8string className;
+    if (!entry.getString("class", className)) {
         report("has no \"class\"; it is passed over.");
         return;
     }
-    const utf8string className = classValue.toString();
     if (className == "ResourceFolder" || className == "ResourceFile" || className == "Video") return;
-    if (entry.get("onlyCopy").isTrue()) return;
+    if (entry.fieldIsTrue("onlyCopy")) return;
     if (!sku_.empty()) {
         LuaVar skip = entry.get("skipSkus");
         if (skip.isTable()) {
@@ -126,7 +125,10 @@ void ResourceManager::readEntry(const utf8string& listFile, const LuaVar& key, L
             }
         }
     }
-    if (entry.get("file").isNil()) entry["file"] = key;
+    if (entry.fieldType("file") == LuaVar::TNil) {
+        key.push();
+        entry.setFieldFromStackTop("file");
+    }
 
     if (className == "Lua") {
         ScriptEntry script;
@@ -142,7 +144,7 @@ void ResourceManager::readEntry(const utf8string& listFile, const LuaVar& key, L
         report("names the class \"" + className + "\", which " + unknownKindHint(className) + "; it is passed over.");
         return;
     }
-    auto resource = std::dynamic_pointer_cast<ResourceObject>(factory->createSharedFromTable(entry));
+    auto resource = std::dynamic_pointer_cast<ResourceObject>(factory->createShared(className, entry));
     if (!resource) {
         report("names the class \"" + className + "\", which is no resource; it is passed over.");
         return;
@@ -151,11 +153,11 @@ void ResourceManager::readEntry(const utf8string& listFile, const LuaVar& key, L
     entry.getString("sections", sectionList);
     KeshVector<utf8string> names;
     sectionList.splitNonEmpty(names, "|");
-    const bool noId = !entry.get("id").isString();
+    const bool noId = entry.fieldType("id") != LuaVar::TString;
     if (names.empty() || noId) {
         utf8string lacks = noId ? "has no \"id\"" : "";
         if (names.empty()) lacks += utf8string(noId ? " and " : "has ") + "no \"sections\"";
-        if (entry.get("section").isTrue()) lacks += " (\"section\" is not read)";
+        if (entry.fieldIsTrue("section")) lacks += " (\"section\" is not read)";
         report(lacks + (names.empty() ? "; it is passed over." : "; no script can name it."));
         if (names.empty()) return;
     }

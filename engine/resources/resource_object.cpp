@@ -12,14 +12,12 @@ namespace Kesh {
 ResourceObject::ResourceObject(const utf8string& path) : file(normalizeRelativePath(path)) {}
 
 void ResourceObject::setup(const LuaVar& entry) {
-    LuaVar value = entry.get("id");
-    if (value.isString()) id = value.toString();
-    value = entry.get("workDir");
-    if (value.isString()) workDir = value.toString();
+    entry.getString("id", id);
+    entry.getString("workDir", workDir);
     // Only a real string: a number (say the key of an entry stored under a
     // numeric index) is not a file name.
-    value = entry.get("file");
-    if (value.type() == LuaVar::TString) file = normalizeRelativePath(value.toString());
+    utf8string path;
+    if (entry.getString("file", path)) file = normalizeRelativePath(path);
 }
 
 void ResourceObject::unload() {

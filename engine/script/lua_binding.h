@@ -398,7 +398,8 @@ public:
 
     template <typename F>
     LuaClassBinder& method(const char* name, F fn) {
-        setLuaMethod(LuaTableRef(table_, LuaVar(state_, name)), fn);
+        pushLuaMethod(state_, fn);
+        table_.setFieldFromStackTop(name);
         return *this;
     }
 
@@ -406,12 +407,14 @@ public:
     // its own in the class table.
     template <typename F>
     LuaClassBinder& getter(const char* name, F fn) {
-        setLuaMethod(LuaTableRef(table_.getGetters(), LuaVar(state_, name)), fn);
+        pushLuaMethod(state_, fn);
+        getters().setFieldFromStackTop(name);
         return *this;
     }
     template <typename F>
     LuaClassBinder& setter(const char* name, F fn) {
-        setLuaMethod(LuaTableRef(table_.getSetters(), LuaVar(state_, name)), fn);
+        pushLuaMethod(state_, fn);
+        setters().setFieldFromStackTop(name);
         return *this;
     }
 
@@ -426,8 +429,8 @@ public:
     LuaClassBinder& property(const char* name, const char* getterName, G getter, const char* setterName, S setter) {
         method(getterName, getter);
         method(setterName, setter);
-        table_.getGetters().rawSetField(name, table_.rawGetField(getterName));
-        table_.getSetters().rawSetField(name, table_.rawGetField(setterName));
+        table_.rawCopyField(getterName, getters(), name);
+        table_.rawCopyField(setterName, setters(), name);
         return *this;
     }
 
@@ -441,16 +444,29 @@ public:
     template <typename G>
     LuaClassBinder& readOnly(const char* name, const char* getterName, G getter) {
         method(getterName, getter);
-        table_.getGetters().rawSetField(name, table_.rawGetField(getterName));
-        table_.getSetters().rawSetField(name, state_->getEngineTable().get("errorFunction"));
+        table_.rawCopyField(getterName, getters(), name);
+        if (errorFunction_.isEmpty()) errorFunction_ = state_->getEngineTable().get("errorFunction");
+        setters().rawSetField(name, errorFunction_);
         return *this;
     }
 
     const LuaVar& table() const { return table_; }
 
 private:
+    // The class's "__getters" and "__setters", made when missing; asked for
+    // once a binder, since binding a member never replaces them.
+    const LuaVar& getters() {
+        if (getters_.isEmpty()) getters_ = table_.getGetters();
+        return getters_;
+    }
+    const LuaVar& setters() {
+        if (setters_.isEmpty()) setters_ = table_.getSetters();
+        return setters_;
+    }
+
     LuaState* state_;
     LuaVar table_;
+    LuaVar getters_, setters_, errorFunction_;
 };
 
 }  // namespace Kesh

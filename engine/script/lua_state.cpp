@@ -526,6 +526,26 @@ void LuaState::close() {
     lua_State* L = interpreter_;
     lua_close(L);
     interpreter_ = nullptr;
+    freeReferences_.clear();
+}
+
+int LuaState::takeReference(lua_State* L) {
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        return LUA_REFNIL;
+    }
+    if (freeReferences_.empty()) return luaL_ref(L, LUA_REGISTRYINDEX);
+    const int ref = freeReferences_.back();
+    freeReferences_.pop_back();
+    lua_rawseti(L, LUA_REGISTRYINDEX, ref);
+    return ref;
+}
+
+void LuaState::releaseReference(lua_State* L, int ref) {
+    if (ref <= 0) return;
+    lua_pushboolean(L, 0);
+    lua_rawseti(L, LUA_REGISTRYINDEX, ref);
+    freeReferences_.push_back(ref);
 }
 
 LuaVar LuaState::execute(const utf8string& text, int mode, bool mustExist) {

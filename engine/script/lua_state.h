@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/kesh_vector.h"
 #include "script/lua_var.h"
@@ -112,6 +113,16 @@ public:
     // handles released afterwards do nothing.
     void close();
 
+    // The registry slots that keep the values of native handles (LuaVar).
+    // takeReference pops the top of L's stack (any thread of this state)
+    // into a slot and gives its number, LUA_REFNIL for nil; releaseReference
+    // gives the slot back. A released slot holds false, so the registry's
+    // integer keys never have holes, and the next reference takes the slot
+    // released last: a reference costs a store, where luaL_ref reads and
+    // writes the free list kept in the registry besides.
+    int takeReference(lua_State* L);
+    void releaseReference(lua_State* L, int ref);
+
 private:
     LuaVar execute(const utf8string& text, int mode, bool mustExist = false);
     LuaVar executeFile(const utf8string& fileName, bool mustExist);
@@ -133,6 +144,7 @@ private:
         uint64_t device = 0, inode = 0;
     };
     std::unordered_map<std::string, WrittenFile> writtenFiles_;
+    std::vector<int> freeReferences_;
 };
 
 }  // namespace Kesh

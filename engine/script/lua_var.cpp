@@ -31,13 +31,13 @@ lua_State* LuaVar::interpreter() const { return interpreterOf(state_); }
 
 void LuaVar::release() {
     if (ref_ >= 0) {
-        if (lua_State* L = interpreter()) luaL_unref(L, LUA_REGISTRYINDEX, ref_);
+        if (lua_State* L = interpreter()) state_->releaseReference(L, ref_);
     }
 }
 
 void LuaVar::takeTop(LuaState* state) {
     lua_State* L = interpreterOf(state);
-    int newRef = luaL_ref(L, LUA_REGISTRYINDEX);  // pops; nil gives LUA_REFNIL (-1)
+    int newRef = state->takeReference(L);  // pops; nil gives LUA_REFNIL (-1)
     release();
     state_ = state;
     ref_ = newRef;
@@ -46,7 +46,7 @@ void LuaVar::takeTop(LuaState* state) {
 LuaVar::LuaVar(const LuaVar& other) : state_(other.state_) {
     if (lua_State* L = other.interpreter()) {
         other.push();
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     } else {
         ref_ = RefNone;
     }
@@ -60,28 +60,28 @@ LuaVar::LuaVar(LuaVar&& other) noexcept : state_(other.state_), ref_(other.ref_)
 LuaVar::LuaVar(const LuaTableRef& field) : state_(field.getState()) {
     if (lua_State* L = interpreter()) {
         field.push();
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     }
 }
 
 LuaVar::LuaVar(LuaState* state, const int& number) : state_(state) {
     if (lua_State* L = interpreter()) {
         lua_pushnumber(L, static_cast<lua_Number>(number));
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     }
 }
 
 LuaVar::LuaVar(LuaState* state, const utf8string& text) : state_(state) {
     if (lua_State* L = interpreter()) {
         lua_pushstring(L, text.c_str());
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     }
 }
 
 LuaVar::LuaVar(LuaState* state, const char* text) : state_(state) {
     if (lua_State* L = interpreter()) {
         lua_pushstring(L, text ? text : "");
-        ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+        ref_ = state_->takeReference(L);
     }
 }
 
@@ -127,7 +127,7 @@ LuaVar LuaVar::fromStack(LuaState* state, lua_State* L, int index) {
     LuaVar v = none(state);
     if (!L || !interpreterOf(state)) return v;
     lua_pushvalue(L, index);
-    v.ref_ = luaL_ref(L, LUA_REGISTRYINDEX);  // the registry is shared by all threads
+    v.ref_ = state->takeReference(L);  // the registry is shared by all threads
     return v;
 }
 
@@ -571,6 +571,30 @@ void LuaVar::rawSetField(const char* key, const LuaVar& value) const {
     lua_rawset(L, -3);
 }
 
+void LuaVar::rawCopyField(const char* from, const LuaVar& target, const char* to) const {
+    lua_State* L = interpreter();
+    if (!L || target.interpreter() != L) return;
+    LuaStackGuard guard(L);
+    target.pushOn(L);
+    pushOn(L);
+    if (lua_type(L, -1) != LUA_TTABLE || lua_type(L, -2) != LUA_TTABLE) return;
+    lua_pushstring(L, to ? to : "");
+    lua_pushstring(L, from ? from : "");
+    lua_rawget(L, -3);
+    lua_rawset(L, -4);
+}
+
+void LuaVar::setFieldFromStackTop(const char* key) const {
+    lua_State* L = interpreter();
+    if (!L) return;
+    const int valueIndex = lua_gettop(L);
+    pushOn(L);
+    lua_pushstring(L, key ? key : "");
+    lua_pushvalue(L, valueIndex);
+    LuaSafe::setTable(L, -3);
+    lua_settop(L, valueIndex - 1);
+}
+
 int LuaVar::getEnumField(const char* key, const char* const* names) const { return get(key).toEnumIndex(names); }
 
 // --- typed readers ---------------------------------------------------------------------
@@ -591,23 +615,39 @@ bool readField(const LuaVar& field, int wantType, Fn&& store) {
 void pushKey(lua_State* L, const char* key) { lua_pushstring(L, key ? key : ""); }
 void pushKey(lua_State* L, int index) { lua_pushnumber(L, index); }
 
-// table[key] read as get reads it, on the stack without a handle of its
-// own; false unless it has the type wanted.
-template <typename Key, typename Fn>
-bool readField(const LuaVar& table, Key key, int wantType, Fn&& store) {
-    if (table.isNil()) return false;
+// What use answers of table[key], read as get reads it, on the stack
+// without a handle of its own; fallback where there is nothing to read.
+template <typename R, typename Key, typename Fn>
+R withField(const LuaVar& table, Key key, R fallback, Fn&& use) {
+    if (table.isNil()) return fallback;
     lua_State* L = table.interpreter();
-    if (!L) return false;
+    if (!L) return fallback;
     LuaStackGuard guard(L);
     table.pushOn(L);
     pushKey(L, key);
     LuaSafe::getTable(L, -2);
-    if (lua_type(L, -1) != wantType) return false;
-    store(L);
-    return true;
+    return use(L);
+}
+
+// table[key] stored through store; false unless it has the type wanted.
+template <typename Key, typename Fn>
+bool readField(const LuaVar& table, Key key, int wantType, Fn&& store) {
+    return withField(table, key, false, [&](lua_State* L) {
+        if (lua_type(L, -1) != wantType) return false;
+        store(L);
+        return true;
+    });
 }
 
 }  // namespace
+
+int LuaVar::fieldType(const char* key) const {
+    return withField(*this, key, int(TNil), [](lua_State* L) { return lua_type(L, -1); });
+}
+
+bool LuaVar::fieldIsTrue(const char* key) const {
+    return withField(*this, key, false, [](lua_State* L) { return lua_toboolean(L, -1) != 0; });
+}
 
 bool LuaVar::getString(const char* key, utf8string& out) const {
     return readField(*this, key, LUA_TSTRING, [&](lua_State* L) { out = lua_tostring(L, -1); });

@@ -149,6 +149,17 @@ public:
     // anything else.
     bool rawNumberField(const char* key, double& out) const;
     void rawSetField(const char* key, const LuaVar& value) const;
+    // Copies this table's own field from into the own field to of target
+    // (no metatable asked on either side; nothing when either is no table).
+    void rawCopyField(const char* from, const LuaVar& target, const char* to) const;
+    // Pops the top of the state's stack into table[key], stored as a
+    // LuaTableRef stores it (a "__newindex" is asked), without handles on
+    // the key or the table.
+    void setFieldFromStackTop(const char* key) const;
+    // The type of table[key] read as get reads it, and whether it is true
+    // (neither nil nor false), without a handle on the value.
+    int fieldType(const char* key) const;
+    bool fieldIsTrue(const char* key) const;
     int getEnumField(const char* key, const char* const* names) const;
 
     // Typed readers: true when a value of the accepted type was stored.

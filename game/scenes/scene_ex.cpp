@@ -122,7 +122,11 @@ void SceneEx::onHide() {
     setObsolete(true);
     if (Kesh::SceneManager* manager = getSceneManager()) {
         manager->removeScene(this);
-        if (Kesh::LuaState* state = manager->getLuaState()) state->collectGarbage();
+        // What the scene's scripts left is collected while the game goes on;
+        // a scene hidden as the application shuts down leaves it to the
+        // interpreter's close, which frees everything at once.
+        const bool closing = app && !app->isRunning();
+        if (Kesh::LuaState* state = manager->getLuaState(); state && !closing) state->collectGarbage();
     }
 }
 

@@ -67,6 +67,7 @@ TEST(Paths, Normalizing) {
         {"a\\b\\", "a/b"}, {"./a/./b", "a/b"}, {"../a", "../a"},   {"a//b", "a/b"},
         {"a///b", "a//b"}, {"", ""},           {"/", ""},          {"/abs/x/", "/abs/x"},
         {"x/../y", "x/../y"}, {"././a", "a"},  {"a./b", "a./b"},   {"dir/.hidden/./f", "dir/.hidden/f"},
+        {"images/a.png", "images/a.png"}, {"a/.", "a/."}, {".a/b", ".a/b"}, {"a/b\\", "a/b"},
     };
     for (const auto& c : cases) EXPECT_EQ(normalizePath(c.in).bytes(), c.out) << c.in;
     EXPECT_EQ(normalizeRelativePath("/a/b/").bytes(), "a/b");

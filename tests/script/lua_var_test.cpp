@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lua.hpp>
@@ -95,6 +96,41 @@ TEST_F(LuaVarTest, CopiesAndAssignmentsKeepHandlesIndependent) {
     LuaVar number(&state, 3);
     number.ensureTable();
     EXPECT_TRUE(number.isTable());
+}
+
+// Handles keep their values in registry slots of their own; other code may
+// take references in the same registry with luaL_ref. Neither may ever hand
+// out a slot the other still uses, however the two interleave.
+TEST_F(LuaVarTest, HandlesAndOtherRegistryReferencesNeverShareASlot) {
+    lua_State* L = state.getInterpreter();
+    std::vector<LuaVar> kept;
+    for (int i = 0; i < 8; ++i) kept.push_back(LuaVar::fromNumber(&state, i));
+    kept.resize(4);  // the four newest slots released
+
+    lua_pushstring(L, "theirs");
+    const int theirs = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (int i = 0; i < 8; ++i) kept.push_back(LuaVar::fromNumber(&state, 100 + i));
+    lua_pushstring(L, "theirs too");
+    const int theirsToo = luaL_ref(L, LUA_REGISTRYINDEX);
+    luaL_unref(L, LUA_REGISTRYINDEX, theirs);
+    lua_pushstring(L, "theirs again");
+    const int theirsAgain = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (int i = 0; i < 4; ++i) kept.push_back(LuaVar(&state, "mine"));
+
+    const std::vector<double> expected = {0, 1, 2, 3, 100, 101, 102, 103, 104, 105, 106, 107};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(kept[i].toNumber(), expected[i]) << i;
+    for (size_t i = expected.size(); i < kept.size(); ++i) EXPECT_EQ(kept[i].toString(), "mine");
+    for (const auto& [ref, text] : {std::pair{theirsToo, "theirs too"}, std::pair{theirsAgain, "theirs again"}}) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        EXPECT_STREQ(lua_tostring(L, -1), text);
+        lua_pop(L, 1);
+        for (const LuaVar& handle : kept) EXPECT_NE(handle.getRef(), ref);
+    }
+    luaL_unref(L, LUA_REGISTRYINDEX, theirsToo);
+    luaL_unref(L, LUA_REGISTRYINDEX, theirsAgain);
+
+    // Nil takes no slot.
+    EXPECT_EQ(LuaVar::fromStack(&state, L, LUA_GLOBALSINDEX).get("noSuchGlobal").getRef(), LuaVar::RefNil);
 }
 
 TEST_F(LuaVarTest, PopFromStackTakesAnyIndex) {
@@ -444,6 +480,37 @@ TEST_F(LuaVarTest, TypedReaders) {
     EXPECT_EQ(eval("{style = 'yes_no'}").getEnumField("style", styles), 1);
     EXPECT_EQ(eval("{style = 1}").getEnumField("style", styles), -1);
     EXPECT_EQ(eval("nil").getEnumField("style", styles), -1);
+}
+
+// The handle-free field reads answer what get's value answers, through a
+// metatable's "__index" too; the stack-top store writes as a field handle
+// does, through "__newindex", and takes the value off the stack.
+TEST_F(LuaVarTest, FieldReadsAndStoresWithoutHandlesActAsTheHandlesDo) {
+    LuaVar plain = eval("{s = 'x', f = false, n = 0, t = {}}");
+    LuaVar inherited = eval("setmetatable({}, {__index = {s = 'x', f = false}})");
+    for (const LuaVar& table : {plain, inherited, eval("'text'"), eval("5"), eval("nil"), LuaVar()}) {
+        for (const char* key : {"s", "f", "n", "t", "missing", "len"}) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(table.fieldType(key), table.get(key).type());
+            EXPECT_EQ(table.fieldIsTrue(key), table.get(key).isTrue());
+        }
+    }
+
+    lua_State* L = state.getInterpreter();
+    LuaVar logged = eval("setmetatable({}, {__newindex = function(t, k, v) rawset(t, k .. '!', v) end})");
+    for (const LuaVar& table : {plain, logged, eval("5")}) {
+        lua_pushstring(L, "stored");
+        table.setFieldFromStackTop("new");
+    }
+    EXPECT_EQ(plain.get("new").toString(), "stored");
+    EXPECT_EQ(logged.get("new!").toString(), "stored");
+    EXPECT_TRUE(logged.rawGetField("new").isNil());
+
+    LuaVar target = state.newTable();
+    plain.rawCopyField("s", target, "copy");
+    inherited.rawCopyField("s", target, "raw");  // an own field only
+    EXPECT_EQ(target.get("copy").toString(), "x");
+    EXPECT_TRUE(target.rawGetField("raw").isNil());
 }
 
 TEST_F(LuaVarTest, LengthsMetatablesGettersAndAppend) {

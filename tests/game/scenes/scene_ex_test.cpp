@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <lua.hpp>
+
 #include "application/startup_fixture.h"
 #include "audio/sound_kit.h"
 #include "game/app/game_app.h"
@@ -10,6 +12,7 @@
 #include "game/scenes/scene_ex.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
+#include "script/lua_state.h"
 
 namespace {
 
@@ -87,6 +90,30 @@ TEST_F(SceneExTest, AHiddenSceneLeavesTheManagerAndTheNextVisitBuildsANewOne) {
     EXPECT_NE(again, room);
     EXPECT_EQ(scenes.findScene("room"), again);
     EXPECT_FALSE(scenes.findScene("hall"));
+}
+
+// A hidden scene's garbage is collected at once while the game runs, and
+// left to the interpreter's close when the game is shutting down.
+TEST_F(SceneExTest, AHiddenSceneCollectsTheScriptsGarbageUnlessTheGameIsClosing) {
+    lua_State* L = app().getLuaState()->getInterpreter();
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running" : "closing");
+        SceneEx* room = visit("room");
+        ASSERT_TRUE(room);
+        Kesh::SmartPtr<Kesh::Scene> keep(room);
+        lua_gc(L, LUA_GCSTOP, 0);
+        app().getLuaState()->runString("local t = {} for i = 1, 20000 do t[i] = {} end");
+        const int before = lua_gc(L, LUA_GCCOUNT, 0);
+        app().setRunning(running);
+        room->hide();
+        app().setRunning(true);
+        const int after = lua_gc(L, LUA_GCCOUNT, 0);
+        lua_gc(L, LUA_GCRESTART, 0);
+        if (running)
+            EXPECT_LT(after, before - 500) << "kilobytes";
+        else
+            EXPECT_EQ(after, before);
+    }
 }
 
 TEST_F(SceneExTest, ADeactivatedSceneDropsItsCheats) {
