@@ -27,17 +27,7 @@ int luaWrapperFinalizer(lua_State* L) {
 }
 
 void pushWrapperMetatable(lua_State* L) {
-    lua_pushlightuserdata(L, &wrapperMetatableKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) return;
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushstring(L, "__gc");
-    lua_pushcfunction(L, luaWrapperFinalizer);
-    lua_rawset(L, -3);
-    lua_pushlightuserdata(L, &wrapperMetatableKey);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    LuaSafe::pushSharedMetatable(L, &wrapperMetatableKey, "__gc", luaWrapperFinalizer);
 }
 
 }  // namespace

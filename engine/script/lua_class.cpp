@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include "script/lua_safe.h"
+
 namespace Kesh {
 
 namespace {
@@ -370,18 +372,7 @@ void countNewFields(lua_State* L, int index) {
     }
     // One metatable serves every such table of the interpreter.
     static char key;
-    lua_pushlightuserdata(L, &key);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_createtable(L, 0, 1);
-        lua_pushliteral(L, "__newindex");
-        lua_pushcfunction(L, classFieldSet);
-        lua_rawset(L, -3);
-        lua_pushlightuserdata(L, &key);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
+    LuaSafe::pushSharedMetatable(L, &key, "__newindex", classFieldSet);
     lua_setmetatable(L, table);
 }
 

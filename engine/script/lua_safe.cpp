@@ -169,6 +169,20 @@ bool equal(lua_State* L, int a, int b) {
     return eq;
 }
 
+void pushSharedMetatable(lua_State* L, const void* key, const char* event, int (*method)(lua_State*)) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 1);
+    lua_pushstring(L, event);
+    lua_pushcfunction(L, method);
+    lua_rawset(L, -3);
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
 bool isCallable(lua_State* L, int index) {
     int i = absIndex(L, index);
     int top = lua_gettop(L);

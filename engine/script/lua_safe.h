@@ -29,6 +29,10 @@ bool isCallable(lua_State* L, int index);
 void protectedCall(lua_State* L, int argCount, int baseHeight);
 // Pushes luaErrorHandler (kept in the registry, so no closure is made).
 void pushErrorHandler(lua_State* L);
+// Pushes the metatable kept in the registry under key, made at the first
+// call with the one metamethod event = method: one table serves every
+// value that needs it.
+void pushSharedMetatable(lua_State* L, const void* key, const char* event, int (*method)(lua_State*));
 // Truncates toward zero, clamped to the int range (NaN gives 0).
 int64_t truncateToInt(double value);
 
