@@ -314,6 +314,102 @@ ClassRead readClassFields(lua_State* L, int t, int firstKey, int firstResult, in
     return done ? ClassRead::Read : ClassRead::Other;
 }
 
+ClassChainAbsences::Entry& ClassChainAbsences::entry(lua_State* L, const void* cls) {
+    for (Entry& e : entries_)
+        if (e.L == L && e.cls == cls) {
+            // A class changed since: everything is looked for again.
+            if (e.version != classModelChanges) e = {L, cls, classModelChanges, 0, 0};
+            return e;
+        }
+    // Classes of interpreters long gone are dropped now and then.
+    constexpr size_t kMostEntries = 256;
+    if (entries_.size() >= kMostEntries) entries_.clear();
+    entries_.push_back({L, cls, classModelChanges, 0, 0});
+    return entries_.back();
+}
+
+bool ClassChainAbsences::readFromRoot(lua_State* L, int cls, int names, int firstKey, int firstResult, int count,
+                                      unsigned keys) {
+    const int top = lua_gettop(L);
+    lua_pushvalue(L, cls);
+    const int root = top + 1, gettersName = names, baseName = names + 1;
+    for (int depth = 0;; ++depth) {
+        if (depth == kMaxClassDepth) {
+            lua_settop(L, top);
+            return false;
+        }
+        rawGetAt(L, root, baseName);
+        if (!lua_toboolean(L, -1)) break;
+        if (!lua_istable(L, -1)) {
+            lua_settop(L, top);
+            return false;
+        }
+        lua_replace(L, root);
+    }
+    lua_pop(L, 1);
+    rawGetAt(L, root, gettersName);
+    const int getters = top + 2;
+    if (lua_toboolean(L, getters) && !lua_istable(L, getters)) {
+        lua_settop(L, top);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!(keys & (1u << i))) continue;
+        rawGetAt(L, root, firstKey + i);
+        if (!lua_isnil(L, -1)) {
+            lua_replace(L, firstResult + i);
+            continue;
+        }
+        lua_pop(L, 1);
+        if (lua_toboolean(L, getters)) {
+            rawGetAt(L, getters, firstKey + i);
+            const bool getter = lua_toboolean(L, -1);
+            lua_pop(L, 1);
+            if (getter) {
+                lua_settop(L, top);
+                return false;
+            }
+        }
+    }
+    lua_settop(L, top);
+    return true;
+}
+
+ClassRead ClassChainAbsences::read(lua_State* L, int t, int firstKey, int firstResult, int count) {
+    if (count > kMostKeys || !lua_checkstack(L, 12)) return readClassFields(L, t, firstKey, firstResult, count);
+    unsigned pending = 0;
+    for (int i = 0; i < count; ++i)
+        if (lua_isnil(L, firstResult + i)) pending |= 1u << i;
+    if (pending == 0) return ClassRead::Read;
+    const int top = lua_gettop(L);
+    // Only a class whose "__index" walks the class itself is known here.
+    bool known = false;
+    if (lua_getmetatable(L, t) && isClass(L, top + 1)) {
+        lua_pushliteral(L, "__index");
+        lua_rawget(L, top + 1);
+        // The class it walks, then the names of its getters and base.
+        for (int upvalue = 1; upvalue <= 3; ++upvalue) lua_getupvalue(L, top + 2, upvalue);
+        known = lua_rawequal(L, top + 1, top + 3) != 0;
+    }
+    if (!known) {
+        lua_settop(L, top);
+        return readClassFields(L, t, firstKey, firstResult, count);
+    }
+    Entry& e = entry(L, lua_topointer(L, top + 1));
+    if ((pending & ~(e.known & e.absent)) == 0 && readFromRoot(L, top + 1, top + 4, firstKey, firstResult, count, pending)) {
+        lua_settop(L, top);
+        return ClassRead::Read;
+    }
+    lua_settop(L, top);
+    const ClassRead read = readClassFields(L, t, firstKey, firstResult, count);
+    if (read == ClassRead::Read) {
+        e.known |= pending;
+        for (int i = 0; i < count; ++i)
+            if ((pending & (1u << i)) && lua_isnil(L, firstResult + i)) e.absent |= 1u << i;
+    }
+    return read;
+}
+
 ClassRead readClassField(lua_State* L, int t) {
     const int key = lua_gettop(L);
     lua_pushnil(L);

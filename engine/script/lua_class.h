@@ -8,6 +8,8 @@
 // the engine's class registration calls whatever those globals hold, so a
 // script may still wrap or replace them.
 
+#include <vector>
+
 struct lua_State;
 
 namespace Kesh {
@@ -73,5 +75,36 @@ ClassRead readClassField(lua_State* L, int t);
 // Lua reads; NoIndex: Lua reads nil for the nil ones; Other: the nil ones
 // still need the read through Lua. The stack's top stays where it was.
 ClassRead readClassFields(lua_State* L, int t, int firstKey, int firstResult, int count);
+
+// What the chains of classes lack of one fixed list of keys (at most
+// kMostKeys, given in the same order at every read), kept per class while
+// the class model stays the same (classModelVersion): a key that a read
+// through a class's chain found in no class, nor a getter of it, is then
+// looked for in the chain's root alone, whose own new fields are not
+// counted as changes. The owner of the list of keys keeps one.
+class ClassChainAbsences {
+public:
+    static constexpr int kMostKeys = 32;
+
+    // What readClassFields reads, with what is known of the table's class.
+    ClassRead read(lua_State* L, int t, int firstKey, int firstResult, int count);
+
+private:
+    struct Entry {
+        lua_State* L;
+        const void* cls;
+        unsigned long version;
+        unsigned known;   // the keys looked for through the whole chain
+        unsigned absent;  // of them, those that no class had
+    };
+    Entry& entry(lua_State* L, const void* cls);
+    // The keys of the mask read from the root alone of the chain of the
+    // class at cls (the names of "__getters" and "__base" at names and
+    // above); false when that needs more (a getter, a broken chain).
+    static bool readFromRoot(lua_State* L, int cls, int names, int firstKey, int firstResult, int count,
+                             unsigned keys);
+
+    std::vector<Entry> entries_;
+};
 
 }  // namespace Kesh

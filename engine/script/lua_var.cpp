@@ -465,7 +465,7 @@ LuaVar LuaVar::get(const char* key) const {
     return v;
 }
 
-void LuaVar::getFields(const char* const* keys, int count, LuaVar* out) const {
+void LuaVar::getFields(const char* const* keys, int count, LuaVar* out, ClassChainAbsences* absences) const {
     lua_State* L = interpreter();
     const auto oneByOne = [&](int from) {
         for (int i = from; i < count; ++i) out[i] = get(keys[i]);
@@ -485,7 +485,9 @@ void LuaVar::getFields(const char* const* keys, int count, LuaVar* out) const {
         lua_rawget(L, t);
         missing = missing || lua_isnil(L, -1);
     }
-    const ClassRead read = missing ? readClassFields(L, t, firstKey, firstResult, count) : ClassRead::Read;
+    const ClassRead read = !missing  ? ClassRead::Read
+                           : absences ? absences->read(L, t, firstKey, firstResult, count)
+                                      : readClassFields(L, t, firstKey, firstResult, count);
     for (int i = 0; i < count; ++i) {
         if (read == ClassRead::Other && lua_isnil(L, firstResult + i)) {
             out[i] = get(keys[i]);

@@ -17,6 +17,7 @@ struct lua_State;
 
 namespace Kesh {
 
+class ClassChainAbsences;
 class LuaState;
 class LuaTableRef;
 class LuaVarIterator;
@@ -135,8 +136,9 @@ public:
     LuaVar get(const char* key) const;
     LuaVar get(int index) const;
     // out[i] = get(keys[i]) for count keys; an object's missing fields are
-    // looked for in one walk of its class chain.
-    void getFields(const char* const* keys, int count, LuaVar* out) const;
+    // looked for in one walk of its class chain, or with what absences
+    // knows of its class (kept by the owner of this list of keys).
+    void getFields(const char* const* keys, int count, LuaVar* out, ClassChainAbsences* absences = nullptr) const;
     LuaVar rawGet(const LuaVar& key) const;
     LuaVar rawGetField(const char* key) const;
     // Whether this is a table whose own field key (no metatable asked)

@@ -15,6 +15,7 @@
 #include <lua.hpp>
 
 #include "platform/platform.h"
+#include "script/lua_class.h"
 #include "script/lua_state.h"
 #include "core/scramble.h"
 #include "support/precompiled_lua.h"
@@ -229,6 +230,50 @@ TEST_F(BootScriptTest, NativeReadsThroughAClassChainGiveWhatLuaReads) {
             EXPECT_EQ(together[i].type(), alone.type()) << keys[i];
             EXPECT_TRUE(together[i].equals(alone)) << keys[i] << ": " << together[i].toString().c_str();
         }
+        // So do reads that keep what the classes lack: the first learns it,
+        // the second uses it.
+        ClassChainAbsences absences;
+        for (int round = 0; round < 2; ++round) {
+            LuaVar kept[std::size(keys)];
+            o.getFields(keys, int(std::size(keys)), kept, &absences);
+            for (size_t i = 0; i < std::size(keys); ++i)
+                EXPECT_TRUE(kept[i].equals(together[i])) << round << " " << keys[i] << ": " << kept[i].toString().c_str();
+        }
+    }
+}
+
+TEST_F(BootScriptTest, WhatAClassChainLacksIsKeptUntilTheClassModelChanges) {
+    // A class C on B on A (the root) and an object o of C: a read learns
+    // that no class has "m", then each change below makes it "m" again, as
+    // Lua reads it, for the objects of C and of a class D beside it.
+    struct Case {
+        const char* change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "nil"},
+        {"o.m = 'own'", "own"},
+        {"A.m = 'of the root'", "of the root"},
+        {"B.m = 'of B'", "of B"},
+        {"C.m = 'of C'", "of C"},
+        {"A.__getters = {m = function() return 'root getter' end}", "root getter"},
+        {"B.__getters = {m = function() return 'getter of B' end}", "getter of B"},
+        {"rawset(C, 'other', 1) D.m = 'of D'", "nil"},
+        {"setupMetatable('C', 'D') D.m = 'of D'", "of D"},
+    };
+    ClassChainAbsences absences;
+    const char* keys[] = {"m", "own"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        state.runString("classes = {} A = setupMetatable('A') B = setupMetatable('B', 'A') "
+                        "C = setupMetatable('C', 'B') D = setupMetatable('D', 'A') o = setmetatable({}, C)");
+        LuaVar read[2];
+        const LuaVar o = state.getGlobals().get("o");
+        o.getFields(keys, 2, read, &absences);
+        ASSERT_TRUE(read[0].isNil());
+        state.runString(c.change);
+        o.getFields(keys, 2, read, &absences);
+        EXPECT_EQ(read[0].isNil() ? std::string("nil") : std::string(read[0].toString().c_str()), c.expected);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "script/application.h"
+#include "script/lua_class.h"
 #include "script/lua_state.h"
 
 using namespace Kesh;
@@ -22,10 +23,14 @@ enum SettingKey { kDoSlanting, kMaxAxisDelta, kMaxPointDelta, kMaxSlope, kDoRoun
 constexpr const char* kSettingKeys[] = {"doSlanting",  "maxAxisDelta",    "maxPointDelta",   "maxSlope",
                                         "doRounding", "roundingRadius", "anglePerArcPoint"};
 constexpr int kSettingCount = int(std::size(kSettingKeys));
+// What the walkers' classes lack of the keys.
+ClassChainAbsences settingAbsences;
 
 // The setting's value from the first table that holds it with the right
 // type (and, for numbers, that the test accepts): the actor's (its fields
-// read together, in one walk of its class chain), then "pathSettings".
+// read together, in one walk of its class chain, or from its chain's root
+// alone where the classes below were found to lack them), then
+// "pathSettings".
 class PathSettingSources {
 public:
     explicit PathSettingSources(const LuaVar& actorTable) {
@@ -35,7 +40,7 @@ public:
         else if (Application* app = Application::instance; app && app->getLuaState())
             globals = app->getLuaState()->getGlobals();
         if (globals.isTable()) global_ = globals.get("pathSettings");
-        if (actorTable.isTable()) actorTable.getFields(kSettingKeys, kSettingCount, actor_);
+        if (actorTable.isTable()) actorTable.getFields(kSettingKeys, kSettingCount, actor_, &settingAbsences);
     }
 
     void readBool(SettingKey key, bool& out) const {

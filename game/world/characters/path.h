@@ -12,7 +12,9 @@
 //   "doSlanting" (boolean, true), "maxAxisDelta" (10), "maxPointDelta"
 //   (12), "maxSlope" (1/12), "doRounding" (boolean, true), "roundingRadius"
 //   (25; a finite value of 0 or more), "anglePerArcPoint" (pi/8 radians; a
-//   finite value above 0). An arc has at most kMaxArcPoints points.
+//   finite value above 0). An arc has at most kMaxArcPoints points. What
+// the walkers' classes lack of these keys is kept per class until the
+// class model changes.
 
 #include "core/kesh_vector.h"
 #include "core/object_model.h"

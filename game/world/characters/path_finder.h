@@ -18,6 +18,11 @@ struct GridNode;
 // The cell flags that close cells to a walker (GridCellFlag bits).
 using WalkMask = int32_t;
 
+// Whether the cell is closed to a walker of that mask.
+inline bool isCellClosedTo(const GridNode& node, WalkMask mask) {
+    return (node.flags & mask) != 0 || ((mask & kCellBlocked) && node.occupyCount > 0);
+}
+
 class PathFinder : public Kesh::Interface {
 public:
     // The search from cell to cell of the level's grid: the route's cell

@@ -19,10 +19,6 @@ uint32_t saturatingCostAdd(uint32_t a, uint32_t b) {
     return a > std::numeric_limits<uint32_t>::max() - b ? std::numeric_limits<uint32_t>::max() : a + b;
 }
 
-bool isCellClosedTo(const GridNode& node, WalkMask mask) {
-    return (node.flags & mask) != 0 || ((mask & kCellBlocked) && node.occupyCount > 0);
-}
-
 }  // namespace
 
 bool PathFinder::findPath(BaseLevel* level, const Target& from, const Target& to, Path& path, const WalkMask& mask) {
@@ -128,6 +124,8 @@ void PathFinderAStar::advanceGenerations() {
     }
 }
 
+int PathFinderAStar::drawTurn() { return Random::game().nextInt(0, 9999); }
+
 bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, Path& path, const WalkMask& mask) {
     Grid* grid = level ? level->getGrid() : nullptr;
     if (!grid || !start || !goal || start->grid != grid || goal->grid != grid) return false;
@@ -144,7 +142,7 @@ bool PathFinderAStar::search(BaseLevel* level, GridNode* start, GridNode* goal, 
     const int goalX = goal->x, goalY = goal->y;
     CellState* state = cells_.get();
 
-    const int rotation = Random::game().nextInt(0, 9999);
+    const int rotation = drawTurn();
     state[startCell].g = 0;
     state[startCell].h = state[startCell].f = heuristic(start->x, start->y, goalX, goalY);
     state[startCell].parent = -1;

@@ -28,6 +28,11 @@ public:
     // start that is the goal; the start itself is never tested.
     bool search(BaseLevel* level, GridNode* start, GridNode* goal, Path& path, const WalkMask& mask) override;
 
+    // The search's one random draw, the turn of its neighbour order. A
+    // route kept in place of a search draws it too, so that the game's
+    // random numbers stay the same draw for draw.
+    static int drawTurn();
+
     uint32_t getTurnPenalty() const { return turnPenalty_; }
     void setTurnPenalty(int turnPenalty) { turnPenalty_ = turnPenalty > 0 ? static_cast<uint32_t>(turnPenalty) : 0; }
 

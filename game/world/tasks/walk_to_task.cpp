@@ -11,6 +11,7 @@
 #include "game/world/stations/queue.h"
 #include "game/world/stations/queue_position.h"
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 
 using namespace Kesh;
 
@@ -26,6 +27,16 @@ float walkSegmentLength(const PointF& a, const PointF& b) {
 }
 
 bool isFinitePoint(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The task's "straight", from its table or its classes.
+bool asksStraight(const LuaVar& task) {
+    if (!task.isTable()) return false;
+    static const char* const keys[] = {"straight"};
+    static ClassChainAbsences absences;
+    LuaVar straight;
+    task.getFields(keys, 1, &straight, &absences);
+    return straight.isTrue();
+}
 
 }  // namespace
 
@@ -130,20 +141,24 @@ float WalkToTask::walkSpeed(Character& actor) {
 void WalkToTask::buildPath() {
     Character* actor = character();
     path_.clear();
+    route_.searched = false;
+    placedKnown_ = false;
     speedKnown_ = false;
     if (!actor) return;
     pathStart_ = actor->getPosition();
     targetPos_ = target_.getRoundedPosition();
-    const bool straight = luaTable.isTable() && luaTable.get("straight").isTrue();
+    const bool straight = asksStraight(luaTable);
     BaseLevel* level = BaseLevel::getCurrent();
     Grid* grid = level ? level->getGrid() : nullptr;
     if (!straight && grid && grid->count() > 0) {
         const float side = float(std::min(grid->getCellWidth(), grid->getCellHeight()));
         if (walkSegmentLength(pathStart_, targetPos_) >= side) {
-            if (level->gridPathFinder().findPath(level, Target(pathStart_.x, pathStart_.y), target_, path_, mask_))
+            if (level->gridPathFinder().findPath(level, Target(pathStart_.x, pathStart_.y), target_, path_, mask_)) {
+                noteRoute(*grid);
                 path_.smooth(actor->getLuaTable());
-            else
+            } else {
                 path_.clear();
+            }
         }
     }
     if (path_.size() < 2) {
@@ -151,6 +166,54 @@ void WalkToTask::buildPath() {
         path_.pushBack(pathStart_);
         path_.pushBack(targetPos_);
     }
+}
+
+void WalkToTask::noteRoute(Grid& grid) {
+    GridNode* goal = target_.getGridNode();
+    if (!goal || path_.size() < 2) return;
+    const int width = grid.getGridWidth();
+    route_.cells.clear();
+    for (int i = 1; i + 1 < path_.size(); ++i) {
+        const GridNode* cell = grid.getNodeAt(path_[i]);
+        route_.cells.push_back(cell->y * width + cell->x);
+    }
+    route_.goal = goal->y * width + goal->x;
+    route_.cells.push_back(route_.goal);
+    route_.grid = &grid;
+    route_.cellsVersion = grid.getCellsVersion();
+    route_.mask = mask_;
+    route_.searched = true;
+}
+
+bool WalkToTask::keepRoute(Character& actor, const PointF& goal) {
+    if (!route_.searched || !placedKnown_ || mask_ != route_.mask) return false;
+    BaseLevel* level = BaseLevel::getCurrent();
+    Grid* grid = level ? level->getGrid() : nullptr;
+    if (!grid || grid != route_.grid || grid->getCellsVersion() != route_.cellsVersion) return false;
+    const PointF at = actor.getPosition();
+    if (!(at == placed_) || asksStraight(luaTable)) return false;
+    // Where a new search would not be made (the goal near or in the
+    // actor's cell, or elsewhere) the new path is built.
+    const float side = float(std::min(grid->getCellWidth(), grid->getCellHeight()));
+    if (!(walkSegmentLength(at, goal) >= side)) return false;
+    const GridNode* goalCell = target_.getGridNode();
+    const GridNode* startCell = grid->getNodeAt(at);
+    if (!goalCell || !startCell || goalCell == startCell) return false;
+    const int width = grid->getGridWidth();
+    if (goalCell->y * width + goalCell->x != route_.goal) return false;
+    const GridNode* nodes = grid->getNode(0, 0);
+    for (const int cell : route_.cells)
+        if (isCellClosedTo(nodes[cell], mask_)) return false;
+
+    PathFinderAStar::drawTurn();
+    // The rest of the route from where the actor stands, to the new end.
+    path_.erase(1, std::min(placedSegment_ + 1, path_.size() - 1));
+    path_[0] = at;
+    path_.back() = goal;
+    if (path_.size() > 2 && path_[1] == at) path_.erase(1, 2);
+    pathStart_ = at;
+    targetPos_ = goal;
+    return true;
 }
 
 bool WalkToTask::advanceWalk(int dt) {
@@ -175,7 +238,7 @@ bool WalkToTask::advanceWalk(int dt) {
     const PointF goal = target_.getRoundedPosition();
     if (goal.x != targetPos_.x || goal.y != targetPos_.y) {
         playWalkAnimation(*actor);
-        buildPath();
+        if (!keepRoute(*actor, goal)) buildPath();
         travelled_ = 0;
         waitingInQueue_ = false;
         if (!pathIsFinite()) {
@@ -212,6 +275,9 @@ bool WalkToTask::advanceWalk(int dt) {
         }
     }
     actor->setPosition(next);
+    placed_ = actor->getPosition();
+    placedSegment_ = segment;
+    placedKnown_ = true;
 
     PointF delta = next - old;
     if (delta.x == 0 && delta.y == 0 && path_.size() >= 2) {

@@ -13,17 +13,24 @@
 // of travel (only up or down in straight-through cells, only left or right
 // in sideways ones) and ends when it stands exactly on the target's
 // rounded position. A target whose rounded position moves makes the walk
-// build its path again from where the actor stands; a walk to a queue
+// build its path again from where the actor stands, but a searched route
+// is kept while the target stays in the cell it was searched to: the path
+// goes on from where the actor stands along the rest of the route to the
+// new end, as long as every cell of the route is still open to the walker,
+// its mask and "straight" are as they were, and the actor stands where the
+// walk put it. A kept route makes the search's random draw all the same,
+// so that the game's random numbers do not depend on it. A walk to a queue
 // position follows the position as the queue moves its actor up, and waits
 // behind others in a collapsing queue. The heroine's steps of frames under
 // 200 ms count as walked distance. At the end the actor stands exactly on
 // the target's position, may play its default animation and turn.
 //
 // The walker's speed (a named value, worked out through the level's and
-// its own value tables) is read when the path is built and again only when
-// something it depends on changes: its facing, the lock of a scripted
-// animation, its station or queue place, its timed values. A script that
-// writes a new speed mid-walk sees it taken at the walker's next turn.
+// its own value tables) is read when the path is built (a kept route is
+// not built again) and again only when something it depends on changes:
+// its facing, the lock of a scripted animation, its station or queue
+// place, its timed values. A script that writes a new speed mid-walk sees
+// it taken at the walker's next turn or new route.
 //
 // Sound forms: a target that names a thing which dies during the walk ends
 // the walk where the actor stands; a target out of reach of the level's
@@ -35,6 +42,9 @@
 // "straight" and "newAnimationWalkSpeed" (the actor's "animationWalkSpeed"
 // from the start on, its old value kept as "originalAnimationWalkSpeed").
 
+#include <cstdint>
+#include <vector>
+
 #include "game/world/characters/path.h"
 #include "game/world/characters/path_finder.h"
 #include "game/world/characters/target.h"
@@ -42,6 +52,7 @@
 #include "script/object_factory.h"
 
 class Character;
+class Grid;
 
 class WalkToTask : public Task {
 public:
@@ -97,6 +108,14 @@ private:
     bool pathIsFinite() const;
     // The actor's walk speed, read again when what it depends on changed.
     float walkSpeed(Character& actor);
+    // Keeps the searched route for the target's new rounded position goal,
+    // when nothing it depends on changed: the path then goes from where the
+    // actor stands along the rest of the route. False (nothing changed)
+    // when a new path must be built.
+    bool keepRoute(Character& actor, const Kesh::PointF& goal);
+    // Notes the route of a search just made (the path still its cells'
+    // centres).
+    void noteRoute(Grid& grid);
 
     // What the speed read last depended on.
     struct SpeedKey {
@@ -108,12 +127,29 @@ private:
         bool operator==(const SpeedKey&) const = default;
     };
 
+    // The route of the last search, while the path follows it.
+    struct Route {
+        bool searched = false;
+        const Grid* grid = nullptr;
+        uint64_t cellsVersion = 0;
+        WalkMask mask = 0;
+        int goal = 0;
+        // The cells after the start, the goal last, as indices.
+        std::vector<int> cells;
+    };
+
     Kesh::utf8string walkAnimation_{"walk"};
     Kesh::PointF pathStart_;
     Target target_{Target::ofNode(nullptr)};
     Kesh::PointF targetPos_;
     Path path_;
     float travelled_ = 0;
+    Route route_;
+    // Where the walk last put the actor, and the segment of the path it
+    // stood on (the last point's index when past the end).
+    Kesh::PointF placed_;
+    int placedSegment_ = 0;
+    bool placedKnown_ = false;
     bool waitingInQueue_ = false;
     bool playDefaultOnFinish_ = false;
     WalkMask mask_ = 1;

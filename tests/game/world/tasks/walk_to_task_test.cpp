@@ -2,10 +2,11 @@
 // around a wall, straight through when there is no route or no grid), its
 // steps at the walker's speed (half speed and a fixed axis in flagged
 // cells), its facing, exact arrival, re-planning for a target that moves a
-// whole unit (a new route that sees cells closed since the old one), the
-// depth order of walkers crossing, the heroine's walked distance, the end
-// and the cancel, its script face, a queue it waits in, and the sound forms
-// for a target that dies or lies out of reach.
+// whole unit (a new route that sees cells closed since the old one; the
+// route kept while the target stays in its cell, the random draw made all
+// the same), the depth order of walkers crossing, the heroine's walked
+// distance, the end and the cancel, its script face, a queue it waits in,
+// and the sound forms for a target that dies or lies out of reach.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "game/world/characters/patient.h"
 #include "game/world/stations/queue.h"
 #include "game/world/stations/queue_position.h"
+#include "geometry/random.h"
 #include "tasks_fixture.h"
 
 using namespace Kesh;
@@ -266,6 +268,70 @@ TEST_F(WalkToTaskTest, ARouteIsKeptUntilTheTargetMovesAndTheNewOneSeesWhatBlocks
             throughGap = throughGap || (path[i].x >= 50 && path[i].x < 60);
         }
         EXPECT_TRUE(throughGap) << c.what << ": round by the gap";
+        EXPECT_GT(walkUntilDone(*walk, 200), 0) << c.what;
+        EXPECT_EQ(nurse->getPosition(), Target::ofNode(crate.get()).getRoundedPosition()) << c.what;
+        nurse->setObsolete(true);
+        level->getGameLayer()->removeChild(nurse);
+        level->getGameLayer()->removeChild(crate.get());
+    }
+}
+
+TEST_F(WalkToTaskTest, ARouteIsKeptWhileTheTargetStaysInItsCellAndTheRandomDrawIsMadeAllTheSame) {
+    // A wall down column 10 with a gap at row 9: the route from the top
+    // left to the top right goes down through the gap. Once the walk is
+    // under way a hole opens in the wall at row 1, which only a new search
+    // takes.
+    struct Case {
+        const char* what;
+        std::function<void(Character&, WalkToTask&, Grid&)> change;
+        PointF moveTo;
+        bool kept;
+        // Draws of the game's random numbers at the re-plan.
+        int draws;
+    } cases[] = {
+        {"the crate moved within its cell", [](Character&, WalkToTask&, Grid&) {}, PointF(186.4f, 13), true, 1},
+        {"the crate moved to the next cell", [](Character&, WalkToTask&, Grid&) {}, PointF(175, 15), false, 1},
+        {"a cell of the route taken since", [](Character&, WalkToTask&, Grid& g) { ++g.getNode(10, 9)->occupyCount; },
+         PointF(186, 15), false, 1},
+        {"blocking ignored since", [](Character&, WalkToTask& w, Grid&) { w.setIgnoreBlocking(true); },
+         PointF(186, 15), false, 1},
+        {"the walker put elsewhere", [](Character& c, WalkToTask&, Grid&) { c.setPosition(PointF(15, 45)); },
+         PointF(186, 15), false, 1},
+        {"asked to go straight since", [this](Character&, WalkToTask&, Grid&) { run("walk.straight = true"); },
+         PointF(186, 15), false, 0},
+    };
+    for (const Case& c : cases) {
+        makeGrid(20, 10);
+        for (int y = 0; y < 9; ++y) grid->getNode(10, y)->flags |= kCellBlocked;
+        Character* nurse = walker("nurse", 15, 15);
+        SmartPtr<Object> crate(add<Object>("crate", 185, 15));
+        crate->setWorkPosition(PointF(185, 15));
+        auto walk = walkTo(nurse, Target::ofNode(crate.get()));
+        setGlobal("walk", walk->getLuaTable());
+        ASSERT_TRUE(walk->onStart()) << c.what;
+        EXPECT_FALSE(walk->advanceWalk(100)) << c.what;
+        const std::vector<PointF> before(&walk->getPath()[0], &walk->getPath()[0] + walk->getPath().size());
+        grid->getNode(10, 1)->flags = 0;
+
+        c.change(*nurse, *walk, *grid);
+        const PointF from = nurse->getPosition();
+        crate->setWorkPosition(c.moveTo);
+        Random expected = Random::game();
+        for (int i = 0; i < c.draws; ++i) expected.nextInt(0, 9999);
+        EXPECT_FALSE(walk->advanceWalk(0)) << c.what;
+        EXPECT_EQ(Random::game().state(), expected.state()) << c.what;
+
+        const Path& path = walk->getPath();
+        EXPECT_EQ(path[0], from) << c.what << ": from where the walker stood";
+        EXPECT_EQ(path[path.size() - 1], Target::ofNode(crate.get()).getRoundedPosition()) << c.what;
+        bool throughGap = false;
+        for (int i = 0; i < path.size(); ++i) throughGap = throughGap || path[i].y > 90;
+        EXPECT_EQ(throughGap, c.kept) << c.what;
+        if (c.kept) {
+            // The old route's points after the walker, its end moved.
+            ASSERT_EQ(path.size(), int(before.size())) << c.what;
+            for (int i = 1; i + 1 < path.size(); ++i) EXPECT_EQ(path[i], before[size_t(i)]) << c.what << ": " << i;
+        }
         EXPECT_GT(walkUntilDone(*walk, 200), 0) << c.what;
         EXPECT_EQ(nurse->getPosition(), Target::ofNode(crate.get()).getRoundedPosition()) << c.what;
         nurse->setObsolete(true);
