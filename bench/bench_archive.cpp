@@ -228,8 +228,10 @@ void BM_DirectDecode(benchmark::State& state) {
 constexpr int kPngSize = 512;
 
 // A 512 x 512 RGBA image with smooth gradients and some noise, so that the
-// decoder has real work.
-std::string makeBenchPng() {
+// decoder has real work; or a palette image of four colours at two bits a
+// pixel (panels crossing, a pixel in sixteen drawn at random), like the
+// splash's pictures.
+std::string makeBenchPng(bool palette) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -239,10 +241,26 @@ std::string makeBenchPng() {
             static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
         },
         nullptr);
-    png_set_IHDR(png, info, kPngSize, kPngSize, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, kPngSize, kPngSize, palette ? 2 : 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[4] = {{40, 70, 160}, {245, 245, 235}, {250, 160, 40}, {20, 130, 140}};
+    if (palette) png_set_PLTE(png, info, colours, 4);
     png_write_info(png, info);
     std::mt19937 rng(7);
+    if (palette) {
+        std::vector<uint8_t> indices(kPngSize / 4);
+        for (int y = 0; y < kPngSize; ++y) {
+            std::fill(indices.begin(), indices.end(), 0);
+            for (int x = 0; x < kPngSize; ++x) {
+                const uint32_t index = rng() % 16 == 0 ? rng() % 4 : ((x / 37) ^ (y / 23)) & 3;
+                indices[x / 4] |= static_cast<uint8_t>(index << (6 - 2 * (x % 4)));
+            }
+            png_write_row(png, indices.data());
+        }
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        return out;
+    }
     std::vector<uint8_t> row(kPngSize * 4);
     for (int y = 0; y < kPngSize; ++y) {
         for (int x = 0; x < kPngSize; ++x) {
@@ -267,13 +285,17 @@ public:
     ArchiveManager& files() { return *fileSystem; }
 };
 
+// The RGBA image is "images/bench.png" (argument 0), the palette one
+// "images/bench_palette.png" (argument 1).
+const char* const kPngNames[] = {"images/bench.png", "images/bench_palette.png"};
+
 struct PngFixture {
-    std::string png = makeBenchPng();
+    std::string png[2] = {makeBenchPng(false), makeBenchPng(true)};
     std::string archive;
     PngFixture() {
         Karc::Writer writer;
         // PNG data is compressed already; archives store it as it is.
-        writer.add("images/bench.png", png, Karc::MethodStored);
+        for (int i = 0; i < 2; ++i) writer.add(kPngNames[i], png[i], Karc::MethodStored);
         archive = fixture().folder + "/png.dat";
         writer.writeFile(archive);
     }
@@ -288,47 +310,59 @@ void setPngCounters(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPngSize * kPngSize * 4);
 }
 
+// libpng's own reader of the bytes in memory, into the same layout.
+bool decodeWithLibpng(const std::string& png, std::vector<uint32_t>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    bool ok = png_image_begin_read_from_memory(&image, png.data(), png.size()) != 0;
+    if (ok) {
+        image.format = PNG_FORMAT_BGRA;
+        ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    }
+    png_image_free(&image);
+    return ok;
+}
+
 // Opens the image in the archive through the file system and decodes it
-// into ARGB words, as the image resource does.
+// into ARGB words, as the image resource does. The words are first checked
+// against libpng's.
 void BM_PngThroughArchive(benchmark::State& state) {
     BenchApplication app;
     if (!app.files().mount("bench", utf8string(pngFixture().archive))) {
         state.SkipWithError("archive not mounted");
         return;
     }
-    std::vector<uint32_t> pixels(kPngSize * kPngSize);
-    for (auto _ : state) {
-        ImageLoader loader(&app, "images/bench.png");
+    std::vector<uint32_t> pixels(kPngSize * kPngSize), plain(kPngSize * kPngSize);
+    auto decode = [&] {
+        ImageLoader loader(&app, kPngNames[state.range(0)]);
         int width = -1, height = -1;
-        if (!loader.getSize(width, height) || !loader.readHeader() ||
-            !loader.decodeArgb(reinterpret_cast<uint8_t*>(pixels.data()), width * 4, width, height))
-            state.SkipWithError("decode failed");
+        return loader.getSize(width, height) && loader.readHeader() &&
+               loader.decodeArgb(reinterpret_cast<uint8_t*>(pixels.data()), width * 4, width, height);
+    };
+    if (!decode() || !decodeWithLibpng(pngFixture().png[state.range(0)], plain) || pixels != plain) {
+        state.SkipWithError("the decode differs from libpng's");
+        return;
+    }
+    for (auto _ : state) {
+        if (!decode()) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(pixels.data());
     }
     setPngCounters(state);
 }
 
-// libpng's own reader on the same bytes in memory, into the same layout.
+// libpng's own reader on the same bytes in memory.
 void BM_PngFromMemory(benchmark::State& state) {
-    const std::string& png = pngFixture().png;
+    const std::string& png = pngFixture().png[state.range(0)];
     std::vector<uint32_t> pixels(kPngSize * kPngSize);
     for (auto _ : state) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        bool ok = png_image_begin_read_from_memory(&image, png.data(), png.size()) != 0;
-        if (ok) {
-            image.format = PNG_FORMAT_BGRA;
-            ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-        }
-        png_image_free(&image);
-        if (!ok) state.SkipWithError("decode failed");
+        if (!decodeWithLibpng(png, pixels)) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(pixels.data());
     }
     setPngCounters(state);
 }
 
-BENCHMARK(BM_PngThroughArchive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngThroughArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngFromMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Registered by name: ArchiveRead/zlib, DirectDecode/zlib, ...
 const bool kRegistered = [] {

@@ -69,6 +69,10 @@ CELL_W, CELL_H = 5 * SCALE, 7 * SCALE
 OUTLINE = 2         # padding of the outline layer
 
 
+def png_chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
 def png(width, height, argb_rows):
     """An 8-bit RGBA PNG from rows of (a, r, g, b) tuples."""
     raw = bytearray()
@@ -77,11 +81,42 @@ def png(width, height, argb_rows):
         for a, r, g, b in row:
             raw += bytes((r, g, b, a))
 
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
+            png_chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + png_chunk(b'IEND', b''))
 
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+
+def png_indexed(width, height, argb_rows):
+    """The same picture as a palette PNG where it has at most 256 colours (an
+    entry for each colour in the order they first come, at the fewest bits
+    an index that hold them), else as png() writes it. The loader turns
+    indices into pixels through a table, so a large picture of a few
+    colours decodes at a fraction of the cost of its RGBA form."""
+    entries = {}
+    for row in argb_rows:
+        for colour in row:
+            if colour not in entries:
+                entries[colour] = len(entries)
+                if len(entries) > 256:
+                    return png(width, height, argb_rows)
+    depth = next(d for d in (1, 2, 4, 8) if len(entries) <= 1 << d)
+    per_byte = 8 // depth
+    raw = bytearray()
+    for row in argb_rows:
+        raw.append(0)
+        indices = [entries[colour] for colour in row] + [0] * (-width % per_byte)
+        for i in range(0, len(indices), per_byte):
+            byte = 0
+            for index in indices[i:i + per_byte]:
+                byte = (byte << depth) | index
+            raw.append(byte)
+    colours = list(entries)
+    alphas = [a for a, _, _, _ in colours]
+    while alphas and alphas[-1] == 255:
+        alphas.pop()
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, 3, 0, 0, 0)) +
+            png_chunk(b'PLTE', bytes(c for _, r, g, b in colours for c in (r, g, b))) +
+            (png_chunk(b'tRNS', bytes(alphas)) if alphas else b'') +
+            png_chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + png_chunk(b'IEND', b''))
 
 
 def glyph_pixels(ch, glyphs=None):
@@ -262,7 +297,7 @@ def branding_image(panel, shape, shape_colour, text):
             else:
                 row.append(panel)
         rows.append(row)
-    return png(width, height, rows)
+    return png_indexed(width, height, rows)
 
 
 def branding_subtitle(text):
@@ -283,7 +318,7 @@ def branding_subtitle(text):
             else:
                 row.append((0, 0, 0, 0))
         rows.append(row)
-    return png(width, height, rows)
+    return png_indexed(width, height, rows)
 
 
 def branding_files():

@@ -22,20 +22,12 @@ RefCount::~RefCount() {
     }
 }
 
-void RefCount::addRef() {
-    ++refs_;
-}
-
-void RefCount::release() {
+void RefCount::releaseLast() {
     if (refs_ <= 0) return;  // unbalanced release: nothing left to drop
     if (--refs_ == 0 && !destroying_) {
         destroying_ = true;
         delete this;
     }
-}
-
-bool RefCount::isUnreferenced() const {
-    return refs_ <= 0 || destroying_;
 }
 
 WeakBlock* RefCount::getWeakBlock() {

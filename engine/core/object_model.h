@@ -63,16 +63,26 @@ public:
     RefCount& operator=(const RefCount&) { return *this; }
     virtual ~RefCount();
 
-    virtual void addRef();
+    // The counts are inline and not virtual: every hold of a node (the
+    // frame walk holds each node while it ticks) takes and drops one.
+    void addRef() { ++refs_; }
     // Drops one reference; the last one deletes the object.
-    virtual void release();
-    virtual bool isUnreferenced() const;
+    void release() {
+        if (refs_ > 1)
+            --refs_;
+        else
+            releaseLast();
+    }
+    bool isUnreferenced() const { return refs_ <= 0 || destroying_; }
     // The weak block, created on first use with the object's own count.
-    virtual WeakBlock* getWeakBlock();
+    WeakBlock* getWeakBlock();
 
     int getRefCount() const { return refs_; }
 
 private:
+    // release with at most one reference left.
+    void releaseLast();
+
     int refs_ = 0;
     WeakBlock* weakBlock_ = nullptr;
     // Set while release deletes the object, so that references taken and

@@ -452,8 +452,9 @@ GameNode* GameNode::findNodeIf(GameNode* root, const std::function<int(GameNode*
 
 // --- per-frame hook ----------------------------------------------------------------------
 
-void GameNode::callOnTick(int dt) {
-    if (onTickLookup_) {
+void GameNode::callScriptOnTick(int dt) {
+    // The function is let go before the node's own tick.
+    {
         lua_State* L = luaTable.isTable() ? luaTable.interpreter() : nullptr;
         LuaVar fn = L ? luaTable.get("onTick") : LuaVar();
         if (fn.isNil()) {
@@ -466,6 +467,7 @@ void GameNode::callOnTick(int dt) {
             fn.callWithPushedArgs(2, base);
         }
     }
+    // Also when the script's "onTick" took itself away (setOnTick(nil)).
     if (!onTickLookup_) tick(dt);
 }
 

@@ -262,7 +262,13 @@ public:
 
     // --- per-frame hook -------------------------------------------------------------
     // The node's Lua "onTick" (self, dt) when it has one, else tick (dt).
-    void callOnTick(int dt);
+    // A node found without one goes straight to tick from then on.
+    void callOnTick(int dt) {
+        if (onTickLookup_)
+            callScriptOnTick(dt);
+        else
+            tick(dt);
+    }
     // Stores the value raw as the table's "onTick"; a non-nil value makes
     // the next frames look it up again.
     void setOnTick(const LuaVar& callback);
@@ -322,6 +328,9 @@ protected:
     void notePlaceChanged() { ++placeVersion_; }
 
 private:
+    // callOnTick while the script's "onTick" is still looked up.
+    void callScriptOnTick(int dt);
+
     GameNode* parent_ = nullptr;
     GameNode* nextSibling_ = nullptr;
     GameNode* previousSibling_ = nullptr;

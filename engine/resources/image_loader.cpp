@@ -26,6 +26,24 @@ namespace Kesh {
 namespace {
 // The start of the reason given for a file that libpng could not read.
 constexpr const char* kDamaged = "a damaged PNG image";
+
+struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+
+// A palette picture that is not interlaced is read as its indices (1, 2, 4
+// or 8 bits each) and each byte of them becomes its pixels' words through a
+// table: the inflated rows are a quarter to a thirty-second of the words,
+// and no pass of libpng's expands them.
+struct PaletteRows {
+    int bitDepth = 8;
+    // For each value of an index byte, the words of its pixels in order.
+    std::unique_ptr<uint32_t[]> wordsOfByte;
+    // Whether an index may stand for a fully transparent pixel.
+    bool anyClear = false;
+    // One row of indices.
+    std::unique_ptr<uint8_t[], FreeBytes> indices;
+};
 }  // namespace
 
 struct ImageLoader::PngState {
@@ -34,13 +52,12 @@ struct ImageLoader::PngState {
     // BGRA bytes, 4 per pixel, kept for decodes that cannot go straight
     // into the caller's rows. Every pixel is written by the decode, so the
     // memory is not cleared first.
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<uint8_t[], Free> pixels;
+    std::unique_ptr<uint8_t[], FreeBytes> pixels;
     std::shared_ptr<FileStream> stream;
     bool imageRead = false;
     bool failed = false;
+    // Set for a palette picture read as its indices.
+    std::unique_ptr<PaletteRows> palette;
 
     ~PngState() {
         if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -119,19 +136,76 @@ bool updateInfo(png_structp png, png_infop info) {
     return true;
 }
 
+// The words of a palette picture's pixels for each value of an index byte
+// (8 / bitDepth pixels a byte, the first in its top bits). An index with no
+// palette entry is opaque black, as libpng expands it; entries past the
+// transparency chunk's are opaque.
+std::unique_ptr<PaletteRows> paletteRows(png_structp png, png_infop info) {
+    auto rows = std::make_unique<PaletteRows>();
+    const int bitDepth = rows->bitDepth = png_get_bit_depth(png, info);
+    uint32_t colours[256];
+    std::fill(std::begin(colours), std::end(colours), 0xFF000000u);
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &palette, &count);
+    png_bytep alpha = nullptr;
+    int alphaCount = 0;
+    png_color_16p unused = nullptr;
+    if (!png_get_tRNS(png, info, &alpha, &alphaCount, &unused)) alphaCount = 0;
+    for (int i = 0; i < std::min(count, 256); ++i) {
+        const uint32_t a = i < alphaCount && alpha ? alpha[i] : 0xFFu;
+        colours[i] = (a << 24) | (uint32_t(palette[i].red) << 16) | (uint32_t(palette[i].green) << 8) | palette[i].blue;
+    }
+    const int perByte = 8 / bitDepth;
+    const uint32_t mask = (1u << bitDepth) - 1;
+    for (uint32_t i = 0; i <= mask; ++i) rows->anyClear |= (colours[i] >> 24) == 0;
+    rows->wordsOfByte = std::make_unique<uint32_t[]>(256 * static_cast<size_t>(perByte));
+    for (uint32_t byte = 0; byte < 256; ++byte)
+        for (int k = 0; k < perByte; ++k)
+            rows->wordsOfByte[byte * perByte + k] = colours[(byte >> (8 - bitDepth * (k + 1))) & mask];
+    const size_t rowBytes = (static_cast<size_t>(png_get_image_width(png, info)) * bitDepth + 7) / 8;
+    rows->indices.reset(static_cast<uint8_t*>(std::malloc(rowBytes)));
+    return rows->indices ? std::move(rows) : nullptr;
+}
+
+// A row of indices as words, 8 / bitDepth pixels an index byte.
+template <int bitDepth>
+void expandIndicesOf(const uint8_t* indices, const uint32_t* wordsOfByte, uint8_t* out, size_t width) {
+    constexpr size_t perByte = 8 / bitDepth;
+    const size_t whole = width / perByte;
+    for (size_t i = 0; i < whole; ++i) std::memcpy(out + i * perByte * 4, wordsOfByte + indices[i] * perByte, perByte * 4);
+    if (const size_t rest = width - whole * perByte)
+        std::memcpy(out + whole * perByte * 4, wordsOfByte + indices[whole] * perByte, rest * 4);
+}
+
+void expandIndices(const uint8_t* indices, const uint32_t* wordsOfByte, int bitDepth, uint8_t* out, size_t width) {
+    switch (bitDepth) {
+        case 1: return expandIndicesOf<1>(indices, wordsOfByte, out, width);
+        case 2: return expandIndicesOf<2>(indices, wordsOfByte, out, width);
+        case 4: return expandIndicesOf<4>(indices, wordsOfByte, out, width);
+        default: return expandIndicesOf<8>(indices, wordsOfByte, out, width);
+    }
+}
+
 // Decodes every row into rows pitch bytes apart, pass after pass for an
 // interlaced image (each pass writes only its own pixels, and every pixel
 // belongs to one pass), then reads the chunks after the pixels.
-bool readRows(png_structp png, png_infop info, uint8_t* first, size_t pitch) {
+bool readRows(png_structp png, png_infop info, const PaletteRows* palette, uint8_t* first, size_t pitch) {
     if (setjmp(png_jmpbuf(png))) return false;
     const int passes = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7 ? 7 : 1;
     const uint32_t height = png_get_image_height(png, info);
-    const bool swap = !libpngSwapsRedAndBlue(png, info);
+    const bool swap = !palette && !libpngSwapsRedAndBlue(png, info);
     const size_t width = png_get_image_width(png, info);
     for (int pass = 0; pass < passes; ++pass)
         for (uint32_t y = 0; y < height; ++y) {
-            png_read_row(png, first + y * pitch, nullptr);
-            if (swap) swapRedAndBlue(first + y * pitch, width);
+            uint8_t* row = first + y * pitch;
+            if (palette) {
+                png_read_row(png, palette->indices.get(), nullptr);
+                expandIndices(palette->indices.get(), palette->wordsOfByte.get(), palette->bitDepth, row, width);
+                continue;
+            }
+            png_read_row(png, row, nullptr);
+            if (swap) swapRedAndBlue(row, width);
         }
     png_read_end(png, nullptr);
     return true;
@@ -202,7 +276,19 @@ bool ImageLoader::createPngReader() {
     tooBig_ = width * height * 4 > kMaxPixelBytes || (maxWidth_ > 0 && width > static_cast<uint64_t>(maxWidth_)) ||
               (maxHeight_ > 0 && height > static_cast<uint64_t>(maxHeight_));
     if (tooBig_ || width == 0 || height == 0) return false;
-    if (!requestArgb(state->png, state->info)) return false;
+    // The table's words go into the rows as they are, which is the rows'
+    // byte order where words are little-endian.
+    if (std::endian::native == std::endian::little &&
+        png_get_color_type(state->png, state->info) == PNG_COLOR_TYPE_PALETTE &&
+        png_get_interlace_type(state->png, state->info) == PNG_INTERLACE_NONE) {
+        state->palette = paletteRows(state->png, state->info);
+        if (!state->palette) {
+            error_ = "out of memory";
+            return false;
+        }
+    } else if (!requestArgb(state->png, state->info)) {
+        return false;
+    }
     png_ = std::move(state);
     return true;
 }
@@ -236,8 +322,9 @@ void ImageLoader::describeDamage() {
 bool ImageLoader::readHeader() {
     if (headerRead_) return true;
     if (!open()) return false;
-    if (!updateInfo(png_->png, png_->info) ||
-        png_get_rowbytes(png_->png, png_->info) != static_cast<size_t>(png_get_image_width(png_->png, png_->info)) * 4) {
+    const size_t width = png_get_image_width(png_->png, png_->info);
+    const size_t rowBytes = png_->palette ? (width * png_->palette->bitDepth + 7) / 8 : width * 4;
+    if (!updateInfo(png_->png, png_->info) || png_get_rowbytes(png_->png, png_->info) != rowBytes) {
         describeDamage();
         close();
         return false;
@@ -273,7 +360,7 @@ bool ImageLoader::readImage() {
     const size_t width = png_get_image_width(s.png, s.info);
     const size_t height = png_get_image_height(s.png, s.info);
     s.pixels.reset(static_cast<uint8_t*>(std::malloc(width * height * 4)));
-    if (!s.pixels || !readRows(s.png, s.info, s.pixels.get(), width * 4)) {
+    if (!s.pixels || !readRows(s.png, s.info, s.palette.get(), s.pixels.get(), width * 4)) {
         if (!s.pixels) error_ = "out of memory";
         describeDamage();
         s.failed = true;
@@ -294,14 +381,15 @@ bool ImageLoader::decodeArgb(uint8_t* pixels, int pitch, int width, int height) 
         // straight into the caller's. The pixels are not kept, so the
         // reader is dropped and a later decode reads the file again.
         png_->imageRead = true;
-        if (!readRows(png_->png, png_->info, pixels, static_cast<size_t>(pitch))) {
+        if (!readRows(png_->png, png_->info, png_->palette.get(), pixels, static_cast<size_t>(pitch))) {
             describeDamage();
             png_->failed = true;
             return false;
         }
+        const bool mayBeClear = !png_->palette || png_->palette->anyClear;
         png_.reset();
         headerRead_ = false;
-        fillTransparentPixels(pixels, pitch, w, h);
+        if (mayBeClear) fillTransparentPixels(pixels, pitch, w, h);
         return true;
     }
     if (!readImage()) return false;
@@ -318,7 +406,7 @@ bool ImageLoader::decodeArgb(uint8_t* pixels, int pitch, int width, int height) 
             }
         }
     }
-    fillTransparentPixels(pixels, pitch, w, h);
+    if (!png_->palette || png_->palette->anyClear) fillTransparentPixels(pixels, pitch, w, h);
     return true;
 }
 

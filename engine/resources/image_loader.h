@@ -3,7 +3,9 @@
 // libpng; files come through the application's file system, so they may
 // lie loose on disk or in an archive. Every layout libpng can read (palette
 // with or without transparency, grey with or without alpha, 1 to 16 bits
-// per channel, interlaced) is converted to 8-bit ARGB.
+// per channel, interlaced) is converted to 8-bit ARGB. A palette image that
+// is not interlaced is read as its indices and turned into words through a
+// table of its own, so a large picture of few colours decodes cheaply.
 //
 // A damaged file is a failed load, never an abort: every libpng call runs
 // under its error recovery. Each chunk's CRC guards the file's bytes; zlib's

@@ -183,7 +183,8 @@ void SpriteExt::tick(int dt) {
     // Scripts may tick with any number: a step back in time counts as none.
     dt = std::max(dt, 0);
     if (!timedMultipliers_.empty() || !timedAdders_.empty()) expireTimedValues(dt);
-    stepFrames(dt);
+    // A sprite that plays nothing has no frames to step.
+    if (currentAnimation_.getCycles() != 0) stepFrames(dt);
     if (overhead_.getNode()) updateOverheadAlpha();
 }
 
@@ -382,6 +383,13 @@ float SpriteExt::worldX() const {
 float SpriteExt::worldY() const {
     const SpriteExt* parent = worldParent();
     return parent ? getY() + parent->worldY() : getY();
+}
+
+PointF SpriteExt::worldPosition() const {
+    const SpriteExt* parent = worldParent();
+    if (!parent) return PointF(getX(), getY());
+    const PointF above = parent->worldPosition();
+    return PointF(getX() + above.x, getY() + above.y);
 }
 
 // --- image --------------------------------------------------------------------------------------

@@ -279,6 +279,8 @@ public:
     // level's game layer.
     float worldX() const;
     float worldY() const;
+    // Both in one walk of the parents.
+    Kesh::PointF worldPosition() const;
     // The parent those sums go on to: a game sprite below the game layer,
     // else null.
     const SpriteExt* worldParent() const;

@@ -189,9 +189,9 @@ void SpriteExt::applyAnimation(const Animation& animation, AppearanceParts& part
 // --- frames ---------------------------------------------------------------------------------------------
 
 void SpriteExt::stepFrames(int dt) {
+    if (currentAnimation_.getCycles() == 0) return;
     LevelServices* level = LevelServices::current();
     if (level && currentAnimation_.getPlayDuringStory() != 1 && level->isStoryMode()) return;
-    if (currentAnimation_.getCycles() == 0) return;
     if (cyclePause_ > 0) {
         cyclePause_ -= dt;
         return;

@@ -141,7 +141,8 @@ void SpriteExt::setShadowResource(const utf8string& name) {
 }
 
 void SpriteExt::updateShadowPosition() {
-    shadow_.follow();
+    // Most sprites have no shadow: a move does not call in to find out.
+    if (shadow_.getSprite()) shadow_.follow();
     updateOverheadPosition();
 }
 

@@ -52,7 +52,9 @@ void SpriteExt::removeOverhead(bool popOut) { overhead_.remove(popOut); }
 
 PointF SpriteExt::getOverheadPosition() { return overhead_.defaultPosition(); }
 
-void SpriteExt::updateOverheadPosition() { overhead_.updatePosition(); }
+void SpriteExt::updateOverheadPosition() {
+    if (overhead_.getNode()) overhead_.updatePosition();
+}
 
 // --- points ------------------------------------------------------------------------------------
 

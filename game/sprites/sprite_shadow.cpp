@@ -34,7 +34,7 @@ void SpriteShadow::setFloorOffset(float offset) {
 
 void SpriteShadow::follow() {
     if (!sprite_) return;
-    sprite_->setPosition(PointF(owner_.worldX(), owner_.worldY()));
+    sprite_->setPosition(owner_.worldPosition());
 }
 
 void SpriteShadow::showFrame() {

@@ -12,16 +12,6 @@ Timer::Timer(const Timer& other)
 
 Timer::~Timer() = default;
 
-bool Timer::update(int32_t dt) {
-    if (!active_) return false;
-    const bool wasExpired = expired();
-    // Scripts pass any number: a step back in time counts as no time, and
-    // the time saturates instead of wrapping.
-    if (dt < 0) dt = 0;
-    elapsed_ = elapsed_ < INT32_MAX - dt ? elapsed_ + dt : INT32_MAX;
-    return !wasExpired && expired();
-}
-
 int32_t Timer::clampedTime() const { return duration_ < 0 ? elapsed_ : std::min(elapsed_, duration_); }
 
 int32_t Timer::timeLeft() const { return duration_ < 0 ? 0 : duration_ - elapsed_; }

@@ -24,7 +24,16 @@ public:
     // stopping at 2147483647. True only for the step that reaches the
     // duration: never for a timer that had expired before the step, nor for
     // an endless one.
-    bool update(int32_t dt);
+    // Inline: every object with a timer advances it every frame.
+    bool update(int32_t dt) {
+        if (!active_) return false;
+        const bool wasExpired = expired();
+        // Scripts pass any number: a step back in time counts as no time,
+        // and the time saturates instead of wrapping.
+        if (dt < 0) dt = 0;
+        elapsed_ = elapsed_ < INT32_MAX - dt ? elapsed_ + dt : INT32_MAX;
+        return !wasExpired && expired();
+    }
 
     // Expired: the duration is not negative and the time has reached it.
     bool expired() const { return duration_ >= 0 && elapsed_ >= duration_; }

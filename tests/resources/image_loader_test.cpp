@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <zlib.h>
 
@@ -90,6 +91,18 @@ TEST(ImageLoader, ConvertsEveryLayoutToArgb) {
         PngSpec desc = oneRow(PNG_COLOR_TYPE_PALETTE, 4, {0x10, 0x20}, 3);
         desc.palette = {{0, 0, 0}, {9, 8, 7}, {60, 50, 40}};
         cases.push_back({"palette4", desc, {0xFF090807u, 0xFF000000u, 0xFF3C3228u}});
+    }
+    {
+        // Indices with no palette entry are opaque black, whether libpng
+        // expands them (interlaced) or the loader does.
+        PngSpec desc = oneRow(PNG_COLOR_TYPE_PALETTE, 2, {0x1B}, 4);  // 0, 1, 2, 3
+        desc.palette = {{1, 2, 3}, {4, 5, 6}};
+        desc.paletteAlpha = {99, 0};
+        // (The clear one takes the colour of the first beside it.)
+        const std::vector<uint32_t> expected = {0x63010203u, 0x00010203u, 0xFF000000u, 0xFF000000u};
+        cases.push_back({"palette-no-entry", desc, expected});
+        desc.interlaced = true;
+        cases.push_back({"palette-no-entry-interlaced", desc, expected});
     }
     {
         PngSpec desc = oneRow(PNG_COLOR_TYPE_GRAY, 2, {0x1B}, 4);  // 0, 1, 2, 3
@@ -197,6 +210,49 @@ TEST(ImageLoader, InterlacedImageDecodesLikeThePlainOne) {
     EXPECT_EQ(decodeAll(dir.write("i.png", makePng(desc)), w, h), argb);
     EXPECT_EQ(w, 11);
     EXPECT_EQ(h, 9);
+}
+
+// A palette picture that is not interlaced is expanded by the loader's own
+// table, an interlaced one by libpng. At each index depth, with clear and
+// half-clear entries and rows that end inside an index byte, both give the
+// words of the same picture written as RGBA, also when the rows are copied
+// (a decode narrower than the picture) and in the 8-bit form (red as the
+// file gives it: only the caller's rows are filled).
+TEST(ImageLoader, PalettePicturesDecodeLikeTheirRgbaForm) {
+    const int width = 13, height = 5;
+    KeshTest::TempDir dir;
+    for (const int depth : {1, 2, 4, 8}) {
+        const uint32_t colours = std::min(1u << depth, 40u);
+        std::vector<uint32_t> argb(width * height);
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const uint32_t c = static_cast<uint32_t>(i * 7 + i / width) % colours;
+            const uint32_t alpha = c == 1 ? 0u : c == 2 ? 0x80u : 0xFFu;
+            argb[i] = (alpha << 24) | (c * 0x250B13u & 0xFFFFFFu);
+        }
+        auto filled = [&](int w, int h) {
+            std::vector<uint32_t> words(argb.size(), 0x11111111u);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) words[y * width + x] = argb[y * width + x];
+            Kesh::fillTransparentPixels(reinterpret_cast<uint8_t*>(words.data()), width * 4, w, h);
+            return words;
+        };
+        for (const bool interlaced : {false, true}) {
+            SCOPED_TRACE(std::to_string(depth) + (interlaced ? " bits, interlaced" : " bits"));
+            PngSpec desc = ResourceTest::paletteSpec(width, height, argb, depth);
+            ASSERT_FALSE(desc.rows.empty());
+            desc.interlaced = interlaced;
+            const std::string path = dir.write("p.png", makePng(desc));
+            int w = 0, h = 0;
+            EXPECT_EQ(decodeAll(path, w, h), filled(width, height));
+            ImageLoader loader(nullptr, Kesh::utf8string(path));
+            std::vector<uint32_t> copied(argb.size(), 0x11111111u);
+            ASSERT_TRUE(loader.decodeArgb(reinterpret_cast<uint8_t*>(copied.data()), width * 4, width - 1, height - 1));
+            EXPECT_EQ(copied, filled(width - 1, height - 1));
+            std::vector<uint8_t> red(argb.size());
+            ASSERT_TRUE(loader.decodeInto8(red.data(), width, height));
+            for (size_t i = 0; i < argb.size(); ++i) EXPECT_EQ(red[i], uint8_t(argb[i] >> 16)) << i;
+        }
+    }
 }
 
 // Rows that take the whole image get libpng's rows straight; narrower or

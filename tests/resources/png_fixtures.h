@@ -95,6 +95,38 @@ inline PngSpec rgbaSpec(int width, int height, const std::vector<uint32_t>& argb
     return desc;
 }
 
+// The same picture as a palette image of bitDepth bits an index: one entry
+// for each word in the order they first come, with a transparency chunk up
+// to the last entry that is not opaque. Empty rows where the words need
+// more entries than the depth gives.
+inline PngSpec paletteSpec(int width, int height, const std::vector<uint32_t>& argb, int bitDepth) {
+    PngSpec desc;
+    desc.width = width;
+    desc.height = height;
+    desc.bitDepth = bitDepth;
+    desc.colorType = PNG_COLOR_TYPE_PALETTE;
+    std::vector<uint32_t> entries;
+    for (int y = 0; y < height; ++y) {
+        std::vector<uint8_t> row((static_cast<size_t>(width) * bitDepth + 7) / 8, 0);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = argb[static_cast<size_t>(y) * width + x];
+            size_t index = 0;
+            while (index < entries.size() && entries[index] != p) ++index;
+            if (index == entries.size()) {
+                if (index >= (1u << bitDepth)) return PngSpec{};
+                entries.push_back(p);
+                desc.palette.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+                desc.paletteAlpha.push_back(uint8_t(p >> 24));
+            }
+            const size_t bit = static_cast<size_t>(x) * bitDepth;
+            row[bit / 8] |= static_cast<uint8_t>(index << (8 - bitDepth - bit % 8));
+        }
+        desc.rows.push_back(row);
+    }
+    while (!desc.paletteAlpha.empty() && desc.paletteAlpha.back() == 0xFF) desc.paletteAlpha.pop_back();
+    return desc;
+}
+
 inline std::string makeRgbaPng(int width, int height, const std::vector<uint32_t>& argb) {
     return makePng(rgbaSpec(width, height, argb));
 }

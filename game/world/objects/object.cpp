@@ -136,13 +136,22 @@ void Object::calcSpriteObstructs() {
     if (!grid || grid->count() <= 0 || !((isVisible() && color.a > 0) || alwaysLockObstructPoints_)) {
         obstructLocks_.clear();
         footprintPlace_ = FootprintPlace();
+        footprintSpan_ = PositionSpan();
         return;
     }
+    // The grid's cell size and offset change only with its cells, which
+    // its version names.
+    const PointF world = worldPosition();
+    if (footprintPlace_.grid == grid && footprintPlace_.cellsVersion == grid->getCellsVersion() &&
+        footprintPlace_.offsetChanges == obstructsChanges_ && footprintSpan_.contains(world))
+        return;
     const int64_t column =
-        LuaSafe::truncateToInt(worldX() / float(grid->getCellWidth()) + float(grid->getOffsetX()));
-    const int64_t row = LuaSafe::truncateToInt(worldY() / float(grid->getCellHeight()) + float(grid->getOffsetY()));
+        LuaSafe::truncateToInt(world.x / float(grid->getCellWidth()) + float(grid->getOffsetX()));
+    const int64_t row = LuaSafe::truncateToInt(world.y / float(grid->getCellHeight()) + float(grid->getOffsetY()));
     const FootprintPlace place{grid, grid->getCellsVersion(), grid->getGridWidth(), grid->getGridHeight(),
                                column, row, obstructsChanges_};
+    if (place != footprintPlace_) footprintSpan_ = PositionSpan();
+    footprintSpan_.widen(world);
     if (place == footprintPlace_) return;
     footprintPlace_ = place;
     // The cells of the footprint that lie on the grid, in order.

@@ -28,6 +28,7 @@
 // object's world position when absent), "clockPos", "clickable" (for the
 // whole group) and "obstructs" (cell offsets, appended).
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -384,6 +385,24 @@ private:
         bool operator==(const FootprintPlace&) const = default;
     };
     FootprintPlace footprintPlace_;
+    // The world positions seen on the place's cell, each axis from its
+    // least to its greatest: the cell of a position only grows with the
+    // position, so any position between them lies on that cell too, and a
+    // move there keeps the locks without working the cell out. Empty
+    // (least above greatest) until a place is taken.
+    struct PositionSpan {
+        float left = std::numeric_limits<float>::infinity(), right = -std::numeric_limits<float>::infinity();
+        float top = std::numeric_limits<float>::infinity(), bottom = -std::numeric_limits<float>::infinity();
+        bool contains(const Kesh::PointF& p) const { return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom; }
+        // Not a number widens nothing.
+        void widen(const Kesh::PointF& p) {
+            if (p.x < left) left = p.x;
+            if (p.x > right) right = p.x;
+            if (p.y < top) top = p.y;
+            if (p.y > bottom) bottom = p.y;
+        }
+    };
+    PositionSpan footprintSpan_;
     uint32_t obstructsChanges_ = 0;
     // The key "messageDialogs" in the object's Lua state, made once.
     Kesh::LuaVar messageDialogsKey_;

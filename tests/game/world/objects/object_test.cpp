@@ -293,6 +293,45 @@ TEST_F(ObjectTest, TheFootprintIsTakenAgainWhenItsCellOrGridChanges) {
     EXPECT_EQ(other->getNode(8, 2)->occupyCount, 0);
 }
 
+// A move keeps the locks without working out its cell while the object
+// stays between positions already seen on its cell; back and forth over a
+// cell's edge, each side is worked out again.
+TEST_F(ObjectTest, TheFootprintFollowsMovesBackAndForthOverACellsEdge) {
+    gridLevel();
+    SmartPtr<Object> o = object("x = 100, y = 69, obstructs = { { 0, 0 } }");
+    ASSERT_TRUE(o);
+    // The cell held after each move; cells are 32 units: column 3 is
+    // [96, 128), row 2 is [64, 96).
+    struct Move {
+        float x, y;
+        int column, row;
+    };
+    for (const Move& m : {Move{127.5f, 69, 3, 2}, Move{128, 69, 4, 2}, Move{110, 69, 3, 2}, Move{96, 69, 3, 2},
+                          Move{95.5f, 69, 2, 2}, Move{127.9f, 69, 3, 2}, Move{127.9f, 64, 3, 2},
+                          Move{127.9f, 63.9f, 3, 1}, Move{100, 80, 3, 2}, Move{100, 96, 3, 3}, Move{100, 70, 3, 2}}) {
+        o->setPosition(PointF(m.x, m.y));
+        ASSERT_EQ(o->getObstructLocks().size(), 1u);
+        EXPECT_EQ(o->getObstructLocks()[0].getX(), m.column) << "at " << m.x << ", " << m.y;
+        EXPECT_EQ(o->getObstructLocks()[0].getY(), m.row) << "at " << m.x << ", " << m.y;
+        int held = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) held += occupied(x, y);
+        EXPECT_EQ(held, 1) << "at " << m.x << ", " << m.y;
+    }
+
+    // Below a game sprite the world position counts: the holder's move is
+    // seen at the object's next move, though the object's own place stays.
+    SmartPtr<SpriteExt> holder(new SpriteExt());
+    level->getGameLayer()->addChild(holder.get());
+    holder->addChild(o.get());
+    o->setPosition(PointF(100, 70));
+    EXPECT_EQ(occupied(3, 2), 1);
+    holder->setX(32);
+    o->setX(100);
+    EXPECT_EQ(occupied(3, 2), 0);
+    EXPECT_EQ(occupied(4, 2), 1) << "a cell to the right in the world";
+}
+
 TEST_F(ObjectTest, NoFootprintWithoutAGridWithCells) {
     SmartPtr<Object> loose = object("x = 40, obstructs = { { 0, 0 } }");
     ASSERT_TRUE(loose);
