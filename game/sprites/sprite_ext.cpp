@@ -218,13 +218,10 @@ float SpriteExt::getWorldFloor() const { return GameNode::getY() - anchor.point.
 
 namespace {
 
-// The sprite's "sortPrio", drawn (and kept) the first time it is asked for
-// when draw is set; 0 without one otherwise.
-float sortPrioOf(GameNode* node, bool draw = true) {
-    // Once drawn it is the table's own field: read without a copy of the
-    // table or the class chain.
-    double own = 0;
-    if (node->getLuaTable().rawNumberField("sortPrio", own) && float(own) != 0) return float(own);
+// A plain node's "sortPrio" (a game sprite keeps its own), drawn and
+// stored in its table the first time it is asked for when draw is set; 0
+// without one otherwise.
+float tablePriority(GameNode* node, bool draw) {
     LuaVar table = node->getLuaTable();
     if (!table.isTable()) return 0;
     const LuaVar value = table.get("sortPrio");
@@ -249,7 +246,22 @@ GameNode* liveFrom(GameNode* node, bool forward) {
 
 }  // namespace
 
-float SpriteExt::depthPriority(bool draw) { return sortPrioOf(this, draw); }
+float SpriteExt::findDepthPriority(bool draw) {
+    // None assigned or drawn yet: the class chain may give one.
+    const LuaVar& table = getLuaTable();
+    if (!table.isTable()) return 0;
+    const LuaVar value = table.get("sortPrio");
+    const float p = value.isNumber() ? float(value.toNumber()) : 0.0f;
+    if (p != 0 || !draw) return p;
+    sortPrio_ = float(drawSortPrio());
+    sortPrioField_ = LuaVar::fromNumber(getLuaState(), sortPrio_);
+    return sortPrio_;
+}
+
+void SpriteExt::setSortPrioFromLua(const LuaVar& value) {
+    sortPrioField_ = value;
+    sortPrio_ = value.isNumber() ? float(value.toNumber()) : 0.0f;
+}
 
 float SpriteExt::compareDepth(GameNode* other, float floor) {
     SpriteExt* sprite = fromNode(other);
@@ -262,7 +274,9 @@ float SpriteExt::compareDepth(GameNode* other, float floor) {
     const int c = std::memcmp(a.data(), b.data(), n);
     if (c != 0) return c < 0 ? -1.0f : 1.0f;
     if (a.size() != b.size()) return a.size() < b.size() ? -1.0f : 1.0f;
-    return sortPrioOf(this) - sortPrioOf(other);
+    // This sprite's priority first: a draw for each goes in that order.
+    const float p = depthPriority(true);
+    return p - (sprite ? sprite->depthPriority(true) : tablePriority(other, true));
 }
 
 void SpriteExt::placeInDepthOrder(float floor, GameNode* start) {

@@ -167,7 +167,12 @@ public:
     // The priority that orders sprites of one floor and one name: the Lua
     // "sortPrio", drawn at random and kept the first time it is needed
     // (draw set); 0 while it has none otherwise.
-    float depthPriority(bool draw);
+    float depthPriority(bool draw) { return sortPrio_ != 0 ? sortPrio_ : findDepthPriority(draw); }
+    // The Lua "sortPrio" as scripts read and assign it. The sprite keeps it
+    // (a comparison of two sprites reads a member, not their tables), so a
+    // value stored with rawset is not seen.
+    Kesh::LuaVar getSortPrioForLua() const { return sortPrioField_; }
+    void setSortPrioFromLua(const Kesh::LuaVar& value);
     // The key under which its layer's depth index last entered the sprite
     // (DepthIndex keeps it here), so that a new entry replaces that one.
     std::optional<DepthIndex::Key>& depthIndexKey() { return depthIndexKey_; }
@@ -496,7 +501,14 @@ private:
     // walking from its first child, as the order is not sorted there.
     bool holdsPlainNodes();
 
+    // depthPriority when the sprite keeps none: the class chain's, else a draw.
+    float findDepthPriority(bool draw);
+
     std::unique_ptr<DepthIndex> depthIndex_;
+    // "sortPrio" as last assigned or drawn (nil before), and its number
+    // (0 when it is none: then it is drawn when needed).
+    Kesh::LuaVar sortPrioField_;
+    float sortPrio_ = 0;
     std::optional<DepthIndex::Key> depthIndexKey_;
     // A plain node was added since the layer last held none.
     bool mayHoldPlainNodes_ = false;

@@ -87,7 +87,9 @@ void SpriteExt::bindLuaApi(LuaState* state, const LuaVar& cls) {
     binder.getter("hintArrowPosition", [](SpriteExt* s) { return s->getHintArrowPosition(); });
     binder.getter("introductionTextId", [](SpriteExt* s) { return s->getIntroductionTextId(); });
     binder.getter("retainFrame", [](SpriteExt* s) { return s->getRetainFrame(); });
+    binder.getter("sortPrio", [](SpriteExt* s) { return s->getSortPrioForLua(); });
 
+    binder.setter("sortPrio", [](SpriteExt* s, LuaVar v) { s->setSortPrioFromLua(v); });
     binder.setter("base", [](SpriteExt* s, utf8string v) { s->setBase(v); });
     binder.setter("defaultAnimation", [](SpriteExt* s, utf8string v) { s->defaultAnimation().setName(v); });
     binder.setter("section", [](SpriteExt* s, utf8string v) { s->setSection(v); });

@@ -75,7 +75,7 @@ GameNode* Target::getNode() const {
     return node_.alive() ? node_.getUnchecked() : nullptr;
 }
 
-::Object* Target::getObject() const { return kind_ == TargetKind::object ? dynamic_cast<::Object*>(getNode()) : nullptr; }
+::Object* Target::getObject() const { return kind_ == TargetKind::object ? ::Object::fromNode(getNode()) : nullptr; }
 
 QueuePosition* Target::getQueuePosition() const {
     return kind_ == TargetKind::queuePosition ? queuePosition_.lock().get() : nullptr;
@@ -107,8 +107,9 @@ Target Target::next() const {
 }
 
 Target Target::resolve() const {
-    Target target = *this;
-    for (int depth = 0; depth < kMaxChain; ++depth) {
+    if (kind_ != TargetKind::object && kind_ != TargetKind::queuePosition) return *this;
+    Target target = next();
+    for (int depth = 1; depth < kMaxChain; ++depth) {
         if (target.kind_ != TargetKind::object && target.kind_ != TargetKind::queuePosition) return target;
         target = target.next();
     }
@@ -116,17 +117,22 @@ Target Target::resolve() const {
 }
 
 PointF Target::getPosition() const {
-    const Target end = resolve();
-    switch (end.kind_) {
+    // Nodes, cells and points end their own chain: read without a copy.
+    if (kind_ == TargetKind::object || kind_ == TargetKind::queuePosition) return resolve().endPosition();
+    return endPosition();
+}
+
+PointF Target::endPosition() const {
+    switch (kind_) {
     case TargetKind::sprite: {
-        GameNode* node = end.getNode();
+        GameNode* node = getNode();
         return node ? PointF(node->getX(), node->getY()) : PointF();
     }
     case TargetKind::gridNode: {
-        const GridNode* cell = end.getCell();
+        const GridNode* cell = getCell();
         return cell ? cell->grid->getCellCenter(cell->x, cell->y) : PointF();
     }
-    case TargetKind::point: return PointF(end.x_, end.y_);
+    case TargetKind::point: return PointF(x_, y_);
     default: return PointF();
     }
 }

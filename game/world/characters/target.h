@@ -94,6 +94,9 @@ private:
     // One step of a chain: an object's work target or a queue position's
     // own target; this target for the other kinds.
     Target next() const;
+    // The position of a target that ends its chain (a node, a cell, a
+    // point); (0, 0) for the other kinds.
+    Kesh::PointF endPosition() const;
 
     TargetKind kind_ = TargetKind::sprite;
     float x_ = 0;

@@ -151,11 +151,23 @@ GridNode* Grid::getNode(int x, int y) {
     return &nodes_[size_t(y) * gridWidth_ + x];
 }
 
+namespace {
+
+// A cell coordinate truncated toward zero and kept inside 0 to size - 1:
+// below 1 (and NaN) is the first, from size - 1 on the last.
+int cellIndex(float coordinate, int size) {
+    if (!(coordinate >= 1)) return 0;
+    if (double(coordinate) >= double(size - 1)) return size - 1;
+    return int(coordinate);
+}
+
+}  // namespace
+
 GridNode* Grid::getNodeAt(const PointF& point) {
     if (nodes_.empty()) return nullptr;
-    const auto column = LuaSafe::truncateToInt(point.x / float(cellWidth_) + float(offsetX_));
-    const auto row = LuaSafe::truncateToInt(point.y / float(cellHeight_) + float(offsetY_));
-    return getNode(int(std::clamp<int64_t>(column, 0, gridWidth_ - 1)), int(std::clamp<int64_t>(row, 0, gridHeight_ - 1)));
+    const int column = cellIndex(point.x / float(cellWidth_) + float(offsetX_), gridWidth_);
+    const int row = cellIndex(point.y / float(cellHeight_) + float(offsetY_), gridHeight_);
+    return &nodes_[size_t(row) * gridWidth_ + column];
 }
 
 PointF Grid::getCellCenter(int x, int y) const {

@@ -23,21 +23,21 @@ TEST_F(SpriteExtLua, TheClassBindsEveryMember) {
         "section", "defaultFrameTime", "currentFrameTime", "defaultCycles", "overhead", "worldFloor", "worldX",
         "worldY", "isPlayingAnimation", "isInfiniteAnimation", "isCyclingAnimation", "effect", "shadowResource",
         "shadowFloorOffset", "floaterPosition", "allowAutoHorizontalFlip", "hintArrowPosition",
-        "introductionTextId", "retainFrame", "isInsidePriority"};
+        "introductionTextId", "retainFrame", "isInsidePriority", "sortPrio"};
     const std::vector<const char*> writable = {
         "base", "defaultAnimation", "section", "defaultFrameTime", "defaultCycles", "floor", "fixedFloor",
         "currentFrameTime", "currentCycles", "overheadPosition", "overheadParent", "overheadFrameTime",
         "overheadFloor", "floaterPosition", "floaterPositionX", "floaterPositionY", "positionByTarget",
         "effectEnabled", "effect", "shadowResource", "shadowVisible", "shadowFloorOffset", "allowAutoHorizontalFlip",
-        "hintArrowPosition", "introductionTextId", "retainFrame", "isInsidePriority"};
+        "hintArrowPosition", "introductionTextId", "retainFrame", "isInsidePriority", "sortPrio"};
     const std::vector<const char*> methods = {
         "calcSpriteObstructs", "canPlayAnimation", "playAnimation", "matchFrameTimeTo", "playDefaultAnimation",
         "playSample", "loopSample", "stopLoopSample", "def_isInside", "calcValue", "createOverhead",
         "removeOverhead", "linkNodeUnderAtFront", "finishCycleAnimation", "startEffect", "stopEffect",
         "setAppearance", "removeAppearance", "removeAllAppearances", "addTimedMultiplier", "addTimedAdder",
         "hasTimedMultiplier", "hasTimedAdder", "getTimedMultiplierDuration", "getTimedAdderDuration", "pop"};
-    EXPECT_EQ(readable.size(), 27u);
-    EXPECT_EQ(writable.size(), 27u);
+    EXPECT_EQ(readable.size(), 28u);
+    EXPECT_EQ(writable.size(), 28u);
     EXPECT_EQ(methods.size(), 26u);
     for (const char* name : readable)
         EXPECT_TRUE(run(std::string("return rawget(getClass('SpriteExt').__getters, '") + name + "') ~= nil").toBool())

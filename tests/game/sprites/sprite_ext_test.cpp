@@ -208,6 +208,49 @@ TEST_F(SpriteExtTest, EqualNamesOnOneFloorDrawASortPrioOnceAndKeepIt) {
     Random::global.reset();
 }
 
+TEST_F(SpriteExtTest, ASortPrioAScriptAssignsBreaksTiesAtOnce) {
+    // The sprite keeps its "sortPrio": each assignment, also after a draw,
+    // must reach the next comparison, and a script reads what it stored or
+    // what was drawn.
+    SmartPtr<SpriteExt> a(new SpriteExt(0, 200)), b(new SpriteExt(0, 200));
+    a->setName("bed");
+    b->setName("bed");
+    expose(a.get(), "a");
+    expose(b.get(), "b");
+    run("b.sortPrio = 100");
+    struct Case {
+        const char* assign;  // run before comparing a with b
+        int sign;            // 0: a draws a new one (from 1 to 32767)
+        const char* read;    // what a.sortPrio then gives ("" after a draw)
+    };
+    const Case cases[] = {
+        {"a.sortPrio = 40", -1, "40"},
+        {"a.sortPrio = 250.5", 1, "250.5"},
+        {"a.sortPrio = 0", 0, ""},  // 0 stands for none: drawn anew
+        {"a.sortPrio = 99", -1, "99"},
+        {"a.sortPrio = nil", 0, ""},
+        {"a.sortPrio = 100", 0, "100"},  // equal priorities
+        {"a.sortPrio = 'high'", 0, ""},  // not a number: drawn anew
+    };
+    for (const Case& c : cases) {
+        run(c.assign);
+        const float d = a->compareDepth(b.get(), 200);
+        const double now = run("return a.sortPrio").toNumber();
+        if (*c.read) {
+            EXPECT_EQ(d < 0 ? -1 : (d > 0 ? 1 : 0), c.sign) << c.assign;
+            EXPECT_EQ(run("return tostring(a.sortPrio)").toString(), c.read) << c.assign;
+        } else {
+            EXPECT_TRUE(now >= 1 && now <= 32767 && now == std::floor(now)) << c.assign << ": " << now;
+            EXPECT_EQ(d, float(now) - 100) << c.assign;
+        }
+        EXPECT_EQ(run("return b.sortPrio").toNumber(), 100) << c.assign;
+    }
+    // A sprite nobody compared has none.
+    SmartPtr<SpriteExt> fresh(new SpriteExt());
+    expose(fresh.get(), "fresh");
+    EXPECT_TRUE(run("return fresh.sortPrio == nil").toBool());
+}
+
 TEST_F(SpriteExtTest, MovesKeepTheGameLayerInFloorOrder) {
     SpriteRow layer;
     SmartPtr<SpriteExt> a = layer.add("a", 100), b = layer.add("b", 200), c = layer.add("c", 300);

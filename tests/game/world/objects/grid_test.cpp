@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,7 +97,13 @@ TEST_F(GridTest, LookupsClampIntoTheGridAndFollowTheOffset) {
         float px, py;
         int x, y;
     };
-    for (const Case& c : {Case{85, 5, 4, 0}, Case{-30, 25, 1, 1}, Case{-500, -500, 0, 0}, Case{5000, 5000, 9, 7}}) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {85, 5, 4, 0},    {-30, 25, 1, 1},    {-500, -500, 0, 0}, {5000, 5000, 9, 7},
+        {279, 5, 8, 0},   {280, 5, 9, 0},     {-41, 19.9f, 0, 0}, {-40, 20, 1, 1},  // cell edges
+        {nan, inf, 0, 7}, {-inf, nan, 0, 0},  // off every cell: the nearest edge, NaN the first
+    };
+    for (const Case& c : cases) {
         GridNode* node = grid->getNodeAt(PointF(c.px, c.py));
         EXPECT_EQ(node->x, c.x) << c.px;
         EXPECT_EQ(node->y, c.y) << c.py;
