@@ -325,12 +325,15 @@ float DifficultyValues::compute(const LuaVar& levelTable, const utf8string& name
     if (lua_istable(L, walk.level)) walk.levelFields.table = walk.level;
     lua_pushlstring(L, name.bytes().data(), name.bytes().size());
     walk.name = lua_gettop(L);
-    const LuaVar objectTable = object ? object->getLuaTable() : LuaVar();
-    const bool hasObject = objectTable.interpreter() == L && objectTable.isTable();
-    if (hasObject)
-        objectTable.pushOn(L);
-    else
-        lua_pushnil(L);
+    // The object's table is pushed and checked on the stack: a copy of its
+    // handle would cost a registry reference and its release.
+    bool hasObject = false;
+    if (object && object->getLuaTable().interpreter() == L) {
+        object->getLuaTable().pushOn(L);
+        hasObject = lua_istable(L, -1);
+        if (!hasObject) lua_pop(L, 1);
+    }
+    if (!hasObject) lua_pushnil(L);
     walk.object = lua_gettop(L);
     if (hasObject) walk.objectFields.table = walk.object;
     walk.levelFields.push(L, kResolver);
