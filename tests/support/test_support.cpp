@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include <csignal>
 
@@ -101,8 +102,13 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         }
     }
 
+    // A test that runs its own program again means the child to run its
+    // filter whole: ctest's shard settings stay with the parent, or the
+    // child's one test could fall into another shard and run nothing.
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("GTEST_SHARD_", 0) != 0 && std::string_view(*e).rfind("GTEST_TOTAL_SHARDS=", 0) != 0)
+            envStore.emplace_back(*e);
     for (const auto& kv : runEnv) {
         const std::string key = kv.substr(0, kv.find('=') + 1);
         for (auto it = envStore.begin(); it != envStore.end();) {
