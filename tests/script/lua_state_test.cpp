@@ -154,12 +154,10 @@ TEST_F(LuaStateTest, CallbackErrorsAreNamedOnceAndInFullWhenAsked) {
     EXPECT_EQ(Platform::debugOutputRecord(),
               (std::vector<std::string>{"Lua error: [string \"Run From String\"]:1: visible problem\n",
                                         "Lua error: broken.lua:1: file problem\n"}));
-    // The switch is read once per process: check it in a child run of this
-    // test, whole (not the shard of the suite this run may be).
+    // The switch is read once per process: check it in a child run of this test.
     KeshTest::RunResult child = KeshTest::runProgram(
         std::filesystem::read_symlink("/proc/self/exe").string(),
-        {"--gtest_filter=LuaStateTest.CallbackErrorsAreNamedOnceAndInFullWhenAsked"}, dir.path(),
-        {"KESH_LUA_ERRORS=1", "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"});
+        {"--gtest_filter=LuaStateTest.CallbackErrorsAreNamedOnceAndInFullWhenAsked"}, dir.path(), {"KESH_LUA_ERRORS=1"});
     EXPECT_EQ(child.exitCode, 0) << child.out << child.err;
     EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
 }
