@@ -321,11 +321,14 @@ ClassChainAbsences::Entry& ClassChainAbsences::entry(lua_State* L, const void* c
             if (e.version != classModelChanges) e = {L, cls, classModelChanges, 0, 0};
             return e;
         }
+    entries_.push_back({L, cls, classModelChanges, 0, 0});
+    return entries_.back();
+}
+
+void ClassChainAbsences::forgetIfFull() {
     // Classes of interpreters long gone are dropped now and then.
     constexpr size_t kMostEntries = 256;
     if (entries_.size() >= kMostEntries) entries_.clear();
-    entries_.push_back({L, cls, classModelChanges, 0, 0});
-    return entries_.back();
 }
 
 bool ClassChainAbsences::readFromRoot(lua_State* L, int cls, int names, int firstKey, int firstResult, int count,
@@ -395,6 +398,7 @@ ClassRead ClassChainAbsences::read(lua_State* L, int t, int firstKey, int firstR
         lua_settop(L, top);
         return readClassFields(L, t, firstKey, firstResult, count);
     }
+    forgetIfFull();
     Entry& e = entry(L, lua_topointer(L, top + 1));
     if ((pending & ~(e.known & e.absent)) == 0 && readFromRoot(L, top + 1, top + 4, firstKey, firstResult, count, pending)) {
         lua_settop(L, top);

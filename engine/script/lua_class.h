@@ -8,7 +8,7 @@
 // the engine's class registration calls whatever those globals hold, so a
 // script may still wrap or replace them.
 
-#include <vector>
+#include <deque>
 
 struct lua_State;
 
@@ -86,10 +86,7 @@ class ClassChainAbsences {
 public:
     static constexpr int kMostKeys = 32;
 
-    // What readClassFields reads, with what is known of the table's class.
-    ClassRead read(lua_State* L, int t, int firstKey, int firstResult, int count);
-
-private:
+    // What is known of one class's chain, bit i for the list's key i.
     struct Entry {
         lua_State* L;
         const void* cls;
@@ -97,14 +94,26 @@ private:
         unsigned known;   // the keys looked for through the whole chain
         unsigned absent;  // of them, those that no class had
     };
+
+    // What readClassFields reads, with what is known of the table's class.
+    ClassRead read(lua_State* L, int t, int firstKey, int firstResult, int count);
+
+    // The class's entry, emptied when the class model changed since it was
+    // made. Entries stay where they are until forgetIfFull, so a reader of
+    // one key at a time may hold several.
     Entry& entry(lua_State* L, const void* cls);
+    // Drops every entry once there are many (classes of interpreters long
+    // gone); only where no entry is held.
+    void forgetIfFull();
+
+private:
     // The keys of the mask read from the root alone of the chain of the
     // class at cls (the names of "__getters" and "__base" at names and
     // above); false when that needs more (a getter, a broken chain).
     static bool readFromRoot(lua_State* L, int cls, int names, int firstKey, int firstResult, int count,
                              unsigned keys);
 
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
 };
 
 }  // namespace Kesh

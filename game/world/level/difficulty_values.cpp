@@ -10,7 +10,6 @@
 #include <lua.hpp>
 
 #include <cmath>
-#include <deque>
 
 #include "game/world/level/level_notes.h"
 #include "nodes/game_node.h"
@@ -65,27 +64,8 @@ void pushFieldNames(lua_State* L) {
 // has a getter of it), found once for a class while the class model stays
 // the same (classModelVersion). The chain's root class notes no new
 // field, so a field is still looked for in the root at every read.
-struct ChainAbsence {
-    lua_State* L;
-    const void* cls;
-    unsigned long version;
-    unsigned known;   // the fields looked for
-    unsigned absent;  // of them, those no class had
-};
-
-// One entry per class asked (a handful for each interpreter; emptied
-// between calculations once interpreters come and go). A deque keeps the
-// entries where they are while a calculation holds them.
-std::deque<ChainAbsence> chainAbsences;
-constexpr size_t kMostChainAbsences = 256;
-
-// The entry, as it stands in the current version of the class model.
-ChainAbsence& chainAbsence(lua_State* L, const void* cls) {
-    for (ChainAbsence& entry : chainAbsences)
-        if (entry.L == L && entry.cls == cls) return entry;
-    chainAbsences.push_back({L, cls, classModelVersion(), 0, 0});
-    return chainAbsences.back();
-}
+using ChainAbsence = ClassChainAbsences::Entry;
+ClassChainAbsences chainAbsences;
 
 // A table that holds value tables (an object's or the level's), read as
 // Lua reads it.
@@ -197,7 +177,7 @@ struct Holder {
         lua_remove(L, key);
         root = key + 1;
         rootGetters = getters ? key + 2 : 0;
-        absence = &chainAbsence(L, lua_topointer(L, cls - 1));
+        absence = &chainAbsences.entry(L, lua_topointer(L, cls - 1));
     }
 };
 
@@ -315,7 +295,7 @@ float DifficultyValues::compute(const LuaVar& levelTable, const utf8string& name
                                 float defaultValue, LevelNotes* notes) {
     lua_State* L = levelTable.interpreter();
     if (!L || !lua_checkstack(L, 40)) return defaultValue;
-    if (chainAbsences.size() > kMostChainAbsences) chainAbsences.clear();
+    chainAbsences.forgetIfFull();
     LuaStackGuard guard(L);
     ValueWalk walk{L, 0, 0, 0, 0, false, notes, levelTable.getState(), name, object, defaultValue, {}, {}};
     levelTable.pushOn(L);
