@@ -37,6 +37,9 @@ struct Walkers {
     Random random{7};
 
     Walkers() {
+        // The searches' draws from the game's generator, seeded, so that
+        // every run makes the same walks.
+        Random::global = std::make_shared<Random>(11);
         LuaState* lua = scripted.lua();
         BaseLevel::registerLuaClass(lua);
         Character::registerLuaClass(lua);

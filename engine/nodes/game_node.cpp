@@ -319,9 +319,16 @@ GameNode* GameNode::addChild(GameNode* node) {
     return attachChild(this, node) ? node : nullptr;
 }
 
+bool GameNode::refusesPlace(const GameNode* sibling, const GameNode* node) {
+    if (!sibling || !node || !sibling->parent_ || sibling == node) return true;
+    // A move among its siblings changes neither what holds the node nor
+    // its depth: only a node from elsewhere is checked.
+    if (node->parent_ == sibling->parent_) return false;
+    return refusesHolder(sibling, node) || !fitsBelow(sibling->parent_, node);
+}
+
 void GameNode::insertAfter(GameNode* sibling, GameNode* node) {
-    if (!sibling || !node || !sibling->parent_ || refusesHolder(sibling, node)) return;
-    if (!fitsBelow(sibling->parent_, node)) return;
+    if (refusesPlace(sibling, node)) return;
     if (sibling->nextSibling_ == node) return;
     detachFromParent(node);
     node->parent_ = sibling->parent_;
@@ -336,8 +343,7 @@ void GameNode::insertAfter(GameNode* sibling, GameNode* node) {
 }
 
 void GameNode::insertBefore(GameNode* sibling, GameNode* node) {
-    if (!sibling || !node || !sibling->parent_ || refusesHolder(sibling, node)) return;
-    if (!fitsBelow(sibling->parent_, node)) return;
+    if (refusesPlace(sibling, node)) return;
     if (node->parent_ == sibling->parent_ && node->nextSibling_ == sibling) return;
     detachFromParent(node);
     GameNode* parent = sibling->parent_;

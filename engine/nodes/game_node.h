@@ -92,8 +92,8 @@ public:
     }
     // setX, then setY.
     virtual void setPosition(const PointF& p);
-    virtual PointF getPosition() { return positionRef(); }
-    virtual PointF& positionRef() { return position_; }
+    PointF getPosition() { return position_; }
+    PointF& positionRef() { return position_; }
     virtual float getLeft() const { return getX(); }
     virtual float getTop() const { return getY(); }
     virtual PointF topLeft() const { return position_; }
@@ -368,6 +368,10 @@ private:
     // Whether node holds place (isHeldBy), which refuses linking node
     // there; said on the debug output unless node is place itself.
     static bool refusesHolder(const GameNode* place, const GameNode* node);
+    // Whether node may not be linked beside sibling: no sibling, or one
+    // without a parent, node itself, or (for a node from elsewhere) one
+    // refusesHolder or fitsBelow refuses.
+    static bool refusesPlace(const GameNode* sibling, const GameNode* node);
     static void appendTo(GameNode* parent, GameNode* node);
     void renewPlaceToken(uint64_t parentToken);
 

@@ -122,9 +122,6 @@ void Sprite::setY(float value) {
     markTransformDirty();
 }
 
-float Sprite::getWidth() const { return quad ? quad->getBounds().width : 0.0f; }
-float Sprite::getHeight() const { return quad ? quad->getBounds().height : 0.0f; }
-
 PointF Sprite::localCenter() const { return PointF(getLocalCenterX(), getLocalCenterY()); }
 
 PointF Sprite::screenCenter() { return GameNode::localToScreen(getLocalCenterX(), getLocalCenterY()); }

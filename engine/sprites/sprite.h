@@ -14,6 +14,7 @@
 // when it is not flipped; the quad, hit tests and the sprite's
 // screenToLocal / localToScreen use them.
 
+#include <cmath>
 #include <memory>
 
 #include "geometry/clip_shape.h"
@@ -46,6 +47,14 @@ public:
     float getOriginY() const override { return getY(); }
     void setX(float value) override;
     void setY(float value) override;
+    // Sprite::setX and Sprite::setY in one, the transform marked once.
+    void setXY(const PointF& p) {
+        const bool x = p.x != GameNode::getX() && std::isfinite(p.x);
+        const bool y = p.y != GameNode::getY() && std::isfinite(p.y);
+        if (x) GameNode::setX(p.x);
+        if (y) GameNode::setY(p.y);
+        if (x || y) markTransformDirty();
+    }
     float getLeft() const override { return GameNode::getX() - anchor.point.x; }
     float getTop() const override { return GameNode::getY() - anchor.point.y; }
     PointF topLeft() const override { return PointF(getLeft(), getTop()); }
@@ -53,8 +62,10 @@ public:
     PointF center() const override { return topLeft() + getSize() * 0.5f; }
     PointF localCenter() const override;
     PointF localTopLeft() const override { return PointF(-anchor.point.x, -anchor.point.y); }
-    float getWidth() const override;
-    float getHeight() const override;
+    // The quad's size (0 without a quad); no sprite measures itself
+    // otherwise.
+    float getWidth() const final { return quad ? quad->getBounds().width : 0.0f; }
+    float getHeight() const final { return quad ? quad->getBounds().height : 0.0f; }
     // The corners and the centre of the sprite's box: in the node's space the
     // box runs from minus the anchor to the size minus the anchor (flipped
     // or not).

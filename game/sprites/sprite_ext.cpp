@@ -214,8 +214,6 @@ void SpriteExt::draw(Graphics* graphics) {
 
 // --- floors and depth order ---------------------------------------------------------------
 
-float SpriteExt::getWorldFloor() const { return GameNode::getY() - anchor.point.y + getHeight() + floor_; }
-
 namespace {
 
 // A plain node's "sortPrio" (a game sprite keeps its own), drawn and
@@ -263,11 +261,7 @@ void SpriteExt::setSortPrioFromLua(const LuaVar& value) {
     sortPrio_ = value.isNumber() ? float(value.toNumber()) : 0.0f;
 }
 
-float SpriteExt::compareDepth(GameNode* other, float floor) {
-    SpriteExt* sprite = fromNode(other);
-    const float otherFloor = sprite ? sprite->getWorldFloor() : other->getY();
-    const float d = floor - otherFloor;
-    if (std::fabs(d) > 0.001f) return d;
+float SpriteExt::compareDepthOnOneFloor(GameNode* other, SpriteExt* sprite) {
     const std::string& a = getName().bytes();
     const std::string& b = other->getName().bytes();
     const size_t n = std::min(a.size(), b.size());

@@ -15,6 +15,7 @@
 // A worth is an unsigned 32-bit number: bit 0x40000000 marks a part that
 // every composed name must hold, the other bits weigh the part.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -139,9 +140,13 @@ public:
     bool hasTimedAdder(const Kesh::utf8string& id) const { return timedAdders_.count(id) != 0; }
     // The milliseconds left, 0 when the id is not held.
     int getTimedMultiplierDuration(const Kesh::utf8string& id) const;
-    // Counts every change the timed values made to the value tables, so
-    // that a value read earlier can tell it may be stale.
-    unsigned getTimedValueChanges() const { return timedValueChanges_; }
+    // Counts every change the timed values made to the value tables, and
+    // every change noted with noteValueChanged, so that a value read
+    // earlier can tell it may be stale.
+    unsigned getValueChanges() const { return valueChanges_; }
+    // For code that writes a named value into the sprite's table (a
+    // walk takes its new speed at once).
+    void noteValueChanged() { ++valueChanges_; }
     int getTimedAdderDuration(const Kesh::utf8string& id) const;
     // Counts the timed values down by dt (the start of every tick). Of each
     // kind the first entry that runs out ends the walk: it leaves its value
@@ -152,7 +157,7 @@ public:
     // --- floors and depth order ---------------------------------------------------
     virtual float getFloor() const { return floor_; }
     // y - anchor y + height + floor.
-    virtual float getWorldFloor() const;
+    virtual float getWorldFloor() const { return GameNode::getY() - anchor.point.y + getHeight() + floor_; }
     virtual void onFloorChanged(int) {}
     // Hooks of the overhead and the obstruction of objects.
     virtual void calcSpriteObstructs() {}
@@ -163,7 +168,11 @@ public:
     virtual Kesh::SmartPtr<SpriteExt> createEmpty() const;
 
     // Negative when this sprite (standing on floor) goes before other.
-    float compareDepth(Kesh::GameNode* other, float floor);
+    float compareDepth(Kesh::GameNode* other, float floor) {
+        SpriteExt* sprite = fromNode(other);
+        const float d = floor - (sprite ? sprite->getWorldFloor() : other->getY());
+        return std::fabs(d) > 0.001f ? d : compareDepthOnOneFloor(other, sprite);
+    }
     // The priority that orders sprites of one floor and one name: the Lua
     // "sortPrio", drawn at random and kept the first time it is needed
     // (draw set); 0 while it has none otherwise.
@@ -227,7 +236,11 @@ public:
     // updateShadow.
     virtual void setShadowResource(const Kesh::utf8string& name);
     // The shadow at the sprite's world position, then the overhead's place.
-    virtual void updateShadowPosition();
+    // Most sprites have no shadow: a move does not call in to find out.
+    virtual void updateShadowPosition() {
+        if (shadow_.getSprite()) shadow_.follow();
+        updateOverheadPosition();
+    }
     // Finds the shadow's image ("shadowResource", the script's
     // "getShadowResource", or the image name + "_shadow", then shorter names
     // cut at "_"), then makes, retargets or removes the shadow.
@@ -486,8 +499,14 @@ private:
 
 protected:
     void copyValueTables();
+    // The sprite has been given a footprint (see calcSpriteObstructs):
+    // until then its moves hold no cells and do not work them out.
+    bool footprinted_ = false;
 
 private:
+    // compareDepth of sprites whose floors lie within a thousandth: by name,
+    // then by priority (sprite: other as a game sprite, or null).
+    float compareDepthOnOneFloor(Kesh::GameNode* other, SpriteExt* sprite);
     // Moves a child (standing on floor) to its place in this layer's depth
     // order, the list being in order but for the child: back before the
     // live siblings it does not go after (direction 0 or below: its floor
@@ -558,7 +577,7 @@ private:
     Kesh::KeshVector<std::shared_ptr<Kesh::Image>> layerOverlays_;
     TimedValues timedMultipliers_;
     TimedValues timedAdders_;
-    unsigned timedValueChanges_ = 0;
+    unsigned valueChanges_ = 0;
     AppearanceComposer composer_{*this};
     SpriteShadow shadow_{*this};
     SpriteOverhead overhead_{*this};

@@ -24,7 +24,7 @@ using namespace Kesh;
 void SpriteExt::setX(float value) {
     Sprite::setX(value);
     updateShadowPosition();
-    calcSpriteObstructs();
+    if (footprinted_) calcSpriteObstructs();
 }
 
 void SpriteExt::setY(float value) { setPosition(PointF(GameNode::getX(), value)); }
@@ -33,12 +33,11 @@ void SpriteExt::setPosition(const PointF& p) {
     // The change that happened: a value that is not finite is refused and
     // moves nothing.
     const float before = GameNode::getY();
-    Sprite::setX(p.x);
-    Sprite::setY(p.y);
+    Sprite::setXY(p);
     const float d = GameNode::getY() - before;
     correctDepthOrder(d);
     updateShadowPosition();
-    calcSpriteObstructs();
+    if (footprinted_) calcSpriteObstructs();
     if (getFixedFloor()) setFloor(getFloor() - d);
 }
 
@@ -138,12 +137,6 @@ void SpriteExt::setAlpha(float a) {
 void SpriteExt::setShadowResource(const utf8string& name) {
     shadow_.setResource(name);
     updateShadow();
-}
-
-void SpriteExt::updateShadowPosition() {
-    // Most sprites have no shadow: a move does not call in to find out.
-    if (shadow_.getSprite()) shadow_.follow();
-    updateOverheadPosition();
 }
 
 void SpriteExt::updateShadow() { shadow_.update(); }

@@ -96,7 +96,7 @@ void SpriteExt::expireTimedValues(TimedValues& map, const char* tableName, bool 
 
 void SpriteExt::updateTimedTable(const TimedValues& map, const char* tableName, bool product,
                                  const utf8string& name) {
-    ++timedValueChanges_;
+    ++valueChanges_;
     if (!luaTable.isTable()) return;
     LuaVar table = luaTable.rawGetField(tableName);
     if (!table.isTable()) {

@@ -177,9 +177,9 @@ constexpr Rgb kSweat{40, 120, 250}, kWhite{255, 255, 255}, kFill{80, 210, 90}, k
 
 TEST(ChallengeDaysEndToEnd, DayTwelvesHeroineTiresFromWalkingAndRestsStandingStill) {
     // Sent to the checkout desk and then to the couch, she walks for four
-    // seconds with a pause at the desk, tires on the way to the couch and
-    // rests there.
-    constexpr int kWalking = 30, kTired = 38, kTiredBlinkOff = 39, kRested = 55;
+    // seconds with a pause at the desk, tires on the way to the couch (and
+    // walks on at the tired speed at once) and rests there.
+    constexpr int kWalking = 30, kTired = 38, kTiredBlinkOff = 39, kRested = 65;
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     play.input = clickAt(5, kDeskX, kDeskY) + clickAt(7, kCouchX, kCouchY);

@@ -73,6 +73,7 @@ Character::Character(const Character& source)
     : Object(source),
       state_(source.state_),
       queuePosition_(source.queuePosition_),
+      queuePositionAt_(source.queuePositionAt_),
       verticalWalkMultiplier_(source.verticalWalkMultiplier_),
       station_(source.station_),
       selectSound_(source.selectSound_),
@@ -264,21 +265,16 @@ void Character::setDirection(int direction) {
         setFrame(int(float(getFrameCount() - 1) * phase));
 }
 
-float Character::getWalkSpeed() {
+Character::WalkSpeedValues Character::readWalkSpeed() {
     const char* name = getLockable()->getLockCount() > 0 ? "animationWalkSpeed" : "walkSpeed";
-    float speed = calcValue(name, 600);
-    if (!(speed >= 1.0f))
+    WalkSpeedValues values;
+    values.speed = calcValue(name, 600);
+    if (!(values.speed >= 1.0f))
         if (BaseLevel* level = BaseLevel::getCurrent())
             level->notes().noteOnce(std::string("walk ") + name, "the walk speed \"" + utf8string(name) + "\" of \"" +
                                                                     getName() + "\" is " +
-                                                                    LevelNotes::describe(speed) + "; 1 is used");
-    if (direction_ == 0 || direction_ == 2) speed *= verticalWalkMultiplier_;
-    return clampedWalkSpeed(speed);
-}
-
-float Character::clampedWalkSpeed(float speed) {
-    // NaN counts as too slow as well.
-    return speed >= 1.0f ? speed : 1.0f;
+                                                                    LevelNotes::describe(values.speed) + "; 1 is used");
+    return values;
 }
 
 bool Character::collapseQueue() {
@@ -322,8 +318,10 @@ void Character::setQueuePosition(const std::shared_ptr<QueuePosition>& position)
     const std::shared_ptr<QueuePosition> held = getQueuePosition();
     if (!position || position == held) return;
     queuePosition_.reset();
+    queuePositionAt_ = nullptr;
     if (held && held->getCharacter() == this) held->clearOccupant();
     queuePosition_ = position;
+    queuePositionAt_ = position.get();
     position->setOccupant(this);
 }
 
@@ -331,10 +329,9 @@ void Character::leaveQueuePosition() {
     queueCollapsed_ = false;
     const std::shared_ptr<QueuePosition> held = getQueuePosition();
     queuePosition_.reset();
+    queuePositionAt_ = nullptr;
     if (held && held->getCharacter() == this) held->clearOccupant();
 }
-
-Station* Character::getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
 
 void Character::leaveStation() {
     if (Station* station = getStation()) station->leave(this);

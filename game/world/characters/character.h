@@ -39,6 +39,7 @@
 // animation, takes part in a scripted one, the level cannot be played or a
 // minigame is open.
 
+#include <cmath>
 #include <memory>
 
 #include "game/world/objects/object.h"
@@ -140,9 +141,29 @@ public:
     // Turns to facing 0 to 3 (others are ignored), keeping a walk
     // animation's step.
     virtual void setDirection(int direction);
-    virtual float getWalkSpeed();
+    // What the walk speed is made of, read through the named values: the
+    // "walkSpeed" ("animationWalkSpeed" while a scripted animation holds
+    // the character) and a multiplier of the speed facing either way.
+    struct WalkSpeedValues {
+        float speed = 600;
+        float multiplier = 1;
+    };
+    virtual WalkSpeedValues readWalkSpeed();
+    // The speed those values give facing direction: the vertical
+    // multiplier facing down or up, never below 1 (before the multiplier
+    // and after it).
+    float walkSpeedFacing(const WalkSpeedValues& values, int direction) const {
+        float speed = values.speed;
+        if (direction == 0 || direction == 2) speed *= verticalWalkMultiplier_;
+        return clampedWalkSpeed(values.multiplier * clampedWalkSpeed(speed));
+    }
+    // The two together, facing the character's way.
+    float getWalkSpeed() { return walkSpeedFacing(readWalkSpeed(), direction_); }
     // A walk speed as walks take it: at least 1 unit a second.
-    static float clampedWalkSpeed(float speed);
+    static float clampedWalkSpeed(float speed) {
+        // NaN counts as too slow as well.
+        return speed >= 1.0f ? speed : 1.0f;
+    }
     // Collapses the held position's queue once a stay; false.
     virtual bool collapseQueue();
     virtual void onStateChanged(const Kesh::utf8string& state, const Kesh::utf8string& old);
@@ -169,10 +190,13 @@ public:
     bool enterQueue(Queue* queue);
     // The held position while it exists.
     std::shared_ptr<QueuePosition> getQueuePosition() const { return queuePosition_.lock(); }
+    // The held queue position's address, null when none is held or it is
+    // gone: for telling whether the place changed, without a reference.
+    const void* queuePositionKey() const { return queuePosition_.expired() ? nullptr : queuePositionAt_; }
     void setQueuePosition(const std::shared_ptr<QueuePosition>& position);
     void leaveQueuePosition();
     bool isQueueCollapsed() const { return queueCollapsed_; }
-    Station* getStation() const;
+    Station* getStation() const { return station_.alive() ? station_.getUnchecked() : nullptr; }
     Kesh::GameNode* getEntertainer() const { return entertainer_.get(); }
     // The object's "valueMultipliers" and then "valueAdders" entry for the
     // name, each when it is a number.
@@ -205,6 +229,7 @@ private:
 
     Kesh::utf8string state_;
     std::weak_ptr<QueuePosition> queuePosition_;
+    const void* queuePositionAt_ = nullptr;
     float verticalWalkMultiplier_ = 1.0f;
     Kesh::WeakRef<Station> station_;
     Kesh::SmartPtr<Kesh::GameNode> entertainer_;

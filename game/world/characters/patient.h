@@ -101,8 +101,9 @@ public:
     void collectAppearances(const Kesh::utf8string& animationName, AppearanceParts& parts) override;
     // Hospital clothes unless the treatment goes through the dressing room.
     void setDisease(const std::shared_ptr<Disease>& disease) override;
-    // The value "patientWalkSpeedMultiplier" times the character's speed.
-    float getWalkSpeed() override;
+    // The character's speed, with the value "patientWalkSpeedMultiplier"
+    // as its multiplier.
+    WalkSpeedValues readWalkSpeed() override;
     // "walking to checkout" becomes "waiting at checkout"; a leaving
     // patient answers true.
     bool collapseQueue() override;

@@ -315,7 +315,7 @@ void Patient::removeOverhead(bool popOut) {
 
 // --- station and queue -------------------------------------------------------------------------
 
-float Patient::getWalkSpeed() {
+Character::WalkSpeedValues Patient::readWalkSpeed() {
     float multiplier = calcValue("patientWalkSpeedMultiplier", 1.0f);
     // 0 or below would stop every patient where she stands.
     if (!(multiplier > 0)) {
@@ -325,7 +325,9 @@ float Patient::getWalkSpeed() {
                                         ", not above 0; the default 1 is used");
         multiplier = 1.0f;
     }
-    return Character::clampedWalkSpeed(multiplier * Character::getWalkSpeed());
+    WalkSpeedValues values = Character::readWalkSpeed();
+    values.multiplier = multiplier;
+    return values;
 }
 
 bool Patient::collapseQueue() {

@@ -106,10 +106,10 @@ Target Target::next() const {
     return *this;
 }
 
-Target Target::resolve() const {
+Target Target::resolve(int depth) const {
     if (kind_ != TargetKind::object && kind_ != TargetKind::queuePosition) return *this;
     Target target = next();
-    for (int depth = 1; depth < kMaxChain; ++depth) {
+    for (++depth; depth < kMaxChain; ++depth) {
         if (target.kind_ != TargetKind::object && target.kind_ != TargetKind::queuePosition) return target;
         target = target.next();
     }
@@ -118,8 +118,11 @@ Target Target::resolve() const {
 
 PointF Target::getPosition() const {
     // Nodes, cells and points end their own chain: read without a copy.
-    if (kind_ == TargetKind::object || kind_ == TargetKind::queuePosition) return resolve().endPosition();
-    return endPosition();
+    if (kind_ != TargetKind::object && kind_ != TargetKind::queuePosition) return endPosition();
+    // The chain's first step read in place: most chains end there.
+    const Target first = next();
+    if (first.kind_ != TargetKind::object && first.kind_ != TargetKind::queuePosition) return first.endPosition();
+    return first.resolve(1).endPosition();
 }
 
 PointF Target::endPosition() const {
@@ -135,11 +138,6 @@ PointF Target::endPosition() const {
     case TargetKind::point: return PointF(x_, y_);
     default: return PointF();
     }
-}
-
-PointF Target::getRoundedPosition() const {
-    const PointF p = getPosition();
-    return PointF(std::nearbyint(p.x), std::nearbyint(p.y));
 }
 
 GridNode* Target::getGridNode() const {

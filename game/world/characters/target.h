@@ -10,6 +10,7 @@
 // Scripts give targets as Lua values and read them back (toLua); bound
 // functions take and return them directly (the conversions at the end).
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -72,7 +73,12 @@ public:
     Kesh::PointF getPosition() const;
     // The position with each coordinate rounded to a whole number, halves
     // to even.
-    Kesh::PointF getRoundedPosition() const;
+    Kesh::PointF getRoundedPosition() const {
+        // A point, the commonest target, is its own end.
+        if (kind_ == TargetKind::point) return Kesh::PointF(std::nearbyint(x_), std::nearbyint(y_));
+        const Kesh::PointF p = getPosition();
+        return Kesh::PointF(std::nearbyint(p.x), std::nearbyint(p.y));
+    }
     // The current level's grid cell under the target (a queue position:
     // its own target's cell; a cell target: the cell itself); null without
     // a grid, for none and for a target that names nothing. A point off the
@@ -89,8 +95,8 @@ public:
 
 private:
     // The target a chain of objects and queue positions ends at: a node, a
-    // cell, a point or none.
-    Target resolve() const;
+    // cell, a point or none (this target being the chain's step depth).
+    Target resolve(int depth = 0) const;
     // One step of a chain: an object's work target or a queue position's
     // own target; this target for the other kinds.
     Target next() const;

@@ -52,6 +52,7 @@ Object::Object(const Object& source)
       highlightSound_(source.highlightSound_),
       alwaysLockObstructPoints_(source.alwaysLockObstructPoints_) {
     setLuaClass("Object");
+    footprinted_ = !obstructs_.empty();
     // Without a level the copy has no task system, as a new object.
     taskSystem_ = currentLevelTaskSystem();
 }
@@ -114,6 +115,7 @@ void Object::takeHandler(const LuaVar& table, const char* name) {
 
 void Object::appendObstructs(const LuaVar& points) {
     ++obstructsChanges_;
+    footprinted_ = true;
     obstructs_.reserve(obstructs_.size() + points.countPairs());
     for (auto it = points.begin(); !it.atEnd(); ++it) {
         int x = 0, y = 0;
@@ -131,9 +133,13 @@ void Object::setObstructs(const LuaVar& points) {
 }
 
 void Object::calcSpriteObstructs() {
+    // An object without a footprint (most characters) holds no cells
+    // wherever it is.
+    if (obstructs_.empty() && obstructLocks_.empty()) return;
     Grid* grid = Grid::current();
     // A grid without cells has no cell size to divide by.
-    if (!grid || grid->count() <= 0 || !((isVisible() && color.a > 0) || alwaysLockObstructPoints_)) {
+    if (!grid || grid->count() <= 0 || obstructs_.empty() ||
+        !((isVisible() && color.a > 0) || alwaysLockObstructPoints_)) {
         obstructLocks_.clear();
         footprintPlace_ = FootprintPlace();
         footprintSpan_ = PositionSpan();

@@ -89,7 +89,10 @@ public:
     bool clickable() override { return clickable_ && inputActive_; }
     bool inputActive() override { return inputActive_; }
     // The sprite's shadow and overhead, then the message balloons.
-    void updateShadowPosition() override;
+    void updateShadowPosition() override {
+        SpriteExt::updateShadowPosition();
+        calcMessagePosition();
+    }
     // The linked sprites follow the object: what updateShadowPosition does
     // (a character's own included), for callers that moved or changed it.
     void updateLinkedSprites() { updateShadowPosition(); }

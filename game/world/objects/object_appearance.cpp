@@ -219,7 +219,3 @@ void Object::calcMessagePosition() {
         if (auto* balloon = dynamic_cast<BalloonDialog*>(it.value.toCppObject())) balloon->pointTo(this, point);
 }
 
-void Object::updateShadowPosition() {
-    SpriteExt::updateShadowPosition();
-    calcMessagePosition();
-}

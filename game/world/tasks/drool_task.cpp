@@ -21,8 +21,10 @@ void DroolTask::onFinish() {
     WorkTask::onFinish();
     const SmartPtr<Patient> patient(getPatient());
     if (!patient) return;
-    if (auto* actor = dynamic_cast<SpriteExt*>(getActor()); actor && patient->getLuaTable().isTable())
+    if (auto* actor = dynamic_cast<SpriteExt*>(getActor()); actor && patient->getLuaTable().isTable()) {
         patient->luaMember("walkSpeed") = LuaVar::fromNumber(patient->getLuaState(), actor->calcValue("walkSpeed", 0));
+        patient->noteValueChanged();
+    }
     leadOut(patient.get());
 }
 

@@ -19,8 +19,6 @@ Task::~Task() = default;
 
 void Task::setActor(GameNode* node) { actor_ = dynamic_cast<Object*>(node); }
 
-Object* Task::getActor() const { return actor_.alive() ? actor_.getUnchecked() : nullptr; }
-
 TaskSystem* Task::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }
 
 void Task::setTaskSystem(TaskSystem* system) { taskSystem_ = system; }

@@ -27,6 +27,7 @@
 
 #include "core/object_model.h"
 #include "game/world/characters/target.h"
+#include "game/world/objects/object.h"
 #include "modifiers/modifier.h"
 #include "script/object_factory.h"
 
@@ -93,7 +94,7 @@ public:
     // for null) the task has none.
     void setActor(Kesh::GameNode* node);
     // The actor while it lives.
-    Object* getActor() const;
+    Object* getActor() const { return actor_.alive() ? actor_.getUnchecked() : nullptr; }
     TaskSystem* getTaskSystem() const;
     void setTaskSystem(TaskSystem* system);
     const std::shared_ptr<Timer>& getTimer() const { return timer_; }

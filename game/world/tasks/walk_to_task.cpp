@@ -1,7 +1,10 @@
 #include "game/world/tasks/walk_to_task.h"
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "game/world/characters/character.h"
 #include "game/world/characters/path_finder_a_star.h"
@@ -47,9 +50,16 @@ WalkToTask::WalkToTask(const Target& target, bool playDefaultOnFinish, int direc
     setLuaClass("WalkToTask");
 }
 
-Character* WalkToTask::character() const {
-    Object* actor = getActor();
-    return actor && actor->isCharacter() ? static_cast<Character*>(actor) : nullptr;
+bool WalkToTask::asksStraightNow() {
+    lua_State* L = luaTable.interpreter();
+    if (!L) return false;
+    if (straightKey_.getState() != luaTable.getState()) straightKey_ = LuaVar(luaTable.getState(), "straight");
+    LuaStackGuard guard(L);
+    luaTable.pushOn(L);
+    if (lua_type(L, -1) != LUA_TTABLE) return false;
+    straightKey_.pushOn(L);
+    lua_rawget(L, -2);
+    return lua_toboolean(L, -1) != 0;
 }
 
 bool WalkToTask::getIgnoreBlocking() const { return (mask_ & kCellBlocked) == 0; }
@@ -66,11 +76,16 @@ bool WalkToTask::targetLost() const {
 }
 
 bool WalkToTask::pathIsFinite() const {
-    for (int i = 0; i < path_.size(); ++i) {
+    for (int i = 0; i < path_.size(); ++i)
         if (!isFinitePoint(path_[i])) return false;
-        if (i > 0 && !std::isfinite(walkSegmentLength(path_[i - 1], path_[i]))) return false;
-    }
+    for (const float length : lengths_)
+        if (!std::isfinite(length)) return false;
     return true;
+}
+
+void WalkToTask::measurePath() {
+    lengths_.clear();
+    for (int i = 1; i < path_.size(); ++i) lengths_.push_back(walkSegmentLength(path_[i - 1], path_[i]));
 }
 
 void WalkToTask::playWalkAnimation(Character& actor) {
@@ -126,21 +141,23 @@ bool WalkToTask::onStart() {
     return true;
 }
 
-float WalkToTask::walkSpeed(Character& actor) {
-    const std::shared_ptr<QueuePosition> place = actor.getQueuePosition();
-    const SpeedKey key{actor.getDirection(), actor.getLockable()->getLockCount() > 0, actor.getStation(), place.get(),
-                       actor.getTimedValueChanges()};
-    if (!speedKnown_ || !(key == speedKey_)) {
-        speed_ = actor.getWalkSpeed();
-        speedKey_ = key;
-        speedKnown_ = true;
-    }
-    return speed_;
+inline float WalkToTask::walkSpeed(Character& actor) {
+    const SpeedKey key{actor.getLockable()->getLockCount() > 0, actor.getStation(), actor.queuePositionKey(),
+                       actor.getValueChanges()};
+    if (!speedKnown_ || !(key == speedKey_)) readWalkSpeed(actor, key);
+    return actor.walkSpeedFacing(speedValues_, actor.getDirection());
+}
+
+void WalkToTask::readWalkSpeed(Character& actor, const SpeedKey& key) {
+    speedValues_ = actor.readWalkSpeed();
+    speedKey_ = key;
+    speedKnown_ = true;
 }
 
 void WalkToTask::buildPath() {
     Character* actor = character();
     path_.clear();
+    lengths_.clear();
     route_.searched = false;
     placedKnown_ = false;
     speedKnown_ = false;
@@ -166,6 +183,7 @@ void WalkToTask::buildPath() {
         path_.pushBack(pathStart_);
         path_.pushBack(targetPos_);
     }
+    measurePath();
 }
 
 void WalkToTask::noteRoute(Grid& grid) {
@@ -180,6 +198,7 @@ void WalkToTask::noteRoute(Grid& grid) {
     route_.goal = goal->y * width + goal->x;
     route_.cells.push_back(route_.goal);
     route_.grid = &grid;
+    route_.steps = 0;
     route_.cellsVersion = grid.getCellsVersion();
     route_.mask = mask_;
     route_.searched = true;
@@ -191,7 +210,7 @@ bool WalkToTask::keepRoute(Character& actor, const PointF& goal) {
     Grid* grid = level ? level->getGrid() : nullptr;
     if (!grid || grid != route_.grid || grid->getCellsVersion() != route_.cellsVersion) return false;
     const PointF at = actor.getPosition();
-    if (!(at == placed_) || asksStraight(luaTable)) return false;
+    if (!(at == placed_) || asksStraightNow()) return false;
     // Where a new search would not be made (the goal near or in the
     // actor's cell, or elsewhere) the new path is built.
     const float side = float(std::min(grid->getCellWidth(), grid->getCellHeight()));
@@ -200,19 +219,36 @@ bool WalkToTask::keepRoute(Character& actor, const PointF& goal) {
     const GridNode* startCell = grid->getNodeAt(at);
     if (!goalCell || !startCell || goalCell == startCell) return false;
     const int width = grid->getGridWidth();
-    if (goalCell->y * width + goalCell->x != route_.goal) return false;
     const GridNode* nodes = grid->getNode(0, 0);
+    const int goalIndex = goalCell->y * width + goalCell->x;
+    // A target that stepped into a neighbouring open cell off the route
+    // is followed there: the route goes on by that cell.
+    const int routeGoalX = route_.goal % width, routeGoalY = route_.goal / width;
+    const bool stepped = goalIndex != route_.goal &&
+                         std::abs(goalCell->x - routeGoalX) + std::abs(goalCell->y - routeGoalY) == 1 &&
+                         route_.steps < kMostRouteSteps && !isCellClosedTo(*goalCell, mask_) &&
+                         std::find(route_.cells.begin(), route_.cells.end(), goalIndex) == route_.cells.end();
+    if (goalIndex != route_.goal && !stepped) return false;
     for (const int cell : route_.cells)
         if (isCellClosedTo(nodes[cell], mask_)) return false;
 
     PathFinderAStar::drawTurn();
-    // The rest of the route from where the actor stands, to the new end.
+    // The rest of the route from where the actor stands, to the new end
+    // (by the old end when the target stepped on).
     path_.erase(1, std::min(placedSegment_ + 1, path_.size() - 1));
     path_[0] = at;
-    path_.back() = goal;
+    if (stepped) {
+        path_.pushBack(goal);
+        route_.cells.push_back(goalIndex);
+        route_.goal = goalIndex;
+        ++route_.steps;
+    } else {
+        path_.back() = goal;
+    }
     if (path_.size() > 2 && path_[1] == at) path_.erase(1, 2);
     pathStart_ = at;
     targetPos_ = goal;
+    measurePath();
     return true;
 }
 
@@ -237,8 +273,12 @@ bool WalkToTask::advanceWalk(int dt) {
 
     const PointF goal = target_.getRoundedPosition();
     if (goal.x != targetPos_.x || goal.y != targetPos_.y) {
-        playWalkAnimation(*actor);
-        if (!keepRoute(*actor, goal)) buildPath();
+        // A kept route goes on walking as it walked; a new path starts
+        // the walk animation again.
+        if (!keepRoute(*actor, goal)) {
+            playWalkAnimation(*actor);
+            buildPath();
+        }
         travelled_ = 0;
         waitingInQueue_ = false;
         if (!pathIsFinite()) {
@@ -265,7 +305,7 @@ bool WalkToTask::advanceWalk(int dt) {
     } else {
         float remainder = travelled_;
         for (; segment + 1 < path_.size(); ++segment) {
-            const float length = walkSegmentLength(path_[segment], path_[segment + 1]);
+            const float length = lengths_[size_t(segment)];
             if (remainder <= length) {
                 const float t = remainder / length;
                 next = path_[segment] + (path_[segment + 1] - path_[segment]) * t;
@@ -287,7 +327,7 @@ bool WalkToTask::advanceWalk(int dt) {
     if (delta.x != 0 || delta.y != 0 || path_.size() >= 2) face(*actor, delta, flags);
 
     if (level && actor == level->getHero() && dt < kLongFrame) level->onHeroWalked(step);
-    return hasArrived(next, goal);
+    return next.x == goal.x && next.y == goal.y && hasArrived(next, goal);
 }
 
 void WalkToTask::face(Character& actor, PointF delta, int cellFlags) {

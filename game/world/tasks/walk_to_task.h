@@ -13,24 +13,30 @@
 // of travel (only up or down in straight-through cells, only left or right
 // in sideways ones) and ends when it stands exactly on the target's
 // rounded position. A target whose rounded position moves makes the walk
-// build its path again from where the actor stands, but a searched route
-// is kept while the target stays in the cell it was searched to: the path
-// goes on from where the actor stands along the rest of the route to the
-// new end, as long as every cell of the route is still open to the walker,
-// its mask and "straight" are as they were, and the actor stands where the
-// walk put it. A kept route makes the search's random draw all the same,
-// so that the game's random numbers do not depend on it. A walk to a queue
+// build its path again from where the actor stands (and play its walk
+// animation again), but a searched route is kept while the target stays
+// in the cell it was searched to: the path goes on from where the actor
+// stands along the rest of the route to the new end, as long as every cell
+// of the route is still open to the walker, its mask and its own
+// "straight" are as they were, and the actor stands where the walk put it.
+// A target that steps into a neighbouring open cell off the route is
+// followed there: the route goes on by that cell (at most kMostRouteSteps
+// cells since the search, then a new search). A kept route makes the
+// search's random draw all the same, so that the game's random numbers do
+// not depend on it, and the walk goes on walking as it walked. A walk to a queue
 // position follows the position as the queue moves its actor up, and waits
 // behind others in a collapsing queue. The heroine's steps of frames under
 // 200 ms count as walked distance. At the end the actor stands exactly on
 // the target's position, may play its default animation and turn.
 //
-// The walker's speed (a named value, worked out through the level's and
-// its own value tables) is read when the path is built (a kept route is
-// not built again) and again only when something it depends on changes:
-// its facing, the lock of a scripted animation, its station or queue
-// place, its timed values. A script that writes a new speed mid-walk sees
-// it taken at the walker's next turn or new route.
+// The walker's speed (named values, worked out through the level's and
+// its own value tables) is read at the first step after the path is built
+// (a kept route is not built again) and again only when something it
+// depends on changes: the lock of a scripted animation, its station or
+// queue place, its timed values or a value change the game's code notes
+// (a tired heroine's speed); each step applies the vertical multiplier of
+// the way the walker faces. A script that writes a new speed mid-walk
+// sees it taken at the walker's next new route.
 //
 // Sound forms: a target that names a thing which dies during the walk ends
 // the walk where the actor stands; a target out of reach of the level's
@@ -45,19 +51,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/world/characters/character.h"
 #include "game/world/characters/path.h"
 #include "game/world/characters/path_finder.h"
 #include "game/world/characters/target.h"
 #include "game/world/tasks/task.h"
 #include "script/object_factory.h"
 
-class Character;
 class Grid;
 
 class WalkToTask : public Task {
 public:
     // No direction at the end.
     static constexpr int kNoDirection = 4;
+    // A route follows its target this many cells at most before a new
+    // search.
+    static constexpr int kMostRouteSteps = 8;
     // Frames this long or longer add nothing to the heroine's walked
     // distance.
     static constexpr int kLongFrame = 200;
@@ -96,7 +105,10 @@ public:
     void setDirectionOnFinishFromLua(const Kesh::LuaVar& value);
 
 private:
-    Character* character() const;
+    Character* character() const {
+        Object* actor = getActor();
+        return actor && actor->isCharacter() ? static_cast<Character*>(actor) : nullptr;
+    }
     // Arrival at goal when standing at position.
     bool hasArrived(const Kesh::PointF& position, const Kesh::PointF& goal);
     // Turns the actor for a movement in the cell it stood in.
@@ -106,20 +118,27 @@ private:
     bool targetLost() const;
     // Every point of the path and every segment's length is finite.
     bool pathIsFinite() const;
+    // Notes the lengths of the path's segments (after every change of the
+    // path).
+    void measurePath();
     // The actor's walk speed, read again when what it depends on changed.
     float walkSpeed(Character& actor);
+    struct SpeedKey;
+    void readWalkSpeed(Character& actor, const SpeedKey& key);
     // Keeps the searched route for the target's new rounded position goal,
     // when nothing it depends on changed: the path then goes from where the
     // actor stands along the rest of the route. False (nothing changed)
     // when a new path must be built.
     bool keepRoute(Character& actor, const Kesh::PointF& goal);
+    // The walk's own "straight" (its table's field, not its classes'),
+    // which a script may set mid-walk.
+    bool asksStraightNow();
     // Notes the route of a search just made (the path still its cells'
     // centres).
     void noteRoute(Grid& grid);
 
     // What the speed read last depended on.
     struct SpeedKey {
-        int direction = -1;
         bool locked = false;
         const void* station = nullptr;
         const void* place = nullptr;
@@ -136,13 +155,19 @@ private:
         int goal = 0;
         // The cells after the start, the goal last, as indices.
         std::vector<int> cells;
+        // Cells the target stepped on into since the search.
+        int steps = 0;
     };
 
     Kesh::utf8string walkAnimation_{"walk"};
+    // The key "straight" in the task's Lua state, made once.
+    Kesh::LuaVar straightKey_;
     Kesh::PointF pathStart_;
     Target target_{Target::ofNode(nullptr)};
     Kesh::PointF targetPos_;
     Path path_;
+    // The length of each of the path's segments, in order.
+    std::vector<float> lengths_;
     float travelled_ = 0;
     Route route_;
     // Where the walk last put the actor, and the segment of the path it
@@ -158,7 +183,7 @@ private:
     bool targetNamedThing_ = false;
     bool stoppedShort_ = false;
     bool thereAtStart_ = false;
-    float speed_ = 0;
+    Character::WalkSpeedValues speedValues_;
     bool speedKnown_ = false;
     SpeedKey speedKey_;
 };

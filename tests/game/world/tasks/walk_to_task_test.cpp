@@ -183,7 +183,14 @@ TEST_F(WalkToTaskTest, TheSpeedIsReadAtThePathsBuildAndAgainWhenWhatItDependsOnC
          [&] { nurse->addTimedMultiplier("boost", run("return { walkSpeed = 2 }"), 5000); }, 30},
         {"a new speed waits for the next reason to read it", [&] { run("nurse.walkSpeed = 50"); }, 50},
         {"a moving target builds the path again", [&] { cart->setWorkPosition(PointF(1001, 5)); }, 60},
-        {"so does a turn", [&] { run("nurse.walkSpeed = 200"); nurse->setDirection(2); }, 100},
+        {"a turn applies the vertical multiplier and reads nothing again",
+         [&] {
+             run("nurse.walkSpeed = 200");
+             nurse->setVerticalWalkMultiplier(0.5f);
+             nurse->setDirection(2);
+         },
+         65},
+        {"a value change the game notes is read at once", [&] { nurse->noteValueChanged(); }, 105},
     };
     for (const Step& s : steps) {
         s.change();
@@ -276,7 +283,7 @@ TEST_F(WalkToTaskTest, ARouteIsKeptUntilTheTargetMovesAndTheNewOneSeesWhatBlocks
     }
 }
 
-TEST_F(WalkToTaskTest, ARouteIsKeptWhileTheTargetStaysInItsCellAndTheRandomDrawIsMadeAllTheSame) {
+TEST_F(WalkToTaskTest, ARouteIsKeptWhileTheTargetStaysInItsCellOrStepsOffItAndTheRandomDrawIsMadeAllTheSame) {
     // A wall down column 10 with a gap at row 9: the route from the top
     // left to the top right goes down through the gap. Once the walk is
     // under way a hole opens in the wall at row 1, which only a new search
@@ -288,9 +295,13 @@ TEST_F(WalkToTaskTest, ARouteIsKeptWhileTheTargetStaysInItsCellAndTheRandomDrawI
         bool kept;
         // Draws of the game's random numbers at the re-plan.
         int draws;
+        // Points the kept path has beyond the old one's.
+        int added = 0;
     } cases[] = {
         {"the crate moved within its cell", [](Character&, WalkToTask&, Grid&) {}, PointF(186.4f, 13), true, 1},
-        {"the crate moved to the next cell", [](Character&, WalkToTask&, Grid&) {}, PointF(175, 15), false, 1},
+        {"the crate stepped into the next cell", [](Character&, WalkToTask&, Grid&) {}, PointF(175, 15), true, 1, 1},
+        {"the crate moved two cells on", [](Character&, WalkToTask&, Grid&) {}, PointF(165, 15), false, 1},
+        {"the crate stepped onto its route", [](Character&, WalkToTask&, Grid&) {}, PointF(185, 25), false, 1},
         {"a cell of the route taken since", [](Character&, WalkToTask&, Grid& g) { ++g.getNode(10, 9)->occupyCount; },
          PointF(186, 15), false, 1},
         {"blocking ignored since", [](Character&, WalkToTask& w, Grid&) { w.setIgnoreBlocking(true); },
@@ -328,8 +339,9 @@ TEST_F(WalkToTaskTest, ARouteIsKeptWhileTheTargetStaysInItsCellAndTheRandomDrawI
         for (int i = 0; i < path.size(); ++i) throughGap = throughGap || path[i].y > 90;
         EXPECT_EQ(throughGap, c.kept) << c.what;
         if (c.kept) {
-            // The old route's points after the walker, its end moved.
-            ASSERT_EQ(path.size(), int(before.size())) << c.what;
+            // The old route's points after the walker, its end moved (or,
+            // the crate stepped on, kept and followed by the new end).
+            ASSERT_EQ(path.size(), int(before.size()) + c.added) << c.what;
             for (int i = 1; i + 1 < path.size(); ++i) EXPECT_EQ(path[i], before[size_t(i)]) << c.what << ": " << i;
         }
         EXPECT_GT(walkUntilDone(*walk, 200), 0) << c.what;
@@ -338,6 +350,30 @@ TEST_F(WalkToTaskTest, ARouteIsKeptWhileTheTargetStaysInItsCellAndTheRandomDrawI
         level->getGameLayer()->removeChild(nurse);
         level->getGameLayer()->removeChild(crate.get());
     }
+}
+
+TEST_F(WalkToTaskTest, ARouteFollowsItsTargetsStepsOnlySoFarBeforeANewSearch) {
+    // Along row 1 of an open grid; the crate then steps down column 20,
+    // one cell at a time, while the walker stands still.
+    makeGrid(30, 14);
+    Character* nurse = walker("nurse", 15, 15);
+    SmartPtr<Object> crate(add<Object>("crate", 205, 15));
+    crate->setWorkPosition(PointF(205, 15));
+    auto walk = walkTo(nurse, Target::ofNode(crate.get()));
+    ASSERT_TRUE(walk->onStart());
+    const int searched = walk->getPath().size();
+    for (int step = 1; step <= WalkToTask::kMostRouteSteps + 1; ++step) {
+        crate->setWorkPosition(PointF(205, 15 + 10.0f * float(step)));
+        EXPECT_FALSE(walk->advanceWalk(0)) << step;
+        const Path& path = walk->getPath();
+        EXPECT_EQ(path.back(), crate->getWorkPosition()) << step;
+        if (step <= WalkToTask::kMostRouteSteps)
+            EXPECT_EQ(path.size(), searched + step) << step << ": the route goes on by the crate's cell";
+        else
+            EXPECT_LT(path.size(), searched + step) << "a new search, smoothed";
+    }
+    EXPECT_GT(walkUntilDone(*walk, 100), 0);
+    EXPECT_EQ(nurse->getPosition(), PointF(205, 105));
 }
 
 TEST_F(WalkToTaskTest, WalkersThatCrossEachOthersRowsStayInTheDepthOrder) {
