@@ -403,6 +403,9 @@ TEST_F(ObjectTest, ACopyKeepsItsSourcesSettingsButNothingItHolds) {
     EXPECT_EQ(copy->getBalloonMaxSlotCount(), 10);
     EXPECT_FALSE(copy->getPlayIdleAnimations());
     EXPECT_TRUE(copy->getObstructLocks().empty());
+    copy->setPosition(PointF(101 + 64, 69));
+    ASSERT_EQ(copy->getObstructLocks().size(), 1u) << "its own footprint, taken as it moves";
+    EXPECT_EQ(copy->getObstructLocks()[0].getX(), 5);
     EXPECT_NE(copy->getController(), source->getController()) << "a group of its own";
 
     // Without a level the copy has no task system.
