@@ -39,7 +39,6 @@
 // animation, takes part in a scripted one, the level cannot be played or a
 // minigame is open.
 
-#include <cmath>
 #include <memory>
 
 #include "game/world/objects/object.h"
