@@ -538,7 +538,7 @@ LuaVar LuaVar::rawGetField(const char* key) const {
     return v;
 }
 
-bool LuaVar::rawFieldIsTable(const LuaVar& key) const {
+bool LuaVar::testRawField(const LuaVar& key, bool (*test)(lua_State* L)) const {
     lua_State* L = interpreter();
     if (!L || key.interpreter() != L) return false;
     LuaStackGuard guard(L);
@@ -546,7 +546,15 @@ bool LuaVar::rawFieldIsTable(const LuaVar& key) const {
     if (lua_type(L, -1) != LUA_TTABLE) return false;
     key.pushOn(L);
     lua_rawget(L, -2);
-    return lua_type(L, -1) == LUA_TTABLE;
+    return test(L);
+}
+
+bool LuaVar::rawFieldIsTable(const LuaVar& key) const {
+    return testRawField(key, [](lua_State* L) { return lua_type(L, -1) == LUA_TTABLE; });
+}
+
+bool LuaVar::rawFieldIsTrue(const LuaVar& key) const {
+    return testRawField(key, [](lua_State* L) { return lua_toboolean(L, -1) != 0; });
 }
 
 bool LuaVar::rawNumberField(const char* key, double& out) const {

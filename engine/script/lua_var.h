@@ -146,6 +146,8 @@ public:
     // keeping the value. A key held as a value is pushed without hashing
     // its text again.
     bool rawFieldIsTable(const LuaVar& key) const;
+    // The same for a field that is neither nil nor false.
+    bool rawFieldIsTrue(const LuaVar& key) const;
     // The table's own field key (no metatable asked) when it holds a
     // number: true with the number in out; false, out untouched, for
     // anything else.
@@ -221,6 +223,9 @@ private:
     friend class LuaVarIterator;
     void takeTop(LuaState* state);  // references the stack top (popping it) into this handle
     void release();
+    // test asked of the table's own field key, pushed on the stack top;
+    // false when this is no table or key belongs to another interpreter.
+    bool testRawField(const LuaVar& key, bool (*test)(lua_State* L)) const;
 
     LuaState* state_ = nullptr;
     int ref_ = RefNone;

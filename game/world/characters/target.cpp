@@ -107,10 +107,10 @@ Target Target::next() const {
 }
 
 Target Target::resolve(int depth) const {
-    if (kind_ != TargetKind::object && kind_ != TargetKind::queuePosition) return *this;
+    if (endsChain()) return *this;
     Target target = next();
     for (++depth; depth < kMaxChain; ++depth) {
-        if (target.kind_ != TargetKind::object && target.kind_ != TargetKind::queuePosition) return target;
+        if (target.endsChain()) return target;
         target = target.next();
     }
     return ofNode(nullptr);
@@ -118,10 +118,10 @@ Target Target::resolve(int depth) const {
 
 PointF Target::getPosition() const {
     // Nodes, cells and points end their own chain: read without a copy.
-    if (kind_ != TargetKind::object && kind_ != TargetKind::queuePosition) return endPosition();
+    if (endsChain()) return endPosition();
     // The chain's first step read in place: most chains end there.
     const Target first = next();
-    if (first.kind_ != TargetKind::object && first.kind_ != TargetKind::queuePosition) return first.endPosition();
+    if (first.endsChain()) return first.endPosition();
     return first.resolve(1).endPosition();
 }
 

@@ -97,6 +97,8 @@ private:
     // The target a chain of objects and queue positions ends at: a node, a
     // cell, a point or none (this target being the chain's step depth).
     Target resolve(int depth = 0) const;
+    // A node, a cell, a point or none: a target that leads to no other.
+    bool endsChain() const { return kind_ != TargetKind::object && kind_ != TargetKind::queuePosition; }
     // One step of a chain: an object's work target or a queue position's
     // own target; this target for the other kinds.
     Target next() const;

@@ -1,7 +1,5 @@
 #include "game/world/tasks/walk_to_task.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -51,15 +49,8 @@ WalkToTask::WalkToTask(const Target& target, bool playDefaultOnFinish, int direc
 }
 
 bool WalkToTask::asksStraightNow() {
-    lua_State* L = luaTable.interpreter();
-    if (!L) return false;
     if (straightKey_.getState() != luaTable.getState()) straightKey_ = LuaVar(luaTable.getState(), "straight");
-    LuaStackGuard guard(L);
-    luaTable.pushOn(L);
-    if (lua_type(L, -1) != LUA_TTABLE) return false;
-    straightKey_.pushOn(L);
-    lua_rawget(L, -2);
-    return lua_toboolean(L, -1) != 0;
+    return luaTable.rawFieldIsTrue(straightKey_);
 }
 
 bool WalkToTask::getIgnoreBlocking() const { return (mask_ & kCellBlocked) == 0; }
