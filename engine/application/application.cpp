@@ -90,13 +90,14 @@ void EngineApplication::run() {
     init();
     const bool started = running;
     if (started) mainLoop();
-    if (started || stopSignalled || startFailed) writeShutdownFlag();
+    // A start that stopped itself keeps the crash mark, so that the next
+    // start runs windowed; a start ended by a stop signal is no crash.
+    if (started || stopSignalled) writeShutdownFlag();
     close();
 }
 
 void EngineApplication::failStart(const utf8string& message) {
     if (!message.empty()) outputDebugText(message);
-    startFailed = true;
     exitCode = 1;
     running = false;
 }

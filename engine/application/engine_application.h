@@ -90,7 +90,8 @@ public:
     // Start-up cannot go on: says why on the debug output (nothing more
     // when the message is empty, as when a message box has told it), stops
     // the start-up and makes the exit code 1. The program still shuts down
-    // normally and writes its settings.
+    // normally, but its settings keep the crash mark: the next start runs
+    // windowed.
     void failStart(const utf8string& message);
 
 protected:
@@ -120,7 +121,6 @@ protected:
     // A stop signal (Ctrl+C, SIGTERM) ended the run: a normal exit, also
     // when it came during start-up.
     bool stopSignalled = false;
-    bool startFailed = false;
     int exitCode = 0;
     Platform::HANDLE instanceMutex = nullptr;
 };

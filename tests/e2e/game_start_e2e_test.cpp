@@ -1,6 +1,6 @@
 // The game's own start on the project's data, and the start-ups that cannot
 // go on: they end with exit code 1 and say why, after the normal shutdown
-// (the settings are written, marked as ended normally).
+// (the settings keep the crash mark, so the next start runs windowed).
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(GameStartEndToEnd, AStartThatCannotGoOnExitsWithAnErrorAfterTheShutdown) {
         const char* appScript;  // the game's own when empty
         bool removeCore;
         const char* error;
-        bool settingsSaved;
+        bool settingsSaved;  // with the crash mark
     };
     const Case cases[] = {
         {"no boot script", "", true, "Error: the game folder has no 'engine/core.lua', the engine's boot script\n",
@@ -69,9 +69,42 @@ TEST(GameStartEndToEnd, AStartThatCannotGoOnExitsWithAnErrorAfterTheShutdown) {
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
         const std::string settings = KeshE2E::savedText(xdg + "/Corvenpal/Games/KeshFails/registry.lua");
         if (c.settingsSaved) {
-            EXPECT_NE(settings.find("[\"shutdowncorrect\"] = true"), std::string::npos) << settings;
+            EXPECT_NE(settings.find("[\"shutdowncorrect\"] = false"), std::string::npos) << settings;
         }
     }
+}
+
+TEST(GameStartEndToEnd, AFullScreenStartThatStopsItselfMakesTheNextStartWindowed) {
+    KeshTest::TempDir dir;
+    const std::string xdg = dir.path() + "/xdg", saved = xdg + "/Corvenpal/Games/KeshHospital";
+    // A player who chose full screen: the headless screen is 1920 x 1080,
+    // the game's window 1024 x 768.
+    std::string registry = "Kesh = { registry = { shutdowncorrect = true, fullscreen = true } }\n";
+    Kesh::descrambleBuffer(registry.data(), static_cast<uint32_t>(registry.size()));
+    KeshTest::makeDirs(saved);
+    KeshTest::writeFile(saved + "/registry.lua", registry);
+    const std::vector<std::string> env = {"XDG_DATA_HOME=" + xdg};
+    const auto startWidth = [&](const std::string& data) {
+        const std::string shot = dir.path() + "/start.png";
+        fs::remove(shot);
+        auto r = KeshTest::runProgram(KeshTest::gameExecutable(),
+                                      {"--headless", "--frames", "3", "--fixed-step", "16", "--screenshot", shot}, data,
+                                      env, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return KeshTest::readRgbPng(shot).width;
+    };
+    ASSERT_EQ(startWidth(KeshTest::sourceDir() + "/data"), 1920u) << "full screen, as saved";
+
+    // The same game without its task manager stops at its start.
+    const std::string broken = dir.path() + "/data";
+    fs::copy(KeshTest::sourceDir() + "/data", broken, fs::copy_options::recursive);
+    KeshE2E::replaceIn(broken + "/script/Application.lua", "{ name = \"TaskManager\", maxFps = 60 },", "");
+    auto r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "3"}, broken, env,
+                                  KeshE2E::kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("has no \"TaskManager\" entry"), std::string::npos) << r.err;
+
+    EXPECT_EQ(startWidth(KeshTest::sourceDir() + "/data"), 1024u) << "windowed after the failed start";
 }
 
 }  // namespace
