@@ -45,8 +45,9 @@ public:
     virtual void shutdown();
     virtual void createTaskManager(const LuaVar& setup);
     // The "AnimTree" entry: the animation tree made through the class
-    // registry, its own root, and the engine table's "animTree".
-    virtual void createAnimTree(const LuaVar& setup);
+    // registry from an empty setup, its own root, and the engine table's
+    // "animTree".
+    virtual void createAnimTree();
     // The "SceneManager" entry: the manager and the factories of its classes.
     virtual void createSceneManager();
     // The "activateScene" entry: the scene of that name (made from its

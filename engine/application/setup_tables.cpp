@@ -32,6 +32,7 @@
 #include "nodes/game_tree.h"
 #include "nodes/input_handler.h"
 #include "nodes/task_manager.h"
+#include "scenes/layer.h"
 #include "scenes/scene_manager.h"
 
 namespace Kesh {
@@ -64,7 +65,7 @@ void EngineApplication::setupSubsystem(const LuaVar& setup) {
     } else if (name == "GameTree") {
         gameTree = new GameTree(luaState.get());
     } else if (name == "AnimTree") {
-        createAnimTree(setup);
+        createAnimTree();
     } else if (name == "InputHandler") {
         inputHandler = std::make_shared<InputHandler>(window, gameTree.get());
     } else if (name == "GameWindow") {
@@ -147,6 +148,7 @@ void EngineApplication::createSceneManager() {
     objectFactory->registerNode<Dialog>("Dialog", [manager] { return new Dialog(manager); });
     objectFactory->registerNode<Scene>("Scene", [manager] { return new Scene(manager); });
     objectFactory->registerNode<SceneTransition>("SceneTransition", [manager] { return new SceneTransition(manager); });
+    objectFactory->registerNode<Layer>("Layer");
 }
 
 void EngineApplication::activateScene(const utf8string& name) {
@@ -249,9 +251,11 @@ void EngineApplication::createTaskManager(const LuaVar& setup) {
     if (maxFps.isTrue()) taskManager->setMaxFps(maxFps.toInt());
 }
 
-void EngineApplication::createAnimTree(const LuaVar& setup) {
-    if (!objectFactory) return;
-    animTree = std::dynamic_pointer_cast<AnimTree>(objectFactory->createShared("AnimTree", setup));
+void EngineApplication::createAnimTree() {
+    if (!objectFactory || !luaState) return;
+    // Made from a setup table of its own: the entry's fields (its "name"
+    // above all) are not the tree's, which keeps its name "Animation Tree".
+    animTree = std::dynamic_pointer_cast<AnimTree>(objectFactory->createShared("AnimTree", luaState->newTable()));
     if (!animTree) return;
     animTree->setRootRecursive(animTree);
     if (luaState && luaState->getInterpreter()) luaState->getEngineTable()["animTree"] = animTree->getLuaTable();

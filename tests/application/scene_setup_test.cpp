@@ -11,6 +11,7 @@
 #include "nodes/cheat_manager.h"
 #include "nodes/task_manager.h"
 #include "scenes/dialog.h"
+#include "scenes/layer.h"
 #include "scenes/scene_manager.h"
 #include "window/game_window.h"
 #include "window/input_messages.h"
@@ -193,6 +194,29 @@ TEST_F(SceneSetupTest, AResourceListAfterTheRendererRefitsTheWindow) {
     EXPECT_FLOAT_EQ(app().getWindow()->getUnitWidth(), 600.0f);
     EXPECT_FLOAT_EQ(app().getWindow()->getUnitHeight(), 300.0f);
     EXPECT_GT(before, 300.0f) << "without a renderer the window is not refitted";
+}
+
+// An application whose own registry makes "Layer" a plain node.
+class OwnLayerApp : public StartupTest::TestApp {
+public:
+    using TestApp::TestApp;
+    void registerFactories() override {
+        TestApp::registerFactories();
+        objectFactory->registerNode<Kesh::GameNode>("Layer");
+    }
+};
+
+class OwnLayerSetupTest : public StartupTest::StartupFixtureFor<OwnLayerApp> {};
+
+TEST_F(OwnLayerSetupTest, TheTreeAndSceneEntriesMakeTheEnginesOwnObjects) {
+    start("return { { name = 'GameTree' }, { name = 'AnimTree' },"
+          "  { name = 'Lua' }, { name = 'SceneManager' }, { name = 'TaskManager' } }");
+    // The tree is made from a setup of its own, not from the entry.
+    ASSERT_TRUE(app().getAnimTree());
+    EXPECT_EQ(app().getAnimTree()->getName().bytes(), "Animation Tree");
+    // The scene manager's entry registers the engine's layer once more.
+    SmartPtr<Kesh::GameNode> layer = app().getObjectFactory()->create("Layer", lua().newTable());
+    EXPECT_TRUE(dynamic_cast<Kesh::Layer*>(layer.get()));
 }
 
 }  // namespace
