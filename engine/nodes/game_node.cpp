@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 #include "core/debug_output.h"
+#include "graphics/graphics_settings.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -173,6 +174,43 @@ void GameNode::reparentKeepingPosition(GameNode* newParent, GameNode* node) {
     Matrix3x3 m;
     getTransformToNode(node, m, newParent);
     node->setPosition(m.map(node->getPosition()));
+    attachChild(newParent, node);
+}
+
+void GameNode::reparentKeepingTransform(GameNode* newParent, GameNode* node) {
+    if (!newParent || !node || newParent == node->parent_) return;
+    auto* look = dynamic_cast<GraphicsSettings*>(node);
+    if (!look) {
+        // Without a scale or a rotation of its own the place is all there is.
+        reparentKeepingPosition(newParent, node);
+        return;
+    }
+    if (newParent->isHeldBy(node) || !fitsBelow(newParent, node)) return;
+    // What the drawn sprites between the node and the common ancestor add
+    // on the way up is added; what those below the new parent would add
+    // is taken away. A zero scale is passed over rather than divided by.
+    const GameNode* common = findCommonAncestor(newParent, node);
+    PointF scale(look->scaleX, look->scaleY);
+    float rotation = look->rotation;
+    for (const GameNode* n = node->parent_; n && n != common; n = n->parent_) {
+        if (const auto* s = dynamic_cast<const GraphicsSettings*>(n)) {
+            rotation += s->rotation;
+            if (s->scaleX != 0) scale.x *= s->scaleX;
+            if (s->scaleY != 0) scale.y *= s->scaleY;
+        }
+    }
+    for (const GameNode* n = newParent; n && n != common; n = n->parent_) {
+        if (const auto* s = dynamic_cast<const GraphicsSettings*>(n)) {
+            rotation -= s->rotation;
+            if (s->scaleX != 0) scale.x /= s->scaleX;
+            if (s->scaleY != 0) scale.y /= s->scaleY;
+        }
+    }
+    Matrix3x3 m;
+    getTransformToNode(node, m, newParent);
+    node->setPosition(m.map(node->getPosition()));
+    look->setScale(scale);
+    look->setRotation(rotation);
     attachChild(newParent, node);
 }
 

@@ -240,6 +240,12 @@ public:
     // Makes node the last child of newParent at the same place on screen.
     // Nothing for a null parent or node, or a node that holds newParent.
     static void reparentKeepingPosition(GameNode* newParent, GameNode* node);
+    // The same for a sprite, whose scale and rotation are set too so that
+    // it looks the same on screen: those of the drawn nodes from its old
+    // parent up to the common ancestor are added, those from the new
+    // parent up to it taken away. Nothing when newParent is already the
+    // parent; a node that draws nothing keeps its place only.
+    static void reparentKeepingTransform(GameNode* newParent, GameNode* node);
     // A number for where the node's own space lies on screen: the same
     // while neither the node's own transform nor that of any node above it
     // changes and the node stays where it is linked; a number never given

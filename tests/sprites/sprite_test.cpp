@@ -246,6 +246,52 @@ TEST_F(SpriteTest, ScreenCornersAndCentreAreThoseOfTheBox) {
     }
 }
 
+TEST_F(SpriteTest, AMoveToAnotherParentKeepingTheTransformLooksTheSame) {
+    // Two chains of turned and scaled sprites (a plain node among them)
+    // below a turned and scaled common ancestor, whose own turn and scale
+    // count for neither.
+    const auto sprite = [](GameNode* parent, float x, float y, float scale, float rotation) {
+        SmartPtr<Sprite> s(new Sprite(x, y, 20, 10));
+        s->setScale(scale);
+        s->setRotation(rotation);
+        if (parent) parent->addChild(s.get());
+        return s;
+    };
+    SmartPtr<Sprite> top = sprite(nullptr, 20, 30, 1.25f, 0.4f);
+    SmartPtr<Sprite> oldParent = sprite(sprite(top.get(), 100, 50, 2, 0.5f).get(), 10, 0, 1.5f, 0.25f);
+    SmartPtr<GameNode> plain(new GameNode());
+    plain->setPosition(PointF(7, 3));
+    sprite(top.get(), 300, 200, 0.5f, -0.3f)->addChild(plain.get());
+    SmartPtr<Sprite> newParent = sprite(plain.get(), -40, 15, 3, 0.2f);
+    SmartPtr<Sprite> node = sprite(oldParent.get(), 5, 5, 1, 0.1f);
+    node->setAnchorMode(AnchorCenter);
+    sprite(oldParent.get(), 0, 0, 1, 0);  // a later sibling
+
+    const PointF corners[] = {node->screenTopLeft(), node->screenCenter(), node->screenBottomRight()};
+    GameNode::reparentKeepingTransform(newParent.get(), node.get());
+    EXPECT_EQ(node->getParent(), newParent.get());
+    EXPECT_FLOAT_EQ(node->scaleX, 2.0f) << "1 x 2 x 1.5 / (0.5 x 3)";
+    EXPECT_FLOAT_EQ(node->scaleY, 2.0f);
+    EXPECT_NEAR(node->rotation, 0.95f, 1e-5) << "0.1 + 0.5 + 0.25 + 0.3 - 0.2";
+    const PointF after[] = {node->screenTopLeft(), node->screenCenter(), node->screenBottomRight()};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(after[i].x, corners[i].x, 1e-3) << i;
+        EXPECT_NEAR(after[i].y, corners[i].y, 1e-3) << i;
+    }
+
+    // Onto its own parent: nothing, not even a move to the end.
+    sprite(newParent.get(), 0, 0, 1, 0);  // after it
+    GameNode::reparentKeepingTransform(newParent.get(), node.get());
+    EXPECT_NE(newParent->getLastChild(), node.get());
+    EXPECT_FLOAT_EQ(node->scaleX, 2.0f);
+    // A node that draws nothing keeps its place.
+    const PointF place = plain->getScreenPosition();
+    GameNode::reparentKeepingTransform(oldParent.get(), plain.get());
+    EXPECT_EQ(plain->getParent(), oldParent.get());
+    EXPECT_NEAR(plain->getScreenPosition().x, place.x, 1e-3);
+    EXPECT_NEAR(plain->getScreenPosition().y, place.y, 1e-3);
+}
+
 TEST_F(SpriteTest, CopiesShareTooltipImageAndClip) {
     SmartPtr<Sprite> a(new Sprite(0, 0, image(4, 4)));
     a->setTooltip("one");

@@ -321,7 +321,7 @@ bool TrayQueue::makeCompoundBalloon(GameLevel* level, const PointF& at, int poin
     balloon->setSlotSpacing(kBalloonSlotSpacing, 0);
     balloon->setPosition(at);
     layer->addChild(balloon);
-    GameNode::reparentKeepingPosition(balloons, balloon);
+    GameNode::reparentKeepingTransform(balloons, balloon);
     return true;
 }
 

@@ -607,10 +607,24 @@ TEST_F(TrayBalloonTest, ABalloonShowsTheCompoundAndItsIconsSlideTogetherWhenItIs
     EXPECT_FALSE(start("pot")) << "no part of what is gathered";
     EXPECT_FALSE(queue->getCompoundBalloon());
 
+    // Placed in the game layer's space, the balloon moves into its own
+    // layer looking as it would there: a zoomed and turned game layer
+    // gives it its zoom and turn.
+    auto* gameLayer = dynamic_cast<Sprite*>(level->getGameLayer());
+    ASSERT_TRUE(gameLayer);
+    gameLayer->setScale(2.0f);
+    gameLayer->setRotation(0.25f);
+    const PointF placed = gameLayer->GameNode::localToScreen(300, 200);
     EXPECT_TRUE(start("jar"));
     RequestBalloon* balloon = queue->getCompoundBalloon();
     ASSERT_TRUE(balloon);
     EXPECT_EQ(balloon->getParent(), level->getBalloonLayer());
+    EXPECT_NEAR(balloon->getScreenPosition().x, placed.x, 1e-3);
+    EXPECT_NEAR(balloon->getScreenPosition().y, placed.y, 1e-3);
+    EXPECT_FLOAT_EQ(balloon->scaleX, 2.0f);
+    EXPECT_FLOAT_EQ(balloon->rotation, 0.25f);
+    gameLayer->setScale(1.0f);
+    gameLayer->setRotation(0.0f);
     EXPECT_EQ(balloon->getBackgroundWidth(), 220);
     ASSERT_EQ(balloon->getSlots().size(), 3);
     EXPECT_EQ(slot(0)->getImage(), icon("#a"));
