@@ -7,6 +7,7 @@
 #include "game/progress/player.h"
 #include "game/sprites/app_services.h"
 #include "game/world/level/game_level.h"
+#include "modifiers/anim_tree.h"
 #include "modifiers/modifier.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
@@ -61,11 +62,14 @@ void GameScene::cancelAnimations() {
     }
 }
 
-void GameScene::closeAllDialogs() {
-    // Closing may take a dialog out of the list: work on a copy.
-    const Kesh::KeshVector<Kesh::SmartPtr<Kesh::Dialog>> dialogs = dialogs_;
-    for (int i = 0; i < dialogs.size(); ++i)
-        if (dialogs[i]) dialogs[i]->close();
+void GameScene::runAnimationsAtOnce() {
+    if (!modifierRoot_) return;
+    Kesh::Application* app = Kesh::Application::instance;
+    Kesh::AnimTree* tree = app ? app->getAnimTree().get() : nullptr;
+    // A pass of its own, as the frame's pass over the tree would be.
+    const int pass = tree ? ++tree->passCounter : 1;
+    modifierRoot_->update(0);
+    modifierRoot_->tickChildren(0, pass);
 }
 
 void GameScene::onShow() {
@@ -79,6 +83,7 @@ void GameScene::onShow() {
         level_->tick(0);
         level_->playMusic();
     }
+    runAnimationsAtOnce();
 }
 
 void GameScene::loadRoom() {
@@ -133,7 +138,8 @@ void GameScene::dropLevel() {
 
 void GameScene::releaseLevel() {
     dropLevel();
-    closeAllDialogs();
+    // Every dialog goes at once, without a closing of its own.
+    removeAllDialogs();
 }
 
 void GameScene::onDeactivated() {
@@ -237,7 +243,7 @@ void GameScene::startShift(int episode, int shift) {
     }
     Kesh::Application* app = Kesh::Application::instance;
     if (app && app->getPlayerManager()) app->getPlayerManager()->save();
-    closeAllDialogs();
+    removeAllDialogs();
     setSuspended(true);
     if (level_) level_->setSuspended(true);
     if (AppServices* game = AppServices::current()) game->setSkipping(false);

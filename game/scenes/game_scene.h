@@ -46,7 +46,8 @@ public:
     void goToMap(bool useMapTransition) override;
     // Runs the room's scripts and builds the level from "levelDesc".
     void loadRoom();
-    // Drops the level (no longer current, obsolete) and closes the dialogs.
+    // Drops the level (no longer current, obsolete) and takes every dialog
+    // away at once (hidden, obsolete, unlisted).
     void releaseLevel();
 
     GameLevel* getLevel() const { return level_.get(); }
@@ -72,7 +73,9 @@ protected:
 private:
     void dropLevel();
     void cancelAnimations();
-    void closeAllDialogs();
+    // Runs the scene's animations once with 0 ms, so that what the room
+    // started shows its first state in the first frame drawn.
+    void runAnimationsAtOnce();
     void openMenu();
     void pauseLevel(bool& heldFlag);
     void unpauseLevel(bool& heldFlag);

@@ -323,6 +323,47 @@ TEST_F(GameSceneTest, StartShiftClampsTheEpisodeAndPlaysTheShiftInAFreshScene) {
     }
 }
 
+TEST_F(GameSceneTest, LeavingTheShiftTakesEveryDialogAwayAtOnce) {
+    runLua("dialogs.note = { class = 'Dialog' }");
+    struct Way {
+        const char* what;
+        void (*leave)(GameScene*);
+    };
+    for (const Way& way : {Way{"startShift", [](GameScene* s) { s->startShift(1, 1); }},
+                           Way{"releaseLevel", [](GameScene* s) { s->releaseLevel(); }}}) {
+        SCOPED_TRACE(way.what);
+        GameScene* scene = playing();
+        ASSERT_TRUE(scene);
+        Kesh::SmartPtr<Kesh::Scene> keep(scene);
+        // A game dialog, which would fade out when closed, and a plain one.
+        std::vector<Kesh::SmartPtr<Kesh::Dialog>> dialogs;
+        for (const char* name : {GameScene::kMenuDialog, "note"}) {
+            Kesh::SmartPtr<Kesh::Dialog> dialog(scene->createDialogByName(name));
+            ASSERT_TRUE(dialog) << name;
+            scene->addDialog(dialog);
+            dialogs.push_back(dialog);
+        }
+        way.leave(scene);
+        EXPECT_TRUE(scene->getDialogs().empty());
+        for (const auto& dialog : dialogs) {
+            EXPECT_TRUE(dialog->isObsolete()) << dialog->getName().bytes();
+            EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Closed) << dialog->getName().bytes();
+        }
+        scenes().update(0);
+    }
+}
+
+TEST_F(GameSceneTest, TheShowRunsWhatTheRoomStartedOnceAtOnce) {
+    writeData("script/rooms/ward.lua",
+              "levelDesc = { class = 'GameLevel', name = 'shift' }\n"
+              "Kesh.anim.animation({ scene, 'opening' }).onTick = function()\n"
+              "  openingTicks = (openingTicks or 0) + 1\n"
+              "  return -1\n"
+              "end\n");
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(runLua("return tostring(openingTicks)"), "1");
+}
+
 TEST_F(GameSceneTest, AShiftThatStartsWithAStorySceneLeadsToTheRoomScene) {
     writeData("script/animations/ep2_anim.lua", "animationsDesc = { { id = 'ep2_3_start', room = 'hall' } }\n");
     GameScene* scene = playing();
