@@ -96,6 +96,12 @@ Kesh::ModifierPtr DialogEx::startShowAnimation() {
     }));
 }
 
+void DialogEx::beginShowAnimation() {
+    if (showHideAnimation_ && showHideAnimation_->getName() == "DialogEx.Show") showHideAnimation_->setObsolete(true);
+    showHideAnimation_ = Kesh::newSceneAnimation("DialogEx.Show");
+    startShowAnimation();
+}
+
 void DialogEx::onShowAnimationFinished() {
     setInputActive(true);
     showHideAnimation_.reset();

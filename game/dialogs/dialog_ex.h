@@ -60,6 +60,10 @@ public:
     // answers the modifier that then calls onShowAnimationFinished (none
     // without a show group).
     virtual Kesh::ModifierPtr startShowAnimation();
+    // The show animation from its start, in a new "DialogEx.Show" group: a
+    // show animation still running stops, so that only the new one's end
+    // switches the input on.
+    void beginShowAnimation();
     // playHideAnimation on a new animation.
     virtual void startHideAnimation();
     // Input on; the show group is let go.

@@ -121,9 +121,11 @@ Kesh::ModifierPtr MapOverlay::startShowAnimation() {
     }
     Kesh::WeakRef<MapOverlay> self(this);
     auto inputOn = Kesh::ModifierFunction::create(this, [self] {
-        if (Kesh::SmartPtr<MapOverlay> overlay = self.lock()) overlay->setInputActive(true);
+        if (Kesh::SmartPtr<MapOverlay> overlay = self.lock()) overlay->onShowAnimationFinished();
     });
-    Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
+    // In the show group when there is one, so that a new start stops it.
+    Kesh::ModifierPtr animation = getShowHideAnimation();
+    if (!animation) animation = Kesh::newSceneAnimation(utf8string());
     if (!animation) {
         setInputActive(true);
         return nullptr;

@@ -44,7 +44,7 @@ namespace {
 constexpr float kPageWidth = 2048.0f;
 constexpr float kPageHeight = 1536.0f;
 constexpr int kCornerFadeMs = 600;
-constexpr int kOverlayFadeMs = 300;
+constexpr int kOverlayDelayMs = 200;
 
 const char* const kLevelStart = "levelStart";
 const char* const kEmailDialog = "request_email";
@@ -436,11 +436,13 @@ void MapScene::showOverlay(bool animated) {
     overlay->setAlpha(0.0f);
     Kesh::ModifierPtr animation = newAnimation(utf8string());
     if (!animation) return;
-    // After a moment the overlay fades in and takes input.
+    // After a moment the overlay's own show animation starts, seen from its
+    // start; the overlay takes input when it ends.
     Kesh::SmartPtr<MapOverlay> shown(overlay);
-    Kesh::ModifierPtr wait = animation->add(Kesh::ModifierDelay::create(200));
-    wait->atEnd(Kesh::ModifierFunction::createDetached([shown] { shown->setInputActive(true); }));
-    wait->atEnd(Kesh::ModifierAlpha::create(overlay, 1.0f, kOverlayFadeMs));
+    animation->add(Kesh::ModifierDelay::create(kOverlayDelayMs))
+        ->atEnd(Kesh::ModifierFunction::createDetached([shown] {
+            if (shown->getDialogState() == Kesh::DialogState::Open) shown->beginShowAnimation();
+        }));
 }
 
 void MapScene::closeOverlay() {

@@ -310,6 +310,31 @@ TEST_F(MapSceneTest, TheOverlayOfTheMenuButtonGivesTheCarouselItsInputBackWhenPl
     EXPECT_EQ(map->getChild<Kesh::Sprite>("menu")->color.a, 1.0f);
 }
 
+TEST_F(MapSceneTest, TheMenuButtonsOverlayZoomsInWholeAfterAMomentAndTakesClicksWhenItHasZoomed) {
+    runLua("dialogs.map_overlay = { class = 'MapOverlay', transitionDuration = 400,"
+           "  components = { { class = 'Sprite', name = 'ilvara' } } }");
+    MapScene* map = visit();
+    ASSERT_TRUE(map);
+    map->handleCommand("menu", map->getChild<Kesh::Button>("menu"));
+    MapOverlay* overlay = map->getOverlay();
+    ASSERT_TRUE(overlay);
+    auto* heroine = overlay->getChild<Kesh::Sprite>("ilvara");
+    ASSERT_TRUE(heroine);
+    run(150);
+    EXPECT_EQ(overlay->color.a, 0.0f) << "a moment of nothing first";
+    // The zoom starts after 200 ms, from its start: at 250 ms it has run
+    // 50 of its 400 ms.
+    run(100);
+    EXPECT_EQ(overlay->color.a, 1.0f);
+    EXPECT_GT(heroine->scaleX, 1.5f);
+    EXPECT_FALSE(overlay->isSelfInputActive());
+    run(300);
+    EXPECT_FALSE(overlay->isSelfInputActive()) << "the zoom still runs";
+    run(100);
+    EXPECT_TRUE(overlay->isSelfInputActive());
+    EXPECT_EQ(heroine->scaleX, 1.0f);
+}
+
 TEST_F(MapSceneTest, StoryButtonsAskFirstThenQueueTheStory) {
     writeData("script/animations/ep1_anim.lua", "animationsDesc = { { id = 'ep1_story', room = 'garden' } }\n");
     queue().unlockedShift = 5;
