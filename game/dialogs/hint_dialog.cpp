@@ -51,6 +51,8 @@ const int HintDialog::kArrowPieces[4] = {Kesh::AbstractPainter::TopLeft, Kesh::A
 
 HintDialog::HintDialog() : cursorRequest_(Kesh::CursorKind::Hand, this) {
     setLuaClass("HintDialog");
+    // The name the level knows it by: under it the level keeps its input.
+    setName(kName);
     // It plays its own sounds and leaves what it points at in plain sight.
     setPlayShowHideSound(false);
     setDoDarkenBackground(false);

@@ -38,6 +38,8 @@ class HintDialog : public DialogEx, public HintDialogDescription::Receiver {
 public:
     // Added to the text's height for the window's height.
     static constexpr float kBaseHeight = 350;
+    // Its node name, unless its blueprint names it otherwise.
+    static constexpr const char* kName = "DIALOG_HINT";
     // The OK button's y is the window's height less this.
     static constexpr float kOkButtonFromBottom = 180;
     // The text is this much narrower than the window.

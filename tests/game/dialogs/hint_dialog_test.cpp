@@ -80,7 +80,7 @@ TEST_F(HintDialogTest, OpensInTheCurrentSceneUnderItsParentAndTellsTheScene) {
     EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Open);
     EXPECT_EQ(dialog->getParent(), page_);
     EXPECT_FALSE(dialog->isModal()) << "the map under the hint keeps its input";
-    EXPECT_EQ(board()->heard, std::vector<std::string>{"Intro hint"});
+    EXPECT_EQ(board()->heard, std::vector<std::string>{"Intro DIALOG_HINT"});
     // Without the tip bit: an instruction, without the OK button.
     EXPECT_EQ(dialog->getChild<Kesh::Label>("TIP_HEADER")->getText(), "Do this");
     EXPECT_EQ(dialog->getChild<Kesh::Label>("TIP_TEXT")->getText(), "Look here");
@@ -276,6 +276,25 @@ TEST_F(HintOverLevelTest, TheHintPausesTheLevelWhileShownAndSoundsItsCloseWhenHi
     run(100);
     EXPECT_EQ(pauses(), 0);
     EXPECT_EQ(closeSounds(), 1);
+}
+
+TEST_F(HintOverLevelTest, TheGamesOwnHintWindowKeepsTheLevelsInputWhileItPausesIt) {
+    // The hint window of the game as shipped, over a level whose input
+    // would be on.
+    runLua(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/hints.lua"));
+    level_->setInputAlwaysEnabled(true);
+    ASSERT_TRUE(level_->isInputEnabled());
+    Kesh::SmartPtr<HintDialog> dialog(open(describe()));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->getName().bytes(), "DIALOG_HINT");
+    EXPECT_EQ(board()->findDialog("DIALOG_HINT"), dialog.get());
+    EXPECT_EQ(pauses(), 1);
+    EXPECT_TRUE(level_->isSuspended());
+    EXPECT_TRUE(level_->isInputEnabled()) << "paused under the hint, the level still takes input";
+    // Under any other dialog it would not.
+    Kesh::SmartPtr<Kesh::Dialog> other(board()->createDialogByName("plain"));
+    board()->addDialog(other);
+    EXPECT_FALSE(level_->isInputEnabled());
 }
 
 TEST_F(HintOverLevelTest, OnlyTheLevelTheHintPausedIsReleasedAndOnlyOnce) {

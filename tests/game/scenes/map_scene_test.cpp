@@ -476,7 +476,7 @@ TEST_F(MapSceneTest, TheChallengeIntroductionPointsAtTheFirstChallengeDayUntilIt
     queue().unlockedShift = 3;
     MapScene* map = visit();
     ASSERT_TRUE(map);
-    auto* hint = dynamic_cast<HintDialog*>(map->findDialog("hint"));
+    auto* hint = dynamic_cast<HintDialog*>(map->findDialog(HintDialog::kName));
     ASSERT_TRUE(hint);
     DaySprite* third = day(map, 1, 3);
     const auto& description = *hint->getDescription();
@@ -513,7 +513,7 @@ TEST_F(MapSceneTest, TheChallengeIntroductionPointsAtTheFirstChallengeDayUntilIt
     EXPECT_FALSE(player().canShowHint("CHALLENGE_MAP_START"));
     MapScene* later = visit();
     ASSERT_TRUE(later);
-    EXPECT_FALSE(later->findDialog("hint"));
+    EXPECT_FALSE(later->findDialog(HintDialog::kName));
     EXPECT_EQ(controls(later), "1111");
 }
 
@@ -535,7 +535,7 @@ TEST_F(MapSceneTest, TheChallengeIntroductionOnlyWhileItsDayIsOpenAndItWasNotSho
         Kesh::Platform::clearDebugOutputRecord();
         MapScene* map = visit();
         ASSERT_TRUE(map);
-        EXPECT_EQ(map->findDialog("hint") != nullptr, c.opens);
+        EXPECT_EQ(map->findDialog(HintDialog::kName) != nullptr, c.opens);
         EXPECT_EQ(controls(map), c.opens ? "0000" : "1111");
         if (!c.blueprint) {
             EXPECT_NE(debugOutput().find("\"hint\""), std::string::npos) << debugOutput();
