@@ -172,8 +172,11 @@ void GameLevel::layout() {
     if (starIndicators_[0]) starIndicators_[0]->setImage(guiImage(prefix + (singleStar ? "star2:game" : "star1:game")));
     if (starIndicators_[1]) starIndicators_[1]->setImage(guiImage(prefix + "star2:game"));
     if (starIndicators_[2]) starIndicators_[2]->setImage(guiImage(prefix + "star3:game"));
-    Tray* tray = trays_.empty() ? nullptr : trays_[0].get();
-    if (tray) tray->setSideLayout(side);
+    // Every tray shows the picture of the arrangement; the default tray
+    // (the one an object without a queue of its own would get) is placed.
+    for (const SmartPtr<Tray>& each : trays_)
+        if (each) each->setSideLayout(side);
+    Tray* tray = findTrayFor(nullptr);
 
     // The canvas' scale d and offset (xoff, e).
     const float Z = side ? 0.0f : 117.0f;

@@ -11,6 +11,7 @@
 #include "game/world/challenges/challenge.h"
 #include "game/world/challenges/challenge_manager.h"
 #include "game/world/level/floater_layer.h"
+#include "game/world/stations/tray.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "modifiers/modifier_delay.h"
 #include "shift_fixture.h"
@@ -132,6 +133,26 @@ TEST_F(GameLevelGuiTest, TheLayoutFitsTheCanvasToTheWindowWithTheBarAtTheSideOrT
             EXPECT_EQ(scoreBar->getPosition(), PointF(1354, -80)) << c.what;
         }
         EXPECT_EQ(bar->color.a, 1.0f) << c.what;
+    }
+}
+
+TEST_F(GameLevelGuiTest, EveryTrayShowsTheArrangementAndTheDefaultTrayStandsOnTheBar) {
+    for (const bool side : {false, true}) {
+        SCOPED_TRACE(side ? "at the side" : "at the bottom");
+        setWindow(side ? 1920.0f : 1024.0f, side ? 1080.0f : 768.0f);
+        SmartPtr<GameLevel> level = shift();
+        // A tray added first, and the main tray, which serves any object
+        // without a queue of its own.
+        Tray* added = level->addTray(nullptr, true, 5);
+        Tray* main = level->addTray(nullptr, true, 3);
+        main->setMainTray(true);
+        ASSERT_EQ(level->findTrayFor(nullptr), main);
+        level->layout();
+        EXPECT_EQ(added->isSideLayout(), side) << "its picture is \"" << (side ? "side_" : "") << "tray5:game\"";
+        EXPECT_EQ(main->isSideLayout(), side);
+        EXPECT_EQ(main->getPosition(), side ? PointF(152, 809) : PointF(173, -125));
+        EXPECT_EQ(main->getLuaTable().get("originalY").toNumber(), main->getY());
+        EXPECT_EQ(added->getPosition(), PointF(0, 0)) << "only the default tray stands on the bar";
     }
 }
 
