@@ -160,8 +160,18 @@ void GameLevel::createEvent(const LuaVar& description, bool callInit) {
         made = app->getObjectFactory()->createSharedFromTable(description);
     event_ = std::dynamic_pointer_cast<Event>(made);
     if (app && app->getLuaState()) app->getGlobal("event").assignObject(event_.get());
-    if (const std::shared_ptr<Event> event = event_; callInit && event)
-        event->luaMember("onInitialized").callMethodIfCallable();
+    const std::shared_ptr<Event> event = event_;
+    if (!callInit || !event) return;
+    LuaTableRef init = event->luaMember("onInitialized");
+    if (!init.isCallable()) {
+        // Called without it, the error would name nothing to look for.
+        const utf8string name = event->getLuaTable().get("name").toString();
+        notes().noteOnce("onInitialized " + name.bytes(),
+                         "the event \"" + name + "\" that the trigger \"createEvent\" made has no function "
+                                                  "\"onInitialized\"; nothing initialises it");
+        return;
+    }
+    init.callMethod();
 }
 
 void GameLevel::initializeLevel() {

@@ -15,6 +15,7 @@
 #include "game/world/challenges/challenge_manager.h"
 #include "game/world/challenges/event.h"
 #include "media/particles/particle_effect.h"
+#include "platform/platform.h"
 #include "shift_fixture.h"
 
 using namespace Kesh;
@@ -97,6 +98,21 @@ TEST_F(ShiftEventsTest, NamedTriggersMakeTheEventPassTheChallengeItsPartAndBlink
     bare->handleTrigger("challenge", run("return { size = 9 }"));
     bare->handleTrigger("challenge_alert", run("return {}"));
     EXPECT_EQ(EventNotingChallenge::size, 7);
+}
+
+// Called without it, the error would name nothing to look for.
+TEST_F(ShiftEventsTest, AnEventTheTriggerMakesWithoutOnInitializedIsNamedOnce) {
+    profile->upgradeSelections["radio"] = "quiet";
+    SmartPtr<GameLevel> level =
+        create("{ noShop = true, optionId = 'radio', events = { quiet = { class = 'Event', name = 'quiet' } } }");
+    Platform::clearDebugOutputRecord();
+    for (int i = 0; i < 2; ++i) level->handleTrigger("createEvent", LuaVar());
+    ASSERT_TRUE(level->getEvent());
+    ASSERT_EQ(Platform::debugOutputRecord().size(), 1u);
+    EXPECT_NE(Platform::debugOutputRecord()[0].find("the event \"quiet\" that the trigger \"createEvent\" made has "
+                                                    "no function \"onInitialized\""),
+              std::string::npos)
+        << Platform::debugOutputRecord()[0];
 }
 
 TEST_F(ShiftEventsTest, TheBarShowsProgressCompletionAndFailureAndAFailedChallengeShiftEnds) {
