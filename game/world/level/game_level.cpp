@@ -76,6 +76,7 @@ void GameLevel::registerLuaClass(LuaState* state) {
     get("patientGroups", [](GameLevel* l) { return l->getPatientGroups(); });
     get("hasShiftFinished", [](GameLevel* l) { return l->getPhase() >= kPhaseShiftOver; });
     get("score", [](GameLevel* l) { return l->getScore(); });
+    get("possibleProducts", [](GameLevel* l) { return l->getPossibleProductsForLua(); });
     get("entertainer", [](GameLevel* l) -> LuaObject* { return l->getEntertainer(); });
     get("star1Score", [](GameLevel* l) { return l->getStar1Score(); });
     get("star2Score", [](GameLevel* l) { return l->getStar2Score(); });
@@ -99,22 +100,20 @@ void GameLevel::registerLuaClass(LuaState* state) {
     method("getQueueStation", [](GameLevel* l, utf8string name) -> LuaObject* {
         return directChildNamed<QueueStation>(l->getGameLayer(), name);
     });
-    // Trays and products.
-    get("possibleProducts", [](GameLevel* l) { return l->getPossibleProductsForLua(); });
+    method("addPossibleProduct", [](GameLevel* l, utf8string name) { l->addPossibleProduct(name); });
+    method("getTray", [](GameLevel* l, Object* object) -> LuaObject* { return l->findTrayFor(object); });
     method("addTray", [](GameLevel* l, Object* object, bool showsImage, int maxSize) -> LuaObject* {
         return l->addTray(object, showsImage, maxSize);
     });
-    method("getTray", [](GameLevel* l, Object* object) -> LuaObject* { return l->findTrayFor(object); });
+    // Called with an object, not the level: a call without one does nothing.
+    method("mouseTick", [](Object* object, int dt) { mouseTick(object, dt); });
+    method("shiftStart", [](GameLevel* l) { l->shiftStart(); });
+    method("startGame", [](GameLevel* l) { l->startGame(); });
     method("isValidProduct", [](GameLevel* l, utf8string name, bool forTray) { return l->isValidProduct(name, forTray); });
     method("isValidProductStart", [](GameLevel* l, utf8string name) { return l->isValidProductStart(name); });
     method("isValidProductOrStart",
            [](GameLevel* l, utf8string name, bool forTray) { return l->isValidProductOrStart(name, forTray); });
     method("getProductIconId", [](GameLevel* l, utf8string name) { return l->getProductIconId(name); });
-    method("addPossibleProduct", [](GameLevel* l, utf8string name) { l->addPossibleProduct(name); });
-    // Called with an object, not the level: a call without one does nothing.
-    method("mouseTick", [](Object* object, int dt) { mouseTick(object, dt); });
-    method("shiftStart", [](GameLevel* l) { l->shiftStart(); });
-    method("startGame", [](GameLevel* l) { l->startGame(); });
 }
 
 StationaryCharacter* GameLevel::getEntertainer() const { return entertainer_.lock().get(); }
