@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "application/engine_application.h"
+#include "files/archive.h"
+#include "files/karc_writer.h"
 #include "script/lua_state.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
@@ -91,6 +94,52 @@ TEST_F(ApplicationTest, DataFolderSearchFailureRestoresTheCurrentFolder) {
     EXPECT_FALSE(app.findDataFolder("install.dat"));
     EXPECT_EQ(Kesh::Platform::GetCurrentDirectory(), dir.path());
     EXPECT_EQ(app.getDataFolder().bytes(), dir.path() + "/bin/data");
+}
+
+TEST_F(ApplicationTest, TheArchivesAndLanguageFoldersAreMountedOverTheLooseFiles) {
+    TempDir dir;
+    placeExecutable(dir);
+    writeBootScripts(dir, "data", kMinimalApp);
+    // Each file lies in some of the places; the one searched first gives
+    // its content, which names the place.
+    const auto archive = [&dir](const std::string& name, const std::vector<std::string>& files) {
+        Kesh::Karc::Writer writer;
+        for (const std::string& file : files) writer.add(file, name, Kesh::Karc::MethodStored);
+        ASSERT_TRUE(writer.writeFile(dir.path() + "/data/" + name));
+    };
+    archive("main.dat", {"a", "b", "c", "d", "e", "f"});
+    archive("main_en.dat", {"a", "g"});
+    archive("install.dat", {"a", "b", "c"});
+    archive("1.dat", {"b", "c"});
+    for (const char* file : {"c", "d"}) dir.write(std::string("data/en.lproj/") + file, "loc1");
+    dir.write("data/localization/en.lproj/d", "localization");
+    for (const char* file : {"e", "h"}) dir.write(std::string("data/") + file, "loose");
+    App app("script/Application.lua");
+    Application::setInstance(&app);
+    app.init();
+    ASSERT_TRUE(app.isRunning());
+
+    std::vector<std::string> roots;
+    for (const auto& root : app.getFileSystem()->getRoots()) roots.push_back(root->getName().bytes());
+    EXPECT_EQ(roots, (std::vector<std::string>{"loc3", "loc2", "loc1", "1.dat", "install.dat", "main.dat",
+                                                "main.dat_loc", "work", "root"}));
+    const std::map<std::string, std::string> expected = {
+        {"a", "install.dat"},   // install.dat over main.dat and its twin
+        {"b", "1.dat"},         // 1.dat over install.dat
+        {"c", "loc1"},          // the language folder over every archive
+        {"d", "localization"},  // its "localization" folder over that
+        {"e", "main.dat"},      // an archive over a loose file
+        {"f", "main.dat"},
+        {"g", "main_en.dat"},   // the twin after its archive
+        {"h", "loose"},
+    };
+    for (const auto& [file, place] : expected) {
+        auto stream = app.getFileSystem()->openFile(Kesh::utf8string(file));
+        ASSERT_TRUE(stream) << file;
+        std::string content(64, '\0');
+        content.resize(static_cast<size_t>(std::max(0, stream->read(content.data(), 64))));
+        EXPECT_EQ(content, place) << file;
+    }
 }
 
 TEST_F(ApplicationTest, MissingDataReportsAndStopsWithoutFrames) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "script/application.h"
 #include "modifier_test_support.h"
 #include "modifiers/anim_tree.h"
@@ -63,6 +66,22 @@ TEST_F(AnimTreeTest, ASimultaneousBlockLastsAsLongAsItsLongestMember) {
     // A second end without a new block repeats the last block's length.
     tree().endSimultaneous(node.get());
     EXPECT_EQ(std::static_pointer_cast<ModifierDelay>(tree().insertionPoint)->getRemaining(), 1200);
+}
+
+TEST_F(AnimTreeTest, TheBlocksLengthIsThatOfItsLongestMemberWhateverTheOrder) {
+    const std::vector<std::vector<int>> blocks = {{1200, 500}, {300, 1200, 500}, {500, 1200}, {700}};
+    for (const std::vector<int>& durations : blocks) {
+        tree().beginAnimation(app.getAnimTree(), "block");
+        tree().beginSimultaneous();
+        int longest = 0;
+        for (int duration : durations) {
+            tree().addModifier(node.get(), probe("m", duration, log), duration);
+            longest = std::max(longest, duration);
+        }
+        tree().endSimultaneous(node.get());
+        EXPECT_EQ(std::static_pointer_cast<ModifierDelay>(tree().insertionPoint)->getRemaining(), longest)
+            << testing::PrintToString(durations);
+    }
 }
 
 TEST_F(AnimTreeTest, OutsideABlockModifiersJoinTheInsertionPoint) {
