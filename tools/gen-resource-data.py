@@ -12,6 +12,7 @@ import sys
 import zlib
 
 import art
+import ward_art
 
 # A 5 x 7 pixel font: each glyph is seven rows of five columns.
 GLYPHS = {
@@ -641,12 +642,11 @@ WARD_LAMP_OFF = (255, 110, 100, 40)
 WARD_LAMP_ON = (255, 255, 230, 60)
 WARD_MONITOR_FRAMES = [(255, 20, 40, 120), (255, 20, 120, 40), (255, 120, 20, 120), (255, 120, 120, 20)]
 WARD_GLOW = (255, 250, 40, 40)
-# The medicine cabinet and its drawer (one input group): their colours, the
-# dark slit of their idle animations, and the stock counter's frames, each
-# count in white on a colour of its own (0 to 9).
+# The medicine cabinet and its drawer (one input group): their colours
+# (their idle animations open a dark slit in them), and the stock counter's
+# frames, each count in white on a colour of its own (0 to 9).
 WARD_CABINET = (255, 40, 100, 160)
 WARD_DRAWER = (255, 160, 100, 40)
-WARD_SLIT = (255, 20, 30, 50)
 STOCK_COUNT_COLOURS = [(255, 60, 60, 60), (255, 210, 130, 10), (255, 20, 180, 180), (255, 180, 20, 90),
                        (255, 90, 200, 30), (255, 30, 60, 200), (255, 200, 200, 30), (255, 140, 30, 200),
                        (255, 30, 140, 90), (255, 230, 170, 190)]
@@ -655,11 +655,21 @@ STOCK_COUNT_SIZE = 80
 # heroine_files).
 WARD_BASIN = (255, 90, 160, 200)
 # The ward's waiting room: its chairs, the gurney, the examination table and
-# three patients, each in a colour of its own.
+# its patients, each in clothes of a colour of her own (and hair of her
+# own, brown unless named); the telephone on the wall.
 WARD_CHAIR = (255, 150, 100, 50)
 WARD_GURNEY = (255, 130, 130, 150)
 WARD_EXAM = (255, 250, 250, 200)
 WARD_PATIENTS = {'ann': (255, 230, 150, 0), 'bo': (255, 0, 150, 230), 'cy': (255, 230, 0, 150), 'fay': (255, 150, 60, 200)}
+WARD_HAIR = {'bo': (255, 30, 30, 30), 'cy': (255, 230, 190, 90), 'fay': (255, 180, 80, 40), 'di': (255, 40, 30, 25),
+             'eve': (255, 200, 160, 60)}
+WARD_TELEPHONE = (255, 204, 153, 255)
+# The bed at whose side the ward's third shift's patient lies, seen from
+# above, and its cover.
+WARD_BEDSIDE = (255, 217, 217, 242)
+# The shift's two visitors, each in clothes of her own colour: the first
+# brings flowers, the second a present.
+WARD_VISITORS = [((255, 204, 102, 0), True), ((255, 102, 0, 204), False)]
 # Di, who waits by the window, in the colours of her moods: content, worried
 # (1 to 4 hearts, "h1") and drooling (none, "h0").
 WARD_DI_MOODS = {'di': (255, 60, 180, 120), 'di_h1': (255, 250, 120, 120), 'di_h0': (255, 120, 120, 120)}
@@ -667,41 +677,45 @@ WARD_DI_MOODS = {'di': (255, 60, 180, 120), 'di_h1': (255, 250, 120, 120), 'di_h
 
 def ward_images():
     """The ward level's images, by their paths in the data folder (sized for
-    the level's canvas of 2048 x 1536 units)."""
+    the level's canvas of 2048 x 1536 units), drawn by tools/ward_art.py."""
     mon_w, mon_h = 192, 128
-    monitor_rows = [[c for c in WARD_MONITOR_FRAMES for _ in range(mon_w)] for _ in range(mon_h)]
-    glow_rows = [[WARD_GLOW] * (96 * len(WARD_MONITOR_FRAMES)) for _ in range(32)]
-    return {
-        'images/ward_bed.png': solid_png(320, 192, WARD_BED),
-        'images/ward_bed_blue.png': solid_png(320, 192, WARD_BED_BLUE),
-        'images/ward_lamp.png': solid_png(128, 192, WARD_LAMP_OFF),
-        'images/ward_lamp_on.png': solid_png(128, 192, WARD_LAMP_ON),
-        'images/ward_monitor_beep.png': png(mon_w * len(WARD_MONITOR_FRAMES), mon_h, monitor_rows),
-        'images/ward_monitor_glow.png': png(96 * len(WARD_MONITOR_FRAMES), 32, glow_rows),
-        'images/ward_cabinet.png': solid_png(192, 192, WARD_CABINET),
-        'images/ward_cabinet_blink.png': slit_frames(WARD_CABINET, [(88, 0, 16, 192), (80, 0, 32, 192)]),
-        'images/ward_drawer.png': solid_png(192, 192, WARD_DRAWER),
-        'images/ward_drawer_rattle.png': slit_frames(WARD_DRAWER, [(32, 80, 128, 16), (48, 80, 128, 16)]),
+    monitor = [drawn_rows(mon_w, mon_h, lambda c: ward_art.monitor(c, screen)) for screen in WARD_MONITOR_FRAMES]
+    glow = drawn_rows(96, 32, lambda c: ward_art.glow(c, WARD_GLOW))
+    files = {
+        'images/ward_bed.png': drawn(320, 192, lambda c: ward_art.bed(c, WARD_BED)),
+        'images/ward_bed_blue.png': drawn(320, 192, lambda c: ward_art.bed(c, WARD_BED_BLUE)),
+        'images/ward_lamp.png': drawn(128, 192, lambda c: ward_art.lamp(c, WARD_LAMP_OFF, False)),
+        'images/ward_lamp_on.png': drawn(128, 192, lambda c: ward_art.lamp(c, WARD_LAMP_ON, True)),
+        'images/ward_monitor_beep.png': png(mon_w * len(monitor), mon_h, [sum(rows, []) for rows in zip(*monitor)]),
+        'images/ward_monitor_glow.png': png(96 * len(WARD_MONITOR_FRAMES), 32,
+                                            [row * len(WARD_MONITOR_FRAMES) for row in glow]),
+        'images/ward_cabinet.png': drawn(192, 192, lambda c: ward_art.cabinet(c, WARD_CABINET, None)),
+        'images/ward_cabinet_blink.png': ward_frames(ward_art.cabinet, WARD_CABINET,
+                                                     [(88, 14, 16, 164), (80, 14, 32, 164)]),
+        'images/ward_drawer.png': drawn(192, 192, lambda c: ward_art.drawer(c, WARD_DRAWER, None)),
+        'images/ward_drawer_rattle.png': ward_frames(ward_art.drawer, WARD_DRAWER,
+                                                     [(32, 80, 128, 16), (48, 80, 128, 16)]),
         'images/stock_count.png': stock_count(),
-        'images/ward_basin.png': solid_png(128, 96, WARD_BASIN),
-        'images/ward_chair.png': solid_png(120, 60, WARD_CHAIR),
-        'images/ward_gurney.png': solid_png(240, 60, WARD_GURNEY),
-        'images/ward_exam.png': solid_png(200, 100, WARD_EXAM),
-    } | {
-        'images/ward_patient_%s.png' % name: solid_png(80, 160, colour)
-        for name, colour in (WARD_PATIENTS | WARD_DI_MOODS).items()}
+        'images/ward_basin.png': drawn(128, 96, lambda c: ward_art.basin(c, WARD_BASIN)),
+        'images/ward_chair.png': drawn(120, 60, lambda c: ward_art.chair(c, WARD_CHAIR)),
+        'images/ward_gurney.png': drawn(240, 60, lambda c: ward_art.gurney(c, WARD_GURNEY)),
+        'images/ward_exam.png': drawn(200, 100, lambda c: ward_art.exam_table(c, WARD_EXAM)),
+        'images/ward_telephone.png': drawn(80, 120, lambda c: ward_art.telephone(c, WARD_TELEPHONE)),
+        'images/ward_bedside.png': drawn(200, 120, lambda c: ward_art.bedside(c, WARD_BEDSIDE)),
+    }
+    for n, (colour, flowers) in enumerate(WARD_VISITORS, 1):
+        files['images/ward_visitor_%d.png' % n] = drawn(180, 320, lambda c: ward_art.visitor(c, colour, flowers))
+    for name, colour in (WARD_PATIENTS | WARD_DI_MOODS).items():
+        files['images/ward_patient_%s.png' % name] = drawn(
+            80, 160, lambda c: art.patient(c, colour, None, WARD_HAIR.get(name.split('_')[0], art.HAIR_BROWN)))
+    return files
 
 
-def slit_frames(colour, slits, size=192):
-    """Frames of size x size in the colour, side by side, each with a dark
-    slit (x, y, width, height)."""
-    rows = []
-    for y in range(size):
-        row = []
-        for sx, sy, sw, sh in slits:
-            row += [WARD_SLIT if sx <= x < sx + sw and sy <= y < sy + sh else colour for x in range(size)]
-        rows.append(row)
-    return png(size * len(slits), size, rows)
+def ward_frames(draw, colour, slits, size=192):
+    """Frames of a drawing of tools/ward_art.py side by side, each with its
+    dark slit (x, y, width, height)."""
+    frames = [drawn_rows(size, size, lambda c: draw(c, colour, slit)) for slit in slits]
+    return png(size * len(slits), size, [sum(rows, []) for rows in zip(*frames)])
 
 
 def stock_count():
@@ -1108,10 +1122,15 @@ resourceList = {
     ["images/ward_nurse_walk_right_tired.png"] = { class = "Image", id = "nurse_walk_right_tired", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
-    -- four patients, and Di by the window in her three moods.
+    -- four patients, and Di by the window in her three moods; the telephone,
+    -- the two visitors and the bedside of the ward's third shift.
     ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
     ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
     ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
+    ["images/ward_telephone.png"] = { class = "Image", id = "telephone", sections = "ward" },
+    ["images/ward_visitor_1.png"] = { class = "Image", id = "visitor_1", sections = "ward" },
+    ["images/ward_visitor_2.png"] = { class = "Image", id = "visitor_2", sections = "ward" },
+    ["images/ward_bedside.png"] = { class = "Image", id = "bedside", sections = "ward" },
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },
@@ -1243,8 +1262,6 @@ def shop_resources():
 # upright at the side), the icons of their ingredients on the tray and of
 # the product both make ("product#pill#water", section "ward_icons"); the
 # plant that the ward's second shift brings in; and the checkout desk.
-WARD_PILLS = (255, 140, 40, 40)
-WARD_WATER = (255, 40, 120, 240)
 WARD_TRAY = (255, 160, 160, 170)
 WARD_ICON_PILL = (255, 255, 140, 0)
 WARD_ICON_WATER = (255, 0, 230, 230)
@@ -1283,13 +1300,13 @@ def ward_product_files():
     """The images of the ward's dispensers, tray, icons and plant."""
     return {
         'images/compound_plus.png': plus_sign(40, COMPOUND_PLUS, 12),
-        'images/ward_pills.png': solid_png(128, 128, WARD_PILLS),
-        'images/ward_water.png': solid_png(128, 128, WARD_WATER),
+        'images/ward_pills.png': drawn(128, 128, lambda c: art.pill_dispenser(c.view(8, 0, 1))),
+        'images/ward_water.png': drawn(128, 128, lambda c: art.water_cooler(c.view(8, 0, 1))),
         'images/ward_icon_pill.png': png(80, 80, disc(80, WARD_ICON_PILL)),
         'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
         'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
         'images/ward_plant.png': drawn(64, 160, art.plant),
-        'images/ward_checkout.png': solid_png(240, 120, WARD_CHECKOUT),
+        'images/ward_checkout.png': drawn(240, 120, lambda c: ward_art.checkout(c, WARD_CHECKOUT, art.till)),
         'images/puff.png': puff_frames(),
         **tray_files(),
     }
@@ -1470,7 +1487,6 @@ TREATMENT_COUNT_COLOURS = [(255, 240, 20 + 20 * n, 200) for n in range(10)]
 TREATMENT_COUNT_SIZE = 48
 DOUBLE_HEART_CORE, DOUBLE_HEART_RIM = (255, 255, 110, 170), (255, 160, 30, 90)
 BALLOON_FILL = (255, 150, 230, 60)
-WARD_XRAY = (255, 70, 70, 90)
 WARD_ICON_XRAY = (255, 0, 170, 150)
 WARD_EVE = (255, 180, 210, 40)
 
@@ -1496,9 +1512,9 @@ def overhead_files():
     files = {
         'images/treatment_count.png': treatment_count(),
         'images/double_heart.png': png(size * 2, size, [row + row for row in heart]),
-        'images/ward_xray.png': solid_png(160, 120, WARD_XRAY),
+        'images/ward_xray.png': drawn(160, 120, lambda c: art.xray(c.view(0, 20, 2 / 3))),
         'images/ward_icon_xray.png': png(80, 80, disc(80, WARD_ICON_XRAY)),
-        'images/ward_patient_eve.png': solid_png(80, 160, WARD_EVE),
+        'images/ward_patient_eve.png': drawn(80, 160, lambda c: art.patient(c, WARD_EVE, None, WARD_HAIR['eve'])),
     }
     files.update(balloon_pieces(BALLOON_FILL, '_fill', BALLOON_SLICES + ['pointer_small']))
     return files
@@ -1753,22 +1769,21 @@ def heroine_files():
     return files
 
 
-# The ward's entertainer (script/rooms/ward.lua): waiting in her own colour,
-# and entertaining in two frames, a white band over her head and then
-# under it.
+# The ward's entertainer (script/rooms/ward.lua), a juggler in a costume of
+# her own colour (tools/ward_art.py): waiting, and entertaining in two
+# frames, her balls up over her head (the white one highest) and then down
+# at her hands.
 WARD_ENTERTAINER = (255, 0, 90, 60)
-WARD_ENTERTAINER_BAND = (255, 255, 255, 255)
 
 
 def entertainer_files():
     """The entertainer's images, by their paths in the data folder."""
     w, h = 80, 160
-    frames = [[[WARD_ENTERTAINER_BAND if top <= y < top + 24 else WARD_ENTERTAINER for _ in range(w)]
-               for y in range(h)] for top in (0, h - 24)]
-    rows = [frames[0][y] + frames[1][y] for y in range(h)]
+    frames = [drawn_rows(w, h, lambda c: ward_art.entertainer(c, WARD_ENTERTAINER, balls))
+              for balls in (((40, 8), (20, 30), (60, 30)), ((12, 96), (68, 96), (40, 140)))]
     return {
-        'images/ward_entertainer.png': solid_png(w, h, WARD_ENTERTAINER),
-        'images/ward_entertainer_entertain.png': png(2 * w, h, rows),
+        'images/ward_entertainer.png': drawn(w, h, lambda c: ward_art.entertainer(c, WARD_ENTERTAINER, ())),
+        'images/ward_entertainer_entertain.png': png(2 * w, h, [a + b for a, b in zip(*frames)]),
     }
 
 
@@ -2663,19 +2678,14 @@ def gesture_circle_card():
 
 # The characters of "who is who": id, drawing, and the view's origin and
 # scale on the portrait.
-def joy(c):
-    art.patient(c, WARD_ENTERTAINER, None, (255, 60, 40, 30))
-    c.fill(art.rect(18, 10, 62, 18), WARD_ENTERTAINER_BAND, art.INK, 1.5)
-
-
 WHO_IS_WHO = [
     ('ilvara', lambda c: art.nurse(c, 'idle'), 20, 4, 1.5),
     ('ruth', lambda c: resident(c, False), 24, 6, 1.4),
-    ('di', lambda c: art.patient(c, WARD_DI_MOODS['di'], None, (255, 40, 30, 25)), 16, 0, 1.6),
-    ('eve', lambda c: art.patient(c, WARD_EVE, None, (255, 200, 160, 60)), 16, 0, 1.6),
+    ('di', lambda c: art.patient(c, WARD_DI_MOODS['di'], None, WARD_HAIR['di']), 16, 0, 1.6),
+    ('eve', lambda c: art.patient(c, WARD_EVE, None, WARD_HAIR['eve']), 16, 0, 1.6),
     ('ann', lambda c: art.patient(c, WARD_PATIENTS['ann'], None), 16, 0, 1.6),
-    ('bo', lambda c: art.patient(c, WARD_PATIENTS['bo'], None, (255, 30, 30, 30)), 16, 0, 1.6),
-    ('joy', joy, 16, 0, 1.6),
+    ('bo', lambda c: art.patient(c, WARD_PATIENTS['bo'], None, WARD_HAIR['bo']), 16, 0, 1.6),
+    ('joy', lambda c: ward_art.entertainer(c, WARD_ENTERTAINER, ()), 16, 0, 1.6),
 ]
 
 

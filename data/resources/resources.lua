@@ -74,10 +74,15 @@ resourceList = {
     ["images/ward_nurse_walk_right_tired.png"] = { class = "Image", id = "nurse_walk_right_tired", cols = 2, rows = 1, sections = "ward" },
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
-    -- four patients, and Di by the window in her three moods.
+    -- four patients, and Di by the window in her three moods; the telephone,
+    -- the two visitors and the bedside of the ward's third shift.
     ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
     ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
     ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
+    ["images/ward_telephone.png"] = { class = "Image", id = "telephone", sections = "ward" },
+    ["images/ward_visitor_1.png"] = { class = "Image", id = "visitor_1", sections = "ward" },
+    ["images/ward_visitor_2.png"] = { class = "Image", id = "visitor_2", sections = "ward" },
+    ["images/ward_bedside.png"] = { class = "Image", id = "bedside", sections = "ward" },
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },

@@ -14,10 +14,11 @@ starScores[1][1] = stars(10, 20, 30)
 starScores[1][2] = stars(15, 30, 45)
 for _, day in ipairs({ 3, 6, 9, 12, 14 }) do starScores[1][day] = stars(15, 30, 45) end
 -- Its other story days take more from day to day (day 4 is the visit to
--- the ward, whose scores are the ward's); days 5 and 7 bring only four
--- patients each, a weak one and one with a rash, or one with a stiff back,
--- among them.
-starScores[1][4] = stars(100, 200, 300)
+-- the ward: its three waiting patients, examined and checked out together,
+-- earn the first star, and the seven who come over the shift the rest);
+-- days 5 and 7 bring only four patients each, a weak one and one with a
+-- rash, or one with a stiff back, among them.
+starScores[1][4] = stars(25, 50, 75)
 starScores[1][5] = stars(10, 20, 30)
 starScores[1][7] = stars(15, 25, 35)
 starScores[1][8] = stars(25, 50, 75)

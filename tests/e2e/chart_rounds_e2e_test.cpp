@@ -47,8 +47,10 @@ void checkTheChart(const char* input, const ChartShot (&shots)[N]) {
     const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, input, shots);
     for (const ChartShot& s : shots) {
         SCOPED_TRACE(s.name);
-        const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
-        ASSERT_EQ(picture.width, 1024u);
+        ASSERT_EQ(run.shots.at(s.frame).width, 1024u);
+        // Round the chart: the room's pictures elsewhere come near its
+        // colours at their edges.
+        const KeshTest::RgbPicture picture = KeshTest::within(run.shots.at(s.frame), 860, 540, 120, 140);
         const KeshTest::ColourArea chart = KeshTest::findColour(picture, s.chart);
         EXPECT_EQ(chart.count, 80 * 100) << "the whole chart";
         EXPECT_EQ(chart.left, 880u);

@@ -4,7 +4,8 @@
 // that each stays short): the first from the intro, the later ones from the
 // title's PLAY with the next day picked on the map. Each day's shift is
 // played with the same habit of a player who keeps the room moving (or,
-// in the ward on the visit, with the lamp's points; or by hand, on a day
+// in the ward on the visit, by sending its three waiting patients to the
+// examination table and checking them out; or by hand, on a day
 // whose steps are the cream game, the massage or medicine, or whose event
 // is to be clicked), its result continued, the dialogs between the days
 // (what the next day brings) answered by mouse, the next day picked on the
@@ -160,8 +161,10 @@ struct Session {
     std::vector<Day> days;
 };
 
-// The ward's lamp, which earns 100 points a click.
-constexpr int kLampX = 632, kLampY = 308;
+// The ward's waiting patients as its shift begins (Ann and Bo on their
+// chairs, Cy on the gurney), its examination table and its checkout desk.
+constexpr int kAnnX = 180, kBoX = 260, kWardChairsY = 575, kCyX = 63, kCyY = 660, kTableX = 700, kTableY = 600,
+              kWardDeskX = 560, kWardDeskY = 440;
 // A later start of the game: the title's PLAY, and on the map the day
 // picked.
 std::string playAndPick(int day) {
@@ -189,12 +192,23 @@ const Session kEpisodeOne[] = {
          {3, 420, true, {}, {{0}}},
      }},
     // A later start: the title's PLAY, and on the map the visit to the ward
-    // picked. Its room's lamp clicked twice; back on the map, the next
-    // day's level start opens by itself.
+    // picked. Each of its waiting patients sent to the examination table
+    // once the one before has left it, then the desk; back on the map, the
+    // next day's level start opens by itself.
     {playAndPick(4),
      210,
      {
-         {4, 120, false, {{45, kLampX, kLampY}, {50, kLampX, kLampY}}, {{0}}},
+         {4,
+          500,
+          false,
+          {{50, kAnnX, kWardChairsY},
+           {52, kTableX, kTableY},
+           {62, kBoX, kWardChairsY},
+           {64, kTableX, kTableY},
+           {74, kCyX, kCyY},
+           {76, kTableX, kTableY},
+           {86, kWardDeskX, kWardDeskY}},
+          {{0}}},
      }},
     // The next start: day 5 picked on the map. Day 5 by hand, its mouse
     // caught; back on the map, the second challenge day picked and played by

@@ -28,13 +28,18 @@ constexpr Rgb kHeart{220, 40, 70};
 constexpr Rgb kBalloonInk{40, 40, 60};
 constexpr Rgb kBar{60, 70, 120};
 
-// The balloon ink below the picture's top third, where the ward's own
-// patient Eve waits under her request balloon.
-long inkBelowTheTop(const KeshTest::RgbPicture& picture) {
-    long count = 0;
-    for (unsigned y = picture.height / 3; y < picture.height; ++y)
-        for (unsigned x = 0; x < picture.width; ++x) count += KeshTest::near(picture.pixel(x, y), kBalloonInk, 4);
-    return count;
+// The balloon ink that was not in the picture before, below the picture's
+// top third, where the ward's own patient Eve waits under her request
+// balloon (the room's pictures are outlined in an ink close to it): the
+// picture with every other pixel made black.
+KeshTest::RgbPicture newInkBelowTheTop(const KeshTest::RgbPicture& picture, const KeshTest::RgbPicture& before) {
+    KeshTest::RgbPicture ink = picture;
+    for (unsigned y = 0; y < picture.height; ++y)
+        for (unsigned x = 0; x < picture.width; ++x)
+            if (y < picture.height / 3 || !KeshTest::near(picture.pixel(x, y), kBalloonInk, 4) ||
+                KeshTest::near(before.pixel(x, y), kBalloonInk, 4))
+                for (int c = 0; c < 3; ++c) ink.rgb[(size_t(y) * picture.width + x) * 3 + c] = 0;
+    return ink;
 }
 
 class FloaterEndToEnd : public ::testing::Test {
@@ -85,7 +90,6 @@ TEST_F(FloaterEndToEnd, AClickMakesAFloaterAHeartInFlightAndABalloonKeptOnScreen
     ASSERT_GT(bar.count, 0) << "the interface's bar";
     EXPECT_EQ(findColour(before, kFloater).count, 0);
     EXPECT_EQ(findColour(before, kHeart).count, 0);
-    EXPECT_EQ(inkBelowTheTop(before), 0);
 
     const KeshTest::RgbPicture after = play("24", true);
     ASSERT_GT(after.width, 0u);
@@ -106,8 +110,8 @@ TEST_F(FloaterEndToEnd, AClickMakesAFloaterAHeartInFlightAndABalloonKeptOnScreen
     // The balloon's body ends at the screen's right edge (its border, at
     // the canvas' half size, is thinner than a pixel), and is as wide as
     // its text needs.
-    const ColourArea ink = findColour(after, kBalloonInk);
-    ASSERT_GT(inkBelowTheTop(after), 0) << "the balloon";
+    const ColourArea ink = findColour(newInkBelowTheTop(after, before), kBalloonInk);
+    ASSERT_GT(ink.count, 0) << "the balloon";
     EXPECT_GE(ink.right, after.width - 3);
     EXPECT_GT(ink.width(), 180u) << "the whole body";
     EXPECT_GT(findColour(after, Rgb{26, 128, 26}, 6).count, 0) << "the message";

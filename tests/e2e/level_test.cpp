@@ -28,19 +28,21 @@ TEST(LevelEndToEnd, TheWardShowsTheBedOfItsDefaultVariationAndTheLampOff) {
     KeshTest::TempDir dir;
     const KeshTest::RgbPicture off = KeshE2E::playTheShift(dir, "before", 1, "", 100).picture;
     ASSERT_EQ(off.width, 1024u);
-    // The bed in its default variation, 160 x 96 units at (200, 260).
-    const Box bed = find(off, 230, 230, 240);
+    // The bed in its default variation, 160 x 96 units at (200, 260): its
+    // blanket, 100 x 31 from (250, 306), in the bed's part of the room (the
+    // monitor's trace comes near its colour at its edges).
+    const Box bed = KeshTest::findColour(KeshTest::partOf(off, 0, 0, 400, 400), {230, 230, 240});
     ASSERT_GT(bed.count, 0) << "the bed in its default variation";
-    EXPECT_EQ(bed.left, 200u);
-    EXPECT_EQ(bed.top, 260u);
-    EXPECT_EQ(bed.width(), 160u);
-    EXPECT_EQ(bed.height(), 96u);
+    EXPECT_EQ(bed.left, 250u);
+    EXPECT_EQ(bed.top, 306u);
+    EXPECT_NEAR(bed.width(), 100u, 1);
+    EXPECT_NEAR(bed.height(), 31u, 1);
     EXPECT_EQ(find(off, 70, 110, 220).count, 0) << "not the blue one nobody bought";
-    // The lamp, 64 x 96 units at (600, 260).
+    // The lamp, 64 x 96 units at (600, 260): its shade from (605, 264).
     const Box lamp = find(off, 110, 100, 40);
     ASSERT_GT(lamp.count, 0) << "the lamp, off";
-    EXPECT_EQ(lamp.left, 600u);
-    EXPECT_EQ(lamp.top, 260u);
+    EXPECT_EQ(lamp.left, 605u);
+    EXPECT_EQ(lamp.top, 264u);
     EXPECT_EQ(find(off, 255, 230, 60).count, 0);
 }
 
@@ -50,7 +52,7 @@ TEST(LevelEndToEnd, AClickOnTheLampReachesTheLevelScriptWhichSwitchesItOn) {
     // glow under the cursor has faded.
     const KeshE2E::GameRun run = KeshE2E::playTheShift(
         dir, "after", 6, "frame 1 mousemove 632 308\nframe 2 click 632 308\nframe 3 mousemove 2 2\n", 100);
-    EXPECT_NE(run.result.out.find("lamp on"), std::string::npos) << run.result.out;
+    EXPECT_EQ(run.result.out, "") << "the room prints nothing";
     const KeshTest::RgbPicture& on = run.picture;
     ASSERT_EQ(on.width, 1024u);
     EXPECT_GT(find(on, 255, 230, 60).count, 0) << "the lamp, on";

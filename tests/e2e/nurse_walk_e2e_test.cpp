@@ -55,9 +55,7 @@ TEST(NurseWalkEndToEnd, AClickOnTheBasinSendsHerRoundTheBedToWashHerHands) {
             EXPECT_NEAR(nurse.middle(), s.frame > 2 ? 297 : 120, 2);
         }
     }
-    const size_t washing = run.result.out.find("washing");
-    EXPECT_NE(washing, std::string::npos) << run.result.out;
-    EXPECT_NE(run.result.out.find("washed", washing), std::string::npos) << run.result.out;
+    EXPECT_EQ(run.result.out, "") << "the room prints nothing";
 }
 
 }  // namespace

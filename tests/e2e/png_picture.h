@@ -63,6 +63,17 @@ inline ColourArea findColour(const RgbPicture& picture, Rgb c, int tolerance = 4
 }
 
 // The part of the picture of width x height pixels from (left, top).
+// The picture with every pixel outside the box made black (the box's
+// pixels keep their places).
+inline RgbPicture within(const RgbPicture& picture, unsigned left, unsigned top, unsigned width, unsigned height) {
+    RgbPicture kept = picture;
+    for (unsigned y = 0; y < picture.height; ++y)
+        for (unsigned x = 0; x < picture.width; ++x)
+            if (x < left || x >= left + width || y < top || y >= top + height)
+                for (size_t c = 0; c < 3; ++c) kept.rgb[(size_t(y) * picture.width + x) * 3 + c] = 0;
+    return kept;
+}
+
 inline RgbPicture partOf(const RgbPicture& picture, unsigned left, unsigned top, unsigned width, unsigned height) {
     RgbPicture part;
     part.width = width;

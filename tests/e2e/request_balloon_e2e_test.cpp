@@ -38,6 +38,10 @@ constexpr int kWaiting = 10, kLit = 45, kBlinkFrom = 50, kBlinkTo = 57, kRunOut 
 
 int middle(const ColourArea& a) { return int(a.left + a.right) / 2; }
 
+// The offer's colours are looked for right of x 800, round Eve's balloon
+// (the flowers the first visitor brings come near the dark fill).
+ColourArea offer(const KeshTest::RgbPicture& picture, Rgb c) { return findColour(picture, c, 4, 800); }
+
 // The balloon's icon hangs centred over Eve's head.
 void expectIconOverEve(const KeshTest::RgbPicture& picture, const char* when) {
     const ColourArea eve = findColour(picture, kEve), icon = findColour(picture, kXrayIcon);
@@ -69,9 +73,9 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
     // At the x-ray: the offer, lit.
     const KeshTest::RgbPicture& lit = run.shots.at(kLit);
     expectIconOverEve(lit, "at the x-ray");
-    const ColourArea fill = findColour(lit, kFillLit), heart = findColour(lit, kDoubleHeart);
+    const ColourArea fill = offer(lit, kFillLit), heart = findColour(lit, kDoubleHeart);
     ASSERT_GT(fill.count, 0) << "the offer's fill";
-    EXPECT_EQ(findColour(lit, kFillDark).count, 0);
+    EXPECT_EQ(offer(lit, kFillDark).count, 0);
     ASSERT_GT(heart.count, 0) << "the double heart";
     EXPECT_LT(heart.top, fill.top) << "on the balloon's top edge, above the fill";
     EXPECT_LE(std::abs(middle(heart) - middle(fill)), 4);
@@ -80,7 +84,7 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
     int litShots = 0, darkShots = 0;
     for (int frame = kBlinkFrom; frame <= kBlinkTo; ++frame) {
         const KeshTest::RgbPicture& shot = run.shots.at(frame);
-        const ColourArea on = findColour(shot, kFillLit), off = findColour(shot, kFillDark);
+        const ColourArea on = offer(shot, kFillLit), off = offer(shot, kFillDark);
         EXPECT_TRUE((on.count > 0) != (off.count > 0)) << "frame " << frame << ": lit or dark";
         const ColourArea& shown = on.count > 0 ? on : off;
         EXPECT_GT(shown.top, fill.top) << "frame " << frame << ": drained further";
@@ -93,7 +97,7 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
 
     // Run out: the fill and the double heart go, the request stays.
     expectIconOverEve(run.picture, "run out");
-    for (const Rgb gone : {kFillLit, kFillDark, kDoubleHeart}) EXPECT_EQ(findColour(run.picture, gone).count, 0);
+    for (const Rgb gone : {kFillLit, kFillDark, kDoubleHeart}) EXPECT_EQ(offer(run.picture, gone).count, 0);
     EXPECT_GT(findColour(run.picture, kCountOne).count, 0);
     EXPECT_GT(findColour(run.picture, kNurseTray).count, 0) << "her tray look, the pills fetched";
 }

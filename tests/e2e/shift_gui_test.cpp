@@ -55,7 +55,7 @@ TEST(ShiftGuiEndToEnd, TheBarRunsAlongTheBottomAndMovesToTheSideOfAWideWindow) {
     ASSERT_EQ(wide.width, 1920u);
     ASSERT_EQ(wide.height, 1080u);
     EXPECT_TRUE(KeshTest::near(wide.pixel(10, 900), kGuiBarColour, 4)) << std::hex << wide.pixel(10, 900);
-    EXPECT_TRUE(KeshTest::near(wide.pixel(960, 1075), kGuiWardFloor, 4)) << std::hex << wide.pixel(960, 1075);
+    EXPECT_TRUE(KeshTest::near(wide.pixel(1910, 1075), kGuiWardFloor, 4)) << std::hex << wide.pixel(1910, 1075);
     // The bar's panel ends where the room begins.
     const KeshTest::ColourArea panel = findColour(wide, kGuiBarColour);
     EXPECT_LT(panel.right, 300u);

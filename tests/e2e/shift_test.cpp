@@ -21,7 +21,7 @@ namespace {
 
 using KeshTest::findColour;
 
-// The colours of the ward's two visitors, the closing notice and the
+// The colours of the ward's two visitors' clothes, the closing notice and the
 // result's banner of a lost day (data/script/rooms/ward.lua, tools/gen-resource-data.py).
 constexpr KeshTest::Rgb kWardFirstVisitor{204, 102, 0}, kWardSecondVisitor{102, 0, 204}, kWardNotice{51, 51, 153},
     kWardResult{200, 70, 60};
@@ -59,12 +59,13 @@ TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWith
                                    second = findColour(picture, asShown(s, kWardSecondVisitor));
         EXPECT_EQ(first.count > 0, s.first);
         EXPECT_EQ(second.count > 0, s.second);
-        // Each where its trigger puts it.
+        // Each where its trigger puts her (her clothes 19 pixels right of
+        // her picture's left).
         if (first.count > 0) {
-            EXPECT_NEAR(first.left, 300, 1);
+            EXPECT_NEAR(first.left, 319, 1);
         }
         if (second.count > 0) {
-            EXPECT_NEAR(second.left, 780, 1);
+            EXPECT_NEAR(second.left, 799, 1);
         }
         EXPECT_EQ(findColour(picture, asShown(s, kWardNotice)).count > 0, s.notice);
         EXPECT_EQ(findColour(picture, kWardResult).count > 0, s.result);

@@ -36,7 +36,8 @@ constexpr Rgb kPlainBed{230, 230, 240}, kBlueBed{70, 110, 220}, kShopOutline{255
     kShopBar{150, 90, 40}, kShopPanel{242, 235, 204}, kSecondShiftBar{60, 70, 120}, kPlant{30, 110, 30},
     kBadge{90, 200, 120}, kWhite{255, 255, 255};
 
-// The shop's frames: the bed (at 200 .. 360, 260 .. 356), then BUY, then
+// The shop's frames: the bed (at 200 .. 360, 260 .. 356, its blanket from
+// (250, 307) on), then BUY, then
 // START, each a frame after the cursor got there. A bought bed blinks for
 // a while.
 constexpr int kOpen = KeshE2E::kSecondShopsFirstFrame + 5, kClickTheBed = kOpen + 2, kBuy = kClickTheBed + 10,
@@ -63,7 +64,8 @@ bool covers(const KeshTest::ColourArea& area) { return area.count > 200; }
 
 const SecondShiftShot kSecondShiftShots[] = {
     {"Open", kOpen, true, true, true, true, false, false, 0},
-    {"ItemDialog", kClickTheBed + 7, true, true, false, true, true, false, 0},
+    // The dialog hides the bed's blanket.
+    {"ItemDialog", kClickTheBed + 7, false, true, false, true, true, false, 0},
     {"Bought", kBuy + 20, true, false, false, true, false, false, 0},
     // The badges, each 0.3 s into its half second of full size.
     {"FirstPlantIntroduced", kStart + 5, true, false, false, false, false, true, kFirstPlantY},
@@ -104,8 +106,8 @@ void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
     const KeshTest::ColourArea blue = findColour(picture, shown(kBlueBed));
     EXPECT_EQ(covers(blue), s.blueBed);
     if (s.blueBed) {
-        EXPECT_NEAR(blue.left, 200, 2);
-        EXPECT_NEAR(blue.top, 260, 2);
+        EXPECT_NEAR(blue.left, 250, 2);
+        EXPECT_NEAR(blue.top, 307, 2);
     }
     const KeshTest::ColourArea outline = findColour(picture, shown(kShopOutline));
     EXPECT_EQ(covers(outline), s.outline);

@@ -84,7 +84,7 @@ void checkFay(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
         ASSERT_GT(fay.count, 0);
         EXPECT_LT(fay.left, 190u);
         EXPECT_GT(fay.left, 20u);
-        EXPECT_NEAR(fay.bottom, 479, 2);
+        EXPECT_NEAR(fay.bottom, 460, 2);
         break;
     case Fay::comingToAnnsChair:
         ASSERT_GT(fay.count, 0);
@@ -93,8 +93,8 @@ void checkFay(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
         break;
     case Fay::onAnnsChair:
         ASSERT_GT(fay.count, 0);
-        EXPECT_NEAR(fay.left, 160, 1);
-        EXPECT_NEAR(fay.bottom, 614, 1);
+        EXPECT_NEAR(fay.left, 167, 1);
+        EXPECT_NEAR(fay.bottom, 595, 1);
         break;
     }
 }
@@ -107,15 +107,15 @@ void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& pictu
     // the roll-in (x 10 of the room, half size on the screen).
     const KeshTest::ColourArea bo = findColour(picture, kBo), cy = findColour(picture, kCy),
                                gurney = findColour(picture, kGurney);
-    EXPECT_NEAR(bo.left, 240, 1);
-    EXPECT_NEAR(bo.bottom, 614, 1);
+    EXPECT_NEAR(bo.left, 247, 1);
+    EXPECT_NEAR(bo.bottom, 595, 1);
     if (s.frame >= kGurneyRolledIn) {
-        EXPECT_NEAR(cy.left, 45, 1);
-        EXPECT_NEAR(gurney.left, 5, 1);
+        EXPECT_NEAR(cy.left, 52, 1);
+        EXPECT_NEAR(gurney.left, 7, 1);
     }
     const KeshTest::ColourArea ann = findColour(picture, kAnn), exam = findColour(picture, kExam);
     if (s.refused) {
-        EXPECT_NEAR(ann.left, 680, 1) << "on the table";
+        EXPECT_NEAR(ann.left, 687, 1) << "on the table";
         EXPECT_EQ(exam.count, 0);
         EXPECT_GT(redOnTheTable(picture), 2000);
         return;
@@ -124,29 +124,29 @@ void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& pictu
     ASSERT_GT(ann.count, 0);
     switch (s.ann) {
     case Ann::seated:
-        EXPECT_NEAR(ann.left, 160, 1);
+        EXPECT_NEAR(ann.left, 167, 1);
         break;
     case Ann::onHerWay:
         EXPECT_GT(ann.left, 170u);
         EXPECT_LT(ann.left, 670u);
         break;
     case Ann::onTheTable:
-        EXPECT_NEAR(ann.left, 680, 1);
+        EXPECT_NEAR(ann.left, 687, 1);
         break;
     case Ann::atTheDesk:
         // First in the checkout desk's queue.
-        EXPECT_NEAR(ann.left, 410, 1);
-        EXPECT_NEAR(ann.bottom, 449, 1);
+        EXPECT_NEAR(ann.left, 417, 1);
+        EXPECT_NEAR(ann.bottom, 430, 1);
         break;
     }
-    EXPECT_NEAR(exam.left, 650, 1);
-    // Her chair shows whole once she has left it (30 rows on the
-    // screen); under a seated patient only its lower half does.
-    const long chairUnderAnn = findColour(picture, kChair).inColumn(180);
+    EXPECT_NEAR(exam.left, 652, 1);
+    // Her chair's seat shows whole once she has left it (11 rows on the
+    // screen, beside its middle); a seated patient's feet hide a part.
+    const long chairUnderAnn = findColour(picture, kChair).inColumn(175);
     if (s.ann == Ann::seated || s.fay == Fay::onAnnsChair) {
-        EXPECT_LT(chairUnderAnn, 20);
+        EXPECT_LT(chairUnderAnn, 9);
     } else {
-        EXPECT_GT(chairUnderAnn, 25);
+        EXPECT_GT(chairUnderAnn, 9);
     }
 }
 
@@ -182,7 +182,7 @@ TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyALateOneFindsNoPlac
         const KeshTest::ColourArea leaving = findColour(last, patient);
         ASSERT_GT(leaving.count, 0);
         EXPECT_LT(leaving.left, 200u);
-        EXPECT_NEAR(leaving.bottom, 479, 2);
+        EXPECT_NEAR(leaving.bottom, 460, 2);
     }
     EXPECT_EQ(findColour(last, kFay).count, 0);
 }
@@ -191,16 +191,17 @@ TEST(WaitingRoomEndToEnd, AnnSentToTheTableIsExaminedAndWalksToTheDeskBoSentAfte
     playTheWaitingRoom(std::string(kSendAnn) + kSendBo, kSent);
 }
 
-// Di as a shot shows her: by the window (x 1920 to 2000, y 740 to 900 of
-// the room) in that colour alone, the pop of her last heart ("-1", its
-// letters outlined) over her middle, hiding up to a third of her.
+// Di as a shot shows her: by the window (her picture at x 1920 to 2000, y
+// 740 to 900 of the room) in clothes of that colour alone (about 26 x 33
+// pixels of the screen, outline aside), the pop of her last heart ("-1",
+// its letters outlined) over her middle, hiding up to a third of them.
 void expectDiIn(const KeshTest::RgbPicture& picture, Rgb shows, const char* when) {
     ASSERT_EQ(picture.width, 1024u) << when;
     const KeshTest::ColourArea di = findColour(picture, shows);
-    EXPECT_GT(di.count, 40L * 80 * 6 / 10) << when;
-    EXPECT_EQ(di.left, 960u) << when;
-    EXPECT_EQ(di.right, 999u) << when;
-    EXPECT_EQ(di.bottom, 449u) << when;
+    EXPECT_GT(di.count, 350) << when;
+    EXPECT_EQ(di.left, 967u) << when;
+    EXPECT_EQ(di.right, 992u) << when;
+    EXPECT_EQ(di.bottom, 430u) << when;
     EXPECT_GT(findColour(picture, kLostHeartInk, 4, 900).count, 0) << when << ": the red \"-1\" of a heart lost";
     for (const Rgb other : {kDi, kDiWorried, kDiDrooling}) {
         if (other.r != shows.r || other.g != shows.g || other.b != shows.b) {

@@ -55,7 +55,8 @@ long floaterLettersIn(const KeshTest::RgbPicture& picture, unsigned left, unsign
 }
 
 // The desk's queue: its places' lefts on the screen, first to third.
-constexpr unsigned kDeskPlaceLeft[] = {410, 350, 290};
+// (their clothes' lefts, 7 pixels right of their pictures').
+constexpr unsigned kDeskPlaceLeft[] = {417, 357, 297};
 
 // One run, four shots: the three examined patients waiting in the desk's
 // queue in the order they came (frame 92); the heroine at work behind the
@@ -76,7 +77,7 @@ TEST(WardCheckoutEndToEnd, ExaminedPatientsWalkToTheDeskByThemselvesAndTheHeroin
     for (const Rgb patient : {kDeskAnn, kDeskBo, kDeskCy}) {
         const KeshTest::ColourArea at = findColour(waiting, patient);
         EXPECT_NEAR(at.left, kDeskPlaceLeft[place], 1) << "place " << place;
-        EXPECT_NEAR(at.bottom, 449, 1) << "place " << place;
+        EXPECT_NEAR(at.bottom, 430, 1) << "place " << place;
         ++place;
     }
 
@@ -88,7 +89,8 @@ TEST(WardCheckoutEndToEnd, ExaminedPatientsWalkToTheDeskByThemselvesAndTheHeroin
     EXPECT_LT(ann.right, 300u) << "checked out, on her way to the door";
     EXPECT_GT(findColour(first, kDeskHeart).count, 0u) << "hearts on their way to the bar";
     EXPECT_NEAR(bo.left, kDeskPlaceLeft[1], 1);
-    EXPECT_GT(floaterLettersIn(first, bo.left - 25, bo.top - 10, bo.right + 5, bo.top + 10), 20)
+    // Over his head: his clothes begin 28 pixels below his picture's top.
+    EXPECT_GT(floaterLettersIn(first, bo.left - 32, bo.top - 38, bo.right - 2, bo.top - 18), 20)
         << "the combo's floater over Bo";
 
     const KeshTest::RgbPicture& last = run.shots.at(116);
@@ -101,7 +103,7 @@ TEST(WardCheckoutEndToEnd, ExaminedPatientsWalkToTheDeskByThemselvesAndTheHeroin
     EXPECT_EQ(findColour(run.picture, kDeskBo).count, 0) << "out through the door";
     ASSERT_GT(cyLeaving.count, 0);
     EXPECT_LT(cyLeaving.left, 200u);
-    EXPECT_NEAR(cyLeaving.bottom, 479, 2);
+    EXPECT_NEAR(cyLeaving.bottom, 460, 2);
 }
 
 // Two pills fetched and thrown on the tray, then the first clicked off.

@@ -44,7 +44,7 @@ const char* const kSentOff = "frame 2 click 80 110\nframe 4 click 180 580\nframe
 // place beside Ann's chair (the left of her picture), Ann's bar (a
 // heart in flight is looked for in the 200 pixels above it), and the
 // clock's centre above the examination table.
-constexpr unsigned kSpotLeft = 60, kBesideAnnLeft = 90;
+constexpr unsigned kSpotLeft = 67, kBesideAnnLeft = 97;
 constexpr unsigned kAnnBarLeft = 130, kAnnBarTop = 500, kAnnBarWidth = 92, kAnnBarHeight = 60;
 constexpr float kClockX = 660.0f, kClockY = 555.0f;
 
@@ -56,6 +56,10 @@ constexpr float kClockX = 660.0f, kClockY = 555.0f;
 constexpr int kClockFrom = 14, kClockTo = 34, kGain = 44;
 constexpr int kEntertaining = kGain - 1, kInFlight = kGain + 7, kCounted = kGain + 9, kStillCounted = kGain + 15,
               kStillBeside = kGain + 18, kLast = 90;
+
+// The shot round the clock above the table, where the room's pictures do
+// not come near its colours (their light parts, drawn at half size, do).
+RgbPicture clockArea(const RgbPicture& shot) { return KeshTest::within(shot, 620, 515, 80, 62); }
 
 // The clock hand's turn from twelve o'clock, clockwise, in turns (0..1),
 // from the centre of its pixels; -1 without a hand.
@@ -93,17 +97,18 @@ TEST(WardEntertainerEndToEnd, SheEntertainsAnnWhoseBarCountsTheHeartThenWalksHom
     // with it.
     std::vector<int> clockFrames;
     for (int frame = kClockFrom; frame <= kClockTo; ++frame)
-        if (findColour(run.shots[frame], kClockFace).count > 0) clockFrames.push_back(frame);
+        if (findColour(clockArea(run.shots[frame]), kClockFace).count > 0) clockFrames.push_back(frame);
     ASSERT_EQ(clockFrames.size(), 6u) << "the clock shows while the examination runs";
     EXPECT_EQ(clockFrames.back() - clockFrames.front(), 5) << "in one stretch";
     const RgbPicture& early = run.shots[clockFrames[1]];
     const RgbPicture& late = run.shots[clockFrames.back()];
-    const KeshTest::ColourArea face = findColour(early, kClockFace);
+    const KeshTest::ColourArea face = findColour(clockArea(early), kClockFace);
     EXPECT_NEAR((face.left + face.right) / 2.0, kClockX, 2.0);
     EXPECT_NEAR((face.top + face.bottom) / 2.0, kClockY, 2.0);
     EXPECT_NEAR(clockHandTurn(early), 1.0 / 6, 0.08);
     EXPECT_NEAR(clockHandTurn(late), 5.0 / 6, 0.08);
-    const long fillEarly = findColour(early, kClockFill).count, fillLate = findColour(late, kClockFill).count;
+    const long fillEarly = findColour(clockArea(early), kClockFill).count,
+               fillLate = findColour(clockArea(late), kClockFill).count;
     EXPECT_GT(fillEarly, 0);
     EXPECT_GT(fillLate, 4 * fillEarly);
 

@@ -35,7 +35,6 @@ struct CabinetShot {
     std::string input;
     bool glowing;
     Rgb count;
-    const char* printed;
 };
 
 void PrintTo(const CabinetShot& s, std::ostream* out) { *out << s.name; }
@@ -46,7 +45,7 @@ TEST_P(WardObjectsEndToEnd, BothMembersGlowUnderTheCursorAndAClickRaisesTheLeade
     const CabinetShot& s = GetParam();
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "objects", 6, s.input, 100);
-    EXPECT_NE(run.result.out.find(s.printed), std::string::npos) << run.result.out;
+    EXPECT_EQ(run.result.out, "") << "the room prints nothing";
     const KeshTest::RgbPicture& picture = run.picture;
     ASSERT_EQ(picture.width, 1024u);
     EXPECT_EQ(KeshTest::findColour(picture, kCabinetGlowing).count > 0, s.glowing);
@@ -59,11 +58,10 @@ TEST_P(WardObjectsEndToEnd, BothMembersGlowUnderTheCursorAndAClickRaisesTheLeade
 
 INSTANTIATE_TEST_SUITE_P(
     Shots, WardObjectsEndToEnd,
-    ::testing::Values(CabinetShot{"Untouched", "", false, kCountOne, ""},
-                      CabinetShot{"TheCursorOverTheDrawer", kOverTheDrawer, true, kCountOne, ""},
-                      CabinetShot{"AClickOnTheDrawer", kDrawerClick, true, kCountTwo, "cabinet stock 2"},
-                      CabinetShot{"TheCursorGoneAgain", kDrawerClick + "frame 3 mousemove 2 2\n", false, kCountTwo,
-                                  "cabinet stock 2"}),
+    ::testing::Values(CabinetShot{"Untouched", "", false, kCountOne},
+                      CabinetShot{"TheCursorOverTheDrawer", kOverTheDrawer, true, kCountOne},
+                      CabinetShot{"AClickOnTheDrawer", kDrawerClick, true, kCountTwo},
+                      CabinetShot{"TheCursorGoneAgain", kDrawerClick + "frame 3 mousemove 2 2\n", false, kCountTwo}),
     [](const ::testing::TestParamInfo<CabinetShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

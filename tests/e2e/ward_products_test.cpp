@@ -27,9 +27,10 @@ using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
 // The data's colours (tools/gen-resource-data.py): the tray, the icons of
-// the pill, the water and their product, the balloon's plus, the jug.
+// the pill, the water and their product, the balloon's plus; the water
+// dispenser's cabinet (tools/art.py).
 constexpr Rgb kTray{160, 160, 170}, kPillIcon{255, 140, 0}, kWaterIcon{0, 230, 230}, kProductIcon{150, 0, 255},
-    kPlus{40, 160, 60}, kWaterJug{40, 120, 240};
+    kPlus{40, 160, 60}, kWaterCabinet{40, 170, 170};
 
 // The jar of pills stands at (700, 300) - (764, 364), the jug of water at
 // (780, 300) - (844, 364); the bar (with the tray at its left end) from
@@ -118,7 +119,9 @@ TEST(WardProductsEndToEnd, TwoFetchesMergeInTheBalloonAndTheirProductIsThrownOnt
     EXPECT_GT(findColour(full, kProductIcon).count, 0);
     EXPECT_GT(pills.width(), 80u) << "two pills";
     EXPECT_EQ(findColour(full, kWaterIcon).count, 0);
-    EXPECT_EQ(findColour(run.picture, kWaterJug).count, 64 * 64);
+    const long cabinet = findColour(room(run.shots.at(kLanded)), kWaterCabinet).count;
+    EXPECT_GT(cabinet, 1000) << "the water dispenser, while she is at the pills";
+    EXPECT_EQ(findColour(room(run.picture), kWaterCabinet).count, cabinet) << "nobody before it";
 }
 
 }  // namespace

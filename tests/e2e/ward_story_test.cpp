@@ -23,7 +23,7 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, script/rooms/ward.lua,
-// script/game_scene.lua): the floor, the telephone, Ed (who wears Bo's)
+// script/game_scene.lua): the floor, the telephone's box, Ed's clothes (he wears Bo's)
 // and the shift's bar; the heroine is read by heroine_look.h.
 constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kEd{0, 150, 230}, kStoryShiftBar{60, 70, 120};
 
@@ -72,7 +72,8 @@ TEST(WardStoryEndToEnd, ATelephoneCallBringsAStoryThatTheSkipRunsToItsEndAfterIt
         }
         // Ed is right of the chairs (where Bo, in the same colours, sits)
         // only once they have met, 60 units right of her; she stands idle
-        // there, her feet on his line (her dress ends 21 pixels above them).
+        // there, her feet on his line (her dress ends 21 pixels above them,
+        // his clothes 19).
         const KeshE2E::HeroineLook nurse = KeshE2E::heroineIn(picture);
         const KeshTest::ColourArea ed = findColour(picture, kEd, 4, 400);
         ASSERT_GT(nurse.dress.count, 0);
@@ -83,7 +84,7 @@ TEST(WardStoryEndToEnd, ATelephoneCallBringsAStoryThatTheSkipRunsToItsEndAfterIt
             EXPECT_NEAR(nurse.middle(), 500, 2);
             EXPECT_NEAR(nurse.dress.bottom, 478, 2);
             EXPECT_NEAR((ed.left + ed.right) / 2, 560, 2);
-            EXPECT_NEAR(ed.bottom, 499, 2);
+            EXPECT_NEAR(ed.bottom, 480, 2);
         }
     }
 }

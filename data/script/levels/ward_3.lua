@@ -15,9 +15,9 @@ texts.WrongItemOnTray = "NOBODY NEEDS THIS. CLICK IT ON THE TRAY TO THROW IT AWA
 texts.TrayFull = "THE TRAY IS FULL. BRING THE PATIENTS WHAT THEY NEED FIRST."
 
 levelDesc.triggers = {
-    { trigger = "visitor", delay = 30000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 },
+    { trigger = "visitor", delay = 30000, x = 600, y = 960, look = "visitor_1",
       patient = { name = "fay", x = 400, y = 960 } },
-    { trigger = "visitor", delay = 10000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 },
+    { trigger = "visitor", delay = 10000, x = 1560, y = 960, look = "visitor_2",
       patientsLeave = true },
 }
 
@@ -92,8 +92,8 @@ for _, object in ipairs(levelDesc.objects) do
 end
 
 table.insert(levelDesc.objects, {
-    name = "bedside", class = "WorkStation", x = 760, y = 300, draw = "color", size = { 200, 120 },
-    color = { r = 0.85, g = 0.85, b = 0.95 }, treatments = { "medicine" }, accessPos = { x = 860, y = 460 },
+    name = "bedside", class = "WorkStation", x = 760, y = 300, section = "ward", base = "bedside",
+    treatments = { "medicine" }, accessPos = { x = 860, y = 460 },
     characterPos = { x = 860, y = 360 }, workPos = { x = 860, y = 460 },
 })
 table.insert(levelDesc.objects, {

@@ -55,6 +55,32 @@
 -- meet she goes through her work's gesture twice. Ed leaves with the
 -- others when the second visitor comes.
 
+-- Each thing in the room has its name written under it (over it where
+-- it stands low), in dark letters edged in light yellow.
+texts = texts or {}
+texts.WARD_BED = "BED"
+texts.WARD_LAMP = "LAMP"
+texts.WARD_MONITOR = "MONITOR"
+texts.WARD_PHONE = "PHONE"
+texts.WARD_SINK = "SINK"
+texts.WARD_CABINET = "CABINET"
+texts.WARD_DRAWERS = "DRAWERS"
+texts.WARD_PILLS = "PILLS"
+texts.WARD_WATER = "WATER"
+texts.WARD_CHECKOUT = "CHECKOUT"
+texts.WARD_EXAMINATION = "EXAMINATION"
+texts.WARD_WAITING_ROOM = "WAITING ROOM"
+texts.WARD_GURNEY = "GURNEY"
+texts.WARD_ENTERTAINER = "ENTERTAINER"
+texts.WARD_XRAY = "X-RAY"
+
+-- A name written in the room, centred on x, its top at y.
+local function writing(textId, x, y)
+    return { class = "Label", name = textId, font = "pixel:ui", textId = textId, textScale = 24, x = x, y = y,
+             anchor = "top", align = "center", color0 = { r = 0.35, g = 0.2, b = 0.1 },
+             color1 = { r = 1, g = 0.95, b = 0.6 } }
+end
+
 -- The ward's shop sells the blue bed.
 shopDesc = shopDesc or {}
 shopDesc.ward = { { upgradeGroup = "bed", selection = "blue", price = 40 } }
@@ -144,6 +170,22 @@ local function dispenser(name, x, ingredient)
              onWorkCancel = function(self, task) table.remove(fetches, 1) end }
 end
 
+-- The patients who came in at the door (the trigger "patient"), by name.
+local arrivals = {}
+
+-- The trigger "patient": a patient of the ward comes in at the door and
+-- takes a place in the entrance queue by herself (or walks out again when
+-- none is free), for what "todo" names (the examination unless it says).
+-- "name" names her (one of her own by default) and "look" the patient
+-- whose picture she wears ("ann" unless it says).
+local function arrive(level, entry)
+    local name = entry.name or ("arrival" .. (#arrivals + 1))
+    table.insert(arrivals, name)
+    level.gameLayer:addChild({ class = "Patient", name = name, x = 40, y = 960, section = "ward",
+                               base = "patient_" .. (entry.look or "ann"), clickable = true,
+                               todo = entry.todo or { "exam" } })
+end
+
 -- The states of a patient not yet called in.
 local waitingStates = { ["unassigned"] = true, ["walking to queue"] = true, ["waiting in queue"] = true }
 
@@ -157,9 +199,9 @@ levelDesc = {
     values = { closeDelay = 3000, shoppingMoneyPerStar = 50,
                heroWalkSpeed = 600, traySize = 3, patientWalkSpeedMultiplier = 3 },
     triggers = {
-        { trigger = "visitor", delay = 2000, x = 600, y = 960, color = { r = 0.8, g = 0.4, b = 0 },
+        { trigger = "visitor", delay = 2000, x = 600, y = 960, look = "visitor_1",
           patient = { name = "fay", x = 400, y = 960 } },
-        { trigger = "visitor", delay = 2000, x = 1560, y = 960, color = { r = 0.4, g = 0, b = 0.8 },
+        { trigger = "visitor", delay = 2000, x = 1560, y = 960, look = "visitor_2",
           patientsLeave = true },
     },
     -- The room's door, at its left.
@@ -174,23 +216,28 @@ levelDesc = {
     tutorialActive = true,
     -- The examination that the patients come for, at the table.
     treatments = { exam = { duration = 300 } },
-    -- A visitor stands where its trigger says, and may bring a patient who
-    -- comes for the examination too. With the second one the patients'
-    -- time is up: those still waiting to be called in walk out (the ones
-    -- gone already, under examination or at the checkout are left be), so
-    -- that the room is empty when the shift closes.
+    -- A visitor (the picture its trigger's "look" names) stands where its
+    -- trigger says, and may bring a patient who comes for the examination
+    -- too. With the second one the patients' time is up: those still
+    -- waiting to be called in walk out (the ones gone already, under
+    -- examination or at the checkout are left be), so that the room is
+    -- empty when the shift closes.
     fireTrigger = function(self, name, entry)
+        if name == "patient" then return arrive(self, entry) end
         if name ~= "visitor" then return end
-        self.gameLayer:addChild({ class = "Layer", name = "visitor", x = entry.x, y = entry.y,
-                                  width = 180, height = 320, draw = "color", color = entry.color })
+        self.gameLayer:addChild({ class = "Sprite", name = "visitor", x = entry.x, y = entry.y,
+                                  image = entry.look .. ":ward" })
         if entry.patient then
             self.gameLayer:addChild({ class = "Patient", name = entry.patient.name, x = entry.patient.x,
                                       y = entry.patient.y, section = "ward", base = "patient_" .. entry.patient.name,
                                       clickable = true, todo = { "exam" } })
         end
         if entry.patientsLeave then
-            -- Ed too, when the telephone called him in.
-            for _, name in ipairs({ "ann", "bo", "cy", "ed", "fay" }) do
+            -- Ed too, when the telephone called him in, and whoever came
+            -- in at the door.
+            local names = { "ann", "bo", "cy", "ed", "fay" }
+            for _, name in ipairs(arrivals) do table.insert(names, name) end
+            for _, name in ipairs(names) do
                 local patient = self:getCharacter(name)
                 if patient and waitingStates[patient.state] then patient.state = "leaving" end
             end
@@ -215,6 +262,12 @@ levelDesc = {
     children = {
         { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
           draw = "color", color = { r = 0.2, g = 0.7, b = 0.3 } },
+        writing("WARD_BED", 560, 716), writing("WARD_LAMP", 1264, 716), writing("WARD_MONITOR", 1696, 372),
+        writing("WARD_PHONE", 1920, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1316),
+        writing("WARD_DRAWERS", 1176, 1316), writing("WARD_PILLS", 1464, 732), writing("WARD_WATER", 1624, 732),
+        writing("WARD_CHECKOUT", 1120, 944), writing("WARD_EXAMINATION", 1400, 1256),
+        writing("WARD_WAITING_ROOM", 440, 1270), writing("WARD_GURNEY", 320, 1380),
+        writing("WARD_ENTERTAINER", 200, 464), writing("WARD_XRAY", 1880, 744),
         { class = "SpriteExt", name = "monitor", x = 1600, y = 240, section = "ward", base = "monitor",
           defaultAnimation = "beep", defaultFrameTime = 100, defaultCycles = -1,
           appearances = { { id = "screen", value = "glow", worth = 8192 } } },
@@ -248,8 +301,7 @@ levelDesc = {
                 upgradeChoice = "blue", tagPosition = { 300, -20 } },
           } },
         { name = "lamp", class = "Object", x = 1200, y = 520, section = "ward", base = "lamp", clickable = true },
-        { name = "telephone", class = "Object", x = 1880, y = 80, draw = "color", size = { 80, 120 },
-          color = { r = 0.8, g = 0.6, b = 1 }, clickable = true,
+        { name = "telephone", class = "Object", x = 1880, y = 80, section = "ward", base = "telephone", clickable = true,
           onClick = function(self)
               taskSystem:handleTrigger("animation", { name = "welcome", upgradeGroup = "bed" })
               return true
@@ -265,11 +317,9 @@ levelDesc = {
           end,
           onWorkStart = function(self, task)
               task.actor:playAnimation({ animation = "work", cycles = -1 })
-              print("washing")
           end,
           onWorkFinish = function(self, task)
               task.actor:playDefaultAnimation()
-              print("washed")
           end },
         -- The cabinet leads its group: its own "onClick" (given as code)
         -- answers a click on the drawer too.
@@ -278,7 +328,7 @@ levelDesc = {
           values = { initialMaxStock = 9 }, stockPos = { x = 96, y = -48 },
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
           idleAnimations = { { a = "blink", f = 150, c = 2 } },
-          onClick = "function(self) self:incStock({ 1, true }) print('cabinet stock ' .. self.stock) return true end" },
+          onClick = "function(self) self:incStock({ 1, true }) return true end" },
         dispenser("pills", 1400, "#pill"),
         dispenser("water", 1560, "#water"),
         { name = "drawer", class = "Object", x = 1080, y = 1120, section = "ward", base = "drawer",
@@ -321,14 +371,16 @@ levelDesc = {
     },
     controllers = { { "cabinet", "drawer" } },
     initialStocks = { cabinet = 1 },
-    -- A click on the lamp switches it on and earns 100 points: their
-    -- floater's heart flies to the score bar.
+    -- A click on the lamp switches it on and earns "lampScore" points
+    -- (none where a shift sets it to 0): their floater's heart flies to
+    -- the score bar.
+    lampScore = 100,
     onClick = function(self, object)
         if object and object.name == "lamp" then
             object:setAppearance({ "light", "on" })
-            print("lamp on")
+            if self.lampScore <= 0 then return true end
             local at = self.floaterLayer:toNodeLocal(Kesh.getMouseCursorPos())
-            self:createFloater({ name = "score", text = "+%s", score = 100, x = at.x, y = at.y,
+            self:createFloater({ name = "score", text = "+%s", score = self.lampScore, x = at.x, y = at.y,
                                  coinJump = { tailEffect = "got_heart_trail" } })
             return true
         end

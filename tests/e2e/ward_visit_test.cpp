@@ -1,0 +1,88 @@
+// Episode 1's day 4, the visit to the ward, played on the project's data as
+// it is from a saved profile through --input (frames of 100 ms): the three
+// patients waiting as the shift opens, Ann and Bo on their chairs and Cy on
+// the gurney, are each sent to the examination table, walk to the checkout
+// desk by themselves, and the desk's click checks them out together. The
+// shift runs on while more patients come in at the door (its bar still
+// there half a minute in) and ends by itself; its result continued, the
+// day's record keeps the score: the first star, not yet the second.
+// Nothing is printed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace {
+
+using KeshE2E::clickAt;
+
+// A player who has won the first three days of episode 1 and whom the map
+// has shown day 4 open; that day is selected, and its level start opens by
+// itself on the map.
+const std::string kAfterThreeDays =
+    "_unlockedEpisode = 1, _unlockedShift = 4, _episodeId = 1, _shiftId = 4, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
+    "sh = { { { hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
+    "{ hhs = 30, hssa = 3, ntsf = 1, sua = true }, { sua = true } } }";
+
+// Ann's and Bo's chairs, Cy's gurney by the door, the examination table and
+// the desk on the screen.
+constexpr int kAnnX = 180, kBoX = 260, kChairsY = 575, kCyX = 63, kCyY = 660, kTableX = 700, kTableY = 600,
+              kDeskX = 560, kDeskY = 440;
+
+// Half a minute into the shift; the result continued once it has counted
+// the score up, back to the map.
+constexpr int kHalfAMinuteIn = 610, kResultContinued = 800, kOnTheMap = 840;
+
+// The title's PLAY, Return in the level start and into the shift, whose
+// fade has ended by frame 320; each patient to the table once the one
+// before has left it, then the desk.
+const std::string kThreeExamined = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" +
+                                   clickAt(320, kAnnX, kChairsY) + clickAt(322, kTableX, kTableY) +
+                                   clickAt(332, kBoX, kChairsY) + clickAt(334, kTableX, kTableY) +
+                                   clickAt(344, kCyX, kCyY) + clickAt(346, kTableX, kTableY) +
+                                   clickAt(356, kDeskX, kDeskY) + "frame 358 mousemove 900 100\n" +
+                                   "frame " + std::to_string(kResultContinued) + " key return\n";
+
+// The shift's bar along the bottom (script/game_scene.lua).
+constexpr KeshTest::Rgb kVisitBar{60, 70, 120};
+
+// The value of the day's record key, as the profile file writes it.
+std::string dayFourValue(const std::string& saved, const std::string& key) {
+    const size_t days = saved.find("[\"sh\"]");
+    const size_t day = saved.find("[4] = {", days == std::string::npos ? 0 : days);
+    if (day == std::string::npos) return "";
+    const size_t at = saved.find("[\"" + key + "\"] = ", day);
+    if (at == std::string::npos || at > saved.find('}', day)) return "";
+    const size_t from = at + key.size() + 7;
+    return saved.substr(from, saved.find(',', from) - from);
+}
+
+TEST(WardVisitEndToEnd, TreatingTheThreeWaitingPatientsWinsDayFoursFirstStarInAShiftThatRunsOn) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, kAfterThreeDays);
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = kOnTheMap;
+    play.input = kThreeExamined;
+    play.shots = {kHalfAMinuteIn};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "visit", play);
+    EXPECT_EQ(run.result.out, "") << "nothing printed";
+
+    const KeshTest::RgbPicture& running = run.shots.at(kHalfAMinuteIn);
+    ASSERT_EQ(running.width, 1024u);
+    EXPECT_GT(KeshTest::findColour(KeshTest::partOf(running, 0, 700, 1024, 68), kVisitBar).count, 10000)
+        << "the shift still runs";
+
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    const std::string score = dayFourValue(saved, "hhs");
+    ASSERT_FALSE(score.empty()) << saved;
+    EXPECT_GE(std::stoi(score), 25) << "the first star's score";
+    EXPECT_EQ(dayFourValue(saved, "hssa"), "1") << "one star";
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+"""The drawings of the ward (data/script/rooms/ward.lua and its shifts): its
+furniture, its apparatus, its patients, visitors and entertainer, drawn on
+the canvas of tools/art.py in the same manner as the clinic's, each in its
+image's own units. Every drawing keeps the colour of its main part
+(the bed's blanket, the lamp's shade, the cabinet's body ...) that the
+generator names, so that the same thing keeps its colour from shift to
+shift.
+
+Standard library only; used by tools/gen-resource-data.py.
+"""
+from art import (DARK_METAL, INK, METAL, PILLOW, RED_CROSS, SKIN, WHITE, arm, body, ellipse, head, legs,
+                 patient, polygon, rect, rounded, shade, stroke)
+
+WOOD = (255, 175, 120, 70)
+
+
+def bed(c, blanket):
+    """A hospital bed, 320 x 192, its head to the left: a metal frame
+    with a high head rail and a low foot rail on wheels, the mattress with
+    a pillow at its head and the blanket over the rest."""
+    for x in (14, 294):
+        c.fill(ellipse(x + 6, 182, 8, 8), DARK_METAL, INK, 1.5)
+    c.fill(rect(10, 150, 310, 164), METAL, INK, 1.5)
+    c.fill(rect(8, 30, 24, 172), METAL, INK, 1.5)
+    c.fill(rect(296, 80, 312, 172), METAL, INK, 1.5)
+    for y in (54, 90, 126):
+        c.fill(rect(24, y, 32, y + 4), METAL)
+    c.fill(rounded(26, 96, 298, 152, 10), WHITE, INK)
+    c.fill(rounded(34, 78, 108, 116, 14), PILLOW, INK)
+    c.fill(rounded(100, 92, 300, 154, 10), blanket, INK)
+    c.fill(rect(104, 100, 300, 110), shade(blanket, 0.9))
+
+
+def lamp(c, shade_colour, lit):
+    """A standing lamp, 128 x 192: a round foot, a pole, and a shade at the
+    top; lit, a bulb under it and rays of light."""
+    if lit:
+        for (x0, y0, x1, y1) in ((64, 92, 64, 116), (40, 88, 26, 106), (88, 88, 102, 106)):
+            c.fill(stroke(x0, y0, x1, y1, 5), (255, 255, 245, 150))
+        c.fill(ellipse(64, 76, 14, 12), (255, 255, 250, 200), INK, 1.5)
+    c.fill(ellipse(64, 182, 40, 9), DARK_METAL, INK, 1.5)
+    c.fill(rect(60, 70, 68, 176), METAL, INK, 1.5)
+    c.fill(polygon([(40, 8), (88, 8), (118, 72), (10, 72)]), shade_colour, INK)
+    c.fill(rect(16, 60, 112, 66), shade(shade_colour, 0.85))
+
+
+def monitor(c, screen):
+    """The heart monitor, 192 x 128: a grey case on a short stand, its
+    screen in the frame's colour with a white pulse trace, and a red heart
+    under it."""
+    c.fill(rect(86, 108, 106, 126), DARK_METAL, INK, 1.5)
+    c.fill(rounded(4, 4, 188, 112, 10), (255, 170, 175, 180), INK)
+    c.fill(rounded(16, 14, 176, 90, 6), screen, INK, 1.5)
+    trace = [(24, 56), (70, 56), (84, 28), (100, 80), (114, 44), (124, 56), (168, 56)]
+    for (x0, y0), (x1, y1) in zip(trace, trace[1:]):
+        c.fill(stroke(x0, y0, x1, y1, 4), WHITE)
+    for x in (150, 162):
+        c.fill(ellipse(x, 97, 6, 6), RED_CROSS)
+    c.fill(polygon([(144, 100), (168, 100), (156, 110)]), RED_CROSS)
+
+
+def glow(c, colour):
+    """The monitor's beep light, 96 x 32: a round-ended red light."""
+    c.fill(rounded(2, 2, 93, 29, 13), colour)
+
+
+def cabinet(c, colour, slit):
+    """The medicine cabinet, 192 x 192: a cupboard with two doors, a white
+    plate with a red cross on them and a handle on each; slit (x, y, width,
+    height) opens a dark gap between the doors."""
+    c.fill(rect(2, 2, 189, 189), colour, INK)
+    for x0 in (14, 100):
+        c.fill(rect(x0, 14, x0 + 78, 178), shade(colour, 1.1), INK, 1.5)
+    for x in (82, 108):
+        c.fill(rect(x, 90, x + 4, 110), METAL, INK, 1)
+    c.fill(ellipse(96, 50, 26, 26), WHITE, INK, 1.5)
+    c.fill(rect(90, 34, 102, 66), RED_CROSS)
+    c.fill(rect(80, 44, 112, 56), RED_CROSS)
+    if slit:
+        x, y, w, h = slit
+        c.fill(rect(x, y, x + w - 1, y + h - 1), (255, 20, 30, 50))
+
+
+def drawer(c, colour, slit):
+    """The chest of drawers, 192 x 192: three drawers with round knobs;
+    slit opens a dark gap over the middle one."""
+    c.fill(rect(2, 2, 189, 189), colour, INK)
+    for y0 in (14, 72, 130):
+        c.fill(rect(14, y0, 177, y0 + 48), shade(colour, 1.12), INK, 1.5)
+        c.fill(ellipse(96, y0 + 24, 8, 8), METAL, INK, 1.5)
+    if slit:
+        x, y, w, h = slit
+        c.fill(rect(x, y, x + w - 1, y + h - 1), (255, 20, 30, 50))
+
+
+def basin(c, water):
+    """The washbasin, 128 x 96: a white bowl on the wall with water in it
+    and a tap above."""
+    c.fill(rect(58, 4, 70, 28), METAL, INK, 1.5)
+    c.fill(rect(58, 4, 86, 12), METAL, INK, 1.5)
+    c.fill(rounded(6, 26, 122, 90, 20), WHITE, INK)
+    c.fill(ellipse(64, 44, 46, 12), water)
+
+
+def chair(c, seat):
+    """A waiting-room chair, 120 x 60 (seen from the front and a little
+    above): its back, its seat and two legs."""
+    for x in (18, 96):
+        c.fill(rect(x, 40, x + 6, 58), DARK_METAL, INK, 1.5)
+    c.fill(rounded(16, 2, 104, 30, 8), shade(seat, 0.8), INK)
+    c.fill(rounded(6, 22, 114, 44, 8), seat, INK)
+
+
+def gurney(c, frame):
+    """The gurney, 240 x 60: a white mattress with a pillow at its left on
+    a frame in its own colour with four wheels."""
+    for x in (24, 90, 150, 216):
+        c.fill(ellipse(x, 52, 7, 7), DARK_METAL, INK, 1.5)
+    c.fill(rect(4, 30, 236, 44), frame, INK)
+    c.fill(rounded(8, 10, 232, 32, 8), WHITE, INK)
+    c.fill(rounded(12, 2, 58, 24, 8), PILLOW, INK)
+
+
+def exam_table(c, top):
+    """The examination table, 200 x 100: a padded top in its own colour
+    with a paper sheet along it, on two legs."""
+    for x in (30, 162):
+        c.fill(rect(x, 50, x + 8, 96), METAL, INK, 1.5)
+    c.fill(rect(20, 90, 180, 98), METAL, INK, 1.5)
+    c.fill(rounded(4, 16, 196, 54, 10), top, INK)
+    c.fill(rect(60, 22, 190, 30), WHITE)
+    c.fill(rounded(8, 4, 56, 30, 10), PILLOW, INK)
+
+
+def checkout(c, counter, draw_till):
+    """The checkout desk, 240 x 120: a counter in its own colour with a
+    lighter top, and the till on it."""
+    c.fill(rect(8, 48, 232, 116), counter, INK)
+    c.fill(rect(4, 40, 236, 52), shade(counter, 1.3), INK)
+    for x in (64, 120, 176):
+        c.fill(rect(x - 1, 60, x + 1, 108), shade(counter, 0.8))
+    draw_till(c, 156, 2, 220, 40)
+
+
+def telephone(c, colour):
+    """The telephone on the wall, 80 x 120: its box in its own colour, the
+    receiver hanging on its side and the dial."""
+    c.fill(rounded(0, 0, 79, 119, 3), colour)
+    c.fill(rounded(4, 4, 75, 115, 10), shade(colour, 0.9), INK, 1.5)
+    c.fill(rounded(10, 10, 26, 108, 6), (255, 60, 60, 80), INK, 1.5)
+    c.fill(ellipse(52, 44, 16, 16), WHITE, INK, 1.5)
+    for (x, y) in ((52, 34), (61, 40), (61, 50), (52, 55), (43, 50), (43, 40)):
+        c.fill(ellipse(x, y, 2.5, 2.5), INK)
+    c.fill(stroke(18, 108, 52, 116, 3), INK)
+
+
+def entertainer(c, costume, balls):
+    """The entertainer, 80 x 160: a juggler in a costume of her own colour
+    with a pointed hat and a red nose; balls are the (x, y) of the balls
+    she juggles."""
+    legs(c, 116, 158, shade(costume, 0.7), (255, 200, 40, 40), 0)
+    body(c, 56, 122, costume, 'down')
+    for y in (72, 90, 108):
+        c.fill(ellipse(40, y, 4, 4), (255, 250, 210, 40))
+    arm(c, (58, 62), (68, 84), shade(costume, 0.85))
+    arm(c, (22, 62), (12, 84), shade(costume, 0.85))
+    c.fill(rect(35, 46, 45, 58), SKIN, INK, 1.5)
+    cy = head(c, 40, 8, 'down', (255, 230, 120, 40))
+    c.fill(ellipse(40, cy + 7, 4, 3.5), (255, 230, 40, 50))
+    c.fill(polygon([(24, cy - 12), (56, cy - 12), (40, 0)]), (255, 240, 200, 40), INK, 1.5)
+    for (x, y), colour in zip(balls, ((255, 255, 255, 255), (255, 230, 60, 60), (255, 250, 210, 40))):
+        c.fill(ellipse(x, y, 6, 6), colour, INK, 1)
+
+
+def visitor(c, clothes, flowers):
+    """A visitor, 180 x 320: a patient's figure at twice the size in her
+    own clothes, with a bunch of flowers or a present."""
+    c.view(10, 0, 2)
+    patient(c, clothes, None, (255, 60, 45, 40))
+    if flowers:
+        c.fill(stroke(16, 110, 22, 86, 2), (255, 40, 130, 40))
+        for (x, y, colour) in ((18, 80, (255, 240, 90, 140)), (26, 84, (255, 250, 220, 60)),
+                               (14, 88, (255, 250, 250, 250))):
+            c.fill(ellipse(x, y, 5, 5), colour, INK, 1)
+    else:
+        c.fill(rect(54, 96, 74, 116), (255, 90, 170, 230), INK, 1)
+        c.fill(rect(62, 96, 66, 116), (255, 250, 220, 60))
+    c.view(0, 0, 1)
+
+
+def bedside(c, cover):
+    """A bed seen from above at the bedside, 200 x 120: its frame, a
+    pillow at its head and the cover over the rest."""
+    c.fill(rounded(2, 2, 197, 117, 8), METAL, INK)
+    c.fill(rounded(10, 10, 189, 109, 6), WHITE, INK, 1.5)
+    c.fill(rounded(16, 20, 70, 100, 10), PILLOW, INK, 1.5)
+    c.fill(rounded(74, 12, 187, 107, 6), cover, INK, 1.5)
