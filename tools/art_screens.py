@@ -170,15 +170,16 @@ def story_day(locked, checked):
 
 
 def challenge_day(colour, locked, checked):
-    """A cut diamond with a white tag at its lower left for its number
-    (grey and with a padlock while locked); checked, on a gold disc."""
+    """A cut diamond with a white tag at its lower left for its number, wide
+    enough for two digits (grey and with a padlock while locked); checked,
+    on a gold disc."""
     def draw(c):
         m = DAY_SIZE / 2
         if checked:
             c.fill(disc(m, m, 70), CHECKED_RING, INK, 2)
         gem = LOCKED_FACE if locked else colour
         diamond(c, m, m - 4, 62 if checked else 66, gem, border=3)
-        c.fill(disc(m - 22, m + 33, 20), WHITE if not locked else (255, 200, 200, 205), INK, 2.5)
+        c.fill(rounded(m - 52, m + 16, m - 2, m + 50, 16), WHITE if not locked else (255, 200, 200, 205), INK, 2.5)
         if locked:
             padlock(c, m + 40, m + 40, 34)
     return draw

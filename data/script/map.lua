@@ -123,11 +123,11 @@ end
 -- Day 2 brings the cream trolley and the massage on the couch.
 texts.STORY_TEASER1_2_TEXT = "CREAM A RASH, RUB A STIFF BACK"
 
--- Small lines go without the font's outline, which would fill their
--- letters in.
+-- Dark lines on the paper go without the font's outline, which would fill
+-- their letters in.
 local function startLabel(name, x, y, scale, textId)
     return { class = "Label", name = name, font = "pixel:ui", textId = textId, textScale = scale, x = x, y = y,
-             anchor = "center", align = "center", color0 = ink, alpha1 = scale <= 24 and 0 or nil }
+             anchor = "center", align = "center", color0 = ink, alpha1 = 0 }
 end
 
 local function startStar(n, x)
