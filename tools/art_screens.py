@@ -81,8 +81,6 @@ def greyed(canvas, grey, keep_ink=True):
 # --- small things: a diamond, a padlock, a cup, a mouse ---------------------------------------------
 
 DIAMOND_BLUE = (255, 90, 160, 225)
-DIAMOND_LIGHT = (255, 170, 220, 250)
-DIAMOND_DARK = (255, 50, 110, 190)
 GUEST_PURPLE = (255, 185, 110, 220)
 LOCK_GOLD = (255, 215, 175, 60)
 GOLD = (255, 250, 200, 40)
@@ -489,8 +487,8 @@ def plinth(c):
 def numbered_cup(colour, number, glyphs):
     def draw(c):
         cup(c, 80, 44, 96, colour)
-        c.fill(disc(80, 68, 14), WHITE, INK, 2)
-        text(c, glyphs, str(number), 80, 61, 2, INK)
+        c.fill(disc(80, 72, 13), WHITE, INK, 2)
+        text(c, glyphs, str(number), 80, 65, 2, INK)
     return draw
 
 

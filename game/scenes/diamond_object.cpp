@@ -43,9 +43,8 @@ void DiamondObject::setupOffer(int index) {
     tag_->setAnchorMode(Kesh::AnchorCenter);
     addChild(tag_.get());
 
-    const float tagWidth = float(tag_->getImageWidth()), tagHeight = float(tag_->getImageHeight());
-    priceLabel_ = new Kesh::Label((tagWidth + kPriceHoleWidth) / 2, tagHeight / 2,
-                                  manager ? manager->getFont(kPriceFont) : nullptr);
+    // Placed from the tag's middle, where it is anchored.
+    priceLabel_ = new Kesh::Label(kPriceHoleWidth / 2, 0, manager ? manager->getFont(kPriceFont) : nullptr);
     const Kesh::LuaVar setups = Kesh::scriptGlobal("setups");
     if (setups.isTable() && setups.get("outline").isTable()) priceLabel_->setup(setups.get("outline").clone());
     priceLabel_->setAnchorMode(Kesh::AnchorCenter);
