@@ -19,7 +19,7 @@ constexpr const char* kPriceFont = "corbel_small:default";
 // The price stands on the tag's label, right of the hole at its left end,
 // small enough that four digits fit on it.
 constexpr float kPriceHoleWidth = 22;
-constexpr float kPriceSize = 30;
+constexpr float kPriceSize = 26;
 
 }  // namespace
 
