@@ -12,6 +12,7 @@ import sys
 import zlib
 
 import art
+import art_screens
 import ward_art
 
 # A 5 x 7 pixel font: each glyph is seven rows of five columns.
@@ -373,14 +374,6 @@ def swipe_images():
     }
 
 
-# The map's corner buttons: normal, highlight, pressed and disabled frames.
-MAP_BUTTONS = {
-    'trophy': (255, 230, 180, 40),
-    'diamond': (255, 70, 200, 230),
-    'menu': (255, 200, 200, 200),
-}
-
-
 def shade(colour, factor):
     a, r, g, b = colour
     return (a, min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)))
@@ -392,26 +385,30 @@ def disc(size, colour):
     return shape_rows(size, size, lambda x, y: colour if (x - c) ** 2 + (y - c) ** 2 <= c * c else None)
 
 
+def canvas_png(canvas):
+    """A PNG of a canvas of tools/art.py."""
+    return png(canvas.width, canvas.height, canvas.rows)
+
+
+# The map's corner buttons (normal, highlight, pressed and disabled frames),
+# each a plaque with what it leads to (tools/art_screens.py), and their
+# count's badge.
 def map_images():
     """The map's own images (script/map.lua), by their paths in the data folder."""
-    size = 96
     files = {}
-    for name, colour in MAP_BUTTONS.items():
-        frames = [colour, shade(colour, 1.2), shade(colour, 0.7), (255, 120, 120, 120)]
-        files['images/map_%s.png' % name] = frames_side_by_side(size, size, [disc(size, f) for f in frames])
-    files['images/map_badge.png'] = png(32, 32, disc(32, (255, 220, 40, 40)))
+    for name in art_screens.CORNER_PLAQUES:
+        files['images/map_%s.png' % name] = canvas_png(art_screens.corner_button(name))
+    badge = art.Canvas(32, 32)
+    art_screens.map_badge(badge)
+    files['images/map_badge.png'] = canvas_png(badge)
     return files
 
 
 # The map's days (game/app/day_sprite.*): for each kind its look unlocked and
 # locked (two frames: normal and checked), its star (dim, then earned) and its
 # glow; the story day's challenge and mouse icons, the story buttons, and the
-# background of the episode pages for the room "ward".
-DAY_KINDS = {
-    'day': ((255, 245, 235, 205), 'disc', 68),
-    'challenge-day': ((255, 90, 160, 225), 'diamond', 60),
-    'ilvara-day': ((255, 185, 110, 220), 'diamond', 60),
-}
+# background of the episode pages for the rooms "clinic" and "ward" (the
+# days, their icons and the pages drawn by tools/art_screens.py).
 LOCKED_DAY = (255, 120, 120, 128)
 # A day's stars (dim, then earned): five-pointed, as the shift's bar draws
 # them, with a dark rim.
@@ -428,7 +425,6 @@ def rimmed_star(size, colour):
             if pixel[0]:
                 rows[y + 3][x + 3] = pixel
     return rows
-CHECKED_RING = (255, 255, 215, 60)
 
 
 def shape_frames(size, frames):
@@ -451,40 +447,19 @@ def shape_frames(size, frames):
 
 def map_day_images():
     """The files of the map's days, by their paths in the data folder."""
-    files = {}
-    for name, (colour, kind, radius) in DAY_KINDS.items():
-        for suffix, face in (('', colour), ('-locked', LOCKED_DAY)):
-            files['images/map_days/%s%s.png' % (name, suffix)] = shape_frames(
-                144, [[(kind, face, radius)], [(kind, CHECKED_RING, radius + 4), (kind, face, radius - 4)]])
-        star = 'day-star' if name == 'day' else name + '-star'
+    files = {'images/map_days/%s.png' % name: canvas_png(canvas)
+             for name, canvas in art_screens.map_day_canvases().items()}
+    for star in ('day-star', 'challenge-day-star', 'ilvara-day-star'):
         files['images/map_days/%s.png' % star] = frames_side_by_side(
             MAP_STAR, MAP_STAR, [rimmed_star(MAP_STAR, (255, 150, 150, 150)), rimmed_star(MAP_STAR, (255, 255, 205, 40))])
-        glow = 'day-glow' if name == 'day' else name + '-glow'
-        files['images/map_days/%s.png' % glow] = shape_frames(176, [[('disc', (120, 255, 240, 150), 86)]])
-    files['images/map_days/day-challenge.png'] = shape_frames(32, [[('diamond', (255, 60, 120, 220), 14)]])
-    files['images/map_days/day-mouse.png'] = shape_frames(32, [[('disc', (255, 150, 140, 130), 12)]])
+    for glow in ('challenge-day-glow', 'ilvara-day-glow'):
+        files['images/map_days/%s.png' % glow] = files['images/map_days/day-glow.png']
     files['images/map_days/story.png'] = shape_frames(96, [[('book', (255, 230, 200, 120), 40)]])
     files['images/map_days/story-locked.png'] = shape_frames(96, [[('book', LOCKED_DAY, 40)]])
-    # A meadow with a path across it; rows of one kind share one list.
-    grass, path = [(255, 110, 170, 90)] * 2048, [(255, 200, 180, 130)] * 2048
-    files['images/map_days/ward_map.png'] = png(2048, 1536, [path if 700 <= y < 760 else grass for y in range(1536)])
-    files['images/map_days/clinic_map.png'] = clinic_map(grass[0], path[0])
+    for room in ('clinic', 'ward'):
+        page = art_screens.map_page(room)
+        files['images/map_days/%s_map.png' % room] = png_indexed(page.width, page.height, page.rows)
     return files
-
-
-# The clinic's page of the map: the meadow, a path that leads down its right
-# side to the clinic, a white house with a red cross at the bottom right.
-def clinic_map(grass, path):
-    house, cross = (255, 245, 245, 240), (255, 200, 40, 40)
-
-    def at(x, y):
-        if 1700 <= x < 1900 and 1200 <= y < 1400:
-            in_cross = (1780 <= x < 1820 and 1240 <= y < 1360) or (1740 <= x < 1860 and 1280 <= y < 1320)
-            return cross if in_cross else house
-        if 700 <= y < 760 and x < 1800 or 1770 <= x < 1830 and 700 <= y < 1200:
-            return path
-        return grass
-    return png(2048, 1536, shape_rows(2048, 1536, at))
 
 
 def map_day_resources():
@@ -733,58 +708,17 @@ def stock_count():
 
 # The trophy room and the diamond room: a room picture, a bar for the texts
 # and a back button (normal, highlight, pressed and disabled frames); each
-# trophy awarded (a cup in its own colour on a plinth) and locked (the same
-# shape in grey); the diamond room's thirteen presents (a box in its own
-# colour with a white ribbon), their bought forms (a star in the same
-# colour), the price tag (white, so that a tint shows), the info panel and
-# the all-clear badge.
-TROPHY_SIZE = 160
-PRESENT_SIZE = 96
-
-
+# trophy awarded (a thing of its own on a plinth) and locked (the same shape
+# in grey); the diamond room's thirteen presents (wrapped boxes of their own
+# colours with a ribbon and a bow), their bought forms (the box open, a
+# star rising from it), the price tag (white, so that a tint shows), the
+# info panel and the all-clear badge. The trophies, presents and tag are
+# drawn by tools/art_screens.py.
 def trophy_colour(n):
-    """A colour of its own for trophy or present n (1-based)."""
+    """A colour of its own for present n (1-based)."""
     import colorsys
     r, g, b = colorsys.hsv_to_rgb(((n - 1) * 0.61803) % 1.0, 0.65, 0.95)
     return (255, int(r * 255), int(g * 255), int(b * 255))
-
-
-def cup_rows(colour):
-    size = TROPHY_SIZE
-
-    def at(x, y):
-        dx = x + 0.5 - size / 2
-        bowl = 20 <= y < 90 and abs(dx) <= 55 - (y - 20) * 0.4
-        stem = 90 <= y < 120 and abs(dx) <= 10
-        plinth = 120 <= y < 145 and abs(dx) <= 45
-        return colour if bowl or stem or plinth else None
-    return shape_rows(size, size, at)
-
-
-def cup(colour):
-    return png(TROPHY_SIZE, TROPHY_SIZE, cup_rows(colour))
-
-
-def present(colour):
-    size = PRESENT_SIZE
-    ribbon = (255, 250, 250, 250)
-
-    def at(x, y):
-        inside = 8 <= x < size - 8 and 16 <= y < size - 4
-        band = abs(x + 0.5 - size / 2) <= 6 or abs(y + 0.5 - 50) <= 6
-        return (ribbon if band else colour) if inside else None
-    return png(size, size, shape_rows(size, size, at))
-
-
-def star(colour):
-    import math
-    size = PRESENT_SIZE
-
-    def at(x, y):
-        dx, dy = x + 0.5 - size / 2, y + 0.5 - size / 2
-        reach = 24 + 20 * abs(math.cos(2.5 * math.atan2(dy, dx)))
-        return colour if dx * dx + dy * dy <= reach * reach else None
-    return png(size, size, shape_rows(size, size, at))
 
 
 def back_button():
@@ -810,17 +744,16 @@ def room_files():
         'images/trophies/room.png': solid_png(2048, 1200, (255, 70, 45, 30)),
         'images/trophies/bar.png': solid_png(2048, 240, (255, 30, 30, 50)),
         'images/trophies/back.png': back_button(),
-        'images/diamonds/tag.png': solid_png(96, 56, (255, 250, 250, 250)),
+        'images/diamonds/tag.png': canvas_png(art_screens.price_tag()),
         'images/diamonds/info.png': solid_png(600, 120, (255, 40, 60, 120)),
         'images/diamonds/all_clear.png': solid_png(400, 160, (255, 240, 200, 40)),
     }
-    grey = (255, 110, 110, 110)
-    for n in range(1, 19):
-        files['images/trophies/trophy%d.png' % n] = cup(trophy_colour(n))
-        files['images/trophies/trophy%d_locked.png' % n] = cup(grey)
+    for n, (won, locked) in enumerate(art_screens.trophies(GLYPHS), 1):
+        files['images/trophies/trophy%d.png' % n] = canvas_png(won)
+        files['images/trophies/trophy%d_locked.png' % n] = canvas_png(locked)
     for n in range(1, 14):
-        files['images/diamonds/present%d.png' % n] = present(trophy_colour(n))
-        files['images/diamonds/bought%d.png' % n] = star(trophy_colour(n))
+        files['images/diamonds/present%d.png' % n] = canvas_png(art_screens.present(trophy_colour(n), n, False))
+        files['images/diamonds/bought%d.png' % n] = canvas_png(art_screens.present(trophy_colour(n), n, True))
     return files
 
 
@@ -915,12 +848,12 @@ def menu_resources():
 # The map's overlay (game/dialogs/map_overlay.*, script/map.lua): a band of
 # sky (a small picture the overlay stretches over the window), the
 # paper plate behind the greeting, the guest heroine standing large, the
-# game's logo (a red cross on a plate with "KESH") and two partner badges.
+# game's logo (a red cross on a plate with "KESH") and two partner badges
+# (a charity's shield and a prize's rosette, tools/art_screens.py).
 OVERLAY_SKY_TOP = (255, 40, 90, 150)
 OVERLAY_SKY_BOTTOM = (255, 150, 200, 225)
 OVERLAY_PLATE = (255, 236, 244, 250)
 OVERLAY_BACKDROP = (256, 192)
-PARTNER_COLOURS = [(255, 60, 150, 90), (255, 200, 120, 30)]
 
 
 def overlay_backdrop():
@@ -950,18 +883,6 @@ def overlay_logo():
     return png(width, height, canvas.rows)
 
 
-def partner_badge(colour, shape):
-    size = 56
-    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
-    for y in range(size):
-        for x in range(size):
-            if branding_shape('disc', x, y, 27.5, 27.5, 27):
-                rows[y][x] = (255, 250, 250, 245)
-            if branding_shape(shape, x, y, 27.5, 27.5, 18):
-                rows[y][x] = colour
-    return png(size, size, rows)
-
-
 def overlay_files():
     """The overlay's images, by their paths in the data folder."""
     heroine = art.Canvas(160, 360).view(0, 0, 2)
@@ -971,8 +892,8 @@ def overlay_files():
         'images/overlay_plate.png': png(400, 190, rounded_rect(400, 190, OVERLAY_PLATE, 24)),
         'images/overlay_heroine.png': png(160, 360, heroine.rows),
         'images/overlay_logo.png': overlay_logo(),
-        'images/overlay_partner1.png': partner_badge(PARTNER_COLOURS[0], 'triangle'),
-        'images/overlay_partner2.png': partner_badge(PARTNER_COLOURS[1], 'diamond'),
+        'images/overlay_partner1.png': canvas_png(art_screens.partner_badge(1)),
+        'images/overlay_partner2.png': canvas_png(art_screens.partner_badge(2)),
     }
 
 
@@ -1606,6 +1527,9 @@ def clinic_files():
             size, size, art.icon(size, draw, width, height).rows)
     for kind, colour in CLINIC_PATIENTS.items():
         files['images/clinic_patient_%s.png' % kind] = drawn(80, 160, lambda c: art.patient(c, colour, kind))
+    # What the second day brings: patients queueing at the door.
+    files['images/clinic_busier_day.png'] = canvas_png(art_screens.busier_day(
+        [(CLINIC_PATIENTS[kind], kind) for kind in ('cold', 'sprain', 'fall')]))
     return files
 
 
@@ -1622,6 +1546,7 @@ def clinic_resources():
     for kind in CLINIC_PATIENTS:
         lines.append('    ["images/clinic_patient_%s.png"] = { class = "Image", id = "patient_%s", sections = "clinic" },'
                      % (kind, kind))
+    lines.append('    ["images/clinic_busier_day.png"] = { class = "Image", id = "busier_day", sections = "clinic" },')
     return '\n'.join(lines) + '\n'
 
 
@@ -2057,7 +1982,7 @@ def challenge_bar_resources():
 
 # The trophy award popup (game/progress/qx_trophy_popup.cpp): the message
 # box, a light panel with the ink outline and a round well for the trophy
-# at its left, and each trophy's picture for it (the room's cup, smaller).
+# at its left, and each trophy's picture for it (the room's, smaller).
 TROPHY_BOX = (1000, 200)
 TROPHY_BOX_PANEL, TROPHY_BOX_WELL = (255, 255, 244, 200), (255, 225, 235, 250)
 TROPHY_POPUP_SIZE = 120
@@ -2074,9 +1999,9 @@ def trophy_message_box():
 def trophy_popup_files():
     """The popup's images, by their paths in the data folder."""
     files = {'images/trophies/message_box.png': trophy_message_box()}
-    for n in range(1, 19):
-        big = cup_rows(trophy_colour(n))
-        step = TROPHY_SIZE / TROPHY_POPUP_SIZE
+    for n, (won, _) in enumerate(art_screens.trophies(GLYPHS), 1):
+        big = won.rows
+        step = art_screens.TROPHY / TROPHY_POPUP_SIZE
         files['images/trophies/trophy%d_popup.png' % n] = png(
             TROPHY_POPUP_SIZE, TROPHY_POPUP_SIZE,
             [[big[int(y * step)][int(x * step)] for x in range(TROPHY_POPUP_SIZE)] for y in range(TROPHY_POPUP_SIZE)])
@@ -2176,24 +2101,11 @@ def hint_arrow_resources():
 
 # The level start that the map opens for a day (game/dialogs/level_start_dialog.*):
 # its plate, the score bar, the stars (two unlit frames, then the lit one), the
-# mouse (grey, then found) and the challenge's reward (grey, then won).
+# mouse (grey, then found) and the challenge's reward, its diamond with how
+# many it gives (grey, then won), drawn by tools/art_screens.py.
 START_PAPER = (255, 242, 235, 205)
 START_BAR = (255, 70, 170, 80)
 START_STAR_SIZE = 56
-START_GREY = (255, 150, 150, 150)
-
-
-def mouse_rows(size, colour):
-    """A mouse's head: a disc with two round ears."""
-    c, r, ear = size / 2, size * 0.3, size * 0.16
-    def at(x, y):
-        px, py = x + 0.5, y + 0.5
-        head = (px - c) ** 2 + (py - c - size * 0.08) ** 2 <= r * r
-        ears = any((px - ex) ** 2 + (py - size * 0.26) ** 2 <= ear * ear for ex in (c - r * 0.8, c + r * 0.8))
-        return colour if head or ears else None
-    return shape_rows(size, size, at)
-
-
 def level_start_files():
     """The level start's images, by their paths in the data folder."""
     size = START_STAR_SIZE
@@ -2202,10 +2114,8 @@ def level_start_files():
         'images/start_dialog/bar.png': solid_png(480, 28, START_BAR),
         'images/start_dialog/star.png': frames_side_by_side(size, size, [
             star_rows(size, GUI_STAR_UNLIT), star_rows(size, GUI_STAR_UNLIT), star_rows(size, GUI_STAR_LIT)]),
-        'images/start_dialog/mouse.png': frames_side_by_side(size, size, [
-            mouse_rows(size, START_GREY), mouse_rows(size, (255, 140, 100, 70))]),
-        'images/start_dialog/reward.png': frames_side_by_side(size, size, [
-            disc(size, START_GREY), disc(size, (255, 60, 150, 230))]),
+        'images/start_dialog/mouse.png': canvas_png(art_screens.start_mouse()),
+        'images/start_dialog/reward.png': canvas_png(art_screens.start_reward(GLYPHS)),
     }
 
 

@@ -307,6 +307,7 @@ resourceList = {
     ["images/clinic_patient_weak.png"] = { class = "Image", id = "patient_weak", sections = "clinic" },
     ["images/clinic_patient_stiff.png"] = { class = "Image", id = "patient_stiff", sections = "clinic" },
     ["images/clinic_patient_rash.png"] = { class = "Image", id = "patient_rash", sections = "clinic" },
+    ["images/clinic_busier_day.png"] = { class = "Image", id = "busier_day", sections = "clinic" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
     ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },

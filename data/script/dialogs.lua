@@ -3,7 +3,9 @@
 -- fades the dialog out unless a script gives it a reaction of its own, and
 -- a click beside it closes it. Its size and its buttons' places are those
 -- for an empty message: the message's height is added to both.
--- (The pixel font has capitals, digits and some punctuation.)
+-- (The pixel font has capitals, digits and some punctuation. Its outline
+-- layer, "alpha1", is left off small dark lines on paper, where it would
+-- fill the letters in.)
 
 texts.QUESTION_QUIT = "LEAVE THE HOSPITAL FOR TODAY?"
 texts.QUIT_HEADER = "QUIT"
@@ -26,7 +28,7 @@ dialogs.yes_no = {
         { class = "Label", name = "header", font = "pixel:ui", textScale = 40, x = 280, y = 24, anchor = "top",
           align = "center", color0 = ink },
         { class = "Label", name = "message", font = "pixel:ui", textScale = 20, x = 280, y = 90, anchor = "top", wrapStyle = "word",
-          align = "center", maxWidth = 500, color0 = ink },
+          align = "center", maxWidth = 500, color0 = ink, alpha1 = 0 },
         answer("button_yes", 160, "BUTTON_YES"),
         answer("button_no", 400, "BUTTON_NO"),
     },
@@ -135,9 +137,9 @@ dialogs.unlocked = {
           align = "center", color0 = ink },
         { class = "Sprite", name = "UNLOCK", x = 300, y = 190, anchor = "center" },
         { class = "Label", name = "MESSAGE", font = "pixel:ui", textScale = 20, x = 300, y = 310, anchor = "top",
-          wrapStyle = "word", align = "center", maxWidth = 540, color0 = ink },
-        { class = "Label", name = "TIP", font = "pixel:ui", textScale = 16, x = 300, y = 390, anchor = "top",
-          wrapStyle = "word", align = "center", maxWidth = 540, color0 = ink },
+          wrapStyle = "word", align = "center", maxWidth = 540, color0 = ink, alpha1 = 0 },
+        { class = "Label", name = "TIP", font = "pixel:ui", textScale = 18, x = 300, y = 390, anchor = "top",
+          wrapStyle = "word", align = "center", maxWidth = 540, color0 = ink, alpha1 = 0 },
         okButton,
     },
 }

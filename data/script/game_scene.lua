@@ -42,8 +42,10 @@ local challengeBar = {
         { class = "Button", name = "slider", image = "challenge_drawer:game", x = 180, y = -55,
           children = {
               { class = "Sprite", name = "icon", x = 70, y = 55, anchor = "center" },
-              { class = "Label", name = "text", font = "pixel:ui", textScale = 32, x = 125, y = 55,
-                anchor = "left", color0 = { r = 0.15, g = 0.2, b = 0.4 } },
+              -- Two lines at most between the icon and the round button, without
+              -- the font's outline, which would fill the letters in.
+              { class = "Label", name = "text", font = "pixel:ui", textScale = 28, x = 125, y = 55,
+                anchor = "left", wrapStyle = "word", maxWidth = 500, color0 = { r = 0.15, g = 0.2, b = 0.4 }, alpha1 = 0 },
           } },
         { class = "Sprite", name = "gutter", image = "challenge_gutter:game", anchor = "center" },
         { class = "ThresholdSprite", name = "bar", image = "challenge_fill:game", anchor = "center",

@@ -22,8 +22,10 @@ dialogs.hint = {
     components = {
         { class = "Label", name = "TIP_HEADER", font = "pixel:ui", textScale = 48, x = 380, y = 70, anchor = "top",
           align = "center", color0 = { r = 0.75, g = 0.2, b = 0.2 } },
+        -- Without the font's outline, which would fill the letters in at
+        -- the half size the map draws them.
         { class = "Label", name = "TIP_TEXT", font = "pixel:ui", textScale = 36, x = 380, y = 150, anchor = "top",
-          wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink },
+          wrapStyle = "word", align = "center", maxWidth = 500, color0 = ink, alpha1 = 0 },
         { class = "Button", name = "button_ok", x = 380, y = 210, anchor = "top", downScale = 0.9,
           label = { font = "pixel:ui", textId = "BUTTON_OK", textScale = 40, color0 = ink } },
     },

@@ -31,9 +31,10 @@ local ink, paper = uiStyle.ink, uiStyle.paper
 local textButton = uiStyle.textButtons(36)
 
 -- A corner button with its badge: a disc with the number of things to
--- collect, hidden until the map shows it.
-local function cornerButton(name, image, x)
-    return { class = "Button", name = name, image = image, x = x, y = -50, anchor = "topRight", downScale = 0.9,
+-- collect, hidden until the map shows it (the map places the buttons in
+-- its top right corner).
+local function cornerButton(name, image)
+    return { class = "Button", name = name, image = image, anchor = "topRight", downScale = 0.9,
              children = {
                  { class = "Sprite", name = "collectables_left", image = "badge:map", x = 10, y = 60,
                    visible = false },
@@ -65,10 +66,12 @@ scenes.map = {
           color = { r = 0.15, g = 0.45, b = 0.3 } },
         { class = "SwipeSprite", name = "scroll", sceneWidth = 1024, buttonsX = 40, buttonsY = 384,
           leftImage = "arrow_left:swipe", rightImage = "arrow_right:swipe" },
-        { class = "Sprite", name = "titlebar", x = 512, y = 24, children = titles },
+        -- Left of the middle: the introduction of the challenge days stands
+        -- at the top right, over the first row's third day.
+        { class = "Sprite", name = "titlebar", x = 300, y = 24, children = titles },
         { class = "Button", name = "menu", image = "menu:map", x = 16, y = 16, downScale = 0.9 },
-        cornerButton("trophy", "trophy:map", 1024),
-        cornerButton("diamond", "diamond:map", 920),
+        cornerButton("trophy", "trophy:map"),
+        cornerButton("diamond", "diamond:map"),
         -- The endless minigame (script/minigames.lua), below the days.
         textButton("endless", 145, 700, "BUTTON_ENDLESS"),
     },
@@ -120,9 +123,11 @@ end
 -- Day 2 brings the cream trolley and the massage on the couch.
 texts.STORY_TEASER1_2_TEXT = "CREAM A RASH, RUB A STIFF BACK"
 
+-- Dark lines on the paper go without the font's outline, which would fill
+-- their letters in.
 local function startLabel(name, x, y, scale, textId)
     return { class = "Label", name = name, font = "pixel:ui", textId = textId, textScale = scale, x = x, y = y,
-             anchor = "center", align = "center", color0 = ink }
+             anchor = "center", align = "center", color0 = ink, alpha1 = 0 }
 end
 
 local function startStar(n, x)
@@ -132,20 +137,22 @@ end
 dialogs.levelStart = {
     class = "LevelStartDialog", autoCenter = true, modal = false, popup = true,
     components = {
-        startLabel("header", 360, 56, 32),
+        -- Small enough that the longest ("CHALLENGE 1 IN THE CLINIC") ends
+        -- left of the close button.
+        startLabel("header", 352, 56, 24),
         startLabel("score_title", 360, 116, 20, "START_BEST"),
         startLabel("score", 360, 160, 40),
         { class = "Sprite", name = "bar", image = "start_bar:map", x = 120, y = 230 },
         startStar(1, 280), startStar(2, 440), startStar(3, 600),
         startLabel("1star_value", 280, 300, 20), startLabel("2star_value", 440, 300, 20),
         startLabel("3star_value", 600, 300, 20),
-        startLabel("mouse_title", 220, 370, 20, "START_MOUSE"),
-        { class = "Sprite", name = "mouse", image = "start_mouse:map", x = 220, y = 420, anchor = "center" },
-        startLabel("reward_title", 500, 370, 20, "START_REWARD"),
-        { class = "Sprite", name = "reward", image = "start_reward:map", x = 500, y = 420, anchor = "center" },
+        startLabel("mouse_title", 220, 366, 20, "START_MOUSE"),
+        { class = "Sprite", name = "mouse", image = "start_mouse:map", x = 220, y = 424, anchor = "center" },
+        startLabel("reward_title", 500, 366, 20, "START_REWARD"),
+        { class = "Sprite", name = "reward", image = "start_reward:map", x = 500, y = 424, anchor = "center" },
         startLabel("teaser_title", 360, 490, 28),
         { class = "Label", name = "teaser", font = "pixel:ui", textScale = 20, x = 360, y = 530, anchor = "top",
-          align = "center", wrapStyle = "word", maxWidth = 620, color0 = ink },
+          align = "center", wrapStyle = "word", maxWidth = 620, color0 = ink, alpha1 = 0 },
         textButton("play", 460, 600, "BUTTON_PLAY"),
         { class = "Button", name = "close", image = "button_menu-close:menu", x = 660, y = 60, anchor = "center",
           downScale = 0.9 },

@@ -131,7 +131,7 @@ blueprints.howtoplay_item = { class = "Sprite", children = {
     { class = "Label", name = "header", font = "pixel:ui", textScale = 24, anchor = "top", color0 = ink },
     { class = "Sprite", name = "image", y = 28, anchor = "top" },
     { class = "Label", name = "text", font = "pixel:ui", textScale = 18, anchor = "top", align = "center",
-      wrapStyle = "word", color0 = ink },
+      wrapStyle = "word", color0 = ink, alpha1 = 0 },
 } }
 dialogs.howtoplay = {
     class = "HowToPlayDialog", draw = "color", size = { 480, 768 }, scale = 0.8, color = paper,

@@ -64,7 +64,7 @@ Minigame.containerDefaults.noResident = true
 -- the message's "onClick".
 local white = { r = 1, g = 1, b = 1 }
 local function messageButton(name, x, textId, message)
-    return { class = "Button", name = name, x = x, y = 80, anchor = "top", downScale = 0.9, onClick = message.onClick,
+    return { class = "Button", name = name, x = x, y = 96, anchor = "top", downScale = 0.9, onClick = message.onClick,
              label = { font = "pixel:ui", textId = textId, textScale = 28, color0 = { r = 0.75, g = 0.2, b = 0.2 } } }
 end
 
@@ -72,15 +72,15 @@ local resident = defineClass("Resident", "Object")
 
 function resident:showMessage(message, buttons)
     local children = {
-        { class = "Label", name = "text", font = "pixel:ui", textId = message.textId, textScale = 16, x = 220, y = 10,
-          anchor = "top", align = "center", wrapStyle = "word", maxWidth = 420, color0 = ink },
+        { class = "Label", name = "text", font = "pixel:ui", textId = message.textId, textScale = 18, x = 220, y = 12,
+          anchor = "top", align = "center", wrapStyle = "word", maxWidth = 420, color0 = ink, alpha1 = 0 },
     }
     for i, button in ipairs(buttons) do
         children[#children + 1] = messageButton(button[1], 220 + (i - (#buttons + 1) / 2) * 140, button[2], message)
     end
     self.messages = self.messages or {}
     self:removeMessageDialog(message.dialogId)
-    local card = self:addChild({ class = "Sprite", name = message.dialogId, x = 180, y = 66, size = { 440, 116 },
+    local card = self:addChild({ class = "Sprite", name = message.dialogId, x = 180, y = 66, size = { 440, 136 },
                                  draw = "color", color = white, children = children })
     self.messages[message.dialogId] = card
     return card

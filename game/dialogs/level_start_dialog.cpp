@@ -21,9 +21,10 @@
 
 namespace {
 
-// Where a challenge day's reward and its title sit.
-constexpr float kRewardTitleX = 384.4f, kRewardTitleY = 696.87f;
-constexpr float kRewardX = 467.8f, kRewardY = 697.33f;
+// Where a challenge day's reward and its title sit: side by side below
+// the play button, the title left of the reward's picture.
+constexpr float kRewardTitleX = 300.0f, kRewardTitleY = 696.87f;
+constexpr float kRewardX = 420.0f, kRewardY = 692.0f;
 // A lit star's frame, a won reward's and a found mouse's.
 constexpr int kLitFrame = 2;
 

@@ -36,11 +36,12 @@ namespace {
 constexpr float kCloseX = 2030.0f, kCloseY = 65.0f;
 constexpr int kStrips = 24;
 constexpr int kSubDialogFadeMs = 300;
-// The credits: the overlay's controls fade out and back in, the logo
-// travels into the credits' panel.
+// The credits: the overlay's controls fade out and back in, with the plate
+// behind them ("middle"), which would stand empty over the credits; the
+// logo travels into the credits' panel.
 constexpr int kControlsFadeMs = 300;
 constexpr int kLogoTravelMs = 2000;
-const char* const kOverlayControls[] = {"menu", "play", "player_name", "change_player"};
+const char* const kOverlayControls[] = {"menu", "play", "player_name", "change_player", "middle"};
 // The callout beside "like".
 constexpr int kCalloutDelayMs = 500, kCalloutScaleMs = 270, kCalloutFadeMs = 300;
 

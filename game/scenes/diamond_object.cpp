@@ -16,6 +16,10 @@ namespace {
 
 constexpr const char* kTagImage = "tag:diamond_scene";
 constexpr const char* kPriceFont = "corbel_small:default";
+// The price stands on the tag's label, right of the hole at its left end,
+// small enough that four digits fit on it.
+constexpr float kPriceHoleWidth = 22;
+constexpr float kPriceSize = 26;
 
 }  // namespace
 
@@ -39,11 +43,12 @@ void DiamondObject::setupOffer(int index) {
     tag_->setAnchorMode(Kesh::AnchorCenter);
     addChild(tag_.get());
 
-    priceLabel_ = new Kesh::Label(44, -4, manager ? manager->getFont(kPriceFont) : nullptr);
+    // Placed from the tag's middle, where it is anchored.
+    priceLabel_ = new Kesh::Label(kPriceHoleWidth / 2, 0, manager ? manager->getFont(kPriceFont) : nullptr);
     const Kesh::LuaVar setups = Kesh::scriptGlobal("setups");
     if (setups.isTable() && setups.get("outline").isTable()) priceLabel_->setup(setups.get("outline").clone());
     priceLabel_->setAnchorMode(Kesh::AnchorCenter);
-    priceLabel_->setFontSize(44);
+    priceLabel_->setFontSize(kPriceSize);
     priceLabel_->setText(Kesh::utf8string::format("%d", Presents::priceOf(index)));
     tag_->addChild(priceLabel_.get());
     updateAffordability();

@@ -52,18 +52,19 @@ Kesh::SmartPtr<Kesh::Sprite> centredSprite(float x, float y, const utf8string& i
 }
 
 // The label with the day's number: challenge days count 1 to 30 over the
-// six episodes in a small font, story days 1 to 60.
+// six episodes in a small font, on the tag at the lower left of their
+// picture; story days 1 to 60.
 Kesh::SmartPtr<Kesh::Label> numberLabel(int episode, int shift, bool challenge) {
     Kesh::SmartPtr<Kesh::Label> label;
     if (challenge) {
-        label = new Kesh::Label(-34.0f, 32.7f, mapFont("corbel_small:default"));
+        label = new Kesh::Label(-27.0f, 33.0f, mapFont("corbel_small:default"));
         label->setText(utf8string::fromInt(ShiftCalendar::challengeNumberByShift(episode, shift) +
                                            (episode - 1) * ShiftCalendar::kChallengeShifts));
-        label->setFontSize(30);
+        label->setFontSize(26);
         label->setLayerColor(Kesh::Color(0, 0x83 / 255.0f, 0x9A / 255.0f, 0xA6 / 255.0f), 0);
         label->setLayerColor(Kesh::Color(0, 1, 1, 1), 1);
         label->setLayerColor(Kesh::Color(0, 0, 0, 0), 2);
-        label->setAnchorMode(Kesh::AnchorLeft);
+        label->setAnchorMode(Kesh::AnchorCenter);
     } else {
         label = new Kesh::Label(0.0f, -16.5f, mapFont("corbel:default"));
         label->setText(utf8string::fromInt(ShiftCalendar::storyNumberByShift(episode, shift) +

@@ -45,6 +45,8 @@ constexpr float kPageWidth = 2048.0f;
 constexpr float kPageHeight = 1536.0f;
 constexpr int kCornerFadeMs = 600;
 constexpr int kOverlayDelayMs = 200;
+// The gap between a corner button and the window's edge or its neighbour.
+constexpr float kCornerMargin = 8;
 
 const char* const kLevelStart = "levelStart";
 const char* const kEmailDialog = "request_email";
@@ -168,10 +170,13 @@ void MapScene::layout() {
         carousel_->setVisibleRightX(width);
         carousel_->updateLayout();
     }
+    // The corner buttons stand whole in the top right corner, the diamond
+    // room's left of the trophy room's.
     auto* trophy = dynamic_cast<Kesh::Sprite*>(findChild("trophy", true));
-    if (trophy) trophy->setPosition(Kesh::PointF(width, -50));
+    if (trophy) trophy->setPosition(Kesh::PointF(width - kCornerMargin, kCornerMargin));
     if (auto* diamond = dynamic_cast<Kesh::Sprite*>(findChild("diamond", true)))
-        diamond->setPosition(Kesh::PointF(trophy ? trophy->getLeft() : width, -50));
+        diamond->setPosition(
+            Kesh::PointF(trophy ? trophy->getLeft() - kCornerMargin : width - kCornerMargin, kCornerMargin));
 }
 
 // --- activation ------------------------------------------------------------------------------

@@ -26,11 +26,14 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, tools/art.py): the white
 // of the heroine's cap, the red of the logo's cross and of the buttons'
-// labels, the menu's paper.
-constexpr Rgb kCap{250, 250, 250}, kCross{210, 40, 50}, kPlayLabel{133, 46, 69}, kMenuPaper{242, 232, 205};
+// labels, the menu's paper, the plate behind the overlay's controls.
+constexpr Rgb kCap{250, 250, 250}, kCross{210, 40, 50}, kPlayLabel{133, 46, 69}, kMenuPaper{242, 232, 205},
+              kPlate{236, 244, 250}, kPlateDarkened{118, 122, 125};
 // The column through the heroine's cap; a point of the logo's cross, and of
 // PLAY's label; the column through the cross of the logo at the middle.
 constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 185, kMiddleCrossX = 460;
+// A point of the plate left of PLAY.
+constexpr int kPlateX = 330, kPlateY = 190;
 
 // The zoom in as the map comes; MENU, CREDITS, the click that ends them,
 // the menu's close and PLAY; the zoom out.
@@ -94,10 +97,16 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
     EXPECT_TRUE(near(shot(kMenuIn).pixel(100, 400), kMenuPaper)) << std::hex << shot(kMenuIn).pixel(100, 400);
 
     // CREDITS: the menu out of view, the logo gone from its corner and in
-    // the middle of the credits, the controls faded.
+    // the middle of the credits, the controls faded with their plate, which
+    // no empty box takes the place of.
+    EXPECT_TRUE(near(shot(kShown).pixel(kPlateX, kPlateY), kPlate, 6)) << std::hex
+                                                                       << shot(kShown).pixel(kPlateX, kPlateY);
     for (int frame : {kLogoTravels, kCreditsRun}) {
         SCOPED_TRACE(frame);
         const KeshTest::RgbPicture& picture = shot(frame);
+        EXPECT_FALSE(near(picture.pixel(kPlateX, kPlateY), kPlate, 12));
+        EXPECT_FALSE(near(picture.pixel(kPlateX, kPlateY), kPlateDarkened, 12)) << std::hex
+                                                                                 << picture.pixel(kPlateX, kPlateY);
         EXPECT_FALSE(near(picture.pixel(100, 400), kMenuPaper));
         EXPECT_FALSE(near(picture.pixel(kCrossX, kCrossY), kCross, 40));
         EXPECT_FALSE(near(picture.pixel(kPlayX, kPlayY), kPlayLabel, 20));
@@ -108,6 +117,7 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
     const KeshTest::RgbPicture& back = shot(kControlsBack);
     EXPECT_TRUE(near(back.pixel(kCrossX, kCrossY), kCross, 20));
     EXPECT_TRUE(near(back.pixel(kPlayX, kPlayY), kPlayLabel, 20));
+    EXPECT_TRUE(near(back.pixel(kPlateX, kPlateY), kPlate, 6)) << std::hex << back.pixel(kPlateX, kPlateY);
     EXPECT_FALSE(crossInTheMiddle(back));
 
     // PLAY: the heroine grows until the overlay has gone; the map is clear.

@@ -21,8 +21,10 @@ namespace {
 using KeshTest::near;
 
 // The ward's floor and the shift's bar (tools/gen-resource-data.py,
-// data/script/rooms/ward.lua).
-constexpr KeshTest::Rgb kMapWardFloor{51, 179, 77}, kMapShiftBar{60, 70, 120};
+// data/script/rooms/ward.lua); the inner discs of the map's trophy and
+// diamond buttons (tools/art_screens.py).
+constexpr KeshTest::Rgb kMapWardFloor{51, 179, 77}, kMapShiftBar{60, 70, 120}, kTrophyPlaque{144, 72, 48},
+    kDiamondPlaque{48, 96, 156};
 
 TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNextDayOpen) {
     KeshTest::TempDir dir;
@@ -48,6 +50,16 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
     EXPECT_TRUE(near(shift.pixel(300, 760), kMapShiftBar)) << std::hex << shift.pixel(300, 760);
     ASSERT_EQ(run.picture.width, 1024u);
     EXPECT_TRUE(near(run.picture.pixel(40, 180), KeshE2E::kMeadow)) << std::hex << run.picture.pixel(40, 180);
+    // The corner buttons stand whole in the window's top right corner, the
+    // diamond room's left of the trophy room's.
+    const KeshTest::ColourArea trophy = KeshTest::findColour(run.picture, kTrophyPlaque, 3),
+                               diamond = KeshTest::findColour(run.picture, kDiamondPlaque, 3);
+    for (const KeshTest::ColourArea& plaque : {trophy, diamond}) {
+        EXPECT_GT(plaque.count, 1200) << "the whole plaque";
+        EXPECT_GE(plaque.top, 8u);
+        EXPECT_LE(plaque.right, 1016u);
+    }
+    EXPECT_LT(diamond.right, trophy.left);
 
     // Still episode 2, its day 3 open past the challenge day 2, the day
     // played still selected, and the star's money.

@@ -1,12 +1,14 @@
-// The README's pictures (docs/images/clinic.png and map.png) are what the
-// game draws: each is played again as tools/gen-screenshots.sh plays it
-// (data/ as it is, the input file NAME.txt beside the picture, the saved
+// The README's pictures (docs/images/NAME.png for every input file NAME.txt
+// there: the clinic, the map, a day's level start and the ward in play) are
+// what the game draws: each is played again as tools/gen-screenshots.sh
+// plays it (data/ as it is, the input file beside the picture, the saved
 // profile NAME_profile.lua where there is one, frames of 100 ms) and the
 // picture it writes has the same pixels. A change that moves them asks for
-// the tool to be run again. The two run side by side.
+// the tool to be run again. They run side by side.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -43,8 +45,13 @@ KeshTest::RgbPicture playedAgain(const std::string& name) {
     return KeshTest::readRgbPng(dir.path() + "/" + name + ".png");
 }
 
-TEST(ReadmePicturesEndToEnd, TheClinicAndTheMapAreWhatTheGameDraws) {
-    const std::vector<std::string> names = {"clinic", "map"};
+TEST(ReadmePicturesEndToEnd, EveryPictureIsWhatTheGameDraws) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(KeshTest::sourceDir() + "/docs/images"))
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    for (const char* shown : {"clinic", "map", "start", "ward"})
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), shown)) << shown << ".txt in docs/images";
     std::vector<std::future<KeshTest::RgbPicture>> runs;
     for (const std::string& name : names) runs.push_back(std::async(std::launch::async, playedAgain, name));
     for (size_t i = 0; i < names.size(); ++i) {

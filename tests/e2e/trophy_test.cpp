@@ -80,7 +80,9 @@ TEST_F(RoomsEndToEnd, TheTrophyRoomShowsAwardedAndLockedTrophiesAndRevealsNewOne
     EXPECT_EQ(savedNumber("trophy3", "upgrade"), -1) << "no record for a locked trophy";
 }
 
-// The top left corner of present n's price tag, in the picture.
+// Near the top left corner of present n's price tag, in the picture; the
+// dark outline of the price's digits.
+constexpr Rgb kPriceInk{26, 38, 102};
 unsigned tagX(int n) { return unsigned(60 + (n - 1) % 7 * 136 + 6); }
 unsigned tagY(int n) { return unsigned(220 + (n - 1) / 7 * 250 + 106); }
 
@@ -94,6 +96,21 @@ TEST_F(RoomsEndToEnd, TheDiamondRoomShowsWhichPresentsTheDiamondsCover) {
     }
     EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(13), tagY(13)), {250, 0, 0}))
         << std::hex << picture.pixel(tagX(13), tagY(13));
+    // Each price stands on its own tag, four digits as well as three: the
+    // digits (the font's dark outline) within the tag's white, which ends
+    // before the next present's tag.
+    for (int n : {1, 12}) {
+        SCOPED_TRACE(n);
+        const KeshTest::RgbPicture tag = KeshTest::partOf(picture, tagX(n) - 26, tagY(n) - 8, 134, 64);
+        const KeshTest::ColourArea white = KeshTest::findColour(tag, {250, 250, 250}, 6),
+                                   digits = KeshTest::findColour(tag, kPriceInk, 30);
+        ASSERT_GT(digits.count, 40);
+        EXPECT_LT(white.width(), 131u);
+        EXPECT_GE(digits.left, white.left);
+        EXPECT_LE(digits.right, white.right);
+        EXPECT_GE(digits.top, white.top);
+        EXPECT_LE(digits.bottom, white.bottom);
+    }
     EXPECT_EQ(savedNumber("m", "challenge_token"), 1200);
 }
 

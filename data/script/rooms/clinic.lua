@@ -191,7 +191,7 @@ levelDesc = {
     -- is the first challenge day: each said between the days by the
     -- "unlocked" dialog.
     introductions = { treatmentCounter = { ep = 2 },
-                      busierDay = { ep = 1, shift = 2, imageId = "door:clinic", headerId = "UNLOCK_BUSIER_DAY_HEADER",
+                      busierDay = { ep = 1, shift = 2, imageId = "busier_day:clinic", headerId = "UNLOCK_BUSIER_DAY_HEADER",
                                     textId = "UNLOCK_BUSIER_DAY", subTextId = "UNLOCK_BUSIER_DAY_TIP" },
                       challengeDay = { ep = 1, shift = 3, imageId = "sign:clinic",
                                        headerId = "UNLOCK_CHALLENGE_DAY_HEADER", textId = "UNLOCK_CHALLENGE_DAY",

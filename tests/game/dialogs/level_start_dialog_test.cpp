@@ -122,7 +122,7 @@ TEST_F(LevelStartDialogTest, AChallengeDayRecordsItselfAndGroupsItsGoal) {
     EXPECT_FLOAT_EQ(node(dialog, "1star")->getX(), 400);
     EXPECT_FLOAT_EQ(node(dialog, "1star_value")->getX(), 410);
     EXPECT_TRUE(gone(dialog, "mouse") && gone(dialog, "mouse_title"));
-    EXPECT_FLOAT_EQ(node(dialog, "reward")->getX(), 467.8f);
+    EXPECT_FLOAT_EQ(node(dialog, "reward")->getX(), 420.0f);
     EXPECT_FLOAT_EQ(node(dialog, "reward_title")->getY(), 696.87f);
 }
 

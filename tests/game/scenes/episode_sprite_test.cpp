@@ -43,10 +43,10 @@ TEST_F(EpisodeSpriteTest, EachKindOfDayHasItsNumberStarsIconsAndGlow) {
         float fontSize;
     };
     const Case cases[] = {
-        {1, 1, DayButtonState::Story, "1", 65},      {1, 3, DayButtonState::Challenge, "1", 30},
-        {1, 14, DayButtonState::Challenge, "5", 30}, {4, 2, DayButtonState::Challenge, "16", 30},
-        {4, 14, DayButtonState::Challenge, "20", 30}, {6, 14, DayButtonState::Challenge, "30", 30},
-        {6, 15, DayButtonState::Story, "60", 65},    {2, 5, DayButtonState::Guest, "7", 30},
+        {1, 1, DayButtonState::Story, "1", 65},      {1, 3, DayButtonState::Challenge, "1", 26},
+        {1, 14, DayButtonState::Challenge, "5", 26}, {4, 2, DayButtonState::Challenge, "16", 26},
+        {4, 14, DayButtonState::Challenge, "20", 26}, {6, 14, DayButtonState::Challenge, "30", 26},
+        {6, 15, DayButtonState::Story, "60", 65},    {2, 5, DayButtonState::Guest, "7", 26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift));
@@ -58,7 +58,7 @@ TEST_F(EpisodeSpriteTest, EachKindOfDayHasItsNumberStarsIconsAndGlow) {
         EXPECT_EQ(d->getNumberLabel()->getFontSize(), c.fontSize);
         EXPECT_TRUE(d->getNumberLabel()->hasFlag(Kesh::IgnoreParentsAlpha));
         EXPECT_FALSE(d->getNumberLabel()->hasFlag(Kesh::RoundPos));
-        EXPECT_EQ(d->getNumberLabel()->getPosition(), story ? Kesh::PointF(0, -16.5f) : Kesh::PointF(-34, 32.7f));
+        EXPECT_EQ(d->getNumberLabel()->getPosition(), story ? Kesh::PointF(0, -16.5f) : Kesh::PointF(-27, 33));
         EXPECT_EQ(d->getChallengeIcon() != nullptr, story);
         EXPECT_EQ(d->getMouseIcon() != nullptr, story);
         ASSERT_EQ(d->getStarCount(), story ? 3 : 1);
