@@ -330,7 +330,7 @@ protected:
 TEST_F(MenuCreditsTest, TheCreditsTakeTheLogoAndTheMapsControlsComeBackWhenTheyClose) {
     MenuDialog* menu = open(false);
     ASSERT_TRUE(menu);
-    EXPECT_EQ(names(menu), "credits,exit");
+    EXPECT_EQ(names(menu), "howtoplay,settings,whoiswho,credits,exit");
     run(300);
     menu->handleCommand("credits", nullptr);
     auto* credits = board()->findDialog("credits");
