@@ -58,6 +58,7 @@ Sprite::Sprite(const Sprite& other)
     : GameNode(other),
       GraphicsSettings(other),
       clipShape_(other.clipShape_),
+      hitRect_(other.hitRect_),
       currentFrame_(other.currentFrame_),
       image_(other.image_),
       tooltip_(other.tooltip_),
@@ -84,6 +85,7 @@ void Sprite::reset() {
     resetSettings();
     setQuadRect(RectangleF(0, 0, 0, 0));
     clipShape_.reset();
+    hitRect_.reset();
     image_.reset();
     tooltip_.reset();
     currentFrame_ = 0;
@@ -179,8 +181,14 @@ NodeBounds Sprite::getBounds(const Matrix3x3& transform) {
 }
 
 bool Sprite::isInside(float x, float y) {
-    if (getWidth() <= 0 || getHeight() <= 0) return false;
-    return quad->containsPoint(screenToLocal(x, y));
+    if (!hitRect_ && (getWidth() <= 0 || getHeight() <= 0)) return false;
+    return hitsShape(screenToLocal(x, y));
+}
+
+bool Sprite::hitsShape(const PointF& local) {
+    if (!hitRect_) return quad && quad->containsPoint(local);
+    const float dx = local.x - hitRect_->x, dy = local.y - hitRect_->y;
+    return dx >= 0 && dx < hitRect_->width && dy >= 0 && dy < hitRect_->height;
 }
 
 // --- image and frames -------------------------------------------------------------------

@@ -5,7 +5,8 @@
 // its current frame, a size that follows the frame (auto size) or is set
 // explicitly (the image is then tiled or cropped to it), an anchor and a
 // pivot resolved against that size, a clip shape for itself and its
-// subtree, a tooltip, a frame animation, hit testing against its quad, and
+// subtree, a tooltip, a frame animation, hit testing against its quad (or
+// a hit rectangle that replaces it), and
 // the wiring of commands and named events to scripts.
 //
 // Coordinates: node-local space has its origin at the node's position,
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "geometry/clip_shape.h"
 #include "graphics/graphics_settings.h"
@@ -79,6 +81,9 @@ public:
     bool getLocalTransform(Matrix3x3& m) override;
     NodeBounds getBounds(const Matrix3x3& transform) override;
     bool isInside(float x, float y) override;
+    // A point in the sprite's own units against its hit rectangle, or its
+    // quad without one.
+    bool hitsShape(const PointF& local);
     bool hasTooltip() const override { return tooltip_ != nullptr; }
     // The node's keys of an animation description, then the sprite's: fades,
     // tints, turns and spins, scale and skew, frames, wobbles, blinks and the
@@ -163,6 +168,12 @@ public:
     void fixSeamsWithUVOffset();
     void setClipRect(float left, float top, float right, float bottom);
     void removeClipShape() { clipShape_.reset(); }
+    // A hit rectangle in the sprite's own units (from the top-left corner
+    // of its quad, before its scale) takes the place of the quad in hit
+    // tests: a sprite may take clicks on less than its picture, or more.
+    void setHitRect(const RectangleF& r) { hitRect_ = r; }
+    void removeHitRect() { hitRect_.reset(); }
+    const std::optional<RectangleF>& getHitRect() const { return hitRect_; }
     const std::shared_ptr<Fans_t>& clipShape() const { return clipShape_; }
     // The text the application's text table holds for the id.
     void setTooltipById(const utf8string& id);
@@ -200,6 +211,7 @@ private:
     void resolveAnchorAndPivot();
 
     std::shared_ptr<Fans_t> clipShape_;
+    std::optional<RectangleF> hitRect_;
     int currentFrame_ = 0;
     std::shared_ptr<Image> image_;
     std::shared_ptr<utf8string> tooltip_;

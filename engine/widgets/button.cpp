@@ -255,14 +255,14 @@ void Button::setLabelFromLua(const LuaVar& value) {
 
 bool Button::isInside(float x, float y) {
     const float width = getWidth(), height = getHeight();
-    if ((width <= 0 || height <= 0) && !label_) return false;
+    if ((width <= 0 || height <= 0) && !label_ && !getHitRect()) return false;
     const PointF p = screenToLocal(x, y);
     if (label_) {
         const float lw = label_->getWidth(), lh = label_->getHeight();
         const float lx = p.x - (width - lw) * 0.5f, ly = p.y - (height - lh) * 0.5f;
         if (lx >= 0 && lx < lw && ly >= 0 && ly < lh) return true;
     }
-    if (!quad || !quad->containsPoint(p)) return false;
+    if (!hitsShape(p)) return false;
     return hitTestAt(p.x, p.y) != Miss;
 }
 

@@ -85,11 +85,6 @@ MenuDialog::MenuDialog() {
 
 MenuDialog::~MenuDialog() = default;
 
-bool MenuDialog::hasBlueprint(const utf8string& name) {
-    const Kesh::LuaVar dialogs = Kesh::scriptGlobal("dialogs");
-    return dialogs.isTable() && dialogs.get(name.c_str()).isTable();
-}
-
 // --- the column ---------------------------------------------------------------------
 
 Kesh::Button* MenuDialog::addButton(const utf8string& name, bool asSwitch) {
@@ -113,11 +108,12 @@ Kesh::Button* MenuDialog::addButton(const utf8string& name, bool asSwitch) {
     return button.get();
 }
 
+// The pages beside the panel are always offered: a page the game has no
+// blueprint for opens nothing, and its switch unchecks at the next frame.
 void MenuDialog::addMapButtons() {
-    for (const char* name : {"howtoplay", "settings", "whoiswho"})
-        if (hasBlueprint(name)) addButton(name, true);
-    if (hasBlueprint("credits")) addButton("credits", false);
-    if (gamePlayedThrough() && hasBlueprint("playmusic")) addButton("playmusic", false);
+    for (const char* name : {"howtoplay", "settings", "whoiswho"}) addButton(name, true);
+    addButton("credits", false);
+    if (gamePlayedThrough()) addButton("playmusic", false);
     if (Kesh::scriptGlobal("doMoreGames").isTrue()) addButton("moregames", true);
     addButton("exit", false);
 }
@@ -125,8 +121,7 @@ void MenuDialog::addMapButtons() {
 void MenuDialog::addGameButtons() {
     addButton("map", false);
     addButton("try_again", false);
-    for (const char* name : {"howtoplay", "settings", "whoiswho"})
-        if (hasBlueprint(name)) addButton(name, true);
+    for (const char* name : {"howtoplay", "settings", "whoiswho"}) addButton(name, true);
     if (!Kesh::isFacebookEnabled()) return;
     addButton("like", false);
     const Player* player = getCurrentPlayer();

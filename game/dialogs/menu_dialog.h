@@ -17,8 +17,10 @@
 // (an iShiftScene); "exit" asks the scene to quit (its quit request);
 // "like" and "moregames" open their web pages ("facebookLikeURL",
 // "moreGamesURL"); "settings", "howtoplay", "whoiswho", "patients" and
-// "playmusic" open the dialog of that name beside the panel. Buttons whose
-// dialog the game has no blueprint for are left out of the column. The menu
+// "playmusic" open the dialog of that name beside the panel. The column
+// always offers "howtoplay", "settings", "whoiswho" (and on the map
+// "credits"): one whose dialog the game has no blueprint for opens nothing,
+// and its switch unchecks at the next frame. The menu
 // is modal on the map (while the scene holds the "map_overlay") and not
 // during a shift.
 //
@@ -108,8 +110,6 @@ private:
     void addCloseButton();
     // A yes/no question of that text; yes runs leave on the shift's scene.
     void askThenLeave(const char* textId, std::function<void(iShiftScene&)> leave);
-    // Whether the game has a dialog blueprint of that name.
-    static bool hasBlueprint(const Kesh::utf8string& name);
     // "credits", "credits_end" and "like".
     void showCredits();
     void playFinalStory();

@@ -15,6 +15,10 @@ using Kesh::utf8string;
 namespace {
 
 constexpr float kNameY = 160, kNameX = 2, kNameSize = 28;
+// A portrait takes clicks this far down from its top, whatever its
+// picture's height; the large picture a little around it.
+constexpr float kPortraitHitHeight = 140;
+constexpr float kCharacterHitSide = 100, kCharacterHitAbove = 20, kCharacterHitHeight = 270;
 constexpr int kMaxNodes = 100;
 const char* const kDetailTexts[][2] = {
     {"name", "_NAME"},
@@ -67,6 +71,7 @@ void WhoIsWhoDialog::onShow() {
         Kesh::SmartPtr<Kesh::Button> portrait(new Kesh::Button(imageNamed(entryImage(entry))));
         portrait->setName("button");
         portrait->setAnchorMode(Kesh::AnchorTop);
+        portrait->setHitRect(Kesh::RectangleF(0, 0, portrait->getWidth(), kPortraitHitHeight));
         node->addChild(portrait.get());
         Kesh::WeakRef<WhoIsWhoDialog> self(this);
         Kesh::setLuaFunction(portrait->getOnClick(), [self, k](Kesh::LuaVar) {
@@ -90,7 +95,11 @@ void WhoIsWhoDialog::showCharacter(int index) {
     if (!detailViewOpen_) openDetailView();
     const Kesh::LuaVar who = luaMember("who");
     const Kesh::LuaVar entry = who.isTable() ? who.get(index + 1) : Kesh::LuaVar();
-    if (auto* character = getChild<Kesh::Sprite>("character")) character->setImage(imageNamed(entryImage(entry)));
+    if (auto* character = getChild<Kesh::Sprite>("character")) {
+        character->setImage(imageNamed(entryImage(entry)));
+        character->setHitRect(Kesh::RectangleF(-kCharacterHitSide, -kCharacterHitAbove,
+                                               character->getWidth() + 2 * kCharacterHitSide, kCharacterHitHeight));
+    }
     const utf8string stem = textStem(entry);
     for (const auto& text : kDetailTexts)
         if (auto* label = getChild<Kesh::Label>(text[0])) label->setText(Kesh::appText(stem + text[1]));

@@ -4,11 +4,13 @@
 // the game's class registry. Its setup list "who" names the characters in
 // order, each by its "id" (the stem of its texts "WHOISWHO_"id...) and its
 // "image". As it shows, each gets a node "node"k holding its portrait (a
-// button "button", anchored at its top centre) and its short name
+// button "button", anchored at its top centre, that takes clicks on its
+// width and 140 units down from its top) and its short name
 // ("WHOISWHO_"id"_SHORTNAME") 160 below: the first half of the list in an
 // upper row at y 453.6, the rest in a lower row at y 785.2, both from x 125
 // in steps of 190. A portrait's click fills the detail view: the sprite
-// "character" takes its image and the labels "name", "function",
+// "character" takes its image (and a hit rectangle 100 units wider on
+// each side, from 20 above its top, 270 high) and the labels "name", "function",
 // "personality1".."personality3", "history" and "extra" its texts. The first
 // click sends the rows off (the upper 545 up, the lower 350 down, each in
 // 300 to 500 ms with an overshoot) while "back" fades in; they stay there.

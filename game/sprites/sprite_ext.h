@@ -140,13 +140,6 @@ public:
     bool hasTimedAdder(const Kesh::utf8string& id) const { return timedAdders_.count(id) != 0; }
     // The milliseconds left, 0 when the id is not held.
     int getTimedMultiplierDuration(const Kesh::utf8string& id) const;
-    // Counts every change the timed values made to the value tables, and
-    // every change noted with noteValueChanged, so that a value read
-    // earlier can tell it may be stale.
-    unsigned getValueChanges() const { return valueChanges_; }
-    // For code that writes a named value into the sprite's table (a
-    // walk takes its new speed at once).
-    void noteValueChanged() { ++valueChanges_; }
     int getTimedAdderDuration(const Kesh::utf8string& id) const;
     // Counts the timed values down by dt (the start of every tick). Of each
     // kind the first entry that runs out ends the walk: it leaves its value
@@ -577,7 +570,6 @@ private:
     Kesh::KeshVector<std::shared_ptr<Kesh::Image>> layerOverlays_;
     TimedValues timedMultipliers_;
     TimedValues timedAdders_;
-    unsigned valueChanges_ = 0;
     AppearanceComposer composer_{*this};
     SpriteShadow shadow_{*this};
     SpriteOverhead overhead_{*this};

@@ -96,7 +96,6 @@ void SpriteExt::expireTimedValues(TimedValues& map, const char* tableName, bool 
 
 void SpriteExt::updateTimedTable(const TimedValues& map, const char* tableName, bool product,
                                  const utf8string& name) {
-    ++valueChanges_;
     if (!luaTable.isTable()) return;
     LuaVar table = luaTable.rawGetField(tableName);
     if (!table.isTable()) {

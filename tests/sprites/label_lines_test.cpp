@@ -74,6 +74,9 @@ TEST(LabelLines, WordWrapBreaksAtBlanksAndDashes) {
         {"  keep  ", 100, {"  keep  "}},            // fits: blanks kept
         {"well-known", 80, {"well-", "known"}},
         {"Quoi ?", 40, {"Quoi", "?"}},              // no break before "?": cut inside
+        // No break before "?" or "!": the blank before the word is taken.
+        {"ab cd ?", 60, {"ab", "cd ?"}},
+        {"ab cd !", 60, {"ab", "cd !"}},
         {"ab -5x", 50, {"ab", "-5x"}},              // no break after a dash before a digit
         {"abcdef", 50, {"abcde", "f"}},             // longest fitting prefix
         {"ab\xC2\xA0" "cd ef", 50, {"ab\xC2\xA0" "cd", "ef"}},  // no-break space holds

@@ -146,6 +146,35 @@ TEST_F(ButtonTest, PointerClicks) {
     EXPECT_EQ(b->getState() & Button::Highlight, 0u);
 }
 
+// A hit rectangle, in the sprite's own units from its top-left corner,
+// takes the place of the quad: less than the picture, or more.
+TEST_F(ButtonTest, AHitRectangleTakesThePlaceOfTheQuad) {
+    Button* b = makeButton();
+    SmartPtr<Sprite> plain(new Sprite(100, 50, 40, 20));
+    struct Case {
+        RectangleF rect;
+        PointF point;
+        bool inside;
+    } cases[] = {
+        {RectangleF(0, 0, 40, 12), PointF(110, 60), true},
+        {RectangleF(0, 0, 40, 12), PointF(110, 63), false},
+        {RectangleF(-10, -5, 60, 30), PointF(95, 47), true},
+        {RectangleF(-10, -5, 60, 30), PointF(89, 47), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.point.x << ", " << c.point.y);
+        for (Sprite* s : {static_cast<Sprite*>(b), plain.get()}) {
+            s->setHitRect(c.rect);
+            EXPECT_EQ(s->isInside(c.point.x, c.point.y), c.inside);
+        }
+        press(b, c.point.x, c.point.y);
+        release(b, c.point.x, c.point.y);
+    }
+    EXPECT_EQ(clicks(), 2);
+    b->removeHitRect();
+    EXPECT_TRUE(b->isInside(110, 63)) << "the quad again";
+}
+
 TEST_F(ButtonTest, OneKeystrokeClicksOnce) {
     // A keystroke brings its key-down, its character and its release; the
     // character and the release both match the fire key.

@@ -136,9 +136,12 @@ TEST_F(SwitchTest, TheCheckedHalfOfTheFrames) {
         const char* keys;
         uint32_t state;  // besides Checked
         int frame;
+        int frames = 6;
     };
     const uint32_t H = Button::Highlight, P = Button::Pressed, D = Button::Disabled;
-    // Six frames: normal, highlight, pressed (unchecked), then the same checked.
+    // Six frames: normal, highlight, pressed (unchecked), then the same
+    // checked. Of five, the checked half starts at frame 2 (the half rounded
+    // down).
     const Case cases[] = {
         {"", 0, 3},
         {"", H, 4},
@@ -148,6 +151,10 @@ TEST_F(SwitchTest, TheCheckedHalfOfTheFrames) {
         {", group = 1, reactWhenChecked = true", H, 4},
         {", group = 1, reactWhenChecked = true", H | P, 5},
         {", hasDisabledFrame = false", D, 3},
+        {"", 0, 2, 5},
+        {"", H, 3, 5},
+        {"", H | P, 4, 5},
+        {", group = 1", H | P, 2, 5},
     };
     // Too few frames for the states: the last one.
     Switch* two = app.create<Switch>("{ class = 'Switch' }");
@@ -158,12 +165,12 @@ TEST_F(SwitchTest, TheCheckedHalfOfTheFrames) {
     EXPECT_GT(two->getWidth(), 0);
     for (const Case& c : cases) {
         Switch* s = app.create<Switch>(std::string("{ class = 'Switch', hasDisabledFrame = false") + c.keys + " }");
-        s->setImage(image(10, 10, 6));
+        s->setImage(image(10, 10, c.frames));
         s->setChecked(true);
         for (uint32_t bit : {H, P, D}) s->setStateFlag(bit, (c.state & bit) != 0);
-        EXPECT_EQ(s->getFrame(), c.frame) << c.keys << " state " << c.state;
+        EXPECT_EQ(s->getFrame(), c.frame) << c.keys << " state " << c.state << " of " << c.frames;
         s->setChecked(false);
-        EXPECT_LT(s->getFrame(), 3) << c.keys;
+        EXPECT_LE(s->getFrame(), 2) << c.keys << ": the button's own frames";
     }
 
     // One frame: the checked switch lights up with the full additive pass.

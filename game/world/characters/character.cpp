@@ -73,7 +73,6 @@ Character::Character(const Character& source)
     : Object(source),
       state_(source.state_),
       queuePosition_(source.queuePosition_),
-      queuePositionAt_(source.queuePositionAt_),
       verticalWalkMultiplier_(source.verticalWalkMultiplier_),
       station_(source.station_),
       selectSound_(source.selectSound_),
@@ -318,10 +317,8 @@ void Character::setQueuePosition(const std::shared_ptr<QueuePosition>& position)
     const std::shared_ptr<QueuePosition> held = getQueuePosition();
     if (!position || position == held) return;
     queuePosition_.reset();
-    queuePositionAt_ = nullptr;
     if (held && held->getCharacter() == this) held->clearOccupant();
     queuePosition_ = position;
-    queuePositionAt_ = position.get();
     position->setOccupant(this);
 }
 
@@ -329,7 +326,6 @@ void Character::leaveQueuePosition() {
     queueCollapsed_ = false;
     const std::shared_ptr<QueuePosition> held = getQueuePosition();
     queuePosition_.reset();
-    queuePositionAt_ = nullptr;
     if (held && held->getCharacter() == this) held->clearOccupant();
 }
 

@@ -189,9 +189,6 @@ public:
     bool enterQueue(Queue* queue);
     // The held position while it exists.
     std::shared_ptr<QueuePosition> getQueuePosition() const { return queuePosition_.lock(); }
-    // The held queue position's address, null when none is held or it is
-    // gone: for telling whether the place changed, without a reference.
-    const void* queuePositionKey() const { return queuePosition_.expired() ? nullptr : queuePositionAt_; }
     void setQueuePosition(const std::shared_ptr<QueuePosition>& position);
     void leaveQueuePosition();
     bool isQueueCollapsed() const { return queueCollapsed_; }
@@ -228,7 +225,6 @@ private:
 
     Kesh::utf8string state_;
     std::weak_ptr<QueuePosition> queuePosition_;
-    const void* queuePositionAt_ = nullptr;
     float verticalWalkMultiplier_ = 1.0f;
     Kesh::WeakRef<Station> station_;
     Kesh::SmartPtr<Kesh::GameNode> entertainer_;

@@ -208,16 +208,17 @@ RectangleF Object::getBoundsIn(GameNode* space) {
 }
 
 void Object::tick(int dt) {
-    // The idle timer and the glow see the frame as it began; then the
-    // object's tasks run.
+    // The object's tasks run first: the glow and the idle timer see what
+    // they did this frame (an animation a task started holds the idle
+    // delay from its first frame on).
     SpriteExt::tick(dt);
-    updateIdleAnimation(dt);
-    stepGlow(dt);
     if (TaskSystem* system = getTaskSystem()) {
         BaseLevel* level = BaseLevel::getCurrent();
         if (lockable_->getLockCount() <= 0 || (level && level->getAlwaysExecuteActorTasks()))
             system->updateActor(this, dt);
     }
+    stepGlow(dt);
+    updateIdleAnimation(dt);
 }
 
 TaskSystem* Object::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }

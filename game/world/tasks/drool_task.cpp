@@ -23,7 +23,6 @@ void DroolTask::onFinish() {
     if (!patient) return;
     if (auto* actor = dynamic_cast<SpriteExt*>(getActor()); actor && patient->getLuaTable().isTable()) {
         patient->luaMember("walkSpeed") = LuaVar::fromNumber(patient->getLuaState(), actor->calcValue("walkSpeed", 0));
-        patient->noteValueChanged();
     }
     leadOut(patient.get());
 }

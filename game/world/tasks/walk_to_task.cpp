@@ -132,26 +132,12 @@ bool WalkToTask::onStart() {
     return true;
 }
 
-inline float WalkToTask::walkSpeed(Character& actor) {
-    const SpeedKey key{actor.getLockable()->getLockCount() > 0, actor.getStation(), actor.queuePositionKey(),
-                       actor.getValueChanges()};
-    if (!speedKnown_ || !(key == speedKey_)) readWalkSpeed(actor, key);
-    return actor.walkSpeedFacing(speedValues_, actor.getDirection());
-}
-
-void WalkToTask::readWalkSpeed(Character& actor, const SpeedKey& key) {
-    speedValues_ = actor.readWalkSpeed();
-    speedKey_ = key;
-    speedKnown_ = true;
-}
-
 void WalkToTask::buildPath() {
     Character* actor = character();
     path_.clear();
     lengths_.clear();
     route_.searched = false;
     placedKnown_ = false;
-    speedKnown_ = false;
     if (!actor) return;
     pathStart_ = actor->getPosition();
     targetPos_ = target_.getRoundedPosition();
@@ -284,7 +270,9 @@ bool WalkToTask::advanceWalk(int dt) {
     const PointF old = actor->getPosition();
     const GridNode* cell = grid ? grid->getNodeAt(old) : nullptr;
     const int flags = cell ? cell->flags : 0;
-    float step = walkSpeed(*actor) * float(dt) / 1000.0f;
+    // The speed is worked out anew at every step: a script or the game may
+    // change "walkSpeed", or a value it is made of, at any time.
+    float step = actor->getWalkSpeed() * float(dt) / 1000.0f;
     if (flags & (kCellStraightThrough | kCellSideways)) step *= 0.5f;
     travelled_ += step;
 

@@ -29,14 +29,11 @@
 // 200 ms count as walked distance. At the end the actor stands exactly on
 // the target's position, may play its default animation and turn.
 //
-// The walker's speed (named values, worked out through the level's and
-// its own value tables) is read at the first step after the path is built
-// (a kept route is not built again) and again only when something it
-// depends on changes: the lock of a scripted animation, its station or
-// queue place, its timed values or a value change the game's code notes
-// (a tired heroine's speed); each step applies the vertical multiplier of
-// the way the walker faces. A script that writes a new speed mid-walk
-// sees it taken at the walker's next new route.
+// The walker's speed (its named value "walkSpeed", "animationWalkSpeed"
+// while a scripted animation holds it, worked out through the level's and
+// its own value tables, with the vertical multiplier of the way it faces)
+// is read at every step, so that a new speed written by a script or by the
+// game takes effect at the walker's next step.
 //
 // Sound forms: a target that names a thing which dies during the walk ends
 // the walk where the actor stands; a target out of reach of the level's
@@ -121,10 +118,6 @@ private:
     // Notes the lengths of the path's segments (after every change of the
     // path).
     void measurePath();
-    // The actor's walk speed, read again when what it depends on changed.
-    float walkSpeed(Character& actor);
-    struct SpeedKey;
-    void readWalkSpeed(Character& actor, const SpeedKey& key);
     // Keeps the searched route for the target's new rounded position goal,
     // when nothing it depends on changed: the path then goes from where the
     // actor stands along the rest of the route. False (nothing changed)
@@ -136,15 +129,6 @@ private:
     // Notes the route of a search just made (the path still its cells'
     // centres).
     void noteRoute(Grid& grid);
-
-    // What the speed read last depended on.
-    struct SpeedKey {
-        bool locked = false;
-        const void* station = nullptr;
-        const void* place = nullptr;
-        unsigned timedChanges = 0;
-        bool operator==(const SpeedKey&) const = default;
-    };
 
     // The route of the last search, while the path follows it.
     struct Route {
@@ -183,7 +167,4 @@ private:
     bool targetNamedThing_ = false;
     bool stoppedShort_ = false;
     bool thereAtStart_ = false;
-    Character::WalkSpeedValues speedValues_;
-    bool speedKnown_ = false;
-    SpeedKey speedKey_;
 };

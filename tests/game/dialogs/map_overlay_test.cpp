@@ -74,8 +74,8 @@ TEST_F(MapOverlayTest, MenuOpensTheMainMenuOnceWithTheMapsButtons) {
         EXPECT_EQ(count("main_menu"), 1);
         auto* menu = dynamic_cast<MenuDialog*>(board()->findDialog("main_menu"));
         ASSERT_TRUE(menu);
-        EXPECT_EQ(menu->getButtons().size(), 1);
-        EXPECT_EQ(menu->getButtons()[0]->getName().bytes(), "exit");
+        ASSERT_EQ(menu->getButtons().size(), 5);
+        EXPECT_EQ(menu->getButtons()[4]->getName().bytes(), "exit") << "the map's buttons";
         EXPECT_TRUE(menu->isModal()) << "over the map";
         EXPECT_EQ(menu->getShowInstantly(), menuInPlace);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/dialogs/dialogs_fixture.h"
@@ -69,27 +70,35 @@ protected:
 };
 
 TEST_F(MenuDialogTest, TheMapsAndTheShiftsButtonsStandInAColumnOnThePanel) {
+    // The pages beside the panel are offered whether or not the game has
+    // their blueprints (none here).
+    const char* const kMap = "howtoplay,settings,whoiswho,credits";
+    const char* const kShift = "map,try_again,howtoplay,settings,whoiswho";
     struct Case {
         const char* setup;
-        bool shift;
-        const char* buttons;
+        std::function<void(MenuDialog&)> fill;
+        std::string buttons;
     };
+    const auto shift = [](MenuDialog& m) { m.addGameButtons(); };
+    const auto map = [](MenuDialog& m) { m.addMapButtons(); };
     const Case cases[] = {
-        {"", true, "map,try_again"},
-        {"", false, "exit"},
-        // The dialogs beside the panel when the game has them, the page of
-        // more games when asked, the music once the game is played through,
-        // the Facebook page while its functions are on.
-        {"dialogs.settings = { class = 'DialogEx' }; dialogs.whoiswho = { class = 'DialogEx' }; doFacebook = nil",
-         true, "map,try_again,settings,whoiswho,like"},
-        {"dialogs.howtoplay = { class = 'DialogEx' }; dialogs.playmusic = { class = 'DialogEx' }; doMoreGames = true",
-         false, "howtoplay,moregames,exit"},
+        {"", shift, kShift},
+        {"", map, kMap + std::string(",exit")},
+        // The page of more games when asked, the Facebook page while its
+        // functions are on, the music once the game is played through.
+        {"doFacebook = nil", shift, kShift + std::string(",like")},
+        {"doMoreGames = true", map, kMap + std::string(",moregames,exit")},
+        {"", [&](MenuDialog& m) { player().unlockShift(6, 15), m.addMapButtons(); }, kMap + std::string(",exit")},
+        {"", [&](MenuDialog& m) { player().unlockShift(6, 16), m.addMapButtons(); },
+         kMap + std::string(",playmusic,exit")},
+        {"", [](MenuDialog& m) { m.addButton("exit", false); }, "exit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buttons);
         runLua(c.setup);
-        MenuDialog* menu = make(c.shift);
+        auto* menu = dynamic_cast<MenuDialog*>(board()->createDialogByName("main_menu"));
         ASSERT_TRUE(menu);
+        c.fill(*menu);
         menu->layout();
         EXPECT_EQ(names(menu), c.buttons);
         // Centred on the right 623 units; the first 200 below the top, the
@@ -112,16 +121,8 @@ TEST_F(MenuDialogTest, TheMapsAndTheShiftsButtonsStandInAColumnOnThePanel) {
             }
         }
         board()->removeDialog(menu);
-        runLua("dialogs.settings = nil; dialogs.whoiswho = nil; dialogs.howtoplay = nil; dialogs.playmusic = nil;"
-               "doMoreGames = nil; doFacebook = false");
+        runLua("doMoreGames = nil; doFacebook = false");
     }
-
-    // Played through (past the last shift): the music player, before QUIT.
-    player().unlockShift(7, 1);
-    runLua("dialogs.playmusic = { class = 'DialogEx' }; doMoreGames = true");
-    MenuDialog* menu = make(false);
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(names(menu), "playmusic,moregames,exit");
 }
 
 TEST_F(MenuDialogTest, TheMenuSlidesInWithItsCloseButtonUnlessPlacedAtOnce) {
@@ -130,7 +131,7 @@ TEST_F(MenuDialogTest, TheMenuSlidesInWithItsCloseButtonUnlessPlacedAtOnce) {
     auto* close = menu->getChild<Kesh::Button>("close");
     ASSERT_TRUE(close);
     EXPECT_EQ(close->getPosition(), Kesh::PointF(2030, 65));
-    EXPECT_EQ(names(menu), "map,try_again") << "the close button is not in the column";
+    EXPECT_EQ(names(menu), "map,try_again,howtoplay,settings,whoiswho") << "the close button is not in the column";
     EXPECT_FLOAT_EQ(menu->getX(), -2048.0f) << "out of sight at first";
     run(100);
     EXPECT_GT(menu->getX(), -2048.0f);
@@ -228,10 +229,16 @@ TEST_F(MenuDialogTest, ADialogOpensBesideThePanelAndItsSwitchStaysCheckedWhileIt
     run(320);
     EXPECT_FALSE(board()->hasDialogObject(opened.get()));
 
-    // A name the game has no dialog for opens nothing: the switch unchecks.
-    menu->handleCommand("whoiswho", nullptr);
+    // A page the game has no blueprint for: its switch is there all the
+    // same, opens nothing and unchecks at the next frame.
+    auto* whoIsWho = menu->getChild<Kesh::Switch>("whoiswho");
+    ASSERT_TRUE(whoIsWho);
+    whoIsWho->setChecked(true);
+    menu->handleCommand("whoiswho", whoIsWho);
     EXPECT_FALSE(menu->getSubDialog());
+    EXPECT_TRUE(whoIsWho->isChecked()) << "until the next frame";
     menu->tick(16);
+    EXPECT_FALSE(whoIsWho->isChecked());
     EXPECT_FALSE(settings->isChecked());
 }
 
@@ -323,7 +330,7 @@ protected:
 TEST_F(MenuCreditsTest, TheCreditsTakeTheLogoAndTheMapsControlsComeBackWhenTheyClose) {
     MenuDialog* menu = open(false);
     ASSERT_TRUE(menu);
-    EXPECT_EQ(names(menu), "credits,exit");
+    EXPECT_EQ(names(menu), "howtoplay,settings,whoiswho,credits,exit");
     run(300);
     menu->handleCommand("credits", nullptr);
     auto* credits = board()->findDialog("credits");

@@ -13,12 +13,16 @@
 #include <string>
 
 #include "application/game_settings.h"
+#include "audio/sound_kit.h"
 #include "game/dialogs/dialogs_fixture.h"
 #include "game/dialogs/how_to_play_dialog.h"
 #include "game/dialogs/play_music_dialog.h"
 #include "game/dialogs/settings_dialog.h"
 #include "game/dialogs/who_is_who_dialog.h"
+#include "game/world/level/game_level.h"
 #include "media/sound/sound_manager.h"
+#include "platform/platform.h"
+#include "resources/resource_manager.h"
 #include "sprites/label.h"
 #include "widgets/scroll_panel.h"
 #include "widgets/button.h"
@@ -112,6 +116,20 @@ TEST_F(MenuPagesTest, APageWithoutControlsOrProfileOpensAndChangesNothing) {
     EXPECT_EQ(player().getDifficulty(), 1) << "no profile: the difficulty stays";
 }
 
+TEST_F(MenuPagesTest, DuringAShiftTheSettingsHaveNoDifficultySection) {
+    Kesh::SmartPtr<GameLevel> level(new GameLevel());
+    auto* page = open<SettingsDialog>("settings");
+    ASSERT_TRUE(page);
+    for (const char* name : {"diff", "d0", "d1", "d2", "label_d2"}) {
+        Kesh::GameNode* node = page->findChild(name, true);
+        EXPECT_TRUE(!node || node->isObsolete()) << name;
+    }
+    EXPECT_TRUE(page->getChild<Kesh::Slider>("slider_musicvol")) << "the rest stays";
+    EXPECT_EQ(player().getDifficulty(), 1);
+    board()->removeDialog(page);
+    level = nullptr;
+}
+
 TEST_F(MenuPagesTest, TheEffectsSampleFollowsTheKnobsPlaceAndPlaysAtMostEveryHalfSecond) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -161,6 +179,58 @@ TEST_F(MenuPagesTest, TheJukeboxWiresItsSongsAndASongWithoutItsStreamLeavesTheMu
     EXPECT_EQ(sounds.getCurrentMusic(), before);
     EXPECT_FALSE(sounds.getIncomingMusic());
     EXPECT_FALSE(sounds.isFadingOutToStop());
+}
+
+// The jukebox in a game that has its songs, on the sound kit's loopback
+// output.
+class JukeboxTest : public MenuPagesTest {
+protected:
+    void SetUp() override {
+        Kesh::Platform::CommandLine options;
+        options.headless = true;
+        Kesh::Platform::initialize(options);
+        DialogsTest::Fixture::SetUp();
+        const std::string theme = KeshTest::readFile(KeshTest::sourceDir() + "/data/music/theme.ogg");
+        writeData("music/funeral.ogg", theme);
+        writeData("music/hearts.ogg", theme);
+        writeData("res/music.lua",
+                  "resourceList = {"
+                  "  MUSIC_funeral = { class = 'Stream', id = 'MUSIC_funeral', file = 'music/funeral.ogg',"
+                  "    sections = 'music' },"
+                  "  MUSIC_whoiamhearts = { class = 'Stream', id = 'MUSIC_whoiamhearts', file = 'music/hearts.ogg',"
+                  "    sections = 'music' } }");
+        startWith(kPagesBlueprints,
+                  "return { { name = 'Application', gameId = 'PagesTest' }, { name = 'SettingsManager' },"
+                  "  { name = 'SoundManager' }, { name = 'PlayerManager' },"
+                  "  { name = 'ResourceManager', compiledFile = 'res/music.lua' },"
+                  "  { name = 'GameTree' }, { name = 'AnimTree' }, { name = 'SceneManager' }, { name = 'TaskManager' },"
+                  "  { name = 'Lua', files = { { file = 'script/blueprints.lua' } } } }");
+    }
+    void TearDown() override {
+        MenuPagesTest::TearDown();
+        Kesh::SoundKit::instance().shutdown();
+        Kesh::SoundKit::instance().setOutput(Kesh::SoundKit::Output::Device);
+    }
+};
+
+TEST_F(JukeboxTest, ASongsClickCrossfadesToItWithTheJukeboxsTimes) {
+    auto* page = open<PlayMusicDialog>("playmusic");
+    ASSERT_TRUE(page);
+    Kesh::SoundManager& sounds = *app().getSoundManager();
+    const auto stream = [this](const char* name) { return app().getResourceManager()->getStreamingAudio(name); };
+    Kesh::LuaVar(page->getChild<Kesh::Button>("song1_button")->getOnClick()).call(Kesh::LuaVar());
+    ASSERT_TRUE(stream("MUSIC_funeral:music"));
+    EXPECT_EQ(sounds.getCurrentMusic(), stream("MUSIC_funeral:music")) << "nothing played: it starts at once";
+
+    // The playing song fades out over 1000 ms; the next fades in over 700
+    // once 300 ms have passed.
+    Kesh::LuaVar(page->getChild<Kesh::Button>("song2_button")->getOnClick()).call(Kesh::LuaVar());
+    ASSERT_TRUE(sounds.isCrossfadePending());
+    EXPECT_EQ(sounds.getIncomingMusic(), stream("MUSIC_whoiamhearts:music"));
+    EXPECT_EQ(sounds.getStartDelay(), 300);
+    EXPECT_FLOAT_EQ(sounds.getCurrentMusic()->fadeStep, 1.0f / 1000);
+    EXPECT_FLOAT_EQ(sounds.getIncomingMusic()->fadeStep, 1.0f / 700);
+    EXPECT_FLOAT_EQ(sounds.getIncomingMusic()->targetVolume, 1.0f);
 }
 
 TEST_F(MenuPagesTest, HelpItemsStackByTheirPicturesAndTextsAndOnlyTextsInSightAreDrawn) {
@@ -221,7 +291,8 @@ TEST_F(MenuPagesTest, TheGalleryLaysItsPortraitsInTwoRowsAndAClickFillsTheDetail
            "for k = 1, 7 do who[k] = { id = 'C' .. k, image = 'none' .. k } end\n"
            "who[3].id = 3\n"
            "dialogs.whoiswho = { class = 'WhoIsWhoDialog', who = who, components = {\n"
-           "    { class = 'Sprite', name = 'character' }, { class = 'Sprite', name = 'back', alpha = 0 },\n"
+           "    { class = 'Sprite', name = 'character', width = 60, height = 400 },\n"
+           "    { class = 'Sprite', name = 'back', alpha = 0 },\n"
            "    { class = 'Label', name = 'name' }, { class = 'Label', name = 'function' },\n"
            "    { class = 'Label', name = 'personality1' }, { class = 'Label', name = 'personality2' },\n"
            "    { class = 'Label', name = 'personality3' }, { class = 'Label', name = 'history' },\n"
@@ -241,7 +312,11 @@ TEST_F(MenuPagesTest, TheGalleryLaysItsPortraitsInTwoRowsAndAClickFillsTheDetail
         ASSERT_TRUE(nodes[k]);
         EXPECT_FLOAT_EQ(nodes[k]->getX(), places[k].x);
         EXPECT_FLOAT_EQ(nodes[k]->getY(), places[k].y);
-        ASSERT_TRUE(nodes[k]->getChild<Kesh::Button>("button"));
+        auto* portrait = nodes[k]->getChild<Kesh::Button>("button");
+        ASSERT_TRUE(portrait);
+        ASSERT_TRUE(portrait->getHitRect());
+        EXPECT_EQ(*portrait->getHitRect(), Kesh::RectangleF(0, 0, portrait->getWidth(), 140))
+            << "its width, 140 down from its top";
     }
     EXPECT_FALSE(page->findChild("node7", true));
     EXPECT_EQ(shortName(nodes[0]), "ANN");
@@ -255,6 +330,14 @@ TEST_F(MenuPagesTest, TheGalleryLaysItsPortraitsInTwoRowsAndAClickFillsTheDetail
     EXPECT_EQ(page->getChild<Kesh::Label>("name")->getText().bytes(), "CY NAME") << "the list's third entry";
     EXPECT_EQ(page->getChild<Kesh::Label>("personality2")->getText().bytes(), "CY PERSONALITY2");
     EXPECT_EQ(page->getChild<Kesh::Label>("extra")->getText().bytes(), "CY EXTRA");
+    // The picture takes clicks 100 units to either side, from 20 above it,
+    // 270 down.
+    auto* character = page->getChild<Kesh::Sprite>("character");
+    ASSERT_TRUE(character->getHitRect());
+    EXPECT_EQ(*character->getHitRect(), Kesh::RectangleF(-100, -20, 60 + 200, 270));
+    const Kesh::PointF corner = character->localToScreen(0, 0);
+    EXPECT_TRUE(character->isInside(corner.x - 90, corner.y - 10));
+    EXPECT_FALSE(character->isInside(corner.x + 20, corner.y + 260)) << "the picture's lower part";
     const float targets[] = {453.6f - 545, 700 + 350, 453.6f - 545, 785.2f + 350,
                              785.2f + 350, 785.2f + 350, 785.2f + 350};
     // At 250 ms every move of 300 to 500 ms is past its end and swinging

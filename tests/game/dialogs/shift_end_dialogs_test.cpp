@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -356,6 +357,32 @@ TEST_F(ShiftEndDialogsTest, TheCountAwardsThePassedStarsOfAWonShiftAndTheMoneyOf
         for (const std::string& played : sounds.played()) stings += played == "end_scene_2star_reached_star:sound 1 0 1";
         EXPECT_EQ(stings, int(std::count(c.awarded.begin(), c.awarded.end(), true))) << "one for every star";
         EXPECT_EQ(sounds.played().back(), "end_level_money_totally_counted:sound 1 0 1");
+        dialog->removeFromScene();
+    }
+}
+
+// A count that reaches a mark exactly lights its star while it counts: a
+// score right on the second mark by the count's last tick, a first mark of
+// 0 at the first tick.
+TEST_F(ShiftEndDialogsTest, ACountThatReachesAMarkExactlyLightsItsStar) {
+    level->luaMember("decoId") = "beach";
+    struct Case {
+        int star1, score, elapsed;
+        std::vector<bool> awarded;
+    };
+    const Case cases[] = {
+        {5000, 10000, 2000, {true, true, false}},
+        {0, 7000, 16, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        auto info = record(1, 2, true, c.score);
+        info->star1Score = c.star1;
+        LevelDoneDialog* dialog = showResults(info);
+        ASSERT_TRUE(dialog);
+        count(dialog, c.elapsed, std::min(c.elapsed, 50));
+        EXPECT_TRUE(dialog->isCountingScore());
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog->isStarAwarded(i), c.awarded[i]) << i;
         dialog->removeFromScene();
     }
 }

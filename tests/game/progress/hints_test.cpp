@@ -84,6 +84,19 @@ TEST_F(HintsTest, TheMostImportantReadyArrowShowsAndLearnedOnesComeLast) {
     EXPECT_EQ(shown(), "C") << "a hint not learned outranks every learned one";
 }
 
+TEST_F(HintsTest, BetweenArrowsOfEqualImportanceTheShownOneStays) {
+    add("first", "couch", 5, 1000);
+    add("second", "desk", 5);
+    frame();
+    ASSERT_EQ(shown(), "second");
+    frame(1000);
+    EXPECT_GE((*arrow("first"))->waited, 1000) << "ready, and first in the list";
+    EXPECT_EQ(shown(), "second");
+    add("third", "door", 6);
+    frame();
+    EXPECT_EQ(shown(), "third") << "a more important one takes over";
+}
+
 TEST_F(HintsTest, ANewArrowsWaitIsChosenOnceAndOnlyEverySecondFrameCounts) {
     player->markHintShown("known");
     struct Case {
@@ -184,7 +197,9 @@ TEST_F(HintsTest, AQueuedDialogHidesTheArrowAndLearnedDialogsAreNotQueued) {
     player->markHintShown("WrongItemOnTray");
     hints->queueHintDialog("WrongItemOnTray", node("desk"), 10, PointF(), true);
     ASSERT_EQ(hints->getDialogs().size(), 1);
-    const auto& description = hints->getDialogs()[0];
+    // A share of the description, not a reference into the queue that the
+    // frames empty.
+    const auto description = hints->getDialogs()[0];
     EXPECT_EQ(description->flags, Hints::kDialogFlags);
     EXPECT_EQ(description->quadrant, Hints::kDialogLayout);
     EXPECT_EQ(description->anchor.mode, 4);
@@ -193,7 +208,7 @@ TEST_F(HintsTest, AQueuedDialogHidesTheArrowAndLearnedDialogsAreNotQueued) {
     frame();
     EXPECT_EQ(shown(), "none");
     EXPECT_FALSE((*arrow("A"))->arrowSprite);
-    EXPECT_EQ(hints->getDialogs().size(), 1) << "held";
+    ASSERT_EQ(hints->getDialogs().size(), 1) << "held";
     description->hold = 0;
     frame();
     EXPECT_TRUE(hints->getDialogs().empty()) << "opened (no scene here: it says why)";

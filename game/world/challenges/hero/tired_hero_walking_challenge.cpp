@@ -70,7 +70,6 @@ void TiredHeroWalkingChallenge::becomeTired(Object* hero) {
     const SmartPtr<Object> held(hero);
     tired_ = true;
     if (hero->getLuaTable().isTable()) hero->luaMember(kWalkSpeed).assignNumber(tiredSpeed_);
-    hero->noteValueChanged();
     hero->setAppearance(kTired, kTired, 0);
     hero->playAnimationNamed("walk", -1, Animation::Stay, -1.0f, false);
     if (GameLevel* level = GameLevel::getCurrentGameLevel()) {
@@ -87,7 +86,6 @@ void TiredHeroWalkingChallenge::recover(Object* hero) {
     const SmartPtr<Object> held(hero);
     tired_ = false;
     if (hero->getLuaTable().isTable()) hero->luaMember(kWalkSpeed).assignNumber(normalSpeed_);
-    hero->noteValueChanged();
     hero->removeAppearance(kTired);
     hero->replayCurrentAnimation();
     if (ChallengeBar* bar = levelBar()) {

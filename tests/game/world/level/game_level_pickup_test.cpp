@@ -10,6 +10,7 @@
 
 #include "game/world/challenges/challenge.h"
 #include "game/world/characters/patient.h"
+#include "game/world/objects/grid.h"
 #include "game/world/tasks/call_task.h"
 #include "game/world/tasks/drool_task.h"
 #include "game/world/tasks/exit_task.h"
@@ -167,10 +168,22 @@ TEST_F(ShiftPickupTest, PickupsWaitForARunningShiftAndAnActiveResidentOrNone) {
             << c.what << ": a patient not scheduled keeps its flag";
     }
 
-    // A patient who does not drool, or whose spot is taken, is not ready.
-    SmartPtr<GameLevel> level = ward("");
+    // A patient whose spot another occupies, or who does not drool, is
+    // not ready; a reservation of her spot does not count.
+    app.registry().registerNode<Grid>("Grid");
+    SmartPtr<GameLevel> level =
+        ward("grid = { class = 'Grid', gridWidth = 10, gridHeight = 10, cellWidth = 100, cellHeight = 100 }");
     Patient* ann = patient(*level, "ann");
     ann->setState("drool");
+    GridNode* spot = ann->workTarget().getGridNode();
+    ASSERT_TRUE(spot);
+    EXPECT_TRUE(ann->isReadyForPickup());
+    ++spot->reserveCount;
+    EXPECT_TRUE(ann->isReadyForPickup()) << "reserved";
+    ++spot->occupyCount;
+    EXPECT_FALSE(ann->isReadyForPickup()) << "taken";
+    --spot->occupyCount;
+    --spot->reserveCount;
     ann->luaMember("doesDrool") = false;
     EXPECT_FALSE(ann->isReadyForPickup());
 }

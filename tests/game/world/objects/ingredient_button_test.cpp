@@ -251,6 +251,7 @@ TEST_F(IngredientButtonTest, RestockCountsWholeIntervalsAndStopsAtTheStockLimit)
         {"exactly one interval waits", 1000, 1, 9, {1000}, 0, 1000},
         {"a frame more restocks one", 1000, 1, 9, {1000, 1}, 1, 1},
         {"two and a half", 1000, 1, 9, {2500}, 2, 500},
+        {"exactly two in one frame restock one, the second waits", 1000, 1, 9, {2000}, 1, 1000},
         {"twice the pace", 1000, 2, 9, {1250}, 2, 500},
         {"no pace", 1000, 0, 9, {5000}, 0, 0},
         {"an interval of 0 never restocks", 0, 1, 9, {5000}, 0, 5000},

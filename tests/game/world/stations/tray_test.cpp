@@ -534,15 +534,22 @@ TEST_F(TrayTest, QueuesAreFoundByLiveCarriersAndScriptsMayPackTheirArguments) {
     ASSERT_TRUE(queue->commitIngredient(object("jar")));
     run("theTray:clearCurrentIngredients(hero, 'extra')");
     EXPECT_TRUE(queue->getCurrent().empty()) << "the hero's queue, its key packed with the rest";
-    // Six values, or one table of them; numbers may come as strings.
+    // Six values, or one table of them; numbers may come as strings: '300'
+    // is 300 ms, over which the new balloon fades in (at 0 it would take
+    // the shortest fade, 200 ms).
     EXPECT_TRUE(run("return theTray:startIngredient(hero, '300', { 10, 20 }, 'bubble', false, level:getObject('jar'))")
                     .toBool());
+    ASSERT_TRUE(queue->getCompoundBalloon());
+    animate(250);
+    EXPECT_NEAR(queue->getCompoundBalloon()->color.a, 250.0f / 300, 1e-4f);
     EXPECT_TRUE(run("return theTray:startIngredient({ hero, 300, { x = 10, y = 20 }, 'bubble', false, "
                     "level:getObject('jar') })")
                     .toBool());
     run("theTray:setCompoundBallonAutoCloseDuration(hero, '250')");
     EXPECT_EQ(queue->getAutoCloseDuration(), 250);
-    EXPECT_TRUE(run("return theTray:getIngredientSource(hero, '1') == nil").toBool());
+    EXPECT_TRUE(run("return theTray:getIngredientSource(hero, '1') == nil").toBool()) << "nothing gathered";
+    ASSERT_TRUE(queue->commitIngredient(object("jar")));
+    EXPECT_TRUE(run("return theTray:getIngredientSource(hero, '1') == level:getObject('jar')").toBool());
 
     // A blink told "not full" among more values stays plain.
     tray->doBlink(false);
@@ -698,6 +705,30 @@ TEST_F(TrayBalloonTest, ACompoundThatGoesOnShowsWhatIsGatheredSoFar) {
         animate(1000);
         EXPECT_EQ(balloon->isObsolete(), c.merges) << c.completes;
     }
+}
+
+// The times of a grown balloon are cut from its duration D, each truncated:
+// the plus fades over int(D x 0.55), the added icon waits D - int(D x 0.6)
+// and slides over int(D x 0.6).
+TEST_F(TrayBalloonTest, AGrownBalloonsTimesAreTruncatedShares) {
+    ASSERT_TRUE(tray && hero);
+    level->addPossibleProduct("#a#b#c");
+    queueWork({"jar", "jug", "pot"});
+    ASSERT_TRUE(start("jar"));
+    gather("jar");
+    // D = 1001: the plus fades over 550 ms; the icon slides from 401 ms to
+    // 1001 ms.
+    ASSERT_TRUE(start("jug", "false", "1001"));
+    animate(401);
+    EXPECT_EQ(slot(2)->getX(), 60.0f) << "it waits";
+    EXPECT_GT(slot(1)->color.a, 0.0f);
+    animate(149);
+    EXPECT_FLOAT_EQ(slot(1)->color.a, 0.0f) << "the plus gone at 550 ms";
+    EXPECT_NEAR(slot(2)->getX(), 60.0f - 120.0f * 149 / 600, 0.01f);
+    animate(450);
+    EXPECT_NEAR(slot(2)->getX(), 60.0f - 120.0f * 599 / 600, 0.01f);
+    animate(1);
+    EXPECT_EQ(slot(2)->getX(), -60.0f);
 }
 
 TEST_F(TrayBalloonTest, ALoneIngredientThatNeedsNoCompoundShowsNoBalloon) {

@@ -123,28 +123,34 @@ TEST_F(TaskTest, TheLuaUpdateRunsTheKindsOwnAdvance) {
     }
 }
 
-// A task that starts a counted animation on its actor.
+// A task that starts a counted animation on its actor and has the cursor
+// come over it.
 class CountedAnimationTask : public Task {
 public:
     bool onStart() override {
         getActor()->currentAnimation().setCycles(2);
+        getActor()->setHighlightState(1);
         return true;
     }
 };
 
-// An object's frame runs its idle timer before its tasks: the frame in which
-// a task starts an animation still counts towards the idle delay.
-TEST_F(TaskTest, TheIdleTimerRunsBeforeTheActorsTasks) {
+// An object's frame runs its tasks before its glow and its idle timer:
+// both see what the tasks did in the same frame. The animation a task
+// starts holds the idle delay from that frame on, and the glow the task
+// asked for begins to rise at once.
+TEST_F(TaskTest, TheActorsTasksRunBeforeItsGlowAndIdleTimer) {
     Object* nurse = actor("nurse");
     run("function level:getDifficultyValue(v) return v end");
     run("nurse.idleAnimTimeoutMin = 100 nurse.idleAnimTimeoutMax = 100 nurse.playIdleAnimations = true");
     nurse->resetIdleTimer();
+    nurse->tick(40);
+    EXPECT_EQ(nurse->getIdleTimer().time(), 40) << "no animation yet: the delay counts";
+    EXPECT_FLOAT_EQ(nurse->getHighlightAlpha(), 0.0f);
     nurse->addTask(task<CountedAnimationTask>("bow", -1));
     nurse->tick(40);
     EXPECT_EQ(nurse->currentAnimation().getCycles(), 2) << "the task started";
-    EXPECT_EQ(nurse->getIdleTimer().time(), 40);
-    nurse->tick(40);
-    EXPECT_EQ(nurse->getIdleTimer().time(), 40) << "the counted animation holds the idle delay";
+    EXPECT_EQ(nurse->getIdleTimer().time(), 40) << "the animation it started holds the idle delay";
+    EXPECT_GT(nurse->getHighlightAlpha(), 0.0f) << "the glow rises in the frame the task asked for it";
 }
 
 TEST_F(TaskTest, TheActorIsAnObjectOrANameOfTheLevel) {

@@ -165,13 +165,14 @@ TEST_F(WalkToTaskTest, StepsFollowTheSpeedAndTheCellsFlagsTurnTheWalker) {
     }
 }
 
-TEST_F(WalkToTaskTest, TheSpeedIsReadAtThePathsBuildAndAgainWhenWhatItDependsOnChanges) {
+TEST_F(WalkToTaskTest, EveryStepTakesTheSpeedTheValuesGiveAtThatStep) {
     Character* nurse = walker("nurse", 0, 5);
     SmartPtr<Object> cart(add<Object>("cart", 1000, 5));
     cart->setWorkPosition(PointF(1000, 5));
     auto walk = walkTo(nurse, Target::ofNode(cart.get()));
     ASSERT_TRUE(walk->onStart());
-    // Each step of 100 ms with what the walker's values say at that time.
+    // Each step of 100 ms with what the walker's and the level's values say
+    // at that time, whoever wrote them.
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -179,18 +180,20 @@ TEST_F(WalkToTaskTest, TheSpeedIsReadAtThePathsBuildAndAgainWhenWhatItDependsOnC
     };
     const Step steps[] = {
         {"100 a second", [] {}, 10},
-        {"a timed multiplier takes effect at once",
-         [&] { nurse->addTimedMultiplier("boost", run("return { walkSpeed = 2 }"), 5000); }, 30},
-        {"a new speed waits for the next reason to read it", [&] { run("nurse.walkSpeed = 50"); }, 50},
-        {"a moving target builds the path again", [&] { cart->setWorkPosition(PointF(1001, 5)); }, 60},
-        {"a turn applies the vertical multiplier and reads nothing again",
+        {"a timed multiplier", [&] { nurse->addTimedMultiplier("boost", run("return { walkSpeed = 2 }"), 5000); },
+         30},
+        {"a script's new walkSpeed", [&] { run("nurse.walkSpeed = 50"); }, 40},
+        {"the level's multiplier, set by a script", [&] { run("level.valueMultipliers = { walkSpeed = 3 }"); }, 70},
+        {"the level's reading of its values, replaced by a script",
+         [&] { run("level.getDifficultyValue = function(self, v) if v == 3 then return 1 end return v end"); }, 80},
+        {"the game's own write", [&] { (*nurse)["walkSpeed"].assignNumber(25); }, 85},
+        {"facing up: the vertical multiplier",
          [&] {
-             run("nurse.walkSpeed = 200");
              nurse->setVerticalWalkMultiplier(0.5f);
              nurse->setDirection(2);
          },
-         65},
-        {"a value change the game notes is read at once", [&] { nurse->noteValueChanged(); }, 105},
+         87.5f},
+        {"turned back along its way by that step", [] {}, 92.5f},
     };
     for (const Step& s : steps) {
         s.change();
