@@ -83,6 +83,7 @@ public:
     // The sprite's keys, then "autoCenter" (when set), "autoEnlarge" (when
     // cleared) and "coverColor" (when any component is not 0).
     LuaVar writeSetup(LuaVar table) override;
+    using iInputListener::writeSetup;
     // The background brought up to date, the cover over the whole screen
     // (when its alpha is above 0), then the dialog as a sprite.
     void draw(Graphics* graphics) override;
