@@ -181,6 +181,7 @@ TEST_F(ProfilesEndToEnd, TwoThousandProfilesSaveAfterARemovalAndItStaysRemoved) 
 // file once.
 TEST_F(ProfilesEndToEnd, AStoreThatCannotBeWrittenIsToldOnTheScreenOnce) {
     saveProfiles({"ANN", "BO", "CY"});
+    const std::string before = KeshTest::readFile(KeshE2E::savedPlayersFile(dir_));
     KeshTest::makeDirs(KeshE2E::savedPlayersFile(dir_) + ".tmp/kept");
     const std::string input = "frame 200 click 40 740\nframe 206 click 512 114\nframe 214 click 512 612\n"
                               "frame 220 click 392 450\n";
@@ -200,5 +201,5 @@ TEST_F(ProfilesEndToEnd, AStoreThatCannotBeWrittenIsToldOnTheScreenOnce) {
     const size_t at = run.result.err.find(line);
     EXPECT_NE(at, std::string::npos) << run.result.err;
     EXPECT_EQ(run.result.err.find(line, at + 1), std::string::npos) << run.result.err;
-    EXPECT_EQ(savedNames(), "ANN,BO,CY:ANN") << "the file as it was";
+    EXPECT_EQ(KeshTest::readFile(KeshE2E::savedPlayersFile(dir_)), before) << "the file as it was";
 }

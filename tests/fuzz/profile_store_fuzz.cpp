@@ -10,7 +10,9 @@
 
 #include "application/player_manager.h"
 #include "fuzz/fuzz_support.h"
+#include "game/progress/game_statistics.h"
 #include "game/progress/player.h"
+#include "game/progress/qx_trophy_manager.h"
 
 namespace {
 
@@ -33,8 +35,12 @@ void readAndWrite(Kesh::LuaState* state) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeshFuzz::FuzzApp* app = &KeshFuzz::app();
+    // The profile's classes as the game registers them.
     static const bool registered = [app] {
-        app->getObjectFactory()->registerShared<Player>("Player", [] { return new Player(Kesh::utf8string()); });
+        Kesh::ObjectFactory& registry = *app->getObjectFactory();
+        registry.registerShared<Player>("Player", [] { return new Player(Kesh::utf8string()); });
+        registry.registerShared<QXTrophyManager>("QXTrophyManager");
+        registry.registerShared<GameStatistics>("GameStatistics");
         return true;
     }();
     (void)registered;
