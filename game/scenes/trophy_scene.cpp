@@ -64,7 +64,8 @@ void TrophyScene::setup(const Kesh::LuaVar& table) {
         if (image.isNil() || (image.isString() && manager && manager->findImage(image.toString()))) continue;
         const utf8string component = entry.value.get("name").asString();
         Kesh::outputDebugTextOnce("trophy room image " + component.bytes(),
-                                  "Error: scenes." + getName() + ": the \"image\" of \"" + component + "\" is " +
+                                  "Error: the trophy room (a \"TrophyScene\" of the scripts' scenes): the \"image\" of \"" +
+                                      component + "\" is " +
                                       (image.isString() ? "\"" + image.toString() + "\"" : LevelNotes::describe(image)) +
                                       ", which names no image of the resource lists.\n");
     }

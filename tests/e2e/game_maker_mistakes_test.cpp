@@ -54,7 +54,7 @@ const Mistake kMistakes[] = {
     {"script/challenges.lua", "{ [4] = { class = \"CatchMiceChallenge\"",
      "{ [1] = { class = \"QuickBonusesChallenge\", goal = 0/0 }, [4] = { class = \"CatchMiceChallenge\"",
      "script/levels/clinic_1.lua: the challenge STORY_CHALLENGE1_1 has the goal nan (nan for this difficulty), not "
-     "a number of 0 or more; its goal is 1.\n"},
+     "a number of 0 or more; it counts as 0.\n"},
     {"script/challenges.lua", "{ [4] = { class = \"CatchMiceChallenge\"",
      "{ [1] = { goal = 3 }, [4] = { class = \"CatchMiceChallenge\"",
      "script/levels/clinic_1.lua: the challenge entry storyChallenges[1][1] has no class; the shift has no "

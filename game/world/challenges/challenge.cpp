@@ -40,21 +40,20 @@ void Challenge::setup(const LuaVar& table) {
     const LuaVar goal = table.get("goal");
     if (!goal.isNil()) {
         const float picked = profile ? profile->getDifficultyValue(goal) : LevelProfile::plainDifficultyValue(goal);
+        goal_ = WholeNumbers::fromNumber(picked);
         // A number, or a table of one number for each difficulty; a goal
-        // the shift could never reach (NaN, below 0) or no number at all
-        // keeps the default goal of 1.
+        // below 0, NaN or no number at all is a mistake of the game's data.
         bool numbers = goal.isNumber();
         if (goal.isTable())
             for (const auto& entry : goal) numbers = numbers || entry.value.isNumber();
-        if (numbers && picked >= 0)
-            goal_ = WholeNumbers::fromNumber(picked);
-        else
+        if (!(numbers && picked >= 0))
             outputDebugTextOnce("challenge goal " + descriptionKey_.bytes(),
                                 LevelNotes::describingFiles() + ": the challenge " + descriptionKey_ + " has the goal " +
                                     LevelNotes::describe(goal) +
                                     (numbers ? " (" + LevelNotes::describe(double(picked)) + " for this difficulty)"
                                              : utf8string()) +
-                                    ", not a number of 0 or more; its goal is 1.\n");
+                                    ", not a number of 0 or more; it counts as " + utf8string::fromInt(goal_) +
+                                    ".\n");
     }
     table.getString("id", id_);
     table.getBool("bar", showBar_);

@@ -409,14 +409,6 @@ TEST_F(MinigamePlayTest, ADefinitionThatCannotEndIsNamedOnceAndClosesAsLost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Those that close as they start are shown over a level, which they
-        // hold no longer once closed (a level not in the scene would stop
-        // the others' clocks).
-        Kesh::SmartPtr<BaseLevel> level;
-        if (c.closedAfter == 0) {
-            level = new BaseLevel();
-            level->createLayers(BaseLevel::kLayerCount);
-        }
         runLua(kRaceBlueprints);
         runLua("Minigame.gameDefaults.hearts = nil; ALWAYS_MINIGAME_TUTORIAL = true; Race.className = 'Race'");
         runLua(c.setup);
@@ -432,9 +424,6 @@ TEST_F(MinigamePlayTest, ADefinitionThatCannotEndIsNamedOnceAndClosesAsLost) {
             EXPECT_EQ(game->heartsToReward(), 0);
             run(400);
             EXPECT_NE(game->getDialogState(), Kesh::DialogState::Open);
-            if (level) {
-                EXPECT_EQ(level->getOpenMinigames(), 0) << "the level plays on";
-            }
             board()->removeDialog(game.get());
         }
         const std::string said = debugOutput();

@@ -159,7 +159,7 @@ TEST_F(TrophySceneTest, EntriesBeyondTheTrophiesAreLeftOutAndFewEntriesGetTheirP
     }
 }
 
-TEST_F(TrophySceneTest, ARoomPictureThatIsNoImageIsNamedOnceWithTheBlueprint) {
+TEST_F(TrophySceneTest, ARoomPictureThatIsNoImageIsNamedOnce) {
     for (const char* image : {"42", "{}", "'nothing:trophy'"}) {
         SCOPED_TRACE(image);
         runLua(std::string("scenes.trophies.components[1].image = ") + image);
@@ -167,7 +167,7 @@ TEST_F(TrophySceneTest, ARoomPictureThatIsNoImageIsNamedOnceWithTheBlueprint) {
         for (int visitNo = 0; visitNo < 2; ++visitNo) ASSERT_TRUE(visitRoom());
         std::string said;
         for (const std::string& line : Kesh::Platform::debugOutputRecord()) said += line;
-        const std::string named = "scenes.trophies: the \"image\" of \"bg\" is ";
+        const std::string named = "the trophy room (a \"TrophyScene\" of the scripts' scenes): the \"image\" of \"bg\" is ";
         const size_t at = said.find(named);
         EXPECT_NE(at, std::string::npos) << said;
         EXPECT_EQ(said.find(named, at + 1), std::string::npos) << "once: " << said;

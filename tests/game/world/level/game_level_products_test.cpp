@@ -181,12 +181,13 @@ TEST_F(ShiftProductsTest, TheCatalogueHoldsThePicturedProductsWhoseIngredientsTh
 
 TEST_F(ShiftProductsTest, ProductsNoCatalogueHasAreNamedOnceWithTheLevelsFiles) {
     // The tap offers "#watr", of which no picture is made; the medicine asks
-    // for "#pils", which is no product.
+    // for "#pils", which is no product. Named as the level is made, and not
+    // again as the catalogue is built anew.
+    Kesh::Platform::clearDebugOutputRecord();
     SmartPtr<GameLevel> level = create(
         "{ objects = { { class = 'Object', name = 'shelf', listPossibleIngredients = function() return { '#pill' } end },"
         "              { class = 'Object', name = 'tap', listPossibleIngredients = function() return { '#watr' } end } },"
         "  treatments = { medicine = { products = { '#pill', '#pils' } }, checkup = { duration = 5 } } }");
-    Kesh::Platform::clearDebugOutputRecord();
     for (int build = 0; build < 2; ++build) level->buildPossibleProductsFrom(names({"#pill", "#water"}));
     EXPECT_EQ(catalogue(*level), "#pill;");
     std::string said;
@@ -199,7 +200,6 @@ TEST_F(ShiftProductsTest, ProductsNoCatalogueHasAreNamedOnceWithTheLevelsFiles) 
             EXPECT_EQ(said.find(named, at + 1), std::string::npos) << "once: " << said;
         }
     }
-    EXPECT_EQ(said.find("\"#pill\""), std::string::npos) << said;
 }
 
 TEST_F(ShiftProductsTest, AScriptReleasingTheRoomWhileAskedForIngredientsLeavesTheBuildWhole) {
