@@ -194,10 +194,11 @@ TEST_F(ShiftProductsTest, ProductsNoCatalogueHasAreNamedOnceWithTheLevelsFiles) 
     for (const std::string& line : Kesh::Platform::debugOutputRecord()) said += line;
     for (const char* named : {"\"tap\" gives the product \"#watr\", which no product of the catalogue",
                               "the treatment \"medicine\" asks for the product \"#pils\""}) {
-        const size_t at = said.find(level->notes().source().bytes() + ": " + named);
+        const std::string line = level->notes().source().bytes() + ": " + named;
+        const size_t at = said.find(line);
         EXPECT_NE(at, std::string::npos) << said;
         if (at != std::string::npos) {
-            EXPECT_EQ(said.find(named, at + 1), std::string::npos) << "once: " << said;
+            EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "once: " << said;
         }
     }
 }
