@@ -54,11 +54,12 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BENCH_DIR)/bin/bench-*; do echo "== $$b"; "$$b"; done
 
-# The same build with clang (the fuzz targets need it); `make test` stays on
-# the default compiler.
+# The engine, the game and the fuzz targets (tests/fuzz) built with clang,
+# which the fuzz targets need; `make test` stays on the default compiler and
+# checks that every source compiles with clang too.
 clang: deps
 	@tools/install-deps.sh clang
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DKESH_FUZZ=ON -DKESH_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(CLANG_DIR) -j $(JOBS)
 
 clean:

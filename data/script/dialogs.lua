@@ -12,6 +12,9 @@ texts.QUIT_HEADER = "QUIT"
 texts.BUTTON_YES = "YES"
 texts.BUTTON_NO = "NO"
 texts.BUTTON_OK = "OK"
+-- Told once a run when the players' file cannot be written.
+texts.PROFILES_NOT_SAVED_HEADER = "NOT SAVED"
+texts.PROFILES_NOT_SAVED = "THE PLAYERS COULD NOT BE SAVED. THE DISK MAY BE FULL OR READ ONLY."
 
 local ink = { r = 0.1, g = 0.12, b = 0.18 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 
 #include "core/debug_output.h"
@@ -18,6 +19,14 @@ namespace {
 // Copies every pair of source into target; table values become new tables
 // (the boot scripts' table.copy_into, deep, replacing what target held).
 void copyPairs(LuaVar& target, const LuaVar& source) { target.copyInto(source, -1, true); }
+
+// What a value of the file is, for a line on stderr.
+utf8string describeValue(const LuaVar& value) {
+    if (value.isNumber()) return std::isnan(value.toNumber()) ? utf8string("nan") : utf8string::format("%g", value.toNumber());
+    if (value.isString()) return "the text \"" + value.toString() + "\"";
+    if (value.isNil()) return "missing";
+    return value.isTable() ? utf8string("a table") : utf8string("a value of another kind");
+}
 
 }  // namespace
 
@@ -56,8 +65,20 @@ void loadRegistry(LuaState* state) {
     }
 }
 
-void writeRegistry(LuaState* state) {
-    ensureRegistry(state).serialize("Kesh.registry", registryFilePath(), true);
+bool writeRegistry(LuaState* state) {
+    // A failure is named once, and again only after a write there went
+    // well: the settings are saved at every change.
+    static std::set<std::string> failed;
+    const utf8string path = registryFilePath();
+    utf8string reason;
+    if (!state->serializeTable(ensureRegistry(state), "Kesh.registry", path, true, &reason).isNil()) {
+        failed.erase(path.bytes());
+        return true;
+    }
+    if (failed.insert(path.bytes()).second)
+        outputDebugText("Error: " + path + " could not be written (" + reason +
+                        "); the settings are not saved, and the file stays as it was.\n");
+    return false;
 }
 
 utf8string ensureDeviceId(LuaState* state, bool& drawn) {
@@ -100,12 +121,33 @@ void GameSettings::init() {
     LuaVar registry = state_->getEngineTable().get("registry");
     modeDecided_ = registry.isTable() && !registry.get("fullscreen").isNil();
     if (registry.isTable()) copyPairs(settings_, registry);
+    replaceUnusableValues();
     if (wasShutdownCorrect()) {
         setBool("shutdowncorrect", false);
         save();
     } else {
         setBool("fullscreen", false);
         modeDecided_ = true;
+    }
+}
+
+void GameSettings::replaceUnusableValues() {
+    // A flag is read as true, a non-zero number or "true"; a volume must
+    // read as a number (it is kept within 0..1 when read). The crash mark
+    // is left as it is: anything but a normal exit's mark means a crash.
+    const GameSettings defaults(state_);
+    for (const char* key : {"fullscreen", "usehints", "customcursors", "onlinescores", "soundvolume", "musicvolume"}) {
+        const LuaVar value = settings_.get(key);
+        const LuaVar fallback = defaults.settings_.get(key);
+        const bool volume = fallback.isNumber();
+        const bool usable = volume ? (value.isNumber() || value.isString()) && !std::isnan(value.toDouble())
+                                   : value.isBoolean() || value.isNumber() || value.isString();
+        if (usable) continue;
+        settings_[key] = fallback;
+        outputDebugTextOnce("settings value " + std::string(key),
+                            "Error: " + registryFilePath() + ": \"" + key + "\" is " + describeValue(value) +
+                                (volume ? ", not a volume from 0 to 1" : ", not a flag") + "; the default " +
+                                fallback.asString() + " is used.\n");
     }
 }
 
@@ -117,7 +159,7 @@ bool GameSettings::startFullscreen(bool gameChoice) {
     return isFullscreen();
 }
 
-void GameSettings::save() {
+bool GameSettings::save() {
     load();
     // The file's first write carries the installation's id too, so that
     // the profiles, which need it next, do not write the file once more.
@@ -125,7 +167,7 @@ void GameSettings::save() {
     ensureDeviceId(state_, drawn);
     LuaVar registry = ensureRegistry(state_);
     copyPairs(registry, settings_);
-    writeRegistry(state_);
+    return writeRegistry(state_);
 }
 
 void GameSettings::setBool(const char* key, bool value) { settings_[key] = value; }

@@ -20,8 +20,10 @@ public:
     void init();
     // Runs "registry.lua" (as data) into the engine table's "registry".
     void load();
-    // Writes every settings key, merged into what the file holds now.
-    void save();
+    // Writes every settings key, merged into what the file holds now;
+    // false when the file could not be written (named once, see
+    // writeRegistry).
+    bool save();
 
     void setBool(const char* key, bool value);
     bool getBool(const char* key) const;  // true, a non-zero number or "true"
@@ -44,16 +46,23 @@ public:
     void onMessage(const Message& message) override;
 
 private:
+    // Values of the file the settings cannot use (a volume that is no
+    // finite number, a flag that is a table) give way to the defaults,
+    // each named once with the file.
+    void replaceUnusableValues();
+
     LuaState* state_;
     LuaVar settings_;
     bool modeDecided_ = false;  // the file held a mode, or the crash check chose one
 };
 
 // The registry: the engine table's "registry", made a table when missing;
-// loadRegistry runs "registry.lua" into it, writeRegistry writes it back.
+// loadRegistry runs "registry.lua" into it, writeRegistry writes it back
+// (false when it could not: named on stderr with the reason, once until a
+// write there works again).
 LuaVar ensureRegistry(LuaState* state);
 void loadRegistry(LuaState* state);
-void writeRegistry(LuaState* state);
+bool writeRegistry(LuaState* state);
 // The installation's id, the registry's "uniqueDeviceId": when the registry
 // has none (or an empty one) a new id is drawn and stored in the registry
 // table, not yet written; drawn tells whether that happened.

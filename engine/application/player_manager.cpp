@@ -232,6 +232,7 @@ bool PlayerManager::save() {
         failedSaves_.erase(path);
         return true;
     }
+    if (!noticeGiven_) noticeDue_ = true;
     if (failedSaves_.insert(path).second)
         outputDebugText("Error: " + path + " could not be written (" + reason +
                         "); the profiles are not saved, and the file stays as it was.\n");
@@ -318,6 +319,10 @@ void PlayerManager::update(int) {
     // No synchronising service reports changes of the profile file on this
     // platform; reports, should one arrive, are dropped each frame.
     observed_.takeChanges();
+    if (noticeDue_ && saveFailureNotice_ && saveFailureNotice_()) {
+        noticeDue_ = false;
+        noticeGiven_ = true;
+    }
 }
 
 }  // namespace Kesh

@@ -3,6 +3,7 @@
 // profile in memory, knows the current one (the Lua global "player") and
 // reads and writes them all as "players.dtt" in the saved-data folder.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,11 @@ public:
     // path is named on the debug output with its reason, and so is the
     // first after a save there went well again; the game goes on.
     bool save();
+    // Tells the player on the screen that the profiles could not be saved;
+    // answers whether it could (a scene to show it in). From the first
+    // failed save on it is asked at each frame until it answers true, once
+    // a run.
+    void setSaveFailureNotice(std::function<bool()> notice) { saveFailureNotice_ = std::move(notice); }
 
     bool hasPlayer(const utf8string& name) const;
     // The profile of that name (compared as safe file names); an empty name
@@ -115,6 +121,9 @@ private:
     // The file last read, and the paths whose last save failed (said once).
     utf8string loadedFile_;
     std::set<utf8string> failedSaves_;
+    std::function<bool()> saveFailureNotice_;
+    bool noticeDue_ = false;
+    bool noticeGiven_ = false;
     // The records of the file read that made no profile, kept to be
     // written back unchanged.
     KeshVector<LuaVar> unloadedRecords_;

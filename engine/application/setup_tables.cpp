@@ -330,7 +330,9 @@ void EngineApplication::startServices() {
 void EngineApplication::writeShutdownFlag() {
     if (!settings) return;
     settings->setBool("shutdowncorrect", true);
-    settings->save();
+    if (!settings->save())
+        outputDebugText("Error: the normal end of this run could not be noted in " + registryFilePath() +
+                        "; the next start takes it for one that did not end normally and runs in a window.\n");
 }
 
 }  // namespace Kesh

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "platform/win32.h"
 
 #ifndef KESH_VERSION_TEXT
@@ -45,6 +46,12 @@ void debugPrintf(const char* format, ...) {
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     outputDebugText(utf8string(buffer));
+}
+
+bool outputDebugTextOnce(const std::string& key, const utf8string& text) {
+    if (!Platform::firstTimeSaid(key)) return false;
+    outputDebugText(text);
+    return true;
 }
 
 int showMessageBox(const utf8string& text, const utf8string& caption, int style) {

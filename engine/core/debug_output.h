@@ -4,6 +4,7 @@
 // window.
 
 #include <cstdint>
+#include <string>
 
 #include "core/utf8string.h"
 
@@ -16,6 +17,10 @@ utf8string getComputerName();        // the host name, "UNKNOWN" when unreadable
 // Debugger output. With a prefix the text is sent as prefix, "\n\t", text.
 void outputDebugText(const utf8string& text, const utf8string& prefix = utf8string());
 void debugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The text on the debugger output the first time key is given in this run;
+// false (and nothing said) after that. For mistakes in data that would
+// otherwise be named at every frame or every save.
+bool outputDebugTextOnce(const std::string& key, const utf8string& text);
 
 // Message box styles: 0 OK, 1 OK/Cancel, 2 Yes/No, 3 Yes/No/Cancel,
 // 4 Abort/Retry/Ignore. Results: 1 OK, 2 Cancel (and anything else),

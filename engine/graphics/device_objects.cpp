@@ -201,7 +201,7 @@ void VertexBufferD3D::release() {
     buffer.reset();
 }
 
-IndexBufferD3D::IndexBufferD3D(RendererD3D* r, int n) : IndexBuffer(n), renderer(r) {
+IndexBufferD3D::IndexBufferD3D(RendererD3D* r, int n) : IndexBuffer(n) {
     const auto& device = r ? r->getDevice() : nullptr;
     if (!device) return;
     device->createIndexBuffer(getSizeInBytes(), UsageDynamic | UsageWriteOnly, Platform::PixelFormat::Index16,

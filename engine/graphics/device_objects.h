@@ -214,7 +214,6 @@ public:
     const std::shared_ptr<Platform::RenderIndexBuffer>& getDeviceBuffer() const { return buffer; }
 
 private:
-    RendererD3D* renderer;
     std::shared_ptr<Platform::RenderIndexBuffer> buffer;
 };
 

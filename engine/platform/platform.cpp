@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <unordered_set>
 
 #include <csignal>
 
@@ -35,6 +36,7 @@ struct State {
     bool virtualClock = false;
     uint64_t virtualNow = 0;
     std::vector<std::string> debugRecord;
+    std::unordered_set<std::string> saidOnce;
     bool debugToStderr = true;
     std::string commandLine;
     std::vector<MessageBoxRecord> boxes;
@@ -263,7 +265,11 @@ void setVirtualClock(bool enabled, uint64_t startMs) {
 void setVirtualTime(uint64_t ms) { state().virtualNow = ms; }
 
 const std::vector<std::string>& debugOutputRecord() { return state().debugRecord; }
-void clearDebugOutputRecord() { state().debugRecord.clear(); }
+void clearDebugOutputRecord() {
+    state().debugRecord.clear();
+    state().saidOnce.clear();
+}
+bool firstTimeSaid(const std::string& key) { return state().saidOnce.insert(key).second; }
 void setDebugOutputToStderr(bool enabled) { state().debugToStderr = enabled; }
 
 void resetForTests() {
@@ -286,6 +292,7 @@ void resetForTests() {
     s.virtualNow = 0;
     s.options = CommandLine{};
     s.debugRecord.clear();
+    s.saidOnce.clear();
     s.boxes.clear();
     s.boxAnswers.clear();
     s.moduleFileName.clear();

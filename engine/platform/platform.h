@@ -68,7 +68,11 @@ void setVirtualTime(uint64_t ms);
 
 // Every text sent to the debugger output since the last clear.
 const std::vector<std::string>& debugOutputRecord();
+// The clear forgets the keys of the texts said once too.
 void clearDebugOutputRecord();
+// Whether the key is new: true the first time it is given since the start
+// (or the last clear).
+bool firstTimeSaid(const std::string& key);
 // Whether the debugger output is also written to stderr (tests may mute it).
 void setDebugOutputToStderr(bool enabled);
 

@@ -74,10 +74,14 @@ void Dialog::show() {
 }
 
 void Dialog::close() {
+    // A close from the dialog's own "onClose" would start over without end.
+    if (closeRunning_) return;
+    closeRunning_ = true;
     dialogState_ = DialogState::Closed;
     setChildrenInputActive(false);
     luaMember("onClose").callMethodIfCallable();
     onClose();
+    closeRunning_ = false;
 }
 
 void Dialog::hide() {

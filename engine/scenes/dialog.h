@@ -47,8 +47,10 @@ public:
     // components' input on; "onShow"; Open; onShow; then every node of the
     // subtree, the dialog first, gets its layout.
     virtual void show();
-    // Closed; components' input off; "onClose"; onClose.
+    // Closed; components' input off; "onClose"; onClose. A close while
+    // one runs (from "onClose" or onClose) does nothing.
     virtual void close();
+    bool isCloseRunning() const { return closeRunning_; }
     // Closed; components' input off; "onHide"; onHide.
     virtual void hide();
     // With a painter: paints a new background when the painter is dirty or
@@ -81,6 +83,7 @@ public:
     // The sprite's keys, then "autoCenter" (when set), "autoEnlarge" (when
     // cleared) and "coverColor" (when any component is not 0).
     LuaVar writeSetup(LuaVar table) override;
+    using iInputListener::writeSetup;
     // The background brought up to date, the cover over the whole screen
     // (when its alpha is above 0), then the dialog as a sprite.
     void draw(Graphics* graphics) override;
@@ -155,6 +158,7 @@ protected:
 
     SceneManager* manager_;
     DialogState dialogState_ = DialogState::Created;
+    bool closeRunning_ = false;
     Color coverColor_{0, 0, 0, 0};
     float minWidth_ = -1;
     float minHeight_ = -1;

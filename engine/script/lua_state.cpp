@@ -798,7 +798,11 @@ LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& nam
     // Values the text could not hold (tables nested too deeply to be read
     // back) are named; the rest of the table is written.
     const LuaVar leftOut = ok ? r.get(3) : LuaVar();
-    if (leftOut.isString()) outputDebugText("Error: " + path + ": " + leftOut.toString() + ".\n");
+    // Once a run for each file and thing left out: the same table is
+    // saved again and again.
+    if (leftOut.isString())
+        outputDebugTextOnce("left out " + path.bytes() + ": " + leftOut.toString().bytes(),
+                            "Error: " + path + ": " + leftOut.toString() + ".\n");
     // The script reports a write that failed part-way (a full disk, a size
     // limit); a file it left empty is never complete either (the text names
     // at least the table). Only a complete temporary file, once it is on the

@@ -40,6 +40,8 @@ public:
     // "enabled" (when disabled), "hasHighlightFrame" (always), "sounds",
     // "fireKey" and "__onClickString".
     LuaVar writeSetup(LuaVar table) override;
+    using iInputListener::writeSetup;
+    using iHitMask::writeSetup;
     // The frame, the additive feedback pass and the label, shrunk by
     // downScale about the centre while pressed with the pointer over it.
     void draw(Graphics* graphics) override;

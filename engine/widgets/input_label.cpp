@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/first_holding.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
@@ -32,17 +33,7 @@ bool isLetter(int character, char upper) { return character == upper || characte
 // The least i in 0 .. n for which exceeds(i) holds, n + 1 when there is
 // none; exceeds never turns false again as i grows (widths of growing
 // prefixes), so a long text costs a few measures, not one a character.
-int firstExceeding(int n, const std::function<bool(int)>& exceeds) {
-    int low = 0, high = n + 1;
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (exceeds(mid))
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    return low;
-}
+int firstExceeding(int n, const std::function<bool(int)>& exceeds) { return firstHolding(0, n + 1, exceeds); }
 
 }  // namespace
 

@@ -29,6 +29,7 @@ public:
     // The sprite's and the input listener's keys, then the slider's that
     // differ from their defaults (not the buttons).
     LuaVar writeSetup(LuaVar table) override;
+    using iInputListener::writeSetup;
     bool isInputListener() const override { return true; }
     // The knob's and the step buttons' input states (a drag ends).
     void resetInputState() override;

@@ -2,6 +2,7 @@
 
 #include "application/game_settings.h"
 #include "application/player_manager.h"
+#include "core/debug_output.h"
 #include "files/archive.h"
 #include "files/paths.h"
 #include "game/dialogs/yes_no_dialog.h"
@@ -35,6 +36,7 @@ void GameApp::initLua() {
 
 void GameApp::start() {
     bindGameFunctions();
+    if (playerManager) playerManager->setSaveFailureNotice([this] { return showProfilesNotSaved(); });
     ensurePlayer(Kesh::utf8string());
     if (!sceneManager) return;
     Kesh::Scene* splash = sceneManager->createScene("splash", Kesh::utf8string());
@@ -94,6 +96,21 @@ void GameApp::showQuitMessage() {
     if (!dialog) return;
     Kesh::setLuaFunction(dialog->yes(), [this]() { quit(); });
     scene->addDialog(Kesh::SmartPtr<Kesh::Dialog>(dialog));
+}
+
+bool GameApp::showProfilesNotSaved() {
+    Kesh::Scene* scene = sceneManager ? sceneManager->getCurrentScene() : nullptr;
+    // Told in a scene the player stays in: not the branding, not while the
+    // scenes change.
+    if (!scene || dynamic_cast<SplashScene*>(scene) || isSceneChanging()) return false;
+    YesNoDialog* dialog = YesNoDialog::createOk("PROFILES_NOT_SAVED", "PROFILES_NOT_SAVED_HEADER", scene);
+    if (!dialog) {
+        Kesh::debugPrintf("Error: no dialog could be made from the blueprint \"yes_no\"; the player is not told "
+                          "that the profiles could not be saved.\n");
+        return true;
+    }
+    scene->addDialog(Kesh::SmartPtr<Kesh::Dialog>(dialog));
+    return true;
 }
 
 bool GameApp::isSceneChanging() const {

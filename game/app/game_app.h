@@ -40,6 +40,10 @@ public:
     // counts from the first request.
     void showQuitMessage() override;
     bool isQuitWaitingForScene() const override { return quitWaitsForScene_; }
+    // The message "PROFILES_NOT_SAVED" over the current scene; false while
+    // there is none to stay in (the branding, a change of scenes), so that
+    // the profile store asks again at the next frame.
+    bool showProfilesNotSaved();
     // A switch of scenes is asked for or a transition is running.
     bool isSceneChanging() const;
     // Stores the story-skip flag and answers its previous value.

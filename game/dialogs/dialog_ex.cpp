@@ -110,6 +110,7 @@ void DialogEx::onShowAnimationFinished() {
 // --- closing ------------------------------------------------------------------------------
 
 void DialogEx::close() {
+    if (isCloseRunning()) return;
     Kesh::SmartPtr<DialogEx> hold(this);
     const Kesh::DialogState was = getDialogState();
     Kesh::Dialog::close();

@@ -108,6 +108,7 @@ void HintDialog::onShow() {
 }
 
 void HintDialog::close() {
+    if (isCloseRunning()) return;
     Kesh::SmartPtr<HintDialog> hold(this);
     recordShown();
     // The hint learned is kept: the profiles are written at once, so that a

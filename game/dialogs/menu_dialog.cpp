@@ -237,6 +237,7 @@ void MenuDialog::slideTo(float x) {
 void MenuDialog::slideOpen() { slideTo(panelWidth_ - getWidth()); }
 
 void MenuDialog::close() {
+    if (isCloseRunning()) return;
     Kesh::SmartPtr<MenuDialog> hold(this);
     DialogEx::close();
     closeSubDialog();

@@ -12,6 +12,7 @@
 #include "game/world/characters/patient.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/objects/object.h"
 #include "game/world/stations/treatment_step.h"
@@ -91,6 +92,24 @@ float numberOf(const LuaVar& description, const char* key, float fallback) {
 int wholeOf(const LuaVar& description, const char* key, int fallback) {
     const LuaVar value = description.isTable() ? description.get(key) : LuaVar();
     return value.isNumber() ? WholeNumbers::fromNumber(value.toNumber()) : fallback;
+}
+
+// The most repetitions of one gesture.
+constexpr int kMaxRepeats = 50;
+
+// A gesture's repetitions: its "n" from 1 to kMaxRepeats; absent is 1, a
+// number below 1 or no number 1, a larger one kMaxRepeats, named once.
+int repeatsOf(const LuaVar& description, int index) {
+    const LuaVar value = description.isTable() ? description.get("n") : LuaVar();
+    if (value.isNil()) return 1;
+    const double n = value.isNumber() ? value.toNumber() : std::nan("");
+    if (n >= 1 && n <= kMaxRepeats) return int(n);
+    const int used = n > kMaxRepeats ? kMaxRepeats : 1;
+    Kesh::outputDebugTextOnce("gesture repeats " + std::to_string(index) + " " + LevelNotes::describe(value).bytes(),
+                              utf8string::format("Gestures: gesture %d repeats \"n\" = %s times, not a whole number "
+                                                 "from 1 to %d; %d is used.\n",
+                                                 index, LevelNotes::describe(value).c_str(), kMaxRepeats, used));
+    return used;
 }
 
 float length(const PointF& p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -241,7 +260,7 @@ int Gestures::startGesture() {
     target_ = 0;
     value_ = 0;
     const utf8string shape = d.isTable() && d.get("shape").isString() ? d.get("shape").toString() : utf8string();
-    repeatsLeft_ = wholeOf(d, "n", 1);
+    repeatsLeft_ = repeatsOf(d, currentGesture_);
     target_ = wholeOf(d, "t", shape == "hold" ? 1 : 0);
     // A negative value would take a tap or a rub away from its target for
     // good: it counts as none.

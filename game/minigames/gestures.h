@@ -5,7 +5,8 @@
 // a gesture step, shows it over itself and polls finished.
 //
 // The dialog's "gestures" is a list of descriptions, one gesture each,
-// repeated "n" times: a straight drag ("left", "right", "up", "down"), a U
+// repeated "n" times (1 to 50: below 1 or no number is 1, more is 50,
+// named once): a straight drag ("left", "right", "up", "down"), a U
 // ("u"), a circle ("cw", "ccw"), a tap or a hold. A drag or U with a
 // positive "value" is a rub: moving the dot along the path adds progress
 // towards "t", which drains by 1 a millisecond. Taps add "value" to "t";

@@ -18,6 +18,7 @@
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_layer.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/stations/treatment_step.h"
 #include "game/world/stations/work_station.h"
@@ -49,6 +50,10 @@ constexpr int kShowScaleMs = 400;
 constexpr int kEndFadeMs = 300;
 constexpr int kHeartFlightGapMs = 450;
 constexpr int kBlinkCycleMs = 600;
+// The longest a finished game stays up before it ends.
+constexpr int kMaxCloseDelayMs = 10000;
+// The most heart times a game has (a patient holds far fewer hearts).
+constexpr int kMaxHeartTimes = 10;
 
 // Whether the profile has finished the minigame's tutorial (the table of
 // finished tutorials is made when missing).
@@ -83,6 +88,21 @@ LuaVar freshCopy(Kesh::LuaState* state, const LuaVar& source) {
 // A number of a script table as whole milliseconds: truncated, saturated
 // to the int range, NaN and anything that is no number as 0.
 int wholeMs(const LuaVar& value) { return value.isNumber() ? WholeNumbers::fromNumber(value.toNumber()) : 0; }
+
+// A close delay of the game's script as whole milliseconds from 0 to
+// kMaxCloseDelayMs: absent is 0; negative, NaN or no number is 0 and
+// beyond the cap (infinite too) the cap, each named once for the class.
+int closeDelayOf(const LuaVar& value, const utf8string& className, const char* key) {
+    if (value.isNil()) return 0;
+    const double ms = value.isNumber() ? value.toNumber() : std::nan("");
+    if (ms >= 0 && ms <= kMaxCloseDelayMs) return int(ms);
+    const int used = ms > kMaxCloseDelayMs ? kMaxCloseDelayMs : 0;
+    Kesh::outputDebugTextOnce("minigame close delay " + className.bytes() + "." + key,
+                              utf8string::format("Minigame \"%s\": \"%s\" is %s, not a number of milliseconds "
+                                                 "from 0 to %d; %d is used.\n",
+                                                 className.c_str(), key, LevelNotes::describe(value).c_str(), kMaxCloseDelayMs, used));
+    return used;
+}
 
 // The level's multipliers of the heart times for the profile's difficulty:
 // valueMultipliers.minigameHeartTimeMul[difficulty + 1]; nil without them.
@@ -164,6 +184,13 @@ Kesh::SmartPtr<Minigame> Minigame::create(const utf8string& name, const LuaVar& 
     if (parameters.isTrue()) game.copyInto(parameters, -1, true);
 
     const LuaVar variations = description.isTable() ? description.get("variations") : LuaVar();
+    const bool noVariations = !variations.isTable();
+    if (noVariations)
+        Kesh::outputDebugTextOnce("minigame variations " + name.bytes(),
+                                  utf8string::format("Minigame \"%s\": \"variations\" is %s, not a table of the "
+                                                     "games to play; without a time limit the game closes as lost "
+                                                     "as it starts.\n",
+                                                     name.c_str(), LevelNotes::describe(variations).c_str()));
     if (variations.isTable())
         for (const auto& entry : variations)
             if (entry.value.isTable()) entry.value.rawSetField("variation", entry.key);
@@ -214,7 +241,11 @@ Kesh::SmartPtr<Minigame> Minigame::create(const utf8string& name, const LuaVar& 
         if (dialog) scene->removeDialog(dialog);
         return nullptr;
     }
-    if (tutorial && !result->getLuaTable().get("noResident").isTrue()) result->tutorialState_ = 1;
+    result->noVariations_ = noVariations;
+    result->cannotEnd_ = result->cannotEnd_ || noVariations;
+    // A game that cannot be played gets no tutorial: it ends as it starts.
+    if (tutorial && !result->cannotEnd_ && !result->getLuaTable().get("noResident").isTrue())
+        result->tutorialState_ = 1;
     return result;
 }
 
@@ -283,6 +314,7 @@ void Minigame::installGame(Kesh::Sprite* game) {
     penaltyTime_ = 0;
     state_ = Waiting;
     won_ = false;
+    cannotEnd_ = noVariations_;
     game_ = game;
     className_ = utf8string();
     headerId_ = utf8string();
@@ -313,16 +345,32 @@ void Minigame::installGame(Kesh::Sprite* game) {
     if (timed_) {
         BaseLevel* level = BaseLevel::getCurrent();
         LuaVar hearts = game->luaMember("hearts");
-        if (hearts.isTable() && level) {
-            // The level may allow fewer hearts: the shortest times go.
-            int count = int(hearts.length());
-            count = level->wholeDifficultyValue("maxMinigameHearts", float(count));
+        if (hearts.isTable()) {
+            // The level may allow fewer hearts, and no game more than
+            // kMaxHeartTimes: the shortest times go.
+            const int listed = int(hearts.length());
+            int count = std::min(listed, kMaxHeartTimes);
+            if (listed > kMaxHeartTimes)
+                Kesh::outputDebugTextOnce("minigame hearts count " + className_.bytes(),
+                                          utf8string::format("Minigame \"%s\": %d heart times; the first %d are used.\n",
+                                                             className_.c_str(), listed, kMaxHeartTimes));
+            if (level) count = level->wholeDifficultyValue("maxMinigameHearts", float(count));
+            count = std::min(count, kMaxHeartTimes);
             while (count >= 0 && int(hearts.length()) > count) hearts[hearts.length()] = LuaVar();
         }
         if (level) minigameTimeMultiplier_ = level->getDifficultyValue("minigameTimeMultiplier", nullptr, minigameTimeMultiplier_);
         const Kesh::KeshVector<double> times = scaledThresholds();
         if (!times.empty()) timer_.setDuration(WholeNumbers::fromNumber(times[0]));
         const int duration = timer_.getDuration();
+        // Heart times none of which lies ahead: no heart can be earned and
+        // no time runs out.
+        if (!times.empty() && duration <= 0) {
+            cannotEnd_ = true;
+            Kesh::outputDebugTextOnce("minigame hearts " + className_.bytes(),
+                                      utf8string::format("Minigame \"%s\": no heart time is above 0 ms; the game "
+                                                         "closes as lost as it starts.\n",
+                                                         className_.c_str()));
+        }
         const float width = timebar_ ? timebar_->getWidth() : 0.0f;
         Kesh::Application* app = Kesh::Application::instance;
         Kesh::ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
@@ -453,6 +501,8 @@ void Minigame::onShowAnimationFinished() {
     timer_.reset();
     timeAccumulator_ = 0;
     if (game_) game_->luaMember("onStart").callMethodIfCallable();
+    // Nothing would end it: it ends lost now.
+    if (cannotEnd_ && !isTimed()) finish();
 }
 
 // --- the clock ---------------------------------------------------------------------------------
@@ -536,7 +586,7 @@ bool Minigame::goalReached() const {
 }
 
 bool Minigame::isWon() const {
-    if (!isTimed()) return true;
+    if (!isTimed()) return !cannotEnd_;
     return getTimeUsed() < timer_.getDuration() && goalReached();
 }
 
@@ -566,7 +616,8 @@ void Minigame::finish() {
     if (state_ >= Finished) return;  // the game's onFinish finished it
     state_ = Finished;
     won_ = isWon();
-    closeDelay_ = game_ ? wholeMs(game_->luaMember(won_ ? "closeDelayWon" : "closeDelayLost")) : 0;
+    const char* key = won_ ? "closeDelayWon" : "closeDelayLost";
+    closeDelay_ = game_ ? closeDelayOf(game_->luaMember(key), className_, key) : 0;
     if (isTimed()) playOnce(won_ ? "minigame_successful:sound" : "minigame_unsuccessful:sound");
 }
 

@@ -98,11 +98,14 @@ public:
     // at 0, Waiting; drawn before the child "tutorial" (else the
     // container's last child), its "minigame" the container, its "midX" half
     // its width. The time limit and the markers come from its "hearts" (cut
-    // to the level's "maxMinigameHearts", each time scaled by the level's
-    // "minigameTimeMultiplier" and the difficulty's "minigameHeartTimeMul"),
+    // to the level's "maxMinigameHearts" and to 10 at most, named once,
+    // each time scaled by the level's "minigameTimeMultiplier" and the
+    // difficulty's "minigameHeartTimeMul"),
     // the buttons below the container without an "onClick" send their names
     // to the game as commands, its "onShow" is called and the label "goal"
-    // shows goalText. A goal reached already finishes the game.
+    // shows goalText. A goal reached already finishes the game. Heart times
+    // of which none is above 0 are named once; such a game closes as lost
+    // as it starts.
     void installGame(Kesh::Sprite* game);
     // The sprite whose Lua table the value is, else an object made from the
     // value as a setup table (kept when it is a sprite), installed.
@@ -335,6 +338,10 @@ private:
     int fillBlinkTime_ = 0;
     bool timed_ = true;
     bool won_ = false;
+    // The game cannot end by itself (no variations, or heart times none of
+    // which is above 0): without a time limit it ends lost as it starts.
+    bool cannotEnd_ = false;
+    bool noVariations_ = false;
     bool pressed_ = false;
     bool allowMinigameEnd_ = true;
     bool residentSetUp_ = false;

@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include "game/progress/stored_table.h"
+#include "game/world/level/pixels_per_meter.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
@@ -26,10 +27,7 @@ void GameStatistics::increment(int& counter) {
 }
 
 float GameStatistics::getMetersTraveled() {
-    if (!(cachedPixelsPerMeter_ > 1.0f)) {
-        Kesh::Application* app = Kesh::Application::instance;
-        cachedPixelsPerMeter_ = app && app->getLuaState() ? static_cast<float>(app->getGlobal("pixelsPerMeter").toNumber()) : 0.0f;
-    }
+    if (!(cachedPixelsPerMeter_ > 1.0f)) cachedPixelsPerMeter_ = static_cast<float>(pixelsPerMeter());
     if (!(cachedPixelsPerMeter_ > 0.0f)) return 0.0f;
     return pixelsTraveled / cachedPixelsPerMeter_;
 }

@@ -86,12 +86,24 @@ void Player::save(Kesh::LuaVar& table) {
     }
     lua_setfield(L, t, "hseuic");
     StoredTable::setNumberMap(L, t, "ingredientUpgrades", ingredientUpgrades_);
-    lua_createtable(L, kRecordEpisodes, 0);
+    // The shift records up to the last one played: a record never played
+    // is an empty table (read back as the default), and the rows and
+    // records after the last played are left out, so that a profile that
+    // was read small is written small.
+    int lastShift[kRecordEpisodes] = {};
+    int episodes = 0;
     for (int episode = 1; episode <= kRecordEpisodes; ++episode) {
-        lua_createtable(L, kRecordShifts, 0);
-        for (int shift = 1; shift <= kRecordShifts; ++shift) {
-            lua_createtable(L, 0, 6);
-            getShiftStatistics(episode, shift).save(L, lua_gettop(L));
+        for (int shift = 1; shift <= kRecordShifts; ++shift)
+            if (!getShiftStatistics(episode, shift).isDefault()) lastShift[episode - 1] = shift;
+        if (lastShift[episode - 1] > 0) episodes = episode;
+    }
+    lua_createtable(L, episodes, 0);
+    for (int episode = 1; episode <= episodes; ++episode) {
+        lua_createtable(L, lastShift[episode - 1], 0);
+        for (int shift = 1; shift <= lastShift[episode - 1]; ++shift) {
+            const ShiftStatistics& record = getShiftStatistics(episode, shift);
+            lua_createtable(L, 0, record.isDefault() ? 0 : 6);
+            if (!record.isDefault()) record.save(L, lua_gettop(L));
             lua_rawseti(L, -2, shift);
         }
         lua_rawseti(L, -2, episode);

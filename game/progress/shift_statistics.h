@@ -43,6 +43,11 @@ public:
     void load(const Kesh::LuaVar& table);
     void load(const StoredTable& table);
     void setup(const Kesh::LuaVar& table) override { load(table); }
+    // Whether every field holds its value of a record never played.
+    bool isDefault() const {
+        return !mouseFound && !challengeCompleted && highScore == kNoScore && timesPlayed == 0 &&
+               starsPresented == 0 && !unlockPresented;
+    }
     // Writes the six keys into the table at the absolute stack index.
     void save(lua_State* L, int table) const;
     void save(const Kesh::LuaVar& table) const;

@@ -1,10 +1,12 @@
 #include "game/scenes/trophy_scene.h"
 
 #include "application/player_manager.h"
+#include "core/debug_output.h"
 #include "files/data_manager.h"
 #include "game/progress/player.h"
 #include "game/progress/qx_trophy_manager.h"
 #include "game/progress/trophy.h"
+#include "game/world/level/level_notes.h"
 #include "media/particles/particle_effect.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_calls.h"
@@ -52,6 +54,21 @@ TrophyScene::TrophyScene() { setLuaClass("TrophyScene"); }
 void TrophyScene::setup(const Kesh::LuaVar& table) {
     SceneEx::setup(table);
     backButton_ = getChild<Kesh::Button>("back");
+    // A picture of the room that is no image leaves the room blank or
+    // unscaled: named once.
+    const Kesh::LuaVar components = table.isTable() ? table.get("components") : Kesh::LuaVar();
+    if (!components.isTable()) return;
+    Kesh::ResourceManager* manager = SceneEx::resourceManager();
+    for (const auto& entry : components) {
+        const Kesh::LuaVar image = entry.value.isTable() ? entry.value.get("image") : Kesh::LuaVar();
+        if (image.isNil() || (image.isString() && manager && manager->findImage(image.toString()))) continue;
+        const utf8string component = entry.value.get("name").asString();
+        Kesh::outputDebugTextOnce("trophy room image " + component.bytes(),
+                                  "Error: the trophy room (a \"TrophyScene\" of the scripts' scenes): the \"image\" of \"" +
+                                      component + "\" is " +
+                                      (image.isString() ? "\"" + image.toString() + "\"" : LevelNotes::describe(image)) +
+                                      ", which names no image of the resource lists.\n");
+    }
 }
 
 void TrophyScene::layout() {

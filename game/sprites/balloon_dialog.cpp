@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 #include <vector>
 
 #include "core/debug_output.h"
+#include "core/first_holding.h"
 #include "files/data_manager.h"
 #include "game/sprites/level_services.h"
 #include "game/sprites/pop_effects.h"
@@ -293,10 +293,7 @@ void BalloonDialog::fitMessage() {
     // are searched by halves, a few layouts for any message. firstStep is
     // the first step after the first one for which holds is true (false
     // before it, true from it on), the last step when none before it is.
-    const auto firstStep = [last](const auto& holds) {
-        const auto steps = std::views::iota(1, last);
-        return 1 + int(std::ranges::partition_point(steps, [&holds](int k) { return !holds(k); }) - steps.begin());
-    };
+    const auto firstStep = [last](const auto& holds) { return Kesh::firstHolding(1, last, holds); };
     const Fit first{lines, std::floor(getScreenY() - anchor.point.y) + 8};
     if (fits(first)) {
         finish(first, widths[0]);

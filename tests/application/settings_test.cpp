@@ -188,6 +188,71 @@ TEST_F(SettingsTest, VolumesReadBackAreClampedToTheirRange) {
     }
 }
 
+TEST_F(SettingsTest, ValuesOfTheWrongKindGiveWayToTheDefaultsNamedOnceWithTheFile) {
+    writeRegistry("shutdowncorrect = true, soundvolume = { 0.5 }, musicvolume = (0/0), usehints = {},"
+                  "fullscreen = false, customcursors = 'true'",
+                  true);
+    Kesh::Platform::clearDebugOutputRecord();
+    start(kSettingsApp);
+    EXPECT_FLOAT_EQ(settings().soundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(settings().musicVolume(), 1.0f);
+    EXPECT_TRUE(settings().getBool("usehints"));
+    EXPECT_FALSE(settings().isFullscreen()) << "a usable value stays";
+    EXPECT_TRUE(settings().getBool("customcursors"));
+    settings().save();
+    settings().save();
+    stop();
+    EXPECT_EQ(registryValue("soundvolume"), "1");
+    EXPECT_EQ(registryValue("musicvolume"), "1");
+    EXPECT_EQ(registryValue("usehints"), "true");
+    std::string said;
+    for (const auto& line : Kesh::Platform::debugOutputRecord()) said += line;
+    for (const char* named : {"\"soundvolume\" is a table, not a volume", "\"musicvolume\" is ",
+                              "\"usehints\" is a table, not a flag"}) {
+        SCOPED_TRACE(named);
+        const size_t at = said.find(registryFile() + ": " + named);
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(named, at + registryFile().size() + 3), std::string::npos) << "once: " << said;
+    }
+    EXPECT_EQ(said.find("fullscreen"), std::string::npos) << said;
+    EXPECT_EQ(said.find("customcursors"), std::string::npos) << said;
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeWrittenIsNamedOnceAndSoIsTheLostNormalExit) {
+    start(kSettingsApp);
+    stop();
+    // A folder in the way of the temporary file (not empty, so that it
+    // stays): no write works.
+    KeshTest::makeDirs(registryFile() + ".tmp/kept");
+    Kesh::Platform::clearDebugOutputRecord();
+    start(kSettingsApp);
+    settings().setBool("usehints", false);
+    settings().save();
+    settings().save();
+    stop();
+    std::string said;
+    for (const auto& line : Kesh::Platform::debugOutputRecord()) said += line;
+    const std::string failed = registryFile() + " could not be written (";
+    const size_t at = said.find(failed);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(failed, at + 1), std::string::npos) << "once: " << said;
+    EXPECT_NE(said.find("the normal end of this run could not be noted in " + registryFile()), std::string::npos)
+        << said;
+    EXPECT_EQ(registryValue("shutdowncorrect"), "true") << "the file stays as the last good write left it";
+}
+
+TEST_F(SettingsTest, ATableNestedTooDeeplyIsNamedOnceARun) {
+    start(kSettingsApp);
+    lua().runString("local t = {} Kesh.settings.deep = t for i = 1, 80 do t.next = {} t = t.next end");
+    Kesh::Platform::clearDebugOutputRecord();
+    for (int i = 0; i < 3; ++i) settings().save();
+    std::string said;
+    for (const auto& line : Kesh::Platform::debugOutputRecord()) said += line;
+    const size_t at = said.find("nested deeper than");
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find("nested deeper than", at + 1), std::string::npos) << "once: " << said;
+}
+
 TEST_F(SettingsTest, ADamagedFileIsKeptBesideItAndNamedOnStderr) {
     KeshTest::makeDirs(saveDir("MyGame"));
     const std::string whole = "Kesh = Kesh or {}\nKesh.registry = { usehints = false, uniqueDeviceId = 'KEEPTHISDEVICEID' }\n";

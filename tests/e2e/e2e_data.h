@@ -329,6 +329,7 @@ struct Play {
     std::vector<int> shots;
     int stepMs = 50;
     std::vector<std::string> options;  // more options of the game's command line
+    bool stderrExpected = false;       // the run may write to stderr
 };
 
 // Plays the project's data as it is, with the saved files under
@@ -336,7 +337,7 @@ struct Play {
 // run closes the window at the limit, and the game's quit question that
 // this asks goes unanswered until the run ends 3 s later, as a second close
 // would end it. The picture is the last one shown (dir/name.png). A run
-// that fails or writes to stderr fails the test.
+// that fails, or writes to stderr unless that is expected, fails the test.
 inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
     const std::string shot = dir.path() + "/" + name + ".png", inputFile = dir.path() + "/" + name + ".txt";
     std::vector<std::string> args = {"--headless", "--fixed-step", std::to_string(play.stepMs), "--screenshot", shot,
@@ -351,7 +352,9 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
     run.result = KeshTest::runProgram(KeshTest::gameExecutable(), args, KeshTest::sourceDir() + "/data",
                                       {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, kHangGuardSeconds);
     EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
-    EXPECT_EQ(run.result.err, "");
+    if (!play.stderrExpected) {
+        EXPECT_EQ(run.result.err, "");
+    }
     run.picture = KeshTest::readRgbPng(shot);
     for (int frame : play.shots) run.shots[frame] = KeshTest::readRgbPng(shotFile(frame));
     return run;

@@ -1,7 +1,9 @@
 // A game maker's mistakes in the hospital game's own folder are named on
 // stderr, once: an object whose section or base names no image (it is
 // invisible and takes no clicks), a patient kind without an image, star
-// scores that a level's values set apart from starScores. Each case is a
+// scores that a level's values set apart from starScores, a product no
+// catalogue has, a challenge entry that makes no challenge or has a goal
+// that is no number, an event without its hooks. Each case is a
 // copy of data/ with one mistake, played into the clinic's first shift as a
 // new player enters it until its first patient has come in (frames of 50
 // ms); the cases run side by side.
@@ -20,7 +22,8 @@ struct Mistake {
     const char* file;  // in the data folder
     const char* from;
     const char* to;
-    const char* line;  // expected on stderr, exactly once
+    const char* line;            // expected on stderr, exactly once
+    const char* also = nullptr;  // another one, when the mistake makes two
 };
 
 const Mistake kMistakes[] = {
@@ -38,6 +41,33 @@ const Mistake kMistakes[] = {
     {"script/levels/clinic_1.lua", "levelDesc.triggers = {", "levelDesc.values.star2Score = 25\nlevelDesc.triggers = {",
      "Level \"clinic\": its value \"star2Score\" makes star 2 take 25 points where the bar and the map show the 20 of "
      "starScores; a day's star scores belong in starScores alone.\n"},
+    // Products that no catalogue has: a treatment's and a dispenser's.
+    {"script/rooms/clinic.lua", "products = { \"#pill\", \"#water\", \"#pill\" }",
+     "products = { \"#pill\", \"#water\", \"#pils\" }",
+     "script/levels/clinic_1.lua: the treatment \"medicine\" asks for the product \"#pils\", which neither the "
+     "catalogue nor the icon section has\n"},
+    {"script/rooms/clinic.lua", "dispenser(\"water\", 1640, \"#water\")", "dispenser(\"water\", 1640, \"#watr\")",
+     "script/levels/clinic_1.lua: \"water\" gives the product \"#watr\", which no product of the catalogue is made "
+     "of and the icon section has no picture of\n"},
+    // The first shift's challenge: a goal that is no number, an entry
+    // without a class, a class that makes no challenge.
+    {"script/challenges.lua", "{ [4] = { class = \"CatchMiceChallenge\"",
+     "{ [1] = { class = \"QuickBonusesChallenge\", goal = 0/0 }, [4] = { class = \"CatchMiceChallenge\"",
+     "script/levels/clinic_1.lua: the challenge STORY_CHALLENGE1_1 has the goal nan (nan for this difficulty), not "
+     "a number of 0 or more; it counts as 0.\n"},
+    {"script/challenges.lua", "{ [4] = { class = \"CatchMiceChallenge\"",
+     "{ [1] = { goal = 3 }, [4] = { class = \"CatchMiceChallenge\"",
+     "script/levels/clinic_1.lua: the challenge entry storyChallenges[1][1] has no class; the shift has no "
+     "challenge.\n"},
+    {"script/challenges.lua", "{ [4] = { class = \"CatchMiceChallenge\"",
+     "{ [1] = { class = \"Sprite\" }, [4] = { class = \"CatchMiceChallenge\"",
+     "script/levels/clinic_1.lua: the challenge entry storyChallenges[1][1] has the class \"Sprite\", which is no "
+     "challenge kind; the shift has no challenge.\n"},
+    // An event without its hooks.
+    {"script/levels/clinic_1.lua", "local roomClick = levelDesc.onClick",
+     "levelDesc.eventDesc = { class = \"Event\" }\nlocal roomClick = levelDesc.onClick",
+     "script/levels/clinic_1.lua: the event of class \"Event\" has no \"onInitialized\" (nil); it is not called\n",
+     "script/levels/clinic_1.lua: the event of class \"Event\" has no \"onShiftStart\" (nil); it is not called\n"},
 };
 
 size_t timesIn(const std::string& text, const std::string& part) {
@@ -68,6 +98,11 @@ TEST(GameMakerMistakesEndToEnd, EachIsNamedOnceOnStderr) {
     for (size_t i = 0; i < runs.size(); ++i) {
         const std::string err = runs[i].get();
         EXPECT_EQ(timesIn(err, kMistakes[i].line), 1u) << kMistakes[i].to << "\n" << err;
+        if (kMistakes[i].also) {
+            EXPECT_EQ(timesIn(err, kMistakes[i].also), 1u) << kMistakes[i].to << "\n" << err;
+        }
+        EXPECT_EQ(err.find("[message box]"), std::string::npos) << kMistakes[i].to << "\n" << err;
+        EXPECT_EQ(err.find("attempt to call"), std::string::npos) << kMistakes[i].to << "\n" << err;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,13 @@ protected:
         KeshTest::makeDirs(file.substr(0, file.rfind('/')));
         KeshTest::writeFile(file, text);
     }
-    KeshE2E::GameRun play(int frames, const std::string& input, std::vector<int> shots) {
+    KeshE2E::GameRun play(int frames, const std::string& input, std::vector<int> shots, bool stderrExpected = false) {
         KeshE2E::Play play;
         play.frames = frames;
         play.input = input;
         play.shots = std::move(shots);
         play.stepMs = 100;
+        play.stderrExpected = stderrExpected;
         return KeshE2E::playTheData(dir_, "profiles", play);
     }
     std::string savedText() { return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir_)); }
@@ -150,3 +152,54 @@ TEST_F(ProfilesEndToEnd, ANameLongerThanTheFieldTakesIsCutAtItsLength) {
 }
 
 }  // namespace
+
+// A store of 2,000 small profiles is written back after a removal (each
+// profile written no larger than the limit allows for all of them), and
+// the removed one stays removed at the next start.
+TEST_F(ProfilesEndToEnd, TwoThousandProfilesSaveAfterARemovalAndItStaysRemoved) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i) names.push_back("P" + std::to_string(10000 + i));
+    saveProfiles(names);
+    play(215, std::string(kChangePlayer) + kRemoveAndYes, {});
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::string saved = savedNames();
+        EXPECT_EQ(saved.find("P10000"), std::string::npos) << "removed";
+        EXPECT_EQ(saved.rfind(":P10001"), saved.size() - 7) << "the next one is current";
+        EXPECT_NE(saved.find("P11999"), std::string::npos);
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), ','), 1998) << "1,999 profiles";
+    };
+    check("after the removal");
+    play(200, "", {});
+    check("after a new start");
+}
+
+// A store that cannot be written (a folder that is not empty in the way of
+// its temporary file): the first failed save, as the map comes up, is told on the screen
+// in a message with its OK; a click beside it closes it, and the failed
+// save of a removal says nothing more on the screen. stderr names the
+// file once.
+TEST_F(ProfilesEndToEnd, AStoreThatCannotBeWrittenIsToldOnTheScreenOnce) {
+    saveProfiles({"ANN", "BO", "CY"});
+    const std::string before = KeshTest::readFile(KeshE2E::savedPlayersFile(dir_));
+    KeshTest::makeDirs(KeshE2E::savedPlayersFile(dir_) + ".tmp/kept");
+    const std::string input = "frame 200 click 40 740\nframe 206 click 512 114\nframe 214 click 512 612\n"
+                              "frame 220 click 392 450\n";
+    const KeshE2E::GameRun run = play(235, input, {198, 204, 230}, true);
+    // The message's panel (560 wide) in the middle; the player list's, of
+    // the same colour, is 520 wide: a strip at the message's left edge
+    // tells them apart.
+    const Rgb kPanel{242, 235, 204};
+    const KeshTest::ColourArea told = findColour(run.shots.at(198), kPanel);
+    EXPECT_GT(told.count, 100000) << "the message over the map";
+    EXPECT_NEAR((told.left + told.right) / 2.0, 512, 4);
+    EXPECT_NEAR(told.width(), 560, 4);
+    EXPECT_EQ(findColour(run.shots.at(204), kPanel).count, 0) << "closed";
+    EXPECT_GT(findColour(run.shots.at(230), kPanel).count, 100000) << "the player list";
+    EXPECT_EQ(findColour(KeshTest::partOf(run.shots.at(230), 236, 250, 12, 280), kPanel).count, 0) << "told once";
+    const std::string line = KeshE2E::savedPlayersFile(dir_) + " could not be written";
+    const size_t at = run.result.err.find(line);
+    EXPECT_NE(at, std::string::npos) << run.result.err;
+    EXPECT_EQ(run.result.err.find(line, at + 1), std::string::npos) << run.result.err;
+    EXPECT_EQ(KeshTest::readFile(KeshE2E::savedPlayersFile(dir_)), before) << "the file as it was";
+}

@@ -7,7 +7,9 @@
 #include "game/world/challenges/challenge_bar.h"
 #include "game/world/challenges/challenge_manager.h"
 #include "game/world/level/game_level.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/level/level_profile.h"
+#include "core/debug_output.h"
 #include "game/world/level/whole_numbers.h"
 #include "script/lua_binding.h"
 #include "sprites/sprite.h"
@@ -36,9 +38,23 @@ void Challenge::setup(const LuaVar& table) {
     if (table.get("description").isString()) descriptionKey_ = table.get("description").toString();
     // The profile's script reads the goal for the player's difficulty.
     const LuaVar goal = table.get("goal");
-    if (!goal.isNil())
-        goal_ = WholeNumbers::fromNumber(profile ? profile->getDifficultyValue(goal)
-                                                 : LevelProfile::plainDifficultyValue(goal));
+    if (!goal.isNil()) {
+        const float picked = profile ? profile->getDifficultyValue(goal) : LevelProfile::plainDifficultyValue(goal);
+        goal_ = WholeNumbers::fromNumber(picked);
+        // A number, or a table of one number for each difficulty; a goal
+        // below 0, NaN or no number at all is a mistake of the game's data.
+        bool numbers = goal.isNumber();
+        if (goal.isTable())
+            for (const auto& entry : goal) numbers = numbers || entry.value.isNumber();
+        if (!(numbers && picked >= 0))
+            outputDebugTextOnce("challenge goal " + descriptionKey_.bytes(),
+                                LevelNotes::describingFiles() + ": the challenge " + descriptionKey_ + " has the goal " +
+                                    LevelNotes::describe(goal) +
+                                    (numbers ? " (" + LevelNotes::describe(double(picked)) + " for this difficulty)"
+                                             : utf8string()) +
+                                    ", not a number of 0 or more; it counts as " + utf8string::fromInt(goal_) +
+                                    ".\n");
+    }
     table.getString("id", id_);
     table.getBool("bar", showBar_);
     table.getBool("failable", failable_);

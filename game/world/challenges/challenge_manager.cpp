@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/debug_output.h"
 #include "files/data_manager.h"
 #include "game/world/challenges/challenge.h"
 #include "game/world/level/game_level.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/objects/object.h"
 #include "resources/resource_manager.h"
@@ -17,10 +19,25 @@ using namespace Kesh;
 ChallengeManager::ChallengeManager() {
     setLuaClass("ChallengeManager");
     Application* app = Application::instance;
-    const LuaVar description = findDescription();
+    utf8string place;
+    const LuaVar description = findDescription(&place);
     if (!app || !app->getObjectFactory() || !description.isTable()) return;
-    challenge_ = std::dynamic_pointer_cast<Challenge>(app->getObjectFactory()->createSharedFromTable(description));
-    if (challenge_) challenge_->setOwner(this);
+    // Only a class the game makes challenges of is asked for: the factory
+    // would tell the player of any other in a message box without a word
+    // of where it was asked for.
+    const LuaVar className = description.get("class");
+    ObjectFactory& factory = *app->getObjectFactory();
+    if (className.isString() && factory.canCreateShared(className.toString()))
+        challenge_ = std::dynamic_pointer_cast<Challenge>(factory.createSharedFromTable(description));
+    if (challenge_) {
+        challenge_->setOwner(this);
+        return;
+    }
+    const utf8string what = className.isString() ? "the class \"" + className.toString() + "\", which is no challenge kind"
+                                                 : utf8string("no class");
+    outputDebugTextOnce("challenge entry " + place.bytes(),
+                        "Error: " + LevelNotes::describingFiles() + ": the challenge entry " + place + " has " + what +
+                            "; the shift has no challenge.\n");
 }
 
 ChallengeManager::~ChallengeManager() {
@@ -58,14 +75,17 @@ void ChallengeManager::registerLuaClass(LuaState* state) {
     forward(binder, "onGrowProductsPicked", &Challenge::onGrowProductsPicked);
 }
 
-LuaVar ChallengeManager::findDescription() {
+LuaVar ChallengeManager::findDescription(utf8string* place) {
     Application* app = Application::instance;
     LevelProfile* profile = LevelProfile::current();
     if (!app || !app->getLuaState() || !profile) return LuaVar();
     const int challenge = profile->getChallengeNumber();
-    const LuaVar table = app->getLuaState()->getGlobals().get(challenge > 0 ? "challenges" : "storyChallenges");
+    const char* global = challenge > 0 ? "challenges" : "storyChallenges";
+    const int number = challenge > 0 ? challenge : profile->getStoryNumber();
+    if (place) *place = utf8string::format("%s[%d][%d]", global, profile->getEpisode(), number);
+    const LuaVar table = app->getLuaState()->getGlobals().get(global);
     const LuaVar episode = table.isTable() ? table.get(profile->getEpisode()) : LuaVar();
-    return episode.isTable() ? episode.get(challenge > 0 ? challenge : profile->getStoryNumber()) : LuaVar();
+    return episode.isTable() ? episode.get(number) : LuaVar();
 }
 
 bool ChallengeManager::completeNow() {

@@ -4,7 +4,9 @@
 // chooses the challenge of the current shift from the application's
 // "challenges"[episode][challenge number] on a challenge shift, else from
 // "storyChallenges"[episode][story number], creates it through the class
-// registry (kept when it is a Challenge) and owns it. It keeps the latches
+// registry (kept when it is a Challenge; an entry without a class, or of a
+// class that makes no challenge, is named once with the level's files and
+// its place, without the factory's message box) and owns it. It keeps the latches
 // of the outcome (completed now, completed at the shift's end, failed; each
 // only goes from false to true, and a challenge completed now never fails
 // nor a failed one completes), the challenge's copy of the shift clock,
@@ -36,8 +38,9 @@ public:
     ~ChallengeManager() override;
     static void registerLuaClass(Kesh::LuaState* state);
     // The challenge's setup table for the current profile's shift; nil
-    // when the configuration has none.
-    static Kesh::LuaVar findDescription();
+    // when the configuration has none. Its place ("challenges[1][5]") goes
+    // to place when given.
+    static Kesh::LuaVar findDescription(Kesh::utf8string* place = nullptr);
 
     const std::shared_ptr<Challenge>& getChallenge() const { return challenge_; }
     // Whether the challenge counts as won: completed during the shift, or

@@ -114,6 +114,9 @@ public:
     // no Event); the Lua global "event" follows it. With callInit the new
     // event's "onInitialized" runs, when it has one.
     void createEvent(const Kesh::LuaVar& description, bool callInit);
+    // The event's hook ("onInitialized", "onShiftStart") when it has one;
+    // an event without it is named once in the level's notes.
+    void callEventHook(const char* hook);
     const std::shared_ptr<Event>& getEvent() const { return event_; }
     // The station arriving patients queue at, and the checkout desk; each
     // also the Lua global "enter_queue" or "checkout" (nil for none).
@@ -435,8 +438,13 @@ public:
     // except those whose "dontUseInLevel" is true), sorted, then the
     // challenge told and "validForTray" of the settings applied.
     void buildPossibleProducts();
-    // The same from the names given in place of the icon section's.
+    // The same from the names given in place of the icon section's. A
+    // product an object offers that no catalogue entry is made of, and a
+    // product of the level's "treatments" the catalogue does not have,
+    // are named once in the level's notes, unless the icon section has a
+    // picture of it.
     void buildPossibleProductsFrom(const Kesh::KeshVector<Kesh::utf8string>& imageNames);
+    void noteProductsOutsideCatalogue(const std::vector<std::pair<std::string, std::string>>& givers);
     // The names after "product" of the icon section's pictures.
     Kesh::KeshVector<Kesh::utf8string> listProductImageNames();
     const Kesh::KeshVector<ProductEntry>& getPossibleProducts() const { return possibleProducts_; }

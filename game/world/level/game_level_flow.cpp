@@ -230,7 +230,7 @@ void GameLevel::beginShift() {
     upgrades().applyModifiers();
     shiftClosed_ = false;
     startChallenge();
-    if (const std::shared_ptr<Event> event = event_) event->luaMember("onShiftStart").callMethod();
+    callEventHook("onShiftStart");
     phase_ = kPhaseShift;
     luaMember("onShiftStarted").callMethod();
     showIntroductions();

@@ -222,6 +222,38 @@ KeshVector<utf8string> GameLevel::listProductImageNames() {
     return names;
 }
 
+void GameLevel::noteProductsOutsideCatalogue(const std::vector<std::pair<std::string, std::string>>& givers) {
+    std::set<std::string> used;
+    for (const ProductEntry& entry : possibleProducts_)
+        for (const std::string& piece : splitPieces(entry.name.bytes(), '#'))
+            for (const std::string& part : splitPieces(piece, '+')) used.insert(productToken(part));
+    // A product is known by the catalogue, or by its own picture ("icon" +
+    // its name) in the icon section.
+    for (const auto& [object, text] : givers) {
+        bool known = true;
+        for (const std::string& piece : splitPieces(text, '#')) known = known && used.count(productToken(piece)) != 0;
+        if (!known && !getProductIcon(utf8string(text.c_str())))
+            notes().noteOnce("product " + text, "\"" + utf8string(object.c_str()) + "\" gives the product \"" +
+                                                   utf8string(text.c_str()) +
+                                                   "\", which no product of the catalogue is made of and the icon "
+                                                   "section has no picture of");
+    }
+    const LuaVar treatments = (*this)["treatments"];
+    if (!treatments.isTable()) return;
+    for (const auto& treatment : treatments) {
+        const LuaVar products = treatment.value.isTable() ? treatment.value.get("products") : LuaVar();
+        if (!products.isTable()) continue;
+        for (const auto& product : products) {
+            if (!product.value.isString()) continue;
+            const utf8string name = product.value.toString();
+            if (isValidProductOrStart(name, false) || getProductIcon(name)) continue;
+            notes().noteOnce("product " + name.bytes(), "the treatment \"" + treatment.key.asString() +
+                                                           "\" asks for the product \"" + name +
+                                                           "\", which neither the catalogue nor the icon section has");
+        }
+    }
+}
+
 void GameLevel::buildPossibleProducts() { buildPossibleProductsFrom(listProductImageNames()); }
 
 void GameLevel::buildPossibleProductsFrom(const KeshVector<utf8string>& imageNames) {
@@ -232,14 +264,20 @@ void GameLevel::buildPossibleProductsFrom(const KeshVector<utf8string>& imageNam
     // Held: a script asked for its ingredients may release other nodes.
     const std::vector<SmartPtr<Object>> objects(found.begin(), found.end());
     std::set<std::string> offered;
+    // Who offers what, for the notes below.
+    std::vector<std::pair<std::string, std::string>> givers;
     for (const SmartPtr<Object>& object : objects) {
         if (LuaVar((*object)["dontUseInLevel"]) == true) continue;
         const LuaVar list = (*object)["listPossibleIngredients"];
         if (!list.isTrue()) continue;
         const LuaVar ingredients = list.call(object->getLuaTable());
         if (!ingredients.isTable()) continue;
-        for (const auto& item : ingredients)
-            if (const utf8string text = item.value.toString(); !text.empty()) offered.insert(text.bytes());
+        for (const auto& item : ingredients) {
+            const utf8string text = item.value.toString();
+            if (text.empty()) continue;
+            offered.insert(text.bytes());
+            givers.emplace_back(object->getName().bytes(), text.bytes());
+        }
     }
     possibleProducts_ = KeshVector<ProductEntry>();
     for (const utf8string& name : imageNames) {
@@ -267,6 +305,7 @@ void GameLevel::buildPossibleProductsFrom(const KeshVector<utf8string>& imageNam
     std::stable_sort(possibleProducts_.begin(), possibleProducts_.end(),
                      [](const ProductEntry& a, const ProductEntry& b) { return a.name.bytes() < b.name.bytes(); });
     catalogueSorted_ = true;
+    noteProductsOutsideCatalogue(givers);
     if (const std::shared_ptr<Challenge> challenge = currentChallenge()) challenge->onPossibleProductsChanged();
     if (!settings.isTable()) return;
     for (const auto& item : settings) {

@@ -174,6 +174,19 @@ void GameLevel::createEvent(const LuaVar& description, bool callInit) {
     init.callMethod();
 }
 
+void GameLevel::callEventHook(const char* hook) {
+    const std::shared_ptr<Event> event = event_;
+    if (!event) return;
+    const LuaVar method = event->luaMember(hook);
+    if (method.isCallable()) {
+        event->luaMember(hook).callMethod();
+        return;
+    }
+    notes().noteOnce(std::string("event hook ") + hook,
+                     "the event of class \"" + event->getLuaTable().getMetatable().get("__name").asString() + "\" has no \"" + hook +
+                         "\" (" + LevelNotes::describe(method) + "); it is not called");
+}
+
 void GameLevel::initializeLevel() {
     if (phase_ != kPhaseCreated && phase_ != kPhaseShop) return;
     // 1.
@@ -212,7 +225,7 @@ void GameLevel::initializeLevel() {
     buildPossibleProducts();
     // 10.
     luaMember("onLevelInitialized").callMethod();
-    if (const std::shared_ptr<Event> event = event_) event->luaMember("onInitialized").callMethod();
+    callEventHook("onInitialized");
     // 11. The stocks the room starts with, by object name.
     const LuaVar stocks = (*this)["initialStocks"];
     if (stocks.isTrue()) {

@@ -326,13 +326,15 @@ TEST_F(ClassRegistryTest, EveryNameCreatesItsClassOnItsLuaBase) {
             ASSERT_TRUE(registry().hasFactory(row.name));
             Kesh::CreatedNode made = registry().createNode(row.name, setup);
             ASSERT_TRUE(made.node);
-            EXPECT_EQ(std::type_index(typeid(*made.node)), row.built);
+            const Kesh::RefCount& node = *made.node;
+            EXPECT_EQ(std::type_index(typeid(node)), row.built);
             EXPECT_EQ(made.node->getRefCount(), 1) << "one reference, the caller's";
         } else {
             ASSERT_TRUE(registry().hasSharedFactory(row.name));
             std::shared_ptr<Kesh::BaseObject> made = registry().createShared(row.name, setup);
             ASSERT_TRUE(made);
-            EXPECT_EQ(std::type_index(typeid(*made)), row.built);
+            const Kesh::BaseObject& object = *made;
+            EXPECT_EQ(std::type_index(typeid(object)), row.built);
         }
         EXPECT_EQ(luaBase(row.name), row.luaBase);
     }

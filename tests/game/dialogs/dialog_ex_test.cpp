@@ -154,6 +154,24 @@ TEST_F(DialogExTest, ClosingAnOpenDialogFadesItOutThenItLeavesItsScene) {
     EXPECT_TRUE(sounds.played().empty());
 }
 
+TEST_F(DialogExTest, AnOnCloseThatClosesTheDialogAgainDoesNothingMore) {
+    for (const char* kind : {"DialogEx", "MenuDialog", "HintDialog"}) {
+        SCOPED_TRACE(kind);
+        runLua(std::string("dialogs.again = { class = '") + kind +
+               "', size = { 200, 100 }, onClose = function(self) events[#events + 1] = 'onClose'; self:close() end }");
+        Kesh::SmartPtr<Kesh::Dialog> dialog(board()->createDialogByName("again"));
+        ASSERT_TRUE(dialog);
+        board()->addDialog(dialog);
+        run(300);
+        events();
+        dialog->close();
+        EXPECT_EQ(events(), "onClose") << "once";
+        run(1000);
+        EXPECT_FALSE(board()->hasDialogObject(dialog.get()));
+        EXPECT_EQ(debugOutput().find("stack overflow"), std::string::npos) << debugOutput();
+    }
+}
+
 TEST_F(DialogExTest, AClosedDialogStaysOutOfReachWhenItsFadeInWouldHaveEnded) {
     DialogEx* dialog = open();
     ASSERT_TRUE(dialog);

@@ -174,6 +174,39 @@ TEST_F(GesturesTest, AShapeTheDialogDoesNotKnowIsPassedOverAndNamed) {
     EXPECT_TRUE(g->finished());
 }
 
+TEST_F(GesturesTest, ARepetitionCountBelowOneOrNoNumberIsOneAndAHugeOneIsCappedNamedOnce) {
+    struct Case {
+        const char* n;
+        int repeats;
+    } cases[] = {
+        {"-2147483648", 1}, {"0", 1}, {"-1/0", 1}, {"0/0", 1}, {"'many'", 1}, {"{}", 1},
+        {"2.5", 2},         {"1e12", 50}, {"1/0", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        Kesh::Platform::clearDebugOutputRecord();
+        for (int round = 0; round < 2; ++round) {
+            SmartPtr<Gestures> g = open(std::string("gestures = { { shape = 'tap', n = ") + c.n + " } }");
+            EXPECT_EQ(g->getRepeatsLeft(), c.repeats);
+            // Each tap is one repetition; the last one ends the massage.
+            for (int tap = 0; tap < c.repeats; ++tap) {
+                EXPECT_FALSE(g->finished());
+                press(*g, PointF(0, 0));
+                release(*g, PointF(0, 0));
+            }
+            EXPECT_TRUE(g->finished());
+            board()->removeDialog(g.get());
+        }
+        const std::string said = debugOutput();
+        const bool hostile = c.repeats != 2;
+        const size_t at = said.find("gesture 1 repeats \"n\"");
+        EXPECT_EQ(at != std::string::npos, hostile) << said;
+        if (hostile) {
+            EXPECT_EQ(said.find("gesture 1 repeats", at + 1), std::string::npos) << "named once: " << said;
+        }
+    }
+}
+
 TEST_F(GesturesTest, BackAndForthGesturesGetADoubleHeadedArrow) {
     struct Case {
         const char* description;

@@ -330,7 +330,6 @@ TEST_F(MinigamePlayTest, AGameWithoutATimeLimitHasNoBarNeverRunsOutAndCountsAsWo
     } cases[] = {
         {"untimed", "Minigame.containerDefaults.timed = false", 3},
         {"no heart times", "Race.variations.only.hearts = nil", 0},
-        {"heart times that are no times", "Race.variations.only.hearts = { 'soon', 0/0 }", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -358,6 +357,92 @@ TEST_F(MinigamePlayTest, AGameWithoutATimeLimitHasNoBarNeverRunsOutAndCountsAsWo
     EXPECT_TRUE(game->isFinished());
     EXPECT_TRUE(game->isWon());
     EXPECT_EQ(game->heartsToReward(), 3);
+}
+
+TEST_F(MinigamePlayTest, CloseDelaysOutsideZeroToTenSecondsAreTakenAsZeroOrCappedNamedOnce) {
+    struct Case {
+        const char* value;
+        int delay;
+    } cases[] = {
+        {"-2147483648", 0}, {"-5", 0}, {"0/0", 0}, {"-1/0", 0}, {"'long'", 0}, {"{}", 0},
+        {"1/0", 10000},     {"1e15", 10000}, {"2500.7", 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        runLua(kRaceBlueprints);
+        runLua(std::string("Race.variations.only.closeDelayLost = ") + c.value);
+        Kesh::Platform::clearDebugOutputRecord();
+        for (int round = 0; round < 2; ++round) {
+            Kesh::SmartPtr<Minigame> game = play();
+            runLua("mg:gameOver()");
+            EXPECT_EQ(game->getCloseDelay(), c.delay);
+            // The lost game ends after its delay, and Escape is not needed.
+            run(c.delay + 50);
+            EXPECT_EQ(game->getState(), Minigame::Ended);
+            run(400);
+            EXPECT_NE(game->getDialogState(), Kesh::DialogState::Open);
+            board()->removeDialog(game.get());
+        }
+        const std::string said = debugOutput();
+        const size_t at = said.find("\"closeDelayLost\" is");
+        EXPECT_EQ(at != std::string::npos, c.delay != 2500) << said;
+        if (at != std::string::npos) {
+            EXPECT_EQ(said.find("\"closeDelayLost\" is", at + 1), std::string::npos) << said;
+        }
+    }
+}
+
+TEST_F(MinigamePlayTest, ADefinitionThatCannotEndIsNamedOnceAndClosesAsLost) {
+    struct Case {
+        const char* what;
+        const char* setup;
+        const char* said;
+        int closedAfter;  // ms from the start of play
+    } cases[] = {
+        {"no variations", "Race.variations = nil", "\"Race\": \"variations\" is nil", 0},
+        {"variations that are no table", "Race.variations = 5", "\"Race\": \"variations\" is 5", 0},
+        {"heart times of 0 and less", "Race.variations.only.hearts = { 0, -5 }", "no heart time is above 0", 0},
+        {"heart times that are no times", "Race.variations.only.hearts = { 'soon', 0/0 }", "no heart time is above 0", 0},
+        // A time limit from the defaults still runs out.
+        {"no variations but a time limit", "Race.variations = nil; Minigame.gameDefaults.hearts = { 2000 }",
+         "\"Race\": \"variations\" is nil", 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runLua(kRaceBlueprints);
+        runLua("Minigame.gameDefaults.hearts = nil; ALWAYS_MINIGAME_TUTORIAL = true; Race.className = 'Race'");
+        runLua(c.setup);
+        Kesh::Platform::clearDebugOutputRecord();
+        for (int round = 0; round < 2; ++round) {
+            Kesh::SmartPtr<Minigame> game = create("Race");
+            ASSERT_TRUE(game);
+            EXPECT_EQ(game->getTutorialState(), -1) << "no tutorial for a game that cannot be played";
+            board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(game.get()));
+            run(450 + c.closedAfter);
+            EXPECT_TRUE(game->isFinished());
+            EXPECT_FALSE(game->isWon());
+            EXPECT_EQ(game->heartsToReward(), 0);
+            run(400);
+            EXPECT_NE(game->getDialogState(), Kesh::DialogState::Open);
+            board()->removeDialog(game.get());
+        }
+        const std::string said = debugOutput();
+        const size_t at = said.find(c.said);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(c.said, at + 1), std::string::npos) << "named once: " << said;
+    }
+}
+
+TEST_F(MinigamePlayTest, AHundredThousandHeartTimesAreCutToTen) {
+    runLua("Race.variations.only.hearts = {} for i = 1, 100000 do Race.variations.only.hearts[i] = 200000 - i end");
+    Kesh::Platform::clearDebugOutputRecord();
+    Kesh::SmartPtr<Minigame> game = play();
+    EXPECT_EQ(game->getHeartSprites().size(), 10);
+    EXPECT_EQ(game->getTimeLimit(), 199999);
+    EXPECT_NE(debugOutput().find("\"Race\": 100000 heart times; the first 10 are used"), std::string::npos)
+        << debugOutput();
+    run(1000);
+    EXPECT_EQ(game->heartsToReward(), 10);
 }
 
 TEST_F(MinigamePlayTest, TheLevelCutsAndScalesTheHeartTimesAndIsHeldWhileShown) {

@@ -11,6 +11,7 @@
 #include "game/world/challenges/challenge.h"
 #include "game/world/challenges/challenge_manager.h"
 #include "game/progress/player.h"
+#include "platform/platform.h"
 
 using namespace Kesh;
 
@@ -104,14 +105,24 @@ TEST_F(ChallengeManagerTest, TheGoalIsTheProfilesNumberForItTruncatedWithinTheIn
     struct Case {
         const char* goal;  // Lua
         int expected;
+        bool named;  // on the debug output as no number of 0 or more
     };
     const Case cases[] = {
-        {"{ 1, 7.9, 3 }", 7}, {"-2.5", -2},         {"1e12", 2147483647}, {"-1e12", -2147483647 - 1},
-        {"0/0", 0},           {"'twelve'", 0},      {"{}", 0},            {"nil", 1},
+        {"{ 1, 7.9, 3 }", 7, false}, {"-2.5", -2, true}, {"1e12", 2147483647, false}, {"-1e12", -2147483647 - 1, true},
+        {"0/0", 0, true},            {"'twelve'", 0, true}, {"{}", 0, true},             {"nil", 1, false},
     };
     for (const Case& c : cases) {
         run(std::string("challenges[1][1].goal = ") + c.goal);
+        Kesh::Platform::clearDebugOutputRecord();
         EXPECT_EQ(std::make_shared<ChallengeManager>()->getChallenge()->goal(), c.expected) << c.goal;
+        std::make_shared<ChallengeManager>();
+        std::string said;
+        for (const std::string& line : Kesh::Platform::debugOutputRecord()) said += line;
+        const size_t at = said.find("not a number of 0 or more; it counts as " + std::to_string(c.expected));
+        EXPECT_EQ(at != std::string::npos, c.named) << c.goal << ": " << said;
+        if (at != std::string::npos) {
+            EXPECT_EQ(said.find("not a number of 0 or more", at + 1), std::string::npos) << "once: " << said;
+        }
     }
     // A profile whose script has no answer gives 0 (and says so).
     run("getClass('Player').getDifficultyValue = nil; challenges[1][1].goal = 5");

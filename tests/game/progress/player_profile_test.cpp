@@ -162,7 +162,8 @@ TEST_F(PlayerProfileTest, LenientAndOddValuesLoadAsTheFormatSays) {
          "[]03"},
         {"{ hsuas = { 'a', 'b', 'a', 5 } }", "table.concat(saved.hsuas, ',')", "a,b,5"},
         {"{ neverShowHints = { 5, 'x' }, m = { [3] = '12.9' } }", "saved.neverShowHints[1] .. saved.m['3']", "512"},
-        {"{ sh = { { [15] = { hhs = 9 } } } }", "saved.sh[1][15].hhs", "-1"},  // a row of no length
+        // A row of no length: nothing is read, and no shift played is written.
+        {"{ sh = { { [15] = { hhs = 9 } } } }", "tostring(saved.sh[1])", "nil"},
         {"{ numTimesQuickBonus = 5, m_NumTimesQuickBonus = 7 }",
          "saved.numTimesQuickBonus .. saved.m_NumTimesQuickBonus", "77"},
         {"{ patientsEntertained = 3 }", "saved.patientsEntertained .. saved.m_NrOfPatientsEntertained", "33"},

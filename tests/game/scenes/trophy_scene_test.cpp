@@ -15,6 +15,7 @@
 #include "game/scenes/trophy_scene.h"
 #include "media/particles/particle_effect.h"
 #include "nodes/task_manager.h"
+#include "platform/platform.h"
 #include "scenes/scene_manager.h"
 #include "sprites/label.h"
 #include "window/input_messages.h"
@@ -155,6 +156,21 @@ TEST_F(TrophySceneTest, EntriesBeyondTheTrophiesAreLeftOutAndFewEntriesGetTheirP
         Kesh::MouseMessageData mouse = pointAt(room, last);
         EXPECT_TRUE(room->onMouseMove(&mouse));
         EXPECT_EQ(room->getShownIndex(), last);
+    }
+}
+
+TEST_F(TrophySceneTest, ARoomPictureThatIsNoImageIsNamedOnce) {
+    for (const char* image : {"42", "{}", "'nothing:trophy'"}) {
+        SCOPED_TRACE(image);
+        runLua(std::string("scenes.trophies.components[1].image = ") + image);
+        Kesh::Platform::clearDebugOutputRecord();
+        for (int visitNo = 0; visitNo < 2; ++visitNo) ASSERT_TRUE(visitRoom());
+        std::string said;
+        for (const std::string& line : Kesh::Platform::debugOutputRecord()) said += line;
+        const std::string named = "the trophy room (a \"TrophyScene\" of the scripts' scenes): the \"image\" of \"bg\" is ";
+        const size_t at = said.find(named);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(named, at + 1), std::string::npos) << "once: " << said;
     }
 }
 

@@ -205,7 +205,8 @@ TEST_F(AnimationTest, CopiesTakeTheValuesAndKeepTheirOwnTable) {
     b = a;
     EXPECT_EQ(of(b), of(a));
     EXPECT_TRUE(b.getLuaTable().equals(ownTable));
-    b = b;  // assigning itself keeps everything
+    Animation& same = b;
+    b = same;  // assigning itself keeps everything
     EXPECT_EQ(of(b), of(a));
     // The copied record is independent of its source.
     a.setCycles(9);

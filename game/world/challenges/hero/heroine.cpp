@@ -1,6 +1,7 @@
 #include "game/world/challenges/hero/heroine.h"
 
 #include "game/world/level/base_level.h"
+#include "game/world/level/pixels_per_meter.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/objects/object.h"
 #include "game/world/tasks/walk_to_task.h"
@@ -24,9 +25,7 @@ bool isWalking(Object* hero) {
 }
 
 int metres(double pixels) {
-    Application* app = Application::instance;
-    const LuaVar measure = app && app->getLuaState() ? LuaVar(app->getGlobal("pixelsPerMeter")) : LuaVar();
-    const double perMetre = measure.isNumber() ? measure.toNumber() : 0.0;
+    const double perMetre = pixelsPerMeter();
     return perMetre > 0.0 ? WholeNumbers::fromNumber(pixels / perMetre) : 0;
 }
 

@@ -293,8 +293,8 @@ TEST_F(ChallengeTest, ABarWithoutSomeOfItsPartsPassesThemOver) {
     const char* const layouts[] = {
         "{ class = 'ChallengeBar', name = 'challenge_bar' }",
         "{ class = 'ChallengeBar', name = 'challenge_bar', children = { { class = 'ThresholdSprite', name = 'bar' } } }",
-        "{ class = 'ChallengeBar', name = 'challenge_bar', children = { { class = 'Sprite', name = 'gutter' },"
-        "  { class = 'Sprite', name = 'bar' }, { class = 'Label', name = 'slider' } } }",
+        ("{ class = 'ChallengeBar', name = 'challenge_bar', children = { { class = 'Sprite', name = 'gutter' },"
+         "  { class = 'Sprite', name = 'bar' }, { class = 'Label', name = 'slider' } } }"),
     };
     for (const char* layout : layouts) {
         SCOPED_TRACE(layout);

@@ -14,6 +14,7 @@
 #include "game/world/challenges/hero/tired_hero_walking_challenge.h"
 #include "game/world/stations/work_station.h"
 #include "game/world/tasks/walk_to_task.h"
+#include "platform/platform.h"
 
 using namespace Kesh;
 
@@ -61,16 +62,26 @@ TEST_F(HeroChallengesTest, WalkedPixelsCountInWholeMetresByTheGlobalReadAtEachUs
     level->tick(16);
     EXPECT_TRUE(failed()) << "19 metres by the new measure";
 
-    // A measure that gives no metres: no distance counts, nothing fails.
-    for (const char* measure : {"nil", "0", "-100", "0/0", "'100'"}) {
+    // A measure that gives no metres: no distance counts, nothing fails,
+    // and the global is named once.
+    for (const char* measure : {"nil", "0", "-100", "0/0", "1/0", "'100'", "{}"}) {
         SCOPED_TRACE(measure);
         run(std::string("pixelsPerMeter = ") + measure);
         level = nullptr;
+        Kesh::Platform::clearDebugOutputRecord();
         beginWith("{ class = 'TravelLessThanXDistanceChallenge', goal = 10 }");
         level->onHeroWalked(1e9f);
         level->tick(16);
+        level->tick(16);
         EXPECT_FALSE(failed());
         EXPECT_EQ(challenge->getProgress(), 10);
+        std::string said;
+        for (const std::string& line : Kesh::Platform::debugOutputRecord()) said += line;
+        const size_t at = said.find("the Lua global \"pixelsPerMeter\" is ");
+        EXPECT_NE(at, std::string::npos) << said;
+        if (at != std::string::npos) {
+            EXPECT_EQ(said.find("pixelsPerMeter", at + 20), std::string::npos) << said;
+        }
     }
 }
 

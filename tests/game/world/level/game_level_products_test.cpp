@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/world/stations/tray.h"
+#include "platform/platform.h"
 #include "shift_fixture.h"
 
 using namespace Kesh;
@@ -176,6 +177,30 @@ TEST_F(ShiftProductsTest, TheCatalogueHoldsThePicturedProductsWhoseIngredientsTh
     run("level.productSettings = { ['#a'] = { category = 'drink' }, ['#b'] = { category = 5 }, ['#c'] = 'x' }");
     for (const auto& [name, category] : {std::pair{"#a", "drink"}, {"#b", ""}, {"#c", ""}, {"#d", ""}})
         EXPECT_EQ(bare->getProductCategory(name), category) << name;
+}
+
+TEST_F(ShiftProductsTest, ProductsNoCatalogueHasAreNamedOnceWithTheLevelsFiles) {
+    // The tap offers "#watr", of which no picture is made; the medicine asks
+    // for "#pils", which is no product. Named as the level is made, and not
+    // again as the catalogue is built anew.
+    Kesh::Platform::clearDebugOutputRecord();
+    SmartPtr<GameLevel> level = create(
+        "{ objects = { { class = 'Object', name = 'shelf', listPossibleIngredients = function() return { '#pill' } end },"
+        "              { class = 'Object', name = 'tap', listPossibleIngredients = function() return { '#watr' } end } },"
+        "  treatments = { medicine = { products = { '#pill', '#pils' } }, checkup = { duration = 5 } } }");
+    for (int build = 0; build < 2; ++build) level->buildPossibleProductsFrom(names({"#pill", "#water"}));
+    EXPECT_EQ(catalogue(*level), "#pill;");
+    std::string said;
+    for (const std::string& line : Kesh::Platform::debugOutputRecord()) said += line;
+    for (const char* named : {"\"tap\" gives the product \"#watr\", which no product of the catalogue",
+                              "the treatment \"medicine\" asks for the product \"#pils\""}) {
+        const std::string line = level->notes().source().bytes() + ": " + named;
+        const size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << said;
+        if (at != std::string::npos) {
+            EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "once: " << said;
+        }
+    }
 }
 
 TEST_F(ShiftProductsTest, AScriptReleasingTheRoomWhileAskedForIngredientsLeavesTheBuildWhole) {

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Checks that every source of a build compiles with clang too.
+
+Runs each C++ command of the build's compile_commands.json again with
+clang++ -fsyntax-only (the same files, include folders, definitions and
+warnings; no code is made), several at once, and fails with clang's
+messages when one does not compile or warns. The build's own compiler may
+be another one (gcc): this keeps the clang build, which the fuzz targets
+need, from breaking unseen.
+
+    tools/clang-syntax-check.py BUILD/compile_commands.json [CLANG++]
+"""
+
+import json
+import os
+import shlex
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+# Options of the build's compiler that clang does not take or that make
+# code: dropped, each with the values that follow it.
+DROPPED_WITH_VALUE = {"-o"}
+DROPPED_PREFIXES = ("-fsanitize", "-fno-sanitize", "-Wno-subobject-linkage", "-g", "-O")
+
+
+def clang_command(entry, clang):
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    # The compiler is the first word that is no launcher (ccache, env).
+    start = 0
+    while start < len(args) and ("ccache" in os.path.basename(args[start]) or args[start] in ("env", "-E")
+                                 or args[start].endswith("cmake") or "=" in args[start]):
+        start += 1
+    out = [clang, "-fsyntax-only", "-Werror", "-Wno-unknown-warning-option"]
+    skip = False
+    for arg in args[start + 1:]:
+        if skip:
+            skip = False
+            continue
+        if arg in DROPPED_WITH_VALUE:
+            skip = True
+            continue
+        if arg.startswith(DROPPED_PREFIXES) or arg == "-c":
+            continue
+        out.append(arg)
+    return out
+
+
+def check(job):
+    entry, clang = job
+    result = subprocess.run(clang_command(entry, clang), cwd=entry.get("directory", "."),
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return entry["file"], result.returncode, result.stdout
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    clang = sys.argv[2] if len(sys.argv) > 2 else "clang++"
+    with open(sys.argv[1], encoding="utf-8") as f:
+        entries = [e for e in json.load(f) if e["file"].endswith((".cpp", ".cxx", ".cc"))]
+    if not entries:
+        print("no C++ sources in " + sys.argv[1], file=sys.stderr)
+        return 1
+    failed = 0
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for file, code, output in pool.map(check, [(e, clang) for e in entries]):
+            if code != 0 or output.strip():
+                failed += 1
+                print("== " + file + "\n" + output, end="" if output.endswith("\n") else "\n")
+    print("%d of %d compile commands checked with %s: %s" %
+          (len(entries) - failed, len(entries), clang, "all compile" if not failed else "%d fail" % failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
