@@ -127,8 +127,8 @@ TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAn
     EXPECT_EQ(run.result.exitCode, 0);
 }
 
-// Alt+Return in the middle of a dialog's show switches full screen and is no
-// Return (which would start the day, or answer YES): the dialog shows
+// Alt+Return in the middle of a dialog's show switches full screen (on, and
+// off again) and is no Return (which would start the day, or answer YES): the dialog shows
 // whole, over its darkened map, and Escape then closes it (NO, for the
 // question), which would not work on a dialog left half shown. The run
 // writes nothing to stderr: every image stays loaded.
@@ -149,8 +149,14 @@ TEST(MapDialogsEndToEnd, AFullScreenSwitchWhileADialogShowsLeavesItWorkingAndIsN
         KeshE2E::writeSavedProfile(dir, kFourDaysWon);
         const int shown = c.switchAt + 14, escaped = shown + 2, gone = escaped + 14;
         auto at = [](int frame) { return "frame " + std::to_string(frame); };
-        std::string input = c.opening + at(c.switchAt) + altReturn;
-        for (int k = 0; k < 2; ++k) input.replace(input.find("%d"), 2, std::to_string(c.switchAt));
+        // On, and off again before the show ends (the pictures compared are
+        // windowed ones).
+        std::string input = c.opening;
+        for (int when : {c.switchAt, c.switchAt + 2}) {
+            std::string stroke = at(when) + altReturn;
+            for (int k = 0; k < 2; ++k) stroke.replace(stroke.find("%d"), 2, std::to_string(when));
+            input += stroke;
+        }
         input += at(escaped) + " key escape\n";
         KeshE2E::Play play;
         play.input = input;

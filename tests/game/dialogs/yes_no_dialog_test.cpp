@@ -149,15 +149,18 @@ TEST_F(YesNoDialogTest, AButtonFadesItOutWithoutOnCloseAClickOutsideClosesIt) {
 }
 
 TEST_F(YesNoDialogTest, EscapeAnswersNoWhereThereIsOneAndReturnAnswersYes) {
-    // Each button tells which it was.
+    // Each answer tells which it was; the message's Escape presses its
+    // close button (the fixture's "button_close"), which closes it without
+    // an answer.
     struct Case {
         bool message;
         int key;
-        const char* pressed;  // "" for none
+        const char* pressed;  // "" for no answer
+        bool handled;
     } cases[] = {
-        {false, Kesh::KeyCode::Escape, "no"},  {false, Kesh::KeyCode::Return, "yes"},
-        {true, Kesh::KeyCode::Escape, "yes"},  {true, Kesh::KeyCode::Return, "yes"},
-        {false, Kesh::KeyCode::Space, ""},
+        {false, Kesh::KeyCode::Escape, "no", true}, {false, Kesh::KeyCode::Return, "yes", true},
+        {true, Kesh::KeyCode::Escape, "", true},    {true, Kesh::KeyCode::Return, "yes", true},
+        {false, Kesh::KeyCode::Space, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.message ? "message " : "question ") + std::to_string(c.key));
@@ -172,7 +175,7 @@ TEST_F(YesNoDialogTest, EscapeAnswersNoWhereThereIsOneAndReturnAnswersYes) {
         EXPECT_FALSE(dialog->onKeyDown(&key)) << "still showing: keys wait";
         EXPECT_EQ(pressed, "");
         run(300);
-        EXPECT_EQ(dialog->onKeyDown(&key), *c.pressed != 0);
+        EXPECT_EQ(dialog->onKeyDown(&key), c.handled);
         EXPECT_EQ(pressed, c.pressed);
     }
 }
