@@ -204,16 +204,11 @@ levelDesc = {
                    -- Her balloon asks for the products; the last one brought
                    -- starts a short work.
                    medicine = { products = { "#pill", "#water", "#pill" }, duration = 500, animation = "work" },
-                   -- A step of the heroine's own on the station she waits at:
-                   -- her balloon shows that station until the heroine is
-                   -- called there (after the medicine, the couch again).
-                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work",
-                             workIcon = "couch:clinic_icons" },
-                   cream = { minigame = "Ointment", treatmentDuration = 1000, animation = "work",
-                             workIcon = "trolley:clinic_icons" },
+                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work" },
+                   cream = { minigame = "Ointment", treatmentDuration = 1000, animation = "work" },
                    massage = { gestures = { { shape = "left", n = 2, anim = "work" }, { shape = "cw" } },
                                stepCompleteSound = "work_start:sound", duration = 500, treatmentDuration = 1000,
-                               animation = "work", workIcon = "couch:clinic_icons" } },
+                               animation = "work" } },
     -- A trigger "patient" brings a patient of its kind in at the door; the
     -- level itself handles the others (a "challenge_alert" blinks the
     -- challenge bar's alert).
