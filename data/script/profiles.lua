@@ -13,11 +13,14 @@ texts.DIFFICULTY_EASY = "EASY"
 texts.DIFFICULTY_MEDIUM = "MEDIUM"
 texts.DIFFICULTY_HARD = "HARD"
 texts.BUTTON_CANCEL = "CANCEL"
+texts.NAME_REFUSED = "USE A TO Z AND 0 TO 9 ONLY"
 texts.PLAYERS = "WHO IS PLAYING?"
 texts.BUTTON_ADD = "ADD"
 texts.BUTTON_REMOVE = "REMOVE"
 texts.REMOVE_PLAYER = "REMOVE THIS PLAYER AND ALL HER SHIFTS?"
 texts.REMOVE_PLAYER_HEADER = "REMOVE PLAYER"
+texts.PLAYERS_FULL = "THE LIST HOLDS FIVE PLAYERS. REMOVE ONE TO ADD ANOTHER."
+texts.PLAYERS_FULL_HEADER = "THE LIST IS FULL"
 
 local ink, paper = uiStyle.ink, uiStyle.paper
 local textButton = uiStyle.textButtons(32)
@@ -53,6 +56,9 @@ dialogs.new_player = {
           anchor = "top", color = { r = 1, g = 1, b = 1 }, maxLength = 12,
           label = { class = "Label", name = "name_text", font = "pixel:ui", textScale = 28, x = -188, y = 10,
                     color0 = ink } },
+        -- Shown a while when a typed letter is left out.
+        { class = "Label", name = "refused", font = "pixel:ui", textId = "NAME_REFUSED", textScale = 16, x = 320,
+          y = 128, anchor = "top", color0 = { r = 0.8, g = 0.1, b = 0.1 }, visible = false },
         header("DIFFICULTY", 320, 156, 20),
         easy, easyLabel, medium, mediumLabel, hard, hardLabel,
         textButton("BUTTON_OK", 200, 300, "BUTTON_OK"),

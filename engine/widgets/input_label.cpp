@@ -467,6 +467,7 @@ void InputLabel::pasteFromClipboard() {
     // the selection stays.
     if (text.empty()) return;
     insertText(text);
+    if (!(filterText(text) == text)) sendCommandToTarget("onRefused");
 }
 
 void InputLabel::cutToClipboard() {
@@ -557,7 +558,10 @@ bool InputLabel::onKeyUp(KeyboardMessageData* key) {
 bool InputLabel::onChar(KeyboardMessageData* key) {
     if (!key || !focused_) return false;
     SmartPtr<InputLabel> hold(this);
-    if (acceptsChar(key->character)) insertText(utf8string::fromCodePoint(key->character));
+    if (acceptsChar(key->character))
+        insertText(utf8string::fromCodePoint(key->character));
+    else if (key->character >= 32 && key->character != 127)
+        sendCommandToTarget("onRefused");
     return true;
 }
 

@@ -13,7 +13,8 @@
 // Character indexes count the code points of the UTF-8 text. Scripts see
 // the text as the text of the label node (masked in password mode) and
 // hear of changes through "textChanged", "onReturn", "onEscape" and
-// "onTab".
+// "onTab"; "onRefused" tells that a typed or pasted character was left out
+// (the filter or the font lacks it).
 
 #include <memory>
 

@@ -233,6 +233,9 @@ private:
     Platform::DWORD exStyle = 0;
     Platform::HWND handle = nullptr;
     bool trackingLeave = false;
+    // An Alt+Return stroke switched full screen: its Return messages are
+    // not sent, up to the key's release.
+    bool fullScreenStroke = false;
     bool acceptFiles = false;
     int windowedWidth = 0;
     int windowedHeight = 0;

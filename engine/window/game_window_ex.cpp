@@ -505,11 +505,22 @@ bool GameWindowEx::translateKey(UINT message, WPARAM wParam, LPARAM lParam) {
             return false;
         }
         if (id == MessageId::KeyDown) {
-            if (code == KeyCode::Return && keyHeld(VK_MENU))
-                setFullScreen(!fullScreen);
-            else if (character == 'P' && keyHeld(VK_CONTROL))
-                notify(MessageId::MenuShortcut);
+            if (code == KeyCode::Return && keyHeld(VK_MENU)) {
+                // The switch takes the stroke: nothing also hears a Return,
+                // up to its release.
+                if (!fullScreenStroke) setFullScreen(!fullScreen);
+                fullScreenStroke = true;
+                return true;
+            }
+            if (code == KeyCode::Return) fullScreenStroke = false;
+            if (character == 'P' && keyHeld(VK_CONTROL)) notify(MessageId::MenuShortcut);
         }
+        if (fullScreenStroke && code == KeyCode::Return) {
+            if (id == MessageId::KeyUp) fullScreenStroke = false;
+            return true;
+        }
+    } else if (fullScreenStroke && (character == '\r' || character == '\n')) {
+        return true;
     }
     const auto bits = static_cast<uint32_t>(lParam);
     const bool extended = (bits >> 24) & 1;

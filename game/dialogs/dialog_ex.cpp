@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "files/data_manager.h"
 #include "game/progress/player.h"
@@ -10,6 +12,8 @@
 #include "modifiers/modifier_calls.h"
 #include "nodes/cheat_manager.h"
 #include "scenes/scene.h"
+#include "widgets/button.h"
+#include "window/input_messages.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
@@ -185,6 +189,43 @@ bool DialogEx::onMouseLeftUp(Kesh::MouseMessageData* mouse) {
     }
     pressedOutside_ = false;
     return Kesh::Dialog::onMouseLeftUp(mouse);
+}
+
+namespace {
+
+// The dialog's buttons of those names, below it anywhere, that are shown
+// and enabled.
+std::vector<Kesh::Button*> pressableButtons(Kesh::GameNode* dialog, std::initializer_list<const char*> names) {
+    std::vector<Kesh::Button*> found;
+    for (const char* name : names) {
+        auto* button = dynamic_cast<Kesh::Button*>(dialog->findChild(name, true));
+        if (button && button->isVisible() && button->isEnabled()) found.push_back(button);
+    }
+    return found;
+}
+
+}  // namespace
+
+bool DialogEx::onKeyDown(Kesh::KeyboardMessageData* key) {
+    Kesh::SmartPtr<DialogEx> hold(this);
+    if (!key || getDialogState() != Kesh::DialogState::Open || !isVisible() || !isSelfInputActive())
+        return Kesh::Dialog::onKeyDown(key);
+    Kesh::Button* press = nullptr;
+    if (key->keyCode == Kesh::KeyCode::Escape) {
+        const std::vector<Kesh::Button*> backs =
+            pressableButtons(this, {"button_no", "BUTTON_CANCEL", "close", "button_close", "BUTTON_CLOSE"});
+        const std::vector<Kesh::Button*> answers = pressableButtons(this, {"button_yes", "button_ok", "BUTTON_OK"});
+        if (!backs.empty())
+            press = backs.front();
+        else if (answers.size() == 1)
+            press = answers.front();
+    } else if (key->keyCode == Kesh::KeyCode::Return) {
+        const std::vector<Kesh::Button*> answers = pressableButtons(this, {"button_yes", "button_ok"});
+        if (!answers.empty()) press = answers.front();
+    }
+    if (!press) return Kesh::Dialog::onKeyDown(key);
+    press->handleClick(press->getX(), press->getY());
+    return true;
 }
 
 void DialogEx::setInputActive(bool value) {

@@ -55,6 +55,12 @@ public:
     bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
     // The engine's switch; input off also ends a popup's modality.
     void setInputActive(bool value) override;
+    // Keys of an open dialog: Escape presses its first shown and enabled
+    // button of "button_no", "BUTTON_CANCEL", "close", "button_close" and
+    // "BUTTON_CLOSE", else its only one of "button_yes", "button_ok" and
+    // "BUTTON_OK" (an answer of OK alone); Return presses "button_yes" or
+    // "button_ok". Handled when a button was pressed.
+    bool onKeyDown(Kesh::KeyboardMessageData* key) override;
 
     // Input off, alpha 0, and the fade to 1 over 300 ms in the show group;
     // answers the modifier that then calls onShowAnimationFinished (none

@@ -17,6 +17,7 @@
 #include "widgets/button.h"
 #include "widgets/input_label.h"
 #include "widgets/switch.h"
+#include "window/input_messages.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ void NameInputDialog::setup(const Kesh::LuaVar& table) {
         Kesh::setLuaFunction(nameField_->luaMember("onReturn"), [self]() {
             if (Kesh::SmartPtr<NameInputDialog> dialog = self.lock()) dialog->confirm();
         });
+        Kesh::setLuaFunction(nameField_->luaMember("onRefused"), [self]() {
+            if (Kesh::SmartPtr<NameInputDialog> dialog = self.lock()) dialog->showRefusedNote();
+        });
     }
     bindButton("BUTTON_OK", &NameInputDialog::confirm);
     okButton_ = getChild<Kesh::Button>("BUTTON_OK");
@@ -85,6 +89,13 @@ void NameInputDialog::setup(const Kesh::LuaVar& table) {
         if (nameField_) okButton_->setX(nameField_->getX());
         okButton_->setAnchorMode(Kesh::AnchorTop);
     }
+}
+
+bool NameInputDialog::onKeyDown(Kesh::KeyboardMessageData* key) {
+    // The very first profile cannot be gone back from: Escape is no OK.
+    Kesh::PlayerManager* players = appPlayerManager();
+    if (key && key->keyCode == Kesh::KeyCode::Escape && (!players || players->players.empty())) return false;
+    return DialogEx::onKeyDown(key);
 }
 
 void NameInputDialog::onShow() {
@@ -127,8 +138,20 @@ void NameInputDialog::layout() {
     setY((scene->getHeight() - getHeight()) / 2 - scene->anchor.point.y);
 }
 
+void NameInputDialog::showRefusedNote() {
+    Kesh::GameNode* note = getRefusedNote();
+    if (!note) return;
+    note->setVisible(true);
+    refusedNoteMs_ = kRefusedNoteMs;
+}
+
 void NameInputDialog::tick(int dt) {
     DialogEx::tick(dt);
+    if (refusedNoteMs_ > 0) {
+        refusedNoteMs_ -= dt;
+        if (refusedNoteMs_ <= 0)
+            if (Kesh::GameNode* note = getRefusedNote()) note->setVisible(false);
+    }
     if (nameField_ && !nameField_->isFocused()) nameField_->setFocused(true);
 }
 

@@ -46,6 +46,8 @@ public:
     void layout() override;
     // The field takes the keyboard focus back whenever it lost it.
     void tick(int dt) override;
+    // Escape is CANCEL; with no profile yet (no CANCEL) it does nothing.
+    bool onKeyDown(Kesh::KeyboardMessageData* key) override;
 
     // OK enabled exactly when the field is not empty (blanks count).
     void updateOkButton();
@@ -58,7 +60,13 @@ public:
     // handler on this dialog. Answers the node (null when there is none).
     Kesh::GameNode* bindButton(const Kesh::utf8string& name, void (NameInputDialog::*handler)());
 
+    // A character the field left out: its note "refused" (a node below the
+    // dialog, when there is one) shows for kRefusedNoteMs.
+    void showRefusedNote();
+    static constexpr int kRefusedNoteMs = 2500;
+
     Kesh::InputLabel* getNameField() const { return nameField_.get(); }
+    Kesh::GameNode* getRefusedNote() const { return findChild("refused", true); }
     Kesh::Button* getOkButton() const { return okButton_.get(); }
     float getSavedSoundVolume() const { return savedSoundVolume_; }
     float getSavedMusicVolume() const { return savedMusicVolume_; }
@@ -74,6 +82,7 @@ protected:
 private:
     Kesh::SmartPtr<Kesh::InputLabel> nameField_;
     Kesh::SmartPtr<Kesh::Button> okButton_;
+    int refusedNoteMs_ = 0;
     float savedSoundVolume_ = 1.0f;
     float savedMusicVolume_ = 1.0f;
 };

@@ -126,7 +126,9 @@ void PlayerSelectDialog::refreshList() {
     if (n == 0) selectedIndex_ = -1;
     // No row carries the border when the current profile is not shown.
     if (!marked && selectionBorder_) selectionBorder_->setVisible(false);
-    if (addButton_) addButton_->setEnabled(n < kRows);
+    // ADD stays enabled with the list full: its click says why none is
+    // added.
+    if (addButton_) addButton_->setEnabled(true);
     if (removeButton_) removeButton_->setEnabled(selectedRowIsCurrent());
 }
 
@@ -165,8 +167,13 @@ void PlayerSelectDialog::openNameDialog() {
 }
 
 void PlayerSelectDialog::addPlayer() {
-    if (profileCount() >= kRows) return;
-    openNameDialog();
+    if (profileCount() < kRows) {
+        openNameDialog();
+        return;
+    }
+    if (Kesh::Scene* scene = appCurrentScene())
+        if (YesNoDialog* full = YesNoDialog::createOk("PLAYERS_FULL", "PLAYERS_FULL_HEADER", scene))
+            scene->addDialog(Kesh::SmartPtr<Kesh::Dialog>(full));
 }
 
 // --- removing ---------------------------------------------------------------------------------

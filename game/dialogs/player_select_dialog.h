@@ -9,7 +9,8 @@
 // sprite "BORDER" marks the row of the current profile (it becomes that
 // row button's first child). A click on a row with a profile makes it
 // current at once (saved); a click on an empty row and "BUTTON_ADD" open
-// the name dialog ("new_player") while there are fewer than five profiles.
+// the name dialog ("new_player") while there are fewer than five profiles;
+// at five, ADD says in an OK message ("PLAYERS_FULL") that the list is full.
 // "BUTTON_REMOVE" asks "REMOVE_PLAYER" ("REMOVE_PLAYER_HEADER") and
 // removes the current profile: the next one takes over, or the one before
 // when the last was removed, and with none left the name dialog opens.
@@ -49,7 +50,8 @@ public:
     // A row's click: its profile becomes current, or an empty row opens
     // the name dialog.
     void onNameClicked(Kesh::Button* button);
-    // The name dialog, while there are fewer than five profiles.
+    // The name dialog, while there are fewer than five profiles; else the
+    // message that the list is full.
     void addPlayer();
     // The removal question, while the current profile is one of the rows.
     void askRemovePlayer();

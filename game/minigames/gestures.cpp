@@ -60,6 +60,8 @@ constexpr int kHeartGapMs = 450;
 // at most this many: a pointer far out in a tiny dialog would make
 // millions.
 constexpr int kMaxCircleSamples = 256;
+// A circle let go this far round (of a full turn) counts as a full one.
+constexpr float kCircleDoneAt = 0.95f;
 // The level's layers the flying heart and the quick bonus's floater use.
 constexpr int kHeartLayer = 6;
 constexpr int kBonusLayer = 7;
@@ -387,7 +389,7 @@ bool Gestures::buildShape(const LuaVar& d, bool backAndForth) {
     if (shape == "cw" || shape == "ccw") {
         kind_ = shape == "cw" ? Clockwise : CounterClockwise;
         path_.append(kCircleRadius * std::sin(startAngle_), -kCircleRadius * std::cos(startAngle_));
-        guide_ = pair([this](bool shadow) { return createCircle(shadow, false, false); });
+        guide_ = pair([this](bool shadow) { return createRing(shadow); });
         setAntCount(12);
         if (label) label->setTextId("GESTURE_DRAG");
         return true;
@@ -441,6 +443,9 @@ void Gestures::applyDotImage() {
 }
 
 void Gestures::startDot() {
+    // A new gesture: where the pointer went round an earlier one counts
+    // for nothing.
+    pointerTurn_ = -1;
     if (!dot_) return;
     if (!path_.empty()) dot_->setPosition(PointF(path_[0].x, path_[0].y));
     Kesh::Application* app = Kesh::Application::instance;
@@ -724,6 +729,7 @@ bool Gestures::onMouseLeftDown(Kesh::MouseMessageData* mouse) {
         if (img && currentGesture_ >= 1 && currentGesture_ <= gestureCount_ &&
             distanceToDot(p) < img->getScaledWidth() / 2) {
             pressed_ = true;
+            pointerTurn_ = length(p) > kCircleHole ? turnOf(p) : -1.0f;
             if (kind_ != Tap) showDotLook(true);
             dot_->setScale(kind_ == Hold ? 0.8f : 1.0f);
             if (kind_ == Hold && !amaf_) updateActorFrame(1.0f);
@@ -791,12 +797,24 @@ void Gestures::moveAlongDrag(const PointF& p) {
     }
 }
 
+float Gestures::turnOf(const PointF& p) const {
+    const float u = Kesh::floorMod((std::atan2(p.x, -p.y) - startAngle_) / kTwoPi, 1.0f);
+    return kind_ == CounterClockwise ? 1 - u : u;
+}
+
 void Gestures::moveAroundCircle(const PointF& p) {
     if (!dot_) return;
     const float r = length(p);
     if (!(r > kCircleHole) || !std::isfinite(r)) return;
-    float u = Kesh::floorMod((std::atan2(p.x, -p.y) - startAngle_) / kTwoPi, 1.0f);
-    if (kind_ == CounterClockwise) u = 1 - u;
+    const float u = turnOf(p);
+    // The pointer's own way since its last move: going round the wrong way
+    // moves nothing, however far ahead of the dot that brings it.
+    const float before = pointerTurn_;
+    pointerTurn_ = u;
+    if (before >= 0) {
+        const float step = Kesh::floorMod(u - before, 1.0f);
+        if (!(step > 0 && step < 0.5f)) return;
+    }
     const float delta = Kesh::floorMod(u - lastFraction_, 1.0f);
     if (!(delta > 0 && delta < 0.5f)) return;
     // The pointer may not cut across the middle.
@@ -820,6 +838,10 @@ bool Gestures::onMouseLeftUp(Kesh::MouseMessageData* mouse) {
     const bool wasPressed = pressed_;
     pressed_ = false;
     armed_ = true;
+    // A circle let go where it began is a full one.
+    if (wasPressed && (kind_ == Clockwise || kind_ == CounterClockwise) && currentGesture_ >= 1 &&
+        currentGesture_ <= gestureCount_ && lastFraction_ >= kCircleDoneAt)
+        completeRepetition(true);
     if (kind_ == Hold && !amaf_) updateActorFrame(0);
     showDotLook(false);
     if (dot_) dot_->setScale(1.0f);
@@ -957,6 +979,18 @@ SmartPtr<Sprite> Gestures::createUArrow(bool shadow, float length, bool doubleHe
     for (Sprite* piece : {butt.get(), left.get(), firstArc.get(), secondArc.get(), right.get(), head.get()})
         arrow->addChild(piece);
     return arrow;
+}
+
+SmartPtr<Sprite> Gestures::createRing(bool shadow) {
+    SmartPtr<Sprite> ring = createCircle(shadow, false, false);
+    // An arrowhead on the ring a quarter turn on from the start, along the
+    // way round.
+    const float a = startAngle_ + (kind_ == CounterClockwise ? -kPi / 2 : kPi / 2);
+    SmartPtr<Sprite> head = newSprite(gestureImage("arrow", shadow), kCircleRadius * std::sin(a),
+                                      -kCircleRadius * std::cos(a), Kesh::AnchorCenter);
+    head->setRotation(kind_ == CounterClockwise ? a + kPi : a);
+    ring->addChild(head.get());
+    return ring;
 }
 
 SmartPtr<Sprite> Gestures::createCircle(bool shadow, bool fill, bool goal) {

@@ -103,6 +103,8 @@ public:
     Kesh::SmartPtr<Kesh::Sprite> createArrow(bool shadow, float length, bool doubleHeaded, float angle);
     Kesh::SmartPtr<Kesh::Sprite> createUArrow(bool shadow, float length, bool doubleHeaded, float angle);
     Kesh::SmartPtr<Kesh::Sprite> createCircle(bool shadow, bool fill, bool goal);
+    // The circle gesture's ring, with an arrowhead showing the way round.
+    Kesh::SmartPtr<Kesh::Sprite> createRing(bool shadow);
     Kesh::Sprite* addVisualPair(Kesh::Sprite* piece, Kesh::Sprite* twin);
     void syncShadows();
     void setAntCount(int n);
@@ -174,6 +176,9 @@ private:
     // The drags of each input handler.
     void moveAlongDrag(const Kesh::PointF& p);
     void moveAroundCircle(const Kesh::PointF& p);
+    // How far round the circle a point lies from the start, in turns (0 to
+    // 1) the gesture's way.
+    float turnOf(const Kesh::PointF& p) const;
     // The actor or the station's patient at the frame of that fraction of
     // its current image.
     static void showFrameOf(Kesh::Sprite* sprite, float fraction);
@@ -192,6 +197,9 @@ private:
     float value_ = 0;
     int target_ = 0;
     float lastFraction_ = 0;
+    // Where the pressed pointer last was round the circle, in turns; -1
+    // while unknown.
+    float pointerTurn_ = -1;
     float speedMultiplier_ = 1.0f;
     bool pressed_ = false;
     bool armed_ = true;

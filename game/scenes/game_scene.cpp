@@ -214,16 +214,25 @@ void GameScene::onMessage(const Kesh::Message& message) {
             if (active && !active->getValue()) autoMenuRequested_ = true;
             break;
         }
-        case Kesh::MessageId::MenuShortcut: {
-            // A request of its own, so that the tick's look at the window
-            // does not clear it before it is read.
-            auto* button = getChild<Kesh::Button>("menu");
-            if (button && button->isEnabled()) menuRequested_ = true;
+        case Kesh::MessageId::MenuShortcut:
+            requestMenu();
             break;
-        }
         default:
             break;
     }
+}
+
+void GameScene::requestMenu() {
+    // A request of its own, so that the tick's look at the window does not
+    // clear it before it is read.
+    auto* button = getChild<Kesh::Button>("menu");
+    if (button && button->isEnabled() && !findDialog(kMenuDialog)) menuRequested_ = true;
+}
+
+bool GameScene::onKeyDown(Kesh::KeyboardMessageData* key) {
+    if (!key || key->keyCode != Kesh::KeyCode::Escape) return SceneEx::onKeyDown(key);
+    requestMenu();
+    return true;
 }
 
 bool GameScene::onQuitRequest() {

@@ -60,6 +60,9 @@ public:
     // be played; the pause key (1537) asks for it at once while the
     // "menu" button is enabled.
     void onMessage(const Kesh::Message& message) override;
+    // Escape in the shift asks for the menu as its button does (while that
+    // is enabled); an open dialog takes the key first.
+    bool onKeyDown(Kesh::KeyboardMessageData* key) override;
     // Pauses the level once for the quit question, then asks it.
     bool onQuitRequest() override;
 
@@ -77,6 +80,9 @@ private:
     // started shows its first state in the first frame drawn.
     void runAnimationsAtOnce();
     void openMenu();
+    // The menu asked for, to open at the next tick, while the "menu"
+    // button is enabled and no menu is open.
+    void requestMenu();
     void pauseLevel(bool& heldFlag);
     void unpauseLevel(bool& heldFlag);
 

@@ -265,6 +265,8 @@ void MapScene::onShow() {
         presentation->add(delay);
         updateDays(delay, true);
     }
+    // The page shown from the first frame on has its own title.
+    updateTitles(true);
     showChallengeIntroduction();
 
     const Kesh::LuaVar animateEpisode = luaMember("animateEpisode");
@@ -526,12 +528,21 @@ void MapScene::refreshDays() {
 
 void MapScene::tick(int dt) {
     SceneEx::tick(dt);
+    updateTitles(false);
+    if (hintCountdownMs_ > 0) hintCountdownMs_ -= dt;
+    if (Kesh::Dialog* email = findDialog(kEmailDialog)) {
+        auto* input = email->getChild<Kesh::InputLabel>("input_email");
+        if (input && !input->isFocused()) input->setFocused(true);
+    }
+}
+
+void MapScene::updateTitles(bool always) {
     Kesh::Sprite* items = carousel_ ? carousel_->getItemParent() : nullptr;
     EpisodeSprite* active = items ? getEpisode(carousel_->getActiveItem() + 1) : nullptr;
     if (active) {
         const float x = items->getX();
         Kesh::LuaVar oldX = active->luaMember("oldX");
-        if (!oldX.isNumber() || static_cast<float>(oldX.toNumber()) != x) {
+        if (always || !oldX.isNumber() || static_cast<float>(oldX.toNumber()) != x) {
             const float distance = std::fabs(carousel_->restPosition(1) - carousel_->restPosition(0));
             Kesh::GameNode* titlebar = distance > 0 ? requireNode("titlebar", "the titles' cross-fade") : nullptr;
             for (int i = 1; titlebar && i <= kEpisodes; ++i) {
@@ -541,11 +552,6 @@ void MapScene::tick(int dt) {
             }
             active->luaMember("oldX") = x;
         }
-    }
-    if (hintCountdownMs_ > 0) hintCountdownMs_ -= dt;
-    if (Kesh::Dialog* email = findDialog(kEmailDialog)) {
-        auto* input = email->getChild<Kesh::InputLabel>("input_email");
-        if (input && !input->isFocused()) input->setFocused(true);
     }
 }
 

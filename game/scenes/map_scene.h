@@ -135,6 +135,10 @@ protected:
     void onShow() override;
 
 private:
+    // The episode titles cross-fade with the pages as the carousel moves:
+    // each is opaque over its own page at rest (always: even when the
+    // pages have not moved since the last look).
+    void updateTitles(bool always);
     // The node of that name in the map; null, with a line on the debug
     // output naming the step left out, when it is missing.
     Kesh::GameNode* requireNode(const char* name, const char* step) const;

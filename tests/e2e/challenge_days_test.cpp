@@ -8,6 +8,10 @@
 // and pays too, the star is earned and the drawer opens again with the
 // check mark.
 //
+// Days 3 and 12 again, with the star lit only while the shift's closing
+// notice shows (the last patients paying then): the score at the end is
+// what counts, and the day is won.
+//
 // Day 6 ("ALWAYS A NEW PATIENT"): the first patient, a fall, goes to
 // the x-ray, is treated there, and is sent on to the couch and treated
 // again before anybody else: the drawer opens with the lost icon, and the
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -55,8 +60,8 @@ std::string clickAt(int frame, int x, int y) {
 
 // Where they stand on the screen: the first and second chairs, the couch,
 // the x-ray and the desk.
-constexpr int kChairX = 130, kSecondChairX = 220, kChairY = 580, kCouchX = 410, kCouchY = 300, kXrayX = 650,
-              kXrayY = 290, kDeskX = 840, kDeskY = 560;
+constexpr int kChairX = 130, kSecondChairX = 220, kThirdChairX = 310, kChairY = 580, kCouchX = 410, kCouchY = 300,
+              kXrayX = 650, kXrayY = 290, kDeskX = 840, kDeskY = 560;
 
 // The saved player has days 1 to 6 behind her and day 7 open; the
 // overlay's PLAY, the day (frames of 50 ms) and Return into the shift.
@@ -97,6 +102,54 @@ TEST(ChallengeDaysEndToEnd, DayThreeIsWonByItsStar) {
     const RgbPicture& second = run.shots.at(kSecondPaid);
     EXPECT_TRUE(drawerOpen(second)) << "the star earned";
     EXPECT_GT(iconPixels(second, kCheckMark), 300);
+}
+
+// The closing notice's blue, the bar's star lit, and the banner of a won
+// day's result.
+constexpr Rgb kNotice{51, 51, 153}, kStarLit{250, 200, 40}, kWon{70, 160, 80};
+
+// The number in a saved record's entry of episode 1's day, e.g. "hcc"; the
+// records are nested tables [episode] = { [day] = { ... } }.
+std::string dayRecord(const std::string& saved, int day, const std::string& key) {
+    const size_t sh = saved.find("[\"sh\"]");
+    const std::regex entry("\\[" + std::to_string(day) + "\\] = \\{[^}]*\\[\"" + key + "\"\\] = (\\w+)");
+    std::smatch m;
+    const std::string records = sh == std::string::npos ? std::string() : saved.substr(sh);
+    return std::regex_search(records, m, entry) ? m[1].str() : "none";
+}
+
+// A day whose star lit while the shift's closing notice showed: in frame
+// lit the notice and the star; in frame shown the result says the day is
+// won, and the saved record has its challenge completed and its diamond.
+void expectWonByAStarLitWhileClosing(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run, int day, int lit,
+                                     int shown) {
+    const RgbPicture& closing = run.shots.at(lit);
+    ASSERT_EQ(closing.width, 1024u);
+    EXPECT_TRUE(KeshTest::near(closing.pixel(300, 50), kNotice)) << "the closing notice shows";
+    EXPECT_TRUE(KeshTest::near(closing.pixel(930, 740), kStarLit)) << "the star lit";
+    const RgbPicture& result = run.shots.at(shown);
+    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kWon)) << "DAY COMPLETED";
+    EXPECT_EQ(findColour(result, kResult, 4).count, 0) << "no TRY AGAIN";
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_EQ(dayRecord(saved, day, "hcc"), "true") << "the challenge completed";
+    EXPECT_NE(saved.find("[\"challenge_token\"] = 1"), std::string::npos) << "its diamond earned";
+}
+
+TEST(ChallengeDaysEndToEnd, DayThreesStarLitWhileTheShiftClosesWinsTheDay) {
+    // The cold and the sprain are seen to and left waiting at the desk,
+    // short of the star; the desk is clicked just before the shift closes
+    // (at 35 s), so that both pay, and the star lights, while the closing
+    // notice shows. The score at the end is the star's: the day is won.
+    constexpr int kStarLitWhileClosing = 366, kResultShown = 440;
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(28, kCouchX, kCouchY) +
+                 clickAt(120, kSecondChairX, kChairY) + clickAt(122, kXrayX, kXrayY) +
+                 clickAt(140, kXrayX, kXrayY) + clickAt(334, kDeskX, kDeskY);
+    play.shots = {kStarLitWhileClosing, kResultShown};
+    play.frames = kResultShown;
+    const KeshE2E::GameRun run = playTheDay(dir, "day3late", 512, 280, play);
+    expectWonByAStarLitWhileClosing(dir, run, 3, kStarLitWhileClosing, kResultShown);
 }
 
 TEST(ChallengeDaysEndToEnd, DaySixIsLostByTreatingOnePatientTwiceInARowAndTheShiftEnds) {
@@ -212,6 +265,27 @@ TEST(ChallengeDaysEndToEnd, DayTwelvesHeroineTiresFromWalkingAndRestsStandingSti
     EXPECT_EQ(sweat(rested), 0) << "rested after a second's standing";
     EXPECT_LT(floater(rested), 100);
     EXPECT_EQ(bar(rested, kFillRed), bar(run.shots.at(kTiredBlinkOff), kFillRed)) << "no red fill";
+}
+
+TEST(ChallengeDaysEndToEnd, DayTwelvesStarLitWhileTheShiftClosesWinsTheDay) {
+    // Walking tires her, and the star is to be earned all the same: the cold
+    // is seen to on the couch and pays at once; the sprain is x-rayed later
+    // and waits at the desk, and so does the next sprain; the desk is
+    // clicked as the shift closes (at 33.5 s): both pay while the closing
+    // notice shows, and the star lights then, short of it before.
+    constexpr int kBefore = 330, kStarLitWhileClosing = 344, kResultShown = 440;
+    KeshTest::TempDir dir;
+    KeshE2E::Play play;
+    play.input = clickAt(95, kSecondChairX, kChairY) + clickAt(97, kCouchX, kCouchY) + clickAt(99, kCouchX, kCouchY) +
+                 clickAt(110, kThirdChairX, kChairY) + clickAt(112, kXrayX, kXrayY) + clickAt(122, kDeskX, kDeskY) +
+                 clickAt(160, kXrayX, kXrayY) + clickAt(235, kThirdChairX, kChairY) + clickAt(237, kXrayX, kXrayY) +
+                 clickAt(239, kXrayX, kXrayY) + clickAt(316, kDeskX, kDeskY);
+    play.shots = {kBefore, kStarLitWhileClosing, kResultShown};
+    play.frames = kResultShown;
+    const KeshE2E::GameRun run = playLaterDay(dir, "day12late", 362, 580, play);
+    ASSERT_EQ(run.shots.at(kBefore).width, 1024u);
+    EXPECT_FALSE(KeshTest::near(run.shots.at(kBefore).pixel(930, 740), kStarLit)) << "short of the star";
+    expectWonByAStarLitWhileClosing(dir, run, 12, kStarLitWhileClosing, kResultShown);
 }
 
 }  // namespace ChallengeDays

@@ -127,4 +127,51 @@ TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAn
     EXPECT_EQ(run.result.exitCode, 0);
 }
 
+// Alt+Return in the middle of a dialog's show switches full screen (on, and
+// off again) and is no Return (which would start the day, or answer YES): the dialog shows
+// whole, over its darkened map, and Escape then closes it (NO, for the
+// question), which would not work on a dialog left half shown. The run
+// writes nothing to stderr: every image stays loaded.
+TEST(MapDialogsEndToEnd, AFullScreenSwitchWhileADialogShowsLeavesItWorkingAndIsNoReturn) {
+    const std::string altReturn = " keydown alt\nframe %d key return\nframe %d keyup alt\n";
+    struct Case {
+        const char* what;
+        std::string opening;  // the input up to the dialog's show
+        int switchAt, px, py;  // the switch, a point of the dialog's panel
+    } cases[] = {
+        {"the level start", "frame 376 click 512 175\n", 397, kPanelX, kPanelY},
+        {"the quit question", "frame 376 click 512 175\nframe 404 key escape\nframe 420 close\n", 422, kQuestionX,
+         kQuestionY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeshTest::TempDir dir;
+        KeshE2E::writeSavedProfile(dir, kFourDaysWon);
+        const int shown = c.switchAt + 14, escaped = shown + 2, gone = escaped + 14;
+        auto at = [](int frame) { return "frame " + std::to_string(frame); };
+        // On, and off again before the show ends (the pictures compared are
+        // windowed ones).
+        std::string input = c.opening;
+        for (int when : {c.switchAt, c.switchAt + 2}) {
+            std::string stroke = at(when) + altReturn;
+            for (int k = 0; k < 2; ++k) stroke.replace(stroke.find("%d"), 2, std::to_string(when));
+            input += stroke;
+        }
+        input += at(escaped) + " key escape\n";
+        KeshE2E::Play play;
+        play.input = input;
+        play.shots = {shown, gone};
+        play.frames = gone;
+        const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "switch", play);
+        const KeshTest::RgbPicture& open = run.shots.at(shown);
+        ASSERT_EQ(open.width, 1024u);
+        EXPECT_TRUE(near(open.pixel(c.px, c.py), kPaper)) << "shown whole: " << std::hex << open.pixel(c.px, c.py);
+        EXPECT_TRUE(near(open.pixel(kMeadowX, kMeadowY), halfOf(KeshE2E::kMeadow), 2)) << "over the map darkened";
+        const KeshTest::RgbPicture& closed = run.shots.at(gone);
+        ASSERT_EQ(closed.width, 1024u) << "still on the map";
+        EXPECT_TRUE(near(closed.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow))
+            << "on the map, the dialog closed by Escape: " << std::hex << closed.pixel(kMeadowX, kMeadowY);
+    }
+}
+
 }  // namespace

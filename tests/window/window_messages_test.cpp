@@ -172,13 +172,23 @@ TEST_F(WindowMessageTest, KeysBecomeKeyAndCharacterMessages) {
 
 TEST_F(WindowMessageTest, AltReturnTogglesFullScreenAndControlPAsksForTheMenu) {
     open();
+    // The switch takes the whole stroke, its repeats too: nothing hears a
+    // Return (which would also answer a dialog).
     P::setKeyState(P::VK_MENU, true);
+    P::injectKey(P::VK_RETURN, true);
+    P::injectKey(P::VK_RETURN, true, 2);
+    P::injectKey(P::VK_RETURN, false);
+    pump();
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_EQ(log.ids(), (std::vector<int>{MessageId::FullScreenChanged}));
+    // A plain Return afterwards is a Return again.
+    P::setKeyState(P::VK_MENU, false);
+    log.clear();
     P::injectKey(P::VK_RETURN, true);
     P::injectKey(P::VK_RETURN, false);
     pump();
     EXPECT_TRUE(window->isFullScreen());
-    ASSERT_EQ(log.ids(), (std::vector<int>{MessageId::FullScreenChanged, MessageId::KeyDown, MessageId::KeyUp}));
-    EXPECT_EQ(log.payloads<KeyboardMessageData>(MessageId::KeyDown)[0]->keyCode, KeyCode::Return);
+    EXPECT_EQ(log.ids(), (std::vector<int>{MessageId::KeyDown, MessageId::Char, MessageId::KeyUp}));
 
     P::setKeyState(P::VK_MENU, false);
     P::setKeyState(P::VK_LCONTROL, true);

@@ -170,8 +170,12 @@ void RequestBalloon::setRequestShown(bool shown) {
     fadeBalloonPart(mark.get(), 1.0f);
 }
 
-void RequestBalloon::setTimerDisplay(const utf8string& variant) {
+void RequestBalloon::setTimerDisplay(const utf8string& wanted) {
     removeTimerDisplay();
+    // A game whose art draws one timer for every kind of step lists only
+    // the "_fill" slices: the others take those.
+    const utf8string variant =
+        wanted == "_fill" || SpriteExt::imageIfListed("balloon_topleft" + wanted + ":game") ? wanted : "_fill";
     if (variant != timerVariant_) {
         // The slices of another variant are other images.
         timerSlices_.clear();

@@ -69,7 +69,8 @@ public:
     void setRequestShown(bool shown);
     // A new timer display, in place of the old one: the background built
     // again with the variant's images (the name suffix, "_fill" ...), drawn
-    // behind the slots.
+    // behind the slots; a variant whose slices the resource lists lack
+    // takes the "_fill" ones.
     void setTimerDisplay(const Kesh::utf8string& variant);
     // The timer display clipped below top + 7 + (height - 19) * fraction,
     // and in its own colours when lit, darker otherwise; nothing without

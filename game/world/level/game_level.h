@@ -526,6 +526,11 @@ private:
     // patient in the game layer is leaving or drooling, with no treatment
     // step left.
     bool isRoomEmpty();
+    // Whether the shift's challenge counts as won now that the shift is
+    // over (false without one). The stars the final score reached are told
+    // to the challenge first: a star lit while the closing notice showed
+    // earns it as one lit during the shift does.
+    bool isChallengeWonAtShiftEnd();
     // The entertainer moves to the first entrance (nothing without one).
     void moveEntertainerToEntrance(bool onlyWithItsUpgrade);
     // The shift's challenge: made, started and shown on the bar.

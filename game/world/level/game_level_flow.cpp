@@ -112,7 +112,7 @@ void GameLevel::tick(int dt) {
                 closeShift();
             }
         } else if (isRoomEmpty()) {
-            if (challengeManager_) challengeManager_->checkCompletedAtShiftEnd();
+            isChallengeWonAtShiftEnd();
             phase_ = kPhaseShiftOver;
         }
         break;
@@ -129,6 +129,15 @@ void GameLevel::tick(int dt) {
         break;
     }
     updatePatientPickup();
+}
+
+bool GameLevel::isChallengeWonAtShiftEnd() {
+    const std::shared_ptr<ChallengeManager> manager = challengeManager_;
+    if (!manager) return false;
+    const int stars[3] = {star1Score_, star2Score_, star3Score_};
+    for (int k = 0; k < 3; ++k)
+        if (star1Score_ >= 1 && stars[k] >= 1 && score_ >= stars[k]) manager->checkScoreGoal(k + 1);
+    return manager->checkCompletedAtShiftEnd();
 }
 
 bool GameLevel::isRoomEmpty() {
@@ -432,7 +441,7 @@ void GameLevel::computeResults() {
     const bool reached1 = score_ >= star1Score_, reached2 = score_ >= star2Score_, reached3 = score_ >= star3Score_;
     const int numStars = reached3 ? 3 : reached2 ? 2 : reached1 ? 1 : 0;
     const bool challengeShift = profile->isChallengeShift();
-    bool challengeCompleted = challengeManager_ && challengeManager_->checkCompletedAtShiftEnd();
+    bool challengeCompleted = isChallengeWonAtShiftEnd();
     if (challengeShift && !reached1) challengeCompleted = false;
     const bool won = challengeShift ? reached1 && challengeCompleted : reached1;
 

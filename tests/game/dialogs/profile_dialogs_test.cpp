@@ -49,6 +49,9 @@ dialogs.new_player = { class = 'NameInputDialog', size = { 600, 400 }, component
     { class = 'Switch', name = 'D2', group = 1 },
     { class = 'Sprite', name = 'LABEL_D0' }, { class = 'Sprite', name = 'LABEL_D2' },
     { class = 'Sprite', name = 'NOTE1', x = 10, y = 20 }, { class = 'Sprite', name = 'NOTE3', x = 500, y = 40 } } }
+dialogs.picky_player = { class = 'NameInputDialog', size = { 600, 400 }, components = {
+    { class = 'InputLabel', name = 'input_name', size = { 400, 40 }, maxLength = 12, filter = 'ABCZ ' },
+    { class = 'Label', name = 'refused', visible = false }, { class = 'Button', name = 'BUTTON_OK' } } }
 dialogs.player_select = { class = 'PlayerSelectDialog', size = { 501, 600 }, buttonSpacing = 70,
     closeOnClickOutside = false,
     nameButton = { class = 'Button', y = 50 }, nameLabel = { class = 'Label' },
@@ -58,6 +61,7 @@ dialogs.yes_no = { class = 'YesNoDialog', components = {
     { class = 'Button', name = 'button_yes' }, { class = 'Button', name = 'button_no' } } }
 texts.REMOVE_PLAYER = 'Remove this player?'
 texts.REMOVE_PLAYER_HEADER = 'Remove'
+texts.PLAYERS_FULL = 'The list is full.'
 defaultSoundVolume = 0.75
 defaultMusicVolume = 0.5
 dialogFadeTime = 100
@@ -182,6 +186,32 @@ TEST_F(ProfileDialogsTest, ANewNameTrimmedOfBlanksBecomesTheCurrentProfileAtTheF
     enter(dialog, "Bo");
     EXPECT_EQ(names(), "Bo,Ada,Ann");
     EXPECT_EQ(profile("Bo")->getDifficulty(), 1);
+}
+
+TEST_F(ProfileDialogsTest, ALetterTheFieldLeavesOutShowsTheNoteForAWhile) {
+    setProfiles({"Ann"}, 0);
+    auto* dialog = open<NameInputDialog>("picky_player");
+    ASSERT_TRUE(dialog);
+    Kesh::GameNode* note = dialog->getRefusedNote();
+    ASSERT_TRUE(note);
+    auto type = [&](int character) {
+        Kesh::KeyboardMessageData key(character, 0, false, 0, 0);
+        dialog->getNameField()->onChar(&key);
+    };
+    // Typed as "Zoë Ñ": the two it lacks are left out, not without a word.
+    for (int c : {int('Z'), int('O'), 0xEB}) type(c);
+    EXPECT_EQ(dialog->getNameField()->getText().bytes(), "Z");
+    EXPECT_TRUE(note->isVisible());
+    dialog->tick(NameInputDialog::kRefusedNoteMs - 100);
+    type(0xD1);
+    dialog->tick(NameInputDialog::kRefusedNoteMs - 100);
+    EXPECT_TRUE(note->isVisible()) << "each refusal shows it anew";
+    dialog->tick(200);
+    EXPECT_FALSE(note->isVisible());
+    // Keys without a character of their own (Backspace) refuse nothing.
+    type('A');
+    type(8);
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(ProfileDialogsTest, AnExistingNameSelectsThatProfileAndTakesTheCheckedDifficulty) {
@@ -341,10 +371,11 @@ TEST_F(ProfileDialogsTest, TheListShowsFiveRowsTheBorderOnTheCurrentProfileAndAd
     const Case cases[] = {
         {{}, -1, true, false, -1},
         {{"Ann", "Bo", "Cy"}, 1, true, true, 1},
-        {{"Ann", "Bo", "Cy", "Di", "Ed"}, 4, false, true, 4},
+        // Full: ADD is still there to say why it adds nothing.
+        {{"Ann", "Bo", "Cy", "Di", "Ed"}, 4, true, true, 4},
         // The current profile past the fifth row (a list made elsewhere):
         // no row is selected, and there is nothing Remove could remove.
-        {{"Ann", "Bo", "Cy", "Di", "Ed", "Fay"}, 5, false, false, -1},
+        {{"Ann", "Bo", "Cy", "Di", "Ed", "Fay"}, 5, true, false, -1},
         {{"Ann", "Bo"}, -1, true, false, -1},
     };
     for (const Case& c : cases) {
@@ -374,6 +405,11 @@ TEST_F(ProfileDialogsTest, TheListShowsFiveRowsTheBorderOnTheCurrentProfileAndAd
         // Remove does nothing without a selected row.
         list->askRemovePlayer();
         EXPECT_EQ(board()->findDialog("REMOVE_PLAYER") != nullptr, c.remove);
+        // ADD asks a name, or with five players tells that the list is full.
+        const bool full = c.profiles.size() >= 5;
+        Kesh::LuaVar(list->getAddButton()->getOnClick()).call(Kesh::LuaVar());
+        EXPECT_EQ(count("new_player"), full ? 0 : 1);
+        EXPECT_EQ(count("PLAYERS_FULL"), full ? 1 : 0);
         board()->removeAllDialogs();
     }
 }

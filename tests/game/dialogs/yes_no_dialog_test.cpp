@@ -13,6 +13,7 @@
 #include "nodes/task_manager.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
+#include "window/input_messages.h"
 
 namespace {
 
@@ -145,6 +146,38 @@ TEST_F(YesNoDialogTest, AButtonFadesItOutWithoutOnCloseAClickOutsideClosesIt) {
     EXPECT_TRUE(dialog->onMouseLeftUp(&outside));
     EXPECT_EQ(events(), "onClose");
     EXPECT_EQ(dialog->getDialogState(), Kesh::DialogState::Closing);
+}
+
+TEST_F(YesNoDialogTest, EscapeAnswersNoWhereThereIsOneAndReturnAnswersYes) {
+    // Each answer tells which it was; the message's Escape presses its
+    // close button (the fixture's "button_close"), which closes it without
+    // an answer.
+    struct Case {
+        bool message;
+        int key;
+        const char* pressed;  // "" for no answer
+        bool handled;
+    } cases[] = {
+        {false, Kesh::KeyCode::Escape, "no", true}, {false, Kesh::KeyCode::Return, "yes", true},
+        {true, Kesh::KeyCode::Escape, "", true},    {true, Kesh::KeyCode::Return, "yes", true},
+        {false, Kesh::KeyCode::Space, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message ? "message " : "question ") + std::to_string(c.key));
+        board()->removeAllDialogs();
+        Kesh::SmartPtr<YesNoDialog> dialog(c.message ? YesNoDialog::createOk("ASK", "", board()) : open("ASK"));
+        ASSERT_TRUE(dialog);
+        if (c.message) board()->addDialog(Kesh::SmartPtr<Kesh::Dialog>(dialog.get()));
+        std::string pressed;
+        Kesh::setLuaFunction(dialog->yes(), [&pressed] { pressed += "yes"; });
+        Kesh::setLuaFunction(dialog->no(), [&pressed] { pressed += "no"; });
+        Kesh::KeyboardMessageData key(0, c.key, false, 0, c.key);
+        EXPECT_FALSE(dialog->onKeyDown(&key)) << "still showing: keys wait";
+        EXPECT_EQ(pressed, "");
+        run(300);
+        EXPECT_EQ(dialog->onKeyDown(&key), c.handled);
+        EXPECT_EQ(pressed, c.pressed);
+    }
 }
 
 TEST_F(YesNoDialogTest, ItGrowsByTheMessagesScaledHeightFromItsBlueprint) {

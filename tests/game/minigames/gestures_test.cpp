@@ -364,6 +364,63 @@ TEST_F(GesturesTest, ACircleCountsForwardMovesAroundTheMiddleAndATurnPastTheStar
     EXPECT_NEAR(g->getLastFraction(), 0.1f, 0.001);
 }
 
+TEST_F(GesturesTest, ACircleGoneRoundTheWrongWayNeverCountsAndOneLetGoAtItsStartDoes) {
+    const float r = 523;
+    auto atTurn = [r](float u) { return PointF(r * std::sin(u * 6.2831853f), -r * std::cos(u * 6.2831853f)); };
+    // The wrong way round, twice over in small steps: the pointer comes
+    // less than half a turn ahead of the dot again and again, and nothing
+    // moves.
+    SmartPtr<Gestures> g = open("gestures = { { shape = 'cw' } }");
+    press(*g, atTurn(0));
+    for (float u = 0.97f; u > -1.0f; u -= 0.03f) move(*g, atTurn(u < 0 ? u + 1 : u));
+    EXPECT_EQ(g->getLastFraction(), 0.0f);
+    release(*g, atTurn(0));
+    EXPECT_FALSE(g->finished());
+
+    // Round and let go on the start, the pointer never past it: one turn;
+    // let go short of it, none.
+    struct Case {
+        float last;
+        bool done;
+    } cases[] = {{0.98f, true}, {0.85f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        g = open("gestures = { { shape = 'cw' } }");
+        press(*g, atTurn(0));
+        for (float u = 0.05f; u < c.last; u += 0.05f) move(*g, atTurn(u));
+        move(*g, atTurn(c.last));
+        release(*g, atTurn(c.last));
+        EXPECT_EQ(g->finished(), c.done);
+    }
+}
+
+TEST_F(GesturesTest, TheCirclesRingShowsAnArrowheadPointingTheWayRound) {
+    // A quarter turn on from the start (the top), pointing along the way:
+    // clockwise at the right pointing down, counter-clockwise at the left
+    // pointing down too.
+    struct Case {
+        const char* setup;
+        PointF at;
+        float rotation;
+    } cases[] = {{"{ shape = 'cw' }", PointF(523, 0), 1.5707964f}, {"{ shape = 'ccw' }", PointF(-523, 0), 1.5707964f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        SmartPtr<Gestures> g = open(std::string("gestures = { ") + c.setup + " }");
+        Sprite* ring = g->getGuide();
+        ASSERT_TRUE(ring);
+        // The ring's quarters stand at its middle; the head on the ring.
+        Sprite* head = nullptr;
+        for (Kesh::GameNode* child = ring->getFirstChild(); child; child = child->getNextSibling()) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            if (sprite && sprite->getPosition() != PointF(0, 0)) head = sprite;
+        }
+        ASSERT_TRUE(head);
+        EXPECT_NEAR(head->getX(), c.at.x, 0.01);
+        EXPECT_NEAR(head->getY(), c.at.y, 0.01);
+        EXPECT_NEAR(std::remainder(head->rotation - c.rotation, 6.2831853f), 0.0f, 0.001);
+    }
+}
+
 TEST_F(GesturesTest, TapsAndHoldsCountPressesAndTimePressed) {
     // A tap adds its value at once; a target of 0 (the default) is reached
     // at the first tap, with the fill full rather than a division by 0.
