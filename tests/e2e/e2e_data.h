@@ -117,18 +117,22 @@ inline std::string savedPlayersFile(const KeshTest::TempDir& dir) {
     return dir.path() + "/xdg/Corvenpal/Games/KeshHospital/players.dtt";
 }
 
+// Saves the profiles' text under dir as the game saves it (scrambled).
+inline void writeSavedPlayers(const KeshTest::TempDir& dir, std::string text) {
+    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
+    const std::string file = savedPlayersFile(dir);
+    KeshTest::makeDirs(file.substr(0, file.rfind('/')));
+    KeshTest::writeFile(file, text);
+}
+
 // Saves, as the game saves its profiles, the one profile "Tester", who has
 // seen the intro (so that the splash leads to the map), with the given
 // fields of its record in Lua and more of its properties.
 inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& fields = "",
                               const std::string& properties = "") {
-    std::string text = "playerManager = { currentPlayer = \"Tester\", players = { { class = \"Player\", "
-                       "_name = \"Tester\", _rev = 1, properties = { hasSeenIntro = true, " +
-                       properties + " }, " + fields + " } } }\n";
-    Kesh::descrambleBuffer(text.data(), static_cast<uint32_t>(text.size()));
-    const std::string file = savedPlayersFile(dir);
-    KeshTest::makeDirs(file.substr(0, file.rfind('/')));
-    KeshTest::writeFile(file, text);
+    writeSavedPlayers(dir, "playerManager = { currentPlayer = \"Tester\", players = { { class = \"Player\", "
+                           "_name = \"Tester\", _rev = 1, properties = { hasSeenIntro = true, " +
+                               properties + " }, " + fields + " } } }\n");
 }
 
 // The profile's fields for a player who has won the first four days of
@@ -330,6 +334,7 @@ struct Play {
     int stepMs = 50;
     std::vector<std::string> options;  // more options of the game's command line
     bool stderrExpected = false;       // the run may write to stderr
+    int hangGuardSeconds = kHangGuardSeconds;
 };
 
 // Plays the project's data as it is, with the saved files under
@@ -350,7 +355,7 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
     KeshTest::writeFile(inputFile, input);
     GameRun run;
     run.result = KeshTest::runProgram(KeshTest::gameExecutable(), args, KeshTest::sourceDir() + "/data",
-                                      {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, kHangGuardSeconds);
+                                      {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, play.hangGuardSeconds);
     EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
     if (!play.stderrExpected) {
         EXPECT_EQ(run.result.err, "");

@@ -1,16 +1,17 @@
 // Episode 1 played day after day from a fresh profile, on the project's
 // data as it is through --input in frames of 100 ms, over a few starts of
-// the game as a player comes back to it (each start a run of its own, so
-// that each stays short): the first from the intro, the later ones from the
-// title's PLAY with the next day picked on the map. Each day's shift is
-// played with the same habit of a player who keeps the room moving (or,
-// in the ward on the visit, by sending its three waiting patients to the
-// examination table and checking them out; or by hand, on a day
-// whose steps are the cream game, the massage or medicine, or whose event
-// is to be clicked), its result continued, the dialogs between the days
-// (what the next day brings) answered by mouse, the next day picked on the
-// map where its level start does not open by itself (a challenge day, the
-// day after one, and a start's first day), and Return for it.
+// the game as a player comes back to it (each start a run and a test of its
+// own, which begins from the profile that the start before left): the
+// first from the intro, the later ones from the title's PLAY with the next
+// day picked on the map. Each day's shift is played with the same habit of
+// a player who keeps the room moving (or, in the ward on the visit, with
+// its three waiting patients sent to the examination table and checked
+// out; or by hand, on a day whose steps are the cream game,
+// the massage or medicine, or whose event is to be clicked), its result
+// continued, the dialogs between the days (what the next day brings)
+// answered by mouse, the next day picked on the map where its level start
+// does not open by itself (a challenge day, the day after one, and a
+// start's first day), and Return for it.
 //
 // The habit, every three seconds of a shift: each chair's patient is sent
 // to the couch and, when the couch does not take her (it takes only a
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -317,45 +319,121 @@ int savedNumber(const std::string& saved, const std::string& field) {
     return std::regex_search(saved, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1000;
 }
 
-// Plays the starts of the game in order, each a run of its own with the
-// saved files under dir; after each, the map shows, every day so far has
-// its record, and a later day is open.
-void playTheStarts(const KeshTest::TempDir& dir, const Session* begin, const Session* end) {
-    for (const Session* session = begin; session != end; ++session) {
-        const int first = session->days.front().number, played = session->days.back().number;
-        SCOPED_TRACE("the start that plays day " + std::to_string(first));
-        KeshE2E::Play play;
-        play.stepMs = 100;
-        play.frames = sessionInput(*session, play.input);
-        const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "episode" + std::to_string(first), play);
-        ASSERT_EQ(run.picture.width, 1024u);
-        const uint32_t meadow = run.picture.pixel(100, 150);
-        EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
-            << "back on the map (under the next day's level start): " << std::hex << meadow;
+// The episodes played, each as its starts in order.
+struct Episode {
+    int number;
+    const Session* starts;
+    size_t count;
+};
+const Episode kEpisodes[] = {{1, std::begin(kEpisodeOne), std::size(kEpisodeOne)}};
 
-        // Every day so far has its record, and the next one is open.
-        const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-        for (int day = 1; day <= played; ++day) EXPECT_GT(dayRecord(saved, day, "hhs"), 0) << "day " << day;
-        EXPECT_TRUE(savedNumber(saved, "_unlockedEpisode") > 1 || savedNumber(saved, "_unlockedShift") > played)
+// A start of an episode: the index of its episode in kEpisodes and its own
+// in the episode's starts.
+struct Start {
+    size_t episode, start;
+    const Episode& of() const { return kEpisodes[episode]; }
+    const Session& session() const { return of().starts[start]; }
+    bool last() const { return start + 1 == of().count; }
+};
+
+// The saved profiles the starts begin from, as the start before left them:
+// "episodeE-dayD.lua" is the profile of a player who plays day D of episode
+// E next. Their text is the game's own (it saves its profiles' keys in
+// order); on disk the game scrambles it.
+std::string savedProfileBefore(int episode, int day) {
+    return KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode" + std::to_string(episode) + "-day" +
+           std::to_string(day) + ".lua";
+}
+
+// The profile a start begins from: none for episode 1's first start (a
+// fresh profile); a later episode's first start begins from the one that
+// the last start of the episode before left.
+std::string profileBefore(const Start& s) {
+    const Episode& e = s.of();
+    if (s.start == 0 && e.number == 1) return "";
+    return savedProfileBefore(e.number, e.starts[s.start].days.front().number);
+}
+// The profile it leaves: the next start's, or the next episode's first.
+std::string profileAfter(const Start& s) {
+    const Episode& e = s.of();
+    return s.last() ? savedProfileBefore(e.number + 1, 1)
+                    : savedProfileBefore(e.number, e.starts[s.start + 1].days.front().number);
+}
+
+// Every start of every episode, in order.
+std::vector<Start> everyStart() {
+    std::vector<Start> starts;
+    for (size_t e = 0; e < std::size(kEpisodes); ++e)
+        for (size_t s = 0; s < kEpisodes[e].count; ++s) starts.push_back({e, s});
+    return starts;
+}
+
+// Every start of the game is a test of its own, which begins from the
+// profile that the start before it left (saved in the source tree), so
+// that the starts run side by side. Each one checks that it leaves exactly
+// the profile that the next one begins from: the starts together play the
+// episodes through as one player does. With KESH_WRITE_SAVED_PROFILES set,
+// a start writes the profile it leaves there instead; run the starts in
+// order in one process then (`kesh_e2e_tests --gtest_filter='*EpisodeRun*'`).
+class EpisodeRunEndToEnd : public testing::TestWithParam<size_t> {};
+
+TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
+    const Start start = everyStart()[GetParam()];
+    const Session& session = start.session();
+    const int first = session.days.front().number, played = session.days.back().number;
+    KeshTest::TempDir dir;
+    if (const std::string before = profileBefore(start); !before.empty())
+        KeshE2E::writeSavedPlayers(dir, KeshTest::readFile(before));
+
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = sessionInput(session, play.input);
+    // A start plays a few days, thousands of frames: the suite's longest
+    // runs, several of them side by side.
+    play.hangGuardSeconds = 3 * KeshE2E::kHangGuardSeconds;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "episode" + std::to_string(first), play);
+    ASSERT_EQ(run.picture.width, 1024u);
+    const uint32_t meadow = run.picture.pixel(100, 150);
+    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
+        << "back on the map (under the next day's level start): " << std::hex << meadow;
+
+    // Every day so far has its record, and a later one is open. The busier
+    // story days and the fourth and fifth challenge days (10 to 15) are won
+    // with their star.
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    for (int day = 1; day <= played; ++day) EXPECT_GT(dayRecord(saved, day, "hhs"), 0) << "day " << day;
+    EXPECT_TRUE(savedNumber(saved, "_unlockedEpisode") > 1 || savedNumber(saved, "_unlockedShift") > played) << saved;
+    for (const Day& day : session.days) {
+        if (day.number >= 10) {
+            EXPECT_GE(dayRecord(saved, day.number, "hssa"), 1) << "day " << day.number << " won";
+        }
+    }
+    if (start.last()) {
+        // The episode's last day has opened episode 2 on its first day,
+        // which is selected, its opening presented on the map.
+        EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 2);
+        EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1);
+        EXPECT_EQ(savedNumber(saved, "_episodeId"), 2);
+        EXPECT_EQ(savedNumber(saved, "_shiftId"), 1);
+        EXPECT_TRUE(std::regex_search(saved, std::regex("\\[2\\] = \\{\\s*\\[1\\] = \\{[^}]*\\[\"sua\"\\] = true")))
             << saved;
     }
+
+    const std::string after = profileAfter(start);
+    if (std::getenv("KESH_WRITE_SAVED_PROFILES")) {
+        KeshTest::writeFile(after, saved);
+        return;
+    }
+    EXPECT_EQ(saved, KeshTest::readFile(after)) << "the profile this start leaves is not the one " << after
+                                               << " keeps for the next start";
 }
 
-TEST(EpisodeRunEndToEnd, AFreshProfilePlaysTheDaysInOrderAndKeepsEachRecord) {
-    KeshTest::TempDir dir;
-    playTheStarts(dir, std::begin(kEpisodeOne), std::end(kEpisodeOne));
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    // The busier story days won, and the fourth and fifth challenge days
-    // with their star.
-    for (int day : {10, 11, 12, 13, 14, 15}) EXPECT_GE(dayRecord(saved, day, "hssa"), 1) << "day " << day << " won";
-    // The episode's last day has opened episode 2 on its first day, which
-    // is selected, its opening presented on the map.
-    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 2);
-    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1);
-    EXPECT_EQ(savedNumber(saved, "_episodeId"), 2);
-    EXPECT_EQ(savedNumber(saved, "_shiftId"), 1);
-    EXPECT_TRUE(std::regex_search(saved, std::regex("\\[2\\] = \\{\\s*\\[1\\] = \\{[^}]*\\[\"sua\"\\] = true")))
-        << saved;
-}
+// Named after the episode and the first day a start plays: "Episode1Day4".
+INSTANTIATE_TEST_SUITE_P(Starts, EpisodeRunEndToEnd, testing::Range(size_t(0), everyStart().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             const Start start = everyStart()[info.param];
+                             return "Episode" + std::to_string(start.of().number) + "Day" +
+                                    std::to_string(start.session().days.front().number);
+                         });
 
 }  // namespace EpisodeRun

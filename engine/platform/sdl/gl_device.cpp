@@ -1,8 +1,5 @@
 #include "platform/sdl/gl_device.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -34,24 +31,6 @@ struct DriverAllocations {
 };
 
 uint64_t drawCalls = 0;
-
-// The OpenGL driver a context brings in (Mesa's, for one) holds thread-local
-// storage and is unloaded again when its display closes, while the threads
-// that touched it still carry records of that storage: the leak checker of
-// sanitizer builds reads them at exit and crashes on a freed block. Drivers
-// stay loaded instead: every library with thread-local storage loaded so far
-// is kept until the process ends (a no-op for those loaded at start-up).
-void keepThreadStorageLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_tls_modid != 0 && info->dlpi_name && info->dlpi_name[0])
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 // How a pixel format is stored in a GL texture. The formats are little-endian
 // words, so A8R8G8B8 is B, G, R, A in memory: GL_BGRA.
@@ -801,7 +780,6 @@ public:
             return RenderResult::NotAvailable;
         }
         SDL_GL_MakeCurrent(window, context);
-        keepThreadStorageLibraries();
         *device = std::make_shared<Device>(backend_, own, context, *parameters);
         return RenderResult::Ok;
     }

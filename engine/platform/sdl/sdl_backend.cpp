@@ -460,5 +460,18 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 // The suppressed leaks are expected: the checker keeps its list of them to
 // itself instead of printing it at every exit.
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+//
+// The checker does not follow __tls_get_addr either. GCC 12's runtime
+// records every thread-local block that call hands out (the storage of
+// libraries loaded later, Mesa's driver among them), and takes a block that
+// starts 16 bytes into a page for one with the header old versions of glibc
+// put before it: it reads the block's start and size from the 16 bytes in
+// front, which on a heap block are the allocator's own header. At exit the
+// checker scans that made-up range and crashes ("Tracer caught signal 11").
+// Where a block lands depends on every allocation before it, down to the
+// length of the folder names and the environment, so a build failed in one
+// folder and passed in another. Without the records nothing goes unscanned:
+// the dynamic linker allocates those blocks, and the checker follows
+// whatever it allocates as reachable.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0:intercept_tls_get_addr=0"; }
 #endif
