@@ -2,7 +2,7 @@
 # Makes the project's own sounds and video in data/ with kesh-tone and
 # kesh-clip (tools/audio, built into build/bin): a short chime as MP3, two
 # music streams and the jukebox's songs as Ogg Vorbis, the settings' samples,
-# and a two-second intro video with a tone.
+# a two-second video with a tone, and the game's intro film.
 #   tools/gen-sounds.sh [build/bin]
 set -e
 cd "$(dirname "$0")/.."
@@ -89,3 +89,5 @@ done
     170,166,16 170,166,16 41,240,110 41,240,110 \
     81,90,240 81,90,240 210,16,146 210,16,146 145,54,34 145,54,34 \
     170,166,16 170,166,16 41,240,110 41,240,110
+# The game's intro film with its tune (tools/gen-intro-film.py).
+python3 tools/gen-intro-film.py "$BIN"

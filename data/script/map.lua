@@ -53,6 +53,12 @@ local function dayRows()
     return days
 end
 
+-- The first day of episode 1 carries the intro's book: a click asks whether
+-- to watch the film and the heroine's arrival again.
+local firstEpisodeDays = dayRows()
+firstEpisodeDays[1].stories = { { x = 274, y = 560, anim = "intro_start",
+                                 animFile = "script/animations/intro.lua", image = "story:map_scene" } }
+
 local titles = {}
 for i = 1, 6 do
     titles[i] = { class = "Label", name = "title" .. i, font = "pixel:ui", textId = "EPISODE_" .. i,
@@ -75,7 +81,7 @@ scenes.map = {
         -- The endless minigame (script/minigames.lua), below the days.
         textButton("endless", 145, 700, "BUTTON_ENDLESS"),
     },
-    dayPositions = { dayRows(), dayRows(), dayRows(), dayRows(), dayRows(), dayRows() },
+    dayPositions = { firstEpisodeDays, dayRows(), dayRows(), dayRows(), dayRows(), dayRows() },
     pinPositions = {},
     -- A day's stars hang along the bottom of its disc.
     starPositions_Story = { { -50, 68, -0.35 }, { 0, 80, 0 }, { 50, 68, 0.35 } },

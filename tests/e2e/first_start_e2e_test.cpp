@@ -1,7 +1,7 @@
 // A new player's way through the project's data as it is, played with the
 // mouse and keys through --input from a fresh profile: the story image,
-// the intro in the reception (the heroine walks in, a line of text, a click
-// to go on), the episode map, Return for the level start of the selected
+// the intro in the reception (its film, then the heroine walks in, a line of
+// text, a click to go on), the episode map, Return for the level start of the selected
 // day and Return again into the shift, the menu out of the shift back to
 // the map; then later starts from a saved profile that has seen the intro,
 // as the first start leaves it: one goes through the branding straight to
@@ -74,9 +74,9 @@ protected:
 };
 
 TEST_F(FirstStartEndToEnd, TheIntroShowsTheHeroineAtTheDesk) {
-    // The intro: the reception close up on the desk, the heroine arrived
+    // The intro after its film: the reception close up on the desk, the heroine arrived
     // beside it from the right, the line and the prompt along the bottom.
-    const KeshTest::RgbPicture p = play(63, "", {}).picture;
+    const KeshTest::RgbPicture p = play(183, "", {}).picture;
     ASSERT_EQ(p.width, 1024u);
     EXPECT_TRUE(near(p.pixel(20, 20), kReceptionFloor)) << std::hex << p.pixel(20, 20);
     const KeshTest::ColourArea desk = findColour(p, kDesk);

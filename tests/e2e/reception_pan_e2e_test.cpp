@@ -23,8 +23,8 @@ namespace ReceptionPan {
 // The heroine's white cap, 27 units wide (tools/art.py), above her dress
 // (heroine_look.h) and above the question in every shot.
 constexpr KeshTest::Rgb kCap{250, 250, 250};
-// The plant at the desk's close-up, from frame 101.
-const char* const kClickThePlant = "frame 101 mousemove 132 304\nframe 102 click 132 304\n";
+// The plant at the desk's close-up, from frame 345 (after the intro's film).
+const char* const kClickThePlant = "frame 345 mousemove 132 304\nframe 346 click 132 304\n";
 
 struct PanShot {
     int frame;
@@ -66,11 +66,11 @@ TEST_P(ReceptionPanEndToEnd, AClickOnThePlantPansFromTheDeskToTheHall) {
 INSTANTIATE_TEST_SUITE_P(Shots, ReceptionPanEndToEnd,
                          ::testing::Values(
                              // The start area: the desk close up, at twice the size.
-                             PanShot{100, false, 50, 56},
+                             PanShot{344, false, 50, 56},
                              // Halfway out.
-                             PanShot{110, true, 18, 56},
+                             PanShot{354, true, 18, 56},
                              // The hall: the whole room at half the size.
-                             PanShot{125, true, 13, 17}),
+                             PanShot{369, true, 13, 17}),
                          [](const ::testing::TestParamInfo<PanShot>& info) {
                              return "Frame" + std::to_string(info.param.frame);
                          });

@@ -3,7 +3,8 @@
 // (the desk at twice its size in the middle of the screen) with the
 // heroine and the plant beside the desk, all the game's own pictures.
 //
-// Frames are 50 ms: the intro has begun by frame 95.
+// Frames are 50 ms: after the intro's film the heroine has arrived by
+// frame 335.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using KeshTest::near;
 
 TEST(RoamingEndToEnd, TheReceptionShowsItsFirstAreaCloseUp) {
     KeshTest::TempDir dir;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir, "reception", 95, "").picture;
+    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir, "reception", 335, "").picture;
     ASSERT_EQ(picture.width, 1024u);
     // The desk's wooden front, 224 x 78 units below the area's centre, at
     // twice its size: 448 x 156 pixels in the middle of the picture's

@@ -1,12 +1,23 @@
 -- The intro, played in the reception (script/rooms/reception.lua) on a
--- profile's first start: the splash queues "intro_start" of this list. The
--- room scene frames the screen with two black bars and keeps the room
--- hidden; half a second later the room shows close up on the desk, the
--- heroine walks in from the right to her place beside it, and a line
--- tells what is ahead. The next click (or Return, or Space) ends the
--- intro: the profile has seen it from then on, and the player goes on to
--- the episode map.
+-- profile's first start (the splash queues "intro_start" of this list) and
+-- when the player watches the story again from the map. The room scene
+-- frames the screen with two black bars and keeps the room hidden while
+-- the film (video/intro_leaves_falling.ogv, made by
+-- tools/gen-intro-film.py) plays between them at twice its size, with the
+-- credits over it. At its end the scene queues "intro_enter_hospital" and
+-- starts again: the room shows close up on the desk, the heroine walks in
+-- from the right to her place beside it, and a line tells what is ahead.
+-- The next click (or Return, or Space) ends the intro: the profile has
+-- seen it from then on, and the player goes on to the episode map. A click
+-- during the film ends the intro at once the same way.
 texts.INTRO_LINE = "HER FIRST DAY AT KESH HOSPITAL BEGINS."
+texts.TEXT_CORVENPAL = "THE KESH PROJECT"
+texts.TEXT_PRESENTS = "PRESENTS"
+texts.TEXT_WRENHOLT_1 = "A GAME MADE WITH"
+texts.TEXT_WRENHOLT_2 = "THE KESH ENGINE"
+texts.TEXT_WRENHOLT_3 = "PICTURES AND MUSIC OF ITS OWN"
+
+local film = "video/intro_leaves_falling.ogv"
 
 local walkFrom, walkTime = 980, 1500
 
@@ -22,7 +33,31 @@ local function finish(room)
     return true
 end
 
-local function play(room)
+-- The film between the bars, with the credits over it; its end leads on
+-- through the scene, a click skips the rest of the intro.
+local function playFilm(room)
+    if not room then return false end
+    local stage = scene
+    local video = stage:addComponent({ class = "TheoraVideo", name = "video/intro.ogv", file = film,
+                                       x = 0, y = 192, anchor = "topLeft" })
+    if not video then return false end
+    video:addSequentialAnimation(0, { scale = 2 })
+    video.onEndReached = function(self)
+        stage.onMouseLeftUp = nil
+        stage:onVideoEnded(self)
+    end
+    stage:cpp_handleCommand("video_add_concept")
+    -- The room is hidden and takes no clicks: the scene hears this one.
+    stage.onMouseLeftUp = function()
+        stage.onMouseLeftUp = nil
+        video.onEndReached = nil
+        video:stop()
+        finish(room)
+    end
+    return true
+end
+
+local function walkIn(room)
     local heroine = hero
     if not room or not heroine then return false end
     local stage = scene
@@ -49,5 +84,6 @@ local function play(room)
 end
 
 animationsDesc = {
-    { id = "intro_start", room = "reception", area = "desk", play = play },
+    { id = "intro_start", room = "reception", area = "desk", play = playFilm },
+    { id = "intro_enter_hospital", room = "reception", area = "desk", play = walkIn },
 }

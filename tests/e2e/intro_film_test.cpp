@@ -1,0 +1,97 @@
+// The intro film on a new player's first start, played on the project's
+// data as it is: the film (tools/gen-intro-film.py) between the bars with
+// the credits over it, then the heroine's arrival in the reception, whose
+// click leads to the map; a click during the film skips the intro, the
+// next start does not play it again, and the map's book plays it again.
+//
+// Frames are 100 ms; the film starts a little after 4 s and lasts 12 s,
+// shown at twice its 512 x 192 from y = 192.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/heroine_look.h"
+#include "e2e/png_picture.h"
+
+namespace IntroFilm {
+
+using KeshTest::findColour;
+using KeshTest::near;
+using KeshTest::Rgb;
+
+// The film's own colours (the generator's roof, wall, the sky low down and
+// the heroine's dress), through Theora's colour conversion.
+constexpr Rgb kRoof{175, 80, 70}, kWall{240, 236, 222}, kLowSky{196, 219, 243}, kDress{204, 128, 178};
+constexpr Rgb kWhite{255, 255, 255}, kDesk{170, 110, 60};
+constexpr int kFilmTolerance = 16;
+
+KeshE2E::Play firstStart(int frames, std::string input, std::vector<int> shots) {
+    KeshE2E::Play play;
+    play.frames = frames;
+    play.input = std::move(input);
+    play.shots = std::move(shots);
+    play.stepMs = 100;
+    return play;
+}
+
+// Whether the picture shows the film: its sky, roof and wall where the
+// generator drew them.
+bool showsTheFilm(const KeshTest::RgbPicture& p) {
+    return near(p.pixel(40, 412), kLowSky, kFilmTolerance) && near(p.pixel(680, 292), kRoof, kFilmTolerance) &&
+           near(p.pixel(800, 332), kWall, kFilmTolerance);
+}
+
+// The credits' white letters over the film's left and middle (the
+// hospital's windows lie right of it).
+int creditPixels(const KeshTest::RgbPicture& p) {
+    return findColour(KeshTest::partOf(p, 150, 400, 490, 110), kWhite, 4).count;
+}
+
+// The middle of the heroine's dress in the film, in screen pixels.
+double heroineInTheFilm(const KeshTest::RgbPicture& p) {
+    const KeshTest::ColourArea dress = findColour(KeshTest::partOf(p, 0, 192, 1024, 384), kDress, kFilmTolerance);
+    EXPECT_GT(dress.count, 50);
+    return (dress.left + dress.right + 1) / 2.0;
+}
+
+TEST(IntroFilmEndToEnd, TheFirstStartPlaysTheFilmWithItsCreditsThenTheArrivalWhoseClickLeadsToTheMap) {
+    KeshTest::TempDir dir;
+    const KeshE2E::GameRun run =
+        KeshE2E::playTheData(dir, "film", firstStart(226, "frame 190 click 512 384\n", {60, 90, 110, 185, 225}));
+    for (int frame : {60, 90, 110}) {
+        ASSERT_EQ(run.shots.at(frame).width, 1024u);
+        EXPECT_TRUE(showsTheFilm(run.shots.at(frame))) << frame;
+    }
+    // The heroine walks to the door: 50 pictures later she is 2 x 422 x 50 /
+    // 95 pixels further right, as the generator moves her.
+    EXPECT_NEAR(heroineInTheFilm(run.shots.at(110)) - heroineInTheFilm(run.shots.at(60)), 444, 12);
+    // The publisher's credit, nothing between, then the studio's.
+    EXPECT_GT(creditPixels(run.shots.at(60)), 400);
+    EXPECT_LT(creditPixels(run.shots.at(90)), 50);
+    EXPECT_GT(creditPixels(run.shots.at(110)), 400);
+    // After the film the heroine has arrived at the desk, then the map.
+    const KeshTest::RgbPicture& arrived = run.shots.at(185);
+    EXPECT_FALSE(showsTheFilm(arrived));
+    EXPECT_GT(findColour(arrived, kDesk).count, 1000);
+    EXPECT_GT(KeshE2E::heroineIn(arrived).dress.count, 0);
+    EXPECT_TRUE(near(run.shots.at(225).pixel(40, 180), KeshE2E::kMeadow)) << std::hex << run.shots.at(225).pixel(40, 180);
+}
+
+TEST(IntroFilmEndToEnd, AClickDuringTheFilmSkipsToTheMapAndTheNextStartGoesStraightOn) {
+    KeshTest::TempDir dir;
+    const KeshE2E::GameRun skipped = KeshE2E::playTheData(dir, "skip", firstStart(111, "frame 70 click 512 384\n", {65, 110}));
+    EXPECT_TRUE(showsTheFilm(skipped.shots.at(65)));
+    EXPECT_TRUE(near(skipped.shots.at(110).pixel(40, 180), KeshE2E::kMeadow)) << std::hex << skipped.shots.at(110).pixel(40, 180);
+    EXPECT_NE(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)).find("[\"hasSeenIntro\"] = true"), std::string::npos);
+    // The next start shows the branding where the first showed the film,
+    // then the map under its overlay: PLAY, the book beside day 1 and its
+    // question's YES play the film again.
+    const KeshE2E::GameRun again = KeshE2E::playTheData(
+        dir, "again", firstStart(251, "frame 195 click 512 180\nframe 205 click 137 280\nframe 214 click 392 450\n", {65, 250}));
+    EXPECT_FALSE(showsTheFilm(again.shots.at(65)));
+    EXPECT_TRUE(showsTheFilm(again.shots.at(250)));
+}
+
+}  // namespace IntroFilm
