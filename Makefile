@@ -49,16 +49,20 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE single
 
 # The benchmarks alone: no test programs, no tools.
-bench: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_BENCHMARKS=ON -DKESH_TESTS=OFF
+$(BENCH_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_BENCHMARKS=ON -DKESH_TESTS=OFF
+
+bench: deps $(BENCH_DIR)/CMakeCache.txt
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BENCH_DIR)/bin/bench-*; do echo "== $$b"; "$$b"; done
 
 # The same build with clang (the fuzz targets need it); `make test` stays on
 # the default compiler.
-clang: deps
+$(CLANG_DIR)/CMakeCache.txt:
 	@tools/install-deps.sh clang
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) $(GENERATOR) $(CMAKE_FLAGS)
+
+clang: deps $(CLANG_DIR)/CMakeCache.txt
 	cmake --build $(CLANG_DIR) -j $(JOBS)
 
 clean:
