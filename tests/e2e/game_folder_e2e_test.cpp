@@ -215,18 +215,12 @@ TEST(GameFolderEndToEnd, TheSceneExampleSwitchesScenesAndOpensADialog) {
     KeshTest::TempDir dir;
     const std::string game = copyExample(dir, "scenes");
     const std::string paused = dir.path() + "/paused.png", shot = dir.path() + "/shot.png";
-    const std::string input = dir.write("input.txt", "frame 10 click 320 284
-"   // PLAY
-                                                     "frame 20 click 320 284
-"   // PAUSE
-                                                     "frame 24 screenshot " + paused + "
-"
-                                                     "frame 30 click 320 204
-"   // RESUME
-                                                     "frame 40 click 320 284
-"   // PAUSE again
-                                                     "frame 50 click 320 284
-"); // TITLE
+    const std::string input = dir.write("input.txt", "frame 10 click 320 284\n"   // PLAY
+                                                     "frame 20 click 320 284\n"   // PAUSE
+                                                     "frame 24 screenshot " + paused + "\n"
+                                                     "frame 30 click 320 204\n"   // RESUME
+                                                     "frame 40 click 320 284\n"   // PAUSE again
+                                                     "frame 50 click 320 284\n");  // TITLE
     const KeshTest::RunResult r = runGame(game, "70", shot, input);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "") << "the example runs without a single complaint";
