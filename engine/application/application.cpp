@@ -140,8 +140,8 @@ void EngineApplication::init() {
     ownGame = ownGame || isFile(here + "/" + scriptName.bytes());
     const std::string mark = ownGame ? std::string() : gameFolderMark(here);
     if (!mark.empty()) {
-        failStart("Error: the game folder " + utf8string(here) + " has '" + utf8string(mark) + "' but no '" + scriptName +
-                  "', the application script that starts its game\n");
+        failStart("Error: the game folder " + utf8string(here) + " has '" + utf8string(mark) + "' but no '" +
+                  scriptName + "', the application script that starts its game\n");
     } else {
         for (const char* name : kDataFiles) {
             if ((found = findDataFolder(name))) break;
@@ -150,7 +150,8 @@ void EngineApplication::init() {
         if (!found) {
             std::string looked;
             for (const std::string& folder : dataFolderCandidates()) looked += (looked.empty() ? "" : ", ") + folder;
-            failStart("Error: Couldn't find '" + scriptName + "' nor 'main.dat' (looked in " + utf8string(looked) + ")\n");
+            failStart("Error: Couldn't find '" + scriptName + "' nor 'main.dat' (looked in " + utf8string(looked) +
+                      ")\n");
         }
     }
     initLua();

@@ -66,8 +66,8 @@ void SceneManager::bindLuaApi() {
         if (value.isString()) {
             const utf8string name = value.toString();
             if (!findScene(name))
-                reportFromScript("Kesh.gotoScene(\"" + name + "\"): no scene of that name was created (Kesh.createScene(\"" +
-                                 name + "\") makes it from the blueprint scenes." + name +
+                reportFromScript("Kesh.gotoScene(\"" + name + "\"): no scene of that name was created " +
+                                 "(Kesh.createScene(\"" + name + "\") makes it from the blueprint scenes." + name +
                                  "); the current scene is hidden and none follows.");
             setNextSceneByName(name);
             return;

@@ -202,8 +202,9 @@ TEST(GameFolderEndToEnd, MistakesAreNamedOnStderr) {
         replaceIn(game + "/" + c.file, c.from, c.to);
         const KeshTest::RunResult r = runGame(game, "5");
         EXPECT_EQ(count(r.err, c.line), 1u) << r.err;
-        if (std::string(c.line).find("Type not found") == std::string::npos)
+        if (std::string(c.line).find("Type not found") == std::string::npos) {
             EXPECT_EQ(r.err.find("Type not found"), std::string::npos) << "no message box for a mistake named already";
+        }
     }
 }
 
