@@ -56,9 +56,17 @@ std::string misspeltKey(const std::string& key, const std::set<std::string>& rea
 
 }  // namespace
 
+namespace {
+thread_local bool setupKeyWatchPaused = false;
+}
+
+SetupKeyWatch::Pause::Pause() : was_(setupKeyWatchPaused) { setupKeyWatchPaused = true; }
+
+SetupKeyWatch::Pause::~Pause() { setupKeyWatchPaused = was_; }
+
 SetupKeyWatch::SetupKeyWatch(const LuaVar& setup) : setup_(setup) {
     lua_State* L = setup.interpreter();
-    if (!L || !setup.isTable()) return;
+    if (!L || !setup.isTable() || setupKeyWatchPaused) return;
     LuaStackGuard guard(L);
     setup.pushOn(L);
     recorder_.emplace(L, -1);
@@ -173,7 +181,10 @@ CreatedNode ObjectFactory::createNode(const utf8string& className, const LuaVar&
         utf8string native = topMostCppClassName(className);
         auto base = native.empty() ? factories_.end() : factories_.find(native);
         if (base != factories_.end() && base->second) {
-            result = base->second->create(setup);
+            {
+                SetupKeyWatch::Pause pause;
+                result = base->second->create(setup);
+            }
             if (result.lua && luaState_) result.lua->getLuaTable().setMetatable(luaState_->getClass(className));
         } else {
             reportUnknownClass(className, setup);
@@ -192,7 +203,10 @@ std::shared_ptr<BaseObject> ObjectFactory::createShared(const utf8string& classN
         reportUnknownClass(className, setup);
         return result;
     }
+    std::optional<SetupKeyWatch::Pause> pause;
+    if (inherited) pause.emplace();
     result = factory->create(setup);
+    pause.reset();
     if (auto* lua = dynamic_cast<LuaObject*>(result.get()); inherited && lua && luaState_)
         lua->getLuaTable().setMetatable(luaState_->getClass(className));
     runInit(dynamic_cast<LuaObject*>(result.get()), setup);

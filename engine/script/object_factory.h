@@ -55,6 +55,20 @@ public:
 // callbacks: both are left alone.
 class SetupKeyWatch {
 public:
+    // While a Pause lives, watches made on this thread watch nothing: a
+    // class defined in Lua reads its own fields in its own methods, where
+    // the native class's setup cannot see them.
+    class Pause {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        bool was_;
+    };
+
     explicit SetupKeyWatch(const LuaVar& setup);
     // object: the table of the object set up, whose class chain gives the
     // properties that copying the setup table writes.

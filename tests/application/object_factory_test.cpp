@@ -222,6 +222,13 @@ TEST_F(ObjectFactoryTest, MisspeltSetupKeysAreNamedOnce) {
         for (const auto& line : Kesh::Platform::debugOutputRecord()) text += line;
         EXPECT_EQ(text, c.named);
     }
+    // A class defined in Lua reads its own fields in its own methods: its
+    // keys are not the native class's business.
+    Kesh::Platform::resetForTests();
+    run("defineClass('MySprite', 'TestSprite')\n"
+        "made = Kesh.create('MySprite', { class = 'MySprite', shapes = 2, scalr = 1 })");
+    EXPECT_TRUE(global("made").isTable());
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
 }
 
 TEST_F(ObjectFactoryTest, UnknownClassIsReportedAndGivesNothing) {
