@@ -49,17 +49,21 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE single
 
 # The benchmarks alone: no test programs, no tools.
-bench: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_BENCHMARKS=ON -DKESH_TESTS=OFF
+$(BENCH_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKESH_SANITIZE=OFF -DKESH_BENCHMARKS=ON -DKESH_TESTS=OFF
+
+bench: deps $(BENCH_DIR)/CMakeCache.txt
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BENCH_DIR)/bin/bench-*; do echo "== $$b"; "$$b"; done
 
 # The engine, the game and the fuzz targets (tests/fuzz) built with clang,
 # which the fuzz targets need; `make test` stays on the default compiler and
 # checks that every source compiles with clang too.
-clang: deps
+$(CLANG_DIR)/CMakeCache.txt:
 	@tools/install-deps.sh clang
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DKESH_FUZZ=ON -DKESH_TESTS=OFF $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) $(GENERATOR) -DKESH_FUZZ=ON -DKESH_TESTS=OFF $(CMAKE_FLAGS)
+
+clang: deps $(CLANG_DIR)/CMakeCache.txt
 	cmake --build $(CLANG_DIR) -j $(JOBS)
 
 clean:

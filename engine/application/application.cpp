@@ -104,14 +104,57 @@ void EngineApplication::failStart(const utf8string& message) {
 
 void EngineApplication::close() { shutdown(); }
 
+namespace {
+
+const char* const kDataFiles[] = {"install.dat", "main.dat", "main_en.dat"};
+
+bool isFile(const std::string& path) {
+    const Platform::DWORD attrs = Platform::GetFileAttributes(path);
+    return attrs != Platform::INVALID_FILE_ATTRIBUTES && !(attrs & Platform::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// What makes the current folder a game folder of its own, though its
+// application script is missing: the game there is meant, not another
+// folder's. Empty when the folder shows none of it.
+std::string gameFolderMark(const std::string& folder) {
+    for (const char* mark : {"engine/core.lua", "resources.lua", "script/main.lua"})
+        if (isFile(folder + "/" + mark)) return mark;
+    return std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> EngineApplication::dataFolderCandidates() {
+    std::string exePath = Platform::GetModuleFileName();
+    size_t cut = exePath.find_last_of("\\/");
+    std::string exeFolder = cut == std::string::npos ? std::string() : exePath.substr(0, cut);
+    const std::string e = exeFolder.empty() ? std::string() : exeFolder + "/";
+    return {Platform::GetCurrentDirectory(), exeFolder, e + "../../package", e + "../package",
+            e + "package", e + "../../data", e + "../data", e + "data"};
+}
+
 void EngineApplication::init() {
-    const char* const dataFiles[] = {"install.dat", "main.dat", "main_en.dat"};
+    const std::string here = Platform::GetCurrentDirectory();
     bool found = false;
-    for (const char* name : dataFiles) {
-        if ((found = findDataFolder(name))) break;
+    bool ownGame = false;
+    for (const char* name : kDataFiles) ownGame = ownGame || isFile(here + "/" + name);
+    ownGame = ownGame || isFile(here + "/" + scriptName.bytes());
+    const std::string mark = ownGame ? std::string() : gameFolderMark(here);
+    if (!mark.empty()) {
+        failStart("Error: the game folder " + utf8string(here) + " has '" + utf8string(mark) + "' but no '" +
+                  scriptName + "', the application script that starts its game\n");
+    } else {
+        for (const char* name : kDataFiles) {
+            if ((found = findDataFolder(name))) break;
+        }
+        if (!found) found = findDataFolder(scriptName);
+        if (!found) {
+            std::string looked;
+            for (const std::string& folder : dataFolderCandidates()) looked += (looked.empty() ? "" : ", ") + folder;
+            failStart("Error: Couldn't find '" + scriptName + "' nor 'main.dat' (looked in " + utf8string(looked) +
+                      ")\n");
+        }
     }
-    if (!found) found = findDataFolder(scriptName);
-    if (!found) failStart("Error: Couldn't find '" + scriptName + "' nor 'main.dat'\n");
     initLua();
     if (!running) return;
     runApplicationScript();
@@ -138,15 +181,7 @@ void EngineApplication::runFrame() {
 
 bool EngineApplication::findDataFolder(const utf8string& fileName) {
     const std::string remembered = Platform::GetCurrentDirectory();
-    std::string exePath = Platform::GetModuleFileName();
-    size_t cut = exePath.find_last_of("\\/");
-    std::string exeFolder = cut == std::string::npos ? std::string() : exePath.substr(0, cut);
-    if (!exeFolder.empty()) Platform::SetCurrentDirectory(exeFolder);
-
-    const std::string e = exeFolder.empty() ? std::string() : exeFolder + "/";
-    const std::string candidates[] = {remembered,         exeFolder,       e + "../../package", e + "../package",
-                                      e + "package",      e + "../../data", e + "../data",      e + "data"};
-    for (const std::string& candidate : candidates) {
+    for (const std::string& candidate : dataFolderCandidates()) {
         dataFolder = utf8string(candidate);
         Platform::SetCurrentDirectory(candidate);
         Platform::DWORD attrs = Platform::GetFileAttributes(fileName.bytes());

@@ -6,6 +6,8 @@
 // a fixed order. The game's application derives from it.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "script/application.h"
 #include "window/cursor.h"
@@ -32,6 +34,9 @@ public:
     utf8string getSavedDataDir() override;
     virtual void registerFactories();
     virtual bool findDataFolder(const utf8string& fileName);
+    // Where the data folder is looked for, in order: the current folder,
+    // the executable's, and "package" and "data" up to two levels above it.
+    static std::vector<std::string> dataFolderCandidates();
     virtual bool runApplicationScript();
     virtual void setupSubsystem(const LuaVar& setup);
     virtual void startServices();

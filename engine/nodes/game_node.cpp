@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <lua.hpp>
 #include "core/debug_output.h"
 #include "graphics/graphics_settings.h"
 #include "script/application.h"
+#include "nodes/input_listener.h"
 #include "script/lua_binding.h"
+#include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "script/lua_geometry.h"
 #include "script/object_factory.h"
@@ -626,6 +631,33 @@ void GameNode::setup(const LuaVar& table) {
     }
     LuaVar onTick = table.get("onTick");
     if (onTick.isCallable()) setOnTick(onTick);
+    reportClickHandlerWithoutClicks(table);
+}
+
+void GameNode::reportClickHandlerWithoutClicks(const LuaVar& table) const {
+    // Only nodes that listen to the input get clicks. A script that gives
+    // "onClick" to a node of a plain drawing class of the engine (a "Sprite"
+    // in place of a "Button") would wait for a call that never comes. The
+    // classes built on them (a game's objects, a script's own classes) may
+    // route clicks themselves, so only these count.
+    static const char* const kPlainClasses[] = {"GameNode", "Sprite", "Label", "LabelLetters", "Layer"};
+    if (dynamic_cast<const iInputListener*>(this)) return;
+    const LuaVar handler = table.get("onClick");
+    const LuaVar className = table.get("class");
+    LuaState* state = getLuaState();
+    if (!(handler.isCallable() || handler.isString()) || !className.isString() || !state) return;
+    if (std::none_of(std::begin(kPlainClasses), std::end(kPlainClasses),
+                     [&](const char* name) { return className.toString().bytes() == name; }))
+        return;
+    if (state->getClass(className.toString()).identity() != luaTable.getMetatable().identity()) return;
+    static std::set<std::string> named;
+    utf8string text = className.toString();
+    if (!getName().empty()) text += " \"" + getName() + "\"";
+    const std::string where = LuaSafe::scriptPosition(state->getInterpreter());
+    if (!where.empty()) text += " (" + utf8string(where) + ")";
+    text += ": its \"onClick\" is never called, a \"" + className.toString() +
+            "\" takes no clicks (a \"Button\" does).\n";
+    if (named.insert(text.bytes()).second) outputDebugText(text);
 }
 
 namespace {

@@ -336,6 +336,9 @@ protected:
 private:
     // callOnTick while the script's "onTick" is still looked up.
     void callScriptOnTick(int dt);
+    // Names, once, an "onClick" given to a node of an engine class that
+    // takes no input.
+    void reportClickHandlerWithoutClicks(const LuaVar& table) const;
 
     GameNode* parent_ = nullptr;
     GameNode* nextSibling_ = nullptr;

@@ -5,6 +5,7 @@
 #include "core/debug_output.h"
 #include "script/application.h"
 #include "window/game_window.h"
+#include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "platform/win32.h"
@@ -210,7 +211,14 @@ void ResourceManager::loadResource(const std::shared_ptr<ResourceObject>& resour
 std::shared_ptr<ResourceObject> ResourceManager::getLoadedResource(const utf8string& name) {
     auto resource = findResource(name);
     if (!resource) {
-        outputDebugText("Resource \"" + name + "\" not found: no resource list names it.\n");
+        // Named once for each place that asks: a scene that asks every
+        // frame must not fill the output.
+        LuaState* state = application_ ? application_->getLuaState().get() : nullptr;
+        const std::string where = state ? LuaSafe::scriptPosition(state->getInterpreter()) : std::string();
+        utf8string text = "Resource \"" + name + "\" not found: no resource list names it";
+        if (!where.empty()) text += " (asked for at " + utf8string(where) + ")";
+        text += ".\n";
+        if (reportedMissing_.insert(text.bytes()).second) outputDebugText(text);
         return nullptr;
     }
     if (!resource->isLoaded()) loadResource(resource);
@@ -223,7 +231,10 @@ template <typename Kind>
 std::shared_ptr<Kind> ResourceManager::getLoadedAs(const utf8string& name, const char* kind) {
     auto resource = getLoadedResource(name);
     auto typed = std::dynamic_pointer_cast<Kind>(resource);
-    if (resource && !typed) outputDebugText("Resource \"" + name + "\" is not " + kind + ".\n");
+    if (resource && !typed) {
+        const utf8string text = "Resource \"" + name + "\" is not " + kind + ".\n";
+        if (reportedMissing_.insert(text.bytes()).second) outputDebugText(text);
+    }
     return typed;
 }
 

@@ -7,7 +7,9 @@
 // collects the lists' script entries and runs them on request.
 
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/kesh_vector.h"
 #include "core/messages.h"
@@ -97,6 +99,9 @@ private:
     KeshVector<std::weak_ptr<Loader>> loaders_;
     KeshVector<ScriptEntry> scriptEntries_;
     utf8string sku_;
+    // The lines of names no list has, and of resources of another kind,
+    // already written: each is written once.
+    std::unordered_set<std::string> reportedMissing_;
 };
 
 }  // namespace Kesh

@@ -4,7 +4,9 @@
 
 #include "files/data_manager.h"
 #include "script/application.h"
+#include "core/debug_output.h"
 #include "script/lua_binding.h"
+#include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "window/input_messages.h"
@@ -62,11 +64,19 @@ void SceneManager::bindLuaApi() {
     setLuaFunction(field("setTransition"), [this](utf8string name) { return setTransition(name); });
     setLuaFunction(field("gotoScene"), [this](LuaVar value) {
         if (value.isString()) {
-            setNextSceneByName(value.toString());
+            const utf8string name = value.toString();
+            if (!findScene(name))
+                reportFromScript("Kesh.gotoScene(\"" + name + "\"): no scene of that name was created " +
+                                 "(Kesh.createScene(\"" + name + "\") makes it from the blueprint scenes." + name +
+                                 "); the current scene is hidden and none follows.");
+            setNextSceneByName(name);
             return;
         }
         Interface* object = value.toCppObject();
-        if (auto* scene = object ? dynamic_cast<Scene*>(object) : nullptr) setNextScene(scene);
+        if (auto* scene = object ? dynamic_cast<Scene*>(object) : nullptr)
+            setNextScene(scene);
+        else
+            reportFromScript("Kesh.gotoScene: its argument is neither a scene nor a scene's name; nothing changes.");
     });
     // Kesh.anim.animation(scene | name | {scene, name}): a new named group
     // under the scene's animations; the current scene when none is given.
@@ -102,6 +112,11 @@ void SceneManager::bindLuaApi() {
             ModifierPtr group = tree->beginAnimation(scene->getModifierRoot(), utf8string());
             return group ? group->getLuaTable() : LuaVar();
         });
+}
+
+void SceneManager::reportFromScript(const utf8string& text) const {
+    const std::string where = luaState_ ? LuaSafe::scriptPosition(luaState_->getInterpreter()) : std::string();
+    outputDebugText((where.empty() ? utf8string() : utf8string(where) + ": ") + text + "\n");
 }
 
 DataManager* SceneManager::data() const {

@@ -83,6 +83,9 @@ private:
     void setGlobals(Scene* current);
     void bindLuaApi();
     DataManager* data() const;
+    // A mistake of the script now calling into the manager, named with its
+    // file and line.
+    void reportFromScript(const utf8string& text) const;
 
     LuaState* luaState_;
     DataManager* dataManager_;

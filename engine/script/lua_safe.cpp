@@ -63,6 +63,7 @@ void install(lua_State* L) {
 
 void getTable(lua_State* L, int tableIndex) {
     int t = absIndex(L, tableIndex);
+    KeyReadRecorder::noteRead(L, t);
     int type = lua_type(L, t);
     if (type == LUA_TTABLE) {
         // A table's own field is what Lua reads, whatever its metatable
@@ -219,6 +220,40 @@ int64_t truncateToInt(double value) {
     if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int64_t>(value);
+}
+
+namespace {
+KeyReadRecorder* innermostRecorder = nullptr;
+}
+
+KeyReadRecorder::KeyReadRecorder(lua_State* L, int tableIndex)
+    : table_(L ? lua_topointer(L, tableIndex) : nullptr), outer_(innermostRecorder) {
+    innermostRecorder = this;
+}
+
+KeyReadRecorder::~KeyReadRecorder() { innermostRecorder = outer_; }
+
+void KeyReadRecorder::noteRead(lua_State* L, int tableIndex) {
+    if (!innermostRecorder || lua_type(L, -1) != LUA_TSTRING) return;
+    const void* table = lua_topointer(L, tableIndex);
+    for (KeyReadRecorder* r = innermostRecorder; r; r = r->outer_) {
+        if (r->table_ != table) continue;
+        size_t length = 0;
+        const char* key = lua_tolstring(L, -1, &length);
+        r->keys_.emplace(key, length);
+    }
+}
+
+std::string scriptPosition(lua_State* L) {
+    lua_Debug frame;
+    for (int level = 0; L && lua_getstack(L, level, &frame); ++level) {
+        if (!lua_getinfo(L, "Sl", &frame) || frame.currentline <= 0) continue;
+        // The boot script's setup copying works for the script that made
+        // the object: that script is the one to name.
+        if (std::string(frame.short_src) == "engine/core.lua") continue;
+        return std::string(frame.short_src) + ":" + std::to_string(frame.currentline);
+    }
+    return std::string();
 }
 
 }  // namespace Kesh::LuaSafe

@@ -5,6 +5,8 @@
 // process; metamethods run inside protected calls.
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 struct lua_State;
 
@@ -35,6 +37,31 @@ void pushErrorHandler(lua_State* L);
 void pushSharedMetatable(lua_State* L, const void* key, const char* event, int (*method)(lua_State*));
 // Truncates toward zero, clamped to the int range (NaN gives 0).
 int64_t truncateToInt(double value);
+
+// "file:line" of the innermost script function running on L (the script
+// that called into native code), passing over the engine's boot script
+// "engine/core.lua"; empty when no script is running.
+std::string scriptPosition(lua_State* L);
+
+// While alive, records the string keys that getTable and rawGetKey read
+// from one table: what a class's setup looked for in its setup table.
+// Recorders nest (a setup that makes children records theirs apart).
+class KeyReadRecorder {
+public:
+    KeyReadRecorder(lua_State* L, int tableIndex);
+    ~KeyReadRecorder();
+    KeyReadRecorder(const KeyReadRecorder&) = delete;
+    KeyReadRecorder& operator=(const KeyReadRecorder&) = delete;
+    const std::set<std::string>& keys() const { return keys_; }
+    // Called by the readers: the key at the top of L's stack was read from
+    // the table at tableIndex.
+    static void noteRead(lua_State* L, int tableIndex);
+
+private:
+    const void* table_;
+    KeyReadRecorder* outer_;
+    std::set<std::string> keys_;
+};
 
 // Installs the helper functions these operations call into a new state.
 void install(lua_State* L);

@@ -482,6 +482,7 @@ void LuaVar::getFields(const char* const* keys, int count, LuaVar* out, ClassCha
     bool missing = false;
     for (int i = 0; i < count; ++i) {
         lua_pushvalue(L, firstKey + i);
+        LuaSafe::KeyReadRecorder::noteRead(L, t);
         lua_rawget(L, t);
         missing = missing || lua_isnil(L, -1);
     }
@@ -520,6 +521,7 @@ LuaVar LuaVar::rawGet(const LuaVar& key) const {
     pushOn(L);
     if (lua_type(L, -1) != LUA_TTABLE) return nilValue();
     key.interpreter() == L ? key.pushOn(L) : lua_pushnil(L);
+    LuaSafe::KeyReadRecorder::noteRead(L, -2);
     lua_rawget(L, -2);
     v.takeTop(state_);
     return v;
@@ -533,6 +535,7 @@ LuaVar LuaVar::rawGetField(const char* key) const {
     pushOn(L);
     if (lua_type(L, -1) != LUA_TTABLE) return nilValue();
     lua_pushstring(L, key ? key : "");
+    LuaSafe::KeyReadRecorder::noteRead(L, -2);
     lua_rawget(L, -2);
     v.takeTop(state_);
     return v;
@@ -545,6 +548,7 @@ bool LuaVar::testRawField(const LuaVar& key, bool (*test)(lua_State* L)) const {
     pushOn(L);
     if (lua_type(L, -1) != LUA_TTABLE) return false;
     key.pushOn(L);
+    LuaSafe::KeyReadRecorder::noteRead(L, -2);
     lua_rawget(L, -2);
     return test(L);
 }
@@ -564,6 +568,7 @@ bool LuaVar::rawNumberField(const char* key, double& out) const {
     pushOn(L);
     if (lua_type(L, -1) != LUA_TTABLE) return false;
     lua_pushstring(L, key ? key : "");
+    LuaSafe::KeyReadRecorder::noteRead(L, -2);
     lua_rawget(L, -2);
     if (lua_type(L, -1) != LUA_TNUMBER) return false;
     out = lua_tonumber(L, -1);
@@ -590,6 +595,7 @@ void LuaVar::rawCopyField(const char* from, const LuaVar& target, const char* to
     if (lua_type(L, -1) != LUA_TTABLE || lua_type(L, -2) != LUA_TTABLE) return;
     lua_pushstring(L, to ? to : "");
     lua_pushstring(L, from ? from : "");
+    LuaSafe::KeyReadRecorder::noteRead(L, -2);
     lua_rawget(L, -3);
     lua_rawset(L, -4);
 }

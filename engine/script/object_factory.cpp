@@ -1,5 +1,11 @@
 #include "script/object_factory.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
 #include <lua.hpp>
 
 #include "script/lua_binding.h"
@@ -8,6 +14,95 @@
 #include "core/debug_output.h"
 
 namespace Kesh {
+
+namespace {
+
+// Edits (a letter added, dropped, changed, or two swapped) from a to b.
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The key read that an unread key most likely misspells; empty when none is
+// near enough (one edit in a short key, two in a longer one, or only the
+// letters' case).
+std::string misspeltKey(const std::string& key, const std::set<std::string>& read) {
+    if (key.size() < 3) return std::string();
+    const size_t allowed = key.size() <= 5 ? 1 : 2;
+    std::string best;
+    size_t bestDistance = allowed + 1;
+    for (const std::string& candidate : read) {
+        const size_t distance = lowerCase(key) == lowerCase(candidate) ? 0 : editDistance(key, candidate);
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+namespace {
+thread_local bool setupKeyWatchPaused = false;
+}
+
+SetupKeyWatch::Pause::Pause() : was_(setupKeyWatchPaused) { setupKeyWatchPaused = true; }
+
+SetupKeyWatch::Pause::~Pause() { setupKeyWatchPaused = was_; }
+
+SetupKeyWatch::SetupKeyWatch(const LuaVar& setup) : setup_(setup) {
+    lua_State* L = setup.interpreter();
+    if (!L || !setup.isTable() || setupKeyWatchPaused) return;
+    LuaStackGuard guard(L);
+    setup.pushOn(L);
+    recorder_.emplace(L, -1);
+}
+
+void SetupKeyWatch::finish(const LuaVar& object) {
+    if (!recorder_) return;
+    std::set<std::string> read = recorder_->keys();
+    recorder_.reset();
+    // The properties of the class chain, which copying the setup writes.
+    LuaVar cls = object.getMetatable();
+    for (int depth = 0; depth < 256 && cls.isTable(); ++depth) {
+        const LuaVar setters = cls.rawGetField("__setters");
+        if (setters.isTable())
+            for (auto it = setters.begin(); !it.atEnd(); ++it)
+                if (it.key.isString()) read.insert(it.key.toString().bytes());
+        cls = cls.rawGetField("__base");
+    }
+    static std::set<std::string> named;
+    utf8string className = setup_.get("class").toString();
+    if (className.empty()) className = object.getMetatable().rawGetField("__name").toString();
+    for (auto it = setup_.begin(); !it.atEnd(); ++it) {
+        if (!it.key.isString() || it.value.isCallable()) continue;
+        const std::string key = it.key.toString().bytes();
+        if (key == "class" || read.count(key)) continue;
+        const std::string meant = misspeltKey(key, read);
+        if (meant.empty() || !named.insert(className.bytes() + "\n" + key).second) continue;
+        const utf8string where = utf8string(LuaSafe::scriptPosition(setup_.interpreter()));
+        const utf8string name = setup_.get("name").toString();
+        utf8string what = className.empty() ? utf8string("An object") : className;
+        if (!name.empty()) what += " \"" + name + "\"";
+        if (!where.empty()) what += " (" + where + ")";
+        outputDebugText(what + ": the setup key \"" + utf8string(key) + "\" is not read by its class; did you mean \"" +
+                        utf8string(meant) + "\"?\n");
+    }
+}
 
 ObjectFactory::ObjectFactory(LuaState* state) : luaState_(state) {
     if (!state || !state->getInterpreter()) return;
@@ -63,7 +158,13 @@ bool ObjectFactory::canCreateShared(const utf8string& className) {
 }
 
 void ObjectFactory::reportUnknownClass(const utf8string& className, const LuaVar& setup) {
-    showMessageBox("Type not found: " + className + " in Lua " + setup.toString() + "\n", utf8string(), 0);
+    // Where a script asked for it, when one did: the setup table of a class
+    // nobody registered is most often a script's typing mistake.
+    utf8string text = setup.toString();
+    const std::string where =
+        luaState_ && luaState_->getInterpreter() ? LuaSafe::scriptPosition(luaState_->getInterpreter()) : std::string();
+    if (!where.empty()) text = text.empty() ? utf8string(where) : text + " (" + utf8string(where) + ")";
+    showMessageBox("Type not found: " + className + " in Lua " + text + "\n", utf8string("Unknown class"), 0);
 }
 
 void ObjectFactory::runInit(LuaObject* object, const LuaVar& setup) {
@@ -80,7 +181,10 @@ CreatedNode ObjectFactory::createNode(const utf8string& className, const LuaVar&
         utf8string native = topMostCppClassName(className);
         auto base = native.empty() ? factories_.end() : factories_.find(native);
         if (base != factories_.end() && base->second) {
-            result = base->second->create(setup);
+            {
+                SetupKeyWatch::Pause pause;
+                result = base->second->create(setup);
+            }
             if (result.lua && luaState_) result.lua->getLuaTable().setMetatable(luaState_->getClass(className));
         } else {
             reportUnknownClass(className, setup);
@@ -99,7 +203,10 @@ std::shared_ptr<BaseObject> ObjectFactory::createShared(const utf8string& classN
         reportUnknownClass(className, setup);
         return result;
     }
+    std::optional<SetupKeyWatch::Pause> pause;
+    if (inherited) pause.emplace();
     result = factory->create(setup);
+    pause.reset();
     if (auto* lua = dynamic_cast<LuaObject*>(result.get()); inherited && lua && luaState_)
         lua->getLuaTable().setMetatable(luaState_->getClass(className));
     runInit(dynamic_cast<LuaObject*>(result.get()), setup);

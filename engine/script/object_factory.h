@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "core/kesh_vector.h"
 #include "script/lua_binding.h"
 #include "script/lua_object.h"
+#include "script/lua_safe.h"
 #include "script/lua_var.h"
 #include "core/object_model.h"
 #include "core/utf8string.h"
@@ -45,6 +47,38 @@ public:
     virtual std::shared_ptr<BaseObject> create(const LuaVar& setup) = 0;
 };
 
+// Watches what a class's setup reads from its setup table. At finish, a key
+// of the table that the setup never read and that names no property of the
+// object's class, but is a letter or two from one of those (a misspelt
+// "textScal"), is named on stderr, once for each class and key. Keys far
+// from every one of them are the scripts' own fields, and functions their
+// callbacks: both are left alone.
+class SetupKeyWatch {
+public:
+    // While a Pause lives, watches made on this thread watch nothing: a
+    // class defined in Lua reads its own fields in its own methods, where
+    // the native class's setup cannot see them.
+    class Pause {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        bool was_;
+    };
+
+    explicit SetupKeyWatch(const LuaVar& setup);
+    // object: the table of the object set up, whose class chain gives the
+    // properties that copying the setup table writes.
+    void finish(const LuaVar& object);
+
+private:
+    LuaVar setup_;
+    std::optional<LuaSafe::KeyReadRecorder> recorder_;
+};
+
 // The common steps of a node factory: build, hold one reference, expand
 // the setup's inheritance and apply it, then lay the object out.
 // T derives from RefCount and LuaObject and has a static registerLuaClass.
@@ -59,8 +93,10 @@ public:
         CreatedNode result{SmartPtr<RefCount>(object), object};
         LuaVar expanded(setup);
         expanded.resolveSetup();
+        SetupKeyWatch watch(expanded);
         object->setup(expanded);
         object->layout();
+        watch.finish(object->getLuaTable());
         return result;
     }
 
@@ -79,8 +115,10 @@ public:
         std::shared_ptr<T> object(make_());
         LuaVar expanded(setup);
         expanded.resolveSetup();
+        SetupKeyWatch watch(expanded);
         object->setup(expanded);
         object->layout();
+        watch.finish(object->getLuaTable());
         return object;
     }
 

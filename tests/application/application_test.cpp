@@ -149,7 +149,12 @@ TEST_F(ApplicationTest, MissingDataReportsAndStopsWithoutFrames) {
     App app("script/Application.lua");
     Application::setInstance(&app);
     app.run();
-    EXPECT_EQ(debugText(), "Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n");
+    // Every folder searched is named, the current one first.
+    std::string looked;
+    for (const std::string& folder : Kesh::EngineApplication::dataFolderCandidates())
+        looked += (looked.empty() ? "" : ", ") + folder;
+    EXPECT_EQ(debugText(), "Error: Couldn't find 'script/Application.lua' nor 'main.dat' (looked in " + looked + ")\n");
+    EXPECT_EQ(looked.rfind(dir.path() + ", " + dir.path() + "/bin, ", 0), 0u) << looked;
     EXPECT_EQ(app.getExitCode(), 1);
     EXPECT_EQ(Kesh::Platform::frameCount(), 0u);
     EXPECT_FALSE(app.getLuaState());

@@ -193,6 +193,44 @@ TEST_F(ObjectFactoryTest, FromTableNeedsAStringClass) {
     EXPECT_TRUE(boxes().empty());
 }
 
+// A setup key that the class neither reads nor has a property of is named
+// when it is a letter or two from one it has, once for each class and key;
+// the script's own fields and callbacks are left alone.
+TEST_F(ObjectFactoryTest, MisspeltSetupKeysAreNamedOnce) {
+    struct Case {
+        const char* setup;
+        const char* named;  // the debug output, "" for none
+    };
+    const Case cases[] = {
+        {"{ class = 'TestSprite', name = 'a', scal = 2 }",
+         "TestSprite \"a\" ([string \"Run From String\"]:1): the setup key \"scal\" is not read by its class; did "
+         "you mean \"scale\"?\n"},
+        {"{ class = 'TestSprite', scal = 3 }", ""},  // named already for this class
+        {"{ class = 'TestSprite', Scale = 2 }",
+         "TestSprite ([string \"Run From String\"]:1): the setup key \"Scale\" is not read by its class; did you "
+         "mean \"scale\"?\n"},
+        {"{ class = 'TestSprite', speed = 1, xx = 1, points = { 1 } }", ""},  // the script's own fields
+        {"{ class = 'TestSprite', scale = 2, x = 1 }", ""},                  // properties
+        {"{ class = 'TestSprite', scalee = function() end }", ""},           // a callback
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        Kesh::Platform::resetForTests();
+        run(std::string("made = Kesh.create('TestSprite', ") + c.setup + ")");
+        EXPECT_TRUE(global("made").isTable());
+        std::string text;
+        for (const auto& line : Kesh::Platform::debugOutputRecord()) text += line;
+        EXPECT_EQ(text, c.named);
+    }
+    // A class defined in Lua reads its own fields in its own methods: its
+    // keys are not the native class's business.
+    Kesh::Platform::resetForTests();
+    run("defineClass('MySprite', 'TestSprite')\n"
+        "made = Kesh.create('MySprite', { class = 'MySprite', shapes = 2, scalr = 1 })");
+    EXPECT_TRUE(global("made").isTable());
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
+}
+
 TEST_F(ObjectFactoryTest, UnknownClassIsReportedAndGivesNothing) {
     run("defineClass('Orphan')\n"
         "defineClass('MyShared', 'TestShared')\n"
@@ -222,7 +260,7 @@ TEST_F(ObjectFactoryTest, UnknownClassIsReportedAndGivesNothing) {
             EXPECT_FALSE(factory->createNode(c.name, setup).node);
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text, c.text);
-        EXPECT_EQ(boxes()[0].caption, "");
+        EXPECT_EQ(boxes()[0].caption, "Unknown class");
         EXPECT_EQ(boxes()[0].type & 0xFu, static_cast<unsigned>(Kesh::Platform::MB_OK));  // one OK button
     }
 

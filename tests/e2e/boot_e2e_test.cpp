@@ -26,7 +26,11 @@ TEST(BootEndToEnd, WithoutDataItReportsAndExitsWithAnError) {
     const std::string exe = isolatedExecutable(dir);
     auto r = KeshTest::runProgram(exe, {"--headless"}, dir.path(), {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n");
+    const std::string folder = fs::canonical(dir.path()).string();
+    EXPECT_EQ(r.err, "Error: Couldn't find 'script/Application.lua' nor 'main.dat' (looked in " + folder + ", " + folder +
+                         "/bin, " + folder + "/bin/../../package, " + folder + "/bin/../package, " + folder +
+                         "/bin/package, " + folder + "/bin/../../data, " + folder + "/bin/../data, " + folder +
+                         "/bin/data)\n");
 }
 
 TEST(BootEndToEnd, RunsTheProjectDataForAFixedNumberOfFrames) {

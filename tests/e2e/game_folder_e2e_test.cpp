@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,7 +175,19 @@ TEST(GameFolderEndToEnd, MistakesAreNamedOnStderr) {
         {"script/main.lua", "elapsed = elapsed + dt", "elapsed = elapsed + nothing.dt",
          "Lua error: script/main.lua:21: attempt to index global 'nothing' (a nil value)\n"},
         {"script/main.lua", "\"ball:game\"", "\"bal:game\"",
-         "Resource \"bal:game\" not found: no resource list names it.\n"},
+         "Resource \"bal:game\" not found: no resource list names it (asked for at script/main.lua:9).\n"},
+        // A class no factory knows: a message box, with a caption, that says
+        // where the script asked for it.
+        {"script/main.lua", "class = \"Sprite\", name = \"ball\"", "class = \"Sprit\", name = \"ball\"",
+         "[message box] Unknown class: Type not found: Sprit in Lua script/main.lua:9\n"},
+        // A misspelt key, which the class never reads.
+        {"script/main.lua", "x = 40, y = 400, color", "x = 40, y = 400, colour",
+         "Sprite \"square\" (script/main.lua:17): the setup key \"colour\" is not read by its class; did you mean "
+         "\"color\"?\n"},
+        // A sprite takes no clicks.
+        {"script/main.lua", "name = \"square\",", "name = \"square\", onClick = function() end,",
+         "Sprite \"square\" (script/main.lua:17): its \"onClick\" is never called, a \"Sprite\" takes no clicks (a "
+         "\"Button\" does).\n"},
         {"resources.lua", "images/ball.png", "images/none.png",
          "Resource \"ball:game\" (file \"images/none.png\") did not load: File not found.\n"},
         {"resources.lua", "images/ball.png", "resources.lua",
@@ -187,7 +202,140 @@ TEST(GameFolderEndToEnd, MistakesAreNamedOnStderr) {
         replaceIn(game + "/" + c.file, c.from, c.to);
         const KeshTest::RunResult r = runGame(game, "5");
         EXPECT_EQ(count(r.err, c.line), 1u) << r.err;
-        EXPECT_EQ(r.err.find("Type not found"), std::string::npos) << "no message box for a mistake named already";
+        if (std::string(c.line).find("Type not found") == std::string::npos) {
+            EXPECT_EQ(r.err.find("Type not found"), std::string::npos) << "no message box for a mistake named already";
+        }
+    }
+}
+
+// The scene example played through: PLAY switches to the game scene, its
+// PAUSE opens a dialog that takes the clicks from the scene beneath it
+// (its TITLE button lies where PAUSE does), RESUME closes it, TITLE leads
+// back to the first scene.
+TEST(GameFolderEndToEnd, TheSceneExampleSwitchesScenesAndOpensADialog) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir, "scenes");
+    const std::string paused = dir.path() + "/paused.png", shot = dir.path() + "/shot.png";
+    const std::string input = dir.write("input.txt", "frame 10 click 320 284\n"   // PLAY
+                                                     "frame 20 click 320 284\n"   // PAUSE
+                                                     "frame 24 screenshot " + paused + "\n"
+                                                     "frame 30 click 320 204\n"   // RESUME
+                                                     "frame 40 click 320 284\n"   // PAUSE again
+                                                     "frame 50 click 320 284\n");  // TITLE
+    const KeshTest::RunResult r = runGame(game, "70", shot, input);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the example runs without a single complaint";
+    EXPECT_EQ(r.out, "title shown\ngame shown\npause: resume\npause: quit\ntitle shown\n");
+    const KeshTest::RgbPicture p = KeshTest::readRgbPng(paused), last = KeshTest::readRgbPng(shot);
+    ASSERT_EQ(p.width, 640u);
+    ASSERT_EQ(last.width, 640u);
+    EXPECT_EQ(p.pixel(20, 20), 0x0D2C13u) << "the game scene's green, darkened by the dialog's cover";
+    EXPECT_EQ(last.pixel(20, 20), 0x1A1F4Du) << "the title scene again";
+}
+
+// Scene mistakes are named with the script's file and line: a scene that
+// was never created, a key the label does not read.
+TEST(GameFolderEndToEnd, SceneMistakesAreNamed) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* input;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"script/title.lua", "Kesh.gotoScene(\"game\")", "Kesh.gotoScene(\"gmae\")", "frame 10 click 320 284\n",
+         "script/title.lua:15: Kesh.gotoScene(\"gmae\"): no scene of that name was created (Kesh.createScene(\"gmae\") "
+         "makes it from the blueprint scenes.gmae); the current scene is hidden and none follows.\n"},
+        {"script/game.lua", "text = \"GAME\", textScale", "text = \"GAME\", textScal", "",
+         "Label \"title\" (script/game.lua:11): the setup key \"textScal\" is not read by its class; did you mean "
+         "\"textScale\"?\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        KeshTest::TempDir dir;
+        const std::string game = copyExample(dir, "scenes");
+        replaceIn(game + "/" + c.file, c.from, c.to);
+        const KeshTest::RunResult r = runGame(game, "20", "", dir.write("input.txt", c.input));
+        EXPECT_EQ(r.err, c.line);
+    }
+}
+
+// A game folder whose application script is missing (misnamed) is named
+// with the folder, and no other folder's game runs in its place (the
+// build tree's data/ lies beside the executable).
+TEST(GameFolderEndToEnd, AGameFolderWithoutItsApplicationScriptSaysSo) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir);
+    fs::rename(game + "/script/Application.lua", game + "/script/application.lua");
+    const KeshTest::RunResult r = runGame(game, "5");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Error: the game folder " + fs::canonical(game).string() +
+                         " has 'engine/core.lua' but no 'script/Application.lua', the application script that starts "
+                         "its game\n");
+}
+
+// docs/node-reference.md has a section per class ("## `Sprite`") with a
+// table whose rows name the members in their first cell (`x`, `getX`,
+// `setX` on one row); the members are those the class itself binds for
+// scripts: its methods and the properties of its getters and setters.
+TEST(GameFolderEndToEnd, TheNodeReferenceNamesEveryBoundMember) {
+    using Members = std::map<std::string, std::set<std::string>>;
+    const std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/docs/node-reference.md");
+    Members documented;
+    std::string current;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("## `", 0) == 0) {
+            current = line.substr(4, line.find('`', 4) - 4);
+            documented[current];
+        } else if (!current.empty() && line.rfind("| `", 0) == 0) {
+            const std::string cell = line.substr(1, line.find(" |", 1));
+            for (size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at + 1)) {
+                const size_t end = cell.find('`', at + 1);
+                const std::string name = cell.substr(at + 1, end - at - 1);
+                EXPECT_TRUE(documented[current].insert(name.substr(0, name.find('('))).second)
+                    << current << "." << name << " is named twice";
+                at = end;
+            }
+        }
+    }
+    for (const char* name : {"GameNode", "Sprite", "Label", "Button", "ButtonURL", "Switch", "Slider", "InputLabel",
+                             "ScrollPanel"})
+        EXPECT_TRUE(documented.count(name)) << name << " has no section";
+
+    // The widget example with a script that lists what each class binds.
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir, "widgets");
+    std::string classes;
+    for (const auto& [name, members] : documented) classes += "\"" + name + "\", ";
+    KeshTest::writeFile(game + "/script/members.lua",
+                        "for _, name in ipairs({ " + classes + "}) do\n"
+                        "    local cls = getClass(name)\n"
+                        "    for key, value in pairs(cls) do\n"
+                        "        if type(value) == 'function' and key:sub(1, 2) ~= '__' then print(name .. ' ' .. key) end\n"
+                        "    end\n"
+                        "    for _, list in ipairs({ rawget(cls, '__getters') or {}, rawget(cls, '__setters') or {} }) do\n"
+                        "        for key in pairs(list) do print(name .. ' ' .. key) end\n"
+                        "    end\n"
+                        "end\n");
+    replaceIn(game + "/script/Application.lua", "{ file = \"script/scene.lua\" },",
+              "{ file = \"script/members.lua\" }, { file = \"script/scene.lua\" },");
+    const KeshTest::RunResult r = runGame(game, "2");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Members bound;
+    for (const auto& [name, members] : documented) bound[name];
+    std::istringstream out(r.out);
+    for (std::string name, member; out >> name >> member;) bound[name].insert(member);
+    for (const auto& [name, members] : bound) {
+        SCOPED_TRACE(name);
+        std::string missing, extra;
+        for (const std::string& m : members)
+            if (!documented[name].count(m)) missing += " " + m;
+        for (const std::string& m : documented[name])
+            if (!members.count(m)) extra += " " + m;
+        EXPECT_EQ(missing, "") << "bound but not in the reference";
+        EXPECT_EQ(extra, "") << "in the reference but not bound";
     }
 }
 

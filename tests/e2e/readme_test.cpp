@@ -138,10 +138,15 @@ TEST(Readme, EveryCommandItShowsRuns) {
             for (const std::string& l : block) text += l + "\n";
             const std::string file = dir.write("input.txt", text);
             const KeshTest::RunResult r = KeshTest::runProgram(
-                KeshTest::gameExecutable(), {"--headless", "--fixed-step", "16", "--frames", "90", "--input", file},
+                KeshTest::gameExecutable(), {"--headless", "--fixed-step", "16", "--frames", "430", "--input", file},
                 KeshTest::sourceDir() + "/data", {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
             EXPECT_EQ(r.exitCode, 0) << text << r.err;
             EXPECT_EQ(r.err, "") << text;
+            // The click ended the intro: the fresh profile has seen it.
+            const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+            const size_t seen = saved.find("hasSeenIntro");
+            ASSERT_NE(seen, std::string::npos) << saved;
+            EXPECT_NE(saved.substr(seen, 24).find("true"), std::string::npos) << saved;
             continue;
         }
         ++commands;

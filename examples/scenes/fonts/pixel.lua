@@ -1,0 +1,1 @@
+../../../data/fonts/pixel.lua
