@@ -1,6 +1,9 @@
 #include "game/world/challenges/challenge_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
+#include <utility>
 
 #include "files/data_manager.h"
 #include "game/world/challenges/challenge.h"
@@ -58,14 +61,37 @@ void ChallengeManager::registerLuaClass(LuaState* state) {
     forward(binder, "onGrowProductsPicked", &Challenge::onGrowProductsPicked);
 }
 
+namespace {
+
+// The setup table "name"[episode][number]; nil when there is none.
+LuaVar setupTable(const char* name, int episode, int number) {
+    Application* app = Application::instance;
+    if (!app || !app->getLuaState()) return LuaVar();
+    const LuaVar table = app->getLuaState()->getGlobals().get(name);
+    const LuaVar inEpisode = table.isTable() ? table.get(episode) : LuaVar();
+    return inEpisode.isTable() ? inEpisode.get(number) : LuaVar();
+}
+
+}  // namespace
+
+bool ChallengeManager::checkChallengeEntry(int episode, int shift, int challenge) {
+    if (setupTable("challenges", episode, challenge).isTable()) return true;
+    static std::set<std::pair<int, int>> named;
+    if (named.insert({episode, shift}).second)
+        std::fprintf(stderr,
+                     "challenges: episode %d, shift %d (challenge day %d) has no entry in \"challenges\"[%d][%d]; "
+                     "the day is played for its star\n",
+                     episode, shift, challenge, episode, challenge);
+    return false;
+}
+
 LuaVar ChallengeManager::findDescription() {
     Application* app = Application::instance;
     LevelProfile* profile = LevelProfile::current();
     if (!app || !app->getLuaState() || !profile) return LuaVar();
     const int challenge = profile->getChallengeNumber();
-    const LuaVar table = app->getLuaState()->getGlobals().get(challenge > 0 ? "challenges" : "storyChallenges");
-    const LuaVar episode = table.isTable() ? table.get(profile->getEpisode()) : LuaVar();
-    return episode.isTable() ? episode.get(challenge > 0 ? challenge : profile->getStoryNumber()) : LuaVar();
+    return setupTable(challenge > 0 ? "challenges" : "storyChallenges", profile->getEpisode(),
+                      challenge > 0 ? challenge : profile->getStoryNumber());
 }
 
 bool ChallengeManager::completeNow() {

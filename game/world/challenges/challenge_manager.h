@@ -38,6 +38,11 @@ public:
     // The challenge's setup table for the current profile's shift; nil
     // when the configuration has none.
     static Kesh::LuaVar findDescription();
+    // Whether challenge shift `shift` of the episode (its challenge number
+    // `challenge`) has a setup table in "challenges". One without is named
+    // on stderr, once per episode and shift however often it is asked, as
+    // playing for its star alone.
+    static bool checkChallengeEntry(int episode, int shift, int challenge);
 
     const std::shared_ptr<Challenge>& getChallenge() const { return challenge_; }
     // Whether the challenge counts as won: completed during the shift, or
