@@ -18,6 +18,8 @@ texts.CHALLENGE1_2 = "ALWAYS A NEW PATIENT"
 texts.CHALLENGE1_3 = "THE TRAY BREAKS: EARN THE STAR"
 texts.CHALLENGE1_4 = "WALKING TIRES: EARN THE STAR"
 texts.CHALLENGE1_5 = "FIND THE %g LOST TEDDIES"
+-- What the level start of a challenge day without a challenge entry asks.
+texts.CHALLENGE_STAR_ONLY = "EARN THE STAR"
 -- The floater over the heroine when she is tired out.
 texts.TIRED_HERO = "SO TIRED!"
 

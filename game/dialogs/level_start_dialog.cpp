@@ -6,6 +6,7 @@
 #include "files/data_manager.h"
 #include "game/progress/player.h"
 #include "game/progress/shift_calendar.h"
+#include "game/world/challenges/challenge_manager.h"
 #include "game/world/level/whole_numbers.h"
 #include "graphics/graphics_settings.h"
 #include "modifiers/modifier_calls.h"
@@ -231,6 +232,9 @@ void LevelStartDialog::fill() {
     const int goal = goalValue.isNil() ? 1 : WholeNumbers::fromNumber(player->getDifficultyValue(goalValue));
     utf8string goalText =
         hasStartText(key + prefix + "_TEXT") ? startText(key + prefix + "_TEXT") : startText(utf8string("CHALLENGE") + prefix);
+    // A challenge day the game gives no challenge is played for its star.
+    if (challenge && !ChallengeManager::checkChallengeEntry(episode, shift, number))
+        goalText = startText("CHALLENGE_STAR_ONLY");
     goalText.replaceAll("%g", grouped(goal));
     showText(getChild<Kesh::Label>("teaser"), goalText);
 

@@ -1,38 +1,101 @@
-// Every day of episode 1, played on the project's data as it is through
-// --input from the saved profile of a player who has the whole episode
-// open and that day selected: the title's PLAY, then Return twice (the
-// level start on the map, then into the shift), and some seconds of the
-// shift with its first patients coming in. A day whose level, challenge,
-// goal or star scores the data gets wrong says so on stderr, which fails
-// the run.
+// Every shift of the game that has a level script (episode 1's clinic
+// days, and the ward's in each of episodes 2 to 6), played on the
+// project's data as it is through --input from the saved profile of a
+// player who has the shift's episode open to its last day and that shift
+// selected: the title's PLAY, then Return twice (the level start on the
+// map, then into the shift), and 30 s of the shift. A shift whose level,
+// challenge, goal, star scores or resources the data gets wrong says so on
+// stderr, which fails the run, and the run must close cleanly.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 
 namespace EpisodeDays {
 
-class EpisodeOneDay : public testing::TestWithParam<int> {};
+struct Shift {
+    int episode, shift;
+    std::string level;
+};
+void PrintTo(const Shift& s, std::ostream* os) { *os << s.level << " on day " << s.shift << " of episode " << s.episode; }
 
-TEST_P(EpisodeOneDay, StartsAndRunsWithoutAnError) {
-    const int day = GetParam();
-    KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 15, _episodeId = 1, _shiftId = " +
-                                        std::to_string(day) + ", neverShowHints = { \"CHALLENGE_MAP_START\" }");
-    KeshE2E::Play play;
-    play.stepMs = 100;
-    play.frames = 340;
-    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
-    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "day" + std::to_string(day), play);
-    ASSERT_EQ(run.picture.width, 1024u);
-    EXPECT_LT(KeshTest::findColour(run.picture, KeshE2E::kMeadow, 6).count, 1000) << "in the shift, off the map";
+// The shifts (1 to 15) of an episode's story and challenge days, in order:
+// the clinic's episode has its challenges on days 3, 6, 9, 12 and 14, the
+// ward's on days 2, 5, 8, 11 and 14.
+std::vector<int> storyShifts(int episode) {
+    return episode == 1 ? std::vector<int>{1, 2, 4, 5, 7, 8, 10, 11, 13, 15}
+                        : std::vector<int>{1, 3, 4, 6, 7, 9, 10, 12, 13, 15};
+}
+std::vector<int> challengeShifts(int episode) {
+    return episode == 1 ? std::vector<int>{3, 6, 9, 12, 14} : std::vector<int>{2, 5, 8, 11, 14};
 }
 
-INSTANTIATE_TEST_SUITE_P(EpisodeDaysEndToEnd, EpisodeOneDay, testing::Range(1, 16));
+// Every shift whose level script ("<room>_<story number>.lua" or
+// "<room>_c<challenge number>.lua") is in data/script/levels.
+std::vector<Shift> shiftsWithLevelScripts() {
+    std::vector<Shift> shifts;
+    const std::string folder = KeshTest::sourceDir() + "/data/script/levels/";
+    for (int episode = 1; episode <= 6; ++episode) {
+        const std::string room = episode == 1 ? "clinic" : "ward";
+        for (int kind = 0; kind < 2; ++kind) {
+            const std::vector<int> days = kind == 0 ? storyShifts(episode) : challengeShifts(episode);
+            for (size_t n = 0; n < days.size(); ++n) {
+                const std::string level = room + (kind == 0 ? "_" : "_c") + std::to_string(n + 1);
+                if (std::filesystem::exists(folder + level + ".lua")) shifts.push_back({episode, days[n], level});
+            }
+        }
+    }
+    return shifts;
+}
+
+// The profile's records of every episode before the shift's, each day won
+// with three stars the map has presented.
+std::string recordsBefore(const Shift& s) {
+    std::string episodes;
+    for (int episode = 1; episode < s.episode; ++episode) {
+        std::string days;
+        for (int day = 1; day <= 15; ++day)
+            days += std::string(day > 1 ? ", " : "") + "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }";
+        episodes += std::string(episode > 1 ? ", " : "") + "{ " + days + " }";
+    }
+    return "sh = { " + episodes + " }";
+}
+
+class GameShift : public testing::TestWithParam<Shift> {};
+
+TEST_P(GameShift, StartsPlaysHalfAMinuteAndClosesCleanly) {
+    const Shift& s = GetParam();
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = " + std::to_string(s.episode) +
+                                        ", _unlockedShift = 15, _episodeId = " + std::to_string(s.episode) +
+                                        ", _shiftId = " + std::to_string(s.shift) +
+                                        ", neverShowHints = { \"CHALLENGE_MAP_START\" }, " + recordsBefore(s));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    // The shift's first frame comes about 2 s after the second Return; 30 s
+    // of it follow.
+    play.frames = 290 + 300;
+    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+    play.shots = {580};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level + "-" + std::to_string(s.episode), play);
+    const KeshTest::RgbPicture& inShift = run.shots.at(580);
+    ASSERT_EQ(inShift.width, 1024u);
+    EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadow, 6).count, 1000) << "in the shift, off the map";
+    EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadowUnderOverlay, 6).count, 1000) << "past the level start";
+}
+
+INSTANTIATE_TEST_SUITE_P(EpisodeDaysEndToEnd, GameShift, testing::ValuesIn(shiftsWithLevelScripts()),
+                         [](const testing::TestParamInfo<Shift>& info) {
+                             return "episode" + std::to_string(info.param.episode) + "_shift" +
+                                    std::to_string(info.param.shift);
+                         });
 
 // Every day of episode 1 has its star scores, and the three stars of a
 // story day are within reach: each star takes more than the one before,

@@ -7,6 +7,11 @@
 // THE CLINIC", the best score, the first star lit and the bar filled a
 // third of the way from it to the second; Return starts the shift.
 //
+// A challenge day the game gives no challenge (the ward's second day, in
+// episode 2): its level start asks for the star ("EARN THE STAR") and the
+// missing entry is named on stderr once, with the episode and the shift,
+// though both the level start and the shift look for it.
+//
 // The notice: the ward's first shift closes 7 s in; its plate zooms in,
 // settles at its size with the caption on it, and is gone 2.7 s later.
 
@@ -69,6 +74,34 @@ TEST(LevelStartEndToEnd, TheDaysLevelStartShowsItsScoreStarsAndBarAndReturnPlays
     const KeshTest::RgbPicture& playing = run.shots.at(kStartPlaying);
     EXPECT_FALSE(KeshTest::near(playing.pixel(40, 180), KeshE2E::kMeadow));
     EXPECT_FALSE(KeshTest::near(playing.pixel(kStartLeft + 30, kStartTop + 700), kStartPlate));
+}
+
+TEST(LevelStartEndToEnd, AChallengeDayWithoutAChallengeAsksForItsStarAndIsNamedOnce) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 2, _unlockedShift = 2, _episodeId = 2, _shiftId = 2, "
+                                    "neverShowHints = { \"CHALLENGE_MAP_START\" }, " +
+                                        KeshE2E::episodeRecordsAfterTheFirst("{ hhs = 300, hssa = 3, ntsf = 1, sua = true }, "
+                                                                             "{ sua = true }"));
+    const std::string shot = dir.path() + "/start.png", inputFile = dir.path() + "/input.txt";
+    // Frames of 100 ms: the overlay's PLAY; the day's level start, shot and
+    // played; the shop's START, and some seconds of the shift.
+    KeshTest::writeFile(inputFile, "frame 188 click 512 175\nframe 268 screenshot " + shot +
+                                       "\nframe 260 key return\nframe 270 key return\nframe 330 click 925 742\n");
+    const KeshTest::RunResult r = KeshTest::runProgram(
+        KeshTest::gameExecutable(),
+        {"--headless", "--fixed-step", "100", "--frames", "380", "--input", inputFile},
+        KeshTest::sourceDir() + "/data", {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string line = "challenges: episode 2, shift 2 (challenge day 1) has no entry";
+    const size_t at = r.err.find(line);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, at + 1), std::string::npos) << "named once: " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "nothing else: " << r.err;
+    const KeshTest::RgbPicture open = KeshTest::readRgbPng(shot);
+    ASSERT_EQ(open.width, 1024u);
+    EXPECT_TRUE(KeshTest::near(open.pixel(kStartLeft + 30, kStartTop + 700), kStartPlate));
+    EXPECT_GT(findColour(partOf(open, kStartLeft + 160, kStartTop + 530, 400, 36), kStartInk, 24).count, 100)
+        << "the day's ask under its title";
 }
 
 struct CloseNoticeShot {

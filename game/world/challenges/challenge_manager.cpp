@@ -1,6 +1,9 @@
 #include "game/world/challenges/challenge_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
+#include <utility>
 
 #include "core/debug_output.h"
 #include "files/data_manager.h"
@@ -75,6 +78,30 @@ void ChallengeManager::registerLuaClass(LuaState* state) {
     forward(binder, "onGrowProductsPicked", &Challenge::onGrowProductsPicked);
 }
 
+namespace {
+
+// The setup table "name"[episode][number]; nil when there is none.
+LuaVar setupTable(const char* name, int episode, int number) {
+    Application* app = Application::instance;
+    if (!app || !app->getLuaState()) return LuaVar();
+    const LuaVar table = app->getLuaState()->getGlobals().get(name);
+    const LuaVar inEpisode = table.isTable() ? table.get(episode) : LuaVar();
+    return inEpisode.isTable() ? inEpisode.get(number) : LuaVar();
+}
+
+}  // namespace
+
+bool ChallengeManager::checkChallengeEntry(int episode, int shift, int challenge) {
+    if (setupTable("challenges", episode, challenge).isTable()) return true;
+    static std::set<std::pair<int, int>> named;
+    if (named.insert({episode, shift}).second)
+        std::fprintf(stderr,
+                     "challenges: episode %d, shift %d (challenge day %d) has no entry in \"challenges\"[%d][%d]; "
+                     "the day is played for its star\n",
+                     episode, shift, challenge, episode, challenge);
+    return false;
+}
+
 LuaVar ChallengeManager::findDescription(utf8string* place) {
     Application* app = Application::instance;
     LevelProfile* profile = LevelProfile::current();
@@ -83,9 +110,7 @@ LuaVar ChallengeManager::findDescription(utf8string* place) {
     const char* global = challenge > 0 ? "challenges" : "storyChallenges";
     const int number = challenge > 0 ? challenge : profile->getStoryNumber();
     if (place) *place = utf8string::format("%s[%d][%d]", global, profile->getEpisode(), number);
-    const LuaVar table = app->getLuaState()->getGlobals().get(global);
-    const LuaVar episode = table.isTable() ? table.get(profile->getEpisode()) : LuaVar();
-    return episode.isTable() ? episode.get(number) : LuaVar();
+    return setupTable(global, profile->getEpisode(), number);
 }
 
 bool ChallengeManager::completeNow() {

@@ -41,6 +41,11 @@ public:
     // when the configuration has none. Its place ("challenges[1][5]") goes
     // to place when given.
     static Kesh::LuaVar findDescription(Kesh::utf8string* place = nullptr);
+    // Whether challenge shift `shift` of the episode (its challenge number
+    // `challenge`) has a setup table in "challenges". One without is named
+    // on stderr, once per episode and shift however often it is asked, as
+    // playing for its star alone.
+    static bool checkChallengeEntry(int episode, int shift, int challenge);
 
     const std::shared_ptr<Challenge>& getChallenge() const { return challenge_; }
     // Whether the challenge counts as won: completed during the shift, or

@@ -247,7 +247,10 @@ void GameLevel::beginShift() {
 }
 
 void GameLevel::startChallenge() {
-    if ((*this)["noChallenge"].isTrue() || !ChallengeManager::findDescription().isTrue()) return;
+    if ((*this)["noChallenge"].isTrue()) return;
+    if (LevelProfile* profile = LevelProfile::current(); profile && profile->isChallengeShift())
+        ChallengeManager::checkChallengeEntry(profile->getEpisode(), profile->getShift(), profile->getChallengeNumber());
+    if (!ChallengeManager::findDescription().isTrue()) return;
     challengeManager_ = std::make_shared<ChallengeManager>();
     luaMember("challengeManager").assignObject(challengeManager_.get());
     if (Application* app = Application::instance; app && app->getLuaState())
