@@ -422,7 +422,8 @@ TEST_F(MinigamePlayTest, ADefinitionThatCannotEndIsNamedOnceAndClosesAsLost) {
             EXPECT_TRUE(game->isFinished());
             EXPECT_FALSE(game->isWon());
             EXPECT_EQ(game->heartsToReward(), 0);
-            run(400);
+            // Past the lost game's close delay (700 ms where it has a variation).
+            run(1000);
             EXPECT_NE(game->getDialogState(), Kesh::DialogState::Open);
             board()->removeDialog(game.get());
         }
