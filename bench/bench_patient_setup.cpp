@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -158,5 +159,54 @@ void BM_PlainNodesMadeInOneFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PlainNodesMadeInOneFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A running shift's pickup check among N patients of the game layer, none
+// of them drooling (so every frame of a shift but the few that start a
+// run), in a room whose patients walk out by themselves ("noResident", so
+// that the check does not stop at an idle resident). The patients stay for
+// the rest of the process. Counted with callgrind on `pickupCheck`.
+__attribute__((noinline)) void pickupCheck(GameLevel& level) { level.updatePatientPickup(); }
+
+// The plain way: a loop over an array of the same patients asking each
+// whether it waits for pickup.
+__attribute__((noinline)) int plainPickupCheck(const std::vector<Patient*>& patients) {
+    int waiting = 0;
+    for (Patient* patient : patients) waiting += patient->isWaitingForPickup();
+    return waiting;
+}
+
+// The clinic's shift running with count patients in its game layer, and
+// the patients.
+std::vector<Patient*> shiftWithPatients(Clinic& c, int count) {
+    static bool started = false;
+    if (!started) {
+        c.level->luaMember("noResident") = true;
+        c.level->beginShift();
+        started = true;
+    }
+    std::vector<Patient*> patients;
+    BaseLevel::collectLiveNodes(c.level->getGameLayer(), patients);
+    if (int(patients.size()) < count) c.makePatients(count - int(patients.size()));
+    patients.clear();
+    BaseLevel::collectLiveNodes(c.level->getGameLayer(), patients);
+    return patients;
+}
+
+void BM_PickupCheckAmongPatients(benchmark::State& state) {
+    Clinic* clinicHere = clinic(state);
+    if (!clinicHere) return;
+    Clinic& c = *clinicHere;
+    shiftWithPatients(c, int(state.range(0)));
+    for (auto _ : state) pickupCheck(*c.level);
+}
+BENCHMARK(BM_PickupCheckAmongPatients)->Arg(1000);
+
+void BM_PlainPickupCheck(benchmark::State& state) {
+    Clinic* clinicHere = clinic(state);
+    if (!clinicHere) return;
+    const std::vector<Patient*> patients = shiftWithPatients(*clinicHere, int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(plainPickupCheck(patients));
+}
+BENCHMARK(BM_PlainPickupCheck)->Arg(1000);
 
 }  // namespace

@@ -166,6 +166,8 @@ void Patient::onStateChanged(const utf8string& state, const utf8string& old) {
         setGroupClickable(false);
     } else if (state == kDrool) {
         showHealthSprite(false);
+        if (!droolStarted_)
+            if (GameLevel* level = GameLevel::getCurrentGameLevel()) level->notePatientWaitingForPickup(this);
         droolStarted_ = true;
         removeOverhead(true);
         setGroupClickable(false);

@@ -53,6 +53,7 @@ class SpriteExt;
 class ChallengeManager;
 class EndLevelInfo;
 class Event;
+class Patient;
 class QueueStation;
 class StationaryCharacter;
 class Station;
@@ -384,6 +385,9 @@ public:
     // A story-free running shift with an active resident and a patient
     // waiting to be picked up.
     bool hasPatientWaitingForPickup();
+    // A patient whose drool has started, kept so that the frames without
+    // one ready for pickup skip the walk of the game layer.
+    void notePatientWaitingForPickup(Patient* patient);
     // The entertainer is the selected object.
     bool isEntertainerSelected();
 
@@ -506,6 +510,9 @@ public:
     static GameLevel* getCurrentGameLevel();
 
 private:
+    // Drops the noted patients no longer waiting; whether one left is ready
+    // for pickup.
+    bool anyNotedPatientReady();
     // Calls visit with each catalogue entry whose name begins with prefix
     // until it answers true; whether one did.
     template <typename Visit>
@@ -607,6 +614,9 @@ private:
     // product is added): lookups then search only the names with the prefix.
     bool catalogueSorted_ = false;
     Kesh::WeakRef<StationaryCharacter> entertainer_;
+    // The patients noted as waiting for pickup; those gone, taken out of the
+    // level or no longer waiting drop out at the next look.
+    std::vector<Kesh::WeakRef<Patient>> waitingForPickup_;
     std::shared_ptr<ChallengeManager> challengeManager_;
     int treatmentChain_ = 0;
 };

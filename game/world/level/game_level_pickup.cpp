@@ -35,9 +35,24 @@ bool isActiveResident(Object* resident) {
 
 }  // namespace
 
+void GameLevel::notePatientWaitingForPickup(Patient* patient) {
+    if (patient) waitingForPickup_.emplace_back(patient);
+}
+
+bool GameLevel::anyNotedPatientReady() {
+    bool ready = false;
+    std::erase_if(waitingForPickup_, [&ready](const WeakRef<Patient>& noted) {
+        SmartPtr<Patient> patient = noted.lock();
+        if (!patient || patient->isObsolete() || !patient->isWaitingForPickup()) return true;
+        ready = ready || patient->isReadyForPickup();
+        return false;
+    });
+    return ready;
+}
+
 bool GameLevel::hasPatientWaitingForPickup() {
     if (getStoryDepth() > 0 || (phase_ != kPhaseShift && phase_ != kPhaseShiftOver)) return false;
-    if (!isActiveResident(resident_.get()) || !gameLayer_) return false;
+    if (!isActiveResident(resident_.get()) || !gameLayer_ || !anyNotedPatientReady()) return false;
     return !droolingPatients(gameLayer_.get()).empty();
 }
 
@@ -45,6 +60,9 @@ void GameLevel::updatePatientPickup() {
     if (getStoryDepth() > 0 || phase_ < kPhaseShift || phase_ > kPhaseShiftOver) return;
     Object* resident = resident_.get();
     if (!isActiveResident(resident) && !(LuaVar((*this)["noResident"]) == true)) return;
+    // Only a frame with a noted patient ready walks the layer, which gives
+    // the order of the run.
+    if (!anyNotedPatientReady()) return;
     const std::vector<Patient*> patients = droolingPatients(gameLayer_.get());
     if (patients.empty()) return;
 

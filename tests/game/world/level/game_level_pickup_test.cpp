@@ -188,6 +188,34 @@ TEST_F(ShiftPickupTest, PickupsWaitForARunningShiftAndAnActiveResidentOrNone) {
     EXPECT_FALSE(ann->isReadyForPickup());
 }
 
+TEST_F(ShiftPickupTest, APatientWaitsForPickupUntilReadyAndIsFetchedAgainAfterANewDrool) {
+    SmartPtr<GameLevel> level = ward("");
+    Object* nurse = level->getResident();
+    Patient* ann = patient(*level, "ann");
+    Patient* bob = patient(*level, "bob");
+    // Her drool starts while she cannot be fetched; bob's while he leaves
+    // the level.
+    ann->luaMember("doesDrool") = false;
+    ann->setState("drool");
+    bob->setState("drool");
+    bob->setObsolete(true);
+    level->updatePatientPickup();
+    EXPECT_EQ(tasksOf(*level, nurse), "");
+    EXPECT_FALSE(level->hasPatientWaitingForPickup());
+    // Frames later she can be: the drool that started earlier counts.
+    level->updatePatientPickup();
+    ann->luaMember("doesDrool") = true;
+    EXPECT_TRUE(level->hasPatientWaitingForPickup());
+    level->updatePatientPickup();
+    EXPECT_EQ(tasksOf(*level, nurse), "start walk(300,300) play drool(ann) walk(900,10) wait300 end ");
+    // A drool that starts again is fetched again.
+    level->getTaskSystem()->cancelTasksFor(nurse, false);
+    ann->setState(CharacterState::kWaitingInQueue);
+    ann->setState("drool");
+    level->updatePatientPickup();
+    EXPECT_EQ(tasksOf(*level, nurse), "start walk(300,300) play drool(ann) walk(900,10) wait300 end ");
+}
+
 TEST_F(ShiftPickupTest, WithoutExitsTheWalkOutIsLeftOutAndTheEntertainerCanBeSelected) {
     SmartPtr<GameLevel> level = create("{ noShop = true, residentId = 'nurse', objects = {"
                                        "  { class = 'Character', name = 'nurse' }, { class = 'Patient', name = 'ann',"
