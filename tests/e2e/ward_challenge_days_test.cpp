@@ -1,13 +1,13 @@
-// The ward's challenge days of episode 2 (days 2, 5, 8, 11 and 14), each
-// played on the project's data as it is through --input from the saved
-// profile of a player who has the episode open to its last day and the
-// challenge day selected: the title's PLAY, Return for the day's level
-// start and Return into the shift, then the shift in frames of 100 ms,
-// counted from the shift's first frame. Each day is won as a player who
-// reads the screen wins it: its challenge's icon shows on the bar's open
-// drawer as the shift begins, the challenge is done (the drawer shows the
-// check mark), the result says the day is completed, and the profile has
-// the day's diamond.
+// The ward's challenge days of episode 2 that have their challenge (days
+// 2, 5 and 8), each played on the project's data as it is through --input
+// from the saved profile of a player who has the episode open to its last
+// day and the challenge day selected: the title's PLAY, Return for the
+// day's level start and Return into the shift, whose shop's START follows,
+// then the shift in frames of 100 ms, counted from the shift's first
+// frame. Each day is won as a player who reads the screen wins it: its
+// challenge's icon shows on the bar's open drawer as the shift begins, the
+// challenge is done (the drawer shows the check mark), the result says the
+// day is completed, and the profile has the day's diamond.
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,10 @@ using KeshTest::RgbPicture;
 
 // On the screen (the ward at half size): Ann's and Bo's chairs, Cy's
 // gurney, the examination table, the checkout desk, the entertainer's
-// spot, the jar of pills, the x-ray.
+// spot, the jar of pills, the tray's first place.
 constexpr int kAnnX = 180, kBoX = 260, kChairsY = 580, kGurneyX = 63, kGurneyY = 660, kTableX = 700, kTableY = 600,
               kDeskX = 560, kDeskY = 440, kEntertainerX = 80, kEntertainerY = 110, kPillsX = 732, kPillsY = 332,
-              kXrayX = 930, kXrayY = 330, kTrayX = 118, kTrayY = 738;
+              kTrayX = 118, kTrayY = 738;
 
 std::string click(int frame, int x, int y) {
     return "frame " + std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
