@@ -1980,6 +1980,57 @@ def challenge_bar_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The ward's challenge icons of episode 2's challenge days (section
+# "ward_icons", script/challenges.lua): a smile (entertain the waiting
+# patients), a pill (fetch pills) and a stopwatch (treatments within a
+# minute).
+WARD_CHALLENGE_SMILE, WARD_CHALLENGE_PILL = (255, 215, 80, 160), (255, 50, 150, 90)
+WARD_CHALLENGE_WATCH = (255, 210, 100, 30)
+
+
+def ward_challenge_smile(u, v):
+    """A smiling face: its ring, two eyes and a smile."""
+    r2 = u * u + v * v
+    if 0.5 <= r2 <= 0.64:
+        return True
+    if any((u - x) ** 2 + (v + 0.22) ** 2 <= 0.1 ** 2 for x in (-0.25, 0.25)):
+        return True
+    return v > 0.05 and 0.16 <= u * u + (v + 0.05) ** 2 <= 0.25
+
+
+def ward_challenge_pill(u, v):
+    """A capsule lying aslant: two round ends joined by a band."""
+    a, b = (u + v) / 1.4142, (v - u) / 1.4142
+    return abs(b) <= 0.24 and (abs(a) <= 0.42 or (abs(a) - 0.42) ** 2 + b * b <= 0.24 ** 2)
+
+
+def ward_challenge_watch(u, v):
+    """A stopwatch: its ring, the button on top and a hand at twelve."""
+    r2 = u * u + (v - 0.1) ** 2
+    if 0.36 <= r2 <= 0.5:
+        return True
+    if abs(u) <= 0.12 and -0.78 <= v <= -0.6:
+        return True
+    return abs(u) <= 0.06 and -0.35 <= v <= 0.1
+
+
+def ward_challenge_icon_files():
+    """The ward's challenge icons, by their paths in the data folder."""
+    marks = [(WARD_CHALLENGE_SMILE, ward_challenge_smile), (WARD_CHALLENGE_PILL, ward_challenge_pill),
+             (WARD_CHALLENGE_WATCH, ward_challenge_watch)]
+    return {'images/ward_challenge_icon%d.png' % (n + 1): challenge_icon(colour, mark)
+            for n, (colour, mark) in enumerate(marks)}
+
+
+def ward_challenge_icon_resources():
+    """The resource list's lines of the ward's challenge icons."""
+    lines = ['    -- The ward\'s challenge icons (episode 2\'s challenge days).']
+    for n in range(1, 4):
+        lines += ['    ["images/ward_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d",' % (n, n),
+                  '                                            sections = "ward_icons" },']
+    return '\n'.join(lines) + '\n'
+
+
 # The trophy award popup (game/progress/qx_trophy_popup.cpp): the message
 # box, a light panel with the ink outline and a round well for the trophy
 # at its left, and each trophy's picture for it (the room's, smaller).
@@ -2680,6 +2731,9 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], entertainer_resources())
     files.update(challenge_bar_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], challenge_bar_resources())
+    files.update(ward_challenge_icon_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
+                                                           ward_challenge_icon_resources())
     files.update(hint_arrow_files())
     files.update(trophy_popup_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], trophy_popup_resources())

@@ -362,6 +362,13 @@ resourceList = {
                                                     sections = "clinic_icons" },
     ["images/clinic_story_challenge_icon9.png"] = { class = "Image", id = "story-challenge-icon9",
                                                     sections = "clinic_icons" },
+    -- The ward's challenge icons (episode 2's challenge days).
+    ["images/ward_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1",
+                                            sections = "ward_icons" },
+    ["images/ward_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2",
+                                            sections = "ward_icons" },
+    ["images/ward_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3",
+                                            sections = "ward_icons" },
     -- The trophy award popup: its box and each trophy's picture.
     ["images/trophies/message_box.png"] = { class = "Image", id = "message_box", sections = "trophy" },
     ["images/trophies/trophy1_popup.png"] = { class = "Image", id = "trophy1_popup", sections = "trophy" },

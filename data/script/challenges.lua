@@ -51,3 +51,20 @@ storyChallenges = {
       [7] = { class = "QuickBonusesChallenge", goal = 3 },
       [9] = { class = "DontServeSamePatientChallenge" } },
 }
+
+-- The ward's challenge days of episode 2 (days 2, 5 and 8 so far, their
+-- levels script/levels/ward_c1.lua ... ward_c3.lua; days 11 and 14 are
+-- played for the star): day 2 asks the
+-- entertainer to cheer up waiting patients (a click on her, then on a
+-- patient on a chair); day 5 for pills fetched from the jar (a click on a
+-- pill on the tray takes it off again, so that there is room for more);
+-- day 8 for examinations (or x-rays) done within one minute.
+texts.CHALLENGE2_1 = "ENTERTAIN %g WAITING PATIENTS"
+texts.CHALLENGE2_2 = "FETCH %g PILLS FROM THE JAR"
+texts.CHALLENGE2_3 = "DO %g TREATMENTS WITHIN ONE MINUTE"
+
+challenges[2] = {
+    [1] = { class = "EntertainXPatientsChallenge", ids = { "" }, goal = { 2, 3, 4 } },
+    [2] = { class = "CreateXProductsChallenge", id = "#pill", goal = { 4, 6, 8 } },
+    [3] = { class = "ServePatientsInAMinuteChallenge", goal = { 3, 4, 5 } },
+}

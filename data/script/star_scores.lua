@@ -33,3 +33,10 @@ for episode = 2, 6 do
     starScores[episode][1] = stars(100, 200, 300)
     starScores[episode][3] = stars(100, 200, 300)
 end
+
+-- The ward's challenge days of episode 2 (days 2, 5 and 8; only the first
+-- star counts on a challenge day): what their patients, examined and
+-- checked out, earn on a day the challenge is met.
+starScores[2][2] = stars(20, 40, 60)
+starScores[2][5] = stars(25, 50, 75)
+starScores[2][8] = stars(25, 50, 75)

@@ -84,7 +84,18 @@ TEST_P(GameShift, StartsPlaysHalfAMinuteAndClosesCleanly) {
     play.frames = 290 + 300;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
     play.shots = {580};
+    // The ward's challenge days are episode 2's: the ward's later episodes
+    // have no challenges yet, and their challenge days, played for the star,
+    // may say so once and nothing else.
+    const bool noChallengeYet = s.episode > 2 && s.level.find("_c") != std::string::npos;
+    play.stderrExpected = noChallengeYet;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level + "-" + std::to_string(s.episode), play);
+    if (noChallengeYet && !run.result.err.empty()) {
+        const std::string line = "challenges: episode " + std::to_string(s.episode) + ", shift " +
+                                 std::to_string(s.shift) + " (challenge day ";
+        EXPECT_EQ(run.result.err.rfind(line, 0), 0u) << run.result.err;
+        EXPECT_EQ(run.result.err.find('\n'), run.result.err.size() - 1) << "nothing else: " << run.result.err;
+    }
     const KeshTest::RgbPicture& inShift = run.shots.at(580);
     ASSERT_EQ(inShift.width, 1024u);
     EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadow, 6).count, 1000) << "in the shift, off the map";

@@ -8,7 +8,7 @@
 // third of the way from it to the second; Return starts the shift.
 //
 // A challenge day the game gives no challenge (the ward's second day, in
-// episode 2): its level start asks for the star ("EARN THE STAR") and the
+// episode 6): its level start asks for the star ("EARN THE STAR") and the
 // missing entry is named on stderr once, with the episode and the shift,
 // though both the level start and the shift look for it.
 //
@@ -78,10 +78,16 @@ TEST(LevelStartEndToEnd, TheDaysLevelStartShowsItsScoreStarsAndBarAndReturnPlays
 
 TEST(LevelStartEndToEnd, AChallengeDayWithoutAChallengeAsksForItsStarAndIsNamedOnce) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 2, _unlockedShift = 2, _episodeId = 2, _shiftId = 2, "
-                                    "neverShowHints = { \"CHALLENGE_MAP_START\" }, " +
-                                        KeshE2E::episodeRecordsAfterTheFirst("{ hhs = 300, hssa = 3, ntsf = 1, sua = true }, "
-                                                                             "{ sua = true }"));
+    // Episodes 1 to 5 won, episode 6's first day too.
+    std::string records;
+    for (int episode = 1; episode <= 6; ++episode) {
+        std::string days;
+        for (int day = 1; day <= (episode < 6 ? 15 : 1); ++day)
+            days += std::string(day > 1 ? ", " : "") + "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }";
+        records += std::string(episode > 1 ? ", " : "") + "{ " + days + (episode < 6 ? " }" : ", { sua = true } }");
+    }
+    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 6, _unlockedShift = 2, _episodeId = 6, _shiftId = 2, "
+                                    "neverShowHints = { \"CHALLENGE_MAP_START\" }, sh = { " + records + " }");
     const std::string shot = dir.path() + "/start.png", inputFile = dir.path() + "/input.txt";
     // Frames of 100 ms: the overlay's PLAY; the day's level start, shot and
     // played; the shop's START, and some seconds of the shift.
@@ -92,7 +98,7 @@ TEST(LevelStartEndToEnd, AChallengeDayWithoutAChallengeAsksForItsStarAndIsNamedO
         {"--headless", "--fixed-step", "100", "--frames", "380", "--input", inputFile},
         KeshTest::sourceDir() + "/data", {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::string line = "challenges: episode 2, shift 2 (challenge day 1) has no entry";
+    const std::string line = "challenges: episode 6, shift 2 (challenge day 1) has no entry";
     const size_t at = r.err.find(line);
     ASSERT_NE(at, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(line, at + 1), std::string::npos) << "named once: " << r.err;

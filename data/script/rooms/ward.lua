@@ -407,9 +407,12 @@ for _, object in ipairs({
 }) do
     table.insert(levelDesc.objects, object)
 end
-local startShift = levelDesc.onShiftStarted
-levelDesc.onShiftStarted = function(self)
-    startShift(self)
+-- She takes her bench as the level opens: before a shift that opens with
+-- the shop she would otherwise walk to the waiting room's chairs by herself
+-- and keep one of them from the patients all day.
+local initializeEve = levelDesc.onLevelInitialized
+levelDesc.onLevelInitialized = function(self)
+    initializeEve(self)
     local eve = self:getCharacter("eve")
     self:getObject("eve_bench"):place(eve)
     eve.state = "unassigned"

@@ -1,9 +1,6 @@
 #include "game/world/challenges/challenge_manager.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <set>
-#include <utility>
 
 #include "core/debug_output.h"
 #include "files/data_manager.h"
@@ -93,12 +90,10 @@ LuaVar setupTable(const char* name, int episode, int number) {
 
 bool ChallengeManager::checkChallengeEntry(int episode, int shift, int challenge) {
     if (setupTable("challenges", episode, challenge).isTable()) return true;
-    static std::set<std::pair<int, int>> named;
-    if (named.insert({episode, shift}).second)
-        std::fprintf(stderr,
-                     "challenges: episode %d, shift %d (challenge day %d) has no entry in \"challenges\"[%d][%d]; "
-                     "the day is played for its star\n",
-                     episode, shift, challenge, episode, challenge);
+    outputDebugTextOnce(utf8string::format("challenge day %d %d", episode, shift).bytes(),
+                        utf8string::format("challenges: episode %d, shift %d (challenge day %d) has no entry in "
+                                           "\"challenges\"[%d][%d]; the day is played for its star\n",
+                                           episode, shift, challenge, episode, challenge));
     return false;
 }
 

@@ -1,0 +1,153 @@
+// The ward's challenge days of episode 2 that have their challenge (days
+// 2, 5 and 8), each played on the project's data as it is through --input
+// from the saved profile of a player who has the episode open to its last
+// day and the challenge day selected: the title's PLAY, Return for the
+// day's level start and Return into the shift, whose shop's START follows,
+// then the shift in frames of 100 ms, counted from the shift's first
+// frame. Each day is won as a player who reads the screen wins it: its
+// challenge's icon shows on the bar's open drawer as the shift begins, the
+// challenge is done (the drawer shows the check mark), the result says the
+// day is completed, and the profile has the day's diamond.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace WardChallengeDays {
+
+using KeshTest::findColour;
+using KeshTest::Rgb;
+using KeshTest::RgbPicture;
+
+// On the screen (the ward at half size): Ann's and Bo's chairs, Cy's
+// gurney, the examination table, the checkout desk, the entertainer's
+// spot, the jar of pills, the tray's first place.
+constexpr int kAnnX = 180, kBoX = 260, kChairsY = 580, kGurneyX = 63, kGurneyY = 660, kTableX = 700, kTableY = 600,
+              kDeskX = 560, kDeskY = 440, kEntertainerX = 80, kEntertainerY = 110, kPillsX = 732, kPillsY = 332,
+              kTrayX = 118, kTrayY = 738;
+
+std::string click(int frame, int x, int y) {
+    return "frame " + std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The data's colours (tools/gen-resource-data.py): the discs of the days'
+// icons, the check mark's green, the drawer, and the banner of a won day's
+// result.
+constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200}, kWon{70, 160, 80};
+
+long iconPixels(const RgbPicture& picture, Rgb colour) {
+    return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
+}
+bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
+
+struct Day {
+    int shift;
+    Rgb icon;
+    std::string (*input)();
+    int done, result;  // frames where the check mark shows, and the result
+};
+void PrintTo(const Day& d, std::ostream* os) { *os << "day " << d.shift; }
+
+// The shop's START, some frames into the shift's first frame; the frame
+// where the challenge bar's drawer is open with the day's icon.
+constexpr int kStart = 40, kOpen = 55;
+std::string start() { return click(kStart, 925, 742); }
+// A patient on a chair (or the gurney) sent to the examination table; the
+// desk, where the heroine checks out whoever waits there.
+std::string examine(int frame, int x, int y) { return click(frame, x, y) + click(frame + 2, kTableX, kTableY); }
+std::string desk(int frame) { return click(frame, kDeskX, kDeskY); }
+// The entertainer, at her spot, sent to the patient on a chair.
+std::string entertain(int frame, int x) {
+    return click(frame, kEntertainerX, kEntertainerY) + click(frame + 2, x, kChairsY);
+}
+
+// Day 2 ("ENTERTAIN 3 WAITING PATIENTS"): Ann entertained, then examined;
+// Bo entertained once the entertainer is back at her spot, then examined;
+// Cy examined; the first patient who came in at the door entertained on
+// Ann's chair, the third; the rest examined and checked out for the star.
+std::string dayTwo() {
+    return start() + entertain(50, kAnnX) + examine(75, kAnnX, kChairsY) + entertain(100, kBoX) +
+           examine(125, kBoX, kChairsY) + examine(137, kGurneyX, kGurneyY) + desk(150) + desk(200) +
+           entertain(235, kAnnX) + examine(260, kAnnX, kChairsY) + desk(280) + examine(290, kGurneyX, kGurneyY) +
+           examine(310, kBoX, kChairsY) + examine(330, kAnnX, kChairsY) + desk(350);
+}
+
+// Day 5 ("FETCH 6 PILLS FROM THE JAR"): three pills fetched onto the tray
+// of three, which is full then; each taken off again by a click on the
+// tray's first place, three more fetched; meanwhile and afterwards the
+// patients examined and checked out for the star.
+std::string dayFive() {
+    std::string input = start();
+    for (int f : {50, 52, 54, 112, 114, 116}) input += click(f, kPillsX, kPillsY);
+    for (int f : {100, 104, 108}) input += click(f, kTrayX, kTrayY);
+    for (int round : {75, 200, 300}) {
+        input += examine(round, kAnnX, kChairsY) + examine(round + 15, kBoX, kChairsY) +
+                 examine(round + 30, kGurneyX, kGurneyY);
+    }
+    for (int f : {130, 160, 250, 270, 350, 390, 410}) input += desk(f);
+    return input + examine(370, kAnnX, kChairsY) + examine(375, kBoX, kChairsY);
+}
+
+// Day 8 ("DO 4 TREATMENTS WITHIN ONE MINUTE"): Ann, Bo and Cy examined one
+// after the other, and the first patient who came in at the door, the
+// fourth within the minute; then rounds of the same, and the desk, for the
+// star.
+std::string dayEight() {
+    std::string input = start();
+    for (int round : {50, 100, 200, 300}) {
+        input += examine(round, kAnnX, kChairsY) + examine(round + 12, kBoX, kChairsY) +
+                 examine(round + 24, kGurneyX, kGurneyY);
+    }
+    for (int f : {90, 140, 170, 250, 350, 390}) input += desk(f);
+    return input;
+}
+
+// The days' icons: a smile on pink, a pill on green, a stopwatch on orange.
+constexpr Rgb kSmile{215, 80, 160}, kPill{50, 150, 90}, kStopwatch{210, 100, 30};
+
+const Day kDays[] = {
+    {2, kSmile, dayTwo, 265, 450},
+    {5, kPill, dayFive, 150, 540},
+    {8, kStopwatch, dayEight, 140, 500},
+};
+
+class WardChallengeDay : public testing::TestWithParam<Day> {};
+
+TEST_P(WardChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
+    const Day& day = GetParam();
+    KeshTest::TempDir dir;
+    std::string records;
+    for (int d = 1; d < day.shift; ++d) records += "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }, ";
+    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 2, _unlockedShift = 15, _episodeId = 2, _shiftId = " +
+                                        std::to_string(day.shift) +
+                                        ", neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+                                        "upgrades = { trophy1 = { s = \"upgrade\", variations = { upgrade = 3 } } }, " +
+                                        KeshE2E::episodeRecordsAfterTheFirst(records + "{ sua = true }"));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = day.input();
+    play.shots = {kOpen, day.done, day.result};
+    play.frames = day.result;
+    const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(
+        dir, "day" + std::to_string(day.shift), play, "frame 376 click 512 175\nframe 520 key return\nframe 540 key return\n",
+        580);
+    const RgbPicture& open = run.shots.at(kOpen);
+    ASSERT_EQ(open.width, 1024u);
+    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_GT(iconPixels(open, day.icon), 600) << "the day's icon";
+    const RgbPicture& done = run.shots.at(day.done);
+    EXPECT_TRUE(drawerOpen(done));
+    EXPECT_GT(iconPixels(done, kCheckMark), 300) << "the challenge done";
+    EXPECT_TRUE(KeshTest::near(run.shots.at(day.result).pixel(512, 40), kWon)) << "DAY COMPLETED";
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_NE(saved.find("[\"challenge_token\"] = 1"), std::string::npos) << "its diamond earned";
+}
+
+INSTANTIATE_TEST_SUITE_P(WardChallengeDaysEndToEnd, WardChallengeDay, testing::ValuesIn(kDays),
+                         [](const testing::TestParamInfo<Day>& info) { return "day" + std::to_string(info.param.shift); });
+
+}  // namespace WardChallengeDays
