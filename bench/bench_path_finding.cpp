@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <queue>
 #include <vector>
 
 #include "bench_level.h"
 #include "game/world/characters/path.h"
 #include "game/world/characters/path_finder_a_star.h"
 #include "game/world/characters/target.h"
+#include "plain_a_star.h"
 
 using namespace Kesh;
 
@@ -57,57 +57,7 @@ World& world() {
 }
 
 // The plain A*: the same costs and heuristic over the same cells.
-struct PlainAStar {
-    struct Open {
-        uint32_t f;
-        int cell;
-        bool operator>(const Open& o) const { return f > o.f; }
-    };
-
-    static uint32_t heuristic(int a, int b) {
-        const int ax = a % kSide, ay = a / kSide, bx = b % kSide, by = b / kSide;
-        const auto dx = uint32_t(std::abs(bx - ax)), dy = uint32_t(std::abs(by - ay));
-        if (ax == bx) return dy;
-        if (ay == by) return dx;
-        return dx + dy + kPenalty;
-    }
-
-    static std::vector<int> route(const Grid& grid, int start, int goal) {
-        const int cells = kSide * kSide;
-        std::vector<uint32_t> g(cells, UINT32_MAX);
-        std::vector<int> parent(cells, -1);
-        std::vector<bool> closed(cells, false);
-        std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
-        g[start] = 0;
-        open.push({heuristic(start, goal), start});
-        static const int dx[4] = {0, 0, -1, 1}, dy[4] = {-1, 1, 0, 0};
-        auto& cellsOf = const_cast<Grid&>(grid);
-        while (!open.empty()) {
-            const int c = open.top().cell;
-            open.pop();
-            if (closed[c]) continue;
-            if (c == goal) break;
-            closed[c] = true;
-            const int entry = parent[c] < 0 ? 0 : c - parent[c];
-            for (int k = 0; k < 4; ++k) {
-                const int nx = c % kSide + dx[k], ny = c / kSide + dy[k];
-                if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide) continue;
-                const int n = ny * kSide + nx;
-                if (closed[n] || (cellsOf.getNode(nx, ny)->flags & kCellBlocked)) continue;
-                const uint32_t cost = (n - c != entry || entry == 0) ? 1 + kPenalty : 1;
-                if (g[c] + cost < g[n]) {
-                    g[n] = g[c] + cost;
-                    parent[n] = c;
-                    open.push({g[n] + heuristic(n, goal), n});
-                }
-            }
-        }
-        std::vector<int> cellsOnRoute;
-        if (parent[goal] < 0) return cellsOnRoute;
-        for (int c = goal; c != -1; c = parent[c]) cellsOnRoute.push_back(c);
-        return {cellsOnRoute.rbegin(), cellsOnRoute.rend()};
-    }
-};
+const Bench::PlainAStar kPlain{kSide, kSide, kPenalty};
 
 // The cost of a route of cell centres (or of cells) under the shared rule.
 uint32_t routeCost(const std::vector<int>& cells) {
@@ -141,7 +91,7 @@ void checkSameCost() {
         std::fprintf(stderr, "no route\n");
         std::abort();
     }
-    const std::vector<int> plain = PlainAStar::route(*w.grid, 0, kSide * kSide - 1);
+    const std::vector<int> plain = kPlain.route(*w.grid, 0, kSide * kSide - 1);
     const uint32_t ours = routeCost(cellsOf(path)), theirs = routeCost(plain);
     if (ours != theirs) {
         std::fprintf(stderr, "costs differ: %u against %u\n", ours, theirs);
@@ -161,7 +111,7 @@ __attribute__((noinline)) bool reusedSearch(World& w, PathFinderAStar& finder) {
     Path path;
     return finder.findPath(w.level.get(), w.from, w.to, path, kCellBlocked);
 }
-__attribute__((noinline)) size_t plainSearch(World& w) { return PlainAStar::route(*w.grid, 0, kSide * kSide - 1).size(); }
+__attribute__((noinline)) size_t plainSearch(World& w) { return kPlain.route(*w.grid, 0, kSide * kSide - 1).size(); }
 
 void BM_FindPathFreshFinder(benchmark::State& state) {
     checkSameCost();

@@ -5,8 +5,11 @@
 // iteration is one 16 ms frame of every walk (WalkToTask::advanceWalk:
 // the queue and target checks, the grid cell under the walker, its walk
 // speed from its named values, the place on the path, the move and the
-// facing). The plain side moves the same points along the same paths with
-// a loop over the segments, the walker's speed a constant and no facing.
+// facing). The plain side moves the same points along the same paths,
+// each from the segment it stands on (the segments' lengths worked out
+// once), the walker's speed a constant and no facing, and makes the route
+// searches the game's walks made in the same frame with a plain A* (noted
+// on a run of their own, which the seeded generators make the same walks).
 // A walk that arrives starts again from where it stands, on both sides.
 
 #include <benchmark/benchmark.h>
@@ -17,8 +20,10 @@
 
 #include "bench_level.h"
 #include "game/world/characters/character.h"
+#include "game/world/characters/path_finder_a_star.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "geometry/random.h"
+#include "plain_a_star.h"
 
 using namespace Kesh;
 
@@ -27,9 +32,31 @@ namespace {
 constexpr int kWidth = 100, kHeight = 80, kCell = 16, kWalkers = 200, kFrame = 16;
 constexpr float kSpeed = 120;
 
+// A search's start and goal cells (y * width + x).
+struct Search {
+    int start, goal;
+};
+
+// The level's grid search, noting the cells of each search while asked.
+class NotingFinder : public PathFinderAStar {
+public:
+    using PathFinderAStar::PathFinderAStar;
+    std::vector<Search>* notes = nullptr;
+    bool search(BaseLevel* level, GridNode* start, GridNode* goal, Path& path, const WalkMask& mask) override {
+        if (notes) notes->push_back({start->y * kWidth + start->x, goal->y * kWidth + goal->x});
+        return PathFinderAStar::search(level, start, goal, path, mask);
+    }
+};
+
+class WalkLevel : public Bench::GridLevel {
+public:
+    WalkLevel() : GridLevel(kWidth, kHeight, kCell, kCell) { gridPathFinder_ = std::make_unique<NotingFinder>(0); }
+    NotingFinder& finder() { return static_cast<NotingFinder&>(gridPathFinder()); }
+};
+
 struct Walkers {
     Bench::ScriptedApplication scripted;
-    SmartPtr<Bench::GridLevel> level;
+    SmartPtr<WalkLevel> level;
     Grid* grid = nullptr;
     std::vector<SmartPtr<Character>> characters;
     std::vector<SmartPtr<Object>> chased;
@@ -44,7 +71,7 @@ struct Walkers {
         BaseLevel::registerLuaClass(lua);
         Character::registerLuaClass(lua);
         WalkToTask::registerLuaClass(lua);
-        level = new Bench::GridLevel(kWidth, kHeight, kCell, kCell);
+        level = new WalkLevel();
         level->createLayers(BaseLevel::kLayerCount);
         lua->runString("level.getDifficultyValue = function(self, value) return value end");
         grid = level->getGrid();
@@ -107,33 +134,97 @@ struct Walkers {
     }
 };
 
-// The plain side: the same paths as point lists, each walked by distance.
+// The plain side: the same paths as point lists with their segments'
+// lengths worked out once, each walked by distance from the segment it
+// stands on.
 struct PlainWalk {
     std::vector<PointF> points;
-    float travelled = 0;
+    std::vector<float> lengths;
+    size_t segment = 0;
+    float along = 0;  // the distance walked on the current segment
     PointF at;
+
+    void measure() {
+        lengths.clear();
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const PointF d = points[i + 1] - points[i];
+            lengths.push_back(std::sqrt(d.x * d.x + d.y * d.y));
+        }
+    }
+    void restart() {
+        segment = 0;
+        along = 0;
+    }
 };
 
 bool plainStep(PlainWalk& walk) {
-    walk.travelled += kSpeed * kFrame / 1000.0f;
-    float remainder = walk.travelled;
-    for (size_t i = 0; i + 1 < walk.points.size(); ++i) {
-        const PointF d = walk.points[i + 1] - walk.points[i];
-        const float length = std::sqrt(d.x * d.x + d.y * d.y);
-        if (remainder <= length) {
-            walk.at = walk.points[i] + d * (remainder / length);
+    walk.along += kSpeed * kFrame / 1000.0f;
+    for (; walk.segment < walk.lengths.size(); ++walk.segment) {
+        const float length = walk.lengths[walk.segment];
+        if (walk.along <= length) {
+            const PointF from = walk.points[walk.segment];
+            walk.at = from + (walk.points[walk.segment + 1] - from) * (walk.along / length);
             return false;
         }
-        remainder -= length;
+        walk.along -= length;
     }
     walk.at = walk.points.back();
     return true;
 }
 
-// One frame of the plain side (`--toggle-collect='*plainWalkFrame*'`).
-__attribute__((noinline)) void plainWalkFrame(std::vector<PlainWalk>& plain) {
+// The plain side's steps and searches, each out of line so that callgrind
+// can count them apart (`'*plainSteps*'`, `'*plainSearches*'`).
+__attribute__((noinline)) void plainSteps(std::vector<PlainWalk>& plain) {
     for (PlainWalk& walk : plain)
-        if (plainStep(walk)) walk.travelled = 0;
+        if (plainStep(walk)) walk.restart();
+}
+__attribute__((noinline)) size_t plainSearches(const Bench::PlainAStar& astar, const Grid& grid,
+                                               const std::vector<Search>& searches) {
+    size_t cells = 0;
+    for (const Search& s : searches) cells += astar.route(grid, s.start, s.goal).size();
+    return cells;
+}
+
+// The plain side: the walks' first paths, walked again and again, and the
+// searches the game's walks made, frame by frame (of the first 300).
+struct PlainSide {
+    static constexpr int kNotedFrames = 300;
+    // Noted first, on a run of their own that ends before the walks below
+    // are made (seeded as the measured run is: the same walks and
+    // searches).
+    std::vector<std::vector<Search>> searches = noteSearches();
+    Walkers walkers;
+    std::vector<PlainWalk> walks;
+    Bench::PlainAStar astar{kWidth, kHeight, 0};
+
+    PlainSide() {
+        walks.resize(walkers.walks.size());
+        for (size_t i = 0; i < walks.size(); ++i) {
+            const Path& path = walkers.walks[i]->getPath();
+            for (int p = 0; p < path.size(); ++p) walks[i].points.push_back(path[p]);
+            walks[i].measure();
+        }
+        astar.penalty = walkers.level->finder().getTurnPenalty();
+    }
+    static std::vector<std::vector<Search>> noteSearches() {
+        std::vector<std::vector<Search>> noted(kNotedFrames);
+        Walkers run;
+        NotingFinder& finder = run.level->finder();
+        for (int n = 1; n <= kNotedFrames; ++n) {
+            finder.notes = &noted[size_t(n - 1)];
+            run.frame(n);
+        }
+        finder.notes = nullptr;
+        return noted;
+    }
+};
+
+// One frame of the plain side (`--toggle-collect='*plainWalkFrame*'`): the
+// steps, and the searches the game made in the same frame.
+__attribute__((noinline)) void plainWalkFrame(PlainSide& plain, int number) {
+    plainSteps(plain.walks);
+    const auto& searches = plain.searches[size_t((number - 1) % PlainSide::kNotedFrames)];
+    benchmark::DoNotOptimize(plainSearches(plain.astar, *plain.walkers.grid, searches));
 }
 
 void walkersFrame(benchmark::State& state) {
@@ -145,15 +236,11 @@ void walkersFrame(benchmark::State& state) {
 BENCHMARK(walkersFrame);
 
 void plainFrame(benchmark::State& state) {
-    Walkers walkers;
-    std::vector<PlainWalk> plain(walkers.walks.size());
-    for (size_t i = 0; i < plain.size(); ++i) {
-        const Path& path = walkers.walks[i]->getPath();
-        for (int p = 0; p < path.size(); ++p) plain[i].points.push_back(path[p]);
-    }
+    PlainSide plain;
+    int number = 0;
     for (auto _ : state) {
-        plainWalkFrame(plain);
-        benchmark::DoNotOptimize(plain.data());
+        plainWalkFrame(plain, ++number);
+        benchmark::DoNotOptimize(plain.walks.data());
     }
     state.SetItemsProcessed(state.iterations() * kWalkers);
 }

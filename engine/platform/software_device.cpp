@@ -876,6 +876,9 @@ void clearDrawRecord() { machine().draws.clear(); }
 uint64_t drawCallCount() { return machine().drawCalls; }
 uint64_t presentCount() { return machine().presents; }
 uint64_t sampleReuses() { return machine().samples.reuses(); }
+size_t samplePixelsKept() { return machine().samples.pixelsKept(); }
+size_t sampleSpritesKnown() { return machine().samples.spritesKnown(); }
+void setSampleBound(size_t pixels, size_t sprites) { machine().samples = SoftwareRaster::SampleCache(pixels, sprites); }
 void resetCounters() {
     machine().drawCalls = 0;
     machine().presents = 0;

@@ -6,6 +6,7 @@
 // set up the machine it pretends to run on (adapters, their modes and
 // limits), inject faults and watch the draw calls it receives.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +65,11 @@ void setFastSpans(bool on);
 // same sprite (see SoftwareRaster::SampleCache) since the machine was last
 // reset for tests.
 uint64_t sampleReuses();
+// The pixels and sprites the kept samples hold now; and a bound of their
+// own for tests (what was kept is forgotten).
+size_t samplePixelsKept();
+size_t sampleSpritesKnown();
+void setSampleBound(size_t pixels, size_t sprites);
 
 // Draw calls as received (recorded only while recording is on).
 struct DrawCall {

@@ -975,6 +975,7 @@ void blendRow(const Pipeline& p, SpanBlend blend, const uint32_t* src, uint32_t*
 
 struct SampleCache::Impl {
     std::unordered_map<SampleKey, SampleEntry, SampleKeyHash> sprites;
+    size_t mostPixels = kMaxPixels, mostSprites = kMaxSprites;
     uint64_t frame = 1;
     size_t pixels = 0;
     uint64_t reuses = 0;
@@ -982,24 +983,28 @@ struct SampleCache::Impl {
     std::vector<uint32_t> scratch;
 
     enum class Use { Draw, Keep, Reuse };
-    // What to do with the sprite: draw it (seen for the first time, or
-    // nothing more can be kept), draw it keeping its samples (seen before),
-    // or reuse them (kept).
-    Use use(const SampleKey& key, SampleEntry** entry) {
+    // What to do with the sprite, which covers at most area pixels: draw
+    // it (seen for the first time, or its samples would not fit below the
+    // bound), draw it keeping its samples (seen before), or reuse them
+    // (kept).
+    Use use(const SampleKey& key, size_t area, SampleEntry** entry) {
         auto found = sprites.find(key);
         if (found == sprites.end()) {
-            if (sprites.size() < kMaxSprites) sprites.emplace(key, SampleEntry{}).first->second.frame = frame;
+            if (sprites.size() < mostSprites) sprites.emplace(key, SampleEntry{}).first->second.frame = frame;
             return Use::Draw;
         }
         SampleEntry& e = found->second;
         e.frame = frame;
         *entry = &e;
         if (e.kept) return Use::Reuse;
-        return pixels < kMaxPixels ? Use::Keep : Use::Draw;
+        return area <= mostPixels - std::min(pixels, mostPixels) ? Use::Keep : Use::Draw;
     }
 };
 
-SampleCache::SampleCache() : impl_(std::make_unique<Impl>()) {}
+SampleCache::SampleCache(size_t mostPixels, size_t mostSprites) : impl_(std::make_unique<Impl>()) {
+    impl_->mostPixels = mostPixels;
+    impl_->mostSprites = mostSprites;
+}
 SampleCache::~SampleCache() = default;
 SampleCache::SampleCache(SampleCache&&) noexcept = default;
 SampleCache& SampleCache::operator=(SampleCache&&) noexcept = default;
@@ -1023,6 +1028,7 @@ void SampleCache::clear() {
 }
 
 size_t SampleCache::pixelsKept() const { return impl_->pixels; }
+size_t SampleCache::spritesKnown() const { return impl_->sprites.size(); }
 uint64_t SampleCache::reuses() const { return impl_->reuses; }
 
 // The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as
@@ -1280,8 +1286,13 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
     // blends them in.
     SampleEntry* kept = nullptr;
     SampleCache::Impl::Use use = SampleCache::Impl::Use::Draw;
-    if (fast && p.samples && sampler.linear && !aligned)
-        use = p.samples->impl().use(sampleKey(p, sampler, v, a.argb), &kept);
+    if (fast && p.samples && sampler.linear && !aligned) {
+        // At most the rows' width of pixels on each of its rows.
+        const int64_t left = std::max<int64_t>(0, floorDiv(std::min({X[0], X[1], X[2]}), 256));
+        const int64_t right = std::min<int64_t>(p.w - 1, ceilDiv(std::max({X[0], X[1], X[2]}), 256));
+        const size_t area = size_t(std::max<int64_t>(0, right - left + 1)) * size_t(rowLast - rowFirst + 1);
+        use = p.samples->impl().use(sampleKey(p, sampler, v, a.argb), area, &kept);
+    }
     const SpanBlend blend = spanBlend(p.blend);
     if (use == SampleCache::Impl::Use::Reuse) {
         ++p.samples->impl().reuses;

@@ -54,14 +54,24 @@ struct TextureSetup {
 // and colour, onto a target of the same size, blends the kept samples
 // instead of filtering its texture again (the same pixels: a sample does
 // not depend on what lies under it). A sprite's samples are kept from its
-// second draw on; what a frame did not draw is forgotten at its end, and
-// nothing more is kept beyond a bound.
+// second draw on; what a frame did not draw is forgotten at its end, so
+// that what is kept follows the frame's own sprites and never outgrows
+// what two frames draw.
+//
+// The bound is a ceiling for frames far beyond what the game draws (some
+// 40 screens of filtered sprites). Past it, the sprites that keep their
+// samples are those that got them first, while frames go on drawing them,
+// and every other sprite is filtered as it is drawn: the cost of a frame
+// grows with what lies past the bound, and the sprites kept go on being
+// reused. (Evicting the least recently used instead would, in frames that
+// draw the same sprites in the same order, evict each sprite just before
+// its next draw: nothing would ever be reused.)
 class SampleCache {
 public:
-    // The bound: pixels kept, and sprites known.
-    static constexpr size_t kMaxPixels = size_t(1) << 22, kMaxSprites = 8192;
+    // The default bound: pixels kept (4 bytes each), and sprites known.
+    static constexpr size_t kMaxPixels = size_t(1) << 25, kMaxSprites = size_t(1) << 16;
 
-    SampleCache();
+    explicit SampleCache(size_t mostPixels = kMaxPixels, size_t mostSprites = kMaxSprites);
     ~SampleCache();
     SampleCache(SampleCache&&) noexcept;
     SampleCache& operator=(SampleCache&&) noexcept;
@@ -69,8 +79,10 @@ public:
     // The end of a frame: what it did not draw is forgotten.
     void endFrame();
     void clear();
-    // The pixels kept now, and the draws that reused kept samples.
+    // The pixels kept now, the sprites known (kept or seen once), and the
+    // draws that reused kept samples.
     size_t pixelsKept() const;
+    size_t spritesKnown() const;
     uint64_t reuses() const;
 
     struct Impl;

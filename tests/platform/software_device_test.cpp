@@ -827,6 +827,62 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
     }
 }
 
+// Kept samples stay within their bound, in pixels and in sprites, and past
+// it the sprites that got theirs first go on reusing them frame after
+// frame (no sprite's samples push out another's that the frame draws
+// again), while the rest are filtered as they are drawn: a frame of more
+// sprites reuses as many as the bound holds, and draws the same pixels
+// every time.
+TEST_F(DeviceTest, KeptSamplesStayWithinTheirBoundAndKeepBeingReusedPastIt) {
+    std::vector<uint32_t> pixels(256);
+    for (uint32_t i = 0; i < 256; ++i) pixels[i] = 0x80000000u | i << 16 | ((i * 53) & 255u) << 8 | 90u;
+    auto t = texture(16, 16, pixels);
+    const float in = 0.5f / 16.0f;
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    using Cache = SoftwareRaster::SampleCache;
+    struct Restore {
+        ~Restore() { SD::setSampleBound(Cache::kMaxPixels, Cache::kMaxSprites); }
+    } restore;
+    // Frames of count sprites (8 x 8, shrunk from 16 x 16: filtered), each
+    // at a place of its own, the first ones at the same places at every
+    // count; each frame's reuses, checking the bound and the picture.
+    auto frames = [&](int count, size_t mostPixels, size_t mostSprites) {
+        SD::setSampleBound(mostPixels, mostSprites);
+        std::vector<Quad> quads;
+        for (int k = 0; k < count; ++k) {
+            const float x = float(k % 7) * 9 + 0.25f, y = float(k / 7) * 8 + 0.5f;
+            quads.push_back({x, y, x + 8, y + 8, 0xFFFFFFFFu, in, in, 1 - in, 1 - in});
+        }
+        std::vector<uint64_t> reuses;
+        std::vector<uint8_t> first;
+        for (int frame = 0; frame < 5; ++frame) {
+            std::shared_ptr<RenderSurface> s = target(64, 48, 0xFF204060u);
+            textured(t, FilterLinear, AddressClamp);
+            setBlend(normal);
+            const uint64_t before = SD::sampleReuses();
+            drawQuads(quads);
+            reuses.push_back(SD::sampleReuses() - before);
+            EXPECT_LE(SD::samplePixelsKept(), mostPixels) << count << " sprites, frame " << frame;
+            EXPECT_LE(SD::sampleSpritesKnown(), mostSprites) << count << " sprites, frame " << frame;
+            if (frame == 0) first = surfaceBytes(s);
+            EXPECT_TRUE(surfaceBytes(s) == first) << count << " sprites, frame " << frame;
+            EXPECT_EQ(device->present(), RenderResult::Ok);
+        }
+        // From the third frame on, every frame reuses the same.
+        for (int frame = 3; frame < 5; ++frame) EXPECT_EQ(reuses[frame], reuses[2]) << count << " sprites";
+        return reuses[2];
+    };
+    // Each quad is two triangles, each a sprite of its own.
+    const size_t roomy = 1 << 20;
+    EXPECT_EQ(frames(4, 1000, roomy), 8u) << "within the bound: every sprite";
+    EXPECT_EQ(frames(8, 1000, roomy), 16u) << "within the bound: every sprite";
+    const uint64_t atTheBound = frames(16, 1000, roomy);
+    EXPECT_GT(atTheBound, 16u) << "as many as the pixels hold";
+    EXPECT_LT(atTheBound, 32u) << "past the bound";
+    EXPECT_EQ(frames(32, 1000, roomy), atTheBound) << "more sprites past the bound: the same reuses";
+    EXPECT_EQ(frames(32, roomy, 10), 10u) << "ten sprites known: ten reused";
+}
+
 // The texture coordinates of a row, worked out in whole steps within each
 // power of two, are the floats that adding the step again and again gives:
 // across powers of two up and down, with a step halfway between two

@@ -1,0 +1,106 @@
+// A frame of the clinic's first shift crowded with N patients standing
+// over the room's floor, as the game runs it headless on the software
+// device in a window of 1024 x 768 (the same game and way in as the
+// shift's busiest frame): the cost a patient adds to the task manager's
+// whole frame (update, render, present), from none to 5,000. Each patient
+// stands where it is placed, each at a place of its own (its own ticks
+// suspended, so that it neither walks nor queues), with its shadow and
+// hearts' bar, drawn as a still sprite from one frame to the next: what
+// the software device's kept samples serve, up to their bound.
+//
+// One process for each count, counted with callgrind
+// (`--toggle-collect='*measuredCrowdFrame*'`,
+// `--benchmark_filter='BM_CrowdFrame/2000$'`): the frame's instructions
+// less those of the frame without the crowd, over N.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "game_bench.h"
+#include "platform/software_device.h"
+#include "script/lua_state.h"
+
+using namespace Kesh;
+
+namespace {
+
+// Patients placed over the floor by a low-discrepancy sequence (each
+// place its own, the whole floor covered evenly at every count), standing
+// still. Made up to the count, so that a process can measure its counts
+// one after another from the lowest.
+const char* const kCrowd = R"(
+    crowd = crowd or 0
+    function crowdTo(count)
+        while crowd < count do
+            crowd = crowd + 1
+            local x = 150 + math.floor(((crowd * 0.6180339887) % 1) * 1750)
+            local y = 720 + math.floor(((crowd * 0.7548776662) % 1) * 760)
+            local p = level.gameLayer:addChild({ class = "Patient", name = "crowd" .. crowd, x = x, y = y,
+                section = "clinic", base = "patient_cold", clickable = true, todo = { "checkup" },
+                dropHealth = false })
+            p.suspended = true
+        end
+    end
+)";
+
+// Frames of 25 ms after the crowd is made, before the measured ones.
+constexpr int kSettling = 20;
+
+struct CrowdedShift {
+    std::unique_ptr<Bench::RunningGame> running;
+    Bench::BenchGame* game = nullptr;
+    std::string error;
+
+    CrowdedShift() {
+        running = Bench::startTheShift("crowd", "clinic", error);
+        if (!running) return;
+        game = running->game.get();
+        game->getLuaState()->runString(utf8string(kCrowd));
+    }
+    void crowdTo(int count) {
+        game->getLuaState()->runString(utf8string(("crowdTo(" + std::to_string(count) + ")").c_str()));
+        for (int i = 0; i < kSettling; ++i) game->frame();
+        // What the frame draws, said on stderr (and its picture written
+        // where KESH_BENCH_SHOTS says).
+        Bench::PlainPicture picture;
+        picture.record(*game, "bench-crowd_frame", std::to_string(count) + " patients");
+    }
+};
+
+CrowdedShift& crowdedShift() {
+    static CrowdedShift shift;
+    return shift;
+}
+
+// A measured frame, out of line so that callgrind can count it apart from
+// the frames that lead to it (`--toggle-collect='*measuredCrowdFrame*'`).
+__attribute__((noinline)) void measuredCrowdFrame(Bench::BenchGame& game) { game.frame(); }
+
+void BM_CrowdFrame(benchmark::State& state) {
+    CrowdedShift& shift = crowdedShift();
+    if (!shift.error.empty()) {
+        state.SkipWithError(shift.error.c_str());
+        return;
+    }
+    shift.crowdTo(int(state.range(0)));
+    const uint64_t reusesBefore = Platform::SoftwareDevice::sampleReuses();
+    for (auto _ : state) measuredCrowdFrame(*shift.game);
+    state.counters["reuses_per_frame"] =
+        double(Platform::SoftwareDevice::sampleReuses() - reusesBefore) / double(state.iterations());
+}
+
+}  // namespace
+
+// A fixed number of frames a count (half a second of the shift's time).
+BENCHMARK(BM_CrowdFrame)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->Arg(5000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
