@@ -642,6 +642,8 @@ WARD_TELEPHONE = (255, 204, 153, 255)
 # The bed at whose side the ward's third shift's patient lies, seen from
 # above, and its cover.
 WARD_BEDSIDE = (255, 217, 217, 242)
+# The cork of the rounds chart by the door (script/levels/ward_1.lua).
+WARD_CHART_CORK = (255, 200, 150, 95)
 # The shift's two visitors, each in clothes of her own colour: the first
 # brings flowers, the second a present.
 WARD_VISITORS = [((255, 204, 102, 0), True), ((255, 102, 0, 204), False)]
@@ -677,6 +679,7 @@ def ward_images():
         'images/ward_exam.png': drawn(200, 100, lambda c: ward_art.exam_table(c, WARD_EXAM)),
         'images/ward_telephone.png': drawn(80, 120, lambda c: ward_art.telephone(c, WARD_TELEPHONE)),
         'images/ward_bedside.png': drawn(200, 120, lambda c: ward_art.bedside(c, WARD_BEDSIDE)),
+        'images/ward_chart.png': drawn(160, 200, lambda c: ward_art.chart(c, ward_art.WOOD, WARD_CHART_CORK)),
     }
     for n, (colour, flowers) in enumerate(WARD_VISITORS, 1):
         files['images/ward_visitor_%d.png' % n] = drawn(180, 320, lambda c: ward_art.visitor(c, colour, flowers))
@@ -1044,7 +1047,8 @@ resourceList = {
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
     -- four patients, and Di by the window in her three moods; the telephone,
-    -- the two visitors and the bedside of the ward's third shift.
+    -- the two visitors, the bedside of the ward's third shift and the rounds
+    -- chart of its first.
     ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
     ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
     ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
@@ -1052,6 +1056,7 @@ resourceList = {
     ["images/ward_visitor_1.png"] = { class = "Image", id = "visitor_1", sections = "ward" },
     ["images/ward_visitor_2.png"] = { class = "Image", id = "visitor_2", sections = "ward" },
     ["images/ward_bedside.png"] = { class = "Image", id = "bedside", sections = "ward" },
+    ["images/ward_chart.png"] = { class = "Image", id = "chart", sections = "ward" },
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },

@@ -80,6 +80,8 @@ local function writing(textId, x, y)
              anchor = "top", align = "center", color0 = { r = 0.35, g = 0.2, b = 0.1 },
              color1 = { r = 1, g = 0.95, b = 0.6 } }
 end
+-- The shifts' scripts write their own things' names alike.
+wardWriting = writing
 
 -- The ward's shop sells the blue bed.
 shopDesc = shopDesc or {}
