@@ -1186,7 +1186,8 @@ def shop_resources():
 # The ward's products (script/rooms/ward.lua): two dispensers, the pills'
 # jar and the water jug, the tray they are thrown onto (along the bottom and
 # upright at the side), the icons of their ingredients on the tray and of
-# the product both make ("product#pill#water", section "ward_icons"); the
+# the product both make ("product#pill#water", section "ward_icons": a
+# capsule, a drop and a glass of the two mixed, each in its own colour); the
 # plant that the ward's second shift brings in; and the checkout desk.
 WARD_TRAY = (255, 160, 160, 170)
 WARD_ICON_PILL = (255, 255, 140, 0)
@@ -1222,15 +1223,21 @@ def plus_sign(size, colour, thickness):
     return png(size, size, rows)
 
 
+def ward_icon(draw):
+    """An icon of the ward, 80 x 80: a drawing of 100 x 100 units on the
+    icons' light disc, as the clinic's."""
+    return png(80, 80, art.icon(80, draw, 100, 100).rows)
+
+
 def ward_product_files():
     """The images of the ward's dispensers, tray, icons and plant."""
     return {
         'images/compound_plus.png': plus_sign(40, COMPOUND_PLUS, 12),
         'images/ward_pills.png': drawn(128, 128, lambda c: art.pill_dispenser(c.view(8, 0, 1))),
         'images/ward_water.png': drawn(128, 128, lambda c: art.water_cooler(c.view(8, 0, 1))),
-        'images/ward_icon_pill.png': png(80, 80, disc(80, WARD_ICON_PILL)),
-        'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
-        'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
+        'images/ward_icon_pill.png': ward_icon(lambda c: art.capsule(c, 50, 50, 30, WARD_ICON_PILL)),
+        'images/ward_icon_water.png': ward_icon(lambda c: art.drop(c, 50, 68, 30, WARD_ICON_WATER)),
+        'images/ward_product_pill_water.png': ward_icon(lambda c: art.dose(c, 50, 50, 32, WARD_PRODUCT)),
         'images/ward_plant.png': drawn(64, 160, art.plant),
         'images/ward_checkout.png': drawn(240, 120, lambda c: ward_art.checkout(c, WARD_CHECKOUT, art.till)),
         'images/puff.png': puff_frames(),
@@ -1439,7 +1446,7 @@ def overhead_files():
         'images/treatment_count.png': treatment_count(),
         'images/double_heart.png': png(size * 2, size, [row + row for row in heart]),
         'images/ward_xray.png': drawn(160, 120, lambda c: art.xray(c.view(0, 20, 2 / 3))),
-        'images/ward_icon_xray.png': png(80, 80, disc(80, WARD_ICON_XRAY)),
+        'images/ward_icon_xray.png': ward_icon(lambda c: art.xray_screen(c, 4, 12, 96, 88, WARD_ICON_XRAY)),
         'images/ward_patient_eve.png': drawn(80, 160, lambda c: art.patient(c, WARD_EVE, None, WARD_HAIR['eve'])),
     }
     files.update(balloon_pieces(BALLOON_FILL, '_fill', BALLOON_SLICES + ['pointer_small']))
