@@ -316,9 +316,10 @@ def bone(c, x0, y0, x1, y1, width):
         c.fill(ellipse(x - px, y - py, width * 0.7, width * 0.7), BONE)
 
 
-def xray_screen(c, x0, y0, x1, y1):
-    """The screen that shows the picture: a bone on dark blue."""
-    c.fill(rounded(x0, y0, x1, y1, 4), XRAY_SCREEN, INK)
+def xray_screen(c, x0, y0, x1, y1, screen=XRAY_SCREEN):
+    """The screen that shows the picture: a bone on dark blue (or the
+    colour screen)."""
+    c.fill(rounded(x0, y0, x1, y1, 4), screen, INK)
     w, h = x1 - x0, y1 - y0
     bone(c, x0 + w * 0.28, y0 + h * 0.25, x0 + w * 0.72, y0 + h * 0.75, min(w, h) * 0.14)
 
@@ -405,19 +406,21 @@ PILLS = (255, 200, 170, 40)
 PILL_RED = (255, 220, 60, 60)
 
 
-def drop(c, cx, cy, r):
-    """A drop of water, its point up, with a shine."""
-    c.fill(polygon([(cx, cy - r * 2.1), (cx - r * 0.86, cy - r * 0.5), (cx + r * 0.86, cy - r * 0.5)]), DROP, INK, r * 0.12)
-    c.fill(ellipse(cx, cy, r, r), DROP, INK, r * 0.12)
-    c.fill(polygon([(cx, cy - r * 1.9), (cx - r * 0.8, cy - r * 0.4), (cx + r * 0.8, cy - r * 0.4)]), DROP)
+def drop(c, cx, cy, r, colour=DROP):
+    """A drop of water (in the colour given), its point up, with a shine."""
+    c.fill(polygon([(cx, cy - r * 2.1), (cx - r * 0.86, cy - r * 0.5), (cx + r * 0.86, cy - r * 0.5)]), colour, INK,
+           r * 0.12)
+    c.fill(ellipse(cx, cy, r, r), colour, INK, r * 0.12)
+    c.fill(polygon([(cx, cy - r * 1.9), (cx - r * 0.8, cy - r * 0.4), (cx + r * 0.8, cy - r * 0.4)]), colour)
     c.fill(ellipse(cx - r * 0.35, cy - r * 0.1, r * 0.2, r * 0.35), WHITE)
 
 
-def capsule(c, cx, cy, r):
-    """A pill: a capsule lying aslant, half red and half white."""
+def capsule(c, cx, cy, r, colour=PILL_RED):
+    """A pill: a capsule lying aslant, half red (or the colour given) and
+    half white."""
     dx, dy = r * 0.75, -r * 0.75
     c.fill(stroke(cx - dx, cy - dy, cx + dx, cy + dy, r), WHITE, INK, r * 0.12)
-    c.fill(clipped(stroke(cx - dx, cy - dy, cx + dx, cy + dy, r), lambda x, y: (x - cx) - (y - cy) > 0), PILL_RED)
+    c.fill(clipped(stroke(cx - dx, cy - dy, cx + dx, cy + dy, r), lambda x, y: (x - cx) - (y - cy) > 0), colour)
     c.fill(ellipse(cx + dx * 0.6, cy + dy * 0.85, r * 0.12, r * 0.22), WHITE)
 
 
@@ -547,6 +550,22 @@ def icon(size, draw, width, height):
 
 PLANT_LEAF = (255, 30, 110, 30)
 POT = (255, 190, 100, 60)
+
+
+GLASS = (255, 225, 240, 250)
+
+
+def dose(c, cx, cy, r, mixture):
+    """A glass of medicine: the pill dissolved in the water, a glass with
+    the mixture (its colour) in it, a bubble or two and a shine."""
+    c.fill(polygon([(cx - r, cy - r * 1.2), (cx + r, cy - r * 1.2), (cx + r * 0.75, cy + r * 1.2),
+                    (cx - r * 0.75, cy + r * 1.2)]), GLASS, INK, r * 0.1)
+    c.fill(polygon([(cx - r * 0.92, cy - r * 0.5), (cx + r * 0.92, cy - r * 0.5), (cx + r * 0.72, cy + r * 1.1),
+                    (cx - r * 0.72, cy + r * 1.1)]), mixture)
+    for (x, y, b) in ((0.25, 0.1, 0.16), (-0.2, 0.55, 0.12), (0.35, 0.7, 0.09)):
+        c.fill(ellipse(cx + r * x, cy + r * y, r * b, r * b), WHITE)
+    c.fill(polygon([(cx - r * 0.8, cy - r * 1.05), (cx - r * 0.6, cy - r * 1.05), (cx - r * 0.5, cy - r * 0.6),
+                    (cx - r * 0.68, cy - r * 0.6)]), WHITE)
 
 
 def plant(c):

@@ -642,6 +642,8 @@ WARD_TELEPHONE = (255, 204, 153, 255)
 # The bed at whose side the ward's third shift's patient lies, seen from
 # above, and its cover.
 WARD_BEDSIDE = (255, 217, 217, 242)
+# The cork of the rounds chart by the door (script/levels/ward_1.lua).
+WARD_CHART_CORK = (255, 200, 150, 95)
 # The shift's two visitors, each in clothes of her own colour: the first
 # brings flowers, the second a present.
 WARD_VISITORS = [((255, 204, 102, 0), True), ((255, 102, 0, 204), False)]
@@ -677,6 +679,7 @@ def ward_images():
         'images/ward_exam.png': drawn(200, 100, lambda c: ward_art.exam_table(c, WARD_EXAM)),
         'images/ward_telephone.png': drawn(80, 120, lambda c: ward_art.telephone(c, WARD_TELEPHONE)),
         'images/ward_bedside.png': drawn(200, 120, lambda c: ward_art.bedside(c, WARD_BEDSIDE)),
+        'images/ward_chart.png': drawn(160, 200, lambda c: ward_art.chart(c, ward_art.WOOD, WARD_CHART_CORK)),
     }
     for n, (colour, flowers) in enumerate(WARD_VISITORS, 1):
         files['images/ward_visitor_%d.png' % n] = drawn(180, 320, lambda c: ward_art.visitor(c, colour, flowers))
@@ -1044,7 +1047,8 @@ resourceList = {
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
     -- four patients, and Di by the window in her three moods; the telephone,
-    -- the two visitors and the bedside of the ward's third shift.
+    -- the two visitors, the bedside of the ward's third shift and the rounds
+    -- chart of its first.
     ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
     ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
     ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
@@ -1052,6 +1056,7 @@ resourceList = {
     ["images/ward_visitor_1.png"] = { class = "Image", id = "visitor_1", sections = "ward" },
     ["images/ward_visitor_2.png"] = { class = "Image", id = "visitor_2", sections = "ward" },
     ["images/ward_bedside.png"] = { class = "Image", id = "bedside", sections = "ward" },
+    ["images/ward_chart.png"] = { class = "Image", id = "chart", sections = "ward" },
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },
@@ -1181,7 +1186,8 @@ def shop_resources():
 # The ward's products (script/rooms/ward.lua): two dispensers, the pills'
 # jar and the water jug, the tray they are thrown onto (along the bottom and
 # upright at the side), the icons of their ingredients on the tray and of
-# the product both make ("product#pill#water", section "ward_icons"); the
+# the product both make ("product#pill#water", section "ward_icons": a
+# capsule, a drop and a glass of the two mixed, each in its own colour); the
 # plant that the ward's second shift brings in; and the checkout desk.
 WARD_TRAY = (255, 160, 160, 170)
 WARD_ICON_PILL = (255, 255, 140, 0)
@@ -1217,15 +1223,21 @@ def plus_sign(size, colour, thickness):
     return png(size, size, rows)
 
 
+def ward_icon(draw):
+    """An icon of the ward, 80 x 80: a drawing of 100 x 100 units on the
+    icons' light disc, as the clinic's."""
+    return png(80, 80, art.icon(80, draw, 100, 100).rows)
+
+
 def ward_product_files():
     """The images of the ward's dispensers, tray, icons and plant."""
     return {
         'images/compound_plus.png': plus_sign(40, COMPOUND_PLUS, 12),
         'images/ward_pills.png': drawn(128, 128, lambda c: art.pill_dispenser(c.view(8, 0, 1))),
         'images/ward_water.png': drawn(128, 128, lambda c: art.water_cooler(c.view(8, 0, 1))),
-        'images/ward_icon_pill.png': png(80, 80, disc(80, WARD_ICON_PILL)),
-        'images/ward_icon_water.png': png(80, 80, disc(80, WARD_ICON_WATER)),
-        'images/ward_product_pill_water.png': png(80, 80, disc(80, WARD_PRODUCT)),
+        'images/ward_icon_pill.png': ward_icon(lambda c: art.capsule(c, 50, 50, 30, WARD_ICON_PILL)),
+        'images/ward_icon_water.png': ward_icon(lambda c: art.drop(c, 50, 68, 30, WARD_ICON_WATER)),
+        'images/ward_product_pill_water.png': ward_icon(lambda c: art.dose(c, 50, 50, 32, WARD_PRODUCT)),
         'images/ward_plant.png': drawn(64, 160, art.plant),
         'images/ward_checkout.png': drawn(240, 120, lambda c: ward_art.checkout(c, WARD_CHECKOUT, art.till)),
         'images/puff.png': puff_frames(),
@@ -1434,7 +1446,7 @@ def overhead_files():
         'images/treatment_count.png': treatment_count(),
         'images/double_heart.png': png(size * 2, size, [row + row for row in heart]),
         'images/ward_xray.png': drawn(160, 120, lambda c: art.xray(c.view(0, 20, 2 / 3))),
-        'images/ward_icon_xray.png': png(80, 80, disc(80, WARD_ICON_XRAY)),
+        'images/ward_icon_xray.png': ward_icon(lambda c: art.xray_screen(c, 4, 12, 96, 88, WARD_ICON_XRAY)),
         'images/ward_patient_eve.png': drawn(80, 160, lambda c: art.patient(c, WARD_EVE, None, WARD_HAIR['eve'])),
     }
     files.update(balloon_pieces(BALLOON_FILL, '_fill', BALLOON_SLICES + ['pointer_small']))

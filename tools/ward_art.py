@@ -195,3 +195,29 @@ def bedside(c, cover):
     c.fill(rounded(10, 10, 189, 109, 6), WHITE, INK, 1.5)
     c.fill(rounded(16, 20, 70, 100, 10), PILLOW, INK, 1.5)
     c.fill(rounded(74, 12, 187, 107, 6), cover, INK, 1.5)
+
+
+# The window on the rounds chart that the round under way colours (the
+# shift lays its colour over it), in the chart's units.
+CHART_ROUND = (32, 30, 128, 80)
+
+
+def chart(c, frame, cork):
+    """The rounds chart by the door, 160 x 200: a cork board in a wooden
+    frame with a sheet pinned to it; the sheet's window at CHART_ROUND,
+    outlined, takes the colour of the round under way, and under it the
+    rounds' rows with their boxes, the first two ticked."""
+    c.fill(rounded(2, 2, 157, 197, 6), frame, INK)
+    c.fill(rect(12, 12, 147, 187), cork, INK, 1.5)
+    for (x, y) in ((30, 120), (122, 170), (20, 176), (140, 40)):
+        c.fill(ellipse(x, y, 2, 2), shade(cork, 0.8))
+    c.fill(rect(22, 20, 137, 180), WHITE, INK, 1.5)
+    x0, y0, x1, y1 = CHART_ROUND
+    c.fill(rect(x0, y0, x1 - 1, y1 - 1), (255, 200, 200, 200), INK, 2)
+    for n, y in enumerate((96, 122, 148)):
+        c.fill(rect(32, y, 46, y + 14), WHITE, INK, 1.5)
+        if n < 2:
+            c.fill(stroke(34, y + 7, 39, y + 12, 2.5), INK)
+            c.fill(stroke(39, y + 12, 46, y - 2, 2.5), INK)
+        c.fill(rect(54, y + 5, 124, y + 8), (255, 150, 150, 160))
+    c.fill(ellipse(80, 22, 7, 7), RED_CROSS, INK, 1.5)

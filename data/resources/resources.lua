@@ -75,7 +75,8 @@ resourceList = {
     ["images/ward_basin.png"] = { class = "Image", id = "basin", sections = "ward" },
     -- The ward's waiting room: chairs, the gurney, the examination table and
     -- four patients, and Di by the window in her three moods; the telephone,
-    -- the two visitors and the bedside of the ward's third shift.
+    -- the two visitors, the bedside of the ward's third shift and the rounds
+    -- chart of its first.
     ["images/ward_chair.png"] = { class = "Image", id = "chair", sections = "ward" },
     ["images/ward_gurney.png"] = { class = "Image", id = "gurney", sections = "ward" },
     ["images/ward_exam.png"] = { class = "Image", id = "exam", sections = "ward" },
@@ -83,6 +84,7 @@ resourceList = {
     ["images/ward_visitor_1.png"] = { class = "Image", id = "visitor_1", sections = "ward" },
     ["images/ward_visitor_2.png"] = { class = "Image", id = "visitor_2", sections = "ward" },
     ["images/ward_bedside.png"] = { class = "Image", id = "bedside", sections = "ward" },
+    ["images/ward_chart.png"] = { class = "Image", id = "chart", sections = "ward" },
     ["images/ward_patient_ann.png"] = { class = "Image", id = "patient_ann", sections = "ward" },
     ["images/ward_patient_bo.png"] = { class = "Image", id = "patient_bo", sections = "ward" },
     ["images/ward_patient_cy.png"] = { class = "Image", id = "patient_cy", sections = "ward" },

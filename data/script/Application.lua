@@ -25,7 +25,7 @@ return {
     { name = "Lua", files = { { file = "script/dialogs.lua" }, { file = "script/ui_style.lua" },
                               { file = "script/map.lua" }, { file = "script/menu_pages.lua" },
                               { file = "script/map_days.lua" }, { file = "script/star_scores.lua" },
-                              { file = "script/hints.lua" },
+                              { file = "script/hints.lua" }, { file = "script/room_floor.lua" },
                               { file = "script/game_scene.lua" }, { file = "script/splash.lua" },
                               { file = "script/profiles.lua" },
                               { file = "script/story_animations.lua" },

@@ -37,11 +37,13 @@ constexpr float kCloseX = 2030.0f, kCloseY = 65.0f;
 constexpr int kStrips = 24;
 constexpr int kSubDialogFadeMs = 300;
 // The credits: the overlay's controls fade out and back in, with the plate
-// behind them ("middle"), which would stand empty over the credits; the
-// logo travels into the credits' panel.
+// behind them ("middle"), which would stand empty over the credits, and the
+// map's own button that shows through the overlay; the logo travels into
+// the credits' panel.
 constexpr int kControlsFadeMs = 300;
 constexpr int kLogoTravelMs = 2000;
 const char* const kOverlayControls[] = {"menu", "play", "player_name", "change_player", "middle"};
+const char* const kMapControls[] = {"endless"};
 // The callout beside "like".
 constexpr int kCalloutDelayMs = 500, kCalloutScaleMs = 270, kCalloutFadeMs = 300;
 
@@ -68,10 +70,13 @@ Kesh::utf8string incentiveText() {
 }
 
 // The overlay's controls that exist fade to alpha, side by side.
-void fadeControls(Kesh::Dialog& overlay, float alpha, const Kesh::ModifierPtr& animation) {
-    for (const char* name : kOverlayControls)
-        if (auto* control = dynamic_cast<Kesh::Sprite*>(overlay.findChild(name, true)))
+void fadeControls(Kesh::Scene& scene, Kesh::Dialog& overlay, float alpha, const Kesh::ModifierPtr& animation) {
+    auto fade = [&](Kesh::GameNode* node) {
+        if (auto* control = dynamic_cast<Kesh::Sprite*>(node))
             animation->add(Kesh::ModifierAlpha::create(control, alpha, kControlsFadeMs));
+    };
+    for (const char* name : kOverlayControls) fade(overlay.findChild(name, true));
+    for (const char* name : kMapControls) fade(scene.findChild(name, true));
 }
 
 }  // namespace
@@ -383,7 +388,7 @@ void MenuDialog::openCredits(Kesh::Scene& scene, Kesh::Dialog& overlay) {
         scene.addDialog(credits);
     }
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
-    if (animation) fadeControls(overlay, 0.0f, animation);
+    if (animation) fadeControls(scene, overlay, 0.0f, animation);
 
     // A copy of the map's logo travels into the credits' panel.
     auto* logo = dynamic_cast<Kesh::Sprite*>(overlay.findChild("logo", true));
@@ -417,7 +422,7 @@ void MenuDialog::endCredits() {
     if (overlay) {
         if (auto* logo = dynamic_cast<Kesh::Sprite*>(overlay->findChild("logo", true))) logo->setAlpha(1.0f);
         if (Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string()))
-            fadeControls(*overlay, 1.0f, animation);
+            fadeControls(*scene, *overlay, 1.0f, animation);
         slideOpen();
         if (auto* dialog = dynamic_cast<DialogEx*>(overlay)) dialog->startShowAnimation();
     }

@@ -1,5 +1,7 @@
 #include "game/scenes/roaming_scene.h"
 
+#include <cmath>
+
 #include "core/debug_output.h"
 #include "files/archive.h"
 #include "game/progress/player.h"
@@ -157,6 +159,9 @@ void RoamingScene::addCredits() {
     if (!video || !app || !modifierRoot_) return;
     const auto& resources = app->getResourceManager();
     const Kesh::LuaVar setups = app->getLuaState() ? app->getGlobal("setups").toLuaVar() : Kesh::LuaVar();
+    // The lines keep their font sizes on the screen, however large the
+    // video is shown.
+    const float shown = video->scaleY > 0 && std::isfinite(video->scaleY) ? video->scaleY : 1.0f;
     for (const CreditLine& line : kCredits) {
         Kesh::SmartPtr<Kesh::Label> label(
             new Kesh::Label(256, line.y, resources ? resources->getFont("corbel:default") : nullptr, 0, 0));
@@ -168,6 +173,7 @@ void RoamingScene::addCredits() {
         label->setLayerAlpha(1.0f, 2);
         label->setLayerAlpha(0.0f, 1);
         label->setFontSize(line.fontSize);
+        label->setScale(1.0f / shown);
         video->addChild(label.get());
         Kesh::ModifierPtr step = modifierRoot_->add(Kesh::ModifierDelay::create(line.shownAt));
         step = step->add(Kesh::ModifierAlpha::create(label.get(), 1.0f, 0));

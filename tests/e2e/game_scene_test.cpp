@@ -16,13 +16,22 @@
 
 namespace {
 
-// The room's floor (0.2, 0.7, 0.3), the bar, the question's panel, the
-// bar's text and the heroine's tray.
-constexpr KeshTest::Rgb kSceneFloor{51, 178, 77}, kSceneBar{60, 70, 120}, kSceneQuestion{242, 235, 204},
-    kSceneBarText{242, 242, 230}, kSceneTray{160, 160, 170};
+// The room's floor (0.2, 0.7, 0.3) with its tiles' seams and the wall
+// behind it, the bar, the question's panel, the bar's text and the
+// heroine's tray.
+constexpr KeshTest::Rgb kSceneFloor{51, 178, 77}, kSceneSeam{38, 140, 61}, kSceneWall{237, 230, 194},
+    kSceneBar{60, 70, 120}, kSceneQuestion{242, 235, 204}, kSceneBarText{242, 242, 230}, kSceneTray{160, 160, 170};
 
 // A colour under the question, which darkens what lies beneath it to half.
 constexpr KeshTest::Rgb underQuestion(KeshTest::Rgb c) { return {c.r / 2, c.g / 2, c.b / 2}; }
+
+// The pixels of the room's floor and wall under the question.
+long roomUnderQuestion(const KeshTest::RgbPicture& picture) {
+    long n = 0;
+    for (const KeshTest::Rgb c : {kSceneFloor, kSceneSeam, kSceneWall})
+        n += KeshTest::findColour(picture, underQuestion(c), 3).count;
+    return n;
+}
 
 TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) {
     KeshTest::TempDir dir;
@@ -44,10 +53,9 @@ TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) 
     EXPECT_EQ(question.width(), 560u);
     EXPECT_GT(question.height(), 210u);
     EXPECT_LT(question.height(), 240u);
-    // Around it the level, darkened: the floor covers the scene but for the
-    // room's objects, the question and the interface's bar along the bottom.
-    EXPECT_GT(KeshTest::findColour(picture, underQuestion(kSceneFloor), 3).count,
-              long(picture.width) * picture.height * 6 / 10);
+    // Around it the level, darkened: the floor and the wall cover the scene
+    // but for the room's objects, the question and the interface's bar along the bottom.
+    EXPECT_GT(roomUnderQuestion(picture), long(picture.width) * picture.height * 6 / 10);
     EXPECT_TRUE(KeshTest::near(picture.pixel(picture.width / 2, picture.height - 3), underQuestion(kSceneBar), 4))
         << "the bar along the bottom: " << std::hex << picture.pixel(picture.width / 2, picture.height - 3);
     // The bar's left end before the question: the MENU button's text, then
@@ -78,9 +86,7 @@ TEST(GameSceneEndToEnd, AClosedWindowWhileTheShiftLoadsAsksOverTheShiftAndYesEnd
     const KeshTest::ColourArea question = KeshTest::findColour(picture, kSceneQuestion);
     ASSERT_GT(question.count, 0) << "the quit question";
     EXPECT_NEAR((question.left + question.right) / 2.0, 512, 2);
-    EXPECT_GT(KeshTest::findColour(picture, underQuestion(kSceneFloor), 3).count,
-              long(picture.width) * picture.height * 6 / 10)
-        << "over the shift";
+    EXPECT_GT(roomUnderQuestion(picture), long(picture.width) * picture.height * 6 / 10) << "over the shift";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The intro film on a new player's first start, played on the project's
 // data as it is: the film (tools/gen-intro-film.py) between the bars with
-// the credits over it, then the heroine's arrival in the reception, whose
-// click leads to the map; a click during the film skips the intro, the
+// the credits over it at their own size, black bars above and below it,
+// then the heroine's arrival in the reception (with no skip offered),
+// whose click leads to the map; a click during the film skips the intro, the
 // next start does not play it again, and the map's book plays it again.
 //
 // Frames are 100 ms; the film starts a little after 4 s and lasts 12 s,
@@ -24,7 +25,7 @@ using KeshTest::Rgb;
 // The film's own colours (the generator's roof, wall, the sky low down and
 // the heroine's dress), through Theora's colour conversion.
 constexpr Rgb kRoof{175, 80, 70}, kWall{240, 236, 222}, kLowSky{196, 219, 243}, kDress{204, 128, 178};
-constexpr Rgb kWhite{255, 255, 255}, kDesk{170, 110, 60};
+constexpr Rgb kWhite{255, 255, 255}, kDesk{170, 110, 60}, kBlack{0, 0, 0}, kReceptionFloor{140, 115, 77};
 constexpr int kFilmTolerance = 16;
 
 KeshE2E::Play firstStart(int frames, std::string input, std::vector<int> shots) {
@@ -49,6 +50,12 @@ int creditPixels(const KeshTest::RgbPicture& p) {
     return findColour(KeshTest::partOf(p, 150, 400, 490, 110), kWhite, 4).count;
 }
 
+// The pixels of the part of the picture that are not of the colour.
+long otherThan(const KeshTest::RgbPicture& p, unsigned left, unsigned top, unsigned width, unsigned height, Rgb colour) {
+    const KeshTest::RgbPicture part = KeshTest::partOf(p, left, top, width, height);
+    return long(width) * height - findColour(part, colour, 3).count;
+}
+
 // The middle of the heroine's dress in the film, in screen pixels.
 double heroineInTheFilm(const KeshTest::RgbPicture& p) {
     const KeshTest::ColourArea dress = findColour(KeshTest::partOf(p, 0, 192, 1024, 384), kDress, kFilmTolerance);
@@ -59,7 +66,7 @@ double heroineInTheFilm(const KeshTest::RgbPicture& p) {
 TEST(IntroFilmEndToEnd, TheFirstStartPlaysTheFilmWithItsCreditsThenTheArrivalWhoseClickLeadsToTheMap) {
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run =
-        KeshE2E::playTheData(dir, "film", firstStart(226, "frame 190 click 512 384\n", {60, 90, 110, 185, 225}));
+        KeshE2E::playTheData(dir, "film", firstStart(226, "frame 190 click 512 384\n", {60, 90, 110, 166, 185, 225}));
     for (int frame : {60, 90, 110}) {
         ASSERT_EQ(run.shots.at(frame).width, 1024u);
         EXPECT_TRUE(showsTheFilm(run.shots.at(frame))) << frame;
@@ -71,6 +78,17 @@ TEST(IntroFilmEndToEnd, TheFirstStartPlaysTheFilmWithItsCreditsThenTheArrivalWho
     EXPECT_GT(creditPixels(run.shots.at(60)), 400);
     EXPECT_LT(creditPixels(run.shots.at(90)), 50);
     EXPECT_GT(creditPixels(run.shots.at(110)), 400);
+    // Black bars about the film, with none of the room behind them.
+    EXPECT_EQ(otherThan(run.shots.at(60), 0, 0, 1024, 192, kBlack), 0);
+    EXPECT_EQ(otherThan(run.shots.at(60), 0, 576, 1024, 192, kBlack), 0);
+    // The credits at their font's size on the screen, not at the film's
+    // double: the publisher's two lines, 25 and 20 high, within 70 rows.
+    const KeshTest::ColourArea publisher = findColour(KeshTest::partOf(run.shots.at(60), 150, 380, 724, 160), kWhite, 4);
+    EXPECT_LT(publisher.height(), 70u);
+    EXPECT_LT(publisher.width(), 400u);
+    // As the arrival opens nothing can be skipped: no skip button at the
+    // bottom right, only the floor.
+    EXPECT_EQ(otherThan(run.shots.at(166), 860, 640, 150, 70, kReceptionFloor), 0);
     // After the film the heroine has arrived at the desk, then the map.
     const KeshTest::RgbPicture& arrived = run.shots.at(185);
     EXPECT_FALSE(showsTheFilm(arrived));

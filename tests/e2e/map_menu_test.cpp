@@ -2,9 +2,9 @@
 // through --input from a saved profile: as the map comes in, the overlay's
 // heroine zooms from twice her size to her own while the sky fades in;
 // MENU puts the panel in place; CREDITS hides the overlay's controls and
-// its logo travels into the middle of the credits, which scroll over the
-// map; a click closes them and the menu and the overlay's controls come
-// back; the menu's close, then PLAY zooms the heroine out until the map is
+// the map's BALL GAME beneath it, and the logo travels into the middle of
+// the credits, which scroll over the map; a click closes them and the menu
+// and the controls come back; the menu's close, then PLAY zooms the heroine out until the map is
 // clear.
 //
 // Frames are 50 ms; one run serves every shot.
@@ -34,6 +34,13 @@ constexpr Rgb kCap{250, 250, 250}, kCross{210, 40, 50}, kPlayLabel{133, 46, 69},
 constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 185, kMiddleCrossX = 460;
 // A point of the plate left of PLAY.
 constexpr int kPlateX = 330, kPlateY = 190;
+// The letters of the map's BALL GAME at the bottom left, under the overlay.
+constexpr Rgb kBallGameUnderOverlay{95, 25, 25};
+
+// The pixels of BALL GAME's letters.
+long ballGame(const KeshTest::RgbPicture& picture) {
+    return KeshTest::findColour(KeshTest::partOf(picture, 0, 690, 300, 70), kBallGameUnderOverlay, 3).count;
+}
 
 // The zoom in as the map comes; MENU, CREDITS, the click that ends them,
 // the menu's close and PLAY; the zoom out.
@@ -111,7 +118,9 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
         EXPECT_FALSE(near(picture.pixel(kCrossX, kCrossY), kCross, 40));
         EXPECT_FALSE(near(picture.pixel(kPlayX, kPlayY), kPlayLabel, 20));
         EXPECT_TRUE(crossInTheMiddle(picture));
+        EXPECT_EQ(ballGame(picture), 0) << "BALL GAME is not left over the credits";
     }
+    EXPECT_GT(ballGame(shot(kShown)), 1000);
     // Their end brings the menu back, its close the overlay's controls.
     EXPECT_TRUE(near(shot(kMenuBack).pixel(100, 400), kMenuPaper));
     const KeshTest::RgbPicture& back = shot(kControlsBack);
@@ -119,6 +128,7 @@ TEST(MapMenuEndToEnd, TheOverlayZoomsInTheCreditsTakeItsLogoAndPlayZoomsItOut) {
     EXPECT_TRUE(near(back.pixel(kPlayX, kPlayY), kPlayLabel, 20));
     EXPECT_TRUE(near(back.pixel(kPlateX, kPlateY), kPlate, 6)) << std::hex << back.pixel(kPlateX, kPlateY);
     EXPECT_FALSE(crossInTheMiddle(back));
+    EXPECT_EQ(ballGame(back), ballGame(shot(kShown))) << "BALL GAME back as it was";
 
     // PLAY: the heroine grows until the overlay has gone; the map is clear.
     last.reset();

@@ -234,9 +234,9 @@ TEST(ProfileEndToEnd, TheHardDayTwoBringsAnEighthPatientAndItsWinOpensDayFourWhi
     EXPECT_TRUE(KeshTest::near(disc(kDayTwoX), kOpenDay)) << std::hex << disc(kDayTwoX);
     EXPECT_TRUE(KeshTest::near(disc(812), kLockedDay)) << std::hex << disc(812);
 
-    // Day 4 in the ward.
+    // Day 4 in the ward: its floor's tiles below the wall.
     ASSERT_EQ(run.picture.width, 1024u);
-    for (auto [x, y] : {std::pair{50u, 50u}, std::pair{900u, 690u}})
+    for (auto [x, y] : {std::pair{200u, 150u}, std::pair{900u, 700u}})
         EXPECT_TRUE(KeshTest::near(run.picture.pixel(x, y), kWardFloor)) << std::hex << run.picture.pixel(x, y);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));

@@ -49,7 +49,8 @@ TEST(ShiftGuiEndToEnd, TheBarRunsAlongTheBottomAndMovesToTheSideOfAWideWindow) {
     const KeshTest::RgbPicture& classic = run.shots.at(1);
     ASSERT_EQ(classic.width, 1024u);
     EXPECT_TRUE(KeshTest::near(classic.pixel(300, 760), kGuiBarColour, 4)) << std::hex << classic.pixel(300, 760);
-    EXPECT_TRUE(KeshTest::near(classic.pixel(10, 384), kGuiWardFloor, 4)) << std::hex << classic.pixel(10, 384);
+    // The floor right of the room's left wall.
+    EXPECT_TRUE(KeshTest::near(classic.pixel(40, 384), kGuiWardFloor, 4)) << std::hex << classic.pixel(40, 384);
 
     const KeshTest::RgbPicture& wide = run.shots.at(6);
     ASSERT_EQ(wide.width, 1920u);

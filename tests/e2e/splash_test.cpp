@@ -18,11 +18,12 @@ namespace {
 
 using KeshTest::near;
 
-// The panels of the branding images (tools/gen-resource-data.py), the
-// floor of the reception where the intro plays, and the map's first page
-// under the overlay the splash opens it with.
+// The panels of the branding images (tools/gen-resource-data.py), the sky
+// low down in the intro's film (tools/gen-intro-film.py, through Theora's
+// colour conversion), and the map's first page under the overlay the
+// splash opens it with.
 constexpr KeshTest::Rgb kBranding1{40, 70, 160}, kBranding3{120, 50, 150}, kStory{170, 90, 30};
-constexpr KeshTest::Rgb kIntro{140, 115, 77}, kBlack{0, 0, 0};
+constexpr KeshTest::Rgb kFilmSky{196, 219, 243}, kBlack{0, 0, 0};
 using KeshE2E::kMeadowUnderOverlay;
 
 // Plays the start (the run ends 3 s after its last shot); the shots.
@@ -36,7 +37,7 @@ KeshE2E::GameRun playTheStart(const KeshTest::TempDir& dir, std::vector<int> sho
 
 TEST(SplashEndToEnd, ANewProfileSeesTheStoryWithItsSubtitleThenTheIntro) {
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = playTheStart(dir, {5, 20, 50});
+    const KeshE2E::GameRun run = playTheStart(dir, {5, 20, 60});
     // Fading in: the panel's colour only part of the way up from black.
     const KeshTest::RgbPicture& fading = run.shots.at(5);
     ASSERT_EQ(fading.width, 1024u);
@@ -54,10 +55,11 @@ TEST(SplashEndToEnd, ANewProfileSeesTheStoryWithItsSubtitleThenTheIntro) {
     EXPECT_GT(KeshTest::findColour(KeshTest::partOf(shown, 384, 536, 376, 48), {255, 255, 255}, 40).count, 300)
         << "the subtitle";
 
-    // Then the intro in the reception.
-    const KeshTest::RgbPicture& intro = run.shots.at(50);
+    // Then the intro: its film between black bars.
+    const KeshTest::RgbPicture& intro = run.shots.at(60);
     ASSERT_EQ(intro.width, 1024u);
-    EXPECT_TRUE(near(intro.pixel(40, 40), kIntro)) << std::hex << intro.pixel(40, 40);
+    EXPECT_TRUE(near(intro.pixel(40, 412), kFilmSky, 16)) << std::hex << intro.pixel(40, 412);
+    EXPECT_TRUE(near(intro.pixel(40, 40), kBlack)) << std::hex << intro.pixel(40, 40);
 }
 
 TEST(SplashEndToEnd, AProfileThatHasSeenTheIntroSeesEveryImageThenTheMap) {

@@ -114,6 +114,9 @@ const char* const kTwoPillsAndOneOff =
 // slot while the second pill waits in its own, then the second pill slid
 // into the first slot.
 constexpr int kPuff = 102, kSlid = 110;
+// The second slot's left and the first's, and where the orange half of a
+// pill's capsule starts to the right of its slot's left.
+constexpr int kSecondSlot = 152, kFirstSlot = 100, kCapsuleOrange = 17;
 
 TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace) {
     KeshTest::TempDir dir;
@@ -133,11 +136,11 @@ TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace
         if (frame == kPuff) {
             EXPECT_GT(puff.count, 0u);
             EXPECT_LT(puff.right, 150u) << "over the first slot";
-            EXPECT_NEAR(pill.left, 152, 2) << "the second waits in its slot";
+            EXPECT_NEAR(pill.left, kSecondSlot + kCapsuleOrange, 2) << "the second waits in its slot";
         } else {
             EXPECT_EQ(puff.count, 0u);
             // A slot (105 units) to the left of where it waited.
-            EXPECT_NEAR(pill.left, 100, 2) << "slid into the first slot";
+            EXPECT_NEAR(pill.left, kFirstSlot + kCapsuleOrange, 2) << "slid into the first slot";
             EXPECT_LT(pill.right, 145u) << "one pill left";
         }
     }

@@ -117,7 +117,12 @@ TEST(WardProductsEndToEnd, TwoFetchesMergeInTheBalloonAndTheirProductIsThrownOnt
     const RgbPicture full = bar(run.picture);
     const ColourArea pills = findColour(full, kPillIcon);
     EXPECT_GT(findColour(full, kProductIcon).count, 0);
-    EXPECT_GT(pills.width(), 80u) << "two pills";
+    // Two pills side by side: their orange halves with a gap between.
+    ASSERT_GT(pills.count, 0);
+    bool gap = false;
+    for (unsigned x = pills.left + 1; x < pills.right && !gap; ++x)
+        gap = findColour(partOf(full, x, pills.top, 1, pills.height()), kPillIcon).count == 0;
+    EXPECT_TRUE(gap) << "two pills";
     EXPECT_EQ(findColour(full, kWaterIcon).count, 0);
     const long cabinet = findColour(room(run.shots.at(kLanded)), kWaterCabinet).count;
     EXPECT_GT(cabinet, 1000) << "the water dispenser, while she is at the pills";

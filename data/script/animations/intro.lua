@@ -4,7 +4,7 @@
 -- frames the screen with two black bars and keeps the room hidden while
 -- the film (video/intro_leaves_falling.ogv, made by
 -- tools/gen-intro-film.py) plays between them at twice its size, with the
--- credits over it. At its end the scene queues "intro_enter_hospital" and
+-- credits over it at their own size. At its end the scene queues "intro_enter_hospital" and
 -- starts again: the room shows close up on the desk, the heroine walks in
 -- from the right to her place beside it, and a line tells what is ahead.
 -- The next click (or Return, or Space) ends the intro: the profile has
@@ -39,9 +39,12 @@ local function playFilm(room)
     if not room then return false end
     local stage = scene
     local video = stage:addComponent({ class = "TheoraVideo", name = "video/intro.ogv", file = film,
-                                       x = 0, y = 192, anchor = "topLeft" })
+                                       x = 0, y = 192, anchor = "topLeft", scale = 2 })
     if not video then return false end
-    video:addSequentialAnimation(0, { scale = 2 })
+    -- The room's floor, which is none of its layers, goes too: the bars
+    -- about the film are black.
+    local floor = room:getChild("floor")
+    if floor then floor.visible = false end
     video.onEndReached = function(self)
         stage.onMouseLeftUp = nil
         stage:onVideoEnded(self)

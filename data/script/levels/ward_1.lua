@@ -1,8 +1,8 @@
 -- The ward's first shift (run after the room's script). A chart by the
 -- door shows the morning's rounds: as the shift begins, three rounds of
--- half a second each are queued for it, and each colours it while it runs;
--- then the team's round, a task group in an animation, gives it the
--- team's colour, which it keeps. A click on the chart puts a check of its
+-- half a second each are queued for it, and each colours its window while
+-- it runs; then the team's round, a task group in an animation, gives the
+-- window the team's colour, which it keeps. A click on the chart puts a check of its
 -- own in front of the rounds that still wait.
 
 -- The ward's first shift has no shop, in whichever episode it is played.
@@ -17,13 +17,23 @@ local rounds = {
 local team = { r = 0.55, g = 0.2, b = 0.75 }
 local check = { r = 0.1, g = 0.85, b = 0.85 }
 
+-- The chart's window (over its picture's, in the chart's units) shows the
+-- colour of the round under way; the chart's name is written under it.
+texts.WARD_CHART = "CHART"
+local function showRound(chart, look)
+    chart:getChild("round").color = look
+end
+
 table.insert(levelDesc.objects, {
-    name = "chart", class = "Object", x = 1760, y = 1120, draw = "color", size = { 160, 200 },
-    color = idle, clickable = true,
+    name = "chart", class = "Object", x = 1760, y = 1120, section = "ward", base = "chart", clickable = true,
+    children = {
+        { class = "Sprite", name = "round", x = 32, y = 30, draw = "color", size = { 96, 50 }, color = idle },
+        wardWriting("WARD_CHART", 80, 204),
+    },
     -- The team's round runs while the chart is on duty.
     onDuty = true,
     onTaskStart = function(self, task)
-        self.color = task.look
+        showRound(self, task.look)
     end,
     onTaskFinished = function(self, task)
         if task.round == #rounds then

@@ -115,11 +115,6 @@ end
 -- left wall with the door, and the names written on the floor.
 local wallFoot = 340
 
-local function colour(name, x, y, width, height, r, g, b)
-    return { class = "Layer", name = name, x = x, y = y, width = width, height = height, draw = "color",
-             color = { r = r, g = g, b = b } }
-end
-
 local function picture(name, x, y)
     return { class = "Sprite", name = name, x = x, y = y, image = name .. ":clinic" }
 end
@@ -131,19 +126,8 @@ local function writing(textId, x, y)
 end
 
 local function room()
-    local nodes = { colour("floor", 0, 0, 2048, 1536, 0.89, 0.86, 0.77) }
-    -- The seams between the floor's tiles, 128 units apart.
-    for x = 128, 2047, 128 do
-        table.insert(nodes, colour("seam", x - 1, wallFoot, 3, 1536 - wallFoot, 0.8, 0.77, 0.67))
-    end
-    for y = wallFoot + 128, 1535, 128 do
-        table.insert(nodes, colour("seam", 0, y - 1, 2048, 3, 0.8, 0.77, 0.67))
-    end
-    for _, node in ipairs({
-        colour("wall", 0, 0, 2048, wallFoot, 0.69, 0.81, 0.78),
-        colour("wall_top", 0, 0, 2048, 16, 0.55, 0.68, 0.66),
-        colour("skirting", 0, wallFoot - 16, 2048, 20, 0.45, 0.57, 0.55),
-        colour("left_wall", 0, wallFoot, 24, 1536 - wallFoot, 0.69, 0.81, 0.78),
+    return tiledRoom(2048, 1536, wallFoot, 128, { 0.89, 0.86, 0.77 }, { 0.8, 0.77, 0.67 },
+                     { 0.69, 0.81, 0.78, top = { 0.55, 0.68, 0.66 }, skirting = { 0.45, 0.57, 0.55 } }, {
         picture("window", 300, 70),
         picture("sign", 960, 50), writing("CLINIC_NAME", 1020, 190),
         picture("door", 0, 700),
@@ -154,10 +138,7 @@ local function room()
         writing("CLINIC_CHECKOUT", 1680, 1190),
         writing("CLINIC_WATER", 1696, 436),
         writing("CLINIC_PILLS", 1836, 436),
-    }) do
-        table.insert(nodes, node)
-    end
-    return nodes
+    })
 end
 
 levelDesc = {

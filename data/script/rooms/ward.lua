@@ -80,6 +80,8 @@ local function writing(textId, x, y)
              anchor = "top", align = "center", color0 = { r = 0.35, g = 0.2, b = 0.1 },
              color1 = { r = 1, g = 0.95, b = 0.6 } }
 end
+-- The shifts' scripts write their own things' names alike.
+wardWriting = writing
 
 -- The ward's shop sells the blue bed.
 shopDesc = shopDesc or {}
@@ -259,9 +261,8 @@ levelDesc = {
     onShiftStarted = function(self)
         self:getCharacter("di").dropHealth = true
     end,
-    children = {
-        { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
-          draw = "color", color = { r = 0.2, g = 0.7, b = 0.3 } },
+    -- The room: green tiles under a cream wall with the telephone on it.
+    children = tiledRoom(2048, 1536, 230, 128, { 0.2, 0.7, 0.3 }, { 0.15, 0.55, 0.24 }, { 0.93, 0.9, 0.76 }, {
         writing("WARD_BED", 560, 716), writing("WARD_LAMP", 1264, 716), writing("WARD_MONITOR", 1696, 372),
         writing("WARD_PHONE", 1920, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1316),
         writing("WARD_DRAWERS", 1176, 1316), writing("WARD_PILLS", 1464, 732), writing("WARD_WATER", 1624, 732),
@@ -271,7 +272,7 @@ levelDesc = {
         { class = "SpriteExt", name = "monitor", x = 1600, y = 240, section = "ward", base = "monitor",
           defaultAnimation = "beep", defaultFrameTime = 100, defaultCycles = -1,
           appearances = { { id = "screen", value = "glow", worth = 8192 } } },
-    },
+    }),
     grid = {
         class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
         -- One hexadecimal digit a cell, the cells apart; 1 blocks the cell.

@@ -202,7 +202,10 @@ void BaseLevel::createGui(const LuaVar& hud, const LuaVar& bar) {
 
     skipButton_ = createBlueprint<Button>("skip_story", "button");
     if (!skipButton_) return;
-    skipButton_->setAlpha(0.4f);
+    // Counted as shown, so that the first tick settles it, but drawn only
+    // once a story offers the skip: a level that opens without a cover (the
+    // intro's arrival) would show it for the half second of its fade out.
+    skipButton_->setAlpha(0.0f);
     skipButton_->setEnabled(false);
     skipButton_->setTag(kSkipShown);
     LuaTableRef onClick = skipButton_->getOnClick();

@@ -137,7 +137,7 @@ TEST_F(LevelLoadTest, TheInterfaceComesFromTheSceneAndItsButtonsFollowLayerThree
     EXPECT_EQ(level->getHudLayer()->getNextSibling(), skip);
     EXPECT_EQ(skip->getNextSibling(), level->getClickToContinueLabel());
     EXPECT_EQ(level->getClickToContinueLabel()->getNextSibling(), level->getSystemLayer());
-    EXPECT_FLOAT_EQ(skip->color.a, 0.4f);
+    EXPECT_FLOAT_EQ(skip->color.a, 0.0f) << "out of sight until a story offers it";
     EXPECT_FALSE(skip->isEnabled());
     EXPECT_EQ(skip->getTag(), BaseLevel::kSkipShown);
     level->tick(16);
