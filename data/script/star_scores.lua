@@ -33,3 +33,9 @@ for episode = 2, 6 do
     starScores[episode][1] = stars(100, 200, 300)
     starScores[episode][3] = stars(100, 200, 300)
 end
+
+-- Episode 3 in the physiotherapy department: its story days take more from
+-- day to day; a challenge day has only its first star.
+starScores[3][1] = stars(20, 35, 50)
+-- Episode 4 plays the department's days again until its own are written.
+for day, scores in pairs(starScores[3]) do starScores[4][day] = scores end
