@@ -119,6 +119,25 @@ const Shift kShifts[] = {
       {94, kChair1, kWeights}, {110, kNowhere, kDesk}, {112, kNowhere, kWeights}, {134, kChair1, kTreadmill},
       {150, kNowhere, kTreadmill}, {164, kChair1, kTable}, {180, kNowhere, kTable}, {194, kChair1, kWeights},
       {212, kNowhere, kWeights}, {240, kNowhere, kDesk}}},
+    // The same, each patient's step begun as soon as she reaches her
+    // station, for the quick hearts.
+    {2, "physio_c1", 400,
+     {{38, kChair1, kTreadmill}, {50, kNowhere, kTreadmill}, {68, kChair1, kWeights}, {80, kNowhere, kWeights},
+      {98, kChair1, kTable}, {110, kNowhere, kTable}, {128, kChair1, kWeights}, {140, kNowhere, kWeights},
+      {158, kChair1, kTreadmill}, {170, kNowhere, kTreadmill}, {188, kChair1, kTable}, {200, kNowhere, kTable},
+      {218, kNowhere, kDesk}, {250, kNowhere, kDesk}}},
+    // The ankles' ice packs and bandages fetched and handed over at the
+    // table (a second click there, once the heroine stands by her), then
+    // each sent on to the treadmill: 41 points, the first star.
+    {3, "physio_2", 480,
+     {{38, kChair1, kTable}, {40, kNowhere, kIce}, {42, kNowhere, kBandages}, {50, kNowhere, kTable},
+      {56, kNowhere, kTable}, {68, kTable, kTreadmill}, {72, kChair1, kWeights}, {80, kNowhere, kTreadmill},
+      {84, kNowhere, kWeights}, {102, kChair1, kTable}, {114, kNowhere, kTable}, {132, kChair1, kTreadmill},
+      {144, kNowhere, kTreadmill}, {150, kNowhere, kDesk}, {162, kChair1, kTable}, {164, kNowhere, kIce},
+      {166, kNowhere, kBandages}, {174, kNowhere, kTable}, {180, kNowhere, kTable}, {198, kChair1, kWeights},
+      {210, kNowhere, kWeights}, {220, kNowhere, kTable}, {226, kNowhere, kTable}, {242, kChair1, kTreadmill},
+      {254, kNowhere, kTreadmill}, {264, kChair2, kWeights}, {276, kNowhere, kWeights}, {280, kNowhere, kDesk},
+      {294, kTable, kTreadmill}, {308, kNowhere, kTreadmill}, {345, kNowhere, kDesk}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
