@@ -138,6 +138,15 @@ const Shift kShifts[] = {
       {210, kNowhere, kWeights}, {220, kNowhere, kTable}, {226, kNowhere, kTable}, {242, kChair1, kTreadmill},
       {254, kNowhere, kTreadmill}, {264, kChair2, kWeights}, {276, kNowhere, kWeights}, {280, kNowhere, kDesk},
       {294, kTable, kTreadmill}, {308, kNowhere, kTreadmill}, {345, kNowhere, kDesk}}},
+    // The athletes, sent on from the treadmill to the weights once the
+    // weights are free, the treadmill's next patient only after them: 41
+    // points, the first star.
+    {4, "physio_3", 520,
+     {{38, kChair1, kTreadmill}, {52, kNowhere, kTreadmill}, {68, kChair1, kTable}, {80, kNowhere, kTable},
+      {98, kChair1, kWeights}, {110, kNowhere, kWeights}, {160, kTreadmill, kWeights}, {168, kChair1, kTreadmill},
+      {174, kNowhere, kWeights}, {180, kNowhere, kTreadmill}, {212, kChair3, kTable}, {224, kNowhere, kTable},
+      {252, kChair2, kTreadmill}, {264, kNowhere, kTreadmill}, {270, kNowhere, kDesk}, {302, kTreadmill, kWeights},
+      {316, kNowhere, kWeights}, {360, kNowhere, kDesk}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
