@@ -328,7 +328,8 @@ def building(c, x0, y0, x1, y1, wall, roof, sign):
 
 def map_page(room):
     """An episode's page: the meadow, the road and the room's building
-    (the clinic a small house, the ward a long one with two floors)."""
+    (the clinic a small house, the ward a long one with two floors, the
+    physiotherapy department a wide low one with a green roof)."""
     width, height = 2048, 1536
     c = art.Canvas(width, height, MEADOW)
     points = road_points()
@@ -342,6 +343,8 @@ def map_page(room):
     road(c)
     if room == 'clinic':
         building(c, 1660, 1200, 1960, 1480, (255, 245, 245, 240), (255, 190, 80, 70), True)
+    elif room == 'physio':
+        building(c, 1580, 1240, 2010, 1490, (255, 250, 240, 205), (255, 60, 150, 90), True)
     else:
         building(c, 1600, 1190, 2000, 1490, (255, 235, 240, 250), (255, 90, 120, 170), True)
     return c

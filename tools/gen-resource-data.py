@@ -13,6 +13,7 @@ import zlib
 
 import art
 import art_screens
+import physio_art
 import ward_art
 
 # A 5 x 7 pixel font: each glyph is seven rows of five columns.
@@ -456,7 +457,7 @@ def map_day_images():
         files['images/map_days/%s.png' % glow] = files['images/map_days/day-glow.png']
     files['images/map_days/story.png'] = shape_frames(96, [[('book', (255, 230, 200, 120), 40)]])
     files['images/map_days/story-locked.png'] = shape_frames(96, [[('book', LOCKED_DAY, 40)]])
-    for room in ('clinic', 'ward'):
+    for room in ('clinic', 'ward', 'physio'):
         page = art_screens.map_page(room)
         files['images/map_days/%s_map.png' % room] = png_indexed(page.width, page.height, page.rows)
     return files
@@ -478,6 +479,7 @@ def map_day_resources():
                      % (name, name))
     lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "background", sections = "ward_map" },')
     lines.append('    ["images/map_days/clinic_map.png"] = { class = "Image", id = "background", sections = "clinic_map" },')
+    lines.append('    ["images/map_days/physio_map.png"] = { class = "Image", id = "background", sections = "physio_map" },')
     # The challenge days' numbers: the pixel font under the name they ask for
     # (the story days' "corbel" is the floaters' font).
     for font in ('corbel_small',):
@@ -1529,16 +1531,39 @@ def drawn(width, height, draw):
     return png(width, height, drawn_rows(width, height, draw))
 
 
+def room_images(room, things, icons, patients, draw_patient):
+    """A room's images: its things, the icons of its stations and products,
+    and its kinds of patient (draw_patient(canvas, colour, kind))."""
+    files = {}
+    for name, (draw, width, height) in things.items():
+        files['images/%s_%s.png' % (room, name)] = drawn(width, height, draw)
+    for name, (draw, width, height, size) in icons.items():
+        files['images/%s_icon_%s.png' % (room, name.replace('icon#', ''))] = png(
+            size, size, art.icon(size, draw, width, height).rows)
+    for kind, colour in patients.items():
+        files['images/%s_patient_%s.png' % (room, kind)] = drawn(80, 160, lambda c: draw_patient(c, colour, kind))
+    return files
+
+
+def room_image_lines(room, things, icons, patients):
+    """The resource list's lines of a room's images (room_images): its
+    things and patients in the room's section, its icons in the section
+    ROOM_icons."""
+    lines = []
+    for name in things:
+        lines.append('    ["images/%s_%s.png"] = { class = "Image", id = "%s", sections = "%s" },' % (room, name, name, room))
+    for name in icons:
+        lines.append('    ["images/%s_icon_%s.png"] = { class = "Image", id = "%s", sections = "%s_icons" },'
+                     % (room, name.replace('icon#', ''), name, room))
+    for kind in patients:
+        lines.append('    ["images/%s_patient_%s.png"] = { class = "Image", id = "patient_%s", sections = "%s" },'
+                     % (room, kind, kind, room))
+    return lines
+
+
 def clinic_files():
     """The clinic's images."""
-    files = {}
-    for name, (draw, width, height) in CLINIC_THINGS.items():
-        files['images/clinic_%s.png' % name] = drawn(width, height, draw)
-    for name, (draw, width, height, size) in CLINIC_ICONS.items():
-        files['images/clinic_icon_%s.png' % name.replace('icon#', '')] = png(
-            size, size, art.icon(size, draw, width, height).rows)
-    for kind, colour in CLINIC_PATIENTS.items():
-        files['images/clinic_patient_%s.png' % kind] = drawn(80, 160, lambda c: art.patient(c, colour, kind))
+    files = room_images('clinic', CLINIC_THINGS, CLINIC_ICONS, CLINIC_PATIENTS, art.patient)
     # What the second day brings: patients queueing at the door.
     files['images/clinic_busier_day.png'] = canvas_png(art_screens.busier_day(
         [(CLINIC_PATIENTS[kind], kind) for kind in ('cold', 'sprain', 'fall')]))
@@ -1550,15 +1575,54 @@ def clinic_resources():
     lines = ['    -- The clinic (script/rooms/clinic.lua): its furniture, dispensers, door, window and sign;',
              '    -- the icons of its stations and of the products on the tray (section "clinic_icons"), and',
              '    -- the six kinds of patient; the pulse check\'s heart monitor.']
-    for name in CLINIC_THINGS:
-        lines.append('    ["images/clinic_%s.png"] = { class = "Image", id = "%s", sections = "clinic" },' % (name, name))
-    for name in CLINIC_ICONS:
-        lines.append('    ["images/clinic_icon_%s.png"] = { class = "Image", id = "%s", sections = "clinic_icons" },'
-                     % (name.replace('icon#', ''), name))
-    for kind in CLINIC_PATIENTS:
-        lines.append('    ["images/clinic_patient_%s.png"] = { class = "Image", id = "patient_%s", sections = "clinic" },'
-                     % (kind, kind))
+    lines += room_image_lines('clinic', CLINIC_THINGS, CLINIC_ICONS, CLINIC_PATIENTS)
     lines.append('    ["images/clinic_busier_day.png"] = { class = "Image", id = "busier_day", sections = "clinic" },')
+    return '\n'.join(lines) + '\n'
+
+
+# The physiotherapy department (script/rooms/physio.lua, episodes 3 and 4),
+# drawn by tools/physio_art.py: its chairs, its stations (the stretching
+# table, the treadmill, the weights bench), its dispensers (ice packs and
+# bandages), its desk and sign; the icons of its stations and products
+# (section "physio_icons") and of episode 3's challenges; its kinds of
+# patient, each in clothes of her own colour with the sign of her trouble.
+PHYSIO_PATIENTS = {'back': (255, 200, 110, 60), 'knee': (255, 70, 150, 230), 'shoulder': (255, 170, 80, 170),
+                   'ankle': (255, 230, 190, 50), 'athlete': (255, 220, 60, 60)}
+PHYSIO_THINGS = {
+    'chair': (physio_art.chair, 120, 120),
+    'table': (physio_art.table, 240, 120),
+    'treadmill': (physio_art.treadmill, 240, 150),
+    'weights': (physio_art.weights, 240, 150),
+    'ice': (physio_art.freezer, 112, 128),
+    'bandages': (physio_art.bandage_shelf, 112, 128),
+    'desk': (physio_art.desk, 240, 150),
+    'sign': (lambda c: physio_art.sign(c, 120), 120, 120),
+}
+PHYSIO_ICONS = {
+    'table': (physio_art.table, 240, 120, 112),
+    'treadmill': (physio_art.treadmill, 240, 150, 112),
+    'weights': (physio_art.weights, 240, 150, 112),
+    'icon#ice': (lambda c: physio_art.ice_pack(c, 50, 50, 34), 100, 100, 80),
+    'icon#bandage': (lambda c: physio_art.bandage(c, 40, 44, 30), 100, 100, 80),
+}
+
+
+def physio_files():
+    """The physiotherapy department's images."""
+    files = room_images('physio', PHYSIO_THINGS, PHYSIO_ICONS, PHYSIO_PATIENTS, physio_art.patient_with)
+    for number, (background, mark) in enumerate(PHYSIO_CHALLENGES, 1):
+        files['images/physio_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    return files
+
+
+def physio_resources():
+    """The resource list's lines of the physiotherapy department."""
+    lines = ['    -- The physiotherapy department (script/rooms/physio.lua): its furniture, dispensers and sign;',
+             '    -- the icons of its stations, products and challenges (section "physio_icons"); its patients.']
+    lines += room_image_lines('physio', PHYSIO_THINGS, PHYSIO_ICONS, PHYSIO_PATIENTS)
+    for number in range(1, len(PHYSIO_CHALLENGES) + 1):
+        lines.append('    ["images/physio_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
+                     'sections = "physio_icons" },' % (number, number))
     return '\n'.join(lines) + '\n'
 
 
@@ -1898,6 +1962,30 @@ def challenge_mouse(u, v):
     if (u + 0.2) ** 2 + (v + 0.25) ** 2 <= 0.15 ** 2:
         return True
     return 0.55 <= u <= 0.85 and abs(v - 0.25 + (u - 0.55) * 0.6) <= 0.05
+
+
+def challenge_heart(u, v):
+    """A heart, its point down (the hearts a patient is given)."""
+    return ((abs(u) - 0.3) ** 2 + (v + 0.2) ** 2 <= 0.32 ** 2) or (-0.2 <= v <= 0.7 and abs(u) <= 0.62 * (0.7 - v) / 0.9)
+
+
+def challenge_footprints(u, v):
+    """Two footprints, one ahead of the other (the heroine's walk)."""
+    return any(((u - x) / 0.2) ** 2 + ((v - y) / 0.32) ** 2 <= 1 or (u - x) ** 2 + (v - y + 0.45) ** 2 <= 0.12 ** 2
+               for (x, y) in ((-0.3, 0.35), (0.3, -0.05)))
+
+
+def challenge_tray_with_one(u, v):
+    """A tray with a single product on it, the rest of it empty."""
+    return (abs(u) <= 0.72 and 0.2 <= v <= 0.36) or (u + 0.35) ** 2 + (v + 0.08) ** 2 <= 0.2 ** 2
+
+
+# Episode 3's challenges in the physiotherapy department, by number: the
+# quick hearts, the distance walked, the hearts every patient keeps, the
+# tray never full, the quick checkouts.
+PHYSIO_CHALLENGES = [((255, 60, 170, 80), challenge_heart), ((255, 40, 110, 200), challenge_footprints),
+                     ((255, 210, 60, 90), challenge_heart), (CHALLENGE_TRAY, challenge_tray_with_one),
+                     (CHALLENGE_QUICK, challenge_clock)]
 
 
 def challenge_alert(size=64):
@@ -2736,6 +2824,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], overhead_resources())
     files.update(clinic_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], clinic_resources())
+    files.update(physio_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], physio_resources())
     files.update(gesture_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], gesture_resources())
     files.update(heroine_files())

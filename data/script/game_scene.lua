@@ -180,6 +180,37 @@ function shift:stopAllSoundLoops() end
 -- How long a product takes to fly onto the heroine's tray (ms).
 globalThrowDuration = 600
 
+-- A room's trigger "patient": a patient of the kind it names comes in at
+-- the room's door (one drawn by the level's "patientChances" where the
+-- kind is none of the room's), named "patient" and her number in the room.
+-- The room's table gives its script's file, the name it goes by, its kinds
+-- (each with the treatments it comes for), their list as said, its
+-- pictures' section and its door; a kind it does not know is said on
+-- stderr once.
+function bringPatientIn(level, room, entry)
+    local kind = entry.kind
+    room.unknown = room.unknown or {}
+    if kind ~= nil and not room.kinds[kind] and not room.unknown[tostring(kind)] then
+        room.unknown[tostring(kind)] = true
+        io.stderr:write(room.file .. ": a trigger's kind " .. tostring(kind) .. " is no patient kind of the " ..
+                        room.name .. " (" .. room.kindList .. "); one is drawn by its chances\n")
+    end
+    if not room.kinds[kind] then
+        local total = 0
+        for _, chance in pairs(level.patientChances) do total = total + chance end
+        local pick = math.random() * total
+        for k, chance in pairs(level.patientChances) do
+            kind = k
+            pick = pick - chance
+            if pick < 0 then break end
+        end
+    end
+    room.count = (room.count or 0) + 1
+    level.gameLayer:addChild({ class = "Patient", name = "patient" .. room.count, x = room.door.x, y = room.door.y,
+                               section = room.section, base = "patient_" .. kind, kind = kind,
+                               clickable = true, todo = room.kinds[kind], skinTone = "light" })
+end
+
 -- What a room's dispenser does on a click: the ingredient is thrown from
 -- the middle of its picture to the next free place on the heroine's tray,
 -- where it then lies as a product; nothing while the tray is full.

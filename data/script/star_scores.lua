@@ -40,3 +40,11 @@ end
 starScores[2][2] = stars(20, 40, 60)
 starScores[2][5] = stars(25, 50, 75)
 starScores[2][8] = stars(25, 50, 75)
+-- Episode 3 in the physiotherapy department: its story days take more from
+-- day to day; a challenge day has only its first star.
+starScores[3][1] = stars(20, 35, 50)
+starScores[3][2] = stars(20, 40, 60)
+starScores[3][3] = stars(25, 45, 65)
+starScores[3][4] = stars(30, 50, 70)
+-- Episode 4 plays the department's days again until its own are written.
+for day, scores in pairs(starScores[3]) do starScores[4][day] = scores end

@@ -1,5 +1,6 @@
 // Every shift of the game that has a level script (episode 1's clinic
-// days, and the ward's in each of episodes 2 to 6), played on the
+// days, the physiotherapy department's in episodes 3 and 4, and the ward's
+// in the other episodes), played on the
 // project's data as it is through --input from the saved profile of a
 // player who has the shift's episode open to its last day and that shift
 // selected: the title's PLAY, then Return twice (the level start on the
@@ -43,7 +44,9 @@ std::vector<Shift> shiftsWithLevelScripts() {
     std::vector<Shift> shifts;
     const std::string folder = KeshTest::sourceDir() + "/data/script/levels/";
     for (int episode = 1; episode <= 6; ++episode) {
-        const std::string room = episode == 1 ? "clinic" : "ward";
+        std::string room = episode == 1 ? "clinic" : "ward";
+        // Episodes 3 and 4 are played in the physiotherapy department.
+        if (episode == 3 || episode == 4) room = "physio";
         for (int kind = 0; kind < 2; ++kind) {
             const std::vector<int> days = kind == 0 ? storyShifts(episode) : challengeShifts(episode);
             for (size_t n = 0; n < days.size(); ++n) {

@@ -98,10 +98,9 @@ local function station(name, base, x, y, treatment, characterPos, workPos, gestu
     }
 end
 
-local patientCount = 0
-
--- The kinds a trigger named that the room does not know, each said once.
-local unknownKinds = {}
+-- The patients who come in (script/game_scene.lua's bringPatientIn).
+local arrivals = { file = "script/rooms/clinic.lua", name = "clinic", kinds = patientKinds,
+                   kindList = "cold, sprain, fall, weak, stiff or rash", section = "clinic", door = door }
 
 -- The rows of a grid's cell flags with no cell blocked.
 local function openFloor(columns, rows)
@@ -195,28 +194,7 @@ levelDesc = {
     -- challenge bar's alert).
     fireTrigger = function(self, name, entry)
         if name ~= "patient" then return self:handleTrigger(name, entry) end
-        local kind = entry.kind
-        if kind ~= nil and not patientKinds[kind] and not unknownKinds[tostring(kind)] then
-            unknownKinds[tostring(kind)] = true
-            io.stderr:write("script/rooms/clinic.lua: a trigger's kind " .. tostring(kind) ..
-                            " is no patient kind of the clinic (cold, sprain, fall, weak, stiff or rash); one is drawn" ..
-                            " by its chances\n")
-        end
-        if not patientKinds[kind] then
-            -- The kind drawn by the level's chances.
-            local total, pick = 0, 0
-            for _, chance in pairs(self.patientChances) do total = total + chance end
-            pick = math.random() * total
-            for k, chance in pairs(self.patientChances) do
-                kind = k
-                pick = pick - chance
-                if pick < 0 then break end
-            end
-        end
-        patientCount = patientCount + 1
-        self.gameLayer:addChild({ class = "Patient", name = "patient" .. patientCount, x = door.x, y = door.y,
-                                  section = "clinic", base = "patient_" .. kind, kind = kind, clickable = true,
-                                  todo = patientKinds[kind], skinTone = "light" })
+        bringPatientIn(self, arrivals, entry)
     end,
     onLevelInitialized = function(self)
         checkout:onLevelInitialized()
