@@ -33,3 +33,8 @@ for episode = 2, 6 do
     starScores[episode][1] = stars(100, 200, 300)
     starScores[episode][3] = stars(100, 200, 300)
 end
+
+-- The game's last shift (episode 6, day 15, script/levels/ward_finale.lua):
+-- its three waiting patients, examined and checked out together, earn the
+-- first star.
+starScores[6][15] = stars(25, 50, 75)
