@@ -5,8 +5,12 @@
 -- presents are left and the badge "all_clear" when all are bought; its
 -- button "map" leads back to the map.
 
+-- A diamond is a challenge won for the first time (a day's challenge or a
+-- story day's goal): the game has at most 90 of them, and the thirteen
+-- presents together cost 79 (1, 1, 2, ..., 12), so that a player who wins
+-- most of them can buy all (and win the collector's trophy).
 presentsDesc = {}
-for n = 1, 13 do presentsDesc[n] = { price = 100 * n } end
+for n = 1, 13 do presentsDesc[n] = { price = math.max(1, n - 1) } end
 
 texts.BUY_PRESENT = "BUY THIS PRESENT?"
 texts.BUY_PRESENT_HEADER = "PRESENT"

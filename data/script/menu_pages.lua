@@ -31,6 +31,28 @@ dialogs.credits = {
     },
 }
 
+-- The finale's end panel, which fades in once the credits after the game's
+-- last shift have scrolled to their end: a card with the line that the game
+-- is won, the heroine, and CONTINUE (the like and share buttons only while
+-- "doFacebook" is on). The card stands in the middle of the screen.
+texts.CREDITS_END_TEXT = "YOU HAVE PLAYED EVERY SHIFT!"
+texts.CREDITS_SHARE = "SHARE"
+texts.CREDITS_LIKE = "LIKE"
+local function endPanelButton(name, textId, x)
+    return { class = "Button", name = name, image = "button_wide:default", x = x, y = 150, anchor = "center",
+             downScale = 0.95,
+             label = { font = "pixel:ui", textId = textId, textScale = 28, color0 = { r = 1, g = 1, b = 1 } } }
+end
+dialogs.credits.kader = { class = "Sprite", name = "kader", draw = "color", size = { 640, 400 }, anchor = "center",
+                          color = uiStyle.paper }
+dialogs.credits.end_text = { class = "Label", name = "end_text", font = "pixel:ui", textId = "CREDITS_END_TEXT",
+                             textScale = 24, y = -160, anchor = "center", align = "center", color0 = uiStyle.ink }
+dialogs.credits.facebook_post = { class = "Sprite", name = "facebook_post", image = "heroine:map_overlay", y = 90,
+                                  anchor = "bottom", scale = 0.5 }
+dialogs.credits.button_continue = endPanelButton("button_continue", "BUTTON_CONTINUE", 0)
+dialogs.credits.button_like = endPanelButton("button_like", "CREDITS_LIKE", -170)
+dialogs.credits.button_share = endPanelButton("button_share", "CREDITS_SHARE", 170)
+
 -- "settings": full screen, the hints, the volumes of the music and of the
 -- effects (a sample plays while the effects knob is held), and, outside a
 -- shift, the difficulty. Each change is kept at once.

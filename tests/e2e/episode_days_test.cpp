@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,10 +39,20 @@ std::vector<int> challengeShifts(int episode) {
     return episode == 1 ? std::vector<int>{3, 6, 9, 12, 14} : std::vector<int>{2, 5, 8, 11, 14};
 }
 
+// The game's end: shifts whose start entry in their episode's animation
+// list (script/animations/epE_anim.lua) names a level of their own.
+const Shift kShiftsWithLevelsOfTheirOwn[] = {{6, 15, "ward_finale"}};
+bool hasLevelOfItsOwn(int episode, int shift) {
+    for (const Shift& s : kShiftsWithLevelsOfTheirOwn)
+        if (s.episode == episode && s.shift == shift) return true;
+    return false;
+}
+
 // Every shift whose level script ("<room>_<story number>.lua" or
-// "<room>_c<challenge number>.lua") is in data/script/levels.
+// "<room>_c<challenge number>.lua", or a level of its own) is in
+// data/script/levels.
 std::vector<Shift> shiftsWithLevelScripts() {
-    std::vector<Shift> shifts;
+    std::vector<Shift> shifts(std::begin(kShiftsWithLevelsOfTheirOwn), std::end(kShiftsWithLevelsOfTheirOwn));
     const std::string folder = KeshTest::sourceDir() + "/data/script/levels/";
     for (int episode = 1; episode <= 6; ++episode) {
         std::string room = episode == 1 ? "clinic" : "ward";
@@ -51,7 +62,8 @@ std::vector<Shift> shiftsWithLevelScripts() {
             const std::vector<int> days = kind == 0 ? storyShifts(episode) : challengeShifts(episode);
             for (size_t n = 0; n < days.size(); ++n) {
                 const std::string level = room + (kind == 0 ? "_" : "_c") + std::to_string(n + 1);
-                if (std::filesystem::exists(folder + level + ".lua")) shifts.push_back({episode, days[n], level});
+                if (std::filesystem::exists(folder + level + ".lua") && !hasLevelOfItsOwn(episode, days[n]))
+                    shifts.push_back({episode, days[n], level});
             }
         }
     }

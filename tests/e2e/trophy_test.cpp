@@ -87,16 +87,16 @@ unsigned tagX(int n) { return unsigned(60 + (n - 1) % 7 * 136 + 6); }
 unsigned tagY(int n) { return unsigned(220 + (n - 1) / 7 * 250 + 106); }
 
 TEST_F(RoomsEndToEnd, TheDiamondRoomShowsWhichPresentsTheDiamondsCover) {
-    const KeshTest::RgbPicture picture = openRoom("m = { challenge_token = 1200 }", 880);
+    const KeshTest::RgbPicture picture = openRoom("m = { challenge_token = 11 }", 880);
     ASSERT_GT(picture.width, 0u);
-    // 1200 diamonds: present 12 (1200) is affordable, 13 (1300) not.
+    // 11 diamonds: present 12 (11) is affordable, 13 (12) not.
     for (int n : {1, 12}) {
         EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(n), tagY(n)), {250, 250, 250}))
             << n << ": " << std::hex << picture.pixel(tagX(n), tagY(n));
     }
     EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(13), tagY(13)), {250, 0, 0}))
         << std::hex << picture.pixel(tagX(13), tagY(13));
-    // Each price stands on its own tag, four digits as well as three: the
+    // Each price stands on its own tag, two digits as well as one: the
     // digits (the font's dark outline) within the tag's white, which ends
     // before the next present's tag.
     for (int n : {1, 12}) {
@@ -111,22 +111,22 @@ TEST_F(RoomsEndToEnd, TheDiamondRoomShowsWhichPresentsTheDiamondsCover) {
         EXPECT_GE(digits.top, white.top);
         EXPECT_LE(digits.bottom, white.bottom);
     }
-    EXPECT_EQ(savedNumber("m", "challenge_token"), 1200);
+    EXPECT_EQ(savedNumber("m", "challenge_token"), 11);
 }
 
 TEST_F(RoomsEndToEnd, APresentTheDiamondsCoverIsBoughtWithTheQuestionsYes) {
-    KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 1200 }");
+    KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 11 }");
     // The room takes the mouse once the fade into it has ended (frame 235):
-    // a click on present 1 (100 diamonds) asks, and YES buys it.
+    // a click on present 1 (1 diamond) asks, and YES buys it.
     KeshE2E::Play play;
     play.frames = 260;
     play.input = "frame 188 click 512 175\nframe 200 click 880 15\nframe 240 click 110 300\nframe 245 click 392 450\n";
     play.stepMs = 100;
     const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, "bought", play).picture;
     ASSERT_EQ(picture.width, 1024u);
-    EXPECT_EQ(savedNumber("m", "challenge_token"), 1100);
+    EXPECT_EQ(savedNumber("m", "challenge_token"), 10);
     EXPECT_EQ(savedNumber("diamond1", "upgrade"), 2) << "bought";
-    // The bought present has no price tag; present 12 (1200) is no longer
+    // The bought present has no price tag; present 12 (11) is no longer
     // covered.
     EXPECT_FALSE(nearTrophyColour(picture.pixel(tagX(1), tagY(1)), {250, 250, 250}));
     EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(12), tagY(12)), {250, 0, 0}))
@@ -139,7 +139,7 @@ constexpr Rgb kQuestionPaper{242, 235, 204};
 bool asks(const KeshTest::RgbPicture& picture) { return nearTrophyColour(picture.pixel(250, 400), kQuestionPaper); }
 
 TEST_F(RoomsEndToEnd, AClickOnTheWhitePriceTagBelowAPresentAsksWhetherToBuyIt) {
-    KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 1200 }");
+    KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 11 }");
     // The tags hang below their presents: present 13's red one, then
     // present 1's white one, each clicked at the middle of its lower half
     // (the room shows from about frame 232 on).

@@ -1,0 +1,18 @@
+-- The game's last shift (episode 6, day 15), played in the ward: nothing
+-- for sale, the lamp scores nothing. Ann, Bo and Cy wait for their
+-- examination as the shift opens and two more patients come in at the door;
+-- Fay comes with the first visitor, and with the second the patients still
+-- waiting walk out. Every patient examined and checked out scores her
+-- hearts. Won, the shift leads into the game's last story
+-- (script/animations/ep6_anim.lua).
+levelDesc.noShop = true
+levelDesc.lampScore = 0
+
+levelDesc.triggers = {
+    { trigger = "patient", delay = 8000, name = "gil", look = "cy" },
+    { trigger = "visitor", delay = 5000, x = 600, y = 960, look = "visitor_1",
+      patient = { name = "fay", x = 400, y = 960 } },
+    { trigger = "patient", delay = 6000, name = "ida", look = "ann" },
+    { trigger = "visitor", delay = 12000, x = 1560, y = 960, look = "visitor_2",
+      patientsLeave = true },
+}

@@ -1,0 +1,106 @@
+// The end of the game, played on the project's data as it is through
+// --input in frames of 100 ms, from the saved profile of a player who has
+// won every shift up to episode 6's last (tests/e2e/saved_profiles/
+// episode6-day15.lua): the title's PLAY, the last day picked on the map and
+// Return into its shift, the ward's. Its three waiting patients sent to the
+// examination table one after another, then the heroine to the desk: their
+// checkout earns the day's star. The result continued, the game's last story
+// plays in the ward: the heroine steps into the room and a line thanks the
+// player; then the finale's credits scroll over the room, which no click
+// stops, and at their end their end panel fades in. Its CONTINUE leads back
+// through the title to the map. The profile keeps the game won (the unlocked
+// episode 7) and the credits seen.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace finale_e2e {
+
+using KeshTest::near;
+using KeshTest::Rgb;
+
+// The ward's floor, dimmed by the credits as every dialog dims what lies
+// beneath it; the end panel's paper (uiStyle.paper) and its CONTINUE's wide
+// button (tools/gen-resource-data.py).
+constexpr Rgb kWardFloor{51, 179, 77}, kDimmedFloor{25, 89, 38}, kPaper{242, 235, 204}, kWideButton{80, 150, 170};
+
+// The shift's first frame comes after Return at kIntoTheShift; the clicks
+// of the shift counted from there (a waiting patient, then the table, three
+// times; then the desk).
+constexpr int kIntoTheShift = 305;
+struct ShiftClick {
+    int after, x, y;
+};
+constexpr ShiftClick kShiftClicks[] = {{50, 180, 575}, {52, 700, 600}, {62, 260, 575}, {64, 700, 600},
+                                       {74, 63, 660},  {76, 700, 600}, {86, 560, 440}};
+// The result's CONTINUE (Return), the credits' first lines, a click in the
+// middle of them (which stops nothing), the end panel and its CONTINUE, and
+// the title's overlay after it.
+constexpr int kResultContinued = 760, kCreditsRun = 1200, kClickDuringCredits = 1210, kEndPanel = 1690,
+              kEndPanelContinue = 1700, kTitle = 2000;
+constexpr int kContinueX = 512, kContinueY = 534;
+
+std::string finaleInput() {
+    std::string input = "frame 188 click 512 175\n" + KeshE2E::clickAt(250, 810, 578) + "frame " +
+                        std::to_string(kIntoTheShift) + " key return\n";
+    for (const ShiftClick& c : kShiftClicks) input += KeshE2E::clickAt(kIntoTheShift + c.after - 1, c.x, c.y);
+    input += "frame " + std::to_string(kResultContinued) + " key return\n";
+    input += KeshE2E::clickAt(kClickDuringCredits, 512, 400);
+    input += KeshE2E::clickAt(kEndPanelContinue - 1, kContinueX, kContinueY);
+    return input;
+}
+
+int savedNumber(const std::string& saved, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(saved, m, std::regex("\\[\"" + key + "\"\\] = (-?\\d+)"))) return -1;
+    return std::stoi(m[1]);
+}
+
+TEST(FinaleEndToEnd, WinningTheLastShiftPlaysTheLastStoryAndTheCreditsToTheirEndPanelAndTheGameIsWon) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(
+        dir, KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode6-day15.lua"));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = kTitle + 1;
+    play.input = finaleInput();
+    play.shots = {kCreditsRun, kClickDuringCredits + 10, kEndPanel, kTitle};
+    // Two thousand frames: a shift and the whole of the finale's credits.
+    play.hangGuardSeconds = 3 * KeshE2E::kHangGuardSeconds;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "finale", play);
+    for (int frame : play.shots) ASSERT_EQ(run.shots.at(frame).width, 1024u) << frame;
+
+    // The credits' white names scroll over the dimmed ward, and still do
+    // after a click among them.
+    for (int frame : {kCreditsRun, kClickDuringCredits + 10}) {
+        const KeshTest::RgbPicture& shot = run.shots.at(frame);
+        EXPECT_GT(KeshTest::findColour(shot, kDimmedFloor, 6).count, 100000) << frame;
+        EXPECT_GT(KeshTest::findColour(KeshTest::partOf(shot, 0, 0, 700, 768), Rgb{255, 255, 255}, 4).count, 500)
+            << frame << ": the names";
+    }
+    // Their end panel: the card with CONTINUE in the middle of the screen.
+    const KeshTest::RgbPicture& end = run.shots.at(kEndPanel);
+    EXPECT_TRUE(near(end.pixel(512, 250), kPaper, 12)) << std::hex << end.pixel(512, 250);
+    EXPECT_TRUE(near(end.pixel(380, kContinueY), kWideButton, 12)) << std::hex << end.pixel(380, kContinueY);
+    // CONTINUE: through the title to the map's overlay; the ward is gone.
+    const KeshTest::RgbPicture& title = run.shots.at(kTitle);
+    EXPECT_LT(KeshTest::findColour(title, kWardFloor, 6).count + KeshTest::findColour(title, kDimmedFloor, 6).count,
+              1000);
+    const uint32_t meadow = title.pixel(100, 250);
+    EXPECT_TRUE(near(meadow, KeshE2E::kMeadow) || near(meadow, KeshE2E::kMeadowUnderOverlay)) << std::hex << meadow;
+
+    // The game is won, and the credits were seen to their end.
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 7) << saved;
+    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1);
+    EXPECT_NE(saved.find("[\"hasSeenCredits\"] = true"), std::string::npos);
+    // Episode 6 finished: its trophy.
+    EXPECT_NE(saved.find("[\"trophy8\"]"), std::string::npos);
+}
+
+}  // namespace finale_e2e

@@ -1,0 +1,225 @@
+// What the shifts of data/ use of the game's named kinds: the challenge
+// kinds (their setups in script/challenges.lua), the gesture kinds and the
+// minigames (the treatments of the rooms' and levels' scripts), and the
+// trophies (each earned only where the data gives it something to count,
+// below). A name a shift uses that the game does not know (a typo) fails;
+// so does a difference from the lists of what no shift uses yet, either
+// way: a name newly used is to leave its list, and a name that drops out
+// of use is to join it. The lists shrink as the episodes' shifts are
+// written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "application/startup_fixture.h"
+#include "game/app/game_app.h"
+#include "game/progress/shift_calendar.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+// The challenge kinds that no shift has yet (episode 1's shifts use
+// seven, episode 2's are being written).
+const Names kChallengeKindsNotUsedYet = {
+    "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
+    "ComboOnlyScoresChallenge", "CreateXProductsChallenge", "DoNotScoreGoldenHeartOnPatientTypeChallenge",
+    "DontMakeXSameProductsInARowChallenge", "DontStandStill", "DontUseXSameProductsInARowChallenge",
+    "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", "EntertainXPatientsChallenge",
+    "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
+    "GreenHeartChallenge", "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
+    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
+    "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
+    "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
+    "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
+    "ServePatientsInAMinuteChallenge", "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
+    "SpendXTimeOnTreatmentChallenge", "TravelDistanceChallenge", "TravelLessThanXDistanceChallenge",
+    "TreatDifferentPatientsChallenge", "TreatNextPatientWithinTimeChallenge",
+    "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
+};
+// The gesture kinds no treatment has yet (the clinic's massage is a rub
+// to the left and a circle clockwise).
+const Names kGestureKindsNotUsedYet = {"right", "up", "down", "u", "tap", "hold", "ccw"};
+// The minigames of script/minigames.lua that no treatment opens yet.
+const Names kMinigamesNotUsedYet = {};
+// The trophies the shifts give nothing to count for yet: the finish of
+// episodes 2 to 5 (their last days), every day's challenge (90), 18
+// minigames mastered, three stars on 60 story days, the mouse found on 60
+// days, and the one for every other trophy.
+const Names kTrophiesNotUsedYet = {"trophy1", "trophy2", "trophy3", "trophy4", "trophy9",
+                                   "trophy11", "trophy14", "trophy16", "trophy18"};
+
+// The shapes that the gesture dialog draws.
+const Names kGestureKinds = {"left", "right", "up", "down", "u", "tap", "hold", "cw", "ccw"};
+// The map's endless game, which no shift needs.
+const Names kMapsMinigames = {"RandomGame"};
+
+std::string dataScript(const std::string& path) {
+    return KeshTest::readFile(KeshTest::sourceDir() + "/data/script/" + path);
+}
+
+// Each first group of the pattern over the text.
+Names matches(const std::string& text, const std::string& pattern) {
+    Names found;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
+// The text of the shifts' scripts: the rooms' and the levels'.
+std::string shiftScripts() {
+    std::string text;
+    for (const char* folder : {"rooms", "levels"})
+        for (const auto& entry : std::filesystem::directory_iterator(KeshTest::sourceDir() + "/data/script/" + folder))
+            if (entry.path().extension() == ".lua") text += KeshTest::readFile(entry.path().string()) + "\n";
+    return text;
+}
+
+Names split(const std::string& text) {
+    Names names;
+    std::istringstream in(text);
+    for (std::string name; in >> name;) names.insert(name);
+    return names;
+}
+
+Names without(const Names& all, const Names& used) {
+    Names rest;
+    for (const std::string& name : all)
+        if (!used.count(name)) rest.insert(name);
+    return rest;
+}
+
+// How the unused names differ from their list: those used now, and those
+// that no shift uses any longer.
+std::string change(const Names& unused, const Names& listed) {
+    std::string text = "used now:";
+    for (const std::string& name : without(listed, unused)) text += " " + name;
+    text += "; no longer used:";
+    for (const std::string& name : without(unused, listed)) text += " " + name;
+    return text;
+}
+
+class DataUseTest : public StartupTest::StartupFixtureFor<GameApp> {
+protected:
+    void SetUp() override {
+        StartupFixtureFor::SetUp();
+        start("return { { name = 'Application', gameId = 'DataUse' }, { name = 'TaskManager' } }");
+        // The scripts of the shifts' tables, as the application script runs them.
+        lua().runString("texts = texts or {}");
+        lua().runString(Kesh::utf8string(dataScript("challenges.lua")));
+        lua().runString(Kesh::utf8string(dataScript("star_scores.lua")));
+    }
+    // Every class of the registry whose Lua class is a challenge kind.
+    Names challengeKinds() {
+        return split(runLua("local names = {} for name in pairs(Kesh.getCppClassNames()) do "
+                            "local c = getClass(name) local b = c and rawget(c, '__base') "
+                            "if b and rawget(b, '__name') == 'Challenge' then names[#names + 1] = name end end "
+                            "return table.concat(names, ' ')"));
+    }
+    // The kinds that the challenge days and the story days name.
+    Names usedChallengeKinds() {
+        return split(runLua("local names = {} for _, t in ipairs({ challenges or {}, storyChallenges or {} }) do "
+                            "for _, episode in pairs(t) do for _, setup in pairs(episode) do "
+                            "names[#names + 1] = tostring(setup.class) end end end "
+                            "return table.concat(names, ' ')"));
+    }
+    int luaNumber(const std::string& code) { return std::stoi(runLua("return tostring(" + code + ")")); }
+};
+
+TEST_F(DataUseTest, ChallengeKindsGestureKindsAndMinigamesAreKnownAndTheUnusedListedExactly) {
+    const Names kinds = challengeKinds(), used = usedChallengeKinds();
+    ASSERT_EQ(kinds.size(), 48u);
+    for (const std::string& kind : used) EXPECT_TRUE(kinds.count(kind)) << "no challenge kind is named " << kind;
+    EXPECT_EQ(without(kinds, used), kChallengeKindsNotUsedYet)
+        << change(without(kinds, used), kChallengeKindsNotUsedYet);
+
+    const std::string scripts = shiftScripts();
+    const Names shapes = matches(scripts, "shape\\s*=\\s*\"(\\w+)\"");
+    for (const std::string& shape : shapes) EXPECT_TRUE(kGestureKinds.count(shape)) << "no gesture kind " << shape;
+    EXPECT_EQ(without(kGestureKinds, shapes), kGestureKindsNotUsedYet)
+        << change(without(kGestureKinds, shapes), kGestureKindsNotUsedYet);
+
+    // A minigame is a global of script/minigames.lua; the containers that
+    // host them are named "...Minigame".
+    Names minigames;
+    for (const std::string& name : matches(dataScript("minigames.lua"), "\n(\\w+)\\s*=\\s*[{\\w]"))
+        if (name.size() < 8 || name.compare(name.size() - 8, 8, "Minigame") != 0) minigames.insert(name);
+    const Names opened = matches(scripts, "minigame\\s*=\\s*\"(\\w+)\"");
+    for (const std::string& name : opened) EXPECT_TRUE(minigames.count(name)) << "no minigame " << name;
+    const Names unusedMinigames = without(without(minigames, opened), kMapsMinigames);
+    EXPECT_EQ(unusedMinigames, kMinigamesNotUsedYet) << change(unusedMinigames, kMinigamesNotUsedYet);
+}
+
+TEST_F(DataUseTest, TheTrophiesThatTheShiftsGiveNothingToCountForAreListedExactly) {
+    const std::string scripts = shiftScripts();
+    const auto levelExists = [](const std::string& level) {
+        return std::filesystem::exists(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
+    };
+    // An episode's last day has a level: the room's tenth story level, or a
+    // level of its own that the start entry of its animation list names.
+    const auto episodeFinishes = [&](int episode) {
+        const std::string room = episode == 1 ? "clinic" : "ward",
+                          list = "animations/ep" + std::to_string(episode) + "_anim.lua";
+        if (std::filesystem::exists(KeshTest::sourceDir() + "/data/script/" + list)) {
+            std::smatch own;
+            const std::string text = dataScript(list);
+            if (std::regex_search(text, own, std::regex("id = \"ep" + std::to_string(episode) +
+                                                         "_10_start\"[^}]*level = \"(\\w+)\"")))
+                return levelExists(own[1]);
+        }
+        return levelExists(room + "_10");
+    };
+    // Story days whose third star has a score.
+    int starredStoryDays = 0;
+    for (int episode = 1; episode <= 6; ++episode)
+        for (int story = 1; story <= 10; ++story)
+            starredStoryDays += luaNumber("(starScores[" + std::to_string(episode) + "][" +
+                                          std::to_string(ShiftCalendar::shiftByStoryNumber(episode, story)) +
+                                          "] or {}).mega or 0") > 0;
+    const int challengeDays = luaNumber(
+        "(function() local n = 0 for _, t in ipairs({ challenges or {}, storyChallenges or {} }) do "
+        "for _, e in pairs(t) do for _ in pairs(e) do n = n + 1 end end end return n end)()");
+    const int minigames = int(matches(scripts, "minigame\\s*=\\s*\"(\\w+)\"").size());
+    int mice = 0;
+    for (size_t at = scripts.find("foundMouse()"); at != std::string::npos; at = scripts.find("foundMouse()", at + 1))
+        ++mice;
+    const bool anyShift = levelExists("clinic_1");
+
+    // Each trophy with what the shifts must give (its goal, where it counts).
+    const std::function<bool()> used[18] = {
+        [&] { return episodeFinishes(3); },
+        [&] { return challengeDays >= 90; },
+        [&] { return episodeFinishes(4); },
+        [&] { return episodeFinishes(5); },
+        [&] { return scripts.find("shopDesc.") != std::string::npos; },  // every upgrade bought
+        [&] { return anyShift; },                                        // quick bonuses
+        [&] { return scripts.find("IngredientButton") != std::string::npos; },  // a product before it is asked for
+        [&] { return episodeFinishes(6); },
+        [&] { return minigames >= 18; },
+        [&] { return scripts.find("WARD_ENTERTAINER") != std::string::npos; },  // patients entertained
+        [&] { return episodeFinishes(2); },
+        [&] { return episodeFinishes(1); },
+        [&] { return anyShift; },  // the heroine's walk
+        [&] { return starredStoryDays >= 60; },
+        [&] { return anyShift; },  // every station busy
+        [&] { return mice >= 60; },
+        [&] { return std::filesystem::exists(KeshTest::sourceDir() + "/data/script/rooms/diamond_scene.lua"); },
+        [&] { return false; },  // every other trophy: below
+    };
+    Names notUsed;
+    for (int type = 0; type < 17; ++type)
+        if (!used[type]()) notUsed.insert("trophy" + std::to_string(type + 1));
+    if (!notUsed.empty()) notUsed.insert("trophy18");
+    EXPECT_EQ(notUsed, kTrophiesNotUsedYet)
+        << change(notUsed, kTrophiesNotUsedYet) << "; " << starredStoryDays << " story days starred, "
+        << challengeDays << " challenges, " << minigames << " minigames, " << mice << " mice";
+}
+
+}  // namespace
