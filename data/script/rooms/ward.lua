@@ -418,7 +418,9 @@ local fireTrigger = levelDesc.fireTrigger
 levelDesc.fireTrigger = function(self, name, entry)
     fireTrigger(self, name, entry)
     if name ~= "visitor" then return end
+    -- Her x-rays taken, she may have gone already.
     local eve = self:getCharacter("eve")
+    if not eve then return end
     if entry.patientsLeave then
         -- Her x-rays are not taken: she walks out with the others.
         eve.state = "leaving"
