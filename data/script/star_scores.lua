@@ -33,3 +33,9 @@ for episode = 2, 6 do
     starScores[episode][1] = stars(100, 200, 300)
     starScores[episode][3] = stars(100, 200, 300)
 end
+
+-- The ward's working days of episode 2 (its story days 6, 7, 9, 10, 12, 13
+-- and 15, script/levels/ward_4.lua to ward_10.lua): the three patients
+-- waiting as the day opens and those who come in through it pay their
+-- hearts, and each day brings more of them than the one before.
+starScores[2][6] = stars(20, 35, 50)
