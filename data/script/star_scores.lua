@@ -39,3 +39,4 @@ end
 -- waiting as the day opens and those who come in through it pay their
 -- hearts, and each day brings more of them than the one before.
 starScores[2][6] = stars(20, 35, 50)
+starScores[2][7] = stars(25, 40, 55)
