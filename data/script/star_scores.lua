@@ -40,3 +40,4 @@ end
 -- hearts, and each day brings more of them than the one before.
 starScores[2][6] = stars(20, 35, 50)
 starScores[2][7] = stars(25, 40, 55)
+starScores[2][9] = stars(25, 45, 60)
