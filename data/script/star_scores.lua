@@ -41,3 +41,4 @@ end
 starScores[2][6] = stars(20, 35, 50)
 starScores[2][7] = stars(25, 40, 55)
 starScores[2][9] = stars(25, 45, 60)
+starScores[2][10] = stars(30, 50, 65)
