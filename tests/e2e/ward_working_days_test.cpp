@@ -129,7 +129,7 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WardWorkingDaysEndToEnd, WardWorkingDay,
-                         testing::Values(Day{6, 600}, Day{7, 650}, Day{9, 650}, Day{10, 650}, Day{12, 700}),
+                         testing::Values(Day{6, 600}, Day{7, 650}, Day{9, 650}, Day{10, 650}, Day{12, 700}, Day{13, 700}),
                          [](const testing::TestParamInfo<Day>& info) {
                              return "shift" + std::to_string(info.param.shift);
                          });
