@@ -129,7 +129,8 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WardWorkingDaysEndToEnd, WardWorkingDay,
-                         testing::Values(Day{6, 600}, Day{7, 650}, Day{9, 650}, Day{10, 650}, Day{12, 700}, Day{13, 700}),
+                         testing::Values(Day{6, 600}, Day{7, 650}, Day{9, 650}, Day{10, 650}, Day{12, 700},
+                                         Day{13, 700}, Day{15, 690}),
                          [](const testing::TestParamInfo<Day>& info) {
                              return "shift" + std::to_string(info.param.shift);
                          });
