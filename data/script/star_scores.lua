@@ -52,3 +52,14 @@ for day, scores in pairs(starScores[3]) do starScores[4][day] = scores end
 -- its three waiting patients, examined and checked out together, earn the
 -- first star.
 starScores[6][15] = stars(25, 50, 75)
+-- The ward's working days of episode 2 (its story days 6, 7, 9, 10, 12, 13
+-- and 15, script/levels/ward_4.lua to ward_10.lua): the three patients
+-- waiting as the day opens and those who come in through it pay their
+-- hearts, and each day brings more of them than the one before.
+starScores[2][6] = stars(20, 35, 50)
+starScores[2][7] = stars(25, 40, 55)
+starScores[2][9] = stars(25, 45, 60)
+starScores[2][10] = stars(30, 50, 65)
+starScores[2][12] = stars(30, 55, 75)
+starScores[2][13] = stars(35, 60, 80)
+starScores[2][15] = stars(40, 65, 90)

@@ -6,6 +6,8 @@
 levelDesc = {
     class = "RoamingLevel",
     name = "reception",
+    -- Every tuned number (the heroine's walk speed) is taken as the tables give it.
+    getDifficultyValue = function(self, value) return value end,
     children = {
         { class = "Layer", name = "floor", x = 0, y = 0, width = 2048, height = 1536,
           draw = "color", color = { r = 0.55, g = 0.45, b = 0.3 } },
@@ -21,6 +23,6 @@ levelDesc = {
               return true
           end },
         { class = "Hero", name = "hero", x = 820, y = 460, section = "ward", base = "nurse",
-          defaultAnimation = "idle", defaultCycles = -1 },
+          defaultAnimation = "idle", defaultCycles = -1, values = { walkSpeed = 400 } },
     },
 }

@@ -422,7 +422,9 @@ local fireTrigger = levelDesc.fireTrigger
 levelDesc.fireTrigger = function(self, name, entry)
     fireTrigger(self, name, entry)
     if name ~= "visitor" then return end
+    -- Her x-rays taken, she may have gone already.
     local eve = self:getCharacter("eve")
+    if not eve then return end
     if entry.patientsLeave then
         -- Her x-rays are not taken: she walks out with the others.
         eve.state = "leaving"
@@ -465,4 +467,79 @@ local initialize = levelDesc.onLevelInitialized
 levelDesc.onLevelInitialized = function(self)
     initialize(self)
     self.entertainer = self:getCharacter("entertainer")
+end
+
+-- The ward as a working room, for episode 2's story shifts from its sixth
+-- day on (script/levels/ward_4.lua to ward_10.lua call wardWorkingDay).
+-- Patients of four kinds come in at the door through the day, each in a
+-- look of her own, and lose a heart now and then while they wait:
+--   checkup  (Ann's look): an examination at the table;
+--   fracture (Cy's look): an x-ray, then an examination;
+--   fever    (Bo's look): her medicine at the bedside, pills and water
+--            together, which her balloon asks for and the dispensers make
+--            (pills, then water, clicked one after the other);
+--   flu      (Fay's look): her medicine at the bedside, then an examination.
+-- The table examines whoever lies on it by itself; at the x-ray and the
+-- bedside the heroine does the work: a click on either with a patient
+-- there sends her over (at the bedside with the medicine on her tray). The lamp scores nothing on a working day, the
+-- game's hints guide the player, and a patient whose hearts run out walks
+-- out by herself. The closing visitor ends the day: the patients still
+-- waiting to be called in walk out then.
+wardPatientKinds = {
+    checkup = { look = "ann", todo = { "exam" } },
+    fracture = { look = "cy", todo = { "xray", "exam" } },
+    fever = { look = "bo", todo = { "medicine" } },
+    flu = { look = "fay", todo = { "medicine", "exam" } },
+}
+
+-- The trigger of a patient of that kind, delay ms after the one before.
+function wardPatient(delay, kind)
+    local known = wardPatientKinds[kind]
+    if not known then
+        io.stderr:write("script/rooms/ward.lua: " .. tostring(kind) ..
+                        " is no patient kind of the ward (checkup, fracture, fever or flu); a checkup comes\n")
+        known = wardPatientKinds.checkup
+    end
+    return { trigger = "patient", delay = delay, look = known.look, todo = { unpack(known.todo) }, kind = kind }
+end
+
+-- Makes this shift a working day: its patients (a list of wardPatient
+-- triggers), the time a waiting patient takes to lose a heart (ms), and
+-- how long after the last patient the closing visitor comes (ms).
+function wardWorkingDay(patients, heartDropTime, closing)
+    levelDesc.lampScore = 0
+    levelDesc.tutorialActive = false
+    levelDesc.noResident = true
+    levelDesc.values.heartDropTime = heartDropTime
+    -- The first visitor comes as the day begins (and brings nobody): Eve
+    -- is called in to the x-ray then, before anyone else needs it.
+    levelDesc.triggers = { { trigger = "visitor", delay = 1000, x = 600, y = 960, look = "visitor_1" } }
+    for _, patient in ipairs(patients) do table.insert(levelDesc.triggers, patient) end
+    table.insert(levelDesc.triggers, { trigger = "visitor", delay = closing, x = 1560, y = 960,
+                                       look = "visitor_2", patientsLeave = true })
+    levelDesc.treatments.xray = { duration = 1500, treatmentDuration = 500, animation = "work",
+                                  workIcon = "xray:ward_icons" }
+    levelDesc.treatments.medicine = { products = { "#pill#water" }, duration = 500, animation = "work" }
+    table.insert(levelDesc.objects, {
+        name = "bedside", class = "WorkStation", x = 760, y = 300, section = "ward", base = "bedside",
+        treatments = { "medicine" }, accessPos = { x = 860, y = 460 },
+        characterPos = { x = 860, y = 360 }, workPos = { x = 860, y = 460 }, clockPos = { x = 100, y = -40 },
+    })
+end
+
+-- A working day played easy (its _1 script): waiting patients lose their
+-- hearts a second more slowly. Played hard (its _3 script): they lose them
+-- half a second sooner, and one more patient, of the day's last kind,
+-- comes in first.
+function wardEasierDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000
+end
+
+function wardHarderDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 500
+    local last
+    for _, trigger in ipairs(levelDesc.triggers) do
+        if trigger.trigger == "patient" then last = trigger.kind end
+    end
+    table.insert(levelDesc.triggers, 1, wardPatient(500, last or "checkup"))
 end

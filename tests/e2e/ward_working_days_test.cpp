@@ -1,0 +1,138 @@
+// The ward's working days (episode 2's story shifts from its sixth day on),
+// each played on the project's data as it is through --input in frames of
+// 100 ms, from the saved profile of a player who has won every day of the
+// episode before it and has that day open and selected: the title's PLAY,
+// Return for the day's level start and Return into its shop, START, then
+// the shift played by a habit, and its result continued. Each day is won
+// (its first star at least) and opens the next. The episode's last day
+// then plays its story at the reception, whose click leads to the map,
+// where episode 3 is open on its first day.
+//
+// The habit, every two seconds of a shift, with one of the three stations
+// in turn (the examination table, the x-ray, the bedside): before the
+// bedside's turn, pills and then water fetched (the medicine of a patient
+// at the bedside); each waiting place's patient sent to that station (a
+// station takes only a patient whose step it treats), and the heroine sent
+// to it, unless it is the table, which examines by itself; then a patient
+// who waits at the x-ray or the bedside for her examination sent on to the
+// table, and the heroine sent behind the checkout desk.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace WardWorkingDays {
+
+// Where they stand on the screen: the waiting room's two chairs and its
+// gurney, the examination table, the x-ray, the bedside, the dispensers of
+// pills and water, and the checkout desk.
+using Point = std::pair<int, int>;
+constexpr Point kPlaces[] = {{180, 575}, {260, 575}, {63, 660}};
+constexpr Point kTable{700, 600}, kXray{930, 340}, kBedside{420, 180}, kPills{732, 332}, kWater{812, 332},
+    kDesk{560, 440};
+
+std::string click(int f, Point at) {
+    return "frame " + std::to_string(f) + " click " + std::to_string(at.first) + " " + std::to_string(at.second) +
+           "\n";
+}
+
+// Round n of the habit from frame f, a click a frame.
+std::string roundOfTheHabit(int n, int f) {
+    const Point station = std::vector<Point>{kTable, kXray, kBedside}[n % 3];
+    std::vector<Point> clicks;
+    if (station == kBedside) clicks = {kPills, kWater};
+    for (Point place : kPlaces) clicks.insert(clicks.end(), {place, station});
+    if (station != kTable) clicks.push_back(station);
+    clicks.insert(clicks.end(), {kXray, kTable, kBedside, kTable, kDesk});
+    std::string lines;
+    for (size_t i = 0; i < clicks.size(); ++i) lines += click(f + int(i), clicks[i]);
+    return lines;
+}
+
+// A day: its shift in the episode, and the frames from the START of its
+// shop to its result (by which it has shown).
+struct Day {
+    int shift, frames;
+};
+void PrintTo(const Day& d, std::ostream* os) { *os << "shift " << d.shift; }
+
+// The profile of a player who has won every day of episode 2 before the
+// day (its stars presented on the map), the day open and selected.
+std::string profileBefore(const Day& d) {
+    std::string days;
+    for (int day = 1; day < d.shift; ++day)
+        days += std::string(day > 1 ? ", " : "") + "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }";
+    return "_unlockedEpisode = 2, _unlockedShift = " + std::to_string(d.shift) +
+           ", _episodeId = 2, _shiftId = " + std::to_string(d.shift) +
+           ", neverShowHints = { \"CHALLENGE_MAP_START\" }, m = { [\"\"] = 1000 }, " +
+           KeshE2E::episodeRecordsAfterTheFirst(days);
+}
+
+// The number in a saved profile's field; -1000 when it has none.
+int savedNumber(const std::string& saved, const std::string& field) {
+    std::smatch m;
+    return std::regex_search(saved, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1000;
+}
+
+// The way in: the title's PLAY, Return for the level start, Return into the
+// shift's shop, and its START in frame kStart (the cursor there first).
+constexpr int kStart = 380;
+constexpr Point kShopStart{927, 743};
+const std::string kWayIn = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\nframe " +
+                           std::to_string(kStart - 1) + " mousemove 927 743\n" + click(kStart, kShopStart);
+
+// The reception's wooden floor, where the episode's last story plays.
+constexpr KeshTest::Rgb kReceptionFloor{140, 115, 76};
+
+class WardWorkingDay : public testing::TestWithParam<Day> {};
+
+TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
+    const Day& d = GetParam();
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, profileBefore(d));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = kWayIn;
+    const int result = kStart + d.frames;
+    for (int f = kStart + 40, n = 0; f < result - 60; f += 20, ++n) play.input += roundOfTheHabit(n, f);
+    play.input += "frame " + std::to_string(result) + " key return\n";
+    const bool last = d.shift == 15;
+    // The last day's story at the reception, then a click on it.
+    const int story = result + 50;
+    if (last) {
+        play.input += click(story + 10, {512, 384});
+        play.shots = {story};
+    }
+    play.frames = result + 120;
+    // A day is over a thousand frames, among the suite's longer runs.
+    play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "ward-day" + std::to_string(d.shift), play);
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    if (!last) {
+        EXPECT_EQ(savedNumber(saved, "_unlockedShift"), d.shift + (d.shift % 3 == 1 ? 2 : 1))
+            << "the next story day open: " << saved;
+        return;
+    }
+    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 3) << saved;
+    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1) << saved;
+    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
+    const uint32_t meadow = run.picture.pixel(100, 150);
+    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
+        << "on the map after the story: " << std::hex << meadow;
+}
+
+INSTANTIATE_TEST_SUITE_P(WardWorkingDaysEndToEnd, WardWorkingDay,
+                         testing::Values(Day{6, 600}, Day{7, 650}, Day{9, 650}, Day{10, 650}, Day{12, 700},
+                                         Day{13, 700}, Day{15, 690}),
+                         [](const testing::TestParamInfo<Day>& info) {
+                             return "shift" + std::to_string(info.param.shift);
+                         });
+
+}  // namespace WardWorkingDays
