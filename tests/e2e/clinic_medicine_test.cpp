@@ -58,9 +58,17 @@ const std::string kPlay =
 constexpr int kAsking = 344, kFlying = 347, kAsksForTheThird = 352, kRed = 362, kWhiteAgain = 364,
               kBeforeTheStep = 376, kStepStarts = 377, kMinigame = 404, kTreated = 416;
 
+// The profile after the clinic's four days, whose player has read the tip
+// of the full tray: the heroine fills it here on purpose.
+std::string afterFourDaysWithTheTrayTipRead() {
+    std::string fields = KeshE2E::kAfterTheClinicsFourDays;
+    const std::string seen = "\"CHALLENGE_MAP_START\"";
+    return fields.replace(fields.find(seen), seen.size(), seen + ", \"TrayFull\"");
+}
+
 TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTreatment) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsFourDays);
+    KeshE2E::writeSavedProfile(dir, afterFourDaysWithTheTrayTipRead());
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kTreated;

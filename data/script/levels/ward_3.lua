@@ -8,12 +8,6 @@
 -- been read once). The visitors come later than in the other shifts.
 
 levelDesc.noShop = true
--- The game's automatic hints guide the player from here on.
-levelDesc.tutorialActive = false
-
-texts.WrongItemOnTray = "NOBODY NEEDS THIS. CLICK IT ON THE TRAY TO THROW IT AWAY."
-texts.TrayFull = "THE TRAY IS FULL. BRING THE PATIENTS WHAT THEY NEED FIRST."
-
 levelDesc.triggers = {
     { trigger = "visitor", delay = 30000, x = 600, y = 960, look = "visitor_1",
       patient = { name = "fay", x = 400, y = 960 } },

@@ -180,11 +180,11 @@ levelDesc = {
     noResident = true,
     -- Nothing is for sale here: every shift starts at once.
     noShop = true,
-    -- Its shifts are the player's tutorial: their own scripts guide the
-    -- player, and the game's automatic hints (arrows at empty dispensers and
-    -- at what a patient needs, tips about the tray) stay off until a shift
-    -- says otherwise (the ward's third, script/levels/ward_3.lua).
-    tutorialActive = true,
+    -- The game's automatic hints (arrows at empty dispensers and at what a
+    -- patient needs, tips about the tray) guide the player; only the first
+    -- shift, whose own script points the new player along, turns them off
+    -- (script/levels/clinic_1.lua).
+    tutorialActive = false,
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
     -- The second day brings more patients, closer together, and the third

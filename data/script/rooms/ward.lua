@@ -209,11 +209,9 @@ levelDesc = {
     -- Patients with nothing left to treat walk to the checkout desk by
     -- themselves.
     autoCheckout = true,
-    -- Its shifts are the player's tutorial: their own scripts guide the
-    -- player, and the game's automatic hints (arrows at empty dispensers and
-    -- at what a patient needs, tips about the tray) stay off until a shift
-    -- says otherwise (the ward's third, script/levels/ward_3.lua).
-    tutorialActive = true,
+    -- The game's automatic hints (arrows at empty dispensers and at what a
+    -- patient needs, tips about the tray) guide the player in every shift.
+    tutorialActive = false,
     -- The examination that the patients come for, at the table.
     treatments = { exam = { duration = 300 } },
     -- A visitor (the picture its trigger's "look" names) stands where its
