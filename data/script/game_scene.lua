@@ -190,3 +190,14 @@ function throwToHeroTray(dispenser, ingredient)
     tray:commitProduct(hero, ingredient, centre, dispenser)
     return true
 end
+
+-- The answer of a room's "getObjectThatCanMakeIngredient" for the hints:
+-- of the dispensers named, the one whose "ingredientName" is the parts
+-- asked for ("#pill", "#water"); none for anything else.
+function dispenserMaking(level, names, parts)
+    for _, name in ipairs(names) do
+        local dispenser = level:getObject(name)
+        if dispenser and dispenser.ingredientName == parts then return dispenser end
+    end
+    return nil
+end

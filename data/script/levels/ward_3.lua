@@ -8,6 +8,7 @@
 -- been read once). The visitors come later than in the other shifts.
 
 levelDesc.noShop = true
+
 levelDesc.triggers = {
     { trigger = "visitor", delay = 30000, x = 600, y = 960, look = "visitor_1",
       patient = { name = "fay", x = 400, y = 960 } },
@@ -18,32 +19,14 @@ levelDesc.triggers = {
 -- Gus's medicine: pills and water together, brought to the bedside.
 levelDesc.treatments.medicine = { products = { "#pill#water" }, duration = 300 }
 
--- The dispenser that makes the parts asked for ("#pill", "#water"); none
--- for anything else.
-levelDesc.getObjectThatCanMakeIngredient = function(self, parts, product)
-    for _, name in ipairs({ "pills", "water" }) do
-        local dispenser = self:getObject(name)
-        if dispenser and dispenser.ingredientName == parts then return dispenser end
-    end
-    return nil
-end
-
 -- How long the heroine takes to refill the jar (ms), and how many it holds.
 local refillDuration = 600
 local jarSize = 2
 
 for _, object in ipairs(levelDesc.objects) do
     if object.name == "pills" or object.name == "water" then
-        -- What it makes, and what its queued fetches will make: the tray
-        -- shows their icons, and the hints know what is on its way.
-        local ingredient = object:getIngredientNameForLogic()
-        object.ingredientName = ingredient
-        local function fetched(self)
-            if self.usesStock and self.displayStock <= 0 then return nil end
-            return ingredient
-        end
-        object.getIngredientNameForTrayIcon = fetched
-        object.getIngredientNameForHints = fetched
+        -- What its queued fetches will make: the tray shows their icons.
+        object.getIngredientNameForTrayIcon = object.getIngredientNameForHints
     end
     if object.name == "pills" then
         -- Its stock shows at its top right; when it is empty, the hints

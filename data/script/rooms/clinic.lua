@@ -75,8 +75,11 @@ local function chair(n, x)
              floaterPosition = { x = 60, y = -60 } }
 end
 
+-- A dispenser of one ingredient ("#pill", "#water"), which its
+-- "ingredientName" names for the hints.
 local function dispenser(name, x, ingredient)
     return { name = name, class = "IngredientButton", x = x, y = 300, section = "clinic", base = name,
+             ingredientName = ingredient,
              listPossibleIngredients = function(self) return { ingredient } end,
              onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end
@@ -239,6 +242,11 @@ levelDesc = {
     end,
     onLevelInitialized = function(self)
         checkout:onLevelInitialized()
+    end,
+    -- The dispenser of the ingredient the hints ask for ("#pill", "#water"):
+    -- the arrow at what a waiting patient still needs points at it.
+    getObjectThatCanMakeIngredient = function(self, parts, product)
+        return dispenserMaking(self, { "pills", "water" }, parts)
     end,
     children = room(),
     grid = {

@@ -460,3 +460,22 @@ levelDesc.onLevelInitialized = function(self)
     initialize(self)
     self.entertainer = self:getCharacter("entertainer")
 end
+
+-- The automatic hints in the ward: each dispenser names what it makes
+-- ("ingredientName") and what the heroine's fetches there will bring
+-- (nothing while it is empty), and the room finds the dispenser of an
+-- ingredient, so that the arrow points at what a waiting patient still
+-- needs.
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "pills" or object.name == "water" then
+        local ingredient = object:getIngredientNameForLogic()
+        object.ingredientName = ingredient
+        object.getIngredientNameForHints = function(self)
+            if self.usesStock and self.displayStock <= 0 then return nil end
+            return ingredient
+        end
+    end
+end
+levelDesc.getObjectThatCanMakeIngredient = function(self, parts, product)
+    return dispenserMaking(self, { "pills", "water" }, parts)
+end
