@@ -24,6 +24,11 @@ texts.CHECKOUT_COMBO = "COMBO"
 texts.CHECKOUT_COMBO_FMT = "+%s"
 texts.GOLD_COMBO = "GOLD COMBO"
 texts.GOLD_COMBO_FMT = "+%s"
+-- The floaters of the quick bonuses in every room: a patient sent on soon
+-- after she sat down, and a step begun soon after she arrived.
+texts.QUICK_ASSIGN_BONUS = "QUICK: ONE MORE HEART!"
+texts.DOUBLE_HEART_BONUS = "QUICK: TWO HEARTS!"
+texts.TREATMENT_CHAIN_BONUS = "IN A ROW!"
 
 local ink = { r = 0.95, g = 0.95, b = 0.9 }
 local function text(name, size, id)
