@@ -234,9 +234,13 @@ levelDesc = {
             end
         end
         patientCount = patientCount + 1
-        self.gameLayer:addChild({ class = "Patient", name = "patient" .. patientCount, x = door.x, y = door.y,
-                                  section = "clinic", base = "patient_" .. kind, kind = kind, clickable = true,
-                                  todo = patientKinds[kind], skinTone = "light" })
+        local patient = self.gameLayer:addChild({ class = "Patient", name = "patient" .. patientCount, x = door.x,
+                                                  y = door.y, section = "clinic", base = "patient_" .. kind, kind = kind,
+                                                  clickable = true, todo = patientKinds[kind], skinTone = "light" })
+        -- Her kind is her type ("traits"), which her look shows (her
+        -- clothes' colour and the sign of her trouble) and the challenges
+        -- that count patients by type read.
+        if patient then patient.traits = kind end
     end,
     onLevelInitialized = function(self)
         checkout:onLevelInitialized()

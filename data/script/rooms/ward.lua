@@ -479,3 +479,79 @@ end
 levelDesc.getObjectThatCanMakeIngredient = function(self, parts, product)
     return dispenserMaking(self, { "pills", "water" }, parts)
 end
+
+-- The patient types of the ward's shifts ("traits"): the trigger "patient"
+-- with a "kind" brings a patient of that type, in her type's clothes with
+-- its sign on a badge on her chest, for the steps her type comes for:
+-- "checkup" the examination table, "xray" the x-ray, "reflex" her knee's
+-- reflexes tapped at the reflex stool, "pressure" her blood pressure taken
+-- at its stand (the cuff pumped by holding the button), "medicine" pills
+-- and water brought to her at a bedside (where a shift has one). Her type
+-- is her "traits", which the challenges that count patients by type read.
+-- The reflex stool and the blood-pressure stand stand by the top wall:
+-- the heroine called there acts the step out with the mouse (tap the dot
+-- three times; press the dot and hold it until its ring is full).
+texts.WARD_REFLEX = "REFLEXES"
+texts.WARD_PRESSURE = "PRESSURE"
+
+wardTypes = {
+    checkup = { "exam" },
+    xray = { "xray" },
+    reflex = { "reflex" },
+    pressure = { "pressure" },
+    medicine = { "medicine" },
+}
+
+levelDesc.treatments.reflex = { gestures = { { shape = "tap", n = 3, anim = "work" } }, duration = 300,
+                                treatmentDuration = 500, animation = "work", stepCompleteSound = "work_start:sound" }
+levelDesc.treatments.pressure = { gestures = { { shape = "hold", t = 1500, anim = "work" } }, duration = 300,
+                                  treatmentDuration = 500, animation = "work", stepCompleteSound = "work_start:sound" }
+
+-- A station of a gesture step by the top wall, its picture's top left at
+-- (x, y), its name written under it: the patient stands at its left, the
+-- heroine at its right, the gesture's dot over its middle.
+local function gestureStation(name, x, y, width, height, labelId)
+    table.insert(levelDesc.children, writing(labelId, x + width / 2, y + height + 8))
+    table.insert(levelDesc.objects, {
+        name = name, class = "WorkStation", x = x, y = y, section = "ward", base = name, stationIcon = name,
+        treatments = { name }, accessPos = { x = x - 40, y = y + height + 100 },
+        characterPos = { x = x - 40, y = y + height }, workPos = { x = x + width + 60, y = y + height },
+        gesturePos = { x = x + width / 2, y = y + height / 2 }, clockPos = { x = -40, y = -60 },
+        values = { quickTreatmentDuration = 3000 },
+    })
+end
+gestureStation("pressure", 1360, 80, 120, 160, "WARD_PRESSURE")
+gestureStation("reflex", 1000, 120, 160, 140, "WARD_REFLEX")
+
+-- They wait on a bench of three chairs of their own above the waiting
+-- room's, and leave the gurney to the patients brought in lying down.
+for i, x in ipairs({ 140, 300, 460 }) do
+    table.insert(levelDesc.objects, { name = "bench" .. i, class = "QueueChair", x = x, y = 1000, section = "ward",
+                                      base = "chair", characterPos = { x = x + 60, y = 1030 },
+                                      accessPos = { x = x + 60, y = 1030 } })
+end
+table.insert(levelDesc.objects, { name = "arrivals_queue", class = "QueueStation",
+                                  queueDesc = { class = "Queue", positions = { { "bench1", "bench2", "bench3" } } } })
+
+-- The kinds a trigger named that the ward does not know, each said once.
+local unknownWardTypes = {}
+
+local typelessFireTrigger = levelDesc.fireTrigger
+levelDesc.fireTrigger = function(self, name, entry)
+    local kind = name == "patient" and entry.kind
+    if not kind then return typelessFireTrigger(self, name, entry) end
+    if not wardTypes[kind] then
+        if not unknownWardTypes[tostring(kind)] then
+            unknownWardTypes[tostring(kind)] = true
+            io.stderr:write("script/rooms/ward.lua: a trigger's kind " .. tostring(kind) .. " is no patient type" ..
+                            " of the ward (checkup, xray, reflex, pressure or medicine); she comes for a checkup\n")
+        end
+        kind = "checkup"
+    end
+    typelessFireTrigger(self, name, { name = entry.name, look = "type_" .. kind, todo = entry.todo or wardTypes[kind] })
+    local patient = self:getCharacter(arrivals[#arrivals])
+    if patient then
+        patient.traits = kind
+        patient.enter_queue = "arrivals_queue"
+    end
+end
