@@ -58,17 +58,9 @@ const std::string kPlay =
 constexpr int kAsking = 344, kFlying = 347, kAsksForTheThird = 352, kRed = 362, kWhiteAgain = 364,
               kBeforeTheStep = 376, kStepStarts = 377, kMinigame = 404, kTreated = 416;
 
-// The profile after the clinic's four days, whose player has read the tip
-// of the full tray: the heroine fills it here on purpose.
-std::string afterFourDaysWithTheTrayTipRead() {
-    std::string fields = KeshE2E::kAfterTheClinicsFourDays;
-    const std::string seen = "\"CHALLENGE_MAP_START\"";
-    return fields.replace(fields.find(seen), seen.size(), seen + ", \"TrayFull\"");
-}
-
 TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTreatment) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, afterFourDaysWithTheTrayTipRead());
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsFourDays);
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kTreated;
@@ -139,34 +131,6 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
         EXPECT_GE(clock.left, weak.left) << "over her";
         EXPECT_LE(clock.right, weak.right);
     }
-}
-
-// The automatic hints point at what the weak patient on the couch needs
-// next, where products first come in the game: with an empty tray, at the
-// pills; with a pill on it, at the water; with the pill and the water there,
-// nowhere (each product brought to the tray once is learned, and the second
-// pill is hers to ask for in the balloon).
-TEST(ClinicMedicineEndToEnd, TheArrowPointsAtTheDispenserOfWhatSheNeedsNext) {
-    KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsFourDays);
-    KeshE2E::Play play;
-    play.stepMs = 100;
-    constexpr int kNeedsAPill = 350, kNeedsWater = 362, kNothing = 374;
-    play.frames = kNothing;
-    play.input = KeshE2E::kIntoTheFifthDay + clickAt(330, kChairX, kChairY) + clickAt(332, kCouchX, kCouchY) +
-                 clickAt(352, kPillsX, kDispenserY) + clickAt(364, kWaterX, kDispenserY);
-    play.shots = {kNeedsAPill, kNeedsWater};
-    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "next-product", play);
-    ASSERT_EQ(run.picture.width, 1024u);
-    // The arrow's yellow (tools/gen-resource-data.py) over the dispensers.
-    constexpr Rgb kArrow{255, 196, 24};
-    auto arrowX = [](const KeshTest::RgbPicture& shot) {
-        const KeshTest::ColourArea arrow = findColour(partOf(shot, 0, 0, 1024, 700), kArrow, 8);
-        return arrow.count > 0 ? int(arrow.left + arrow.right) / 2 : -1;
-    };
-    EXPECT_NEAR(arrowX(run.shots.at(kNeedsAPill)), kPillsX, 30) << "at the pills";
-    EXPECT_NEAR(arrowX(run.shots.at(kNeedsWater)), kWaterX, 30) << "at the water";
-    EXPECT_EQ(arrowX(run.picture), -1) << "nothing more to fetch";
 }
 
 }  // namespace MedicineDay

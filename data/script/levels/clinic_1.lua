@@ -9,10 +9,6 @@ levelDesc.triggers = {
     { trigger = "patient", delay = 8000, kind = "sprain" },
 }
 
--- The first shift is the new player's tutorial: its own arrows below point
--- the way, and the game's automatic hints stay off.
-levelDesc.tutorialActive = true
-
 -- A new player is shown where to begin. As the first patient comes in, an
 -- arrow points at her at once; a second later (two seconds of play, since
 -- the hints count every second frame) a more important one at the couch,

@@ -181,11 +181,11 @@ levelDesc = {
     noResident = true,
     -- Nothing is for sale here: every shift starts at once.
     noShop = true,
-    -- The game's automatic hints (arrows at empty dispensers and at what a
-    -- patient needs, tips about the tray) guide the player; only the first
-    -- shift, whose own script points the new player along, turns them off
-    -- (script/levels/clinic_1.lua).
-    tutorialActive = false,
+    -- Its shifts are the player's tutorial: their own scripts guide the
+    -- player, and the game's automatic hints (arrows at empty dispensers and
+    -- at what a patient needs, tips about the tray) stay off; the ward's
+    -- shifts have them.
+    tutorialActive = true,
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
     -- The second day brings more patients, closer together, and the third
