@@ -16,6 +16,17 @@ levelDesc.triggers = {
       patientsLeave = true },
 }
 
+-- The day's patients besides Gus: five come in at the door one after
+-- another before the visitors, for the x-ray, their blood pressure or their
+-- knee's reflexes; each takes a free place in the waiting room, is sent to
+-- her station and treated there, and walks to the checkout desk, whose
+-- click checks her out. The lamp earns nothing here: the score is the
+-- patients'.
+levelDesc.lampScore = 0
+addWardPatients({ { 12000, "xray" }, { 6000, "pressure" }, { 6000, "reflex" }, { 6000, "xray" }, { 6000, "reflex" } }, 1)
+-- The visitors come once the last of them has come in.
+levelDesc.triggers[6].delay = 8000
+
 -- Gus's medicine: pills and water together, brought to the bedside.
 levelDesc.treatments.medicine = { products = { "#pill#water" }, duration = 300 }
 

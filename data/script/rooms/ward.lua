@@ -523,6 +523,15 @@ end
 gestureStation("pressure", 1360, 80, 120, 160, "WARD_PRESSURE")
 gestureStation("reflex", 1000, 120, 160, 140, "WARD_REFLEX")
 
+-- A shift's patients of these types, a { delay, kind } pair each, put
+-- into its triggers in order from the place "at" (at their end without it).
+function addWardPatients(patients, at)
+    for i, patient in ipairs(patients) do
+        table.insert(levelDesc.triggers, at and at + i - 1 or #levelDesc.triggers + 1,
+                     { trigger = "patient", delay = patient[1], kind = patient[2] })
+    end
+end
+
 -- They wait on a bench of three chairs of their own above the waiting
 -- room's, and leave the gurney to the patients brought in lying down.
 for i, x in ipairs({ 140, 300, 460 }) do
