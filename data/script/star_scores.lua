@@ -34,10 +34,9 @@ for episode = 2, 6 do
     starScores[episode][3] = stars(100, 200, 300)
 end
 
--- Episode 2's first story shifts in the ward (days 1, 3 and 4): the
--- patients who come through the day earn the stars, the lamp nothing.
--- Day 1 brings five after the three waiting ones, day 3 six, day 4 five
--- and Gus, whose pills and water earn him the most.
-starScores[2][1] = stars(30, 45, 60)
+-- Episode 2's story shifts in the ward with patients through the day
+-- (days 3 and 4): the patients earn the stars, the lamp nothing. Day 3
+-- brings six after the three waiting ones, day 4 five and Gus, whose pills
+-- and water earn him the most.
 starScores[2][3] = stars(40, 60, 75)
 starScores[2][4] = stars(45, 65, 90)
