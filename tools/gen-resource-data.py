@@ -711,6 +711,48 @@ def stock_count():
     return png(size * len(STOCK_COUNT_COLOURS), size, rows)
 
 
+# The ward's shifts' patient types (script/rooms/ward.lua's "wardTypes"):
+# each in clothes of her type's colour with her type's sign on a badge on
+# her chest (tools/ward_art.py); the two stations whose steps are acted out
+# with the mouse, the reflex stool (a tap) and the blood-pressure stand (a
+# hold), and the icons of both in the balloons (section "ward_icons").
+WARD_TYPES = {'checkup': (255, 120, 180, 90), 'xray': (255, 90, 110, 200), 'reflex': (255, 230, 150, 60),
+              'pressure': (255, 200, 70, 150), 'medicine': (255, 60, 170, 200)}
+WARD_TYPE_HAIR = {'checkup': (255, 40, 30, 25), 'xray': (255, 230, 190, 90), 'reflex': (255, 110, 70, 40),
+                  'pressure': (255, 180, 80, 40), 'medicine': (255, 60, 45, 40)}
+WARD_REFLEX_SEAT = (255, 240, 180, 80)
+WARD_PRESSURE_STAND = (255, 150, 70, 130)
+
+
+def ward_type_files():
+    """The pictures of the ward's patient types and of its tap and hold
+    stations, with their icons."""
+    files = {}
+    for kind, clothes in WARD_TYPES.items():
+        files['images/ward_type_%s.png' % kind] = drawn(
+            80, 160, lambda c: ward_art.typed_patient(c, clothes, kind, WARD_TYPE_HAIR[kind]))
+    files['images/ward_reflex.png'] = drawn(160, 140, lambda c: ward_art.reflex_chair(c, WARD_REFLEX_SEAT))
+    files['images/ward_pressure.png'] = drawn(120, 160, lambda c: ward_art.pressure_stand(c, WARD_PRESSURE_STAND))
+    files['images/ward_icon_reflex.png'] = drawn(80, 80, lambda c: ward_art.type_icon(c, 'reflex', WARD_REFLEX_SEAT))
+    files['images/ward_icon_pressure.png'] = drawn(
+        80, 80, lambda c: ward_art.type_icon(c, 'pressure', WARD_PRESSURE_STAND))
+    return files
+
+
+def ward_type_resources():
+    """The resource list's lines of the ward's patient types and stations."""
+    lines = ['    -- The ward\'s patient types, each with her badge, its reflex stool and blood-pressure stand,',
+             '    -- and their icons.']
+    for kind in WARD_TYPES:
+        lines.append('    ["images/ward_type_%s.png"] = { class = "Image", id = "patient_type_%s", sections = "ward" },'
+                     % (kind, kind))
+    lines += ['    ["images/ward_reflex.png"] = { class = "Image", id = "reflex", sections = "ward" },',
+              '    ["images/ward_pressure.png"] = { class = "Image", id = "pressure", sections = "ward" },',
+              '    ["images/ward_icon_reflex.png"] = { class = "Image", id = "reflex", sections = "ward_icons" },',
+              '    ["images/ward_icon_pressure.png"] = { class = "Image", id = "pressure", sections = "ward_icons" },']
+    return '\n'.join(lines) + '\n'
+
+
 # The trophy room and the diamond room: a room picture, a bar for the texts
 # and a back button (normal, highlight, pressed and disabled frames); each
 # trophy awarded (a thing of its own on a plinth) and locked (the same shape
@@ -2856,6 +2898,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], ointment_resources())
     files.update(menu_page_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_page_resources())
+    files.update(ward_type_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], ward_type_resources())
     write_files(data, files)
 
 

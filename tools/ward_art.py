@@ -8,8 +8,8 @@ shift.
 
 Standard library only; used by tools/gen-resource-data.py.
 """
-from art import (DARK_METAL, INK, METAL, PILLOW, RED_CROSS, SKIN, WHITE, arm, body, ellipse, head, legs,
-                 patient, polygon, rect, rounded, shade, stroke)
+from art import (BONE, CHECK_GREEN, DARK_METAL, INK, METAL, PILL_RED, PILLOW, RED_CROSS, SKIN, WHITE, XRAY_SCREEN, arm, body,
+                 bone, ellipse, head, legs, patient, polygon, rect, rounded, shade, stroke)
 
 WOOD = (255, 175, 120, 70)
 
@@ -221,3 +221,97 @@ def chart(c, frame, cork):
             c.fill(stroke(39, y + 12, 46, y - 2, 2.5), INK)
         c.fill(rect(54, y + 5, 124, y + 8), (255, 150, 150, 160))
     c.fill(ellipse(80, 22, 7, 7), RED_CROSS, INK, 1.5)
+# The patient types of the ward's shifts, each with the sign of what she
+# comes for: the examination's tick, the x-ray's bone, the reflex hammer,
+# the blood-pressure gauge and the pill.
+HAMMER_HEAD = (255, 220, 70, 70)
+HAMMER_HANDLE = (255, 150, 110, 60)
+GAUGE_FACE = (255, 250, 250, 235)
+CUFF = (255, 40, 60, 140)
+BULB = (255, 50, 50, 55)
+
+
+def hammer(c, cx, cy, size):
+    """A reflex hammer, size across, its rubber head at the top right."""
+    k = size / 24.0
+    c.fill(stroke(cx - 9 * k, cy + 9 * k, cx + 4 * k, cy - 4 * k, 3 * k), HAMMER_HANDLE, INK, 1)
+    c.fill(polygon([(cx + 1 * k, cy - 9 * k), (cx + 9 * k, cy - 1 * k), (cx + 5 * k, cy + 3 * k),
+                    (cx - 3 * k, cy - 5 * k)]), HAMMER_HEAD, INK, 1)
+
+
+def gauge(c, cx, cy, r):
+    """A pressure gauge: a round white face, its scale's ticks and a red
+    needle."""
+    c.fill(ellipse(cx, cy, r, r), GAUGE_FACE, INK, max(1, r / 8.0))
+    for dx, dy in ((-0.6, 0.2), (-0.4, -0.5), (0.4, -0.5), (0.6, 0.2)):
+        c.fill(ellipse(cx + dx * r, cy + dy * r, r / 10.0 + 0.5, r / 10.0 + 0.5), INK)
+    c.fill(stroke(cx, cy, cx + 0.45 * r, cy - 0.55 * r, max(1.5, r / 6.0)), RED_CROSS)
+
+
+def pill(c, cx, cy, r):
+    """A capsule lying across, half red and half white."""
+    c.fill(rounded(cx - r, cy - r / 2.0, cx + r, cy + r / 2.0, r / 2.0), WHITE, INK, 1)
+    c.fill(rounded(cx - r, cy - r / 2.0, cx, cy + r / 2.0, r / 2.0), PILL_RED, INK, 1)
+
+
+def tick(c, cx, cy, r):
+    """A green tick."""
+    c.fill(stroke(cx - 0.6 * r, cy, cx - 0.15 * r, cy + 0.5 * r, r / 3.0), CHECK_GREEN)
+    c.fill(stroke(cx - 0.15 * r, cy + 0.5 * r, cx + 0.65 * r, cy - 0.55 * r, r / 3.0), CHECK_GREEN)
+
+
+def type_sign(c, kind, cx, cy, r):
+    """The sign of a patient type within a circle of radius r."""
+    if kind == 'checkup':
+        tick(c, cx, cy, r)
+    elif kind == 'xray':
+        c.fill(rounded(cx - 0.8 * r, cy - 0.8 * r, cx + 0.8 * r, cy + 0.8 * r, r / 4.0), XRAY_SCREEN)
+        bone(c, cx - 0.6 * r, cy + 0.6 * r, cx + 0.6 * r, cy - 0.6 * r, r / 3.0)
+    elif kind == 'reflex':
+        hammer(c, cx, cy, 1.7 * r)
+    elif kind == 'pressure':
+        gauge(c, cx, cy, 0.8 * r)
+    elif kind == 'medicine':
+        pill(c, cx, cy, 0.75 * r)
+
+
+def typed_patient(c, clothes, kind, hair):
+    """A patient of the ward's shifts, 80 x 160, in her type's clothes with
+    her type's sign on a round badge on her chest."""
+    patient(c, clothes, None, hair)
+    c.fill(ellipse(40, 86, 15, 15), WHITE, INK, 1.5)
+    type_sign(c, kind, 40, 86, 12)
+
+
+def type_icon(c, kind, colour):
+    """A balloon's icon of a station, 80 x 80: the sign of the patients it
+    treats on a disc of its own colour."""
+    c.fill(ellipse(40, 40, 39, 39), colour)
+    c.fill(ellipse(40, 40, 30, 30), WHITE, INK, 2)
+    type_sign(c, kind, 40, 40, 26)
+
+
+def reflex_chair(c, seat):
+    """The reflex station, 160 x 140: a high stool in its own colour on
+    which the patient sits with her knee free, and the big reflex hammer on
+    a little table beside it."""
+    for x in (26, 86):
+        c.fill(rect(x, 70, x + 8, 134), METAL, INK, 1.5)
+    c.fill(rect(22, 110, 98, 116), METAL, INK, 1)
+    c.fill(rounded(10, 52, 110, 76, 10), seat, INK)
+    c.fill(rect(126, 80, 132, 134), METAL, INK, 1)
+    c.fill(rounded(112, 70, 156, 84, 4), shade(seat, 1.2), INK, 1.5)
+    hammer(c, 134, 50, 44)
+
+
+def pressure_stand(c, stand):
+    """The blood-pressure station, 120 x 160: a stand in its own colour
+    with the gauge at its top, the tube down to the cuff hanging from it
+    and the bulb that pumps it."""
+    c.fill(ellipse(60, 152, 36, 7), DARK_METAL, INK, 1.5)
+    c.fill(rect(56, 50, 64, 150), stand, INK, 1.5)
+    gauge(c, 60, 36, 30)
+    c.fill(stroke(64, 66, 92, 96, 3), BULB)
+    c.fill(rounded(76, 94, 112, 118, 6), CUFF, INK, 1.5)
+    c.fill(stroke(56, 66, 28, 110, 3), BULB)
+    c.fill(ellipse(24, 120, 10, 13), BULB, INK, 1.5)

@@ -505,4 +505,15 @@ resourceList = {
     ["images/who_ann.png"] = { class = "Image", id = "who_ann", sections = "whoiswho" },
     ["images/who_bo.png"] = { class = "Image", id = "who_bo", sections = "whoiswho" },
     ["images/who_joy.png"] = { class = "Image", id = "who_joy", sections = "whoiswho" },
+    -- The ward's patient types, each with her badge, its reflex stool and blood-pressure stand,
+    -- and their icons.
+    ["images/ward_type_checkup.png"] = { class = "Image", id = "patient_type_checkup", sections = "ward" },
+    ["images/ward_type_xray.png"] = { class = "Image", id = "patient_type_xray", sections = "ward" },
+    ["images/ward_type_reflex.png"] = { class = "Image", id = "patient_type_reflex", sections = "ward" },
+    ["images/ward_type_pressure.png"] = { class = "Image", id = "patient_type_pressure", sections = "ward" },
+    ["images/ward_type_medicine.png"] = { class = "Image", id = "patient_type_medicine", sections = "ward" },
+    ["images/ward_reflex.png"] = { class = "Image", id = "reflex", sections = "ward" },
+    ["images/ward_pressure.png"] = { class = "Image", id = "pressure", sections = "ward" },
+    ["images/ward_icon_reflex.png"] = { class = "Image", id = "reflex", sections = "ward_icons" },
+    ["images/ward_icon_pressure.png"] = { class = "Image", id = "pressure", sections = "ward_icons" },
 }

@@ -24,6 +24,11 @@ texts.CHECKOUT_COMBO = "COMBO"
 texts.CHECKOUT_COMBO_FMT = "+%s"
 texts.GOLD_COMBO = "GOLD COMBO"
 texts.GOLD_COMBO_FMT = "+%s"
+-- The floaters of the quick bonuses in every room: a patient sent on soon
+-- after she sat down, and a step begun soon after she arrived.
+texts.QUICK_ASSIGN_BONUS = "QUICK: ONE MORE HEART!"
+texts.DOUBLE_HEART_BONUS = "QUICK: TWO HEARTS!"
+texts.TREATMENT_CHAIN_BONUS = "IN A ROW!"
 
 local ink = { r = 0.95, g = 0.95, b = 0.9 }
 local function text(name, size, id)
@@ -206,9 +211,14 @@ function bringPatientIn(level, room, entry)
         end
     end
     room.count = (room.count or 0) + 1
-    level.gameLayer:addChild({ class = "Patient", name = "patient" .. room.count, x = room.door.x, y = room.door.y,
-                               section = room.section, base = "patient_" .. kind, kind = kind,
-                               clickable = true, todo = room.kinds[kind], skinTone = "light" })
+    local patient = level.gameLayer:addChild({ class = "Patient", name = "patient" .. room.count, x = room.door.x,
+                                               y = room.door.y, section = room.section, base = "patient_" .. kind,
+                                               kind = kind, clickable = true, todo = room.kinds[kind],
+                                               skinTone = "light" })
+    -- Her kind is her type ("traits"), which her look shows (her clothes'
+    -- colour and the sign of her trouble) and the challenges that count
+    -- patients by type read.
+    if patient then patient.traits = kind end
 end
 
 -- What a room's dispenser does on a click: the ingredient is thrown from
@@ -220,4 +230,15 @@ function throwToHeroTray(dispenser, ingredient)
     local centre = { x = dispenser.x + dispenser.width / 2, y = dispenser.y + dispenser.height / 2 }
     tray:commitProduct(hero, ingredient, centre, dispenser)
     return true
+end
+
+-- The answer of a room's "getObjectThatCanMakeIngredient" for the hints:
+-- of the dispensers named, the one whose "ingredientName" is the parts
+-- asked for ("#pill", "#water"); none for anything else.
+function dispenserMaking(level, names, parts)
+    for _, name in ipairs(names) do
+        local dispenser = level:getObject(name)
+        if dispenser and dispenser.ingredientName == parts then return dispenser end
+    end
+    return nil
 end

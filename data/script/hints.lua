@@ -6,6 +6,11 @@
 texts.HINT_TIP = "TIP"
 texts.HINT_INSTRUCTION = "NEW!"
 texts.ChallengeIntroduction = "A CHALLENGE DAY! PLAY IT FOR DIAMONDS."
+-- The tips of the automatic hints in a shift, each shown until it has been
+-- read once: a product on the tray that no waiting patient needs, and a
+-- full tray.
+texts.WrongItemOnTray = "NOBODY NEEDS THIS. CLICK IT ON THE TRAY TO THROW IT AWAY."
+texts.TrayFull = "THE TRAY IS FULL. BRING THE PATIENTS WHAT THEY NEED FIRST."
 
 local ink = { r = 0.1, g = 0.12, b = 0.18 }
 

@@ -19,7 +19,10 @@ bool DataManager::lookup(const utf8string& id, utf8string* out) const {
 
 utf8string DataManager::getText(const utf8string& id) const {
     utf8string text;
-    lookup(id, &text);
+    if (!lookup(id, &text) && !id.empty() && state_ && state_->getInterpreter())
+        outputDebugTextOnce("text " + id.bytes(), "Error: the game shows the text \"" + id +
+                                                      "\", which no script of its folder puts in the table \"texts\""
+                                                      " (texts." + id + " = \"...\"); it shows as empty.\n");
     return text;
 }
 

@@ -21,8 +21,11 @@ public:
 
     // texts[id] when it is a string, else texts[id + "_WIN"] when that is a
     // string, else the empty text. The plain id wins over the platform one.
+    // A text to be shown: a missing one (other than the empty id) is named
+    // on stderr, once an id, while scripts run.
     utf8string getText(const utf8string& id) const;
-    // Whether getText finds a string.
+    // Whether getText finds a string; a quiet question, for texts that may
+    // be left out.
     bool hasText(const utf8string& id) const;
 
     // Creates the object that the table of that name in "blueprints",

@@ -394,8 +394,12 @@ inline std::string episodeRecordsAfterTheFirst(const std::string& episodeTwo) {
 // opened a challenge day's level start, which ends the map's introduction of
 // the challenge days): episode 2 is open on its first day, the ward's first
 // shift, whose opening the map has not presented yet.
+// The tips of the ward's automatic hints are read already (the ward's
+// third shift's test shows them): the tests of the first shift fill the tray
+// with products nobody there asks for.
 inline const std::string kAfterTheFirstEpisode = "_unlockedEpisode = 2, _unlockedShift = 1, "
-                                                 "neverShowHints = { \"CHALLENGE_MAP_START\" }, " +
+                                                 "neverShowHints = { \"CHALLENGE_MAP_START\", \"WrongItemOnTray\", "
+                                                 "\"TrayFull\" }, " +
                                                  episodeRecordsAfterTheFirst("");
 
 // A later start from that profile (writeSavedProfile) into the ward's first

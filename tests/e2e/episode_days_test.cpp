@@ -5,8 +5,9 @@
 // player who has the shift's episode open to its last day and that shift
 // selected: the title's PLAY, then Return twice (the level start on the
 // map, then into the shift), and 30 s of the shift. A shift whose level,
-// challenge, goal, star scores or resources the data gets wrong says so on
-// stderr, which fails the run, and the run must close cleanly.
+// challenge, goal, star scores, resources or texts (a text it shows that
+// no script gives) the data gets wrong says so on stderr, which fails the
+// run, and the run must close cleanly.
 
 #include <gtest/gtest.h>
 

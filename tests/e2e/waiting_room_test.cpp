@@ -141,8 +141,9 @@ void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& pictu
     }
     EXPECT_NEAR(exam.left, 652, 1);
     // Her chair's seat shows whole once she has left it (11 rows on the
-    // screen, beside its middle); a seated patient's feet hide a part.
-    const long chairUnderAnn = findColour(picture, kChair).inColumn(175);
+    // screen, beside its middle); a seated patient's feet hide a part. Only
+    // the waiting room's row counts, below the bench of the day's arrivals.
+    const long chairUnderAnn = findColour(KeshTest::partOf(picture, 0, 560, 1024, 208), kChair).inColumn(175);
     if (s.ann == Ann::seated || s.fay == Fay::onAnnsChair) {
         EXPECT_LT(chairUnderAnn, 9);
     } else {

@@ -128,7 +128,9 @@ TEST(WardTrayEndToEnd, AClickTakesAProductOffInAPuffAndTheNextSlidesIntoItsPlace
     for (const auto& [frame, picture] : run.shots) {
         SCOPED_TRACE("shift frame " + std::to_string(frame));
         ASSERT_EQ(picture.width, 1024u);
-        const KeshTest::ColourArea puff = findColour(picture, kTrayPuff, 2);
+        // The puff's grey over the bar's tray (the room's apparatus has a
+        // grey pixel here and there).
+        const KeshTest::ColourArea puff = findColour(KeshTest::partOf(picture, 0, 600, 1024, 168), kTrayPuff, 2);
         // The pills at full colour: the second, and after the puff the only one.
         const KeshTest::ColourArea pill = findColour(picture, kTrayPill);
         ASSERT_GT(pill.count, 0u);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "files/data_manager.h"
+#include "platform/platform.h"
 #include "script/lua_state.h"
 #include "script/lua_var.h"
 #include "script/object_factory.h"
@@ -72,6 +73,35 @@ TEST(DataManager, TextsWithPlatformFallback) {
     EXPECT_FALSE(data.hasText("A"));
     DataManager none(nullptr, nullptr);
     EXPECT_EQ(none.getText("A").bytes(), "");
+}
+
+// A text to be shown that the scripts lack is named once on the debug
+// output (stderr) with its id; a text found, the empty id, the quiet
+// hasText and a run without scripts say nothing.
+TEST(DataManager, AMissingTextIsNamedOnce) {
+    auto state = std::make_shared<LuaState>(nullptr);
+    DataManager data(nullptr, state.get());
+    state->runString("texts = { FOUND = 'here', NUMBER = 5 }");
+    Platform::clearDebugOutputRecord();
+    const struct {
+        const char* id;
+        bool named;
+    } cases[] = {
+        {"NO_SUCH_TEXT", true}, {"NO_SUCH_TEXT", false}, {"NUMBER", true}, {"FOUND", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        const size_t before = Platform::debugOutputRecord().size();
+        data.getText(c.id);
+        std::string said;
+        for (size_t i = before; i < Platform::debugOutputRecord().size(); ++i) said += Platform::debugOutputRecord()[i];
+        EXPECT_EQ(said.find(std::string("\"") + c.id + "\"") != std::string::npos, c.named) << c.id << ": " << said;
+        EXPECT_EQ(said.find("texts") != std::string::npos, c.named) << c.id << ": " << said;
+    }
+    const size_t before = Platform::debugOutputRecord().size();
+    EXPECT_FALSE(data.hasText("QUIET"));
+    DataManager none(nullptr, nullptr);
+    none.getText("NOT_RUNNING");
+    EXPECT_EQ(Platform::debugOutputRecord().size(), before);
 }
 
 TEST(DataManager, CreatesFromDescriptionsOfTheRightClass) {

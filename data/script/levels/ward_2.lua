@@ -10,3 +10,14 @@ for i, y in ipairs({ 360, 560 }) do
         introductionTextId = "NEW_PLANT",
     })
 end
+
+-- The day's patients: after the visitors, six come in at the door one
+-- after another, for the examination table, their knee's reflexes (the
+-- reflex stool: tap the dot three times) or, new today, their blood
+-- pressure (the stand: press the dot and hold it until its ring is full);
+-- each takes a free place in the waiting room, is sent to her station and
+-- treated there, and walks to the checkout desk, whose click checks her
+-- out. The lamp earns nothing here: the score is the patients'.
+levelDesc.lampScore = 0
+addWardPatients({ { 3000, "pressure" }, { 7000, "reflex" }, { 7000, "checkup" }, { 7000, "pressure" },
+                  { 7000, "reflex" }, { 7000, "pressure" } })

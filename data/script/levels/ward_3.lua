@@ -8,11 +8,6 @@
 -- been read once). The visitors come later than in the other shifts.
 
 levelDesc.noShop = true
--- The game's automatic hints guide the player from here on.
-levelDesc.tutorialActive = false
-
-texts.WrongItemOnTray = "NOBODY NEEDS THIS. CLICK IT ON THE TRAY TO THROW IT AWAY."
-texts.TrayFull = "THE TRAY IS FULL. BRING THE PATIENTS WHAT THEY NEED FIRST."
 
 levelDesc.triggers = {
     { trigger = "visitor", delay = 30000, x = 600, y = 960, look = "visitor_1",
@@ -21,18 +16,19 @@ levelDesc.triggers = {
       patientsLeave = true },
 }
 
+-- The day's patients besides Gus: five come in at the door one after
+-- another before the visitors, for the x-ray, their blood pressure or their
+-- knee's reflexes; each takes a free place in the waiting room, is sent to
+-- her station and treated there, and walks to the checkout desk, whose
+-- click checks her out. The lamp earns nothing here: the score is the
+-- patients'.
+levelDesc.lampScore = 0
+addWardPatients({ { 12000, "xray" }, { 6000, "pressure" }, { 6000, "reflex" }, { 6000, "xray" }, { 6000, "reflex" } }, 1)
+-- The visitors come once the last of them has come in.
+levelDesc.triggers[6].delay = 8000
+
 -- Gus's medicine: pills and water together, brought to the bedside.
 levelDesc.treatments.medicine = { products = { "#pill#water" }, duration = 300 }
-
--- The dispenser that makes the parts asked for ("#pill", "#water"); none
--- for anything else.
-levelDesc.getObjectThatCanMakeIngredient = function(self, parts, product)
-    for _, name in ipairs({ "pills", "water" }) do
-        local dispenser = self:getObject(name)
-        if dispenser and dispenser.ingredientName == parts then return dispenser end
-    end
-    return nil
-end
 
 -- How long the heroine takes to refill the jar (ms), and how many it holds.
 local refillDuration = 600
@@ -40,16 +36,8 @@ local jarSize = 2
 
 for _, object in ipairs(levelDesc.objects) do
     if object.name == "pills" or object.name == "water" then
-        -- What it makes, and what its queued fetches will make: the tray
-        -- shows their icons, and the hints know what is on its way.
-        local ingredient = object:getIngredientNameForLogic()
-        object.ingredientName = ingredient
-        local function fetched(self)
-            if self.usesStock and self.displayStock <= 0 then return nil end
-            return ingredient
-        end
-        object.getIngredientNameForTrayIcon = fetched
-        object.getIngredientNameForHints = fetched
+        -- What its queued fetches will make: the tray shows their icons.
+        object.getIngredientNameForTrayIcon = object.getIngredientNameForHints
     end
     if object.name == "pills" then
         -- Its stock shows at its top right; when it is empty, the hints

@@ -37,8 +37,6 @@ texts.CLINIC_CHECKOUT = "CHECKOUT"
 texts.CLINIC_WATER = "WATER"
 texts.CLINIC_PILLS = "PILLS"
 texts.CLINIC_NAME = "KESH CLINIC"
-texts.DOUBLE_HEART_BONUS = "QUICK: TWO HEARTS!"
-texts.TREATMENT_CHAIN_BONUS = "IN A ROW!"
 texts.UNLOCK_BUSIER_DAY_HEADER = "A BUSIER DAY"
 texts.UNLOCK_BUSIER_DAY = "TOMORROW SEVEN PATIENTS COME, CLOSER TOGETHER."
 texts.UNLOCK_BUSIER_DAY_TIP = "SEND EACH ONE ON AS SOON AS SHE IS SEATED."
@@ -75,8 +73,11 @@ local function chair(n, x)
              floaterPosition = { x = 60, y = -60 } }
 end
 
+-- A dispenser of one ingredient ("#pill", "#water"), which its
+-- "ingredientName" names for the hints.
 local function dispenser(name, x, ingredient)
     return { name = name, class = "IngredientButton", x = x, y = 300, section = "clinic", base = name,
+             ingredientName = ingredient,
              listPossibleIngredients = function(self) return { ingredient } end,
              onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end
@@ -162,8 +163,8 @@ levelDesc = {
     noShop = true,
     -- Its shifts are the player's tutorial: their own scripts guide the
     -- player, and the game's automatic hints (arrows at empty dispensers and
-    -- at what a patient needs, tips about the tray) stay off until a shift
-    -- says otherwise (the ward's third, script/levels/ward_3.lua).
+    -- at what a patient needs, tips about the tray) stay off; the ward's
+    -- shifts have them.
     tutorialActive = true,
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
@@ -198,6 +199,11 @@ levelDesc = {
     end,
     onLevelInitialized = function(self)
         checkout:onLevelInitialized()
+    end,
+    -- The dispenser of the ingredient the hints ask for ("#pill", "#water"):
+    -- the arrow at what a waiting patient still needs points at it.
+    getObjectThatCanMakeIngredient = function(self, parts, product)
+        return dispenserMaking(self, { "pills", "water" }, parts)
     end,
     children = room(),
     grid = {

@@ -211,11 +211,9 @@ levelDesc = {
     -- Patients with nothing left to treat walk to the checkout desk by
     -- themselves.
     autoCheckout = true,
-    -- Its shifts are the player's tutorial: their own scripts guide the
-    -- player, and the game's automatic hints (arrows at empty dispensers and
-    -- at what a patient needs, tips about the tray) stay off until a shift
-    -- says otherwise (the ward's third, script/levels/ward_3.lua).
-    tutorialActive = true,
+    -- The game's automatic hints (arrows at empty dispensers and at what a
+    -- patient needs, tips about the tray) guide the player in every shift.
+    tutorialActive = false,
     -- The examination that the patients come for, at the table.
     treatments = { exam = { duration = 300 } },
     -- A visitor (the picture its trigger's "look" names) stands where its
@@ -542,4 +540,115 @@ function wardHarderDay()
         if trigger.trigger == "patient" then last = trigger.kind end
     end
     table.insert(levelDesc.triggers, 1, wardPatient(500, last or "checkup"))
+end
+
+-- The automatic hints in the ward: each dispenser names what it makes
+-- ("ingredientName") and what the heroine's fetches there will bring
+-- (nothing while it is empty), and the room finds the dispenser of an
+-- ingredient, so that the arrow points at what a waiting patient still
+-- needs.
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "pills" or object.name == "water" then
+        local ingredient = object:getIngredientNameForLogic()
+        object.ingredientName = ingredient
+        object.getIngredientNameForHints = function(self)
+            if self.usesStock and self.displayStock <= 0 then return nil end
+            return ingredient
+        end
+    end
+end
+levelDesc.getObjectThatCanMakeIngredient = function(self, parts, product)
+    return dispenserMaking(self, { "pills", "water" }, parts)
+end
+
+-- The patient types of the ward's shifts ("traits"): the trigger "patient"
+-- with a "kind" brings a patient of that type, in her type's clothes with
+-- its sign on a badge on her chest, for the steps her type comes for:
+-- "checkup" the examination table, "xray" the x-ray, "reflex" her knee's
+-- reflexes tapped at the reflex stool, "pressure" her blood pressure taken
+-- at its stand (the cuff pumped by holding the button), "medicine" pills
+-- and water brought to her at a bedside (where a shift has one). Her type
+-- is her "traits", which the challenges that count patients by type read.
+-- The reflex stool and the blood-pressure stand stand by the top wall:
+-- the heroine called there acts the step out with the mouse (tap the dot
+-- three times; press the dot and hold it until its ring is full).
+texts.WARD_REFLEX = "REFLEXES"
+texts.WARD_PRESSURE = "PRESSURE"
+
+wardTypes = {
+    checkup = { "exam" },
+    xray = { "xray" },
+    reflex = { "reflex" },
+    pressure = { "pressure" },
+    medicine = { "medicine" },
+}
+
+levelDesc.treatments.reflex = { gestures = { { shape = "tap", n = 3, anim = "work" } }, duration = 300,
+                                treatmentDuration = 500, animation = "work", stepCompleteSound = "work_start:sound" }
+levelDesc.treatments.pressure = { gestures = { { shape = "hold", t = 1500, anim = "work" } }, duration = 300,
+                                  treatmentDuration = 500, animation = "work", stepCompleteSound = "work_start:sound" }
+
+-- A station of a gesture step by the top wall, its picture's top left at
+-- (x, y), its name written under it: the patient stands at its left, the
+-- heroine at its right, the gesture's dot over its middle.
+local function gestureStation(name, x, y, width, height, labelId)
+    table.insert(levelDesc.children, writing(labelId, x + width / 2, y + height + 8))
+    table.insert(levelDesc.objects, {
+        name = name, class = "WorkStation", x = x, y = y, section = "ward", base = name, stationIcon = name,
+        treatments = { name }, accessPos = { x = x - 40, y = y + height + 100 },
+        characterPos = { x = x - 40, y = y + height }, workPos = { x = x + width + 60, y = y + height },
+        gesturePos = { x = x + width / 2, y = y + height / 2 }, clockPos = { x = -40, y = -60 },
+        values = { quickTreatmentDuration = 3000 },
+    })
+end
+gestureStation("pressure", 1360, 80, 120, 160, "WARD_PRESSURE")
+gestureStation("reflex", 1000, 120, 160, 140, "WARD_REFLEX")
+
+-- A shift's patients of these types, a { delay, kind } pair each, put
+-- into its triggers in order from the place "at" (at their end without it).
+function addWardPatients(patients, at)
+    for i, patient in ipairs(patients) do
+        table.insert(levelDesc.triggers, at and at + i - 1 or #levelDesc.triggers + 1,
+                     { trigger = "patient", delay = patient[1], kind = patient[2] })
+    end
+end
+
+-- They wait on a bench of three chairs of their own above the waiting
+-- room's, and leave the gurney to the patients brought in lying down.
+for i, x in ipairs({ 140, 300, 460 }) do
+    table.insert(levelDesc.objects, { name = "bench" .. i, class = "QueueChair", x = x, y = 1000, section = "ward",
+                                      base = "chair", characterPos = { x = x + 60, y = 1030 },
+                                      accessPos = { x = x + 60, y = 1030 } })
+end
+table.insert(levelDesc.objects, { name = "arrivals_queue", class = "QueueStation",
+                                  queueDesc = { class = "Queue", positions = { { "bench1", "bench2", "bench3" } } } })
+
+-- The kinds a trigger named that the ward does not know, each said once.
+local unknownWardTypes = {}
+
+local typelessFireTrigger = levelDesc.fireTrigger
+levelDesc.fireTrigger = function(self, name, entry)
+    local kind = name == "patient" and entry.kind
+    if not kind then return typelessFireTrigger(self, name, entry) end
+    -- A working day's patient (wardPatient) brings her look and steps with
+    -- her and takes the waiting room's places; her kind is her type.
+    if entry.look then
+        typelessFireTrigger(self, name, entry)
+    else
+        if not wardTypes[kind] then
+            if not unknownWardTypes[tostring(kind)] then
+                unknownWardTypes[tostring(kind)] = true
+                io.stderr:write("script/rooms/ward.lua: a trigger's kind " .. tostring(kind) .. " is no patient type" ..
+                                " of the ward (checkup, xray, reflex, pressure or medicine); she comes for a checkup\n")
+            end
+            kind = "checkup"
+        end
+        typelessFireTrigger(self, name, { name = entry.name, look = "type_" .. kind,
+                                          todo = entry.todo or wardTypes[kind] })
+    end
+    local patient = self:getCharacter(arrivals[#arrivals])
+    if patient then
+        patient.traits = kind
+        if not entry.look then patient.enter_queue = "arrivals_queue" end
+    end
 end
