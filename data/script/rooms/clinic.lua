@@ -204,11 +204,18 @@ levelDesc = {
                    -- Her balloon asks for the products; the last one brought
                    -- starts a short work.
                    medicine = { products = { "#pill", "#water", "#pill" }, duration = 500, animation = "work" },
-                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work" },
-                   cream = { minigame = "Ointment", treatmentDuration = 1000, animation = "work" },
+                   -- A step of the heroine's own at the station the patient
+                   -- waits at: her balloon shows that station (with the
+                   -- quick bonus's timer, once that is introduced) until the
+                   -- heroine is called there; after the medicine, the couch
+                   -- again.
+                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work",
+                             workIcon = "couch:clinic_icons" },
+                   cream = { minigame = "Ointment", treatmentDuration = 1000, animation = "work",
+                             workIcon = "trolley:clinic_icons" },
                    massage = { gestures = { { shape = "left", n = 2, anim = "work" }, { shape = "cw" } },
                                stepCompleteSound = "work_start:sound", duration = 500, treatmentDuration = 1000,
-                               animation = "work" } },
+                               animation = "work", workIcon = "couch:clinic_icons" } },
     -- A trigger "patient" brings a patient of its kind in at the door; the
     -- level itself handles the others (a "challenge_alert" blinks the
     -- challenge bar's alert).
