@@ -58,10 +58,11 @@ playerManager = {
 				[7] = "make #pill",
 				[8] = "make #water",
 				[9] = "mouse",
+				[10] = "wardOpens",
 			},
 			["numTimesQuickBonus"] = 43,
 			["patientsEntertained"] = 0,
-			["pixelsTraveled"] = 194330,
+			["pixelsTraveled"] = 195310,
 			["pocas"] = {
 			},
 			["pocs"] = {
