@@ -198,7 +198,7 @@ dialogs.map_overlay = {
                          anchor = "center" } } },
         { class = "Sprite", name = "ilvara", image = "heroine:map_overlay", x = 870, y = 740, anchor = "bottom" },
         { class = "Sprite", name = "logo", image = "logo:map_overlay", x = 124, y = 24, anchor = "top" },
-        { class = "Label", name = "player_name", font = "pixel:ui", textScale = 20, x = 512, y = 36,
+        { class = "Label", name = "player_name", font = "pixel:ui", textScale = 16, x = 512, y = 38,
           anchor = "top", color0 = ink },
         changePlayer, textButton("play", 512, 160, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU"),
     },

@@ -300,6 +300,11 @@ void Hints::showArrow(const ArrowPtr& best) {
         best->arrowSprite = createArrowSprite(best->arrowId, best->direction, target.get(), best->offset, false,
                                               best->shadowStrength);
         best->attachedTo = target.get();
+    } else if (target && best->arrowSprite->getParent() == target.get()) {
+        // A balloon shown over the target since the arrow was made (a
+        // patient who sat down) would hide it: it keeps to its anchor.
+        best->arrowSprite->setPosition(target->localTopLeft() + arrowAnchor(target.get(), best->direction) +
+                                       best->offset);
     }
     dropOtherArrows(best);
 }

@@ -13,7 +13,8 @@
 // again with nothing but water on the tray: the balloon flashes red. A pill
 // fetched and the couch clicked: it flies to her and starts the step, the
 // heroine at work with her gloves. A click on the couch then opens the
-// minigame; a click on its monitor ends it, and the patient rests on the
+// minigame (her balloon shows the couch meanwhile, which is to be clicked
+// again); a click on its monitor ends it, and the patient rests on the
 // couch under the treatment's clock.
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/art.py): the pill's red half, the water drop,
 // the weak patient's clothes, the heroine's gloves, the pulse's trace on the
-// monitor and the station clock's fill.
+// monitor, the station clock's fill and the couch's icon.
 constexpr Rgb kPill{220, 60, 60}, kDrop{40, 130, 230}, kWeak{40, 160, 150}, kGloves{120, 200, 235},
-    kTrace{80, 230, 110}, kClockFill{90, 200, 90}, kFlashRed{255, 0, 0};
+    kTrace{80, 230, 110}, kClockFill{90, 200, 90}, kFlashRed{255, 0, 0}, kCouchIcon{150, 220, 190};
 
 // Where things are on the screen: the dispensers, the first chair, the
 // couch and the minigame's monitor in the middle of the window.
@@ -56,7 +57,7 @@ const std::string kPlay =
 // later; just before and as the last pill starts the step; the minigame;
 // after its end.
 constexpr int kAsking = 344, kFlying = 347, kAsksForTheThird = 352, kRed = 362, kWhiteAgain = 364,
-              kBeforeTheStep = 376, kStepStarts = 377, kMinigame = 404, kTreated = 416;
+              kBeforeTheStep = 376, kStepStarts = 377, kPulseNext = 386, kMinigame = 404, kTreated = 416;
 
 TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTreatment) {
     KeshTest::TempDir dir;
@@ -65,7 +66,8 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
     play.stepMs = 100;
     play.frames = kTreated;
     play.input = kPlay;
-    play.shots = {kAsking, kFlying, kAsksForTheThird, kRed, kWhiteAgain, kBeforeTheStep, kStepStarts, kMinigame};
+    play.shots = {kAsking,        kFlying,     kAsksForTheThird, kRed,     kWhiteAgain,
+                  kBeforeTheStep, kStepStarts, kPulseNext,       kMinigame};
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "medicine", play);
     ASSERT_EQ(run.picture.width, 1024u);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& {
@@ -118,6 +120,10 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
         EXPECT_GT(onTray(kStepStarts, kDrop), 250) << "the water not taken";
         EXPECT_GT(gloves(kStepStarts), 0);
     }
+    // The medicine given, her balloon shows the couch: the pulse check is
+    // the couch's too, and waits for it to be clicked again.
+    EXPECT_EQ(inBalloon(kStepStarts, kCouchIcon), 0);
+    EXPECT_GT(inBalloon(kPulseNext, kCouchIcon), 100) << "the couch's icon in her balloon";
     EXPECT_EQ(findColour(shot(kStepStarts), kTrace, 6).count, 0);
     EXPECT_GT(findColour(shot(kMinigame), kTrace, 6).count, 300) << "the minigame's monitor (its trace about 380 pixels)";
     {

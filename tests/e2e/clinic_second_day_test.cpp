@@ -11,9 +11,10 @@
 // couch: the arrow with its ants, the circle, and once the button is up
 // her heart and the quick bonus. A click on the desk checks the three out,
 // which lights the first star; the shift closes ("THE SHIFT IS OVER"), the
-// result counts the score up and lights its first star, adding 50 to the
+// result counts the score up and lights both its stars (the cream game and
+// the massage begun quickly earn their quick bonus), adding 100 to the
 // money; its continue tells what day 3 brings, and its OK leads to the
-// map, where day 2 shows its star. The profile keeps the explained cream
+// map, where day 2 shows its two stars. The profile keeps the explained cream
 // game, the day's record and the money.
 
 #include <gtest/gtest.h>
@@ -125,21 +126,21 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     }
     EXPECT_GT(count(kNotice, kNoticePlate, 272, 0, 480, 110), 5000) << "THE SHIFT IS OVER";
     {
-        SCOPED_TRACE("the result: its first star lit as the score counts past 15, the second not");
+        SCOPED_TRACE("the result: its first star lit as the score counts past 15, and the second");
         EXPECT_GT(count(kResult, kLitStar, 295, 245, 60, 55, 8), 300);
-        EXPECT_EQ(count(kResultCounted, kLitStar, 490, 245, 60, 55, 8), 0);
+        EXPECT_GT(count(kResultCounted, kLitStar, 490, 245, 60, 55, 8), 300);
     }
     EXPECT_GT(findColour(partOf(shot(kUnlocked), 450, 230, 125, 125), Rgb{210, 40, 50}, 8).count, 1000)
         << "what day 3 brings: the clinic's sign on its window";
     {
-        SCOPED_TRACE("the map: day 1 with its two stars, day 2 with one");
+        SCOPED_TRACE("the map: days 1 and 2 with two stars each");
         EXPECT_GT(findColour(shot(kMap), KeshE2E::kMeadow, 2).count, 200000);
         EXPECT_GT(count(kMap, kLitStar, 170, 300, 60, 30, 8), 150);
         EXPECT_GT(count(kMap, kLitStar, 322, 300, 28, 30, 8), 80);
-        EXPECT_EQ(count(kMap, kLitStar, 353, 300, 30, 30, 8), 0) << "one star only";
+        EXPECT_GT(count(kMap, kLitStar, 353, 300, 30, 30, 8), 80) << "its second star";
     }
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"Ointment\"] = true", "[\"hssa\"] = 1", "[\"hhs\"] = 25", "[\"\"] = 150",
+    for (const char* entry : {"[\"Ointment\"] = true", "[\"hssa\"] = 2", "[\"hhs\"] = 30", "[\"\"] = 200",
                               "\"challengeDay\""})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
 }

@@ -160,13 +160,13 @@ const DayKind kStoryDayWon{"story_day_won", 1,
 // the day's record, and the challenge's token comes besides the stars'
 // coins.
 const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5, dayFivesShift() + "frame 500 key return\n", 560,
-                                     34, 3, true, true, 350, 1, 7, 7, 8};
+                                     36, 3, true, true, 350, 1, 7, 7, 8};
 
 // Day 7, a story day of four patients, the first with a stiff back, won
 // with three stars (daySevensShift). The next day's level start, which
 // opens by itself on the map, is closed to see the map.
 const DayKind kStoryDayWithAMassageWon{"story_day_with_a_massage_won", 7,
-                                       daySevensShift() + "frame 455 key return\n" + clickAt(530, 812, 70), 560, 38,
+                                       daySevensShift() + "frame 455 key return\n" + clickAt(530, 812, 70), 560, 45,
                                        3, false, false, 350, 0, 8, 8, 10};
 const DayKind kChallengeDayWon{"challenge_day_won", 3,
                                chair(24) + couch(26) + couch(28) + desk(90) + chair(120, 1) + xray(122) +

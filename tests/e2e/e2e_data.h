@@ -297,7 +297,7 @@ constexpr int mapDayY(int day) { return 280 + 150 * ((day - 1) / 5); }
 // patient paid: the mouse caught as it shows; the weak patient given pills
 // and water on the couch and her pulse checked (a click on the monitor),
 // the rash creamed at the trolley, the sprain x-rayed and the cold seen to
-// on the couch: 34 points, three stars.
+// on the couch: 36 points, three stars.
 inline std::string dayFivesShift() {
     return clickAt(8, 584, 656) + pills(20) + water(22) + water(24) + chair(30) + couch(32) + couch(34) + couch(56) +
            pills(66) + couch(72) + couch(88) + "frame 104 click 512 384\n" + chair(130) + trolley(132) + trolley(135) +
@@ -306,7 +306,7 @@ inline std::string dayFivesShift() {
 }
 
 // Day 7's, the same way: the stiff back massaged on the couch and the three
-// after her treated and paid: 38 points, three stars.
+// after her treated and paid: 45 points, three stars.
 inline std::string daySevensShift() {
     return chair(30) + couch(32) + couch(34) + massageOnTheCouch(48) + chair(95) + couch(97) + couch(99) + chair(135) +
            xray(137) + xray(139) + chair(182) + couch(184) + desk(202) + couch(225) + desk(262);

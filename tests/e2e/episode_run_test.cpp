@@ -28,8 +28,10 @@
 // level start where that opens by itself), and the profile keeps every
 // day's record so far and the next day open. The busier story days and the
 // fourth and fifth challenge days (walking tires the heroine; the teddies)
-// are won. After the episode's last day the map turns to episode 2, whose
-// first day, the ward's, is open and selected.
+// are won. The episode's last day is celebrated: its trophy pops up over
+// the result, a dialog says what episode 2 brings, and the map turns to
+// episode 2 (its title from the first frame on), whose first day, the
+// ward's, is open and selected.
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,10 @@ std::string playAndPick(int day) {
     return "frame 188 click 512 175\n" + click(206, mapDayX(day), mapDayY(day));
 }
 
+// The frames from the episode's last result continued to the OK of what
+// episode 2 brings.
+constexpr int kEpisodeDoneOk = 40;
+
 // The teddies of day 14, where they lie on the screen; the cross that
 // closes a level start.
 constexpr int kTeddiesX[] = {270, 480, 980}, kTeddiesY[] = {270, 620, 470}, kCrossX = 812, kCrossY = 70;
@@ -264,13 +270,13 @@ const Session kEpisodeOne[] = {
           {false, 1, 2, 1}},
      }},
     // The last: day 15 picked, the episode's last day. Its result
-    // continued, the map turns to episode 2 and opens its first day's level
-    // start, the ward's (a click on the dialog's empty top left waits for
-    // it).
+    // continued, what episode 2 brings is said (its OK); the map turns to
+    // episode 2 and opens its first day's level start, the ward's (a click
+    // on the dialog's empty top left waits for it).
     {playAndPick(15),
      210,
      {
-         {15, 700, true, {}, {{0}, {150, 250, 150}}, nullptr, kQuickerHand},
+         {15, 700, true, {}, {{0}, {kEpisodeDoneOk, 512, 590}, {150, 250, 150}}, nullptr, kQuickerHand},
      }},
 };
 
@@ -290,8 +296,9 @@ int dayRecord(const std::string& saved, int day, const std::string& key) {
 constexpr int kResultSlack = 15;
 
 // The input of a start of the game, and the frame where it ends: a few
-// seconds after the last day's result was continued.
-int sessionInput(const Session& session, std::string& input) {
+// seconds after the last day's result was continued (lastResult: the frame
+// where that result was continued).
+int sessionInput(const Session& session, std::string& input, int* lastResult = nullptr) {
     input = session.wayIn;
     int start = session.firstDay;
     for (const Day& day : session.days) {
@@ -305,11 +312,56 @@ int sessionInput(const Session& session, std::string& input) {
         // The result continued a little after it shows, so that a shift
         // that ends a few frames later still ends before it.
         const int result = start + day.frames + kResultSlack;
+        if (lastResult) *lastResult = result;
         for (const After& a : day.after)
             input += a.x < 0 ? returnKey(result + a.frame) : click(result + a.frame, a.x, a.y);
         start = result + day.after.back().frame;
     }
     return start + 60;
+}
+
+// The end of the episode, from the frame where its last result is
+// continued: the trophy popup of the finished episode over the result a
+// little before; what episode 2 brings (the ward's bed in the "unlocked"
+// dialog) after it; and, from its OK, every frame to the first day's level
+// start over the map, whose title reads EPISODE 2 from the map's first
+// frame on (the white of its "2", never of a "1", where the two differ:
+// frames darkened by the fade in keep the order).
+constexpr int kPopupBefore = 35, kUnlockedAfter = 15, kMapFramesFrom = kEpisodeDoneOk + 1, kMapFramesTo = 100;
+constexpr KeshTest::Rgb kPopupPaper{255, 244, 200}, kBedSheet{230, 230, 240};
+constexpr int kPopupX = 300, kPopupY = 100, kSheetX = 560, kSheetY = 320, kOnlyInOneX = 434, kOnlyInOneY = 40,
+              kOnlyInTwoX = 422, kOnlyInTwoY = 34, kMeadowX = 100, kMeadowY = 150;
+
+std::vector<int> episodeEndShots(int result) {
+    std::vector<int> shots = {result - kPopupBefore, result + kUnlockedAfter};
+    for (int f = result + kMapFramesFrom; f <= result + kMapFramesTo; ++f) shots.push_back(f);
+    return shots;
+}
+
+int brightness(uint32_t rgb) { return int(rgb >> 16 & 0xff) + int(rgb >> 8 & 0xff) + int(rgb & 0xff); }
+
+void expectTheEpisodeCelebrated(const KeshE2E::GameRun& run, int result) {
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    EXPECT_TRUE(KeshTest::near(shot(result - kPopupBefore).pixel(kPopupX, kPopupY), kPopupPaper))
+        << "the episode's trophy popup over the result";
+    EXPECT_TRUE(KeshTest::near(shot(result + kUnlockedAfter).pixel(kSheetX, kSheetY), kBedSheet))
+        << "the ward's bed: what episode 2 brings";
+    int mapFrames = 0;
+    for (int f = result + kMapFramesFrom; f <= result + kMapFramesTo; ++f) {
+        const KeshTest::RgbPicture& picture = shot(f);
+        if (!KeshTest::near(picture.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) continue;
+        ++mapFrames;
+        EXPECT_GT(brightness(picture.pixel(kOnlyInTwoX, kOnlyInTwoY)),
+                  brightness(picture.pixel(kOnlyInOneX, kOnlyInOneY)) + 300)
+            << "frame " << f << ": the title reads EPISODE 2";
+    }
+    EXPECT_GT(mapFrames, 5) << "the map shows before the level start opens over it";
+    for (int f = result + kMapFramesFrom; f <= result + kMapFramesTo; ++f) {
+        const KeshTest::RgbPicture& picture = shot(f);
+        EXPECT_LE(brightness(picture.pixel(kOnlyInOneX, kOnlyInOneY)),
+                  brightness(picture.pixel(kOnlyInTwoX, kOnlyInTwoY)))
+            << "frame " << f << ": no EPISODE 1 over the page, not even fading";
+    }
 }
 
 // The number in a saved profile's field, e.g. "_unlockedShift"; -1000
@@ -387,7 +439,9 @@ TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
 
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.frames = sessionInput(session, play.input);
+    int result = 0;
+    play.frames = sessionInput(session, play.input, &result);
+    if (start.last()) play.shots = episodeEndShots(result);
     // A start plays a few days, thousands of frames: the suite's longest
     // runs, several of them side by side.
     play.hangGuardSeconds = 3 * KeshE2E::kHangGuardSeconds;
@@ -409,6 +463,7 @@ TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
         }
     }
     if (start.last()) {
+        expectTheEpisodeCelebrated(run, result);
         // The episode's last day has opened episode 2 on its first day,
         // which is selected, its opening presented on the map.
         EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 2);

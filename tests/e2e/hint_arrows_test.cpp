@@ -2,13 +2,15 @@
 // day 1, script/levels/clinic_1.lua), on the project's data as it is from a
 // fresh profile through --input; frames of 100 ms, counted from the shift's
 // first frame. The first patient, a cold, comes in 1 s into the shift and an
-// arrow points at her at once; the couch's arrow, more important, waits a
-// second of counted time (two of play: the hints count every second frame)
-// and then takes the place of hers; a click on the couch takes its arrow
-// away, and hers shows again. With the setting "usehints" off, none shows.
+// arrow points at her at once, and keeps over her head once she sits under
+// her balloon; a click on her sends it to the couch, where it stays while
+// she walks over and waits there, until a second click on the couch calls
+// the heroine. With the setting "usehints" off, none shows.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/scramble.h"
@@ -27,13 +29,17 @@ constexpr Rgb kArrow{255, 196, 24}, kCold{60, 140, 220};
 
 int middle(const KeshTest::ColourArea& a) { return int(a.left + a.right) / 2; }
 
-// Where the couch stands on the screen (its middle, and the top of its
-// cushion), and where the click on it goes.
-constexpr int kCouchX = 410, kCouchTop = 285;
+// Where the couch stands on the screen (its middle, its right end and the
+// top of its cushion), and where the clicks on it and on the first chair go.
+constexpr int kCouchX = 410, kCouchRight = 467, kCouchTop = 285, kChairX = 130, kChairY = 580;
 
-// The shift's frames of the pictures: the cold walking in, the couch's
-// arrow shown, the click on the couch, and a moment after it.
-constexpr int kWalkingIn = 14, kCouchPointedAt = 36, kCouchClicked = 40, kAfterTheClick = 48;
+// The shift's frames of the pictures and clicks: the cold walking in, then
+// seated; the click on her and the couch pointed at; the click on the couch
+// that sends her there, and her waiting there; the click that calls the
+// heroine, and a moment after it.
+constexpr int kWalkingIn = 14, kSeated = 36, kPatientClicked = 40, kCouchPointedAt = 44, kSentThere = 46,
+              kWaitingThere = 60, kHeroineCalled = 66, kAfterTheCall = 70;
+constexpr int kShots[] = {kWalkingIn, kSeated, kCouchPointedAt, kWaitingThere, kAfterTheCall};
 
 // Saves the settings a player who switched the hints off has (scrambled, as
 // the game saves them), under the saved-data folder that playTheData gives
@@ -49,26 +55,24 @@ void saveSettingsWithoutHints(const KeshTest::TempDir& dir) {
 KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir) {
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.frames = kAfterTheClick;
-    const std::string couch = std::to_string(kCouchX) + " 300\n";
-    play.input = "frame " + std::to_string(kCouchClicked) + " mousemove " + couch + "frame " +
-                 std::to_string(kCouchClicked + 1) + " click " + couch + "frame " +
-                 std::to_string(kCouchClicked + 2) + " mousemove 1000 100\n";
-    play.shots = {kWalkingIn, kCouchPointedAt, kAfterTheClick};
+    play.frames = kAfterTheCall;
+    play.input = KeshE2E::clickAt(kPatientClicked, kChairX, kChairY) + KeshE2E::clickAt(kSentThere, kCouchX, 300) +
+                 KeshE2E::clickAt(kHeroineCalled, kCouchX, 300);
+    play.shots.assign(std::begin(kShots), std::end(kShots));
     return KeshE2E::playTheFirstShift(dir, "hints", play);
 }
 
-TEST(HintArrowsEndToEnd, TheFirstPatientThenTheCouchThenThePatientAgainAfterTheCouchsClick) {
+TEST(HintArrowsEndToEnd, TheFirstPatientThenTheCouchUntilTheHeroineIsCalledThere) {
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run = playTheClinic(dir);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
-    // One arrow at a time: its yellow no wider than one arrow (42 pixels).
-    for (int frame : {kWalkingIn, kCouchPointedAt, kAfterTheClick}) {
+    // One arrow at a time: its yellow no larger than one arrow (42 pixels).
+    for (int frame : {kWalkingIn, kSeated, kCouchPointedAt, kWaitingThere}) {
         const KeshTest::ColourArea arrow = findColour(shot(frame), kArrow, 2);
         SCOPED_TRACE("frame " + std::to_string(frame));
         ASSERT_GT(arrow.count, 100) << "an arrow shows";
-        EXPECT_LE(arrow.right - arrow.left, 44u) << "one arrow";
+        EXPECT_LE(std::max(arrow.right - arrow.left, arrow.bottom - arrow.top), 70u) << "one arrow";
     }
     // Over the first patient's head (her clothes hang from her shoulders).
     auto overThePatient = [&shot](int frame) {
@@ -83,26 +87,43 @@ TEST(HintArrowsEndToEnd, TheFirstPatientThenTheCouchThenThePatientAgainAfterTheC
         overThePatient(kWalkingIn);
     }
     {
-        SCOPED_TRACE("over the couch, pointing down at it");
-        const KeshTest::ColourArea arrow = findColour(shot(kCouchPointedAt), kArrow, 2);
-        EXPECT_NEAR(middle(arrow), kCouchX, 3);
-        EXPECT_LT(arrow.bottom, unsigned(kCouchTop));
-        EXPECT_GT(arrow.bottom, unsigned(kCouchTop - 40)) << "just above it";
+        SCOPED_TRACE("over her balloon once she sits");
+        overThePatient(kSeated);
+    }
+    // Beside the couch's right end at the height of its cushion, pointing at
+    // it: over it, the balloon of the patient lying there would hide it.
+    auto besideTheCouch = [&shot](int frame) {
+        const KeshTest::ColourArea arrow = findColour(shot(frame), kArrow, 2);
+        EXPECT_GE(arrow.left, unsigned(kCouchRight));
+        EXPECT_LT(arrow.left, unsigned(kCouchRight + 30)) << "just beside it";
+        EXPECT_LT(arrow.top, unsigned(kCouchTop + 20));
+        EXPECT_GT(arrow.bottom, unsigned(kCouchTop));
+    };
+    {
+        SCOPED_TRACE("the couch, once she was clicked");
+        besideTheCouch(kCouchPointedAt);
     }
     {
-        SCOPED_TRACE("over the seated patient again once the couch was clicked");
-        overThePatient(kAfterTheClick);
+        SCOPED_TRACE("still the couch while she lies there and waits for the heroine");
+        besideTheCouch(kWaitingThere);
+        const KeshTest::ColourArea cold = findColour(shot(kWaitingThere), kCold);
+        EXPECT_NEAR(middle(cold), kCouchX, 20) << "she lies on the couch";
     }
+    EXPECT_EQ(findColour(shot(kAfterTheCall), kArrow, 2).count, 0) << "the heroine called: no arrow";
 }
 
 TEST(HintArrowsEndToEnd, NoneShowsWithTheHintsSwitchedOffInTheSettings) {
     KeshTest::TempDir dir;
     saveSettingsWithoutHints(dir);
     const KeshE2E::GameRun run = playTheClinic(dir);
-    for (int frame : {kWalkingIn, kCouchPointedAt, kAfterTheClick}) {
+    for (int frame : kShots) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         const KeshTest::RgbPicture& picture = run.shots.at(frame);
-        EXPECT_GT(findColour(picture, kCold).count, 0) << "the shift runs";
+        // (Selected, from the click on her to the couch's, she is drawn
+        // lit.)
+        if (frame < kPatientClicked || frame > kSentThere) {
+            EXPECT_GT(findColour(picture, kCold).count, 0) << "the shift runs";
+        }
         EXPECT_EQ(findColour(picture, kArrow, 2).count, 0) << "no arrow";
     }
 }

@@ -4,7 +4,7 @@
 // map presents the newly open first day of episode 2 and opens its level
 // start, whose Return starts its shift, the ward's; a click on the lamp
 // there wins the first star, and the result's continue leads back to the
-// map, with the next story day open and the day played selected in the
+// map, with the next story day open and the next day selected in the
 // saved profile.
 //
 // Frames are 100 ms; one run serves every shot.
@@ -61,11 +61,12 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
     }
     EXPECT_LT(diamond.right, trophy.left);
 
-    // Still episode 2, its day 3 open past the challenge day 2, the day
-    // played still selected, and the star's money.
+    // Still episode 2, its day 3 open past the challenge day 2, the next
+    // day selected (the lamp's 100 points reach the first star exactly,
+    // which moves the player on), and the star's money.
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     for (const char* entry : {"[\"_unlockedEpisode\"] = 2,", "[\"_unlockedShift\"] = 3,", "[\"_episodeId\"] = 2,",
-                              "[\"_shiftId\"] = 1,", "[\"\"] = 50"})
+                              "[\"_shiftId\"] = 2,", "[\"\"] = 50"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
 }
 

@@ -4,7 +4,8 @@
 // one; REMOVE and YES hand over to the next profile, saved; OK goes back to
 // the map. Removing the only profile asks for a new name at once (without
 // CANCEL): the name typed with blanks around it becomes the profile; a name
-// longer than the field takes is cut at its length.
+// longer than the field takes is cut at its length, and one as long as it
+// takes fits the welcome, the list and the field.
 //
 // Frames are 100 ms: the branding has shown by frame 190, the map's
 // overlay is up.
@@ -149,6 +150,40 @@ TEST_F(ProfilesEndToEnd, ANameLongerThanTheFieldTakesIsCutAtItsLength) {
                   "frame 214 key return\n",
          {});
     EXPECT_EQ(savedNames(), "Florence Nig,TESTER:Florence Nig");
+}
+
+TEST_F(ProfilesEndToEnd, ANameOfTheLongestLengthFitsTheWelcomeTheListAndTheField) {
+    // As long as the field takes, of the widest letters.
+    const std::string longest(12, 'W');
+    saveProfiles({longest});
+    // The overlay's welcome; CHANGE PLAYER's list; ADD and the name typed.
+    const KeshE2E::GameRun run =
+        play(216, std::string(kChangePlayer) + "frame 206 click 352 612\nframe 212 char " + longest + "\n",
+             {196, 204, 214});
+    // The overlay's plate, the name field's white and the font's outline
+    // around the letters.
+    constexpr Rgb kPlate{236, 244, 250}, kField{255, 255, 255}, kOutline{26, 38, 102};
+    struct Box {
+        int frame;
+        const char* what;
+        unsigned x, y, width, height;  // the part of the screen that holds it
+        Rgb box;
+    } const boxes[] = {
+        {196, "the welcome on the overlay's plate", 260, 20, 510, 50, kPlate},
+        {204, "the list's first row", 300, 170, 420, 70, kRow},
+        {214, "the name field", 300, 250, 425, 60, kField},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.what);
+        const KeshTest::RgbPicture part = KeshTest::partOf(run.shots.at(b.frame), b.x, b.y, b.width, b.height);
+        const KeshTest::ColourArea box = findColour(part, b.box), letters = findColour(part, kOutline);
+        ASSERT_GT(box.count, 0);
+        ASSERT_GT(letters.width(), 250u) << "the whole name";
+        EXPECT_GE(letters.left, box.left + 2);
+        EXPECT_LE(letters.right + 2, box.right);
+        EXPECT_GE(letters.top, box.top);
+        EXPECT_LE(letters.bottom, box.bottom);
+    }
 }
 
 }  // namespace

@@ -10,34 +10,60 @@ levelDesc.triggers = {
 }
 
 -- A new player is shown where to begin. As the first patient comes in, an
--- arrow points at her at once; a second later (two seconds of play, since
--- the hints count every second frame) a more important one at the couch,
--- where her cold is seen to, takes its place. A click on the couch takes
--- the couch's arrow away (the patient's shows again while she is there), a
--- click on the first patient hers; each is then learned, so that a player
--- who plays the day again is pointed there only after a long wait. (The
--- room names its patients "patient" and their number.)
+-- arrow points at her; once she is clicked, it points at the couch, where
+-- her cold is seen to, and stays there while she walks over and waits, until
+-- the heroine is called to the couch (a click on it with a patient there or
+-- on her way, or the heroine's work there begun). Each is then learned, so
+-- that a player who plays the day again is pointed there only after a long
+-- wait. (The room names its patients "patient" and their number.)
 local FIRST_PATIENT_ARROW, COUCH_ARROW = "CLINIC_FIRST_PATIENT_ARROW", "CLINIC_COUCH_ARROW"
-local arrowsPlaced = false
+local arrowPlaced, couchPointedAt, couchDone = false, false, false
+
+local function done(arrow)
+    hints:removeArrow(arrow)
+    hints:successfulSequence(arrow)
+end
+
+local function heroineCalledToTheCouch()
+    if couchDone then return end
+    couchDone = true
+    done(COUCH_ARROW)
+end
 
 local roomFireTrigger = levelDesc.fireTrigger
 levelDesc.fireTrigger = function(self, name, entry)
     local handled = roomFireTrigger(self, name, entry)
-    if name == "patient" and not arrowsPlaced then
-        arrowsPlaced = true
+    if name == "patient" and not arrowPlaced then
+        arrowPlaced = true
         hints:placeArrow({ arrowId = FIRST_PATIENT_ARROW, sprite = "patient1", importance = 5, waitDuration = 0 })
-        hints:placeArrow({ arrowId = COUCH_ARROW, sprite = "couch", importance = 7, waitDuration = 1000 })
     end
     return handled
 end
 
 local roomClick = levelDesc.onClick
 levelDesc.onClick = function(self, object)
-    local arrow = object and ({ patient1 = FIRST_PATIENT_ARROW, couch = COUCH_ARROW })[object.name]
-    if arrow then
-        hints:removeArrow(arrow)
-        hints:successfulSequence(arrow)
+    local name = object and object.name
+    if name == "patient1" and not couchPointedAt then
+        couchPointedAt = true
+        done(FIRST_PATIENT_ARROW)
+        if not couchDone then
+            -- From its right, pointing left: over it, the balloon of the
+            -- patient lying there would hide it.
+            hints:placeArrow({ arrowId = COUCH_ARROW, sprite = "couch", importance = 7, waitDuration = 0, type = 1 })
+        end
+    elseif name == "couch" and object.totalOccupants > 0 then
+        -- Somebody lies there or is on her way: the click calls the heroine.
+        heroineCalledToTheCouch()
     end
     if roomClick then return roomClick(self, object) end
     return false
+end
+
+-- The heroine's work at the couch begun (called by a click on the patient
+-- there, too).
+local roomWorkStart = levelDesc.onWorkStart
+levelDesc.onWorkStart = function(self, task)
+    local object, actor = task.workObject, task.actor
+    if object and object.name == "couch" and actor and actor.name == "hero" then heroineCalledToTheCouch() end
+    if roomWorkStart then return roomWorkStart(self, task) end
 end

@@ -43,6 +43,9 @@ texts.UNLOCK_BUSIER_DAY_TIP = "SEND EACH ONE ON AS SOON AS SHE IS SEATED."
 texts.UNLOCK_CHALLENGE_DAY_HEADER = "A CHALLENGE DAY"
 texts.UNLOCK_CHALLENGE_DAY = "A CHALLENGE DAY: ONE STAR, AND A TASK OF ITS OWN."
 texts.UNLOCK_CHALLENGE_DAY_TIP = "ITS TASK SHOWS AT THE TOP."
+texts.UNLOCK_EPISODE_2_HEADER = "EPISODE 1 DONE!"
+texts.UNLOCK_EPISODE_2 = "EPISODE 2 OPENS: THE WARD, WHERE PATIENTS STAY IN BED."
+texts.UNLOCK_EPISODE_2_TIP = "ITS FIRST DAY IS OPEN ON THE MAP."
 
 -- Products taken from the tray fly to the patient's balloon for 400 ms.
 globalThrowDuration = 400
@@ -169,14 +172,17 @@ levelDesc = {
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
     -- The second day brings more patients, closer together, and the third
-    -- is the first challenge day: each said between the days by the
-    -- "unlocked" dialog.
+    -- is the first challenge day; after the fifteenth the episode is done
+    -- and the ward's opens: each said between the days by the "unlocked"
+    -- dialog.
     introductions = { treatmentCounter = { ep = 2 },
                       busierDay = { ep = 1, shift = 2, imageId = "busier_day:clinic", headerId = "UNLOCK_BUSIER_DAY_HEADER",
                                     textId = "UNLOCK_BUSIER_DAY", subTextId = "UNLOCK_BUSIER_DAY_TIP" },
                       challengeDay = { ep = 1, shift = 3, imageId = "sign:clinic",
                                        headerId = "UNLOCK_CHALLENGE_DAY_HEADER", textId = "UNLOCK_CHALLENGE_DAY",
-                                       subTextId = "UNLOCK_CHALLENGE_DAY_TIP" } },
+                                       subTextId = "UNLOCK_CHALLENGE_DAY_TIP" },
+                      wardOpens = { ep = 2, shift = 1, imageId = "bed:ward", headerId = "UNLOCK_EPISODE_2_HEADER",
+                                    textId = "UNLOCK_EPISODE_2", subTextId = "UNLOCK_EPISODE_2_TIP" } },
     -- Each step: the heroine's work, then the patient's treatment.
     treatments = { checkup = { duration = 1500, treatmentDuration = 1000, animation = "work",
                                workIcon = "couch:clinic_icons" },
@@ -185,11 +191,18 @@ levelDesc = {
                    -- Her balloon asks for the products; the last one brought
                    -- starts a short work.
                    medicine = { products = { "#pill", "#water", "#pill" }, duration = 500, animation = "work" },
-                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work" },
-                   cream = { minigame = "Ointment", treatmentDuration = 1000, animation = "work" },
+                   -- A step of the heroine's own at the station the patient
+                   -- waits at: her balloon shows that station (with the
+                   -- quick bonus's timer, once that is introduced) until the
+                   -- heroine is called there; after the medicine, the couch
+                   -- again.
+                   pulse = { minigame = "PulseCheck", treatmentDuration = 1000, animation = "work",
+                             workIcon = "couch:clinic_icons" },
+                   cream = { minigame = "Ointment", treatmentDuration = 1000, animation = "work",
+                             workIcon = "trolley:clinic_icons" },
                    massage = { gestures = { { shape = "left", n = 2, anim = "work" }, { shape = "cw" } },
                                stepCompleteSound = "work_start:sound", duration = 500, treatmentDuration = 1000,
-                               animation = "work" } },
+                               animation = "work", workIcon = "couch:clinic_icons" } },
     -- A trigger "patient" brings a patient of its kind in at the door; the
     -- level itself handles the others (a "challenge_alert" blinks the
     -- challenge bar's alert).

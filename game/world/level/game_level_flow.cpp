@@ -301,8 +301,10 @@ void GameLevel::showLevelDone() {
         if (auto* shown = dynamic_cast<LevelResultsDialog*>(dialog)) shown->setResults(results);
     });
     startStory(true, true);
-    // A shift lost on its challenge stays where it is, whatever its score.
-    if (profile && score_ > star1Score_ && results && results->won) profile->advanceShift();
+    // A star is reached at its score, and the first one opens the next
+    // shift; a shift lost on its challenge stays where it is, whatever its
+    // score.
+    if (profile && score_ >= star1Score_ && results && results->won) profile->advanceShift();
 }
 
 // --- after the shift --------------------------------------------------------------------

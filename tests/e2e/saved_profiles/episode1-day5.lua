@@ -34,14 +34,14 @@ playerManager = {
 			["levelsCleanBeforeEnd"] = 0,
 			["liked"] = false,
 			["m"] = {
-				[""] = 200,
+				[""] = 250,
 				["challenge_token"] = 1,
 			},
 			["m_AmountGoldenPatients"] = 0,
-			["m_FirstAtWorkStation"] = 0,
+			["m_FirstAtWorkStation"] = 1,
 			["m_HasFemaleIntuition"] = false,
 			["m_NrOfPatientsEntertained"] = 0,
-			["m_NumTimesQuickBonus"] = 4,
+			["m_NumTimesQuickBonus"] = 6,
 			["m_PatientsHealed"] = 0,
 			["mgl"] = {
 			},
@@ -53,9 +53,9 @@ playerManager = {
 				[5] = "busierDay",
 				[6] = "challengeDay",
 			},
-			["numTimesQuickBonus"] = 4,
+			["numTimesQuickBonus"] = 6,
 			["patientsEntertained"] = 0,
-			["pixelsTraveled"] = 37700,
+			["pixelsTraveled"] = 37560,
 			["pocas"] = {
 			},
 			["pocs"] = {
@@ -87,8 +87,8 @@ playerManager = {
 					[2] = {
 						["fms"] = false,
 						["hcc"] = false,
-						["hhs"] = 25,
-						["hssa"] = 1,
+						["hhs"] = 30,
+						["hssa"] = 2,
 						["ntsf"] = 1,
 						["sua"] = true,
 					},

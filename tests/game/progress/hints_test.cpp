@@ -284,4 +284,18 @@ TEST_F(HintsTest, ADownArrowRisesAboveAShownBalloon) {
     }
 }
 
+TEST_F(HintsTest, AShownArrowRisesAboveABalloonThatShowsLater) {
+    SpriteExt* couch = node("couch");
+    add("A", "couch", 5);
+    frame();
+    ASSERT_TRUE(hints->getCurrentArrow() && hints->getCurrentArrow()->arrowSprite);
+    SpriteExt* shownArrow = hints->getCurrentArrow()->arrowSprite.get();
+    EXPECT_EQ(shownArrow->getPosition(), couch->localTopLeft() + PointF(20, 0));
+    SmartPtr<Sprite> balloon(new Sprite(0, 0, 10, 50));
+    couch->setOverhead(balloon, level->getLayer(4), PointF(), "", SpriteExt::PopNever);
+    frame();
+    EXPECT_EQ(hints->getCurrentArrow()->arrowSprite.get(), shownArrow) << "the same node, moved";
+    EXPECT_EQ(shownArrow->getPosition(), couch->localTopLeft() + PointF(20, -30));
+}
+
 }  // namespace

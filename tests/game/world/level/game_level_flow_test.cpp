@@ -361,7 +361,11 @@ TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShi
         profile->shift = c.shift;
         scene->sentTo.clear();
         profile->last = nullptr;  // as the game scene drops it when shown
+        profile->advanced = 0;
         SmartPtr<GameLevel> level = finished(c.score, c.description);
+        // A score equal to the first star's reaches it, and so opens the
+        // next shift as a higher one would.
+        EXPECT_EQ(profile->advanced, c.score >= 100 ? 1 : 0) << c.what;
         run("calls = ''; level.stopAllSoundLoops = function() calls = calls .. 'loops;' end");
         level->leave();
         EXPECT_EQ(level->getPhase(), GameLevel::kPhaseLeaving) << c.what;
@@ -381,7 +385,6 @@ TEST_F(GameLevelFlowTest, LeavingLeadsToTheFirstShiftTheMapTheUnlockOrThePostShi
         }
         scene->removeAllDialogs();
     }
-    EXPECT_EQ(profile->advanced, 0) << "a score equal to the first star wins but does not move the shift on";
 }
 
 TEST_F(GameLevelFlowTest, WithoutAnUnlockDialogThePostShiftFollowsAndTheKeyWaits) {
