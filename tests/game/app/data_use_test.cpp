@@ -29,31 +29,30 @@ using Names = std::set<std::string>;
 // seven, episode 2's are being written).
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
-    "ComboOnlyScoresChallenge", "CreateXProductsChallenge", "DoNotScoreGoldenHeartOnPatientTypeChallenge",
+    "ComboOnlyScoresChallenge", "DoNotScoreGoldenHeartOnPatientTypeChallenge",
     "DontMakeXSameProductsInARowChallenge", "DontStandStill", "DontUseXSameProductsInARowChallenge",
-    "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", "EntertainXPatientsChallenge",
+    "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", 
     "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
-    "GreenHeartChallenge", "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
+    "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
     "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
     "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
     "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
-    "ServePatientsInAMinuteChallenge", "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
+    "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
     "SpendXTimeOnTreatmentChallenge", "TravelDistanceChallenge", "TravelLessThanXDistanceChallenge",
     "TreatDifferentPatientsChallenge", "TreatNextPatientWithinTimeChallenge",
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
 // to the left and a circle clockwise).
-const Names kGestureKindsNotUsedYet = {"right", "up", "down", "u", "tap", "hold", "ccw"};
+const Names kGestureKindsNotUsedYet = {"right", "up", "down", "u", "ccw"};
 // The minigames of script/minigames.lua that no treatment opens yet.
 const Names kMinigamesNotUsedYet = {};
 // The trophies the shifts give nothing to count for yet: the finish of
 // episodes 2 to 5 (their last days), every day's challenge (90), 18
 // minigames mastered, three stars on 60 story days, the mouse found on 60
 // days, and the one for every other trophy.
-const Names kTrophiesNotUsedYet = {"trophy1", "trophy2", "trophy3", "trophy4", "trophy9",
-                                   "trophy11", "trophy14", "trophy16", "trophy18"};
+const Names kTrophiesNotUsedYet = {"trophy2", "trophy9", "trophy14", "trophy16", "trophy18"};
 
 // The shapes that the gesture dialog draws.
 const Names kGestureKinds = {"left", "right", "up", "down", "u", "tap", "hold", "cw", "ccw"};
@@ -96,6 +95,15 @@ Names without(const Names& all, const Names& used) {
     return rest;
 }
 
+// Every whole match of the pattern over the text, in order.
+std::vector<std::string> matchLines(const std::string& text, const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+        found.push_back(it->str());
+    return found;
+}
+
 // How the unused names differ from their list: those used now, and those
 // that no shift uses any longer.
 std::string change(const Names& unused, const Names& listed) {
@@ -115,6 +123,9 @@ protected:
         lua().runString("texts = texts or {}");
         lua().runString(Kesh::utf8string(dataScript("challenges.lua")));
         lua().runString(Kesh::utf8string(dataScript("star_scores.lua")));
+        // The rooms of the episodes: the lines of script/map.lua that set them.
+        const std::string rooms = "roomNames(\\[\\d\\], roomNames\\[\\d\\])? = [^\n]*";
+        for (const std::string& line : matchLines(dataScript("map.lua"), rooms)) lua().runString(Kesh::utf8string(line));
     }
     // Every class of the registry whose Lua class is a challenge kind.
     Names challengeKinds() {
@@ -165,7 +176,7 @@ TEST_F(DataUseTest, TheTrophiesThatTheShiftsGiveNothingToCountForAreListedExactl
     // An episode's last day has a level: the room's tenth story level, or a
     // level of its own that the start entry of its animation list names.
     const auto episodeFinishes = [&](int episode) {
-        const std::string room = episode == 1 ? "clinic" : "ward",
+        const std::string room = runLua("return tostring(roomNames[" + std::to_string(episode) + "])"),
                           list = "animations/ep" + std::to_string(episode) + "_anim.lua";
         if (std::filesystem::exists(KeshTest::sourceDir() + "/data/script/" + list)) {
             std::smatch own;
