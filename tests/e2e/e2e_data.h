@@ -74,14 +74,15 @@ inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& 
 
 // A fixture for features of the shift scene that the game's own shifts do
 // not use (a copy of the project's data, not the game): its application
-// script runs only the shift scene's blueprint (script/game_scene.lua), the
+// script runs only the rooms' floors and the shift scene's blueprint
+// (script/room_floor.lua, script/game_scene.lua), the
 // given room scripts in order and then the test's own lines (go.lua); the
 // splash opens the shift scene at once and the quit question, which
 // closing the window asks, is answered yes as soon as it shows. The
 // window's client size is width x height. The copy's path.
 inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::vector<std::string>& rooms,
                                      const std::string& goLua, int width, int height) {
-    std::vector<std::string> scripts = {"script/game_scene.lua"};
+    std::vector<std::string> scripts = {"script/room_floor.lua", "script/game_scene.lua"};
     scripts.insert(scripts.end(), rooms.begin(), rooms.end());
     scripts.push_back("script/go.lua");
     const std::string data = projectData(dir, {.scripts = scripts, .width = width, .height = height});
@@ -89,6 +90,8 @@ inline std::string shiftSceneFixture(const KeshTest::TempDir& dir, const std::ve
         scenes.splash.onActivate = function() Kesh.gotoScene(Kesh.createScene("game")) end
         dialogs.yes_no = { class = "YesNoDialog", components = { { class = "Button", name = "button_yes" } },
                            onShow = function(self) self.yes() end }
+        texts = texts or {}
+        texts.QUIT_HEADER, texts.QUESTION_QUIT = "QUIT", "QUIT THE GAME?"
     )" + goLua);
     return data;
 }

@@ -204,6 +204,7 @@ TEST_F(PathFinderTest, TheLevelsTurnPenaltyIsNeverNegativeAndItsCostsDoNotWrap) 
 // The ward of the game's data: its grid rows block the cells under the bed,
 // so a walk from one side of the bed to the other goes around it.
 TEST_F(PathFinderTest, AWalkPastTheWardsBedGoesAroundIt) {
+    run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/room_floor.lua"));
     run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/rooms/ward.lua"));
     const LuaVar setup = run("return levelDesc.grid");
     grid = app.registry().createFromTable<Grid>(setup);
