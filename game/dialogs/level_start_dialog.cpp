@@ -230,11 +230,14 @@ void LevelStartDialog::fill() {
     showText(getChild<Kesh::Label>("teaser_title"), startText(key + prefix));
     const Kesh::LuaVar goalValue = goalEntry(challenge ? "challenges" : "storyChallenges", episode, number);
     const int goal = goalValue.isNil() ? 1 : WholeNumbers::fromNumber(player->getDifficultyValue(goalValue));
-    utf8string goalText =
-        hasStartText(key + prefix + "_TEXT") ? startText(key + prefix + "_TEXT") : startText(utf8string("CHALLENGE") + prefix);
-    // A challenge day the game gives no challenge is played for its star.
+    // A challenge day the game gives no challenge is played for its star
+    // (and has no goal text of its own to look up).
+    utf8string goalText;
     if (challenge && !ChallengeManager::checkChallengeEntry(episode, shift, number))
         goalText = startText("CHALLENGE_STAR_ONLY");
+    else
+        goalText = hasStartText(key + prefix + "_TEXT") ? startText(key + prefix + "_TEXT")
+                                                        : startText(utf8string("CHALLENGE") + prefix);
     goalText.replaceAll("%g", grouped(goal));
     showText(getChild<Kesh::Label>("teaser"), goalText);
 
