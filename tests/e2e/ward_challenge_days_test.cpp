@@ -112,7 +112,7 @@ constexpr Rgb kSmile{215, 80, 160}, kPill{50, 150, 90}, kStopwatch{210, 100, 30}
 const Day kDays[] = {
     {2, kSmile, dayTwo, 265, 450},
     {5, kPill, dayFive, 150, 540},
-    {8, kStopwatch, dayEight, 140, 500},
+    {8, kStopwatch, dayEight, 150, 500},
 };
 
 class WardChallengeDay : public testing::TestWithParam<Day> {};
@@ -124,7 +124,7 @@ TEST_P(WardChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
     for (int d = 1; d < day.shift; ++d) records += "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }, ";
     KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 2, _unlockedShift = 15, _episodeId = 2, _shiftId = " +
                                         std::to_string(day.shift) +
-                                        ", neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+                                        ", neverShowHints = { \"CHALLENGE_MAP_START\", \"WrongItemOnTray\", \"TrayFull\" }, "
                                         "upgrades = { trophy1 = { s = \"upgrade\", variations = { upgrade = 3 } } }, " +
                                         KeshE2E::episodeRecordsAfterTheFirst(records + "{ sua = true }"));
     KeshE2E::Play play;
