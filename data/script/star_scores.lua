@@ -62,7 +62,7 @@ starScores[2][9] = stars(25, 45, 60)
 starScores[2][10] = stars(30, 50, 65)
 starScores[2][12] = stars(30, 55, 75)
 starScores[2][13] = stars(35, 60, 80)
-starScores[2][15] = stars(40, 65, 90)
+starScores[2][15] = stars(35, 65, 90)
 -- Episode 2's story shifts in the ward with patients through the day
 -- (days 3 and 4): the patients earn the stars, the lamp nothing. Day 3
 -- brings six after the three waiting ones, day 4 five and Gus, whose pills
