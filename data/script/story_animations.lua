@@ -33,7 +33,12 @@ if TaskSystem then
     rawset(TaskSystem, "onAnimationFinished", function(self, animation)
         if not animation.story or not level then return end
         level:endStory(true)
-        -- A skip keeps its flag up until everything it ran has ended.
-        Kesh.anim.animation("story over"):add(function() Kesh.stopSkippingStoryAnimations() end)
+        -- A skip keeps its flag up until everything it ran has ended; the
+        -- step then runs once (a function step runs every frame until it
+        -- answers false).
+        Kesh.anim.animation("story over"):add(function()
+            Kesh.stopSkippingStoryAnimations()
+            return false
+        end)
     end)
 end

@@ -11,7 +11,9 @@
 #include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/player.h"
 #include "game/scenes/splash_scene.h"
+#include "modifiers/anim_tree.h"
 #include "scenes/scene_manager.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -138,6 +140,28 @@ TEST_F(GameAppTest, TheStorySkipFlagFromNativeCodeAndLua) {
     EXPECT_FALSE(app().isSkipping());
     EXPECT_FALSE(app().setSkipping(true));
     EXPECT_TRUE(app().setSkipping(false));
+}
+
+// The end of a story (script/story_animations.lua) stops the story skip
+// with a step of the scene's animations that runs once: a later skip keeps
+// its flag.
+TEST_F(GameAppTest, AStorysEndStopsTheSkipOnceAndNotAgain) {
+    start(kAppGame);
+    ASSERT_NE(makeCurrent("game"), nullptr);
+    // The script's task system is a plain table here.
+    runLua("storyTasks = {} level = { endStory = function() end } classOf = getClass "
+           "getClass = function(name) return name == 'TaskSystem' and storyTasks or classOf(name) end");
+    runLua(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/story_animations.lua"));
+    runLua("getClass = classOf");
+    EXPECT_EQ(runLua("local ok, e = pcall(storyTasks.onAnimationFinished, storyTasks, { story = true }) "
+                     "return tostring(e)"),
+              "nil");
+    app().setSkipping(true);
+    app().getAnimTree()->runPass(16);
+    EXPECT_FALSE(app().isSkipping()) << "the story's end stops the skip";
+    app().setSkipping(true);
+    for (int frame = 0; frame < 3; ++frame) app().getAnimTree()->runPass(16);
+    EXPECT_TRUE(app().isSkipping()) << "a later skip keeps its flag";
 }
 
 TEST_F(GameAppTest, ShiftFilesMatchTheirNamesByPrefix) {
