@@ -2173,6 +2173,82 @@ def ward_challenge_icon_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The ward's last challenge days of episode 2 and the challenges of its
+# story days (section "ward_icons", script/challenges.lua): two hearts side
+# by side on gold (the golden pairs checked out), four heads in a row (every
+# kind of patient checked out with her hearts), two patients of different
+# kinds (never one kind twice in a row), a heart crossed out on gold (no
+# golden heart) and two patients (always a new patient).
+WARD_CHALLENGE_GOLD, WARD_CHALLENGE_KINDS = (255, 215, 165, 20), (255, 40, 120, 190)
+
+
+def ward_challenge_two_hearts(u, v):
+    """Two hearts side by side, their points down."""
+    return any(challenge_heart((u - x) / 0.5, (v + 0.05) / 0.5) for x in (-0.4, 0.4))
+
+
+def ward_challenge_four_heads(u, v):
+    """Four heads in a row over their shoulders (the kinds of patient)."""
+    for x in (-0.54, -0.18, 0.18, 0.54):
+        if (u - x) ** 2 + (v + 0.15) ** 2 <= 0.13 ** 2:
+            return True
+        if 0.05 <= v <= 0.4 and (u - x) ** 2 + (v - 0.32) ** 2 <= 0.17 ** 2:
+            return True
+    return False
+
+
+def ward_challenge_two_kinds(u, v):
+    """Two patients side by side, one with a round head and one with a
+    square one (never two of one kind in a row)."""
+    if (u + 0.33) ** 2 + (v + 0.25) ** 2 <= 0.17 ** 2 or (abs(u - 0.33) <= 0.15 and abs(v + 0.25) <= 0.15):
+        return True
+    return any(v >= 0.05 and (u - x) ** 2 + (v - 0.45) ** 2 <= 0.28 ** 2 and v <= 0.55 for x in (-0.33, 0.33))
+
+
+def ward_challenge_no_gold(u, v):
+    """A heart crossed out (no golden heart)."""
+    if abs(u - v) <= 0.1 and abs(u) <= 0.72:
+        return True
+    return challenge_heart(u / 0.8, v / 0.8) and abs(u - v) > 0.22
+
+
+def ward_late_challenge_icons():
+    """The icons by their paths in the data folder, each with its id."""
+    return {'images/ward_challenge_icon4.png': ('challenge-icon4',
+                                                challenge_icon(WARD_CHALLENGE_GOLD, ward_challenge_two_hearts)),
+            'images/ward_challenge_icon5.png': ('challenge-icon5',
+                                                challenge_icon(WARD_CHALLENGE_KINDS, ward_challenge_four_heads)),
+            'images/ward_story_challenge_icon2.png': ('story-challenge-icon2',
+                                                      challenge_icon(WARD_CHALLENGE_KINDS, ward_challenge_two_kinds)),
+            'images/ward_story_challenge_icon5.png': ('story-challenge-icon5',
+                                                      challenge_icon(WARD_CHALLENGE_GOLD, ward_challenge_no_gold)),
+            'images/ward_story_challenge_icon7.png': ('story-challenge-icon7',
+                                                      challenge_icon(CHALLENGE_NEW_FACES, challenge_two_patients))}
+
+
+def ward_exam_icon():
+    """The balloon's icon of the examination table: the table, small, on the
+    icons' light disc."""
+    return ward_icon(lambda c: ward_art.exam_table(c.view(10, 30, 0.4), WARD_EXAM))
+
+
+def ward_late_challenge_icon_files():
+    """The icons' files, and the examination table's."""
+    files = {path: picture for path, (_, picture) in ward_late_challenge_icons().items()}
+    files['images/ward_icon_exam.png'] = ward_exam_icon()
+    return files
+
+
+def ward_late_challenge_icon_resources():
+    """The resource list's lines of the icons."""
+    lines = ['    -- The ward\'s icons of episode 2\'s last challenge days and its story days\' challenges.']
+    for path, (ident, _) in sorted(ward_late_challenge_icons().items()):
+        lines += ['    ["%s"] = { class = "Image", id = "%s", sections = "ward_icons" },' % (path, ident)]
+    lines += ['    -- The examination table\'s icon in a waiting patient\'s balloon.',
+              '    ["images/ward_icon_exam.png"] = { class = "Image", id = "exam", sections = "ward_icons" },']
+    return '\n'.join(lines) + '\n'
+
+
 # The trophy award popup (game/progress/qx_trophy_popup.cpp): the message
 # box, a light panel with the ink outline and a round well for the trophy
 # at its left, and each trophy's picture for it (the room's, smaller).
@@ -2900,6 +2976,9 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_page_resources())
     files.update(ward_type_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], ward_type_resources())
+    files.update(ward_late_challenge_icon_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
+                                                           ward_late_challenge_icon_resources())
     write_files(data, files)
 
 

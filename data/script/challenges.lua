@@ -81,3 +81,14 @@ for number, challenge in pairs(challenges[3]) do
     challenges[4][number] = challenges[4][number] or challenge
     texts["CHALLENGE4_" .. number] = texts["CHALLENGE4_" .. number] or texts["CHALLENGE3_" .. number]
 end
+
+-- The ward's last challenge days of episode 2 (days 11 and 14, their
+-- levels script/levels/ward_c4.lua and ward_c5.lua): on day 11 patients
+-- are to leave golden (nine hearts: the entertainer's visit and the
+-- examination each give one), two of them checked out together at the
+-- desk; day 14 is a working day on which each of its four kinds of patient
+-- is to be checked out with four hearts or more.
+texts.CHALLENGE2_4 = "CHECK OUT %g GOLDEN PAIRS"
+texts.CHALLENGE2_5 = "CHECK OUT ALL %g KINDS WITH 4 HEARTS"
+challenges[2][4] = { class = "GoldenCheckoutsChallenge", numGoldenCharacters = 2, goal = { 2, 3, 3 } }
+challenges[2][5] = { class = "ScoreXHeartsForEachPatientTypeChallenge", numHearts = 4, failable = true }

@@ -69,3 +69,7 @@ starScores[2][15] = stars(35, 65, 90)
 -- and water earn him the most.
 starScores[2][3] = stars(40, 60, 75)
 starScores[2][4] = stars(45, 65, 90)
+-- The ward's last challenge days of episode 2 (days 11 and 14): the golden
+-- pairs' checkouts of day 11, and the working day 14's ten patients.
+starScores[2][11] = stars(40, 60, 80)
+starScores[2][14] = stars(30, 55, 75)

@@ -1,5 +1,5 @@
-// The ward's challenge days of episode 2 that have their challenge (days
-// 2, 5 and 8), each played on the project's data as it is through --input
+// The ward's challenge days of episode 2 (days 2, 5, 8, 11 and 14), each
+// played on the project's data as it is through --input
 // from the saved profile of a player who has the episode open to its last
 // day and the challenge day selected: the title's PLAY, Return for the
 // day's level start and Return into the shift, whose shop's START follows,
@@ -16,6 +16,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/ward_habit.h"
 
 namespace WardChallengeDays {
 
@@ -108,11 +109,39 @@ std::string dayEight() {
 
 // The days' icons: a smile on pink, a pill on green, a stopwatch on orange.
 constexpr Rgb kSmile{215, 80, 160}, kPill{50, 150, 90}, kStopwatch{210, 100, 30};
+// Two hearts on gold, four heads on blue.
+constexpr Rgb kGold{215, 165, 20}, kKinds{40, 120, 190};
+
+// Day 11 ("CHECK OUT 3 GOLDEN PAIRS"): the patient on Ann's chair
+// entertained (a heart more) and then examined (the golden ninth heart);
+// the patient on Bo's chair the same once the entertainer is back at her
+// spot; the pair checked out together at the desk once both wait there.
+// Cy, on the gurney where the entertainer does not go, is examined and
+// checked out with the second pair.
+std::string dayEleven() {
+    std::string input = start() + examine(145, kGurneyX, kGurneyY);
+    for (int round : {50, 150, 250}) {
+        input += entertain(round, kAnnX) + examine(round + 35, kAnnX, kChairsY) + entertain(round + 50, kBoX) +
+                 examine(round + 75, kBoX, kChairsY) + desk(round + 95);
+    }
+    return input;
+}
+
+// Day 14 ("CHECK OUT ALL 4 KINDS WITH 4 HEARTS"), a working day: the
+// working days' habit (e2e/ward_habit.h).
+constexpr int kFourteenDone = 580, kFourteenResult = 900;
+std::string dayFourteen() {
+    std::string input = start();
+    for (int f = kStart + 40, n = 0; f < kFourteenResult - 80; f += 20, ++n) input += KeshE2E::wardHabitRound(n, f);
+    return input;
+}
 
 const Day kDays[] = {
     {2, kSmile, dayTwo, 265, 450},
     {5, kPill, dayFive, 150, 540},
     {8, kStopwatch, dayEight, 150, 500},
+    {11, kGold, dayEleven, 360, 500},
+    {14, kKinds, dayFourteen, kFourteenDone, kFourteenResult},
 };
 
 class WardChallengeDay : public testing::TestWithParam<Day> {};
@@ -132,6 +161,8 @@ TEST_P(WardChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
     play.input = day.input();
     play.shots = {kOpen, day.done, day.result};
     play.frames = day.result;
+    // A working day is some 1,300 frames in all, among the suite's longer runs.
+    if (day.result > 600) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
     const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(
         dir, "day" + std::to_string(day.shift), play, "frame 376 click 512 175\nframe 520 key return\nframe 540 key return\n",
         580);

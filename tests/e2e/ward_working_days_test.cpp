@@ -6,55 +6,23 @@
 // the shift played by a habit, and its result continued. Each day is won
 // (its first star at least) and opens the next. The episode's last day
 // then plays its story at the reception, whose click leads to the map,
-// where episode 3 is open on its first day.
-//
-// The habit, every two seconds of a shift, with one of the three stations
-// in turn (the examination table, the x-ray, the bedside): before the
-// bedside's turn, pills and then water fetched (the medicine of a patient
-// at the bedside); each waiting place's patient sent to that station (a
-// station takes only a patient whose step it treats), and the heroine sent
-// to it, unless it is the table, which examines by itself; then a patient
-// who waits at the x-ray or the bedside for her examination sent on to the
-// table, and the heroine sent behind the checkout desk.
+// where episode 3 is open on its first day. The habit is that of
+// e2e/ward_habit.h.
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <regex>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/ward_habit.h"
 
 namespace WardWorkingDays {
 
-// Where they stand on the screen: the waiting room's two chairs and its
-// gurney, the examination table, the x-ray, the bedside, the dispensers of
-// pills and water, and the checkout desk.
-using Point = std::pair<int, int>;
-constexpr Point kPlaces[] = {{180, 575}, {260, 575}, {63, 660}};
-constexpr Point kTable{700, 600}, kXray{930, 340}, kBedside{420, 180}, kPills{732, 332}, kWater{812, 332},
-    kDesk{560, 440};
-
-std::string click(int f, Point at) {
-    return "frame " + std::to_string(f) + " click " + std::to_string(at.first) + " " + std::to_string(at.second) +
-           "\n";
-}
-
-// Round n of the habit from frame f, a click a frame.
-std::string roundOfTheHabit(int n, int f) {
-    const Point station = std::vector<Point>{kTable, kXray, kBedside}[n % 3];
-    std::vector<Point> clicks;
-    if (station == kBedside) clicks = {kPills, kWater};
-    for (Point place : kPlaces) clicks.insert(clicks.end(), {place, station});
-    if (station != kTable) clicks.push_back(station);
-    clicks.insert(clicks.end(), {kXray, kTable, kBedside, kTable, kDesk});
-    std::string lines;
-    for (size_t i = 0; i < clicks.size(); ++i) lines += click(f + int(i), clicks[i]);
-    return lines;
-}
+using KeshE2E::WardPoint;
+std::string click(int f, WardPoint at) { return KeshE2E::wardClick(f, at); }
 
 // A day: its shift in the episode, and the frames from the START of its
 // shop to its result (by which it has shown).
@@ -84,7 +52,7 @@ int savedNumber(const std::string& saved, const std::string& field) {
 // The way in: the title's PLAY, Return for the level start, Return into the
 // shift's shop, and its START in frame kStart (the cursor there first).
 constexpr int kStart = 380;
-constexpr Point kShopStart{927, 743};
+constexpr WardPoint kShopStart{927, 743};
 const std::string kWayIn = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\nframe " +
                            std::to_string(kStart - 1) + " mousemove 927 743\n" + click(kStart, kShopStart);
 
@@ -101,7 +69,7 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     play.stepMs = 100;
     play.input = kWayIn;
     const int result = kStart + d.frames;
-    for (int f = kStart + 40, n = 0; f < result - 60; f += 20, ++n) play.input += roundOfTheHabit(n, f);
+    for (int f = kStart + 40, n = 0; f < result - 60; f += 20, ++n) play.input += KeshE2E::wardHabitRound(n, f);
     play.input += "frame " + std::to_string(result) + " key return\n";
     const bool last = d.shift == 15;
     // The last day's story at the reception, then a click on it.
