@@ -5,7 +5,9 @@
 // day's level start and Return into the shift, whose shop's START follows,
 // then the shift in frames of 100 ms, counted from the shift's first
 // frame. Each day is won as a player who reads the screen wins it: its
-// challenge's icon shows on the bar's open drawer as the shift begins, the
+// challenge's icon shows on the bar's open drawer as the shift begins (and
+// the patients waiting on the chairs show the examination table's icon in
+// their balloons), the
 // challenge is done (the drawer shows the check mark), the result says the
 // day is completed, and the profile has the day's diamond.
 
@@ -37,8 +39,10 @@ std::string click(int frame, int x, int y) {
 
 // The data's colours (tools/gen-resource-data.py): the discs of the days'
 // icons, the check mark's green, the drawer, and the banner of a won day's
-// result.
+// result, and the top of the examination table.
 constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200}, kWon{70, 160, 80};
+// The examination table's top, in the room and on its icon.
+constexpr Rgb kTableTop{250, 250, 200};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
     return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
@@ -170,6 +174,8 @@ TEST_P(WardChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
     ASSERT_EQ(open.width, 1024u);
     EXPECT_TRUE(drawerOpen(open));
     EXPECT_GT(iconPixels(open, day.icon), 600) << "the day's icon";
+    EXPECT_GT(findColour(KeshTest::partOf(open, 130, 440, 170, 100), kTableTop, 3).count, 60)
+        << "the examination table's icon in the balloons of the patients waiting on the chairs";
     const RgbPicture& done = run.shots.at(day.done);
     EXPECT_TRUE(drawerOpen(done));
     EXPECT_GT(iconPixels(done, kCheckMark), 300) << "the challenge done";

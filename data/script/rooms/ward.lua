@@ -652,3 +652,9 @@ levelDesc.fireTrigger = function(self, name, entry)
         if not entry.look then patient.enter_queue = "arrivals_queue" end
     end
 end
+
+-- The examination table shows its icon in the balloon of a patient who
+-- waits for it, as the other stations do.
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "exam" then object.stationIcon = "exam" end
+end
