@@ -2176,9 +2176,8 @@ def ward_challenge_icon_resources():
 # The ward's last challenge days of episode 2 and the challenges of its
 # story days (section "ward_icons", script/challenges.lua): two hearts side
 # by side on gold (the golden pairs checked out), four heads in a row (every
-# kind of patient checked out with her hearts), two patients of different
-# kinds (never one kind twice in a row), a heart crossed out on gold (no
-# golden heart) and two patients (always a new patient).
+# kind of patient checked out with her hearts), two patients (always a new
+# patient) and a heart crossed out on gold (no golden heart).
 WARD_CHALLENGE_GOLD, WARD_CHALLENGE_KINDS = (255, 215, 165, 20), (255, 40, 120, 190)
 
 
@@ -2197,14 +2196,6 @@ def ward_challenge_four_heads(u, v):
     return False
 
 
-def ward_challenge_two_kinds(u, v):
-    """Two patients side by side, one with a round head and one with a
-    square one (never two of one kind in a row)."""
-    if (u + 0.33) ** 2 + (v + 0.25) ** 2 <= 0.17 ** 2 or (abs(u - 0.33) <= 0.15 and abs(v + 0.25) <= 0.15):
-        return True
-    return any(v >= 0.05 and (u - x) ** 2 + (v - 0.45) ** 2 <= 0.28 ** 2 and v <= 0.55 for x in (-0.33, 0.33))
-
-
 def ward_challenge_no_gold(u, v):
     """A heart crossed out (no golden heart)."""
     if abs(u - v) <= 0.1 and abs(u) <= 0.72:
@@ -2218,11 +2209,9 @@ def ward_late_challenge_icons():
                                                 challenge_icon(WARD_CHALLENGE_GOLD, ward_challenge_two_hearts)),
             'images/ward_challenge_icon5.png': ('challenge-icon5',
                                                 challenge_icon(WARD_CHALLENGE_KINDS, ward_challenge_four_heads)),
-            'images/ward_story_challenge_icon2.png': ('story-challenge-icon2',
-                                                      challenge_icon(WARD_CHALLENGE_KINDS, ward_challenge_two_kinds)),
             'images/ward_story_challenge_icon5.png': ('story-challenge-icon5',
                                                       challenge_icon(WARD_CHALLENGE_GOLD, ward_challenge_no_gold)),
-            'images/ward_story_challenge_icon7.png': ('story-challenge-icon7',
+            'images/ward_story_challenge_icon3.png': ('story-challenge-icon3',
                                                       challenge_icon(CHALLENGE_NEW_FACES, challenge_two_patients))}
 
 

@@ -519,9 +519,8 @@ resourceList = {
     -- The ward's icons of episode 2's last challenge days and its story days' challenges.
     ["images/ward_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "ward_icons" },
     ["images/ward_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "ward_icons" },
-    ["images/ward_story_challenge_icon2.png"] = { class = "Image", id = "story-challenge-icon2", sections = "ward_icons" },
+    ["images/ward_story_challenge_icon3.png"] = { class = "Image", id = "story-challenge-icon3", sections = "ward_icons" },
     ["images/ward_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "ward_icons" },
-    ["images/ward_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7", sections = "ward_icons" },
     -- The examination table's icon in a waiting patient's balloon.
     ["images/ward_icon_exam.png"] = { class = "Image", id = "exam", sections = "ward_icons" },
 }

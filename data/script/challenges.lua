@@ -92,3 +92,14 @@ texts.CHALLENGE2_4 = "CHECK OUT %g GOLDEN PAIRS"
 texts.CHALLENGE2_5 = "CHECK OUT ALL %g KINDS WITH 4 HEARTS"
 challenges[2][4] = { class = "GoldenCheckoutsChallenge", numGoldenCharacters = 2, goal = { 2, 3, 3 } }
 challenges[2][5] = { class = "ScoreXHeartsForEachPatientTypeChallenge", numHearts = 4, failable = true }
+-- The challenges of the ward's story days of episode 2: day 4 (story
+-- day 3) asks the heroine for a new patient at every step she does (Eve's
+-- two x-rays not one after the other); day 7 (story day 5) that no fever
+-- patient leaves with the golden heart.
+texts.STORY_CHALLENGE2_3 = "ALWAYS A NEW PATIENT"
+texts.STORY_TEASER2_3_TEXT = "ALWAYS A NEW PATIENT"
+texts.STORY_CHALLENGE2_5 = "NO GOLDEN HEART FOR A FEVER PATIENT"
+texts.STORY_TEASER2_5_TEXT = "NO GOLDEN HEART FOR A FEVER PATIENT"
+storyChallenges[2] = storyChallenges[2] or {}
+storyChallenges[2][3] = { class = "TreatDifferentPatientsChallenge" }
+storyChallenges[2][5] = { class = "DoNotScoreGoldenHeartOnPatientTypeChallenge", id = "fever", goal = 9 }

@@ -49,13 +49,14 @@ struct Day {
     int mapX;          // the day on the map's first row of episode 2
     bool shop;         // the shop opens before the shift
     bool xrays, gus;   // the day's x-ray patients; Gus and his medicine
+    bool challenge;    // the day's story challenge, met by the habit
     int habitFrom, habitTo, result;  // the habit's frames, and when the result shows
 };
 void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.day; }
 
 const Day kDays[] = {
-    {3, "ward_2", 512, true, false, false, 300, 1400, 1550},
-    {4, "ward_3", 662, false, true, true, 260, 1400, 1550},
+    {3, "ward_2", 512, true, false, false, false, 300, 1400, 1550},
+    {4, "ward_3", 662, false, true, true, true, 260, 1400, 1550},
 };
 
 // The input of the day: the way in, the habit's rounds, the result's
@@ -129,6 +130,10 @@ TEST_P(WardShift, AHabitOfReadingTheScreenWinsIt) {
     std::smatch stars;
     ASSERT_TRUE(std::regex_search(record, stars, std::regex("\\[\"hssa\"\\] = (\\d+)"))) << record;
     EXPECT_GE(std::stoi(stars[1]), 1) << "won: " << record;
+    // Day 4's "ALWAYS A NEW PATIENT": the habit does no two steps in a row
+    // on one patient, and the profile keeps the challenge met.
+    EXPECT_EQ(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)).find("[\"hcc\"] = true") != std::string::npos,
+              d.challenge);
 }
 
 INSTANTIATE_TEST_SUITE_P(WardShiftsEndToEnd, WardShift, testing::ValuesIn(kDays),

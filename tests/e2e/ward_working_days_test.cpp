@@ -83,6 +83,10 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "ward-day" + std::to_string(d.shift), play);
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    // Day 7's story challenge, "NO GOLDEN HEART FOR A FEVER PATIENT": the
+    // habit's fever patients leave with fewer hearts, and the profile keeps
+    // it met; no other working day has a challenge.
+    EXPECT_EQ(saved.find("[\"hcc\"] = true") != std::string::npos, d.shift == 7);
     if (!last) {
         EXPECT_EQ(savedNumber(saved, "_unlockedShift"), d.shift + (d.shift % 3 == 1 ? 2 : 1))
             << "the next story day open: " << saved;

@@ -29,7 +29,7 @@ using Names = std::set<std::string>;
 // seven, episode 2's are being written).
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
-    "ComboOnlyScoresChallenge", "DoNotScoreGoldenHeartOnPatientTypeChallenge",
+    "ComboOnlyScoresChallenge",
     "DontMakeXSameProductsInARowChallenge", "DontStandStill", "DontUseXSameProductsInARowChallenge",
     "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", 
     "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge",
@@ -40,7 +40,7 @@ const Names kChallengeKindsNotUsedYet = {
     "ScoreXTreatmentComboChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
     "SpendXTimeOnTreatmentChallenge", "TravelDistanceChallenge", "TravelLessThanXDistanceChallenge",
-    "TreatDifferentPatientsChallenge", "TreatNextPatientWithinTimeChallenge",
+    "TreatNextPatientWithinTimeChallenge",
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
