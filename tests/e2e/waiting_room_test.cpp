@@ -113,7 +113,9 @@ void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& pictu
         EXPECT_NEAR(cy.left, 52, 1);
         EXPECT_NEAR(gurney.left, 7, 1);
     }
-    const KeshTest::ColourArea ann = findColour(picture, kAnn), exam = findColour(picture, kExam);
+    // The table right of the waiting room, whose patients' balloons show
+    // its icon.
+    const KeshTest::ColourArea ann = findColour(picture, kAnn), exam = findColour(picture, kExam, 4, 400);
     if (s.refused) {
         EXPECT_NEAR(ann.left, 687, 1) << "on the table";
         EXPECT_EQ(exam.count, 0);
@@ -194,11 +196,12 @@ TEST(WaitingRoomEndToEnd, AnnSentToTheTableIsExaminedAndWalksToTheDeskBoSentAfte
 
 // Di as a shot shows her: by the window (her picture at x 1920 to 2000, y
 // 740 to 900 of the room) in clothes of that colour alone (about 26 x 33
-// pixels of the screen, outline aside), the pop of her last heart ("-1",
+// pixels of the screen, outline aside; looked for right of x 900, away
+// from the icons in the waiting patients' balloons), the pop of her last heart ("-1",
 // its letters outlined) over her middle, hiding up to a third of them.
 void expectDiIn(const KeshTest::RgbPicture& picture, Rgb shows, const char* when) {
     ASSERT_EQ(picture.width, 1024u) << when;
-    const KeshTest::ColourArea di = findColour(picture, shows);
+    const KeshTest::ColourArea di = findColour(picture, shows, 4, 900);
     EXPECT_GT(di.count, 350) << when;
     EXPECT_EQ(di.left, 967u) << when;
     EXPECT_EQ(di.right, 992u) << when;
@@ -206,7 +209,7 @@ void expectDiIn(const KeshTest::RgbPicture& picture, Rgb shows, const char* when
     EXPECT_GT(findColour(picture, kLostHeartInk, 4, 900).count, 0) << when << ": the red \"-1\" of a heart lost";
     for (const Rgb other : {kDi, kDiWorried, kDiDrooling}) {
         if (other.r != shows.r || other.g != shows.g || other.b != shows.b) {
-            EXPECT_EQ(findColour(picture, other).count, 0) << when;
+            EXPECT_EQ(findColour(picture, other, 4, 900).count, 0) << when;
         }
     }
 }
