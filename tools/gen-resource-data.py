@@ -1629,7 +1629,9 @@ def clinic_resources():
 # (section "physio_icons") and of episode 3's challenges; its kinds of
 # patient, each in clothes of her own colour with the sign of her trouble.
 PHYSIO_PATIENTS = {'back': (255, 200, 110, 60), 'knee': (255, 70, 150, 230), 'shoulder': (255, 170, 80, 170),
-                   'ankle': (255, 230, 190, 50), 'athlete': (255, 220, 60, 60)}
+                   'ankle': (255, 230, 190, 50), 'athlete': (255, 220, 60, 60),
+                   # A stiff neck (episode 3's story days from day 9 on).
+                   'neck': (255, 80, 170, 150)}
 PHYSIO_THINGS = {
     'chair': (physio_art.chair, 120, 120),
     'table': (physio_art.table, 240, 120),

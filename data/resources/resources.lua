@@ -331,6 +331,7 @@ resourceList = {
     ["images/physio_patient_shoulder.png"] = { class = "Image", id = "patient_shoulder", sections = "physio" },
     ["images/physio_patient_ankle.png"] = { class = "Image", id = "patient_ankle", sections = "physio" },
     ["images/physio_patient_athlete.png"] = { class = "Image", id = "patient_athlete", sections = "physio" },
+    ["images/physio_patient_neck.png"] = { class = "Image", id = "patient_neck", sections = "physio" },
     ["images/physio_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1", sections = "physio_icons" },
     ["images/physio_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2", sections = "physio_icons" },
     ["images/physio_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "physio_icons" },
