@@ -337,6 +337,9 @@ resourceList = {
     ["images/physio_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "physio_icons" },
     ["images/physio_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "physio_icons" },
     ["images/physio_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon9.png"] = { class = "Image", id = "story-challenge-icon9", sections = "physio_icons" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
     ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },

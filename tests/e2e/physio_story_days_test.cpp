@@ -19,6 +19,9 @@
 // treatment is over. The heroine is sent behind the desk once two
 // patients wait there, and at the end. She reckons the heroine's walks
 // and work with a second to spare, as a player who watches her would.
+// The same play meets the story challenges of days 7 (every chair taken
+// once), 10 (no stiff neck out of hearts) and 13 (the first star by the
+// day's middle), which the profile records.
 
 #include <gtest/gtest.h>
 
@@ -238,6 +241,8 @@ int savedNumber(const std::string& text, const std::string& field) {
 struct Day {
     int shift;
     std::string level;
+    // Whether the day's story challenge is met (a day without one: false).
+    bool challengeMet;
 };
 void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.shift; }
 
@@ -274,6 +279,7 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     const std::string record = episodeThreeRecord(saved, d.shift);
     EXPECT_GE(savedNumber(record, "hssa"), 1) << d.level << " won with its first star: " << record;
+    EXPECT_EQ(record.find("[\"hcc\"] = true") != std::string::npos, d.challengeMet) << record;
     if (!last) {
         EXPECT_EQ(savedNumber(saved, "_unlockedShift"), d.shift + (d.shift % 3 == 1 ? 2 : 1)) << "the next day open";
         return;
@@ -283,10 +289,10 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioStoryDay,
-                         testing::Values(Day{6, "physio_4"}, Day{7, "physio_5"},
-                                         Day{9, "physio_6"}, Day{10, "physio_7"},
-                                         Day{12, "physio_8"}, Day{13, "physio_9"},
-                                         Day{15, "physio_10"}),
+                         testing::Values(Day{6, "physio_4", false}, Day{7, "physio_5", true},
+                                         Day{9, "physio_6", false}, Day{10, "physio_7", true},
+                                         Day{12, "physio_8", false}, Day{13, "physio_9", true},
+                                         Day{15, "physio_10", false}),
                          [](const testing::TestParamInfo<Day>& info) { return info.param.level; });
 
 }  // namespace PhysioStoryDays
