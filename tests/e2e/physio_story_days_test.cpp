@@ -5,7 +5,8 @@
 // episode3-day1.lua moved on to that day): the title's PLAY, Return for
 // the day's level start and Return into the shift, which she plays by her
 // habit and wins; Return then continues its result. Each day is a run and
-// a test of its own; the last one opens episode 4.
+// a test of its own. The last one then plays the episode's end at the
+// reception, whose click leads to the map with episode 4 open.
 //
 // Her habit, patient by patient in the order they come in (read from the
 // day's level script, as she sees them at the door): once a patient has
@@ -246,6 +247,9 @@ struct Day {
 };
 void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.shift; }
 
+// The reception's wooden floor, where the episode's end plays.
+constexpr KeshTest::Rgb kReceptionFloor{140, 115, 76};
+
 class PhysioStoryDay : public testing::TestWithParam<Day> {};
 
 TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
@@ -270,7 +274,13 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     const int result = end + 90;
     play.input += "frame " + std::to_string(result) + " key return\n";
     const bool last = d.shift == 15;
-    play.frames = result + 60;
+    // The episode's end at the reception, then a click on it.
+    const int story = result + 50;
+    if (last) {
+        play.input += "frame " + std::to_string(story + 10) + " click 512 384\n";
+        play.shots = {story};
+    }
+    play.frames = result + (last ? 120 : 60);
     // A day is about a thousand frames, among the suite's longer runs.
     play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, d.level, play);
@@ -286,6 +296,10 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     }
     EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 4) << saved;
     EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1) << saved;
+    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
+    const uint32_t meadow = run.picture.pixel(100, 150);
+    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
+        << "on the map after the story: " << std::hex << meadow;
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioStoryDay,
