@@ -1629,7 +1629,9 @@ def clinic_resources():
 # (section "physio_icons") and of episode 3's challenges; its kinds of
 # patient, each in clothes of her own colour with the sign of her trouble.
 PHYSIO_PATIENTS = {'back': (255, 200, 110, 60), 'knee': (255, 70, 150, 230), 'shoulder': (255, 170, 80, 170),
-                   'ankle': (255, 230, 190, 50), 'athlete': (255, 220, 60, 60)}
+                   'ankle': (255, 230, 190, 50), 'athlete': (255, 220, 60, 60),
+                   # A stiff neck (episode 3's story days from day 9 on).
+                   'neck': (255, 80, 170, 150)}
 PHYSIO_THINGS = {
     'chair': (physio_art.chair, 120, 120),
     'table': (physio_art.table, 240, 120),
@@ -1654,6 +1656,8 @@ def physio_files():
     files = room_images('physio', PHYSIO_THINGS, PHYSIO_ICONS, PHYSIO_PATIENTS, physio_art.patient_with)
     for number, (background, mark) in enumerate(PHYSIO_CHALLENGES, 1):
         files['images/physio_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    for number, (background, mark) in PHYSIO_STORY_CHALLENGES.items():
+        files['images/physio_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
     return files
 
 
@@ -1665,6 +1669,9 @@ def physio_resources():
     for number in range(1, len(PHYSIO_CHALLENGES) + 1):
         lines.append('    ["images/physio_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
                      'sections = "physio_icons" },' % (number, number))
+    for number in sorted(PHYSIO_STORY_CHALLENGES):
+        lines.append('    ["images/physio_story_challenge_icon%d.png"] = { class = "Image", '
+                     'id = "story-challenge-icon%d", sections = "physio_icons" },' % (number, number))
     return '\n'.join(lines) + '\n'
 
 
@@ -2028,6 +2035,11 @@ def challenge_tray_with_one(u, v):
 PHYSIO_CHALLENGES = [((255, 60, 170, 80), challenge_heart), ((255, 40, 110, 200), challenge_footprints),
                      ((255, 210, 60, 90), challenge_heart), (CHALLENGE_TRAY, challenge_tray_with_one),
                      (CHALLENGE_QUICK, challenge_clock)]
+# Episode 3's story challenges in the department, by story number: every
+# chair taken (two patients side by side), no stiff neck out of hearts
+# (a heart), the first star by midday (a star).
+PHYSIO_STORY_CHALLENGES = {5: (CHALLENGE_PATIENTS, challenge_two_patients), 7: ((255, 220, 60, 60), challenge_heart),
+                           9: (CHALLENGE_QUICK, challenge_star)}
 
 
 def challenge_alert(size=64):

@@ -149,7 +149,8 @@ def patient_with(c, colour, trouble):
     """A patient of the department in clothes of her colour, with the sign
     of her trouble: a support belt round a bad back, a brace on a knee, an
     arm in a sling for a shoulder, a strapped ankle and a walking stick for
-    an ankle, a sweatband and a number on her shirt for an athlete."""
+    an ankle, a sweatband and a number on her shirt for an athlete, a
+    padded collar round a stiff neck."""
     patient(c, colour, None)
     if trouble == 'back':
         c.fill(rect(16, 92, 64, 104), WHITE, INK, 1.5)
@@ -170,4 +171,6 @@ def patient_with(c, colour, trouble):
         c.fill(rounded(30, 72, 50, 96, 3), WHITE, INK, 1)
         c.fill(stroke(35, 78, 45, 78, 3), INK)
         c.fill(stroke(45, 78, 38, 92, 3), INK)
-
+    elif trouble == 'neck':
+        c.fill(rounded(30, 44, 50, 60, 4), (255, 235, 225, 190), INK, 1.5)
+        c.fill(stroke(32, 52, 48, 52, 2), (255, 190, 175, 140))

@@ -103,3 +103,19 @@ texts.STORY_TEASER2_5_TEXT = "NO GOLDEN HEART FOR A FEVER PATIENT"
 storyChallenges[2] = storyChallenges[2] or {}
 storyChallenges[2][3] = { class = "TreatDifferentPatientsChallenge" }
 storyChallenges[2][5] = { class = "DoNotScoreGoldenHeartOnPatientTypeChallenge", id = "fever", goal = 9 }
+-- Episode 3's story challenges in the physiotherapy department: on day 7
+-- (story day 5) every chair of the waiting room taken at once; on day 10
+-- (story day 7) no stiff neck, the day's specialists, may run out of
+-- hearts;
+-- on day 13 (story day 9) the first star earned before half the day is
+-- gone.
+texts.STORY_CHALLENGE3_5 = "FILL EVERY CHAIR OF THE WAITING ROOM"
+texts.STORY_TEASER3_5_TEXT = "FILL EVERY CHAIR OF THE WAITING ROOM"
+texts.STORY_CHALLENGE3_7 = "NO STIFF NECK MAY RUN OUT OF HEARTS"
+texts.STORY_TEASER3_7_TEXT = "NO STIFF NECK MAY RUN OUT OF HEARTS"
+texts.STORY_CHALLENGE3_9 = "EARN THE FIRST STAR BY MIDDAY"
+texts.STORY_TEASER3_9_TEXT = "EARN THE FIRST STAR BY MIDDAY"
+storyChallenges[3] = storyChallenges[3] or {}
+storyChallenges[3][5] = { class = "NoEmptySeatsChallenge", goal = 1 }
+storyChallenges[3][7] = { class = "SpecialistChallenge" }
+storyChallenges[3][9] = { class = "GetFirstStarInFirstHalfOfTheDayChallenge" }

@@ -73,3 +73,15 @@ starScores[2][4] = stars(45, 65, 90)
 -- pairs' checkouts of day 11, and the working day 14's ten patients.
 starScores[2][11] = stars(40, 60, 80)
 starScores[2][14] = stars(30, 55, 75)
+-- Episode 3's busier story days in the physiotherapy department (days 6,
+-- 7, 9, 10, 12, 13 and 15, script/levels/physio_4.lua to physio_10.lua):
+-- more patients from day to day, who lose their hearts sooner, so that the
+-- first star asks about as much as the busier days allow; the stiff necks
+-- from day 9 on earn the most, quick at the table.
+starScores[3][6] = stars(35, 55, 75)
+starScores[3][7] = stars(20, 45, 70)
+starScores[3][9] = stars(45, 70, 95)
+starScores[3][10] = stars(30, 55, 80)
+starScores[3][12] = stars(40, 65, 90)
+starScores[3][13] = stars(30, 55, 85)
+starScores[3][15] = stars(30, 60, 90)

@@ -42,3 +42,42 @@ if TaskSystem then
         end)
     end)
 end
+
+-- The end of an episode's last won day, two entries of its animation list:
+-- from the day's room to the reception (the list's entry receptionId of
+-- the list file animationFile), then at the reception, where the heroine
+-- walks over from the desk to the plant while the view steps back to the
+-- whole hall, and the line lineId tells that the next episode waits. The
+-- next click (or Return, or Space) leads to the map.
+function episodeEndToTheReception(animationFile, receptionId)
+    return function(room)
+        if not room then return false end
+        -- What the heroine had still to do in the room is over.
+        hero:cancelTasks()
+        local going = taskSystem:newAnimation({ name = "to the reception" }, { hero })
+        going:add({ class = "GoToAnimationTask", actor = hero, animationFile = animationFile,
+                    animationName = receptionId, isScripted = true })
+        return true
+    end
+end
+
+local function toTheMap(room)
+    room.onMouseUp = nil
+    room:endStory(true)
+    scene:cpp_handleCommand("button_map")
+    return true
+end
+
+function episodeEndAtTheReception(lineId)
+    return function(room)
+        if not room then return false end
+        room:startStory(false, false)
+        taskSystem:addTask({ class = "WalkToTask", actor = hero, target = { 480, 460 }, isScripted = true })
+        taskSystem:addTask({ class = "GoToAreaTask", actor = hero, area = "hall", duration = 1000 })
+        scene:addComponent({ class = "Label", name = "episode_done_line", font = "pixel:ui", textId = lineId,
+                             textScale = 24, x = 512, y = 620, anchor = "center" })
+        room:showClickToContinue(0)
+        room.onMouseUp = toTheMap
+        return true
+    end
+end

@@ -383,6 +383,19 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
 inline const std::string kIntoTheFirstShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
 constexpr int kFirstShiftsFirstFrame = 260;
 
+// The saved profiles' text of a player who has just finished episode 2
+// (saved_profiles/episode3-day1.lua), moved on to a day of episode 3: that
+// day open and selected.
+inline std::string episodeThreeProfileAt(int shift) {
+    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode3-day1.lua");
+    for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
+        const size_t at = text.find(field + "1,");
+        EXPECT_NE(at, std::string::npos) << field;
+        if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
+    }
+    return text;
+}
+
 // The profile's records of the episodes ("sh") of a player who has finished
 // episode 1, every day of it won with three stars that the map has
 // presented, with the given records of episode 2's days.

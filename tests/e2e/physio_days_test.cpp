@@ -56,28 +56,18 @@ std::string click(int f, int x, int y) {
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
 
-// The saved profile at episode 3's start, moved on to the shift: that day
-// open and selected.
-std::string profileAt(int shift) {
-    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode3-day1.lua");
-    for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
-        const size_t at = text.find(field + "1,");
-        EXPECT_NE(at, std::string::npos) << field;
-        if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
-    }
-    return text;
-}
-
 // The number in episode 3's record of the shift, e.g. its stars "hssa";
 // -1000 without one.
 int episodeThreeRecord(const std::string& saved, int shift, const std::string& key) {
     const size_t sh = saved.find("[\"sh\"]");
     if (sh == std::string::npos) return -1000;
-    const size_t three = saved.find("\t\t\t\t[3] = {", sh);
+    const size_t three = saved.find("\n\t\t\t\t[3] = {", sh);
     if (three == std::string::npos) return -1000;
     std::smatch m;
     const std::string records = saved.substr(three);
-    const std::regex entry("\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\[\"" + key + "\"\\] = (-?\\d+)");
+    // The episode's shifts stand one tab deeper than the episodes.
+    const std::regex entry("\\n\\t\\t\\t\\t\\t\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\[\"" + key +
+                           "\"\\] = (-?\\d+)");
     return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
 }
 
@@ -86,7 +76,7 @@ class PhysioShift : public testing::TestWithParam<Shift> {};
 TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
     const Shift& s = GetParam();
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, profileAt(s.shift));
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeThreeProfileAt(s.shift));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";

@@ -191,3 +191,63 @@ levelDesc = {
           defaultAnimation = "idle", defaultCycles = -1 },
     },
 }
+
+-- The department's busier story days (episode 3's days 6, 7, 9, 10, 12, 13
+-- and 15: script/levels/physio_4.lua to physio_10.lua call
+-- physioStoryDay). From day 9 on a stiff neck comes too: she lies on the
+-- table, and the heroine leads her neck up and down, a drag of the dot up
+-- its arrow and then down the next (the gesture dialog over the table).
+-- The patients of the kinds a level script names in
+-- levelDesc.specialists (e.g. { neck = true }) are the day's specialists:
+-- one whose hearts run out loses the story challenge that watches them.
+patientKinds.neck = { "neck" }
+arrivals.kindList = "back, knee, shoulder, ankle, athlete or neck"
+levelDesc.treatments.neck = { gestures = { { shape = "up", anim = "work" }, { shape = "down" } }, duration = 300,
+                              treatmentDuration = 1000, animation = "work", stepCompleteSound = "work_start:sound",
+                              workIcon = "table:physio_icons" }
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "table" then
+        table.insert(object.treatments, "neck")
+        object.gesturePos = { x = 820, y = 420 }
+    end
+end
+
+-- A patient of that kind, delay ms after the one before.
+function physioPatient(delay, kind)
+    return { trigger = "patient", delay = delay, kind = kind }
+end
+
+-- Makes this shift a busier story day: its patients (physioPatient
+-- triggers) and the time a waiting patient takes to lose a heart (ms).
+function physioStoryDay(patients, heartDropTime)
+    levelDesc.values.heartDropTime = heartDropTime
+    levelDesc.triggers = patients
+end
+
+-- Such a day played easy (its _1 script): waiting patients lose their
+-- hearts half a second more slowly. Played hard (its _3 script): a quarter
+-- of a second sooner, and one more patient, of the day's last kind, comes
+-- in first.
+function physioEasierDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 500
+end
+
+function physioHarderDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 250
+    local last
+    for _, trigger in ipairs(levelDesc.triggers) do
+        if trigger.trigger == "patient" then last = trigger.kind end
+    end
+    table.insert(levelDesc.triggers, 1, physioPatient(500, last or "back"))
+end
+
+-- A specialist is marked as she comes in.
+local bringIn = levelDesc.fireTrigger
+levelDesc.fireTrigger = function(self, name, entry)
+    local result = bringIn(self, name, entry)
+    if name == "patient" and self.specialists then
+        local patient = self.gameLayer:getChild("patient" .. (arrivals.count or 0))
+        if patient and self.specialists[patient.traits] then patient.specialist = true end
+    end
+    return result
+end

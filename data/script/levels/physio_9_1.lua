@@ -1,0 +1,2 @@
+-- The department's busier story day played easy (run after its level script).
+physioEasierDay()
