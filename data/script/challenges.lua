@@ -74,6 +74,11 @@ challenges[2] = {
 texts.CHALLENGE3_1 = "EARN %g QUICK HEARTS"
 challenges[3] = challenges[3] or {}
 challenges[3][1] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
+-- Episode 3's challenge days 5, 8, 11 and 14 (script/levels/physio_c2.lua
+-- ... physio_c5.lua): on day 5 the metres the heroine walks between the
+-- stations, the desk and the patients.
+texts.CHALLENGE3_2 = "WALK %g METRES"
+challenges[3][2] = { class = "TravelDistanceChallenge", goal = { 40, 60, 80 } }
 -- Episode 4 plays the department's days again until its own are written,
 -- with the same challenges.
 challenges[4] = challenges[4] or {}

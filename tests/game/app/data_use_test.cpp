@@ -39,7 +39,7 @@ const Names kChallengeKindsNotUsedYet = {
     "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
     "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
-    "SpendXTimeOnTreatmentChallenge", "TravelDistanceChallenge", "TravelLessThanXDistanceChallenge",
+    "SpendXTimeOnTreatmentChallenge", "TravelLessThanXDistanceChallenge",
     "TreatDifferentPatientsChallenge", "TreatNextPatientWithinTimeChallenge",
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
 };
