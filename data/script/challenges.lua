@@ -79,6 +79,10 @@ challenges[3][1] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
 -- stations, the desk and the patients.
 texts.CHALLENGE3_2 = "WALK %g METRES"
 challenges[3][2] = { class = "TravelDistanceChallenge", goal = { 40, 60, 80 } }
+-- Day 8: the hearts each patient keeps until she leaves (at the desk, or
+-- unhappy); no bar, as nothing fills it.
+texts.CHALLENGE3_3 = "EVERY PATIENT KEEPS %g HEARTS"
+challenges[3][3] = { class = "PatientLeaveWithXHeartsChallenge", goal = { 2, 3, 4 }, bar = false }
 -- Episode 4 plays the department's days again until its own are written,
 -- with the same challenges.
 challenges[4] = challenges[4] or {}

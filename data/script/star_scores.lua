@@ -50,6 +50,7 @@ starScores[3][4] = stars(30, 50, 70)
 -- counts): what their patients, treated and checked out, earn on a day the
 -- challenge is met.
 starScores[3][5] = stars(35, 55, 75)
+starScores[3][8] = stars(35, 55, 75)
 -- Episode 4 plays the department's days again until its own are written.
 for day, scores in pairs(starScores[3]) do starScores[4][day] = scores end
 -- The game's last shift (episode 6, day 15, script/levels/ward_finale.lua):

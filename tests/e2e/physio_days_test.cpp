@@ -183,7 +183,7 @@ using KeshTest::RgbPicture;
 // The data's colours (tools/gen-resource-data.py): the check mark, the
 // drawer, the banner of a won day's result; the discs of the days' icons.
 constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200}, kWon{70, 160, 80};
-constexpr Rgb kFootprints{40, 110, 200};
+constexpr Rgb kFootprints{40, 110, 200}, kRedHeart{210, 60, 90};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
     return KeshTest::findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
@@ -193,7 +193,12 @@ bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel
 struct ChallengeDay {
     Shift shift;
     Rgb icon;
-    int done;  // a frame of the shift where the check mark shows
+    // A frame of the shift where the drawer is open with the challenge
+    // done: the check mark shows for a challenge done during the shift; one
+    // won by the shift's end opens the drawer as the shift closes, its icon
+    // under the banner "THE SHIFT IS OVER".
+    int done;
+    bool checkMarkShows;
 };
 void PrintTo(const ChallengeDay& d, std::ostream* os) { PrintTo(d.shift, os); }
 
@@ -213,7 +218,9 @@ TEST_P(PhysioChallengeDay, IsWonWithItsChallengeDone) {
     EXPECT_TRUE(drawerOpen(open));
     EXPECT_GT(iconPixels(open, GetParam().icon), 600) << "the day's icon";
     EXPECT_TRUE(drawerOpen(run.shots.at(done)));
-    EXPECT_GT(iconPixels(run.shots.at(done), kCheckMark), 300) << "the challenge done";
+    if (GetParam().checkMarkShows) {
+        EXPECT_GT(iconPixels(run.shots.at(done), kCheckMark), 300) << "the challenge done";
+    }
     EXPECT_TRUE(KeshTest::near(run.shots.at(result).pixel(512, 40), kWon)) << "DAY COMPLETED";
     expectWon(saved, s);
     EXPECT_NE(saved.find("[\"challenge_token\"] = 8,"), std::string::npos) << "its diamond earned\n" << saved;
@@ -233,7 +240,21 @@ const ChallengeDay kChallengeDays[] = {
        {204, kNowhere, kTable}, {212, kChair1, kTreadmill}, {224, kNowhere, kTreadmill}, {234, kChair1, kWeights},
        {246, kNowhere, kWeights}, {256, kChair1, kTable}, {268, kNowhere, kTable}, {276, kTreadmill, kWeights},
        {290, kNowhere, kWeights}, {300, kNowhere, kDesk}, {345, kNowhere, kDesk}}},
-     kFootprints, 340},
+     kFootprints, 340, true},
+    // Day 8 ("EVERY PATIENT KEEPS 3 HEARTS"): eight patients, two athletes
+    // among them, each sent on as soon as her station is free and the
+    // heroine called to her once she is there; the desk whenever the
+    // heroine is free and patients wait there, so that none waits long
+    // enough to lose her hearts: 67 points for the first star.
+    {{8, "physio_c3", 600,
+      {{38, kChair1, kTable}, {50, kNowhere, kTable}, {83, kChair1, kTreadmill}, {95, kNowhere, kTreadmill},
+       {118, kNowhere, kDesk}, {138, kChair1, kTreadmill}, {152, kNowhere, kTreadmill}, {173, kChair1, kWeights},
+       {185, kNowhere, kWeights}, {210, kNowhere, kDesk}, {218, kChair1, kTable}, {230, kNowhere, kTable},
+       {236, kTreadmill, kWeights}, {260, kNowhere, kWeights}, {263, kChair1, kTreadmill}, {288, kNowhere, kTreadmill},
+       {358, kChair1, kTreadmill}, {363, kChair2, kWeights}, {372, kNowhere, kTreadmill}, {390, kNowhere, kWeights},
+       {412, kNowhere, kDesk}, {440, kTreadmill, kWeights}, {452, kNowhere, kWeights}, {480, kNowhere, kDesk},
+       {520, kNowhere, kDesk}}},
+     kRedHeart, 547, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioChallengeDay, testing::ValuesIn(kChallengeDays),

@@ -36,7 +36,7 @@ const Names kChallengeKindsNotUsedYet = {
     "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
     "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
-    "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
+    "PerfectionChallenge", "RestockProductsChallenge",
     "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
     "SpendXTimeOnTreatmentChallenge", "TravelLessThanXDistanceChallenge",
