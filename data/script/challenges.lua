@@ -83,6 +83,11 @@ challenges[3][2] = { class = "TravelDistanceChallenge", goal = { 40, 60, 80 } }
 -- unhappy); no bar, as nothing fills it.
 texts.CHALLENGE3_3 = "EVERY PATIENT KEEPS %g HEARTS"
 challenges[3][3] = { class = "PatientLeaveWithXHeartsChallenge", goal = { 2, 3, 4 }, bar = false }
+-- Day 11: the packs on the heroine's tray, never as many at once as the
+-- goal (an ankle's ice pack and bandage brought to the table one at a
+-- time).
+texts.CHALLENGE3_4 = "NEVER CARRY %g PACKS AT ONCE"
+challenges[3][4] = { class = "OnlyProductsOnTray", goal = { 3, 2, 2 } }
 -- Episode 4 plays the department's days again until its own are written,
 -- with the same challenges.
 challenges[4] = challenges[4] or {}

@@ -51,6 +51,7 @@ starScores[3][4] = stars(30, 50, 70)
 -- challenge is met.
 starScores[3][5] = stars(35, 55, 75)
 starScores[3][8] = stars(35, 55, 75)
+starScores[3][11] = stars(25, 45, 65)
 -- Episode 4 plays the department's days again until its own are written.
 for day, scores in pairs(starScores[3]) do starScores[4][day] = scores end
 -- The game's last shift (episode 6, day 15, script/levels/ward_finale.lua):

@@ -183,7 +183,7 @@ using KeshTest::RgbPicture;
 // The data's colours (tools/gen-resource-data.py): the check mark, the
 // drawer, the banner of a won day's result; the discs of the days' icons.
 constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200}, kWon{70, 160, 80};
-constexpr Rgb kFootprints{40, 110, 200}, kRedHeart{210, 60, 90};
+constexpr Rgb kFootprints{40, 110, 200}, kRedHeart{210, 60, 90}, kTrayWithOne{230, 140, 40};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
     return KeshTest::findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
@@ -255,7 +255,39 @@ const ChallengeDay kChallengeDays[] = {
        {412, kNowhere, kDesk}, {440, kTreadmill, kWeights}, {452, kNowhere, kWeights}, {480, kNowhere, kDesk},
        {520, kNowhere, kDesk}}},
      kRedHeart, 547, false},
+    // Day 11 ("NEVER CARRY 2 PACKS AT ONCE"): seven patients, three of
+    // them ankles, whose ice pack is fetched and handed over at the table
+    // before the bandage is fetched and handed over in its turn: 29 points
+    // for the first star.
+    {{11, "physio_c4", 600,
+      {{36, kChair1, kTable}, {38, kNowhere, kIce}, {48, kNowhere, kTable}, {70, kNowhere, kBandages},
+       {72, kNowhere, kTable}, {92, kTable, kTreadmill}, {96, kChair1, kTable}, {104, kNowhere, kTreadmill},
+       {126, kNowhere, kTable}, {138, kChair1, kWeights}, {152, kNowhere, kWeights}, {188, kChair1, kTable},
+       {190, kNowhere, kIce}, {200, kNowhere, kTable}, {232, kNowhere, kBandages}, {234, kNowhere, kTable},
+       {240, kChair1, kTreadmill}, {258, kNowhere, kTreadmill}, {290, kNowhere, kDesk}, {300, kTable, kTreadmill},
+       {340, kNowhere, kTreadmill}, {344, kChair1, kTable}, {346, kNowhere, kIce}, {370, kNowhere, kTable},
+       {390, kNowhere, kBandages}, {392, kNowhere, kTable}, {410, kTable, kTreadmill}, {414, kChair2, kTable},
+       {422, kNowhere, kTreadmill}, {450, kNowhere, kTable}, {480, kNowhere, kDesk}, {520, kNowhere, kDesk},
+       {560, kNowhere, kDesk}}},
+     kTrayWithOne, 530, false},
 };
+
+// Day 11 lost as a player who does not read it loses it: the first
+// ankle's ice pack and bandage fetched at once, two packs on the tray; the
+// drawer shows the challenge lost, the shift ends three seconds later and
+// its result asks to try again, with no diamond.
+TEST(PhysioChallengeDayLost, TwoPacksOnTheTrayLoseDayEleven) {
+    constexpr Rgb kLost{220, 40, 40}, kTryAgain{200, 70, 60};
+    const Shift s{11, "physio_c4", 110, {{36, kChair1, kTable}, {38, kNowhere, kIce}, {40, kNowhere, kBandages}}};
+    KeshTest::TempDir dir;
+    KeshE2E::GameRun run;
+    const std::string saved = playTheShift(dir, s, {50, 100}, &run);
+    ASSERT_EQ(run.shots.at(50).width, 1024u);
+    EXPECT_TRUE(drawerOpen(run.shots.at(50)));
+    EXPECT_GT(iconPixels(run.shots.at(50), kLost), 300) << "the challenge lost";
+    EXPECT_TRUE(KeshTest::near(run.shots.at(100).pixel(512, 40), kTryAgain)) << "TRY AGAIN";
+    EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond\n" << saved;
+}
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioChallengeDay, testing::ValuesIn(kChallengeDays),
                          [](const testing::TestParamInfo<ChallengeDay>& info) { return info.param.shift.level; });

@@ -35,7 +35,7 @@ const Names kChallengeKindsNotUsedYet = {
     "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
     "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
-    "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
+    "NoTimeToWasteChallenge", "OnlyServeXPatientsInTimeChallenge",
     "PerfectionChallenge", "RestockProductsChallenge",
     "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
