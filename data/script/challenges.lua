@@ -74,6 +74,20 @@ challenges[2] = {
 texts.CHALLENGE3_1 = "EARN %g QUICK HEARTS"
 challenges[3] = challenges[3] or {}
 challenges[3][1] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
+-- Episode 3's challenge days 5, 8, 11 and 14 (script/levels/physio_c2.lua
+-- ... physio_c5.lua): on day 5 the metres the heroine walks between the
+-- stations, the desk and the patients.
+texts.CHALLENGE3_2 = "WALK %g METRES"
+challenges[3][2] = { class = "TravelDistanceChallenge", goal = { 40, 60, 80 } }
+-- Day 8: the hearts each patient keeps until she leaves (at the desk, or
+-- unhappy); no bar, as nothing fills it.
+texts.CHALLENGE3_3 = "EVERY PATIENT KEEPS %g HEARTS"
+challenges[3][3] = { class = "PatientLeaveWithXHeartsChallenge", goal = { 2, 3, 4 }, bar = false }
+-- Day 11: the packs on the heroine's tray, never as many at once as the
+-- goal (an ankle's ice pack and bandage brought to the table one at a
+-- time).
+texts.CHALLENGE3_4 = "NEVER CARRY %g PACKS AT ONCE"
+challenges[3][4] = { class = "OnlyProductsOnTray", goal = { 3, 2, 2 } }
 -- Episode 4 plays the department's days again until its own are written,
 -- with the same challenges.
 challenges[4] = challenges[4] or {}

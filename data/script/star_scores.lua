@@ -46,6 +46,12 @@ starScores[3][1] = stars(20, 35, 50)
 starScores[3][2] = stars(20, 40, 60)
 starScores[3][3] = stars(25, 45, 65)
 starScores[3][4] = stars(30, 50, 70)
+-- Episode 3's challenge days 5, 8, 11 and 14 (only their first star
+-- counts): what their patients, treated and checked out, earn on a day the
+-- challenge is met.
+starScores[3][5] = stars(35, 55, 75)
+starScores[3][8] = stars(35, 55, 75)
+starScores[3][11] = stars(25, 45, 65)
 -- Episode 4 plays the department's days again until its own are written.
 for day, scores in pairs(starScores[3]) do starScores[4][day] = scores end
 -- The game's last shift (episode 6, day 15, script/levels/ward_finale.lua):

@@ -44,6 +44,13 @@ const Names kChallengeKindsNotUsedYet = {
     "ServeTwoPatientsFromSingleTrayChallenge",
     "SpendXTimeOnTreatmentChallenge", "TravelDistanceChallenge", "TravelLessThanXDistanceChallenge",
     "TreatNextPatientWithinTimeChallenge",
+    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
+    "NoTimeToWasteChallenge", "OnlyServeXPatientsInTimeChallenge",
+    "PerfectionChallenge", "RestockProductsChallenge",
+    "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
+    "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
+    "SpendXTimeOnTreatmentChallenge", "TravelLessThanXDistanceChallenge",
+    "TreatDifferentPatientsChallenge", "TreatNextPatientWithinTimeChallenge",
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
