@@ -2037,12 +2037,29 @@ PHYSIO_CHALLENGES = [((255, 60, 170, 80), challenge_heart), ((255, 40, 110, 200)
 # page, the department in autumn.
 PHYSIO2_CHALLENGES = []
 PHYSIO2_STORY_CHALLENGES = {}
+# Episode 4's own kinds of patient, in the department's section "physio":
+# a hip with a pad strapped over it, an elbow in a brace.
+PHYSIO2_PATIENTS = {'hip': (255, 90, 190, 190), 'elbow': (255, 150, 110, 60)}
+
+
+def physio2_patient(c, colour, trouble):
+    """A patient of episode 4's own kinds: the hip's pad over her left hip
+    with its strap round her waist, the elbow's brace on her left arm."""
+    art.patient(c, colour, None)
+    if trouble == 'hip':
+        c.fill(art.rect(16, 100, 64, 108), art.WHITE, art.INK, 1.5)
+        c.fill(art.ellipse(24, 112, 9, 9), (255, 60, 120, 220), art.INK, 1.5)
+    else:
+        c.fill(art.rounded(6, 78, 24, 94, 3), (255, 240, 120, 40), art.INK, 1.5)
+        c.fill(art.stroke(9, 86, 21, 86, 2), art.INK)
 
 
 def physio2_files():
     """Episode 4's images of the physiotherapy department."""
     page = art_screens.map_page('physio2')
     files = {'images/map_days/physio2_map.png': png_indexed(page.width, page.height, page.rows)}
+    for kind, colour in PHYSIO2_PATIENTS.items():
+        files['images/physio2_patient_%s.png' % kind] = drawn(80, 160, lambda c: physio2_patient(c, colour, kind))
     for number, (background, mark) in enumerate(PHYSIO2_CHALLENGES, 1):
         files['images/physio2_challenge_icon%d.png' % number] = challenge_icon(background, mark)
     for number, (background, mark) in PHYSIO2_STORY_CHALLENGES.items():
@@ -2059,6 +2076,9 @@ def physio2_resources():
         bare = name.replace('icon#', '')
         lines.append('    physio2_icon_%s = { class = "Image", id = "%s", file = "images/physio_icon_%s.png", '
                      'sections = "physio2_icons" },' % (bare, name, bare))
+    for kind in PHYSIO2_PATIENTS:
+        lines.append('    ["images/physio2_patient_%s.png"] = { class = "Image", id = "patient_%s", sections = "physio" },'
+                     % (kind, kind))
     for number in range(1, len(PHYSIO2_CHALLENGES) + 1):
         lines.append('    ["images/physio2_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
                      'sections = "physio2_icons" },' % (number, number))

@@ -344,6 +344,8 @@ resourceList = {
     physio2_icon_weights = { class = "Image", id = "weights", file = "images/physio_icon_weights.png", sections = "physio2_icons" },
     physio2_icon_ice = { class = "Image", id = "icon#ice", file = "images/physio_icon_ice.png", sections = "physio2_icons" },
     physio2_icon_bandage = { class = "Image", id = "icon#bandage", file = "images/physio_icon_bandage.png", sections = "physio2_icons" },
+    ["images/physio2_patient_hip.png"] = { class = "Image", id = "patient_hip", sections = "physio" },
+    ["images/physio2_patient_elbow.png"] = { class = "Image", id = "patient_elbow", sections = "physio" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
     ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },

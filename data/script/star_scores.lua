@@ -67,3 +67,12 @@ starScores[2][15] = stars(35, 65, 90)
 -- and water earn him the most.
 starScores[2][3] = stars(40, 60, 75)
 starScores[2][4] = stars(45, 65, 90)
+-- Episode 4's story days in the physiotherapy department (script/levels/
+-- physio2_1.lua ... physio2_10.lua): more patients from day to day, who
+-- lose their hearts sooner; the days that bring a new kind of patient (the hips on
+-- story day 4, the elbows on day 7) and the busiest ask a little less.
+for story, scores in ipairs({ stars(25, 40, 55), stars(25, 40, 55), stars(30, 45, 60), stars(20, 35, 50),
+                               stars(35, 50, 70), stars(25, 40, 55), stars(25, 40, 55), stars(30, 50, 70),
+                               stars(30, 50, 70), stars(30, 50, 70) }) do
+    starScores[4][({ 1, 3, 4, 6, 7, 9, 10, 12, 13, 15 })[story]] = scores
+end

@@ -191,3 +191,7 @@ levelDesc = {
           defaultAnimation = "idle", defaultCycles = -1 },
     },
 }
+
+-- Episode 4's room (script/rooms/physio2.lua, run after this one) adds
+-- kinds of patient of its own to the arrivals.
+physioArrivals = arrivals

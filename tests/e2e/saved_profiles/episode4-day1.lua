@@ -466,6 +466,20 @@ playerManager = {
 			["timesRegisterUsed"] = 0,
 			["totalNumberItemsBought"] = 0,
 			["upgrades"] = {
+				["trophy1"] = {
+					["ae"] = true,
+					["s"] = "upgrade",
+					["variations"] = {
+						["upgrade"] = 2,
+					},
+				},
+				["trophy11"] = {
+					["ae"] = true,
+					["s"] = "upgrade",
+					["variations"] = {
+						["upgrade"] = 2,
+					},
+				},
 				["trophy12"] = {
 					["ae"] = true,
 					["s"] = "upgrade",
