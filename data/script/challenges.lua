@@ -88,13 +88,6 @@ challenges[3][3] = { class = "PatientLeaveWithXHeartsChallenge", goal = { 2, 3, 
 -- time).
 texts.CHALLENGE3_4 = "NEVER CARRY %g PACKS AT ONCE"
 challenges[3][4] = { class = "OnlyProductsOnTray", goal = { 3, 2, 2 } }
--- Episode 4 plays the department's days again until its own are written,
--- with the same challenges.
-challenges[4] = challenges[4] or {}
-for number, challenge in pairs(challenges[3]) do
-    challenges[4][number] = challenges[4][number] or challenge
-    texts["CHALLENGE4_" .. number] = texts["CHALLENGE4_" .. number] or texts["CHALLENGE3_" .. number]
-end
 
 -- The ward's last challenge days of episode 2 (days 11 and 14, their
 -- levels script/levels/ward_c4.lua and ward_c5.lua): on day 11 patients

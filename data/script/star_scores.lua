@@ -52,8 +52,6 @@ starScores[3][4] = stars(30, 50, 70)
 starScores[3][5] = stars(35, 55, 75)
 starScores[3][8] = stars(35, 55, 75)
 starScores[3][11] = stars(25, 45, 65)
--- Episode 4 plays the department's days again until its own are written.
-for day, scores in pairs(starScores[3]) do starScores[4][day] = scores end
 -- The game's last shift (episode 6, day 15, script/levels/ward_finale.lua):
 -- its three waiting patients, examined and checked out together, earn the
 -- first star.
@@ -91,3 +89,12 @@ starScores[3][10] = stars(30, 55, 80)
 starScores[3][12] = stars(40, 65, 90)
 starScores[3][13] = stars(30, 55, 85)
 starScores[3][15] = stars(30, 60, 90)
+-- Episode 4's story days in the physiotherapy department (script/levels/
+-- physio2_1.lua ... physio2_10.lua): more patients from day to day, who
+-- lose their hearts sooner; the days that bring a new kind of patient (the hips on
+-- story day 4, the elbows on day 7) and the busiest ask a little less.
+for story, scores in ipairs({ stars(25, 40, 55), stars(25, 40, 55), stars(30, 45, 60), stars(20, 35, 50),
+                               stars(35, 50, 70), stars(25, 40, 55), stars(25, 40, 55), stars(30, 50, 70),
+                               stars(30, 50, 70), stars(30, 50, 70) }) do
+    starScores[4][({ 1, 3, 4, 6, 7, 9, 10, 12, 13, 15 })[story]] = scores
+end

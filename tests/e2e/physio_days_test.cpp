@@ -14,9 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/e2e_data.h"
@@ -28,6 +33,8 @@ namespace PhysioDays {
 // shown at half size): the three chairs, and the table, the treadmill, the
 // weights bench, the dispensers of ice packs and bandages and the desk.
 enum Place { kChair1, kChair2, kChair3, kTable, kTreadmill, kWeights, kIce, kBandages, kDesk, kNowhere };
+// The department's wooden floor, and a fallen leaf on episode 4's page.
+constexpr KeshTest::Rgb kFloor{219, 189, 143}, kFallenLeaf{200, 60, 40};
 constexpr int kPlaceX[] = {130, 220, 310, 410, 640, 900, 808, 918, 840},
               kPlaceY[] = {580, 580, 580, 300, 290, 350, 182, 182, 560};
 
@@ -56,62 +63,71 @@ std::string click(int f, int x, int y) {
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
 
-// The number in episode 3's record of the shift, e.g. its stars "hssa";
+// The saved profile at the episode's start, moved on to the shift: that
+// day open and selected.
+std::string profileAt(int episode, int shift) {
+    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode" +
+                                          std::to_string(episode) + "-day1.lua");
+    for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
+        const size_t at = text.find(field + "1,");
+        EXPECT_NE(at, std::string::npos) << field;
+        if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
+    }
+    return text;
+}
+
+// The number in the episode's record of the shift, e.g. its stars "hssa";
 // -1000 without one.
-int episodeThreeRecord(const std::string& saved, int shift, const std::string& key) {
+int episodeRecord(const std::string& saved, int episode, int shift, const std::string& key) {
     const size_t sh = saved.find("[\"sh\"]");
     if (sh == std::string::npos) return -1000;
-    const size_t three = saved.find("\n\t\t\t\t[3] = {", sh);
-    if (three == std::string::npos) return -1000;
+    const size_t own = saved.find("\n\t\t\t\t[" + std::to_string(episode) + "] = {", sh);
+    if (own == std::string::npos) return -1000;
     std::smatch m;
-    const std::string records = saved.substr(three);
-    // The episode's shifts stand one tab deeper than the episodes.
-    const std::regex entry("\\n\\t\\t\\t\\t\\t\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\[\"" + key +
+    const std::string records = saved.substr(own);
+    // A day's record stands a level deeper than the episode's.
+    const std::regex entry("\n\t\t\t\t\t\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\[\"" + key +
                            "\"\\] = (-?\\d+)");
     return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
 }
 
-// Plays the shift from the saved profile moved on to it, keeping the
-// pictures of the shift's frames asked for (counted from its first frame),
-// and continues its result; answers the run and the profile saved.
-std::string playTheShift(const KeshTest::TempDir& dir, const Shift& s, const std::vector<int>& shots = {},
-                         KeshE2E::GameRun* run = nullptr) {
-    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeThreeProfileAt(s.shift));
+// The title's PLAY, Return for the level start and Return into the shift.
+const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+
+// Plays the shift of the episode with the input from its first frame on,
+// continues its result at frame `frames` of the shift, and checks that it
+// was won and the next day opened.
+void winShift(int episode, int shift, const std::string& level, const std::string& input, int frames) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, profileAt(episode, shift));
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
-    for (const Step& step : s.steps) {
-        const int f = kIntoTheShift + step.frame;
-        if (step.from != kNowhere) play.input += click(f - 2, kPlaceX[step.from], kPlaceY[step.from]);
-        play.input += click(f, kPlaceX[step.place], kPlaceY[step.place]);
-    }
-    for (int frame : shots) play.shots.push_back(kIntoTheShift + frame);
+    play.input = kIntoTheDay + input;
     // The result continued, back on the map.
-    const int result = kIntoTheShift + s.frames;
+    const int result = kIntoTheShift + frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60;
-    KeshE2E::GameRun played = KeshE2E::playTheData(dir, s.level, play);
-    EXPECT_EQ(played.picture.width, 1024u);
-    if (run) {
-        for (auto& [frame, picture] : played.shots) run->shots[frame - kIntoTheShift] = std::move(picture);
-    }
-    return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-}
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, level, play);
+    ASSERT_EQ(run.picture.width, 1024u);
 
-// The saved profile has the shift won with its first star and the next
-// day open.
-void expectWon(const std::string& saved, const Shift& s) {
-    EXPECT_GE(episodeThreeRecord(saved, s.shift, "hssa"), 1) << s.level << " won with its first star\n" << saved;
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_GE(episodeRecord(saved, episode, shift, "hssa"), 1) << level << " won with its first star\n" << saved;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
-    EXPECT_GT(std::stoi(m[1]), s.shift) << "the next day open";
+    EXPECT_GT(std::stoi(m[1]), shift) << "the next day open";
 }
 
 class PhysioShift : public testing::TestWithParam<Shift> {};
 
 TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
-    KeshTest::TempDir dir;
-    expectWon(playTheShift(dir, GetParam()), GetParam());
+    const Shift& s = GetParam();
+    std::string input;
+    for (const Step& step : s.steps) {
+        const int f = kIntoTheShift + step.frame;
+        if (step.from != kNowhere) input += click(f - 2, kPlaceX[step.from], kPlaceY[step.from]);
+        input += click(f, kPlaceX[step.place], kPlaceY[step.place]);
+    }
+    winShift(3, s.shift, s.level, input, s.frames);
 }
 
 // Episode 3's shifts in order, from its first (story days "physio_N",
@@ -157,6 +173,262 @@ const Shift kShifts[] = {
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
+// Episode 4 in the department: its map page, the department in autumn
+// (fallen leaves on the meadow, which episode 3's page has none of), and
+// its first day played in the department from the saved profile at its
+// start. The day has no level of its own yet, and opens empty.
+TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, profileAt(4, 1));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = kIntoTheDay;
+    play.frames = kIntoTheShift + 50;
+    play.shots = {250, kIntoTheShift + 40};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "physio2", play);
+    const KeshTest::RgbPicture &map = run.shots.at(250), &shift = run.shots.at(kIntoTheShift + 40);
+    ASSERT_EQ(map.width, 1024u);
+    EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
+    EXPECT_GT(KeshTest::findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "on the map";
+    EXPECT_GT(KeshTest::findColour(shift, kFloor, 3).count, 100000) << "in the department";
+    EXPECT_LT(KeshTest::findColour(shift, KeshE2E::kMeadow, 6).count, 1000) << "off the map";
+}
+
+// --- Episode 4 ---------------------------------------------------------------------------------
+// Episode 4's story days in the department, each played from the saved
+// profile at the episode's start moved on to that day, as a player who
+// reads the screen plays them: her plan is made from the day's patients as
+// they come in (read from its level script, script/levels/physio2_N.lua),
+// each patient seen to as soon as she sits and her station is free, the
+// heroine called once the patient has reached it and the heroine is done
+// with her last step; an ankle's ice pack and bandage fetched as she is
+// sent to the table and handed over there; a hip's swing (the dot dragged
+// to the right over the table) and an elbow's curl (the dot drawn along the
+// U over the weights) acted out once the heroine is there; the desk clicked
+// when two patients wait there, and at the day's end.
+
+// The gestures' centres on the screen (the stations' gesturePos at half
+// size), and the dialog's arrow (144 pixels to either side) and circle
+// (157 pixels round).
+constexpr int kSwingX = 410, kSwingY = 280, kCurlX = 820, kCurlY = 300, kArrow = 144, kRound = 157;
+
+std::string mouse(int f, const std::string& event, int x, int y) {
+    return "frame " + std::to_string(f) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The dot dragged from the arrow's left end to its right one, frames f to f + 5.
+std::string swing(int f) {
+    std::string lines =
+        mouse(f, "mousemove", kSwingX - kArrow, kSwingY) + mouse(f, "lbuttondown", kSwingX - kArrow, kSwingY);
+    for (int i = 1; i <= 4; ++i) lines += mouse(f + i, "mousemove", kSwingX - kArrow + i * 2 * kArrow / 4, kSwingY);
+    return lines + mouse(f + 5, "lbuttonup", kSwingX + kArrow, kSwingY);
+}
+
+// The dot drawn down the U's left arm, round its bottom and up its right
+// arm, frames f to f + 11.
+std::string curl(int f) {
+    std::vector<std::pair<int, int>> points = {{-kRound, -kArrow}, {-kRound, -kArrow / 2}, {-kRound, 0}};
+    for (int degrees = -60; degrees <= 90; degrees += 30) {
+        const double a = degrees * 3.14159265358979 / 180;
+        points.push_back({int(std::lround(kRound * std::sin(a))), int(std::lround(kRound * std::cos(a)))});
+    }
+    points.push_back({kRound, -kArrow / 2});
+    points.push_back({kRound, -kArrow});
+    std::string lines = mouse(f, "mousemove", kCurlX + points[0].first, kCurlY + points[0].second) +
+                        mouse(f, "lbuttondown", kCurlX + points[0].first, kCurlY + points[0].second);
+    for (size_t i = 1; i < points.size(); ++i)
+        lines += mouse(f + int(i), "mousemove", kCurlX + points[i].first, kCurlY + points[i].second);
+    const auto& last = points.back();
+    return lines + mouse(f + int(points.size()), "lbuttonup", kCurlX + last.first, kCurlY + last.second);
+}
+
+// A stage of a patient's visit: the station, the heroine's work there and
+// the patient's rest after it (frames), and what the player does there
+// besides calling the heroine.
+enum Extra { kNothing, kProducts, kSwing, kCurl };
+struct Stage {
+    Place station;
+    int work, rest;
+    Extra extra;
+};
+std::vector<Stage> stagesOf(const std::string& kind) {
+    const Stage table{kTable, 15, 10, kNothing}, treadmill{kTreadmill, 15, 15, kNothing},
+        weights{kWeights, 15, 10, kNothing};
+    if (kind == "back") return {table};
+    if (kind == "knee") return {treadmill};
+    if (kind == "shoulder") return {weights};
+    if (kind == "ankle") return {{kTable, 5, 0, kProducts}, treadmill};
+    if (kind == "athlete") return {treadmill, weights};
+    if (kind == "hip") return {{kTable, 3, 10, kSwing}, treadmill};
+    if (kind == "elbow") return {{kWeights, 3, 10, kCurl}};
+    ADD_FAILURE() << "no patient kind " << kind;
+    return {};
+}
+
+// The day's patients: the frame each comes in at the door (the level's
+// triggers' delays added up) and her kind.
+std::vector<std::pair<int, std::string>> patientsOf(const std::string& level) {
+    const std::string script = KeshTest::readFile(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
+    std::vector<std::pair<int, std::string>> patients;
+    const std::regex trigger("\\{ (\\d+), \"(\\w+)\" \\}");
+    int ms = 0;
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), trigger); it != std::sregex_iterator(); ++it) {
+        ms += std::stoi((*it)[1]);
+        patients.push_back({ms / 100, (*it)[2]});
+    }
+    return patients;
+}
+
+// The input of the plan, from the shift's first frame on, and the frame by
+// which the day's result has shown.
+struct DayPlan {
+    std::string input;
+    int end = 0;
+};
+
+DayPlan planOf(const std::string& level) {
+    // Frames: from the door to her chair; from a chair or a station to the
+    // next station; the heroine's walk to a station, then to the desk, and
+    // each checkout there; a patient's walk from her last station to the desk.
+    constexpr int kToChair = 24, kToStation = 18, kHeroineWalk = 12, kToDesk = 14, kCheckout = 6, kPatientToDesk = 22;
+    const auto patients = patientsOf(level);
+    EXPECT_GE(patients.size(), 8u) << level;
+    struct Visit {
+        int chair = 0, stage = 0, ready = 0;
+        Place at = kNowhere;
+    };
+    std::vector<Visit> visits(patients.size());
+    int chairFree[3] = {0, 0, 0}, stationFree[kNowhere] = {};
+    for (size_t p = 0; p < patients.size(); ++p) visits[p].ready = patients[p].first + kToChair;
+    // She takes the first chair free as she reaches the waiting room.
+    constexpr int kToWaitingRoom = 20;
+    size_t seated = 0;
+    auto seatUntil = [&](int f) {
+        for (; seated < patients.size() && patients[seated].first + kToWaitingRoom <= f; ++seated) {
+            int chair = 0;
+            while (chair < 2 && chairFree[chair] > patients[seated].first + kToWaitingRoom) ++chair;
+            chairFree[chair] = 1 << 20;
+            visits[seated].chair = chair;
+            visits[seated].at = Place(kChair1 + chair);
+        }
+    };
+    std::set<int> busy;
+    DayPlan plan;
+    // A frame of its own for each click (and the one before it for a
+    // patient's send), none within a gesture.
+    auto claim = [&busy](int f, int before, int after) {
+        while ([&] {
+            for (int g = f - before; g <= f + after; ++g)
+                if (busy.count(g)) return true;
+            return false;
+        }())
+            ++f;
+        for (int g = f - before; g <= f + after; ++g) busy.insert(g);
+        return f;
+    };
+    auto clickOn = [&plan](int f, Place place) {
+        plan.input += click(kIntoTheShift + f, kPlaceX[place], kPlaceY[place]);
+    };
+    int heroineFree = 0;
+    std::vector<int> atDesk;
+    int lastAtDesk = 0;
+    auto checkOut = [&](int f) {
+        const int at = claim(std::max(f, heroineFree), 0, 0);
+        clickOn(at, kDesk);
+        const int waiting = int(std::count_if(atDesk.begin(), atDesk.end(), [at](int t) { return t <= at; }));
+        atDesk.erase(std::remove_if(atDesk.begin(), atDesk.end(), [at](int t) { return t <= at; }), atDesk.end());
+        heroineFree = at + kToDesk + kCheckout * waiting;
+        return at;
+    };
+    for (;;) {
+        // The patient to see to next: the one who can be seen to first.
+        size_t next = visits.size();
+        int start = 1 << 20;
+        for (size_t p = 0; p < visits.size(); ++p) {
+            const std::vector<Stage> stages = stagesOf(patients[p].second);
+            if (visits[p].stage >= int(stages.size())) continue;
+            const int t = std::max(visits[p].ready, stationFree[stages[visits[p].stage].station]);
+            if (t < start) start = t, next = p;
+        }
+        if (next == visits.size()) break;
+        // Two patients waiting at the desk are checked out first.
+        std::vector<int> ready;
+        for (int t : atDesk)
+            if (t <= start) ready.push_back(t);
+        if (ready.size() >= 2) checkOut(*std::max_element(ready.begin(), ready.end()));
+
+        seatUntil(start);
+        Visit& v = visits[next];
+        const Stage stage = stagesOf(patients[next].second)[v.stage];
+        const int send = claim(start, 2, 0);
+        plan.input += click(kIntoTheShift + send - 2, kPlaceX[v.at], kPlaceY[v.at]);
+        clickOn(send, stage.station);
+        if (v.stage == 0) chairFree[v.chair] = send + 2;
+        else stationFree[v.at] = send + 4;
+        if (stage.extra == kProducts) {
+            clickOn(claim(send + 2, 0, 0), kIce);
+            clickOn(claim(send + 4, 0, 0), kBandages);
+        }
+        const int call = claim(std::max(send + kToStation, heroineFree), 0, 0);
+        clickOn(call, stage.station);
+        int done = call + kHeroineWalk + stage.work;
+        if (stage.extra == kProducts) {
+            clickOn(claim(call + 6, 0, 0), stage.station);
+            done += 6;
+        } else if (stage.extra != kNothing) {
+            const int drag = claim(call + 14, 1, 14);
+            plan.input += stage.extra == kSwing ? swing(kIntoTheShift + drag) : curl(kIntoTheShift + drag);
+            done = drag + 14 + stage.work;
+        }
+        heroineFree = done;
+        v.ready = done + stage.rest + 2;
+        v.at = stage.station;
+        ++v.stage;
+        if (v.stage == int(stagesOf(patients[next].second).size())) {
+            stationFree[stage.station] = v.ready + 4;
+            atDesk.push_back(v.ready + kPatientToDesk);
+            lastAtDesk = std::max(lastAtDesk, atDesk.back());
+        } else {
+            stationFree[stage.station] = 1 << 20;
+        }
+    }
+    // The last ones once the last patient is at the desk, and once more
+    // for any who came late.
+    checkOut(lastAtDesk);
+    const int final = checkOut(lastAtDesk + 40);
+    // The shift lasts 20 s past the last patient's coming in; the result
+    // has shown some 10 s after it closes.
+    plan.end = std::max(final + 150, patients.back().first + 200 + 150);
+    // The lines in the order of their frames.
+    std::vector<std::pair<int, std::string>> lines;
+    std::istringstream in(plan.input);
+    for (std::string line; std::getline(in, line);) lines.push_back({std::stoi(line.substr(6)), line + "\n"});
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    plan.input.clear();
+    for (const auto& line : lines) plan.input += line.second;
+    return plan;
+}
+
+struct Day {
+    int shift;
+    std::string level;
+};
+void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.shift; }
+
+class PhysioEpisodeFourDay : public testing::TestWithParam<Day> {};
+
+TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
+    const Day& d = GetParam();
+    const DayPlan plan = planOf(d.level);
+    winShift(4, d.shift, d.level, plan.input, plan.end);
+}
+
+const Day kEpisodeFourDays[] = {{1, "physio2_1"}, {3, "physio2_2"}, {4, "physio2_3"}, {6, "physio2_4"},
+                                {7, "physio2_5"}, {9, "physio2_6"}, {10, "physio2_7"}};
+
+INSTANTIATE_TEST_SUITE_P(EpisodeFour, PhysioEpisodeFourDay, testing::ValuesIn(kEpisodeFourDays),
+                         [](const testing::TestParamInfo<Day>& info) { return info.param.level; });
+
 }  // namespace PhysioDays
 
 // Episode 3's challenge days from the fifth on, each won as a player who
@@ -169,6 +441,43 @@ namespace PhysioDays {
 
 using KeshTest::Rgb;
 using KeshTest::RgbPicture;
+
+// Plays the shift from the saved profile moved on to it, keeping the
+// pictures of the shift's frames asked for (counted from its first frame),
+// and continues its result; answers the run and the profile saved.
+std::string playTheShift(const KeshTest::TempDir& dir, const Shift& s, const std::vector<int>& shots = {},
+                         KeshE2E::GameRun* run = nullptr) {
+    KeshE2E::writeSavedPlayers(dir, profileAt(3, s.shift));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = kIntoTheDay;
+    for (const Step& step : s.steps) {
+        const int f = kIntoTheShift + step.frame;
+        if (step.from != kNowhere) play.input += click(f - 2, kPlaceX[step.from], kPlaceY[step.from]);
+        play.input += click(f, kPlaceX[step.place], kPlaceY[step.place]);
+    }
+    for (int frame : shots) play.shots.push_back(kIntoTheShift + frame);
+    // The result continued, back on the map.
+    const int result = kIntoTheShift + s.frames;
+    play.input += "frame " + std::to_string(result) + " key return\n";
+    play.frames = result + 60;
+    KeshE2E::GameRun played = KeshE2E::playTheData(dir, s.level, play);
+    EXPECT_EQ(played.picture.width, 1024u);
+    if (run) {
+        for (auto& [frame, picture] : played.shots) run->shots[frame - kIntoTheShift] = std::move(picture);
+    }
+    return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+}
+
+// The saved profile has the shift won with its first star and the next
+// day open.
+void expectWon(const std::string& saved, const Shift& s) {
+    EXPECT_GE(episodeRecord(saved, 3, s.shift, "hssa"), 1) << s.level << " won with its first star\n" << saved;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
+    EXPECT_GT(std::stoi(m[1]), s.shift) << "the next day open";
+}
+
 
 // The data's colours (tools/gen-resource-data.py): the check mark, the
 // drawer, the banner of a won day's result; the discs of the days' icons.

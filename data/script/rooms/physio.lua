@@ -251,3 +251,6 @@ levelDesc.fireTrigger = function(self, name, entry)
     end
     return result
 end
+-- Episode 4's room (script/rooms/physio2.lua, run after this one) adds
+-- kinds of patient of its own to the arrivals.
+physioArrivals = arrivals

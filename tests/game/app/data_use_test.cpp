@@ -56,6 +56,7 @@ const Names kChallengeKindsNotUsedYet = {
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
 // to the left and a circle clockwise).
 const Names kGestureKindsNotUsedYet = {"right", "u", "ccw"};
+const Names kGestureKindsNotUsedYet = {"up", "down", "ccw"};
 // The minigames of script/minigames.lua that no treatment opens yet.
 const Names kMinigamesNotUsedYet = {};
 // The trophies the shifts give nothing to count for yet: the finish of
