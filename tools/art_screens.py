@@ -244,6 +244,9 @@ def map_day_canvases():
 
 MEADOW = (255, 110, 170, 90)
 MEADOW_TUFT = (255, 85, 145, 70)
+# Episode 4's page: the same meadow in autumn, dry tufts and fallen leaves.
+AUTUMN_TUFT = (255, 150, 140, 60)
+AUTUMN_LEAF = [(255, 220, 110, 40), (255, 200, 60, 40), (255, 235, 170, 50)]
 FLOWER = [(255, 250, 240, 120), (255, 245, 245, 245), (255, 235, 130, 170)]
 ROAD = (255, 205, 185, 135)
 ROAD_EDGE = (255, 165, 140, 95)
@@ -280,8 +283,9 @@ def road(c):
             fill_box(c, (x - 8, y - 5, x + 8, y + 5), ellipse(x, y, 7, 4), ROAD_EDGE)
 
 
-def meadow_marks(c, width, height, keep_clear):
-    """Tufts of grass and small flowers, scattered on a fixed lattice."""
+def meadow_marks(c, width, height, keep_clear, autumn=False):
+    """Tufts of grass and small flowers, scattered on a fixed lattice; in
+    autumn fallen leaves in place of the flowers and dry tufts."""
     n = 0
     for gy in range(60, height, 110):
         for gx in range(40, width, 130):
@@ -290,7 +294,11 @@ def meadow_marks(c, width, height, keep_clear):
             y = gy + (n * 53) % 60
             if keep_clear(x, y):
                 continue
-            if n % 5 == 0:
+            if autumn and n % 3 == 0:
+                colour = AUTUMN_LEAF[n % 3 if n % 2 else 1]
+                fill_box(c, (x - 14, y - 10, x + 14, y + 10),
+                         polygon([(x - 12, y), (x, y - 8), (x + 12, y), (x, y + 8)]), colour, INK, 1.5)
+            elif n % 5 == 0:
                 colour = FLOWER[n % 3]
                 for a in range(5):
                     px, py = x + 7 * math.cos(a * 1.2566), y + 7 * math.sin(a * 1.2566)
@@ -300,7 +308,7 @@ def meadow_marks(c, width, height, keep_clear):
                 for dx, lean in ((-8, -5), (0, 0), (8, 5)):
                     x0, y0, x1, y1 = x + dx, y + 8, x + dx + lean, y - 8
                     fill_box(c, (min(x0, x1) - 3, y1 - 3, max(x0, x1) + 3, y0 + 3), stroke(x0, y0, x1, y1, 4),
-                             MEADOW_TUFT)
+                             AUTUMN_TUFT if autumn else MEADOW_TUFT)
 
 
 def building(c, x0, y0, x1, y1, wall, roof, sign):
@@ -339,11 +347,12 @@ def map_page(room):
         near_day = any(abs(x - (424 + col * 300)) < 110 and abs(y - ry) < 130 for col in range(5) for ry in ROWS_Y)
         near_road = any(abs(y - py) < 70 for _, py in points) or any(abs(x - px) < 70 for px, _ in points)
         return near_day or near_road or y < 200 or (x > 1600 and y > 1150) or (x < 600 and y > 1300)
-    meadow_marks(c, width, height, keep_clear)
+    autumn = room == 'physio2'
+    meadow_marks(c, width, height, keep_clear, autumn)
     road(c)
     if room == 'clinic':
         building(c, 1660, 1200, 1960, 1480, (255, 245, 245, 240), (255, 190, 80, 70), True)
-    elif room == 'physio':
+    elif room in ('physio', 'physio2'):
         building(c, 1580, 1240, 2010, 1490, (255, 250, 240, 205), (255, 60, 150, 90), True)
     else:
         building(c, 1600, 1190, 2000, 1490, (255, 235, 240, 250), (255, 90, 120, 170), True)

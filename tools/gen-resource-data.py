@@ -2030,6 +2030,44 @@ PHYSIO_CHALLENGES = [((255, 60, 170, 80), challenge_heart), ((255, 40, 110, 200)
                      (CHALLENGE_QUICK, challenge_clock)]
 
 
+# Episode 4 in the physiotherapy department (script/rooms/physio2.lua): the
+# same room and patients, its own icon section "physio2_icons" (the
+# department's station and product icons again, and episode 4's challenge
+# icons, by number, and story challenge icons, by story day) and its own map
+# page, the department in autumn.
+PHYSIO2_CHALLENGES = []
+PHYSIO2_STORY_CHALLENGES = {}
+
+
+def physio2_files():
+    """Episode 4's images of the physiotherapy department."""
+    page = art_screens.map_page('physio2')
+    files = {'images/map_days/physio2_map.png': png_indexed(page.width, page.height, page.rows)}
+    for number, (background, mark) in enumerate(PHYSIO2_CHALLENGES, 1):
+        files['images/physio2_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    for number, (background, mark) in PHYSIO2_STORY_CHALLENGES.items():
+        files['images/physio2_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    return files
+
+
+def physio2_resources():
+    """The resource list's lines of episode 4 in the physiotherapy department."""
+    lines = ['    -- Episode 4 in the physiotherapy department (script/rooms/physio2.lua): its map page; the',
+             '    -- department\'s icons again and episode 4\'s challenge icons (section "physio2_icons").',
+             '    ["images/map_days/physio2_map.png"] = { class = "Image", id = "background", sections = "physio2_map" },']
+    for name in PHYSIO_ICONS:
+        bare = name.replace('icon#', '')
+        lines.append('    physio2_icon_%s = { class = "Image", id = "%s", file = "images/physio_icon_%s.png", '
+                     'sections = "physio2_icons" },' % (bare, name, bare))
+    for number in range(1, len(PHYSIO2_CHALLENGES) + 1):
+        lines.append('    ["images/physio2_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
+                     'sections = "physio2_icons" },' % (number, number))
+    for number in sorted(PHYSIO2_STORY_CHALLENGES):
+        lines.append('    ["images/physio2_story_challenge_icon%d.png"] = { class = "Image", '
+                     'id = "story-challenge-icon%d", sections = "physio2_icons" },' % (number, number))
+    return '\n'.join(lines) + '\n'
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -2868,6 +2906,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], clinic_resources())
     files.update(physio_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], physio_resources())
+    files.update(physio2_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], physio2_resources())
     files.update(gesture_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], gesture_resources())
     files.update(heroine_files())

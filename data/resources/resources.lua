@@ -336,6 +336,14 @@ resourceList = {
     ["images/physio_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "physio_icons" },
     ["images/physio_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "physio_icons" },
     ["images/physio_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "physio_icons" },
+    -- Episode 4 in the physiotherapy department (script/rooms/physio2.lua): its map page; the
+    -- department's icons again and episode 4's challenge icons (section "physio2_icons").
+    ["images/map_days/physio2_map.png"] = { class = "Image", id = "background", sections = "physio2_map" },
+    physio2_icon_table = { class = "Image", id = "table", file = "images/physio_icon_table.png", sections = "physio2_icons" },
+    physio2_icon_treadmill = { class = "Image", id = "treadmill", file = "images/physio_icon_treadmill.png", sections = "physio2_icons" },
+    physio2_icon_weights = { class = "Image", id = "weights", file = "images/physio_icon_weights.png", sections = "physio2_icons" },
+    physio2_icon_ice = { class = "Image", id = "icon#ice", file = "images/physio_icon_ice.png", sections = "physio2_icons" },
+    physio2_icon_bandage = { class = "Image", id = "icon#bandage", file = "images/physio_icon_bandage.png", sections = "physio2_icons" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
     ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },

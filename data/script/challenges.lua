@@ -74,10 +74,3 @@ challenges[2] = {
 texts.CHALLENGE3_1 = "EARN %g QUICK HEARTS"
 challenges[3] = challenges[3] or {}
 challenges[3][1] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
--- Episode 4 plays the department's days again until its own are written,
--- with the same challenges.
-challenges[4] = challenges[4] or {}
-for number, challenge in pairs(challenges[3]) do
-    challenges[4][number] = challenges[4][number] or challenge
-    texts["CHALLENGE4_" .. number] = texts["CHALLENGE4_" .. number] or texts["CHALLENGE3_" .. number]
-end

@@ -116,8 +116,10 @@ texts.DAY_START_HEADER = "DAY %l IN THE %r"
 texts.DAY_START_CHALLENGE_HEADER = "CHALLENGE %l IN THE %r"
 texts.ROOM_NAME1 = "CLINIC"
 for e = 2, 6 do texts["ROOM_NAME" .. e] = "WARD" end
--- Episodes 3 and 4: the physiotherapy department (script/rooms/physio.lua).
-roomNames[3], roomNames[4] = "physio", "physio"
+-- Episodes 3 and 4: the physiotherapy department (script/rooms/physio.lua;
+-- episode 4's script/rooms/physio2.lua is the same room with its own icons
+-- and map page).
+roomNames[3], roomNames[4] = "physio", "physio2"
 texts.ROOM_NAME3, texts.ROOM_NAME4 = "PHYSIO", "PHYSIO"
 texts.START_BEST = "BEST SCORE"
 texts.START_MOUSE = "MOUSE"

@@ -46,8 +46,6 @@ starScores[3][1] = stars(20, 35, 50)
 starScores[3][2] = stars(20, 40, 60)
 starScores[3][3] = stars(25, 45, 65)
 starScores[3][4] = stars(30, 50, 70)
--- Episode 4 plays the department's days again until its own are written.
-for day, scores in pairs(starScores[3]) do starScores[4][day] = scores end
 -- The game's last shift (episode 6, day 15, script/levels/ward_finale.lua):
 -- its three waiting patients, examined and checked out together, earn the
 -- first star.

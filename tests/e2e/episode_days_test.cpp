@@ -57,8 +57,10 @@ std::vector<Shift> shiftsWithLevelScripts() {
     const std::string folder = KeshTest::sourceDir() + "/data/script/levels/";
     for (int episode = 1; episode <= 6; ++episode) {
         std::string room = episode == 1 ? "clinic" : "ward";
-        // Episodes 3 and 4 are played in the physiotherapy department.
-        if (episode == 3 || episode == 4) room = "physio";
+        // Episodes 3 and 4 are played in the physiotherapy department, episode
+        // 4 with its own levels.
+        if (episode == 3) room = "physio";
+        if (episode == 4) room = "physio2";
         for (int kind = 0; kind < 2; ++kind) {
             const std::vector<int> days = kind == 0 ? storyShifts(episode) : challengeShifts(episode);
             for (size_t n = 0; n < days.size(); ++n) {

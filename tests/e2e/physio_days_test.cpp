@@ -28,6 +28,8 @@ namespace PhysioDays {
 // shown at half size): the three chairs, and the table, the treadmill, the
 // weights bench, the dispensers of ice packs and bandages and the desk.
 enum Place { kChair1, kChair2, kChair3, kTable, kTreadmill, kWeights, kIce, kBandages, kDesk, kNowhere };
+// The department's wooden floor, and a fallen leaf on episode 4's page.
+constexpr KeshTest::Rgb kFloor{219, 189, 143}, kFallenLeaf{200, 60, 40};
 constexpr int kPlaceX[] = {130, 220, 310, 410, 640, 900, 808, 918, 840},
               kPlaceY[] = {580, 580, 580, 300, 290, 350, 182, 182, 560};
 
@@ -56,10 +58,11 @@ std::string click(int f, int x, int y) {
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
 
-// The saved profile at episode 3's start, moved on to the shift: that day
-// open and selected.
-std::string profileAt(int shift) {
-    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode3-day1.lua");
+// The saved profile at the episode's start, moved on to the shift: that
+// day open and selected.
+std::string profileAt(int episode, int shift) {
+    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode" +
+                                          std::to_string(episode) + "-day1.lua");
     for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
         const size_t at = text.find(field + "1,");
         EXPECT_NE(at, std::string::npos) << field;
@@ -68,28 +71,30 @@ std::string profileAt(int shift) {
     return text;
 }
 
-// The number in episode 3's record of the shift, e.g. its stars "hssa";
+// The number in the episode's record of the shift, e.g. its stars "hssa";
 // -1000 without one.
-int episodeThreeRecord(const std::string& saved, int shift, const std::string& key) {
+int episodeRecord(const std::string& saved, int episode, int shift, const std::string& key) {
     const size_t sh = saved.find("[\"sh\"]");
     if (sh == std::string::npos) return -1000;
-    const size_t three = saved.find("\t\t\t\t[3] = {", sh);
-    if (three == std::string::npos) return -1000;
+    const size_t own = saved.find("\n\t\t\t\t[" + std::to_string(episode) + "] = {", sh);
+    if (own == std::string::npos) return -1000;
     std::smatch m;
-    const std::string records = saved.substr(three);
+    const std::string records = saved.substr(own);
     const std::regex entry("\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\[\"" + key + "\"\\] = (-?\\d+)");
     return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
 }
 
-class PhysioShift : public testing::TestWithParam<Shift> {};
+// The title's PLAY, Return for the level start and Return into the shift.
+const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
 
-TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
-    const Shift& s = GetParam();
+// Plays the shift of the episode as the steps say and checks that it was
+// won and the next day opened.
+void winShift(int episode, const Shift& s) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, profileAt(s.shift));
+    KeshE2E::writeSavedPlayers(dir, profileAt(episode, s.shift));
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+    play.input = kIntoTheDay;
     for (const Step& step : s.steps) {
         const int f = kIntoTheShift + step.frame;
         if (step.from != kNowhere) play.input += click(f - 2, kPlaceX[step.from], kPlaceY[step.from]);
@@ -103,11 +108,15 @@ TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
     ASSERT_EQ(run.picture.width, 1024u);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_GE(episodeThreeRecord(saved, s.shift, "hssa"), 1) << s.level << " won with its first star\n" << saved;
+    EXPECT_GE(episodeRecord(saved, episode, s.shift, "hssa"), 1) << s.level << " won with its first star\n" << saved;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
     EXPECT_GT(std::stoi(m[1]), s.shift) << "the next day open";
 }
+
+class PhysioShift : public testing::TestWithParam<Shift> {};
+
+TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) { winShift(3, GetParam()); }
 
 // Episode 3's shifts in order, from its first (story days "physio_N",
 // challenge days "physio_cN").
@@ -151,5 +160,26 @@ const Shift kShifts[] = {
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
+
+// Episode 4 in the department: its map page, the department in autumn
+// (fallen leaves on the meadow, which episode 3's page has none of), and
+// its first day played in the department from the saved profile at its
+// start. The day has no level of its own yet, and opens empty.
+TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, profileAt(4, 1));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = kIntoTheDay;
+    play.frames = kIntoTheShift + 50;
+    play.shots = {250, kIntoTheShift + 40};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "physio2", play);
+    const KeshTest::RgbPicture &map = run.shots.at(250), &shift = run.shots.at(kIntoTheShift + 40);
+    ASSERT_EQ(map.width, 1024u);
+    EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
+    EXPECT_GT(KeshTest::findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "on the map";
+    EXPECT_GT(KeshTest::findColour(shift, kFloor, 3).count, 100000) << "in the department";
+    EXPECT_LT(KeshTest::findColour(shift, KeshE2E::kMeadow, 6).count, 1000) << "off the map";
+}
 
 }  // namespace PhysioDays
