@@ -74,3 +74,16 @@ challenges[2] = {
 texts.CHALLENGE3_1 = "EARN %g QUICK HEARTS"
 challenges[3] = challenges[3] or {}
 challenges[3][1] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
+-- Episode 4's challenge days in the physiotherapy department
+-- (script/levels/physio2_c1.lua ... physio2_c5.lua): day 2 wastes no ice
+-- pack or bandage (a click on one on the tray takes it off and loses the
+-- day); day 5 asks for steps done one after another ("IN A ROW!" shows
+-- over a station from the second on; sending a patient somewhere, or the
+-- heroine to the desk, begins the row again); on day 8 the heroine waits
+-- at a free station before its patient is sent to it; on day 11 a run at
+-- the desk scores only when it begins with three patients waiting there;
+-- on day 14 she is never to stand still so long (the bar counts the
+-- seconds down; walking fills it again).
+texts.CHALLENGE4_1 = "WASTE NO ICE PACK OR BANDAGE"
+challenges[4] = challenges[4] or {}
+challenges[4][1] = { class = "NoMistakesChallenge" }

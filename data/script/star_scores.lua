@@ -67,3 +67,9 @@ starScores[2][15] = stars(35, 65, 90)
 -- and water earn him the most.
 starScores[2][3] = stars(40, 60, 75)
 starScores[2][4] = stars(45, 65, 90)
+-- Episode 4's challenge days in the physiotherapy department (days 2, 5,
+-- 8, 11 and 14; only the first star counts on a challenge day): what their
+-- patients pay on a day the challenge is met. Day 8's heroine, at the
+-- station before each patient, earns her quick hearts every time; day 11
+-- pays only the desk's runs of three; day 14 brings twelve patients.
+starScores[4][2] = stars(35, 50, 65)

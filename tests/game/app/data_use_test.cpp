@@ -34,7 +34,7 @@ const Names kChallengeKindsNotUsedYet = {
     "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", 
     "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
     "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
+    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge",
     "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
     "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
     "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
