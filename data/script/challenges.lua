@@ -85,5 +85,7 @@ challenges[3][1] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
 -- on day 14 she is never to stand still so long (the bar counts the
 -- seconds down; walking fills it again).
 texts.CHALLENGE4_1 = "WASTE NO ICE PACK OR BANDAGE"
+texts.CHALLENGE4_2 = "EARN \"IN A ROW!\" %g TIMES"
 challenges[4] = challenges[4] or {}
 challenges[4][1] = { class = "NoMistakesChallenge" }
+challenges[4][2] = { class = "ScoreXTreatmentComboChallenge", numComboPatients = 2, goal = { 3, 4, 5 } }

@@ -73,3 +73,4 @@ starScores[2][4] = stars(45, 65, 90)
 -- station before each patient, earns her quick hearts every time; day 11
 -- pays only the desk's runs of three; day 14 brings twelve patients.
 starScores[4][2] = stars(35, 50, 65)
+starScores[4][5] = stars(30, 45, 60)

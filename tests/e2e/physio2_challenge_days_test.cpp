@@ -149,6 +149,17 @@ const Day kDays[] = {
       {282, kNowhere, kTable}, {294, kNowhere, kWeights}, {300, kTable, kTreadmill}, {312, kNowhere, kTreadmill},
       {330, kNowhere, kDesk}, {350, kChair3, kTreadmill}, {362, kNowhere, kTreadmill}, {400, kNowhere, kDesk}},
      0, 500},
+    // "EARN "IN A ROW!" 4 TIMES": each group of three sent to its stations
+    // first, then the heroine called to the three: two in a row each time;
+    // 35 points.
+    {5, "physio2_c2", {150, 70, 200},
+     {{80, kChair1, kTable}, {84, kChair2, kTreadmill}, {88, kChair3, kWeights}, {100, kNowhere, kTable},
+      {102, kNowhere, kTreadmill}, {104, kNowhere, kWeights}, {200, kChair1, kTable}, {204, kChair2, kTreadmill},
+      {208, kChair3, kWeights}, {220, kNowhere, kTable}, {222, kNowhere, kTreadmill}, {224, kNowhere, kWeights},
+      {226, kNowhere, kDesk}, {320, kChair1, kTable}, {324, kChair2, kTreadmill}, {328, kChair3, kWeights},
+      {340, kNowhere, kTable}, {342, kNowhere, kTreadmill}, {344, kNowhere, kWeights}, {346, kNowhere, kDesk},
+      {430, kNowhere, kDesk}},
+     325, 575},
 };
 
 class Physio2ChallengeDay : public testing::TestWithParam<Day> {};

@@ -37,7 +37,7 @@ const Names kChallengeKindsNotUsedYet = {
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge",
     "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
     "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
-    "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
+    "ScoreXHeartsForEachPatientTypeChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
     "SpendXTimeOnTreatmentChallenge", "TravelDistanceChallenge", "TravelLessThanXDistanceChallenge",
     "TreatDifferentPatientsChallenge", "TreatNextPatientWithinTimeChallenge",
