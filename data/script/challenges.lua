@@ -86,6 +86,8 @@ challenges[3][1] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
 -- seconds down; walking fills it again).
 texts.CHALLENGE4_1 = "WASTE NO ICE PACK OR BANDAGE"
 texts.CHALLENGE4_2 = "EARN \"IN A ROW!\" %g TIMES"
+texts.CHALLENGE4_3 = "BE AT A FREE STATION BEFORE ITS PATIENT %g TIMES"
 challenges[4] = challenges[4] or {}
 challenges[4][1] = { class = "NoMistakesChallenge" }
 challenges[4][2] = { class = "ScoreXTreatmentComboChallenge", numComboPatients = 2, goal = { 3, 4, 5 } }
+challenges[4][3] = { class = "HeroArrivedFirst", goal = { 5, 6, 7 } }

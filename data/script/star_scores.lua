@@ -74,3 +74,4 @@ starScores[2][4] = stars(45, 65, 90)
 -- pays only the desk's runs of three; day 14 brings twelve patients.
 starScores[4][2] = stars(35, 50, 65)
 starScores[4][5] = stars(30, 45, 60)
+starScores[4][8] = stars(95, 115, 135)

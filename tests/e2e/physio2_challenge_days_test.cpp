@@ -160,6 +160,20 @@ const Day kDays[] = {
       {340, kNowhere, kTable}, {342, kNowhere, kTreadmill}, {344, kNowhere, kWeights}, {346, kNowhere, kDesk},
       {430, kNowhere, kDesk}},
      325, 575},
+    // "BE AT A FREE STATION BEFORE ITS PATIENT 6 TIMES": the heroine sent
+    // to the free station the next patient's balloon shows, the patient
+    // sent there once she stands by it, the heroine then called; the desk
+    // after each three: 114 points, the quick hearts every time.
+    {8, "physio2_c3", {30, 60, 160},
+     {{40, kNowhere, kTreadmill}, {54, kChair1, kTreadmill}, {66, kNowhere, kTreadmill}, {80, kNowhere, kTable},
+      {94, kChair1, kTable}, {106, kNowhere, kTable}, {120, kNowhere, kWeights}, {134, kChair1, kWeights},
+      {146, kNowhere, kWeights}, {150, kNowhere, kDesk}, {200, kNowhere, kTable}, {214, kChair1, kTable},
+      {226, kNowhere, kTable}, {240, kNowhere, kTreadmill}, {254, kChair1, kTreadmill}, {266, kNowhere, kTreadmill},
+      {280, kNowhere, kWeights}, {294, kChair1, kWeights}, {306, kNowhere, kWeights}, {310, kNowhere, kDesk},
+      {360, kNowhere, kTreadmill}, {374, kChair1, kTreadmill}, {386, kNowhere, kTreadmill}, {400, kNowhere, kWeights},
+      {414, kChair1, kWeights}, {426, kNowhere, kWeights}, {440, kNowhere, kTable}, {454, kChair1, kTable},
+      {466, kNowhere, kTable}, {490, kNowhere, kDesk}},
+     325, 690},
 };
 
 class Physio2ChallengeDay : public testing::TestWithParam<Day> {};

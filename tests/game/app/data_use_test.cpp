@@ -33,7 +33,7 @@ const Names kChallengeKindsNotUsedYet = {
     "DontMakeXSameProductsInARowChallenge", "DontStandStill", "DontUseXSameProductsInARowChallenge",
     "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", 
     "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
-    "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
+    "JustBrowsingChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge",
     "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
     "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
