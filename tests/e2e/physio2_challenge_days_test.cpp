@@ -174,6 +174,19 @@ const Day kDays[] = {
       {414, kChair1, kWeights}, {426, kNowhere, kWeights}, {440, kNowhere, kTable}, {454, kChair1, kTable},
       {466, kNowhere, kTable}, {490, kNowhere, kDesk}},
      325, 690},
+    // "ONLY CHECKOUTS OF 3 PATIENTS SCORE": each group seen to, and the
+    // desk clicked once the group's three wait there; the last group's run
+    // begins with two: 69 points.
+    {11, "physio2_c4", {190, 110, 20},
+     {{40, kChair1, kTable}, {52, kNowhere, kTable}, {70, kChair1, kTreadmill}, {82, kNowhere, kTreadmill},
+      {100, kChair1, kWeights}, {112, kNowhere, kWeights}, {150, kNowhere, kDesk}, {190, kChair1, kTable},
+      {192, kNowhere, kIce}, {194, kNowhere, kBandages}, {202, kNowhere, kTable}, {222, kNowhere, kTable},
+      {236, kTable, kTreadmill}, {240, kChair1, kWeights}, {248, kNowhere, kTreadmill}, {252, kNowhere, kWeights},
+      {262, kChair2, kTable}, {274, kNowhere, kTable}, {310, kNowhere, kDesk}, {340, kChair1, kTreadmill},
+      {352, kNowhere, kTreadmill}, {370, kChair1, kTable}, {382, kNowhere, kTable}, {424, kNowhere, kTable},
+      {440, kTreadmill, kWeights}, {452, kNowhere, kWeights}, {522, kChair1, kWeights}, {534, kNowhere, kWeights},
+      {575, kNowhere, kDesk}},
+     617, 680},
 };
 
 class Physio2ChallengeDay : public testing::TestWithParam<Day> {};

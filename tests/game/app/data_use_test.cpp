@@ -29,7 +29,7 @@ using Names = std::set<std::string>;
 // seven, episode 2's are being written).
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
-    "ComboOnlyScoresChallenge", "DoNotScoreGoldenHeartOnPatientTypeChallenge",
+    "DoNotScoreGoldenHeartOnPatientTypeChallenge",
     "DontMakeXSameProductsInARowChallenge", "DontStandStill", "DontUseXSameProductsInARowChallenge",
     "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", 
     "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
