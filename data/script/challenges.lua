@@ -88,8 +88,10 @@ texts.CHALLENGE4_1 = "WASTE NO ICE PACK OR BANDAGE"
 texts.CHALLENGE4_2 = "EARN \"IN A ROW!\" %g TIMES"
 texts.CHALLENGE4_3 = "BE AT A FREE STATION BEFORE ITS PATIENT %g TIMES"
 texts.CHALLENGE4_4 = "ONLY CHECKOUTS OF 3 PATIENTS SCORE"
+texts.CHALLENGE4_5 = "NEVER STAND STILL FOR %g SECONDS"
 challenges[4] = challenges[4] or {}
 challenges[4][1] = { class = "NoMistakesChallenge" }
 challenges[4][2] = { class = "ScoreXTreatmentComboChallenge", numComboPatients = 2, goal = { 3, 4, 5 } }
 challenges[4][3] = { class = "HeroArrivedFirst", goal = { 5, 6, 7 } }
 challenges[4][4] = { class = "ComboOnlyScoresChallenge", minPatientInCombo = 3, goal = 3 }
+challenges[4][5] = { class = "DontStandStill", goal = { 8, 6, 5 } }

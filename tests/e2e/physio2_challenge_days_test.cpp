@@ -187,6 +187,21 @@ const Day kDays[] = {
       {440, kTreadmill, kWeights}, {452, kNowhere, kWeights}, {522, kChair1, kWeights}, {534, kNowhere, kWeights},
       {575, kNowhere, kDesk}},
      617, 680},
+    // "NEVER STAND STILL FOR 6 SECONDS": the heroine sent to the weights
+    // at once, then each group seen to and checked out; once the last has
+    // paid, she walks between the weights and the table until the day is
+    // over: 137 points.
+    {14, "physio2_c5", {200, 40, 130},
+     {{20, kNowhere, kWeights},    {40, kChair1, kTable},        {52, kNowhere, kTable},    {70, kChair1, kTreadmill},
+      {82, kNowhere, kTreadmill},  {100, kChair1, kWeights},     {112, kNowhere, kWeights}, {150, kNowhere, kDesk},
+      {190, kChair1, kTable},      {202, kNowhere, kTable},      {220, kChair1, kTreadmill}, {232, kNowhere, kTreadmill},
+      {250, kChair1, kWeights},    {262, kNowhere, kWeights},    {300, kNowhere, kDesk},    {340, kChair1, kTable},
+      {352, kNowhere, kTable},     {370, kChair1, kTreadmill},   {382, kNowhere, kTreadmill}, {400, kChair1, kWeights},
+      {412, kNowhere, kWeights},   {450, kNowhere, kDesk},       {490, kChair1, kTable},    {502, kNowhere, kTable},
+      {520, kChair1, kTreadmill},  {532, kNowhere, kTreadmill},  {550, kChair1, kWeights},  {562, kNowhere, kWeights},
+      {600, kNowhere, kDesk},      {640, kNowhere, kWeights},    {670, kNowhere, kTable},   {700, kNowhere, kWeights},
+      {730, kNowhere, kTable},     {760, kNowhere, kWeights}},
+     0, 800},
 };
 
 class Physio2ChallengeDay : public testing::TestWithParam<Day> {};
@@ -232,6 +247,9 @@ const Loss kLosses[] = {
     // An ice pack fetched, then taken off the tray again by a click on it:
     // wasted; three seconds on, the shift is over.
     {2, "physio2_c1", {{20, kNowhere, kIce}, {30, kNowhere, kTray}}, 40, 90},
+    // The heroine left standing where she is: the bar counts the six
+    // seconds down, and the shift ends as it runs out.
+    {14, "physio2_c5", {}, 0, 90},
 };
 
 class Physio2ChallengeDayLost : public testing::TestWithParam<Loss> {};

@@ -30,7 +30,7 @@ using Names = std::set<std::string>;
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
     "DoNotScoreGoldenHeartOnPatientTypeChallenge",
-    "DontMakeXSameProductsInARowChallenge", "DontStandStill", "DontUseXSameProductsInARowChallenge",
+    "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge",
     "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", 
     "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
     "JustBrowsingChallenge", "ManagementIssuesChallenge",
