@@ -2100,6 +2100,106 @@ def physio2_resources():
     return '\n'.join(lines) + '\n'
 
 
+# Episode 4 in the physiotherapy department (script/rooms/physio2.lua): the
+# same room and patients, its own icon section "physio2_icons" (the
+# department's station and product icons again, and episode 4's challenge
+# icons, by number, and story challenge icons, by story day) and its own map
+# page, the department in autumn.
+PHYSIO2_CHALLENGES = []
+PHYSIO2_STORY_CHALLENGES = {}
+
+
+def physio2_files():
+    """Episode 4's images of the physiotherapy department."""
+    page = art_screens.map_page('physio2')
+    files = {'images/map_days/physio2_map.png': png_indexed(page.width, page.height, page.rows)}
+    for number, (background, mark) in enumerate(PHYSIO2_CHALLENGES, 1):
+        files['images/physio2_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    for number, (background, mark) in PHYSIO2_STORY_CHALLENGES.items():
+        files['images/physio2_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    return files
+
+
+def physio2_resources():
+    """The resource list's lines of episode 4 in the physiotherapy department."""
+    lines = ['    -- Episode 4 in the physiotherapy department (script/rooms/physio2.lua): its map page; the',
+             '    -- department\'s icons again and episode 4\'s challenge icons (section "physio2_icons").',
+             '    ["images/map_days/physio2_map.png"] = { class = "Image", id = "background", sections = "physio2_map" },']
+    for name in PHYSIO_ICONS:
+        bare = name.replace('icon#', '')
+        lines.append('    physio2_icon_%s = { class = "Image", id = "%s", file = "images/physio_icon_%s.png", '
+                     'sections = "physio2_icons" },' % (bare, name, bare))
+    for number in range(1, len(PHYSIO2_CHALLENGES) + 1):
+        lines.append('    ["images/physio2_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
+                     'sections = "physio2_icons" },' % (number, number))
+    for number in sorted(PHYSIO2_STORY_CHALLENGES):
+        lines.append('    ["images/physio2_story_challenge_icon%d.png"] = { class = "Image", '
+                     'id = "story-challenge-icon%d", sections = "physio2_icons" },' % (number, number))
+    return '\n'.join(lines) + '\n'
+
+
+def challenge_segment(u, v, ax, ay, bx, by, width):
+    """Whether (u, v) lies within width of the segment from a to b."""
+    t = max(0.0, min(1.0, ((u - ax) * (bx - ax) + (v - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)))
+    return (u - ax - t * (bx - ax)) ** 2 + (v - ay - t * (by - ay)) ** 2 <= width * width
+
+
+def challenge_no_waste(u, v):
+    """A waste bin, its lid on, struck through from top left to bottom
+    right (a gap of the background along the stroke)."""
+    if challenge_segment(u, v, -0.62, -0.62, 0.62, 0.62, 0.07):
+        return True
+    if challenge_segment(u, v, -0.62, -0.62, 0.62, 0.62, 0.15):
+        return False
+    lid = abs(u) <= 0.5 and -0.42 <= v <= -0.3
+    handle = abs(u) <= 0.15 and -0.52 <= v <= -0.42
+    body = -0.22 <= v <= 0.6 and abs(u) <= 0.42 - 0.12 * (v + 0.22) / 0.82
+    slots = -0.1 <= v <= 0.48 and any(abs(u - x) <= 0.04 for x in (-0.16, 0.0, 0.16))
+    return lid or handle or (body and not slots)
+
+
+def challenge_chain(u, v):
+    """Three rings linked in a row."""
+    return any(0.15 ** 2 <= ((u - x) / 1.1) ** 2 + v * v <= 0.27 ** 2 for x in (-0.46, 0.0, 0.46))
+
+
+def challenge_flag(u, v):
+    """A flag on its pole (there first)."""
+    pole = -0.52 <= u <= -0.42 and -0.7 <= v <= 0.72
+    cloth = -0.42 <= u <= 0.55 and -0.66 <= v <= -0.04
+    notch = u >= 0.3 and abs(v + 0.34) <= (u - 0.3) * 1.2
+    return pole or (cloth and not notch)
+
+
+def challenge_three_patients(u, v):
+    """Three patients side by side, a head over the shoulders of each."""
+    for x in (-0.5, 0.0, 0.5):
+        if (u - x) ** 2 + (v + 0.22) ** 2 <= 0.14 ** 2:
+            return True
+        if 0.05 <= v <= 0.5 and (u - x) ** 2 + (v - 0.42) ** 2 <= 0.22 ** 2:
+            return True
+    return False
+
+
+def challenge_runner(u, v):
+    """A runner in full stride, leaning forward (never still)."""
+    limbs = [(0.12, -0.28, -0.05, 0.12), (0.08, -0.2, 0.4, -0.02), (0.08, -0.2, -0.22, -0.08),
+             (-0.22, -0.08, -0.4, -0.28), (-0.05, 0.12, 0.3, 0.35), (0.3, 0.35, 0.22, 0.68),
+             (-0.05, 0.12, -0.3, 0.38), (-0.3, 0.38, -0.6, 0.32)]
+    if (u - 0.2) ** 2 + (v + 0.5) ** 2 <= 0.15 ** 2:
+        return True
+    return any(challenge_segment(u, v, ax, ay, bx, by, 0.075) for (ax, ay, bx, by) in limbs)
+
+
+# Episode 4's challenge icons, by number: no product wasted (a bin struck
+# through), steps in a row (a chain of three rings), the heroine there first
+# (a flag), checkouts of three only (three patients in a row), never
+# standing still (a runner).
+PHYSIO2_CHALLENGES.extend([((255, 20, 120, 120), challenge_no_waste), ((255, 150, 70, 200), challenge_chain),
+                           ((255, 30, 60, 160), challenge_flag), ((255, 190, 110, 20), challenge_three_patients),
+                           ((255, 200, 40, 130), challenge_runner)])
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2

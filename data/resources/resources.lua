@@ -350,6 +350,11 @@ resourceList = {
     physio2_icon_bandage = { class = "Image", id = "icon#bandage", file = "images/physio_icon_bandage.png", sections = "physio2_icons" },
     ["images/physio2_patient_hip.png"] = { class = "Image", id = "patient_hip", sections = "physio" },
     ["images/physio2_patient_elbow.png"] = { class = "Image", id = "patient_elbow", sections = "physio" },
+    ["images/physio2_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1", sections = "physio2_icons" },
+    ["images/physio2_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2", sections = "physio2_icons" },
+    ["images/physio2_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "physio2_icons" },
+    ["images/physio2_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "physio2_icons" },
+    ["images/physio2_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "physio2_icons" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
     ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },

@@ -126,3 +126,24 @@ storyChallenges[3] = storyChallenges[3] or {}
 storyChallenges[3][5] = { class = "NoEmptySeatsChallenge", goal = 1 }
 storyChallenges[3][7] = { class = "SpecialistChallenge" }
 storyChallenges[3][9] = { class = "GetFirstStarInFirstHalfOfTheDayChallenge" }
+-- Episode 4's challenge days in the physiotherapy department
+-- (script/levels/physio2_c1.lua ... physio2_c5.lua): day 2 wastes no ice
+-- pack or bandage (a click on one on the tray takes it off and loses the
+-- day); day 5 asks for steps done one after another ("IN A ROW!" shows
+-- over a station from the second on; sending a patient somewhere, or the
+-- heroine to the desk, begins the row again); on day 8 the heroine waits
+-- at a free station before its patient is sent to it; on day 11 a run at
+-- the desk scores only when it begins with three patients waiting there;
+-- on day 14 she is never to stand still so long (the bar counts the
+-- seconds down; walking fills it again).
+texts.CHALLENGE4_1 = "WASTE NO ICE PACK OR BANDAGE"
+texts.CHALLENGE4_2 = "EARN \"IN A ROW!\" %g TIMES"
+texts.CHALLENGE4_3 = "BE AT A FREE STATION BEFORE ITS PATIENT %g TIMES"
+texts.CHALLENGE4_4 = "ONLY CHECKOUTS OF 3 PATIENTS SCORE"
+texts.CHALLENGE4_5 = "NEVER STAND STILL FOR %g SECONDS"
+challenges[4] = challenges[4] or {}
+challenges[4][1] = { class = "NoMistakesChallenge" }
+challenges[4][2] = { class = "ScoreXTreatmentComboChallenge", numComboPatients = 2, goal = { 3, 4, 5 } }
+challenges[4][3] = { class = "HeroArrivedFirst", goal = { 5, 6, 7 } }
+challenges[4][4] = { class = "ComboOnlyScoresChallenge", minPatientInCombo = 3, goal = 3 }
+challenges[4][5] = { class = "DontStandStill", goal = { 8, 6, 5 } }

@@ -98,3 +98,13 @@ for story, scores in ipairs({ stars(25, 40, 55), stars(25, 40, 55), stars(30, 45
                                stars(30, 50, 70), stars(30, 50, 70) }) do
     starScores[4][({ 1, 3, 4, 6, 7, 9, 10, 12, 13, 15 })[story]] = scores
 end
+-- Episode 4's challenge days in the physiotherapy department (days 2, 5,
+-- 8, 11 and 14; only the first star counts on a challenge day): what their
+-- patients pay on a day the challenge is met. Day 8's heroine, at the
+-- station before each patient, earns her quick hearts every time; day 11
+-- pays only the desk's runs of three; day 14 brings twelve patients.
+starScores[4][2] = stars(35, 50, 65)
+starScores[4][5] = stars(30, 45, 60)
+starScores[4][8] = stars(95, 115, 135)
+starScores[4][11] = stars(60, 80, 100)
+starScores[4][14] = stars(115, 140, 165)

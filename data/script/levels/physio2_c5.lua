@@ -1,0 +1,12 @@
+-- Episode 4's last challenge day in the physiotherapy department (day 14,
+-- run after the room's script): the heroine is never to stand still so
+-- long; the bar counts the seconds down, and walking fills it again (a
+-- click on a free station sends her there). Twelve patients in four groups
+-- of a bad back, a knee and a shoulder.
+levelDesc.triggers = {}
+for group = 1, 4 do
+    for n, kind in ipairs({ "back", "knee", "shoulder" }) do
+        local delay = n > 1 and 3000 or group == 1 and 1000 or 9000
+        table.insert(levelDesc.triggers, { trigger = "patient", delay = delay, kind = kind })
+    end
+end

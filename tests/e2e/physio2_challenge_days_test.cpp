@@ -1,0 +1,278 @@
+// Episode 4's challenge days in the physiotherapy department (days 2, 5,
+// 8, 11 and 14, levels "physio2_c1" ... "physio2_c5"), each played on the
+// project's data as it is through --input in frames of 100 ms from the
+// saved profile of a player at episode 4's start
+// (saved_profiles/episode4-day1.lua) moved on to that day, the days before
+// it won: the title's PLAY, Return for the day's level start on the map
+// and Return into the shift, which a player then plays as she sees it.
+// Frames below are counted from the shift's first frame.
+//
+// Each day is won: its challenge's icon shows on the bar's open drawer as
+// the shift begins; a challenge met during the shift shows the check mark
+// on the drawer (the "IN A ROW!" steps, the heroine there first, and the
+// desk's runs of three, whose check shows once the shift is over); the
+// result says DAY COMPLETED with the day's diamond, and the profile has
+// one diamond more. Two days are lost as a player sees them lost: an ice
+// pack taken off the tray again, and the heroine left standing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace Physio2ChallengeDays {
+
+using KeshTest::findColour;
+using KeshTest::Rgb;
+using KeshTest::RgbPicture;
+
+// Where they stand on the screen (the department's canvas shown at half
+// size): the three chairs, the table, the treadmill, the weights bench, the
+// dispensers of ice packs and bandages, the desk and the tray's first place.
+enum Place { kChair1, kChair2, kChair3, kTable, kTreadmill, kWeights, kIce, kBandages, kDesk, kTray, kNowhere };
+constexpr int kPlaceX[] = {130, 220, 310, 410, 640, 900, 808, 918, 840, 118},
+              kPlaceY[] = {580, 580, 580, 300, 290, 350, 182, 182, 560, 738};
+
+// A click on a place, two frames after one on the place it sends from (a
+// chair's patient, or one waiting at a station for her next step) when it
+// sends a patient there.
+struct Step {
+    int frame;
+    Place from, place;
+};
+
+// The data's colours (tools/gen-resource-data.py): the check mark's green,
+// the lost icon's red, the drawer, the banners of a won and a lost day's
+// result, and the diamond the result shows for a challenge met.
+constexpr Rgb kCheckMark{60, 180, 80}, kLost{210, 50, 50}, kDrawer{250, 240, 200}, kWon{70, 160, 80},
+    kTryAgain{200, 70, 60}, kDiamond{90, 160, 225};
+
+long iconPixels(const RgbPicture& picture, Rgb colour) {
+    return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
+}
+bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
+long diamondPixels(const RgbPicture& picture) {
+    return findColour(KeshTest::partOf(picture, 480, 540, 60, 60), kDiamond, 3).count;
+}
+
+// The shift's first frame comes about 2 s after the second Return.
+constexpr int kIntoTheShift = 290;
+const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+
+std::string click(int f, Place place) {
+    return "frame " + std::to_string(f) + " click " + std::to_string(kPlaceX[place]) + " " +
+           std::to_string(kPlaceY[place]) + "\n";
+}
+
+// The saved profile at episode 4's start, moved on to the day: the days
+// before it won, that day open and selected.
+std::string profileAt(int shift) {
+    std::string text =
+        KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode4-day1.lua");
+    for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
+        const size_t at = text.find(field + "1,");
+        EXPECT_NE(at, std::string::npos) << field;
+        if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
+    }
+    return text;
+}
+
+// The diamonds in the profile's wallet; -1 without them.
+int diamonds(const std::string& saved) {
+    std::smatch m;
+    return std::regex_search(saved, m, std::regex("\\[\"challenge_token\"\\] = (\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+// Plays the day from the profile with the steps, the pictures of the
+// given frames kept.
+KeshE2E::GameRun playDay(const KeshTest::TempDir& dir, int shift, const std::string& name,
+                         const std::vector<Step>& steps, std::vector<int> shots) {
+    KeshE2E::writeSavedPlayers(dir, profileAt(shift));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = kIntoTheDay;
+    for (const Step& step : steps) {
+        const int f = kIntoTheShift + step.frame;
+        if (step.from != kNowhere) play.input += click(f - 2, step.from);
+        play.input += click(f, step.place);
+    }
+    int last = 0;
+    for (int& frame : shots) {
+        frame += kIntoTheShift;
+        last = std::max(last, frame);
+    }
+    play.shots = shots;
+    play.frames = last;
+    KeshE2E::GameRun run = KeshE2E::playTheData(dir, name, play);
+    std::map<int, RgbPicture> inShift;
+    for (auto& [frame, picture] : run.shots) inShift[frame - kIntoTheShift] = std::move(picture);
+    run.shots = std::move(inShift);
+    return run;
+}
+
+struct Day {
+    int shift;
+    std::string level;
+    Rgb icon;
+    std::vector<Step> steps;
+    int done;  // a frame where the drawer shows the check mark; 0 where it does not open before the result
+    int result;
+};
+void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.shift; }
+
+// The shift's first frames, the drawer open with the day's icon.
+constexpr int kOpen = 30;
+
+// The days' icons: a bin struck through on teal, a chain on violet, a flag
+// on blue, three patients on amber, a runner on magenta.
+const Day kDays[] = {
+    // "WASTE NO ICE PACK OR BANDAGE": eight patients one after another,
+    // three of them ankles, each ankle's ice pack and bandage fetched once
+    // and handed over at the table (a second click there, once the heroine
+    // stands by her; the last ankle's pair was fetched for the one before);
+    // 42 points.
+    {2, "physio2_c1", {20, 120, 120},
+     {{38, kChair1, kTable}, {40, kNowhere, kIce}, {42, kNowhere, kBandages}, {50, kNowhere, kTable},
+      {56, kNowhere, kTable}, {68, kTable, kTreadmill}, {72, kChair1, kWeights}, {80, kNowhere, kTreadmill},
+      {84, kNowhere, kWeights}, {102, kChair1, kTable}, {114, kNowhere, kTable}, {132, kChair1, kTreadmill},
+      {144, kNowhere, kTreadmill}, {150, kNowhere, kDesk}, {162, kChair1, kTable}, {164, kNowhere, kIce},
+      {166, kNowhere, kBandages}, {174, kNowhere, kTable}, {180, kNowhere, kTable}, {198, kChair1, kWeights},
+      {210, kNowhere, kWeights}, {220, kNowhere, kTable}, {226, kNowhere, kTable}, {242, kChair1, kTreadmill},
+      {254, kNowhere, kTreadmill}, {264, kChair1, kTable}, {270, kChair2, kWeights}, {276, kNowhere, kTable},
+      {282, kNowhere, kTable}, {294, kNowhere, kWeights}, {300, kTable, kTreadmill}, {312, kNowhere, kTreadmill},
+      {330, kNowhere, kDesk}, {350, kChair3, kTreadmill}, {362, kNowhere, kTreadmill}, {400, kNowhere, kDesk}},
+     0, 500},
+    // "EARN "IN A ROW!" 4 TIMES": each group of three sent to its stations
+    // first, then the heroine called to the three: two in a row each time;
+    // 35 points.
+    {5, "physio2_c2", {150, 70, 200},
+     {{80, kChair1, kTable}, {84, kChair2, kTreadmill}, {88, kChair3, kWeights}, {100, kNowhere, kTable},
+      {102, kNowhere, kTreadmill}, {104, kNowhere, kWeights}, {200, kChair1, kTable}, {204, kChair2, kTreadmill},
+      {208, kChair3, kWeights}, {220, kNowhere, kTable}, {222, kNowhere, kTreadmill}, {224, kNowhere, kWeights},
+      {226, kNowhere, kDesk}, {320, kChair1, kTable}, {324, kChair2, kTreadmill}, {328, kChair3, kWeights},
+      {340, kNowhere, kTable}, {342, kNowhere, kTreadmill}, {344, kNowhere, kWeights}, {346, kNowhere, kDesk},
+      {430, kNowhere, kDesk}},
+     325, 575},
+    // "BE AT A FREE STATION BEFORE ITS PATIENT 6 TIMES": the heroine sent
+    // to the free station the next patient's balloon shows, the patient
+    // sent there once she stands by it, the heroine then called; the desk
+    // after each three: 114 points, the quick hearts every time.
+    {8, "physio2_c3", {30, 60, 160},
+     {{40, kNowhere, kTreadmill}, {54, kChair1, kTreadmill}, {66, kNowhere, kTreadmill}, {80, kNowhere, kTable},
+      {94, kChair1, kTable}, {106, kNowhere, kTable}, {120, kNowhere, kWeights}, {134, kChair1, kWeights},
+      {146, kNowhere, kWeights}, {150, kNowhere, kDesk}, {200, kNowhere, kTable}, {214, kChair1, kTable},
+      {226, kNowhere, kTable}, {240, kNowhere, kTreadmill}, {254, kChair1, kTreadmill}, {266, kNowhere, kTreadmill},
+      {280, kNowhere, kWeights}, {294, kChair1, kWeights}, {306, kNowhere, kWeights}, {310, kNowhere, kDesk},
+      {360, kNowhere, kTreadmill}, {374, kChair1, kTreadmill}, {386, kNowhere, kTreadmill}, {400, kNowhere, kWeights},
+      {414, kChair1, kWeights}, {426, kNowhere, kWeights}, {440, kNowhere, kTable}, {454, kChair1, kTable},
+      {466, kNowhere, kTable}, {490, kNowhere, kDesk}},
+     325, 690},
+    // "ONLY CHECKOUTS OF 3 PATIENTS SCORE": each group seen to, and the
+    // desk clicked once the group's three wait there; the last group's run
+    // begins with two: 69 points.
+    {11, "physio2_c4", {190, 110, 20},
+     {{40, kChair1, kTable}, {52, kNowhere, kTable}, {70, kChair1, kTreadmill}, {82, kNowhere, kTreadmill},
+      {100, kChair1, kWeights}, {112, kNowhere, kWeights}, {150, kNowhere, kDesk}, {190, kChair1, kTable},
+      {192, kNowhere, kIce}, {194, kNowhere, kBandages}, {202, kNowhere, kTable}, {222, kNowhere, kTable},
+      {236, kTable, kTreadmill}, {240, kChair1, kWeights}, {248, kNowhere, kTreadmill}, {252, kNowhere, kWeights},
+      {262, kChair2, kTable}, {274, kNowhere, kTable}, {310, kNowhere, kDesk}, {340, kChair1, kTreadmill},
+      {352, kNowhere, kTreadmill}, {370, kChair1, kTable}, {382, kNowhere, kTable}, {424, kNowhere, kTable},
+      {440, kTreadmill, kWeights}, {452, kNowhere, kWeights}, {522, kChair1, kWeights}, {534, kNowhere, kWeights},
+      {575, kNowhere, kDesk}},
+     617, 680},
+    // "NEVER STAND STILL FOR 6 SECONDS": the heroine sent to the weights
+    // at once, then each group seen to and checked out; once the last has
+    // paid, she walks between the weights and the table until the day is
+    // over: 137 points.
+    {14, "physio2_c5", {200, 40, 130},
+     {{20, kNowhere, kWeights},    {40, kChair1, kTable},        {52, kNowhere, kTable},    {70, kChair1, kTreadmill},
+      {82, kNowhere, kTreadmill},  {100, kChair1, kWeights},     {112, kNowhere, kWeights}, {150, kNowhere, kDesk},
+      {190, kChair1, kTable},      {202, kNowhere, kTable},      {220, kChair1, kTreadmill}, {232, kNowhere, kTreadmill},
+      {250, kChair1, kWeights},    {262, kNowhere, kWeights},    {300, kNowhere, kDesk},    {340, kChair1, kTable},
+      {352, kNowhere, kTable},     {370, kChair1, kTreadmill},   {382, kNowhere, kTreadmill}, {400, kChair1, kWeights},
+      {412, kNowhere, kWeights},   {450, kNowhere, kDesk},       {490, kChair1, kTable},    {502, kNowhere, kTable},
+      {520, kChair1, kTreadmill},  {532, kNowhere, kTreadmill},  {550, kChair1, kWeights},  {562, kNowhere, kWeights},
+      {600, kNowhere, kDesk},      {640, kNowhere, kWeights},    {670, kNowhere, kTable},   {700, kNowhere, kWeights},
+      {730, kNowhere, kTable},     {760, kNowhere, kWeights}},
+     0, 800},
+};
+
+class Physio2ChallengeDay : public testing::TestWithParam<Day> {};
+
+TEST_P(Physio2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
+    const Day& day = GetParam();
+    KeshTest::TempDir dir;
+    std::vector<int> shots = {kOpen, day.result};
+    if (day.done) shots.push_back(day.done);
+    const KeshE2E::GameRun run = playDay(dir, day.shift, day.level, day.steps, shots);
+    const RgbPicture& open = run.shots.at(kOpen);
+    ASSERT_EQ(open.width, 1024u);
+    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_GT(iconPixels(open, day.icon), 600) << "the day's icon";
+    if (day.done) {
+        const RgbPicture& done = run.shots.at(day.done);
+        EXPECT_TRUE(drawerOpen(done));
+        EXPECT_GT(iconPixels(done, kCheckMark), 300) << "the challenge met";
+    }
+    const RgbPicture& result = run.shots.at(day.result);
+    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kWon)) << "DAY COMPLETED";
+    EXPECT_GT(diamondPixels(result), 200) << "the day's diamond on the result";
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_EQ(diamonds(saved), diamonds(profileAt(day.shift)) + 1) << "its diamond earned\n" << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(EpisodeFour, Physio2ChallengeDay, testing::ValuesIn(kDays),
+                         [](const testing::TestParamInfo<Day>& info) { return info.param.level; });
+
+// A day lost as a player sees it: the drawer opens with the lost icon
+// (where the shift still runs long enough to show it), the result says TRY
+// AGAIN without the diamond, and the profile keeps its diamonds.
+struct Loss {
+    int shift;
+    std::string level;
+    std::vector<Step> steps;
+    int lost;  // a frame where the drawer shows the lost icon; 0 where the shift ends at once
+    int result;
+};
+void PrintTo(const Loss& l, std::ostream* os) { *os << l.level << " lost"; }
+
+const Loss kLosses[] = {
+    // An ice pack fetched, then taken off the tray again by a click on it:
+    // wasted; three seconds on, the shift is over.
+    {2, "physio2_c1", {{20, kNowhere, kIce}, {30, kNowhere, kTray}}, 40, 90},
+    // The heroine left standing where she is: the bar counts the six
+    // seconds down, and the shift ends as it runs out.
+    {14, "physio2_c5", {}, 0, 90},
+};
+
+class Physio2ChallengeDayLost : public testing::TestWithParam<Loss> {};
+
+TEST_P(Physio2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
+    const Loss& loss = GetParam();
+    KeshTest::TempDir dir;
+    std::vector<int> shots = {kOpen, loss.result};
+    if (loss.lost) shots.push_back(loss.lost);
+    const KeshE2E::GameRun run = playDay(dir, loss.shift, loss.level + "-lost", loss.steps, shots);
+    ASSERT_EQ(run.shots.at(kOpen).width, 1024u);
+    EXPECT_EQ(findColour(run.shots.at(kOpen), kTryAgain).count, 0) << "the shift still runs";
+    if (loss.lost) {
+        EXPECT_TRUE(drawerOpen(run.shots.at(loss.lost)));
+        EXPECT_GT(iconPixels(run.shots.at(loss.lost), kLost), 600) << "the lost icon";
+    }
+    const RgbPicture& result = run.shots.at(loss.result);
+    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kTryAgain)) << "TRY AGAIN";
+    EXPECT_EQ(diamondPixels(result), 0) << "no diamond";
+    EXPECT_EQ(diamonds(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir))), diamonds(profileAt(loss.shift)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EpisodeFour, Physio2ChallengeDayLost, testing::ValuesIn(kLosses),
+                         [](const testing::TestParamInfo<Loss>& info) { return info.param.level; });
+
+}  // namespace Physio2ChallengeDays
