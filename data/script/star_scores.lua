@@ -69,3 +69,9 @@ starScores[2][15] = stars(35, 65, 90)
 -- and water earn him the most.
 starScores[2][3] = stars(40, 60, 75)
 starScores[2][4] = stars(45, 65, 90)
+-- Episode 5 in the emergency department (script/rooms/emergency.lua): its
+-- story days take more from day to day; a challenge day has only its first
+-- star. Episode 6 plays the department's days again until its own are
+-- written.
+starScores[5][1] = stars(20, 35, 50)
+for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end

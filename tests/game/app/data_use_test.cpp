@@ -44,15 +44,17 @@ const Names kChallengeKindsNotUsedYet = {
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
-// to the left and a circle clockwise).
-const Names kGestureKindsNotUsedYet = {"right", "up", "down", "u", "ccw"};
+// to the left and a circle clockwise, the emergency department's dressing
+// a circle anticlockwise).
+const Names kGestureKindsNotUsedYet = {"right", "up", "down", "u"};
 // The minigames of script/minigames.lua that no treatment opens yet.
 const Names kMinigamesNotUsedYet = {};
 // The trophies the shifts give nothing to count for yet: the finish of
 // episodes 2 to 5 (their last days), every day's challenge (90), 18
 // minigames mastered, three stars on 60 story days, the mouse found on 60
 // days, and the one for every other trophy.
-const Names kTrophiesNotUsedYet = {"trophy1", "trophy2", "trophy3", "trophy9", "trophy14", "trophy16", "trophy18"};
+const Names kTrophiesNotUsedYet = {"trophy1", "trophy2", "trophy3", "trophy4", "trophy9", "trophy14", "trophy16",
+                                   "trophy18"};
 
 // The shapes that the gesture dialog draws.
 const Names kGestureKinds = {"left", "right", "up", "down", "u", "tap", "hold", "cw", "ccw"};
