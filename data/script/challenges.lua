@@ -81,3 +81,9 @@ for number, challenge in pairs(challenges[3]) do
     challenges[4][number] = challenges[4][number] or challenge
     texts["CHALLENGE4_" .. number] = texts["CHALLENGE4_" .. number] or texts["CHALLENGE3_" .. number]
 end
+-- Episode 5's challenge days in the emergency department
+-- (script/levels/emergency_c1.lua ...): on day 2 the patients sent to the
+-- plaster table.
+texts.CHALLENGE5_1 = "SEND %g PATIENTS TO THE PLASTER"
+challenges[5] = challenges[5] or {}
+challenges[5][1] = { class = "JustBrowsingChallenge", id = "plaster", goal = { 3, 4, 4 } }

@@ -74,4 +74,5 @@ starScores[2][4] = stars(45, 65, 90)
 -- star. Episode 6 plays the department's days again until its own are
 -- written.
 starScores[5][1] = stars(20, 35, 50)
+starScores[5][2] = stars(40, 55, 70)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end

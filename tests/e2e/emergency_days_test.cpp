@@ -184,6 +184,18 @@ const Shift kShifts[] = {
       {94, kSeat1, kStretcher}, {110, kNowhere, kStretcher}, {134, kNowhere, kWind}, {148, kNowhere, kDesk},
       {152, kSeat2, kPlaster}, {166, kNowhere, kPlaster}, {180, kSeat1, kStitches}, {196, kNowhere, kStitches},
       {210, kSeat1, kStretcher}, {226, kNowhere, kStretcher}, {250, kNowhere, kWind}, {270, kNowhere, kDesk}}},
+    // "SEND 4 PATIENTS TO THE PLASTER": each of the four broken arms sent
+    // to the plaster table once it is free, the others seen to between
+    // them; three runs to the desk, the first before the checkout's queue
+    // is full: 68 points, the star.
+    {2, "emergency_c1", 500,
+     {{38, kSeat1, kPlaster}, {52, kNowhere, kPlaster}, {68, kSeat1, kStitches}, {82, kNowhere, kStitches},
+      {100, kSeat1, kPlaster}, {114, kNowhere, kPlaster}, {124, kNowhere, kDesk}, {144, kSeat1, kStretcher},
+      {156, kNowhere, kStretcher}, {174, kSeat1, kPlaster}, {192, kNowhere, kWind}, {204, kNowhere, kPlaster},
+      {210, kSeat1, kStitches}, {218, kNowhere, kStitches}, {228, kNowhere, kDesk}, {266, kSeat1, kPlaster},
+      {278, kNowhere, kPlaster}, {300, kNowhere, kDesk}, {330, kNowhere, kDesk}},
+     // A white arm in a cast on blue.
+     Rgb{40, 110, 200}, 30, 300},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyShift, testing::ValuesIn(kShifts),
