@@ -75,4 +75,5 @@ starScores[2][4] = stars(45, 65, 90)
 -- written.
 starScores[5][1] = stars(20, 35, 50)
 starScores[5][2] = stars(40, 55, 70)
+starScores[5][3] = stars(30, 45, 60)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end

@@ -37,13 +37,16 @@ using KeshTest::RgbPicture;
 // Where they stand on the screen (the department's canvas of 2048 x 1536
 // shown at half size): the three seats, and the stretcher, the plaster
 // table, the stitching trolley, the dispensers of splints and gauze and
-// the desk. kWind is no place: the dot dragged round the stretcher's
-// circle.
-enum Place { kSeat1, kSeat2, kSeat3, kStretcher, kPlaster, kStitches, kSplints, kGauze, kDesk, kNowhere, kWind };
+// the desk, and the patients on the stretcher and at the stitching
+// trolley. kWind is no place: the dot dragged round the stretcher's circle.
+enum Place {
+    kSeat1, kSeat2, kSeat3, kStretcher, kPlaster, kStitches, kSplints, kGauze, kDesk,
+    kOnStretcher, kOnStitches, kNowhere, kWind
+};
 // A station is clicked beside the place where its patient stands, so that
 // a patient still on her way there is not clicked in its stead.
-constexpr int kPlaceX[] = {130, 220, 310, 452, 695, 932, 808, 918, 840},
-              kPlaceY[] = {580, 580, 580, 305, 295, 345, 182, 182, 560};
+constexpr int kPlaceX[] = {130, 220, 310, 452, 695, 932, 808, 918, 840, 410, 880},
+              kPlaceY[] = {580, 580, 580, 305, 295, 345, 182, 182, 560, 300, 350};
 
 // The circle of the stretcher's gesture (its gesturePos at half size) and
 // its radius on the screen (523 units of the dialog at its scale 0.3).
@@ -196,6 +199,19 @@ const Shift kShifts[] = {
       {278, kNowhere, kPlaster}, {300, kNowhere, kDesk}, {330, kNowhere, kDesk}},
      // A white arm in a cast on blue.
      Rgb{40, 110, 200}, 30, 300},
+    // The hurt wrists' splint and gauze fetched from the dispensers and
+    // handed over at the stretcher (a second click there, once the heroine
+    // stands by her), then each sent on to the plaster table: 50 points,
+    // two stars.
+    {3, "emergency_2", 560,
+     {{38, kSeat1, kStretcher}, {40, kNowhere, kSplints}, {42, kNowhere, kGauze}, {50, kNowhere, kStretcher},
+      {56, kNowhere, kStretcher}, {68, kOnStretcher, kPlaster}, {72, kSeat1, kStitches}, {80, kNowhere, kPlaster},
+      {84, kNowhere, kStitches}, {102, kSeat1, kStretcher}, {114, kNowhere, kStretcher}, {148, kSeat1, kPlaster},
+      {156, kNowhere, kPlaster}, {160, kNowhere, kDesk}, {166, kNowhere, kWind}, {200, kSeat2, kStretcher},
+      {204, kSeat1, kStitches}, {206, kNowhere, kSplints}, {208, kNowhere, kGauze}, {212, kNowhere, kStretcher},
+      {222, kNowhere, kStitches}, {240, kNowhere, kDesk}, {262, kNowhere, kStretcher}, {278, kOnStretcher, kPlaster},
+      {288, kNowhere, kPlaster}, {316, kSeat1, kStitches}, {324, kNowhere, kStitches}, {350, kNowhere, kDesk},
+      {390, kNowhere, kDesk}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyShift, testing::ValuesIn(kShifts),
