@@ -334,10 +334,28 @@ def building(c, x0, y0, x1, y1, wall, roof, sign):
         fill_box(c, box, rect(mid - s, sy - s * 0.3, mid + s, sy + s * 0.3), art.RED_CROSS)
 
 
+def ambulance(c, x, y):
+    """An ambulance parked with its front to the right, (x, y) its top
+    left: a white van with a red stripe, a blue lamp on the roof and two
+    wheels."""
+    box = (x - 10, y - 40, x + 230, y + 130)
+    fill_box(c, box, rect(x + 160, y + 30, x + 220, y + 100), WHITE, INK, 4)
+    fill_box(c, box, rect(x + 172, y + 40, x + 212, y + 66), (255, 170, 215, 240), INK, 3)
+    fill_box(c, box, rect(x, y, x + 164, y + 100), WHITE, INK, 4)
+    fill_box(c, box, rect(x, y + 60, x + 220, y + 74), art.RED_CROSS)
+    fill_box(c, box, rect(x + 70, y + 14, x + 94, y + 54), art.RED_CROSS)
+    fill_box(c, box, rect(x + 62, y + 22, x + 102, y + 46), art.RED_CROSS)
+    fill_box(c, box, rect(x + 60, y - 22, x + 100, y), (255, 60, 120, 240), INK, 3)
+    for wx in (x + 40, x + 180):
+        fill_box(c, box, disc(wx, y + 104, 22), (255, 50, 50, 60), INK, 4)
+
+
 def map_page(room):
     """An episode's page: the meadow, the road and the room's building
     (the clinic a small house, the ward a long one with two floors, the
-    physiotherapy department a wide low one with a green roof)."""
+    physiotherapy department a wide low one with a green roof, the
+    emergency department a white one with a red roof and an ambulance at
+    its door, with a new wing at its left in episode 6)."""
     width, height = 2048, 1536
     c = art.Canvas(width, height, MEADOW)
     points = road_points()
@@ -354,6 +372,11 @@ def map_page(room):
         building(c, 1660, 1200, 1960, 1480, (255, 245, 245, 240), (255, 190, 80, 70), True)
     elif room in ('physio', 'physio2'):
         building(c, 1580, 1240, 2010, 1490, (255, 250, 240, 205), (255, 60, 150, 90), True)
+    elif room in ('emergency', 'emergency2'):
+        if room == 'emergency2':
+            building(c, 1390, 1300, 1580, 1490, (255, 250, 235, 180), (255, 200, 60, 60), False)
+        building(c, 1600, 1210, 2010, 1490, (255, 250, 250, 250), (255, 200, 60, 60), True)
+        ambulance(c, 1250, 1400)
     else:
         building(c, 1600, 1190, 2000, 1490, (255, 235, 240, 250), (255, 90, 120, 170), True)
     return c

@@ -13,6 +13,7 @@ import zlib
 
 import art
 import art_screens
+import emergency_art
 import physio_art
 import ward_art
 
@@ -460,6 +461,10 @@ def map_day_images():
     for room in ('clinic', 'ward', 'physio'):
         page = art_screens.map_page(room)
         files['images/map_days/%s_map.png' % room] = png_indexed(page.width, page.height, page.rows)
+    # The emergency department's pages (episodes 5 and 6).
+    for room in ('emergency', 'emergency2'):
+        page = art_screens.map_page(room)
+        files['images/map_days/%s_map.png' % room] = png_indexed(page.width, page.height, page.rows)
     return files
 
 
@@ -480,6 +485,10 @@ def map_day_resources():
     lines.append('    ["images/map_days/ward_map.png"] = { class = "Image", id = "background", sections = "ward_map" },')
     lines.append('    ["images/map_days/clinic_map.png"] = { class = "Image", id = "background", sections = "clinic_map" },')
     lines.append('    ["images/map_days/physio_map.png"] = { class = "Image", id = "background", sections = "physio_map" },')
+    # The emergency department's pages (episodes 5 and 6).
+    for room in ('emergency', 'emergency2'):
+        lines.append('    ["images/map_days/%s_map.png"] = { class = "Image", id = "background", sections = "%s_map" },'
+                     % (room, room))
     # The challenge days' numbers: the pixel font under the name they ask for
     # (the story days' "corbel" is the floaters' font).
     for font in ('corbel_small',):
@@ -1675,6 +1684,53 @@ def physio_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The emergency department (script/rooms/emergency.lua, episodes 5 and 6),
+# drawn by tools/emergency_art.py: its seats, its stations (the stretcher,
+# the plaster table, the stitching trolley), its dispensers (splints and
+# gauze), its desk and sign; the icons of its stations and products
+# (section "emergency_icons") and of episode 5's challenges; its kinds of
+# patient, each in clothes of her own colour with the sign of her trouble.
+EMERGENCY_PATIENTS = {'cut': (255, 90, 160, 90), 'fracture': (255, 80, 120, 220), 'burn': (255, 240, 200, 60),
+                      'wrist': (255, 180, 90, 200), 'crash': (255, 230, 120, 40)}
+EMERGENCY_THINGS = {
+    'seat': (emergency_art.seat, 120, 120),
+    'stretcher': (emergency_art.stretcher, 240, 120),
+    'plaster': (emergency_art.plaster_table, 240, 150),
+    'stitches': (emergency_art.stitching_trolley, 240, 150),
+    'splints': (emergency_art.splint_cabinet, 112, 128),
+    'gauze': (emergency_art.gauze_box, 112, 128),
+    'desk': (emergency_art.desk, 240, 150),
+    'sign': (lambda c: emergency_art.sign(c, 120), 120, 120),
+}
+EMERGENCY_ICONS = {
+    'stretcher': (emergency_art.stretcher, 240, 120, 112),
+    'plaster': (emergency_art.plaster_table, 240, 150, 112),
+    'stitches': (emergency_art.stitching_trolley, 240, 150, 112),
+    'icon#splint': (lambda c: emergency_art.splint(c, 50, 50, 34), 100, 100, 80),
+    'icon#gauze': (lambda c: emergency_art.gauze(c, 50, 50, 34), 100, 100, 80),
+}
+
+
+def emergency_files():
+    """The emergency department's images."""
+    files = room_images('emergency', EMERGENCY_THINGS, EMERGENCY_ICONS, EMERGENCY_PATIENTS,
+                        emergency_art.patient_with)
+    for number, (background, mark) in enumerate(EMERGENCY_CHALLENGES, 1):
+        files['images/emergency_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    return files
+
+
+def emergency_resources():
+    """The resource list's lines of the emergency department."""
+    lines = ['    -- The emergency department (script/rooms/emergency.lua): its furniture, dispensers and sign;',
+             '    -- the icons of its stations, products and challenges (section "emergency_icons"); its patients.']
+    lines += room_image_lines('emergency', EMERGENCY_THINGS, EMERGENCY_ICONS, EMERGENCY_PATIENTS)
+    for number in range(1, len(EMERGENCY_CHALLENGES) + 1):
+        lines.append('    ["images/emergency_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
+                     'sections = "emergency_icons" },' % (number, number))
+    return '\n'.join(lines) + '\n'
+
+
 # The gesture dialog (game/minigames/gestures.*, script/gestures.lua), in
 # the dialog's units around the gesture's centre: the dot the player drags
 # (normal and pressed; teal, or blue for a hold) with the ring its pulse
@@ -2100,44 +2156,6 @@ def physio2_resources():
     return '\n'.join(lines) + '\n'
 
 
-# Episode 4 in the physiotherapy department (script/rooms/physio2.lua): the
-# same room and patients, its own icon section "physio2_icons" (the
-# department's station and product icons again, and episode 4's challenge
-# icons, by number, and story challenge icons, by story day) and its own map
-# page, the department in autumn.
-PHYSIO2_CHALLENGES = []
-PHYSIO2_STORY_CHALLENGES = {}
-
-
-def physio2_files():
-    """Episode 4's images of the physiotherapy department."""
-    page = art_screens.map_page('physio2')
-    files = {'images/map_days/physio2_map.png': png_indexed(page.width, page.height, page.rows)}
-    for number, (background, mark) in enumerate(PHYSIO2_CHALLENGES, 1):
-        files['images/physio2_challenge_icon%d.png' % number] = challenge_icon(background, mark)
-    for number, (background, mark) in PHYSIO2_STORY_CHALLENGES.items():
-        files['images/physio2_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
-    return files
-
-
-def physio2_resources():
-    """The resource list's lines of episode 4 in the physiotherapy department."""
-    lines = ['    -- Episode 4 in the physiotherapy department (script/rooms/physio2.lua): its map page; the',
-             '    -- department\'s icons again and episode 4\'s challenge icons (section "physio2_icons").',
-             '    ["images/map_days/physio2_map.png"] = { class = "Image", id = "background", sections = "physio2_map" },']
-    for name in PHYSIO_ICONS:
-        bare = name.replace('icon#', '')
-        lines.append('    physio2_icon_%s = { class = "Image", id = "%s", file = "images/physio_icon_%s.png", '
-                     'sections = "physio2_icons" },' % (bare, name, bare))
-    for number in range(1, len(PHYSIO2_CHALLENGES) + 1):
-        lines.append('    ["images/physio2_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
-                     'sections = "physio2_icons" },' % (number, number))
-    for number in sorted(PHYSIO2_STORY_CHALLENGES):
-        lines.append('    ["images/physio2_story_challenge_icon%d.png"] = { class = "Image", '
-                     'id = "story-challenge-icon%d", sections = "physio2_icons" },' % (number, number))
-    return '\n'.join(lines) + '\n'
-
-
 def challenge_segment(u, v, ax, ay, bx, by, width):
     """Whether (u, v) lies within width of the segment from a to b."""
     t = max(0.0, min(1.0, ((u - ax) * (bx - ax) + (v - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)))
@@ -2198,6 +2216,17 @@ def challenge_runner(u, v):
 PHYSIO2_CHALLENGES.extend([((255, 20, 120, 120), challenge_no_waste), ((255, 150, 70, 200), challenge_chain),
                            ((255, 30, 60, 160), challenge_flag), ((255, 190, 110, 20), challenge_three_patients),
                            ((255, 200, 40, 130), challenge_runner)])
+
+
+def challenge_cast(u, v):
+    """An arm in a cast lying across, its hand out at the right (patients
+    sent to the plaster table)."""
+    return (-0.75 <= u <= 0.35 and abs(v) <= 0.26) or (u - 0.55) ** 2 + v ** 2 <= 0.22 ** 2
+
+
+# Episode 5's challenges in the emergency department, by number: the
+# patients sent to the plaster table.
+EMERGENCY_CHALLENGES = [((255, 40, 110, 200), challenge_cast)]
 
 
 def challenge_alert(size=64):
@@ -3105,6 +3134,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], physio_resources())
     files.update(physio2_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], physio2_resources())
+    files.update(emergency_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], emergency_resources())
     files.update(gesture_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], gesture_resources())
     files.update(heroine_files())

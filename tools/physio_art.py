@@ -122,13 +122,13 @@ def bandage_shelf(c):
     bandage(c, 44, 80, 13)
 
 
-def desk(c):
-    """The checkout desk, 240 x 150: a green counter with a lighter top and
-    the till on it."""
-    c.fill(rect(8, 62, 232, 146), DESK, INK)
-    c.fill(rect(4, 52, 236, 66), shade(DESK, 1.3), INK)
+def desk(c, colour=DESK):
+    """The checkout desk, 240 x 150: a counter (green unless another colour
+    is given) with a lighter top and the till on it."""
+    c.fill(rect(8, 62, 232, 146), colour, INK)
+    c.fill(rect(4, 52, 236, 66), shade(colour, 1.3), INK)
     for x in (60, 120, 180):
-        c.fill(rect(x - 1, 76, x + 1, 136), shade(DESK, 0.8))
+        c.fill(rect(x - 1, 76, x + 1, 136), shade(colour, 0.8))
     till(c, 150, 6, 222, 52)
 
 

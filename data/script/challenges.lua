@@ -147,3 +147,9 @@ challenges[4][2] = { class = "ScoreXTreatmentComboChallenge", numComboPatients =
 challenges[4][3] = { class = "HeroArrivedFirst", goal = { 5, 6, 7 } }
 challenges[4][4] = { class = "ComboOnlyScoresChallenge", minPatientInCombo = 3, goal = 3 }
 challenges[4][5] = { class = "DontStandStill", goal = { 8, 6, 5 } }
+-- Episode 5's challenge days in the emergency department
+-- (script/levels/emergency_c1.lua ...): on day 2 the patients sent to the
+-- plaster table.
+texts.CHALLENGE5_1 = "SEND %g PATIENTS TO THE PLASTER"
+challenges[5] = challenges[5] or {}
+challenges[5][1] = { class = "JustBrowsingChallenge", id = "plaster", goal = { 3, 4, 4 } }

@@ -121,6 +121,10 @@ for e = 2, 6 do texts["ROOM_NAME" .. e] = "WARD" end
 -- and map page).
 roomNames[3], roomNames[4] = "physio", "physio2"
 texts.ROOM_NAME3, texts.ROOM_NAME4 = "PHYSIO", "PHYSIO"
+-- Episodes 5 and 6: the emergency department (script/rooms/emergency.lua;
+-- episode 6's "emergency2" runs its script under a name of its own).
+roomNames[5], roomNames[6] = "emergency", "emergency2"
+texts.ROOM_NAME5, texts.ROOM_NAME6 = "EMERGENCY", "EMERGENCY"
 texts.START_BEST = "BEST SCORE"
 texts.START_MOUSE = "MOUSE"
 texts.START_REWARD = "REWARD"

@@ -108,3 +108,11 @@ starScores[4][5] = stars(30, 45, 60)
 starScores[4][8] = stars(95, 115, 135)
 starScores[4][11] = stars(60, 80, 100)
 starScores[4][14] = stars(115, 140, 165)
+-- Episode 5 in the emergency department (script/rooms/emergency.lua): its
+-- story days take more from day to day; a challenge day has only its first
+-- star. Episode 6 plays the department's days again until its own are
+-- written.
+starScores[5][1] = stars(20, 35, 50)
+starScores[5][2] = stars(40, 55, 70)
+starScores[5][3] = stars(30, 45, 60)
+for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end

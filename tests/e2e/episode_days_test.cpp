@@ -1,7 +1,7 @@
 // Every shift of the game that has a level script (episode 1's clinic
-// days, the physiotherapy department's in episodes 3 and 4, and the ward's
-// in the other episodes), played on the
-// project's data as it is through --input from the saved profile of a
+// days, the physiotherapy department's in episodes 3 and 4, the emergency
+// department's in episodes 5 and 6, and the ward's in episode 2), played
+// on the project's data as it is through --input from the saved profile of a
 // player who has the shift's episode open to its last day and that shift
 // selected: the title's PLAY, then Return twice (the level start on the
 // map, then into the shift), and 30 s of the shift. A shift whose level,
@@ -61,6 +61,9 @@ std::vector<Shift> shiftsWithLevelScripts() {
         // 4 with its own levels.
         if (episode == 3) room = "physio";
         if (episode == 4) room = "physio2";
+        // Episodes 5 and 6 are played in the emergency department.
+        if (episode == 5) room = "emergency";
+        if (episode == 6) room = "emergency2";
         for (int kind = 0; kind < 2; ++kind) {
             const std::vector<int> days = kind == 0 ? storyShifts(episode) : challengeShifts(episode);
             for (size_t n = 0; n < days.size(); ++n) {

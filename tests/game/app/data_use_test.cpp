@@ -36,6 +36,9 @@ const Names kChallengeKindsNotUsedYet = {
     "FreshProductsChallenge", "GoldenCheckoutsChallenge",
     "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoMistakesChallenge",
+    "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
+    "HeroArrivedFirst", "ManagementIssuesChallenge",
+    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
     "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
     "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
     "ScoreXTreatmentComboChallenge",
@@ -66,6 +69,9 @@ const Names kChallengeKindsNotUsedYet = {
 // to the left and a circle clockwise).
 const Names kGestureKindsNotUsedYet = {"right", "u", "ccw"};
 const Names kGestureKindsNotUsedYet = {"up", "down", "ccw"};
+// to the left and a circle clockwise, the emergency department's dressing
+// a circle anticlockwise).
+const Names kGestureKindsNotUsedYet = {"right", "up", "down", "u"};
 // The minigames of script/minigames.lua that no treatment opens yet.
 const Names kMinigamesNotUsedYet = {};
 // The trophies the shifts give nothing to count for yet: the finish of
@@ -73,6 +79,8 @@ const Names kMinigamesNotUsedYet = {};
 // minigames mastered, three stars on 60 story days, the mouse found on 60
 // days, and the one for every other trophy.
 const Names kTrophiesNotUsedYet = {"trophy2", "trophy9", "trophy14", "trophy16", "trophy18"};
+const Names kTrophiesNotUsedYet = {"trophy1", "trophy2", "trophy3", "trophy4", "trophy9", "trophy14", "trophy16",
+                                   "trophy18"};
 
 // The shapes that the gesture dialog draws.
 const Names kGestureKinds = {"left", "right", "up", "down", "u", "tap", "hold", "cw", "ccw"};

@@ -1,0 +1,193 @@
+-- The emergency department: the room of episodes 5 and 6. Patients come in
+-- through the door at the left (the level's triggers say when, and which
+-- kind) and sit down on the waiting seats at the bottom left, losing a
+-- heart now and then while they wait. Their balloon shows the station they
+-- need next, and the count of the steps after it. Five kinds come: a cut
+-- (stitched at the stitching trolley), a broken arm (put in a cast at the
+-- plaster table), a burn (dressed on the stretcher: the player winds the
+-- dressing round, dragging the dot once round the circle anticlockwise), a
+-- hurt wrist (a splint and gauze from the dispensers put on at the
+-- stretcher, then a cast at the plaster table) and a crash (stitched, then
+-- put in a cast). A click on a patient selects her; a click on a free
+-- station then sends her there. A click on the station (or the patient on
+-- it) sends the heroine over, who works there for the step's time while
+-- the patient rests through her treatment; steps done one after another
+-- earn hearts, and a step begun soon after the patient arrived two more.
+-- With nothing left, the patient walks to the checkout desk by herself; a
+-- click on the desk checks the waiting patients out one by one (their
+-- hearts make the score, with a combo from the second one on). A patient
+-- whose hearts run out leaves unhappy, paying nothing. The cabinet and the
+-- box by the wall put splints and gauze pads on the heroine's tray; a
+-- wrist's balloon asks for both, and a click on the stretcher with them on
+-- the tray hands them over.
+-- The room stands on the level's canvas of 2048 x 1536 units: a wall along
+-- its top with a window and the department's sign, the door in its left
+-- wall, a tiled floor; each station and dispenser has its name written on
+-- the floor under it.
+
+texts.EMERGENCY_WAITING_ROOM = "WAITING ROOM"
+texts.EMERGENCY_STRETCHER = "STRETCHER"
+texts.EMERGENCY_PLASTER = "PLASTER"
+texts.EMERGENCY_STITCHES = "STITCHES"
+texts.EMERGENCY_CHECKOUT = "CHECKOUT"
+texts.EMERGENCY_SPLINTS = "SPLINTS"
+texts.EMERGENCY_GAUZE = "GAUZE"
+texts.EMERGENCY_NAME = "KESH EMERGENCY"
+
+-- The patients' kinds and the treatments they come for, in order.
+local patientKinds = {
+    cut = { "stitch" },
+    fracture = { "cast" },
+    -- On the stretcher: the dressing wound round her burnt hand.
+    burn = { "wrap" },
+    -- At the stretcher: a splint and gauze brought from the dispensers; then
+    -- the plaster table.
+    wrist = { "dress", "cast" },
+    crash = { "stitch", "cast" },
+}
+
+-- Where patients come in, and the door they leave by.
+local door = { x = 40, y = 880 }
+local section = "emergency"
+local wallFoot = 340
+
+local function picture(name, x, y, image)
+    return { class = "Sprite", name = name, x = x, y = y, image = image }
+end
+
+-- A name on the floor (or the wall), centred on x, its top at y.
+local function writing(textId, x, y)
+    return { class = "Label", name = textId, font = "pixel:ui", textId = textId, textScale = 28, x = x, y = y,
+             anchor = "top", align = "center" }
+end
+
+-- The room behind everything in it: pale blue tiles, a cream wall with a
+-- red skirting, the window, the sign with the department's name, the door,
+-- and the names written on the floor.
+local function room()
+    return tiledRoom(2048, 1536, wallFoot, 128, { 0.82, 0.87, 0.9 }, { 0.7, 0.76, 0.8 },
+                     { 0.96, 0.93, 0.84, skirting = { 0.75, 0.25, 0.25 } }, {
+        picture("window", 300, 70, "window:clinic"),
+        picture("sign", 960, 50, "sign:emergency"), writing("EMERGENCY_NAME", 1020, 190),
+        picture("door", 0, 700, "door:clinic"),
+        writing("EMERGENCY_WAITING_ROOM", 440, 1272),
+        writing("EMERGENCY_STRETCHER", 820, 704),
+        writing("EMERGENCY_PLASTER", 1300, 676),
+        writing("EMERGENCY_STITCHES", 1820, 788),
+        writing("EMERGENCY_CHECKOUT", 1680, 1190),
+        writing("EMERGENCY_SPLINTS", 1616, 436),
+        writing("EMERGENCY_GAUZE", 1836, 436),
+    })
+end
+
+-- A waiting seat, its left edge at x.
+local function seat(n, x)
+    return { name = "seat" .. n, class = "QueueChair", x = x, y = 1140, section = section, base = "seat",
+             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 },
+             floaterPosition = { x = 60, y = -60 } }
+end
+
+-- A treatment station: the patient sent here waits at characterPos, the
+-- heroine works at workPos; the clock over the patient shows the step's
+-- time. A step begun within three seconds of her arrival earns her a
+-- double heart. A gesture step's dialog stands at gesturePos.
+local function station(name, x, y, treatments, characterPos, workPos, gesturePos)
+    return {
+        name = name, class = "WorkStation", x = x, y = y, section = section, base = name, stationIcon = name,
+        treatments = treatments, accessPos = { x = characterPos.x, y = characterPos.y + 90 },
+        characterPos = characterPos, workPos = workPos, gesturePos = gesturePos,
+        clockPos = { x = characterPos.x - x, y = -50 }, workStartSound = "work_start:sound",
+        values = { quickTreatmentDuration = 3000 },
+    }
+end
+
+local function dispenser(name, x, ingredient)
+    return { name = name, class = "IngredientButton", x = x, y = 300, section = section, base = name,
+             ingredientName = ingredient,
+             listPossibleIngredients = function(self) return { ingredient } end,
+             onClick = function(self) return throwToHeroTray(self, ingredient) end }
+end
+
+-- The patients who come in (script/game_scene.lua's bringPatientIn).
+local arrivals = { file = "script/rooms/emergency.lua", name = "department", kinds = patientKinds,
+                   kindList = "cut, fracture, burn, wrist or crash", section = section, door = door }
+
+levelDesc = {
+    class = "GameLevel",
+    name = "emergency",
+    resourceSection = section,
+    music = "clinic",
+    getDifficultyValue = function(self, value) return value end,
+    -- (The stars' scores are script/star_scores.lua's.)
+    values = { closeDelay = 20000, shoppingMoneyPerStar = 50,
+               heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
+               quickAssignBonusDuration = 3000 },
+    -- How often each kind comes when a trigger leaves the kind open.
+    patientChances = { cut = 2, fracture = 2, burn = 2 },
+    exitList = { { door.x, door.y } },
+    autoCheckout = true,
+    noResident = true,
+    noShop = true,
+    -- The game's automatic hints stay off until a shift says otherwise.
+    tutorialActive = true,
+    introductions = { treatmentCounter = { ep = 2 } },
+    -- Each step: the heroine's work, then the patient's treatment.
+    treatments = { stitch = { duration = 1500, treatmentDuration = 1000, animation = "work",
+                              workIcon = "stitches:emergency_icons" },
+                   cast = { duration = 1500, treatmentDuration = 1500, animation = "work",
+                            workIcon = "plaster:emergency_icons" },
+                   -- The dressing wound once round her hand: the dot dragged
+                   -- round the circle anticlockwise.
+                   wrap = { gestures = { { shape = "ccw", anim = "work" } }, stepCompleteSound = "work_start:sound",
+                            duration = 500, treatmentDuration = 1000, animation = "work",
+                            workIcon = "stretcher:emergency_icons" },
+                   -- Her balloon asks for the splint and the gauze; the last
+                   -- one brought starts a short work.
+                   dress = { products = { "#splint", "#gauze" }, duration = 500, animation = "work" } },
+    -- A trigger "patient" brings a patient of its kind (one drawn by the
+    -- chances without one) in at the door; the level handles the others.
+    fireTrigger = function(self, name, entry)
+        if name ~= "patient" then return self:handleTrigger(name, entry) end
+        bringPatientIn(self, arrivals, entry)
+    end,
+    onLevelInitialized = function(self)
+        checkout:onLevelInitialized()
+    end,
+    -- The dispenser of the ingredient the hints ask for.
+    getObjectThatCanMakeIngredient = function(self, parts, product)
+        return dispenserMaking(self, { "splints", "gauze" }, parts)
+    end,
+    children = room(),
+    grid = {
+        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
+        flags = (function()
+            local flags = {}
+            for row = 1, 12 do flags[row] = string.rep("0 ", 15) .. "0" end
+            return flags
+        end)(),
+    },
+    objects = {
+        { class = "Area", name = section, x = 1024, y = 768, length1 = 2048, length2 = 2048 },
+        -- The waiting room: three seats in a row.
+        { name = "enter_queue", class = "QueueStation",
+          queueDesc = { class = "Queue", positions = { { "seat1", "seat2", "seat3" } } } },
+        seat(1, 200), seat(2, 380), seat(3, 560),
+        -- The patient lies on the stretcher, the heroine works at its foot
+        -- (the dressing's circle over the patient); at the plaster table she
+        -- stands before it, the heroine at its bucket; at the stitching
+        -- trolley she stands before it, the heroine beside it.
+        station("stretcher", 700, 550, { "wrap", "dress" }, { x = 820, y = 690 }, { x = 1000, y = 680 },
+                { x = 820, y = 560 }),
+        station("plaster", 1180, 480, { "cast" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
+        station("stitches", 1700, 620, { "stitch" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
+        dispenser("splints", 1560, "#splint"),
+        dispenser("gauze", 1780, "#gauze"),
+        -- The checkout desk, its queue of three places in a line to its left;
+        -- the heroine works behind it and checks a patient out every 600 ms.
+        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = section, base = "desk",
+          workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
+          queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
+        { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",
+          defaultAnimation = "idle", defaultCycles = -1 },
+    },
+}
