@@ -45,21 +45,22 @@ void LuaObject::createLuaTable() {
     if (!state || !state->getInterpreter()) return;
     // Nothing can have read the new table yet.
     ScriptStamp::Still still;
+    keepsAtTableMaking_ = ScriptStamp::keeps();
     luaTable = state->newTable();
     liveObjects().insert(this);
     LuaTableRef(luaTable, LuaVar(state, "__cpp")).assignPointer(this);
 }
 
 void LuaObject::setLuaClass(const char* className) {
-    const bool made = !luaTable.isTrue();
-    if (made) createLuaTable();
+    if (!luaTable.isTrue()) createLuaTable();
     if (!luaTable.isTrue()) return;
     const LuaVar cls = luaTable.getState()->getClass(className);
-    if (!made) {
+    if (ScriptStamp::keeps() != keepsAtTableMaking_) {
         luaTable.setMetatable(cls);
         return;
     }
-    // The table just made: nothing can have read it yet.
+    // Nothing kept since the table was made can have read it (each class
+    // of a constructor chain sets its own in turn).
     ScriptStamp::Still still;
     luaTable.setMetatable(cls);
 }

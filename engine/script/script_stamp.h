@@ -22,6 +22,16 @@ public:
     static bool idle() { return depth_ == 0; }
     // A write through the script layer.
     static void move() { ++stamp_; }
+    // The stamp, for a number worked out just now to be kept against it;
+    // counts the numbers kept.
+    static uint64_t keep() {
+        ++keeps_;
+        return stamp_;
+    }
+    // How many numbers were kept so far: none kept since a table was made
+    // can have been worked out from it, so that changes to it until the
+    // next one need not move the stamp.
+    static uint64_t keeps() { return keeps_; }
 
     // Held around a call into Lua.
     class Call {
@@ -56,6 +66,7 @@ public:
 
 private:
     static inline uint64_t stamp_ = 0;
+    static inline uint64_t keeps_ = 0;
     static inline int depth_ = 0;
 };
 

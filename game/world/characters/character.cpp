@@ -295,7 +295,7 @@ const Character::WalkSpeedValues& Character::currentWalkSpeed() {
     }
     kept.known = keepable;
     kept.locked = locked;
-    kept.stamp = ScriptStamp::now();
+    kept.stamp = keepable ? ScriptStamp::keep() : ScriptStamp::now();
     kept.level = level;
     kept.station = station;
     return kept.values;
