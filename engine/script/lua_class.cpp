@@ -448,6 +448,8 @@ void installClassModel(lua_State* L) {
 
 unsigned long classModelVersion() { return classModelChanges; }
 
+bool isNativeGetClass(lua_State* L, int index) { return lua_tocfunction(L, index) == getClass; }
+
 NewFieldStore newFieldStore(lua_State* L, int index) {
     if (!lua_getmetatable(L, index)) return NewFieldStore::Raw;
     lua_pushliteral(L, "__newindex");

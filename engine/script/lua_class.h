@@ -29,6 +29,8 @@ namespace Kesh {
 // class gets the global copySetupTable as its method "copySetupTable"
 // (unless it has one) and no metatable.
 void installClassModel(lua_State* L);
+// Whether the value at index is the engine's own getClass, which only reads.
+bool isNativeGetClass(lua_State* L, int index);
 
 // Counts the changes to the class model: every class set up, every field a
 // derived class gains by assignment (its metatable's "__newindex" stores it

@@ -8,6 +8,7 @@
 #include "script/lua_binding.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
+#include "script/script_stamp.h"
 
 namespace Kesh {
 
@@ -28,6 +29,9 @@ bool LuaObject::isLive(const void* address) { return address && liveObjects().co
 LuaObject::~LuaObject() {
     liveObjects().erase(this);
     if (luaTable.isTrue()) {
+        // The table is marked as the gone object's: what live objects'
+        // tables give stays as it was.
+        ScriptStamp::Still still;
         if (luaTable.rawGetField("__cpp").isTrue()) luaTable.rawSetField("__cpp", LuaVar(luaTable.getState(), "<deleted>"));
         luaTable.setMetatable(luaTable.nilValue());
         luaTable.rawSetField("__deleted", LuaVar::fromBool(luaTable.getState(), true));
@@ -39,6 +43,9 @@ void LuaObject::createLuaTable() {
     Application* app = Application::instance;
     LuaState* state = app ? app->getLuaState().get() : nullptr;
     if (!state || !state->getInterpreter()) return;
+    // Nothing can have read the new table yet.
+    ScriptStamp::Still still;
+    keepsAtTableMaking_ = ScriptStamp::keeps();
     luaTable = state->newTable();
     liveObjects().insert(this);
     LuaTableRef(luaTable, LuaVar(state, "__cpp")).assignPointer(this);
@@ -47,7 +54,15 @@ void LuaObject::createLuaTable() {
 void LuaObject::setLuaClass(const char* className) {
     if (!luaTable.isTrue()) createLuaTable();
     if (!luaTable.isTrue()) return;
-    luaTable.setMetatable(luaTable.getState()->getClass(className));
+    const LuaVar cls = luaTable.getState()->getClass(className);
+    if (ScriptStamp::keeps() != keepsAtTableMaking_) {
+        luaTable.setMetatable(cls);
+        return;
+    }
+    // Nothing kept since the table was made can have read it (each class
+    // of a constructor chain sets its own in turn).
+    ScriptStamp::Still still;
+    luaTable.setMetatable(cls);
 }
 
 LuaTableRef LuaObject::operator[](const char* key) const { return LuaTableRef(luaTable, LuaVar(luaTable.getState(), key)); }

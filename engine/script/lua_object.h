@@ -4,6 +4,8 @@
 // "__cpp" field leads back to it and whose metatable is the Lua class of
 // the object's most derived class.
 
+#include <cstdint>
+
 #include "script/lua_var.h"
 #include "core/object_model.h"
 
@@ -56,6 +58,10 @@ public:
 
 protected:
     LuaVar luaTable;
+
+private:
+    // ScriptStamp::keeps() when the table was made.
+    uint64_t keepsAtTableMaking_ = 0;
 };
 
 // The "__tostring" of node and modifier classes: "<deleted>" for the table

@@ -7,6 +7,7 @@
 
 #include "script/lua_class.h"
 #include "script/lua_state.h"
+#include "script/script_stamp.h"
 
 namespace Kesh::LuaSafe {
 
@@ -49,6 +50,11 @@ int absIndex(lua_State* L, int index) {
 }
 
 }  // namespace
+
+int pcall(lua_State* L, int argCount, int resultCount, int handler) {
+    ScriptStamp::Call call;
+    return lua_pcall(L, argCount, resultCount, handler);
+}
 
 void install(lua_State* L) {
     struct { char* key; lua_CFunction fn; } helpers[] = {
@@ -95,7 +101,7 @@ void getTable(lua_State* L, int tableIndex) {
     pushHelper(L, &gettableKey);
     lua_pushvalue(L, t);
     lua_pushvalue(L, keyIndex);
-    if (lua_pcall(L, 2, 1, 0) != 0) {
+    if (pcall(L, 2, 1, 0) != 0) {
         lua_pop(L, 1);
         lua_pushnil(L);
     }
@@ -103,6 +109,7 @@ void getTable(lua_State* L, int tableIndex) {
 }
 
 void setTable(lua_State* L, int tableIndex) {
+    ScriptStamp::move();
     int t = absIndex(L, tableIndex);
     int type = lua_type(L, t);
     if (type == LUA_TTABLE && newFieldStore(L, t) != NewFieldStore::Other) {
@@ -124,7 +131,7 @@ void setTable(lua_State* L, int tableIndex) {
     lua_pushvalue(L, t);
     lua_pushvalue(L, keyIndex);
     lua_pushvalue(L, keyIndex + 1);
-    if (lua_pcall(L, 3, 0, 0) != 0) lua_pop(L, 1);
+    if (pcall(L, 3, 0, 0) != 0) lua_pop(L, 1);
     lua_settop(L, keyIndex - 1);
 }
 
@@ -161,7 +168,7 @@ bool equal(lua_State* L, int a, int b) {
     pushHelper(L, &equalKey);
     lua_pushvalue(L, a);
     lua_pushvalue(L, b);
-    if (lua_pcall(L, 2, 1, 0) != 0) {
+    if (pcall(L, 2, 1, 0) != 0) {
         lua_pop(L, 1);
         return false;
     }
@@ -211,7 +218,7 @@ void protectedCall(lua_State* L, int argCount, int baseHeight) {
     int funcIndex = baseHeight + 1;
     pushErrorHandler(L);
     lua_insert(L, funcIndex);
-    if (lua_pcall(L, argCount, LUA_MULTRET, funcIndex) != 0) lua_pop(L, 1);
+    if (pcall(L, argCount, LUA_MULTRET, funcIndex) != 0) lua_pop(L, 1);
     lua_remove(L, funcIndex);
 }
 

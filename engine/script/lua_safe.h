@@ -25,6 +25,9 @@ bool next(lua_State* L, int tableIndex);
 bool equal(lua_State* L, int a, int b);
 // A function, or a table whose metatable's "__call" is itself callable.
 bool isCallable(lua_State* L, int index);
+// lua_pcall as native code calls into Lua: the script stamp moves as the
+// call begins and as it ends (ScriptStamp).
+int pcall(lua_State* L, int argCount, int resultCount, int handler);
 // Calls the function at baseHeight + 1 with the argCount values above it,
 // with luaErrorHandler as message handler. Leaves the results above
 // baseHeight (none when the call failed).

@@ -21,6 +21,7 @@
 #include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_text.h"
+#include "script/script_stamp.h"
 #include "core/debug_output.h"
 #include "core/scramble.h"
 
@@ -369,7 +370,7 @@ const char* errorWithTraceback(lua_State* L, const char* message) {
         if (lua_isfunction(L, -1)) {
             lua_pushstring(L, message);
             lua_pushinteger(L, 2);
-            if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) return lua_tostring(L, -1);
+            if (LuaSafe::pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) return lua_tostring(L, -1);
         }
     }
     return message;
@@ -590,7 +591,7 @@ LuaVar LuaState::executeFile(const utf8string& fileName, bool mustExist) {
     }
     lua_pushcfunction(L, fileErrorHandler);
     lua_insert(L, base + 1);
-    if (lua_pcall(L, 0, LUA_MULTRET, base + 1) != 0) {
+    if (LuaSafe::pcall(L, 0, LUA_MULTRET, base + 1) != 0) {
         reportFileError(fileName, lua_tostring(L, -1));
         return LuaVar::none(this).nilValue();
     }
@@ -1023,7 +1024,7 @@ LuaVar LuaState::runDataFile(const utf8string& path) {
     budget.allocator = lua_getallocf(L, &budget.allocatorData);
     lua_setallocf(L, allocateWithinBudget, &budget);
     lua_sethook(L, stopEndlessDataFile, LUA_MASKCOUNT, kDataFileInstructionLimit);
-    const int status = lua_pcall(L, 0, 0, handler);
+    const int status = LuaSafe::pcall(L, 0, 0, handler);
     lua_sethook(L, nullptr, 0, 0);
     lua_setallocf(L, budget.allocator, budget.allocatorData);
     lua_pushliteral(L, "");
@@ -1058,6 +1059,15 @@ LuaTableRef LuaState::getGlobal(const utf8string& name) { return LuaTableRef(get
 
 LuaVar LuaState::getClass(const utf8string& className) {
     LuaVar fn = getGlobals().get("getClass");
+    bool native = false;
+    if (lua_State* L = fn.interpreter()) {
+        fn.pushOn(L);
+        native = isNativeGetClass(L, -1);
+        lua_pop(L, 1);
+    }
+    if (!native) return fn.call(LuaVar(this, className));
+    // The engine's own getClass only reads the class table.
+    ScriptStamp::Still still;
     return fn.call(LuaVar(this, className));
 }
 

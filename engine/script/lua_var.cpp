@@ -8,6 +8,7 @@
 #include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
+#include "script/script_stamp.h"
 
 namespace Kesh {
 
@@ -576,6 +577,7 @@ bool LuaVar::rawNumberField(const char* key, double& out) const {
 }
 
 void LuaVar::rawSetField(const char* key, const LuaVar& value) const {
+    ScriptStamp::move();
     lua_State* L = interpreter();
     if (!L) return;
     LuaStackGuard guard(L);
@@ -587,6 +589,7 @@ void LuaVar::rawSetField(const char* key, const LuaVar& value) const {
 }
 
 void LuaVar::rawCopyField(const char* from, const LuaVar& target, const char* to) const {
+    ScriptStamp::move();
     lua_State* L = interpreter();
     if (!L || target.interpreter() != L) return;
     LuaStackGuard guard(L);
@@ -739,6 +742,7 @@ LuaVar LuaVar::getMetatable() const {
 }
 
 void LuaVar::setMetatable(const LuaVar& metatable) const {
+    ScriptStamp::move();
     lua_State* L = interpreter();
     if (!L || ref_ < 0) return;
     LuaStackGuard guard(L);

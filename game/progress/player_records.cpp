@@ -13,6 +13,7 @@
 #include "game/progress/stored_table.h"
 #include "script/application.h"
 #include "script/lua_state.h"
+#include "script/script_stamp.h"
 
 const char* const Player::kStoredKeys[] = {
     "_name", "_rev", "properties", "class", "neverShowHints", "seenAnimations", "upgrades", "_unlockedEpisode",
@@ -42,6 +43,8 @@ void Player::save(Kesh::LuaVar& table) {
     AbstractPlayer::saveTo(table);
     lua_State* L = table.interpreter();
     if (!L || !table.isTable() || !lua_checkstack(L, 12)) return;
+    // The records are written straight on the stack, past the script layer.
+    Kesh::ScriptStamp::move();
     Kesh::LuaStackGuard guard(L);
     table.pushOn(L);
     const int t = lua_gettop(L);

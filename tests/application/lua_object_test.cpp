@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "application/lua_test_classes.h"
+#include "script/script_stamp.h"
 
 namespace {
 
@@ -151,6 +153,20 @@ TEST_F(LuaObjectTest, ToStringOfObjectsAndOtherValues) {
     EXPECT_EQ(Kesh::luaObjectToString(LuaVar(state, 5)).bytes(), "5");
     EXPECT_EQ(Kesh::luaObjectToString(LuaVar(state, "name")).bytes(), "name");
     EXPECT_EQ(Kesh::luaObjectToString(run("return { __cpp = 'tag' }")).bytes(), "tag");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LuaObjectTest, ANewObjectsTableMovesTheScriptStampOnlyOnceSomethingWasKeptSinceItWasMade) {
+    const uint64_t before = Kesh::ScriptStamp::now();
+    Kesh::SmartPtr<TestSprite> sprite(new TestSprite());
+    EXPECT_EQ(Kesh::ScriptStamp::now(), before) << "a new table, given the classes of its constructors in turn";
+    Kesh::ScriptStamp::keep();
+    sprite->setLuaClass("TestNode");
+    EXPECT_NE(Kesh::ScriptStamp::now(), before) << "a kept number may have read it since";
+    EXPECT_TRUE(sprite->getLuaTable().getMetatable().equals(global("classes").get("TestNode")));
 }
 
 }  // namespace

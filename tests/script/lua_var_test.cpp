@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "script/lua_state.h"
 #include "script/lua_var.h"
+#include "script/script_stamp.h"
 
 using namespace Kesh;
 
@@ -711,4 +714,52 @@ TEST_F(LuaVarTest, TableFunctionsFallBackWithoutBootScripts) {
     LuaVar number = eval("5");
     EXPECT_EQ(number.clone().toInt(), 5);
     EXPECT_TRUE(LuaVar().clone().isNil());
+}
+
+namespace {
+
+int scriptStampIdle(lua_State* L) {
+    lua_pushboolean(L, ScriptStamp::idle());
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(LuaVarTest, TheScriptStampMovesWithEveryScriptRunAndWriteButNotWithReads) {
+    LuaVar table = eval("{ own = 1 }");
+    LuaVar proxy = eval("setmetatable({}, { __index = function(t, k) return k end })");
+    LuaVar metatable = state.newTable();
+    LuaVar function = eval("function() end");
+    LuaVar value = LuaVar::fromNumber(&state, 2);
+    struct Case {
+        const char* what;
+        std::function<void()> operation;
+        bool moves;
+    } cases[] = {
+        {"a script run", [&] { state.runString("x = 1"); }, true},
+        {"a call of a Lua function", [&] { function.call(); }, true},
+        {"a field written through a handle", [&] { table["own"].assignNumber(3); }, true},
+        {"a raw field write", [&] { table.rawSetField("raw", value); }, true},
+        {"a field copied raw", [&] { table.rawCopyField("own", table, "copy"); }, true},
+        {"a metatable set", [&] { table.setMetatable(metatable); }, true},
+        {"a read through a Lua \"__index\"", [&] { proxy.get("any"); }, true},
+        {"a read of an own field", [&] { table.get("own"); }, false},
+        {"a raw read", [&] { table.rawGetField("own"); }, false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = ScriptStamp::now();
+        c.operation();
+        EXPECT_EQ(ScriptStamp::now() != before, c.moves) << c.what;
+        EXPECT_TRUE(ScriptStamp::idle()) << c.what;
+    }
+
+    lua_register(state.getInterpreter(), "stampIdle", scriptStampIdle);
+    EXPECT_FALSE(eval("stampIdle()").toBool()) << "not idle while a script runs";
+    const uint64_t before = ScriptStamp::now();
+    {
+        ScriptStamp::Still still;
+        state.runString("y = 1");
+        function.call();
+    }
+    EXPECT_EQ(ScriptStamp::now(), before) << "a reading's calls leave the stamp where it was";
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/sprites/level_services.h"
 #include "game/world/challenges/challenge.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
@@ -15,6 +16,7 @@
 #include "script/application.h"
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
+#include "script/script_stamp.h"
 
 using namespace Kesh;
 
@@ -274,6 +276,29 @@ Character::WalkSpeedValues Character::readWalkSpeed() {
                                                                     getName() + "\" is " +
                                                                     LevelNotes::describe(values.speed) + "; 1 is used");
     return values;
+}
+
+const Character::WalkSpeedValues& Character::currentWalkSpeed() {
+    KeptWalkSpeed& kept = keptWalkSpeed_;
+    const void* level = LevelServices::current();
+    const Station* station = getStation();
+    const bool locked = getLockable()->getLockCount() > 0;
+    const bool keepable = ScriptStamp::idle() && queuePosition_.expired();
+    if (keepable && kept.known && kept.stamp == ScriptStamp::now() && kept.level == level && kept.station == station &&
+        kept.locked == locked)
+        return kept.values;
+    {
+        // The level's "getDifficultyValue" is taken as a reading of the
+        // values: what it answers depends on them alone.
+        ScriptStamp::Still still;
+        kept.values = readWalkSpeed();
+    }
+    kept.known = keepable;
+    kept.locked = locked;
+    kept.stamp = keepable ? ScriptStamp::keep() : ScriptStamp::now();
+    kept.level = level;
+    kept.station = station;
+    return kept.values;
 }
 
 bool Character::collapseQueue() {

@@ -39,6 +39,7 @@
 // animation, takes part in a scripted one, the level cannot be played or a
 // minigame is open.
 
+#include <cstdint>
 #include <memory>
 
 #include "game/world/objects/object.h"
@@ -157,7 +158,15 @@ public:
         return clampedWalkSpeed(values.multiplier * clampedWalkSpeed(speed));
     }
     // The two together, facing the character's way.
-    float getWalkSpeed() { return walkSpeedFacing(readWalkSpeed(), direction_); }
+    float getWalkSpeed() { return walkSpeedFacing(currentWalkSpeed(), direction_); }
+    // What readWalkSpeed gives now. The values read last are given again
+    // while nothing they are made of can have changed: no script ran and
+    // nothing was written through the script layer since (ScriptStamp),
+    // and the level, the station and the hold of a scripted animation are
+    // the same. A character holding a queue place reads them every time
+    // (its queue's station is looked for through the game layer), and so
+    // does one asked while a script runs.
+    const WalkSpeedValues& currentWalkSpeed();
     // A walk speed as walks take it: at least 1 unit a second.
     static float clampedWalkSpeed(float speed) {
         // NaN counts as too slow as well.
@@ -238,4 +247,15 @@ private:
     Kesh::SmartPtr<Kesh::Sprite> quickBonusIcon_;
     std::shared_ptr<Timer> requestTimer_;
     bool requestTimerLit_ = true;
+    // The walk speed's values as last read, and what else they were read
+    // with (currentWalkSpeed).
+    struct KeptWalkSpeed {
+        bool known = false;
+        bool locked = false;
+        uint64_t stamp = 0;
+        const void* level = nullptr;
+        const Station* station = nullptr;
+        WalkSpeedValues values;
+    };
+    KeptWalkSpeed keptWalkSpeed_;
 };

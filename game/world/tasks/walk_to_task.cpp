@@ -270,8 +270,10 @@ bool WalkToTask::advanceWalk(int dt) {
     const PointF old = actor->getPosition();
     const GridNode* cell = grid ? grid->getNodeAt(old) : nullptr;
     const int flags = cell ? cell->flags : 0;
-    // The speed is worked out anew at every step: a script or the game may
-    // change "walkSpeed", or a value it is made of, at any time.
+    // The speed the values give at this step: a script or the game may
+    // change "walkSpeed", or a value it is made of, at any time (the
+    // character keeps what it read only while none of that can have
+    // changed).
     float step = actor->getWalkSpeed() * float(dt) / 1000.0f;
     if (flags & (kCellStraightThrough | kCellSideways)) step *= 0.5f;
     travelled_ += step;

@@ -32,8 +32,8 @@
 // The walker's speed (its named value "walkSpeed", "animationWalkSpeed"
 // while a scripted animation holds it, worked out through the level's and
 // its own value tables, with the vertical multiplier of the way it faces)
-// is read at every step, so that a new speed written by a script or by the
-// game takes effect at the walker's next step.
+// is taken at every step (Character::currentWalkSpeed), so that a new speed
+// written by a script or by the game takes effect at the walker's next step.
 //
 // Sound forms: a target that names a thing which dies during the walk ends
 // the walk where the actor stands; a target out of reach of the level's

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "game/world/stations/queue.h"
 #include "game/world/stations/queue_position.h"
 #include "game/world/stations/queue_station.h"
+#include "game/world/stations/station.h"
 #include "game/world/tasks/queue_task.h"
 #include "graphics/image.h"
 #include "game/world/tasks/tasks_fixture.h"
@@ -187,6 +189,55 @@ TEST_F(CharacterTest, TheWalkSpeedFollowsTheFacingAndIsNeverBelowOne) {
     run("nurse.walkSpeed = 600 nurse.animationWalkSpeed = 200");
     const LockHandle held = nurse->lock();
     EXPECT_EQ(nurse->getWalkSpeed(), 200) << "while a scripted animation holds it";
+}
+
+TEST_F(CharacterTest, AKeptWalkSpeedIsReadAgainWhenAnythingItIsMadeOfChanges) {
+    auto* station = add<Station>("station", 0, 0);
+    setGlobal("station", station->getLuaTable());
+    run("station.valueMultipliers = { walkSpeed = 4 }"
+        "double = { __index = function() return 2 end } adders = { walkSpeed = 20 }");
+    LuaVar globals = app.lua().getGlobals();
+    LockHandle held;
+    // Each case: a new walker with the setup, read twice (the second time
+    // kept: the level's reading of the values is not asked again), then the
+    // change and the speed it gives.
+    struct Case {
+        const char* what;
+        const char* setup;
+        std::function<void(Character*)> change;
+        float speed;
+    } cases[] = {
+        {"the level's value, changed in place by a script", "walker.walkSpeed = nil level.values = { walkSpeed = 100 }",
+         [&](Character*) { run("level.values.walkSpeed = 50"); }, 50},
+        {"the level's value, written in place by the game",
+         "walker.walkSpeed = nil level.values = { walkSpeed = 100 }",
+         [&](Character*) { level->getLuaTable().get("values")["walkSpeed"].assignNumber(30); }, 30},
+        {"the walker's field, by a script", "", [&](Character*) { run("walker.walkSpeed = 40"); }, 40},
+        {"the walker's field, by the game", "", [&](Character* c) { (*c)["walkSpeed"].assignNumber(25); }, 25},
+        {"a rule of the walker's, stored raw by the game", "",
+         [&](Character* c) { c->getLuaTable().rawSetField("valueAdders", globals.get("adders")); }, 120},
+        {"a rule of the level's, whose metatable the game sets", "level.valueMultipliers = {}",
+         [&](Character*) { level->getLuaTable().get("valueMultipliers").setMetatable(globals.get("double")); }, 200},
+        {"a global that the level's reading uses, set by a script", "",
+         [&](Character*) { run("factor = 3"); }, 300},
+        {"the hold of a scripted animation", "walker.animationWalkSpeed = 70",
+         [&](Character* c) { held = c->lock(); }, 70},
+        {"a station", "", [&](Character* c) { station->place(c); }, 400},
+    };
+    for (const Case& c : cases) {
+        run("level.values = nil level.valueMultipliers = nil factor = 1 calls = 0 "
+            "level.getDifficultyValue = function(self, value) calls = calls + 1 return value * factor end");
+        Character* walker = character("walker");
+        run(std::string("walker.walkSpeed = 100 ") + c.setup);
+        EXPECT_EQ(walker->getWalkSpeed(), 100) << c.what;
+        const double calls = globals.rawGetField("calls").toNumber();
+        EXPECT_EQ(walker->getWalkSpeed(), 100) << c.what;
+        EXPECT_EQ(globals.rawGetField("calls").toNumber(), calls) << c.what << ": kept";
+        c.change(walker);
+        EXPECT_EQ(walker->getWalkSpeed(), c.speed) << c.what;
+        held = LockHandle();
+        if (walker->getStation()) walker->leaveStation();
+    }
 }
 
 TEST_F(CharacterTest, AStateIsToldEvenWhenUnchangedAndSwitchesTheIdleAnimations) {
