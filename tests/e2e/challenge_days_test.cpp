@@ -174,9 +174,13 @@ TEST(ChallengeDaysEndToEnd, DaySixIsLostByTreatingOnePatientTwiceInARowAndTheShi
     EXPECT_GT(findColour(run.shots.at(kOver), kResult).count, 0) << "three seconds on: the result";
 }
 
-// The saved player has days 1 to 12 behind her and day 13 open.
-const std::string kTwelveDaysOpen = "_unlockedEpisode = 1, _unlockedShift = 13, "
-                                    "neverShowHints = { \"CHALLENGE_MAP_START\" }";
+// The saved player has days 1 to 12 behind her and day 13 open; the tips
+// of the game's hints about the tray (full, or holding what nobody needs)
+// were read on the way, on day 5.
+const std::string kTwelveDaysOpen =
+    "_unlockedEpisode = 1, _unlockedShift = 13, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\", \"TrayFull\", "
+    "\"WrongItemOnTray\" }";
 
 KeshE2E::GameRun playLaterDay(const KeshTest::TempDir& dir, const std::string& name, int dayX, int dayY,
                               KeshE2E::Play play) {

@@ -6,8 +6,9 @@
 // monitor ends with three hearts for her).
 //
 // The heroine puts a pill and two waters on her tray while the patient
-// comes in; the patient, seated, is sent to the couch, and the couch
-// clicked at once. There her balloon asks for the three products; the
+// comes in; the full tray opens the tip that says so, and its OK closes it
+// (as a player reads it once); the patient, seated, is sent to the couch, and
+// the couch clicked at once. There her balloon asks for the three products; the
 // heroine arrives and the pill and a water fly from the tray to the
 // balloon, which then asks only for the second pill. The couch clicked
 // again with nothing but water on the tray: the balloon flashes red. A pill
@@ -41,15 +42,18 @@ constexpr Rgb kPill{220, 60, 60}, kDrop{40, 130, 230}, kWeak{40, 160, 150}, kGlo
 // couch and the minigame's monitor in the middle of the window.
 constexpr int kPillsX = 918, kWaterX = 848, kDispenserY = 190, kChairX = 130, kChairY = 580, kCouchX = 410,
               kCouchY = 300;
+using KeshE2E::EpisodeOne::kTipOkX;
+using KeshE2E::EpisodeOne::kTipOkY;
 
 // The way in: the title's PLAY, then Return twice (the level start, then
-// into the shift), whose patient sits down by frame 330.
-const std::string kPlay =
-    KeshE2E::kIntoTheFifthDay + clickAt(320, kPillsX, kDispenserY) +
-    clickAt(322, kWaterX, kDispenserY) + clickAt(324, kWaterX, kDispenserY) + clickAt(330, kChairX, kChairY) +
-    clickAt(332, kCouchX, kCouchY) + clickAt(334, kCouchX, kCouchY) + clickAt(356, kCouchX, kCouchY) +
-    clickAt(366, kPillsX, kDispenserY) + clickAt(372, kCouchX, kCouchY) + clickAt(388, kCouchX, kCouchY) +
-    clickAt(404, 512, 384);
+// into the shift), whose patient sits down by frame 330; the tip about the
+// full tray opens as the third product lands.
+const std::string kPlay = KeshE2E::kIntoTheFifthDay + clickAt(314, kPillsX, kDispenserY) +
+                          clickAt(316, kWaterX, kDispenserY) + clickAt(318, kWaterX, kDispenserY) +
+                          clickAt(323, kTipOkX, kTipOkY) + clickAt(330, kChairX, kChairY) +
+                          clickAt(332, kCouchX, kCouchY) + clickAt(334, kCouchX, kCouchY) +
+                          clickAt(356, kCouchX, kCouchY) + clickAt(366, kPillsX, kDispenserY) +
+                          clickAt(372, kCouchX, kCouchY) + clickAt(388, kCouchX, kCouchY) + clickAt(404, 512, 384);
 
 // Frames of the pictures: the balloon asking for the three; the pill and a
 // water in flight; the balloon asking for the last pill; its red flash
@@ -59,9 +63,17 @@ const std::string kPlay =
 constexpr int kAsking = 344, kFlying = 347, kAsksForTheThird = 352, kRed = 362, kWhiteAgain = 364,
               kBeforeTheStep = 376, kStepStarts = 377, kPulseNext = 386, kMinigame = 404, kTreated = 416;
 
+// The player of the saved profile has read the tip about a product that
+// nobody needs already (the day's own run answers it: the water left over
+// here would open it as the pill and a water fly).
+std::string withTheWrongProductsTipRead(std::string profile) {
+    const std::string read = "\"CHALLENGE_MAP_START\"";
+    return profile.replace(profile.find(read), read.size(), read + ", \"WrongItemOnTray\"");
+}
+
 TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTreatment) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsFourDays);
+    KeshE2E::writeSavedProfile(dir, withTheWrongProductsTipRead(KeshE2E::kAfterTheClinicsFourDays));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kTreated;

@@ -160,7 +160,7 @@ const DayKind kStoryDayWon{"story_day_won", 1,
 // the day's record, and the challenge's token comes besides the stars'
 // coins.
 const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5, dayFivesShift() + "frame 500 key return\n", 560,
-                                     36, 3, true, true, 350, 1, 7, 7, 8};
+                                     43, 3, true, true, 350, 1, 7, 7, 8};
 
 // Day 7, a story day of four patients, the first with a stiff back, won
 // with three stars (daySevensShift). The next day's level start, which

@@ -281,6 +281,10 @@ namespace EpisodeOne {
 constexpr int kChairY = 580, kChairsX[] = {130, 220, 310}, kCouchX = 410, kCouchY = 300, kXrayX = 650, kXrayY = 290,
               kDeskX = 840, kDeskY = 560, kTrolleyX = 890, kTrolleyY = 345, kPillsX = 922, kWaterX = 852,
               kDispenserY = 182, kGlassesX = 380, kGlassesY = 650;
+// The OK of a tip of the game's hints, whose window covers the middle of
+// the room: the tray full, and a product nobody needs on the tray's third
+// place.
+constexpr int kTipOkX = 535, kTipOkY = 600, kWrongProductTipOkX = 588;
 
 // Clicks (clickAt) in that frame on a chair (the first, second or third),
 // the couch, the x-ray, the desk, the trolley and the dispensers.
@@ -298,14 +302,16 @@ constexpr int mapDayY(int day) { return 280 + 150 * ((day - 1) / 5); }
 
 // Day 5's shift in frames of 100 ms from its first frame, up to the last
 // patient paid: the mouse caught as it shows; the weak patient given pills
-// and water on the couch and her pulse checked (a click on the monitor),
+// and water on the couch (the tips of the game's hints read and closed,
+// each the first time it opens: the tray full, and then the water left
+// over that nobody needs) and her pulse checked (a click on the monitor),
 // the rash creamed at the trolley, the sprain x-rayed and the cold seen to
-// on the couch: 36 points, three stars.
+// on the couch: 43 points, three stars.
 inline std::string dayFivesShift() {
-    return clickAt(8, 584, 656) + pills(20) + water(22) + water(24) + chair(30) + couch(32) + couch(34) + couch(56) +
-           pills(66) + couch(72) + couch(88) + "frame 104 click 512 384\n" + chair(130) + trolley(132) + trolley(135) +
-           creamBothPatches(160) + chair(195, 1) + xray(197) + xray(199) + desk(222) + chair(240) + couch(242) +
-           couch(250) + desk(290);
+    return clickAt(8, 584, 656) + pills(14) + water(16) + water(18) + clickAt(23, kTipOkX, kTipOkY) + chair(30) +
+           couch(32) + couch(34) + clickAt(51, kWrongProductTipOkX, kTipOkY) + couch(56) + pills(66) + couch(72) +
+           couch(88) + "frame 104 click 512 384\n" + chair(130) + trolley(132) + trolley(135) + creamBothPatches(160) +
+           chair(195) + xray(197) + xray(199) + desk(222) + chair(240) + couch(242) + couch(250) + desk(290);
 }
 
 // Day 7's, the same way: the stiff back massaged on the couch and the three

@@ -226,7 +226,7 @@ const Session kEpisodeOne[] = {
     {playAndPick(5),
      210,
      {
-         {5, 450, false, {}, {{0}, {70, mapDayX(6), mapDayY(6)}, {75}}, dayFive},
+         {5, 480, false, {}, {{0}, {70, mapDayX(6), mapDayY(6)}, {75}}, dayFive},
          {6, 500, true, {}, {{0}, {70, mapDayX(7), mapDayY(7)}, {75}}},
          {7, 500, false, {}, {{0}}, daySeven},
      }},

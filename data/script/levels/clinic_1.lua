@@ -9,6 +9,10 @@ levelDesc.triggers = {
     { trigger = "patient", delay = 8000, kind = "sprain" },
 }
 
+-- The player's tutorial: the arrows below guide the player, not the
+-- game's automatic hints.
+levelDesc.tutorialActive = true
+
 -- A new player is shown where to begin. As the first patient comes in, an
 -- arrow points at her; once she is clicked, it points at the couch, where
 -- her cold is seen to, and stays there while she walks over and waits, until

@@ -164,11 +164,11 @@ levelDesc = {
     noResident = true,
     -- Nothing is for sale here: every shift starts at once.
     noShop = true,
-    -- Its shifts are the player's tutorial: their own scripts guide the
-    -- player, and the game's automatic hints (arrows at empty dispensers and
-    -- at what a patient needs, tips about the tray) stay off; the ward's
-    -- shifts have them.
-    tutorialActive = true,
+    -- The game's automatic hints (arrows at empty dispensers and at what a
+    -- patient needs, tips about the tray) guide the player from the second
+    -- shift on; the first is the player's tutorial, whose own script guides
+    -- the player (script/levels/clinic_1.lua turns them off).
+    tutorialActive = false,
     -- The balloons over the patients show the station they need next; the
     -- count of the steps after it comes with the later episodes.
     -- The second day brings more patients, closer together, and the third
