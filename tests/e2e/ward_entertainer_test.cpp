@@ -40,11 +40,13 @@ constexpr Rgb kEntertainer{0, 90, 60}, kEntertainingBand{255, 255, 255}, kBarBig
 // chair); Bo, then the examination table (he goes there).
 const char* const kSentOff = "frame 2 click 80 110\nframe 4 click 180 580\nframe 6 click 260 580\nframe 8 click 700 600\n";
 
-// On the screen (the ward at half size): the entertainer's spot and her
-// place beside Ann's chair (the left of her picture), Ann's bar (a
+// On the screen (the ward at half size): the entertainer's spot (the left
+// of her picture) and her place beside Ann's chair (its right: from the
+// second after her work on, the balloon of Cy on the gurney, who waits for
+// the examination table, covers her left, up to kCysBalloonRight), Ann's bar (a
 // heart in flight is looked for in the 200 pixels above it), and the
 // clock's centre above the examination table.
-constexpr unsigned kSpotLeft = 67, kBesideAnnLeft = 97;
+constexpr unsigned kSpotLeft = 67, kBesideAnnRight = 122, kCysBalloonRight = 107;
 constexpr unsigned kAnnBarLeft = 130, kAnnBarTop = 500, kAnnBarWidth = 92, kAnnBarHeight = 60;
 constexpr float kClockX = 660.0f, kClockY = 555.0f;
 
@@ -89,7 +91,12 @@ TEST(WardEntertainerEndToEnd, SheEntertainsAnnWhoseBarCountsTheHeartThenWalksHom
     for (int frame : play.shots) ASSERT_EQ(run.shots[frame].width, 1024u) << frame;
     run.shots[kLast] = run.picture;
     auto entertainer = [&](int frame) { return findColour(run.shots[frame], kEntertainer); };
-    auto band = [&](int frame) { return findColour(partOf(run.shots[frame], 80, 540, 60, 100), kEntertainingBand); };
+    // The band is looked for beside Ann's chair, right of Cy's balloon once
+    // it shows.
+    auto band = [&](int frame) {
+        const unsigned left = frame > kGain ? kCysBalloonRight : 80;
+        return findColour(partOf(run.shots[frame], left, 540, 140 - left, 100), kEntertainingBand);
+    };
 
     // The clock above the table while Bo is examined (300 ms): it shows in
     // six frames from the work's start, the hand a sixth of a turn round in
@@ -115,7 +122,7 @@ TEST(WardEntertainerEndToEnd, SheEntertainsAnnWhoseBarCountsTheHeartThenWalksHom
     // Beside Ann's chair: entertaining, then not, standing there still
     // until a second after her work.
     for (int frame : {kEntertaining, kGain, kStillBeside}) {
-        EXPECT_EQ(entertainer(frame).left, kBesideAnnLeft) << frame;
+        EXPECT_EQ(entertainer(frame).right, kBesideAnnRight) << frame;
         EXPECT_EQ(band(frame).count > 0, frame == kEntertaining) << frame << ": the entertaining band";
     }
     EXPECT_EQ(entertainer(kLast).left, kSpotLeft) << "back at her spot";

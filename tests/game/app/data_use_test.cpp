@@ -25,62 +25,30 @@ namespace {
 
 using Names = std::set<std::string>;
 
-// The challenge kinds that no shift has yet (episode 1's shifts use
-// seven, episode 2's are being written).
+// The challenge kinds that no shift has yet (episodes 5 and 6 are being
+// written).
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
-    "ComboOnlyScoresChallenge",
-    "DontMakeXSameProductsInARowChallenge", "DontStandStill", "DontUseXSameProductsInARowChallenge",
-    "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", 
-    "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge",
-    "FreshProductsChallenge", "GoldenCheckoutsChallenge",
-    "HeroArrivedFirst", "JustBrowsingChallenge", "ManagementIssuesChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoMistakesChallenge",
-    "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
-    "HeroArrivedFirst", "ManagementIssuesChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
-    "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
-    "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
-    "ScoreXTreatmentComboChallenge",
-    "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
-    "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
-    "ServeTwoPatientsFromSingleTrayChallenge",
-    "SpendXTimeOnTreatmentChallenge", "TravelDistanceChallenge", "TravelLessThanXDistanceChallenge",
-    "TreatNextPatientWithinTimeChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge", "NoMistakesChallenge",
-    "NoTimeToWasteChallenge", "OnlyServeXPatientsInTimeChallenge",
-    "PerfectionChallenge", "RestockProductsChallenge",
-    "ScoreXHeartsForEachPatientTypeChallenge", "ScoreXTreatmentComboChallenge",
-    "DoNotScoreGoldenHeartOnPatientTypeChallenge",
-    "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge",
-    "EmptyTrayChallenge", "EntertainSameStationAsHeroXTimesChallenge", 
-    "FreshProductsChallenge", "GetFirstStarInFirstHalfOfTheDayChallenge", "GoldenCheckoutsChallenge",
-    "JustBrowsingChallenge", "ManagementIssuesChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoEmptySeatsChallenge",
-    "NoTimeToWasteChallenge", "OnlyProductsOnTray", "OnlyServeXPatientsInTimeChallenge",
-    "PatientLeaveWithXHeartsChallenge", "PerfectionChallenge", "RestockProductsChallenge",
-    "ScoreXHeartsForEachPatientTypeChallenge",
-    "ServeTwoPatientsFromSingleTrayChallenge", "SpecialistChallenge",
-    "SpendXTimeOnTreatmentChallenge", "TravelLessThanXDistanceChallenge",
-    "TreatDifferentPatientsChallenge", "TreatNextPatientWithinTimeChallenge",
+    "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
+    "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge", "ManagementIssuesChallenge",
+    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
+    "OnlyServeXPatientsInTimeChallenge", "PerfectionChallenge", "RestockProductsChallenge",
+    "ServeTwoPatientsFromSingleTrayChallenge", "SpendXTimeOnTreatmentChallenge",
+    "TravelLessThanXDistanceChallenge", "TreatNextPatientWithinTimeChallenge",
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
-// to the left and a circle clockwise).
-const Names kGestureKindsNotUsedYet = {"right", "u", "ccw"};
-const Names kGestureKindsNotUsedYet = {"up", "down", "ccw"};
 // to the left and a circle clockwise, the emergency department's dressing
-// a circle anticlockwise).
-const Names kGestureKindsNotUsedYet = {"right", "up", "down", "u"};
+// a circle anticlockwise; the physiotherapy department's necks, hips and
+// elbows the others).
+const Names kGestureKindsNotUsedYet = {};
 // The minigames of script/minigames.lua that no treatment opens yet.
 const Names kMinigamesNotUsedYet = {};
 // The trophies the shifts give nothing to count for yet: the finish of
-// episodes 2 and 5 (their last days), every day's challenge (90), 18
+// episodes 4 and 5 (their last days), every day's challenge (90), 18
 // minigames mastered, three stars on 60 story days, the mouse found on 60
 // days, and the one for every other trophy.
-const Names kTrophiesNotUsedYet = {"trophy2", "trophy9", "trophy14", "trophy16", "trophy18"};
-const Names kTrophiesNotUsedYet = {"trophy1", "trophy2", "trophy3", "trophy4", "trophy9", "trophy14", "trophy16",
-                                   "trophy18"};
+const Names kTrophiesNotUsedYet = {"trophy2", "trophy3", "trophy4", "trophy9", "trophy14", "trophy16", "trophy18"};
 
 // The shapes that the gesture dialog draws.
 const Names kGestureKinds = {"left", "right", "up", "down", "u", "tap", "hold", "cw", "ccw"};
