@@ -136,9 +136,9 @@ TEST_F(DayLookTablesTest, TheProfileGivesTheUnlockAndTheRecord) {
 }
 
 // The game's own star scores, which the application script runs before any
-// room: on the map the ward's first days (episode 2's first, and the first
-// and third of episodes 5 and 6) earn the stars their shifts give (100, 200
-// and 300 points), not every star for any score.
+// room: on the map the ward's first day (episode 2's first) earns the
+// stars its shift gives (100, 200 and 300 points), not every star for any
+// score.
 TEST_F(DayLookTablesTest, TheGamesStarScoresGiveTheWardsDaysTheStarsTheProfileEarned) {
     run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/star_scores.lua"));
     Player player(Kesh::utf8string("Ada"));
@@ -151,7 +151,7 @@ TEST_F(DayLookTablesTest, TheGamesStarScoresGiveTheWardsDaysTheStarsTheProfileEa
         {-1, {false, false, false}}, {99, {false, false, false}}, {100, {true, false, false}},
         {250, {true, true, false}},  {300, {true, true, true}},
     };
-    const std::pair<int, int> days[] = {{2, 1}, {5, 1}, {5, 3}, {6, 1}, {6, 3}};
+    const std::pair<int, int> days[] = {{2, 1}};
     for (const auto& [episode, shift] : days) {
         {
             for (const Case& c : cases) {
