@@ -94,40 +94,62 @@ int episodeRecord(const std::string& saved, int episode, int shift, const std::s
 // The title's PLAY, Return for the level start and Return into the shift.
 const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
 
-// Plays the shift of the episode with the input from its first frame on,
-// continues its result at frame `frames` of the shift, and checks that it
-// was won and the next day opened.
-void winShift(int episode, int shift, const std::string& level, const std::string& input, int frames) {
-    KeshTest::TempDir dir;
+// Plays the shift of the episode from the saved profile moved on to it,
+// with the input from its first frame on, keeping the pictures of the
+// shift's frames asked for (counted from its first frame, into run), and
+// continues its result at frame `frames` of the shift; answers the profile
+// saved.
+std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const std::string& level,
+                    const std::string& input, int frames, const std::vector<int>& shots = {},
+                    KeshE2E::GameRun* run = nullptr) {
     KeshE2E::writeSavedPlayers(dir, profileAt(episode, shift));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = kIntoTheDay + input;
+    for (int frame : shots) play.shots.push_back(kIntoTheShift + frame);
     // The result continued, back on the map.
     const int result = kIntoTheShift + frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60;
-    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, level, play);
-    ASSERT_EQ(run.picture.width, 1024u);
+    KeshE2E::GameRun played = KeshE2E::playTheData(dir, level, play);
+    EXPECT_EQ(played.picture.width, 1024u);
+    if (run) {
+        for (auto& [frame, picture] : played.shots) run->shots[frame - kIntoTheShift] = std::move(picture);
+    }
+    return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+}
 
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+// The saved profile has the episode's shift won with its first star and
+// the next day open.
+void expectDayWon(const std::string& saved, int episode, int shift, const std::string& level) {
     EXPECT_GE(episodeRecord(saved, episode, shift, "hssa"), 1) << level << " won with its first star\n" << saved;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
     EXPECT_GT(std::stoi(m[1]), shift) << "the next day open";
 }
 
-class PhysioShift : public testing::TestWithParam<Shift> {};
+// Plays the shift of the episode and checks that it was won.
+void winShift(int episode, int shift, const std::string& level, const std::string& input, int frames) {
+    KeshTest::TempDir dir;
+    expectDayWon(playDay(dir, episode, shift, level, input, frames), episode, shift, level);
+}
 
-TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
-    const Shift& s = GetParam();
+// The clicks of an episode-3 shift's steps.
+std::string stepClicks(const Shift& s) {
     std::string input;
     for (const Step& step : s.steps) {
         const int f = kIntoTheShift + step.frame;
         if (step.from != kNowhere) input += click(f - 2, kPlaceX[step.from], kPlaceY[step.from]);
         input += click(f, kPlaceX[step.place], kPlaceY[step.place]);
     }
-    winShift(3, s.shift, s.level, input, s.frames);
+    return input;
+}
+
+class PhysioShift : public testing::TestWithParam<Shift> {};
+
+TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
+    const Shift& s = GetParam();
+    winShift(3, s.shift, s.level, stepClicks(s), s.frames);
 }
 
 // Episode 3's shifts in order, from its first (story days "physio_N",
@@ -442,42 +464,13 @@ namespace PhysioDays {
 using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
-// Plays the shift from the saved profile moved on to it, keeping the
-// pictures of the shift's frames asked for (counted from its first frame),
-// and continues its result; answers the run and the profile saved.
+// An episode-3 shift played by its steps' clicks (playDay).
 std::string playTheShift(const KeshTest::TempDir& dir, const Shift& s, const std::vector<int>& shots = {},
                          KeshE2E::GameRun* run = nullptr) {
-    KeshE2E::writeSavedPlayers(dir, profileAt(3, s.shift));
-    KeshE2E::Play play;
-    play.stepMs = 100;
-    play.input = kIntoTheDay;
-    for (const Step& step : s.steps) {
-        const int f = kIntoTheShift + step.frame;
-        if (step.from != kNowhere) play.input += click(f - 2, kPlaceX[step.from], kPlaceY[step.from]);
-        play.input += click(f, kPlaceX[step.place], kPlaceY[step.place]);
-    }
-    for (int frame : shots) play.shots.push_back(kIntoTheShift + frame);
-    // The result continued, back on the map.
-    const int result = kIntoTheShift + s.frames;
-    play.input += "frame " + std::to_string(result) + " key return\n";
-    play.frames = result + 60;
-    KeshE2E::GameRun played = KeshE2E::playTheData(dir, s.level, play);
-    EXPECT_EQ(played.picture.width, 1024u);
-    if (run) {
-        for (auto& [frame, picture] : played.shots) run->shots[frame - kIntoTheShift] = std::move(picture);
-    }
-    return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    return playDay(dir, 3, s.shift, s.level, stepClicks(s), s.frames, shots, run);
 }
 
-// The saved profile has the shift won with its first star and the next
-// day open.
-void expectWon(const std::string& saved, const Shift& s) {
-    EXPECT_GE(episodeRecord(saved, 3, s.shift, "hssa"), 1) << s.level << " won with its first star\n" << saved;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
-    EXPECT_GT(std::stoi(m[1]), s.shift) << "the next day open";
-}
-
+void expectWon(const std::string& saved, const Shift& s) { expectDayWon(saved, 3, s.shift, s.level); }
 
 // The data's colours (tools/gen-resource-data.py): the check mark, the
 // drawer, the banner of a won day's result; the discs of the days' icons.
