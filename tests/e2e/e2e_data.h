@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -389,17 +390,33 @@ inline GameRun playTheData(const KeshTest::TempDir& dir, const std::string& name
 inline const std::string kIntoTheFirstShift = "frame 110 click 512 384\nframe 180 key return\nframe 190 key return\n";
 constexpr int kFirstShiftsFirstFrame = 260;
 
-// The saved profiles' text of a player who has just finished episode 2
-// (saved_profiles/episode3-day1.lua), moved on to a day of episode 3: that
-// day open and selected.
-inline std::string episodeThreeProfileAt(int shift) {
-    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode3-day1.lua");
+// The saved profiles' text at an episode's start
+// (saved_profiles/episodeN-day1.lua), moved on to a day of it: that day
+// open and selected.
+inline std::string episodeProfileAt(int episode, int shift) {
+    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode" +
+                                          std::to_string(episode) + "-day1.lua");
     for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
         const size_t at = text.find(field + "1,");
         EXPECT_NE(at, std::string::npos) << field;
         if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
     }
     return text;
+}
+
+// The number in the saved profile's record of the episode's shift, e.g.
+// its stars "hssa"; -1000 without one.
+inline int episodeRecord(const std::string& saved, int episode, int shift, const std::string& key) {
+    const size_t sh = saved.find("[\"sh\"]");
+    if (sh == std::string::npos) return -1000;
+    const size_t own = saved.find("\n\t\t\t\t[" + std::to_string(episode) + "] = {", sh);
+    if (own == std::string::npos) return -1000;
+    std::smatch m;
+    const std::string records = saved.substr(own);
+    // A day's record stands a level deeper than the episode's.
+    const std::regex entry("\n\t\t\t\t\t\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\[\"" + key +
+                           "\"\\] = (-?\\d+)");
+    return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
 }
 
 // The profile's records of the episodes ("sh") of a player who has finished

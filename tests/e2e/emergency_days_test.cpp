@@ -105,37 +105,12 @@ bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
 
-// The saved profile at episode 5's start, moved on to the shift: that day
-// open and selected.
-std::string profileAt(int shift) {
-    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode5-day1.lua");
-    for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
-        const size_t at = text.find(field + "1,");
-        EXPECT_NE(at, std::string::npos) << field;
-        if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
-    }
-    return text;
-}
-
-// The number in episode 5's record of the shift, e.g. its stars "hssa";
-// -1000 without one.
-int episodeFiveRecord(const std::string& saved, int shift, const std::string& key) {
-    const size_t sh = saved.find("[\"sh\"]");
-    if (sh == std::string::npos) return -1000;
-    const size_t five = saved.find("\t\t\t\t[5] = {", sh);
-    if (five == std::string::npos) return -1000;
-    std::smatch m;
-    const std::string records = saved.substr(five);
-    const std::regex entry("\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\[\"" + key + "\"\\] = (-?\\d+)");
-    return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
-}
-
 class EmergencyShift : public testing::TestWithParam<Shift> {};
 
 TEST_P(EmergencyShift, APlayerWhoReadsTheScreenWinsIt) {
     const Shift& s = GetParam();
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, profileAt(s.shift));
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(5, s.shift));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
@@ -166,7 +141,7 @@ TEST_P(EmergencyShift, APlayerWhoReadsTheScreenWinsIt) {
     }
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_GE(episodeFiveRecord(saved, s.shift, "hssa"), 1) << s.level << " won with its first star\n" << saved;
+    EXPECT_GE(KeshE2E::episodeRecord(saved, 5, s.shift, "hssa"), 1) << s.level << " won with its first star\n" << saved;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
     EXPECT_GT(std::stoi(m[1]), s.shift) << "the next day open";

@@ -71,19 +71,6 @@ std::string click(int f, Place place) {
            std::to_string(kPlaceY[place]) + "\n";
 }
 
-// The saved profile at episode 4's start, moved on to the day: the days
-// before it won, that day open and selected.
-std::string profileAt(int shift) {
-    std::string text =
-        KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode4-day1.lua");
-    for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
-        const size_t at = text.find(field + "1,");
-        EXPECT_NE(at, std::string::npos) << field;
-        if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
-    }
-    return text;
-}
-
 // The diamonds in the profile's wallet; -1 without them.
 int diamonds(const std::string& saved) {
     std::smatch m;
@@ -94,7 +81,7 @@ int diamonds(const std::string& saved) {
 // given frames kept.
 KeshE2E::GameRun playDay(const KeshTest::TempDir& dir, int shift, const std::string& name,
                          const std::vector<Step>& steps, std::vector<int> shots) {
-    KeshE2E::writeSavedPlayers(dir, profileAt(shift));
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(4, shift));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = kIntoTheDay;
@@ -225,7 +212,7 @@ TEST_P(Physio2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
     EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kWon)) << "DAY COMPLETED";
     EXPECT_GT(diamondPixels(result), 200) << "the day's diamond on the result";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_EQ(diamonds(saved), diamonds(profileAt(day.shift)) + 1) << "its diamond earned\n" << saved;
+    EXPECT_EQ(diamonds(saved), diamonds(KeshE2E::episodeProfileAt(4, day.shift)) + 1) << "its diamond earned\n" << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFour, Physio2ChallengeDay, testing::ValuesIn(kDays),
@@ -269,7 +256,7 @@ TEST_P(Physio2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     const RgbPicture& result = run.shots.at(loss.result);
     EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kTryAgain)) << "TRY AGAIN";
     EXPECT_EQ(diamondPixels(result), 0) << "no diamond";
-    EXPECT_EQ(diamonds(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir))), diamonds(profileAt(loss.shift)));
+    EXPECT_EQ(diamonds(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir))), diamonds(KeshE2E::episodeProfileAt(4, loss.shift)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFour, Physio2ChallengeDayLost, testing::ValuesIn(kLosses),

@@ -63,34 +63,6 @@ std::string click(int f, int x, int y) {
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
 
-// The saved profile at the episode's start, moved on to the shift: that
-// day open and selected.
-std::string profileAt(int episode, int shift) {
-    std::string text = KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode" +
-                                          std::to_string(episode) + "-day1.lua");
-    for (const std::string field : {"[\"_shiftId\"] = ", "[\"_unlockedShift\"] = "}) {
-        const size_t at = text.find(field + "1,");
-        EXPECT_NE(at, std::string::npos) << field;
-        if (at != std::string::npos) text.replace(at, field.size() + 2, field + std::to_string(shift) + ",");
-    }
-    return text;
-}
-
-// The number in the episode's record of the shift, e.g. its stars "hssa";
-// -1000 without one.
-int episodeRecord(const std::string& saved, int episode, int shift, const std::string& key) {
-    const size_t sh = saved.find("[\"sh\"]");
-    if (sh == std::string::npos) return -1000;
-    const size_t own = saved.find("\n\t\t\t\t[" + std::to_string(episode) + "] = {", sh);
-    if (own == std::string::npos) return -1000;
-    std::smatch m;
-    const std::string records = saved.substr(own);
-    // A day's record stands a level deeper than the episode's.
-    const std::regex entry("\n\t\t\t\t\t\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\[\"" + key +
-                           "\"\\] = (-?\\d+)");
-    return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
-}
-
 // The title's PLAY, Return for the level start and Return into the shift.
 const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
 
@@ -102,7 +74,7 @@ const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\n
 std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const std::string& level,
                     const std::string& input, int frames, const std::vector<int>& shots = {},
                     KeshE2E::GameRun* run = nullptr) {
-    KeshE2E::writeSavedPlayers(dir, profileAt(episode, shift));
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, shift));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = kIntoTheDay + input;
@@ -122,7 +94,7 @@ std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const 
 // The saved profile has the episode's shift won with its first star and
 // the next day open.
 void expectDayWon(const std::string& saved, int episode, int shift, const std::string& level) {
-    EXPECT_GE(episodeRecord(saved, episode, shift, "hssa"), 1) << level << " won with its first star\n" << saved;
+    EXPECT_GE(KeshE2E::episodeRecord(saved, episode, shift, "hssa"), 1) << level << " won with its first star\n" << saved;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
     EXPECT_GT(std::stoi(m[1]), shift) << "the next day open";
@@ -201,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
 // start. The day has no level of its own yet, and opens empty.
 TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, profileAt(4, 1));
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(4, 1));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = kIntoTheDay;

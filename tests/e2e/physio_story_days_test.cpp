@@ -255,7 +255,7 @@ class PhysioStoryDay : public testing::TestWithParam<Day> {};
 TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     const Day& d = GetParam();
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeThreeProfileAt(d.shift));
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(3, d.shift));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
