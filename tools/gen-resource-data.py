@@ -1731,6 +1731,41 @@ def emergency_resources():
     return '\n'.join(lines) + '\n'
 
 
+# Episode 6 in the emergency department (script/rooms/emergency2.lua): the
+# same room and patients, its own icon section "emergency2_icons" (the
+# department's station and product icons again, and episode 6's challenge
+# icons by number, and story challenge icons by story day).
+EMERGENCY2_CHALLENGES = []
+EMERGENCY2_STORY_CHALLENGES = {}
+
+
+def emergency2_files():
+    """Episode 6's challenge icons."""
+    files = {}
+    for number, (background, mark) in enumerate(EMERGENCY2_CHALLENGES, 1):
+        files['images/emergency2_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    for number, (background, mark) in EMERGENCY2_STORY_CHALLENGES.items():
+        files['images/emergency2_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    return files
+
+
+def emergency2_resources():
+    """The resource list's lines of episode 6's icon section."""
+    lines = ['    -- Episode 6 in the emergency department (script/rooms/emergency2.lua): the department\'s',
+             '    -- icons again and episode 6\'s challenge icons (section "emergency2_icons").']
+    for name in EMERGENCY_ICONS:
+        bare = name.replace('icon#', '')
+        lines.append('    emergency2_icon_%s = { class = "Image", id = "%s", file = "images/emergency_icon_%s.png", '
+                     'sections = "emergency2_icons" },' % (bare, name, bare))
+    for number in range(1, len(EMERGENCY2_CHALLENGES) + 1):
+        lines.append('    ["images/emergency2_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
+                     'sections = "emergency2_icons" },' % (number, number))
+    for number in sorted(EMERGENCY2_STORY_CHALLENGES):
+        lines.append('    ["images/emergency2_story_challenge_icon%d.png"] = { class = "Image", '
+                     'id = "story-challenge-icon%d", sections = "emergency2_icons" },' % (number, number))
+    return '\n'.join(lines) + '\n'
+
+
 # The gesture dialog (game/minigames/gestures.*, script/gestures.lua), in
 # the dialog's units around the gesture's centre: the dot the player drags
 # (normal and pressed; teal, or blue for a hold) with the ring its pulse
@@ -3136,6 +3171,8 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], physio2_resources())
     files.update(emergency_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], emergency_resources())
+    files.update(emergency2_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], emergency2_resources())
     files.update(gesture_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], gesture_resources())
     files.update(heroine_files())

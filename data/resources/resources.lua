@@ -378,6 +378,13 @@ resourceList = {
     ["images/emergency_patient_wrist.png"] = { class = "Image", id = "patient_wrist", sections = "emergency" },
     ["images/emergency_patient_crash.png"] = { class = "Image", id = "patient_crash", sections = "emergency" },
     ["images/emergency_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1", sections = "emergency_icons" },
+    -- Episode 6 in the emergency department (script/rooms/emergency2.lua): the department's
+    -- icons again and episode 6's challenge icons (section "emergency2_icons").
+    emergency2_icon_stretcher = { class = "Image", id = "stretcher", file = "images/emergency_icon_stretcher.png", sections = "emergency2_icons" },
+    emergency2_icon_plaster = { class = "Image", id = "plaster", file = "images/emergency_icon_plaster.png", sections = "emergency2_icons" },
+    emergency2_icon_stitches = { class = "Image", id = "stitches", file = "images/emergency_icon_stitches.png", sections = "emergency2_icons" },
+    emergency2_icon_splint = { class = "Image", id = "icon#splint", file = "images/emergency_icon_splint.png", sections = "emergency2_icons" },
+    emergency2_icon_gauze = { class = "Image", id = "icon#gauze", file = "images/emergency_icon_gauze.png", sections = "emergency2_icons" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
     ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },

@@ -1,4 +1,14 @@
 -- Episode 6's room: the emergency department again (script/rooms/emergency.lua),
 -- under a name of its own so that its days' levels (emergency2_N,
--- emergency2_cN) are apart from episode 5's.
+-- emergency2_cN) are apart from episode 5's, with icons of its own: its
+-- level's icon section is "emergency2_icons", which holds the department's
+-- station and product icons and episode 6's challenge icons, so that its
+-- challenge days show theirs and not episode 5's.
 dofile("script/rooms/emergency.lua")
+
+levelDesc.resourceSection = "emergency2"
+for _, treatment in pairs(levelDesc.treatments) do
+    if type(treatment.workIcon) == "string" then
+        treatment.workIcon = treatment.workIcon:gsub(":emergency_icons$", ":emergency2_icons")
+    end
+end

@@ -1,0 +1,177 @@
+// Playing a shift of the emergency department (episodes 5 and 6) on the
+// project's data as it is, through --input in frames of 100 ms, from the
+// saved profile of a player at the episode's start moved on to that shift:
+// the title's PLAY, Return for the day's level start on the map and Return
+// into the shift, which a player then plays as she sees it and wins; Return
+// then continues its result.
+//
+// She sends each patient from her seat to the station her balloon shows
+// once she has sat down, and calls the heroine to it once the patient has
+// arrived there; a burn's dressing is wound by dragging the dot once round
+// the circle over the stretcher, anticlockwise, once the heroine stands
+// there; a wrist's splint and gauze are fetched from the dispensers before
+// the heroine is called to the stretcher; the checkout desk is clicked
+// when patients wait there. A challenge day's icon shows on the challenge
+// bar's open drawer as the shift begins, the drawer then shows the check
+// mark of the challenge done, the result says the day is completed, and
+// the profile keeps it done with the day's diamond.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_data.h"
+#include "e2e/png_picture.h"
+
+namespace EmergencyPlay {
+
+using KeshTest::findColour;
+using KeshTest::Rgb;
+using KeshTest::RgbPicture;
+
+// Where they stand on the screen (the department's canvas of 2048 x 1536
+// shown at half size): the three seats, and the stretcher, the plaster
+// table, the stitching trolley, the dispensers of splints and gauze and
+// the desk, and the patients on the stretcher and at the stitching
+// trolley. kWind is no place: the dot dragged round the stretcher's circle.
+enum Place {
+    kSeat1, kSeat2, kSeat3, kStretcher, kPlaster, kStitches, kSplints, kGauze, kDesk,
+    kOnStretcher, kOnStitches, kNowhere, kWind
+};
+// A station is clicked beside the place where its patient stands, so that
+// a patient still on her way there is not clicked in its stead.
+constexpr int kPlaceX[] = {130, 220, 310, 452, 695, 932, 808, 918, 840, 410, 880},
+              kPlaceY[] = {580, 580, 580, 305, 295, 345, 182, 182, 560, 300, 350};
+
+// The circle of the stretcher's gesture (its gesturePos at half size) and
+// its radius on the screen (523 units of the dialog at its scale 0.3).
+constexpr int kCircleX = 410, kCircleY = 280, kRadius = 157;
+
+// A click in a frame of the shift (counted from its first frame) on a
+// place, two frames after one on the place it sends from (a seat's
+// patient, or one waiting at a station for her next step) when it sends a
+// patient there.
+struct Step {
+    int frame;
+    Place from, place;
+};
+
+struct Shift {
+    int shift;
+    std::string level;
+    // The frames from the shift's first one until its result has shown.
+    int frames;
+    std::vector<Step> steps;
+    // A challenge day's icon (its disc's colour), and the frames of the
+    // shift where the drawer shows it and the check mark.
+    Rgb icon{0, 0, 0};
+    int open = 0, done = 0;
+    // A story day whose story challenge the play meets.
+    bool storyChallengeMet = false;
+};
+inline void PrintTo(const Shift& s, std::ostream* os) { *os << s.level << " on day " << s.shift; }
+
+inline std::string at(int frame, const std::string& event, int x, int y) {
+    return "frame " + std::to_string(frame) + " " + event + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The point of the circle that many degrees clockwise from its top.
+inline std::string onCircle(int frame, int degrees) {
+    const double a = degrees * 3.14159265358979 / 180;
+    return at(frame, "mousemove", int(std::lround(kCircleX + kRadius * std::sin(a))),
+              int(std::lround(kCircleY - kRadius * std::cos(a))));
+}
+
+// The dot grabbed at the circle's top and dragged round it anticlockwise
+// in eighths, past the top again, and let go.
+inline std::string wind(int frame) {
+    std::string lines = at(frame, "mousemove", kCircleX, kCircleY - kRadius) +
+                        at(frame, "lbuttondown", kCircleX, kCircleY - kRadius);
+    for (int i = 1; i <= 8; ++i) lines += onCircle(frame + i, -45 * i);
+    return lines + onCircle(frame + 9, -370) + at(frame + 10, "lbuttonup", kCircleX - 27, kCircleY - kRadius);
+}
+
+// The data's colours (tools/gen-resource-data.py): the check mark's green,
+// the challenge bar's open drawer, the banner of a won day's result.
+constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200}, kWon{70, 160, 80};
+inline long drawerPixels(const RgbPicture& picture, Rgb colour) {
+    return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
+}
+inline bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
+
+// The shift's first frame comes about 2 s after the second Return.
+constexpr int kIntoTheShift = 290;
+
+// The episode's record of the shift in the saved profiles' text.
+inline std::string shiftRecord(const std::string& saved, int episode, int shift) {
+    const size_t sh = saved.find("[\"sh\"]");
+    const size_t own = sh == std::string::npos ? sh : saved.find("\n\t\t\t\t[" + std::to_string(episode) + "] = {", sh);
+    if (own == std::string::npos) return "";
+    std::smatch m;
+    const std::string records = saved.substr(own);
+    const std::regex entry("\n\t\t\t\t\t\\[" + std::to_string(shift) + "\\] = \\{[^}]*\\}");
+    return std::regex_search(records, m, entry) ? std::string(m[0]) : "";
+}
+
+// Plays the episode's shift as the table says and checks that it is won:
+// its first star, the next day open, a challenge day's icon, check mark,
+// result and diamond, a story day's challenge as the table says. The saved
+// profiles' text is returned for further checks.
+inline std::string playAndWin(int episode, const Shift& s) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+    for (const Step& step : s.steps) {
+        const int f = kIntoTheShift + step.frame;
+        if (step.place == kWind) {
+            play.input += wind(f);
+            continue;
+        }
+        if (step.from != kNowhere) play.input += at(f - 2, "click", kPlaceX[step.from], kPlaceY[step.from]);
+        play.input += at(f, "click", kPlaceX[step.place], kPlaceY[step.place]);
+    }
+    // The result continued, back on the map.
+    const int result = kIntoTheShift + s.frames;
+    play.input += "frame " + std::to_string(result) + " key return\n";
+    play.frames = result + 60;
+    if (s.open) play.shots = {kIntoTheShift + s.open, kIntoTheShift + s.done, result - 10};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level, play);
+    EXPECT_EQ(run.picture.width, 1024u);
+    if (s.open) {
+        const RgbPicture& open = run.shots.at(kIntoTheShift + s.open);
+        EXPECT_TRUE(drawerOpen(open));
+        EXPECT_GT(drawerPixels(open, s.icon), 600) << "the day's icon";
+        const RgbPicture& done = run.shots.at(kIntoTheShift + s.done);
+        EXPECT_TRUE(drawerOpen(done));
+        EXPECT_GT(drawerPixels(done, kCheckMark), 300) << "the challenge done";
+        EXPECT_TRUE(KeshTest::near(run.shots.at(result - 10).pixel(512, 40), kWon)) << "DAY COMPLETED";
+    }
+
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_GE(KeshE2E::episodeRecord(saved, episode, s.shift, "hssa"), 1)
+        << s.level << " won with its first star\n" << saved;
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
+    if (!m.empty()) {
+        EXPECT_GT(std::stoi(m[1]), s.shift) << "the next day open";
+    }
+    const std::string record = shiftRecord(saved, episode, s.shift);
+    if (s.open) {
+        EXPECT_NE(record.find("[\"hcc\"] = true"), std::string::npos) << "the challenge done: " << record;
+        EXPECT_EQ(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "its diamond earned";
+        EXPECT_NE(saved.find("[\"challenge_token\"] = 8,"), std::string::npos) << "its diamond earned";
+    } else {
+        EXPECT_EQ(record.find("[\"hcc\"] = true") != std::string::npos, s.storyChallengeMet)
+            << s.level << "'s story challenge: " << record;
+    }
+    return saved;
+}
+
+}  // namespace EmergencyPlay
