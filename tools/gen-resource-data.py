@@ -1766,6 +1766,20 @@ def emergency2_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The mouse hidden in every room's shifts (script/mice.lua): the clinic's
+# picture again, in the other rooms' sections.
+MOUSE_ROOMS = ('ward', 'physio', 'emergency')
+
+
+def mouse_resources():
+    """The resource list's lines of the rooms' mice."""
+    lines = ['    -- The mouse hidden in the rooms (script/mice.lua), the clinic\'s picture.']
+    for room in MOUSE_ROOMS:
+        lines.append('    %s_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "%s" },'
+                     % (room, room))
+    return '\n'.join(lines) + '\n'
+
+
 # The gesture dialog (game/minigames/gestures.*, script/gestures.lua), in
 # the dialog's units around the gesture's centre: the dot the player drags
 # (normal and pressed; teal, or blue for a hold) with the ring its pulse
@@ -3173,6 +3187,7 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], emergency_resources())
     files.update(emergency2_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], emergency2_resources())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], mouse_resources())
     files.update(gesture_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], gesture_resources())
     files.update(heroine_files())

@@ -385,6 +385,10 @@ resourceList = {
     emergency2_icon_stitches = { class = "Image", id = "stitches", file = "images/emergency_icon_stitches.png", sections = "emergency2_icons" },
     emergency2_icon_splint = { class = "Image", id = "icon#splint", file = "images/emergency_icon_splint.png", sections = "emergency2_icons" },
     emergency2_icon_gauze = { class = "Image", id = "icon#gauze", file = "images/emergency_icon_gauze.png", sections = "emergency2_icons" },
+    -- The mouse hidden in the rooms (script/mice.lua), the clinic's picture.
+    ward_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "ward" },
+    physio_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "physio" },
+    emergency_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "emergency" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
     ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },

@@ -58,3 +58,29 @@ INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyShift, testing::ValuesIn(kShifts)
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
 }  // namespace EmergencyDays
+
+namespace EmergencyDays {
+
+// The mouse hidden in the department peeks out by the right wall after
+// twenty seconds of play (the first day's plan keeps the heroine busy, so
+// that it shows in the 23rd second), and a click on it while it shows
+// catches it: it is gone, and the day's record keeps it found.
+TEST(EmergencyMouse, PeeksOutByTheRightWallAndAClickCatchesIt) {
+    KeshTest::TempDir pictures;
+    const auto shot = [&](int frame) {
+        return "frame " + std::to_string(kIntoTheShift + frame) + " screenshot " + pictures.path() + "/" +
+               std::to_string(frame) + ".png\n";
+    };
+    const std::string saved = playAndWin(5, kShifts[0],
+                                         shot(220) + shot(240) + at(kIntoTheShift + 242, "click", 964, 492) + shot(250));
+    const auto mouse = [&](int frame) {
+        const RgbPicture p = KeshTest::readRgbPng(pictures.path() + "/" + std::to_string(frame) + ".png");
+        return findColour(KeshTest::partOf(p, 930, 470, 70, 45), Rgb{150, 150, 160}, 8).count;
+    };
+    EXPECT_EQ(mouse(220), 0) << "hidden";
+    EXPECT_GT(mouse(240), 200) << "peeking out";
+    EXPECT_EQ(mouse(250), 0) << "caught";
+    EXPECT_NE(shiftRecord(saved, 5, 1).find("[\"fms\"] = true"), std::string::npos) << shiftRecord(saved, 5, 1);
+}
+
+}  // namespace EmergencyDays

@@ -120,9 +120,10 @@ inline std::string shiftRecord(const std::string& saved, int episode, int shift)
 
 // Plays the episode's shift as the table says and checks that it is won:
 // its first star, the next day open, a challenge day's icon, check mark,
-// result and diamond, a story day's challenge as the table says. The saved
-// profiles' text is returned for further checks.
-inline std::string playAndWin(int episode, const Shift& s) {
+// result and diamond, a story day's challenge as the table says. More input
+// may be given (lines of an input file). The saved profiles' text is
+// returned for further checks.
+inline std::string playAndWin(int episode, const Shift& s, const std::string& more = "") {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
     KeshE2E::Play play;
@@ -137,6 +138,7 @@ inline std::string playAndWin(int episode, const Shift& s) {
         if (step.from != kNowhere) play.input += at(f - 2, "click", kPlaceX[step.from], kPlaceY[step.from]);
         play.input += at(f, "click", kPlaceX[step.place], kPlaceY[step.place]);
     }
+    play.input += more;
     // The result continued, back on the map.
     const int result = kIntoTheShift + s.frames;
     play.input += "frame " + std::to_string(result) + " key return\n";

@@ -191,3 +191,7 @@ levelDesc = {
           defaultAnimation = "idle", defaultCycles = -1 },
     },
 }
+
+-- The mouse hidden in the room's every shift.
+dofile("script/mice.lua")
+table.insert(levelDesc.objects, hiddenMouse(1880, 960, "emergency"))

@@ -254,3 +254,7 @@ end
 -- Episode 4's room (script/rooms/physio2.lua, run after this one) adds
 -- kinds of patient of its own to the arrivals.
 physioArrivals = arrivals
+
+-- The mouse hidden in the room's every shift.
+dofile("script/mice.lua")
+table.insert(levelDesc.objects, hiddenMouse(1880, 960, "physio"))

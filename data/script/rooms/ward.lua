@@ -658,3 +658,7 @@ end
 for _, object in ipairs(levelDesc.objects) do
     if object.name == "exam" then object.stationIcon = "exam" end
 end
+
+-- The mouse hidden in the room's every shift.
+dofile("script/mice.lua")
+table.insert(levelDesc.objects, hiddenMouse(780, 940, "ward"))

@@ -194,9 +194,30 @@ TEST_F(DataUseTest, TheTrophiesThatTheShiftsGiveNothingToCountForAreListedExactl
         "(function() local n = 0 for _, t in ipairs({ challenges or {}, storyChallenges or {} }) do "
         "for _, e in pairs(t) do for _ in pairs(e) do n = n + 1 end end end return n end)()");
     const int minigames = int(matches(scripts, "minigame\\s*=\\s*\"(\\w+)\"").size());
+    // Shifts with a level whose room hides a mouse (a room's script, or the
+    // one it runs, places one) or that places one itself.
+    const auto hidesAMouse = [&](const std::string& room) {
+        const std::string path = KeshTest::sourceDir() + "/data/script/rooms/" + room + ".lua";
+        if (!std::filesystem::exists(path)) return false;
+        std::string text = KeshTest::readFile(path);
+        std::smatch runs;
+        if (std::regex_search(text, runs, std::regex("dofile\\(\"script/rooms/(\\w+)\\.lua\"\\)")))
+            text += dataScript("rooms/" + std::string(runs[1]) + ".lua");
+        return text.find("hiddenMouse(") != std::string::npos;
+    };
     int mice = 0;
-    for (size_t at = scripts.find("foundMouse()"); at != std::string::npos; at = scripts.find("foundMouse()", at + 1))
-        ++mice;
+    for (int episode = 1; episode <= 6; ++episode) {
+        const std::string room = runLua("return tostring(roomNames[" + std::to_string(episode) + "])");
+        for (int shift = 1; shift <= ShiftCalendar::kShifts; ++shift) {
+            const int challenge = ShiftCalendar::challengeNumberByShift(episode, shift);
+            const std::string level = room + (challenge > 0 ? "_c" + std::to_string(challenge)
+                                                            : "_" + std::to_string(ShiftCalendar::storyNumberByShift(
+                                                                        episode, shift)));
+            if (!levelExists(level)) continue;
+            mice += hidesAMouse(room) ||
+                    dataScript("levels/" + level + ".lua").find("className = \"Mouse\"") != std::string::npos;
+        }
+    }
     const bool anyShift = levelExists("clinic_1");
 
     // Each trophy with what the shifts must give (its goal, where it counts).
