@@ -3,15 +3,16 @@
 // project's data as it is from the saved profile of a player at episode 6's
 // start (saved_profiles/episode6-day1.lua) moved on to that day, as
 // e2e/emergency_play.h says: the day's icon on the challenge bar's open
-// drawer as the shift begins, the check mark once the challenge is met,
-// DAY COMPLETED and the day's diamond. Each day is a run and a test of its
-// own. Two days are lost as a player sees them lost: all three stations
-// filled, and three treatments begun in a rush.
+// drawer as the shift begins, the check mark on it where the challenge is
+// met before the result shows (day 2 at its third pair handed over, day 8
+// as its shift ends), DAY COMPLETED and the day's diamond. Each day is a run and a test of its
+// own. Three days are lost as a player sees them lost: all three stations
+// filled, no treatment done for too long, and a burn's dressing left
+// waiting.
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ class Emergency2ChallengeDay : public testing::TestWithParam<Shift> {};
 
 TEST_P(Emergency2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) { playAndWin(6, GetParam()); }
 
-// The frames of the shift where the drawer shows the day's icon.
+// The frame of the shift where the drawer shows the day's icon.
 constexpr int kOpen = 30;
 
 const Shift kDays[] = {
@@ -126,6 +127,9 @@ const Loss kLosses[] = {
     {5, "emergency2_c2", {{36, kSeat1, kPlaster}, {76, kSeat1, kStitches}, {116, kSeat1, kStretcher}}, 135, 170},
     // The first cut stitched, then nobody treated for fifteen seconds.
     {8, "emergency2_c3", {{36, kSeat1, kStitches}, {44, kNowhere, kStitches}}, 250, 300},
+    // The first burn's circle left waiting over the stretcher: the time
+    // spent on her dressing runs out.
+    {14, "emergency2_c5", {{36, kSeat1, kStretcher}, {40, kNowhere, kStretcher}}, 262, 300},
 };
 
 constexpr Rgb kLost{210, 50, 50}, kTryAgain{200, 70, 60};
