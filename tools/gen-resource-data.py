@@ -2278,6 +2278,60 @@ def challenge_cast(u, v):
 EMERGENCY_CHALLENGES = [((255, 40, 110, 200), challenge_cast)]
 
 
+# Episode 6's challenge icons in the emergency department, by number: a
+# splint and a gauze pad side by side on a tray (both handed over); three
+# stations, the last one left empty (one kept free); an hourglass (the next
+# treatment done soon); a pause sign (a calm pace); a rolled bandage, its
+# end hanging down (the burns' dressings).
+def challenge_splint_and_gauze(u, v):
+    """A splint standing up and a gauze pad with its fold lines, on a tray."""
+    tray = abs(u) <= 0.75 and 0.38 <= v <= 0.52
+    splint = -0.58 <= u <= -0.18 and -0.6 <= v <= 0.3
+    pad = 0.0 <= u <= 0.6 and -0.25 <= v <= 0.3 and not (abs(u - 0.3) <= 0.03 or abs(v - 0.02) <= 0.03)
+    return tray or splint or pad
+
+
+def challenge_one_station_free(u, v):
+    """Three stations in a row, two of them taken (filled), the last empty
+    (only its outline)."""
+    if not abs(v) <= 0.26:
+        return False
+    for x, filled in ((-0.55, True), (0.0, True), (0.55, False)):
+        if abs(u - x) <= 0.22:
+            return filled or abs(u - x) >= 0.14 or abs(v) >= 0.18
+    return False
+
+
+def challenge_hourglass(u, v):
+    """An hourglass: its top and bottom, two glasses meeting at the waist,
+    sand in the lower one."""
+    if abs(u) <= 0.5 and 0.6 <= abs(v) <= 0.72:
+        return True
+    width = 0.06 + 0.36 * abs(v) / 0.6
+    if abs(v) > 0.6 or abs(u) > width:
+        return False
+    return abs(u) >= width - 0.08 or v >= 0.25
+
+
+def challenge_pause(u, v):
+    """Two upright bars side by side (take it slowly)."""
+    return abs(v) <= 0.55 and 0.12 <= abs(u) <= 0.38
+
+
+def challenge_bandage_roll(u, v):
+    """A rolled bandage seen from its end, a ring with a hole, and its free
+    end hanging down at the right."""
+    r2 = (u + 0.12) ** 2 + (v + 0.12) ** 2
+    tail = 0.2 <= u <= 0.42 and -0.12 <= v <= 0.68
+    return 0.04 <= r2 <= 0.3 or tail
+
+
+EMERGENCY2_CHALLENGES.extend([((255, 200, 90, 40), challenge_splint_and_gauze),
+                              ((255, 110, 60, 170), challenge_one_station_free),
+                              ((255, 30, 140, 170), challenge_hourglass), ((255, 130, 150, 30), challenge_pause),
+                              ((255, 210, 70, 140), challenge_bandage_roll)])
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2

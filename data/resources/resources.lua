@@ -385,6 +385,11 @@ resourceList = {
     emergency2_icon_stitches = { class = "Image", id = "stitches", file = "images/emergency_icon_stitches.png", sections = "emergency2_icons" },
     emergency2_icon_splint = { class = "Image", id = "icon#splint", file = "images/emergency_icon_splint.png", sections = "emergency2_icons" },
     emergency2_icon_gauze = { class = "Image", id = "icon#gauze", file = "images/emergency_icon_gauze.png", sections = "emergency2_icons" },
+    ["images/emergency2_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1", sections = "emergency2_icons" },
+    ["images/emergency2_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2", sections = "emergency2_icons" },
+    ["images/emergency2_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "emergency2_icons" },
+    ["images/emergency2_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "emergency2_icons" },
+    ["images/emergency2_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "emergency2_icons" },
     -- The mouse hidden in the rooms (script/mice.lua), the clinic's picture.
     ward_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "ward" },
     physio_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "physio" },

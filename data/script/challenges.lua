@@ -153,3 +153,22 @@ challenges[4][5] = { class = "DontStandStill", goal = { 8, 6, 5 } }
 texts.CHALLENGE5_1 = "SEND %g PATIENTS TO THE PLASTER"
 challenges[5] = challenges[5] or {}
 challenges[5][1] = { class = "JustBrowsingChallenge", id = "plaster", goal = { 3, 4, 4 } }
+-- Episode 6's challenge days in the emergency department
+-- (script/levels/emergency2_c1.lua ... emergency2_c5.lua): on day 2 the
+-- hurt wrists' splint and gauze handed over (the two from one trayful
+-- count once); on day 5 one of the three stations kept free whenever a
+-- patient is sent; on day 8 no long pause between two treatments done; on
+-- day 11 no rush of treatments begun within ten seconds; on day 14 the
+-- burns' dressings (from the heroine's start at the stretcher to the
+-- patient's rest done) held to a few seconds in all.
+texts.CHALLENGE6_1 = "HAND OVER A SPLINT AND GAUZE %g TIMES"
+texts.CHALLENGE6_2 = "NEVER FILL ALL THREE STATIONS"
+texts.CHALLENGE6_3 = "FINISH A TREATMENT EVERY %g SECONDS"
+texts.CHALLENGE6_4 = "NEVER BEGIN %g TREATMENTS WITHIN 10 SECONDS"
+texts.CHALLENGE6_5 = "SPEND UNDER %g SECONDS DRESSING BURNS"
+challenges[6] = challenges[6] or {}
+challenges[6][1] = { class = "ServeTwoPatientsFromSingleTrayChallenge", goal = { 2, 3, 3 } }
+challenges[6][2] = { class = "ManagementIssuesChallenge", ids = { "stretcher", "plaster", "stitches" }, goal = 2 }
+challenges[6][3] = { class = "TreatNextPatientWithinTimeChallenge", goal = { 20, 15, 12 } }
+challenges[6][4] = { class = "OnlyServeXPatientsInTimeChallenge", numTime = 10, goal = { 4, 3, 3 } }
+challenges[6][5] = { class = "SpendXTimeOnTreatmentChallenge", ids = { "wrap" }, goal = { 30, 20, 15 } }

@@ -116,3 +116,11 @@ starScores[5][1] = stars(20, 35, 50)
 starScores[5][2] = stars(40, 55, 70)
 starScores[5][3] = stars(30, 45, 60)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
+-- Episode 6's challenge days in the emergency department (days 2, 5, 8,
+-- 11 and 14; only the first star counts on a challenge day): what their
+-- patients pay on a day the challenge is met.
+starScores[6][2] = stars(45, 60, 75)
+starScores[6][5] = stars(50, 65, 80)
+starScores[6][8] = stars(60, 75, 90)
+starScores[6][11] = stars(60, 75, 90)
+starScores[6][14] = stars(50, 65, 80)

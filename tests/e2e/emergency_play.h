@@ -68,7 +68,9 @@ struct Shift {
     int frames;
     std::vector<Step> steps;
     // A challenge day's icon (its disc's colour), and the frames of the
-    // shift where the drawer shows it and the check mark.
+    // shift where the drawer shows it and the check mark (0: a challenge
+    // won as the shift ends, whose result follows before the drawer is
+    // open).
     Rgb icon{0, 0, 0};
     int open = 0, done = 0;
     // A story day whose story challenge the play meets.
@@ -118,6 +120,25 @@ inline std::string shiftRecord(const std::string& saved, int episode, int shift)
     return std::regex_search(records, m, entry) ? std::string(m[0]) : "";
 }
 
+// The title's PLAY, Return for the day's level start on the map and Return
+// into the shift.
+inline const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+
+// The input lines of the planned clicks (and windings).
+inline std::string playedSteps(const std::vector<Step>& steps) {
+    std::string lines;
+    for (const Step& step : steps) {
+        const int f = kIntoTheShift + step.frame;
+        if (step.place == kWind) {
+            lines += wind(f);
+            continue;
+        }
+        if (step.from != kNowhere) lines += at(f - 2, "click", kPlaceX[step.from], kPlaceY[step.from]);
+        lines += at(f, "click", kPlaceX[step.place], kPlaceY[step.place]);
+    }
+    return lines;
+}
+
 // Plays the episode's shift as the table says and checks that it is won:
 // its first star, the next day open, a challenge day's icon, check mark,
 // result and diamond, a story day's challenge as the table says. More input
@@ -128,31 +149,24 @@ inline std::string playAndWin(int episode, const Shift& s, const std::string& mo
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
-    for (const Step& step : s.steps) {
-        const int f = kIntoTheShift + step.frame;
-        if (step.place == kWind) {
-            play.input += wind(f);
-            continue;
-        }
-        if (step.from != kNowhere) play.input += at(f - 2, "click", kPlaceX[step.from], kPlaceY[step.from]);
-        play.input += at(f, "click", kPlaceX[step.place], kPlaceY[step.place]);
-    }
-    play.input += more;
+    play.input = kIntoTheDay + playedSteps(s.steps) + more;
     // The result continued, back on the map.
     const int result = kIntoTheShift + s.frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60;
-    if (s.open) play.shots = {kIntoTheShift + s.open, kIntoTheShift + s.done, result - 10};
+    if (s.open) play.shots = {kIntoTheShift + s.open, result - 10};
+    if (s.done) play.shots.push_back(kIntoTheShift + s.done);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level, play);
     EXPECT_EQ(run.picture.width, 1024u);
     if (s.open) {
         const RgbPicture& open = run.shots.at(kIntoTheShift + s.open);
         EXPECT_TRUE(drawerOpen(open));
         EXPECT_GT(drawerPixels(open, s.icon), 600) << "the day's icon";
-        const RgbPicture& done = run.shots.at(kIntoTheShift + s.done);
-        EXPECT_TRUE(drawerOpen(done));
-        EXPECT_GT(drawerPixels(done, kCheckMark), 300) << "the challenge done";
+        if (s.done) {
+            const RgbPicture& done = run.shots.at(kIntoTheShift + s.done);
+            EXPECT_TRUE(drawerOpen(done));
+            EXPECT_GT(drawerPixels(done, kCheckMark), 300) << "the challenge done";
+        }
         EXPECT_TRUE(KeshTest::near(run.shots.at(result - 10).pixel(512, 40), kWon)) << "DAY COMPLETED";
     }
 

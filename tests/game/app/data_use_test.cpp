@@ -30,11 +30,10 @@ using Names = std::set<std::string>;
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
     "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
-    "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge", "ManagementIssuesChallenge",
+    "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
-    "OnlyServeXPatientsInTimeChallenge", "PerfectionChallenge", "RestockProductsChallenge",
-    "ServeTwoPatientsFromSingleTrayChallenge", "SpendXTimeOnTreatmentChallenge",
-    "TravelLessThanXDistanceChallenge", "TreatNextPatientWithinTimeChallenge",
+    "PerfectionChallenge", "RestockProductsChallenge",
+    "TravelLessThanXDistanceChallenge",
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
