@@ -153,3 +153,23 @@ challenges[4][5] = { class = "DontStandStill", goal = { 8, 6, 5 } }
 texts.CHALLENGE5_1 = "SEND %g PATIENTS TO THE PLASTER"
 challenges[5] = challenges[5] or {}
 challenges[5][1] = { class = "JustBrowsingChallenge", id = "plaster", goal = { 3, 4, 4 } }
+-- Episode 5's story days 7 to 10 in the emergency department: on day 10
+-- (story day 7) no two patients of one kind treated one after another (a
+-- crash's or a wrist's second step waits for another patient's); on day 12
+-- (story day 8) fewer patients than the goal turn back at the door for
+-- want of a free seat; on day 13 (story day 9) nobody checked out with two
+-- hearts or fewer; on day 15 (story day 10) quick steps, each begun soon
+-- after the patient reached her station.
+texts.STORY_CHALLENGE5_7 = "NEVER TREAT TWO OF A KIND IN A ROW"
+texts.STORY_TEASER5_7_TEXT = "NEVER TREAT TWO OF A KIND IN A ROW"
+texts.STORY_CHALLENGE5_8 = "FEWER THAN %g PATIENTS MAY TURN BACK AT THE DOOR"
+texts.STORY_TEASER5_8_TEXT = "FEWER THAN %g PATIENTS MAY TURN BACK AT THE DOOR"
+texts.STORY_CHALLENGE5_9 = "CHECK OUT NOBODY WITH 2 HEARTS OR FEWER"
+texts.STORY_TEASER5_9_TEXT = "CHECK OUT NOBODY WITH 2 HEARTS OR FEWER"
+texts.STORY_CHALLENGE5_10 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER5_10_TEXT = "EARN %g QUICK BONUSES"
+storyChallenges[5] = storyChallenges[5] or {}
+storyChallenges[5][7] = { class = "TreatPatientOfDifferentTypeChallenge", goal = 0 }
+storyChallenges[5][8] = { class = "NoTimeToWasteChallenge", goal = { 3, 2, 2 } }
+storyChallenges[5][9] = { class = "BadMannersChallenge", goal = 0, numHearts = 2 }
+storyChallenges[5][10] = { class = "QuickBonusesChallenge", goal = { 6, 8, 10 } }

@@ -116,3 +116,9 @@ starScores[5][1] = stars(20, 35, 50)
 starScores[5][2] = stars(40, 55, 70)
 starScores[5][3] = stars(30, 45, 60)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
+-- Episode 5's story days 7 to 10 in the emergency department (days 10, 12,
+-- 13 and 15): more patients from day to day, who lose their hearts sooner.
+starScores[5][10] = stars(35, 50, 65)
+starScores[5][12] = stars(40, 60, 80)
+starScores[5][13] = stars(45, 65, 85)
+starScores[5][15] = stars(40, 60, 85)

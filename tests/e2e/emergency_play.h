@@ -122,9 +122,9 @@ inline std::string shiftRecord(const std::string& saved, int episode, int shift)
 // its first star, the next day open, a challenge day's icon, check mark,
 // result and diamond, a story day's challenge as the table says. The saved
 // profiles' text is returned for further checks.
-inline std::string playAndWin(int episode, const Shift& s) {
-    KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
+// The run of the shift as the table says: its input up to the Return that
+// continues its result, and its shots.
+inline KeshE2E::Play shiftPlay(const Shift& s) {
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
@@ -142,6 +142,16 @@ inline std::string playAndWin(int episode, const Shift& s) {
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60;
     if (s.open) play.shots = {kIntoTheShift + s.open, kIntoTheShift + s.done, result - 10};
+    // The longer days (from a minute of the shift on) on a loaded machine.
+    if (s.frames > 600) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
+    return play;
+}
+
+inline std::string playAndWin(int episode, const Shift& s) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
+    const KeshE2E::Play play = shiftPlay(s);
+    const int result = kIntoTheShift + s.frames;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level, play);
     EXPECT_EQ(run.picture.width, 1024u);
     if (s.open) {
