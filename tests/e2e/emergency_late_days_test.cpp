@@ -4,7 +4,8 @@
 // episode5-day1.lua) moved on to that day, as e2e/emergency_play.h says,
 // and won with its story challenge met. Each day is a run and a test of
 // its own. The last one then plays the episode's end at the reception,
-// whose click leads to the map with episode 6 open.
+// whose click leads to the map with episode 6 open. The episode's first
+// day opens with a line over the department while its shift runs.
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,34 @@ TEST(EmergencyLastDay, IsWonAndTheEpisodesEndOpensEpisodeSix) {
     const uint32_t meadow = run.picture.pixel(100, 150);
     EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
         << "on the map after the story: " << std::hex << meadow;
+}
+
+// The white letters of a line over the middle of the department's upper
+// half (the stretcher's and the plaster table's names, in dark blue, lie
+// under it).
+long whiteLetters(const KeshTest::RgbPicture& picture) {
+    return KeshTest::findColour(KeshTest::partOf(picture, 280, 230, 464, 60), Rgb{255, 255, 255}, 10).count;
+}
+
+// The episode's first day: as the shift begins, the line "THE EMERGENCY
+// DEPARTMENT: EVERY SECOND COUNTS!" shows over the room for four seconds,
+// while the first patient already comes in; then it goes, and the shift
+// goes on.
+TEST(EmergencyFirstDay, OpensWithALineOverTheDepartmentWhileTheShiftRuns) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(5, 1));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+    play.shots = {kIntoTheShift + 20, kIntoTheShift + 70};
+    play.frames = kIntoTheShift + 80;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency_1-opening", play);
+    const RgbPicture& opening = run.shots.at(kIntoTheShift + 20);
+    ASSERT_EQ(opening.width, 1024u);
+    EXPECT_GT(whiteLetters(opening), 2000) << "the opening line";
+    const RgbPicture& later = run.shots.at(kIntoTheShift + 70);
+    EXPECT_LT(whiteLetters(later), 600) << "the line gone";
+    EXPECT_LT(KeshTest::findColour(later, KeshE2E::kMeadow, 6).count, 1000) << "in the shift, off the map";
 }
 
 }  // namespace EmergencyLateDays
