@@ -1717,6 +1717,8 @@ def emergency_files():
                         emergency_art.patient_with)
     for number, (background, mark) in enumerate(EMERGENCY_CHALLENGES, 1):
         files['images/emergency_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    for number, (background, mark) in EMERGENCY_STORY_CHALLENGES.items():
+        files['images/emergency_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
     return files
 
 
@@ -1728,6 +1730,9 @@ def emergency_resources():
     for number in range(1, len(EMERGENCY_CHALLENGES) + 1):
         lines.append('    ["images/emergency_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
                      'sections = "emergency_icons" },' % (number, number))
+    for number in sorted(EMERGENCY_STORY_CHALLENGES):
+        lines.append('    ["images/emergency_story_challenge_icon%d.png"] = { class = "Image", '
+                     'id = "story-challenge-icon%d", sections = "emergency_icons" },' % (number, number))
     return '\n'.join(lines) + '\n'
 
 
@@ -2330,6 +2335,24 @@ EMERGENCY2_CHALLENGES.extend([((255, 200, 90, 40), challenge_splint_and_gauze),
                               ((255, 110, 60, 170), challenge_one_station_free),
                               ((255, 30, 140, 170), challenge_hourglass), ((255, 130, 150, 30), challenge_pause),
                               ((255, 210, 70, 140), challenge_bandage_roll)])
+def challenge_door(u, v):
+    """An open door in its frame, an arrow turning back from it (nobody
+    turned away at the door)."""
+    frame = -0.6 <= u <= 0.1 and -0.75 <= v <= 0.75 and not (-0.45 <= u <= -0.05 and -0.6 <= v)
+    knob = (u + 0.15) ** 2 + v ** 2 <= 0.08 ** 2
+    arrow = (challenge_segment(u, v, 0.75, 0.0, 0.3, 0.0, 0.08) or challenge_segment(u, v, 0.3, 0.0, 0.48, -0.2, 0.08)
+             or challenge_segment(u, v, 0.3, 0.0, 0.48, 0.2, 0.08))
+    return frame or knob or arrow
+
+
+# Episode 5's story days 7 to 10, their story challenge icons by story day:
+# never two of a kind in a row (two patients), nobody turned back at the
+# door (a door), nobody checked out with few hearts (a heart), quick steps
+# (a clock).
+EMERGENCY_STORY_CHALLENGES = globals().get('EMERGENCY_STORY_CHALLENGES', {})
+EMERGENCY_STORY_CHALLENGES.update({7: ((255, 200, 90, 30), challenge_two_patients),
+                                   8: ((255, 70, 120, 60), challenge_door),
+                                   9: ((255, 170, 50, 120), challenge_heart), 10: (CHALLENGE_QUICK, challenge_clock)})
 
 
 def challenge_alert(size=64):

@@ -172,3 +172,23 @@ challenges[6][2] = { class = "ManagementIssuesChallenge", ids = { "stretcher", "
 challenges[6][3] = { class = "TreatNextPatientWithinTimeChallenge", goal = { 20, 15, 12 } }
 challenges[6][4] = { class = "OnlyServeXPatientsInTimeChallenge", numTime = 10, goal = { 4, 3, 3 } }
 challenges[6][5] = { class = "SpendXTimeOnTreatmentChallenge", ids = { "wrap" }, goal = { 30, 20, 15 } }
+-- Episode 5's story days 7 to 10 in the emergency department: on day 10
+-- (story day 7) no two patients of one kind treated one after another (a
+-- crash's or a wrist's second step waits for another patient's); on day 12
+-- (story day 8) fewer patients than the goal turn back at the door for
+-- want of a free seat; on day 13 (story day 9) nobody checked out with two
+-- hearts or fewer; on day 15 (story day 10) quick steps, each begun soon
+-- after the patient reached her station.
+texts.STORY_CHALLENGE5_7 = "NEVER TREAT TWO OF A KIND IN A ROW"
+texts.STORY_TEASER5_7_TEXT = "NEVER TREAT TWO OF A KIND IN A ROW"
+texts.STORY_CHALLENGE5_8 = "LET FEWER THAN %g TURN BACK AT THE DOOR"
+texts.STORY_TEASER5_8_TEXT = "LET FEWER THAN %g TURN BACK AT THE DOOR"
+texts.STORY_CHALLENGE5_9 = "CHECK OUT NOBODY WITH 2 HEARTS OR FEWER"
+texts.STORY_TEASER5_9_TEXT = "CHECK OUT NOBODY WITH 2 HEARTS OR FEWER"
+texts.STORY_CHALLENGE5_10 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER5_10_TEXT = "EARN %g QUICK BONUSES"
+storyChallenges[5] = storyChallenges[5] or {}
+storyChallenges[5][7] = { class = "TreatPatientOfDifferentTypeChallenge", goal = 0 }
+storyChallenges[5][8] = { class = "NoTimeToWasteChallenge", goal = { 3, 2, 2 } }
+storyChallenges[5][9] = { class = "BadMannersChallenge", goal = 0, numHearts = 2 }
+storyChallenges[5][10] = { class = "QuickBonusesChallenge", goal = { 6, 8, 10 } }

@@ -124,3 +124,9 @@ starScores[6][5] = stars(50, 65, 80)
 starScores[6][8] = stars(60, 75, 90)
 starScores[6][11] = stars(60, 75, 90)
 starScores[6][14] = stars(50, 65, 80)
+-- Episode 5's story days 7 to 10 in the emergency department (days 10, 12,
+-- 13 and 15): more patients from day to day, who lose their hearts sooner.
+starScores[5][10] = stars(35, 50, 65)
+starScores[5][12] = stars(40, 60, 80)
+starScores[5][13] = stars(45, 65, 85)
+starScores[5][15] = stars(40, 60, 85)

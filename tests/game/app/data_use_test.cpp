@@ -28,13 +28,13 @@ using Names = std::set<std::string>;
 // The challenge kinds that no shift has yet (episodes 5 and 6 are being
 // written).
 const Names kChallengeKindsNotUsedYet = {
-    "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
+    "AlwaysScoreGreenHeartChallenge", "CheckoutRushChallenge",
     "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
     "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
+    "MiniGameScoreChallenge", "MinimumStockChallenge",
     "PerfectionChallenge", "RestockProductsChallenge",
     "TravelLessThanXDistanceChallenge",
-    "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
+    "TreatWithinTimeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
 // to the left and a circle clockwise, the emergency department's dressing
@@ -47,7 +47,7 @@ const Names kMinigamesNotUsedYet = {};
 // episodes 4 and 5 (their last days), every day's challenge (90), 18
 // minigames mastered, three stars on 60 story days, the mouse found on 60
 // days, and the one for every other trophy.
-const Names kTrophiesNotUsedYet = {"trophy2", "trophy3", "trophy4", "trophy9", "trophy14", "trophy16", "trophy18"};
+const Names kTrophiesNotUsedYet = {"trophy2", "trophy3", "trophy9", "trophy14", "trophy18"};
 
 // The shapes that the gesture dialog draws.
 const Names kGestureKinds = {"left", "right", "up", "down", "u", "tap", "hold", "cw", "ccw"};
