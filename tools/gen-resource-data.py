@@ -1746,6 +1746,9 @@ def emergency2_files():
         files['images/emergency2_challenge_icon%d.png' % number] = challenge_icon(background, mark)
     for number, (background, mark) in EMERGENCY2_STORY_CHALLENGES.items():
         files['images/emergency2_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    # Episode 6's own kinds of patient.
+    for kind, colour in EMERGENCY2_PATIENTS.items():
+        files['images/emergency2_patient_%s.png' % kind] = drawn(80, 160, lambda c: emergency2_patient(c, colour, kind))
     return files
 
 
@@ -1763,6 +1766,10 @@ def emergency2_resources():
     for number in sorted(EMERGENCY2_STORY_CHALLENGES):
         lines.append('    ["images/emergency2_story_challenge_icon%d.png"] = { class = "Image", '
                      'id = "story-challenge-icon%d", sections = "emergency2_icons" },' % (number, number))
+    # Episode 6's own kinds of patient, in the department's section.
+    for kind in EMERGENCY2_PATIENTS:
+        lines.append('    ["images/emergency2_patient_%s.png"] = { class = "Image", id = "patient_%s", '
+                     'sections = "emergency" },' % (kind, kind))
     return '\n'.join(lines) + '\n'
 
 
@@ -2354,6 +2361,27 @@ def challenge_bar_resources():
                   % (number, number),
                   '                                                    sections = "clinic_icons" },']
     return '\n'.join(lines) + '\n'
+
+
+# Episode 6's story days 1 to 5 in the emergency department: the icon of
+# day 1's story challenge, a splint and a gauze pad side by side (never the
+# same dressing twice in a row); episode 6's own kind of patient, a sprained
+# ankle on a crutch.
+def challenge_two_dressings(u, v):
+    """A splint standing at the left, a square gauze pad at the right."""
+    return (-0.62 <= u <= -0.3 and abs(v) <= 0.6) or (0.05 <= u <= 0.65 and abs(v) <= 0.3)
+
+
+EMERGENCY2_STORY_CHALLENGES[1] = ((255, 110, 190, 150), challenge_two_dressings)
+EMERGENCY2_PATIENTS = {'sprain': (255, 60, 170, 170)}
+
+
+def emergency2_patient(c, colour, trouble):
+    """A patient of episode 6's own kinds: a sprained ankle, on a crutch with
+    her ankle bandaged and swollen red round it."""
+    art.patient(c, colour, 'sprain')
+    c.fill(art.ellipse(50, 142, 9, 5), (255, 220, 80, 80), art.INK, 1)
+    c.fill(art.rect(44, 134, 56, 146), art.WHITE, art.INK, 1.5)
 
 
 # The ward's challenge icons of episode 2's challenge days (section

@@ -191,3 +191,7 @@ levelDesc = {
           defaultAnimation = "idle", defaultCycles = -1 },
     },
 }
+
+-- Episode 6's room (script/rooms/emergency2.lua, run after this one) adds a
+-- kind of patient of its own to the arrivals.
+emergencyArrivals = arrivals

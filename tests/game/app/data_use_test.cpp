@@ -29,7 +29,7 @@ using Names = std::set<std::string>;
 // written).
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
-    "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
+    "DontMakeXSameProductsInARowChallenge", "EmptyTrayChallenge",
     "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
     "OnlyServeXPatientsInTimeChallenge", "PerfectionChallenge", "RestockProductsChallenge",
