@@ -2363,16 +2363,17 @@ def challenge_bar_resources():
     return '\n'.join(lines) + '\n'
 
 
-# Episode 6's story days 1 to 5 in the emergency department: the icon of
-# day 1's story challenge, a splint and a gauze pad side by side (never the
-# same dressing twice in a row); episode 6's own kind of patient, a sprained
-# ankle on a crutch.
+# Episode 6's story days 1 to 5 in the emergency department: the icons of
+# their story challenges, by story day: a splint and a gauze pad side by
+# side (never the same dressing twice in a row), a heart on green (quick
+# hearts); episode 6's own kind of patient, a sprained ankle on a crutch.
 def challenge_two_dressings(u, v):
     """A splint standing at the left, a square gauze pad at the right."""
     return (-0.62 <= u <= -0.3 and abs(v) <= 0.6) or (0.05 <= u <= 0.65 and abs(v) <= 0.3)
 
 
 EMERGENCY2_STORY_CHALLENGES[1] = ((255, 110, 190, 150), challenge_two_dressings)
+EMERGENCY2_STORY_CHALLENGES[2] = ((255, 60, 170, 80), challenge_heart)
 EMERGENCY2_PATIENTS = {'sprain': (255, 60, 170, 170)}
 
 

@@ -161,3 +161,8 @@ texts.STORY_CHALLENGE6_1 = "NO DRESSING TWICE IN A ROW"
 texts.STORY_TEASER6_1_TEXT = "NO DRESSING TWICE IN A ROW"
 storyChallenges[6] = storyChallenges[6] or {}
 storyChallenges[6][1] = { class = "DontUseXSameProductsInARowChallenge" }
+-- On day 3 (story day 2) quick hearts: steps begun soon after their patient
+-- came to the station.
+texts.STORY_CHALLENGE6_2 = "EARN %g QUICK HEARTS"
+texts.STORY_TEASER6_2_TEXT = "EARN QUICK HEARTS"
+storyChallenges[6][2] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }

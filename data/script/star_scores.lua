@@ -118,4 +118,5 @@ starScores[5][3] = stars(30, 45, 60)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
 -- Episode 6's story days 1 to 5 (days 1, 3, 4, 6 and 7 of the episode),
 -- busier than episode 5's.
-starScores[6][1] = stars(40, 60, 80)
+starScores[6][1] = stars(40, 55, 70)
+starScores[6][3] = stars(45, 60, 75)

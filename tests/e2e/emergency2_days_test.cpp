@@ -36,7 +36,7 @@ std::vector<Step> andThen(std::vector<Step> steps, const std::vector<Step>& more
     return steps;
 }
 
-// Story day 1 brings nine patients, of all six kinds.
+// Story days 1 and 2 bring the same nine patients first, of all six kinds.
 // The sprained ankles' gauze and the wrists' splint and gauze are handed
 // over at the stretcher turn about (the second sprain sent there once the
 // burn has left it, before the second wrist); the burn's dressing wound
@@ -60,6 +60,14 @@ const Shift kShifts[] = {
     // The nine, no dressing put on twice in a row; two more runs to the
     // desk: 58 points, two stars.
     {1, "emergency2_1", 690, andThen(kNinePatients, {{486, kNowhere, kDesk}, {520, kNowhere, kDesk}}),
+     Rgb{0, 0, 0}, 0, 0, true},
+    // The nine, then the second burn from the third seat once the stretcher
+    // is free, and four runs to the desk: the quick hearts asked for, 60 points,
+    // two stars.
+    {3, "emergency2_2", 800,
+     andThen(kNinePatients, {{492, kSeat3, kStretcher}, {496, kNowhere, kStretcher}, {526, kNowhere, kWind},
+                             {550, kNowhere, kDesk}, {580, kNowhere, kDesk}, {610, kNowhere, kDesk},
+                             {640, kNowhere, kDesk}}),
      Rgb{0, 0, 0}, 0, 0, true},
 };
 
