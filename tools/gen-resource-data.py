@@ -2366,14 +2366,32 @@ def challenge_bar_resources():
 # Episode 6's story days 1 to 5 in the emergency department: the icons of
 # their story challenges, by story day: a splint and a gauze pad side by
 # side (never the same dressing twice in a row), a heart on green (quick
-# hearts); episode 6's own kind of patient, a sprained ankle on a crutch.
+# hearts), a stretcher on red (patients sent to the stretcher), a folded
+# gauze pad on blue (gauze pads fetched), a clock on orange (treatments
+# within a minute); episode 6's own kind of patient, a sprained ankle on a
+# crutch.
 def challenge_two_dressings(u, v):
     """A splint standing at the left, a square gauze pad at the right."""
     return (-0.62 <= u <= -0.3 and abs(v) <= 0.6) or (0.05 <= u <= 0.65 and abs(v) <= 0.3)
 
 
+def challenge_stretcher(u, v):
+    """A stretcher from the side: its mattress and pillow on two legs with
+    wheels (patients sent to the stretcher)."""
+    return ((-0.7 <= u <= 0.7 and -0.15 <= v <= 0.1) or (-0.7 <= u <= -0.35 and -0.35 <= v <= -0.15) or
+            (abs(abs(u) - 0.5) <= 0.07 and 0.1 <= v <= 0.4) or (abs(u) - 0.5) ** 2 + (v - 0.5) ** 2 <= 0.12 ** 2)
+
+
+def challenge_gauze_pad(u, v):
+    """A square gauze pad folded in four (gauze pads fetched)."""
+    return abs(u) <= 0.5 and abs(v) <= 0.5 and abs(u) >= 0.05 and abs(v) >= 0.05
+
+
 EMERGENCY2_STORY_CHALLENGES[1] = ((255, 110, 190, 150), challenge_two_dressings)
 EMERGENCY2_STORY_CHALLENGES[2] = ((255, 60, 170, 80), challenge_heart)
+EMERGENCY2_STORY_CHALLENGES[3] = ((255, 200, 60, 60), challenge_stretcher)
+EMERGENCY2_STORY_CHALLENGES[4] = ((255, 90, 140, 200), challenge_gauze_pad)
+EMERGENCY2_STORY_CHALLENGES[5] = ((255, 210, 100, 30), challenge_clock)
 EMERGENCY2_PATIENTS = {'sprain': (255, 60, 170, 170)}
 
 

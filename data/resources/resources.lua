@@ -387,6 +387,9 @@ resourceList = {
     emergency2_icon_gauze = { class = "Image", id = "icon#gauze", file = "images/emergency_icon_gauze.png", sections = "emergency2_icons" },
     ["images/emergency2_story_challenge_icon1.png"] = { class = "Image", id = "story-challenge-icon1", sections = "emergency2_icons" },
     ["images/emergency2_story_challenge_icon2.png"] = { class = "Image", id = "story-challenge-icon2", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon3.png"] = { class = "Image", id = "story-challenge-icon3", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "emergency2_icons" },
     ["images/emergency2_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "emergency" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },

@@ -166,3 +166,15 @@ storyChallenges[6][1] = { class = "DontUseXSameProductsInARowChallenge" }
 texts.STORY_CHALLENGE6_2 = "EARN %g QUICK HEARTS"
 texts.STORY_TEASER6_2_TEXT = "EARN QUICK HEARTS"
 storyChallenges[6][2] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
+-- On day 4 (story day 3) patients sent to the stretcher.
+texts.STORY_CHALLENGE6_3 = "SEND %g PATIENTS TO THE STRETCHER"
+texts.STORY_TEASER6_3_TEXT = "SEND PATIENTS TO THE STRETCHER"
+storyChallenges[6][3] = { class = "JustBrowsingChallenge", id = "stretcher", goal = { 4, 5, 6 } }
+-- On day 6 (story day 4) gauze pads fetched from the box.
+texts.STORY_CHALLENGE6_4 = "FETCH %g GAUZE PADS"
+texts.STORY_TEASER6_4_TEXT = "FETCH GAUZE PADS"
+storyChallenges[6][4] = { class = "CreateXProductsChallenge", id = "#gauze", goal = { 3, 4, 4 } }
+-- On day 7 (story day 5) many steps done within a minute.
+texts.STORY_CHALLENGE6_5 = "DO %g TREATMENTS WITHIN ONE MINUTE"
+texts.STORY_TEASER6_5_TEXT = "DO TREATMENTS WITHIN ONE MINUTE"
+storyChallenges[6][5] = { class = "ServePatientsInAMinuteChallenge", goal = { 6, 8, 10 } }

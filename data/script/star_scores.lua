@@ -120,3 +120,6 @@ for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
 -- busier than episode 5's.
 starScores[6][1] = stars(40, 55, 70)
 starScores[6][3] = stars(45, 60, 75)
+starScores[6][4] = stars(45, 65, 85)
+starScores[6][6] = stars(45, 65, 90)
+starScores[6][7] = stars(45, 70, 95)

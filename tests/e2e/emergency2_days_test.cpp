@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "e2e/emergency_play.h"
@@ -30,13 +31,14 @@ TEST_P(Emergency2Shift, APlayerWhoReadsTheScreenWinsIt) {
     playAndWin(6, s.shift == 1 ? afterTheOpeningStory(s) : s);
 }
 
-// The steps of a story day, and more after them.
-std::vector<Step> andThen(std::vector<Step> steps, const std::vector<Step>& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
+// A story day's steps, one part after the other.
+std::vector<Step> played(std::initializer_list<std::vector<Step>> parts) {
+    std::vector<Step> steps;
+    for (const std::vector<Step>& part : parts) steps.insert(steps.end(), part.begin(), part.end());
     return steps;
 }
 
-// Story days 1 and 2 bring the same nine patients first, of all six kinds.
+// The story days bring the same nine patients first, of all six kinds.
 // The sprained ankles' gauze and the wrists' splint and gauze are handed
 // over at the stretcher turn about (the second sprain sent there once the
 // burn has left it, before the second wrist); the burn's dressing wound
@@ -55,20 +57,42 @@ const std::vector<Step> kNinePatients = {
     {404, kNowhere, kStretcher}, {410, kNowhere, kPlaster}, {414, kSeat2, kStitches}, {430, kNowhere, kStitches},
     {446, kOnStretcher, kPlaster}, {456, kNowhere, kPlaster}};
 
-// Episode 6's story days in order ("emergency2_N").
+// From the second day on: a second burn from the third seat once the
+// stretcher is free, dressed as the first; from the third, then a broken
+// arm sent to the plaster table from the first seat; from the fourth, then
+// a cut from the second seat once the stitching trolley is free; on the
+// fifth, last, a broken arm that comes late.
+const std::vector<Step> kSecondBurn = {
+    {492, kSeat3, kStretcher}, {496, kNowhere, kStretcher}, {526, kNowhere, kWind}};
+const std::vector<Step> kBrokenArm = {{548, kSeat1, kPlaster}, {552, kNowhere, kPlaster}};
+const std::vector<Step> kLastCut = {{592, kSeat2, kStitches}, {596, kNowhere, kStitches}};
+const std::vector<Step> kLateBrokenArm = {{682, kSeat1, kPlaster}, {686, kNowhere, kPlaster}};
+
+// The runs to the desk that close a day, every three seconds from a frame.
+std::vector<Step> toTheDesk(int from, int runs) {
+    std::vector<Step> steps;
+    for (int i = 0; i < runs; ++i) steps.push_back({from + 30 * i, kNowhere, kDesk});
+    return steps;
+}
+
+// Episode 6's story days in order ("emergency2_N"): a story challenge met
+// on each.
 const Shift kShifts[] = {
-    // The nine, no dressing put on twice in a row; two more runs to the
-    // desk: 58 points, two stars.
-    {1, "emergency2_1", 690, andThen(kNinePatients, {{486, kNowhere, kDesk}, {520, kNowhere, kDesk}}),
+    // The nine, no dressing put on twice in a row: 58 points, two stars.
+    {1, "emergency2_1", 690, played({kNinePatients, {{486, kNowhere, kDesk}, {520, kNowhere, kDesk}}}),
      Rgb{0, 0, 0}, 0, 0, true},
-    // The nine, then the second burn from the third seat once the stretcher
-    // is free, and four runs to the desk: the quick hearts asked for, 60 points,
-    // two stars.
-    {3, "emergency2_2", 800,
-     andThen(kNinePatients, {{492, kSeat3, kStretcher}, {496, kNowhere, kStretcher}, {526, kNowhere, kWind},
-                             {550, kNowhere, kDesk}, {580, kNowhere, kDesk}, {610, kNowhere, kDesk},
-                             {640, kNowhere, kDesk}}),
+    // The quick hearts asked for: 60 points, two stars.
+    {3, "emergency2_2", 800, played({kNinePatients, kSecondBurn, toTheDesk(550, 4)}), Rgb{0, 0, 0}, 0, 0, true},
+    // More patients sent to the stretcher than asked for: 60 points.
+    {4, "emergency2_3", 840, played({kNinePatients, kSecondBurn, kBrokenArm, toTheDesk(580, 4)}), Rgb{0, 0, 0}, 0,
+     0, true},
+    // The four gauze pads fetched: 58 points.
+    {6, "emergency2_4", 900, played({kNinePatients, kSecondBurn, kBrokenArm, kLastCut, toTheDesk(640, 4)}),
      Rgb{0, 0, 0}, 0, 0, true},
+    // The steps done within a minute: 58 points.
+    {7, "emergency2_5", 1000,
+     played({kNinePatients, kSecondBurn, kBrokenArm, kLastCut, kLateBrokenArm, toTheDesk(740, 4)}), Rgb{0, 0, 0}, 0,
+     0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeSix, Emergency2Shift, testing::ValuesIn(kShifts),
