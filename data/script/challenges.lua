@@ -156,7 +156,7 @@ challenges[5][1] = { class = "JustBrowsingChallenge", id = "plaster", goal = { 3
 -- Episode 6's story days 1 to 5 in the emergency department
 -- (script/levels/emergency2_1.lua ... emergency2_5.lua): on day 1 a wrist's
 -- splint and gauze and a sprained ankle's gauze are never put on twice in a
--- row.
+-- row; days 3, 4, 6 and 7 below.
 texts.STORY_CHALLENGE6_1 = "NO DRESSING TWICE IN A ROW"
 texts.STORY_TEASER6_1_TEXT = "NO DRESSING TWICE IN A ROW"
 storyChallenges[6] = storyChallenges[6] or {}
