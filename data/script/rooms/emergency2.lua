@@ -29,13 +29,7 @@ end
 -- Episode 6's story days (script/levels/emergency2_1.lua ... call
 -- emergency2Day): its patients, one trigger each ({ delay ms after the one
 -- before, kind }), and the time a waiting patient takes to lose a heart (ms).
-function emergency2Day(patients, heartDropTime)
-    levelDesc.values.heartDropTime = heartDropTime
-    levelDesc.triggers = {}
-    for _, patient in ipairs(patients) do
-        table.insert(levelDesc.triggers, { trigger = "patient", delay = patient[1], kind = patient[2] })
-    end
-end
+emergency2Day = patientsDay
 
 -- A day played easy (its _1 script): waiting patients lose their hearts
 -- half a second more slowly. Played hard (its _3 script): a quarter of a
