@@ -83,13 +83,13 @@ const Shift kShifts[] = {
      Rgb{0, 0, 0}, 0, 0, true},
     // The quick hearts asked for: 60 points, two stars.
     {3, "emergency2_2", 800, played({kNinePatients, kSecondBurn, toTheDesk(550, 4)}), Rgb{0, 0, 0}, 0, 0, true},
-    // More patients sent to the stretcher than asked for: 60 points.
+    // More patients sent to the stretcher than asked for: 50 points.
     {4, "emergency2_3", 840, played({kNinePatients, kSecondBurn, kBrokenArm, toTheDesk(580, 4)}), Rgb{0, 0, 0}, 0,
      0, true},
-    // The four gauze pads fetched: 58 points.
+    // The four gauze pads fetched: 50 points.
     {6, "emergency2_4", 900, played({kNinePatients, kSecondBurn, kBrokenArm, kLastCut, toTheDesk(640, 4)}),
      Rgb{0, 0, 0}, 0, 0, true},
-    // The steps done within a minute: 58 points.
+    // The steps done within a minute: 50 points.
     {7, "emergency2_5", 1000,
      played({kNinePatients, kSecondBurn, kBrokenArm, kLastCut, kLateBrokenArm, toTheDesk(740, 4)}), Rgb{0, 0, 0}, 0,
      0, true},
