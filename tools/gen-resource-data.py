@@ -1751,6 +1751,9 @@ def emergency2_files():
         files['images/emergency2_challenge_icon%d.png' % number] = challenge_icon(background, mark)
     for number, (background, mark) in EMERGENCY2_STORY_CHALLENGES.items():
         files['images/emergency2_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    # Episode 6's own kinds of patient.
+    for kind, colour in EMERGENCY2_PATIENTS.items():
+        files['images/emergency2_patient_%s.png' % kind] = drawn(80, 160, lambda c: emergency2_patient(c, colour, kind))
     return files
 
 
@@ -1768,6 +1771,10 @@ def emergency2_resources():
     for number in sorted(EMERGENCY2_STORY_CHALLENGES):
         lines.append('    ["images/emergency2_story_challenge_icon%d.png"] = { class = "Image", '
                      'id = "story-challenge-icon%d", sections = "emergency2_icons" },' % (number, number))
+    # Episode 6's own kinds of patient, in the department's section.
+    for kind in EMERGENCY2_PATIENTS:
+        lines.append('    ["images/emergency2_patient_%s.png"] = { class = "Image", id = "patient_%s", '
+                     'sections = "emergency" },' % (kind, kind))
     return '\n'.join(lines) + '\n'
 
 
@@ -2445,6 +2452,46 @@ def challenge_bar_resources():
                   % (number, number),
                   '                                                    sections = "clinic_icons" },']
     return '\n'.join(lines) + '\n'
+
+
+# Episode 6's story days 1 to 5 in the emergency department: the icons of
+# their story challenges, by story day: a splint and a gauze pad side by
+# side (never the same dressing twice in a row), a heart on green (quick
+# hearts), a stretcher on red (patients sent to the stretcher), a folded
+# gauze pad on blue (gauze pads fetched), a clock on orange (treatments
+# within a minute); episode 6's own kind of patient, a sprained ankle on a
+# crutch.
+def challenge_two_dressings(u, v):
+    """A splint standing at the left, a square gauze pad at the right."""
+    return (-0.62 <= u <= -0.3 and abs(v) <= 0.6) or (0.05 <= u <= 0.65 and abs(v) <= 0.3)
+
+
+def challenge_stretcher(u, v):
+    """A stretcher from the side: its mattress and pillow on two legs with
+    wheels (patients sent to the stretcher)."""
+    return ((-0.7 <= u <= 0.7 and -0.15 <= v <= 0.1) or (-0.7 <= u <= -0.35 and -0.35 <= v <= -0.15) or
+            (abs(abs(u) - 0.5) <= 0.07 and 0.1 <= v <= 0.4) or (abs(u) - 0.5) ** 2 + (v - 0.5) ** 2 <= 0.12 ** 2)
+
+
+def challenge_gauze_pad(u, v):
+    """A square gauze pad folded in four (gauze pads fetched)."""
+    return abs(u) <= 0.5 and abs(v) <= 0.5 and abs(u) >= 0.05 and abs(v) >= 0.05
+
+
+EMERGENCY2_STORY_CHALLENGES[1] = ((255, 110, 190, 150), challenge_two_dressings)
+EMERGENCY2_STORY_CHALLENGES[2] = ((255, 60, 170, 80), challenge_heart)
+EMERGENCY2_STORY_CHALLENGES[3] = ((255, 200, 60, 60), challenge_stretcher)
+EMERGENCY2_STORY_CHALLENGES[4] = ((255, 90, 140, 200), challenge_gauze_pad)
+EMERGENCY2_STORY_CHALLENGES[5] = ((255, 210, 100, 30), challenge_clock)
+EMERGENCY2_PATIENTS = {'sprain': (255, 60, 170, 170)}
+
+
+def emergency2_patient(c, colour, trouble):
+    """A patient of episode 6's own kinds: a sprained ankle, on a crutch with
+    her ankle bandaged and swollen red round it."""
+    art.patient(c, colour, 'sprain')
+    c.fill(art.ellipse(50, 142, 9, 5), (255, 220, 80, 80), art.INK, 1)
+    c.fill(art.rect(44, 134, 56, 146), art.WHITE, art.INK, 1.5)
 
 
 # The ward's challenge icons of episode 2's challenge days (section

@@ -394,6 +394,12 @@ resourceList = {
     ["images/emergency2_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "emergency2_icons" },
     ["images/emergency2_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "emergency2_icons" },
     ["images/emergency2_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon1.png"] = { class = "Image", id = "story-challenge-icon1", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon2.png"] = { class = "Image", id = "story-challenge-icon2", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon3.png"] = { class = "Image", id = "story-challenge-icon3", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "emergency2_icons" },
+    ["images/emergency2_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "emergency" },
     -- The mouse hidden in the rooms (script/mice.lua), the clinic's picture.
     ward_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "ward" },
     physio_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "physio" },

@@ -192,3 +192,28 @@ storyChallenges[5][7] = { class = "TreatPatientOfDifferentTypeChallenge", goal =
 storyChallenges[5][8] = { class = "NoTimeToWasteChallenge", goal = { 3, 2, 2 } }
 storyChallenges[5][9] = { class = "BadMannersChallenge", goal = 0, numHearts = 2 }
 storyChallenges[5][10] = { class = "QuickBonusesChallenge", goal = { 6, 8, 10 } }
+-- Episode 6's story days 1 to 5 in the emergency department
+-- (script/levels/emergency2_1.lua ... emergency2_5.lua): on day 1 a wrist's
+-- splint and gauze and a sprained ankle's gauze are never put on twice in a
+-- row; days 3, 4, 6 and 7 below.
+texts.STORY_CHALLENGE6_1 = "NO DRESSING TWICE IN A ROW"
+texts.STORY_TEASER6_1_TEXT = "NO DRESSING TWICE IN A ROW"
+storyChallenges[6] = storyChallenges[6] or {}
+storyChallenges[6][1] = { class = "DontUseXSameProductsInARowChallenge" }
+-- On day 3 (story day 2) quick hearts: steps begun soon after their patient
+-- came to the station.
+texts.STORY_CHALLENGE6_2 = "EARN %g QUICK HEARTS"
+texts.STORY_TEASER6_2_TEXT = "EARN QUICK HEARTS"
+storyChallenges[6][2] = { class = "GreenHeartChallenge", goal = { 4, 6, 8 } }
+-- On day 4 (story day 3) patients sent to the stretcher.
+texts.STORY_CHALLENGE6_3 = "SEND %g PATIENTS TO THE STRETCHER"
+texts.STORY_TEASER6_3_TEXT = "SEND PATIENTS TO THE STRETCHER"
+storyChallenges[6][3] = { class = "JustBrowsingChallenge", id = "stretcher", goal = { 4, 5, 6 } }
+-- On day 6 (story day 4) gauze pads fetched from the box.
+texts.STORY_CHALLENGE6_4 = "FETCH %g GAUZE PADS"
+texts.STORY_TEASER6_4_TEXT = "FETCH GAUZE PADS"
+storyChallenges[6][4] = { class = "CreateXProductsChallenge", id = "#gauze", goal = { 3, 4, 4 } }
+-- On day 7 (story day 5) many steps done within a minute.
+texts.STORY_CHALLENGE6_5 = "DO %g TREATMENTS WITHIN ONE MINUTE"
+texts.STORY_TEASER6_5_TEXT = "DO TREATMENTS WITHIN ONE MINUTE"
+storyChallenges[6][5] = { class = "ServePatientsInAMinuteChallenge", goal = { 6, 8, 10 } }

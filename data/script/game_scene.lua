@@ -221,6 +221,18 @@ function bringPatientIn(level, room, entry)
     if patient then patient.traits = kind end
 end
 
+-- A story day's patients in a room whose trigger "patient" brings them in:
+-- one trigger each ({ delay ms after the one before, kind }) become the
+-- level's triggers, and a waiting patient loses a heart every
+-- heartDropTime ms.
+function patientsDay(patients, heartDropTime)
+    levelDesc.values.heartDropTime = heartDropTime
+    levelDesc.triggers = {}
+    for _, patient in ipairs(patients) do
+        table.insert(levelDesc.triggers, { trigger = "patient", delay = patient[1], kind = patient[2] })
+    end
+end
+
 -- What a room's dispenser does on a click: the ingredient is thrown from
 -- the middle of its picture to the next free place on the heroine's tray,
 -- where it then lies as a product; nothing while the tray is full.

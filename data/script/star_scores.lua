@@ -130,3 +130,10 @@ starScores[5][10] = stars(35, 50, 65)
 starScores[5][12] = stars(40, 60, 80)
 starScores[5][13] = stars(45, 65, 85)
 starScores[5][15] = stars(40, 60, 85)
+-- Episode 6's story days 1 to 5 (days 1, 3, 4, 6 and 7 of the episode),
+-- busier than episode 5's.
+starScores[6][1] = stars(40, 55, 70)
+starScores[6][3] = stars(45, 60, 75)
+starScores[6][4] = stars(45, 65, 85)
+starScores[6][6] = stars(45, 65, 90)
+starScores[6][7] = stars(45, 70, 95)

@@ -195,3 +195,6 @@ levelDesc = {
 -- The mouse hidden in the room's every shift.
 dofile("script/mice.lua")
 table.insert(levelDesc.objects, hiddenMouse(1880, 960, "emergency"))
+-- Episode 6's room (script/rooms/emergency2.lua, run after this one) adds a
+-- kind of patient of its own to the arrivals.
+emergencyArrivals = arrivals

@@ -12,3 +12,35 @@ for _, treatment in pairs(levelDesc.treatments) do
         treatment.workIcon = treatment.workIcon:gsub(":emergency_icons$", ":emergency2_icons")
     end
 end
+
+-- Episode 6's own kind of patient besides the department's five: a sprained
+-- ankle (on a crutch, her ankle bandaged), whose balloon asks at the
+-- stretcher for a gauze pad from the box, strapped round her ankle there.
+-- A wrist's splint and gauze and an ankle's gauze are two different
+-- dressings ("dress" and "strap").
+emergencyArrivals.file = "script/rooms/emergency2.lua"
+emergencyArrivals.kinds.sprain = { "strap" }
+emergencyArrivals.kindList = "cut, fracture, burn, wrist, crash or sprain"
+levelDesc.treatments.strap = { products = { "#gauze" }, duration = 500, animation = "work" }
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "stretcher" then table.insert(object.treatments, "strap") end
+end
+
+-- Episode 6's story days (script/levels/emergency2_1.lua ... call
+-- emergency2Day): its patients, one trigger each ({ delay ms after the one
+-- before, kind }), and the time a waiting patient takes to lose a heart (ms).
+emergency2Day = patientsDay
+
+-- A day played easy (its _1 script): waiting patients lose their hearts
+-- half a second more slowly. Played hard (its _3 script): a quarter of a
+-- second sooner, and one more patient, of the day's last kind, comes in
+-- first.
+function emergency2EasierDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 500
+end
+
+function emergency2HarderDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 250
+    local last = levelDesc.triggers[#levelDesc.triggers]
+    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = last and last.kind or "cut" })
+end

@@ -39,13 +39,7 @@ end
 -- Episode 4's story days (script/levels/physio2_1.lua ... physio2_10.lua
 -- call physio2Day): its patients, one trigger each ({ delay ms after the one
 -- before, kind }), and the time a waiting patient takes to lose a heart (ms).
-function physio2Day(patients, heartDropTime)
-    levelDesc.values.heartDropTime = heartDropTime
-    levelDesc.triggers = {}
-    for _, patient in ipairs(patients) do
-        table.insert(levelDesc.triggers, { trigger = "patient", delay = patient[1], kind = patient[2] })
-    end
-end
+physio2Day = patientsDay
 
 -- A day played easy (its _1 script): waiting patients lose their hearts a
 -- second more slowly. Played hard (its _3 script): half a second sooner,

@@ -29,7 +29,7 @@ using Names = std::set<std::string>;
 // written).
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "CheckoutRushChallenge",
-    "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
+    "DontMakeXSameProductsInARowChallenge", "EmptyTrayChallenge",
     "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge",
     "PerfectionChallenge", "RestockProductsChallenge",
