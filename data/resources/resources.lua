@@ -367,6 +367,7 @@ resourceList = {
     ["images/emergency_gauze.png"] = { class = "Image", id = "gauze", sections = "emergency" },
     ["images/emergency_desk.png"] = { class = "Image", id = "desk", sections = "emergency" },
     ["images/emergency_sign.png"] = { class = "Image", id = "sign", sections = "emergency" },
+    ["images/emergency_supplies.png"] = { class = "Image", id = "supplies", sections = "emergency" },
     ["images/emergency_icon_stretcher.png"] = { class = "Image", id = "stretcher", sections = "emergency_icons" },
     ["images/emergency_icon_plaster.png"] = { class = "Image", id = "plaster", sections = "emergency_icons" },
     ["images/emergency_icon_stitches.png"] = { class = "Image", id = "stitches", sections = "emergency_icons" },
@@ -378,6 +379,10 @@ resourceList = {
     ["images/emergency_patient_wrist.png"] = { class = "Image", id = "patient_wrist", sections = "emergency" },
     ["images/emergency_patient_crash.png"] = { class = "Image", id = "patient_crash", sections = "emergency" },
     ["images/emergency_challenge_icon1.png"] = { class = "Image", id = "challenge-icon1", sections = "emergency_icons" },
+    ["images/emergency_challenge_icon2.png"] = { class = "Image", id = "challenge-icon2", sections = "emergency_icons" },
+    ["images/emergency_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "emergency_icons" },
+    ["images/emergency_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "emergency_icons" },
+    ["images/emergency_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "emergency_icons" },
     -- Episode 6 in the emergency department (script/rooms/emergency2.lua): the department's
     -- icons again and episode 6's challenge icons (section "emergency2_icons").
     emergency2_icon_stretcher = { class = "Image", id = "stretcher", file = "images/emergency_icon_stretcher.png", sections = "emergency2_icons" },

@@ -116,3 +116,8 @@ starScores[5][1] = stars(20, 35, 50)
 starScores[5][2] = stars(40, 55, 70)
 starScores[5][3] = stars(30, 45, 60)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
+-- Episode 5's challenge days 5 to 14 (only the first star counts there).
+starScores[5][5] = stars(40, 55, 70)
+starScores[5][8] = stars(40, 55, 70)
+starScores[5][11] = stars(40, 55, 70)
+starScores[5][14] = stars(50, 65, 80)

@@ -37,16 +37,17 @@ using KeshTest::RgbPicture;
 // Where they stand on the screen (the department's canvas of 2048 x 1536
 // shown at half size): the three seats, and the stretcher, the plaster
 // table, the stitching trolley, the dispensers of splints and gauze and
-// the desk, and the patients on the stretcher and at the stitching
-// trolley. kWind is no place: the dot dragged round the stretcher's circle.
+// the desk, the patients on the stretcher and at the stitching trolley,
+// and the supplies the dispensers are refilled from where a day stocks
+// them. kWind is no place: the dot dragged round the stretcher's circle.
 enum Place {
     kSeat1, kSeat2, kSeat3, kStretcher, kPlaster, kStitches, kSplints, kGauze, kDesk,
-    kOnStretcher, kOnStitches, kNowhere, kWind
+    kOnStretcher, kOnStitches, kSupplies, kNowhere, kWind
 };
 // A station is clicked beside the place where its patient stands, so that
 // a patient still on her way there is not clicked in its stead.
-constexpr int kPlaceX[] = {130, 220, 310, 452, 695, 932, 808, 918, 840, 410, 880},
-              kPlaceY[] = {580, 580, 580, 305, 295, 345, 182, 182, 560, 300, 350};
+constexpr int kPlaceX[] = {130, 220, 310, 452, 695, 932, 808, 918, 840, 410, 880, 693},
+              kPlaceY[] = {580, 580, 580, 305, 295, 345, 182, 182, 560, 300, 350, 185};
 
 // The circle of the stretcher's gesture (its gesturePos at half size) and
 // its radius on the screen (523 units of the dialog at its scale 0.3).
@@ -68,7 +69,9 @@ struct Shift {
     int frames;
     std::vector<Step> steps;
     // A challenge day's icon (its disc's colour), and the frames of the
-    // shift where the drawer shows it and the check mark.
+    // shift where the drawer shows it and the check mark (done 0 for a
+    // challenge won at the shift's end, whose check mark the banner "THE
+    // SHIFT IS OVER" covers).
     Rgb icon{0, 0, 0};
     int open = 0, done = 0;
     // A story day whose story challenge the play meets.
@@ -141,16 +144,19 @@ inline std::string playAndWin(int episode, const Shift& s) {
     const int result = kIntoTheShift + s.frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60;
-    if (s.open) play.shots = {kIntoTheShift + s.open, kIntoTheShift + s.done, result - 10};
+    if (s.open) play.shots = {kIntoTheShift + s.open, result - 10};
+    if (s.done) play.shots.push_back(kIntoTheShift + s.done);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level, play);
     EXPECT_EQ(run.picture.width, 1024u);
     if (s.open) {
         const RgbPicture& open = run.shots.at(kIntoTheShift + s.open);
         EXPECT_TRUE(drawerOpen(open));
         EXPECT_GT(drawerPixels(open, s.icon), 600) << "the day's icon";
-        const RgbPicture& done = run.shots.at(kIntoTheShift + s.done);
-        EXPECT_TRUE(drawerOpen(done));
-        EXPECT_GT(drawerPixels(done, kCheckMark), 300) << "the challenge done";
+        if (s.done) {
+            const RgbPicture& done = run.shots.at(kIntoTheShift + s.done);
+            EXPECT_TRUE(drawerOpen(done));
+            EXPECT_GT(drawerPixels(done, kCheckMark), 300) << "the challenge done";
+        }
         EXPECT_TRUE(KeshTest::near(run.shots.at(result - 10).pixel(512, 40), kWon)) << "DAY COMPLETED";
     }
 

@@ -29,10 +29,10 @@ using Names = std::set<std::string>;
 // written).
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
-    "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
-    "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge", "ManagementIssuesChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
-    "OnlyServeXPatientsInTimeChallenge", "PerfectionChallenge", "RestockProductsChallenge",
+    "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
+    "EntertainSameStationAsHeroXTimesChallenge", "ManagementIssuesChallenge",
+    "MiniGameScoreChallenge", "NoTimeToWasteChallenge",
+    "OnlyServeXPatientsInTimeChallenge", "PerfectionChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpendXTimeOnTreatmentChallenge",
     "TravelLessThanXDistanceChallenge", "TreatNextPatientWithinTimeChallenge",
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
