@@ -101,6 +101,16 @@ const Shift kDays[] = {
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyChallengeDay, testing::ValuesIn(kDays),
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
+// A start of episode 5's day from the saved profile moved on to it, into
+// the shift as playAndWin goes, in frames of 100 ms.
+KeshE2E::Play intoTheShift(const KeshTest::TempDir& dir, int shift) {
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(5, shift));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+    return play;
+}
+
 // A day lost as a player sees it: soon after the mistake the drawer opens
 // with the lost icon, the shift ends with TRY AGAIN, and the profile keeps
 // the day undone and its diamonds as they were.
@@ -133,10 +143,7 @@ class EmergencyChallengeDayLost : public testing::TestWithParam<Loss> {};
 TEST_P(EmergencyChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     const Loss& loss = GetParam();
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(5, loss.shift));
-    KeshE2E::Play play;
-    play.stepMs = 100;
-    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+    KeshE2E::Play play = intoTheShift(dir, loss.shift);
     for (const Step& step : loss.steps)
         play.input += at(kIntoTheShift + step.frame, "click", kPlaceX[step.place], kPlaceY[step.place]);
     const int result = kIntoTheShift + loss.result;
@@ -156,5 +163,24 @@ TEST_P(EmergencyChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyChallengeDayLost, testing::ValuesIn(kLosses),
                          [](const testing::TestParamInfo<Loss>& info) { return info.param.level; });
+
+// On day 5 two splints empty the cabinet (its counter turns to 0); a third
+// click on it sends the heroine over, and once she has worked there it
+// holds two again.
+TEST(EmergencyStockedDispenser, AClickWhileItIsEmptyRefillsIt) {
+    KeshTest::TempDir dir;
+    KeshE2E::Play play = intoTheShift(dir, 5);
+    for (int frame : {20, 22, 30}) play.input += at(kIntoTheShift + frame, "click", kPlaceX[kSplints], kPlaceY[kSplints]);
+    play.shots = {kIntoTheShift + 28, kIntoTheShift + 70};
+    play.frames = kIntoTheShift + 80;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency_c2-refill", play);
+    // The counter's frames for 0 and 2 (images/stock_count.png), at the
+    // cabinet's top left.
+    constexpr Rgb kNone{60, 60, 60}, kTwo{20, 180, 180};
+    const RgbPicture& empty = run.shots.at(kIntoTheShift + 28);
+    ASSERT_EQ(empty.width, 1024u);
+    EXPECT_TRUE(KeshTest::near(empty.pixel(770, 160), kNone)) << "the cabinet empty";
+    EXPECT_TRUE(KeshTest::near(run.shots.at(kIntoTheShift + 70).pixel(770, 160), kTwo)) << "refilled";
+}
 
 }  // namespace EmergencyChallengeDays
