@@ -107,7 +107,7 @@ KeshE2E::Play intoTheShift(const KeshTest::TempDir& dir, int shift) {
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(5, shift));
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+    play.input = kIntoTheDay;
     return play;
 }
 
@@ -144,8 +144,7 @@ TEST_P(EmergencyChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     const Loss& loss = GetParam();
     KeshTest::TempDir dir;
     KeshE2E::Play play = intoTheShift(dir, loss.shift);
-    for (const Step& step : loss.steps)
-        play.input += at(kIntoTheShift + step.frame, "click", kPlaceX[step.place], kPlaceY[step.place]);
+    play.input += playedSteps(loss.steps);
     const int result = kIntoTheShift + loss.result;
     play.input += "frame " + std::to_string(result + 10) + " key return\n";
     play.shots = {kIntoTheShift + loss.lost, result};
@@ -170,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyChallengeDayLost, testing::Values
 TEST(EmergencyStockedDispenser, AClickWhileItIsEmptyRefillsIt) {
     KeshTest::TempDir dir;
     KeshE2E::Play play = intoTheShift(dir, 5);
-    for (int frame : {20, 22, 30}) play.input += at(kIntoTheShift + frame, "click", kPlaceX[kSplints], kPlaceY[kSplints]);
+    play.input += playedSteps({{20, kNowhere, kSplints}, {22, kNowhere, kSplints}, {30, kNowhere, kSplints}});
     play.shots = {kIntoTheShift + 28, kIntoTheShift + 70};
     play.frames = kIntoTheShift + 80;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency_c2-refill", play);

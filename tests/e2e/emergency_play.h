@@ -69,9 +69,9 @@ struct Shift {
     int frames;
     std::vector<Step> steps;
     // A challenge day's icon (its disc's colour), and the frames of the
-    // shift where the drawer shows it and the check mark (done 0 for a
-    // challenge won at the shift's end, whose check mark the banner "THE
-    // SHIFT IS OVER" covers).
+    // shift where the drawer shows it and the check mark (0: a challenge
+    // won as the shift ends, whose result follows before the drawer is
+    // open).
     Rgb icon{0, 0, 0};
     int open = 0, done = 0;
     // A story day whose story challenge the play meets.
@@ -121,25 +121,36 @@ inline std::string shiftRecord(const std::string& saved, int episode, int shift)
     return std::regex_search(records, m, entry) ? std::string(m[0]) : "";
 }
 
+// The title's PLAY, Return for the day's level start on the map and Return
+// into the shift.
+inline const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
+
+// The input lines of the planned clicks (and windings).
+inline std::string playedSteps(const std::vector<Step>& steps) {
+    std::string lines;
+    for (const Step& step : steps) {
+        const int f = kIntoTheShift + step.frame;
+        if (step.place == kWind) {
+            lines += wind(f);
+            continue;
+        }
+        if (step.from != kNowhere) lines += at(f - 2, "click", kPlaceX[step.from], kPlaceY[step.from]);
+        lines += at(f, "click", kPlaceX[step.place], kPlaceY[step.place]);
+    }
+    return lines;
+}
+
 // Plays the episode's shift as the table says and checks that it is won:
 // its first star, the next day open, a challenge day's icon, check mark,
-// result and diamond, a story day's challenge as the table says. The saved
-// profiles' text is returned for further checks.
-inline std::string playAndWin(int episode, const Shift& s) {
+// result and diamond, a story day's challenge as the table says. More input
+// may be given (lines of an input file). The saved profiles' text is
+// returned for further checks.
+inline std::string playAndWin(int episode, const Shift& s, const std::string& more = "") {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
-    for (const Step& step : s.steps) {
-        const int f = kIntoTheShift + step.frame;
-        if (step.place == kWind) {
-            play.input += wind(f);
-            continue;
-        }
-        if (step.from != kNowhere) play.input += at(f - 2, "click", kPlaceX[step.from], kPlaceY[step.from]);
-        play.input += at(f, "click", kPlaceX[step.place], kPlaceY[step.place]);
-    }
+    play.input = kIntoTheDay + playedSteps(s.steps) + more;
     // The result continued, back on the map.
     const int result = kIntoTheShift + s.frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
