@@ -140,14 +140,10 @@ inline std::string playedSteps(const std::vector<Step>& steps) {
     return lines;
 }
 
-// Plays the episode's shift as the table says and checks that it is won:
-// its first star, the next day open, a challenge day's icon, check mark,
-// result and diamond, a story day's challenge as the table says. More input
-// may be given (lines of an input file). The saved profiles' text is
-// returned for further checks.
-inline std::string playAndWin(int episode, const Shift& s, const std::string& more = "") {
-    KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
+// The run of the shift as the table says (and more input, lines of an
+// input file): its input up to the Return that continues its result, and
+// its shots.
+inline KeshE2E::Play shiftPlay(const Shift& s, const std::string& more = "") {
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = kIntoTheDay + playedSteps(s.steps) + more;
@@ -157,6 +153,20 @@ inline std::string playAndWin(int episode, const Shift& s, const std::string& mo
     play.frames = result + 60;
     if (s.open) play.shots = {kIntoTheShift + s.open, result - 10};
     if (s.done) play.shots.push_back(kIntoTheShift + s.done);
+    // The longer days (from a minute of the shift on) on a loaded machine.
+    if (s.frames > 600) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
+    return play;
+}
+
+// Plays the episode's shift as the table says and checks that it is won:
+// its first star, the next day open, a challenge day's icon, check mark,
+// result and diamond, a story day's challenge as the table says. The saved
+// profiles' text is returned for further checks.
+inline std::string playAndWin(int episode, const Shift& s, const std::string& more = "") {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
+    const KeshE2E::Play play = shiftPlay(s, more);
+    const int result = kIntoTheShift + s.frames;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level, play);
     EXPECT_EQ(run.picture.width, 1024u);
     if (s.open) {
