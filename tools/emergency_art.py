@@ -206,3 +206,21 @@ def patient_with(c, colour, trouble):
         c.fill(polygon([(18, 22), (40, 4), (62, 22), (58, 28), (22, 28)]), (255, 40, 200, 90), INK, 1.5)
         c.fill(stroke(30, 10, 50, 10, 3), WHITE)
         c.fill(rounded(23, 128, 41, 140, 3), BLOOD, INK, 1)
+
+
+# The supplies the dispensers are refilled from (the challenge days that
+# count their stock).
+CARTON = (255, 200, 150, 90)
+
+
+def supplies(c):
+    """The supplies, 112 x 128: an open brown carton with a splint and a
+    gauze pad sticking out of it, a red cross on its front."""
+    splint(c, 40, 30, 26)
+    gauze(c, 76, 28, 18)
+    c.fill(polygon([(4, 44), (20, 34), (20, 50)]), shade(CARTON, 0.8), INK, 1.5)
+    c.fill(polygon([(108, 44), (92, 34), (92, 50)]), shade(CARTON, 0.8), INK, 1.5)
+    c.fill(rounded(10, 44, 102, 126, 4), CARTON, INK)
+    c.fill(rect(10, 44, 102, 52), shade(CARTON, 0.85), INK, 1.5)
+    c.fill(rect(48, 66, 64, 112), BLOOD)
+    c.fill(rect(33, 81, 79, 97), BLOOD)

@@ -1702,6 +1702,9 @@ EMERGENCY_THINGS = {
     'desk': (emergency_art.desk, 240, 150),
     'sign': (lambda c: emergency_art.sign(c, 120), 120, 120),
 }
+# Episode 5's challenge days 5 to 14: the supplies the dispensers are
+# refilled from.
+EMERGENCY_THINGS['supplies'] = (emergency_art.supplies, 112, 128)
 EMERGENCY_ICONS = {
     'stretcher': (emergency_art.stretcher, 240, 120, 112),
     'plaster': (emergency_art.plaster_table, 240, 150, 112),
@@ -2360,6 +2363,38 @@ EMERGENCY_STORY_CHALLENGES = globals().get('EMERGENCY_STORY_CHALLENGES', {})
 EMERGENCY_STORY_CHALLENGES.update({7: ((255, 200, 90, 30), challenge_two_patients),
                                    8: ((255, 70, 120, 60), challenge_door),
                                    9: ((255, 170, 50, 120), challenge_heart), 10: (CHALLENGE_QUICK, challenge_clock)})
+# Episode 5's challenge days 5 to 14: the dispensers refilled, never
+# emptied, what is fetched used fresh, never two alike in a row.
+def challenge_refill(u, v):
+    """An open box with an arrow pointing down into it."""
+    box = (abs(u) <= 0.6 and 0.1 <= v <= 0.65) and not (abs(u) <= 0.45 and 0.1 <= v <= 0.5)
+    shaft = abs(u) <= 0.11 and -0.7 <= v <= 0.05
+    head = 0.0 <= v + 0.05 <= 0.3 and abs(u) <= 0.3 - (v + 0.05)
+    return box or shaft or head
+
+
+def challenge_stock(u, v):
+    """Three boxes stacked up, two below and one on them."""
+    def box(cx, cy):
+        return abs(u - cx) <= 0.27 and abs(v - cy) <= 0.22
+    return box(-0.3, 0.35) or box(0.3, 0.35) or box(0.0, -0.15)
+
+
+def challenge_hourglass(u, v):
+    """An hourglass: two triangles meeting at the middle, a bar above and
+    below."""
+    bars = abs(u) <= 0.5 and 0.55 <= abs(v) <= 0.68
+    glass = abs(v) <= 0.55 and abs(u) <= 0.06 + 0.7 * abs(v)
+    return bars or glass
+
+
+def challenge_alternate(u, v):
+    """A square and a round one side by side: never two alike."""
+    return (abs(u + 0.38) <= 0.24 and abs(v) <= 0.24) or (u - 0.38) ** 2 + v ** 2 <= 0.27 ** 2
+
+
+EMERGENCY_CHALLENGES.extend([((255, 20, 150, 140), challenge_refill), ((255, 210, 120, 30), challenge_stock),
+                             ((255, 120, 60, 180), challenge_hourglass), ((255, 230, 90, 150), challenge_alternate)])
 
 
 def challenge_alert(size=64):

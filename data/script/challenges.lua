@@ -217,3 +217,19 @@ storyChallenges[6][4] = { class = "CreateXProductsChallenge", id = "#gauze", goa
 texts.STORY_CHALLENGE6_5 = "DO %g TREATMENTS WITHIN ONE MINUTE"
 texts.STORY_TEASER6_5_TEXT = "DO TREATMENTS WITHIN ONE MINUTE"
 storyChallenges[6][5] = { class = "ServePatientsInAMinuteChallenge", goal = { 6, 8, 10 } }
+-- Episode 5's challenge days 5 to 14 in the emergency department (their
+-- levels script/levels/emergency_c2.lua ... emergency_c5.lua): the
+-- dispensers' splints and gauze run out on day 5, which asks for them to be
+-- refilled; day 8 that no dispenser is ever taken below the day's least
+-- (the supplies refill them before); on day 11 a splint or gauze pad kept
+-- on the tray too long is thrown away and loses the day; on day 14 two
+-- things alike put on the tray one after the other lose it.
+texts.CHALLENGE5_2 = "REFILL THE DISPENSERS %g TIMES"
+texts.CHALLENGE5_3 = "KEEP %g IN EVERY DISPENSER"
+texts.CHALLENGE5_4 = "HAND OVER SPLINTS AND GAUZE WITHIN %g SECONDS"
+texts.CHALLENGE5_5 = "NEVER FETCH TWO ALIKE IN A ROW"
+challenges[5] = challenges[5] or {}
+challenges[5][2] = { class = "RestockProductsChallenge", goal = { 2, 3, 4 } }
+challenges[5][3] = { class = "MinimumStockChallenge", goal = { 1, 1, 2 } }
+challenges[5][4] = { class = "FreshProductsChallenge", goal = { 15, 10, 8 }, failOnProductOutOfTime = true }
+challenges[5][5] = { class = "DontMakeXSameProductsInARowChallenge" }

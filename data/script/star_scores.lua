@@ -137,3 +137,8 @@ starScores[6][3] = stars(45, 60, 75)
 starScores[6][4] = stars(45, 65, 85)
 starScores[6][6] = stars(45, 65, 90)
 starScores[6][7] = stars(45, 70, 95)
+-- Episode 5's challenge days 5 to 14 (only the first star counts there).
+starScores[5][5] = stars(40, 55, 70)
+starScores[5][8] = stars(40, 55, 70)
+starScores[5][11] = stars(40, 55, 70)
+starScores[5][14] = stars(50, 65, 80)

@@ -37,16 +37,17 @@ using KeshTest::RgbPicture;
 // Where they stand on the screen (the department's canvas of 2048 x 1536
 // shown at half size): the three seats, and the stretcher, the plaster
 // table, the stitching trolley, the dispensers of splints and gauze and
-// the desk, and the patients on the stretcher and at the stitching
-// trolley. kWind is no place: the dot dragged round the stretcher's circle.
+// the desk, the patients on the stretcher and at the stitching trolley,
+// and the supplies the dispensers are refilled from where a day stocks
+// them. kWind is no place: the dot dragged round the stretcher's circle.
 enum Place {
     kSeat1, kSeat2, kSeat3, kStretcher, kPlaster, kStitches, kSplints, kGauze, kDesk,
-    kOnStretcher, kOnStitches, kNowhere, kWind
+    kOnStretcher, kOnStitches, kSupplies, kNowhere, kWind
 };
 // A station is clicked beside the place where its patient stands, so that
 // a patient still on her way there is not clicked in its stead.
-constexpr int kPlaceX[] = {130, 220, 310, 452, 695, 932, 808, 918, 840, 410, 880},
-              kPlaceY[] = {580, 580, 580, 305, 295, 345, 182, 182, 560, 300, 350};
+constexpr int kPlaceX[] = {130, 220, 310, 452, 695, 932, 808, 918, 840, 410, 880, 693},
+              kPlaceY[] = {580, 580, 580, 305, 295, 345, 182, 182, 560, 300, 350, 185};
 
 // The circle of the stretcher's gesture (its gesturePos at half size) and
 // its radius on the screen (523 units of the dialog at its scale 0.3).

@@ -198,3 +198,89 @@ table.insert(levelDesc.objects, hiddenMouse(1880, 960, "emergency"))
 -- Episode 6's room (script/rooms/emergency2.lua, run after this one) adds a
 -- kind of patient of its own to the arrivals.
 emergencyArrivals = arrivals
+-- Stocked dispensers (the challenge days that count the supplies): a level
+-- that calls stockDispensers(size) gives each dispenser a stock of that
+-- many, its counter at its top left. A click on a dispenser takes one onto
+-- the heroine's tray while it has any; while it is empty, the click sends
+-- her over to refill it. The supplies (a carton between the plaster table
+-- and the dispensers) then stand in the room too: a click on them sends her
+-- there to refill every dispenser that is not full. Each dispenser refilled
+-- tells the shift's challenge (challengeManager:onRestock).
+texts.EMERGENCY_SUPPLIES = "SUPPLIES"
+local refillDuration = 800
+
+-- Fills the dispenser up to its stock's limit.
+local function refill(dispenser)
+    local missing = dispenser.maxStock - dispenser.displayStock
+    if missing <= 0 then return end
+    dispenser:incStock({ missing, true })
+    local manager = level.challengeManager
+    if manager then manager:onRestock(dispenser.name, missing) end
+end
+
+-- The heroine's refill at an object: she works there, then fills up what
+-- refills(object) lists.
+local function refillWork(refills)
+    return {
+        onWorkStart = function(self, task)
+            if not task.refill then return true end
+            task.actor:playAnimation({ animation = "work", cycles = -1 })
+            return true
+        end,
+        onWorkFinish = function(self, task)
+            if not task.refill then return end
+            task.actor:playDefaultAnimation()
+            for _, dispenser in ipairs(refills(self)) do refill(dispenser) end
+        end,
+    }
+end
+
+local function sendToRefill(object)
+    taskSystem:addTask({ class = "WorkTask", actor = hero, target = object, duration = refillDuration, refill = true })
+    return true
+end
+
+function stockDispensers(desc, size)
+    desc.initialStocks = desc.initialStocks or {}
+    local names = {}
+    for _, object in ipairs(desc.objects) do
+        if object.class == "IngredientButton" then
+            local ingredient = object.ingredientName
+            table.insert(names, object.name)
+            desc.initialStocks[object.name] = size
+            object.values = { initialMaxStock = size }
+            object.stockPos = { x = 4, y = 30 }
+            object.workPos = { x = object.x + 56, y = 520 }
+            object.onClick = function(self)
+                if self.displayStock <= 0 then return sendToRefill(self) end
+                local tray = level:getTray(hero)
+                if tray and not tray.full then self:decStock({ 1, true }) end
+                return throwToHeroTray(self, ingredient)
+            end
+            for key, handler in pairs(refillWork(function(self) return { self } end)) do object[key] = handler end
+        end
+    end
+    local supplies = { name = "supplies", class = "Object", x = 1330, y = 300, section = section, base = "supplies",
+                       clickable = true, workPos = { x = 1470, y = 520 }, onClick = sendToRefill }
+    for key, handler in pairs(refillWork(function(self)
+        local dispensers = {}
+        for _, name in ipairs(names) do table.insert(dispensers, level:getObject(name)) end
+        return dispensers
+    end)) do supplies[key] = handler end
+    table.insert(desc.objects, supplies)
+    table.insert(desc.children, writing("EMERGENCY_SUPPLIES", 1386, 436))
+end
+
+-- The stocked days' triggers: the same five patients first (hurt wrists
+-- first, third and fifth, a cut and a broken arm between them), then the
+-- day's own, each { delay in ms, kind }.
+function stockedDayTriggers(rest)
+    local triggers = {}
+    local arrivals = { { 1000, "wrist" }, { 3000, "cut" }, { 3000, "wrist" }, { 4000, "fracture" }, { 6000, "wrist" } }
+    for _, list in ipairs({ arrivals, rest }) do
+        for _, entry in ipairs(list) do
+            table.insert(triggers, { trigger = "patient", delay = entry[1], kind = entry[2] })
+        end
+    end
+    return triggers
+end

@@ -29,10 +29,10 @@ using Names = std::set<std::string>;
 // written).
 const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "CheckoutRushChallenge",
-    "DontMakeXSameProductsInARowChallenge", "EmptyTrayChallenge",
-    "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge",
-    "PerfectionChallenge", "RestockProductsChallenge",
+    "EmptyTrayChallenge",
+    "EntertainSameStationAsHeroXTimesChallenge",
+    "MiniGameScoreChallenge",
+    "PerfectionChallenge",
     "TravelLessThanXDistanceChallenge",
     "TreatWithinTimeChallenge",
 };
