@@ -2380,14 +2380,6 @@ def challenge_stock(u, v):
     return box(-0.3, 0.35) or box(0.3, 0.35) or box(0.0, -0.15)
 
 
-def challenge_hourglass(u, v):
-    """An hourglass: two triangles meeting at the middle, a bar above and
-    below."""
-    bars = abs(u) <= 0.5 and 0.55 <= abs(v) <= 0.68
-    glass = abs(v) <= 0.55 and abs(u) <= 0.06 + 0.7 * abs(v)
-    return bars or glass
-
-
 def challenge_alternate(u, v):
     """A square and a round one side by side: never two alike."""
     return (abs(u + 0.38) <= 0.24 and abs(v) <= 0.24) or (u - 0.38) ** 2 + v ** 2 <= 0.27 ** 2
