@@ -196,6 +196,8 @@ levelDesc = {
     name = "ward",
     -- Its products' icons are in the section "ward_icons".
     resourceSection = "ward",
+    -- Its own music.
+    music = "ward",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
     values = { closeDelay = 3000, shoppingMoneyPerStar = 50,
