@@ -2637,6 +2637,59 @@ def ward_late_challenge_icon_resources():
     return '\n'.join(lines) + '\n'
 
 
+# Episodes 1 and 2's other story days' challenge icons (script/challenges.lua),
+# by story day: in the clinic (section "clinic_icons") two stars (two stars
+# to earn), a heart on green (quick hearts), a heart on red (the hearts
+# every patient keeps) and a clock (quick bonuses); in the ward (section
+# "ward_icons") a star (the first star), a clock (quick bonuses), a bone
+# (patients sent to the x-ray), a pill (pills with water), a stopwatch
+# (treatments within a minute) and footprints (the metres walked). The ward's story day 3 keeps its icon (two
+# patients), which also serves episode 1's visit to the ward.
+STORY_QUICK_HEART, STORY_KEEP_HEARTS = (255, 60, 170, 80), (255, 210, 60, 90)
+
+
+def challenge_two_stars(u, v):
+    """Two stars side by side."""
+    return any(challenge_star((u - x) / 0.55, v / 0.55) for x in (-0.4, 0.4))
+
+
+def ward_challenge_bone(u, v):
+    """A bone lying aslant: a shaft with two round knobs at each end."""
+    a, b = (u + v) / 1.4142, (v - u) / 1.4142
+    if abs(b) <= 0.12 and abs(a) <= 0.5:
+        return True
+    return any((a - x) ** 2 + (b - y) ** 2 <= 0.15 ** 2 for x in (-0.55, 0.55) for y in (-0.13, 0.13))
+
+
+CLINIC_STORY_CHALLENGES = {1: (CHALLENGE_CROSS, challenge_two_stars), 2: (STORY_QUICK_HEART, challenge_heart),
+                           5: (STORY_KEEP_HEARTS, challenge_heart), 6: (CHALLENGE_QUICK, challenge_clock),
+                           8: (STORY_QUICK_HEART, challenge_heart), 10: (STORY_QUICK_HEART, challenge_heart)}
+WARD_STORY_CHALLENGES = {1: (CHALLENGE_CROSS, challenge_star), 2: (CHALLENGE_QUICK, challenge_clock),
+                         4: (CHALLENGE_TIRED, ward_challenge_bone), 6: (WARD_CHALLENGE_PILL, ward_challenge_pill),
+                         7: (WARD_CHALLENGE_WATCH, ward_challenge_watch),
+                         8: ((255, 40, 110, 200), challenge_footprints), 9: (CHALLENGE_QUICK, challenge_clock),
+                         10: (WARD_CHALLENGE_WATCH, ward_challenge_watch)}
+
+
+def early_story_challenge_icon_files():
+    """The icons, by their paths in the data folder."""
+    files = {}
+    for room, icons in (('clinic', CLINIC_STORY_CHALLENGES), ('ward', WARD_STORY_CHALLENGES)):
+        for number, (background, mark) in icons.items():
+            files['images/%s_story_challenge_icon%d.png' % (room, number)] = challenge_icon(background, mark)
+    return files
+
+
+def early_story_challenge_icon_resources():
+    """The resource list's lines of the icons."""
+    lines = ['    -- The story challenges\' icons of episodes 1 and 2\'s other story days.']
+    for room, icons in (('clinic', CLINIC_STORY_CHALLENGES), ('ward', WARD_STORY_CHALLENGES)):
+        for number in sorted(icons):
+            lines.append('    ["images/%s_story_challenge_icon%d.png"] = { class = "Image", id = "story-challenge-icon%d", '
+                         'sections = "%s_icons" },' % (room, number, number, room))
+    return '\n'.join(lines) + '\n'
+
+
 # The trophy award popup (game/progress/qx_trophy_popup.cpp): the message
 # box, a light panel with the ink outline and a round well for the trophy
 # at its left, and each trophy's picture for it (the room's, smaller).
@@ -3374,6 +3427,10 @@ def main():
     files.update(ward_late_challenge_icon_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
                                                            ward_late_challenge_icon_resources())
+    # Episodes 1 and 2's other story days' challenge icons:
+    files.update(early_story_challenge_icon_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
+                                                           early_story_challenge_icon_resources())
     write_files(data, files)
 
 

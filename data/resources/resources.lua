@@ -596,4 +596,19 @@ resourceList = {
     ["images/ward_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "ward_icons" },
     -- The examination table's icon in a waiting patient's balloon.
     ["images/ward_icon_exam.png"] = { class = "Image", id = "exam", sections = "ward_icons" },
+    -- The story challenges' icons of episodes 1 and 2's other story days.
+    ["images/clinic_story_challenge_icon1.png"] = { class = "Image", id = "story-challenge-icon1", sections = "clinic_icons" },
+    ["images/clinic_story_challenge_icon2.png"] = { class = "Image", id = "story-challenge-icon2", sections = "clinic_icons" },
+    ["images/clinic_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "clinic_icons" },
+    ["images/clinic_story_challenge_icon6.png"] = { class = "Image", id = "story-challenge-icon6", sections = "clinic_icons" },
+    ["images/clinic_story_challenge_icon8.png"] = { class = "Image", id = "story-challenge-icon8", sections = "clinic_icons" },
+    ["images/clinic_story_challenge_icon10.png"] = { class = "Image", id = "story-challenge-icon10", sections = "clinic_icons" },
+    ["images/ward_story_challenge_icon1.png"] = { class = "Image", id = "story-challenge-icon1", sections = "ward_icons" },
+    ["images/ward_story_challenge_icon2.png"] = { class = "Image", id = "story-challenge-icon2", sections = "ward_icons" },
+    ["images/ward_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4", sections = "ward_icons" },
+    ["images/ward_story_challenge_icon6.png"] = { class = "Image", id = "story-challenge-icon6", sections = "ward_icons" },
+    ["images/ward_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7", sections = "ward_icons" },
+    ["images/ward_story_challenge_icon8.png"] = { class = "Image", id = "story-challenge-icon8", sections = "ward_icons" },
+    ["images/ward_story_challenge_icon9.png"] = { class = "Image", id = "story-challenge-icon9", sections = "ward_icons" },
+    ["images/ward_story_challenge_icon10.png"] = { class = "Image", id = "story-challenge-icon10", sections = "ward_icons" },
 }

@@ -58,6 +58,11 @@ resourceList = {
                             sections = "sound" },
     work_start = { class = "Sound", id = "work_start", file = "sound/work_start.mp3", sections = "sound" },
     MUSIC_clinic = { class = "Stream", id = "MUSIC_clinic", file = "music/clinic.ogg", sections = "music" },
+    -- The other rooms' own music (made by tools/gen-sounds.sh): the ward's, the physiotherapy
+    -- department's and the emergency department's.
+    MUSIC_ward = { class = "Stream", id = "MUSIC_ward", file = "music/ward.ogg", sections = "music" },
+    MUSIC_physio = { class = "Stream", id = "MUSIC_physio", file = "music/physio.ogg", sections = "music" },
+    MUSIC_emergency = { class = "Stream", id = "MUSIC_emergency", file = "music/emergency.ogg", sections = "music" },
     -- A dialog showing and going (made by tools/gen-sounds.sh).
     dialog_show = { class = "Sound", id = "dialog_show", file = "sound/dialog_show.mp3", sections = "sound" },
     dialog_hide = { class = "Sound", id = "dialog_hide", file = "sound/dialog_hide.mp3", sections = "sound" },

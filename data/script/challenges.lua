@@ -233,3 +233,62 @@ challenges[5][2] = { class = "RestockProductsChallenge", goal = { 2, 3, 4 } }
 challenges[5][3] = { class = "MinimumStockChallenge", goal = { 1, 1, 2 } }
 challenges[5][4] = { class = "FreshProductsChallenge", goal = { 15, 10, 8 }, failOnProductOutOfTime = true }
 challenges[5][5] = { class = "DontMakeXSameProductsInARowChallenge" }
+-- Episodes 1 and 2's other story days: each has a challenge of its own.
+-- In the clinic (episode 1): the first day, the tutorial, asks for two
+-- stars; day 2 for a quick heart (a step begun soon after the patient
+-- reached her station; its level start keeps telling what the day brings); the visit to the ward (day 4, story day 3, played
+-- in the ward, so its icon is the ward's, two patients) for its three
+-- waiting patients sent to the examination table; day 7 that every patient
+-- keeps three hearts; day 8 for quick bonuses; days 11 and 15 for quick
+-- hearts again, more of them.
+texts.STORY_CHALLENGE1_1 = "EARN TWO STARS"
+texts.STORY_TEASER1_1_TEXT = "EARN TWO STARS"
+texts.STORY_CHALLENGE1_2 = "EARN A QUICK HEART"
+texts.STORY_CHALLENGE1_3 = "SEND %g PATIENTS TO THE EXAMINATION"
+texts.STORY_TEASER1_3_TEXT = "SEND %g PATIENTS TO THE EXAMINATION"
+texts.STORY_CHALLENGE1_5 = "EVERY PATIENT KEEPS %g HEARTS"
+texts.STORY_TEASER1_5_TEXT = "EVERY PATIENT KEEPS %g HEARTS"
+texts.STORY_CHALLENGE1_6 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER1_6_TEXT = "EARN %g QUICK BONUSES"
+texts.STORY_CHALLENGE1_8 = "EARN %g QUICK HEARTS"
+texts.STORY_TEASER1_8_TEXT = "EARN %g QUICK HEARTS"
+texts.STORY_CHALLENGE1_10 = "EARN %g QUICK HEARTS"
+texts.STORY_TEASER1_10_TEXT = "EARN %g QUICK HEARTS"
+storyChallenges[1][1] = { class = "ScoreChallenge", scoreLevel = 2 }
+storyChallenges[1][2] = { class = "GreenHeartChallenge", goal = 1 }
+storyChallenges[1][3] = { class = "JustBrowsingChallenge", id = "exam", goal = 3 }
+storyChallenges[1][5] = { class = "PatientLeaveWithXHeartsChallenge", goal = 3, bar = false }
+storyChallenges[1][6] = { class = "QuickBonusesChallenge", goal = 2 }
+storyChallenges[1][8] = { class = "GreenHeartChallenge", goal = 2 }
+storyChallenges[1][10] = { class = "GreenHeartChallenge", goal = 3 }
+-- In the ward (episode 2): the first day asks for its first star (the
+-- lamp earns it); day 3 for quick bonuses (a gesture ended in time);
+-- day 6 for fractures sent to the x-ray; day 9 for pills with water
+-- fetched from the dispensers; day 10 for treatments within one minute;
+-- day 12 for the metres the heroine walks; day 13 for quick bonuses (a
+-- patient sent to her station soon after she sat down); the last day for
+-- treatments within one minute again, more of them.
+texts.STORY_CHALLENGE2_1 = "EARN THE FIRST STAR"
+texts.STORY_TEASER2_1_TEXT = "EARN THE FIRST STAR"
+texts.STORY_CHALLENGE2_2 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER2_2_TEXT = "EARN %g QUICK BONUSES"
+texts.STORY_CHALLENGE2_4 = "SEND %g PATIENTS TO THE X-RAY"
+texts.STORY_TEASER2_4_TEXT = "SEND %g PATIENTS TO THE X-RAY"
+texts.STORY_CHALLENGE2_6 = "FETCH %g PILLS WITH WATER"
+texts.STORY_TEASER2_6_TEXT = "FETCH %g PILLS WITH WATER"
+texts.STORY_CHALLENGE2_7 = "DO %g TREATMENTS WITHIN ONE MINUTE"
+texts.STORY_TEASER2_7_TEXT = "DO %g TREATMENTS WITHIN ONE MINUTE"
+texts.STORY_CHALLENGE2_8 = "WALK %g METRES"
+texts.STORY_TEASER2_8_TEXT = "WALK %g METRES"
+texts.STORY_CHALLENGE2_9 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER2_9_TEXT = "EARN %g QUICK BONUSES"
+texts.STORY_CHALLENGE2_10 = "DO %g TREATMENTS WITHIN ONE MINUTE"
+texts.STORY_TEASER2_10_TEXT = "DO %g TREATMENTS WITHIN ONE MINUTE"
+storyChallenges[2][1] = { class = "ScoreChallenge", scoreLevel = 1 }
+storyChallenges[2][2] = { class = "QuickBonusesChallenge", goal = 2 }
+storyChallenges[2][4] = { class = "JustBrowsingChallenge", id = "xray", goal = { 2, 2, 3 } }
+storyChallenges[2][6] = { class = "CreateXProductsChallenge", id = "#pill#water", goal = { 2, 2, 3 } }
+storyChallenges[2][7] = { class = "ServePatientsInAMinuteChallenge", goal = { 3, 4, 5 } }
+storyChallenges[2][8] = { class = "TravelDistanceChallenge", goal = { 60, 80, 100 } }
+storyChallenges[2][9] = { class = "QuickBonusesChallenge", goal = 3 }
+storyChallenges[2][10] = { class = "ServePatientsInAMinuteChallenge", goal = { 4, 5, 6 } }

@@ -43,6 +43,15 @@ if TaskSystem then
     end)
 end
 
+-- A step of a story's animation that runs the action once (a function
+-- step runs every frame until it answers false).
+function storyStepOnce(action)
+    return function()
+        action()
+        return false
+    end
+end
+
 -- The end of an episode's last won day, two entries of its animation list:
 -- from the day's room to the reception (the list's entry receptionId of
 -- the list file animationFile), then at the reception, where the heroine

@@ -26,7 +26,9 @@
 // the profile's statistics keep; two patients paid earn the first star.
 //
 // Afterwards the profile keeps the day's record (its best score, its stars
-// and whether its challenge was completed), the wallet and the furthest day
+// and whether its challenge was completed: every story day has one, two
+// stars on day 1, every patient keeping three hearts on day 7, quick
+// bonuses on day 8, each met with its token), the wallet and the furthest day
 // open; the map draws the day's stars under it, the next story day open and
 // the one after it still locked.
 
@@ -154,7 +156,7 @@ const DayKind kStoryDayWon{"story_day_won", 1,
                                xray(127) + xray(129) + xray(185) + couch(187) + couch(189) + desk(240) + chair(245) +
                                couch(247) + couch(249) + desk(290) + "frame 575 key return\n" +
                                clickAt(600, 512, 592) + clickAt(760, 811, 70),
-                           800, 39, 3, false, false, 350, 0, 2, 2, 3};
+                           800, 39, 3, true, false, 350, 1, 2, 2, 3};
 // Day 5, a story day with a mouse to catch besides its stars (its own
 // challenge), won with three stars (dayFivesShift). The mouse is kept in
 // the day's record, and the challenge's token comes besides the stars'
@@ -167,7 +169,7 @@ const DayKind kStoryDayWithAMouseWon{"story_day_with_a_mouse_won", 5, dayFivesSh
 // opens by itself on the map, is closed to see the map.
 const DayKind kStoryDayWithAMassageWon{"story_day_with_a_massage_won", 7,
                                        daySevensShift() + "frame 455 key return\n" + clickAt(530, 812, 70), 560, 45,
-                                       3, false, false, 350, 0, 8, 8, 10};
+                                       3, true, false, 350, 1, 8, 8, 10};
 const DayKind kChallengeDayWon{"challenge_day_won", 3,
                                chair(24) + couch(26) + couch(28) + desk(90) + chair(120, 1) + xray(122) +
                                    xray(140) + desk(190) + "frame 450 key return\n",
@@ -198,7 +200,7 @@ TEST(DayKindsEndToEnd, TheLostGlassesAreFoundOnTheEventDayWhichIsWonWithItsFirst
     constexpr int kBefore = 90, kArrowShown = 150, kPointedAt = 162, kFound = 174, kArrowGone = 190;
     const int middleX = kGlassesX + 24, middleY = kGlassesY + 12;
     const DayKind kind{
-        "event_day", 8, dayEightsShift() + "frame 510 key return\n", 600, 31, 1, false, false, 250, 0, 10, 10, 11};
+        "event_day", 8, dayEightsShift() + "frame 510 key return\n", 600, 31, 1, true, false, 250, 1, 10, 10, 11};
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run = playTheDay(dir, kind, {kBefore, kArrowShown, kPointedAt, kFound, kArrowGone});
     auto glasses = [&run](int frame) {

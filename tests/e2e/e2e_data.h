@@ -441,6 +441,11 @@ inline const std::string kAfterTheFirstEpisode = "_unlockedEpisode = 2, _unlocke
                                                  "\"TrayFull\" }, " +
                                                  episodeRecordsAfterTheFirst("");
 
+// The property of a profile that has seen episode 2's opening story (the
+// first start of its first day; script/animations/ep2_anim.lua): its shift
+// begins at once.
+inline const std::string kWardOpeningSeen = "hasSeenWardOpening = true";
+
 // A later start from that profile (writeSavedProfile) into the ward's first
 // shift (frames of 50 ms): the branding, the overlay's PLAY; the map scrolls
 // to episode 2 by itself, presents its first day's opening and opens that
@@ -498,9 +503,9 @@ inline GameRun playAlongTheWayIn(const KeshTest::TempDir& dir, const std::string
 
 // Plays the ward's first shift (playAlongTheWayIn) from the saved profile
 // of a player who has finished episode 1 (kAfterTheFirstEpisode, written
-// under dir), in episode 2.
+// under dir; the opening story seen), in episode 2.
 inline GameRun playTheShift(const KeshTest::TempDir& dir, const std::string& name, const Play& play) {
-    writeSavedProfile(dir, kAfterTheFirstEpisode);
+    writeSavedProfile(dir, kAfterTheFirstEpisode, kWardOpeningSeen);
     return playAlongTheWayIn(dir, name, play, kIntoTheShift, kShiftsFirstFrame);
 }
 

@@ -37,6 +37,7 @@
 
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,24 @@ int dayRecord(const std::string& saved, int day, const std::string& key) {
     return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
 }
 
+// Whether a saved record's entry is true, e.g. "hcc" (the challenge met) of
+// episode 1's day 4.
+bool dayFlag(const std::string& saved, int day, const std::string& key) {
+    const size_t sh = saved.find("[\"sh\"]");
+    if (sh == std::string::npos) return false;
+    const std::regex entry("\\[" + std::to_string(day) + "\\] = \\{[^}]*\\[\"" + key + "\"\\] = true");
+    const std::string records = saved.substr(sh);
+    const size_t two = records.find("[2] = {", records.find("[15] = {"));
+    return std::regex_search(records.substr(0, two), entry);
+}
+
+// The story days whose challenge the habit or the hand meets: two stars
+// on the first; quick hearts on days 2, 11 and 15; the three waiting
+// patients sent to the ward's examination table on the visit (day 4);
+// every patient keeping three hearts on day 7; quick bonuses on days 8 and 10. (Day 13's, always a new
+// patient, the busier habit does not meet.)
+const std::set<int> kStoryChallengesMet = {1, 2, 4, 7, 8, 10, 11, 15};
+
 // Frames between a day's result showing and its continue.
 constexpr int kResultSlack = 15;
 
@@ -460,6 +479,9 @@ TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
     for (const Day& day : session.days) {
         if (day.number >= 10) {
             EXPECT_GE(dayRecord(saved, day.number, "hssa"), 1) << "day " << day.number << " won";
+        }
+        if (kStoryChallengesMet.count(day.number)) {
+            EXPECT_TRUE(dayFlag(saved, day.number, "hcc")) << "day " << day.number << "'s story challenge met";
         }
     }
     if (start.last()) {

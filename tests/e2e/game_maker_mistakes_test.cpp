@@ -51,16 +51,16 @@ const Mistake kMistakes[] = {
      "of and the icon section has no picture of\n"},
     // The first shift's challenge: a goal that is no number, an entry
     // without a class, a class that makes no challenge.
-    {"script/challenges.lua", "{ [4] = { class = \"CatchMiceChallenge\"",
-     "{ [1] = { class = \"QuickBonusesChallenge\", goal = 0/0 }, [4] = { class = \"CatchMiceChallenge\"",
+    {"script/challenges.lua", "storyChallenges[1][1] = { class = \"ScoreChallenge\", scoreLevel = 2 }",
+     "storyChallenges[1][1] = { class = \"QuickBonusesChallenge\", goal = 0/0 }",
      "script/levels/clinic_1.lua: the challenge STORY_CHALLENGE1_1 has the goal nan (nan for this difficulty), not "
      "a number of 0 or more; it counts as 0.\n"},
-    {"script/challenges.lua", "{ [4] = { class = \"CatchMiceChallenge\"",
-     "{ [1] = { goal = 3 }, [4] = { class = \"CatchMiceChallenge\"",
+    {"script/challenges.lua", "storyChallenges[1][1] = { class = \"ScoreChallenge\", scoreLevel = 2 }",
+     "storyChallenges[1][1] = { goal = 3 }",
      "script/levels/clinic_1.lua: the challenge entry storyChallenges[1][1] has no class; the shift has no "
      "challenge.\n"},
-    {"script/challenges.lua", "{ [4] = { class = \"CatchMiceChallenge\"",
-     "{ [1] = { class = \"Sprite\" }, [4] = { class = \"CatchMiceChallenge\"",
+    {"script/challenges.lua", "storyChallenges[1][1] = { class = \"ScoreChallenge\", scoreLevel = 2 }",
+     "storyChallenges[1][1] = { class = \"Sprite\" }",
      "script/levels/clinic_1.lua: the challenge entry storyChallenges[1][1] has the class \"Sprite\", which is no "
      "challenge kind; the shift has no challenge.\n"},
     // An event without its hooks.

@@ -75,7 +75,7 @@ TEST(GameSceneEndToEnd, AClosedWindowWhileTheShiftLoadsAsksOverTheShiftAndYesEnd
     // The close comes while the screen fades to black after the level
     // start's Return, 70 frames before the shift is there. The question's
     // YES ends the game: no frame limit, the game must end by itself.
-    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode);
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen);
     const int first = KeshE2E::kShiftsFirstFrame;
     const KeshTest::RgbPicture picture =
         KeshE2E::playTheData(dir, "closed", 0,

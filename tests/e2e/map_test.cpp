@@ -28,7 +28,7 @@ constexpr KeshTest::Rgb kMapWardFloor{51, 179, 77}, kMapShiftBar{60, 70, 120}, k
 
 TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNextDayOpen) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode);
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen);
     // The way in (the shift's first frame at 240), the lamp, and the
     // result's continue (the result shows from 322).
     const int first = KeshE2E::kShiftsFirstFrame / 2;
@@ -63,10 +63,11 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
 
     // Still episode 2, its day 3 open past the challenge day 2, the next
     // day selected (the lamp's 100 points reach the first star exactly,
-    // which moves the player on), and the star's money.
+    // which moves the player on), the star's money, and the day's story
+    // challenge, the first star, met.
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     for (const char* entry : {"[\"_unlockedEpisode\"] = 2,", "[\"_unlockedShift\"] = 3,", "[\"_episodeId\"] = 2,",
-                              "[\"_shiftId\"] = 2,", "[\"\"] = 50"})
+                              "[\"_shiftId\"] = 2,", "[\"\"] = 50", "[\"hcc\"] = true"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
 }
 

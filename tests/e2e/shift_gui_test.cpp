@@ -57,10 +57,13 @@ TEST(ShiftGuiEndToEnd, TheBarRunsAlongTheBottomAndMovesToTheSideOfAWideWindow) {
     ASSERT_EQ(wide.height, 1080u);
     EXPECT_TRUE(KeshTest::near(wide.pixel(10, 900), kGuiBarColour, 4)) << std::hex << wide.pixel(10, 900);
     EXPECT_TRUE(KeshTest::near(wide.pixel(1910, 1075), kGuiWardFloor, 4)) << std::hex << wide.pixel(1910, 1075);
-    // The bar's panel ends where the room begins.
-    const KeshTest::ColourArea panel = findColour(wide, kGuiBarColour);
+    // The bar's panel ends where the room begins (below the day's challenge
+    // bar at the top right, whose blues are near its own).
+    constexpr unsigned kBelowTheChallengeBar = 300;
+    const KeshTest::ColourArea panel =
+        findColour(KeshTest::partOf(wide, 0, kBelowTheChallengeBar, 1920, 1080 - kBelowTheChallengeBar), kGuiBarColour);
     EXPECT_LT(panel.right, 300u);
-    EXPECT_GT(panel.bottom, 1070u);
+    EXPECT_GT(panel.bottom + kBelowTheChallengeBar, 1070u);
 }
 
 struct StarShot {

@@ -31,7 +31,8 @@ KeshTest::ColourArea panel(const KeshTest::RgbPicture& picture) { return findCol
 TEST(TrophyPopupEndToEnd, TheWalkingTrophyIsWonOnTheWayAndItsPopupSlidesInStaysAndSlidesOut) {
     KeshTest::TempDir dir;
     // 39,999 m walked, at the data's 100 units a meter.
-    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode + ", pixelsTraveled = 3999900");
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode + ", pixelsTraveled = 3999900",
+                               KeshE2E::kWardOpeningSeen);
     constexpr int kSlidingIn = 12, kStaying = 35, kSlidingOut = 55, kGone = 75;
     KeshE2E::Play play;
     play.frames = kGone;

@@ -197,15 +197,19 @@ TEST(WaitingRoomEndToEnd, AnnSentToTheTableIsExaminedAndWalksToTheDeskBoSentAfte
 // Di as a shot shows her: by the window (her picture at x 1920 to 2000, y
 // 740 to 900 of the room) in clothes of that colour alone (about 26 x 33
 // pixels of the screen, outline aside; looked for right of x 900, away
-// from the icons in the waiting patients' balloons), the pop of her last heart ("-1",
+// from the icons in the waiting patients' balloons, and below the day's
+// challenge bar in the top right corner), the pop of her last heart ("-1",
 // its letters outlined) over her middle, hiding up to a third of them.
-void expectDiIn(const KeshTest::RgbPicture& picture, Rgb shows, const char* when) {
-    ASSERT_EQ(picture.width, 1024u) << when;
+void expectDiIn(const KeshTest::RgbPicture& whole, Rgb shows, const char* when) {
+    ASSERT_EQ(whole.width, 1024u) << when;
+    constexpr unsigned kBelowTheChallengeBar = 120;
+    const KeshTest::RgbPicture picture =
+        KeshTest::partOf(whole, 0, kBelowTheChallengeBar, whole.width, whole.height - kBelowTheChallengeBar);
     const KeshTest::ColourArea di = findColour(picture, shows, 4, 900);
     EXPECT_GT(di.count, 350) << when;
     EXPECT_EQ(di.left, 967u) << when;
     EXPECT_EQ(di.right, 992u) << when;
-    EXPECT_EQ(di.bottom, 430u) << when;
+    EXPECT_EQ(di.bottom + kBelowTheChallengeBar, 430u) << when;
     EXPECT_GT(findColour(picture, kLostHeartInk, 4, 900).count, 0) << when << ": the red \"-1\" of a heart lost";
     for (const Rgb other : {kDi, kDiWorried, kDiDrooling}) {
         if (other.r != shows.r || other.g != shows.g || other.b != shows.b) {

@@ -55,7 +55,7 @@ struct Day {
 void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.day; }
 
 const Day kDays[] = {
-    {3, "ward_2", 512, true, false, false, false, 300, 1400, 1550},
+    {3, "ward_2", 512, true, false, false, true, 300, 1400, 1550},
     {4, "ward_3", 662, false, true, true, true, 260, 1400, 1550},
 };
 
@@ -130,8 +130,9 @@ TEST_P(WardShift, AHabitOfReadingTheScreenWinsIt) {
     std::smatch stars;
     ASSERT_TRUE(std::regex_search(record, stars, std::regex("\\[\"hssa\"\\] = (\\d+)"))) << record;
     EXPECT_GE(std::stoi(stars[1]), 1) << "won: " << record;
-    // Day 4's "ALWAYS A NEW PATIENT": the habit does no two steps in a row
-    // on one patient, and the profile keeps the challenge met.
+    // Day 3's quick bonuses (gestures ended in time), day 4's "ALWAYS A NEW
+    // PATIENT" (the habit does no two steps in a row on one patient): the
+    // profile keeps the challenge met.
     EXPECT_EQ(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)).find("[\"hcc\"] = true") != std::string::npos,
               d.challenge);
 }

@@ -30,8 +30,8 @@ constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kEd{0, 15
 // The telephone's middle, the skip button's label (at the window's bottom
 // right) and the frame of each click.
 constexpr int kCallFrame = 3, kSkipFrame = 30;
-const std::string kStoryInput = "frame " + std::to_string(kCallFrame - 1) + " mousemove 960 70\nframe " +
-                                std::to_string(kCallFrame) + " click 960 70\nframe " + std::to_string(kSkipFrame - 1) +
+const std::string kStoryInput = "frame " + std::to_string(kCallFrame - 1) + " mousemove 400 70\nframe " +
+                                std::to_string(kCallFrame) + " click 400 70\nframe " + std::to_string(kSkipFrame - 1) +
                                 " mousemove 978 718\nframe " + std::to_string(kSkipFrame) + " click 978 718\n";
 
 // Pixels in the box that are not the floor's.
@@ -64,7 +64,7 @@ TEST(WardStoryEndToEnd, ATelephoneCallBringsAStoryThatTheSkipRunsToItsEndAfterIt
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
         ASSERT_EQ(picture.width, 1024u);
         const KeshTest::ColourArea telephone = findColour(picture, kTelephone);
-        EXPECT_NEAR(telephone.left, 940, 1);
+        EXPECT_NEAR(telephone.left, 380, 1);
         EXPECT_NEAR(telephone.top, 40, 1);
         EXPECT_EQ(findColour(picture, kStoryShiftBar).count > 1000, s.bar) << "story mode hides the bar";
         if (!s.bar) {

@@ -83,10 +83,12 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "ward-day" + std::to_string(d.shift), play);
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    // Day 7's story challenge, "NO GOLDEN HEART FOR A FEVER PATIENT": the
-    // habit's fever patients leave with fewer hearts, and the profile keeps
-    // it met; no other working day has a challenge.
-    EXPECT_EQ(saved.find("[\"hcc\"] = true") != std::string::npos, d.shift == 7);
+    // The day's story challenge, met by the habit: the fractures sent to the
+    // x-ray (day 6), no golden heart for a fever patient (day 7: the habit's
+    // leave with fewer hearts), pills with water fetched (day 9), treatments
+    // within one minute (days 10 and 15), the metres walked (day 12), quick
+    // bonuses (day 13). The profile keeps it met.
+    EXPECT_NE(saved.find("[\"hcc\"] = true"), std::string::npos) << saved;
     if (!last) {
         EXPECT_EQ(savedNumber(saved, "_unlockedShift"), d.shift + (d.shift % 3 == 1 ? 2 : 1))
             << "the next story day open: " << saved;

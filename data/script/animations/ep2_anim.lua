@@ -9,3 +9,45 @@ animationsDesc = {
     { id = "ep2_10_end", play = episodeEndToTheReception("ep2_anim", "ep2_10_end_reception") },
     { id = "ep2_10_end_reception", room = "reception", area = "desk", play = episodeEndAtTheReception("WARD_DONE_LINE") },
 }
+
+-- "ep2_1_start": episode 2's opening story, played in the ward before the
+-- first shift of its first day the first time the player starts it. The
+-- heroine comes in at the door on the left and walks to her place by the
+-- bed, slowly, while a line over the room tells of her new post; there she
+-- goes through her work's gesture twice, and the shift begins. It is a
+-- story: the skip button offers itself after its first second and runs it
+-- to its end at once. The profile keeps that it was seen
+-- ("hasSeenWardOpening" among its properties): a later start of the day
+-- goes straight to the shift.
+texts.WARD_OPENING_LINE = "HER NEW POST: THE WARD. ITS PATIENTS ARE WAITING!"
+
+-- Where she comes in, and how fast she walks in (level units a second).
+local wardDoorX, wardDoorY, openingWalkSpeed = 60, 960, 150
+
+local function seenTheOpening()
+    local properties = player and player.properties
+    return type(properties) == "table" and properties.hasSeenWardOpening == true
+end
+
+local function wardOpening(room)
+    if not room or not hero or seenTheOpening() then return false end
+    if type(player.properties) ~= "table" then player.properties = {} end
+    player.properties.hasSeenWardOpening = true
+    Kesh.savePlayer()
+    local placeX, placeY = hero.x, hero.y
+    hero.x, hero.y = wardDoorX, wardDoorY
+    local line = scene:addComponent({ class = "Label", name = "opening_line", font = "pixel:ui",
+                                      textId = "WARD_OPENING_LINE", textScale = 24, x = 512, y = 260,
+                                      anchor = "center", align = "center", maxWidth = 600, wrapStyle = "word",
+                                      color0 = { r = 1, g = 1, b = 1 }, color1 = { r = 0.1, g = 0.12, b = 0.18 } })
+    local story = taskSystem:newAnimation({ name = "ward opening", story = true }, { hero })
+    story:add({ class = "WalkToTask", actor = hero, target = { placeX, placeY }, isScripted = true,
+                newAnimationWalkSpeed = openingWalkSpeed })
+         :atEnd({ class = "PlayAnimationTask", actor = hero, animation = "work", cycles = 2, frameTime = 150,
+                  wait = true, whenFinished = "default", playDuringStory = true, isScripted = true })
+         :atEnd(storyStepOnce(function() if line then line.visible = false end end))
+         :atEnd({ class = "GoToGameTask", actor = hero })
+    return true
+end
+
+table.insert(animationsDesc, { id = "ep2_1_start", room = "ward", isGameplay = true, play = wardOpening })

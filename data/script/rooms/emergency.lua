@@ -116,7 +116,7 @@ levelDesc = {
     class = "GameLevel",
     name = "emergency",
     resourceSection = section,
-    music = "clinic",
+    music = "emergency",
     getDifficultyValue = function(self, value) return value end,
     -- (The stars' scores are script/star_scores.lua's.)
     values = { closeDelay = 20000, shoppingMoneyPerStar = 50,

@@ -125,7 +125,7 @@ levelDesc = {
     class = "GameLevel",
     name = "physio",
     resourceSection = section,
-    music = "clinic",
+    music = "physio",
     getDifficultyValue = function(self, value) return value end,
     -- (The stars' scores are script/star_scores.lua's.)
     values = { closeDelay = 20000, shoppingMoneyPerStar = 50,

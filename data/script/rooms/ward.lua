@@ -46,7 +46,8 @@
 -- 100, 200 and 300 points (script/star_scores.lua), and pay 50 each the
 -- first time. The room stands
 -- on the level's canvas of 2048 x 1536 units.
--- A click on the telephone on the wall at the top right calls in a new
+-- A click on the telephone on the wall at the top left (clear of the
+-- challenge bar in the top right corner) calls in a new
 -- patient, Ed, at the door on the left, and the heroine walks over to meet
 -- him while he comes in: a story of theirs (the trigger "animation" named
 -- "welcome" for the bed the player chose, its animation the room's
@@ -196,6 +197,8 @@ levelDesc = {
     name = "ward",
     -- Its products' icons are in the section "ward_icons".
     resourceSection = "ward",
+    -- Its own music.
+    music = "ward",
     -- Every tuned number is taken as the tables give it.
     getDifficultyValue = function(self, value) return value end,
     values = { closeDelay = 3000, shoppingMoneyPerStar = 50,
@@ -262,7 +265,7 @@ levelDesc = {
     -- The room: green tiles under a cream wall with the telephone on it.
     children = tiledRoom(2048, 1536, 230, 128, { 0.2, 0.7, 0.3 }, { 0.15, 0.55, 0.24 }, { 0.93, 0.9, 0.76 }, {
         writing("WARD_BED", 560, 716), writing("WARD_LAMP", 1264, 716), writing("WARD_MONITOR", 1696, 372),
-        writing("WARD_PHONE", 1920, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1316),
+        writing("WARD_PHONE", 800, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1316),
         writing("WARD_DRAWERS", 1176, 1316), writing("WARD_PILLS", 1464, 732), writing("WARD_WATER", 1624, 732),
         writing("WARD_CHECKOUT", 1120, 944), writing("WARD_EXAMINATION", 1400, 1256),
         writing("WARD_WAITING_ROOM", 440, 1270), writing("WARD_GURNEY", 320, 1380),
@@ -300,7 +303,7 @@ levelDesc = {
                 upgradeChoice = "blue", tagPosition = { 300, -20 } },
           } },
         { name = "lamp", class = "Object", x = 1200, y = 520, section = "ward", base = "lamp", clickable = true },
-        { name = "telephone", class = "Object", x = 1880, y = 80, section = "ward", base = "telephone", clickable = true,
+        { name = "telephone", class = "Object", x = 760, y = 80, section = "ward", base = "telephone", clickable = true,
           onClick = function(self)
               taskSystem:handleTrigger("animation", { name = "welcome", upgradeGroup = "bed" })
               return true

@@ -36,7 +36,7 @@ playerManager = {
 			["liked"] = false,
 			["m"] = {
 				[""] = 750,
-				["challenge_token"] = 7,
+				["challenge_token"] = 13,
 			},
 			["m_AmountGoldenPatients"] = 0,
 			["m_FirstAtWorkStation"] = 8,
@@ -86,7 +86,7 @@ playerManager = {
 				[1] = {
 					[1] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 23,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -94,7 +94,7 @@ playerManager = {
 					},
 					[2] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -110,7 +110,7 @@ playerManager = {
 					},
 					[4] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 1,
 						["ntsf"] = 1,
@@ -134,7 +134,7 @@ playerManager = {
 					},
 					[7] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 43,
 						["hssa"] = 3,
 						["ntsf"] = 1,
@@ -142,7 +142,7 @@ playerManager = {
 					},
 					[8] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 43,
 						["hssa"] = 1,
 						["ntsf"] = 1,
@@ -166,7 +166,7 @@ playerManager = {
 					},
 					[11] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 35,
 						["hssa"] = 1,
 						["ntsf"] = 1,

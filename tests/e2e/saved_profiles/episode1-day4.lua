@@ -34,7 +34,7 @@ playerManager = {
 			["liked"] = false,
 			["m"] = {
 				[""] = 200,
-				["challenge_token"] = 1,
+				["challenge_token"] = 3,
 			},
 			["m_AmountGoldenPatients"] = 0,
 			["m_FirstAtWorkStation"] = 1,
@@ -75,7 +75,7 @@ playerManager = {
 				[1] = {
 					[1] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 23,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -83,7 +83,7 @@ playerManager = {
 					},
 					[2] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 2,
 						["ntsf"] = 1,

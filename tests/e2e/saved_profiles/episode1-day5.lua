@@ -35,7 +35,7 @@ playerManager = {
 			["liked"] = false,
 			["m"] = {
 				[""] = 250,
-				["challenge_token"] = 1,
+				["challenge_token"] = 4,
 			},
 			["m_AmountGoldenPatients"] = 0,
 			["m_FirstAtWorkStation"] = 1,
@@ -78,7 +78,7 @@ playerManager = {
 				[1] = {
 					[1] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 23,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -86,7 +86,7 @@ playerManager = {
 					},
 					[2] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -102,7 +102,7 @@ playerManager = {
 					},
 					[4] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 1,
 						["ntsf"] = 1,

@@ -35,7 +35,7 @@ playerManager = {
 			["liked"] = false,
 			["m"] = {
 				[""] = 550,
-				["challenge_token"] = 3,
+				["challenge_token"] = 7,
 			},
 			["m_AmountGoldenPatients"] = 0,
 			["m_FirstAtWorkStation"] = 4,
@@ -85,7 +85,7 @@ playerManager = {
 				[1] = {
 					[1] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 23,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -93,7 +93,7 @@ playerManager = {
 					},
 					[2] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -109,7 +109,7 @@ playerManager = {
 					},
 					[4] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 1,
 						["ntsf"] = 1,
@@ -133,7 +133,7 @@ playerManager = {
 					},
 					[7] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 43,
 						["hssa"] = 3,
 						["ntsf"] = 1,

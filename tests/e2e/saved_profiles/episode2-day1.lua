@@ -36,7 +36,7 @@ playerManager = {
 			["liked"] = false,
 			["m"] = {
 				[""] = 800,
-				["challenge_token"] = 7,
+				["challenge_token"] = 14,
 			},
 			["m_AmountGoldenPatients"] = 0,
 			["m_FirstAtWorkStation"] = 13,
@@ -87,7 +87,7 @@ playerManager = {
 				[1] = {
 					[1] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 23,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -95,7 +95,7 @@ playerManager = {
 					},
 					[2] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 2,
 						["ntsf"] = 1,
@@ -111,7 +111,7 @@ playerManager = {
 					},
 					[4] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 30,
 						["hssa"] = 1,
 						["ntsf"] = 1,
@@ -135,7 +135,7 @@ playerManager = {
 					},
 					[7] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 43,
 						["hssa"] = 3,
 						["ntsf"] = 1,
@@ -143,7 +143,7 @@ playerManager = {
 					},
 					[8] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 43,
 						["hssa"] = 1,
 						["ntsf"] = 1,
@@ -167,7 +167,7 @@ playerManager = {
 					},
 					[11] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 35,
 						["hssa"] = 1,
 						["ntsf"] = 1,
@@ -199,7 +199,7 @@ playerManager = {
 					},
 					[15] = {
 						["fms"] = false,
-						["hcc"] = false,
+						["hcc"] = true,
 						["hhs"] = 47,
 						["hssa"] = 1,
 						["ntsf"] = 1,
