@@ -1717,6 +1717,8 @@ def emergency_files():
                         emergency_art.patient_with)
     for number, (background, mark) in enumerate(EMERGENCY_CHALLENGES, 1):
         files['images/emergency_challenge_icon%d.png' % number] = challenge_icon(background, mark)
+    for number, (background, mark) in EMERGENCY_STORY_CHALLENGES.items():
+        files['images/emergency_story_challenge_icon%d.png' % number] = challenge_icon(background, mark)
     return files
 
 
@@ -1728,6 +1730,9 @@ def emergency_resources():
     for number in range(1, len(EMERGENCY_CHALLENGES) + 1):
         lines.append('    ["images/emergency_challenge_icon%d.png"] = { class = "Image", id = "challenge-icon%d", '
                      'sections = "emergency_icons" },' % (number, number))
+    for number in sorted(EMERGENCY_STORY_CHALLENGES):
+        lines.append('    ["images/emergency_story_challenge_icon%d.png"] = { class = "Image", '
+                     'id = "story-challenge-icon%d", sections = "emergency_icons" },' % (number, number))
     return '\n'.join(lines) + '\n'
 
 
@@ -2262,6 +2267,11 @@ def challenge_cast(u, v):
 # Episode 5's challenges in the emergency department, by number: the
 # patients sent to the plaster table.
 EMERGENCY_CHALLENGES = [((255, 40, 110, 200), challenge_cast)]
+# Episode 5's story challenges in the department, by story day.
+EMERGENCY_STORY_CHALLENGES = {}
+# Episode 5's story days 1 to 6: every step begun while the patient's
+# balloon is green (a heart on green), quick bonuses (a clock).
+EMERGENCY_STORY_CHALLENGES.update({1: ((255, 60, 170, 80), challenge_heart), 2: (CHALLENGE_QUICK, challenge_clock)})
 
 
 def challenge_alert(size=64):

@@ -153,3 +153,16 @@ challenges[4][5] = { class = "DontStandStill", goal = { 8, 6, 5 } }
 texts.CHALLENGE5_1 = "SEND %g PATIENTS TO THE PLASTER"
 challenges[5] = challenges[5] or {}
 challenges[5][1] = { class = "JustBrowsingChallenge", id = "plaster", goal = { 3, 4, 4 } }
+-- Episode 5's story days 1 to 6 in the emergency department
+-- (script/levels/emergency_1.lua ... emergency_6.lua): on day 1 every step
+-- is to begin while the patient's balloon is still green, soon after she
+-- reached the station; day 3 (story day 2) asks for quick bonuses (a step
+-- begun soon after the patient reached her station, or a patient sent on
+-- soon after she sat down).
+texts.STORY_CHALLENGE5_1 = "BEGIN EVERY STEP WHILE THE BALLOON IS GREEN"
+texts.STORY_TEASER5_1_TEXT = "BEGIN EVERY STEP WHILE THE BALLOON IS GREEN"
+texts.STORY_CHALLENGE5_2 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER5_2_TEXT = "EARN %g QUICK BONUSES"
+storyChallenges[5] = storyChallenges[5] or {}
+storyChallenges[5][1] = { class = "AlwaysScoreGreenHeartChallenge", ids = { "" } }
+storyChallenges[5][2] = { class = "QuickBonusesChallenge", goal = { 4, 5, 6 } }

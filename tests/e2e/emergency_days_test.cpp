@@ -21,12 +21,14 @@ TEST_P(EmergencyShift, APlayerWhoReadsTheScreenWinsIt) { playAndWin(5, GetParam(
 const Shift kShifts[] = {
     // Six patients of the three stations, one at a time; each burn's
     // dressing wound once the circle shows over the stretcher; two runs to
-    // the desk: 38 points, two stars.
+    // the desk: 38 points, two stars. Every step begins while the
+    // patient's balloon is green: the story challenge met.
     {1, "emergency_1", 420,
      {{34, kSeat1, kStitches}, {50, kNowhere, kStitches}, {64, kSeat1, kPlaster}, {82, kNowhere, kPlaster},
       {94, kSeat1, kStretcher}, {110, kNowhere, kStretcher}, {134, kNowhere, kWind}, {148, kNowhere, kDesk},
       {152, kSeat2, kPlaster}, {166, kNowhere, kPlaster}, {180, kSeat1, kStitches}, {196, kNowhere, kStitches},
-      {210, kSeat1, kStretcher}, {226, kNowhere, kStretcher}, {250, kNowhere, kWind}, {270, kNowhere, kDesk}}},
+      {210, kSeat1, kStretcher}, {226, kNowhere, kStretcher}, {250, kNowhere, kWind}, {270, kNowhere, kDesk}},
+     Rgb{0, 0, 0}, 0, 0, true},
     // "SEND 4 PATIENTS TO THE PLASTER": each of the four broken arms sent
     // to the plaster table once it is free, the others seen to between
     // them; three runs to the desk, the first before the checkout's queue
@@ -42,7 +44,7 @@ const Shift kShifts[] = {
     // The hurt wrists' splint and gauze fetched from the dispensers and
     // handed over at the stretcher (a second click there, once the heroine
     // stands by her), then each sent on to the plaster table: 50 points,
-    // two stars.
+    // two stars, and the story challenge's quick bonuses.
     {3, "emergency_2", 560,
      {{38, kSeat1, kStretcher}, {40, kNowhere, kSplints}, {42, kNowhere, kGauze}, {50, kNowhere, kStretcher},
       {56, kNowhere, kStretcher}, {68, kOnStretcher, kPlaster}, {72, kSeat1, kStitches}, {80, kNowhere, kPlaster},
@@ -51,7 +53,8 @@ const Shift kShifts[] = {
       {204, kSeat1, kStitches}, {206, kNowhere, kSplints}, {208, kNowhere, kGauze}, {212, kNowhere, kStretcher},
       {222, kNowhere, kStitches}, {240, kNowhere, kDesk}, {262, kNowhere, kStretcher}, {278, kOnStretcher, kPlaster},
       {288, kNowhere, kPlaster}, {316, kSeat1, kStitches}, {324, kNowhere, kStitches}, {350, kNowhere, kDesk},
-      {390, kNowhere, kDesk}}},
+      {390, kNowhere, kDesk}},
+     Rgb{0, 0, 0}, 0, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyShift, testing::ValuesIn(kShifts),

@@ -28,7 +28,7 @@ using Names = std::set<std::string>;
 // The challenge kinds that no shift has yet (episodes 5 and 6 are being
 // written).
 const Names kChallengeKindsNotUsedYet = {
-    "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
+    "BadMannersChallenge", "CheckoutRushChallenge",
     "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
     "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
