@@ -166,3 +166,9 @@ texts.STORY_TEASER5_2_TEXT = "EARN %g QUICK BONUSES"
 storyChallenges[5] = storyChallenges[5] or {}
 storyChallenges[5][1] = { class = "AlwaysScoreGreenHeartChallenge", ids = { "" } }
 storyChallenges[5][2] = { class = "QuickBonusesChallenge", goal = { 4, 5, 6 } }
+-- Day 4 (story day 3) brings the first crashes, stitched and then put in
+-- a cast: no patient is to leave with fewer hearts than the goal, so none
+-- may wait too long nor be left unseen to.
+texts.STORY_CHALLENGE5_3 = "NO PATIENT LEAVES WITH FEWER THAN %g HEARTS"
+texts.STORY_TEASER5_3_TEXT = "NO PATIENT LEAVES WITH FEWER THAN %g HEARTS"
+storyChallenges[5][3] = { class = "PerfectionChallenge", goal = { 2, 3, 4 } }

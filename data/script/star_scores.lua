@@ -115,4 +115,6 @@ starScores[4][14] = stars(115, 140, 165)
 starScores[5][1] = stars(20, 35, 50)
 starScores[5][2] = stars(40, 55, 70)
 starScores[5][3] = stars(30, 45, 60)
+-- Episode 5's story days 3 to 6 (days 4, 6, 7 and 9).
+starScores[5][4] = stars(35, 50, 65)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end

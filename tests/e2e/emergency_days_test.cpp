@@ -55,6 +55,18 @@ const Shift kShifts[] = {
       {288, kNowhere, kPlaster}, {316, kSeat1, kStitches}, {324, kNowhere, kStitches}, {350, kNowhere, kDesk},
       {390, kNowhere, kDesk}},
      Rgb{0, 0, 0}, 0, 0, true},
+    // The first crashes: each stitched, then sent on from the stitching
+    // trolley to the plaster table once her balloon asks for it; every
+    // patient seen to and checked out with three hearts or more: 46
+    // points, two stars, and the story challenge met.
+    {4, "emergency_3", 620,
+     {{38, kSeat1, kStitches}, {52, kNowhere, kStitches}, {104, kOnStitches, kPlaster}, {108, kSeat1, kStitches},
+      {112, kSeat2, kStretcher}, {118, kNowhere, kPlaster}, {152, kNowhere, kStitches}, {180, kSeat1, kPlaster},
+      {186, kNowhere, kStretcher}, {210, kNowhere, kWind}, {222, kNowhere, kPlaster}, {226, kSeat2, kStitches},
+      {256, kNowhere, kStitches}, {290, kNowhere, kDesk}, {308, kOnStitches, kPlaster}, {312, kSeat1, kStitches},
+      {324, kNowhere, kPlaster}, {358, kNowhere, kStitches}, {374, kSeat2, kPlaster}, {394, kNowhere, kPlaster},
+      {432, kNowhere, kDesk}, {470, kNowhere, kDesk}, {520, kNowhere, kDesk}},
+     Rgb{0, 0, 0}, 0, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyShift, testing::ValuesIn(kShifts),

@@ -32,7 +32,7 @@ const Names kChallengeKindsNotUsedYet = {
     "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
     "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
-    "OnlyServeXPatientsInTimeChallenge", "PerfectionChallenge", "RestockProductsChallenge",
+    "OnlyServeXPatientsInTimeChallenge", "RestockProductsChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpendXTimeOnTreatmentChallenge",
     "TravelLessThanXDistanceChallenge", "TreatNextPatientWithinTimeChallenge",
     "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
