@@ -172,3 +172,9 @@ storyChallenges[5][2] = { class = "QuickBonusesChallenge", goal = { 4, 5, 6 } }
 texts.STORY_CHALLENGE5_3 = "NO PATIENT LEAVES WITH FEWER THAN %g HEARTS"
 texts.STORY_TEASER5_3_TEXT = "NO PATIENT LEAVES WITH FEWER THAN %g HEARTS"
 storyChallenges[5][3] = { class = "PerfectionChallenge", goal = { 2, 3, 4 } }
+-- Day 6 (story day 4), eight patients: steps done one after another
+-- ("IN A ROW!" over the station from the second on; sending a patient
+-- somewhere, or the heroine to the desk, begins the row again).
+texts.STORY_CHALLENGE5_4 = "EARN \"IN A ROW!\" %g TIMES"
+texts.STORY_TEASER5_4_TEXT = "EARN \"IN A ROW!\" %g TIMES"
+storyChallenges[5][4] = { class = "ScoreXTreatmentComboChallenge", numComboPatients = 2, goal = { 2, 3, 4 } }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "e2e/emergency_play.h"
 
 namespace EmergencyDays {
@@ -15,6 +17,21 @@ using namespace EmergencyPlay;
 class EmergencyShift : public testing::TestWithParam<Shift> {};
 
 TEST_P(EmergencyShift, APlayerWhoReadsTheScreenWinsIt) { playAndWin(5, GetParam()); }
+
+// The days that bring the crashes (story days 3 and 4) begin alike: seven
+// patients, two crashes among them, each sent on as her balloon asks and
+// the heroine called to each station as she is free, a run to the desk
+// between; these are their first steps, followed by the day's own.
+std::vector<Step> withCrashesOpening(const std::vector<Step>& rest) {
+    std::vector<Step> steps = {
+        {38, kSeat1, kStitches},    {52, kNowhere, kStitches},  {104, kOnStitches, kPlaster}, {108, kSeat1, kStitches},
+        {116, kSeat2, kStretcher},  {120, kNowhere, kPlaster},  {152, kNowhere, kStitches},   {186, kNowhere, kStretcher},
+        {190, kSeat1, kPlaster},    {210, kNowhere, kWind},     {222, kNowhere, kPlaster},    {226, kSeat2, kStitches},
+        {256, kNowhere, kStitches}, {290, kNowhere, kDesk},     {308, kOnStitches, kPlaster}, {312, kSeat1, kStitches},
+        {324, kNowhere, kPlaster},  {358, kNowhere, kStitches}, {374, kSeat2, kPlaster},      {394, kNowhere, kPlaster}};
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
+}
 
 // Episode 5's shifts in order, from its first (story days "emergency_N",
 // challenge days "emergency_cN").
@@ -59,13 +76,15 @@ const Shift kShifts[] = {
     // trolley to the plaster table once her balloon asks for it; every
     // patient seen to and checked out with three hearts or more: 46
     // points, two stars, and the story challenge met.
-    {4, "emergency_3", 620,
-     {{38, kSeat1, kStitches}, {52, kNowhere, kStitches}, {104, kOnStitches, kPlaster}, {108, kSeat1, kStitches},
-      {112, kSeat2, kStretcher}, {118, kNowhere, kPlaster}, {152, kNowhere, kStitches}, {180, kSeat1, kPlaster},
-      {186, kNowhere, kStretcher}, {210, kNowhere, kWind}, {222, kNowhere, kPlaster}, {226, kSeat2, kStitches},
-      {256, kNowhere, kStitches}, {290, kNowhere, kDesk}, {308, kOnStitches, kPlaster}, {312, kSeat1, kStitches},
-      {324, kNowhere, kPlaster}, {358, kNowhere, kStitches}, {374, kSeat2, kPlaster}, {394, kNowhere, kPlaster},
-      {432, kNowhere, kDesk}, {470, kNowhere, kDesk}, {520, kNowhere, kDesk}},
+    {4, "emergency_3", 620, withCrashesOpening({{432, kNowhere, kDesk}, {470, kNowhere, kDesk}, {520, kNowhere, kDesk}}),
+     Rgb{0, 0, 0}, 0, 0, true},
+    // Eight patients, the first seven as on the story day before, the last
+    // cut stitched after the last cast; steps one after another at one
+    // station earn "IN A ROW!" three times: 43 points, two stars, the
+    // story challenge met.
+    {6, "emergency_4", 660,
+     withCrashesOpening({{408, kSeat3, kStitches}, {432, kNowhere, kStitches}, {472, kNowhere, kDesk},
+                         {510, kNowhere, kDesk}, {560, kNowhere, kDesk}}),
      Rgb{0, 0, 0}, 0, 0, true},
 };
 
