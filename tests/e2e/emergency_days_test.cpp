@@ -74,13 +74,13 @@ const Shift kShifts[] = {
      Rgb{0, 0, 0}, 0, 0, true},
     // The first crashes: each stitched, then sent on from the stitching
     // trolley to the plaster table once her balloon asks for it; every
-    // patient seen to and checked out with three hearts or more: 46
-    // points, two stars, and the story challenge met.
+    // patient seen to and checked out with three hearts or more: 39
+    // points, the first star, and the story challenge met.
     {4, "emergency_3", 620, withCrashesOpening({{432, kNowhere, kDesk}, {470, kNowhere, kDesk}, {520, kNowhere, kDesk}}),
      Rgb{0, 0, 0}, 0, 0, true},
     // Eight patients, the first seven as on the story day before, the last
     // cut stitched after the last cast; steps one after another at one
-    // station earn "IN A ROW!" three times: 43 points, two stars, the
+    // station earn "IN A ROW!" three times: 43 points, the first star, the
     // story challenge met.
     {6, "emergency_4", 660,
      withCrashesOpening({{408, kSeat3, kStitches}, {432, kNowhere, kStitches}, {472, kNowhere, kDesk},
