@@ -178,3 +178,8 @@ storyChallenges[5][3] = { class = "PerfectionChallenge", goal = { 2, 3, 4 } }
 texts.STORY_CHALLENGE5_4 = "EARN \"IN A ROW!\" %g TIMES"
 texts.STORY_TEASER5_4_TEXT = "EARN \"IN A ROW!\" %g TIMES"
 storyChallenges[5][4] = { class = "ScoreXTreatmentComboChallenge", numComboPatients = 2, goal = { 2, 3, 4 } }
+-- Day 7 (story day 5), nine patients: the hearts of quick steps (a step
+-- begun while the patient's balloon is green).
+texts.STORY_CHALLENGE5_5 = "EARN %g QUICK HEARTS"
+texts.STORY_TEASER5_5_TEXT = "EARN %g QUICK HEARTS"
+storyChallenges[5][5] = { class = "GreenHeartChallenge", goal = { 4, 5, 6 } }

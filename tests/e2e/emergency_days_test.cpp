@@ -86,6 +86,14 @@ const Shift kShifts[] = {
      withCrashesOpening({{408, kSeat3, kStitches}, {432, kNowhere, kStitches}, {472, kNowhere, kDesk},
                          {510, kNowhere, kDesk}, {560, kNowhere, kDesk}}),
      Rgb{0, 0, 0}, 0, 0, true},
+    // Nine patients, the first seven as on the crash days, the eighth
+    // stitched after a run to the desk, the ninth, late, after her: 50
+    // points, the first star, and the story challenge's quick hearts.
+    {7, "emergency_5", 740,
+     withCrashesOpening({{408, kSeat3, kStitches}, {432, kNowhere, kDesk}, {462, kNowhere, kStitches},
+                         {520, kSeat1, kStitches}, {534, kNowhere, kStitches}, {574, kNowhere, kDesk},
+                         {612, kNowhere, kDesk}, {660, kNowhere, kDesk}}),
+     Rgb{0, 0, 0}, 0, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyShift, testing::ValuesIn(kShifts),
