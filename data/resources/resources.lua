@@ -383,6 +383,7 @@ resourceList = {
     ["images/emergency_story_challenge_icon3.png"] = { class = "Image", id = "story-challenge-icon3", sections = "emergency_icons" },
     ["images/emergency_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4", sections = "emergency_icons" },
     ["images/emergency_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "emergency_icons" },
+    ["images/emergency_story_challenge_icon6.png"] = { class = "Image", id = "story-challenge-icon6", sections = "emergency_icons" },
     -- Episode 6 in the emergency department (script/rooms/emergency2.lua): the department's
     -- icons again and episode 6's challenge icons (section "emergency2_icons").
     emergency2_icon_stretcher = { class = "Image", id = "stretcher", file = "images/emergency_icon_stretcher.png", sections = "emergency2_icons" },

@@ -183,3 +183,8 @@ storyChallenges[5][4] = { class = "ScoreXTreatmentComboChallenge", numComboPatie
 texts.STORY_CHALLENGE5_5 = "EARN %g QUICK HEARTS"
 texts.STORY_TEASER5_5_TEXT = "EARN %g QUICK HEARTS"
 storyChallenges[5][5] = { class = "GreenHeartChallenge", goal = { 4, 5, 6 } }
+-- Day 9 (story day 6), ten patients: each keeps the goal's hearts until
+-- she leaves, paid or unhappy (no bar, as nothing fills it).
+texts.STORY_CHALLENGE5_6 = "EVERY PATIENT KEEPS %g HEARTS"
+texts.STORY_TEASER5_6_TEXT = "EVERY PATIENT KEEPS %g HEARTS"
+storyChallenges[5][6] = { class = "PatientLeaveWithXHeartsChallenge", goal = { 2, 3, 4 }, bar = false }

@@ -119,4 +119,5 @@ starScores[5][3] = stars(30, 45, 60)
 starScores[5][4] = stars(35, 50, 65)
 starScores[5][6] = stars(35, 55, 75)
 starScores[5][7] = stars(40, 60, 80)
+starScores[5][9] = stars(45, 65, 85)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end

@@ -94,6 +94,15 @@ const Shift kShifts[] = {
                          {520, kSeat1, kStitches}, {534, kNowhere, kStitches}, {574, kNowhere, kDesk},
                          {612, kNowhere, kDesk}, {660, kNowhere, kDesk}}),
      Rgb{0, 0, 0}, 0, 0, true},
+    // Ten patients, played as the story day before, the tenth, a broken
+    // arm, sent to the plaster table as she sits down and seen to after
+    // the ninth: 60 points, the first star, and the story challenge met.
+    {9, "emergency_6", 790,
+     withCrashesOpening({{408, kSeat3, kStitches}, {432, kNowhere, kDesk}, {462, kNowhere, kStitches},
+                         {520, kSeat1, kStitches}, {528, kSeat2, kPlaster}, {534, kNowhere, kStitches},
+                         {574, kNowhere, kPlaster}, {612, kNowhere, kDesk}, {650, kNowhere, kDesk},
+                         {700, kNowhere, kDesk}}),
+     Rgb{0, 0, 0}, 0, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyShift, testing::ValuesIn(kShifts),
