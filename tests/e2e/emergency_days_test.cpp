@@ -36,15 +36,16 @@ std::vector<Step> withCrashesOpening(const std::vector<Step>& rest) {
 // Episode 5's shifts in order, from its first (story days "emergency_N",
 // challenge days "emergency_cN").
 const Shift kShifts[] = {
-    // Six patients of the three stations, one at a time; each burn's
-    // dressing wound once the circle shows over the stretcher; two runs to
-    // the desk: 38 points, two stars. Every step begins while the
-    // patient's balloon is green: the story challenge met.
-    {1, "emergency_1", 420,
+    // Six patients of the three stations, one at a time, each sent on as
+    // she sits down and the heroine called to her as she arrives; each
+    // burn's dressing wound once the circle shows over the stretcher; two
+    // runs to the desk at the end: 71 points, three stars. Every step
+    // begins while the patient's balloon is green: the story challenge met.
+    {1, "emergency_1", 460,
      {{34, kSeat1, kStitches}, {50, kNowhere, kStitches}, {64, kSeat1, kPlaster}, {82, kNowhere, kPlaster},
-      {94, kSeat1, kStretcher}, {110, kNowhere, kStretcher}, {134, kNowhere, kWind}, {148, kNowhere, kDesk},
-      {152, kSeat2, kPlaster}, {166, kNowhere, kPlaster}, {180, kSeat1, kStitches}, {196, kNowhere, kStitches},
-      {210, kSeat1, kStretcher}, {226, kNowhere, kStretcher}, {250, kNowhere, kWind}, {270, kNowhere, kDesk}},
+      {94, kSeat1, kStretcher}, {110, kNowhere, kStretcher}, {134, kNowhere, kWind}, {152, kSeat1, kPlaster},
+      {166, kNowhere, kPlaster}, {180, kSeat1, kStitches}, {196, kNowhere, kStitches}, {230, kSeat1, kStretcher},
+      {234, kNowhere, kStretcher}, {284, kNowhere, kWind}, {300, kNowhere, kDesk}, {340, kNowhere, kDesk}},
      Rgb{0, 0, 0}, 0, 0, true},
     // "SEND 4 PATIENTS TO THE PLASTER": each of the four broken arms sent
     // to the plaster table once it is free, the others seen to between
