@@ -2291,6 +2291,17 @@ def challenge_cast(u, v):
 # Episode 5's challenges in the emergency department, by number: the
 # patients sent to the plaster table.
 EMERGENCY_CHALLENGES = [((255, 40, 110, 200), challenge_cast)]
+# Episode 5's story challenges in the department, by story day.
+EMERGENCY_STORY_CHALLENGES = {}
+# Episode 5's story days 1 to 6: every step begun while the patient's
+# balloon is green (a heart on green), quick bonuses (a clock), no patient
+# leaving with few hearts (a heart on purple), steps in a row (a chain),
+# quick hearts (a heart on amber), the hearts every patient keeps (three
+# patients).
+EMERGENCY_STORY_CHALLENGES.update({1: ((255, 60, 170, 80), challenge_heart), 2: (CHALLENGE_QUICK, challenge_clock),
+                                   3: ((255, 150, 60, 170), challenge_heart), 4: ((255, 30, 140, 140), challenge_chain),
+                                   5: ((255, 220, 130, 20), challenge_heart),
+                                   6: ((255, 200, 60, 90), challenge_three_patients)})
 
 
 # Episode 6's challenge icons in the emergency department, by number: a

@@ -292,3 +292,38 @@ storyChallenges[2][7] = { class = "ServePatientsInAMinuteChallenge", goal = { 3,
 storyChallenges[2][8] = { class = "TravelDistanceChallenge", goal = { 60, 80, 100 } }
 storyChallenges[2][9] = { class = "QuickBonusesChallenge", goal = 3 }
 storyChallenges[2][10] = { class = "ServePatientsInAMinuteChallenge", goal = { 4, 5, 6 } }
+-- Episode 5's story days 1 to 6 in the emergency department
+-- (script/levels/emergency_1.lua ... emergency_6.lua): on day 1 every step
+-- is to begin while the patient's balloon is still green, soon after she
+-- reached the station; day 3 (story day 2) asks for quick bonuses (a step
+-- begun soon after the patient reached her station, or a patient sent on
+-- soon after she sat down).
+texts.STORY_CHALLENGE5_1 = "BEGIN EVERY STEP WHILE THE BALLOON IS GREEN"
+texts.STORY_TEASER5_1_TEXT = "BEGIN EVERY STEP WHILE THE BALLOON IS GREEN"
+texts.STORY_CHALLENGE5_2 = "EARN %g QUICK BONUSES"
+texts.STORY_TEASER5_2_TEXT = "EARN %g QUICK BONUSES"
+storyChallenges[5] = storyChallenges[5] or {}
+storyChallenges[5][1] = { class = "AlwaysScoreGreenHeartChallenge", ids = { "" } }
+storyChallenges[5][2] = { class = "QuickBonusesChallenge", goal = { 4, 5, 6 } }
+-- Day 4 (story day 3) brings the first crashes, stitched and then put in
+-- a cast: no patient is to leave with fewer hearts than the goal, so none
+-- may wait too long nor be left unseen to.
+texts.STORY_CHALLENGE5_3 = "NO PATIENT LEAVES WITH FEWER THAN %g HEARTS"
+texts.STORY_TEASER5_3_TEXT = "NO PATIENT LEAVES WITH FEWER THAN %g HEARTS"
+storyChallenges[5][3] = { class = "PerfectionChallenge", goal = { 2, 3, 4 } }
+-- Day 6 (story day 4), eight patients: steps done one after another
+-- ("IN A ROW!" over the station from the second on; sending a patient
+-- somewhere, or the heroine to the desk, begins the row again).
+texts.STORY_CHALLENGE5_4 = "EARN \"IN A ROW!\" %g TIMES"
+texts.STORY_TEASER5_4_TEXT = "EARN \"IN A ROW!\" %g TIMES"
+storyChallenges[5][4] = { class = "ScoreXTreatmentComboChallenge", numComboPatients = 2, goal = { 2, 3, 4 } }
+-- Day 7 (story day 5), nine patients: the hearts of quick steps (a step
+-- begun while the patient's balloon is green).
+texts.STORY_CHALLENGE5_5 = "EARN %g QUICK HEARTS"
+texts.STORY_TEASER5_5_TEXT = "EARN %g QUICK HEARTS"
+storyChallenges[5][5] = { class = "GreenHeartChallenge", goal = { 4, 5, 6 } }
+-- Day 9 (story day 6), ten patients: each keeps the goal's hearts until
+-- she leaves, paid or unhappy (no bar, as nothing fills it).
+texts.STORY_CHALLENGE5_6 = "EVERY PATIENT KEEPS %g HEARTS"
+texts.STORY_TEASER5_6_TEXT = "EVERY PATIENT KEEPS %g HEARTS"
+storyChallenges[5][6] = { class = "PatientLeaveWithXHeartsChallenge", goal = { 2, 3, 4 }, bar = false }

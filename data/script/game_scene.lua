@@ -185,6 +185,31 @@ function shift:stopAllSoundLoops() end
 -- How long a product takes to fly onto the heroine's tray (ms).
 globalThrowDuration = 600
 
+-- A story day of a department whose patients come in by its room's
+-- trigger "patient" (its level script calls this after the room's script):
+-- its patients, one trigger each ({ delay ms after the one before, kind }),
+-- and the time a waiting patient takes to lose a heart (ms).
+function departmentDay(patients, heartDropTime)
+    levelDesc.values.heartDropTime = heartDropTime
+    levelDesc.triggers = {}
+    for _, patient in ipairs(patients) do
+        table.insert(levelDesc.triggers, { trigger = "patient", delay = patient[1], kind = patient[2] })
+    end
+end
+
+-- Such a day played easy (its _1 script): waiting patients lose their
+-- hearts a second more slowly. Played hard (its _3 script): half a second
+-- sooner, and one more patient, of the day's first kind, comes in first.
+function easierDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000
+end
+
+function harderDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 500
+    local first = levelDesc.triggers[1]
+    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = first and first.kind })
+end
+
 -- A room's trigger "patient": a patient of the kind it names comes in at
 -- the room's door (one drawn by the level's "patientChances" where the
 -- kind is none of the room's), named "patient" and her number in the room.
@@ -219,18 +244,6 @@ function bringPatientIn(level, room, entry)
     -- colour and the sign of her trouble) and the challenges that count
     -- patients by type read.
     if patient then patient.traits = kind end
-end
-
--- A story day's patients in a room whose trigger "patient" brings them in:
--- one trigger each ({ delay ms after the one before, kind }) become the
--- level's triggers, and a waiting patient loses a heart every
--- heartDropTime ms.
-function patientsDay(patients, heartDropTime)
-    levelDesc.values.heartDropTime = heartDropTime
-    levelDesc.triggers = {}
-    for _, patient in ipairs(patients) do
-        table.insert(levelDesc.triggers, { trigger = "patient", delay = patient[1], kind = patient[2] })
-    end
 end
 
 -- What a room's dispenser does on a click: the ingredient is thrown from

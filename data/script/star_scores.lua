@@ -115,6 +115,11 @@ starScores[4][14] = stars(115, 140, 165)
 starScores[5][1] = stars(20, 35, 50)
 starScores[5][2] = stars(40, 55, 70)
 starScores[5][3] = stars(30, 45, 60)
+-- Episode 5's story days 3 to 6 (days 4, 6, 7 and 9).
+starScores[5][4] = stars(35, 50, 65)
+starScores[5][6] = stars(35, 55, 75)
+starScores[5][7] = stars(40, 60, 80)
+starScores[5][9] = stars(45, 65, 85)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
 -- Episode 6's challenge days in the emergency department (days 2, 5, 8,
 -- 11 and 14; only the first star counts on a challenge day): what their

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "e2e/emergency_play.h"
 
 namespace EmergencyDays {
@@ -16,17 +18,35 @@ class EmergencyShift : public testing::TestWithParam<Shift> {};
 
 TEST_P(EmergencyShift, APlayerWhoReadsTheScreenWinsIt) { playAndWin(5, GetParam()); }
 
+// The days that bring the crashes (story days 3 and 4) begin alike: seven
+// patients, two crashes among them, each sent on as her balloon asks and
+// the heroine called to each station as she is free, a run to the desk
+// between; these are their first steps, followed by the day's own.
+std::vector<Step> withCrashesOpening(const std::vector<Step>& rest) {
+    std::vector<Step> steps = {
+        {38, kSeat1, kStitches},    {52, kNowhere, kStitches},  {104, kOnStitches, kPlaster}, {108, kSeat1, kStitches},
+        {116, kSeat2, kStretcher},  {120, kNowhere, kPlaster},  {152, kNowhere, kStitches},   {186, kNowhere, kStretcher},
+        {190, kSeat1, kPlaster},    {210, kNowhere, kWind},     {222, kNowhere, kPlaster},    {226, kSeat2, kStitches},
+        {256, kNowhere, kStitches}, {290, kNowhere, kDesk},     {308, kOnStitches, kPlaster}, {312, kSeat1, kStitches},
+        {324, kNowhere, kPlaster},  {358, kNowhere, kStitches}, {374, kSeat2, kPlaster},      {394, kNowhere, kPlaster}};
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
+}
+
 // Episode 5's shifts in order, from its first (story days "emergency_N",
 // challenge days "emergency_cN").
 const Shift kShifts[] = {
-    // Six patients of the three stations, one at a time; each burn's
-    // dressing wound once the circle shows over the stretcher; two runs to
-    // the desk: 38 points, two stars.
-    {1, "emergency_1", 420,
+    // Six patients of the three stations, one at a time, each sent on as
+    // she sits down and the heroine called to her as she arrives; each
+    // burn's dressing wound once the circle shows over the stretcher; two
+    // runs to the desk at the end: 71 points, three stars. Every step
+    // begins while the patient's balloon is green: the story challenge met.
+    {1, "emergency_1", 460,
      {{34, kSeat1, kStitches}, {50, kNowhere, kStitches}, {64, kSeat1, kPlaster}, {82, kNowhere, kPlaster},
-      {94, kSeat1, kStretcher}, {110, kNowhere, kStretcher}, {134, kNowhere, kWind}, {148, kNowhere, kDesk},
-      {152, kSeat2, kPlaster}, {166, kNowhere, kPlaster}, {180, kSeat1, kStitches}, {196, kNowhere, kStitches},
-      {210, kSeat1, kStretcher}, {226, kNowhere, kStretcher}, {250, kNowhere, kWind}, {270, kNowhere, kDesk}}},
+      {94, kSeat1, kStretcher}, {110, kNowhere, kStretcher}, {134, kNowhere, kWind}, {152, kSeat1, kPlaster},
+      {166, kNowhere, kPlaster}, {180, kSeat1, kStitches}, {196, kNowhere, kStitches}, {230, kSeat1, kStretcher},
+      {234, kNowhere, kStretcher}, {284, kNowhere, kWind}, {300, kNowhere, kDesk}, {340, kNowhere, kDesk}},
+     Rgb{0, 0, 0}, 0, 0, true},
     // "SEND 4 PATIENTS TO THE PLASTER": each of the four broken arms sent
     // to the plaster table once it is free, the others seen to between
     // them; three runs to the desk, the first before the checkout's queue
@@ -42,7 +62,7 @@ const Shift kShifts[] = {
     // The hurt wrists' splint and gauze fetched from the dispensers and
     // handed over at the stretcher (a second click there, once the heroine
     // stands by her), then each sent on to the plaster table: 50 points,
-    // two stars.
+    // two stars, and the story challenge's quick bonuses.
     {3, "emergency_2", 560,
      {{38, kSeat1, kStretcher}, {40, kNowhere, kSplints}, {42, kNowhere, kGauze}, {50, kNowhere, kStretcher},
       {56, kNowhere, kStretcher}, {68, kOnStretcher, kPlaster}, {72, kSeat1, kStitches}, {80, kNowhere, kPlaster},
@@ -51,7 +71,39 @@ const Shift kShifts[] = {
       {204, kSeat1, kStitches}, {206, kNowhere, kSplints}, {208, kNowhere, kGauze}, {212, kNowhere, kStretcher},
       {222, kNowhere, kStitches}, {240, kNowhere, kDesk}, {262, kNowhere, kStretcher}, {278, kOnStretcher, kPlaster},
       {288, kNowhere, kPlaster}, {316, kSeat1, kStitches}, {324, kNowhere, kStitches}, {350, kNowhere, kDesk},
-      {390, kNowhere, kDesk}}},
+      {390, kNowhere, kDesk}},
+     Rgb{0, 0, 0}, 0, 0, true},
+    // The first crashes: each stitched, then sent on from the stitching
+    // trolley to the plaster table once her balloon asks for it; every
+    // patient seen to and checked out with three hearts or more: 39
+    // points, the first star, and the story challenge met.
+    {4, "emergency_3", 620, withCrashesOpening({{432, kNowhere, kDesk}, {470, kNowhere, kDesk}, {520, kNowhere, kDesk}}),
+     Rgb{0, 0, 0}, 0, 0, true},
+    // Eight patients, the first seven as on the story day before, the last
+    // cut stitched after the last cast; steps one after another at one
+    // station earn "IN A ROW!" three times: 43 points, the first star, the
+    // story challenge met.
+    {6, "emergency_4", 660,
+     withCrashesOpening({{408, kSeat3, kStitches}, {432, kNowhere, kStitches}, {472, kNowhere, kDesk},
+                         {510, kNowhere, kDesk}, {560, kNowhere, kDesk}}),
+     Rgb{0, 0, 0}, 0, 0, true},
+    // Nine patients, the first seven as on the crash days, the eighth
+    // stitched after a run to the desk, the ninth, late, after her: 50
+    // points, the first star, and the story challenge's quick hearts.
+    {7, "emergency_5", 740,
+     withCrashesOpening({{408, kSeat3, kStitches}, {432, kNowhere, kDesk}, {462, kNowhere, kStitches},
+                         {520, kSeat1, kStitches}, {534, kNowhere, kStitches}, {574, kNowhere, kDesk},
+                         {612, kNowhere, kDesk}, {660, kNowhere, kDesk}}),
+     Rgb{0, 0, 0}, 0, 0, true},
+    // Ten patients, played as the story day before, the tenth, a broken
+    // arm, sent to the plaster table as she sits down and seen to after
+    // the ninth: 60 points, the first star, and the story challenge met.
+    {9, "emergency_6", 790,
+     withCrashesOpening({{408, kSeat3, kStitches}, {432, kNowhere, kDesk}, {462, kNowhere, kStitches},
+                         {520, kSeat1, kStitches}, {528, kSeat2, kPlaster}, {534, kNowhere, kStitches},
+                         {574, kNowhere, kPlaster}, {612, kNowhere, kDesk}, {650, kNowhere, kDesk},
+                         {700, kNowhere, kDesk}}),
+     Rgb{0, 0, 0}, 0, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyShift, testing::ValuesIn(kShifts),

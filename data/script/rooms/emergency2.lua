@@ -27,9 +27,9 @@ for _, object in ipairs(levelDesc.objects) do
 end
 
 -- Episode 6's story days (script/levels/emergency2_1.lua ... call
--- emergency2Day): its patients, one trigger each ({ delay ms after the one
--- before, kind }), and the time a waiting patient takes to lose a heart (ms).
-emergency2Day = patientsDay
+-- emergency2Day) are days of a department as script/game_scene.lua's
+-- departmentDay sets them up.
+emergency2Day = departmentDay
 
 -- A day played easy (its _1 script): waiting patients lose their hearts
 -- half a second more slowly. Played hard (its _3 script): a quarter of a

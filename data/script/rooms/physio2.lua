@@ -36,20 +36,7 @@ for _, object in ipairs(levelDesc.objects) do
     end
 end
 
--- Episode 4's story days (script/levels/physio2_1.lua ... physio2_10.lua
--- call physio2Day): its patients, one trigger each ({ delay ms after the one
--- before, kind }), and the time a waiting patient takes to lose a heart (ms).
-physio2Day = patientsDay
-
--- A day played easy (its _1 script): waiting patients lose their hearts a
--- second more slowly. Played hard (its _3 script): half a second sooner,
--- and one more patient, of the day's first kind, comes in first.
-function physio2EasierDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000
-end
-
-function physio2HarderDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 500
-    local first = levelDesc.triggers[1]
-    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = first and first.kind or "back" })
-end
+-- Episode 4's story days (script/levels/physio2_1.lua ... physio2_10.lua)
+-- are days of a department as script/game_scene.lua's departmentDay sets
+-- them up, played easier or harder by their _1 and _3 scripts.
+physio2Day, physio2EasierDay, physio2HarderDay = departmentDay, easierDay, harderDay

@@ -28,11 +28,10 @@ using Names = std::set<std::string>;
 // The challenge kinds that no shift has yet (episodes 5 and 6 are being
 // written).
 const Names kChallengeKindsNotUsedYet = {
-    "AlwaysScoreGreenHeartChallenge", "CheckoutRushChallenge",
+    "CheckoutRushChallenge",
     "EmptyTrayChallenge",
     "EntertainSameStationAsHeroXTimesChallenge",
     "MiniGameScoreChallenge",
-    "PerfectionChallenge",
     "TravelLessThanXDistanceChallenge",
     "TreatWithinTimeChallenge",
 };
