@@ -116,3 +116,7 @@ starScores[5][1] = stars(20, 35, 50)
 starScores[5][2] = stars(40, 55, 70)
 starScores[5][3] = stars(30, 45, 60)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
+-- Episode 6's story days 6 to 9 in the emergency department (shifts 9, 10,
+-- 12 and 13, script/levels/emergency2_6.lua ...): minigame steps before
+-- their treatments, and more patients day by day.
+starScores[6][9] = stars(70, 95, 120)

@@ -191,3 +191,37 @@ levelDesc = {
           defaultAnimation = "idle", defaultCycles = -1 },
     },
 }
+
+-- Episode 6's minigame steps (from its story day 6): a level opts in with
+-- emergencyMinigameStep(kind, step), which puts the step before the
+-- treatments of the patients of that kind. The step opens its minigame at
+-- its station, where the patient then stays for her next treatment when
+-- that is the same station's (the heroine is called there again).
+local minigameSteps = {
+    -- Splinters pulled out of a cut before it is stitched.
+    splinters = { station = "stitches", minigame = "Splinters" },
+    -- The cracks found on the x-ray of a broken arm before its cast.
+    xray = { station = "plaster", minigame = "BoneXray" },
+    -- A burn's blisters cooled on the stretcher before her dressing.
+    cool = { station = "stretcher", minigame = "Blisters" },
+    -- A crash patient's chest listened at by the stitching trolley before
+    -- her stitches.
+    listen = { station = "stitches", minigame = "Stethoscope" },
+    -- A hurt wrist's pills picked on the stretcher before her splint.
+    pills = { station = "stretcher", minigame = "Pills" },
+}
+
+function emergencyMinigameStep(kind, step)
+    local known = minigameSteps[step]
+    if not patientKinds[kind] or not known then
+        io.stderr:write("script/rooms/emergency.lua: no minigame step " .. tostring(step) .. " for the patients " ..
+                        tostring(kind) .. "\n")
+        return
+    end
+    table.insert(patientKinds[kind], 1, step)
+    levelDesc.treatments[step] = { minigame = known.minigame, treatmentDuration = 1000, animation = "work",
+                                   workIcon = known.station .. ":" .. levelDesc.resourceSection .. "_icons" }
+    for _, object in ipairs(levelDesc.objects) do
+        if object.name == known.station then object.treatments[#object.treatments + 1] = step end
+    end
+end

@@ -31,7 +31,7 @@ const Names kChallengeKindsNotUsedYet = {
     "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
     "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
     "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge", "ManagementIssuesChallenge",
-    "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
+    "MinimumStockChallenge", "NoTimeToWasteChallenge",
     "OnlyServeXPatientsInTimeChallenge", "PerfectionChallenge", "RestockProductsChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpendXTimeOnTreatmentChallenge",
     "TravelLessThanXDistanceChallenge", "TreatNextPatientWithinTimeChallenge",
