@@ -225,3 +225,19 @@ function emergencyMinigameStep(kind, step)
         if object.name == known.station then object.treatments[#object.treatments + 1] = step end
     end
 end
+
+-- A day with minigame steps played easy: the patients wait longer, and the
+-- minigames give more time for their hearts. Played hard: the patients
+-- wait less, the minigames give less time, and one more patient of the
+-- day's first kind comes at once.
+function emergencyEasierMinigameDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000
+    levelDesc.values.minigameTimeMultiplier = 1.5
+end
+
+function emergencyHarderMinigameDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 500
+    levelDesc.values.minigameTimeMultiplier = 0.8
+    local first = levelDesc.triggers[1]
+    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = first and first.kind or "cut" })
+end
