@@ -2266,8 +2266,10 @@ EMERGENCY_CHALLENGES = [((255, 40, 110, 200), challenge_cast)]
 
 
 # Episode 6's story challenges of its days 6 to 9, by story day: the
-# minigames' hearts (a heart on purple).
-EMERGENCY2_STORY_CHALLENGES.update({6: ((255, 140, 60, 190), challenge_heart)})
+# minigames' hearts (a heart on purple), the stethoscope's (a heart on
+# teal).
+EMERGENCY2_STORY_CHALLENGES.update({6: ((255, 140, 60, 190), challenge_heart),
+                                    7: ((255, 30, 140, 140), challenge_heart)})
 
 
 def challenge_alert(size=64):

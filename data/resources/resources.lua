@@ -386,6 +386,7 @@ resourceList = {
     emergency2_icon_splint = { class = "Image", id = "icon#splint", file = "images/emergency_icon_splint.png", sections = "emergency2_icons" },
     emergency2_icon_gauze = { class = "Image", id = "icon#gauze", file = "images/emergency_icon_gauze.png", sections = "emergency2_icons" },
     ["images/emergency2_story_challenge_icon6.png"] = { class = "Image", id = "story-challenge-icon6", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7", sections = "emergency2_icons" },
     -- The gesture dialog (game/minigames/gestures.*).
     ["images/gesture_dot.png"] = { class = "Image", id = "dot", cols = 2, rows = 1, sections = "gestures" },
     ["images/gesture_dot_shadow.png"] = { class = "Image", id = "dot_shadow", sections = "gestures" },

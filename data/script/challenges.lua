@@ -155,11 +155,15 @@ challenges[5] = challenges[5] or {}
 challenges[5][1] = { class = "JustBrowsingChallenge", id = "plaster", goal = { 3, 4, 4 } }
 -- Episode 6's story challenges of its days 6 to 9 in the emergency
 -- department (script/levels/emergency2_6.lua ...): on day 9 (story day 6)
--- the hearts the minigames give the patients.
+-- the hearts the minigames give the patients; on day 10 (story day 7)
+-- those of the stethoscope's minigame.
 texts.STORY_CHALLENGE6_6 = "GIVE %g HEARTS IN THE MINIGAMES"
 texts.STORY_TEASER6_6_TEXT = "GIVE HEARTS IN THE MINIGAMES"
 storyChallenges[6] = storyChallenges[6] or {}
 storyChallenges[6][6] = { class = "MiniGameScoreChallenge", goal = 8 }
+texts.STORY_CHALLENGE6_7 = "GIVE %g HEARTS WITH THE STETHOSCOPE"
+texts.STORY_TEASER6_7_TEXT = "GIVE HEARTS WITH THE STETHOSCOPE"
+storyChallenges[6][7] = { class = "MiniGameScoreChallenge", id = "Stethoscope", goal = 4 }
 -- The story challenge of the game's last day (episode 6, day 15, story
 -- day 10, script/levels/ward_finale.lua, in the ward): its three waiting
 -- patients checked out together; a run at the desk of fewer scores

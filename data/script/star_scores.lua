@@ -120,3 +120,4 @@ for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
 -- 12 and 13, script/levels/emergency2_6.lua ...): minigame steps before
 -- their treatments, and more patients day by day.
 starScores[6][9] = stars(70, 95, 120)
+starScores[6][10] = stars(55, 85, 110)

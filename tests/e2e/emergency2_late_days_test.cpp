@@ -42,6 +42,11 @@ TEST_P(EmergencyLateDay, APlayerWhoReadsTheScreenWinsItAndMastersItsMinigames) {
 // their points of the game's picture.
 #define SPLINTERS(f) {f, kNowhere, kGame, 200, 110}, {f + 2, kNowhere, kGame, 330, 60}, {f + 4, kNowhere, kGame, 300, 240}
 #define CRACKS(f) {f, kNowhere, kGame, 180, 130}, {f + 2, kNowhere, kGame, 380, 220}
+// The burnt arm's three blisters; the chest's four spots in their order.
+#define BLISTERS(f) {f, kNowhere, kGame, 170, 150}, {f + 2, kNowhere, kGame, 280, 195}, {f + 4, kNowhere, kGame, 390, 145}
+#define SPOTS(f)                                                                                                  \
+    {f, kNowhere, kGame, 235, 110}, {f + 2, kNowhere, kGame, 325, 110}, {f + 4, kNowhere, kGame, 235, 230}, \
+        {f + 6, kNowhere, kGame, 325, 230}
 
 const LateDay kDays[] = {
     // Day 6: each cut's splinters pulled out before her stitches, each
@@ -63,10 +68,32 @@ const LateDay kDays[] = {
        {700, kNowhere, kDesk}},
       {0, 0, 0}, 0, 0, true},
      {"Splinters", "BoneXray"}},
+    // Day 7: each burn's blisters cooled before her dressing is wound, each
+    // crash patient's chest listened at before her stitches and cast (the
+    // first time the spot 2 is clicked first, a mistake that costs time but
+    // keeps the three hearts); a cut, a broken arm and a hurt wrist between
+    // them: 63 points, and the stethoscope's hearts make the story
+    // challenge.
+    {{10, "emergency2_7", 900,
+      {{34, kSeat1, kStretcher}, {50, kNowhere, kStretcher}, BLISTERS(70), {104, kNowhere, kStretcher},
+       {108, kSeat1, kStitches}, {114, kNowhere, kWind}, {128, kNowhere, kStitches},
+       {160, kNowhere, kGame, 325, 110}, SPOTS(162), {204, kNowhere, kStitches}, {246, kOnStitches, kPlaster},
+       {262, kNowhere, kPlaster}, {264, kSeat1, kStitches}, {282, kNowhere, kStitches}, {298, kSeat1, kStretcher},
+       {318, kNowhere, kStretcher}, {320, kSeat2, kPlaster}, BLISTERS(350), {384, kNowhere, kStretcher},
+       {392, kNowhere, kWind}, {404, kNowhere, kDesk}, {406, kNowhere, kPlaster}, {430, kSeat1, kStretcher},
+       {432, kNowhere, kSplints}, {434, kNowhere, kGauze}, {436, kNowhere, kStretcher}, {472, kSeat1, kStitches},
+       {476, kNowhere, kStretcher}, {490, kNowhere, kStitches}, SPOTS(516), {546, kOnStretcher, kPlaster},
+       {560, kNowhere, kPlaster}, {580, kNowhere, kStitches}, {632, kOnStitches, kPlaster}, {648, kNowhere, kPlaster},
+       {650, kSeat1, kStitches}, {668, kNowhere, kStitches}, {690, kNowhere, kDesk}, {740, kNowhere, kDesk},
+       {806, kNowhere, kDesk}},
+      {0, 0, 0}, 0, 0, true},
+     {"Blisters", "Stethoscope"}},
 };
 
 #undef SPLINTERS
 #undef CRACKS
+#undef BLISTERS
+#undef SPOTS
 
 INSTANTIATE_TEST_SUITE_P(EpisodeSix, EmergencyLateDay, testing::ValuesIn(kDays),
                          [](const testing::TestParamInfo<LateDay>& info) { return info.param.shift.level; });
