@@ -207,8 +207,6 @@ local minigameSteps = {
     -- A crash patient's chest listened at by the stitching trolley before
     -- her stitches.
     listen = { station = "stitches", minigame = "Stethoscope" },
-    -- A hurt wrist's pills picked on the stretcher before her splint.
-    pills = { station = "stretcher", minigame = "Pills" },
 }
 
 function emergencyMinigameStep(kind, step)
