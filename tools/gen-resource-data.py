@@ -14,6 +14,7 @@ import zlib
 import art
 import art_screens
 import emergency_art
+import emergency_minigame_art
 import physio_art
 import ward_art
 
@@ -2400,6 +2401,13 @@ EMERGENCY_CHALLENGES.extend([((255, 20, 150, 140), challenge_refill), ((255, 210
                              ((255, 120, 60, 180), challenge_hourglass), ((255, 230, 90, 150), challenge_alternate)])
 
 
+# Episode 6's story challenges of its days 6 to 9, by story day: the
+# minigames' hearts (a heart on purple), the stethoscope's (a heart on
+# teal).
+EMERGENCY2_STORY_CHALLENGES.update({6: ((255, 140, 60, 190), challenge_heart),
+                                    7: ((255, 30, 140, 140), challenge_heart)})
+
+
 def challenge_alert(size=64):
     """A yellow triangle with a dark exclamation mark."""
     c = (size - 1) / 2
@@ -2624,6 +2632,22 @@ def ward_late_challenge_icons():
             'images/ward_story_challenge_icon3.png': ('story-challenge-icon3',
                                                       challenge_icon(CHALLENGE_NEW_FACES, challenge_two_patients))}
 
+
+
+# The story challenge icon of the game's last day (script/levels/
+# ward_finale.lua, story day 10 of episode 6, in the ward's icon section
+# under a name of its own, which the level's sprite "finale_challenge_icon"
+# shows): three patients in a row on gold (checkouts of three only).
+def finale_challenge_icon_files():
+    """The icon's file."""
+    return {'images/ward_finale_challenge_icon.png': challenge_icon(WARD_CHALLENGE_GOLD, challenge_three_patients)}
+
+
+def finale_challenge_icon_resources():
+    """The resource list's line of the icon."""
+    return ('    -- The story challenge icon of the game\'s last day.\n'
+            '    ["images/ward_finale_challenge_icon.png"] = { class = "Image", id = "finale-challenge-icon", '
+            'sections = "ward_icons" },\n')
 
 def ward_exam_icon():
     """The balloon's icon of the examination table: the table, small, on the
@@ -3058,6 +3082,43 @@ def ointment_resources():
     return '\n'.join(lines) + '\n'
 
 
+
+# Episode 6's minigames in the emergency department (script/minigames.lua),
+# drawn by tools/emergency_minigame_art.py: each game's picture and the
+# things on it to click, before and after the click (section "minigames").
+EMERGENCY_MINIGAME_PICTURES = {
+    'splinter_hand': (emergency_minigame_art.hand, 560, 336),
+    'splinter': (emergency_minigame_art.splinter, 60, 60),
+    'arm_xray': (emergency_minigame_art.arm_xray, 560, 336),
+    'crack': (lambda c: emergency_minigame_art.crack(c, False), 70, 70),
+    'crack_found': (lambda c: emergency_minigame_art.crack(c, True), 70, 70),
+    'burnt_arm': (emergency_minigame_art.burnt_arm, 560, 336),
+    'blister': (lambda c: emergency_minigame_art.blister(c, False), 70, 70),
+    'blister_cooled': (lambda c: emergency_minigame_art.blister(c, True), 70, 70),
+    'chest': (emergency_minigame_art.chest, 560, 336),
+    'spot': (lambda c: emergency_minigame_art.spot(c, False), 64, 64),
+    'spot_done': (lambda c: emergency_minigame_art.spot(c, True), 64, 64),
+    'pill_tray': (emergency_minigame_art.pill_tray, 560, 336),
+    'pill_red': (lambda c: emergency_minigame_art.pill(c, emergency_minigame_art.PILL_RED), 60, 60),
+    'pill_blue': (lambda c: emergency_minigame_art.pill(c, emergency_minigame_art.PILL_BLUE), 60, 60),
+}
+
+
+def emergency_minigame_files():
+    """The pictures of episode 6's minigames."""
+    return {'images/minigame_%s.png' % name: drawn(width, height, draw)
+            for name, (draw, width, height) in EMERGENCY_MINIGAME_PICTURES.items()}
+
+
+def emergency_minigame_resources():
+    """The resource list's lines of episode 6's minigames."""
+    lines = ['    -- Episode 6\'s minigames in the emergency department (script/minigames.lua).']
+    for name in EMERGENCY_MINIGAME_PICTURES:
+        lines.append('    ["images/minigame_%s.png"] = { class = "Image", id = "%s", sections = "minigames" },'
+                     % (name, name))
+    return '\n'.join(lines) + '\n'
+
+
 def minigame_resources():
     """The resource list's lines of the minigames."""
     return '\n'.join([
@@ -3431,6 +3492,12 @@ def main():
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], shop_item_resources())
     files.update(ointment_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], ointment_resources())
+    files.update(finale_challenge_icon_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
+                                                           finale_challenge_icon_resources())
+    files.update(emergency_minigame_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
+                                                           emergency_minigame_resources())
     files.update(menu_page_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], menu_page_resources())
     files.update(ward_type_files())

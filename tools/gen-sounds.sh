@@ -55,6 +55,8 @@ mkdir -p data/sound data/music data/video
 "$TONE" data/sound/minigame_correct.mp3 --amplitude 0.3 1318.5:60 1760:120
 "$TONE" data/sound/minigame_successful.mp3 --amplitude 0.4 1046.5:100 1318.5:100 1568:260
 "$TONE" data/sound/minigame_unsuccessful.mp3 --amplitude 0.4 392:160 329.63:160 261.63:320
+# A wrong click in a minigame (a low buzz of two notes).
+"$TONE" data/sound/minigame_incorrect.mp3 --amplitude 0.3 220:90 207.65:160
 # The shift's results: the sting of a won day (a rising major figure) and
 # of a lost one (a slow falling minor one), a star awarded (a bright
 # pair), the score counted to its end (a low-high pair) and the mouse

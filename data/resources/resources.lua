@@ -410,6 +410,8 @@ resourceList = {
     ["images/emergency2_story_challenge_icon3.png"] = { class = "Image", id = "story-challenge-icon3", sections = "emergency2_icons" },
     ["images/emergency2_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4", sections = "emergency2_icons" },
     ["images/emergency2_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon6.png"] = { class = "Image", id = "story-challenge-icon6", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7", sections = "emergency2_icons" },
     ["images/emergency2_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "emergency" },
     -- The mouse hidden in the rooms (script/mice.lua), the clinic's picture.
     ward_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "ward" },
@@ -561,6 +563,23 @@ resourceList = {
     rash1Mask = { class = "Mask", id = "rash1_", alphaMask = "images/ointment_rash1_mask.png", sections = "minigames" },
     ["images/ointment_rash2.png"] = { class = "Image", id = "rash2", sections = "minigames" },
     rash2Mask = { class = "Mask", id = "rash2_", alphaMask = "images/ointment_rash2_mask.png", sections = "minigames" },
+    -- The story challenge icon of the game's last day.
+    ["images/ward_finale_challenge_icon.png"] = { class = "Image", id = "finale-challenge-icon", sections = "ward_icons" },
+    -- Episode 6's minigames in the emergency department (script/minigames.lua).
+    ["images/minigame_splinter_hand.png"] = { class = "Image", id = "splinter_hand", sections = "minigames" },
+    ["images/minigame_splinter.png"] = { class = "Image", id = "splinter", sections = "minigames" },
+    ["images/minigame_arm_xray.png"] = { class = "Image", id = "arm_xray", sections = "minigames" },
+    ["images/minigame_crack.png"] = { class = "Image", id = "crack", sections = "minigames" },
+    ["images/minigame_crack_found.png"] = { class = "Image", id = "crack_found", sections = "minigames" },
+    ["images/minigame_burnt_arm.png"] = { class = "Image", id = "burnt_arm", sections = "minigames" },
+    ["images/minigame_blister.png"] = { class = "Image", id = "blister", sections = "minigames" },
+    ["images/minigame_blister_cooled.png"] = { class = "Image", id = "blister_cooled", sections = "minigames" },
+    ["images/minigame_chest.png"] = { class = "Image", id = "chest", sections = "minigames" },
+    ["images/minigame_spot.png"] = { class = "Image", id = "spot", sections = "minigames" },
+    ["images/minigame_spot_done.png"] = { class = "Image", id = "spot_done", sections = "minigames" },
+    ["images/minigame_pill_tray.png"] = { class = "Image", id = "pill_tray", sections = "minigames" },
+    ["images/minigame_pill_red.png"] = { class = "Image", id = "pill_red", sections = "minigames" },
+    ["images/minigame_pill_blue.png"] = { class = "Image", id = "pill_blue", sections = "minigames" },
     -- The menu's pages: the pictures of how to play (section "help", one for each item) and the
     -- portraits of who is who.
     ["images/help_1.png"] = { class = "Image", id = "1", sections = "help" },

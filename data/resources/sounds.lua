@@ -78,6 +78,9 @@ resourceList = {
                             sections = "sound" },
     minigame_unsuccessful = { class = "Sound", id = "minigame_unsuccessful", file = "sound/minigame_unsuccessful.mp3",
                               sections = "sound" },
+    -- A wrong click in a minigame (made by tools/gen-sounds.sh).
+    minigame_incorrect = { class = "Sound", id = "minigame_incorrect", file = "sound/minigame_incorrect.mp3",
+                           sections = "sound" },
     -- A trophy awarded, as its popup comes in.
     trophy_unlocked = { class = "Sound", id = "trophy_unlocked", file = "sound/chime.mp3", sections = "sound" },
     -- The shift's results (made by tools/gen-sounds.sh): the sting of a won and of a lost day, a

@@ -327,3 +327,25 @@ storyChallenges[5][5] = { class = "GreenHeartChallenge", goal = { 4, 5, 6 } }
 texts.STORY_CHALLENGE5_6 = "EVERY PATIENT KEEPS %g HEARTS"
 texts.STORY_TEASER5_6_TEXT = "EVERY PATIENT KEEPS %g HEARTS"
 storyChallenges[5][6] = { class = "PatientLeaveWithXHeartsChallenge", goal = { 2, 3, 4 }, bar = false }
+-- Episode 6's story challenges of its days 6 to 9 in the emergency
+-- department (script/levels/emergency2_6.lua ...): on day 9 (story day 6)
+-- the hearts the minigames give the patients; on day 10 (story day 7)
+-- those of the stethoscope's minigame.
+texts.STORY_CHALLENGE6_6 = "GIVE %g HEARTS IN THE MINIGAMES"
+texts.STORY_TEASER6_6_TEXT = "GIVE HEARTS IN THE MINIGAMES"
+storyChallenges[6] = storyChallenges[6] or {}
+storyChallenges[6][6] = { class = "MiniGameScoreChallenge", goal = 8 }
+texts.STORY_CHALLENGE6_7 = "GIVE %g HEARTS WITH THE STETHOSCOPE"
+texts.STORY_TEASER6_7_TEXT = "GIVE HEARTS WITH THE STETHOSCOPE"
+storyChallenges[6][7] = { class = "MiniGameScoreChallenge", id = "Stethoscope", goal = 4 }
+-- The story challenge of the game's last day (episode 6, day 15, story
+-- day 10, script/levels/ward_finale.lua, in the ward): its three waiting
+-- patients checked out together; a run at the desk of fewer scores
+-- nothing.
+texts.STORY_CHALLENGE6_10 = "ONLY CHECKOUTS OF 3 PATIENTS SCORE"
+texts.STORY_TEASER6_10_TEXT = "ONLY CHECKOUTS OF 3 PATIENTS SCORE"
+storyChallenges[6] = storyChallenges[6] or {}
+-- (Its icon is the level's sprite "finale_challenge_icon": the ward's own
+-- story challenge icon 10 is episode 2's.)
+storyChallenges[6][10] = { class = "ComboOnlyScoresChallenge", minPatientInCombo = 3,
+                           spriteName = "finale_challenge_icon" }

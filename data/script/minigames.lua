@@ -246,3 +246,104 @@ end
 -- Each stamp of cream; the patches count themselves.
 function ointment:onCreamage()
 end
+
+-- Episode 6's minigames in the emergency department: a picture with things
+-- on it to click (its "targets", each at its point of the game, the image
+-- shown before and, if any, after its click), with three hearts for a
+-- quick play. A target clicked is done: it goes, or shows its picture
+-- "done"; with "inOrder" the targets are to be clicked in their order, and
+-- a click on a later one, or on a "decoy", is a mistake that costs two
+-- seconds of the time bar. The last target wins.
+local kTapRadius = 34
+local kTapMistakeMs = 2000
+
+local function tapGame(className, game)
+    local children = { { class = "Sprite", name = "picture", image = game.picture .. ":minigames" } }
+    local function place(name, image, at)
+        children[#children + 1] = { class = "Sprite", name = name, image = image .. ":minigames", x = at[1],
+                                    y = at[2], anchor = "center" }
+    end
+    for n, at in ipairs(game.targets) do
+        place("target" .. n, game.target, at)
+        if game.inOrder then
+            children[#children + 1] = { class = "Label", name = "number" .. n, font = "pixel:ui", text = tostring(n),
+                                        textScale = 28, x = at[1], y = at[2], anchor = "center", color0 = ink }
+        end
+    end
+    for n, at in ipairs(game.decoys or {}) do place("decoy" .. n, game.decoy, at) end
+    defineClass(className, "TapGame")
+    return { variations = { [game.variation] = {
+        chance = 1, className = className, x = 40, y = 64, size = { 560, 336 }, hearts = game.hearts,
+        closeDelayWon = 1000, closeDelayLost = 1500, targetCount = #game.targets, decoyCount = #(game.decoys or {}),
+        done = game.done and game.done .. ":minigames", inOrder = game.inOrder, children = children } } }
+end
+
+local tap = defineClass("TapGame", "Sprite")
+
+function tap:onShow()
+    self.nextTarget = 1
+    self.minigame.goal = self.targetCount
+end
+
+local function under(node, x, y)
+    return node and node.visible and (x - node.x) ^ 2 + (y - node.y) ^ 2 <= kTapRadius ^ 2
+end
+
+function tap:mistake()
+    self.minigame:doWrongEffect()
+    self.minigame:addPenalty(kTapMistakeMs)
+end
+
+function tap:onTouchBegin(x, y)
+    local minigame = self.minigame
+    if minigame.finished then return end
+    for n = 1, self.targetCount do
+        local target = self:getChild("target" .. n)
+        if under(target, x, y) and not target.clicked then
+            if self.inOrder and n ~= self.nextTarget then return self:mistake() end
+            target.clicked = true
+            if self.done then target.image = self.done else target.visible = false end
+            self.nextTarget = n + 1
+            minigame:incMinigameScore(1)
+            return
+        end
+    end
+    for n = 1, self.decoyCount do
+        if under(self:getChild("decoy" .. n), x, y) then return self:mistake() end
+    end
+end
+
+-- The splinters in a cut hand, each pulled out with a click.
+texts.MINIGAME_SPLINTERS = "PULL OUT THE %s SPLINTERS"
+Splinters = tapGame("Splinters", {
+    variation = "hand", picture = "splinter_hand", target = "splinter", hearts = { 15000, 10000, 6000 },
+    targets = { { 200, 110 }, { 330, 60 }, { 300, 240 } } })
+
+-- The x-ray of a broken arm: each crack in its bones found with a click,
+-- which rings it green.
+texts.MINIGAME_BONEXRAY = "FIND THE %s CRACKS"
+BoneXray = tapGame("BoneXray", {
+    variation = "xray", picture = "arm_xray", target = "crack", done = "crack_found", hearts = { 15000, 10000, 6000 },
+    targets = { { 180, 130 }, { 380, 220 } } })
+
+-- The blisters on a burnt arm, each cooled with a click, which puts an ice
+-- cube on it.
+texts.MINIGAME_BLISTERS = "COOL THE %s BLISTERS"
+Blisters = tapGame("Blisters", {
+    variation = "arm", picture = "burnt_arm", target = "blister", done = "blister_cooled",
+    hearts = { 15000, 10000, 6000 }, targets = { { 170, 150 }, { 280, 195 }, { 390, 145 } } })
+
+-- The stethoscope on a crash patient's chest: the numbered spots listened
+-- at in their order, each turning green.
+texts.MINIGAME_STETHOSCOPE = "LISTEN AT 1 TO %s IN ORDER"
+Stethoscope = tapGame("Stethoscope", {
+    variation = "chest", picture = "chest", target = "spot", done = "spot_done", inOrder = true,
+    hearts = { 15000, 10000, 6000 }, targets = { { 235, 110 }, { 325, 110 }, { 235, 230 }, { 325, 230 } } })
+
+-- A tray of pills: only the red ones picked up, the blue ones left (no
+-- day opens it yet).
+texts.MINIGAME_PILLS = "PICK THE %s RED PILLS"
+Pills = tapGame("Pills", {
+    variation = "tray", picture = "pill_tray", target = "pill_red", decoy = "pill_blue",
+    hearts = { 15000, 10000, 6000 }, targets = { { 120, 100 }, { 400, 120 }, { 260, 240 } },
+    decoys = { { 260, 100 }, { 120, 230 }, { 400, 240 }, { 200, 170 } } })

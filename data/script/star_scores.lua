@@ -147,3 +147,8 @@ starScores[5][5] = stars(40, 55, 70)
 starScores[5][8] = stars(40, 55, 70)
 starScores[5][11] = stars(40, 55, 70)
 starScores[5][14] = stars(50, 65, 80)
+-- Episode 6's story days 6 to 9 in the emergency department (shifts 9, 10,
+-- 12 and 13, script/levels/emergency2_6.lua ...): minigame steps before
+-- their treatments, and more patients day by day.
+starScores[6][9] = stars(70, 95, 120)
+starScores[6][10] = stars(55, 85, 110)

@@ -42,7 +42,10 @@ using KeshTest::RgbPicture;
 // them. kWind is no place: the dot dragged round the stretcher's circle.
 enum Place {
     kSeat1, kSeat2, kSeat3, kStretcher, kPlaster, kStitches, kSplints, kGauze, kDesk,
-    kOnStretcher, kOnStitches, kSupplies, kNowhere, kWind
+    kOnStretcher, kOnStitches, kSupplies, kNowhere, kWind,
+    // Episode 6's minigames: a click on the open minigame's picture, at
+    // the step's point of the game (gameX, gameY).
+    kGame
 };
 // A station is clicked beside the place where its patient stands, so that
 // a patient still on her way there is not clicked in its stead.
@@ -60,7 +63,13 @@ constexpr int kCircleX = 410, kCircleY = 280, kRadius = 157;
 struct Step {
     int frame;
     Place from, place;
+    // kGame's point in the game's picture.
+    int gameX = 0, gameY = 0;
 };
+
+// An open minigame stands at half size in the middle of the window: its
+// game's picture (at (40, 64) of the container) from (372, 296).
+constexpr int kGameX = 372, kGameY = 296;
 
 struct Shift {
     int shift;
@@ -132,6 +141,10 @@ inline std::string playedSteps(const std::vector<Step>& steps) {
         const int f = kIntoTheShift + step.frame;
         if (step.place == kWind) {
             lines += wind(f);
+            continue;
+        }
+        if (step.place == kGame) {
+            lines += at(f, "click", kGameX + step.gameX / 2, kGameY + step.gameY / 2);
             continue;
         }
         if (step.from != kNowhere) lines += at(f - 2, "click", kPlaceX[step.from], kPlaceY[step.from]);

@@ -9,7 +9,8 @@
 // player; then the finale's credits scroll over the room, which no click
 // stops, and at their end their end panel fades in. Its CONTINUE leads back
 // through the title to the map. The profile keeps the game won (the unlocked
-// episode 7) and the credits seen.
+// episode 7) and the credits seen, and the day's story challenge met (only
+// checkouts of three patients score).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/emergency_play.h"
 #include "e2e/png_picture.h"
 
 namespace finale_e2e {
@@ -101,6 +103,10 @@ TEST(FinaleEndToEnd, WinningTheLastShiftPlaysTheLastStoryAndTheCreditsToTheirEnd
     EXPECT_NE(saved.find("[\"hasSeenCredits\"] = true"), std::string::npos);
     // Episode 6 finished: its trophy.
     EXPECT_NE(saved.find("[\"trophy8\"]"), std::string::npos);
+    // The last day's story challenge: its three patients checked out in one
+    // run at the desk.
+    const std::string lastDay = EmergencyPlay::shiftRecord(saved, 6, 15);
+    EXPECT_NE(lastDay.find("[\"hcc\"] = true"), std::string::npos) << lastDay;
 }
 
 }  // namespace finale_e2e

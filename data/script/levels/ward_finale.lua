@@ -16,3 +16,8 @@ levelDesc.triggers = {
     { trigger = "visitor", delay = 12000, x = 1560, y = 960, look = "visitor_2",
       patientsLeave = true },
 }
+
+-- The picture of the day's story challenge (script/challenges.lua), which
+-- the challenge bar shows; never shown itself.
+table.insert(levelDesc.children, { class = "Sprite", name = "finale_challenge_icon",
+                                   image = "finale-challenge-icon:ward_icons", visible = false })

@@ -283,4 +283,50 @@ function stockedDayTriggers(rest)
         end
     end
     return triggers
+-- Episode 6's minigame steps (from its story day 6): a level opts in with
+-- emergencyMinigameStep(kind, step), which puts the step before the
+-- treatments of the patients of that kind. The step opens its minigame at
+-- its station, where the patient then stays for her next treatment when
+-- that is the same station's (the heroine is called there again).
+local minigameSteps = {
+    -- Splinters pulled out of a cut before it is stitched.
+    splinters = { station = "stitches", minigame = "Splinters" },
+    -- The cracks found on the x-ray of a broken arm before its cast.
+    xray = { station = "plaster", minigame = "BoneXray" },
+    -- A burn's blisters cooled on the stretcher before her dressing.
+    cool = { station = "stretcher", minigame = "Blisters" },
+    -- A crash patient's chest listened at by the stitching trolley before
+    -- her stitches.
+    listen = { station = "stitches", minigame = "Stethoscope" },
+}
+
+function emergencyMinigameStep(kind, step)
+    local known = minigameSteps[step]
+    if not patientKinds[kind] or not known then
+        io.stderr:write("script/rooms/emergency.lua: no minigame step " .. tostring(step) .. " for the patients " ..
+                        tostring(kind) .. "\n")
+        return
+    end
+    table.insert(patientKinds[kind], 1, step)
+    levelDesc.treatments[step] = { minigame = known.minigame, treatmentDuration = 1000, animation = "work",
+                                   workIcon = known.station .. ":" .. levelDesc.resourceSection .. "_icons" }
+    for _, object in ipairs(levelDesc.objects) do
+        if object.name == known.station then object.treatments[#object.treatments + 1] = step end
+    end
+end
+
+-- A day with minigame steps played easy: the patients wait longer, and the
+-- minigames give more time for their hearts. Played hard: the patients
+-- wait less, the minigames give less time, and one more patient of the
+-- day's first kind comes at once.
+function emergencyEasierMinigameDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000
+    levelDesc.values.minigameTimeMultiplier = 1.5
+end
+
+function emergencyHarderMinigameDay()
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 500
+    levelDesc.values.minigameTimeMultiplier = 0.8
+    local first = levelDesc.triggers[1]
+    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = first and first.kind or "cut" })
 end
