@@ -116,3 +116,11 @@ starScores[5][1] = stars(20, 35, 50)
 starScores[5][2] = stars(40, 55, 70)
 starScores[5][3] = stars(30, 45, 60)
 for day, scores in pairs(starScores[5]) do starScores[6][day] = scores end
+-- Episode 3's last challenge day (day 14, script/levels/physio_c5.lua;
+-- c2r's block; only its first star counts): its nine patients, each
+-- checked out soon after she reaches the desk.
+starScores[3][14] = stars(30, 45, 60)
+-- Episode 4's last day (day 15, script/levels/physio2_10.lua; c2r's
+-- block): its twelve patients, who lose their hearts soonest, ask a little
+-- less than days 12 and 13.
+starScores[4][15] = stars(25, 45, 65)

@@ -303,10 +303,10 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioStoryDay,
-                         testing::Values(Day{6, "physio_4", false}, Day{7, "physio_5", true},
-                                         Day{9, "physio_6", false}, Day{10, "physio_7", true},
-                                         Day{12, "physio_8", false}, Day{13, "physio_9", true},
-                                         Day{15, "physio_10", false}),
+                         testing::Values(Day{6, "physio_4", true}, Day{7, "physio_5", true},
+                                         Day{9, "physio_6", true}, Day{10, "physio_7", true},
+                                         Day{12, "physio_8", true}, Day{13, "physio_9", true},
+                                         Day{15, "physio_10", true}),
                          [](const testing::TestParamInfo<Day>& info) { return info.param.level; });
 
 }  // namespace PhysioStoryDays

@@ -28,14 +28,14 @@ using Names = std::set<std::string>;
 // The challenge kinds that no shift has yet (episodes 5 and 6 are being
 // written).
 const Names kChallengeKindsNotUsedYet = {
-    "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge", "CheckoutRushChallenge",
-    "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge", "EmptyTrayChallenge",
+    "AlwaysScoreGreenHeartChallenge", "BadMannersChallenge",
+    "DontMakeXSameProductsInARowChallenge", "DontUseXSameProductsInARowChallenge",
     "EntertainSameStationAsHeroXTimesChallenge", "FreshProductsChallenge", "ManagementIssuesChallenge",
     "MiniGameScoreChallenge", "MinimumStockChallenge", "NoTimeToWasteChallenge",
     "OnlyServeXPatientsInTimeChallenge", "PerfectionChallenge", "RestockProductsChallenge",
     "ServeTwoPatientsFromSingleTrayChallenge", "SpendXTimeOnTreatmentChallenge",
-    "TravelLessThanXDistanceChallenge", "TreatNextPatientWithinTimeChallenge",
-    "TreatPatientOfDifferentTypeChallenge", "TreatWithinTimeChallenge",
+    "TreatNextPatientWithinTimeChallenge",
+    "TreatPatientOfDifferentTypeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
 // to the left and a circle clockwise, the emergency department's dressing
