@@ -66,6 +66,11 @@ constexpr int kIntoTheShift = 290;
 // The title's PLAY, Return for the level start and Return into the shift.
 const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
 
+// Episode 4's first day opens with its story in the department: its
+// patients come in this many frames later than on the other days.
+constexpr int kOpeningStory = 40;
+int openingStoryFrames(int episode, int shift) { return episode == 4 && shift == 1 ? kOpeningStory : 0; }
+
 // Plays the shift of the episode from the saved profile moved on to it,
 // with the input from its first frame on, keeping the pictures of the
 // shift's frames asked for (counted from its first frame, into run), and
@@ -77,16 +82,17 @@ std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const 
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, shift));
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.input = kIntoTheDay + input;
-    for (int frame : shots) play.shots.push_back(kIntoTheShift + frame);
+    const int story = openingStoryFrames(episode, shift), into = kIntoTheShift + story;
+    play.input = kIntoTheDay + KeshE2E::withFramesChanged(input, [story](int frame) { return frame + story; });
+    for (int frame : shots) play.shots.push_back(into + frame);
     // The result continued, back on the map.
-    const int result = kIntoTheShift + frames;
+    const int result = into + frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60 + more;
     KeshE2E::GameRun played = KeshE2E::playTheData(dir, level, play);
     EXPECT_EQ(played.picture.width, 1024u);
     if (run) {
-        for (auto& [frame, picture] : played.shots) run->shots[frame - kIntoTheShift] = std::move(picture);
+        for (auto& [frame, picture] : played.shots) run->shots[frame - into] = std::move(picture);
     }
     return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
@@ -179,22 +185,32 @@ INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
 // Episode 4 in the department: its map page, the department in autumn
 // (fallen leaves on the meadow, which episode 3's page has none of), and
 // its first day played in the department from the saved profile at its
-// start. The day has no level of its own yet, and opens empty.
+// start: the day opens with its story there, a line over the room for
+// three seconds, then the shift runs.
 TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
+    constexpr KeshTest::Rgb kLine{255, 255, 255};
     KeshTest::TempDir dir;
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(4, 1));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = kIntoTheDay;
-    play.frames = kIntoTheShift + 50;
-    play.shots = {250, kIntoTheShift + 40};
+    const int story = kIntoTheShift + 30, shift = kIntoTheShift + kOpeningStory + 40;
+    play.frames = shift + 10;
+    play.shots = {250, story, shift};
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "physio2", play);
-    const KeshTest::RgbPicture &map = run.shots.at(250), &shift = run.shots.at(kIntoTheShift + 40);
+    const KeshTest::RgbPicture &map = run.shots.at(250), &inShift = run.shots.at(shift);
     ASSERT_EQ(map.width, 1024u);
     EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
     EXPECT_GT(KeshTest::findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "on the map";
-    EXPECT_GT(KeshTest::findColour(shift, kFloor, 3).count, 100000) << "in the department";
-    EXPECT_LT(KeshTest::findColour(shift, KeshE2E::kMeadow, 6).count, 1000) << "off the map";
+    // The line's middle, where the floor shows once it has gone.
+    auto lineMiddle = [](const KeshTest::RgbPicture& p) {
+        return KeshTest::findColour(KeshTest::partOf(p, 400, 606, 300, 28), kLine, 3).count;
+    };
+    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kFloor, 3).count, 100000) << "the story in the department";
+    EXPECT_GT(lineMiddle(run.shots.at(story)), 300) << "the opening's line";
+    EXPECT_GT(KeshTest::findColour(inShift, kFloor, 3).count, 100000) << "in the department";
+    EXPECT_EQ(lineMiddle(inShift), 0) << "the line gone as the shift runs";
+    EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadow, 6).count, 1000) << "off the map";
 }
 
 // --- Episode 4 ---------------------------------------------------------------------------------
