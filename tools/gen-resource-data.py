@@ -2283,6 +2283,70 @@ PHYSIO2_CHALLENGES.extend([((255, 20, 120, 120), challenge_no_waste), ((255, 150
                            ((255, 200, 40, 130), challenge_runner)])
 
 
+# The story challenge icons of episodes 3 and 4 (c2r's block), by story
+# day: an empty tray (its rims up, nothing on it), an hourglass (each
+# patient done in time), one footprint over a short line (few metres
+# walked), a snowflake (ice packs), a roll of bandage, a clock (quick at
+# the desk).
+def challenge_empty_tray(u, v):
+    """An empty tray: a bar across with its two rims raised at the ends."""
+    return (abs(u) <= 0.72 and 0.2 <= v <= 0.36) or (0.56 <= abs(u) <= 0.72 and -0.05 <= v <= 0.36)
+
+
+def challenge_hourglass(u, v):
+    """An hourglass: two triangles point to point between a top and a
+    bottom bar."""
+    if abs(v) > 0.7:
+        return False
+    if abs(v) >= 0.58:
+        return abs(u) <= 0.55
+    return abs(u) <= 0.45 * abs(v) / 0.58 + 0.06
+
+
+def challenge_short_walk(u, v):
+    """One footprint over a short line across (a walk cut short)."""
+    if (u / 0.24) ** 2 + ((v + 0.05) / 0.36) ** 2 <= 1 or u ** 2 + (v + 0.56) ** 2 <= 0.13 ** 2:
+        return True
+    return abs(u) <= 0.45 and 0.46 <= v <= 0.6
+
+
+def challenge_snowflake(u, v):
+    """A snowflake: three strokes crossing at the middle (ice packs)."""
+    import math
+    for degrees in (0, 60, 120):
+        a = math.radians(degrees)
+        along, across = u * math.cos(a) + v * math.sin(a), -u * math.sin(a) + v * math.cos(a)
+        if abs(along) <= 0.62 and abs(across) <= 0.07:
+            return True
+    return False
+
+
+def challenge_bandage_roll(u, v):
+    """A roll of bandage seen from its end, its loose end running off to
+    the right (bandages)."""
+    r2 = (u + 0.15) ** 2 + v ** 2
+    return 0.17 ** 2 <= r2 <= 0.45 ** 2 or (-0.15 <= u <= 0.72 and 0.3 <= v <= 0.45)
+
+
+PHYSIO_STORY_CHALLENGES.update({1: ((255, 120, 90, 200), challenge_clock),
+                                2: ((255, 60, 150, 220), challenge_snowflake),
+                                3: ((255, 170, 90, 30), challenge_hourglass),
+                                4: ((255, 170, 90, 30), challenge_hourglass),
+                                6: (CHALLENGE_TRAY, challenge_empty_tray),
+                                8: ((255, 120, 90, 200), challenge_clock),
+                                10: ((255, 60, 130, 90), challenge_short_walk)})
+PHYSIO2_STORY_CHALLENGES.update({1: ((255, 60, 130, 90), challenge_short_walk),
+                                 2: ((255, 90, 140, 90), challenge_bandage_roll),
+                                 3: ((255, 60, 130, 90), challenge_short_walk),
+                                 4: ((255, 170, 90, 30), challenge_hourglass),
+                                 5: ((255, 120, 90, 200), challenge_clock),
+                                 6: ((255, 120, 90, 200), challenge_clock),
+                                 7: ((255, 170, 90, 30), challenge_hourglass),
+                                 8: ((255, 170, 90, 30), challenge_hourglass),
+                                 9: (CHALLENGE_TRAY, challenge_empty_tray),
+                                 10: ((255, 60, 130, 90), challenge_short_walk)})
+
+
 def challenge_cast(u, v):
     """An arm in a cast lying across, its hand out at the right (patients
     sent to the plaster table)."""
@@ -2329,28 +2393,9 @@ def challenge_one_station_free(u, v):
     return False
 
 
-def challenge_hourglass(u, v):
-    """An hourglass: its top and bottom, two glasses meeting at the waist,
-    sand in the lower one."""
-    if abs(u) <= 0.5 and 0.6 <= abs(v) <= 0.72:
-        return True
-    width = 0.06 + 0.36 * abs(v) / 0.6
-    if abs(v) > 0.6 or abs(u) > width:
-        return False
-    return abs(u) >= width - 0.08 or v >= 0.25
-
-
 def challenge_pause(u, v):
     """Two upright bars side by side (take it slowly)."""
     return abs(v) <= 0.55 and 0.12 <= abs(u) <= 0.38
-
-
-def challenge_bandage_roll(u, v):
-    """A rolled bandage seen from its end, a ring with a hole, and its free
-    end hanging down at the right."""
-    r2 = (u + 0.12) ** 2 + (v + 0.12) ** 2
-    tail = 0.2 <= u <= 0.42 and -0.12 <= v <= 0.68
-    return 0.04 <= r2 <= 0.3 or tail
 
 
 EMERGENCY2_CHALLENGES.extend([((255, 200, 90, 40), challenge_splint_and_gauze),
@@ -2371,7 +2416,6 @@ def challenge_door(u, v):
 # never two of a kind in a row (two patients), nobody turned back at the
 # door (a door), nobody checked out with few hearts (a heart), quick steps
 # (a clock).
-EMERGENCY_STORY_CHALLENGES = globals().get('EMERGENCY_STORY_CHALLENGES', {})
 EMERGENCY_STORY_CHALLENGES.update({7: ((255, 200, 90, 30), challenge_two_patients),
                                    8: ((255, 70, 120, 60), challenge_door),
                                    9: ((255, 170, 50, 120), challenge_heart), 10: (CHALLENGE_QUICK, challenge_clock)})

@@ -339,9 +339,16 @@ resourceList = {
     ["images/physio_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "physio_icons" },
     ["images/physio_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "physio_icons" },
     ["images/physio_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon1.png"] = { class = "Image", id = "story-challenge-icon1", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon2.png"] = { class = "Image", id = "story-challenge-icon2", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon3.png"] = { class = "Image", id = "story-challenge-icon3", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4", sections = "physio_icons" },
     ["images/physio_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon6.png"] = { class = "Image", id = "story-challenge-icon6", sections = "physio_icons" },
     ["images/physio_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon8.png"] = { class = "Image", id = "story-challenge-icon8", sections = "physio_icons" },
     ["images/physio_story_challenge_icon9.png"] = { class = "Image", id = "story-challenge-icon9", sections = "physio_icons" },
+    ["images/physio_story_challenge_icon10.png"] = { class = "Image", id = "story-challenge-icon10", sections = "physio_icons" },
     -- Episode 4 in the physiotherapy department (script/rooms/physio2.lua): its map page; the
     -- department's icons again and episode 4's challenge icons (section "physio2_icons").
     ["images/map_days/physio2_map.png"] = { class = "Image", id = "background", sections = "physio2_map" },
@@ -357,6 +364,16 @@ resourceList = {
     ["images/physio2_challenge_icon3.png"] = { class = "Image", id = "challenge-icon3", sections = "physio2_icons" },
     ["images/physio2_challenge_icon4.png"] = { class = "Image", id = "challenge-icon4", sections = "physio2_icons" },
     ["images/physio2_challenge_icon5.png"] = { class = "Image", id = "challenge-icon5", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon1.png"] = { class = "Image", id = "story-challenge-icon1", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon2.png"] = { class = "Image", id = "story-challenge-icon2", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon3.png"] = { class = "Image", id = "story-challenge-icon3", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon4.png"] = { class = "Image", id = "story-challenge-icon4", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon6.png"] = { class = "Image", id = "story-challenge-icon6", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon8.png"] = { class = "Image", id = "story-challenge-icon8", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon9.png"] = { class = "Image", id = "story-challenge-icon9", sections = "physio2_icons" },
+    ["images/physio2_story_challenge_icon10.png"] = { class = "Image", id = "story-challenge-icon10", sections = "physio2_icons" },
     -- The emergency department (script/rooms/emergency.lua): its furniture, dispensers and sign;
     -- the icons of its stations, products and challenges (section "emergency_icons"); its patients.
     ["images/emergency_seat.png"] = { class = "Image", id = "seat", sections = "emergency" },

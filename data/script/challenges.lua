@@ -349,3 +349,78 @@ storyChallenges[6] = storyChallenges[6] or {}
 -- story challenge icon 10 is episode 2's.)
 storyChallenges[6][10] = { class = "ComboOnlyScoresChallenge", minPatientInCombo = 3,
                            spriteName = "finale_challenge_icon" }
+-- Episode 4's last story days in the physiotherapy department (c2r's
+-- block): on day 12 (story day 8) each patient's steps all done within so
+-- many seconds of her sitting down in the waiting room; on day 13 (story
+-- day 9) no ice pack or bandage wasted and none left on the heroine's tray
+-- at the day's end; on day 15 (story day 10) the heroine walks less than so
+-- many metres all day.
+texts.STORY_CHALLENGE4_8 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
+texts.STORY_TEASER4_8_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
+texts.STORY_CHALLENGE4_9 = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
+texts.STORY_TEASER4_9_TEXT = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
+texts.STORY_CHALLENGE4_10 = "WALK LESS THAN %g METRES"
+texts.STORY_TEASER4_10_TEXT = "WALK LESS THAN %g METRES ALL DAY"
+-- Episode 4's first story days (c2r's block too): on day 1 fewer metres
+-- walked, on day 3 (story day 2) bandages fetched from the shelf for the
+-- ankles, on day 4 (story day 3) fewer metres walked, on day 6 (story day
+-- 4, the first hips) each patient's steps done in time, on days 7 and 9
+-- (story days 5 and 6) no patient waiting so long at the desk, on day 10
+-- (story day 7, the first elbows) each patient's steps done in time.
+texts.STORY_CHALLENGE4_1 = "WALK LESS THAN %g METRES"
+texts.STORY_TEASER4_1_TEXT = "WALK LESS THAN %g METRES ALL DAY"
+texts.STORY_CHALLENGE4_2 = "FETCH %g BANDAGES FROM THE SHELF"
+texts.STORY_TEASER4_2_TEXT = "FETCH %g BANDAGES FROM THE SHELF"
+texts.STORY_CHALLENGE4_3 = "WALK LESS THAN %g METRES"
+texts.STORY_TEASER4_3_TEXT = "WALK LESS THAN %g METRES ALL DAY"
+texts.STORY_CHALLENGE4_4 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
+texts.STORY_TEASER4_4_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
+texts.STORY_CHALLENGE4_5 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+texts.STORY_TEASER4_5_TEXT = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+texts.STORY_CHALLENGE4_6 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+texts.STORY_TEASER4_6_TEXT = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+texts.STORY_CHALLENGE4_7 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
+texts.STORY_TEASER4_7_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
+storyChallenges[4] = storyChallenges[4] or {}
+storyChallenges[4][1] = { class = "TravelLessThanXDistanceChallenge", goal = { 250, 220, 200 } }
+storyChallenges[4][2] = { class = "CreateXProductsChallenge", id = "#bandage", goal = 2 }
+storyChallenges[4][3] = { class = "TravelLessThanXDistanceChallenge", goal = { 200, 180, 160 } }
+storyChallenges[4][4] = { class = "TreatWithinTimeChallenge", enter_queue = "enter_queue", goal = { 70, 60, 50 } }
+storyChallenges[4][5] = { class = "CheckoutRushChallenge", goal = { 40, 30, 25 } }
+storyChallenges[4][6] = { class = "CheckoutRushChallenge", goal = { 40, 30, 25 } }
+storyChallenges[4][7] = { class = "TreatWithinTimeChallenge", enter_queue = "enter_queue", goal = { 60, 50, 40 } }
+storyChallenges[4][8] = { class = "TreatWithinTimeChallenge", enter_queue = "enter_queue", goal = { 50, 40, 35 } }
+storyChallenges[4][9] = { class = "EmptyTrayChallenge" }
+storyChallenges[4][10] = { class = "TravelLessThanXDistanceChallenge", goal = { 330, 300, 280 } }
+-- Episode 3's last challenge day (day 14, script/levels/physio_c5.lua;
+-- c2r's block): no patient is to wait at the checkout desk so long.
+texts.CHALLENGE3_5 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+challenges[3][5] = { class = "CheckoutRushChallenge", goal = { 25, 20, 15 } }
+-- Episode 3's other story days (c2r's block): on day 1 no patient waiting
+-- so long at the desk, on day 3 (story day 2) ice packs fetched from the
+-- freezer for the ankles, on day 4 (story day 3) and on
+-- day 6 (story day 4) each patient's steps done within so many seconds of
+-- her sitting down, on day 9 (story day 6) nothing wasted and an empty
+-- tray at the day's end, on day 12 (story day 8) no patient waiting so
+-- long at the desk, on day 15 (story day 10) fewer metres walked.
+texts.STORY_CHALLENGE3_1 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+texts.STORY_TEASER3_1_TEXT = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+texts.STORY_CHALLENGE3_2 = "FETCH %g ICE PACKS FROM THE FREEZER"
+texts.STORY_TEASER3_2_TEXT = "FETCH %g ICE PACKS FROM THE FREEZER"
+texts.STORY_CHALLENGE3_3 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
+texts.STORY_TEASER3_3_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
+texts.STORY_CHALLENGE3_4 = "TREAT EVERY PATIENT WITHIN %g SECONDS"
+texts.STORY_TEASER3_4_TEXT = "TREAT EVERY PATIENT WITHIN %g SECONDS OF SITTING DOWN"
+texts.STORY_CHALLENGE3_6 = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
+texts.STORY_TEASER3_6_TEXT = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
+texts.STORY_CHALLENGE3_8 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+texts.STORY_TEASER3_8_TEXT = "NO PATIENT WAITS %g SECONDS AT THE DESK"
+texts.STORY_CHALLENGE3_10 = "WALK LESS THAN %g METRES"
+texts.STORY_TEASER3_10_TEXT = "WALK LESS THAN %g METRES ALL DAY"
+storyChallenges[3][1] = { class = "CheckoutRushChallenge", goal = { 40, 30, 25 } }
+storyChallenges[3][2] = { class = "CreateXProductsChallenge", id = "#ice", goal = 2 }
+storyChallenges[3][3] = { class = "TreatWithinTimeChallenge", enter_queue = "enter_queue", goal = { 70, 60, 50 } }
+storyChallenges[3][4] = { class = "TreatWithinTimeChallenge", enter_queue = "enter_queue", goal = { 40, 30, 25 } }
+storyChallenges[3][6] = { class = "EmptyTrayChallenge" }
+storyChallenges[3][8] = { class = "CheckoutRushChallenge", goal = { 20, 15, 12 } }
+storyChallenges[3][10] = { class = "TravelLessThanXDistanceChallenge", goal = { 180, 165, 155 } }

@@ -66,27 +66,33 @@ constexpr int kIntoTheShift = 290;
 // The title's PLAY, Return for the level start and Return into the shift.
 const std::string kIntoTheDay = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
 
+// Episode 4's first day opens with its story in the department: its
+// patients come in this many frames later than on the other days.
+constexpr int kOpeningStory = 40;
+int openingStoryFrames(int episode, int shift) { return episode == 4 && shift == 1 ? kOpeningStory : 0; }
+
 // Plays the shift of the episode from the saved profile moved on to it,
 // with the input from its first frame on, keeping the pictures of the
 // shift's frames asked for (counted from its first frame, into run), and
-// continues its result at frame `frames` of the shift; answers the profile
-// saved.
+// continues its result at frame `frames` of the shift, `more` frames then
+// left to the input; answers the profile saved.
 std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const std::string& level,
                     const std::string& input, int frames, const std::vector<int>& shots = {},
-                    KeshE2E::GameRun* run = nullptr) {
+                    KeshE2E::GameRun* run = nullptr, int more = 0) {
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, shift));
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.input = kIntoTheDay + input;
-    for (int frame : shots) play.shots.push_back(kIntoTheShift + frame);
+    const int story = openingStoryFrames(episode, shift), into = kIntoTheShift + story;
+    play.input = kIntoTheDay + KeshE2E::withFramesChanged(input, [story](int frame) { return frame + story; });
+    for (int frame : shots) play.shots.push_back(into + frame);
     // The result continued, back on the map.
-    const int result = kIntoTheShift + frames;
+    const int result = into + frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
-    play.frames = result + 60;
+    play.frames = result + 60 + more;
     KeshE2E::GameRun played = KeshE2E::playTheData(dir, level, play);
     EXPECT_EQ(played.picture.width, 1024u);
     if (run) {
-        for (auto& [frame, picture] : played.shots) run->shots[frame - kIntoTheShift] = std::move(picture);
+        for (auto& [frame, picture] : played.shots) run->shots[frame - into] = std::move(picture);
     }
     return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
@@ -100,10 +106,15 @@ void expectDayWon(const std::string& saved, int episode, int shift, const std::s
     EXPECT_GT(std::stoi(m[1]), shift) << "the next day open";
 }
 
-// Plays the shift of the episode and checks that it was won.
-void winShift(int episode, int shift, const std::string& level, const std::string& input, int frames) {
-    KeshTest::TempDir dir;
-    expectDayWon(playDay(dir, episode, shift, level, input, frames), episode, shift, level);
+// Whether the profile's record of the episode's day has its challenge
+// met ("hcc").
+bool storyChallengeMet(const std::string& saved, int episode, int shift) {
+    const size_t sh = saved.find("[\"sh\"]");
+    const size_t own = sh == std::string::npos ? sh : saved.find("\n\t\t\t\t[" + std::to_string(episode) + "] = {", sh);
+    if (own == std::string::npos) return false;
+    const std::string records = saved.substr(own);
+    return std::regex_search(records, std::regex("\n\t\t\t\t\t\\[" + std::to_string(shift) +
+                                                 "\\] = \\{[^}]*\\[\"hcc\"\\] = true"));
 }
 
 // The clicks of an episode-3 shift's steps.
@@ -119,9 +130,13 @@ std::string stepClicks(const Shift& s) {
 
 class PhysioShift : public testing::TestWithParam<Shift> {};
 
+// Each of these days has its challenge met too ("hcc" in its record).
 TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
     const Shift& s = GetParam();
-    winShift(3, s.shift, s.level, stepClicks(s), s.frames);
+    KeshTest::TempDir dir;
+    const std::string saved = playDay(dir, 3, s.shift, s.level, stepClicks(s), s.frames);
+    expectDayWon(saved, 3, s.shift, s.level);
+    EXPECT_TRUE(storyChallengeMet(saved, 3, s.shift)) << saved;
 }
 
 // Episode 3's shifts in order, from its first (story days "physio_N",
@@ -170,22 +185,32 @@ INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
 // Episode 4 in the department: its map page, the department in autumn
 // (fallen leaves on the meadow, which episode 3's page has none of), and
 // its first day played in the department from the saved profile at its
-// start. The day has no level of its own yet, and opens empty.
+// start: the day opens with its story there, a line over the room for
+// three seconds, then the shift runs.
 TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
+    constexpr KeshTest::Rgb kLine{255, 255, 255};
     KeshTest::TempDir dir;
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(4, 1));
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = kIntoTheDay;
-    play.frames = kIntoTheShift + 50;
-    play.shots = {250, kIntoTheShift + 40};
+    const int story = kIntoTheShift + 30, shift = kIntoTheShift + kOpeningStory + 40;
+    play.frames = shift + 10;
+    play.shots = {250, story, shift};
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "physio2", play);
-    const KeshTest::RgbPicture &map = run.shots.at(250), &shift = run.shots.at(kIntoTheShift + 40);
+    const KeshTest::RgbPicture &map = run.shots.at(250), &inShift = run.shots.at(shift);
     ASSERT_EQ(map.width, 1024u);
     EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
     EXPECT_GT(KeshTest::findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "on the map";
-    EXPECT_GT(KeshTest::findColour(shift, kFloor, 3).count, 100000) << "in the department";
-    EXPECT_LT(KeshTest::findColour(shift, KeshE2E::kMeadow, 6).count, 1000) << "off the map";
+    // The line's middle, where the floor shows once it has gone.
+    auto lineMiddle = [](const KeshTest::RgbPicture& p) {
+        return KeshTest::findColour(KeshTest::partOf(p, 400, 606, 300, 28), kLine, 3).count;
+    };
+    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kFloor, 3).count, 100000) << "the story in the department";
+    EXPECT_GT(lineMiddle(run.shots.at(story)), 300) << "the opening's line";
+    EXPECT_GT(KeshTest::findColour(inShift, kFloor, 3).count, 100000) << "in the department";
+    EXPECT_EQ(lineMiddle(inShift), 0) << "the line gone as the shift runs";
+    EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadow, 6).count, 1000) << "off the map";
 }
 
 // --- Episode 4 ---------------------------------------------------------------------------------
@@ -264,7 +289,7 @@ std::vector<Stage> stagesOf(const std::string& kind) {
 std::vector<std::pair<int, std::string>> patientsOf(const std::string& level) {
     const std::string script = KeshTest::readFile(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
     std::vector<std::pair<int, std::string>> patients;
-    const std::regex trigger("\\{ (\\d+), \"(\\w+)\" \\}");
+    const std::regex trigger("(?:\\{ |physioPatient\\()(\\d+), \"(\\w+)\"");
     int ms = 0;
     for (auto it = std::sregex_iterator(script.begin(), script.end(), trigger); it != std::sregex_iterator(); ++it) {
         ms += std::stoi((*it)[1]);
@@ -280,7 +305,9 @@ struct DayPlan {
     int end = 0;
 };
 
-DayPlan planOf(const std::string& level) {
+// The desk is clicked once `atTheDesk` patients wait there (the heroine
+// free), before the next patient is seen to.
+DayPlan planOf(const std::string& level, size_t atTheDesk = 2) {
     // Frames: from the door to her chair; from a chair or a station to the
     // next station; the heroine's walk to a station, then to the desk, and
     // each checkout there; a patient's walk from her last station to the desk.
@@ -345,11 +372,11 @@ DayPlan planOf(const std::string& level) {
             if (t < start) start = t, next = p;
         }
         if (next == visits.size()) break;
-        // Two patients waiting at the desk are checked out first.
+        // The patients waiting at the desk are checked out first.
         std::vector<int> ready;
         for (int t : atDesk)
             if (t <= start) ready.push_back(t);
-        if (ready.size() >= 2) checkOut(*std::max_element(ready.begin(), ready.end()));
+        if (ready.size() >= atTheDesk) checkOut(*std::max_element(ready.begin(), ready.end()));
 
         seatUntil(start);
         Visit& v = visits[next];
@@ -409,16 +436,49 @@ struct Day {
 };
 void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d.shift; }
 
+// The reception's wooden floor, where the episode's end plays.
+constexpr KeshTest::Rgb kReceptionFloor{140, 115, 76};
+
+// A number field of the saved profile; -1000 without it.
+int savedNumber(const std::string& saved, const std::string& field) {
+    std::smatch m;
+    return std::regex_search(saved, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1000;
+}
+
 class PhysioEpisodeFourDay : public testing::TestWithParam<Day> {};
 
+// Each day has its story challenge met too ("hcc" in its record). The
+// episode's last day goes on to its end at the reception, whose click
+// leads to the map with episode 5 open.
 TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
     const Day& d = GetParam();
     const DayPlan plan = planOf(d.level);
-    winShift(4, d.shift, d.level, plan.input, plan.end);
+    KeshTest::TempDir dir;
+    if (d.shift != 15) {
+        const std::string saved = playDay(dir, 4, d.shift, d.level, plan.input, plan.end);
+        expectDayWon(saved, 4, d.shift, d.level);
+        EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
+        return;
+    }
+    // The story 5 s after the result, its click a second later, the map.
+    const int story = plan.end + 50, map = plan.end + 170;
+    KeshE2E::GameRun run;
+    const std::string saved = playDay(dir, 4, d.shift, d.level, plan.input + click(kIntoTheShift + story + 10, 512, 384),
+                                      plan.end, {story, map}, &run, 120);
+    ASSERT_EQ(run.shots.at(map).width, 1024u);
+    EXPECT_GE(KeshE2E::episodeRecord(saved, 4, d.shift, "hssa"), 1) << d.level << " won\n" << saved;
+    EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
+    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 5) << saved;
+    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1) << saved;
+    EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
+    const uint32_t meadow = run.shots.at(map).pixel(100, 150);
+    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
+        << "on the map after the story: " << std::hex << meadow;
 }
 
-const Day kEpisodeFourDays[] = {{1, "physio2_1"}, {3, "physio2_2"}, {4, "physio2_3"}, {6, "physio2_4"},
-                                {7, "physio2_5"}, {9, "physio2_6"}, {10, "physio2_7"}};
+const Day kEpisodeFourDays[] = {{1, "physio2_1"}, {3, "physio2_2"},  {4, "physio2_3"},  {6, "physio2_4"},
+                                {7, "physio2_5"}, {9, "physio2_6"},  {10, "physio2_7"}, {12, "physio2_8"},
+                                {13, "physio2_9"}, {15, "physio2_10"}};
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFour, PhysioEpisodeFourDay, testing::ValuesIn(kEpisodeFourDays),
                          [](const testing::TestParamInfo<Day>& info) { return info.param.level; });
@@ -471,23 +531,47 @@ constexpr int kOpen = 60;
 
 class PhysioChallengeDay : public testing::TestWithParam<ChallengeDay> {};
 
+// The day's icon on the open drawer as the shift begins, the drawer open
+// with the challenge done (the check mark when it shows), DAY COMPLETED,
+// the day won and its diamond.
+void expectChallengeDayWon(const KeshE2E::GameRun& run, const std::string& saved, const Shift& s, Rgb icon, int done,
+                           bool checkMarkShows, int result) {
+    const RgbPicture& open = run.shots.at(kOpen);
+    ASSERT_EQ(open.width, 1024u);
+    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_GT(iconPixels(open, icon), 600) << "the day's icon";
+    EXPECT_TRUE(drawerOpen(run.shots.at(done)));
+    if (checkMarkShows) {
+        EXPECT_GT(iconPixels(run.shots.at(done), kCheckMark), 300) << "the challenge done";
+    }
+    EXPECT_TRUE(KeshTest::near(run.shots.at(result).pixel(512, 40), kWon)) << "DAY COMPLETED";
+    expectWon(saved, s);
+    EXPECT_NE(saved.find("[\"challenge_token\"] = 8,"), std::string::npos) << "its diamond earned\n" << saved;
+}
+
 TEST_P(PhysioChallengeDay, IsWonWithItsChallengeDone) {
     const Shift& s = GetParam().shift;
     KeshTest::TempDir dir;
     KeshE2E::GameRun run;
     const int done = GetParam().done, result = s.frames - 10;
     const std::string saved = playTheShift(dir, s, {kOpen, done, result}, &run);
-    const RgbPicture& open = run.shots.at(kOpen);
-    ASSERT_EQ(open.width, 1024u);
-    EXPECT_TRUE(drawerOpen(open));
-    EXPECT_GT(iconPixels(open, GetParam().icon), 600) << "the day's icon";
-    EXPECT_TRUE(drawerOpen(run.shots.at(done)));
-    if (GetParam().checkMarkShows) {
-        EXPECT_GT(iconPixels(run.shots.at(done), kCheckMark), 300) << "the challenge done";
-    }
-    EXPECT_TRUE(KeshTest::near(run.shots.at(result).pixel(512, 40), kWon)) << "DAY COMPLETED";
-    expectWon(saved, s);
-    EXPECT_NE(saved.find("[\"challenge_token\"] = 8,"), std::string::npos) << "its diamond earned\n" << saved;
+    expectChallengeDayWon(run, saved, s, GetParam().icon, done, GetParam().checkMarkShows, result);
+}
+
+// Day 14 ("NO PATIENT WAITS 20 SECONDS AT THE DESK"): nine patients seen
+// to as on episode 4's days (the plan made from the day's level script),
+// the desk clicked whenever a patient waits there and the heroine is free;
+// won at the shift's end, when the drawer opens with its icon.
+TEST(PhysioChallengeDayFourteen, IsWonByCheckingEachPatientOutSoon) {
+    constexpr Rgb kClock{230, 140, 30};
+    const DayPlan plan = planOf("physio_c5", 1);
+    const Shift s{14, "physio_c5", plan.end, {}};
+    KeshTest::TempDir dir;
+    KeshE2E::GameRun run;
+    // The shift closes once its last patient has gone, some 57 s in.
+    const int done = 578, result = plan.end - 10;
+    const std::string saved = playDay(dir, 3, s.shift, s.level, plan.input, s.frames, {kOpen, done, result}, &run);
+    expectChallengeDayWon(run, saved, s, kClock, done, false, result);
 }
 
 const ChallengeDay kChallengeDays[] = {

@@ -20,9 +20,11 @@
 // treatment is over. The heroine is sent behind the desk once two
 // patients wait there, and at the end. She reckons the heroine's walks
 // and work with a second to spare, as a player who watches her would.
-// The same play meets the story challenges of days 7 (every chair taken
-// once), 10 (no stiff neck out of hearts) and 13 (the first star by the
-// day's middle), which the profile records.
+// The same play meets the story challenges of days 6 (each patient
+// treated in time), 7 (every chair taken once), 9 (nothing wasted, the
+// tray empty at the end), 10 (no stiff neck out of hearts), 12 (no patient
+// left waiting at the desk), 13 (the first star by the day's middle) and
+// 15 (few metres walked), which the profile records.
 
 #include <gtest/gtest.h>
 
@@ -303,10 +305,10 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioStoryDay,
-                         testing::Values(Day{6, "physio_4", false}, Day{7, "physio_5", true},
-                                         Day{9, "physio_6", false}, Day{10, "physio_7", true},
-                                         Day{12, "physio_8", false}, Day{13, "physio_9", true},
-                                         Day{15, "physio_10", false}),
+                         testing::Values(Day{6, "physio_4", true}, Day{7, "physio_5", true},
+                                         Day{9, "physio_6", true}, Day{10, "physio_7", true},
+                                         Day{12, "physio_8", true}, Day{13, "physio_9", true},
+                                         Day{15, "physio_10", true}),
                          [](const testing::TestParamInfo<Day>& info) { return info.param.level; });
 
 }  // namespace PhysioStoryDays

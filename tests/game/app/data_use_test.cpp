@@ -28,11 +28,7 @@ using Names = std::set<std::string>;
 // The challenge kinds that no shift has yet (episodes 5 and 6 are being
 // written).
 const Names kChallengeKindsNotUsedYet = {
-    "CheckoutRushChallenge",
-    "EmptyTrayChallenge",
     "EntertainSameStationAsHeroXTimesChallenge",
-    "TravelLessThanXDistanceChallenge",
-    "TreatWithinTimeChallenge",
 };
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
 // to the left and a circle clockwise, the emergency department's dressing
