@@ -15,7 +15,7 @@
 
 #include "e2e/emergency_play.h"
 
-namespace EmergencyLateDays {
+namespace Emergency2LateDays {
 
 using namespace EmergencyPlay;
 
@@ -26,9 +26,9 @@ struct LateDay {
 };
 void PrintTo(const LateDay& d, std::ostream* os) { PrintTo(d.shift, os); }
 
-class EmergencyLateDay : public testing::TestWithParam<LateDay> {};
+class Emergency2LateDay : public testing::TestWithParam<LateDay> {};
 
-TEST_P(EmergencyLateDay, APlayerWhoReadsTheScreenWinsItAndMastersItsMinigames) {
+TEST_P(Emergency2LateDay, APlayerWhoReadsTheScreenWinsItAndMastersItsMinigames) {
     const LateDay& day = GetParam();
     const std::string saved = playAndWin(6, day.shift);
     const size_t list = saved.find("[\"mgl\"] = {");
@@ -95,7 +95,7 @@ const LateDay kDays[] = {
 #undef BLISTERS
 #undef SPOTS
 
-INSTANTIATE_TEST_SUITE_P(EpisodeSix, EmergencyLateDay, testing::ValuesIn(kDays),
+INSTANTIATE_TEST_SUITE_P(EpisodeSix, Emergency2LateDay, testing::ValuesIn(kDays),
                          [](const testing::TestParamInfo<LateDay>& info) { return info.param.shift.level; });
 
-}  // namespace EmergencyLateDays
+}  // namespace Emergency2LateDays

@@ -42,7 +42,7 @@ const Names kMinigamesNotUsedYet = {"Pills"};
 // episodes 4 and 5 (their last days), every day's challenge (90), 18
 // minigames mastered, three stars on 60 story days, the mouse found on 60
 // days, and the one for every other trophy.
-const Names kTrophiesNotUsedYet = {"trophy2", "trophy3", "trophy9", "trophy14", "trophy18"};
+const Names kTrophiesNotUsedYet = {"trophy2", "trophy9", "trophy14", "trophy18"};
 
 // The shapes that the gesture dialog draws.
 const Names kGestureKinds = {"left", "right", "up", "down", "u", "tap", "hold", "cw", "ccw"};
