@@ -2283,7 +2283,7 @@ PHYSIO2_CHALLENGES.extend([((255, 20, 120, 120), challenge_no_waste), ((255, 150
                            ((255, 200, 40, 130), challenge_runner)])
 
 
-# The story challenge icons of episodes 3 and 4 (c2r's block), by story
+# The story challenge icons of episodes 3 and 4, by story
 # day: an empty tray (its rims up, nothing on it), an hourglass (each
 # patient done in time), one footprint over a short line (few metres
 # walked), a snowflake (ice packs), a roll of bandage, a clock (quick at

@@ -349,9 +349,9 @@ storyChallenges[6] = storyChallenges[6] or {}
 -- story challenge icon 10 is episode 2's.)
 storyChallenges[6][10] = { class = "ComboOnlyScoresChallenge", minPatientInCombo = 3,
                            spriteName = "finale_challenge_icon" }
--- Episode 4's last story days in the physiotherapy department (c2r's
--- block): on day 12 (story day 8) each patient's steps all done within so
--- many seconds of her sitting down in the waiting room; on day 13 (story
+-- Episode 4's last story days in the physiotherapy department: on day 12
+-- (story day 8) each patient's steps all done within so many seconds of
+-- her sitting down in the waiting room; on day 13 (story
 -- day 9) no ice pack or bandage wasted and none left on the heroine's tray
 -- at the day's end; on day 15 (story day 10) the heroine walks less than so
 -- many metres all day.
@@ -361,7 +361,7 @@ texts.STORY_CHALLENGE4_9 = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
 texts.STORY_TEASER4_9_TEXT = "WASTE NOTHING AND END WITH AN EMPTY TRAY"
 texts.STORY_CHALLENGE4_10 = "WALK LESS THAN %g METRES"
 texts.STORY_TEASER4_10_TEXT = "WALK LESS THAN %g METRES ALL DAY"
--- Episode 4's first story days (c2r's block too): on day 1 fewer metres
+-- Episode 4's first story days: on day 1 fewer metres
 -- walked, on day 3 (story day 2) bandages fetched from the shelf for the
 -- ankles, on day 4 (story day 3) fewer metres walked, on day 6 (story day
 -- 4, the first hips) each patient's steps done in time, on days 7 and 9
@@ -392,11 +392,11 @@ storyChallenges[4][7] = { class = "TreatWithinTimeChallenge", enter_queue = "ent
 storyChallenges[4][8] = { class = "TreatWithinTimeChallenge", enter_queue = "enter_queue", goal = { 50, 40, 35 } }
 storyChallenges[4][9] = { class = "EmptyTrayChallenge" }
 storyChallenges[4][10] = { class = "TravelLessThanXDistanceChallenge", goal = { 330, 300, 280 } }
--- Episode 3's last challenge day (day 14, script/levels/physio_c5.lua;
--- c2r's block): no patient is to wait at the checkout desk so long.
+-- Episode 3's last challenge day (day 14, script/levels/physio_c5.lua): no
+-- patient is to wait at the checkout desk so long.
 texts.CHALLENGE3_5 = "NO PATIENT WAITS %g SECONDS AT THE DESK"
 challenges[3][5] = { class = "CheckoutRushChallenge", goal = { 25, 20, 15 } }
--- Episode 3's other story days (c2r's block): on day 1 no patient waiting
+-- Episode 3's other story days: on day 1 no patient waiting
 -- so long at the desk, on day 3 (story day 2) ice packs fetched from the
 -- freezer for the ankles, on day 4 (story day 3) and on
 -- day 6 (story day 4) each patient's steps done within so many seconds of

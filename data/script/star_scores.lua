@@ -153,10 +153,10 @@ starScores[5][14] = stars(50, 65, 80)
 starScores[6][9] = stars(70, 95, 120)
 starScores[6][10] = stars(55, 85, 110)
 -- Episode 3's last challenge day (day 14, script/levels/physio_c5.lua;
--- c2r's block; only its first star counts): its nine patients, each
--- checked out soon after she reaches the desk.
+-- only its first star counts): its nine patients, each checked out soon
+-- after she reaches the desk.
 starScores[3][14] = stars(30, 45, 60)
--- Episode 4's last day (day 15, script/levels/physio2_10.lua; c2r's
--- block): its twelve patients, who lose their hearts soonest, ask a little
--- less than days 12 and 13.
+-- Episode 4's last day (day 15, script/levels/physio2_10.lua): its twelve
+-- patients, who lose their hearts soonest, ask a little less than days 12
+-- and 13.
 starScores[4][15] = stars(25, 45, 65)

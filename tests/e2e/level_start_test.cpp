@@ -76,8 +76,12 @@ TEST(LevelStartEndToEnd, TheDaysLevelStartShowsItsScoreStarsAndBarAndReturnPlays
     EXPECT_FALSE(KeshTest::near(playing.pixel(kStartLeft + 30, kStartTop + 700), kStartPlate));
 }
 
+// A game maker's mistake: episode 6's first challenge day without its
+// challenge entry (a copy of data/ without it).
 TEST(LevelStartEndToEnd, AChallengeDayWithoutAChallengeAsksForItsStarAndIsNamedOnce) {
     KeshTest::TempDir dir;
+    const std::string data = KeshE2E::copyData(dir);
+    KeshE2E::replaceIn(data + "/script/challenges.lua", "challenges[6][1] = {", "local withoutIt = {");
     // Episodes 1 to 5 won, episode 6's first day too.
     std::string records;
     for (int episode = 1; episode <= 6; ++episode) {
@@ -95,8 +99,8 @@ TEST(LevelStartEndToEnd, AChallengeDayWithoutAChallengeAsksForItsStarAndIsNamedO
                                        "\nframe 260 key return\nframe 270 key return\nframe 330 click 925 742\n");
     const KeshTest::RunResult r = KeshTest::runProgram(
         KeshTest::gameExecutable(),
-        {"--headless", "--fixed-step", "100", "--frames", "380", "--input", inputFile},
-        KeshTest::sourceDir() + "/data", {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
+        {"--headless", "--fixed-step", "100", "--frames", "380", "--input", inputFile}, data,
+        {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string line = "challenges: episode 6, shift 2 (challenge day 1) has no entry";
     const size_t at = r.err.find(line);

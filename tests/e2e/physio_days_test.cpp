@@ -203,7 +203,7 @@ TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
     EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
     EXPECT_GT(KeshTest::findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "on the map";
     // The line's middle, where the floor shows once it has gone.
-    auto lineMiddle = [](const KeshTest::RgbPicture& p) {
+    auto lineMiddle = [&](const KeshTest::RgbPicture& p) {
         return KeshTest::findColour(KeshTest::partOf(p, 400, 606, 300, 28), kLine, 3).count;
     };
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kFloor, 3).count, 100000) << "the story in the department";

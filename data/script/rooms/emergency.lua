@@ -195,9 +195,11 @@ levelDesc = {
 -- The mouse hidden in the room's every shift.
 dofile("script/mice.lua")
 table.insert(levelDesc.objects, hiddenMouse(1880, 960, "emergency"))
+
 -- Episode 6's room (script/rooms/emergency2.lua, run after this one) adds a
 -- kind of patient of its own to the arrivals.
 emergencyArrivals = arrivals
+
 -- Stocked dispensers (the challenge days that count the supplies): a level
 -- that calls stockDispensers(size) gives each dispenser a stock of that
 -- many, its counter at its top left. A click on a dispenser takes one onto
@@ -283,6 +285,8 @@ function stockedDayTriggers(rest)
         end
     end
     return triggers
+end
+
 -- Episode 6's minigame steps (from its story day 6): a level opts in with
 -- emergencyMinigameStep(kind, step), which puts the step before the
 -- treatments of the patients of that kind. The step opens its minigame at

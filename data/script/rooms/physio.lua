@@ -258,9 +258,9 @@ physioArrivals = arrivals
 -- The mouse hidden in the room's every shift.
 dofile("script/mice.lua")
 table.insert(levelDesc.objects, hiddenMouse(1880, 960, "physio"))
--- The waiting room a patient enters (c2r's block): her Lua "enter_queue"
--- names it, as the challenge that times each patient from her chair on
--- asks.
+
+-- The waiting room a patient enters: her Lua "enter_queue" names it, as
+-- the challenge that times each patient from her chair on asks.
 local bringInToTheWaitingRoom = levelDesc.fireTrigger
 levelDesc.fireTrigger = function(self, name, entry)
     local result = bringInToTheWaitingRoom(self, name, entry)
