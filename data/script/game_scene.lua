@@ -198,16 +198,17 @@ function departmentDay(patients, heartDropTime)
 end
 
 -- Such a day played easy (its _1 script): waiting patients lose their
--- hearts a second more slowly. Played hard (its _3 script): half a second
--- sooner, and one more patient, of the day's first kind, comes in first.
-function easierDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000
+-- hearts a second (or slower ms) more slowly. Played hard (its _3 script):
+-- half a second (or sooner ms) sooner, and one more patient comes in
+-- first, of the given kind or else of the day's first patient's.
+function easierDay(slower)
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + (slower or 1000)
 end
 
-function harderDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 500
+function harderDay(sooner, kind)
+    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - (sooner or 500)
     local first = levelDesc.triggers[1]
-    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = first and first.kind })
+    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = kind or (first and first.kind) })
 end
 
 -- A room's trigger "patient": a patient of the kind it names comes in at

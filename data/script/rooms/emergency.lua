@@ -324,13 +324,12 @@ end
 -- wait less, the minigames give less time, and one more patient of the
 -- day's first kind comes at once.
 function emergencyEasierMinigameDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000
+    easierDay()
     levelDesc.values.minigameTimeMultiplier = 1.5
 end
 
 function emergencyHarderMinigameDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 500
-    levelDesc.values.minigameTimeMultiplier = 0.8
     local first = levelDesc.triggers[1]
-    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = first and first.kind or "cut" })
+    harderDay(500, first and first.kind or "cut")
+    levelDesc.values.minigameTimeMultiplier = 0.8
 end

@@ -36,11 +36,10 @@ emergency2Day = departmentDay
 -- second sooner, and one more patient, of the day's last kind, comes in
 -- first.
 function emergency2EasierDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 500
+    easierDay(500)
 end
 
 function emergency2HarderDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 250
     local last = levelDesc.triggers[#levelDesc.triggers]
-    table.insert(levelDesc.triggers, 1, { trigger = "patient", delay = 500, kind = last and last.kind or "cut" })
+    harderDay(250, last and last.kind or "cut")
 end
