@@ -52,6 +52,26 @@ function storyStepOnce(action)
     end
 end
 
+-- An episode's first shift opened by a line over its room: the shift
+-- starts at once, and the line lineId tells the player what the room asks
+-- of her for four seconds (a gameplay entry's "play").
+function openingLineOverTheShift(lineId)
+    return function(room)
+        if not room then return false end
+        local line = scene:addComponent({ class = "Label", name = "opening_line", font = "pixel:ui", textId = lineId,
+                                          textScale = 24, x = 512, y = 260, anchor = "center", align = "center",
+                                          maxWidth = 700, wrapStyle = "word", color0 = { r = 1, g = 1, b = 1 },
+                                          color1 = { r = 0.1, g = 0.12, b = 0.18 } })
+        local start = taskSystem:newAnimation({ name = "the room opens" }, {})
+        start:add({ class = "GoToGameTask", isScripted = true })
+             :atEnd({ class = "ModifierDelay", duration = 4000 })
+             :atEnd(storyStepOnce(function()
+                 if line then line.visible = false end
+             end))
+        return true
+    end
+end
+
 -- The end of an episode's last won day, two entries of its animation list:
 -- from the day's room to the reception (the list's entry receptionId of
 -- the list file animationFile), then at the reception, where the heroine

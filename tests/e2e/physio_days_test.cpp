@@ -182,34 +182,55 @@ const Shift kShifts[] = {
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
+// Plays the episode's first day from the saved profile at its start,
+// keeping the pictures of the frames (counted from the title's start).
+KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, 1));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = kIntoTheDay;
+    play.frames = *std::max_element(shots.begin(), shots.end()) + 10;
+    play.shots = shots;
+    return KeshE2E::playTheData(dir, "physio" + std::to_string(episode), play);
+}
+
+// The white of an opening's line in its middle, from that height down
+// (where the floor shows once it has gone).
+int lineMiddle(const KeshTest::RgbPicture& p, int top) {
+    return KeshTest::findColour(KeshTest::partOf(p, 400, top, 300, 28), KeshTest::Rgb{255, 255, 255}, 3).count;
+}
+
+// Episode 3's first day from the saved profile at its start: the shift
+// starts at once with a line over the department telling what it asks of
+// the player, gone four seconds later.
+TEST(PhysioEpisodeThree, ItsFirstDayOpensWithALineOverTheDepartment) {
+    const int opened = kIntoTheShift + 30, later = kIntoTheShift + 70;
+    const KeshE2E::GameRun run = playTheFirstDay(3, {opened, later});
+    for (const int frame : {opened, later}) {
+        ASSERT_EQ(run.shots.at(frame).width, 1024u);
+        EXPECT_GT(KeshTest::findColour(run.shots.at(frame), kFloor, 3).count, 100000) << "in the department";
+    }
+    EXPECT_GT(lineMiddle(run.shots.at(opened), 236), 300) << "the opening's line";
+    EXPECT_EQ(lineMiddle(run.shots.at(later), 236), 0) << "the line gone as the shift runs on";
+}
+
 // Episode 4 in the department: its map page, the department in autumn
 // (fallen leaves on the meadow, which episode 3's page has none of), and
 // its first day played in the department from the saved profile at its
 // start: the day opens with its story there, a line over the room for
 // three seconds, then the shift runs.
 TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
-    constexpr KeshTest::Rgb kLine{255, 255, 255};
-    KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(4, 1));
-    KeshE2E::Play play;
-    play.stepMs = 100;
-    play.input = kIntoTheDay;
     const int story = kIntoTheShift + 30, shift = kIntoTheShift + kOpeningStory + 40;
-    play.frames = shift + 10;
-    play.shots = {250, story, shift};
-    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "physio2", play);
+    const KeshE2E::GameRun run = playTheFirstDay(4, {250, story, shift});
     const KeshTest::RgbPicture &map = run.shots.at(250), &inShift = run.shots.at(shift);
     ASSERT_EQ(map.width, 1024u);
     EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
     EXPECT_GT(KeshTest::findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "on the map";
-    // The line's middle, where the floor shows once it has gone.
-    auto lineMiddle = [&](const KeshTest::RgbPicture& p) {
-        return KeshTest::findColour(KeshTest::partOf(p, 400, 606, 300, 28), kLine, 3).count;
-    };
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kFloor, 3).count, 100000) << "the story in the department";
-    EXPECT_GT(lineMiddle(run.shots.at(story)), 300) << "the opening's line";
+    EXPECT_GT(lineMiddle(run.shots.at(story), 606), 300) << "the opening's line";
     EXPECT_GT(KeshTest::findColour(inShift, kFloor, 3).count, 100000) << "in the department";
-    EXPECT_EQ(lineMiddle(inShift), 0) << "the line gone as the shift runs";
+    EXPECT_EQ(lineMiddle(inShift, 606), 0) << "the line gone as the shift runs";
     EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadow, 6).count, 1000) << "off the map";
 }
 
