@@ -229,16 +229,15 @@ end
 -- of a second sooner, and one more patient, of the day's last kind, comes
 -- in first.
 function physioEasierDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 500
+    easierDay(500)
 end
 
 function physioHarderDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 250
     local last
     for _, trigger in ipairs(levelDesc.triggers) do
         if trigger.trigger == "patient" then last = trigger.kind end
     end
-    table.insert(levelDesc.triggers, 1, physioPatient(500, last or "back"))
+    harderDay(250, last or "back")
 end
 
 -- A specialist is marked as she comes in.
