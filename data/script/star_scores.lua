@@ -160,3 +160,7 @@ starScores[3][14] = stars(30, 45, 60)
 -- patients, who lose their hearts soonest, ask a little less than days 12
 -- and 13.
 starScores[4][15] = stars(25, 45, 65)
+-- The ward's first working day (episode 2, day 1): the lamp's 100 points
+-- earn the first star, its four patients, examined or their reflexes
+-- tapped, and checked out, the others.
+starScores[2][1] = stars(100, 120, 135)

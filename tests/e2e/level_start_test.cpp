@@ -119,10 +119,13 @@ struct CloseNoticeShot {
     bool plate;
 };
 
-// Closed at 7 s: zooming in (no plate colour yet at its full alpha), settled
-// by 7.6 s, still there at 8 s; gone at 9.8 s (faded out by 9.7 s, under
-// the result that opened at 8.1 s and darkens what lies beneath to half).
-const CloseNoticeShot kNoticeShots[] = {{71, false}, {76, true}, {80, true}, {98, false}};
+// Closed at 34 s (its patients come in after the visitors): zooming in (no
+// plate colour yet at its full alpha), settled by 34.6 s, still there at
+// 35 s; gone at 36.8 s (faded out by 36.7 s, under the result that opened
+// at 35.1 s and darkens what lies beneath to half).
+constexpr int kClosed = 340;
+const CloseNoticeShot kNoticeShots[] = {
+    {kClosed + 1, false}, {kClosed + 6, true}, {kClosed + 10, true}, {kClosed + 28, false}};
 
 TEST(LevelStartEndToEnd, TheShiftsCloseNoticeZoomsInSettlesAndGoes) {
     KeshTest::TempDir dir;
@@ -136,7 +139,7 @@ TEST(LevelStartEndToEnd, TheShiftsCloseNoticeZoomsInSettlesAndGoes) {
         if (!s.plate) {
             EXPECT_EQ(findColour(picture, Rgb{25, 25, 76}, 3).count, 0) << "not under the result either";
         }
-        if (s.frame == 76) {
+        if (s.frame == kClosed + 6) {
             // At its size (480 x 64) round the middle of its place.
             EXPECT_NEAR(plate.width(), 480, 2);
             EXPECT_NEAR(plate.height(), 64, 2);

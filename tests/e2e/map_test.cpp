@@ -30,12 +30,13 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen);
     // The way in (the shift's first frame at 240), the lamp, and the
-    // result's continue (the result shows from 322).
+    // result's continue (the result shows from 592, the day's patients, who
+    // came in after the visitors, gone untreated).
     const int first = KeshE2E::kShiftsFirstFrame / 2;
     KeshE2E::Play play;
-    play.frames = first + 134;
+    play.frames = first + 404;
     play.input = KeshE2E::withFramesChanged(KeshE2E::kIntoTheShift, [](int frame) { return frame / 2; }) +
-                 KeshE2E::framesLater("frame 9 mousemove 632 308\nframe 10 click 632 308\nframe 89 key return\n",
+                 KeshE2E::framesLater("frame 9 mousemove 632 308\nframe 10 click 632 308\nframe 359 key return\n",
                                       first);
     play.shots = {186, first + 4};
     play.stepMs = 100;

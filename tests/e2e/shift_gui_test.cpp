@@ -77,10 +77,11 @@ constexpr StarShot kStarShots[] = {{3, false, false, false}, {23, true, true, tr
 
 TEST(ShiftGuiEndToEnd, TheLampsPointsLightTheFirstStarAndTheShiftsResultsAreSaved) {
     KeshTest::TempDir dir;
-    // The shift ends with the first star (its result shows 8.1 s into it).
+    // The shift ends with the first star (its result shows 35.1 s into it,
+    // its patients, who came in after the visitors, gone untreated).
     std::vector<int> shots;
     for (const StarShot& s : kStarShots) shots.push_back(s.frame);
-    const KeshE2E::GameRun run = playTheGuisShift(dir, 83, kLampClick, shots);
+    const KeshE2E::GameRun run = playTheGuisShift(dir, 353, kLampClick, shots);
     for (const StarShot& s : kStarShots) {
         SCOPED_TRACE("shift frame " + std::to_string(s.frame));
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);

@@ -2,8 +2,10 @@
 // ward's first shift in episode 2, from the saved profile of a player who
 // has finished episode 1 (playTheShift). The ward's level brings in its two
 // visitors at the times of its triggers (two and four seconds into the
-// shift), tells that the shift is over when its clock runs out three
-// seconds after the second and shows the shift's result a second later;
+// shift); after them the day's four patients come in at the door, and
+// twelve seconds after the last the untreated walk out; the level tells that
+// the shift is over when its clock runs out three seconds later (34 s into
+// it) and shows the shift's result a second after that;
 // without the first star, the result's continue (Return) leads back to the
 // map (only the first shift of episode 1 is played again).
 //
@@ -26,8 +28,8 @@ using KeshTest::findColour;
 constexpr KeshTest::Rgb kWardFirstVisitor{204, 102, 0}, kWardSecondVisitor{102, 0, 204}, kWardNotice{51, 51, 153},
     kWardResult{200, 70, 60};
 
-// The result's continue (the result opens at 8.1 s into the shift).
-const char* const kResultsContinue = "frame 85 key return\n";
+// The result's continue (the result opens at 35.1 s into the shift).
+const char* const kResultsContinue = "frame 355 key return\n";
 
 struct WardShot {
     const char* name;
@@ -35,14 +37,14 @@ struct WardShot {
     bool first, second, notice, result, map;
 };
 
-// The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 7 s, the notice in
+// The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 34 s, the notice in
 // place 600 ms later; the result at
-// 8.4 s, which darkens the shift beneath it to half. Continue, with no
-// star: the map, faded in by 12.5 s.
+// 35.4 s, which darkens the shift beneath it to half. Continue, with no
+// star: the map, faded in by 39.5 s.
 const WardShot kWardShots[] = {
     {"ClockAt1.5s", 15, false, false, false, false, false}, {"ClockAt2.5s", 25, true, false, false, false, false},
-    {"ClockAt4.5s", 45, true, true, false, false, false},   {"Closed", 76, true, true, true, false, false},
-    {"Result", 84, true, true, true, true, false},          {"Map", 125, false, false, false, false, true},
+    {"ClockAt4.5s", 45, true, true, false, false, false},   {"Closed", 346, true, true, true, false, false},
+    {"Result", 354, true, true, true, true, false},         {"Map", 395, false, false, false, false, true},
 };
 
 // A colour of the shift as it shows in the shot: darkened under the result.

@@ -1,7 +1,8 @@
 // The ward's challenge days of episode 2 (days 2, 5, 8, 11 and 14), each
 // played on the project's data as it is through --input
-// from the saved profile of a player who has the episode open to its last
-// day and the challenge day selected: the title's PLAY, Return for the
+// from the saved profile of a player who has won the episode's days before
+// it (the story day after it open, as winning the one before it leaves
+// it) and the challenge day selected: the title's PLAY, Return for the
 // day's level start and Return into the shift, whose shop's START follows,
 // then the shift in frames of 100 ms, counted from the shift's first
 // frame. Each day is won as a player who reads the screen wins it: its
@@ -9,7 +10,8 @@
 // the patients waiting on the chairs show the examination table's icon in
 // their balloons), the
 // challenge is done (the drawer shows the check mark), the result says the
-// day is completed, and the profile has the day's diamond.
+// day is completed, and the profile has the day's diamond, the story day
+// after it still the furthest open.
 
 #include <gtest/gtest.h>
 
@@ -155,8 +157,8 @@ TEST_P(WardChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
     KeshTest::TempDir dir;
     std::string records;
     for (int d = 1; d < day.shift; ++d) records += "{ hhs = 300, hssa = 3, ntsf = 1, sua = true }, ";
-    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 2, _unlockedShift = 15, _episodeId = 2, _shiftId = " +
-                                        std::to_string(day.shift) +
+    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 2, _unlockedShift = " + std::to_string(day.shift + 1) +
+                                        ", _episodeId = 2, _shiftId = " + std::to_string(day.shift) +
                                         ", neverShowHints = { \"CHALLENGE_MAP_START\", \"WrongItemOnTray\", \"TrayFull\" }, "
                                         "upgrades = { trophy1 = { s = \"upgrade\", variations = { upgrade = 3 } } }, " +
                                         KeshE2E::episodeRecordsAfterTheFirst(records + "{ sua = true }"));
@@ -182,6 +184,11 @@ TEST_P(WardChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
     EXPECT_TRUE(KeshTest::near(run.shots.at(day.result).pixel(512, 40), kWon)) << "DAY COMPLETED";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_NE(saved.find("[\"challenge_token\"] = 1"), std::string::npos) << "its diamond earned";
+    // The story day after it, open since the story day before it was won,
+    // stays the furthest open: a challenge day never holds the episode up.
+    EXPECT_NE(saved.find("[\"_unlockedEpisode\"] = 2,"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[\"_unlockedShift\"] = " + std::to_string(day.shift + 1) + ","), std::string::npos)
+        << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(WardChallengeDaysEndToEnd, WardChallengeDay, testing::ValuesIn(kDays),

@@ -3,8 +3,8 @@
 // the day open and selected, and won: the title's PLAY, the day picked on
 // the map, Return for its level start (and the shop's START where the day
 // has one), then the habit of a player who reads the screen, every few
-// seconds until the shift is over; its result continued. Each day is a
-// test (and a ctest entry) of its own.
+// seconds until the shift is over; its result continued, the next story
+// day open. Each day is a test (and a ctest entry) of its own.
 //
 // The habit, a round at a time: each patient waiting on the bench, the
 // gurney or a chair is sent to each station of the day in turn (only the
@@ -133,8 +133,12 @@ TEST_P(WardShift, AHabitOfReadingTheScreenWinsIt) {
     // Day 3's quick bonuses (gestures ended in time), day 4's "ALWAYS A NEW
     // PATIENT" (the habit does no two steps in a row on one patient): the
     // profile keeps the challenge met.
-    EXPECT_EQ(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)).find("[\"hcc\"] = true") != std::string::npos,
-              d.challenge);
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_EQ(saved.find("[\"hcc\"] = true") != std::string::npos, d.challenge);
+    // The next story day open: day 4 after day 3, day 6 after day 4 (past
+    // the challenge day 5).
+    const int next = d.day + (d.day % 3 == 1 ? 2 : 1);
+    EXPECT_NE(saved.find("[\"_unlockedShift\"] = " + std::to_string(next) + ","), std::string::npos) << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(WardShiftsEndToEnd, WardShift, testing::ValuesIn(kDays),

@@ -61,3 +61,26 @@ table.insert(levelDesc.children, {
         end
     end,
 })
+
+-- The day's patients, the ward's first: once the visitors have been, four
+-- come in at the door a few seconds apart, three for the examination table
+-- and the third for her knee's reflexes (the reflex stool: tap the dot three
+-- times); each takes a place on the bench, is sent to her station and
+-- treated there, and walks to the checkout desk, whose click checks her out.
+-- They are patient: each loses a heart only every ten seconds while she
+-- waits. The lamp's points still earn the first star; the patients the
+-- others. Twelve seconds after the last of them the day is over (the
+-- second visitor's trigger once more, where she stands): whoever still
+-- waits to be called in then walks out.
+addWardPatients({ { 3000, "checkup" }, { 4000, "checkup" }, { 4000, "reflex" }, { 4000, "checkup" } })
+table.insert(levelDesc.triggers, { trigger = "visitor", delay = 12000, x = 1560, y = 960, look = "visitor_2",
+                                   patientsLeave = true })
+
+-- Sets how long each of the day's patients takes to lose a heart (ms);
+-- the easy and hard scripts change it.
+function wardFirstDayPatience(heartDropTime)
+    for _, trigger in ipairs(levelDesc.triggers) do
+        if trigger.trigger == "patient" then trigger.healthDropTime = heartDropTime end
+    end
+end
+wardFirstDayPatience(10000)

@@ -180,13 +180,15 @@ local arrivals = {}
 -- takes a place in the entrance queue by herself (or walks out again when
 -- none is free), for what "todo" names (the examination unless it says).
 -- "name" names her (one of her own by default) and "look" the patient
--- whose picture she wears ("ann" unless it says).
+-- whose picture she wears ("ann" unless it says); "healthDropTime" (ms),
+-- where it is given, is how much longer than the shift's own time she
+-- takes to lose a heart while she waits.
 local function arrive(level, entry)
     local name = entry.name or ("arrival" .. (#arrivals + 1))
     table.insert(arrivals, name)
     level.gameLayer:addChild({ class = "Patient", name = name, x = 40, y = 960, section = "ward",
                                base = "patient_" .. (entry.look or "ann"), clickable = true,
-                               todo = entry.todo or { "exam" } })
+                               todo = entry.todo or { "exam" }, healthDropTime = entry.healthDropTime })
 end
 
 -- The states of a patient not yet called in.
@@ -375,12 +377,13 @@ levelDesc = {
     initialStocks = { cabinet = 1 },
     -- A click on the lamp switches it on and earns "lampScore" points
     -- (none where a shift sets it to 0): their floater's heart flies to
-    -- the score bar.
+    -- the score bar. A click on the lamp already on earns nothing more.
     lampScore = 100,
     onClick = function(self, object)
         if object and object.name == "lamp" then
             object:setAppearance({ "light", "on" })
-            if self.lampScore <= 0 then return true end
+            if self.lampOn or self.lampScore <= 0 then return true end
+            self.lampOn = true
             local at = self.floaterLayer:toNodeLocal(Kesh.getMouseCursorPos())
             self:createFloater({ name = "score", text = "+%s", score = self.lampScore, x = at.x, y = at.y,
                                  coinJump = { tailEffect = "got_heart_trail" } })
@@ -647,7 +650,7 @@ levelDesc.fireTrigger = function(self, name, entry)
             kind = "checkup"
         end
         typelessFireTrigger(self, name, { name = entry.name, look = "type_" .. kind,
-                                          todo = entry.todo or wardTypes[kind] })
+                                          todo = entry.todo or wardTypes[kind], healthDropTime = entry.healthDropTime })
     end
     local patient = self:getCharacter(arrivals[#arrivals])
     if patient then

@@ -1,0 +1,104 @@
+// The ward's first working day (episode 2, day 1), played on the project's
+// data as it is through --input from the saved profile of a player who has
+// finished episode 1 and seen the ward's opening (as playTheShift), in frames
+// of 100 ms counted from the shift's first frame, once for each difficulty
+// the player may choose. A click on the lamp earns its 100 points, once; the
+// patients who then come in at the door, one after another, wait on the
+// bench with their balloons: the examination table's icon, or the reflex
+// stool's. A player who reads the screen sends each to what her balloon
+// shows (a patient sent to a station that does not treat her step is
+// refused), calls the heroine to the reflex stool and taps its dot, and
+// checks them out at the desk. The day is won with its three stars, its
+// story challenge ("EARN THE FIRST STAR") met, and the result's continue
+// leaves the next story day, day 3 past the challenge day 2, open.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
+#include <string>
+
+#include "e2e/e2e_data.h"
+
+namespace WardFirstDay {
+
+// On the screen (the ward at half size): the lamp, the bench's three
+// places, the examination table, the reflex stool and its dot, the
+// checkout desk.
+constexpr int kLampX = 632, kLampY = 308, kTableX = 700, kTableY = 600, kReflexX = 540, kReflexY = 100,
+              kDotY = 97, kDeskX = 560, kDeskY = 440;
+constexpr int kBench[][2] = {{100, 490}, {180, 490}, {260, 490}};
+
+std::string clickOn(int frame, int x, int y) {
+    return "frame " + std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The lamp first (clicked thrice: it pays once); then a round every four seconds once the patients come
+// in: each place on the bench sent to the table and to the reflex stool,
+// the heroine called to the stool and its dot tapped four times (three
+// are asked), and the desk. The result's continue after the last round.
+constexpr int kResult = 380;
+std::string theDay() {
+    std::string input = "frame 5 mousemove 632 308\n" + clickOn(6, kLampX, kLampY) + clickOn(8, kLampX, kLampY) +
+                        clickOn(10, kLampX, kLampY);
+    for (int f = 95; f < 300; f += 40) {
+        int k = 0;
+        for (const auto& place : kBench) {
+            input += clickOn(f + k, place[0], place[1]) + clickOn(f + k + 1, kTableX, kTableY) +
+                     clickOn(f + k + 2, place[0], place[1]) + clickOn(f + k + 3, kReflexX, kReflexY);
+            k += 4;
+        }
+        input += clickOn(f + 14, kReflexX, kReflexY);
+        for (int t : {22, 25, 28, 31}) input += clickOn(f + t, kReflexX, kDotY);
+        input += clickOn(f + 35, kDeskX, kDeskY);
+    }
+    return input + "frame " + std::to_string(kResult) + " key return\n";
+}
+
+// A number of episode 2's first day in the saved profile: its table within
+// the second episode's table of "sh".
+int firstDayNumber(const std::string& saved, const std::string& field) {
+    const size_t sh = saved.find("[\"sh\"]");
+    const size_t two = sh == std::string::npos ? sh : saved.find("[2] = {", saved.find("[15] = {", sh));
+    if (two == std::string::npos) return -1;
+    const size_t day = saved.find("[1] = {", two);
+    std::smatch m;
+    const std::string record = saved.substr(day, saved.find('}', day) - day);
+    return std::regex_search(record, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+struct Difficulty {
+    const char* name;
+    int difficulty;  // the profile's "_difficulty": 0 easy, 1 medium, 2 hard
+};
+void PrintTo(const Difficulty& d, std::ostream* os) { *os << d.name; }
+
+class WardFirstDayPlayed : public testing::TestWithParam<Difficulty> {};
+
+TEST_P(WardFirstDayPlayed, IsWonWithItsPatientsAndOpensTheNextDay) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, "_difficulty = " + std::to_string(GetParam().difficulty) + ", " +
+                                        KeshE2E::kAfterTheFirstEpisode,
+                               KeshE2E::kWardOpeningSeen);
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = kResult + 20;
+    play.input = theDay();
+    const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(dir, "first-day", play, KeshE2E::kIntoTheShift,
+                                                            KeshE2E::kShiftsFirstFrame);
+    ASSERT_EQ(run.picture.width, 1024u);
+    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    // The lamp's 100 (once, however often it is clicked) and at least 35
+    // from the patients: the third star.
+    EXPECT_GE(firstDayNumber(saved, "hhs"), 135) << saved;
+    EXPECT_LT(firstDayNumber(saved, "hhs"), 200) << saved;
+    EXPECT_EQ(firstDayNumber(saved, "hssa"), 3) << saved;
+    EXPECT_NE(saved.find("[\"hcc\"] = true"), std::string::npos) << "the story challenge met";
+    EXPECT_NE(saved.find("[\"_unlockedShift\"] = 3,"), std::string::npos) << "day 3 open";
+}
+
+INSTANTIATE_TEST_SUITE_P(WardFirstDayEndToEnd, WardFirstDayPlayed,
+                         testing::Values(Difficulty{"easy", 0}, Difficulty{"medium", 1}, Difficulty{"hard", 2}),
+                         [](const testing::TestParamInfo<Difficulty>& info) { return info.param.name; });
+
+}  // namespace WardFirstDay
