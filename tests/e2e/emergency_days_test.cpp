@@ -135,4 +135,28 @@ TEST(EmergencyMouse, PeeksOutByTheRightWallAndAClickCatchesIt) {
     EXPECT_NE(shiftRecord(saved, 5, 1).find("[\"fms\"] = true"), std::string::npos) << shiftRecord(saved, 5, 1);
 }
 
+// A patient whose treatment is done while the desk's queue is full waits
+// at her station, and her balloon asks for the desk: it shows the desk's
+// till (its green display), never an empty balloon. On the first day's
+// plan the desk's three places are taken by the 24th second, when the
+// patients at the plaster table and the stitching trolley are done.
+TEST(EmergencyBalloons, APatientWaitingForTheFullDeskShowsItsTill) {
+    constexpr int kShot = 238;
+    std::vector<Step> steps;
+    for (const Step& step : kShifts[0].steps)
+        if (step.frame < kShot) steps.push_back(step);
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(5, 1));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = kIntoTheDay + playedSteps(steps);
+    play.frames = kIntoTheShift + kShot + 1;
+    play.shots = {kIntoTheShift + kShot};
+    const RgbPicture picture = KeshE2E::playTheData(dir, "full_desk", play).shots.at(kIntoTheShift + kShot);
+    const Rgb tillDisplay{120, 230, 120};
+    // The balloons over the plaster table's patient and the trolley's.
+    EXPECT_GT(findColour(KeshTest::partOf(picture, 600, 156, 80, 80), tillDisplay, 12).count, 100);
+    EXPECT_GT(findColour(KeshTest::partOf(picture, 844, 222, 72, 90), tillDisplay, 12).count, 100);
+}
+
 }  // namespace EmergencyDays
