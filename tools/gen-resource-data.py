@@ -3455,6 +3455,24 @@ def menu_page_resources():
     return '\n'.join(lines) + '\n'
 
 
+# The checkout desk's icon: the balloon of a patient whose treatment is
+# done and who waits for a place at the desk shows its till. One picture,
+# in the icon section of every room with a desk.
+CHECKOUT_ICON_SECTIONS = ('clinic', 'ward', 'physio', 'physio2', 'emergency', 'emergency2')
+
+
+def checkout_icon_files():
+    return {'images/checkout_icon.png': png(112, 112, art.icon(112, lambda c: art.till(c, 8, 6, 92, 94), 100, 100).rows)}
+
+
+def checkout_icon_resources():
+    lines = ['    -- The checkout desk\'s icon, in every room\'s icon section.']
+    for room in CHECKOUT_ICON_SECTIONS:
+        lines.append('    %s_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", '
+                     'sections = "%s_icons" },' % (room, room))
+    return '\n'.join(lines) + '\n'
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'data')
     chars = ''.join(sorted(PIXEL_GLYPHS))
@@ -3553,6 +3571,8 @@ def main():
     files.update(early_story_challenge_icon_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
                                                            early_story_challenge_icon_resources())
+    files.update(checkout_icon_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], checkout_icon_resources())
     write_files(data, files)
 
 

@@ -653,4 +653,11 @@ resourceList = {
     ["images/ward_story_challenge_icon8.png"] = { class = "Image", id = "story-challenge-icon8", sections = "ward_icons" },
     ["images/ward_story_challenge_icon9.png"] = { class = "Image", id = "story-challenge-icon9", sections = "ward_icons" },
     ["images/ward_story_challenge_icon10.png"] = { class = "Image", id = "story-challenge-icon10", sections = "ward_icons" },
+    -- The checkout desk's icon, in every room's icon section.
+    clinic_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "clinic_icons" },
+    ward_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "ward_icons" },
+    physio_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "physio_icons" },
+    physio2_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "physio2_icons" },
+    emergency_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "emergency_icons" },
+    emergency2_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "emergency2_icons" },
 }

@@ -124,7 +124,10 @@ dialogs.levelDone = {
         { class = "Sprite", name = "money_sprite", image = "coin:score_dialog", x = -70, y = 610, anchor = "center" },
         { class = "Label", name = "money", font = "pixel:ui", textScale = 40, x = -30, y = 610, anchor = "left",
           color0 = { r = 1, g = 1, b = 1 } },
-        { class = "Sprite", name = "challenge", image = "start_reward:map", y = 2000, anchor = "center" },
+        -- On a story day the picture of its challenge's reward stands beside
+        -- the money, lit with sparkles when the challenge was met (a
+        -- challenge day moves it and its title under the score window).
+        { class = "Sprite", name = "challenge", image = "start_reward:map", x = -150, y = 610, anchor = "center" },
         { class = "Label", name = "challenge_title", font = "pixel:ui", textId = "RESULT_CHALLENGE", textScale = 24,
           y = 2000, anchor = "center", align = "center", color0 = { r = 1, g = 1, b = 1 } },
     } } },

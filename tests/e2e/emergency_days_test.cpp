@@ -135,4 +135,46 @@ TEST(EmergencyMouse, PeeksOutByTheRightWallAndAClickCatchesIt) {
     EXPECT_NE(shiftRecord(saved, 5, 1).find("[\"fms\"] = true"), std::string::npos) << shiftRecord(saved, 5, 1);
 }
 
+// A patient whose treatment is done while the desk's queue is full waits
+// at her station, and her balloon asks for the desk: it shows the desk's
+// till (its green display), never an empty balloon. On the first day's
+// plan the desk's three places are taken by the 24th second, when the
+// patients at the plaster table and the stitching trolley are done.
+// The picture of the first day in that frame of the shift, played by the
+// steps until then.
+RgbPicture firstDayAt(int frame, const std::vector<Step>& steps) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(5, 1));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = kIntoTheDay + playedSteps(steps);
+    play.frames = kIntoTheShift + frame + 1;
+    play.shots = {kIntoTheShift + frame};
+    return KeshE2E::playTheData(dir, "first_day", play).shots.at(kIntoTheShift + frame);
+}
+
+TEST(EmergencyBalloons, APatientWaitingForTheFullDeskShowsItsTill) {
+    constexpr int kShot = 238;
+    std::vector<Step> steps;
+    for (const Step& step : kShifts[0].steps)
+        if (step.frame < kShot) steps.push_back(step);
+    const RgbPicture picture = firstDayAt(kShot, steps);
+    const Rgb tillDisplay{120, 230, 120};
+    // The balloons over the plaster table's patient and the trolley's.
+    EXPECT_GT(findColour(KeshTest::partOf(picture, 600, 156, 80, 80), tillDisplay, 12).count, 100);
+    EXPECT_GT(findColour(KeshTest::partOf(picture, 844, 222, 72, 90), tillDisplay, 12).count, 100);
+}
+
+// The heroine called to the stretcher while she walks to the desk keeps
+// the call: she checks the waiting patients out, then goes to the
+// stretcher, where the dressing's circle opens over the room.
+TEST(EmergencyCalls, ACallWhileSheWalksToTheDeskIsKeptForAfterTheCheckout) {
+    const RgbPicture picture =
+        firstDayAt(158, {{34, kSeat1, kStitches}, {50, kNowhere, kStitches}, {64, kSeat1, kPlaster},
+                         {82, kNowhere, kPlaster}, {94, kSeat1, kStretcher}, {106, kNowhere, kDesk},
+                         {110, kNowhere, kStretcher}});
+    const Rgb circle{240, 140, 30};
+    EXPECT_GT(findColour(KeshTest::partOf(picture, 240, 120, 340, 330), circle, 12).count, 5000);
+}
+
 }  // namespace EmergencyDays

@@ -468,7 +468,8 @@ int savedNumber(const std::string& saved, const std::string& field) {
 
 class PhysioEpisodeFourDay : public testing::TestWithParam<Day> {};
 
-// Each day has its story challenge met too ("hcc" in its record). The
+// Each day has its story challenge met too ("hcc" in its record), and its
+// result shows so: the reward's diamond beside the money is lit. The
 // episode's last day goes on to its end at the reception, whose click
 // leads to the map with episode 5 open.
 TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
@@ -476,9 +477,15 @@ TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
     const DayPlan plan = planOf(d.level);
     KeshTest::TempDir dir;
     if (d.shift != 15) {
-        const std::string saved = playDay(dir, 4, d.shift, d.level, plan.input, plan.end);
+        KeshE2E::GameRun run;
+        const int result = plan.end - 10;
+        const std::string saved = playDay(dir, 4, d.shift, d.level, plan.input, plan.end, {result}, &run);
         expectDayWon(saved, 4, d.shift, d.level);
         EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
+        const KeshTest::Rgb litDiamond{90, 160, 225};
+        EXPECT_GT(KeshTest::findColour(KeshTest::partOf(run.shots.at(result), 322, 570, 80, 80), litDiamond, 12).count,
+                  200)
+            << "the story challenge's reward lit on the result";
         return;
     }
     // The story 5 s after the result, its click a second later, the map.

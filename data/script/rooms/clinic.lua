@@ -242,7 +242,7 @@ levelDesc = {
         -- The checkout desk, its queue of three places in a line to its left;
         -- the heroine works behind it and checks a patient out every 600 ms.
         { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = "clinic", base = "desk",
-          workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
+          stationIcon = "checkout", workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
           queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
         -- The heroine stands on her feet; walking shows her facing.
         { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",

@@ -362,7 +362,7 @@ levelDesc = {
         -- left; the heroine works behind it and checks a patient out every
         -- 400 ms.
         { name = "checkout", class = "CheckoutDesk", x = 1000, y = 820, section = "ward", base = "checkout",
-          workPos = { x = 1000, y = 700 }, values = { nextCheckoutDuration = 400 },
+          stationIcon = "checkout", workPos = { x = 1000, y = 700 }, values = { nextCheckoutDuration = 400 },
           queueDesc = { class = "Queue", positions = { { { 860, 900 }, { 740, 900 }, { 620, 900 } } } } },
         { name = "ann", class = "Patient", x = 300, y = 1200, section = "ward", base = "patient_ann", clickable = true,
           todo = { "exam" } },

@@ -112,7 +112,9 @@ public:
     // station that accepts the character now first, then an upgraded one,
     // then the first; stations whose "acceptsMe" says no or that have no
     // "stationIcon" are passed over), or of the checkout desk when every
-    // step is done; nothing without a choice. The pop option has no effect.
+    // step is done; nothing without a choice. A picture that the resource
+    // list lacks is named on stderr (once a name). The pop option has no
+    // effect.
     void createStationOverhead(int popOption);
     // The station balloon's image name: the chosen station's "stationIcon",
     // "_upgrade:" when the player chose its group's upgrade (":" otherwise)

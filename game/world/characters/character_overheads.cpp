@@ -2,6 +2,10 @@
 // with its quick-treatment offer, the countdown of that offer, and where
 // the overhead hangs.
 
+#include <cstdio>
+#include <set>
+#include <string>
+
 #include "game/sprites/level_services.h"
 #include "game/world/characters/character.h"
 #include "game/world/characters/request_balloon.h"
@@ -33,6 +37,17 @@ bool isStationUpgraded(Station* station) {
     LevelProfile* profile = LevelProfile::current();
     if (!profile || !BaseLevel::getCurrent()) return false;
     return profile->getUpgradeSelection(station->getUpgradeGroup()) == "upgrade";
+}
+
+// A station balloon whose picture the resource list lacks stays empty:
+// named on stderr, once a name.
+void reportMissingStationIcon(const utf8string& image) {
+    static std::set<std::string> reported;
+    if (!reported.insert(image.bytes()).second) return;
+    std::fprintf(stderr,
+                 "station balloon: no picture \"%s\" in the resource list (the station's \"stationIcon\" in the "
+                 "room's icon section); the balloon shows none\n",
+                 image.c_str());
 }
 
 // A centred sprite showing the image of that name.
@@ -108,8 +123,10 @@ void Character::createStationOverhead(int) {
     const SmartPtr<Character> hold(this);
     const utf8string image = stationOverheadImage();
     if (image.empty()) return;
+    const std::shared_ptr<Image> picture = SpriteExt::imageIfListed(image);
+    if (!picture) reportMissingStationIcon(image);
     SmartPtr<RequestBalloon> balloon(new RequestBalloon(1, 9999));
-    balloon->addSlot()->setImage(SpriteExt::imageIfListed(image));
+    balloon->addSlot()->setImage(picture);
     balloon->update(1);
     installRequestBalloon(balloon);
     updateTreatmentCounter();

@@ -20,6 +20,11 @@ bool GoToGameTask::onStart() {
         level->shiftStart();
         return false;
     }
-    if (profile) switchToSceneBlueprint(profile->getQueuedLevelType());
+    if (!profile) return false;
+    // The story that asked for the shift has played out here: the shift's
+    // scene starts the shift at once rather than play that story over it
+    // again (and wait for the click its end waited for).
+    profile->clearQueuedAnimation();
+    switchToSceneBlueprint(profile->getQueuedLevelType());
     return false;
 }

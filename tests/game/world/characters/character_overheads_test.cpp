@@ -152,6 +152,17 @@ TEST_F(CharacterOverheadsTest, TheBalloonShowsAStationThatTakesHerNowThenAnUpgra
     // Every step done: the checkout desk; no plan: nothing.
     disease->setCurrentStepIndex(3);
     EXPECT_EQ(ann->stationOverheadImage().bytes(), "desk:ward_icons");
+    // A picture the list lacks: the empty balloon is named on stderr, once.
+    level->getCheckout()->setStationIcon("unlisted_till");
+    for (const char* expected : {"station balloon: no picture \"unlisted_till:ward_icons\"", ""}) {
+        testing::internal::CaptureStderr();
+        ann->createStationOverhead(0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (*expected)
+            EXPECT_NE(said.find(expected), std::string::npos) << said;
+        else
+            EXPECT_EQ(said, "") << "named once";
+    }
     ann->setDisease(nullptr);
     EXPECT_EQ(ann->stationOverheadImage().bytes(), "");
 }

@@ -44,6 +44,7 @@ struct StoryProfile : AbstractPlayer, LevelProfile {
         queued += "shift;";
         type = "game";
     }
+    void clearQueuedAnimation() override { queued += "no animation;"; }
     utf8string getQueuedLevelType() const override { return type; }
     std::string queued;
     utf8string type = "game";
@@ -171,10 +172,11 @@ TEST_F(AreaGameTasksTest, TheAnimationAndGameTasksEndAsTheyStart) {
         EXPECT_EQ(profile->queued, c.queued);
         EXPECT_EQ(nextScene(), c.scene);
     }
-    // Outside a shift level the shift's scene follows.
+    // Outside a shift level the shift's scene follows, without the story
+    // that has just played (its scene would play it again over the shift).
     profile->queued.clear();
     EXPECT_FALSE(std::make_shared<GoToGameTask>()->onStart());
-    EXPECT_EQ(profile->queued, "shift;");
+    EXPECT_EQ(profile->queued, "shift;no animation;");
     EXPECT_EQ(nextScene(), "game");
 }
 
