@@ -2450,6 +2450,8 @@ EMERGENCY_CHALLENGES.extend([((255, 20, 150, 140), challenge_refill), ((255, 210
 # teal).
 EMERGENCY2_STORY_CHALLENGES.update({6: ((255, 140, 60, 190), challenge_heart),
                                     7: ((255, 30, 140, 140), challenge_heart)})
+# Episode 6's story day 8: the minigames' hearts again, on blue.
+EMERGENCY2_STORY_CHALLENGES.update({8: ((255, 50, 110, 210), challenge_heart)})
 
 
 def challenge_alert(size=64):
@@ -3146,6 +3148,33 @@ EMERGENCY_MINIGAME_PICTURES = {
     'pill_red': (lambda c: emergency_minigame_art.pill(c, emergency_minigame_art.PILL_RED), 60, 60),
     'pill_blue': (lambda c: emergency_minigame_art.pill(c, emergency_minigame_art.PILL_BLUE), 60, 60),
 }
+
+
+# Episode 6's story day 8: the six injury minigames (script/minigames.lua),
+# drawn by tools/injury_minigame_art.py.
+import injury_minigame_art  # noqa: E402
+
+EMERGENCY_MINIGAME_PICTURES.update({
+    'cut_arm': (injury_minigame_art.cut_arm, 560, 336),
+    'stitch_point': (lambda c: injury_minigame_art.stitch_point(c, False), 64, 64),
+    'stitch_sewn': (lambda c: injury_minigame_art.stitch_point(c, True), 64, 64),
+    'foot_sole': (injury_minigame_art.foot_sole, 560, 336),
+    'glass_shard': (injury_minigame_art.glass_shard, 60, 60),
+    'pebble': (injury_minigame_art.pebble, 60, 60),
+    'sprained_ankle': (injury_minigame_art.sprained_ankle, 560, 336),
+    'bruise': (lambda c: injury_minigame_art.bruise(c, False), 80, 80),
+    'bruise_iced': (lambda c: injury_minigame_art.bruise(c, True), 80, 80),
+    'scratched_arm': (injury_minigame_art.scratched_arm, 560, 336),
+    'scratch': (lambda c: injury_minigame_art.scratch(c, False), 80, 80),
+    'scratch_plastered': (lambda c: injury_minigame_art.scratch(c, True), 80, 80),
+    'eye_chart': (injury_minigame_art.eye_chart, 560, 336),
+    'letter_e': (lambda c: injury_minigame_art.letter_e(c, False), 60, 60),
+    'letter_e_found': (lambda c: injury_minigame_art.letter_e(c, True), 60, 60),
+    'letter_f': (injury_minigame_art.letter_f, 60, 60),
+    'sore_arm': (injury_minigame_art.sore_arm, 560, 336),
+    'bandage_band': (lambda c: injury_minigame_art.bandage_band(c, False), 70, 170),
+    'bandage_wound': (lambda c: injury_minigame_art.bandage_band(c, True), 70, 170),
+})
 
 
 def emergency_minigame_files():
