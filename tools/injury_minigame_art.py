@@ -39,7 +39,8 @@ IRIS = (255, 60, 130, 200)
 LETTER = (255, 25, 25, 35)
 FOUND = (255, 60, 200, 90)
 BANDAGE = (255, 248, 248, 240)
-BAND_MARK = (255, 120, 170, 220)
+BAND_MARK = (255, 60, 120, 210)
+BAND_FILL = (70, 150, 200, 255)
 
 
 def towel(c):
@@ -58,16 +59,16 @@ def cut_arm(c):
     """A forearm with a long red cut along it."""
     towel(c)
     forearm(c)
-    c.fill(stroke(110, 172, 450, 168, 7), CUT_RED)
+    c.fill(stroke(80, 172, 470, 168, 9), CUT_RED)
 
 
 def stitch_point(c, sewn):
     """A point to stitch, 64 x 64: a white ring round its number; sewn, a
-    green ring with a dark stitch across the cut and its knot."""
-    c.fill(ellipse(32, 32, 25, 25), shade(SEWN, 1.3) if sewn else POINT, SEWN if sewn else THREAD, 4)
+    green ring with a dark stitch across the cut, its knot at the top."""
+    c.fill(ellipse(32, 32, 20, 20), shade(SEWN, 1.3) if sewn else POINT, SEWN if sewn else THREAD, 4)
     if sewn:
-        c.fill(stroke(32, 8, 32, 56, 5), THREAD)
-        c.fill(ellipse(32, 8, 5, 5), THREAD)
+        c.fill(stroke(32, 4, 32, 60, 5), THREAD)
+        c.fill(ellipse(32, 5, 5, 5), THREAD)
 
 
 def foot_sole(c):
@@ -81,11 +82,12 @@ def foot_sole(c):
 
 
 def glass_shard(c):
-    """A shard of glass, 60 x 60: a pale blue splinter stuck in, a drop of
-    blood at its foot."""
-    c.fill(ellipse(34, 46, 10, 7), BLOOD)
-    c.fill(polygon([(14, 8), (48, 16), (36, 46), (28, 44)]), GLASS, shade(GLASS, 0.6), 2)
-    c.fill(stroke(22, 14, 38, 20, 3), GLINT)
+    """A shard of glass, 60 x 60: a big pale blue splinter stuck in, a glint
+    on it and a drop of blood at its foot."""
+    c.fill(ellipse(36, 50, 12, 8), BLOOD)
+    c.fill(polygon([(6, 4), (54, 12), (40, 50), (28, 48)]), GLASS, shade(GLASS, 0.55), 2.5)
+    c.fill(stroke(16, 10, 42, 16, 4), GLINT)
+    c.fill(stroke(38, 22, 32, 40, 3), GLINT)
 
 
 def pebble(c):
@@ -175,6 +177,7 @@ def bandage_band(c, wound):
         for y in (40, 85, 130):
             c.fill(stroke(10, y, 60, y - 14, 2), shade(BANDAGE, 0.8))
         return
-    for y in range(8, 160, 22):
-        c.fill(rect(6, y, 12, y + 12), BAND_MARK)
-        c.fill(rect(58, y, 64, y + 12), BAND_MARK)
+    c.fill(rounded(6, 4, 64, 166, 6), BAND_FILL)
+    for y in range(6, 160, 20):
+        c.fill(rect(5, y, 12, y + 12), BAND_MARK)
+        c.fill(rect(58, y, 65, y + 12), BAND_MARK)

@@ -359,7 +359,7 @@ Stitches = tapGame("Stitches", {
 
 -- The glass shards in a bare foot's sole, each picked out with a click;
 -- the pebbles of grit beside them are left (a click on one is a mistake).
-texts.MINIGAME_GLASSSHARDS = "PICK OUT THE %s GLASS SHARDS"
+texts.MINIGAME_GLASSSHARDS = "PICK OUT %s GLASS SHARDS"
 GlassShards = tapGame("GlassShards", {
     variation = "foot", picture = "foot_sole", target = "glass_shard", decoy = "pebble",
     hearts = { 15000, 10000, 6000 }, targets = { { 150, 150 }, { 300, 215 }, { 410, 120 } },
