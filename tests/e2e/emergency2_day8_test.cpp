@@ -40,15 +40,18 @@ using namespace EmergencyPlay;
 // her balloon asks and the heroine called once she is there; the game
 // opens as the heroine arrives, and its next step waits for the patient's
 // rest after it. The desk is cleared between the stations' work, the crash
-// and the hurt wrist (who come with a single heart) are seen to at once:
-// about 107 points, two stars, and all nine games with three hearts.
+// and the hurt wrist (who come with a single heart) are seen to at once.
+// On the eye chart a letter F is clicked first, a mistake that costs time
+// but keeps the three hearts. About 107 points, two stars, and all nine
+// games with three hearts.
 const Shift kDay8{12,
                   "emergency2_8",
                   1100,
                   {{34, kSeat1, kStitches}, {50, kNowhere, kStitches}, STITCHES(80), {122, kNowhere, kStitches},
                    {128, kSeat1, kStretcher}, {140, kNowhere, kStretcher}, BRUISES(170), {200, kSeat1, kPlaster},
                    {206, kNowhere, kGauze}, {208, kNowhere, kStretcher}, {218, kNowhere, kPlaster}, SCRATCHES(236),
-                   {276, kNowhere, kPlaster}, {292, kSeat1, kStretcher}, {304, kNowhere, kStretcher}, LETTERS_E(322),
+                   {276, kNowhere, kPlaster}, {292, kSeat1, kStretcher}, {304, kNowhere, kStretcher},
+                   {322, kNowhere, kGame, 280, 75}, LETTERS_E(324),
                    {360, kNowhere, kStretcher}, {370, kNowhere, kWind}, {388, kNowhere, kDesk},
                    {414, kSeat1, kStitches}, {424, kNowhere, kStitches}, SHARDS(446), {482, kNowhere, kStitches},
                    {512, kSeat1, kStretcher}, {518, kOnStitches, kPlaster}, {522, kNowhere, kStretcher}, BANDS(550),
