@@ -3079,15 +3079,21 @@ RASH_PATCHES = {
 }
 
 
-def ointment_brush():
-    """The brush's mask: grey levels, 255 in the middle."""
-    c = (OINTMENT_BRUSH - 1) / 2
+def round_brush(size, full, edge):
+    """A round brush's mask, size pixels square: grey levels, 255 within
+    full pixels of its middle, fading out at edge."""
+    c = (size - 1) / 2
 
     def at(x, y):
         d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
-        v = 255 if d <= 14 else max(0, int(255 * (20 - d) / 6))
+        v = 255 if d <= full else max(0, int(255 * (edge - d) / (edge - full)))
         return (255, v, v, v)
-    return png(OINTMENT_BRUSH, OINTMENT_BRUSH, shape_rows(OINTMENT_BRUSH, OINTMENT_BRUSH, at))
+    return png(size, size, shape_rows(size, size, at))
+
+
+def ointment_brush():
+    """The brush's mask: grey levels, 255 in the middle."""
+    return round_brush(OINTMENT_BRUSH, 14, 20)
 
 
 def ointment_files():
@@ -3162,8 +3168,7 @@ EMERGENCY_MINIGAME_PICTURES.update({
     'glass_shard': (injury_minigame_art.glass_shard, 60, 60),
     'pebble': (injury_minigame_art.pebble, 60, 60),
     'sprained_ankle': (injury_minigame_art.sprained_ankle, 560, 336),
-    'bruise': (lambda c: injury_minigame_art.bruise(c, False), 80, 80),
-    'bruise_iced': (lambda c: injury_minigame_art.bruise(c, True), 80, 80),
+    'bruise': (injury_minigame_art.bruise, 80, 80),
     'scratched_arm': (injury_minigame_art.scratched_arm, 560, 336),
     'scratch': (lambda c: injury_minigame_art.scratch(c, False), 80, 80),
     'scratch_plastered': (lambda c: injury_minigame_art.scratch(c, True), 80, 80),
@@ -3175,6 +3180,41 @@ EMERGENCY_MINIGAME_PICTURES.update({
     'bandage_band': (lambda c: injury_minigame_art.bandage_band(c, False), 70, 170),
     'bandage_wound': (lambda c: injury_minigame_art.bandage_band(c, True), 70, 170),
 })
+
+
+# Episode 6's story day 8: the bruises' ice game is a rubbing game on the
+# cream game's make ("ApplyCream", creamImage "ice"): the frost left where
+# the ice has been, the ice's round brush (full within 16 pixels of its
+# middle, fading out at 24) and the bruise's mask (where it shows).
+INJURY_ICE_BRUSH = 48
+
+
+def injury_ice_brush():
+    """The ice's brush: grey levels, 255 in the middle."""
+    return round_brush(INJURY_ICE_BRUSH, 16, 24)
+
+
+def injury_minigame_files():
+    """The ice game's frost, brush and the bruise's mask."""
+    rows = drawn_rows(80, 80, injury_minigame_art.bruise)
+    return {
+        'images/minigame_ice_frost.png': png(560, 336, shape_rows(560, 336, injury_minigame_art.frost_at)),
+        'images/minigame_ice_brush.png': injury_ice_brush(),
+        'images/minigame_bruise_mask.png': png(
+            80, 80, [[(255, 255, 255, 255) if p[0] else (255, 0, 0, 0) for p in row] for row in rows]),
+    }
+
+
+def injury_minigame_resources():
+    """The resource list's lines of the ice game."""
+    return '\n'.join([
+        '    -- Episode 6\'s ice game (script/minigames.lua): the frost, the ice\'s brush, the bruise\'s mask.',
+        '    ["images/minigame_ice_frost.png"] = { class = "Image", id = "cream_ice_creampie", sections = "minigames" },',
+        '    injuryIceBrush = { class = "Mask", id = "cream_ice_imprint", alphaMask = "images/minigame_ice_brush.png",',
+        '                       sections = "minigames" },',
+        '    injuryBruiseMask = { class = "Mask", id = "bruise_", alphaMask = "images/minigame_bruise_mask.png",',
+        '                         sections = "minigames" },',
+    ]) + '\n'
 
 
 def emergency_minigame_files():
@@ -3582,6 +3622,10 @@ def main():
     files.update(early_story_challenge_icon_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
                                                            early_story_challenge_icon_resources())
+    # Episode 6's story day 8's ice game:
+    files.update(injury_minigame_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
+                                                           injury_minigame_resources())
     write_files(data, files)
 
 

@@ -7,7 +7,7 @@ tools/art.py.
 A forearm with a long cut, its stitch points in a row and a knotted
 stitch across the cut once sewn; a bare foot's sole with glass shards
 (and pebbles, to be left) in it; a sprained ankle with purple bruises,
-and an ice pack on a bruise iced; a broken arm with red scratches, and a
+and the frost that ice rubbed over them leaves; a broken arm with red scratches, and a
 sticking plaster over a scratch; an eye beside an eye chart whose letters
 E are to be found (a green ring round one found) among letters F; a sore
 forearm with the bands where the bandage goes round it, from the wrist
@@ -30,7 +30,6 @@ BLOOD = (255, 210, 40, 50)
 PEBBLE = (255, 150, 130, 110)
 BRUISE = (255, 120, 70, 150)
 BRUISE_RIM = (255, 170, 170, 90)
-ICE_PACK = (255, 90, 170, 240)
 SCRATCH = (255, 205, 50, 60)
 PLASTER = (255, 240, 200, 150)
 PLASTER_PAD = (255, 250, 235, 215)
@@ -105,15 +104,20 @@ def sprained_ankle(c):
     c.fill(ellipse(420, 200, 48, 38), shade(SKIN, 0.97))
 
 
-def bruise(c, iced):
-    """A bruise, 80 x 80: a purple blotch with a yellow rim; iced, a blue
-    ice pack on it with a white snowflake."""
+def bruise(c):
+    """A bruise, 80 x 80: a purple blotch with a yellow rim."""
     c.fill(ellipse(40, 40, 32, 26), BRUISE_RIM)
     c.fill(ellipse(40, 40, 25, 19), BRUISE)
-    if iced:
-        c.fill(rounded(8, 14, 72, 66, 12), ICE_PACK, shade(ICE_PACK, 0.6), 2)
-        for (x0, y0, x1, y1) in ((40, 26, 40, 54), (28, 33, 52, 47), (28, 47, 52, 33)):
-            c.fill(stroke(x0, y0, x1, y1, 3), WHITE)
+
+
+FROST = (255, 205, 230, 250)
+
+
+def frost_at(x, y):
+    """The frost that ice rubbed over the skin leaves: pale blue, with small
+    white crosses of ice crystals in a slanting grid."""
+    u, v = (x + (y // 36) * 18) % 36, y % 36
+    return WHITE if (abs(u - 18) <= 1 and abs(v - 18) <= 6) or (abs(v - 18) <= 1 and abs(u - 18) <= 6) else FROST
 
 
 def scratched_arm(c):

@@ -606,7 +606,6 @@ resourceList = {
     ["images/minigame_pebble.png"] = { class = "Image", id = "pebble", sections = "minigames" },
     ["images/minigame_sprained_ankle.png"] = { class = "Image", id = "sprained_ankle", sections = "minigames" },
     ["images/minigame_bruise.png"] = { class = "Image", id = "bruise", sections = "minigames" },
-    ["images/minigame_bruise_iced.png"] = { class = "Image", id = "bruise_iced", sections = "minigames" },
     ["images/minigame_scratched_arm.png"] = { class = "Image", id = "scratched_arm", sections = "minigames" },
     ["images/minigame_scratch.png"] = { class = "Image", id = "scratch", sections = "minigames" },
     ["images/minigame_scratch_plastered.png"] = { class = "Image", id = "scratch_plastered", sections = "minigames" },
@@ -673,4 +672,10 @@ resourceList = {
     ["images/ward_story_challenge_icon8.png"] = { class = "Image", id = "story-challenge-icon8", sections = "ward_icons" },
     ["images/ward_story_challenge_icon9.png"] = { class = "Image", id = "story-challenge-icon9", sections = "ward_icons" },
     ["images/ward_story_challenge_icon10.png"] = { class = "Image", id = "story-challenge-icon10", sections = "ward_icons" },
+    -- Episode 6's ice game (script/minigames.lua): the frost, the ice's brush, the bruise's mask.
+    ["images/minigame_ice_frost.png"] = { class = "Image", id = "cream_ice_creampie", sections = "minigames" },
+    injuryIceBrush = { class = "Mask", id = "cream_ice_imprint", alphaMask = "images/minigame_ice_brush.png",
+                       sections = "minigames" },
+    injuryBruiseMask = { class = "Mask", id = "bruise_", alphaMask = "images/minigame_bruise_mask.png",
+                         sections = "minigames" },
 }

@@ -365,12 +365,31 @@ GlassShards = tapGame("GlassShards", {
     hearts = { 15000, 10000, 6000 }, targets = { { 150, 150 }, { 300, 215 }, { 410, 120 } },
     decoys = { { 235, 115 }, { 385, 215 }, { 120, 225 } } })
 
--- The bruises of a sprained ankle, each iced with a click, which lays an
--- ice pack on it.
-texts.MINIGAME_BRUISES = "ICE THE %s BRUISES"
-Bruises = tapGame("Bruises", {
-    variation = "ankle", picture = "sprained_ankle", target = "bruise", done = "bruise_iced",
-    hearts = { 15000, 10000, 6000 }, targets = { { 150, 175 }, { 290, 165 }, { 430, 195 } } })
+-- The bruises of a sprained ankle, iced by rubbing: pressing and dragging
+-- rubs ice over the ankle, which leaves frost where it has been (the cream
+-- game's make); a bruise fully under the frost is done and gets a tick,
+-- and the third one wins.
+texts.MINIGAME_BRUISES = "RUB ICE ON %s BRUISES"
+Bruises = {
+    variations = {
+        ankle = { chance = 1, className = "Bruises", x = 40, y = 64, size = { 560, 336 },
+                  hearts = { 15000, 10000, 6000 }, closeDelayWon = 1000, closeDelayLost = 1500, creamImage = "ice",
+                  skin = { light = "sprained_ankle:minigames", dark = "sprained_ankle:minigames" },
+                  shapes = { { image = "bruise", x = 110, y = 135 }, { image = "bruise", x = 250, y = 125 },
+                             { image = "bruise", x = 390, y = 155 } } },
+    },
+}
+
+local bruises = defineClass("Bruises", "ApplyCream")
+
+function bruises:onShow()
+    getClass("ApplyCream").onShow(self)
+    self.minigame.goal = 3
+end
+
+-- Each stamp of ice; the bruises count themselves.
+function bruises:onCreamage()
+end
 
 -- The scratches on a broken arm, each covered with a click, which sticks
 -- a plaster over it.

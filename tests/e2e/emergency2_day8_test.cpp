@@ -20,12 +20,11 @@ namespace Emergency2Day8 {
 
 using namespace EmergencyPlay;
 
-// Each game's points in its picture (script/minigames.lua), clicked two
-// frames apart from the frame f on, in the order the title asks.
+// Each click game's points in its picture (script/minigames.lua), clicked
+// two frames apart from the frame f on, in the order the title asks.
 #define STITCHES(f)                                                                                              \
     {f, kNowhere, kGame, 130, 170}, {f + 2, kNowhere, kGame, 205, 170}, {f + 4, kNowhere, kGame, 280, 170},     \
         {f + 6, kNowhere, kGame, 355, 170}, {f + 8, kNowhere, kGame, 430, 170}
-#define BRUISES(f) {f, kNowhere, kGame, 150, 175}, {f + 2, kNowhere, kGame, 290, 165}, {f + 4, kNowhere, kGame, 430, 195}
 #define SCRATCHES(f)                                                                                             \
     {f, kNowhere, kGame, 110, 170}, {f + 2, kNowhere, kGame, 220, 150}, {f + 4, kNowhere, kGame, 330, 190},     \
         {f + 6, kNowhere, kGame, 450, 160}
@@ -35,6 +34,26 @@ using namespace EmergencyPlay;
     {f, kNowhere, kGame, 400, 170}, {f + 2, kNowhere, kGame, 330, 170}, {f + 4, kNowhere, kGame, 260, 170},     \
         {f + 6, kNowhere, kGame, 190, 170}
 
+// The ice rubbed over the sprained ankle's three bruises, one in a frame
+// two frames apart from the shift's frame f on: the button pressed at a
+// bruise's top left and dragged along three rows across it, to and fro.
+std::string rubbedBruises(int f) {
+    const int bruises[][2] = {{150, 175}, {290, 165}, {430, 195}};
+    std::string lines;
+    for (int n = 0; n < 3; ++n) {
+        const int frame = kIntoTheShift + f + 2 * n;
+        const auto onScreen = [&](int dx, int dy, const char* event) {
+            return at(frame, event, kGameX + (bruises[n][0] + dx) / 2, kGameY + (bruises[n][1] + dy) / 2);
+        };
+        lines += onScreen(-36, -14, "mousemove") + onScreen(-36, -14, "lbuttondown");
+        for (int row = 0; row < 3; ++row)
+            for (int step = 0; step <= 12; ++step)
+                lines += onScreen(row % 2 ? 36 - 6 * step : -36 + 6 * step, 14 * (row - 1), "mousemove");
+        lines += onScreen(-36, 14, "lbuttonup");
+    }
+    return lines;
+}
+
 // Nine patients: a cut, a sprained ankle, a broken arm, a burn, a crash, a
 // hurt wrist, and a second cut, sprain and broken arm. Each is sent on as
 // her balloon asks and the heroine called once she is there; the game
@@ -42,40 +61,39 @@ using namespace EmergencyPlay;
 // rest after it. The desk is cleared between the stations' work, the crash
 // and the hurt wrist (who come with a single heart) are seen to at once.
 // On the eye chart a letter F is clicked first, a mistake that costs time
-// but keeps the three hearts. About 107 points, two stars, and all nine
-// games with three hearts.
+// but keeps the three hearts. The bruises are rubbed at frames 170 and 790
+// (rubbedBruises). About 107 points, two stars, and all nine games with
+// three hearts.
 const Shift kDay8{12,
                   "emergency2_8",
-                  1100,
+                  1110,
                   {{34, kSeat1, kStitches}, {50, kNowhere, kStitches}, STITCHES(80), {122, kNowhere, kStitches},
-                   {128, kSeat1, kStretcher}, {140, kNowhere, kStretcher}, BRUISES(170), {200, kSeat1, kPlaster},
-                   {206, kNowhere, kGauze}, {208, kNowhere, kStretcher}, {218, kNowhere, kPlaster}, SCRATCHES(236),
-                   {276, kNowhere, kPlaster}, {292, kSeat1, kStretcher}, {304, kNowhere, kStretcher},
-                   {322, kNowhere, kGame, 280, 75}, LETTERS_E(324),
-                   {360, kNowhere, kStretcher}, {370, kNowhere, kWind}, {388, kNowhere, kDesk},
-                   {414, kSeat1, kStitches}, {424, kNowhere, kStitches}, SHARDS(446), {482, kNowhere, kStitches},
-                   {512, kSeat1, kStretcher}, {518, kOnStitches, kPlaster}, {522, kNowhere, kStretcher}, BANDS(550),
-                   {584, kNowhere, kSplints}, {586, kNowhere, kGauze}, {588, kNowhere, kStretcher},
-                   {602, kNowhere, kPlaster}, {618, kSeat1, kStitches}, {622, kNowhere, kStitches}, STITCHES(650),
-                   {686, kOnStretcher, kPlaster}, {690, kNowhere, kStitches}, {708, kNowhere, kDesk},
-                   {714, kSeat1, kStretcher}, {730, kNowhere, kPlaster}, {768, kNowhere, kStretcher}, BRUISES(788),
-                   {820, kSeat1, kPlaster}, {824, kNowhere, kGauze}, {826, kNowhere, kStretcher},
-                   {836, kNowhere, kPlaster}, SCRATCHES(856), {896, kNowhere, kPlaster}, {912, kNowhere, kDesk},
-                   {948, kNowhere, kDesk}},
+                   {128, kSeat1, kStretcher}, {140, kNowhere, kStretcher}, {202, kSeat1, kPlaster},
+                   {208, kNowhere, kGauze}, {210, kNowhere, kStretcher}, {220, kNowhere, kPlaster}, SCRATCHES(238),
+                   {278, kNowhere, kPlaster}, {294, kSeat1, kStretcher}, {306, kNowhere, kStretcher},
+                   {324, kNowhere, kGame, 280, 75}, LETTERS_E(326), {362, kNowhere, kStretcher},
+                   {372, kNowhere, kWind}, {390, kNowhere, kDesk}, {416, kSeat1, kStitches},
+                   {426, kNowhere, kStitches}, SHARDS(448), {484, kNowhere, kStitches}, {514, kSeat1, kStretcher},
+                   {520, kOnStitches, kPlaster}, {524, kNowhere, kStretcher}, BANDS(552), {586, kNowhere, kSplints},
+                   {588, kNowhere, kGauze}, {590, kNowhere, kStretcher}, {604, kNowhere, kPlaster},
+                   {620, kSeat1, kStitches}, {624, kNowhere, kStitches}, STITCHES(652), {688, kOnStretcher, kPlaster},
+                   {692, kNowhere, kStitches}, {710, kNowhere, kDesk}, {716, kSeat1, kStretcher},
+                   {732, kNowhere, kPlaster}, {770, kNowhere, kStretcher}, {824, kSeat1, kPlaster},
+                   {828, kNowhere, kGauze}, {830, kNowhere, kStretcher}, {840, kNowhere, kPlaster}, SCRATCHES(860),
+                   {900, kNowhere, kPlaster}, {916, kNowhere, kDesk}, {952, kNowhere, kDesk}},
                   {0, 0, 0},
                   0,
                   0,
                   true};
 
 #undef STITCHES
-#undef BRUISES
 #undef SCRATCHES
 #undef LETTERS_E
 #undef SHARDS
 #undef BANDS
 
 TEST(Emergency2Day8, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
-    const std::string saved = playAndWin(6, kDay8);
+    const std::string saved = playAndWin(6, kDay8, rubbedBruises(170) + rubbedBruises(790));
     EXPECT_GE(KeshE2E::episodeRecord(saved, 6, 12, "hssa"), 2) << "two stars";
     const size_t list = saved.find("[\"mgl\"] = {");
     ASSERT_NE(list, std::string::npos) << saved;
