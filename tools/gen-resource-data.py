@@ -2450,6 +2450,8 @@ EMERGENCY_CHALLENGES.extend([((255, 20, 150, 140), challenge_refill), ((255, 210
 # teal).
 EMERGENCY2_STORY_CHALLENGES.update({6: ((255, 140, 60, 190), challenge_heart),
                                     7: ((255, 30, 140, 140), challenge_heart)})
+# Episode 6's story day 8: the minigames' hearts again, on blue.
+EMERGENCY2_STORY_CHALLENGES.update({8: ((255, 50, 110, 210), challenge_heart)})
 
 
 def challenge_alert(size=64):
@@ -3077,15 +3079,21 @@ RASH_PATCHES = {
 }
 
 
-def ointment_brush():
-    """The brush's mask: grey levels, 255 in the middle."""
-    c = (OINTMENT_BRUSH - 1) / 2
+def round_brush(size, full, edge):
+    """A round brush's mask, size pixels square: grey levels, 255 within
+    full pixels of its middle, fading out at edge."""
+    c = (size - 1) / 2
 
     def at(x, y):
         d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
-        v = 255 if d <= 14 else max(0, int(255 * (20 - d) / 6))
+        v = 255 if d <= full else max(0, int(255 * (edge - d) / (edge - full)))
         return (255, v, v, v)
-    return png(OINTMENT_BRUSH, OINTMENT_BRUSH, shape_rows(OINTMENT_BRUSH, OINTMENT_BRUSH, at))
+    return png(size, size, shape_rows(size, size, at))
+
+
+def ointment_brush():
+    """The brush's mask: grey levels, 255 in the middle."""
+    return round_brush(OINTMENT_BRUSH, 14, 20)
 
 
 def ointment_files():
@@ -3146,6 +3154,67 @@ EMERGENCY_MINIGAME_PICTURES = {
     'pill_red': (lambda c: emergency_minigame_art.pill(c, emergency_minigame_art.PILL_RED), 60, 60),
     'pill_blue': (lambda c: emergency_minigame_art.pill(c, emergency_minigame_art.PILL_BLUE), 60, 60),
 }
+
+
+# Episode 6's story day 8: the six injury minigames (script/minigames.lua),
+# drawn by tools/injury_minigame_art.py.
+import injury_minigame_art  # noqa: E402
+
+EMERGENCY_MINIGAME_PICTURES.update({
+    'cut_arm': (injury_minigame_art.cut_arm, 560, 336),
+    'stitch_point': (lambda c: injury_minigame_art.stitch_point(c, False), 64, 64),
+    'stitch_sewn': (lambda c: injury_minigame_art.stitch_point(c, True), 64, 64),
+    'foot_sole': (injury_minigame_art.foot_sole, 560, 336),
+    'glass_shard': (injury_minigame_art.glass_shard, 60, 60),
+    'pebble': (injury_minigame_art.pebble, 60, 60),
+    'sprained_ankle': (injury_minigame_art.sprained_ankle, 560, 336),
+    'bruise': (injury_minigame_art.bruise, 80, 80),
+    'scratched_arm': (injury_minigame_art.scratched_arm, 560, 336),
+    'scratch': (lambda c: injury_minigame_art.scratch(c, False), 80, 80),
+    'scratch_plastered': (lambda c: injury_minigame_art.scratch(c, True), 80, 80),
+    'eye_chart': (injury_minigame_art.eye_chart, 560, 336),
+    'letter_e': (lambda c: injury_minigame_art.letter_e(c, False), 60, 60),
+    'letter_e_found': (lambda c: injury_minigame_art.letter_e(c, True), 60, 60),
+    'letter_f': (injury_minigame_art.letter_f, 60, 60),
+    'sore_arm': (injury_minigame_art.sore_arm, 560, 336),
+    'bandage_band': (lambda c: injury_minigame_art.bandage_band(c, False), 70, 170),
+    'bandage_wound': (lambda c: injury_minigame_art.bandage_band(c, True), 70, 170),
+})
+
+
+# Episode 6's story day 8: the bruises' ice game is a rubbing game on the
+# cream game's make ("ApplyCream", creamImage "ice"): the frost left where
+# the ice has been, the ice's round brush (full within 16 pixels of its
+# middle, fading out at 24) and the bruise's mask (where it shows).
+INJURY_ICE_BRUSH = 48
+
+
+def injury_ice_brush():
+    """The ice's brush: grey levels, 255 in the middle."""
+    return round_brush(INJURY_ICE_BRUSH, 16, 24)
+
+
+def injury_minigame_files():
+    """The ice game's frost, brush and the bruise's mask."""
+    rows = drawn_rows(80, 80, injury_minigame_art.bruise)
+    return {
+        'images/minigame_ice_frost.png': png(560, 336, shape_rows(560, 336, injury_minigame_art.frost_at)),
+        'images/minigame_ice_brush.png': injury_ice_brush(),
+        'images/minigame_bruise_mask.png': png(
+            80, 80, [[(255, 255, 255, 255) if p[0] else (255, 0, 0, 0) for p in row] for row in rows]),
+    }
+
+
+def injury_minigame_resources():
+    """The resource list's lines of the ice game."""
+    return '\n'.join([
+        '    -- Episode 6\'s ice game (script/minigames.lua): the frost, the ice\'s brush, the bruise\'s mask.',
+        '    ["images/minigame_ice_frost.png"] = { class = "Image", id = "cream_ice_creampie", sections = "minigames" },',
+        '    injuryIceBrush = { class = "Mask", id = "cream_ice_imprint", alphaMask = "images/minigame_ice_brush.png",',
+        '                       sections = "minigames" },',
+        '    injuryBruiseMask = { class = "Mask", id = "bruise_", alphaMask = "images/minigame_bruise_mask.png",',
+        '                         sections = "minigames" },',
+    ]) + '\n'
 
 
 def emergency_minigame_files():
@@ -3573,6 +3642,10 @@ def main():
                                                            early_story_challenge_icon_resources())
     files.update(checkout_icon_files())
     files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'], checkout_icon_resources())
+    # Episode 6's story day 8's ice game:
+    files.update(injury_minigame_files())
+    files['resources/resources.lua'] = with_resource_lines(files['resources/resources.lua'],
+                                                           injury_minigame_resources())
     write_files(data, files)
 
 

@@ -429,6 +429,7 @@ resourceList = {
     ["images/emergency2_story_challenge_icon5.png"] = { class = "Image", id = "story-challenge-icon5", sections = "emergency2_icons" },
     ["images/emergency2_story_challenge_icon6.png"] = { class = "Image", id = "story-challenge-icon6", sections = "emergency2_icons" },
     ["images/emergency2_story_challenge_icon7.png"] = { class = "Image", id = "story-challenge-icon7", sections = "emergency2_icons" },
+    ["images/emergency2_story_challenge_icon8.png"] = { class = "Image", id = "story-challenge-icon8", sections = "emergency2_icons" },
     ["images/emergency2_patient_sprain.png"] = { class = "Image", id = "patient_sprain", sections = "emergency" },
     -- The mouse hidden in the rooms (script/mice.lua), the clinic's picture.
     ward_mouse = { class = "Image", id = "mouse", file = "images/clinic_mouse.png", sections = "ward" },
@@ -597,6 +598,24 @@ resourceList = {
     ["images/minigame_pill_tray.png"] = { class = "Image", id = "pill_tray", sections = "minigames" },
     ["images/minigame_pill_red.png"] = { class = "Image", id = "pill_red", sections = "minigames" },
     ["images/minigame_pill_blue.png"] = { class = "Image", id = "pill_blue", sections = "minigames" },
+    ["images/minigame_cut_arm.png"] = { class = "Image", id = "cut_arm", sections = "minigames" },
+    ["images/minigame_stitch_point.png"] = { class = "Image", id = "stitch_point", sections = "minigames" },
+    ["images/minigame_stitch_sewn.png"] = { class = "Image", id = "stitch_sewn", sections = "minigames" },
+    ["images/minigame_foot_sole.png"] = { class = "Image", id = "foot_sole", sections = "minigames" },
+    ["images/minigame_glass_shard.png"] = { class = "Image", id = "glass_shard", sections = "minigames" },
+    ["images/minigame_pebble.png"] = { class = "Image", id = "pebble", sections = "minigames" },
+    ["images/minigame_sprained_ankle.png"] = { class = "Image", id = "sprained_ankle", sections = "minigames" },
+    ["images/minigame_bruise.png"] = { class = "Image", id = "bruise", sections = "minigames" },
+    ["images/minigame_scratched_arm.png"] = { class = "Image", id = "scratched_arm", sections = "minigames" },
+    ["images/minigame_scratch.png"] = { class = "Image", id = "scratch", sections = "minigames" },
+    ["images/minigame_scratch_plastered.png"] = { class = "Image", id = "scratch_plastered", sections = "minigames" },
+    ["images/minigame_eye_chart.png"] = { class = "Image", id = "eye_chart", sections = "minigames" },
+    ["images/minigame_letter_e.png"] = { class = "Image", id = "letter_e", sections = "minigames" },
+    ["images/minigame_letter_e_found.png"] = { class = "Image", id = "letter_e_found", sections = "minigames" },
+    ["images/minigame_letter_f.png"] = { class = "Image", id = "letter_f", sections = "minigames" },
+    ["images/minigame_sore_arm.png"] = { class = "Image", id = "sore_arm", sections = "minigames" },
+    ["images/minigame_bandage_band.png"] = { class = "Image", id = "bandage_band", sections = "minigames" },
+    ["images/minigame_bandage_wound.png"] = { class = "Image", id = "bandage_wound", sections = "minigames" },
     -- The menu's pages: the pictures of how to play (section "help", one for each item) and the
     -- portraits of who is who.
     ["images/help_1.png"] = { class = "Image", id = "1", sections = "help" },
@@ -660,4 +679,10 @@ resourceList = {
     physio2_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "physio2_icons" },
     emergency_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "emergency_icons" },
     emergency2_icon_checkout = { class = "Image", id = "checkout", file = "images/checkout_icon.png", sections = "emergency2_icons" },
+    -- Episode 6's ice game (script/minigames.lua): the frost, the ice's brush, the bruise's mask.
+    ["images/minigame_ice_frost.png"] = { class = "Image", id = "cream_ice_creampie", sections = "minigames" },
+    injuryIceBrush = { class = "Mask", id = "cream_ice_imprint", alphaMask = "images/minigame_ice_brush.png",
+                       sections = "minigames" },
+    injuryBruiseMask = { class = "Mask", id = "bruise_", alphaMask = "images/minigame_bruise_mask.png",
+                         sections = "minigames" },
 }

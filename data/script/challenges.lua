@@ -338,6 +338,12 @@ storyChallenges[6][6] = { class = "MiniGameScoreChallenge", goal = 8 }
 texts.STORY_CHALLENGE6_7 = "GIVE %g HEARTS WITH THE STETHOSCOPE"
 texts.STORY_TEASER6_7_TEXT = "GIVE HEARTS WITH THE STETHOSCOPE"
 storyChallenges[6][7] = { class = "MiniGameScoreChallenge", id = "Stethoscope", goal = 4 }
+-- Episode 6's story day 8 (shift 12, script/levels/emergency2_8.lua): the
+-- hearts the six new minigames give, every patient's first step a game.
+texts.STORY_CHALLENGE6_8 = "GIVE %g HEARTS IN THE MINIGAMES"
+texts.STORY_TEASER6_8_TEXT = "GIVE HEARTS IN THE MINIGAMES"
+storyChallenges[6] = storyChallenges[6] or {}
+storyChallenges[6][8] = { class = "MiniGameScoreChallenge", goal = { 18, 21, 24 } }
 -- The story challenge of the game's last day (episode 6, day 15, story
 -- day 10, script/levels/ward_finale.lua, in the ward): its three waiting
 -- patients checked out together; a run at the desk of fewer scores

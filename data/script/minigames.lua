@@ -347,3 +347,68 @@ Pills = tapGame("Pills", {
     variation = "tray", picture = "pill_tray", target = "pill_red", decoy = "pill_blue",
     hearts = { 15000, 10000, 6000 }, targets = { { 120, 100 }, { 400, 120 }, { 260, 240 } },
     decoys = { { 260, 100 }, { 120, 230 }, { 400, 240 }, { 200, 170 } } })
+
+-- Episode 6's story day 8: six injury games at the department's stations.
+-- A long cut sewn up from one end to the other: its stitch points clicked
+-- in their order, each getting its stitch.
+texts.MINIGAME_STITCHES = "STITCH THE CUT FROM 1 TO %s"
+Stitches = tapGame("Stitches", {
+    variation = "cut", picture = "cut_arm", target = "stitch_point", done = "stitch_sewn", inOrder = true,
+    hearts = { 16000, 11000, 7000 },
+    targets = { { 130, 170 }, { 205, 170 }, { 280, 170 }, { 355, 170 }, { 430, 170 } } })
+
+-- The glass shards in a bare foot's sole, each picked out with a click;
+-- the pebbles of grit beside them are left (a click on one is a mistake).
+texts.MINIGAME_GLASSSHARDS = "PICK OUT %s GLASS SHARDS"
+GlassShards = tapGame("GlassShards", {
+    variation = "foot", picture = "foot_sole", target = "glass_shard", decoy = "pebble",
+    hearts = { 15000, 10000, 6000 }, targets = { { 150, 150 }, { 300, 215 }, { 410, 120 } },
+    decoys = { { 235, 115 }, { 385, 215 }, { 120, 225 } } })
+
+-- The bruises of a sprained ankle, iced by rubbing: pressing and dragging
+-- rubs ice over the ankle, which leaves frost where it has been (the cream
+-- game's make); a bruise fully under the frost is done and gets a tick,
+-- and the third one wins.
+texts.MINIGAME_BRUISES = "RUB ICE ON %s BRUISES"
+Bruises = {
+    variations = {
+        ankle = { chance = 1, className = "Bruises", x = 40, y = 64, size = { 560, 336 },
+                  hearts = { 15000, 10000, 6000 }, closeDelayWon = 1000, closeDelayLost = 1500, creamImage = "ice",
+                  skin = { light = "sprained_ankle:minigames", dark = "sprained_ankle:minigames" },
+                  shapes = { { image = "bruise", x = 110, y = 135 }, { image = "bruise", x = 250, y = 125 },
+                             { image = "bruise", x = 390, y = 155 } } },
+    },
+}
+
+local bruises = defineClass("Bruises", "ApplyCream")
+
+function bruises:onShow()
+    getClass("ApplyCream").onShow(self)
+    self.minigame.goal = 3
+end
+
+-- Each stamp of ice; the bruises count themselves.
+function bruises:onCreamage()
+end
+
+-- The scratches on a broken arm, each covered with a click, which sticks
+-- a plaster over it.
+texts.MINIGAME_SCRATCHES = "PLASTER THE %s SCRATCHES"
+Scratches = tapGame("Scratches", {
+    variation = "arm", picture = "scratched_arm", target = "scratch", done = "scratch_plastered",
+    hearts = { 15000, 10000, 6000 }, targets = { { 110, 170 }, { 220, 150 }, { 330, 190 }, { 450, 160 } } })
+
+-- The eye chart beside the patient's eye: only its letters E are found,
+-- each ringed green; a click on a letter F is a mistake.
+texts.MINIGAME_EYECHECK = "FIND THE %s LETTERS E"
+EyeCheck = tapGame("EyeCheck", {
+    variation = "chart", picture = "eye_chart", target = "letter_e", done = "letter_e_found", decoy = "letter_f",
+    hearts = { 15000, 10000, 6000 }, targets = { { 380, 75 }, { 280, 170 }, { 470, 265 } },
+    decoys = { { 280, 75 }, { 470, 75 }, { 380, 170 }, { 470, 170 }, { 280, 265 }, { 380, 265 } } })
+
+-- A sore forearm bandaged from the wrist to the elbow: the bands where the
+-- bandage goes round clicked in their order, each then wound.
+texts.MINIGAME_BANDAGE = "BANDAGE 1 TO %s IN ORDER"
+Bandage = tapGame("Bandage", {
+    variation = "forearm", picture = "sore_arm", target = "bandage_band", done = "bandage_wound", inOrder = true,
+    hearts = { 15000, 10000, 6000 }, targets = { { 400, 170 }, { 330, 170 }, { 260, 170 }, { 190, 170 } } })

@@ -304,6 +304,19 @@ local minigameSteps = {
     listen = { station = "stitches", minigame = "Stethoscope" },
 }
 
+-- Episode 6's story day 8: a game for each of the department's six kinds.
+-- A cut sewn up at the stitching trolley, and a crash patient's foot
+-- picked clean of glass there, before their stitches; a broken arm's
+-- scratches plastered at the plaster table before its cast; on the
+-- stretcher, a burn's eyes checked on the chart, a hurt wrist bandaged and
+-- a sprained ankle's bruises iced before their dressings.
+minigameSteps.sew = { station = "stitches", minigame = "Stitches" }
+minigameSteps.shards = { station = "stitches", minigame = "GlassShards" }
+minigameSteps.plasters = { station = "plaster", minigame = "Scratches" }
+minigameSteps.eyes = { station = "stretcher", minigame = "EyeCheck" }
+minigameSteps.bandage = { station = "stretcher", minigame = "Bandage" }
+minigameSteps.ice = { station = "stretcher", minigame = "Bruises" }
+
 function emergencyMinigameStep(kind, step)
     local known = minigameSteps[step]
     if not patientKinds[kind] or not known then
