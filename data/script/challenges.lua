@@ -338,6 +338,11 @@ storyChallenges[6][6] = { class = "MiniGameScoreChallenge", goal = 8 }
 texts.STORY_CHALLENGE6_7 = "GIVE %g HEARTS WITH THE STETHOSCOPE"
 texts.STORY_TEASER6_7_TEXT = "GIVE HEARTS WITH THE STETHOSCOPE"
 storyChallenges[6][7] = { class = "MiniGameScoreChallenge", id = "Stethoscope", goal = 4 }
+-- Episode 6's story day 9 (shift 13, script/levels/emergency2_9.lua): the
+-- hearts its six new minigames give the patients.
+texts.STORY_CHALLENGE6_9 = "GIVE %g HEARTS IN THE MINIGAMES"
+texts.STORY_TEASER6_9_TEXT = "GIVE HEARTS IN THE SIX NEW MINIGAMES"
+storyChallenges[6][9] = { class = "MiniGameScoreChallenge", goal = { 12, 15, 18 } }
 -- The story challenge of the game's last day (episode 6, day 15, story
 -- day 10, script/levels/ward_finale.lua, in the ward): its three waiting
 -- patients checked out together; a run at the desk of fewer scores
