@@ -361,8 +361,8 @@ Pills = tapGame("Pills", {
 -- Episode 6's story day 9: its patients' minigames. Besides the click games,
 -- drag games: a tool lies on the picture at its "home"; pressed, it follows
 -- the pointer, and let go with its middle on a target it does that target
--- (which shows its picture "done"), then goes back home. A target done is
--- a point; the last one wins, and the tool goes.
+-- (the first one there, which shows its picture "done"), then goes back
+-- home. A target done is a point; the last one wins, and the tool goes.
 local kDragRadius = 44
 
 local function dragGame(className, game)
@@ -402,10 +402,11 @@ function drag:onTouchEnd(x, y)
     if not self.dragging then return end
     self.dragging = false
     local tool = self:getChild("tool")
-    local left = 0
+    local hit, left = self.minigame.finished, 0
     for n = 1, self.targetCount do
         local target = self:getChild("target" .. n)
-        if not target.clicked and near(target, tool.x, tool.y) and not self.minigame.finished then
+        if not target.clicked and not hit and near(target, tool.x, tool.y) then
+            hit = true
             target.clicked = true
             target.image = self.done
             self.minigame:incMinigameScore(1)

@@ -154,7 +154,7 @@ starScores[6][9] = stars(70, 95, 120)
 starScores[6][10] = stars(55, 85, 110)
 -- Episode 6's story day 9 (shift 13, script/levels/emergency2_9.lua):
 -- eleven patients, each with a minigame first.
-starScores[6][13] = stars(45, 80, 115)
+starScores[6][13] = stars(45, 75, 100)
 -- Episode 3's last challenge day (day 14, script/levels/physio_c5.lua;
 -- only its first star counts): its nine patients, each checked out soon
 -- after she reaches the desk.
