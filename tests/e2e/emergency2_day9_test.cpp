@@ -85,4 +85,36 @@ TEST(Emergency2Day9, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
         EXPECT_NE(mastered.find(std::string("\"") + name + "\""), std::string::npos) << name << " mastered: " << mastered;
 }
 
+// The syringe let go away from the marks goes back home and numbs nothing;
+// let go on a mark, it numbs that one (a green tick) and goes home again.
+TEST(Emergency2Day9, TheSyringeNumbsOnlyTheMarkItIsLetGoOn) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(6, 13));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    // The first cut sent to the stitching trolley and the heroine called
+    // there; the syringe let go on the cut between the marks, then on the
+    // first mark.
+    play.input = kIntoTheDay + playedSteps({{34, kSeat1, kStitches}, {50, kNowhere, kStitches}}) +
+                 drag(80, 460, 290, 290, 120) + drag(86, 460, 290, 180, 120);
+    const int missed = kIntoTheShift + 85, numbed = kIntoTheShift + 91;
+    play.shots = {missed, numbed};
+    play.frames = numbed + 5;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency2_9", play);
+    // The art's colours (tools/emergency_day9_art.py): the numbed mark's
+    // green, the syringe's blue medicine. The first mark's place and the
+    // syringe's home on the screen.
+    constexpr Rgb kNumbed{60, 190, 90}, kMedicine{50, 110, 230};
+    const auto numbedPixels = [](const RgbPicture& p) {
+        return findColour(KeshTest::partOf(p, kGameX + 90 - 16, kGameY + 60 - 16, 32, 32), kNumbed, 12).count;
+    };
+    const auto syringeAtHome = [](const RgbPicture& p) {
+        return findColour(KeshTest::partOf(p, kGameX + 230 - 36, kGameY + 145 - 12, 72, 24), kMedicine, 12).count;
+    };
+    EXPECT_EQ(numbedPixels(run.shots.at(missed)), 0) << "let go between the marks";
+    EXPECT_GT(syringeAtHome(run.shots.at(missed)), 60) << "back home after the miss";
+    EXPECT_GT(numbedPixels(run.shots.at(numbed)), 150) << "the first mark numbed";
+    EXPECT_GT(syringeAtHome(run.shots.at(numbed)), 60) << "back home with two marks left";
+}
+
 }  // namespace Emergency2Day9
