@@ -106,12 +106,11 @@ def mouth_target(c, with_thermometer):
         c.fill(stroke(100, 38, 140, 24, 5), FEVER_RED)
         c.fill(ellipse(80, 45, 8, 8), FEVER_RED, INK, 1.5)
         return
-    for n in range(12):
-        if n % 2 == 0:
-            a0, a1 = n * math.pi / 6, (n + 1) * math.pi / 6
-            points = [(80 + 44 * math.cos(a0), 45 + 34 * math.sin(a0)), (80 + 44 * math.cos(a1), 45 + 34 * math.sin(a1)),
-                      (80 + 36 * math.cos(a1), 45 + 26 * math.sin(a1)), (80 + 36 * math.cos(a0), 45 + 26 * math.sin(a0))]
-            c.fill(polygon(points), (255, 250, 200, 30))
+    def at(angle, rx, ry):
+        return (80 + rx * math.cos(angle), 45 + ry * math.sin(angle))
+    for n in range(0, 12, 2):
+        a0, a1 = n * math.pi / 6, (n + 1) * math.pi / 6
+        c.fill(polygon([at(a0, 44, 34), at(a1, 44, 34), at(a1, 36, 26), at(a0, 36, 26)]), (255, 250, 200, 30))
 
 
 def thermometer(c):

@@ -82,7 +82,8 @@ TEST(Emergency2Day9, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
     ASSERT_NE(list, std::string::npos) << saved;
     const std::string mastered = saved.substr(list, saved.find('}', list) - list);
     for (const char* name : {"Injection", "Pills", "Heartbeat", "Thermometer", "Reflexes", "EarCheck"})
-        EXPECT_NE(mastered.find(std::string("\"") + name + "\""), std::string::npos) << name << " mastered: " << mastered;
+        EXPECT_NE(mastered.find(std::string("\"") + name + "\""), std::string::npos)
+            << name << " mastered: " << mastered;
 }
 
 // The syringe let go away from the marks goes back home and numbs nothing;
