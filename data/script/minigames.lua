@@ -253,8 +253,8 @@ end
 -- quick play. A target clicked is done: it goes, or shows its picture
 -- "done"; with "inOrder" the targets are to be clicked in their order
 -- (their numbers on them, unless "numbered" is false), and a click on a
--- later one, or on a "decoy", is a mistake that costs two
--- seconds of the time bar. The last target wins.
+-- later one, or on a "decoy", is a mistake that costs two seconds of the
+-- time bar. The last target wins.
 local kTapRadius = 34
 local kTapMistakeMs = 2000
 
