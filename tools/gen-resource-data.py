@@ -14,6 +14,7 @@ import zlib
 import art
 import art_screens
 import emergency_art
+import emergency_day9_art
 import emergency_minigame_art
 import physio_art
 import ward_art
@@ -2575,6 +2576,9 @@ EMERGENCY2_STORY_CHALLENGES[2] = ((255, 60, 170, 80), challenge_heart)
 EMERGENCY2_STORY_CHALLENGES[3] = ((255, 200, 60, 60), challenge_stretcher)
 EMERGENCY2_STORY_CHALLENGES[4] = ((255, 90, 140, 200), challenge_gauze_pad)
 EMERGENCY2_STORY_CHALLENGES[5] = ((255, 210, 100, 30), challenge_clock)
+# Episode 6's story day 9: the hearts of its six minigames (a heart on
+# rose).
+EMERGENCY2_STORY_CHALLENGES[9] = ((255, 200, 60, 130), challenge_heart)
 EMERGENCY2_PATIENTS = {'sprain': (255, 60, 170, 170)}
 
 
@@ -3154,6 +3158,29 @@ EMERGENCY_MINIGAME_PICTURES = {
     'pill_red': (lambda c: emergency_minigame_art.pill(c, emergency_minigame_art.PILL_RED), 60, 60),
     'pill_blue': (lambda c: emergency_minigame_art.pill(c, emergency_minigame_art.PILL_BLUE), 60, 60),
 }
+
+# Episode 6's story day 9: its minigames, drawn by tools/emergency_day9_art.py
+# (the injection's and the thermometer's tools dragged over the picture).
+EMERGENCY_MINIGAME_PICTURES.update({
+    'injection_arm': (emergency_day9_art.injection_arm, 560, 336),
+    'injection_mark': (lambda c: emergency_day9_art.injection_mark(c, False), 60, 60),
+    'injection_numbed': (lambda c: emergency_day9_art.injection_mark(c, True), 60, 60),
+    'syringe': (emergency_day9_art.syringe, 140, 44),
+    'thermometer_face': (emergency_day9_art.face, 560, 336),
+    'mouth_ring': (lambda c: emergency_day9_art.mouth_target(c, False), 160, 90),
+    'mouth_thermometer': (lambda c: emergency_day9_art.mouth_target(c, True), 160, 90),
+    'thermometer': (emergency_day9_art.thermometer, 150, 36),
+    'reflex_legs': (emergency_day9_art.legs, 560, 336),
+    'reflex_spot': (lambda c: emergency_day9_art.reflex_spot(c, False), 64, 64),
+    'reflex_tapped': (lambda c: emergency_day9_art.reflex_spot(c, True), 64, 64),
+    'ear_view': (emergency_day9_art.ear_view, 560, 336),
+    'ear_sore': (lambda c: emergency_day9_art.ear_sore(c, False), 64, 64),
+    'ear_sore_found': (lambda c: emergency_day9_art.ear_sore(c, True), 64, 64),
+    'ear_wax': (emergency_day9_art.ear_wax, 64, 64),
+    'beat_monitor': (emergency_day9_art.monitor, 560, 336),
+    'beat': (lambda c: emergency_day9_art.beat(c, False), 80, 160),
+    'beat_clicked': (lambda c: emergency_day9_art.beat(c, True), 80, 160),
+})
 
 
 # Episode 6's story day 8: the six injury minigames (script/minigames.lua),

@@ -344,6 +344,11 @@ texts.STORY_CHALLENGE6_8 = "GIVE %g HEARTS IN THE MINIGAMES"
 texts.STORY_TEASER6_8_TEXT = "GIVE HEARTS IN THE MINIGAMES"
 storyChallenges[6] = storyChallenges[6] or {}
 storyChallenges[6][8] = { class = "MiniGameScoreChallenge", goal = { 18, 21, 24 } }
+-- Episode 6's story day 9 (shift 13, script/levels/emergency2_9.lua): the
+-- hearts its six new minigames give the patients.
+texts.STORY_CHALLENGE6_9 = "GIVE %g HEARTS IN THE MINIGAMES"
+texts.STORY_TEASER6_9_TEXT = "GIVE HEARTS IN THE SIX NEW MINIGAMES"
+storyChallenges[6][9] = { class = "MiniGameScoreChallenge", goal = { 12, 15, 18 } }
 -- The story challenge of the game's last day (episode 6, day 15, story
 -- day 10, script/levels/ward_finale.lua, in the ward): its three waiting
 -- patients checked out together; a run at the desk of fewer scores

@@ -251,11 +251,24 @@ end
 -- on it to click (its "targets", each at its point of the game, the image
 -- shown before and, if any, after its click), with three hearts for a
 -- quick play. A target clicked is done: it goes, or shows its picture
--- "done"; with "inOrder" the targets are to be clicked in their order, and
--- a click on a later one, or on a "decoy", is a mistake that costs two
--- seconds of the time bar. The last target wins.
+-- "done"; with "inOrder" the targets are to be clicked in their order
+-- (their numbers on them, unless "numbered" is false), and a click on a
+-- later one, or on a "decoy", is a mistake that costs two seconds of the
+-- time bar. The last target wins.
 local kTapRadius = 34
 local kTapMistakeMs = 2000
+
+-- The minigame's table: its one variation, a game of the class (made here
+-- on the base given) over the picture and its children, with the fields
+-- every such game has and more of its own.
+local function departmentGame(className, base, game, children, more)
+    defineClass(className, base)
+    local variation = { chance = 1, className = className, x = 40, y = 64, size = { 560, 336 }, hearts = game.hearts,
+                        closeDelayWon = 1000, closeDelayLost = 1500, targetCount = #game.targets,
+                        done = game.done and game.done .. ":minigames", children = children }
+    for key, value in pairs(more) do variation[key] = value end
+    return { variations = { [game.variation] = variation } }
+end
 
 local function tapGame(className, game)
     local children = { { class = "Sprite", name = "picture", image = game.picture .. ":minigames" } }
@@ -265,17 +278,14 @@ local function tapGame(className, game)
     end
     for n, at in ipairs(game.targets) do
         place("target" .. n, game.target, at)
-        if game.inOrder then
+        if game.inOrder and game.numbered ~= false then
             children[#children + 1] = { class = "Label", name = "number" .. n, font = "pixel:ui", text = tostring(n),
                                         textScale = 28, x = at[1], y = at[2], anchor = "center", color0 = ink }
         end
     end
     for n, at in ipairs(game.decoys or {}) do place("decoy" .. n, game.decoy, at) end
-    defineClass(className, "TapGame")
-    return { variations = { [game.variation] = {
-        chance = 1, className = className, x = 40, y = 64, size = { 560, 336 }, hearts = game.hearts,
-        closeDelayWon = 1000, closeDelayLost = 1500, targetCount = #game.targets, decoyCount = #(game.decoys or {}),
-        done = game.done and game.done .. ":minigames", inOrder = game.inOrder, children = children } } }
+    return departmentGame(className, "TapGame", game, children,
+                          { decoyCount = #(game.decoys or {}), inOrder = game.inOrder })
 end
 
 local tap = defineClass("TapGame", "Sprite")
@@ -412,3 +422,100 @@ texts.MINIGAME_BANDAGE = "BANDAGE 1 TO %s IN ORDER"
 Bandage = tapGame("Bandage", {
     variation = "forearm", picture = "sore_arm", target = "bandage_band", done = "bandage_wound", inOrder = true,
     hearts = { 15000, 10000, 6000 }, targets = { { 400, 170 }, { 330, 170 }, { 260, 170 }, { 190, 170 } } })
+-- Episode 6's story day 9: its patients' minigames. Besides the click games,
+-- drag games: a tool lies on the picture at its "home"; pressed, it follows
+-- the pointer, and let go with its middle on a target it does that target
+-- (the first one there, which shows its picture "done"), then goes back
+-- home. A target done is a point; the last one wins, and the tool goes.
+local kDragRadius = 44
+
+local function dragGame(className, game)
+    local children = { { class = "Sprite", name = "picture", image = game.picture .. ":minigames" } }
+    for n, at in ipairs(game.targets) do
+        children[#children + 1] = { class = "Sprite", name = "target" .. n, image = game.target .. ":minigames",
+                                    x = at[1], y = at[2], anchor = "center" }
+    end
+    children[#children + 1] = { class = "Sprite", name = "tool", image = game.tool .. ":minigames", x = game.home[1],
+                                y = game.home[2], anchor = "center" }
+    return departmentGame(className, "DragGame", game, children, { home = game.home })
+end
+
+local drag = defineClass("DragGame", "Sprite")
+
+function drag:onShow()
+    self.minigame.goal = self.targetCount
+end
+
+local function near(node, x, y)
+    return node and node.visible and (x - node.x) ^ 2 + (y - node.y) ^ 2 <= kDragRadius ^ 2
+end
+
+function drag:onTouchBegin(x, y)
+    local tool = self:getChild("tool")
+    self.dragging = not self.minigame.finished and near(tool, x, y)
+    if self.dragging then tool.x, tool.y = x, y end
+end
+
+function drag:onTouchMove(x, y)
+    if not self.dragging then return end
+    local tool = self:getChild("tool")
+    tool.x, tool.y = x, y
+end
+
+function drag:onTouchEnd(x, y)
+    if not self.dragging then return end
+    self.dragging = false
+    local tool = self:getChild("tool")
+    local hit, left = self.minigame.finished, 0
+    for n = 1, self.targetCount do
+        local target = self:getChild("target" .. n)
+        if not target.clicked and not hit and near(target, tool.x, tool.y) then
+            hit = true
+            target.clicked = true
+            target.image = self.done
+            self.minigame:incMinigameScore(1)
+        elseif not target.clicked then
+            left = left + 1
+        end
+    end
+    tool.x, tool.y = self.home[1], self.home[2]
+    tool.visible = left > 0
+end
+
+-- Before a cut is stitched: the syringe dragged to each blue mark round it
+-- numbs it (a green tick).
+texts.MINIGAME_INJECTION = "DRAG THE SYRINGE TO %s MARKS"
+Injection = dragGame("Injection", {
+    variation = "arm", picture = "injection_arm", target = "injection_mark", done = "injection_numbed",
+    tool = "syringe", home = { 460, 290 }, hearts = { 18000, 12000, 8000 },
+    targets = { { 180, 120 }, { 290, 225 }, { 400, 110 } } })
+
+-- A burn's temperature before her dressing: the thermometer dragged to
+-- her open mouth, where it then shows a fever.
+texts.MINIGAME_THERMOMETER = "DRAG THERMOMETER TO MOUTH"
+Thermometer = dragGame("Thermometer", {
+    variation = "face", picture = "thermometer_face", target = "mouth_ring", done = "mouth_thermometer",
+    tool = "thermometer", home = { 440, 300 }, hearts = { 12000, 8000, 5000 }, targets = { { 280, 255 } } })
+
+-- A broken arm's reflexes before her cast: the spots on her knees and
+-- shins tapped with the hammer in their order, each turning green.
+texts.MINIGAME_REFLEXES = "TAP 1 TO %s WITH THE HAMMER"
+Reflexes = tapGame("Reflexes", {
+    variation = "legs", picture = "reflex_legs", target = "reflex_spot", done = "reflex_tapped", inOrder = true,
+    hearts = { 15000, 10000, 6000 }, targets = { { 190, 165 }, { 370, 165 }, { 190, 250 }, { 370, 250 } } })
+
+-- A sprained ankle's ear looked into (she fell, dizzy): the red sore spots
+-- found, each ringed green; the yellow wax is no sore spot.
+texts.MINIGAME_EARCHECK = "FIND THE %s RED SORE SPOTS"
+EarCheck = tapGame("EarCheck", {
+    variation = "ear", picture = "ear_view", target = "ear_sore", done = "ear_sore_found", decoy = "ear_wax",
+    hearts = { 15000, 10000, 6000 }, targets = { { 150, 130 }, { 400, 220 }, { 330, 90 } },
+    decoys = { { 210, 230 }, { 430, 130 }, { 110, 200 } } })
+
+-- A crash patient's heart before her stitches: the beats on the monitor's
+-- line clicked from left to right, each turning red.
+texts.MINIGAME_HEARTBEAT = "CLICK %s BEATS LEFT TO RIGHT"
+Heartbeat = tapGame("Heartbeat", {
+    variation = "monitor", picture = "beat_monitor", target = "beat", done = "beat_clicked", inOrder = true,
+    numbered = false, hearts = { 15000, 10000, 6000 },
+    targets = { { 110, 160 }, { 230, 160 }, { 350, 160 }, { 470, 160 } } })

@@ -155,6 +155,9 @@ starScores[6][10] = stars(55, 85, 110)
 -- Episode 6's story day 8 (shift 12, script/levels/emergency2_8.lua): nine
 -- patients, each with a minigame first.
 starScores[6][12] = stars(65, 95, 125)
+-- Episode 6's story day 9 (shift 13, script/levels/emergency2_9.lua):
+-- eleven patients, each with a minigame first.
+starScores[6][13] = stars(45, 75, 100)
 -- Episode 3's last challenge day (day 14, script/levels/physio_c5.lua;
 -- only its first star counts): its nine patients, each checked out soon
 -- after she reaches the desk.

@@ -302,6 +302,17 @@ local minigameSteps = {
     -- A crash patient's chest listened at by the stitching trolley before
     -- her stitches.
     listen = { station = "stitches", minigame = "Stethoscope" },
+    -- Episode 6's story day 9: a cut numbed with the syringe before her
+    -- stitches, a broken arm's reflexes tapped before her cast, a burn's
+    -- temperature taken and a hurt wrist given her pills on the stretcher,
+    -- a crash patient's heartbeat checked by the stitching trolley, a
+    -- sprained ankle's ear looked into on the stretcher (she fell, dizzy).
+    inject = { station = "stitches", minigame = "Injection" },
+    reflexes = { station = "plaster", minigame = "Reflexes" },
+    temperature = { station = "stretcher", minigame = "Thermometer" },
+    pills = { station = "stretcher", minigame = "Pills" },
+    heartbeat = { station = "stitches", minigame = "Heartbeat" },
+    ear = { station = "stretcher", minigame = "EarCheck" },
 }
 
 -- Episode 6's story day 8: a game for each of the department's six kinds.

@@ -35,9 +35,8 @@ const Names kChallengeKindsNotUsedYet = {
 // a circle anticlockwise; the physiotherapy department's necks, hips and
 // elbows the others).
 const Names kGestureKindsNotUsedYet = {};
-// The minigames of script/minigames.lua that no treatment opens yet (the
-// pills of a hurt wrist, for a later day of episode 6).
-const Names kMinigamesNotUsedYet = {"Pills"};
+// The minigames of script/minigames.lua that no treatment opens yet.
+const Names kMinigamesNotUsedYet = {};
 // The trophies the shifts give nothing to count for yet: the finish of
 // episodes 4 and 5 (their last days), every day's challenge (90), 18
 // minigames mastered, three stars on 60 story days, the mouse found on 60

@@ -1,0 +1,30 @@
+-- Episode 6's story day 9 (shift 13, run after the room's script): every
+-- kind of patient comes with a minigame first. A cut is numbed with the
+-- syringe at the stitching trolley, a broken arm's reflexes tapped at the
+-- plaster table, a burn's temperature taken on the stretcher, a hurt wrist
+-- given her pills on the stretcher, a crash patient's heartbeat checked at
+-- the stitching trolley and a sprained ankle's ear looked into on the
+-- stretcher; eleven patients, more than the day before.
+emergencyMinigameStep("cut", "inject")
+emergencyMinigameStep("fracture", "reflexes")
+emergencyMinigameStep("burn", "temperature")
+emergencyMinigameStep("wrist", "pills")
+emergencyMinigameStep("crash", "heartbeat")
+emergencyMinigameStep("sprain", "ear")
+-- Three steps leave a hurt wrist, a crash patient and a burn a single
+-- heart when they come in: each is sent on and seen to as soon as she sits
+-- down, and the patients come further apart than on the days before.
+levelDesc.values.heartDropTime = 3000
+levelDesc.triggers = {
+    { trigger = "patient", delay = 1000, kind = "cut" },
+    { trigger = "patient", delay = 5000, kind = "wrist" },
+    { trigger = "patient", delay = 7000, kind = "crash" },
+    { trigger = "patient", delay = 8000, kind = "burn" },
+    { trigger = "patient", delay = 8000, kind = "fracture" },
+    { trigger = "patient", delay = 8000, kind = "sprain" },
+    { trigger = "patient", delay = 8000, kind = "cut" },
+    { trigger = "patient", delay = 8000, kind = "wrist" },
+    { trigger = "patient", delay = 8000, kind = "fracture" },
+    { trigger = "patient", delay = 8000, kind = "burn" },
+    { trigger = "patient", delay = 8000, kind = "sprain" },
+}

@@ -1,0 +1,2 @@
+-- Episode 6's story day played hard (run after its level script).
+emergencyHarderMinigameDay()

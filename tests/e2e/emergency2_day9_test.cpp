@@ -1,0 +1,121 @@
+// Episode 6's story day 9 in the emergency department (shift 13), played on
+// the project's data as it is from the saved profile of a player at episode
+// 6's start moved on to that shift, as e2e/emergency_play.h says. Every kind
+// of patient comes with a minigame first: a cut's injection (the syringe
+// dragged to its marks), a hurt wrist's pills, a crash patient's heartbeat,
+// a burn's thermometer (dragged to her mouth), a broken arm's reflexes and a
+// sprained ankle's ear. The player does what each title asks, quickly
+// enough for three hearts, which masters the six minigames (the profile's
+// "mgl") and meets the story challenge: hearts given in the minigames.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/emergency_play.h"
+
+namespace Emergency2Day9 {
+
+using namespace EmergencyPlay;
+
+// A drag in the open minigame: pressed on the tool at its home, moved over
+// to the target and let go there, points of the game's picture.
+std::string drag(int frame, int homeX, int homeY, int toX, int toY) {
+    const int f = kIntoTheShift + frame;
+    const int x0 = kGameX + homeX / 2, y0 = kGameY + homeY / 2, x1 = kGameX + toX / 2, y1 = kGameY + toY / 2;
+    return at(f, "mousemove", x0, y0) + at(f, "lbuttondown", x0, y0) +
+           at(f + 1, "mousemove", (x0 + x1) / 2, (y0 + y1) / 2) + at(f + 2, "mousemove", x1, y1) +
+           at(f + 3, "lbuttonup", x1, y1);
+}
+
+// The red pills; the four beats from the left; the spots 1 to 4 on the
+// knees and shins; the three red sore spots in the ear.
+#define PILLS(f) {f, kNowhere, kGame, 120, 100}, {f + 2, kNowhere, kGame, 400, 120}, {f + 4, kNowhere, kGame, 260, 240}
+#define BEATS(f)                                                                                                  \
+    {f, kNowhere, kGame, 110, 160}, {f + 2, kNowhere, kGame, 230, 160}, {f + 4, kNowhere, kGame, 350, 160}, \
+        {f + 6, kNowhere, kGame, 470, 160}
+#define REFLEXES(f)                                                                                               \
+    {f, kNowhere, kGame, 190, 165}, {f + 2, kNowhere, kGame, 370, 165}, {f + 4, kNowhere, kGame, 190, 250}, \
+        {f + 6, kNowhere, kGame, 370, 250}
+#define SORES(f) {f, kNowhere, kGame, 150, 130}, {f + 2, kNowhere, kGame, 400, 220}, {f + 4, kNowhere, kGame, 330, 90}
+
+// A splint and gauze fetched first for the hurt wrist; the cut numbed and
+// stitched; the wrist given her pills, dressed and sent to the plaster table;
+// the crash patient's heartbeat checked and her cut stitched; the wrist's
+// cast; the burn's temperature taken and her dressing wound; the crash
+// patient's cast; the desk; the broken arm's reflexes; the sprained ankle's
+// ear; the broken arm's cast and the ankle strapped with a gauze pad; the
+// desk. The later patients are left to leave: 55 points.
+const Shift kDay9{13,
+                  "emergency2_9",
+                  1230,
+                  {{8, kNowhere, kSplints},       {10, kNowhere, kGauze},        {34, kSeat1, kStitches},
+                   {50, kNowhere, kStitches},     {124, kNowhere, kStitches},    {136, kSeat1, kStretcher},
+                   {140, kNowhere, kStretcher},   PILLS(172),                    {204, kNowhere, kStretcher},
+                   {208, kSeat1, kStitches},      {222, kOnStretcher, kPlaster}, {226, kNowhere, kStitches},
+                   BEATS(258),                    {292, kNowhere, kStitches},    {300, kNowhere, kPlaster},
+                   {346, kSeat1, kStretcher},     {350, kNowhere, kStretcher},   {394, kOnStitches, kPlaster},
+                   {410, kNowhere, kStretcher},   {420, kNowhere, kWind},        {436, kNowhere, kPlaster},
+                   {448, kNowhere, kDesk},        {488, kSeat1, kPlaster},       {502, kNowhere, kPlaster},
+                   REFLEXES(536),                 {564, kSeat1, kStretcher},     {580, kNowhere, kStretcher},
+                   SORES(610),                    {632, kNowhere, kPlaster},     {650, kNowhere, kGauze},
+                   {656, kNowhere, kStretcher},   {700, kNowhere, kDesk},        {760, kNowhere, kDesk},
+                   {860, kNowhere, kDesk}},
+                  {0, 0, 0},
+                  0,
+                  0,
+                  true};
+
+#undef PILLS
+#undef BEATS
+#undef REFLEXES
+#undef SORES
+
+TEST(Emergency2Day9, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
+    // The syringe from its home to the cut's three marks; the thermometer
+    // to the burn's mouth.
+    const std::string drags = drag(80, 460, 290, 180, 120) + drag(85, 460, 290, 290, 225) +
+                              drag(90, 460, 290, 400, 110) + drag(374, 440, 300, 280, 255);
+    const std::string saved = playAndWin(6, kDay9, drags);
+    const size_t list = saved.find("[\"mgl\"] = {");
+    ASSERT_NE(list, std::string::npos) << saved;
+    const std::string mastered = saved.substr(list, saved.find('}', list) - list);
+    for (const char* name : {"Injection", "Pills", "Heartbeat", "Thermometer", "Reflexes", "EarCheck"})
+        EXPECT_NE(mastered.find(std::string("\"") + name + "\""), std::string::npos)
+            << name << " mastered: " << mastered;
+}
+
+// The syringe let go away from the marks goes back home and numbs nothing;
+// let go on a mark, it numbs that one (a green tick) and goes home again.
+TEST(Emergency2Day9, TheSyringeNumbsOnlyTheMarkItIsLetGoOn) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(6, 13));
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    // The first cut sent to the stitching trolley and the heroine called
+    // there; the syringe let go on the cut between the marks, then on the
+    // first mark.
+    play.input = kIntoTheDay + playedSteps({{34, kSeat1, kStitches}, {50, kNowhere, kStitches}}) +
+                 drag(80, 460, 290, 290, 120) + drag(86, 460, 290, 180, 120);
+    const int missed = kIntoTheShift + 85, numbed = kIntoTheShift + 91;
+    play.shots = {missed, numbed};
+    play.frames = numbed + 5;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency2_9", play);
+    // The art's colours (tools/emergency_day9_art.py): the numbed mark's
+    // green, the syringe's blue medicine. The first mark's place and the
+    // syringe's home on the screen.
+    constexpr Rgb kNumbed{60, 190, 90}, kMedicine{50, 110, 230};
+    const auto numbedPixels = [](const RgbPicture& p) {
+        return findColour(KeshTest::partOf(p, kGameX + 90 - 16, kGameY + 60 - 16, 32, 32), kNumbed, 12).count;
+    };
+    const auto syringeAtHome = [](const RgbPicture& p) {
+        return findColour(KeshTest::partOf(p, kGameX + 230 - 36, kGameY + 145 - 12, 72, 24), kMedicine, 12).count;
+    };
+    EXPECT_EQ(numbedPixels(run.shots.at(missed)), 0) << "let go between the marks";
+    EXPECT_GT(syringeAtHome(run.shots.at(missed)), 60) << "back home after the miss";
+    EXPECT_GT(numbedPixels(run.shots.at(numbed)), 150) << "the first mark numbed";
+    EXPECT_GT(syringeAtHome(run.shots.at(numbed)), 60) << "back home with two marks left";
+}
+
+}  // namespace Emergency2Day9
