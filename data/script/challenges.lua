@@ -426,5 +426,5 @@ storyChallenges[3][10] = { class = "TravelLessThanXDistanceChallenge", goal = { 
 -- the entertainer, then on the patient at the x-ray or the bedside while
 -- the heroine is there).
 texts.STORY_CHALLENGE2_9 = "ENTERTAIN %g PATIENTS WHERE YOU WORK"
-texts.STORY_TEASER2_9_TEXT = "ENTERTAIN %g PATIENTS AT THE STATION WHERE YOU WORK"
-storyChallenges[2][9] = { class = "EntertainSameStationAsHeroXTimesChallenge", goal = { 2, 3, 4 } }
+texts.STORY_TEASER2_9_TEXT = "SEND THE ENTERTAINER TO %g PATIENTS AT THE STATION WHERE YOU WORK"
+storyChallenges[2][9] = { class = "EntertainSameStationAsHeroXTimesChallenge", goal = { 2, 3, 3 } }
