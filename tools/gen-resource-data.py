@@ -2756,6 +2756,19 @@ WARD_STORY_CHALLENGES = {1: (CHALLENGE_CROSS, challenge_star), 2: (CHALLENGE_QUI
                          10: (WARD_CHALLENGE_WATCH, ward_challenge_watch)}
 
 
+# The ward's story day 9 (the entertainer cheering up patients where the
+# heroine works): a smile beside a nurse's cross, on the smile's yellow.
+def ward_challenge_smile_at_work(u, v):
+    """A small smiling face at the left and a cross at the right."""
+    if ward_challenge_smile((u + 0.32) / 0.58, v / 0.58):
+        return True
+    a, b = u - 0.5, v
+    return (abs(a) <= 0.1 and abs(b) <= 0.32) or (abs(b) <= 0.1 and abs(a) <= 0.32)
+
+
+WARD_STORY_CHALLENGES[9] = (WARD_CHALLENGE_SMILE, ward_challenge_smile_at_work)
+
+
 def early_story_challenge_icon_files():
     """The icons, by their paths in the data folder."""
     files = {}

@@ -265,8 +265,8 @@ storyChallenges[1][10] = { class = "GreenHeartChallenge", goal = 3 }
 -- lamp earns it); day 3 for quick bonuses (a gesture ended in time);
 -- day 6 for fractures sent to the x-ray; day 9 for pills with water
 -- fetched from the dispensers; day 10 for treatments within one minute;
--- day 12 for the metres the heroine walks; day 13 for quick bonuses (a
--- patient sent to her station soon after she sat down); the last day for
+-- day 12 for the metres the heroine walks; day 13 for patients
+-- entertained where the heroine works (below); the last day for
 -- treatments within one minute again, more of them.
 texts.STORY_CHALLENGE2_1 = "EARN THE FIRST STAR"
 texts.STORY_TEASER2_1_TEXT = "EARN THE FIRST STAR"
@@ -280,8 +280,6 @@ texts.STORY_CHALLENGE2_7 = "DO %g TREATMENTS WITHIN ONE MINUTE"
 texts.STORY_TEASER2_7_TEXT = "DO %g TREATMENTS WITHIN ONE MINUTE"
 texts.STORY_CHALLENGE2_8 = "WALK %g METRES"
 texts.STORY_TEASER2_8_TEXT = "WALK %g METRES"
-texts.STORY_CHALLENGE2_9 = "EARN %g QUICK BONUSES"
-texts.STORY_TEASER2_9_TEXT = "EARN %g QUICK BONUSES"
 texts.STORY_CHALLENGE2_10 = "DO %g TREATMENTS WITHIN ONE MINUTE"
 texts.STORY_TEASER2_10_TEXT = "DO %g TREATMENTS WITHIN ONE MINUTE"
 storyChallenges[2][1] = { class = "ScoreChallenge", scoreLevel = 1 }
@@ -290,7 +288,6 @@ storyChallenges[2][4] = { class = "JustBrowsingChallenge", id = "xray", goal = {
 storyChallenges[2][6] = { class = "CreateXProductsChallenge", id = "#pill#water", goal = { 2, 2, 3 } }
 storyChallenges[2][7] = { class = "ServePatientsInAMinuteChallenge", goal = { 3, 4, 5 } }
 storyChallenges[2][8] = { class = "TravelDistanceChallenge", goal = { 60, 80, 100 } }
-storyChallenges[2][9] = { class = "QuickBonusesChallenge", goal = 3 }
 storyChallenges[2][10] = { class = "ServePatientsInAMinuteChallenge", goal = { 4, 5, 6 } }
 -- Episode 5's story days 1 to 6 in the emergency department
 -- (script/levels/emergency_1.lua ... emergency_6.lua): on day 1 every step
@@ -435,3 +432,10 @@ storyChallenges[3][4] = { class = "TreatWithinTimeChallenge", enter_queue = "ent
 storyChallenges[3][6] = { class = "EmptyTrayChallenge" }
 storyChallenges[3][8] = { class = "CheckoutRushChallenge", goal = { 20, 15, 12 } }
 storyChallenges[3][10] = { class = "TravelLessThanXDistanceChallenge", goal = { 180, 165, 155 } }
+-- The ward's story day 9 (day 13 of episode 2): the entertainer is to
+-- cheer up patients at the station where the heroine stands (a click on
+-- the entertainer, then on the patient at the x-ray or the bedside while
+-- the heroine is there).
+texts.STORY_CHALLENGE2_9 = "ENTERTAIN %g PATIENTS WHERE YOU WORK"
+texts.STORY_TEASER2_9_TEXT = "SEND THE ENTERTAINER TO %g PATIENTS AT THE STATION WHERE YOU WORK"
+storyChallenges[2][9] = { class = "EntertainSameStationAsHeroXTimesChallenge", goal = { 2, 3, 3 } }

@@ -24,10 +24,12 @@ namespace WardWorkingDays {
 using KeshE2E::WardPoint;
 std::string click(int f, WardPoint at) { return KeshE2E::wardClick(f, at); }
 
-// A day: its shift in the episode, and the frames from the START of its
-// shop to its result (by which it has shown).
+// A day: its shift in the episode, the frames from the START of its shop
+// to its result (by which it has shown), and whether the habit sends the
+// entertainer after the heroine.
 struct Day {
     int shift, frames;
+    bool withEntertainer = false;
 };
 void PrintTo(const Day& d, std::ostream* os) { *os << "shift " << d.shift; }
 
@@ -69,7 +71,8 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     play.stepMs = 100;
     play.input = kWayIn;
     const int result = kStart + d.frames;
-    for (int f = kStart + 40, n = 0; f < result - 60; f += 20, ++n) play.input += KeshE2E::wardHabitRound(n, f);
+    for (int f = kStart + 40, n = 0; f < result - 60; f += 20, ++n)
+        play.input += KeshE2E::wardHabitRound(n, f, d.withEntertainer);
     play.input += "frame " + std::to_string(result) + " key return\n";
     const bool last = d.shift == 15;
     // The last day's story at the reception, then a click on it.
@@ -86,8 +89,8 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     // The day's story challenge, met by the habit: the fractures sent to the
     // x-ray (day 6), no golden heart for a fever patient (day 7: the habit's
     // leave with fewer hearts), pills with water fetched (day 9), treatments
-    // within one minute (days 10 and 15), the metres walked (day 12), quick
-    // bonuses (day 13). The profile keeps it met.
+    // within one minute (days 10 and 15), the metres walked (day 12), patients
+    // entertained where the heroine works (day 13). The profile keeps it met.
     EXPECT_NE(saved.find("[\"hcc\"] = true"), std::string::npos) << saved;
     if (!last) {
         EXPECT_EQ(savedNumber(saved, "_unlockedShift"), d.shift + (d.shift % 3 == 1 ? 2 : 1))
@@ -104,7 +107,7 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
 
 INSTANTIATE_TEST_SUITE_P(WardWorkingDaysEndToEnd, WardWorkingDay,
                          testing::Values(Day{6, 600}, Day{7, 650}, Day{9, 650}, Day{10, 650}, Day{12, 700},
-                                         Day{13, 700}, Day{15, 690}),
+                                         Day{13, 700, true}, Day{15, 690}),
                          [](const testing::TestParamInfo<Day>& info) {
                              return "shift" + std::to_string(info.param.shift);
                          });

@@ -668,3 +668,25 @@ end
 -- The mouse hidden in the room's every shift.
 dofile("script/mice.lua")
 table.insert(levelDesc.objects, hiddenMouse(780, 940, "ward"))
+
+-- The entertainer at the heroine's stations: a click on her, then on a
+-- patient at the x-ray (or at the bedside of a working day), or on that
+-- station, sends her to stand at the patient's right and cheer her up for a
+-- second, as at the chairs; the patient gains a heart. Where the heroine
+-- stands at that station meanwhile, the two work side by side.
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "xray" then
+        object.entertainPosition = { x = 1990, y = 640 }
+        object.values.entertainDuration = 1000
+    end
+end
+local wardWorkingDayWithoutEntertainer = wardWorkingDay
+function wardWorkingDay(patients, heartDropTime, closing)
+    wardWorkingDayWithoutEntertainer(patients, heartDropTime, closing)
+    for _, object in ipairs(levelDesc.objects) do
+        if object.name == "bedside" then
+            object.entertainPosition = { x = 990, y = 400 }
+            object.values = { entertainDuration = 1000 }
+        end
+    end
+end

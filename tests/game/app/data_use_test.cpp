@@ -25,11 +25,9 @@ namespace {
 
 using Names = std::set<std::string>;
 
-// The challenge kinds that no shift has yet (episodes 5 and 6 are being
-// written).
-const Names kChallengeKindsNotUsedYet = {
-    "EntertainSameStationAsHeroXTimesChallenge",
-};
+// The challenge kinds that no shift has yet (none: every kind is some
+// shift's challenge).
+const Names kChallengeKindsNotUsedYet = {};
 // The gesture kinds no treatment has yet (the clinic's massage is a rub
 // to the left and a circle clockwise, the emergency department's dressing
 // a circle anticlockwise; the physiotherapy department's necks, hips and
