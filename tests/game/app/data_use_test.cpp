@@ -1,12 +1,9 @@
-// What the shifts of data/ use of the game's named kinds: the challenge
-// kinds (their setups in script/challenges.lua), the gesture kinds and the
-// minigames (the treatments of the rooms' and levels' scripts), and the
-// trophies (each earned only where the data gives it something to count,
-// below). A name a shift uses that the game does not know (a typo) fails;
-// so does a difference from the lists of what no shift uses yet, either
-// way: a name newly used is to leave its list, and a name that drops out
-// of use is to join it. The lists shrink as the episodes' shifts are
-// written.
+// What the shifts of data/ use of the game's named kinds: every challenge
+// kind (their setups in script/challenges.lua), every gesture kind and
+// every minigame (the treatments of the rooms' and levels' scripts) is some
+// shift's, and every trophy can be earned (the data gives each something to
+// count, below). A name a shift uses that the game does not know (a typo)
+// fails, and so does a kind, gesture, minigame or trophy no shift gives.
 
 #include <gtest/gtest.h>
 
@@ -24,22 +21,6 @@
 namespace {
 
 using Names = std::set<std::string>;
-
-// The challenge kinds that no shift has yet (none: every kind is some
-// shift's challenge).
-const Names kChallengeKindsNotUsedYet = {};
-// The gesture kinds no treatment has yet (the clinic's massage is a rub
-// to the left and a circle clockwise, the emergency department's dressing
-// a circle anticlockwise; the physiotherapy department's necks, hips and
-// elbows the others).
-const Names kGestureKindsNotUsedYet = {};
-// The minigames of script/minigames.lua that no treatment opens yet.
-const Names kMinigamesNotUsedYet = {};
-// The trophies the shifts give nothing to count for yet: the finish of
-// episodes 4 and 5 (their last days), every day's challenge (90), 18
-// minigames mastered, three stars on 60 story days, the mouse found on 60
-// days, and the one for every other trophy.
-const Names kTrophiesNotUsedYet = {"trophy2", "trophy9", "trophy14", "trophy18"};
 
 // The shapes that the gesture dialog draws.
 const Names kGestureKinds = {"left", "right", "up", "down", "u", "tap", "hold", "cw", "ccw"};
@@ -91,16 +72,6 @@ std::vector<std::string> matchLines(const std::string& text, const std::string& 
     return found;
 }
 
-// How the unused names differ from their list: those used now, and those
-// that no shift uses any longer.
-std::string change(const Names& unused, const Names& listed) {
-    std::string text = "used now:";
-    for (const std::string& name : without(listed, unused)) text += " " + name;
-    text += "; no longer used:";
-    for (const std::string& name : without(unused, listed)) text += " " + name;
-    return text;
-}
-
 class DataUseTest : public StartupTest::StartupFixtureFor<GameApp> {
 protected:
     void SetUp() override {
@@ -131,18 +102,16 @@ protected:
     int luaNumber(const std::string& code) { return std::stoi(runLua("return tostring(" + code + ")")); }
 };
 
-TEST_F(DataUseTest, ChallengeKindsGestureKindsAndMinigamesAreKnownAndTheUnusedListedExactly) {
+TEST_F(DataUseTest, EveryChallengeKindGestureKindAndMinigameIsSomeShifts) {
     const Names kinds = challengeKinds(), used = usedChallengeKinds();
     ASSERT_EQ(kinds.size(), 48u);
     for (const std::string& kind : used) EXPECT_TRUE(kinds.count(kind)) << "no challenge kind is named " << kind;
-    EXPECT_EQ(without(kinds, used), kChallengeKindsNotUsedYet)
-        << change(without(kinds, used), kChallengeKindsNotUsedYet);
+    EXPECT_EQ(without(kinds, used), Names{}) << "challenge kinds no shift uses";
 
     const std::string scripts = shiftScripts();
     const Names shapes = matches(scripts, "shape\\s*=\\s*\"(\\w+)\"");
     for (const std::string& shape : shapes) EXPECT_TRUE(kGestureKinds.count(shape)) << "no gesture kind " << shape;
-    EXPECT_EQ(without(kGestureKinds, shapes), kGestureKindsNotUsedYet)
-        << change(without(kGestureKinds, shapes), kGestureKindsNotUsedYet);
+    EXPECT_EQ(without(kGestureKinds, shapes), Names{}) << "gesture kinds no treatment uses";
 
     // A minigame is a global of script/minigames.lua; the containers that
     // host them are named "...Minigame".
@@ -152,10 +121,10 @@ TEST_F(DataUseTest, ChallengeKindsGestureKindsAndMinigamesAreKnownAndTheUnusedLi
     const Names opened = matches(scripts, "minigame\\s*=\\s*\"(\\w+)\"");
     for (const std::string& name : opened) EXPECT_TRUE(minigames.count(name)) << "no minigame " << name;
     const Names unusedMinigames = without(without(minigames, opened), kMapsMinigames);
-    EXPECT_EQ(unusedMinigames, kMinigamesNotUsedYet) << change(unusedMinigames, kMinigamesNotUsedYet);
+    EXPECT_EQ(unusedMinigames, Names{}) << "minigames no treatment opens";
 }
 
-TEST_F(DataUseTest, TheTrophiesThatTheShiftsGiveNothingToCountForAreListedExactly) {
+TEST_F(DataUseTest, EveryTrophyCanBeEarnedByPlayingTheShifts) {
     const std::string scripts = shiftScripts();
     const auto levelExists = [](const std::string& level) {
         return std::filesystem::exists(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
@@ -236,8 +205,7 @@ TEST_F(DataUseTest, TheTrophiesThatTheShiftsGiveNothingToCountForAreListedExactl
     for (int type = 0; type < 17; ++type)
         if (!used[type]()) notUsed.insert("trophy" + std::to_string(type + 1));
     if (!notUsed.empty()) notUsed.insert("trophy18");
-    EXPECT_EQ(notUsed, kTrophiesNotUsedYet)
-        << change(notUsed, kTrophiesNotUsedYet) << "; " << starredStoryDays << " story days starred, "
+    EXPECT_EQ(notUsed, Names{}) << "trophies the shifts give nothing to count for; " << starredStoryDays << " story days starred, "
         << challengeDays << " challenges, " << minigames << " minigames, " << mice << " mice";
 }
 
