@@ -137,7 +137,7 @@ TEST_F(DayLookTablesTest, TheProfileGivesTheUnlockAndTheRecord) {
 
 // The game's own star scores, which the application script runs before any
 // room: on the map the ward's first day (episode 2's first) earns the
-// stars its shift gives (100, 200 and 300 points), not every star for any
+// stars its shift gives (100, 120 and 135 points), not every star for any
 // score.
 TEST_F(DayLookTablesTest, TheGamesStarScoresGiveTheWardsDaysTheStarsTheProfileEarned) {
     run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/star_scores.lua"));
@@ -149,7 +149,7 @@ TEST_F(DayLookTablesTest, TheGamesStarScoresGiveTheWardsDaysTheStarsTheProfileEa
     };
     const Case cases[] = {
         {-1, {false, false, false}}, {99, {false, false, false}}, {100, {true, false, false}},
-        {250, {true, true, false}},  {300, {true, true, true}},
+        {125, {true, true, false}},  {135, {true, true, true}},
     };
     const std::pair<int, int> days[] = {{2, 1}};
     for (const auto& [episode, shift] : days) {
