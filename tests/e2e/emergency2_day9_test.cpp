@@ -105,7 +105,7 @@ TEST(Emergency2Day9, TheSyringeNumbsOnlyTheMarkItIsLetGoOn) {
     // The art's colours (tools/emergency_day9_art.py): the numbed mark's
     // green, the syringe's blue medicine. The first mark's place and the
     // syringe's home on the screen.
-    constexpr Rgb kNumbed{60, 190, 90}, kMedicine{50, 110, 230};
+    static constexpr Rgb kNumbed{60, 190, 90}, kMedicine{50, 110, 230};
     const auto numbedPixels = [](const RgbPicture& p) {
         return findColour(KeshTest::partOf(p, kGameX + 90 - 16, kGameY + 60 - 16, 32, 32), kNumbed, 12).count;
     };
