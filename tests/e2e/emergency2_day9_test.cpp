@@ -13,32 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/emergency_play.h"
+#include "e2e/emergency2_day9_play.h"
 
 namespace Emergency2Day9 {
 
-using namespace EmergencyPlay;
-
-// A drag in the open minigame: pressed on the tool at its home, moved over
-// to the target and let go there, points of the game's picture.
-std::string drag(int frame, int homeX, int homeY, int toX, int toY) {
-    const int f = kIntoTheShift + frame;
-    const int x0 = kGameX + homeX / 2, y0 = kGameY + homeY / 2, x1 = kGameX + toX / 2, y1 = kGameY + toY / 2;
-    return at(f, "mousemove", x0, y0) + at(f, "lbuttondown", x0, y0) +
-           at(f + 1, "mousemove", (x0 + x1) / 2, (y0 + y1) / 2) + at(f + 2, "mousemove", x1, y1) +
-           at(f + 3, "lbuttonup", x1, y1);
-}
-
-// The red pills; the four beats from the left; the spots 1 to 4 on the
-// knees and shins; the three red sore spots in the ear.
-#define PILLS(f) {f, kNowhere, kGame, 120, 100}, {f + 2, kNowhere, kGame, 400, 120}, {f + 4, kNowhere, kGame, 260, 240}
-#define BEATS(f)                                                                                                  \
-    {f, kNowhere, kGame, 110, 160}, {f + 2, kNowhere, kGame, 230, 160}, {f + 4, kNowhere, kGame, 350, 160}, \
-        {f + 6, kNowhere, kGame, 470, 160}
-#define REFLEXES(f)                                                                                               \
-    {f, kNowhere, kGame, 190, 165}, {f + 2, kNowhere, kGame, 370, 165}, {f + 4, kNowhere, kGame, 190, 250}, \
-        {f + 6, kNowhere, kGame, 370, 250}
-#define SORES(f) {f, kNowhere, kGame, 150, 130}, {f + 2, kNowhere, kGame, 400, 220}, {f + 4, kNowhere, kGame, 330, 90}
+using namespace Emergency2Day9Play;
 
 // A splint and gauze fetched first for the hurt wrist; the cut numbed and
 // stitched; the wrist given her pills, dressed and sent to the plaster table;
@@ -50,34 +29,22 @@ std::string drag(int frame, int homeX, int homeY, int toX, int toY) {
 const Shift kDay9{13,
                   "emergency2_9",
                   1230,
-                  {{8, kNowhere, kSplints},       {10, kNowhere, kGauze},        {34, kSeat1, kStitches},
-                   {50, kNowhere, kStitches},     {124, kNowhere, kStitches},    {136, kSeat1, kStretcher},
-                   {140, kNowhere, kStretcher},   PILLS(172),                    {204, kNowhere, kStretcher},
-                   {208, kSeat1, kStitches},      {222, kOnStretcher, kPlaster}, {226, kNowhere, kStitches},
-                   BEATS(258),                    {292, kNowhere, kStitches},    {300, kNowhere, kPlaster},
-                   {346, kSeat1, kStretcher},     {350, kNowhere, kStretcher},   {394, kOnStitches, kPlaster},
-                   {410, kNowhere, kStretcher},   {420, kNowhere, kWind},        {436, kNowhere, kPlaster},
-                   {448, kNowhere, kDesk},        {488, kSeat1, kPlaster},       {502, kNowhere, kPlaster},
-                   REFLEXES(536),                 {564, kSeat1, kStretcher},     {580, kNowhere, kStretcher},
-                   SORES(610),                    {632, kNowhere, kPlaster},     {650, kNowhere, kGauze},
-                   {656, kNowhere, kStretcher},   {700, kNowhere, kDesk},        {760, kNowhere, kDesk},
-                   {860, kNowhere, kDesk}},
+                  played({{{8, kNowhere, kSplints},
+                           {10, kNowhere, kGauze},
+                           {34, kSeat1, kStitches},
+                           {50, kNowhere, kStitches},
+                           {124, kNowhere, kStitches},
+                           {136, kSeat1, kStretcher},
+                           {140, kNowhere, kStretcher}},
+                          pills(172),
+                          fromTheCrashPatient(0)}),
                   {0, 0, 0},
                   0,
                   0,
                   true};
 
-#undef PILLS
-#undef BEATS
-#undef REFLEXES
-#undef SORES
-
 TEST(Emergency2Day9, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
-    // The syringe from its home to the cut's three marks; the thermometer
-    // to the burn's mouth.
-    const std::string drags = drag(80, 460, 290, 180, 120) + drag(85, 460, 290, 290, 225) +
-                              drag(90, 460, 290, 400, 110) + drag(374, 440, 300, 280, 255);
-    const std::string saved = playAndWin(6, kDay9, drags);
+    const std::string saved = playAndWin(6, kDay9, numbed(80) + temperatureTaken(374));
     const size_t list = saved.find("[\"mgl\"] = {");
     ASSERT_NE(list, std::string::npos) << saved;
     const std::string mastered = saved.substr(list, saved.find('}', list) - list);

@@ -85,6 +85,8 @@ struct Shift {
     int open = 0, done = 0;
     // A story day whose story challenge the play meets.
     bool storyChallengeMet = false;
+    // The profile's "_difficulty": 0 easy, 1 medium, 2 hard.
+    int difficulty = 1;
 };
 inline void PrintTo(const Shift& s, std::ostream* os) { *os << s.level << " on day " << s.shift; }
 
@@ -177,7 +179,13 @@ inline KeshE2E::Play shiftPlay(const Shift& s, const std::string& more = "") {
 // profiles' text is returned for further checks.
 inline std::string playAndWin(int episode, const Shift& s, const std::string& more = "") {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, s.shift));
+    std::string profile = KeshE2E::episodeProfileAt(episode, s.shift);
+    const std::string medium = "[\"_difficulty\"] = 1,";
+    const size_t difficulty = profile.find(medium);
+    EXPECT_NE(difficulty, std::string::npos) << medium;
+    if (difficulty != std::string::npos)
+        profile.replace(difficulty, medium.size(), "[\"_difficulty\"] = " + std::to_string(s.difficulty) + ",");
+    KeshE2E::writeSavedPlayers(dir, profile);
     const KeshE2E::Play play = shiftPlay(s, more);
     const int result = kIntoTheShift + s.frames;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level, play);
