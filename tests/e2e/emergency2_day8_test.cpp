@@ -102,4 +102,16 @@ TEST(Emergency2Day8, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
         EXPECT_NE(mastered.find(std::string("\"") + name + "\""), std::string::npos) << name << " mastered: " << mastered;
 }
 
+// Played hard, the same clicks still win the day: the extra cut who comes
+// at once takes the first seat and is the one sent on and sewn up first,
+// the second cut, in the second seat, is left to leave, and the later
+// patients, who come a little later, are seen to as on medium: about 87
+// points, the first star at 65.
+TEST(Emergency2Day8, PlayedHardTheSameClicksWinIt) {
+    Shift hard = kDay8;
+    hard.difficulty = 2;
+    const std::string saved = playAndWin(6, hard, rubbedBruises(170) + rubbedBruises(790));
+    EXPECT_NE(saved.find("[\"_difficulty\"] = 2,"), std::string::npos) << "played hard";
+}
+
 }  // namespace Emergency2Day8
