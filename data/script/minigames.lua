@@ -350,8 +350,8 @@ Stethoscope = tapGame("Stethoscope", {
     variation = "chest", picture = "chest", target = "spot", done = "spot_done", inOrder = true,
     hearts = { 15000, 10000, 6000 }, targets = { { 235, 110 }, { 325, 110 }, { 235, 230 }, { 325, 230 } } })
 
--- A tray of pills: only the red ones picked up, the blue ones left (no
--- day opens it yet).
+-- A tray of pills: only the red ones picked up, the blue ones left (a
+-- hurt wrist's, on episode 6's day 9).
 texts.MINIGAME_PILLS = "PICK THE %s RED PILLS"
 Pills = tapGame("Pills", {
     variation = "tray", picture = "pill_tray", target = "pill_red", decoy = "pill_blue",

@@ -406,7 +406,9 @@ for _, object in ipairs({
     { name = "eve_bench", class = "Station", x = 1880, y = 560 },
     { name = "xray", class = "WorkStation", x = 1800, y = 620, section = "ward", base = "xray_unit",
       treatments = { "xray" }, stationIcon = "xray", accessPos = { x = 1880, y = 700 },
-      characterPos = { x = 1880, y = 620 }, values = { quickTreatmentDuration = 1500 } },
+      characterPos = { x = 1880, y = 620 }, values = { quickTreatmentDuration = 1500, entertainDuration = 1000 },
+      -- The entertainer cheers its patient up standing at her right.
+      entertainPosition = { x = 1990, y = 640 } },
     { name = "eve", class = "Patient", x = 1880, y = 560, section = "ward", base = "patient_eve",
       dropHealth = false, todo = { "xray", "xray" } },
 }) do
@@ -441,7 +443,9 @@ end
 -- The entertainer waits at the top left. A click on her selects her; a
 -- click then on Ann or Bo in their chairs (or on a chair) sends her to
 -- stand beside that chair and entertain its patient for a second, after
--- which the patient gains a heart (it flies into the bar). A second after
+-- which the patient gains a heart (it flies into the bar). A patient at
+-- the x-ray, or at the bedside of a working day, she cheers up the same way
+-- at her right, beside the heroine when she works there. A second after
 -- her last work she walks back to her spot. The examination table shows
 -- its clock above it while it examines.
 for _, object in ipairs(levelDesc.objects) do
@@ -528,6 +532,8 @@ function wardWorkingDay(patients, heartDropTime, closing)
         name = "bedside", class = "WorkStation", x = 760, y = 300, section = "ward", base = "bedside",
         treatments = { "medicine" }, accessPos = { x = 860, y = 460 },
         characterPos = { x = 860, y = 360 }, workPos = { x = 860, y = 460 }, clockPos = { x = 100, y = -40 },
+        -- The entertainer cheers its patient up standing at her right.
+        entertainPosition = { x = 990, y = 400 }, values = { entertainDuration = 1000 },
     })
 end
 
@@ -669,24 +675,3 @@ end
 dofile("script/mice.lua")
 table.insert(levelDesc.objects, hiddenMouse(780, 940, "ward"))
 
--- The entertainer at the heroine's stations: a click on her, then on a
--- patient at the x-ray (or at the bedside of a working day), or on that
--- station, sends her to stand at the patient's right and cheer her up for a
--- second, as at the chairs; the patient gains a heart. Where the heroine
--- stands at that station meanwhile, the two work side by side.
-for _, object in ipairs(levelDesc.objects) do
-    if object.name == "xray" then
-        object.entertainPosition = { x = 1990, y = 640 }
-        object.values.entertainDuration = 1000
-    end
-end
-local wardWorkingDayWithoutEntertainer = wardWorkingDay
-function wardWorkingDay(patients, heartDropTime, closing)
-    wardWorkingDayWithoutEntertainer(patients, heartDropTime, closing)
-    for _, object in ipairs(levelDesc.objects) do
-        if object.name == "bedside" then
-            object.entertainPosition = { x = 990, y = 400 }
-            object.values = { entertainDuration = 1000 }
-        end
-    end
-end
