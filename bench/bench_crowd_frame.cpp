@@ -8,6 +8,11 @@
 // hearts' bar, drawn as a still sprite from one frame to the next: what
 // the software device's kept samples serve, up to their bound.
 //
+// BM_LiveCrowdFrame: the same crowd left live (its ticks run: each
+// patient asks the task system for its next task, glows when the heroine
+// is bound for her), from 10 to 5,000: the cost must grow with the crowd,
+// not with its square.
+//
 // One process for each count, counted with callgrind
 // (`--toggle-collect='*measuredCrowdFrame*'`,
 // `--benchmark_filter='BM_CrowdFrame/2000$'`): the frame's instructions
@@ -32,7 +37,7 @@ namespace {
 // one after another from the lowest.
 const char* const kCrowd = R"(
     crowd = crowd or 0
-    function crowdTo(count)
+    function crowdTo(count, live)
         while crowd < count do
             crowd = crowd + 1
             local x = 150 + math.floor(((crowd * 0.6180339887) % 1) * 1750)
@@ -40,7 +45,7 @@ const char* const kCrowd = R"(
             local p = level.gameLayer:addChild({ class = "Patient", name = "crowd" .. crowd, x = x, y = y,
                 section = "clinic", base = "patient_cold", clickable = true, todo = { "checkup" },
                 dropHealth = false })
-            p.suspended = true
+            p.suspended = not live
         end
     end
 )";
@@ -53,14 +58,17 @@ struct CrowdedShift {
     Bench::BenchGame* game = nullptr;
     std::string error;
 
-    CrowdedShift() {
+    bool live = false;
+
+    explicit CrowdedShift(bool liveCrowd) : live(liveCrowd) {
         running = Bench::startTheShift("crowd", "clinic", error);
         if (!running) return;
         game = running->game.get();
         game->getLuaState()->runString(utf8string(kCrowd));
     }
     void crowdTo(int count) {
-        game->getLuaState()->runString(utf8string(("crowdTo(" + std::to_string(count) + ")").c_str()));
+        const std::string call = "crowdTo(" + std::to_string(count) + (live ? ", true)" : ")");
+        game->getLuaState()->runString(utf8string(call.c_str()));
         for (int i = 0; i < kSettling; ++i) game->frame();
         // What the frame draws, said on stderr (and its picture written
         // where KESH_BENCH_SHOTS says).
@@ -69,17 +77,23 @@ struct CrowdedShift {
     }
 };
 
-CrowdedShift& crowdedShift() {
-    static CrowdedShift shift;
-    return shift;
+// One game at a time (the running game is the current one): the still
+// crowd's game ends before the live crowd's starts.
+CrowdedShift& crowdedShift(bool live) {
+    static std::unique_ptr<CrowdedShift> shift;
+    if (!shift || shift->live != live) {
+        shift.reset();
+        shift = std::make_unique<CrowdedShift>(live);
+    }
+    return *shift;
 }
 
 // A measured frame, out of line so that callgrind can count it apart from
 // the frames that lead to it (`--toggle-collect='*measuredCrowdFrame*'`).
 __attribute__((noinline)) void measuredCrowdFrame(Bench::BenchGame& game) { game.frame(); }
 
-void BM_CrowdFrame(benchmark::State& state) {
-    CrowdedShift& shift = crowdedShift();
+void measureCrowd(benchmark::State& state, bool live) {
+    CrowdedShift& shift = crowdedShift(live);
     if (!shift.error.empty()) {
         state.SkipWithError(shift.error.c_str());
         return;
@@ -91,6 +105,9 @@ void BM_CrowdFrame(benchmark::State& state) {
         double(Platform::SoftwareDevice::sampleReuses() - reusesBefore) / double(state.iterations());
 }
 
+void BM_CrowdFrame(benchmark::State& state) { measureCrowd(state, false); }
+void BM_LiveCrowdFrame(benchmark::State& state) { measureCrowd(state, true); }
+
 }  // namespace
 
 // A fixed number of frames a count (half a second of the shift's time).
@@ -101,6 +118,14 @@ BENCHMARK(BM_CrowdFrame)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(3000)
+    ->Arg(5000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_LiveCrowdFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
     ->Arg(5000)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

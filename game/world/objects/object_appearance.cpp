@@ -114,11 +114,11 @@ float Object::glowTarget() const {
     TaskSystem* system = getTaskSystem();
     if (hero && system) {
         const Object* self = this;
-        auto heroComesHere = [hero, self](Task* task) {
+        auto heroComesHere = [self](Task* task) {
             auto* work = dynamic_cast<WorkTask*>(task);
-            return work && work->getActor() == hero && work->getWorkObject() == self;
+            return work && work->getWorkObject() == self;
         };
-        if (system->findPendingTask(heroComesHere)) return levelBlinkValue(level);
+        if (system->findPendingTaskOf(hero, heroComesHere)) return levelBlinkValue(level);
     }
     return 0;
 }

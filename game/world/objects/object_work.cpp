@@ -194,7 +194,7 @@ bool Object::hasActorTasks() const {
     TaskSystem* system = levelTaskSystemForQueries();
     if (!system) return false;
     auto isMine = [this](Task* task) { return task->getActor() == this; };
-    return system->findRunningTask(isMine) || system->findPendingTask(isMine);
+    return system->findRunningTask(isMine) || system->findPendingTaskOf(this, [](Task*) { return true; });
 }
 
 int Object::workTaskCount() const {
@@ -208,8 +208,10 @@ int Object::pendingWorkTaskWithCount() const {
     TaskSystem* system = levelTaskSystemForQueries();
     if (!system) return 0;
     int count = 0;
-    for (const std::shared_ptr<Task>& task : system->pendingTasks())
-        if (task && task->getActor() == this && dynamic_cast<WorkTask*>(task.get())) ++count;
+    system->findPendingTaskOf(this, [&count](Task* task) {
+        count += dynamic_cast<WorkTask*>(task) ? 1 : 0;
+        return false;
+    });
     return count;
 }
 

@@ -17,7 +17,11 @@ Task::~Task() = default;
 
 // --- fields ---------------------------------------------------------------------------------
 
-void Task::setActor(GameNode* node) { actor_ = dynamic_cast<Object*>(node); }
+void Task::setActor(GameNode* node) {
+    Object* actor = dynamic_cast<Object*>(node);
+    if (pendingIndexed_ && actor != getActor()) ++actorChanges_;
+    actor_ = actor;
+}
 
 TaskSystem* Task::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }
 

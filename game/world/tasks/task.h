@@ -23,6 +23,7 @@
 // true "condition" starts in a modifier tree only when its script method
 // "evaluateActorSetting"("condition") answers true.
 
+#include <cstdint>
 #include <memory>
 
 #include "core/object_model.h"
@@ -127,7 +128,22 @@ public:
     void setActorFromLua(const Kesh::LuaVar& value);
     Kesh::LuaVar getTimerForLua();
 
+    // Counts the changes of the actor of a task that a task system's index
+    // of pending tasks holds: the index is rebuilt when it moves.
+    static uint64_t actorChanges() { return actorChanges_; }
+    // The actor under which a task system's index keeps the task while it
+    // is pending (a key only, never dereferenced); null when not indexed.
+    bool isPendingIndexed() const { return pendingIndexed_; }
+    const void* pendingKey() const { return pendingKey_; }
+    void setPendingIndex(bool indexed, const void* key) {
+        pendingIndexed_ = indexed;
+        pendingKey_ = key;
+    }
+
 private:
+    static inline uint64_t actorChanges_ = 0;
+    const void* pendingKey_ = nullptr;
+    bool pendingIndexed_ = false;
     Kesh::WeakRef<Object> actor_;
     Kesh::WeakRef<TaskSystem> taskSystem_;
     std::shared_ptr<Timer> timer_;

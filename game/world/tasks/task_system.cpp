@@ -1,5 +1,7 @@
 #include "game/world/tasks/task_system.h"
 
+#include <algorithm>
+
 #include "game/sprites/app_services.h"
 #include "game/world/level/base_level.h"
 #include "game/world/level/level_profile.h"
@@ -54,8 +56,54 @@ bool TaskSystem::isListed(const std::shared_ptr<Task>& task) const {
 }
 
 void TaskSystem::unlist(const std::shared_ptr<Task>& task) {
-    pending_.remove(task);
+    if (pending_.contains(task)) {
+        pending_.remove(task);
+        unindexPending(task.get());
+    }
     running_.remove(task);
+}
+
+void TaskSystem::indexPending(Task* task, bool atFront) {
+    if (indexedActorChanges_ != Task::actorChanges()) return;  // rebuilt at the next query
+    task->setPendingIndex(true, task->getActor());
+    std::vector<Task*>& tasks = pendingByActor_[task->pendingKey()];
+    tasks.insert(atFront ? tasks.begin() : tasks.end(), task);
+}
+
+void TaskSystem::unindexPending(Task* task) {
+    const void* key = task->pendingKey();
+    task->setPendingIndex(false, nullptr);
+    if (indexedActorChanges_ != Task::actorChanges()) return;
+    const auto found = pendingByActor_.find(key);
+    if (found == pendingByActor_.end()) return;
+    std::vector<Task*>& tasks = found->second;
+    tasks.erase(std::find(tasks.begin(), tasks.end(), task));
+    // Gone actors leave no keys behind.
+    if (tasks.empty()) pendingByActor_.erase(found);
+}
+
+const std::vector<Task*>* TaskSystem::pendingIndexOf(const Object* actor) {
+    if (indexedActorChanges_ != Task::actorChanges()) {
+        pendingByActor_.clear();
+        indexedActorChanges_ = Task::actorChanges();
+        for (const std::shared_ptr<Task>& task : pending_) indexPending(task.get(), false);
+    }
+    const auto found = pendingByActor_.find(actor);
+    return found == pendingByActor_.end() ? nullptr : &found->second;
+}
+
+Task* TaskSystem::findPendingTaskOf(const Object* actor, const Predicate& predicate) {
+    if (!actor) return nullptr;
+    const std::vector<Task*>* tasks = pendingIndexOf(actor);
+    // By index: a predicate that offers or ends tasks leaves the walk sound.
+    for (size_t i = 0; tasks && i < tasks->size(); ++i) {
+        Task* task = (*tasks)[i];
+        // A task whose actor is gone (or another object now at its address)
+        // stays under the old key until it leaves.
+        if (task->getActor() == actor && predicate(task)) return task;
+        tasks = pendingIndexOf(actor);
+    }
+    return nullptr;
 }
 
 bool TaskSystem::offer(const std::shared_ptr<Task>& task, bool atFront) {
@@ -67,6 +115,7 @@ bool TaskSystem::offer(const std::shared_ptr<Task>& task, bool atFront) {
         pending_.insert(0, task);
     else
         pending_.pushBack(task);
+    indexPending(task.get(), atFront);
     return true;
 }
 
@@ -217,25 +266,16 @@ void TaskSystem::updateActor(Object* actor, int dt) {
 // --- queries ------------------------------------------------------------------------------------------
 
 std::shared_ptr<Task> TaskSystem::nextPendingFor(Object* actor) {
-    if (!actor) return nullptr;
-    for (int i = 0; i < pending_.size(); ++i) {
-        const std::shared_ptr<Task> task = pending_[i];
-        if (task->getActor() == actor && actor->canTakeTask(*task)) return task;
-    }
-    return nullptr;
+    Task* next = findPendingTaskOf(actor, [actor](Task* task) { return actor->canTakeTask(*task); });
+    return next ? next->sharedFromThisAs<Task>() : nullptr;
 }
 
 bool TaskSystem::hasAnyTaskFor(Object* actor) { return nextPendingFor(actor) || isActorInAnimation(actor); }
 
 bool TaskSystem::hasFlowBreakingPendingTaskFor(Object* actor) {
-    if (!actor) return false;
-    for (int i = 0; i < pending_.size(); ++i) {
-        const std::shared_ptr<Task> task = pending_[i];
-        if (task->getActor() == actor && !dynamic_cast<ResetTreatmentChainTask*>(task.get()) &&
-            actor->canTakeTask(*task))
-            return true;
-    }
-    return false;
+    return findPendingTaskOf(actor, [actor](Task* task) {
+        return !dynamic_cast<ResetTreatmentChainTask*>(task) && actor->canTakeTask(*task);
+    });
 }
 
 bool TaskSystem::isActorInAnimation(Object* actor) {

@@ -47,6 +47,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/kesh_vector.h"
@@ -120,6 +121,10 @@ public:
     // std::bad_function_call when a list is searched.
     std::shared_ptr<Task> findRunningTask(const Predicate& predicate) const;
     std::shared_ptr<Task> findPendingTask(const Predicate& predicate) const;
+    // The first pending task of the actor (in the pending order) that
+    // satisfies the predicate, found through the index of pending tasks by
+    // actor: a walk of the actor's few tasks, not of every one pending.
+    Task* findPendingTaskOf(const Object* actor, const Predicate& predicate);
     int countTasks(const Predicate& predicate) const;
     // A work task at the object; a work task of the actor.
     static bool isWorkTaskOn(Task* task, Object* object);
@@ -189,7 +194,19 @@ private:
     // its own list.
     void cancelActorTasks(Object* actor, const Predicate& test);
 
+    // Keeps the index of pending tasks by actor in step with pending_.
+    void indexPending(Task* task, bool atFront);
+    void unindexPending(Task* task);
+    // The index, rebuilt first when some task's actor has changed since.
+    const std::vector<Task*>* pendingIndexOf(const Object* actor);
+
     Kesh::KeshVector<std::shared_ptr<TasksAnimation>> animations_;
     Kesh::KeshVector<std::shared_ptr<Task>> pending_;
     Kesh::KeshVector<std::shared_ptr<Task>> running_;
+    // The pending tasks of each actor, in pending_'s order (pending_ owns
+    // them). With every character asking for its next task each frame, a
+    // walk of the whole pending list per character grew with the square of
+    // the crowd.
+    std::unordered_map<const void*, std::vector<Task*>> pendingByActor_;
+    uint64_t indexedActorChanges_ = 0;
 };

@@ -446,6 +446,48 @@ TEST_F(TaskSystemTest, QueriesCountFindAndAbortWorkTasks) {
     EXPECT_EQ(empty->countTasks(TaskSystem::Predicate()), 0);
 }
 
+// The pending tasks are found by actor through an index kept beside the
+// list: it follows tasks put in front, tasks that leave, a pending task
+// given to another actor (as a script may) and an actor that is gone.
+TEST_F(TaskSystemTest, AnActorsPendingTasksAreFoundInOrderWhateverChangesHands) {
+    Object* nurse = actor("nurse");
+    Object* porter = actor("porter");
+    auto later = task("later"), first = task("first"), handed = task("handed");
+    nurse->addTask(later);
+    first->setActor(nurse);
+    system->addTaskAtFront(first);
+    EXPECT_EQ(system->nextPendingFor(nurse), first);
+    EXPECT_EQ(nurse->pendingWorkTaskWithCount(), 0) << "no work tasks";
+    EXPECT_FALSE(porter->hasActorTasks());
+
+    system->cancelTaskInternal(first, nurse);
+    EXPECT_EQ(system->nextPendingFor(nurse), later);
+
+    // Handed over while pending: now the porter's, no longer the nurse's.
+    nurse->addTask(handed);
+    later->setActor(porter);
+    EXPECT_EQ(system->nextPendingFor(porter), later);
+    EXPECT_EQ(system->nextPendingFor(nurse), handed);
+    EXPECT_TRUE(porter->hasActorTasks());
+
+    // A work task pending at the desk for the porter: counted for the porter.
+    Object* desk = add<Object>("desk", 0, 0);
+    auto work = task<WorkTask>("desk work", -1);
+    work->setWorkObject(desk);
+    porter->addTask(work);
+    EXPECT_EQ(porter->pendingWorkTaskWithCount(), 1);
+    EXPECT_EQ(nurse->pendingWorkTaskWithCount(), 0);
+
+    // The nurse goes with a task still pending: nobody else is given it.
+    level->getGameLayer()->removeChild(nurse);
+    nurse = nullptr;
+    Object* newcomer = actor("newcomer");
+    EXPECT_EQ(system->nextPendingFor(newcomer), nullptr);
+    EXPECT_EQ(system->nextPendingFor(porter), later);
+    system->cancelTaskInternal(handed, nullptr);
+    EXPECT_EQ(system->pendingTasks().size(), 2);
+}
+
 TEST_F(TaskSystemTest, ScriptsAddTasksMadeFromTheirValues) {
     actor("nurse");
     struct Case {
