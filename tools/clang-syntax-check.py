@@ -8,11 +8,17 @@ messages when one does not compile or warns. The build's own compiler may
 be another one (gcc): this keeps the clang build, which the fuzz targets
 need, from breaking unseen.
 
-    tools/clang-syntax-check.py BUILD/compile_commands.json [CLANG++]
+A unity build compiles a batch of sources as one file, where a source may
+lean on what an earlier one of its batch included. With --each-source
+every source of a batch is checked alone, with the batch's command, so
+that each compiles on its own as a build without batches compiles it.
+
+    tools/clang-syntax-check.py [--each-source] BUILD/compile_commands.json [CLANG++]
 """
 
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -46,6 +52,27 @@ def clang_command(entry, clang):
     return out
 
 
+UNITY_INCLUDE = re.compile(r'^#include\s+"([^"]+)"', re.MULTILINE)
+
+
+def each_source(entry):
+    """The entry, or for a unity batch one entry per source it includes."""
+    if "/Unity/unity_" not in entry["file"].replace("\\", "/"):
+        return [entry]
+    with open(entry["file"], encoding="utf-8") as f:
+        sources = UNITY_INCLUDE.findall(f.read())
+    if not sources:
+        return [entry]
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    out = []
+    for source in sources:
+        one = {k: v for k, v in entry.items() if k not in ("command", "arguments")}
+        one["file"] = source
+        one["arguments"] = [source if a == entry["file"] else a for a in args]
+        out.append(one)
+    return out
+
+
 def check(job):
     entry, clang = job
     result = subprocess.run(clang_command(entry, clang), cwd=entry.get("directory", "."),
@@ -54,12 +81,17 @@ def check(job):
 
 
 def main():
-    if len(sys.argv) < 2:
+    argv = sys.argv[1:]
+    split = "--each-source" in argv
+    argv = [a for a in argv if a != "--each-source"]
+    if not argv:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    clang = sys.argv[2] if len(sys.argv) > 2 else "clang++"
-    with open(sys.argv[1], encoding="utf-8") as f:
+    clang = argv[1] if len(argv) > 1 else "clang++"
+    with open(argv[0], encoding="utf-8") as f:
         entries = [e for e in json.load(f) if e["file"].endswith((".cpp", ".cxx", ".cc"))]
+    if split:
+        entries = [one for e in entries for one in each_source(e)]
     if not entries:
         print("no C++ sources in " + sys.argv[1], file=sys.stderr)
         return 1

@@ -222,9 +222,13 @@ void EngineApplication::mountArchives() {
     fileSystem->mount("main.dat", base + "main%l.dat");
     fileSystem->mount("install.dat", base + "install%l.dat");
     fileSystem->mount("1.dat", base + "1%l.dat");
-    if (!fileSystem->mount("loc1", base + "%L")) fileSystem->mount("loc1", "%L");
+    // The folders named relative to the current folder (the data folder now)
+    // are held by their full path: a file is opened while another folder is
+    // current too (a resource loads in its own).
+    const utf8string here = utf8string(Platform::GetCurrentDirectory()) + "/";
+    if (!fileSystem->mount("loc1", base + "%L")) fileSystem->mount("loc1", here + "%L");
     fileSystem->mount("loc2", base + "localization/%L");
-    if (!base.empty()) fileSystem->mount("loc3", "localization/%L");
+    if (!base.empty()) fileSystem->mount("loc3", here + "localization/%L");
 }
 
 bool EngineApplication::runApplicationScript() {

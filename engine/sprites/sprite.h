@@ -220,4 +220,8 @@ private:
     std::shared_ptr<Modifier> frameAnimation_;
 };
 
+// The image behind a handle that a sprite's Lua "image" getter gave out,
+// while the image lives; empty for any other value.
+std::shared_ptr<Image> imageFromLuaHandle(const LuaVar& value);
+
 }  // namespace Kesh

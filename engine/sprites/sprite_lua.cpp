@@ -46,6 +46,10 @@ LuaVar pointTable(LuaState* state, const PointF& p) { return pointToLua(state, p
 
 }  // namespace
 
+std::shared_ptr<Image> imageFromLuaHandle(const LuaVar& value) {
+    return value.isLightUserdata() ? imageFromHandle(value.toPointer()) : nullptr;
+}
+
 void Sprite::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<GameNode>(state, "Sprite", "GameNode");
     registerLuaProperties(cls);
@@ -74,7 +78,7 @@ void Sprite::registerLuaClass(LuaState* state) {
         if (v.isNil()) {
             s->setImage(nullptr);
         } else if (v.isLightUserdata()) {
-            s->setImage(imageFromHandle(v.toPointer()));
+            s->setImage(imageFromLuaHandle(v));
         } else if (v.isString()) {
             Application* app = Application::instance;
             ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;

@@ -128,8 +128,11 @@ void InputLabel::setup(const LuaVar& table) {
         const SmartPtr<Label> made = labelFrom(caption);
         setCaption(made ? made.get() : caption_.get());
     }
+    // The caret's image: a sprite's image, or a resource name.
     const LuaVar cursorImage = table.get("cursorImage");
-    if (cursorImage.isString()) {
+    if (cursorImage.isLightUserdata()) {
+        setCursorImage(imageFromLuaHandle(cursorImage));
+    } else if (cursorImage.isString()) {
         utf8string name = cursorImage.toString(), section;
         if (table.getString("section", section) && !section.empty()) name = name + ":" + section;
         Application* app = Application::instance;

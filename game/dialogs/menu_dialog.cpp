@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/data_manager.h"
 #include "game/dialogs/shift_scene.h"
 #include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/player.h"

@@ -1,12 +1,15 @@
 #include "game/dialogs/who_is_who_dialog.h"
 
+#include "files/data_manager.h"
 #include "geometry/random.h"
 #include "modifiers/easing.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_position.h"
 #include "resources/resource_manager.h"
+#include "scenes/scene_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/script_globals.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
 

@@ -11,6 +11,7 @@
 #include "game/world/level/base_level.h"
 #include "game/world/level/game_level.h"
 #include "game/world/stations/work_station.h"
+#include "nodes/game_tree.h"
 #include "nodes/task_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"

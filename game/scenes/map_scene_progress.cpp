@@ -28,7 +28,6 @@ namespace {
 using Kesh::ModifierPtr;
 using Kesh::utf8string;
 
-constexpr int kEpisodes = 6;
 // The delay by which each unlock presentation moves the later days' branches.
 constexpr int kUnlockStagger = 50;
 

@@ -133,12 +133,20 @@ TEST_F(ApplicationTest, TheArchivesAndLanguageFoldersAreMountedOverTheLooseFiles
         {"g", "main_en.dat"},   // the twin after its archive
         {"h", "loose"},
     };
-    for (const auto& [file, place] : expected) {
-        auto stream = app.getFileSystem()->openFile(Kesh::utf8string(file));
-        ASSERT_TRUE(stream) << file;
-        std::string content(64, '\0');
-        content.resize(static_cast<size_t>(std::max(0, stream->read(content.data(), 64))));
-        EXPECT_EQ(content, place) << file;
+    // The language folders are the data folder's, wherever the current
+    // folder goes later (loading a resource makes its own folder current):
+    // another folder's language folders are never read.
+    for (const char* file : {"c", "d"}) dir.write(std::string("elsewhere/en.lproj/") + file, "elsewhere");
+    dir.write("elsewhere/localization/en.lproj/d", "elsewhere");
+    for (const std::string current : {"", "/elsewhere"}) {
+        if (!current.empty()) Kesh::Platform::SetCurrentDirectory(dir.path() + current);
+        for (const auto& [file, place] : expected) {
+            auto stream = app.getFileSystem()->openFile(Kesh::utf8string(file));
+            ASSERT_TRUE(stream) << file << " " << current;
+            std::string content(64, '\0');
+            content.resize(static_cast<size_t>(std::max(0, stream->read(content.data(), 64))));
+            EXPECT_EQ(content, place) << file << " " << current;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "graphics/device_objects.h"
 #include "graphics/renderer.h"
+#include "modifiers/anim_tree.h"
 #include "modifiers/modifier_group.h"
 #include "nodes/cheat_manager.h"
 #include "nodes/task_manager.h"

@@ -27,9 +27,9 @@ using KeshTest::Rgb;
 // paper.
 constexpr Rgb kArrow{255, 196, 24}, kHintPaper{255, 247, 178};
 
-// The dispensers (their middles, and the x ranges of their pictures), the
-// first chair and the couch on the screen.
-constexpr int kPillsX = 918, kWaterX = 848, kDispenserY = 190, kPillsLeft = 895, kPillsRight = 942, kWaterLeft = 825,
+// The pills dispenser's middle, the x ranges of the dispensers' pictures,
+// the first chair and the couch on the screen.
+constexpr int kPillsX = 918, kDispenserY = 190, kPillsLeft = 895, kPillsRight = 942, kWaterLeft = 825,
               kWaterRight = 871, kChairX = 130, kChairY = 580, kCouchX = 410, kCouchY = 300;
 
 std::string threePills(int from) {

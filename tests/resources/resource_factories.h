@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "resources/image_resource.h"
 #include "resources/mask_resource.h"
 #include "resources/resource_manager.h"
 #include "resources/sound_resource.h"
@@ -23,6 +24,14 @@ inline void registerListedResourceKinds(Kesh::ObjectFactory& factory) {
                                                "SoundResource", [] { return new Kesh::SoundResource(); }));
     factory.registerSharedFactory("Stream", std::make_shared<ResourceFactory<Kesh::StreamingAudioResource>>(
                                                 "StreamingAudioResource", [] { return new Kesh::StreamingAudioResource(); }));
+}
+
+// The "Image" kind without a renderer: a listed image without a file loads
+// as a picture of its own with no pixels, which is enough where a test
+// tells pictures apart.
+inline void registerFilelessImages(Kesh::ObjectFactory& factory) {
+    factory.registerSharedFactory("Image", std::make_shared<Kesh::ResourceFactory<Kesh::ImageResource>>(
+                                               "ImageResource", [] { return new Kesh::ImageResource(nullptr); }));
 }
 
 }  // namespace KeshTest

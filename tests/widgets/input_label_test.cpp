@@ -13,6 +13,7 @@
 #include "graphics/image.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
+#include "support/test_support.h"
 #include "widget_app.h"
 #include "widgets/input_label.h"
 #include "window/platform_utils.h"
@@ -437,6 +438,34 @@ TEST_F(InputLabelTest, SetupKeysAndReset) {
     EXPECT_EQ(f->charIndexAt(150, 55), 0);
     f->setFocused(false);
     EXPECT_EQ(app.focusedInputLabel, nullptr);
+}
+
+TEST_F(InputLabelTest, TheSetupsCaretImageIsAResourceNameOrASpritesImage) {
+    // A listed picture without a file: an image of its own, with no pixels.
+    KeshTest::TempDir dir;
+    app.useResources(dir.write("list.lua", "resourceList = { { class = 'Image', id = 'caret', sections = 'ui' } }"));
+    const std::shared_ptr<Image> listed = app.getResourceManager()->getImage("caret:ui");
+    ASSERT_TRUE(listed);
+    InputLabel* f = field(", cursorImage = 'caret', section = 'ui'");
+    ASSERT_TRUE(f->getCursorSprite()) << "a resource name with its section";
+    EXPECT_EQ(f->getCursorSprite()->getImage().get(), listed.get());
+    EXPECT_EQ(f->getCursorSprite()->getParent(), f);
+
+    // The handle that a sprite's "image" gives out.
+    SmartPtr<Sprite> dot(new Sprite(0, 0, image(3, 12, 1)));
+    app.getLuaState()->getGlobal("dot") = dot->getLuaTable();
+    app.run("f:setup({ cursorImage = dot.image })");
+    ASSERT_TRUE(f->getCursorSprite()) << "a sprite's image";
+    EXPECT_EQ(f->getCursorSprite()->getImage().get(), dot->getImage().get());
+
+    // A handle whose image has gone, like a name that finds nothing, leaves
+    // the field without a caret.
+    SmartPtr<Sprite> gone(new Sprite(0, 0, image(3, 12, 1)));
+    app.getLuaState()->getGlobal("gone") = gone->getLuaTable();
+    app.run("stale = gone.image");
+    gone->setImage(nullptr);
+    app.run("f:setup({ cursorImage = stale })");
+    EXPECT_EQ(f->getCursorSprite(), nullptr);
 }
 
 TEST_F(InputLabelTest, TheCaretFollowsTheCursorAndBlinks) {

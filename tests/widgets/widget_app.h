@@ -7,6 +7,8 @@
 
 #include "graphics/image.h"
 #include "nodes/input_handler.h"
+#include "resources/resource_factories.h"
+#include "resources/resource_manager.h"
 #include "scenes/scene_fixture.h"
 #include "sprites/label.h"
 #include "widgets/button.h"
@@ -41,7 +43,10 @@ public:
         objectFactory->registerNode<Button>("Button");
         inputHandler = std::make_shared<InputHandler>(nullptr, gameTree.get());
     }
-    ~WidgetApp() override { inputHandler.reset(); }
+    ~WidgetApp() override {
+        inputHandler.reset();
+        resourceManager.reset();
+    }
 
     std::string text(const std::string& expression) { return run("return tostring(" + expression + ")").toString().c_str(); }
     // A node created from the Lua table expression and added to the tree.
@@ -53,6 +58,15 @@ public:
     }
     // The application without its input handler.
     void dropInputHandler() { inputHandler.reset(); }
+    // A resource manager over the list file at that path, whose images
+    // have no files.
+    Kesh::ResourceManager& useResources(const std::string& listFile) {
+        KeshTest::registerFilelessImages(*objectFactory);
+        resourceManager = std::make_shared<Kesh::ResourceManager>(this);
+        resourceManager->addResourceListFile(Kesh::utf8string(listFile));
+        resourceManager->loadResourceList();
+        return *resourceManager;
+    }
 };
 
 }  // namespace WidgetTest

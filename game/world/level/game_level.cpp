@@ -16,6 +16,7 @@
 #include "script/lua_binding.h"
 #include "script/lua_state.h"
 #include "sprites/label.h"
+#include "widgets/button.h"
 
 using namespace Kesh;
 

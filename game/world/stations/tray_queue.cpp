@@ -11,6 +11,7 @@
 #include "game/world/stations/tray.h"
 #include "game/world/tasks/work_task.h"
 #include "media/sound/modifier_sound.h"
+#include "modifiers/anim_tree.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_blink.h"
 #include "modifiers/modifier_calls.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <memory>
 
 #include "game/progress/hints.h"
@@ -60,6 +61,7 @@ protected:
     std::shared_ptr<Player> player;
     SmartPtr<BaseLevel> level;
     SmartPtr<Hints> hints;
+    int pass = 0;
 };
 
 TEST_F(HintsTest, TheMostImportantReadyArrowShowsAndLearnedOnesComeLast) {
@@ -262,8 +264,25 @@ TEST_F(HintsTest, TheArrowSitsBesideItsTargetAndBobsAlongOneAxis) {
         EXPECT_EQ(sprite->getPosition(), couch->localTopLeft() + c.anchor + PointF(1, 2)) << c.direction;
         EXPECT_NEAR(sprite->rotation, c.rotation, 1e-4) << c.direction;
         // The shadow first, then the arrow with its glow.
-        ASSERT_TRUE(sprite->getFirstChild() && sprite->getFirstChild()->getNextSibling());
-        EXPECT_TRUE(sprite->getFirstChild()->getNextSibling()->getFirstChild());
+        GameNode* shadow = sprite->getFirstChild();
+        ASSERT_TRUE(shadow && shadow->getNextSibling());
+        GameNode* arrow = shadow->getNextSibling();
+        EXPECT_TRUE(arrow->getFirstChild());
+        // Both bob through a wave of 800 ms, along x when the arrow points
+        // sideways, else along y.
+        const bool sideways = c.direction == HintArrowLeft || c.direction == HintArrowRight;
+        for (GameNode* bobbing : {arrow, shadow}) EXPECT_EQ(bobbing->getPosition(), PointF()) << c.direction;
+        float along = 0, across = 0;
+        for (int t = 0; t < 800; t += 50) {
+            level->getAnimationRoot()->tickChildren(50, ++pass);
+            for (GameNode* bobbing : {arrow, shadow}) {
+                const PointF at = bobbing->getPosition();
+                along = std::fmax(along, std::fabs(sideways ? at.x : at.y));
+                across = std::fmax(across, std::fabs(sideways ? at.y : at.x));
+            }
+        }
+        EXPECT_GT(along, 6) << c.direction;
+        EXPECT_EQ(across, 0) << c.direction;
         sprite->setObsolete(true);
     }
     SmartPtr<SpriteExt> plain = Hints::createArrowSprite("b", HintArrowUp, couch, PointF(), false, 0.0f);

@@ -16,6 +16,7 @@
 #include "game/world/stations/disease.h"
 #include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/tasks_fixture.h"
+#include "platform/platform.h"
 
 using namespace Kesh;
 

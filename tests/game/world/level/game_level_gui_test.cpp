@@ -14,6 +14,8 @@
 #include "game/world/stations/tray.h"
 #include "game/world/tasks/walk_to_task.h"
 #include "modifiers/modifier_delay.h"
+#include "resources/resource_factories.h"
+#include "resources/resource_manager.h"
 #include "shift_fixture.h"
 #include "sound_ear.h"
 #include "sprites/label.h"
@@ -137,6 +139,18 @@ TEST_F(GameLevelGuiTest, TheLayoutFitsTheCanvasToTheWindowWithTheBarAtTheSideOrT
 }
 
 TEST_F(GameLevelGuiTest, EveryTrayShowsTheArrangementAndTheDefaultTrayStandsOnTheBar) {
+    // The trays' pictures, each without a file: a picture of its own.
+    std::string pictures;
+    for (const char* arrangement : {"tray", "side_tray"})
+        for (int size = 1; size <= 6; ++size) {
+            const std::string id = arrangement + std::to_string(size);
+            pictures += "{ class = 'Image', id = '" + id + "', sections = 'game' },";
+        }
+    KeshTest::registerFilelessImages(app.registry());
+    LevelFixture::SoundEar ear(app, {}, {}, pictures);
+    const auto picture = [this](bool side, int size) {
+        return app.getResourceManager()->getImage((side ? "side_tray" : "tray") + utf8string::fromInt(size) + ":game");
+    };
     for (const bool side : {false, true}) {
         SCOPED_TRACE(side ? "at the side" : "at the bottom");
         setWindow(side ? 1920.0f : 1024.0f, side ? 1080.0f : 768.0f);
@@ -148,8 +162,11 @@ TEST_F(GameLevelGuiTest, EveryTrayShowsTheArrangementAndTheDefaultTrayStandsOnTh
         main->setMainTray(true);
         ASSERT_EQ(level->findTrayFor(nullptr), main);
         level->layout();
-        EXPECT_EQ(added->isSideLayout(), side) << "its picture is \"" << (side ? "side_" : "") << "tray5:game\"";
+        EXPECT_EQ(added->isSideLayout(), side);
         EXPECT_EQ(main->isSideLayout(), side);
+        ASSERT_TRUE(picture(side, 5) && picture(side, 3));
+        EXPECT_EQ(added->getImage().get(), picture(side, 5).get()) << "the picture of its size and arrangement";
+        EXPECT_EQ(main->getImage().get(), picture(side, 3).get());
         EXPECT_EQ(main->getPosition(), side ? PointF(152, 809) : PointF(173, -125));
         EXPECT_EQ(main->getLuaTable().get("originalY").toNumber(), main->getY());
         EXPECT_EQ(added->getPosition(), PointF(0, 0)) << "only the default tray stands on the bar";

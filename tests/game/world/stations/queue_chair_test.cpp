@@ -1,8 +1,8 @@
 // Chairs and gurneys: a patient entering the queue walks to its chair and
 // is seated there by the queue task; a chair takes nobody from the player;
-// a gurney rolls in with a patient walking to the queue (the glow and the
-// lamp on) and rolls out when an occupant leaves, and its roll-in's end
-// reaches the patient only while it lives.
+// a gurney rolls in with a patient walking to the queue (the glow on, the
+// lamp pulsing six times) and rolls out when an occupant leaves, and its
+// roll-in's end reaches the patient only while it lives.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,18 @@ protected:
         return p;
     }
     void animate(int dt) { level->getAnimationRoot()->tickChildren(dt, ++pass); }
+    // "ann" walking to the queue while "bo" has the chair: her queue work
+    // starts at the gurney.
+    Patient* toTheGurney() {
+        Patient* ann = patient("ann");
+        Patient* bo = patient("bo");
+        chair->place(bo);
+        bo->setQueuePosition(waiting->getQueue()->getPositions()[0][0]);
+        ann->setState("walking to queue");
+        EXPECT_TRUE(ann->enterQueue(waiting->getQueue()));
+        frames(ann, 40);
+        return ann;
+    }
 
     QueueChair* chair = nullptr;
     QueueGurney* gurney = nullptr;
@@ -110,13 +122,7 @@ TEST_F(QueueChairTest, AGurneyRollsInWithItsPatientAndOutWhenItLeaves) {
     Object* glow = add<Object>("ambulight", 0, 0);
     glow->setVisible(false);
     Object* lamp = add<Object>("light", 0, 0);
-    Patient* ann = patient("ann");
-    Patient* bo = patient("bo");
-    chair->place(bo);  // the chair is taken: ann goes to the gurney
-    bo->setQueuePosition(waiting->getQueue()->getPositions()[0][0]);
-    ann->setState("walking to queue");
-    ASSERT_TRUE(ann->enterQueue(waiting->getQueue()));
-    frames(ann, 40);
+    Patient* ann = toTheGurney();
     ASSERT_EQ(ann->getStation(), gurney);
     EXPECT_TRUE(gurney->isInUse());
     EXPECT_TRUE(glow->isVisible());
@@ -131,7 +137,7 @@ TEST_F(QueueChairTest, AGurneyRollsInWithItsPatientAndOutWhenItLeaves) {
     animate(800);
     animate(1);
     EXPECT_FALSE(glow->isVisible()) << "the glow fades out 2 s after";
-    (void)lamp;
+    EXPECT_FLOAT_EQ(lamp->color.a, 0) << "the lamp dark, its pulses over";
 
     gurney->leave(ann);
     EXPECT_TRUE(gurney->isInUse());
@@ -151,6 +157,21 @@ TEST_F(QueueChairTest, AGurneyRollsInWithItsPatientAndOutWhenItLeaves) {
     ann->getParent()->removeChild(ann);
     animate(2201);
     EXPECT_FLOAT_EQ(gurney->getX(), QueueGurney::kRolledInX);
+}
+
+TEST_F(QueueChairTest, TheGurneysLampPulsesSixTimesAsItRollsIn) {
+    Object* lamp = add<Object>("light", 0, 0);
+    ASSERT_EQ(toTheGurney()->getStation(), gurney);
+    // Each pulse holds the lamp lit for 100 ms: steps of 10 ms see each.
+    int pulses = 0;
+    bool lit = false;
+    for (int t = 0; t < 5000; t += 10) {
+        animate(10);
+        if (lamp->color.a > 0.999f && !lit) ++pulses;
+        lit = lamp->color.a > 0.999f;
+    }
+    EXPECT_EQ(pulses, 6);
+    EXPECT_FLOAT_EQ(lamp->color.a, 0) << "dark once its pulses are over";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "game/world/tasks/work_task.h"
 #include "graphics/image.h"
 #include "modifiers/anim_tree.h"
-#include "resources/image_resource.h"
+#include "resources/resource_factories.h"
 #include "resources/resource_manager.h"
 #include "game/world/characters/request_balloon.h"
 #include "game/world/level/sound_ear.h"
@@ -577,9 +577,7 @@ class TrayBalloonTest : public TrayTest {
 protected:
     void SetUp() override {
         TrayTest::SetUp();
-        // Pictures without a file: each a picture of its own, no pixels.
-        app.registry().registerSharedFactory("Image", std::make_shared<ResourceFactory<ImageResource>>(
-                                                          "ImageResource", [] { return new ImageResource(nullptr); }));
+        KeshTest::registerFilelessImages(app.registry());
         std::string list;
         for (const char* id : {"icon#a", "icon#b", "icon#a#b", "product#a#b", "product#a#a#a", "product#a#b#c",
                                "icon#c", "product#c"})
