@@ -643,38 +643,184 @@ def trophies(glyphs):
 
 
 # --- the diamond room -------------------------------------------------------------------------------
-# A present is 96 units square: a wrapped box (of one of three shapes) in a
-# colour of its own with a ribbon and a bow; bought, the box stands open
-# with a gold star rising from it. The price tag is a white label with a
-# hole at its left, wide enough for four digits.
+# A present is 96 units square: a thing of its own (PRESENT_DRAWINGS, in
+# the order of the room's presents, which script/diamonds.lua names),
+# standing on a round cushion in the present's colour with a ribbon bow at
+# its front; bought, a gold star shines at its top right. The price tag is
+# a white label with a hole at its left, wide enough for four digits.
 
 PRESENT = 96
 TAG_SIZE = (128, 56)
+RED = (255, 220, 60, 60)
+GREEN_LEAF = (255, 70, 160, 70)
+BROWN_WOOD = (255, 170, 100, 50)
+GREY_METAL = (255, 150, 155, 165)
+DARK = (255, 60, 60, 70)
+PINK = (255, 245, 160, 200)
+SKY = (255, 120, 190, 240)
 
 
-def present(colour, n, opened):
+def present_teddy_bear(c):
+    c.view(8, 2, 1.0)
+    art.teddy(c)
+    c.view(0, 0, 1)
+
+
+def present_flowers(c):
+    for x0, x1 in ((48, 30), (48, 48), (48, 66)):
+        c.fill(stroke(x0, 78, x1, 34, 3.5), GREEN_LEAF)
+    c.fill(ellipse(36, 56, 8, 4), GREEN_LEAF, INK, 1.5)
+    for (x, y), colour in zip(((30, 30), (48, 20), (66, 30)), (RED, (255, 250, 215, 70), PINK)):
+        for k in range(5):
+            a = k * 2 * math.pi / 5
+            c.fill(disc(x + 7 * math.cos(a), y + 7 * math.sin(a), 6), colour, INK, 1.5)
+        c.fill(disc(x, y, 4.5), (255, 250, 200, 40), INK, 1.5)
+    c.fill(polygon([(38, 62), (58, 62), (54, 80), (42, 80)]), (255, 150, 110, 200), INK, 2)
+
+
+def present_storybook(c):
+    c.fill(polygon([(18, 22), (48, 16), (78, 22), (78, 76), (48, 70), (18, 76)]), WHITE, INK, 2.5)
+    c.fill(polygon([(22, 18), (48, 12), (48, 66), (22, 72)]), (255, 70, 120, 200), INK, 2)
+    c.fill(polygon([(74, 18), (48, 12), (48, 66), (74, 72)]), (255, 70, 120, 200), INK, 2)
+    c.fill(star_shape(35, 40, 8, 3.5), GOLD)
+    for y in (30, 40, 50):
+        c.fill(stroke(55, y, 68, y + 2, 2), (255, 200, 210, 240))
+
+
+def present_cupcake(c):
+    c.fill(polygon([(26, 50), (70, 50), (62, 80), (34, 80)]), (255, 120, 180, 230), INK, 2.5)
+    for x in (38, 48, 58):
+        c.fill(stroke(x, 52, x - 2 + (x - 48) * 0.2, 78, 2), (255, 90, 150, 210))
+    c.fill(ellipse(48, 46, 26, 10), PINK, INK, 2.5)
+    c.fill(ellipse(48, 36, 19, 9), PINK, INK, 2.5)
+    c.fill(ellipse(48, 28, 11, 7), PINK, INK, 2)
+    c.fill(disc(48, 17, 6), RED, INK, 2)
+    c.fill(stroke(49, 12, 54, 5, 1.5), GREEN_LEAF)
+
+
+def present_tea_cup(c):
+    c.fill(ellipse(46, 74, 32, 7), WHITE, INK, 2.5)
+    c.fill(ellipse(74, 52, 10, 12), art.CLEAR, INK, 4)
+    c.fill(polygon([(20, 40), (72, 40), (66, 68), (26, 68)]), WHITE, INK, 2.5)
+    c.fill(ellipse(46, 40, 26, 6), (255, 160, 90, 40), INK, 2)
+    c.fill(stroke(26, 52, 68, 52, 3), (255, 90, 160, 225))
+    for x in (38, 52):
+        c.fill(stroke(x, 30, x + 4, 22, 2), (255, 190, 190, 200))
+        c.fill(stroke(x + 4, 22, x, 12, 2), (255, 190, 190, 200))
+
+
+def present_balloon(c):
+    c.fill(stroke(48, 58, 44, 70, 1.5), INK)
+    c.fill(stroke(44, 70, 50, 80, 1.5), INK)
+    c.fill(polygon([(44, 56), (52, 56), (48, 50)]), RED, INK, 1.5)
+    c.fill(ellipse(48, 30, 22, 26), RED, INK, 2.5)
+    c.fill(ellipse(40, 20, 5, 8), (255, 250, 170, 170))
+
+
+def present_toy_car(c):
+    c.fill(rounded(10, 44, 86, 68, 6), (255, 60, 110, 220), INK, 2.5)
+    c.fill(polygon([(26, 46), (34, 26), (64, 26), (74, 46)]), (255, 60, 110, 220), INK, 2.5)
+    c.fill(polygon([(32, 44), (37, 30), (47, 30), (47, 44)]), SKY, INK, 1.5)
+    c.fill(polygon([(51, 44), (51, 30), (62, 30), (68, 44)]), SKY, INK, 1.5)
+    c.fill(rect(80, 50, 86, 56), (255, 250, 230, 120))
+    for x in (28, 68):
+        c.fill(disc(x, 70, 10), DARK, INK, 2)
+        c.fill(disc(x, 70, 4), GREY_METAL)
+
+
+def present_alarm_clock(c):
+    for x in (26, 70):
+        c.fill(stroke(x, 74, x + (6 if x < 48 else -6), 66, 4), DARK)
+        c.fill(disc(x + (2 if x < 48 else -2), 18, 10), GOLD, INK, 2)
+    c.fill(stroke(48, 14, 48, 8, 3), DARK)
+    c.fill(disc(48, 44, 28), RED, INK, 2.5)
+    c.fill(disc(48, 44, 21), WHITE, INK, 1.5)
+    for k in range(12):
+        a = k * math.pi / 6
+        c.fill(disc(48 + 17 * math.cos(a), 44 + 17 * math.sin(a), 1.5), INK)
+    c.fill(stroke(48, 44, 48, 30, 3), INK)
+    c.fill(stroke(48, 44, 58, 48, 3), INK)
+
+
+def present_kite(c):
+    c.fill(stroke(48, 62, 40, 72, 1.5), INK)
+    c.fill(stroke(40, 72, 52, 82, 1.5), INK)
+    for x, y in ((42, 70), (48, 79)):
+        c.fill(polygon([(x - 5, y - 4), (x + 5, y + 4), (x + 5, y - 4), (x - 5, y + 4)]), RED, INK, 1)
+    outline = [(48, 6), (76, 30), (48, 64), (20, 30)]
+    c.fill(polygon(outline), (255, 250, 215, 70), INK, 2.5)
+    c.fill(polygon([(48, 6), (76, 30), (48, 30)]), RED)
+    c.fill(polygon([(48, 30), (20, 30), (48, 64)]), RED)
+    c.fill(stroke(48, 6, 48, 64, 2), INK)
+    c.fill(stroke(20, 30, 76, 30, 2), INK)
+
+
+def present_guitar(c):
+    c.fill(stroke(62, 34, 82, 6, 7), BROWN_WOOD, INK, 1.5)
+    c.fill(rounded(76, 0, 90, 12, 3), DARK)
+    c.fill(ellipse(48, 48, 15, 14), (255, 225, 150, 60), INK, 2.5)
+    c.fill(ellipse(34, 66, 21, 17), (255, 225, 150, 60), INK, 2.5)
+    c.fill(ellipse(34, 66, 19, 15), (255, 225, 150, 60))
+    c.fill(disc(43, 55, 6), DARK)
+    c.fill(stroke(26, 74, 34, 68, 4), DARK)
+    c.fill(stroke(30, 72, 78, 10, 1), WHITE)
+
+
+def present_sun_hat(c):
+    c.fill(ellipse(48, 62, 42, 13), (255, 245, 215, 130), INK, 2.5)
+    c.fill(polygon([(28, 62), (31, 30), (40, 24), (56, 24), (65, 30), (68, 62)]), (255, 245, 215, 130), INK, 2.5)
+    c.fill(rect(30, 46, 66, 56), RED)
+    c.fill(disc(66, 50, 6), PINK, INK, 1.5)
+
+
+def present_camera(c):
+    c.fill(rect(30, 22, 52, 32), DARK, INK, 2)
+    c.fill(rounded(10, 30, 86, 74, 6), DARK, INK, 2.5)
+    c.fill(rect(10, 40, 86, 64), GREY_METAL)
+    c.fill(disc(48, 52, 18), GREY_METAL, INK, 2.5)
+    c.fill(disc(48, 52, 12), (255, 60, 80, 140), INK, 1.5)
+    c.fill(disc(44, 48, 3.5), WHITE)
+    c.fill(rect(70, 34, 80, 40), (255, 250, 250, 180))
+
+
+def present_crown(c):
+    points = [(14, 72), (14, 30), (30, 50), (48, 20), (66, 50), (82, 30), (82, 72)]
+    c.fill(polygon(points), GOLD, INK, 2.5)
+    c.fill(rect(14, 62, 82, 72), GOLD_DARK, INK, 2)
+    for x, colour in ((30, RED), (48, DIAMOND_BLUE), (66, GREEN_LEAF)):
+        c.fill(disc(x, 67, 4), colour, INK, 1.5)
+    for x, y in ((14, 30), (48, 20), (82, 30)):
+        c.fill(disc(x, y, 4.5), WHITE, INK, 1.5)
+
+
+PRESENT_DRAWINGS = (present_teddy_bear, present_flowers, present_storybook, present_cupcake, present_tea_cup,
+                    present_balloon, present_toy_car, present_alarm_clock, present_kite, present_guitar,
+                    present_sun_hat, present_camera, present_crown)
+
+
+def present(colour, n, bought):
+    """Present n (1-based) on its cushion of that colour; bought, with a
+    gold star at its top right."""
+    c = art.Canvas(PRESENT, PRESENT)
+    c.fill(ellipse(48, 84, 44, 10), colour, INK, 2.5)
+    c.fill(ellipse(48, 81, 40, 6), art.shade(colour, 1.15))
+    PRESENT_DRAWINGS[n - 1](c)
+    c.view(0, 0, 1)
     ribbon = WHITE if n % 2 else (255, 250, 215, 70)
-    shape = n % 3
-    x0, x1, top = ((18, 78, 40), (10, 86, 50), (24, 72, 30))[shape]
+    for side in (-1, 1):
+        c.fill(polygon([(48, 90), (48 + side * 12, 84), (48 + side * 12, 95)]), ribbon, INK, 1.5)
+    c.fill(disc(48, 90, 3.5), ribbon, INK, 1.5)
+    if bought:
+        c.fill(star_shape(82, 14, 13, 5.5), GOLD, INK, 2)
+    return c
 
-    def draw(c):
-        lid_top = top - 10
-        if opened:
-            c.fill(star_shape(48, 26, 22, 9), GOLD, INK, 2)
-        c.fill(rect(x0, top, x1, 92), colour, INK, 2.5)
-        c.fill(rect(43, top, 53, 92), ribbon)
-        if opened:
-            c.fill(polygon([(x0 - 14, top - 20), (x1 - 22, lid_top - 30), (x1 - 16, lid_top - 22),
-                            (x0 - 8, top - 8)]), art.shade(colour, 0.85), INK, 2)
-        else:
-            c.fill(rect(x0 - 5, lid_top, x1 + 5, top + 2), art.shade(colour, 0.85), INK, 2.5)
-            c.fill(rect(43, lid_top, 53, top + 2), ribbon)
-            for side in (-1, 1):
-                c.fill(ellipse(48 + side * 12, lid_top - 7, 11, 7), ribbon, INK, 2)
-            c.fill(disc(48, lid_top - 6, 5), ribbon, INK, 2)
-    canvas = art.Canvas(PRESENT, PRESENT)
-    draw(canvas)
-    return canvas
+
+def diamonds_panel():
+    """The diamond room's count panel, 600 x 120 (shown at half size): dark
+    blue with a diamond at its left, the count's place to its right."""
+    c = art.Canvas(600, 120, (255, 40, 60, 120))
+    diamond(c, 80, 58, 44, border=4)
+    return c
 
 
 def price_tag():

@@ -767,10 +767,10 @@ def ward_type_resources():
 # The trophy room and the diamond room: a room picture, a bar for the texts
 # and a back button (normal, highlight, pressed and disabled frames); each
 # trophy awarded (a thing of its own on a plinth) and locked (the same shape
-# in grey); the diamond room's thirteen presents (wrapped boxes of their own
-# colours with a ribbon and a bow), their bought forms (the box open, a
-# star rising from it), the price tag (white, so that a tint shows), the
-# info panel and the all-clear badge. The trophies, presents and tag are
+# in grey); the diamond room's thirteen presents (each a thing of its own
+# on a cushion of its own colour), their bought forms (with a gold star),
+# the price tag (white, so that a tint shows), the count's panel (with a
+# diamond) and the all-clear badge. The trophies, presents and tag are
 # drawn by tools/art_screens.py.
 def trophy_colour(n):
     """A colour of its own for present n (1-based)."""
@@ -803,7 +803,7 @@ def room_files():
         'images/trophies/bar.png': solid_png(2048, 240, (255, 30, 30, 50)),
         'images/trophies/back.png': back_button(),
         'images/diamonds/tag.png': canvas_png(art_screens.price_tag()),
-        'images/diamonds/info.png': solid_png(600, 120, (255, 40, 60, 120)),
+        'images/diamonds/info.png': canvas_png(art_screens.diamonds_panel()),
         'images/diamonds/all_clear.png': solid_png(400, 160, (255, 240, 200, 40)),
     }
     for n, (won, locked) in enumerate(art_screens.trophies(GLYPHS), 1):

@@ -73,17 +73,9 @@ for f in 523.25 587.33 659.25 698.46 783.99 880 987.77; do
     "$TONE" data/sound/slider_$n.mp3 --amplitude 0.4 $f:90
     n=$((n + 1))
 done
-# The jukebox's four songs, four seconds each: a slow lament in A minor, a
-# bright waltz-like figure, a falling line, and a rising close in C.
-"$TONE" data/music/song_funeral.ogg --channels 2 --amplitude 0.3 \
-    440:500 392:500 349.23:500 329.63:500 293.66:500 329.63:500 440:1000
-"$TONE" data/music/song_whoiamhearts.ogg --channels 2 --amplitude 0.3 \
-    659.25:250 783.99:250 987.77:500 880:250 783.99:250 659.25:500 \
-    587.33:250 659.25:250 783.99:500 659.25:1000
-"$TONE" data/music/song_nothingsgoodforever.ogg --channels 2 --amplitude 0.3 \
-    1046.5:500 987.77:500 880:500 783.99:500 698.46:500 659.25:500 587.33:1000
-"$TONE" data/music/song_itgetsbetter.ogg --channels 2 --amplitude 0.3 \
-    523.25:500 587.33:500 659.25:500 698.46:500 783.99:500 880:500 1046.5:1000
+# The jukebox's four songs, each a tune of its own of 30 to 55 seconds that
+# loops (tools/gen-songs.py).
+python3 tools/gen-songs.py "$BIN"
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
 "$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \

@@ -173,9 +173,11 @@ def entertainer(c, costume, balls):
 
 
 def visitor(c, clothes, flowers):
-    """A visitor, 180 x 320: a patient's figure at twice the size in her
-    own clothes, with a bunch of flowers or a present."""
-    c.view(10, 0, 2)
+    """A visitor, 180 x 320: a patient's figure a little taller than a
+    patient's (as tall as the heroine), in her own clothes, with a bunch of
+    flowers or a present, standing at the middle of the picture's bottom
+    edge (where a figure twice the size had its feet)."""
+    c.view(46, 144, 1.1)
     patient(c, clothes, None, (255, 60, 45, 40))
     if flowers:
         c.fill(stroke(16, 110, 22, 86, 2), (255, 40, 130, 40))

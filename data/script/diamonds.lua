@@ -1,9 +1,9 @@
 -- The diamond room (class "DiamondScene"): thirteen presents that the
 -- player buys with diamonds. Present n costs presentsDesc[n].price; its
 -- objects are in the room script (script/rooms/diamond_scene.lua). The
--- scene shows the count in "diamonds", the panel "diamonds_info" while
--- presents are left and the badge "all_clear" when all are bought; its
--- button "map" leads back to the map.
+-- scene shows the count in "diamonds" (beside the diamond of the panel
+-- "diamonds_info"), that panel while presents are left and the badge
+-- "all_clear" when all are bought; its button "map" leads back to the map.
 
 -- A diamond is a challenge won for the first time (a day's challenge or a
 -- story day's goal): the game has at most 90 of them, and the thirteen
@@ -12,9 +12,19 @@
 presentsDesc = {}
 for n = 1, 13 do presentsDesc[n] = { price = math.max(1, n - 1) } end
 
-texts.BUY_PRESENT = "BUY THIS PRESENT?"
+-- The question before a purchase names the present and its price: the
+-- first "%s" is the present's name ("PRESENT_diamond" .. n, as its
+-- picture shows it), the second the price.
+texts.BUY_PRESENT = "BUY THE %s FOR %s?"
 texts.BUY_PRESENT_HEADER = "PRESENT"
-for n = 1, 13 do texts["TEXT_BRISENNE_diamond" .. n] = "WHAT A LOVELY PRESENT!" end
+texts.PRICE_ONE_DIAMOND = "1 DIAMOND"
+texts.PRICE_DIAMONDS = "%d DIAMONDS"
+local names = { "TEDDY BEAR", "FLOWERS", "STORYBOOK", "CUPCAKE", "TEA CUP", "BALLOON", "TOY CAR", "ALARM CLOCK",
+                "KITE", "GUITAR", "SUN HAT", "CAMERA", "CROWN" }
+for n = 1, 13 do
+    texts["PRESENT_diamond" .. n] = names[n]
+    texts["TEXT_BRISENNE_diamond" .. n] = "WHAT A LOVELY PRESENT!"
+end
 
 scenes.diamond = {
     class = "DiamondScene",

@@ -107,21 +107,31 @@ dialogs.settings = {
 }
 dialogs.settings.components[1].anchor = "top"
 
--- "playmusic", once the whole game is played: four songs, each a button.
+-- "playmusic", once the whole game is played: four songs, each a button
+-- with its name; the song playing is marked by the gold bar at its
+-- button's left and named under the buttons ("SONG_NONE" while the game's
+-- own music plays).
 texts.BUTTON_PLAYMUSIC = "MUSIC"
 texts.PLAYMUSIC = "PLAY A SONG"
+texts.SONG_PLAYING = "NOW PLAYING: %s"
+texts.SONG_NONE = "CLICK A SONG TO PLAY IT"
+local songNames = { "FUNERAL MARCH", "HEARTS WALTZ", "ALL THINGS PASS", "IT GETS BETTER" }
 local songs = {}
 for n = 1, 4 do
-    texts["SONG_" .. n] = "SONG " .. n
+    texts["SONG_" .. n] = songNames[n]
     songs[n] = { class = "Button", name = "song" .. n .. "_button", image = "button_wide:default", x = 230,
-                 y = 60 + n * 80, anchor = "center", downScale = 0.95,
-                 label = { font = "pixel:ui", textId = "SONG_" .. n, textScale = 28, color0 = { r = 1, g = 1, b = 1 } } }
+                 y = 40 + n * 72, anchor = "center", downScale = 0.95,
+                 label = { font = "pixel:ui", textId = "SONG_" .. n, textScale = 24, color0 = { r = 1, g = 1, b = 1 } } }
 end
 dialogs.playmusic = {
     class = "PlayMusicDialog", draw = "color", size = { 460, 460 }, scale = 0.85, color = paper, doDarkenBackground = false,
     modal = false,
-    components = { pageLabel("header", "PLAYMUSIC", 230, 20, 32), songs[1], songs[2], songs[3], songs[4] },
+    components = { pageLabel("header", "PLAYMUSIC", 230, 20, 32), songs[1], songs[2], songs[3], songs[4],
+                   { class = "Sprite", name = "playing_mark", draw = "color", size = { 14, 40 }, x = 22, y = 112,
+                     anchor = "center", color = { r = 0.95, g = 0.75, b = 0.2 }, visible = false },
+                   pageLabel("playing", "SONG_NONE", 230, 400, 18) },
 }
+dialogs.playmusic.components[7].anchor = "top"
 dialogs.playmusic.components[1].anchor = "top"
 
 -- "howtoplay": the help page, a list that scrolls by dragging or by the

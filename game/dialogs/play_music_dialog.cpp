@@ -4,6 +4,7 @@
 #include "resources/resource_manager.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "sprites/label.h"
 #include "widgets/button.h"
 
 using Kesh::utf8string;
@@ -20,6 +21,36 @@ const char* const kSongButtons[PlayMusicDialog::kSongs][2] = {
 }  // namespace
 
 PlayMusicDialog::PlayMusicDialog() { setLuaClass("PlayMusicDialog"); }
+
+int PlayMusicDialog::playingSong() {
+    Kesh::Application* a = Kesh::Application::instance;
+    Kesh::SoundManager* sound = a ? a->getSoundManager().get() : nullptr;
+    if (!sound || !a->getResourceManager() || sound->isMusicStopped() || sound->isFadingOutToStop()) return 0;
+    // During a cross-fade the song coming in is the one chosen.
+    const Kesh::SoundManager::MusicSlot& playing =
+        sound->isCrossfadePending() ? sound->getIncomingMusic() : sound->getCurrentMusic();
+    if (!playing) return 0;
+    for (int n = 0; n < kSongs; ++n)
+        if (a->getResourceManager()->getStreamingAudio(kSongButtons[n][1]) == playing) return n + 1;
+    return 0;
+}
+
+void PlayMusicDialog::showPlaying() {
+    const int song = playingSong();
+    auto* button = song ? getChild<Kesh::Button>(kSongButtons[song - 1][0]) : nullptr;
+    if (auto* mark = getChild<Kesh::GameNode>("playing_mark")) {
+        mark->setVisible(button != nullptr);
+        if (button) mark->setY(button->getY());
+    }
+    auto* name = getChild<Kesh::Label>("playing");
+    if (!name) return;
+    const Kesh::Label* title = button ? button->getLabel() : nullptr;
+    // The name takes the text's "%s" (a script's text is no format).
+    utf8string text;
+    Kesh::lookupTextId(title ? "SONG_PLAYING" : "SONG_NONE", text);
+    if (title) text.replaceAll("%s", title->getText());
+    name->setText(text);
+}
 
 const char* PlayMusicDialog::songStream(const utf8string& buttonName) {
     for (const auto& song : kSongButtons)
@@ -40,6 +71,7 @@ void PlayMusicDialog::onShow() {
             if (dialog && which) dialog->onSongClicked(which.get());
         });
     }
+    showPlaying();
 }
 
 void PlayMusicDialog::onSongClicked(Kesh::Button* button) {
@@ -50,6 +82,7 @@ void PlayMusicDialog::onSongClicked(Kesh::Button* button) {
     Kesh::SoundManager::MusicSlot song = a->getResourceManager()->getStreamingAudio(stream);
     if (!song) return;
     a->getSoundManager()->playMusic(kFadeOutMs, kFadeInMs, song, kStartDelayMs, 1.0f);
+    showPlaying();
 }
 
 void PlayMusicDialog::registerLuaClass(Kesh::LuaState* state) {

@@ -48,6 +48,9 @@ constexpr float kTwoPi = 6.2831853f;
 // The circle's radius, and the ring around its centre the pointer must stay
 // out of.
 constexpr float kCircleRadius = 523;
+// How far right of the path's rightmost point the counter stands, in
+// screen units: clear of the dot, which keeps its size on the screen.
+constexpr float kCounterGap = 80;
 constexpr float kCircleHole = 250;
 // The distance that re-arms moves after a new gesture began under a held
 // button.
@@ -309,6 +312,7 @@ int Gestures::startGesture() {
     if (counterLabel_) {
         counterLabel_->setVisible(repeatsLeft_ > 1);
         if (repeatsLeft_ > 1) setCounterText();
+        placeCounter();
     }
     applyDotImage();
 
@@ -418,6 +422,23 @@ void Gestures::skipUnknownShapes() {
         else if (counterLabel_)
             counterLabel_->setVisible(false);
     }
+}
+
+void Gestures::placeCounter() {
+    if (!counterLabel_ || path_.empty()) return;
+    float right = path_[0].x, top = path_[0].y;
+    for (int i = 1; i < path_.size(); ++i) {
+        right = std::max(right, path_[i].x);
+        top = std::min(top, path_[i].y);
+    }
+    // A circle's path is its start alone: the ring reaches its radius.
+    if (kind_ == Clockwise || kind_ == CounterClockwise) {
+        right = kCircleRadius;
+        top = -kCircleRadius;
+    }
+    // The gap is kept on the screen, as the dot keeps its size there.
+    const float gap = scaleX > 0 && std::isfinite(1 / scaleX) ? kCounterGap / scaleX : kCounterGap;
+    counterLabel_->setPosition(PointF(right + gap, top));
 }
 
 void Gestures::setCounterText() {

@@ -25,8 +25,9 @@
 // dot the player grabs (with its label), the arrows and circles of the
 // gesture with their shadow twins 20 units behind, the ants that crawl
 // along the path, the pulse rings that invite a press and the counter of
-// repetitions left; they are laid out at the station's "gesturePos",
-// scaled by "gestureScale" (0.7), the dot keeping its size on screen.
+// repetitions left (right of the path, level with its top); they are laid
+// out at the station's "gesturePos", scaled by "gestureScale" (0.7), the
+// dot keeping its size on screen.
 
 #include <utility>
 
@@ -173,6 +174,10 @@ private:
     void placeAnts();
     void spawnPulseRing();
     void setCounterText();
+    // The counter beside the path: right of its rightmost point (and the
+    // dot there; a circle's ring), level with its top, so that it covers neither the dot's
+    // label nor what lies under the shape's middle (a patient's hearts).
+    void placeCounter();
     // The drags of each input handler.
     void moveAlongDrag(const Kesh::PointF& p);
     void moveAroundCircle(const Kesh::PointF& p);

@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include "core/debug_output.h"
+#include "files/data_manager.h"
 #include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/player.h"
 #include "game/progress/presents.h"
@@ -109,6 +110,8 @@ void DiamondScene::selectPresent(DiamondObject* present) {
     YesNoDialog* question = YesNoDialog::createYesNo(kQuestion, utf8string(), this);
     if (!question) return;
     const int index = present->getPresentIndex();
+    // The question names the present and its price.
+    question->setTexts(Presents::buyQuestion(index), Kesh::appText(utf8string(kQuestion) + "_HEADER"));
     Kesh::WeakRef<DiamondScene> self(this);
     Kesh::WeakRef<YesNoDialog> asked(question);
     if (question->getYesButton()) {

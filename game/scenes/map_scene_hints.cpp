@@ -14,11 +14,13 @@
 namespace {
 
 // The hint dialog of the introduction lets clicks through to its day only,
-// closes on a click there, and carries its arrow in its bottom left corner.
+// closes on a click there, and carries its arrow in its top left corner:
+// it stands below and right of the day, over the locked days, clear of the
+// map's corner buttons above.
 constexpr int kIntroductionFlags = HintDialogDescription::kBlockInput | HintDialogDescription::kPassToTargets |
                                    HintDialogDescription::kClickOnTargets |
                                    HintDialogDescription::kTickTargets;
-constexpr int kIntroductionCorner = 2;
+constexpr int kIntroductionCorner = 0;
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // from the run's start: its first patient has a stiff back, which the
 // heroine massages on the couch, the player acting the massage out in the
 // gesture dialog over the couch: the dot dragged along the arrow to the
-// left and back again (the counter over the couch counts the two
+// left and back again (the counter beside the arrow counts the two
 // repetitions down), then round the circle clockwise. Once the button is
 // up the dialog closes, and a heart flies from it to the patient; with the
 // whole massage done within two seconds, "QUICK: ONE MORE HEART!" shows as
@@ -101,9 +101,13 @@ TEST(ClinicMassageEndToEnd, DragsAndACircleOverTheCouchThenTheHeartAndTheQuickBo
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& {
         return frame == kHeartFlies ? run.picture : run.shots.at(frame);
     };
-    // The arrow's band across the couch, the counter in the middle of it.
+    // The arrow's band across the couch; the counter right of its right
+    // end (and of the dot there), none of it in the arrow's middle over the
+    // patient, where her hearts are.
     auto inBand = [&](int frame, Rgb c) { return findColour(partOf(shot(frame), 230, 255, 370, 50), c, 4).count; };
-    auto counter = [&](int frame) { return findColour(partOf(shot(frame), 360, 240, 100, 80), kCounter, 4).count; };
+    auto counter = [&](int frame) { return findColour(partOf(shot(frame), 590, 240, 100, 80), kCounter, 4).count; };
+    for (int frame : {kDragging, kOneLeft})
+        EXPECT_EQ(findColour(partOf(shot(frame), 330, 200, 160, 120), kCounter, 4).count, 0) << frame;
     {
         SCOPED_TRACE("the arrow with its ants crawling along it, the counter at 2");
         EXPECT_GT(inBand(kDragging, kOrange), 2500);

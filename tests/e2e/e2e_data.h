@@ -139,6 +139,16 @@ inline void writeSavedProfile(const KeshTest::TempDir& dir, const std::string& f
                                properties + " }, " + fields + " } } }\n");
 }
 
+// The profile's fields for a player who has won the first three days of
+// episode 1 and whom the map has shown day 4, the visit to the ward, open;
+// that day is selected, and its level start opens by itself on the map.
+inline const std::string kAfterTheClinicsThreeDays =
+    "_unlockedEpisode = 1, _unlockedShift = 4, _episodeId = 1, _shiftId = 4, "
+    "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
+    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
+    "sh = { { { hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
+    "{ hhs = 30, hssa = 3, ntsf = 1, sua = true }, { sua = true } } }";
+
 // The profile's fields for a player who has won the first four days of
 // episode 1 and whom the map has shown the fifth open; that day is
 // selected, and its level start opens by itself on the map. The trophy for

@@ -1,9 +1,10 @@
 // The episode map's challenge introduction on the project's data as it is,
 // played through --input from a saved profile that has seen the intro: with
-// day 3 of episode 1 open, the hint dialog shows beside that day once the
-// overlay's PLAY has taken the overlay away, and a click on the day ends it
-// and opens the day's level start, which the profile keeps; with only the
-// first day open there is no hint.
+// day 3 of episode 1 open, the hint dialog shows below and right of that
+// day, clear of the map's corner buttons, once the overlay's PLAY has taken
+// the overlay away, and a click on the day ends it and opens the day's
+// level start, which the profile keeps; with only the first day open there
+// is no hint.
 //
 // Frames are 100 ms: the map shows at 18 s, after the branding.
 
@@ -44,20 +45,25 @@ TEST(MapHintEndToEnd, TheFirstChallengeDayIsIntroducedBesideItAndAClickOnTheDayE
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 3");
     const KeshE2E::GameRun run = playTheMap(dir, kDayThree);
-    // The hint's paper above and to the right of day 3, the meadow
-    // elsewhere.
+    // The hint's paper below and to the right of day 3, over the locked
+    // days; the meadow elsewhere, and above the day, under the map's
+    // corner buttons (the diamond room's and the trophy room's, from y 10
+    // to 100), none of it.
     const KeshTest::RgbPicture& hint = run.shots.at(194);
     EXPECT_GT(pixels(hint, kHintPaper), 24000);
-    EXPECT_TRUE(KeshTest::near(hint.pixel(680, 220), kHintPaper)) << std::hex << hint.pixel(680, 220);
+    EXPECT_TRUE(KeshTest::near(hint.pixel(680, 420), kHintPaper)) << std::hex << hint.pixel(680, 420);
+    EXPECT_TRUE(KeshTest::near(hint.pixel(680, 180), kMeadow)) << std::hex << hint.pixel(680, 180);
     EXPECT_TRUE(KeshTest::near(hint.pixel(40, 180), kMeadow)) << std::hex << hint.pixel(40, 180);
-    // Its frame's bottom-left corner carries the arrow, which sticks out
-    // of the card (its left edge at x 558) down and left towards the day;
-    // the top-left corner has none.
+    EXPECT_EQ(KeshTest::findColour(KeshTest::partOf(hint, 0, 0, 1024, 240), kHintPaper, 3).count, 0)
+        << "the hint reaches up to the corner buttons";
+    // Its frame's top-left corner carries the arrow, which sticks out of
+    // the card (its left edge at x 558) up and left towards the day; the
+    // bottom-left corner has none.
     auto inkBeside = [&hint](unsigned top) {
         return KeshTest::findColour(KeshTest::partOf(hint, 540, top, 16, 20), kHintInk, 24).count;
     };
-    EXPECT_GT(inkBeside(226), 20) << "the arrow";
-    EXPECT_EQ(inkBeside(20), 0);
+    EXPECT_GT(inkBeside(316), 20) << "the arrow";
+    EXPECT_EQ(inkBeside(520), 0);
 
     // The click on the day ends the hint and reaches the day: its level
     // start opens, and the profile, saved at once, keeps that the player has

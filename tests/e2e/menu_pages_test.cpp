@@ -46,7 +46,7 @@ constexpr Rgb kFill{77, 179, 89}, kTrack{140, 140, 153}, kTick{40, 150, 70}, kPa
 // settings page, at 0.7 of its size, lies at the screen's left edge 202
 // down: the music slider's track from (56, 377) to (336, 394), the hints'
 // box at (42, 300); the jukebox, at 0.85, 188 down.
-constexpr int kTrackY = 385, kLowX = 100, kHighX = 220, kTickX = 52, kTickY = 320, kSongX = 85, kSongY = 313;
+constexpr int kTrackY = 385, kLowX = 100, kHighX = 220, kTickX = 52, kTickY = 320, kSongX = 50, kSongY = 283;
 // The help list, at 0.8, has its pictures centred on x 192; the gallery is
 // drawn at half size from the screen's top left: the first portrait's card
 // at (30, 240), the lower row's first at (30, 586) once the rows are sent
@@ -67,7 +67,7 @@ const char* const kPagesInput =
     "frame 475 mousemove 180 385\nframe 476 mousemove 140 385\nframe 477 lbuttonup 140 385\n"  // the music knob from 0.8 to 0.3
     "frame 490 click 56 314\n"   // SHOW HINTS off
     "frame 510 click 703 454\n"  // MUSIC (the panel beside the page)
-    "frame 530 click 195 375\n"  // SONG 2
+    "frame 530 click 195 344\n"  // SONG 2
     "frame 550 click 702 200\n"  // HOW TO PLAY
     "frame 570 mousemove 192 400\nframe 571 wheel -6\n"
     "frame 600 click 695 327\n"  // WHO IS WHO

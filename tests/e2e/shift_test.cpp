@@ -38,13 +38,13 @@ struct WardShot {
 };
 
 // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 34 s, the notice in
-// place 600 ms later; the result at
-// 35.4 s, which darkens the shift beneath it to half. Continue, with no
-// star: the map, faded in by 39.5 s.
+// place 600 ms later; the result at 35.4 s, which darkens the shift beneath
+// it to half and covers the first visitor. Continue, with no star: the map,
+// faded in by 39.5 s.
 const WardShot kWardShots[] = {
     {"ClockAt1.5s", 15, false, false, false, false, false}, {"ClockAt2.5s", 25, true, false, false, false, false},
     {"ClockAt4.5s", 45, true, true, false, false, false},   {"Closed", 346, true, true, true, false, false},
-    {"Result", 354, true, true, true, true, false},         {"Map", 395, false, false, false, false, true},
+    {"Result", 354, false, true, true, true, false},         {"Map", 395, false, false, false, false, true},
 };
 
 // A colour of the shift as it shows in the shot: darkened under the result.
@@ -61,13 +61,13 @@ TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWith
                                    second = findColour(picture, asShown(s, kWardSecondVisitor));
         EXPECT_EQ(first.count > 0, s.first);
         EXPECT_EQ(second.count > 0, s.second);
-        // Each where its trigger puts her (her clothes 19 pixels right of
+        // Each where its trigger puts her (her clothes 31 pixels right of
         // her picture's left).
         if (first.count > 0) {
-            EXPECT_NEAR(first.left, 319, 1);
+            EXPECT_NEAR(first.left, 331, 1);
         }
         if (second.count > 0) {
-            EXPECT_NEAR(second.left, 799, 1);
+            EXPECT_NEAR(second.left, 811, 1);
         }
         EXPECT_EQ(findColour(picture, asShown(s, kWardNotice)).count > 0, s.notice);
         EXPECT_EQ(findColour(picture, kWardResult).count > 0, s.result);

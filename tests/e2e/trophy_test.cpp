@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
@@ -133,6 +134,35 @@ TEST_F(RoomsEndToEnd, APresentTheDiamondsCoverIsBoughtWithTheQuestionsYes) {
         << std::hex << picture.pixel(tagX(12), tagY(12));
 }
 
+// Each present is a picture of its own: no two of the thirteen (each 96
+// pixels square from its top left at 136-pixel steps, seven in a row, the
+// rows 250 apart) alike; and the count's panel shows a diamond at its left.
+constexpr Rgb kDiamondBlue{90, 160, 225};
+TEST_F(RoomsEndToEnd, EveryPresentIsAPictureOfItsOwnAndTheCountHasItsDiamond) {
+    const KeshTest::RgbPicture picture = openRoom("m = { challenge_token = 11 }", 880);
+    ASSERT_GT(picture.width, 0u);
+    std::vector<KeshTest::RgbPicture> presents;
+    for (int n = 1; n <= 13; ++n)
+        presents.push_back(KeshTest::partOf(picture, unsigned(60 + (n - 1) % 7 * 136),
+                                            unsigned(220 + (n - 1) / 7 * 250), 96, 96));
+    for (int a = 0; a < 13; ++a)
+        for (int b = a + 1; b < 13; ++b) {
+            long differing = 0;
+            for (unsigned y = 0; y < 96; ++y)
+                for (unsigned x = 0; x < 96; ++x)
+                    differing += !KeshTest::near(presents[a].pixel(x, y), {int(presents[b].pixel(x, y) >> 16),
+                                                                           int(presents[b].pixel(x, y) >> 8 & 0xff),
+                                                                           int(presents[b].pixel(x, y) & 0xff)},
+                                                 40);
+            EXPECT_GT(differing, 96 * 96 / 8) << "presents " << a + 1 << " and " << b + 1 << " look alike";
+        }
+    // The panel (20, 20) to (320, 80): the diamond in its left quarter, the
+    // count's digits to its right.
+    const KeshTest::ColourArea gem = KeshTest::findColour(KeshTest::partOf(picture, 20, 20, 300, 60), kDiamondBlue, 12);
+    EXPECT_GT(gem.count, 200);
+    EXPECT_LT(gem.right, 75u);
+}
+
 // The paper of the question the room asks ("BUY_PRESENT"), at its left
 // between the rows of presents (the room's floor while it does not ask).
 constexpr Rgb kQuestionPaper{242, 235, 204};
@@ -157,6 +187,43 @@ TEST_F(RoomsEndToEnd, AClickOnTheWhitePriceTagBelowAPresentAsksWhetherToBuyIt) {
     ASSERT_EQ(run.picture.width, 1024u);
     EXPECT_FALSE(asks(run.shots.at(258))) << "a present the diamonds do not cover takes no clicks";
     EXPECT_TRUE(asks(run.picture)) << std::hex << run.picture.pixel(250, 400);
+}
+
+// The question names the present and its price: the questions about two
+// presents differ in their message (the header, "PRESENT", alike); the
+// message is longer than the old "BUY THIS PRESENT?" alone, in two lines.
+TEST_F(RoomsEndToEnd, TheQuestionDiffersFromPresentToPresent) {
+    KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 11 }");
+    KeshE2E::Play play;
+    play.frames = 262;
+    play.stepMs = 100;
+    // Present 1 asked about and answered no, then present 10.
+    play.input = "frame 188 click 512 175\nframe 200 click 880 15\n" + KeshE2E::clickAt(240, 110, 300) +
+                 KeshE2E::clickAt(246, 632, 466) + KeshE2E::clickAt(252, 520, 550);
+    play.shots = {245, 257};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir_, "questions", play);
+    const KeshTest::RgbPicture& first = run.shots.at(245);
+    const KeshTest::RgbPicture& tenth = run.shots.at(257);
+    ASSERT_EQ(first.width, 1024u);
+    ASSERT_EQ(tenth.width, 1024u);
+    ASSERT_TRUE(asks(first));
+    ASSERT_TRUE(asks(tenth));
+    // The question's ink: its message's rows below the header, which ends
+    // above y 340.
+    constexpr Rgb kInk{45, 40, 60};
+    auto message = [&](const KeshTest::RgbPicture& p) { return KeshTest::partOf(p, 240, 340, 544, 60); };
+    const KeshTest::ColourArea one = KeshTest::findColour(message(first), kInk, 30),
+                               ten = KeshTest::findColour(message(tenth), kInk, 30);
+    EXPECT_GT(one.height(), 30u) << "two lines";
+    EXPECT_GT(one.width(), 300u);
+    long differing = 0;
+    for (unsigned y = 0; y < 60; ++y)
+        for (unsigned x = 0; x < 544; ++x)
+            differing += KeshTest::near(message(first).pixel(x, y), kInk, 30) !=
+                         KeshTest::near(message(tenth).pixel(x, y), kInk, 30);
+    EXPECT_GT(differing, 200) << "the same message for two presents";
+    EXPECT_NE(one.width(), 0u);
+    EXPECT_NE(ten.width(), 0u);
 }
 
 }  // namespace

@@ -19,16 +19,6 @@ namespace {
 
 using KeshE2E::clickAt;
 
-// A player who has won the first three days of episode 1 and whom the map
-// has shown day 4 open; that day is selected, and its level start opens by
-// itself on the map.
-const std::string kAfterThreeDays =
-    "_unlockedEpisode = 1, _unlockedShift = 4, _episodeId = 1, _shiftId = 4, "
-    "neverShowHints = { \"CHALLENGE_MAP_START\" }, "
-    "upgrades = { trophy7 = { s = \"upgrade\", variations = { upgrade = 3 } } }, "
-    "sh = { { { hhs = 30, hssa = 3, ntsf = 1, sua = true }, { hhs = 30, hssa = 3, ntsf = 1, sua = true }, "
-    "{ hhs = 30, hssa = 3, ntsf = 1, sua = true }, { sua = true } } }";
-
 // Ann's and Bo's chairs, Cy's gurney by the door, the examination table and
 // the desk on the screen.
 constexpr int kAnnX = 180, kBoX = 260, kChairsY = 575, kCyX = 63, kCyY = 660, kTableX = 700, kTableY = 600,
@@ -64,7 +54,7 @@ std::string dayFourValue(const std::string& saved, const std::string& key) {
 
 TEST(WardVisitEndToEnd, TreatingTheThreeWaitingPatientsWinsDayFoursFirstStarInAShiftThatRunsOn) {
     KeshTest::TempDir dir;
-    KeshE2E::writeSavedProfile(dir, kAfterThreeDays);
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsThreeDays);
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kOnTheMap;

@@ -1,5 +1,6 @@
 #include "audio_encoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,19 @@ std::vector<int16_t> makeNotes(const std::vector<Note>& notes, int rate, int cha
             const auto sample = static_cast<int16_t>(std::lround(v * 32767.0));
             for (int c = 0; c < channels; ++c) pcm.push_back(sample);
         }
+    }
+    return pcm;
+}
+
+std::vector<int16_t> mix(const std::vector<std::vector<int16_t>>& voices) {
+    size_t length = 0;
+    for (const auto& voice : voices) length = std::max(length, voice.size());
+    std::vector<int16_t> pcm(length, 0);
+    for (size_t i = 0; i < length; ++i) {
+        int sum = 0;
+        for (const auto& voice : voices)
+            if (i < voice.size()) sum += voice[i];
+        pcm[i] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
     }
     return pcm;
 }
@@ -75,7 +89,7 @@ bool fail(std::string* error, const std::string& reason) {
 
 // Encodes into a file (the MP4 muxer needs seekable output).
 bool encodeWithLibav(const std::string& extension, const std::vector<int16_t>& pcm, int rate, int channels,
-                     const std::string& path, std::string* error) {
+                     const std::string& path, std::string* error, double vorbisQuality) {
     const char* muxer = extension == "ogg" ? "ogg" : extension == "mp3" ? "mp3" : extension == "m4a" ? "ipod" : nullptr;
     if (!muxer) return fail(error, "unknown extension: " + extension);
     const AVCodecID codecId = extension == "ogg" ? AV_CODEC_ID_VORBIS : extension == "mp3" ? AV_CODEC_ID_MP3 : AV_CODEC_ID_AAC;
@@ -103,7 +117,7 @@ bool encodeWithLibav(const std::string& extension, const std::vector<int16_t>& p
     if (codecId == AV_CODEC_ID_VORBIS) {
         // Vorbis by quality: a fixed bit rate does not fit every layout.
         ctx->flags |= AV_CODEC_FLAG_QSCALE;
-        ctx->global_quality = 4 * FF_QP2LAMBDA;
+        ctx->global_quality = static_cast<int>(std::lround(vorbisQuality * FF_QP2LAMBDA));
     } else {
         ctx->bit_rate = channels * 64000;
     }
@@ -169,10 +183,11 @@ std::string extensionOf(const std::string& path) {
 
 }  // namespace
 
-bool writeFile(const std::string& path, const std::vector<int16_t>& pcm, int rate, int channels, std::string* error) {
+bool writeFile(const std::string& path, const std::vector<int16_t>& pcm, int rate, int channels, std::string* error,
+               double vorbisQuality) {
     if (channels < 1 || channels > 2 || rate <= 0) return fail(error, "unsupported layout");
     const std::string extension = extensionOf(path);
-    if (extension != "wav") return encodeWithLibav(extension, pcm, rate, channels, path, error);
+    if (extension != "wav") return encodeWithLibav(extension, pcm, rate, channels, path, error, vorbisQuality);
     std::vector<uint8_t> bytes;
     encodeWav(pcm, rate, channels, bytes);
     std::ofstream file(path, std::ios::binary);

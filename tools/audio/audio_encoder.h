@@ -24,10 +24,17 @@ std::vector<int16_t> makeNotes(const std::vector<Note>& notes, int rate, int cha
 // Interleaved samples that all hold one value.
 std::vector<int16_t> makeConstant(int frames, int channels, int16_t value);
 
+// The samples of several voices played together: each voice's samples
+// added to the others', clipped to the 16-bit range; as long as the
+// longest voice.
+std::vector<int16_t> mix(const std::vector<std::vector<int16_t>>& voices);
+
 // Encodes interleaved samples into the format that the file's extension
 // names (".wav", ".ogg", ".mp3", ".m4a"); false with a reason on failure.
+// Ogg Vorbis is encoded at the given quality (-1 the smallest file, 10
+// the best sound).
 bool writeFile(const std::string& path, const std::vector<int16_t>& pcm, int rate, int channels,
-               std::string* error = nullptr);
+               std::string* error = nullptr, double vorbisQuality = 4);
 
 // The same, into memory.
 bool encode(const std::string& extension, const std::vector<int16_t>& pcm, int rate, int channels,

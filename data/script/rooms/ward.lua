@@ -57,7 +57,9 @@
 -- others when the second visitor comes.
 
 -- Each thing in the room has its name written under it (over it where
--- it stands low), in dark letters edged in light yellow.
+-- it stands low, beside it where it stands at the bottom), in dark letters
+-- edged in light yellow; what moves (the gurney, the entertainer) carries
+-- its name with it.
 texts = texts or {}
 texts.WARD_BED = "BED"
 texts.WARD_LAMP = "LAMP"
@@ -270,8 +272,7 @@ levelDesc = {
         writing("WARD_PHONE", 800, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1316),
         writing("WARD_DRAWERS", 1176, 1316), writing("WARD_PILLS", 1464, 732), writing("WARD_WATER", 1624, 732),
         writing("WARD_CHECKOUT", 1120, 944), writing("WARD_EXAMINATION", 1400, 1256),
-        writing("WARD_WAITING_ROOM", 440, 1270), writing("WARD_GURNEY", 320, 1380),
-        writing("WARD_ENTERTAINER", 200, 464), writing("WARD_XRAY", 1880, 744),
+        writing("WARD_WAITING_ROOM", 440, 1270), writing("WARD_XRAY", 1880, 744),
         { class = "SpriteExt", name = "monitor", x = 1600, y = 240, section = "ward", base = "monitor",
           defaultAnimation = "beep", defaultFrameTime = 100, defaultCycles = -1,
           appearances = { { id = "screen", value = "glow", worth = 8192 } } },
@@ -348,8 +349,9 @@ levelDesc = {
           characterPos = { x = 360, y = 1230 }, accessPos = { x = 360, y = 1230 } },
         { name = "chair2", class = "QueueChair", x = 460, y = 1200, section = "ward", base = "chair",
           characterPos = { x = 520, y = 1230 }, accessPos = { x = 520, y = 1230 } },
+        -- Its name goes with it, to the right of where it stands.
         { name = "gurney", class = "QueueGurney", x = -540, y = 1360, section = "ward", base = "gurney",
-          characterPos = { x = -420, y = 1400 } },
+          characterPos = { x = -420, y = 1400 }, children = { writing("WARD_GURNEY", 310, 20) } },
         { name = "exam", class = "WorkStation", x = 1300, y = 1150, section = "ward", base = "exam",
           treatments = { "exam" }, accessPos = { x = 1400, y = 1300 }, characterPos = { x = 1400, y = 1200 },
           -- The patient lies in the room where the examination is done.
@@ -459,6 +461,8 @@ end
 table.insert(levelDesc.objects, {
     name = "entertainer", class = "StationaryCharacter", x = 160, y = 300, section = "ward", base = "entertainer",
     helperType = "entertainer", backToSpotDuration = 1000, values = { walkSpeed = 1200 }, clickable = true,
+    -- Her name at her feet, wherever she goes.
+    children = { writing("WARD_ENTERTAINER", 0, 8) },
     onClick = function(self)
         self.selected = true
         return true

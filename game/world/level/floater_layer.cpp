@@ -12,10 +12,11 @@ using namespace Kesh;
 namespace {
 
 // How fast floaters rise (units per millisecond), how much of each other two
-// stacked floaters may cover (a share of their heights together), and how
-// far above or below the screen a floater may reach.
+// stacked floaters may cover (a share of their heights together: none, so
+// that two texts such as "STAR 1" and "STAR 2" reached together are both
+// read), and how far above or below the screen a floater may reach.
 constexpr float kRiseSpeed = 0.07f;
-constexpr float kAllowedOverlap = 0.11f;
+constexpr float kAllowedOverlap = 0.0f;
 constexpr float kVerticalMargin = 30.0f;
 
 }  // namespace
@@ -78,14 +79,26 @@ void FloaterLayer::scheduleQueue(Queue& queue, int dt) {
 void FloaterLayer::keepOnScreen(BonusFloater& floater, float width, float height) {
     const NodeBounds b = floater.getBoundsRelativeTo(true, nullptr);
     if (b.isEmpty()) return;
+    // How far it must move on the screen.
+    float dx = 0, dy = 0;
     if (b.left < 0)
-        floater.setX(floater.getX() - b.left);
+        dx = -b.left;
     else if (b.right > width)
-        floater.setX(floater.getX() - (b.right - width));
+        dx = width - b.right;
     if (b.top < -kVerticalMargin)
-        floater.setY(floater.getY() + (-kVerticalMargin - b.top));
+        dy = -kVerticalMargin - b.top;
     else if (b.bottom > height + kVerticalMargin)
-        floater.setY(floater.getY() - (b.bottom - (height + kVerticalMargin)));
+        dy = height + kVerticalMargin - b.bottom;
+    if (dx == 0 && dy == 0) return;
+    // The same move in the units of the floater's parent, which the level
+    // may draw scaled (a room's canvas at half size).
+    if (GameNode* parent = floater.getParent()) {
+        const PointF from = parent->screenToLocal(b.left, b.top), to = parent->screenToLocal(b.left + dx, b.top + dy);
+        dx = to.x - from.x;
+        dy = to.y - from.y;
+    }
+    floater.setX(floater.getX() + dx);
+    floater.setY(floater.getY() + dy);
 }
 
 void FloaterLayer::tick(int dt) {

@@ -43,7 +43,8 @@ private:
     // the next one when it may, and lets those that popped in rise and
     // stack.
     static void scheduleQueue(Queue& queue, int dt);
-    // Moves a floater (with its children) back onto the screen.
+    // Moves a floater (with its children) back onto the screen, however
+    // its parent is scaled.
     static void keepOnScreen(BonusFloater& floater, float width, float height);
 
     std::unordered_map<Kesh::utf8string, Queue> groups_;

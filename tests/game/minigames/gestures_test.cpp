@@ -231,6 +231,30 @@ TEST_F(GesturesTest, BackAndForthGesturesGetADoubleHeadedArrow) {
     }
 }
 
+TEST_F(GesturesTest, TheCounterStandsRightOfThePathLevelWithItsTopClearOfTheDotAndTheMiddle) {
+    struct Case {
+        const char* gestures;
+        float rightmost, top;  // of the path, in the dialog's units
+    };
+    // A tap's dot (and its label "TAP") and a rub's middle (over the
+    // patient's hearts) keep the counter off them: 80 screen units right
+    // of the path's rightmost point, whatever the dialog's scale.
+    const Case cases[] = {
+        {"gestures = { { shape = 'tap', n = 3 } }", 0, 0},
+        {"gestures = { { shape = 'left', n = 2 } }", 480, 0},
+        {"gestures = { { shape = 'cw', n = 2 } }, gestureScale = 0.3", 523, -523},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gestures);
+        SmartPtr<Gestures> g = open(c.gestures);
+        Kesh::Label* counter = g->getCounterLabel();
+        ASSERT_TRUE(counter->isVisible());
+        EXPECT_NEAR(counter->getX(), c.rightmost + 80 / g->scaleX, 0.01);
+        EXPECT_NEAR(counter->getY(), c.top, 0.01);
+        board()->removeDialog(g.get());
+    }
+}
+
 TEST_F(GesturesTest, ADragIsFreeOverItsFirstFifthThenOnlyForwardsAndDoneAtFourFifthsThenReversed) {
     SmartPtr<Gestures> g = open("gestures = { { shape = 'left', n = 3 } }");
     EXPECT_TRUE(g->getCounterLabel()->isVisible());

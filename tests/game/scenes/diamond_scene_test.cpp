@@ -34,10 +34,12 @@ const char* const kDiamondBlueprints =
     "    { class = 'Label', name = 'diamonds' }, { class = 'Sprite', name = 'diamonds_info' },\n"
     "    { class = 'Sprite', name = 'all_clear', alpha = 0 } },\n"
     "  animateUpgrade = function(self, name) upgraded = (upgraded or '') .. name .. ';' end }\n"
-    "dialogs.yes_no = { class = 'YesNoDialog', components = {\n"
+    "dialogs.yes_no = { class = 'YesNoDialog', components = { { class = 'Label', name = 'message' },\n"
     "    { class = 'Button', name = 'button_yes' }, { class = 'Button', name = 'button_no' } } }\n"
     "presentsDesc = {}\n"
-    "for n = 1, 13 do presentsDesc[n] = { price = 100 * n } end\n";
+    "for n = 1, 13 do presentsDesc[n] = { price = 100 * n } end\n"
+    "texts = { BUY_PRESENT = 'BUY THE %s FOR %s?', PRICE_ONE_DIAMOND = 'ONE GEM', PRICE_DIAMONDS = '%d GEMS',\n"
+    "          PRESENT_diamond1 = 'KITE', PRESENT_diamond3 = 'TEA CUP' }\n";
 
 // Each present's bought form is its variation for the bought upgrade, of
 // the class in the global "boughtClass".
@@ -169,6 +171,51 @@ TEST_F(DiamondSceneTest, APurchaseTakesThePriceReplacesThePresentAndSurvivesARes
     EXPECT_EQ(player().getCount(Presents::kCurrency), 700);
     EXPECT_TRUE(player().hasUpgrade("diamond5"));
     EXPECT_FALSE(player().hasUpgrade("diamond4"));
+}
+
+TEST_F(DiamondSceneTest, TheQuestionNamesThePresentAndItsPrice) {
+    player().setCount(Presents::kCurrency, 1200);
+    DiamondScene* room = visitRoom();
+    ASSERT_TRUE(room);
+    struct Case {
+        const char* what;
+        int present;
+        const char* script;  // run before the click
+        const char* question;
+    };
+    const Case cases[] = {
+        {"a price of many", 3, "", "BUY THE TEA CUP FOR 300 GEMS?"},
+        {"a price of one", 1, "presentsDesc[1].price = 1", "BUY THE KITE FOR ONE GEM?"},
+        // A script's text is no format: what is not "%s" or "%d" stays.
+        {"a text with more marks", 1, "texts.BUY_PRESENT = '%d%% %s, %s, %s?' presentsDesc[1].price = 2",
+         "%d%% KITE, 2 GEMS, %s?"},
+        {"a question without marks", 3, "texts.BUY_PRESENT = 'BUY IT?'", "BUY IT?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runLua(c.script);
+        DiamondObject* present = room->findPresent(c.present);
+        ASSERT_TRUE(present);
+        present->onClick();
+        YesNoDialog* dialog = question(room);
+        ASSERT_TRUE(dialog);
+        auto* message = dialog->getChild<Kesh::Label>("message");
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->getText().bytes(), c.question);
+        answer(room, false);
+        app().getTaskManager()->runTasks(50);
+    }
+    // A present without a name of its own says so once and shows none.
+    Kesh::Platform::clearDebugOutputRecord();
+    room->findPresent(2)->onClick();
+    EXPECT_EQ(question(room)->getChild<Kesh::Label>("message")->getText().bytes(), "BUY IT?");
+    runLua("texts.BUY_PRESENT = '%s'");
+    answer(room, false);
+    app().getTaskManager()->runTasks(50);
+    room->findPresent(2)->onClick();
+    EXPECT_EQ(question(room)->getChild<Kesh::Label>("message")->getText().bytes(), "");
+    EXPECT_NE(debugOutput().find("PRESENT_diamond2"), std::string::npos) << debugOutput();
+    EXPECT_EQ(player().getCount(Presents::kCurrency), 1200) << "nothing bought";
 }
 
 TEST_F(DiamondSceneTest, AnsweringNoLetsTheSamePresentBeAskedAboutAgain) {

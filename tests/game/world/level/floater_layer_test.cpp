@@ -149,8 +149,8 @@ TEST_F(FloaterLayerTest, PoppedFloatersRiseAndPushTheOneAboveUp) {
         float upperY;             // after one tick; the upper one starts at 480
     };
     const Case cases[] = {
-        {"overlapping by 20 of 80: 8.8 allowed", 400, false, 0, 480 - 11.2f},
-        {"and both rise 7 units in 100 ms", 400, false, 100, 480 - 7 - 11.2f},
+        {"overlapping by 20: none allowed", 400, false, 0, 480 - 20},
+        {"and both rise 7 units in 100 ms", 400, false, 100, 480 - 7 - 20},
         {"side by side", 520, false, 0, 480},
         {"another name", 400, true, 0, 480},
     };
@@ -200,6 +200,19 @@ TEST_F(FloaterLayerTest, FloatersAreKeptOnTheScreen) {
         layer->tick(0);
         EXPECT_NEAR(f->getX(), c.keptX, 1e-3f) << c.x << ", " << c.y;
         EXPECT_NEAR(f->getY(), c.keptY, 1e-3f) << c.x << ", " << c.y;
+    }
+    // A level drawn at half size (a room's canvas of 2048 x 1536 units on
+    // the screen): a floater 100 units wide is 50 on the screen, and one
+    // over the screen's left or right edge comes back onto it whole.
+    for (const Case& c : {Case{20, 300, 50, 300}, Case{2040, 300, 1998, 300}, Case{400, -100, 400, -40}}) {
+        fresh();
+        level->setScale(0.5f);
+        BonusFloater* f = floater("{ doScale = false }");
+        f->setSize(100, 40);
+        f->setPosition(PointF(c.x, c.y));
+        layer->tick(0);
+        EXPECT_NEAR(f->getX(), c.keptX, 1e-2f) << "half size: " << c.x << ", " << c.y;
+        EXPECT_NEAR(f->getY(), c.keptY, 1e-2f) << "half size: " << c.x << ", " << c.y;
     }
 }
 
