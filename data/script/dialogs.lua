@@ -49,8 +49,10 @@ texts.RESULT_MOUSE = "MOUSE"
 texts.RESULT_CHALLENGE = "CHALLENGE"
 
 -- The notice zooms in from twice its size, holds and shrinks away (ms).
+-- It is not modal: the player's clicks go on to the room beneath it, where
+-- the last patients are still seen to.
 dialogs.shift_close = {
-    class = "ShiftClosedDialog", size = { 480, 96 }, x = 272, y = 8,
+    class = "ShiftClosedDialog", size = { 480, 96 }, x = 272, y = 8, modal = false,
     initDelay = 0, textDelay = 150, appearDuration = 400, showDuration = 1500, removeDuration = 400,
     components = {
         { class = "Sprite", name = "back", draw = "color", size = { 480, 64 }, x = 240, y = 48, anchor = "center",

@@ -175,9 +175,10 @@ const Day kDays[] = {
       {575, kNowhere, kDesk}},
      617, 680},
     // "NEVER STAND STILL FOR 6 SECONDS": the heroine sent to the weights
-    // at once, then each group seen to and checked out; once the last has
-    // paid, she walks between the weights and the table until the day is
-    // over: 137 points.
+    // at once, then each group seen to and checked out; the shift closes
+    // as the last group comes in, and the last patient is sent to the
+    // weights while "THE SHIFT IS OVER" shows. Once the last has paid, the
+    // day is over and won: she need not pace the empty room: 137 points.
     {14, "physio2_c5", {200, 40, 130},
      {{20, kNowhere, kWeights},    {40, kChair1, kTable},        {52, kNowhere, kTable},    {70, kChair1, kTreadmill},
       {82, kNowhere, kTreadmill},  {100, kChair1, kWeights},     {112, kNowhere, kWeights}, {150, kNowhere, kDesk},
@@ -186,9 +187,8 @@ const Day kDays[] = {
       {352, kNowhere, kTable},     {370, kChair1, kTreadmill},   {382, kNowhere, kTreadmill}, {400, kChair1, kWeights},
       {412, kNowhere, kWeights},   {450, kNowhere, kDesk},       {490, kChair1, kTable},    {502, kNowhere, kTable},
       {520, kChair1, kTreadmill},  {532, kNowhere, kTreadmill},  {550, kChair1, kWeights},  {562, kNowhere, kWeights},
-      {600, kNowhere, kDesk},      {640, kNowhere, kWeights},    {670, kNowhere, kTable},   {700, kNowhere, kWeights},
-      {730, kNowhere, kTable},     {760, kNowhere, kWeights}},
-     0, 800},
+      {600, kNowhere, kDesk}},
+     640, 700},
 };
 
 class Physio2ChallengeDay : public testing::TestWithParam<Day> {};
