@@ -665,6 +665,31 @@ TEST(PhysioChallengeDayLost, TwoPacksOnTheTrayLoseDayEleven) {
     EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond\n" << saved;
 }
 
+// Day 2 lost on its challenge though its star is reached: the first three
+// patients' steps begun as each reaches her station, the last three's only
+// three seconds later: 32 points against the star's 20, but three quick
+// hearts of the six asked. The result asks to try again and, in place of
+// its title "CHALLENGE", names the challenge missed ("CHALLENGE MISSED:
+// EARN 6 QUICK HEARTS", a line across the window's width).
+TEST(PhysioChallengeDayLost, DayTwoWithItsStarButTooFewQuickHeartsNamesTheChallenge) {
+    constexpr Rgb kTryAgain{200, 70, 60}, kTitle{255, 255, 255};
+    const Shift s{2, "physio_c1", 460,
+                  {{38, kChair1, kTreadmill}, {50, kNowhere, kTreadmill}, {68, kChair1, kWeights}, {80, kNowhere, kWeights},
+                   {98, kChair1, kTable}, {110, kNowhere, kTable}, {128, kChair1, kWeights}, {158, kNowhere, kWeights},
+                   {158, kChair1, kTreadmill}, {188, kNowhere, kTreadmill}, {188, kChair1, kTable},
+                   {218, kNowhere, kTable}, {240, kNowhere, kDesk}, {280, kNowhere, kDesk}}};
+    KeshTest::TempDir dir;
+    KeshE2E::GameRun run;
+    const std::string saved = playTheShift(dir, s, {440}, &run);
+    const RgbPicture& result = run.shots.at(440);
+    ASSERT_EQ(result.width, 1024u);
+    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kTryAgain)) << "TRY AGAIN";
+    EXPECT_GE(KeshE2E::episodeRecord(saved, 3, 2, "hhs"), 20) << "the star's score reached\n" << saved;
+    const KeshTest::ColourArea title = KeshTest::findColour(KeshTest::partOf(result, 0, 660, 1024, 80), kTitle, 10);
+    EXPECT_GT(title.width(), 600u) << "the challenge missed named under the window";
+    EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond\n" << saved;
+}
+
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioChallengeDay, testing::ValuesIn(kChallengeDays),
                          [](const testing::TestParamInfo<ChallengeDay>& info) { return info.param.shift.level; });
 

@@ -6,6 +6,7 @@
 // scene takes its score over.
 
 #include "core/object_model.h"
+#include "core/utf8string.h"
 
 class EndLevelInfo : public Kesh::BaseObject {
 public:
@@ -43,6 +44,9 @@ public:
     // The win unlocked a shift that was locked.
     bool nextShiftUnlocked = false;
     bool foundMouse;
+    // The description of a challenge day's challenge that was not met;
+    // empty when it was, or on a story day.
+    Kesh::utf8string missedChallenge;
     // The shift's best score before was below the star's threshold.
     bool firstStar1 = false;
     bool firstStar2 = false;
