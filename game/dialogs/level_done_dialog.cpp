@@ -172,6 +172,10 @@ void LevelDoneDialog::onShow() {
 
     if (ShiftCalendar::isChallenge(info.episode, info.shift)) {
         layOutChallenge(window);
+    } else if (!info.paysStarMoney) {
+        // Where no shop comes, the stars earn nothing to show.
+        dropNode(findChild("money_sprite", true));
+        dropNode(findChild("money", true));
     } else if (auto* money = getChild<Label>("money")) {
         money->setText(groupedScore(shownMoney_));
     }
@@ -323,7 +327,7 @@ void LevelDoneDialog::awardStar(int index) {
     starAwarded_[index] = true;
     const EndLevelInfo& info = *results_;
     const bool newStar[3] = {info.firstStar1, info.firstStar2, info.firstStar3};
-    if (!ShiftCalendar::isChallenge(info.episode, info.shift) && newStar[index]) {
+    if (!ShiftCalendar::isChallenge(info.episode, info.shift) && info.paysStarMoney && newStar[index]) {
         shownMoney_ = WholeNumbers::saturated(int64_t(shownMoney_) + info.shoppingMoneyPerStar);
         if (auto* money = getChild<Label>("money")) {
             money->setText(groupedScore(shownMoney_));

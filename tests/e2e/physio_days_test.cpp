@@ -128,6 +128,13 @@ std::string stepClicks(const Shift& s) {
     return input;
 }
 
+// The money in the profile's wallet; -1 without it. No shop comes in the
+// department's episodes nor after them: its days earn none.
+int wallet(const std::string& saved) {
+    std::smatch m;
+    return std::regex_search(saved, m, std::regex("\\[\"\"\\] = (\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
 class PhysioShift : public testing::TestWithParam<Shift> {};
 
 // Each of these days has its challenge met too ("hcc" in its record).
@@ -137,6 +144,7 @@ TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
     const std::string saved = playDay(dir, 3, s.shift, s.level, stepClicks(s), s.frames);
     expectDayWon(saved, 3, s.shift, s.level);
     EXPECT_TRUE(storyChallengeMet(saved, 3, s.shift)) << saved;
+    EXPECT_EQ(wallet(saved), wallet(KeshE2E::episodeProfileAt(3, s.shift))) << "no money earned";
 }
 
 // Episode 3's shifts in order, from its first (story days "physio_N",
@@ -482,6 +490,7 @@ TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
         const std::string saved = playDay(dir, 4, d.shift, d.level, plan.input, plan.end, {result}, &run);
         expectDayWon(saved, 4, d.shift, d.level);
         EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
+        EXPECT_EQ(wallet(saved), wallet(KeshE2E::episodeProfileAt(4, d.shift))) << "no money earned";
         const KeshTest::Rgb litDiamond{90, 160, 225};
         EXPECT_GT(KeshTest::findColour(KeshTest::partOf(run.shots.at(result), 322, 570, 80, 80), litDiamond, 12).count,
                   200)

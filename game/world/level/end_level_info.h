@@ -52,6 +52,9 @@ public:
     bool firstStar2 = false;
     bool firstStar3 = false;
     int shoppingMoneyPerStar = 100;
+    // The level's stars earn money ("shoppingMoneyPerStar" above 0, or not
+    // given): false where no shop comes, whose result shows no money.
+    bool paysStarMoney = true;
     // The difficulty the player had chosen: "Easy", "Medium" or "Hard".
     const char* difficulty = "Medium";
 };

@@ -464,6 +464,7 @@ void GameLevel::computeResults() {
     auto results = std::make_shared<EndLevelInfo>(
         episode, shift, won, score_, star1Score_, star2Score_, star3Score_, maximumScore_, challengeCompleted,
         tokenAwarded, numStars, profile->getMoney(), (*this)["foundMouse"].isTrue());
+    results->paysStarMoney = wholeDifficultyValue("shoppingMoneyPerStar", 1.0f) > 0;
     if (challengeMissed) results->missedChallenge = challengeManager_->description(challengeSuffix());
     static const char* const kDifficultyNames[] = {"Easy", "Medium", "Hard"};
     results->difficulty = kDifficultyNames[std::clamp(profile->getDifficulty(), 0, 2)];
