@@ -262,14 +262,14 @@ storyChallenges[1][6] = { class = "QuickBonusesChallenge", goal = 2 }
 storyChallenges[1][8] = { class = "GreenHeartChallenge", goal = 2 }
 storyChallenges[1][10] = { class = "GreenHeartChallenge", goal = 3 }
 -- In the ward (episode 2): the first day asks for its first star (the
--- lamp earns it); day 3 for quick bonuses (a gesture ended in time);
+-- lamp earns it, which its text says); day 3 for quick bonuses (a gesture ended in time);
 -- day 6 for fractures sent to the x-ray; day 9 for pills with water
 -- fetched from the dispensers; day 10 for treatments within one minute;
 -- day 12 for the metres the heroine walks; day 13 for patients
 -- entertained where the heroine works (below); the last day for
 -- treatments within one minute again, more of them.
-texts.STORY_CHALLENGE2_1 = "EARN THE FIRST STAR"
-texts.STORY_TEASER2_1_TEXT = "EARN THE FIRST STAR"
+texts.STORY_CHALLENGE2_1 = "EARN THE FIRST STAR: CLICK THE LAMP"
+texts.STORY_TEASER2_1_TEXT = "EARN THE FIRST STAR: CLICK THE LAMP"
 texts.STORY_CHALLENGE2_2 = "EARN %g QUICK BONUSES"
 texts.STORY_TEASER2_2_TEXT = "EARN %g QUICK BONUSES"
 texts.STORY_CHALLENGE2_4 = "SEND %g PATIENTS TO THE X-RAY"

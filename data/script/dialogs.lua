@@ -47,10 +47,15 @@ texts.BUTTON_REPLAY = "REPLAY"
 texts.RESULT_SCORE = "SCORE"
 texts.RESULT_MOUSE = "MOUSE"
 texts.RESULT_CHALLENGE = "CHALLENGE"
+-- In place of RESULT_CHALLENGE on a challenge day lost on its challenge:
+-- "%s" is the challenge's own text, as its bar showed it.
+texts.RESULT_CHALLENGE_MISSED = "CHALLENGE MISSED: %s"
 
 -- The notice zooms in from twice its size, holds and shrinks away (ms).
+-- It is not modal: the player's clicks go on to the room beneath it, where
+-- the last patients are still seen to.
 dialogs.shift_close = {
-    class = "ShiftClosedDialog", size = { 480, 96 }, x = 272, y = 8,
+    class = "ShiftClosedDialog", size = { 480, 96 }, x = 272, y = 8, modal = false,
     initDelay = 0, textDelay = 150, appearDuration = 400, showDuration = 1500, removeDuration = 400,
     components = {
         { class = "Sprite", name = "back", draw = "color", size = { 480, 64 }, x = 240, y = 48, anchor = "center",
@@ -129,7 +134,8 @@ dialogs.levelDone = {
         -- challenge day moves it and its title under the score window).
         { class = "Sprite", name = "challenge", image = "start_reward:map", x = -150, y = 610, anchor = "center" },
         { class = "Label", name = "challenge_title", font = "pixel:ui", textId = "RESULT_CHALLENGE", textScale = 24,
-          y = 2000, anchor = "center", align = "center", color0 = { r = 1, g = 1, b = 1 } },
+          y = 2000, anchor = "center", align = "center", wrapStyle = "word", maxWidth = 900,
+          color0 = { r = 1, g = 1, b = 1 } },
     } } },
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "files/data_manager.h"
 #include "game/progress/player.h"
 #include "game/progress/qx_trophy_manager.h"
 #include "game/progress/shift_calendar.h"
@@ -74,6 +75,13 @@ ModifierPtr decoPulse(GameNode* node) {
     ModifierPtr grow = ModifierScale::create(node, 1.2f, 150)->withCurve(easeIn);
     grow->add(ModifierScale::create(node, 1.0f, 150)->withCurve(easeOver));
     return grow;
+}
+
+// "RESULT_CHALLENGE_MISSED" with the challenge's description for its "%s".
+utf8string missedChallengeLine(const utf8string& description) {
+    utf8string line = appText("RESULT_CHALLENGE_MISSED");
+    line.replaceAll("%s", description);
+    return line;
 }
 
 // A number as a whole score: truncated, NaN and below 0 as 0, up to top.
@@ -164,6 +172,10 @@ void LevelDoneDialog::onShow() {
 
     if (ShiftCalendar::isChallenge(info.episode, info.shift)) {
         layOutChallenge(window);
+    } else if (!info.paysStarMoney) {
+        // Where no shop comes, the stars earn nothing to show.
+        dropNode(findChild("money_sprite", true));
+        dropNode(findChild("money", true));
     } else if (auto* money = getChild<Label>("money")) {
         money->setText(groupedScore(shownMoney_));
     }
@@ -197,7 +209,12 @@ void LevelDoneDialog::layOutChallenge(GameNode* window) {
     dropNode(window->findChild("mouse", true));
     dropNode(findChild("money_sprite", true));
     dropNode(findChild("money", true));
-    if (GameNode* title = findChild("challenge_title", true)) title->setPosition(PointF{kChallengeTitleX, kChallengeTitleY});
+    if (GameNode* title = findChild("challenge_title", true)) {
+        title->setPosition(PointF{kChallengeTitleX, kChallengeTitleY});
+        // A day lost on its challenge says which it was.
+        auto* label = dynamic_cast<Label*>(title);
+        if (label && !results_->missedChallenge.empty()) label->setText(missedChallengeLine(results_->missedChallenge));
+    }
     if (GameNode* picture = findChild("challenge", true)) picture->setPosition(PointF{kChallengeX, kChallengeY});
     if (Player::hasRoomNameException(results_->episode, results_->shift)) return;
     // One star, at the third's place.
@@ -310,7 +327,7 @@ void LevelDoneDialog::awardStar(int index) {
     starAwarded_[index] = true;
     const EndLevelInfo& info = *results_;
     const bool newStar[3] = {info.firstStar1, info.firstStar2, info.firstStar3};
-    if (!ShiftCalendar::isChallenge(info.episode, info.shift) && newStar[index]) {
+    if (!ShiftCalendar::isChallenge(info.episode, info.shift) && info.paysStarMoney && newStar[index]) {
         shownMoney_ = WholeNumbers::saturated(int64_t(shownMoney_) + info.shoppingMoneyPerStar);
         if (auto* money = getChild<Label>("money")) {
             money->setText(groupedScore(shownMoney_));

@@ -61,6 +61,11 @@ bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel
 long diamondPixels(const RgbPicture& picture) {
     return findColour(KeshTest::partOf(picture, 480, 540, 60, 60), kDiamond, 3).count;
 }
+// The width of the white line under the result's window: its title
+// "CHALLENGE", or the challenge missed named across the window.
+unsigned challengeLineWidth(const RgbPicture& picture) {
+    return findColour(KeshTest::partOf(picture, 0, 660, 1024, 80), Rgb{255, 255, 255}, 10).width();
+}
 
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
@@ -175,9 +180,10 @@ const Day kDays[] = {
       {575, kNowhere, kDesk}},
      617, 680},
     // "NEVER STAND STILL FOR 6 SECONDS": the heroine sent to the weights
-    // at once, then each group seen to and checked out; once the last has
-    // paid, she walks between the weights and the table until the day is
-    // over: 137 points.
+    // at once, then each group seen to and checked out; the shift closes
+    // as the last group comes in, and the last patient is sent to the
+    // weights while "THE SHIFT IS OVER" shows. Once the last has paid, the
+    // day is over and won: she need not pace the empty room: 137 points.
     {14, "physio2_c5", {200, 40, 130},
      {{20, kNowhere, kWeights},    {40, kChair1, kTable},        {52, kNowhere, kTable},    {70, kChair1, kTreadmill},
       {82, kNowhere, kTreadmill},  {100, kChair1, kWeights},     {112, kNowhere, kWeights}, {150, kNowhere, kDesk},
@@ -186,9 +192,8 @@ const Day kDays[] = {
       {352, kNowhere, kTable},     {370, kChair1, kTreadmill},   {382, kNowhere, kTreadmill}, {400, kChair1, kWeights},
       {412, kNowhere, kWeights},   {450, kNowhere, kDesk},       {490, kChair1, kTable},    {502, kNowhere, kTable},
       {520, kChair1, kTreadmill},  {532, kNowhere, kTreadmill},  {550, kChair1, kWeights},  {562, kNowhere, kWeights},
-      {600, kNowhere, kDesk},      {640, kNowhere, kWeights},    {670, kNowhere, kTable},   {700, kNowhere, kWeights},
-      {730, kNowhere, kTable},     {760, kNowhere, kWeights}},
-     0, 800},
+      {600, kNowhere, kDesk}},
+     640, 700},
 };
 
 class Physio2ChallengeDay : public testing::TestWithParam<Day> {};
@@ -211,6 +216,7 @@ TEST_P(Physio2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
     const RgbPicture& result = run.shots.at(day.result);
     EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kWon)) << "DAY COMPLETED";
     EXPECT_GT(diamondPixels(result), 200) << "the day's diamond on the result";
+    EXPECT_LT(challengeLineWidth(result), 300u) << "the title CHALLENGE alone";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_EQ(diamonds(saved), diamonds(KeshE2E::episodeProfileAt(4, day.shift)) + 1) << "its diamond earned\n" << saved;
 }
@@ -220,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(EpisodeFour, Physio2ChallengeDay, testing::ValuesIn(kDa
 
 // A day lost as a player sees it: the drawer opens with the lost icon
 // (where the shift still runs long enough to show it), the result says TRY
-// AGAIN without the diamond, and the profile keeps its diamonds.
+// AGAIN without the diamond and names the challenge missed ("CHALLENGE
+// MISSED: " and its text), and the profile keeps its diamonds.
 struct Loss {
     int shift;
     std::string level;
@@ -256,6 +263,7 @@ TEST_P(Physio2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     const RgbPicture& result = run.shots.at(loss.result);
     EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kTryAgain)) << "TRY AGAIN";
     EXPECT_EQ(diamondPixels(result), 0) << "no diamond";
+    EXPECT_GT(challengeLineWidth(result), 600u) << "the challenge missed named";
     EXPECT_EQ(diamonds(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir))), diamonds(KeshE2E::episodeProfileAt(4, loss.shift)));
 }
 

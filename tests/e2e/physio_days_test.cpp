@@ -128,6 +128,13 @@ std::string stepClicks(const Shift& s) {
     return input;
 }
 
+// The money in the profile's wallet; -1 without it. No shop comes in the
+// department's episodes nor after them: its days earn none.
+int wallet(const std::string& saved) {
+    std::smatch m;
+    return std::regex_search(saved, m, std::regex("\\[\"\"\\] = (\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
 class PhysioShift : public testing::TestWithParam<Shift> {};
 
 // Each of these days has its challenge met too ("hcc" in its record).
@@ -137,6 +144,7 @@ TEST_P(PhysioShift, APlayerWhoReadsTheScreenWinsIt) {
     const std::string saved = playDay(dir, 3, s.shift, s.level, stepClicks(s), s.frames);
     expectDayWon(saved, 3, s.shift, s.level);
     EXPECT_TRUE(storyChallengeMet(saved, 3, s.shift)) << saved;
+    EXPECT_EQ(wallet(saved), wallet(KeshE2E::episodeProfileAt(3, s.shift))) << "no money earned";
 }
 
 // Episode 3's shifts in order, from its first (story days "physio_N",
@@ -482,6 +490,7 @@ TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
         const std::string saved = playDay(dir, 4, d.shift, d.level, plan.input, plan.end, {result}, &run);
         expectDayWon(saved, 4, d.shift, d.level);
         EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
+        EXPECT_EQ(wallet(saved), wallet(KeshE2E::episodeProfileAt(4, d.shift))) << "no money earned";
         const KeshTest::Rgb litDiamond{90, 160, 225};
         EXPECT_GT(KeshTest::findColour(KeshTest::partOf(run.shots.at(result), 322, 570, 80, 80), litDiamond, 12).count,
                   200)
@@ -662,6 +671,31 @@ TEST(PhysioChallengeDayLost, TwoPacksOnTheTrayLoseDayEleven) {
     EXPECT_TRUE(drawerOpen(run.shots.at(50)));
     EXPECT_GT(iconPixels(run.shots.at(50), kLost), 300) << "the challenge lost";
     EXPECT_TRUE(KeshTest::near(run.shots.at(100).pixel(512, 40), kTryAgain)) << "TRY AGAIN";
+    EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond\n" << saved;
+}
+
+// Day 2 lost on its challenge though its star is reached: the first three
+// patients' steps begun as each reaches her station, the last three's only
+// three seconds later: 32 points against the star's 20, but three quick
+// hearts of the six asked. The result asks to try again and, in place of
+// its title "CHALLENGE", names the challenge missed ("CHALLENGE MISSED:
+// EARN 6 QUICK HEARTS", a line across the window's width).
+TEST(PhysioChallengeDayLost, DayTwoWithItsStarButTooFewQuickHeartsNamesTheChallenge) {
+    constexpr Rgb kTryAgain{200, 70, 60}, kTitle{255, 255, 255};
+    const Shift s{2, "physio_c1", 460,
+                  {{38, kChair1, kTreadmill}, {50, kNowhere, kTreadmill}, {68, kChair1, kWeights}, {80, kNowhere, kWeights},
+                   {98, kChair1, kTable}, {110, kNowhere, kTable}, {128, kChair1, kWeights}, {158, kNowhere, kWeights},
+                   {158, kChair1, kTreadmill}, {188, kNowhere, kTreadmill}, {188, kChair1, kTable},
+                   {218, kNowhere, kTable}, {240, kNowhere, kDesk}, {280, kNowhere, kDesk}}};
+    KeshTest::TempDir dir;
+    KeshE2E::GameRun run;
+    const std::string saved = playTheShift(dir, s, {440}, &run);
+    const RgbPicture& result = run.shots.at(440);
+    ASSERT_EQ(result.width, 1024u);
+    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kTryAgain)) << "TRY AGAIN";
+    EXPECT_GE(KeshE2E::episodeRecord(saved, 3, 2, "hhs"), 20) << "the star's score reached\n" << saved;
+    const KeshTest::ColourArea title = KeshTest::findColour(KeshTest::partOf(result, 0, 660, 1024, 80), kTitle, 10);
+    EXPECT_GT(title.width(), 600u) << "the challenge missed named under the window";
     EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond\n" << saved;
 }
 

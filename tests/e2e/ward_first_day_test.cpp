@@ -97,6 +97,32 @@ TEST_P(WardFirstDayPlayed, IsWonWithItsPatientsAndOpensTheNextDay) {
     EXPECT_NE(saved.find("[\"_unlockedShift\"] = 3,"), std::string::npos) << "day 3 open";
 }
 
+// The day's goal is the first star, which the lamp earns: a player who
+// does not click it sees an arrow over it some ten seconds in, which stays
+// until the lamp is clicked.
+TEST(WardFirstDayLamp, AnArrowPointsAtTheLampUntilItIsClicked) {
+    constexpr KeshTest::Rgb kArrow{255, 196, 24};
+    constexpr int kPointed = 150, kClicked = 160, kAfter = 190;
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, "_difficulty = 1, " + KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen);
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = kAfter + 5;
+    play.shots = {50, kPointed, kAfter};
+    play.input = clickOn(kClicked, kLampX, kLampY);
+    const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(dir, "lamp", play, KeshE2E::kIntoTheShift,
+                                                            KeshE2E::kShiftsFirstFrame);
+    // Above the lamp.
+    auto arrowPixels = [&run](int frame) {
+        return KeshTest::findColour(KeshTest::partOf(run.shots.at(frame), kLampX - 60, kLampY - 200, 120, 200), kArrow, 2)
+            .count;
+    };
+    ASSERT_EQ(run.shots.at(kPointed).width, 1024u);
+    EXPECT_EQ(arrowPixels(50), 0) << "none at first";
+    EXPECT_GT(arrowPixels(kPointed), 100) << "the arrow over the lamp";
+    EXPECT_EQ(arrowPixels(kAfter), 0) << "gone once the lamp is on";
+}
+
 INSTANTIATE_TEST_SUITE_P(WardFirstDayEndToEnd, WardFirstDayPlayed,
                          testing::Values(Difficulty{"easy", 0}, Difficulty{"medium", 1}, Difficulty{"hard", 2}),
                          [](const testing::TestParamInfo<Difficulty>& info) { return info.param.name; });

@@ -1,5 +1,4 @@
 -- The clinic's second shift played easy (run after the level's script):
--- its stars take less.
-levelDesc.values.star1Score = 10
-levelDesc.values.star2Score = 20
-levelDesc.values.star3Score = 35
+-- waiting patients lose their hearts a second more slowly. Its stars are
+-- the day's own at every difficulty (script/star_scores.lua).
+levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000

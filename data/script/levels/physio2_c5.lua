@@ -2,7 +2,11 @@
 -- run after the room's script): the heroine is never to stand still so
 -- long; the bar counts the seconds down, and walking fills it again (a
 -- click on a free station sends her there). Twelve patients in four groups
--- of a bad back, a knee and a shoulder.
+-- of a bad back, a knee and a shoulder. The shift closes a second after the
+-- last of them comes in, so that it is over once she has paid: the bar
+-- judges no empty room, and a player who has seen to everyone need not pace
+-- it until the clock runs out.
+levelDesc.values.closeDelay = 1000
 levelDesc.triggers = {}
 for group = 1, 4 do
     for n, kind in ipairs({ "back", "knee", "shoulder" }) do

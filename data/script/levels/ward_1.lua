@@ -84,3 +84,23 @@ function wardFirstDayPatience(heartDropTime)
     end
 end
 wardFirstDayPatience(10000)
+
+-- The lamp's 100 points earn the day's first star, which its goal asks
+-- for: an arrow points at the lamp once the shift has run a while
+-- (5000 ms of the arrows' count, some ten seconds), until it is switched
+-- on.
+local LAMP_ARROW = "WARD_LAMP_ARROW"
+local roomShiftStarted, roomClick = levelDesc.onShiftStarted, levelDesc.onClick
+levelDesc.onShiftStarted = function(self)
+    if roomShiftStarted then roomShiftStarted(self) end
+    if not self.lampOn then
+        hints:placeArrow({ arrowId = LAMP_ARROW, sprite = "lamp", importance = 5, waitDuration = 5000 })
+    end
+end
+levelDesc.onClick = function(self, object)
+    if object and object.name == "lamp" then
+        hints:removeArrow(LAMP_ARROW)
+        hints:successfulSequence(LAMP_ARROW)
+    end
+    return roomClick(self, object)
+end

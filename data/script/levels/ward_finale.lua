@@ -7,6 +7,8 @@
 -- (script/animations/ep6_anim.lua).
 levelDesc.noShop = true
 levelDesc.lampScore = 0
+-- No shop comes after the game's last day: its stars earn no money.
+levelDesc.values.shoppingMoneyPerStar = 0
 
 levelDesc.triggers = {
     { trigger = "patient", delay = 8000, name = "gil", look = "cy" },

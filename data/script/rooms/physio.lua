@@ -127,8 +127,10 @@ levelDesc = {
     resourceSection = section,
     music = "physio",
     getDifficultyValue = function(self, value) return value end,
-    -- (The stars' scores are script/star_scores.lua's.)
-    values = { closeDelay = 20000, shoppingMoneyPerStar = 50,
+    -- (The stars' scores are script/star_scores.lua's.) No shop comes
+    -- in this department's episodes nor after them, so its stars earn no
+    -- money, and the result shows none.
+    values = { closeDelay = 20000, shoppingMoneyPerStar = 0,
                heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
                quickAssignBonusDuration = 3000 },
     -- How often each kind comes when a trigger leaves the kind open.

@@ -6,6 +6,7 @@
 // scene takes its score over.
 
 #include "core/object_model.h"
+#include "core/utf8string.h"
 
 class EndLevelInfo : public Kesh::BaseObject {
 public:
@@ -43,11 +44,17 @@ public:
     // The win unlocked a shift that was locked.
     bool nextShiftUnlocked = false;
     bool foundMouse;
+    // The description of a challenge day's challenge that was not met;
+    // empty when it was, or on a story day.
+    Kesh::utf8string missedChallenge;
     // The shift's best score before was below the star's threshold.
     bool firstStar1 = false;
     bool firstStar2 = false;
     bool firstStar3 = false;
     int shoppingMoneyPerStar = 100;
+    // The level's stars earn money ("shoppingMoneyPerStar" above 0, or not
+    // given): false where no shop comes, whose result shows no money.
+    bool paysStarMoney = true;
     // The difficulty the player had chosen: "Easy", "Medium" or "Hard".
     const char* difficulty = "Medium";
 };

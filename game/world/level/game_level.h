@@ -205,6 +205,10 @@ public:
     // Marks the shift closed and shows the "shift_close" dialog (a new one
     // in place of an open one).
     void closeShift();
+    // "-" + the variation the player chose of the upgrade the level's
+    // "optionId" names; empty without one. The challenge's text and icon
+    // take it.
+    Kesh::utf8string challengeSuffix();
     // Computes the results, shows the "levelDone" dialog, enters story mode
     // and, above the first star, advances the profile's shift.
     void showLevelDone();

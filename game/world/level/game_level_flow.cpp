@@ -261,18 +261,20 @@ void GameLevel::startChallenge() {
     // nothing to start or show.
     if (!challenge) return;
     challenge->onShiftStart();
-    utf8string suffix;
-    const LuaVar optionId = (*this)["optionId"];
-    LevelProfile* profile = LevelProfile::current();
-    if (profile && optionId.isString() && !optionId.toString().empty()) {
-        const utf8string selection = profile->getUpgradeSelection(optionId.toString());
-        if (!selection.empty()) suffix = "-" + selection;
-    }
+    const utf8string suffix = challengeSuffix();
     if (!challengeBar_) return;
     challengeBar_->setText(challengeManager_->description(suffix));
     challengeBar_->setIcon(challengeManager_->iconName(suffix));
     challengeBar_->setOpen(true, 5000, true);
     challengeBar_->show();
+}
+
+utf8string GameLevel::challengeSuffix() {
+    const LuaVar optionId = (*this)["optionId"];
+    LevelProfile* profile = LevelProfile::current();
+    if (!profile || !optionId.isString() || optionId.toString().empty()) return utf8string();
+    const utf8string selection = profile->getUpgradeSelection(optionId.toString());
+    return selection.empty() ? utf8string() : "-" + selection;
 }
 
 // --- the shift ------------------------------------------------------------------------
@@ -447,6 +449,9 @@ void GameLevel::computeResults() {
     const int numStars = reached3 ? 3 : reached2 ? 2 : reached1 ? 1 : 0;
     const bool challengeShift = profile->isChallengeShift();
     bool challengeCompleted = isChallengeWonAtShiftEnd();
+    // A challenge day lost on its challenge (met or not, the star is
+    // judged apart) names the challenge on the result.
+    const bool challengeMissed = challengeShift && challengeManager_ && !challengeCompleted;
     if (challengeShift && !reached1) challengeCompleted = false;
     const bool won = challengeShift ? reached1 && challengeCompleted : reached1;
 
@@ -459,6 +464,8 @@ void GameLevel::computeResults() {
     auto results = std::make_shared<EndLevelInfo>(
         episode, shift, won, score_, star1Score_, star2Score_, star3Score_, maximumScore_, challengeCompleted,
         tokenAwarded, numStars, profile->getMoney(), (*this)["foundMouse"].isTrue());
+    results->paysStarMoney = wholeDifficultyValue("shoppingMoneyPerStar", 1.0f) > 0;
+    if (challengeMissed) results->missedChallenge = challengeManager_->description(challengeSuffix());
     static const char* const kDifficultyNames[] = {"Easy", "Medium", "Hard"};
     results->difficulty = kDifficultyNames[std::clamp(profile->getDifficulty(), 0, 2)];
 
