@@ -188,6 +188,17 @@ void Label::setAnchorPosition(float x, float y) {
 
 // --- layout and drawing -------------------------------------------------------------------
 
+void Label::reportMissingCharacters(const KeshVector<utf8string>& lines) const {
+    for (const utf8string& line : lines)
+        for (const int c : line.codePoints()) {
+            if (c < 32 || BitmapFont::isSpace(c) || font_->hasCharacter(c)) continue;
+            reportScriptMistake("Label \"" + getName() + "\": the font \"" + font_->getName() +
+                                    "\" has no character \"" + utf8string::fromCodePoint(c) +
+                                    utf8string::format("\" (U+%04X); it is left blank.", static_cast<unsigned>(c)),
+                                "font\n" + font_->getName().bytes() + "\n" + std::to_string(c));
+        }
+}
+
 void Label::layoutText() {
     glyphLists_.clear();
     lineCount_ = 0;
@@ -205,6 +216,7 @@ void Label::layoutText() {
         LabelLines::breakLines(text_, wrapStyle_, font_.get(), charSpacing_, available);
     KeshVector<LabelLine> lines;
     for (const utf8string& t : texts) lines.pushBack(LabelLine{t});
+    reportMissingCharacters(texts);
     TextRect rect =
         LabelLayout::placeLines(lines, font_.get(), charSpacing_, lineHeight_, align_, anchor.roundDown);
     const PointF factors = LabelLayout::paddingFactors(padStyle_, anchor.mode);

@@ -109,6 +109,9 @@ public:
     // line count and node size. Public for callers that changed inherited
     // settings that the layout reads.
     virtual void layoutText();
+    // Names each character of the lines that the font lacks, once for each
+    // font and character.
+    void reportMissingCharacters(const KeshVector<utf8string>& lines) const;
 
     // The text of an id from the text table, formatted with the arguments;
     // a placeholder that does not match its argument stays as text.
