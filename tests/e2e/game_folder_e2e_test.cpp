@@ -189,6 +189,11 @@ TEST(GameFolderEndToEnd, MistakesAreNamedOnStderr) {
         {"script/main.lua", "name = \"square\",", "name = \"square\", onClick = function() end,",
          "Sprite \"square\" (script/main.lua:17): its \"onClick\" is never called, a \"Sprite\" takes no clicks (a "
          "\"Button\" does).\n"},
+        // Settings without the default volumes: the game would be silent.
+        {"script/Application.lua", "{ name = \"GameTree\" },", "{ name = \"GameTree\" }, { name = \"SettingsManager\" },",
+         "script/Application.lua: the \"SettingsManager\" entry finds no number in \"defaultMusicVolume\" and "
+         "\"defaultSoundVolume\" (set before the entry: defaultSoundVolume = 0.8); where the saved settings hold no "
+         "volume it is 0, silent, and the settings saved at the end keep it so.\n"},
         {"resources.lua", "images/ball.png", "images/none.png",
          "Resource \"ball:game\" (file \"images/none.png\") did not load: File not found.\n"},
         {"resources.lua", "images/ball.png", "resources.lua",
