@@ -4,6 +4,7 @@
 #include "graphics/renderer.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "files/archive.h"
 #include "application/game_settings.h"
@@ -27,6 +28,8 @@
 #include "scenes/scene_manager.h"
 
 namespace Kesh {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -148,6 +151,7 @@ void EngineApplication::init() {
             if ((found = findDataFolder(name))) break;
         }
         if (!found) found = findDataFolder(scriptName);
+        if (found) sayWhichGameRuns(here);
         if (!found) {
             std::string looked;
             for (const std::string& folder : dataFolderCandidates()) looked += (looked.empty() ? "" : ", ") + folder;
@@ -177,6 +181,20 @@ void EngineApplication::runFrame() {
     taskManager->stampClock();
     taskManager->update();
     Platform::onFrameEnd();
+}
+
+void EngineApplication::sayWhichGameRuns(const std::string& here) const {
+    // Started in a folder without a game, the program runs the one it found
+    // near itself: said, so that nobody wonders whose game this is.
+    std::error_code error;
+    const fs::path found = fs::weakly_canonical(fs::path(dataFolder.bytes()), error);
+    if (error || found == fs::weakly_canonical(fs::path(here), error)) return;
+    const fs::path exeFolder = fs::path(Platform::GetModuleFileName()).parent_path();
+    const fs::path relative = found.lexically_relative(fs::weakly_canonical(exeFolder, error));
+    const std::string from = relative == "." ? std::string("the executable's own folder")
+                                              : relative.string() + " from the executable's folder";
+    outputDebugText("No game in the current folder " + utf8string(here) + ": running the game in " +
+                    utf8string(found.string()) + " (" + utf8string(from) + ").\n");
 }
 
 bool EngineApplication::findDataFolder(const utf8string& fileName) {

@@ -34,6 +34,8 @@ public:
     utf8string getSavedDataDir() override;
     virtual void registerFactories();
     virtual bool findDataFolder(const utf8string& fileName);
+    // One line on stderr when the data folder found is not the current one.
+    void sayWhichGameRuns(const std::string& here) const;
     // Where the data folder is looked for, in order: the current folder,
     // the executable's, and "package" and "data" up to two levels above it.
     static std::vector<std::string> dataFolderCandidates();

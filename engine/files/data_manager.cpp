@@ -40,7 +40,18 @@ CreatedNode DataManager::create(const char* tableName, const utf8string& name) c
     if (!registry_) return CreatedNode();
     const LuaVar description = getDescription(tableName, name);
     if (!description.isTable()) return CreatedNode();  // nothing is created for anything else
+    ObjectFactory::BlueprintScope scope(registry_, utf8string(tableName) + "." + name);
     return registry_->createNodeFromTable(description);
+}
+
+utf8string DataManager::whyNoObject(const char* tableName, const utf8string& name, const char* kind) const {
+    const utf8string blueprint = utf8string(tableName) + "." + name;
+    const LuaVar description = getDescription(tableName, name);
+    if (!description.isTable()) return "there is no blueprint " + blueprint + " (a table with a \"class\")";
+    const LuaVar cls = description.get("class");
+    if (!cls.isString()) return "the blueprint " + blueprint + " has no \"class\"";
+    if (registry_ && !registry_->canCreateNode(cls.toString())) return utf8string();
+    return "the blueprint " + blueprint + " makes a \"" + cls.toString() + "\", which is no " + kind;
 }
 
 utf8string appText(const utf8string& id) {

@@ -47,6 +47,13 @@ public:
     // The created node of such a description, of whatever class it is.
     CreatedNode create(const char* tableName, const utf8string& name) const;
 
+    // Why the description of that name in tableName gives no object of the
+    // kind asked for ("scene", "dialog"), for a script's mistake: there is
+    // none, it has no "class", or its class is of another kind. Empty when
+    // the class registry has named the reason already (a class it does not
+    // know).
+    utf8string whyNoObject(const char* tableName, const utf8string& name, const char* kind) const;
+
     ObjectFactory* getObjectFactory() const { return registry_; }
     LuaState* getLuaState() const { return state_; }
 

@@ -87,6 +87,10 @@ public:
     virtual int getLayerCount() const = 0;
     virtual float getMaxPadding() const = 0;
 
+    // The font's file, as mistakes name it.
+    const utf8string& getName() const { return name_; }
+    void setName(const utf8string& name) { name_ = name; }
+
     // Lays characters start .. start + count - 1 of a text's code points
     // out, appending to the layout. A negative count means to the end.
     void layoutCodes(std::span<const int> codes, LineLayout& layout, float extraSpacing, int start,
@@ -95,6 +99,9 @@ public:
     void layoutLine(const utf8string& text, LineLayout& layout, float extraSpacing, int start, int count) const;
     // which: 0 the ink's right edge, 1 the advance, 2 the padding.
     float getTextWidth(const utf8string& text, float extraSpacing, int which, int start, int count) const;
+
+private:
+    utf8string name_;
 };
 
 class BitmapFont : public Font, public BaseObject {

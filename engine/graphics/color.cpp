@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "script/application.h"
 #include "script/lua_var.h"
 
 namespace Kesh {
@@ -39,6 +40,26 @@ uint32_t Color::packARGB() const {
 
 Color::Color(const LuaVar& value) { fromLua(value); }
 
+namespace {
+
+// "#" or "0x" and hexadecimal digits, or decimal digits with an optional
+// sign: a text that a colour reads as its packed value.
+bool readsAsNumber(const std::string& text) {
+    size_t digits = 0;
+    const char* allowed = "0123456789abcdefABCDEF";
+    if (text.rfind("#", 0) == 0)
+        digits = 1;
+    else if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0)
+        digits = 2;
+    else {
+        digits = text.rfind("-", 0) == 0 || text.rfind("+", 0) == 0 ? 1 : 0;
+        allowed = "0123456789";
+    }
+    return text.size() > digits && text.find_first_not_of(allowed, digits) == std::string::npos;
+}
+
+}  // namespace
+
 void Color::fromLua(const LuaVar& value) {
     if (value.isTable()) {
         auto read = [&value](const char* name, const char* letter, int index, float& out) {
@@ -69,6 +90,10 @@ void Color::fromLua(const LuaVar& value) {
                 *this = *n.color;
                 return;
             }
+        if (!readsAsNumber(text.bytes()))
+            reportScriptMistake("the colour \"" + text + "\" is neither a colour name (\"gray\", \"grey\", \"black\", " +
+                                "\"white\", \"red\", \"green\", \"blue\", \"cyan\", \"magenta\", \"yellow\") nor a " +
+                                "number such as \"#ffff8000\" (0xAARRGGBB); it is transparent black.");
         setARGB(uint32_t(text.toInt()));
     }
 }

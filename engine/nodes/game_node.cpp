@@ -720,7 +720,16 @@ void GameNode::registerLuaClass(LuaState* state) {
         .readOnly("screenPosition", &GameNode::getScreenPosition)
         .readOnly("next", [](GameNode* self, LuaVar root) { return self->getNext(nodeOf(root)); });
 
-    binder.method("__tostring", &luaObjectToString)
+    // A live node shows as its class and name, Sprite "ball"; a destroyed
+    // one's table as "<deleted>".
+    binder.method("__tostring", [](LuaVar value) -> utf8string {
+              Interface* object = value.isTable() ? value.toCppObject() : nullptr;
+              auto* node = object ? dynamic_cast<GameNode*>(object) : nullptr;
+              if (!node) return luaObjectToString(value);
+              utf8string cls = value.getMetatable().rawGetField("__name").toString();
+              if (cls.empty()) cls = "GameNode";
+              return cls + " \"" + node->getName() + "\"";
+          })
         .method("reset", &GameNode::reset)
         .method("tick", &GameNode::tick)
         .method("releaseChildren", [](GameNode* self) { releaseChildren(self); })

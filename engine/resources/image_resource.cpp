@@ -172,6 +172,7 @@ void FontResource::load(ResourceManager* manager) {
             const utf8string folder = getDirectoryOnly(file);
             auto defaultImage = loadFontImage(folder, renderer_, description.get("image"), manager);
             font_ = std::make_shared<BitmapFont>(description, defaultImage ? defaultImage->getImage() : nullptr);
+            font_->setName(file);
             weakFont_ = font_;
             LuaVar layers = description.get("layers");
             for (auto it = layers.begin(); !it.atEnd(); ++it) {

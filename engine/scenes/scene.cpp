@@ -173,11 +173,60 @@ bool Scene::hasDialogObject(const Dialog* dialog) const {
     return false;
 }
 
+namespace {
+
+// A script's createDialog (or openDialog of a setup table) that made no
+// dialog: the blueprint of that name is missing or of another class. A
+// class that no factory knows has been named by the class registry.
+void reportNoDialog(const char* method, const LuaVar& value, const char* outcome) {
+    Application* app = Application::instance;
+    if (value.isString()) {
+        const utf8string name = value.toString();
+        const utf8string why =
+            app && app->getDataManager() ? app->getDataManager()->whyNoObject("dialogs", name, "dialog") : utf8string();
+        if (!why.empty())
+            reportScriptMistake("scene:" + utf8string(method) + "(\"" + name + "\"): " + why + "; " + outcome + ".");
+        return;
+    }
+    const LuaVar cls = value.isTable() ? value.get("class") : LuaVar();
+    utf8string why;
+    if (!value.isTable())
+        why = "its argument is neither a blueprint's name nor a setup table";
+    else if (!cls.isString())
+        why = "the setup table has no \"class\"";
+    else if (app && app->getObjectFactory() && app->getObjectFactory()->canCreateNode(cls.toString()))
+        why = "the setup table makes a \"" + cls.toString() + "\", which is no dialog";
+    if (!why.empty()) reportScriptMistake("scene:" + utf8string(method) + ": " + why + "; " + outcome + ".");
+}
+
+}  // namespace
+
 void Scene::registerLuaClass(LuaState* state) {
     LuaVar cls = registerDerivedLuaClass<Dialog>(state, "Scene", "Dialog");
     LuaClassBinder<Scene>(state, cls)
-        .method("createDialog", [](Scene* self, LuaVar value) { return self->createDialog(value); })
-        .method("openDialog", [](Scene* self, LuaVar value) { return self->openDialog(value); })
+        .method("createDialog",
+                [](Scene* self, LuaVar value) {
+                    Dialog* dialog = self->createDialog(value);
+                    if (!dialog) reportNoDialog("createDialog", value, "it answers nil");
+                    return dialog;
+                })
+        .method("openDialog",
+                [](Scene* self, LuaVar value) {
+                    Dialog* dialog = self->openDialog(value);
+                    if (dialog || value.isNil()) return dialog;  // nil: its maker has said why
+                    if (value.isString() && !self->findDialog(value.toString())) {
+                        const utf8string name = value.toString();
+                        reportScriptMistake("scene:openDialog(\"" + name + "\"): the scene lists no dialog of that " +
+                                            "name (scene:createDialog(\"" + name + "\") makes one from the blueprint " +
+                                            "dialogs." + name + "); nothing is shown.");
+                    } else if (value.isTable() && value.get("__cpp").isNil()) {
+                        reportNoDialog("openDialog", value, "nothing is shown");
+                    } else if (!value.isString() && !self->getDialog(value)) {
+                        reportScriptMistake("scene:openDialog: its argument is neither a dialog, a dialog's name nor "
+                                            "a dialog's setup table; nothing is shown.");
+                    }
+                    return dialog;
+                })
         .method("getDialog", [](Scene* self, LuaVar value) { return self->getDialog(value); })
         .method("closeDialog", [](Scene* self, LuaVar value) { self->closeDialog(self->getDialog(value)); })
         .method("removeDialog", [](Scene* self, LuaVar value) { self->removeDialog(self->getDialog(value)); })

@@ -56,7 +56,14 @@ void SceneManager::bindLuaApi() {
     auto field = [&](const char* name) { return LuaTableRef(engine, LuaVar(luaState_, name)); };
     setLuaFunction(field("getScene"), [this](utf8string name) { return findScene(name); });
     setLuaFunction(field("createScene"), [this](LuaVar value) -> Scene* {
-        if (value.isString()) return createScene(value.toString(), value.toString());
+        if (value.isString()) {
+            const utf8string name = value.toString();
+            Scene* scene = createScene(name, name);
+            DataManager* manager = data();
+            const utf8string why = scene || !manager ? utf8string() : manager->whyNoObject("scenes", name, "scene");
+            if (!why.empty()) reportFromScript("Kesh.createScene(\"" + name + "\"): " + why + "; it answers nil.");
+            return scene;
+        }
         if (!value.isTable() || !registry_) return nullptr;
         SmartPtr<Scene> scene = registry_->createFromTable<Scene>(value);
         return scene ? addScene(scene->getName(), scene) : nullptr;

@@ -3,6 +3,8 @@
 
 #include "script/application.h"
 
+#include "core/debug_output.h"
+#include "script/lua_safe.h"
 #include "script/lua_state.h"
 
 namespace Kesh {
@@ -23,6 +25,14 @@ LuaTableRef Application::getGlobal(const utf8string& name) {
     LuaState* state = luaState.get();
     LuaVar globals = state ? state->getGlobals() : LuaVar();
     return LuaTableRef(globals, LuaVar(state, name));
+}
+
+void reportScriptMistake(const utf8string& text, const std::string& onceKey) {
+    Application* app = Application::instance;
+    LuaState* state = app ? app->getLuaState().get() : nullptr;
+    const std::string where = state && state->getInterpreter() ? LuaSafe::scriptPosition(state->getInterpreter()) : "";
+    const utf8string line = (where.empty() ? utf8string() : utf8string(where) + ": ") + text + "\n";
+    outputDebugTextOnce("script mistake\n" + (onceKey.empty() ? line.bytes() : onceKey), line);
 }
 
 }  // namespace Kesh

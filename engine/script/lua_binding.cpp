@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include "core/debug_output.h"
+#include "script/lua_class.h"
 #include "script/lua_safe.h"
 
 namespace Kesh {
@@ -87,9 +88,44 @@ void LuaWrapperBase::reportException(lua_State* L) noexcept {
 
 // --- argument readers -----------------------------------------------------------
 
+namespace {
+
+// A bound function given a value it cannot read (a table where it takes a
+// number): said once for each place, function and value kind, with the
+// fallback the value reads as.
+void reportWrongType(const LuaStackArgs& a, int index, const char* wanted, const char* fallback) {
+    lua_State* L = a.L;
+    std::string function = "a bound function";
+    lua_Debug call;
+    if (lua_getstack(L, 0, &call) && lua_getinfo(L, "nf", &call)) {
+        if (const char* property = propertyBeingSet(L, -1))
+            function = std::string("the property \"") + property + "\"";
+        else if (call.name)
+            function = call.name;
+        lua_pop(L, 1);
+    }
+    std::string given;
+    switch (lua_type(L, index)) {
+    case LUA_TSTRING: given = std::string("the string \"") + lua_tostring(L, index) + "\""; break;
+    case LUA_TBOOLEAN: given = lua_toboolean(L, index) ? "true" : "false"; break;
+    default: given = std::string("a ") + lua_typename(L, lua_type(L, index)); break;
+    }
+    const std::string where = LuaSafe::scriptPosition(L);
+    const std::string line = (where.empty() ? std::string() : where + ": ") + function + " was given " + given +
+                             " where it takes " + wanted + "; it counts as " + fallback + ".\n";
+    outputDebugTextOnce(line, utf8string(line));
+}
+
+}  // namespace
+
 namespace LuaStackRead {
 
-double number(const LuaStackArgs& a, int index) { return index <= a.count ? lua_tonumber(a.L, index) : 0.0; }
+double number(const LuaStackArgs& a, int index) {
+    if (index > a.count) return 0.0;
+    const lua_Number n = lua_tonumber(a.L, index);
+    if (n == 0 && !lua_isnumber(a.L, index) && !lua_isnil(a.L, index)) reportWrongType(a, index, "a number", "0");
+    return n;
+}
 
 int integer(const LuaStackArgs& a, int index) { return static_cast<int>(LuaSafe::truncateToInt(number(a, index))); }
 
@@ -106,7 +142,10 @@ utf8string text(const LuaStackArgs& a, int index) {
         lua_pop(a.L, 1);
         return result;
     }
-    default: return utf8string();
+    case LUA_TNIL: return utf8string();
+    default:
+        reportWrongType(a, index, "a text", "empty");
+        return utf8string();
     }
 }
 

@@ -114,15 +114,27 @@ int classIndex(lua_State* L) {
     return 0;
 }
 
+// The setter that classNewIndex calls and the property's name, for the
+// messages of a value of the wrong type. An error inside the setter leaves
+// them behind, which only matters to a later direct call of that setter.
+const void* settingFunction = nullptr;
+const char* settingName = nullptr;
+
 // "__newindex"(object, key, value): the nearest setter of that name, else
 // a field of the object's own.
 int classNewIndex(lua_State* L) {
     lua_settop(L, 3);
     lua_pushvalue(L, kClassUpvalue);  // 4: the class walked
     if (findInChain(L, 4, 2, false) == Found::Accessor) {
+        const void* outerFunction = settingFunction;
+        const char* outerName = settingName;
+        settingFunction = lua_topointer(L, -1);
+        settingName = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
         lua_pushvalue(L, 1);
         lua_pushvalue(L, 3);
         lua_call(L, 2, 0);
+        settingFunction = outerFunction;
+        settingName = outerName;
         return 0;
     }
     if (!lua_istable(L, 1)) return notATable(L, 1, "rawset");
@@ -447,6 +459,10 @@ void installClassModel(lua_State* L) {
 }
 
 unsigned long classModelVersion() { return classModelChanges; }
+
+const char* propertyBeingSet(lua_State* L, int index) {
+    return settingFunction && lua_topointer(L, index) == settingFunction ? settingName : nullptr;
+}
 
 bool isNativeGetClass(lua_State* L, int index) { return lua_tocfunction(L, index) == getClass; }
 

@@ -29,6 +29,11 @@ namespace Kesh {
 // class gets the global copySetupTable as its method "copySetupTable"
 // (unless it has one) and no metatable.
 void installClassModel(lua_State* L);
+// The property whose setter the class model's "__newindex" is calling: its
+// name while the function at index on L is that setter, else null (a
+// setter called by its own name).
+const char* propertyBeingSet(lua_State* L, int index);
+
 // Whether the value at index is the engine's own getClass, which only reads.
 bool isNativeGetClass(lua_State* L, int index);
 

@@ -60,6 +60,17 @@ namespace {
 thread_local bool setupKeyWatchPaused = false;
 }
 
+utf8string describeSetup(const LuaVar& setup, const LuaVar& object) {
+    utf8string what = setup.get("class").toString();
+    if (what.empty() && object.isTable()) what = object.getMetatable().rawGetField("__name").toString();
+    if (what.empty()) what = "An object";
+    const utf8string name = setup.get("name").toString();
+    if (!name.empty()) what += " \"" + name + "\"";
+    const std::string where = setup.interpreter() ? LuaSafe::scriptPosition(setup.interpreter()) : std::string();
+    if (!where.empty()) what += " (" + utf8string(where) + ")";
+    return what;
+}
+
 SetupKeyWatch::Pause::Pause() : was_(setupKeyWatchPaused) { setupKeyWatchPaused = true; }
 
 SetupKeyWatch::Pause::~Pause() { setupKeyWatchPaused = was_; }
@@ -94,12 +105,7 @@ void SetupKeyWatch::finish(const LuaVar& object) {
         if (key == "class" || read.count(key)) continue;
         const std::string meant = misspeltKey(key, read);
         if (meant.empty() || !named.insert(className.bytes() + "\n" + key).second) continue;
-        const utf8string where = utf8string(LuaSafe::scriptPosition(setup_.interpreter()));
-        const utf8string name = setup_.get("name").toString();
-        utf8string what = className.empty() ? utf8string("An object") : className;
-        if (!name.empty()) what += " \"" + name + "\"";
-        if (!where.empty()) what += " (" + where + ")";
-        outputDebugText(what + ": the setup key \"" + utf8string(key) + "\" is not read by its class; did you mean \"" +
+        outputDebugText(describeSetup(setup_, object) + ": the setup key \"" + utf8string(key) + "\" is not read by its class; did you mean \"" +
                         utf8string(meant) + "\"?\n");
     }
 }
@@ -157,6 +163,21 @@ bool ObjectFactory::canCreateShared(const utf8string& className) {
     return findSharedFactory(className, &inherited) != nullptr;
 }
 
+bool ObjectFactory::canCreateNode(const utf8string& className) {
+    if (hasFactory(className)) return true;
+    const utf8string native = topMostCppClassName(className);
+    return !native.empty() && hasFactory(native);
+}
+
+ObjectFactory::BlueprintScope::BlueprintScope(ObjectFactory* factory, const utf8string& blueprint)
+    : factory_(factory) {
+    if (factory_) factory_->blueprints_.pushBack(blueprint);
+}
+
+ObjectFactory::BlueprintScope::~BlueprintScope() {
+    if (factory_) factory_->blueprints_.popBack();
+}
+
 void ObjectFactory::reportUnknownClass(const utf8string& className, const LuaVar& setup) {
     // Where a script asked for it, when one did: the setup table of a class
     // nobody registered is most often a script's typing mistake.
@@ -164,6 +185,8 @@ void ObjectFactory::reportUnknownClass(const utf8string& className, const LuaVar
     const std::string where =
         luaState_ && luaState_->getInterpreter() ? LuaSafe::scriptPosition(luaState_->getInterpreter()) : std::string();
     if (!where.empty()) text = text.empty() ? utf8string(where) : text + " (" + utf8string(where) + ")";
+    if (!blueprints_.empty())
+        text += (text.empty() ? "" : ", ") + utf8string("in the blueprint ") + blueprints_[blueprints_.size() - 1];
     showMessageBox("Type not found: " + className + " in Lua " + text + "\n", utf8string("Unknown class"), 0);
 }
 

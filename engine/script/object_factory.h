@@ -47,6 +47,11 @@ public:
     virtual std::shared_ptr<BaseObject> create(const LuaVar& setup) = 0;
 };
 
+// A node's setup table as a mistake in it is named: its class (the
+// table's "class", else the name of the object's class), its "name" and the
+// running script's position, as in: Button "ok" (script/main.lua:12).
+utf8string describeSetup(const LuaVar& setup, const LuaVar& object = LuaVar());
+
 // Watches what a class's setup reads from its setup table. At finish, a key
 // of the table that the setup never read and that names no property of the
 // object's class, but is a letter or two from one of those (a misspelt
@@ -178,6 +183,21 @@ public:
     // or one of its native ancestor (so that callers that name the mistake
     // themselves need no message box).
     bool canCreateShared(const utf8string& className);
+    // The same for createNode.
+    bool canCreateNode(const utf8string& className);
+
+    // While alive, a class that no factory knows is named with the
+    // blueprint being made ("dialogs.pause"), whose components it may be in.
+    class BlueprintScope {
+    public:
+        BlueprintScope(ObjectFactory* factory, const utf8string& blueprint);
+        ~BlueprintScope();
+        BlueprintScope(const BlueprintScope&) = delete;
+        BlueprintScope& operator=(const BlueprintScope&) = delete;
+
+    private:
+        ObjectFactory* factory_;
+    };
 
 private:
     template <typename T>
@@ -193,6 +213,7 @@ private:
     SharedFactory* findSharedFactory(const utf8string& className, bool* inherited);
 
     LuaState* luaState_;
+    KeshVector<utf8string> blueprints_;  // the blueprints being made, innermost last
     std::unordered_map<utf8string, std::shared_ptr<Factory>> factories_;
     std::unordered_map<utf8string, std::shared_ptr<SharedFactory>> sharedFactories_;
     // Registration order, for getCppClassNames.

@@ -5,7 +5,10 @@
 
 #include "files/data_manager.h"
 #include "graphics/graphics.h"
+#include "core/debug_output.h"
 #include "script/application.h"
+#include "script/lua_safe.h"
+#include "script/lua_state.h"
 
 namespace Kesh {
 
@@ -188,8 +191,33 @@ void Label::setAnchorPosition(float x, float y) {
 
 // --- layout and drawing -------------------------------------------------------------------
 
+void Label::noteMissingCharacters(const KeshVector<utf8string>& lines) {
+    std::string where;
+    bool placed = false;
+    for (const utf8string& line : lines)
+        for (const int c : line.codePoints()) {
+            if (c < 32 || BitmapFont::isSpace(c) || font_->hasCharacter(c)) continue;
+            const std::string key = "font\n" + font_->getName().bytes() + "\n" + std::to_string(c);
+            bool noted = false;
+            for (const auto& [k, text] : missingCharacters_) noted = noted || k == key;
+            if (noted) continue;
+            if (!placed) {
+                Application* app = Application::instance;
+                LuaState* state = app ? app->getLuaState().get() : nullptr;
+                if (state && state->getInterpreter()) where = LuaSafe::scriptPosition(state->getInterpreter());
+                placed = true;
+            }
+            missingCharacters_.pushBack(
+                {key, (where.empty() ? utf8string() : utf8string(where) + ": ") + "Label \"" + getName() +
+                          "\": the font \"" + font_->getName() + "\" has no character \"" +
+                          utf8string::fromCodePoint(c) +
+                          utf8string::format("\" (U+%04X); it is left blank.\n", static_cast<unsigned>(c))});
+        }
+}
+
 void Label::layoutText() {
     glyphLists_.clear();
+    missingCharacters_.clear();
     lineCount_ = 0;
     if (!font_ || text_.empty()) {
         textRect_ = TextRect();
@@ -205,6 +233,7 @@ void Label::layoutText() {
         LabelLines::breakLines(text_, wrapStyle_, font_.get(), charSpacing_, available);
     KeshVector<LabelLine> lines;
     for (const utf8string& t : texts) lines.pushBack(LabelLine{t});
+    noteMissingCharacters(texts);
     TextRect rect =
         LabelLayout::placeLines(lines, font_.get(), charSpacing_, lineHeight_, align_, anchor.roundDown);
     const PointF factors = LabelLayout::paddingFactors(padStyle_, anchor.mode);
@@ -238,6 +267,8 @@ void Label::draw(Graphics* graphics) {
     if (std::fabs(scaleX) <= 0.001f || std::fabs(scaleY) <= 0.001f) return;
     graphics->copySettings(*this);
     bitmap->draw(*graphics, glyphLists_, &layerColors_);
+    for (const auto& [key, text] : missingCharacters_) outputDebugTextOnce(key, text);
+    missingCharacters_.clear();
 }
 
 }  // namespace Kesh

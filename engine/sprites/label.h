@@ -11,6 +11,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/kesh_vector.h"
 #include "core/utf8string.h"
@@ -109,6 +111,11 @@ public:
     // line count and node size. Public for callers that changed inherited
     // settings that the layout reads.
     virtual void layoutText();
+    // Notes each character of the lines that the font lacks, with the
+    // running script's position, to be named when the label is drawn with
+    // them (once for each font and character): a text replaced before it
+    // is drawn says nothing.
+    void noteMissingCharacters(const KeshVector<utf8string>& lines);
 
     // The text of an id from the text table, formatted with the arguments;
     // a placeholder that does not match its argument stays as text.
@@ -126,6 +133,7 @@ public:
 private:
     KeshVector<Color> layerColors_;
     FontQuadLists glyphLists_;
+    KeshVector<std::pair<std::string, utf8string>> missingCharacters_;  // key, line (see noteMissingCharacters)
     std::shared_ptr<Font> font_;
     utf8string text_;
     TextRect textRect_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/debug_output.h"
 #include "geometry/floor_mod.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/graphics.h"
@@ -54,6 +55,30 @@ void Button::reset() {
 
 // --- setup -----------------------------------------------------------------------------
 
+namespace {
+
+// One character, or "#" and hexadecimal digits.
+bool isPlainFireKey(const utf8string& text) {
+    if (text.bytes()[0] != '#') return text.length() == 1;
+    const std::string& digits = text.bytes();
+    return digits.size() > 1 && digits.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+}
+
+// The key a fire key's character is, as a mistake names it.
+utf8string fireKeyName(int character) {
+    switch (character) {
+    case 0: return "no key";
+    case 10: return "Return";
+    case 27: return "Escape";
+    case 32: return "Space";
+    default: break;
+    }
+    if (character < 32) return utf8string::format("the control character %d", character);
+    return "the key \"" + utf8string::fromCodePoint(character) + "\"";
+}
+
+}  // namespace
+
 void Button::setup(const LuaVar& table) {
     Sprite::setup(table);
     iHitMask::setup(table);
@@ -83,7 +108,16 @@ void Button::setup(const LuaVar& table) {
             const utf8string text = it.value.toString();
             // The first character of an empty text is no key.
             if (text.empty()) continue;
-            addFireKey(text.bytes()[0] == '#' ? static_cast<int>(text.toUInt()) : text.charAt(0));
+            const int character = text.bytes()[0] == '#' ? static_cast<int>(text.toUInt()) : text.charAt(0);
+            if (!isPlainFireKey(text)) {
+                const utf8string line = describeSetup(table, luaTable) + ": the fireKey \"" + text + "\" binds " +
+                                        fireKeyName(character) +
+                                        " (a fire key is one character, or \"#\" and its code in hexadecimal: "
+                                        "\"#0a\" Return, \"#1b\" Escape, \"#20\" Space; the arrow keys and other "
+                                        "named keys cannot click a button).\n";
+                outputDebugTextOnce(line.bytes(), line);
+            }
+            addFireKey(character);
         }
     }
     const LuaVar onClick = table.get("onClick");

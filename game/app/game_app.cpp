@@ -1,5 +1,8 @@
 #include "game/app/game_app.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "application/game_settings.h"
 #include "application/player_manager.h"
 #include "core/debug_output.h"
@@ -55,12 +58,27 @@ void GameApp::createTaskManager(const Kesh::LuaVar& setup) {
 void GameApp::createGameSettings(const Kesh::LuaVar& setup) {
     EngineApplication::createGameSettings(setup);
     if (!settings || !luaState) return;
-    // A number or a numeric string; anything else (and nothing) is 0.
-    auto volume = [this](const char* global) {
-        return static_cast<float>(luaState->getGlobals().get(global).toNumber());
+    // A number or a numeric string; anything else (and nothing) is 0, and
+    // is named: the game would be silent without a word.
+    Kesh::utf8string missing;
+    auto volume = [this, &missing](const char* global) {
+        const Kesh::LuaVar value = luaState->getGlobals().get(global);
+        bool numeric = value.isNumber();
+        if (value.isString()) {
+            const std::string text = value.toString().bytes();
+            char* end = nullptr;
+            std::strtod(text.c_str(), &end);
+            numeric = end != text.c_str() && std::string(end).find_first_not_of(" \t\r\n") == std::string::npos;
+        }
+        if (!numeric) missing += Kesh::utf8string(missing.empty() ? "" : " and ") + "\"" + global + "\"";
+        return static_cast<float>(value.toNumber());
     };
     settings->setMusicVolume(volume("defaultMusicVolume"));
     settings->setSoundVolume(volume("defaultSoundVolume"));
+    if (!missing.empty())
+        Kesh::outputDebugText(scriptName + ": the \"SettingsManager\" entry finds no number in " + missing +
+                              " (set before the entry: defaultSoundVolume = 0.8); where the saved settings hold no " +
+                              "volume it is 0, silent, and the settings saved at the end keep it so.\n");
 }
 
 void GameApp::showQuitMessage() {

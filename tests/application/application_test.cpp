@@ -191,6 +191,7 @@ TEST_F(ApplicationTest, WithoutCoreScriptTheApplicationScriptNeverRuns) {
     placeExecutable(dir);
     writeBootScripts(dir, "data", kMinimalApp);
     std::remove((dir.path() + "/data/engine/core.lua").c_str());
+    Kesh::Platform::SetCurrentDirectory(dir.path() + "/data");  // the game's own folder: nothing more is said
     App app("script/Application.lua");
     Application::setInstance(&app);
     app.init();

@@ -42,6 +42,34 @@ TEST_F(NodeScripts, SetupKeysBuildTheTree) {
     EXPECT_EQ(runLua("return tostring(gameTree:newChild({ name = 'no class' }))"), "nil");
 }
 
+// tostring gives a live node's class and name,
+// for a script's messages.
+TEST_F(NodeScripts, ToStringNamesTheClassAndTheNode) {
+    EXPECT_EQ(runLua("return tostring(a)"), "GameNode \"a\"");
+    EXPECT_EQ(runLua("return tostring(gameTree:newChild({ class = 'GameNode' }))"), "GameNode \"\"");
+    EXPECT_EQ(runLua("return tostring(gameTree:newChild({ class = 'Sprite', name = 'ball' }))"), "Sprite \"ball\"");
+    EXPECT_EQ(runLua("return 'hit ' .. tostring(t)"), "hit GameNode \"target\"");
+}
+
+// A bound setter given a value it cannot read names it, with the script's
+// line, and goes on with 0 (an empty text); nil and numeric strings are no
+// mistake.
+TEST_F(NodeScripts, AValueOfTheWrongTypeIsNamed) {
+    Platform::clearDebugOutputRecord();
+    EXPECT_EQ(runLua("b:setX('12') b.y = '7' b:setX(nil) return b.y"), "7");
+    EXPECT_TRUE(Platform::debugOutputRecord().empty());
+    EXPECT_EQ(runLua("b:setX('abc')\nb.y = {}\nb.y = {}\nb.name = {}\nreturn b.x .. ',' .. b.y .. ',' .. b.name"),
+              "0,0,");
+    const std::vector<std::string> expected = {
+        ":1: setX was given the string \"abc\" where it takes a number; it counts as 0.\n",
+        ":2: the property \"y\" was given a table where it takes a number; it counts as 0.\n",
+        ":3: the property \"y\" was given a table where it takes a number; it counts as 0.\n",
+        ":4: the property \"name\" was given a table where it takes a text; it counts as empty.\n"};
+    const std::vector<std::string>& said = Platform::debugOutputRecord();
+    ASSERT_EQ(said.size(), expected.size());
+    for (size_t i = 0; i < said.size(); ++i) EXPECT_NE(said[i].find(expected[i]), std::string::npos) << said[i];
+}
+
 TEST_F(NodeScripts, SetupLeavesOutTablesThatHoldThemselvesAndStopsAtTheDepthLimit) {
     struct Case {
         const char* build;  // a chunk that returns the setup table

@@ -61,7 +61,12 @@ TEST_F(SetupTablesTest, IgnoredAndUnknownEntriesChangeNothingAndUnknownOnesAreNa
     // The names of services this engine leaves out pass quietly.
     const std::string unknown = "\" in script/Application.lua is passed over.\n";
     const std::string nameless = "An entry without a \"name\" in script/Application.lua is passed over.\n";
-    EXPECT_EQ(Kesh::Platform::debugOutputRecord(),
+    // The fixture starts the game from outside its folder, which is said first.
+    std::vector<std::string> said = Kesh::Platform::debugOutputRecord();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front().rfind("No game in the current folder ", 0), 0u) << said.front();
+    said.erase(said.begin());
+    EXPECT_EQ(said,
               (std::vector<std::string>{"Unknown entry \"NoSuchService" + unknown, nameless,
                                         "Unknown entry \"42" + unknown, "Unknown entry \"application" + unknown,
                                         nameless, nameless}));

@@ -44,10 +44,12 @@ TEST(BootEndToEnd, FindsTheDataFolderBesideTheExecutable) {
     TempDir dir;
     const std::string exe = isolatedExecutable(dir);
     KeshE2E::copyData(dir, "return { { name = 'Application', gameId = 'KeshBeside' }, { name = 'TaskManager' } }");
-    // Started from an unrelated folder: "../data" beside bin/ is found.
+    // Started from an unrelated folder: "../data" beside bin/ is found, and
+    // said, so that nobody wonders whose game runs.
     auto r = KeshTest::runProgram(exe, {"--headless", "--frames", "2", "--fixed-step", "10"}, "/", {}, KeshE2E::kHangGuardSeconds);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "No game in the current folder /: running the game in " + fs::canonical(dir.path()).string() +
+                         "/data (../data from the executable's folder).\n");
 }
 
 TEST(BootEndToEnd, ExitAppFromAScriptEndsTheProgram) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -188,6 +189,11 @@ TEST(GameFolderEndToEnd, MistakesAreNamedOnStderr) {
         {"script/main.lua", "name = \"square\",", "name = \"square\", onClick = function() end,",
          "Sprite \"square\" (script/main.lua:17): its \"onClick\" is never called, a \"Sprite\" takes no clicks (a "
          "\"Button\" does).\n"},
+        // Settings without the default volumes: the game would be silent.
+        {"script/Application.lua", "{ name = \"GameTree\" },", "{ name = \"GameTree\" }, { name = \"SettingsManager\" },",
+         "script/Application.lua: the \"SettingsManager\" entry finds no number in \"defaultMusicVolume\" and "
+         "\"defaultSoundVolume\" (set before the entry: defaultSoundVolume = 0.8); where the saved settings hold no "
+         "volume it is 0, silent, and the settings saved at the end keep it so.\n"},
         {"resources.lua", "images/ball.png", "images/none.png",
          "Resource \"ball:game\" (file \"images/none.png\") did not load: File not found.\n"},
         {"resources.lua", "images/ball.png", "resources.lua",
@@ -258,6 +264,76 @@ TEST(GameFolderEndToEnd, SceneMistakesAreNamed) {
         replaceIn(game + "/" + c.file, c.from, c.to);
         const KeshTest::RunResult r = runGame(game, "20", "", dir.write("input.txt", c.input));
         EXPECT_EQ(r.err, c.line);
+    }
+}
+
+// The mistakes that once passed in silence, each named in one line with
+// the script's file and line (where a script runs), the game going on with
+// the fallback the line says: a scene or dialog blueprint that is missing
+// or of another class, a class misspelt among a blueprint's components, a
+// fire key that is no key, a colour that is no colour, a character the
+// font lacks (once however often it comes), a value of the wrong type for
+// a bound setter. The input plays PLAY, then PAUSE.
+TEST(GameFolderEndToEnd, SilentMistakesAreNamedWithTheirLine) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* line;  // the whole of stderr
+    };
+    const char* const created = "local game = Kesh.createScene(\"game\")";
+    const Case cases[] = {
+        {"script/game.lua", created, "local game = Kesh.createScene(\"game\")\nKesh.createScene(\"gmae\")",
+         "script/game.lua:6: Kesh.createScene(\"gmae\"): there is no blueprint scenes.gmae (a table with a "
+         "\"class\"); it answers nil.\n"},
+        {"script/game.lua", "    end }", "    end }\nscenes.pausing = dialogs.pause\nKesh.createScene(\"pausing\")",
+         "script/game.lua:36: Kesh.createScene(\"pausing\"): the blueprint scenes.pausing makes a \"Dialog\", which "
+         "is no scene; it answers nil.\n"},
+        {"script/game.lua", "game:createDialog(\"pause\")", "game:createDialog(\"pase\")",
+         "script/game.lua:15: scene:createDialog(\"pase\"): there is no blueprint dialogs.pase (a table with a "
+         "\"class\"); it answers nil.\n"},
+        {"script/game.lua", "game:openDialog(game:createDialog(\"pause\"))", "game:openDialog(\"pause\")",
+         "script/game.lua:15: scene:openDialog(\"pause\"): the scene lists no dialog of that name "
+         "(scene:createDialog(\"pause\") makes one from the blueprint dialogs.pause); nothing is shown.\n"},
+        {"script/game.lua", "dialogs.pause = { class = \"Dialog\"", "dialogs.pause = { class = \"Sprite\"",
+         "script/game.lua:15: scene:createDialog(\"pause\"): the blueprint dialogs.pause makes a \"Sprite\", which is "
+         "no dialog; it answers nil.\n"},
+        {"script/game.lua", "{ class = \"Button\", name = \"resume\"", "{ class = \"Buton\", name = \"resume\"",
+         "[message box] Unknown class: Type not found: Buton in Lua script/game.lua:15, in the blueprint "
+         "dialogs.pause\n\n"},
+        // The first scene is made by the engine: no script runs.
+        {"script/title.lua", "{ class = \"Label\", name = \"title\"", "{ class = \"Labl\", name = \"title\"",
+         "[message box] Unknown class: Type not found: Labl in Lua in the blueprint scenes.splash\n\n"},
+        {"script/game.lua", "name = \"pause\", image", "name = \"pause\", fireKey = { \"left\", \"#1b\" }, image",
+         "Button \"pause\" (script/game.lua:13): the fireKey \"left\" binds the key \"l\" (a fire key is one "
+         "character, or \"#\" and its code in hexadecimal: \"#0a\" Return, \"#1b\" Escape, \"#20\" Space; the arrow "
+         "keys and other named keys cannot click a button).\n"},
+        {"script/game.lua", "color = { r = 0.1, g = 0.35, b = 0.15 }", "color = \"purpel\"",
+         "script/game.lua:9: the colour \"purpel\" is neither a colour name (\"gray\", \"grey\", \"black\", "
+         "\"white\", \"red\", \"green\", \"blue\", \"cyan\", \"magenta\", \"yellow\") nor a number such as "
+         "\"#ffff8000\" (0xAARRGGBB); it is transparent black.\n"},
+        {"script/game.lua", "text = \"GAME\"", "text = \"+10 GAME +1\"",
+         "script/game.lua:11: Label \"title\": the font \"fonts/pixel.lua\" has no character \"+\" (U+002B); it is "
+         "left blank.\n"},
+        {"script/game.lua", created, "local game = Kesh.createScene(\"game\")\ngame:setX(\"abc\")",
+         "script/game.lua:6: setX was given the string \"abc\" where it takes a number; it counts as 0.\n"},
+        {"script/game.lua", created, "local game = Kesh.createScene(\"game\")\ngame.y = {}",
+         "script/game.lua:6: the property \"y\" was given a table where it takes a number; it counts as 0.\n"},
+    };
+    // The cases run side by side.
+    std::vector<std::future<KeshTest::RunResult>> runs;
+    for (const Case& c : cases)
+        runs.push_back(std::async(std::launch::async, [c] {
+            KeshTest::TempDir dir;
+            const std::string game = copyExample(dir, "scenes");
+            replaceIn(game + "/" + c.file, c.from, c.to);
+            return runGame(game, "30", "", dir.write("input.txt", "frame 10 click 320 284\nframe 20 click 320 284\n"));
+        }));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].to);
+        const KeshTest::RunResult r = runs[i].get();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, cases[i].line);
     }
 }
 
