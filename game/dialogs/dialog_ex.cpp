@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kShowFadeMs = 300;
+constexpr float kFitMargin = 8.0f;
 
 }  // namespace
 
@@ -235,9 +236,11 @@ float DialogEx::fitScale() const {
     if (!fitToScreen_) return 1.0f;
     const float own = appliedFit_ > 0 ? std::fabs(scaleY) / appliedFit_ : 1.0f;
     const float height = getHeight() * (own > 0 ? own : 1.0f), width = getWidth() * (own > 0 ? own : 1.0f);
+    // A dialog drawn smaller keeps a margin to the screen's edges.
     const Kesh::PointF screen = screenSize();
+    const float room = screen.y - 2 * kFitMargin;
     float fit = 1.0f;
-    if (height > screen.y && screen.y > 0) fit = screen.y / height;
+    if (height > screen.y && room > 0) fit = room / height;
     if (width > screen.x && screen.x > 0) fit = std::min(fit, screen.x / width);
     return fit;
 }

@@ -18,7 +18,8 @@
 // run with the dialog as self, and what it returns becomes "onClose".
 //
 // A dialog with fitToScreen fits the screen's shape: its layout draws it
-// smaller about its middle where it is taller than the screen (or wider),
+// smaller about its middle where it is taller than the screen, leaving a
+// margin of 8 units at the top and the bottom (or wider than the screen),
 // and one that does not centre itself (autoCenter) stands with its middle
 // at the middle of the screen's height, so that a dialog laid out for the
 // full 768 units of a 4:3 screen shows whole on a wider one. A dialog that
@@ -109,8 +110,9 @@ public:
     bool getFitToScreen() const { return fitToScreen_; }
     void setFitToScreen(bool value) { fitToScreen_ = value; }
     // The part of its own scale that fits the dialog to the screen: 1 where
-    // it fits (and without fitToScreen), else the screen's height (or
-    // width) over the dialog's at the scale it has apart from the fit.
+    // it fits (and without fitToScreen), else the screen's height less the
+    // margins (or its width) over the dialog's at the scale it has apart
+    // from the fit.
     float fitScale() const;
     const Kesh::ModifierPtr& getShowHideAnimation() const { return showHideAnimation_; }
 

@@ -400,7 +400,12 @@ void MenuDialog::openCredits(Kesh::Scene& scene, Kesh::Dialog& overlay) {
     Kesh::SmartPtr<Kesh::Dialog> credits(scene.createDialogByName("credits"));
     slideTo(-getWidth());
     if (credits) {
-        credits->setX(screenSize().x * 0.5f);
+        // The column stands in the middle of the room left of the overlay's
+        // heroine, so that its lines do not pass over her.
+        float room = screenSize().x;
+        if (auto* heroine = dynamic_cast<Kesh::Sprite*>(overlay.findChild("ilvara", true)))
+            room = std::min(room, std::max(heroine->screenTopLeft().x, 0.0f));
+        credits->setX(room * 0.5f);
         scene.addDialog(credits);
     }
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());
