@@ -26,6 +26,9 @@ using Kesh::utf8string;
 
 namespace {
 
+// The screen's height in units that the overlay is laid out for.
+constexpr float kDesignHeight = 768.0f;
+
 const char* const kMainMenu = "main_menu";
 constexpr int kIncentivePopMs = 200;
 constexpr float kIncentivePopScale = 1.3f;
@@ -190,10 +193,10 @@ void MapOverlay::onClose() {
 
 void MapOverlay::placeOnScreen() {
     const Kesh::PointF screen = screenSize();
-    // Laid out for a screen of its own size: on a wider screen, which is
-    // less high, it is drawn smaller about its middle, which stands at the
-    // middle of the screen.
-    const float height = getHeight() > 0 ? getHeight() : screen.y;
+    // Laid out for a 4:3 screen: on a wider one, which is less high, it is
+    // drawn smaller about its middle, which stands at the middle of the
+    // screen.
+    const float height = kDesignHeight;
     const float fit = screen.y < height ? screen.y / height : 1.0f;
     setPivotPosition(screen.x / 2, height / 2);
     setScale(fit);

@@ -60,9 +60,9 @@ protected:
     void onClose() override;
 
 private:
-    // The pivot at the middle of the screen's width and of the overlay's
-    // height, which stands at the middle of the screen; where the screen is
-    // less high than the overlay, the overlay drawn smaller to its height.
+    // The pivot at the middle of the screen's width and of the 768 units of
+    // height the overlay is laid out for, which stands at the middle of the
+    // screen; where the screen is less high, the overlay drawn smaller to it.
     void placeOnScreen();
     // A new incentive text on "like"'s label, its backing scaled to 0.
     void drawIncentive();
