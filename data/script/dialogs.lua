@@ -103,7 +103,7 @@ end
 local proceed = resultButton("continue", 0, "BUTTON_CONTINUE")
 proceed.lostX = -190
 dialogs.levelDone = {
-    class = "LevelDoneDialog", size = { 1024, 768 },
+    class = "LevelDoneDialog", size = { 1024, 768 }, fitToScreen = true,
     components = { { class = "Sprite", name = "results", x = 512, children = {
         { class = "Sprite", name = "header", y = 20, anchor = "top" },
         { class = "Sprite", name = "score_window", draw = "color", size = { 600, 420 }, y = 130, anchor = "top",
@@ -142,7 +142,7 @@ dialogs.levelDone = {
 local okButton = endButton("BUTTON_OK", 300, "BUTTON_OK")
 okButton.y = 470
 dialogs.unlocked = {
-    class = "GameplayUnlockedDialog", draw = "color", size = { 600, 560 }, autoCenter = true,
+    class = "GameplayUnlockedDialog", draw = "color", size = { 600, 560 }, autoCenter = true, fitToScreen = true,
     color = { r = 0.95, g = 0.92, b = 0.8 },
     components = {
         { class = "Label", name = "HEADER", font = "pixel:ui", textScale = 40, x = 300, y = 20, anchor = "top",

@@ -150,7 +150,7 @@ local function startStar(n, x)
 end
 
 dialogs.levelStart = {
-    class = "LevelStartDialog", autoCenter = true, modal = false, popup = true,
+    class = "LevelStartDialog", autoCenter = true, modal = false, popup = true, fitToScreen = true,
     components = {
         -- Small enough that the longest ("CHALLENGE 1 IN THE CLINIC") ends
         -- left of the close button.

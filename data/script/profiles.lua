@@ -69,7 +69,7 @@ dialogs.new_player = {
 -- Five rows of names, 72 units apart; the gold border marks the current
 -- player's row.
 dialogs.player_select = {
-    class = "PlayerSelectDialog", draw = "color", size = { 520, 600 }, autoCenter = true, color = paper,
+    class = "PlayerSelectDialog", draw = "color", size = { 520, 600 }, autoCenter = true, fitToScreen = true, color = paper,
     buttonSpacing = 72,
     nameButton = { class = "Button", image = "button_wide:default", y = 90, anchor = "top", downScale = 0.95 },
     nameLabel = { class = "Label", font = "pixel:ui", textScale = 28, x = 0, y = 32, anchor = "center",

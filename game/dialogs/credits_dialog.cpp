@@ -1,5 +1,6 @@
 #include "game/dialogs/credits_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/debug_output.h"
@@ -32,6 +33,9 @@ const char* const kScrollAnimation = "Credits";
 const char* const kEndAnimation = "Credits End";
 constexpr int kEndFadeMs = 500;
 constexpr float kFinalePanelInset = 700.0f, kFinalePanelWidth = 1400.0f;
+// The room the column's lines leave at its sides, and the version's from
+// the screen's corner.
+constexpr float kColumnMargin = 50.0f, kVersionMargin = 8.0f;
 // The headers' colour (the names are white).
 const Kesh::Color kHeaderColour(1.0f, 15 / 255.0f, 237 / 255.0f, 182 / 255.0f);
 
@@ -56,6 +60,14 @@ CreditsDialog::~CreditsDialog() {
 
 // --- the column ---------------------------------------------------------------------------------
 
+float CreditsDialog::columnWidth() {
+    const float width = screenSize().x;
+    // The panel stands at its top centre in the dialog, which is drawn at
+    // its own size.
+    const float middle = labelsPanel_ ? getX() + labelsPanel_->getX() : width * 0.5f;
+    return std::max(2.0f * std::min(middle, width - middle), 0.0f) - kColumnMargin;
+}
+
 Kesh::Label* CreditsDialog::addLabel(float y, const utf8string& text, const Kesh::LuaVar& setup, bool white,
                                      int anchor, bool centred) {
     Kesh::SmartPtr<Kesh::Label> label(new Kesh::Label(0, y, creditsFont()));
@@ -63,7 +75,7 @@ Kesh::Label* CreditsDialog::addLabel(float y, const utf8string& text, const Kesh
     label->setAnchorMode(anchor);
     if (centred) label->setAlign(1);
     label->setFlag(Kesh::RoundPos, false);
-    label->setMaxWidth(screenSize().x - 50);
+    label->setMaxWidth(columnWidth());
     label->setWrapStyle(1);
     if (setup.isTable()) label->setup(setup);
     label->setLayerColor(white ? Kesh::Color(1, 1, 1, 1) : kHeaderColour, 0);
@@ -122,9 +134,10 @@ void CreditsDialog::onShow() {
     if (labelsPanel_) {
         labelsPanel_->setAnchorMode(Kesh::AnchorTop);
         if (Kesh::Sprite* content = labelsPanel_->getScrollArea()) content->setAnchorMode(Kesh::AnchorTop);
+        // The column is placed before its lines, whose width its place sets.
+        if (isFinale_) labelsPanel_->setX(screen.x - kFinalePanelInset);
         buildLabels();
         if (isFinale_) {
-            labelsPanel_->setX(screen.x - kFinalePanelInset);
             labelsPanel_->setInputActive(false);
             if (Kesh::ScrollNode* scroll = labelsPanel_->getScrollNode()) scroll->setInputActive(false);
             scrollSpeed_ = kFinaleScrollSpeed;
@@ -140,8 +153,13 @@ void CreditsDialog::onShow() {
 
 void CreditsDialog::layout() {
     DialogEx::layout();
-    if (!labelsPanel_) return;
     const Kesh::PointF screen = screenSize();
+    if (auto* version = getChild<Kesh::Label>("version")) {
+        version->setAnchorMode(Kesh::AnchorBottomRight);
+        Kesh::GameNode* parent = version->getParent() ? version->getParent() : this;
+        version->setPosition(parent->screenToLocal(screen.x - kVersionMargin, screen.y - kVersionMargin));
+    }
+    if (!labelsPanel_) return;
     if (isFinale_) {
         labelsPanel_->setX(screen.x - kFinalePanelInset);
         labelsPanel_->setWidth(kFinalePanelWidth);

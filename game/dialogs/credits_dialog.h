@@ -56,7 +56,8 @@ public:
     // closes at the end (the finale: fades to its end panel).
     void tick(int dt) override;
     // The dialog's layout, then the panel as wide as the screen (the
-    // finale's 1400 at the right) and as high.
+    // finale's 1400 at the right) and as high; the "version" label in the
+    // screen's bottom right corner, clear of the column.
     void layout() override;
     // A release closes the plain credits; handled in every case.
     bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
@@ -67,7 +68,11 @@ protected:
     void onShow() override;
 
 private:
-    // A label of the column at (0, y), added to the panel's content.
+    // The width the column's lines may take: as wide as the room either side
+    // of the column's middle on the screen allows, less a margin.
+    float columnWidth();
+    // A label of the column at (0, y), added to the panel's content, its
+    // lines no wider than columnWidth (longer ones wrap).
     Kesh::Label* addLabel(float y, const Kesh::utf8string& text, const Kesh::LuaVar& setup, bool white, int anchor,
                           bool centred);
     void buildLabels();

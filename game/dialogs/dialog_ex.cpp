@@ -1,5 +1,6 @@
 #include "game/dialogs/dialog_ex.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kShowFadeMs = 300;
+constexpr float kFitMargin = 8.0f;
 
 }  // namespace
 
@@ -228,6 +230,33 @@ bool DialogEx::onKeyDown(Kesh::KeyboardMessageData* key) {
     return true;
 }
 
+// --- fitting the screen ------------------------------------------------------------------------
+
+float DialogEx::fitScale() const {
+    if (!fitToScreen_) return 1.0f;
+    const float own = appliedFit_ > 0 ? std::fabs(scaleY) / appliedFit_ : 1.0f;
+    const float height = getHeight() * (own > 0 ? own : 1.0f), width = getWidth() * (own > 0 ? own : 1.0f);
+    // A dialog drawn smaller keeps a margin to the screen's edges.
+    const Kesh::PointF screen = screenSize();
+    const float room = screen.y - 2 * kFitMargin;
+    float fit = 1.0f;
+    if (height > screen.y && room > 0) fit = room / height;
+    if (width > screen.x && screen.x > 0) fit = std::min(fit, screen.x / width);
+    return fit;
+}
+
+void DialogEx::layout() {
+    Kesh::Dialog::layout();
+    if (!fitToScreen_) return;
+    setPivotPosition(getWidth() * 0.5f, getHeight() * 0.5f);
+    const float fit = fitScale();
+    if (fit != appliedFit_) {
+        setScale(Kesh::PointF(scaleX * fit / appliedFit_, scaleY * fit / appliedFit_));
+        appliedFit_ = fit;
+    }
+    if (!isAutoCenter()) setY((screenSize().y - getHeight()) * 0.5f + anchor.point.y);
+}
+
 void DialogEx::setInputActive(bool value) {
     Kesh::Dialog::setInputActive(value);
     if (!value && popup_) setModal(false);
@@ -248,6 +277,8 @@ void DialogEx::registerLuaClass(Kesh::LuaState* state) {
         .setter("popup", [](DialogEx* self, bool value) { self->setPopup(value); })
         .getter("closeOnClickOutside", [](DialogEx* self) { return self->getCloseOnClickOutside(); })
         .setter("closeOnClickOutside", [](DialogEx* self, bool value) { self->setCloseOnClickOutside(value); })
+        .getter("fitToScreen", [](DialogEx* self) { return self->getFitToScreen(); })
+        .setter("fitToScreen", [](DialogEx* self, bool value) { self->setFitToScreen(value); })
         .getter("doShowAnimation", animateShowHide)
         .setter("doShowAnimation", setAnimateShowHide)
         .getter("doHideAnimation", animateShowHide)

@@ -17,8 +17,16 @@
 // setup's "onClose" may be Lua code text: it is kept in "__onCloseString",
 // run with the dialog as self, and what it returns becomes "onClose".
 //
+// A dialog with fitToScreen fits the screen's shape: its layout draws it
+// smaller about its middle where it is taller than the screen, leaving a
+// margin of 8 units at the top and the bottom (or wider than the screen),
+// and one that does not centre itself (autoCenter) stands with its middle
+// at the middle of the screen's height, so that a dialog laid out for the
+// full 768 units of a 4:3 screen shows whole on a wider one. A dialog that
+// animates its own scale scales to fitScale() in place of 1.
+//
 // Lua properties (booleans): "doDarkenBackground", "playShowHideSound",
-// "popup", "closeOnClickOutside", and "doShowAnimation" and
+// "popup", "closeOnClickOutside", "fitToScreen", and "doShowAnimation" and
 // "doHideAnimation", which both read and write animateShowHide.
 
 #include "modifiers/modifier.h"
@@ -55,6 +63,8 @@ public:
     bool onMouseLeftUp(Kesh::MouseMessageData* mouse) override;
     // The engine's switch; input off also ends a popup's modality.
     void setInputActive(bool value) override;
+    // The engine's layout; then, with fitToScreen, the fit to the screen.
+    void layout() override;
     // Keys of an open dialog: Escape presses its first shown and enabled
     // button of "button_no", "BUTTON_CANCEL", "close", "button_close" and
     // "BUTTON_CLOSE", else its only one of "button_yes", "button_ok" and
@@ -97,6 +107,13 @@ public:
     bool isPopup() const { return popup_; }
     void setPopup(bool value) { popup_ = value; }
     bool getPressedOutside() const { return pressedOutside_; }
+    bool getFitToScreen() const { return fitToScreen_; }
+    void setFitToScreen(bool value) { fitToScreen_ = value; }
+    // The part of its own scale that fits the dialog to the screen: 1 where
+    // it fits (and without fitToScreen), else the screen's height less the
+    // margins (or its width) over the dialog's at the scale it has apart
+    // from the fit.
+    float fitScale() const;
     const Kesh::ModifierPtr& getShowHideAnimation() const { return showHideAnimation_; }
 
     // The application's scene manager; null without one.
@@ -127,5 +144,8 @@ private:
     bool closeOnClickOutside_ = false;
     bool popup_ = false;
     bool pressedOutside_ = false;
+    bool fitToScreen_ = false;
+    // The fit that the scale holds now.
+    float appliedFit_ = 1.0f;
     Kesh::ModifierPtr showHideAnimation_;
 };

@@ -94,21 +94,23 @@ bool LevelStartDialog::isInside(float x, float y) {
 
 void LevelStartDialog::onShow() {
     DialogEx::onShow();
+    // Filled first: the plate gives the dialog the size that its scale-in
+    // fits to the screen.
+    fill();
     snapToPixels(this, false);
     DialogEx::setInputActive(false);
     setScale(0.0f);
     if (Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string())) {
         Kesh::WeakRef<LevelStartDialog> self(this);
-        animation->add(Kesh::ModifierScale::create(this, 1.0f, kScaleInMs)->withCurve(Kesh::easeInOver))
+        animation->add(Kesh::ModifierScale::create(this, fitScale(), kScaleInMs)->withCurve(Kesh::easeInOver))
             ->add(Kesh::ModifierFunction::create(this, [self] {
                 if (Kesh::SmartPtr<LevelStartDialog> dialog = self.lock()) dialog->onShowAnimationFinished();
             }));
     } else {
         // No scene to animate in: shown as it is.
-        setScale(1.0f);
+        setScale(fitScale());
         onShowAnimationFinished();
     }
-    fill();
 }
 
 void LevelStartDialog::onShowAnimationFinished() {

@@ -26,6 +26,9 @@ using Kesh::utf8string;
 
 namespace {
 
+// The screen's height in units that the overlay is laid out for.
+constexpr float kDesignHeight = 768.0f;
+
 const char* const kMainMenu = "main_menu";
 constexpr int kIncentivePopMs = 200;
 constexpr float kIncentivePopScale = 1.3f;
@@ -75,8 +78,7 @@ void MapOverlay::onShow() {
         }
     }
     addPartnerLogos();
-    const Kesh::PointF screen = screenSize();
-    setPivotPosition(screen.x / 2, screen.y / 2);
+    placeOnScreen();
     auto* greeting = childOf<Kesh::Label>(this, "player_name");
     if (const Player* player = getCurrentPlayer(); greeting && player)
         greeting->setText(utf8string::formatText("WELCOME_BACK_FMT", player->getName().c_str()));
@@ -189,15 +191,29 @@ void MapOverlay::onClose() {
 
 // --- layout and frames ----------------------------------------------------------------------
 
-void MapOverlay::layout() {
+void MapOverlay::placeOnScreen() {
     const Kesh::PointF screen = screenSize();
-    setPivotPosition(screen.x / 2, screen.y / 2);
+    // Laid out for a 4:3 screen: on a wider one, which is less high, it is
+    // drawn smaller about its middle, which stands at the middle of the
+    // screen.
+    const float height = kDesignHeight;
+    const float fit = screen.y < height ? screen.y / height : 1.0f;
+    setPivotPosition(screen.x / 2, height / 2);
+    setScale(fit);
+    setY(screen.y / 2 - height / 2);
+}
+
+void MapOverlay::layout() {
+    placeOnScreen();
+    const Kesh::PointF screen = screenSize();
     auto* background = childOf<Kesh::Sprite>(this, "background");
     const float width = background ? background->getWidth() : 0.0f;
     if (width <= 0) return;
-    background->setPosition(Kesh::PointF(screen.x / 2, screen.y / 2));
-    background->setScale(screen.x / width);
-    if (auto* middle = childOf<Kesh::Sprite>(this, "middle")) middle->setScale(width / screen.x);
+    // The backdrop spans the screen's width whatever the overlay's scale.
+    const float scale = screen.x / (width * scaleX);
+    background->setPosition(Kesh::PointF(screen.x / 2, pivot.point.y));
+    background->setScale(scale);
+    if (auto* middle = childOf<Kesh::Sprite>(this, "middle")) middle->setScale(1.0f / scale);
 }
 
 void MapOverlay::tick(int dt) {

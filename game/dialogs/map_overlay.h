@@ -40,8 +40,8 @@ public:
     // Closes the scene's level start ("levelStart") unless it is closing or
     // closed.
     void tick(int dt) override;
-    // The pivot at the screen's middle, the backdrop centred and scaled to
-    // the window's width, "middle" scaled back by as much.
+    // placeOnScreen; the backdrop centred and scaled to the window's
+    // width, "middle" scaled back by as much.
     void layout() override;
     // The zoom in; answers the modifier that switches the input on.
     Kesh::ModifierPtr startShowAnimation() override;
@@ -60,6 +60,10 @@ protected:
     void onClose() override;
 
 private:
+    // The pivot at the middle of the screen's width and of the 768 units of
+    // height the overlay is laid out for, which stands at the middle of the
+    // screen; where the screen is less high, the overlay drawn smaller to it.
+    void placeOnScreen();
     // A new incentive text on "like"'s label, its backing scaled to 0.
     void drawIncentive();
     void addPartnerLogos();

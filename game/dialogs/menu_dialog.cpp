@@ -172,11 +172,19 @@ void MenuDialog::layout() {
     const int n = buttons_.size();
     const float height = screenHeight();
     const float x = getWidth() - panelWidth_ * 0.5f;
-    const float span = height - 200.0f - 250.0f;
+    float top = 200.0f, span = height - 200.0f - 250.0f;
+    if (n > 1) {
+        const float least = buttons_[0]->getHeight() * float(n - 1);
+        if (span < least) {
+            top += (span - least) * 0.5f;
+            span = least;
+        }
+    }
     for (int i = 0; i < n; ++i) {
-        const float y = n == 1 ? 200.0f + span * 0.5f : 200.0f + i * span / (n - 1);
+        const float y = n == 1 ? top + span * 0.5f : top + i * span / (n - 1);
         buttons_[i]->setPosition(Kesh::PointF(x, y));
     }
+    placeSubDialog();
 }
 
 // --- showing, sliding, closing ----------------------------------------------------------
@@ -270,11 +278,19 @@ void MenuDialog::openSubDialog(const utf8string& name) {
     closeSubDialog();
     subDialog_ = scene->createDialogByName(name);
     if (!subDialog_) return;
+    subDialogScale_ = subDialog_->scaleY;
     scene->addDialog(subDialog_);
     addComponent(subDialog_.get(), true);
+    placeSubDialog();
+}
+
+void MenuDialog::placeSubDialog() {
+    if (!subDialog_) return;
+    const float height = screenHeight(), own = subDialog_->getHeight() * subDialogScale_;
+    subDialog_->setScale(own > height && own > 0 ? subDialogScale_ * height / own : subDialogScale_);
     // A page drawn scaled takes the room it is drawn in.
     subDialog_->setX(getWidth() - panelWidth_ - subDialog_->getScaledWidth());
-    subDialog_->setY((screenHeight() - subDialog_->getScaledHeight()) * 0.5f);
+    subDialog_->setY((height - subDialog_->getScaledHeight()) * 0.5f);
     slideTo(-subDialog_->getX());
 }
 
@@ -385,7 +401,12 @@ void MenuDialog::openCredits(Kesh::Scene& scene, Kesh::Dialog& overlay) {
     Kesh::SmartPtr<Kesh::Dialog> credits(scene.createDialogByName("credits"));
     slideTo(-getWidth());
     if (credits) {
-        credits->setX(screenSize().x * 0.5f);
+        // The column stands in the middle of the room left of the overlay's
+        // heroine, so that its lines do not pass over her.
+        float room = screenSize().x;
+        if (auto* heroine = dynamic_cast<Kesh::Sprite*>(overlay.findChild("ilvara", true)))
+            room = std::min(room, std::max(heroine->screenTopLeft().x, 0.0f));
+        credits->setX(room * 0.5f);
         scene.addDialog(credits);
     }
     Kesh::ModifierPtr animation = Kesh::newSceneAnimation(utf8string());

@@ -80,7 +80,10 @@ public:
     // While no dialog is open beside the panel, the switches are unchecked.
     void tick(int dt) override;
     // The dialog's layout, then the column: centred on the panel, the first
-    // button 200 units below the top and the last 250 above the bottom.
+    // button 200 units below the top and the last 250 above the bottom,
+    // unless that puts them closer than a button's height: on a screen that
+    // low the column keeps that spacing about the same middle.
+    // The dialog beside the panel is placed again (placeSubDialog).
     void layout() override;
     // The dialog's close; the dialog beside the panel fades out.
     void close() override;
@@ -108,6 +111,10 @@ protected:
 
 private:
     void addCloseButton();
+    // The dialog beside the panel at its blueprint's scale, or smaller to
+    // the screen's height, left of the panel and in the middle of the
+    // screen's height; the menu slides to keep it at the left edge.
+    void placeSubDialog();
     // A yes/no question of that text; yes runs leave on the shift's scene.
     void askThenLeave(const char* textId, std::function<void(iShiftScene&)> leave);
     // "credits", "credits_end" and "like".
@@ -119,6 +126,8 @@ private:
 
     Kesh::KeshVector<Kesh::SmartPtr<Kesh::Button>> buttons_;
     Kesh::SmartPtr<Kesh::Dialog> subDialog_;
+    // The scale its blueprint gives the dialog beside the panel.
+    float subDialogScale_ = 1.0f;
     float panelWidth_ = kPanelWidth;
     float slideTarget_ = 0.0f;
     bool showInstantly_ = false;

@@ -47,6 +47,8 @@ constexpr int kCornerFadeMs = 600;
 constexpr int kOverlayDelayMs = 200;
 // The gap between a corner button and the window's edge or its neighbour.
 constexpr float kCornerMargin = 8;
+// The screen's height that the scene's blueprint places things on.
+constexpr float kDesignHeight = 768;
 
 const char* const kLevelStart = "levelStart";
 const char* const kEmailDialog = "request_email";
@@ -177,6 +179,11 @@ void MapScene::layout() {
     if (auto* diamond = dynamic_cast<Kesh::Sprite*>(findChild("diamond", true)))
         diamond->setPosition(
             Kesh::PointF(trophy ? trophy->getLeft() - kCornerMargin : width - kCornerMargin, kCornerMargin));
+    // The endless minigame's button keeps its distance from the bottom.
+    if (Kesh::GameNode* endless = findChild("endless", true)) {
+        if (endlessBottomGap_ < 0) endlessBottomGap_ = kDesignHeight - endless->getY();
+        endless->setY(height - endlessBottomGap_);
+    }
 }
 
 // --- activation ------------------------------------------------------------------------------

@@ -170,5 +170,9 @@ private:
     bool showOverlayOnActivate_ = false;
     int hintCountdownMs_ = -1;
     int trophiesToCollect_ = 0;
+    // How far above the screen's bottom the endless minigame's button stands
+    // (as its blueprint places it on a screen of 768 units); -1 until the
+    // first layout reads it.
+    float endlessBottomGap_ = -1;
     std::shared_ptr<Kesh::ModifierBlink> blink_;
 };

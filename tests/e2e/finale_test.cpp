@@ -28,8 +28,9 @@ using KeshTest::Rgb;
 
 // The ward's floor, dimmed by the credits as every dialog dims what lies
 // beneath it; the end panel's paper (uiStyle.paper) and its CONTINUE's wide
-// button (tools/gen-resource-data.py).
-constexpr Rgb kWardFloor{51, 179, 77}, kDimmedFloor{25, 89, 38}, kPaper{242, 235, 204}, kWideButton{80, 150, 170};
+// button (tools/gen-resource-data.py); the credits' headers.
+constexpr Rgb kWardFloor{51, 179, 77}, kDimmedFloor{25, 89, 38}, kPaper{242, 235, 204}, kWideButton{80, 150, 170},
+    kHeader{15, 237, 182};
 
 // The shift's first frame comes after Return at kIntoTheShift; the clicks
 // of the shift counted from there (a waiting patient, then the table, three
@@ -84,6 +85,13 @@ TEST(FinaleEndToEnd, WinningTheLastShiftPlaysTheLastStoryAndTheCreditsToTheirEnd
         EXPECT_GT(KeshTest::findColour(shot, kDimmedFloor, 6).count, 100000) << frame;
         EXPECT_GT(KeshTest::findColour(KeshTest::partOf(shot, 0, 0, 700, 768), Rgb{255, 255, 255}, 4).count, 500)
             << frame << ": the names";
+        // No line runs off the screen's left edge (the long ones wrap), and
+        // the version stands in the bottom right corner, clear of the lines.
+        const KeshTest::RgbPicture edge = KeshTest::partOf(shot, 0, 0, 2, 768);
+        EXPECT_EQ(KeshTest::findColour(edge, Rgb{255, 255, 255}, 4).count + KeshTest::findColour(edge, kHeader, 8).count, 0)
+            << frame;
+        EXPECT_GT(KeshTest::findColour(KeshTest::partOf(shot, 900, 740, 124, 28), Rgb{255, 255, 255}, 4).count, 10)
+            << frame << ": the version";
     }
     // Their end panel: the card with CONTINUE in the middle of the screen.
     const KeshTest::RgbPicture& end = run.shots.at(kEndPanel);

@@ -30,8 +30,10 @@ using KeshTest::Rgb;
 constexpr Rgb kCap{250, 250, 250}, kCross{210, 40, 50}, kPlayLabel{133, 46, 69}, kMenuPaper{242, 232, 205},
               kPlate{236, 244, 250}, kPlateDarkened{118, 122, 125};
 // The column through the heroine's cap; a point of the logo's cross, and of
-// PLAY's label; the column through the cross of the logo at the middle.
-constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 185, kMiddleCrossX = 460;
+// PLAY's label; the column through the cross of the logo on its way to the
+// middle of the credits and there, in the middle of the 790 units left of
+// the heroine.
+constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 185, kMiddleCrossX = 360;
 // A point of the plate left of PLAY.
 constexpr int kPlateX = 330, kPlateY = 190;
 // The letters of the map's BALL GAME at the bottom left, under the overlay.
