@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -785,6 +787,10 @@ LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& nam
     // the target only once it is complete (and scrambled): a program that
     // dies halfway leaves the old file as it was.
     const utf8string temporary = path + ".tmp";
+    // A file-size limit (ulimit -f) would end the program with SIGXFSZ at
+    // the write that crosses it; ignored, that write fails (EFBIG) and the
+    // save fails like one on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     int b = lua_gettop(L);
     fn.pushOn(L);
     push(name);
