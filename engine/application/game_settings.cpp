@@ -1,7 +1,9 @@
 #include "application/game_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
@@ -28,6 +30,22 @@ utf8string describeValue(const LuaVar& value) {
     return value.isTable() ? utf8string("a table") : utf8string("a value of another kind");
 }
 
+// What a saved volume reads as: a number, or a text that holds one and
+// nothing else, kept within 0..1; NaN when it is neither.
+double readVolume(const LuaVar& value) {
+    double read = std::nan("");
+    if (value.isNumber()) {
+        read = value.toNumber();
+    } else if (value.isString()) {
+        const std::string text = value.toString().bytes();
+        char* end = nullptr;
+        const double parsed = std::strtod(text.c_str(), &end);
+        while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+        if (!text.empty() && end && *end == '\0') read = parsed;
+    }
+    return std::isnan(read) ? read : std::clamp(read, 0.0, 1.0);
+}
+
 }  // namespace
 
 utf8string registryFilePath() {
@@ -52,7 +70,8 @@ void loadRegistry(LuaState* state) {
     // only the table it builds is taken over. A file that does not load
     // gives nothing.
     const utf8string path = registryFilePath();
-    LuaVar data = state->runDataFile(path);
+    utf8string failure;
+    LuaVar data = state->runDataFile(path, &failure);
     LuaVar registry = data.get("Kesh").get("registry");
     if (registry.isTable()) {
         state->getEngineTable()["registry"] = registry;
@@ -60,7 +79,7 @@ void loadRegistry(LuaState* state) {
         // A damaged file is moved aside, so that the next save, which writes
         // the defaults, does not destroy what it still holds.
         const utf8string kept = keepDamagedFile(path, true);
-        outputDebugText("Error: " + path + " does not load (damaged or cut short); the settings start from their defaults" +
+        outputDebugText("Error: " + path + " does not load (" + failure + "); the settings start from their defaults" +
                         (kept.empty() ? utf8string(" and the file could not be kept.\n") : ", the file is kept as " + kept + ".\n"));
     }
 }
@@ -135,19 +154,31 @@ void GameSettings::replaceUnusableValues() {
     // A flag is read as true, a non-zero number or "true"; a volume must
     // read as a number (it is kept within 0..1 when read). The crash mark
     // is left as it is: anything but a normal exit's mark means a crash.
+    // A volume that is not a number from 0 to 1 is named and replaced by
+    // what it reads as: a text holding a number by that number, one out of
+    // range by the nearest end, anything else by the default.
     const GameSettings defaults(state_);
     for (const char* key : {"fullscreen", "usehints", "customcursors", "onlinescores", "soundvolume", "musicvolume"}) {
         const LuaVar value = settings_.get(key);
         const LuaVar fallback = defaults.settings_.get(key);
         const bool volume = fallback.isNumber();
-        const bool usable = volume ? (value.isNumber() || value.isString()) && !std::isnan(value.toDouble())
-                                   : value.isBoolean() || value.isNumber() || value.isString();
-        if (usable) continue;
-        settings_[key] = fallback;
+        utf8string used = "the default " + fallback.asString();
+        if (volume) {
+            const double read = readVolume(value);
+            if (value.isNumber() && read == value.toNumber()) continue;
+            if (!std::isnan(read)) {
+                settings_[key].assignNumber(read);
+                used = utf8string::format("%g", read);
+            } else {
+                settings_[key] = fallback;
+            }
+        } else {
+            if (value.isBoolean() || value.isNumber() || value.isString()) continue;
+            settings_[key] = fallback;
+        }
         outputDebugTextOnce("settings value " + std::string(key),
                             "Error: " + registryFilePath() + ": \"" + key + "\" is " + describeValue(value) +
-                                (volume ? ", not a volume from 0 to 1" : ", not a flag") + "; the default " +
-                                fallback.asString() + " is used.\n");
+                                (volume ? ", not a volume from 0 to 1" : ", not a flag") + "; " + used + " is used.\n");
     }
 }
 

@@ -100,8 +100,8 @@ PlayerManager::PlayerManager(LuaState* state)
 
 utf8string PlayerManager::getPlayersFilePath() const { return inSavedData("players.dtt"); }
 
-void PlayerManager::reportDamagedFile(const utf8string& fallback) {
-    outputDebugText("Error: " + damagedFile_ + " does not load (damaged or cut short); " +
+void PlayerManager::reportDamagedFile(const utf8string& fallback, const utf8string& reason) {
+    outputDebugText("Error: " + damagedFile_ + " does not load (" + reason + "); " +
                     (fallback.empty() ? utf8string("the game starts without profiles")
                                       : "the profiles are read from " + fallback) +
                     ", and the file is kept beside the next save.\n");
@@ -126,12 +126,13 @@ bool PlayerManager::load() {
     // Profiles are data: the file runs without access to anything, in a
     // folder that other programs can write.
     loadedFile_ = path;
-    LuaVar data = state_->runDataFile(path);
+    utf8string failure;
+    LuaVar data = state_->runDataFile(path, &failure);
     LuaVar store = data.get("playerManager");
     if (!store.isTrue()) {
         if (path == getPlayersFilePath()) {
             damagedFile_ = path;
-            reportDamagedFile(utf8string());
+            reportDamagedFile(utf8string(), failure);
         }
         return false;
     }

@@ -111,7 +111,7 @@ private:
     void preserveDamagedFile();
     // Names the profile file that does not load, and what is read instead
     // (empty: nothing).
-    void reportDamagedFile(const utf8string& fallback);
+    void reportDamagedFile(const utf8string& fallback, const utf8string& reason = "damaged or cut short");
 
     LuaState* state_;
     std::map<utf8string, int> revisions_;

@@ -1,5 +1,6 @@
 #include "audio/audio_decoder.h"
 #include "audio/av_library.h"
+#include "audio/ogg_pages.h"
 #include "audio/sound_libraries.h"
 
 #include <sys/types.h>
@@ -154,6 +155,13 @@ public:
         std::string missing;
         if (!soundLibraryLoaded(SoundLibrary::Vorbis, missing) || !soundLibraryLoaded(SoundLibrary::VorbisFile, missing)) {
             error = "Ogg Vorbis: " + missing;
+            return false;
+        }
+        // libvorbisfile hands libogg what it finds in the file; only a file
+        // of whole, sound pages reaches it.
+        std::string damage;
+        if (!checkOggPages(*source_, damage)) {
+            error = "Ogg Vorbis: damaged file: " + damage;
             return false;
         }
         ov_callbacks callbacks{};

@@ -817,14 +817,19 @@ std::shared_ptr<SoundStream> makeStream(int rate, int channels, int buffers) {
 
 }  // namespace
 
-SoundStream* SoundKit::streamOpen(const char* name, int mode, void* userData) {
+SoundStream* SoundKit::streamOpen(const char* name, int mode, void* userData, std::string* error) {
     FileCallbacks files;
     {
         std::lock_guard<std::mutex> guard(impl_->lock);
         if (!impl_->makeContext()) return nullptr;
         files = impl_->files;
     }
-    auto decoder = AudioDecoder::open(openFileSource(files, name, userData));
+    auto source = openFileSource(files, name, userData);
+    if (!source) {
+        if (error) *error = "the file cannot be opened";
+        return nullptr;
+    }
+    auto decoder = AudioDecoder::open(std::move(source), error);
     if (!decoder) return nullptr;
     std::lock_guard<std::mutex> guard(impl_->lock);
     if (!impl_->context) return nullptr;

@@ -137,8 +137,8 @@ public:
 
     // --- streams ------------------------------------------------------------------------------
     // Opens a file stream through the file callbacks; null when the file
-    // does not open or cannot be decoded.
-    SoundStream* streamOpen(const char* name, int mode, void* userData);
+    // does not open or cannot be decoded, with why in *error when given.
+    SoundStream* streamOpen(const char* name, int mode, void* userData, std::string* error = nullptr);
     // A stream that callback fills, length bytes a call, at rate Hz.
     SoundStream* streamCreate(StreamCallback callback, int length, int mode, int rate, void* userData);
     int streamPlay(SoundStream* stream);

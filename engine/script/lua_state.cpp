@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -785,6 +787,10 @@ LuaVar LuaState::writeSerializedTable(const LuaVar& table, const utf8string& nam
     // the target only once it is complete (and scrambled): a program that
     // dies halfway leaves the old file as it was.
     const utf8string temporary = path + ".tmp";
+    // A file-size limit (ulimit -f) would end the program with SIGXFSZ at
+    // the write that crosses it; ignored, that write fails (EFBIG) and the
+    // save fails like one on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     int b = lua_gettop(L);
     fn.pushOn(L);
     push(name);
@@ -987,16 +993,24 @@ void* allocateWithinBudget(void* data, void* block, size_t oldSize, size_t newSi
     return result;
 }
 
+// Why a saved file that holds more than its data may is refused.
+const utf8string kTooLarge = utf8string::format("too large: it holds more than the %d MB of data a saved file may",
+                                                  static_cast<int>(LuaState::kSavedDataLimit >> 20));
+
 }  // namespace
 
-LuaVar LuaState::runDataFile(const utf8string& path) {
+LuaVar LuaState::runDataFile(const utf8string& path, utf8string* failure) {
+    if (failure) *failure = "damaged or cut short";
     lua_State* L = interpreter_;
     if (!L) return LuaVar();
     std::shared_ptr<FileStream> file = openFileStream(path);
     if (!file) return LuaVar::none(this).nilValue();
     LuaStackGuard guard(L);
     int base = lua_gettop(L);
-    if (loadFileStream(L, *file, path.c_str(), true) != 0) return LuaVar::none(this).nilValue();
+    if (const int loaded = loadFileStream(L, *file, path.c_str(), true)) {
+        if (failure && loaded == LUA_ERRMEM) *failure = kTooLarge;
+        return LuaVar::none(this).nilValue();
+    }
     // The chunk sees a fresh global table with nothing in it but what the
     // serializer's output needs: it can build tables and nothing else.
     lua_newtable(L);
@@ -1032,6 +1046,7 @@ LuaVar LuaState::runDataFile(const utf8string& path) {
     lua_setmetatable(L, -2);
     lua_pop(L, 1);
     if (status != 0) {
+        if (failure && status == LUA_ERRMEM) *failure = kTooLarge;
         // What a refused file built is garbage now: it goes at once.
         lua_settop(L, base);
         lua_gc(L, LUA_GCCOLLECT, 0);
@@ -1045,7 +1060,10 @@ LuaVar LuaState::runDataFile(const utf8string& path) {
     copy.L = L;
     copy.seen = env + 1;
     size_t size = 0;
-    if (!pushDataCopy(copy, env, 0, size)) return LuaVar::none(this).nilValue();
+    if (!pushDataCopy(copy, env, 0, size)) {
+        if (failure) *failure = kTooLarge;
+        return LuaVar::none(this).nilValue();
+    }
     LuaVar result;
     result.takeTop(this);
     return result;

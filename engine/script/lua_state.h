@@ -82,8 +82,10 @@ public:
     // back as a table copied down to strings, numbers, booleans and tables
     // (cycles left out). Nil when the file cannot be read, is not Lua text
     // (a precompiled chunk), does not load or run, runs too long, needs more
-    // memory than saved data can, or would be too large to write back.
-    LuaVar runDataFile(const utf8string& path);
+    // memory than saved data can, or would be too large to write back; then
+    // *failure, when given, says why: "too large: ..." for the last two,
+    // "damaged or cut short" otherwise.
+    LuaVar runDataFile(const utf8string& path, utf8string* failure = nullptr);
 
     LuaVar getGlobals();
     LuaVar getEngineTable();

@@ -251,7 +251,10 @@ TEST_F(PlayerManagerTest, SavePlayerWithoutAStoreDoesNothing) {
 struct BadFile {
     const char* what;
     std::string text;
+    const char* reason = "damaged or cut short";
 };
+
+const char* const kTooLarge = "too large: it holds more than the 16 MB of data a saved file may";
 
 TEST_F(PlayerManagerTest, UnreadableProfileFileIsKeptAndTheGameStarts) {
     const std::vector<BadFile> cases = {
@@ -263,8 +266,17 @@ TEST_F(PlayerManagerTest, UnreadableProfileFileIsKeptAndTheGameStarts) {
         {"io.open", "io.open('PWNED', 'w'):write('x') playerManager = {}"},
         {"loaders", "require('os') dofile('x') loadstring('x')() playerManager = {}"},
         {"endless", "playerManager = {} while true do end"},
-        {"memory", "local s = 'x' for i = 1, 30 do s = s .. s end playerManager = {}"},
-        {"shared tables", "local t = {} for i = 1, 35 do t = {t, t} end playerManager = {x = t}"},
+        {"memory", "local s = 'x' for i = 1, 30 do s = s .. s end playerManager = {}", kTooLarge},
+        {"shared tables", "local t = {} for i = 1, 35 do t = {t, t} end playerManager = {x = t}", kTooLarge},
+        // A profile's notes of 17 MB, as a megabyte written 17 times.
+        {"a store beyond the limit", "local s = 'n' for i = 1, 20 do s = s .. s end playerManager = { players = { { "
+                                     "class = 'TestPlayer', _name = 'A', properties = { notes = { " +
+                                         [] {
+                                             std::string list;
+                                             for (int i = 0; i < 17; ++i) list += "s, ";
+                                             return list;
+                                         }() + "} } } } }",
+         kTooLarge},
         {"precompiled", KeshTest::precompiledLua("playerManager = {}")},
     };
     for (const BadFile& c : cases) {
@@ -276,8 +288,8 @@ TEST_F(PlayerManagerTest, UnreadableProfileFileIsKeptAndTheGameStarts) {
         EXPECT_TRUE(app().isRunning());
         EXPECT_EQ(store().players.size(), 0);
         EXPECT_EQ(KeshTest::readFile(path), c.text) << "loading leaves the file alone";
-        EXPECT_TRUE(said("Error: " + path + " does not load (damaged or cut short); the game starts without profiles"))
-            << "the file is named";
+        EXPECT_TRUE(said("Error: " + path + " does not load (" + c.reason + "); the game starts without profiles"))
+            << "the file is named, with why";
 
         // The first save keeps the unreadable file beside the new one.
         addPlayer("New");

@@ -188,6 +188,49 @@ TEST_F(SettingsTest, VolumesReadBackAreClampedToTheirRange) {
     }
 }
 
+// A volume that is not a number from 0 to 1 is named once with the file,
+// and the file is written back with the volume used, not as it was.
+TEST_F(SettingsTest, VolumesThatAreNoVolumeAreNamedAndWrittenBackAsUsed) {
+    struct Case {
+        const char* value;
+        const char* named;  // nullptr: a volume as it should be
+        const char* written;
+        float volume;
+    };
+    const Case cases[] = {
+        {"'loud'", "is the text \"loud\", not a volume from 0 to 1; the default 1 is used", "1", 1.0f},
+        {"'0.3'", "is the text \"0.3\", not a volume from 0 to 1; 0.3 is used", "0.3", 0.3f},
+        {"'0.3 loud'", "the default 1 is used", "1", 1.0f},
+        {"-3", "is -3, not a volume from 0 to 1; 0 is used", "0", 0.0f},
+        {"1e309", "is inf, not a volume from 0 to 1; 1 is used", "1", 1.0f},
+        {"0.75", nullptr, "0.75", 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        writeRegistry(std::string("shutdowncorrect = true, soundvolume = ") + c.value + ", musicvolume = " + c.value, true);
+        Kesh::Platform::clearDebugOutputRecord();
+        start(kSettingsApp);
+        EXPECT_FLOAT_EQ(settings().soundVolume(), c.volume);
+        EXPECT_FLOAT_EQ(settings().musicVolume(), c.volume);
+        settings().save();
+        stop();
+        EXPECT_EQ(registryValue("soundvolume"), c.written);
+        EXPECT_EQ(registryValue("musicvolume"), c.written);
+        std::string said;
+        for (const auto& line : Kesh::Platform::debugOutputRecord()) said += line;
+        for (const char* key : {"\"soundvolume\" ", "\"musicvolume\" "}) {
+            const size_t at = said.find(registryFile() + ": " + key);
+            if (!c.named) {
+                EXPECT_EQ(at, std::string::npos) << said;
+                continue;
+            }
+            ASSERT_NE(at, std::string::npos) << said;
+            EXPECT_NE(said.find(c.named, at), std::string::npos) << said;
+            EXPECT_EQ(said.find(key, at + registryFile().size() + 3), std::string::npos) << "once: " << said;
+        }
+    }
+}
+
 TEST_F(SettingsTest, ValuesOfTheWrongKindGiveWayToTheDefaultsNamedOnceWithTheFile) {
     writeRegistry("shutdowncorrect = true, soundvolume = { 0.5 }, musicvolume = (0/0), usehints = {},"
                   "fullscreen = false, customcursors = 'true'",

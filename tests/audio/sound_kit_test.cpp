@@ -6,9 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "audio/audio_decoder.h"
 #include "audio/av_library.h"
+#include "audio/ogg_pages.h"
 #include "loopback_kit.h"
 
 using namespace Kesh;
@@ -62,16 +64,6 @@ SoundKit::FileCallbacks diskCallbacks() {
     return c;
 }
 
-// The checksum of an Ogg page (polynomial 0x04C11DB7, no reflection).
-uint32_t oggCrc(const uint8_t* data, size_t length) {
-    uint32_t crc = 0;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= static_cast<uint32_t>(data[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
 // Where the page holding byte at starts.
 size_t oggPageStart(const std::vector<uint8_t>& ogg, size_t at) {
     for (size_t p = std::min(at, ogg.size() - 4) + 1; p-- > 0;)
@@ -85,8 +77,20 @@ void fixOggPage(std::vector<uint8_t>& ogg, size_t start) {
     size_t length = 27 + segments;
     for (size_t i = 0; i < segments; ++i) length += ogg[start + 27 + i];
     std::memset(ogg.data() + start + 22, 0, 4);
-    const uint32_t crc = oggCrc(ogg.data() + start, length);
+    const uint32_t crc = oggPageCrc(ogg.data() + start, length);
     for (int i = 0; i < 4; ++i) ogg[start + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+// Where each page of a sound Ogg file starts, and its length.
+std::vector<std::pair<size_t, size_t>> oggPages(const std::vector<uint8_t>& ogg) {
+    std::vector<std::pair<size_t, size_t>> pages;
+    for (size_t at = 0; at + 27 <= ogg.size();) {
+        size_t length = 27 + ogg[at + 26];
+        for (size_t i = 0; i < ogg[at + 26]; ++i) length += ogg[at + 27 + i];
+        pages.emplace_back(at, length);
+        at += length;
+    }
+    return pages;
 }
 
 }  // namespace
@@ -243,6 +247,68 @@ TEST_F(SoundKitTest, DamagedVorbisSetupHeadersNeverEndTheProgram) {
         }
     }
     EXPECT_GT(refusedAsDamaged, 0u);
+}
+
+// Found by fuzzing: libvorbisfile can hand libogg a page whose lacing
+// values do not add up to its body when the file's pages overlap, and libogg
+// then moves a negative number of bytes. A file that is not a clean run of
+// whole pages is refused before libvorbisfile reads it, with what is wrong.
+TEST_F(SoundKitTest, OggFilesWithDamagedPagesAreRefusedBeforeTheyAreDecoded) {
+    const std::vector<uint8_t> ogg = readBytes(writeTone("t.ogg", 440, 3000, 22050));
+    const auto pages = oggPages(ogg);
+    ASSERT_GE(pages.size(), 4u);
+    const auto [third, thirdLength] = pages[3];
+    auto edited = [&](auto change) {
+        std::vector<uint8_t> bytes = ogg;
+        change(bytes);
+        return bytes;
+    };
+    const std::string fixtures = std::string(KESH_SOURCE_DIR) + "/tests/audio/data/";
+    const std::vector<std::tuple<const char*, std::vector<uint8_t>, const char*>> cases = {
+        {"fuzzed: pages overlapping", readBytes(fixtures + "ogg-negative-page.ogg"), "bytes that are no page"},
+        {"fuzzed: another file's pages inside", readBytes(fixtures + "ogg-negative-page-full.ogg"), "checksum"},
+        {"bytes between pages", edited([&](auto& b) { b.insert(b.begin() + static_cast<long>(third), 9, 'x'); }), "bytes that are no page"},
+        {"a damaged body", edited([&](auto& b) { b[third + thirdLength - 3] ^= 0x40; }), "checksum"},
+        {"the last page cut short", edited([&](auto& b) { b.resize(b.size() - 5); }), "cut short"},
+        {"a page missing", edited([&](auto& b) { b.erase(b.begin() + static_cast<long>(third), b.begin() + static_cast<long>(third + thirdLength)); }), "out of sequence"},
+        {"a page of another stream", edited([&](auto& b) {
+             b[third + 14] ^= 1;
+             fixOggPage(b, third);
+         }), "another stream"},
+        {"the first page continuing a packet", edited([&](auto& b) {
+             b[5] |= 1;
+             fixOggPage(b, 0);
+         }), "continuing no packet"},
+        {"a whole page inside another's body", edited([&](auto& b) {
+             std::copy(b.begin(), b.begin() + static_cast<long>(pages[0].second), b.begin() + static_cast<long>(third + thirdLength / 2));
+             fixOggPage(b, third);
+         }), "hidden inside"},
+    };
+    ASSERT_TRUE(kit().init(44100, 32));
+    for (const auto& [what, bytes, reason] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(bytes.empty());
+        std::string error;
+        if (auto decoder = decoderFor(bytes, &error)) {
+            ADD_FAILURE() << "opened";
+            // As a looping stream reads it: the fuzzed files corrupted memory here.
+            decoder->readAll();
+            decoder->seek(0);
+            decoder->readAll();
+        }
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_EQ(kit().sampleLoad(bytes.data(), bytes.size()), nullptr);
+    }
+    // The game's own music passes and plays to its end.
+    for (const char* name : {"clinic.ogg", "song_funeral.ogg"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> music = readBytes(std::string(KESH_SOURCE_DIR) + "/data/music/" + name);
+        std::string error;
+        auto decoder = decoderFor(music, &error);
+        ASSERT_TRUE(decoder) << error;
+        EXPECT_NEAR(static_cast<double>(decoder->readAll().size()), static_cast<double>(decoder->getLengthFrames() * decoder->getChannels()), 1.0);
+    }
 }
 
 TEST_F(SoundKitTest, HandlesAreNeverZeroAndGoStaleWhenTheirChannelIsReused) {

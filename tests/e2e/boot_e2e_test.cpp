@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -81,15 +82,31 @@ TEST(BootEndToEnd, ARunThatCannotWriteKeepsTheSavedFiles) {
     auto first = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "2"}, data, env,
                                       KeshE2E::kHangGuardSeconds);
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    const auto before = savedFiles(dir.path() + "/xdg");
+    auto before = savedFiles(dir.path() + "/xdg");
     ASSERT_FALSE(before.empty());
-    // Files may not grow at all (as on a full disk); the run still ends normally.
-    auto second = KeshTest::runProgram(
-        "/bin/sh",
-        {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\"", KeshTest::gameExecutable(), "--headless", "--frames", "2"},
-        data, env, KeshE2E::kHangGuardSeconds);
-    EXPECT_EQ(second.exitCode, 0);
-    EXPECT_EQ(savedFiles(dir.path() + "/xdg"), before);
+    // Files may not grow at all (as on a full disk); the run still ends
+    // normally, and says which file it could not save. The size limit's
+    // signal, left as it is, would end the program at the first write.
+    // Without its settings file a run writes one at once.
+    const auto settings = std::find_if(before.begin(), before.end(), [](const auto& file) {
+        return file.first.size() > 13 && file.first.compare(file.first.size() - 13, 13, "/registry.lua") == 0;
+    });
+    ASSERT_NE(settings, before.end());
+    fs::remove(settings->first);
+    before.erase(settings);
+    // The limit holds for the game alone: what it says goes through a pipe.
+    for (const char* limit : {"ulimit -f 0; trap '' XFSZ;", "ulimit -f 0;"}) {
+        SCOPED_TRACE(limit);
+        auto second = KeshTest::runProgram(
+            "/bin/bash",
+            {"-c", "set -o pipefail; (" + std::string(limit) + " exec \"$0\" \"$@\") 2>&1 | cat >&2",
+             KeshTest::gameExecutable(), "--headless", "--frames", "2"},
+            data, env, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(second.exitCode, 0) << second.err;
+        EXPECT_NE(second.err.find("registry.lua could not be written (serializeTable: File too large)"), std::string::npos)
+            << second.err;
+        EXPECT_EQ(savedFiles(dir.path() + "/xdg"), before) << "the old files as they were, no temporary file left";
+    }
 }
 
 TEST(BootEndToEnd, AFrameLimitEndsAProgramWithoutAWindow) {

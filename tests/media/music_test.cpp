@@ -8,6 +8,7 @@
 
 #include "core/file_stream.h"
 #include "media/sound/sound_manager.h"
+#include "platform/platform.h"
 #include "media_fixtures.h"
 
 using namespace Kesh;
@@ -194,6 +195,34 @@ TEST_F(MusicTest, ASecondCrossfadeEndsTheFirstAtOnce) {
     EXPECT_FALSE(manager->getCurrentMusic());
     EXPECT_FALSE(a->isOpen());
     EXPECT_TRUE(manager->releaseCurrentMusic() == false);
+}
+
+// A music file that is there but does not decode (a song of 0 bytes, a
+// file damaged as fuzzing found) is named once with why; the music stays
+// silent and whatever played goes on being asked for without harm.
+TEST_F(MusicTest, MusicThatDoesNotDecodeIsNamedOnceAndStaysSilent) {
+    const std::string damaged = std::string(KESH_SOURCE_DIR) + "/tests/audio/data/ogg-negative-page.ogg";
+    for (const std::string& path : {dir.write("song.ogg", ""), damaged}) {
+        SCOPED_TRACE(path);
+        Platform::clearDebugOutputRecord();
+        auto song = std::make_shared<StreamingAudio>();
+        song->setFile(openFileStream(utf8string(path)));
+        ASSERT_TRUE(song->getFile());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(manager->playStream(song));
+            frames(2);
+        }
+        EXPECT_FALSE(song->stream);
+        std::string said;
+        for (const auto& line : Platform::debugOutputRecord()) said += line;
+        const std::string named = "Error: the music " + path + " does not play (";
+        ASSERT_EQ(said.rfind(named, 0), 0u) << said;
+        EXPECT_EQ(said.find(named, 1), std::string::npos) << "once: " << said;
+        EXPECT_NE(said.find("; it stays silent.\n"), std::string::npos) << said;
+        if (path == damaged) {
+            EXPECT_NE(said.find("damaged file"), std::string::npos) << said;
+        }
+    }
 }
 
 TEST_F(MusicTest, EachStreamReadsThroughItsOwnFileHandle) {

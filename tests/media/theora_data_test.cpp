@@ -209,6 +209,38 @@ TEST_F(TheoraDataTest, FilesWithoutPartsEndAtOnce) {
     }
 }
 
+// What keeps a file from playing whole is said of it, for the video node to
+// name: missing, holding nothing that plays, or cut short before its end.
+TEST_F(TheoraDataTest, WhatKeepsAFileFromPlayingWholeIsSaid) {
+    ClipSpec desc;
+    for (int i = 0; i < 12; ++i) desc.frames.push_back(i % 2 ? Red : Blue);
+    const std::string whole = clip("whole.ogg", desc);
+    const std::string bytes = KeshTest::readFile(whole);
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* problem;  // "": none
+    };
+    const Case cases[] = {
+        {"missing", dir.path() + "/missing.ogg", "is missing or cannot be read; it is skipped"},
+        {"empty", dir.write("empty.ogg", ""), "holds no picture or sound that plays (empty or damaged); it is skipped"},
+        {"cut short", dir.write("cut.ogg", bytes.substr(0, (bytes.rfind("OggS") + bytes.size()) / 2)),
+         "is cut short: it ends before its last page"},
+        {"whole", whole, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheoraData decoder;
+        decoder.open(utf8string(c.path));
+        for (int ms = 0; ms < 2000 && !(decoder.isVideoEnded() && decoder.isAudioEnded()); ms += 20) {
+            decoder.update();
+            advance(20);
+        }
+        EXPECT_TRUE(decoder.isVideoEnded());
+        EXPECT_EQ(decoder.getProblem(), c.problem);
+    }
+}
+
 TEST_F(TheoraDataTest, SoundGoesToTheKitStreamAndEnds) {
     startSound();
     for (int channels : {1, 2}) {

@@ -154,6 +154,7 @@ TEST_F(VideoTest, AVideoWithSoundEndsWhenPictureAndSoundAreOver) {
 }
 
 TEST_F(VideoTest, AFileThatDoesNotOpenEndsAtTheFirstTick) {
+    Platform::clearDebugOutputRecord();
     auto node = make("return { file = 'no such clip.ogg' }");
     lua.getGlobals()["probe"] = node->getLuaTable();
     lua.runString("called = false function probe:onEndReached() called = true end");
@@ -161,6 +162,15 @@ TEST_F(VideoTest, AFileThatDoesNotOpenEndsAtTheFirstTick) {
     EXPECT_TRUE(lua.runString("return called").isTrue());
     EXPECT_TRUE(node->isPaused());
     EXPECT_FALSE(node->hasPicture());
+    // Named with its file, once however often it is played.
+    node->play();
+    node->tick(10);
+    auto again = make("return { file = 'no such clip.ogg' }");
+    again->tick(10);
+    std::string said;
+    for (const auto& line : Platform::debugOutputRecord()) said += line;
+    const std::string error = "Error: the video no such clip.ogg is missing or cannot be read; it is skipped.\n";
+    EXPECT_EQ(said, error);
 }
 
 TEST_F(VideoTest, TheScriptSurfaceStartsStopsAndReopens) {

@@ -573,14 +573,16 @@ TEST_F(BootScriptTest, CopyIntoDepthAndOverwrite) {
 
 TEST_F(BootScriptTest, AWriteThatFailsPartWayKeepsTheOldFile) {
     // A child process whose files cannot grow past 100 bytes, as on a full
-    // disk: the buffered text fails only when the file is closed.
+    // disk: the buffered text fails only when the file is closed. Whether or
+    // not the program ignores the signal of a file-size limit itself, the
+    // save fails without ending it.
     const std::string path = dir.path() + "/registry.lua";
-    for (bool scramble : {false, true}) {
-        SCOPED_TRACE(scramble);
+    for (auto [scramble, sizeSignal] : {std::pair{false, SIG_IGN}, std::pair{true, SIG_IGN}, std::pair{false, SIG_DFL}}) {
+        SCOPED_TRACE(std::string(scramble ? "scrambled" : "plain") + (sizeSignal == SIG_DFL ? ", SIGXFSZ not ignored" : ""));
         KeshTest::writeFile(path, "old content");
         const pid_t child = fork();
         if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, sizeSignal);
             const rlimit limit{100, 100};
             setrlimit(RLIMIT_FSIZE, &limit);
             LuaVar data = state.runString("local t = {} for i = 1, 50 do t[i] = 'entry ' .. i end return t");
@@ -596,7 +598,7 @@ TEST_F(BootScriptTest, AWriteThatFailsPartWayKeepsTheOldFile) {
         ASSERT_GT(child, 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written, 2: the script's serializer missed it";
         EXPECT_EQ(KeshTest::readFile(path), "old content");
         EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "the short temporary file is removed";

@@ -213,8 +213,15 @@ bool SoundManager::startStream(const MusicSlot& old, const MusicSlot& slot) {
     }
     if (!slot) return false;
     if (!slot->stream && slot->file) {
-        slot->stream = kit().streamOpen(slot->file->getPath().c_str(), SoundKit::MusicMode, slot.get());
-        if (!slot->stream) return false;
+        std::string error;
+        slot->stream = kit().streamOpen(slot->file->getPath().c_str(), SoundKit::MusicMode, slot.get(), &error);
+        if (!slot->stream) {
+            // Named once a run: the music is asked for again and again.
+            const utf8string path = slot->file->getPath();
+            outputDebugTextOnce("music " + path.bytes(),
+                                "Error: the music " + path + " does not play (" + utf8string(error) + "); it stays silent.\n");
+            return false;
+        }
     }
     if (slot->resumePosition != 0) {
         kit().streamSetPosition(slot->stream, static_cast<uint32_t>(slot->resumePosition));

@@ -114,11 +114,17 @@ bool TheoraData::readData() {
 void TheoraData::queuePage(ogg_page* p) {
     if (hasVideo) ogg_stream_pagein(&theoraStream, p);
     if (hasAudio) ogg_stream_pagein(&vorbisStream, p);
+    // The picture's stream, or the sound's in a file without one, ends
+    // with a page that says so; a file that stops before it is cut short.
+    const bool last = (p->header[5] & 0x04) != 0;
+    if (last && (hasVideo || hasAudio) && ogg_page_serialno(p) == (hasVideo ? theoraStream.serialno : vorbisStream.serialno))
+        lastPageRead = true;
 }
 
 bool TheoraData::open(const utf8string& path, Renderer* renderer) {
     release();
-    hasVideo = hasAudio = audioEnded = videoEnded = paused = firstFrameShown = frameReady = false;
+    hasVideo = hasAudio = audioEnded = videoEnded = paused = firstFrameShown = frameReady = lastPageRead = false;
+    problem.clear();
     startTime = pauseTime = 0;
     frameTime = 0.0;
     {
@@ -143,7 +149,10 @@ bool TheoraData::open(const utf8string& path, Renderer* renderer) {
     vorbis_info_init(&vorbisInfo);
     vorbis_comment_init(&vorbisComment);
     file = openFileStream(path);
-    if (!file) return false;
+    if (!file) {
+        problem = "is missing or cannot be read; it is skipped";
+        return false;
+    }
 
     int theoraHeaders = 0;
     int vorbisHeaders = 0;
@@ -251,6 +260,7 @@ bool TheoraData::open(const utf8string& path, Renderer* renderer) {
             hasAudio = false;
         }
     }
+    if (!hasVideo && !hasAudio) problem = "holds no picture or sound that plays (empty or damaged); it is skipped";
     return true;
 }
 
@@ -340,6 +350,7 @@ void TheoraData::update() {
                 const bool audioStuck = !hasAudio || audioNeedsData || full == 2;
                 if (videoStuck && audioStuck) {
                     done = true;
+                    if (!lastPageRead && problem.empty()) problem = "is cut short: it ends before its last page";
                     videoEnded = !hasVideo || (videoNeedsData && !frameReady);
                     audioEnded = !hasAudio || (audioNeedsData && full == 0);
                 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <ogg/ogg.h>
@@ -56,6 +57,10 @@ public:
     bool isVideoEnded() const { return videoEnded; }
     bool isAudioEnded() const { return audioEnded; }
     bool isFirstFrameShown() const { return firstFrameShown; }
+    // What keeps the file from playing whole, said of the file ("is cut
+    // short: ..."): missing, holding nothing that plays, or ending before
+    // its streams do; empty while there is nothing.
+    const std::string& getProblem() const { return problem; }
     void setVolume(float value) { volume = value; }
     float getVolume() const { return volume; }
     int getChannel() const { return channel; }
@@ -119,6 +124,8 @@ private:
     bool hasAudio = false;
     bool audioEnded = false;
     bool videoEnded = false;
+    bool lastPageRead = false;  // the end page of the stream that sets the end
+    std::string problem;
     bool paused = false;
     bool firstFrameShown = false;
     uint32_t startTime = 0;

@@ -1,5 +1,6 @@
 #include "media/video/video.h"
 
+#include "core/debug_output.h"
 #include "core/messages.h"
 #include "graphics/renderer.h"
 #include "media/sound/sound_manager.h"
@@ -125,6 +126,10 @@ void TheoraVideo::tick(int) {
     const bool videoOver = !decoder->hasVideoPart() || decoder->isVideoEnded();
     const bool soundOver = !decoder->hasAudioPart() || decoder->isAudioEnded();
     if (!decoder->isPaused() && videoOver && soundOver) {
+        // A file that did not play whole is named once a run.
+        if (!decoder->getProblem().empty())
+            outputDebugTextOnce("video " + fileName.bytes(),
+                                "Error: the video " + fileName + " " + utf8string(decoder->getProblem()) + ".\n");
         raiseEnd();
         if (looped) {
             makeDecoder();

@@ -69,7 +69,11 @@ void LevelMusic::play() {
     if (!resource) return;
     if (!resource->getStreamingAudio()) resources->loadResource(resource);
     std::shared_ptr<StreamingAudio> stream = resource->getStreamingAudio();
-    if (!stream) return;
+    if (!stream) {
+        // A music file that is missing: named once, the shift goes on silent.
+        resource->reportFailure(key + ":music");
+        return;
+    }
 
     const int delay = fadeTime("musicFadeDelay_", quickFade_);
     const int fadeIn = fadeTime("musicFadeIn_", quickFade_);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/sprites/sprite_ext.h"
 #include "game/world/level/base_level.h"
 #include "media/sound/sound_manager.h"
+#include "platform/platform.h"
 #include "platform/win32.h"
 #include "resources/loopback_data_fixture.h"
 #include "resources/resource_fixture.h"
@@ -133,6 +135,37 @@ TEST_F(LevelMusic, TheMostSpecificListedMusicPlays) {
             EXPECT_FALSE(sounds().getCurrentMusic()) << what;
             EXPECT_EQ(level->getPlayedMusic(), "") << what << ": nothing recorded";
         }
+    }
+}
+
+// A room's music whose file is missing, or there but not music, is named
+// once with its file; the level goes on without it, and later levels ask
+// for it again without a second word.
+TEST_F(LevelMusic, AMissingOrDamagedMusicFileIsNamedOnceAndTheLevelGoesOnSilent) {
+    std::filesystem::remove(dir.path() + "/MUSIC_GAME.ogg");
+    dir.write("MUSIC_calm.ogg", "");
+    Kesh::Platform::clearDebugOutputRecord();
+    for (int level = 0; level < 2; ++level) {
+        for (const char* mood : {"", "calm"}) {
+            sounds().releaseMusic();
+            this->level = nullptr;
+            this->level = SmartPtr<QuietLevel>(new QuietLevel());
+            app->lua().getGlobals()["L"] = this->level->getLuaTable();
+            setRoom("");
+            run(std::string("L.music = 'GAME'; L.musicMood = '") + mood + "'");
+            this->level->playMusic();
+            const auto current = sounds().getCurrentMusic();
+            EXPECT_FALSE(current && current->stream) << mood;
+        }
+    }
+    std::string said;
+    for (const auto& line : Kesh::Platform::debugOutputRecord()) said += line;
+    for (const char* named : {"Resource \"MUSIC_GAME:music\" (file \"MUSIC_GAME.ogg\") did not load: File not found.\n",
+                              "MUSIC_calm.ogg does not play ("}) {
+        SCOPED_TRACE(named);
+        const size_t at = said.find(named);
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(named, at + 1), std::string::npos) << "once: " << said;
     }
 }
 
