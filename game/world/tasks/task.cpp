@@ -17,7 +17,10 @@ Task::~Task() = default;
 
 // --- fields ---------------------------------------------------------------------------------
 
-void Task::setActor(GameNode* node) { actor_ = dynamic_cast<Object*>(node); }
+void Task::setActor(GameNode* node) {
+    actor_ = dynamic_cast<Object*>(node);
+    hadActor_ = actor_.alive();
+}
 
 TaskSystem* Task::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }
 
