@@ -8,6 +8,7 @@
 #include "script/lua_class.h"
 #include "script/lua_state.h"
 #include "script/script_stamp.h"
+#include "script/script_watchdog.h"
 
 namespace Kesh::LuaSafe {
 
@@ -53,7 +54,7 @@ int absIndex(lua_State* L, int index) {
 
 int pcall(lua_State* L, int argCount, int resultCount, int handler) {
     ScriptStamp::Call call;
-    return lua_pcall(L, argCount, resultCount, handler);
+    return ScriptWatchdog::call(L, argCount, resultCount, handler);
 }
 
 void install(lua_State* L) {
@@ -65,6 +66,7 @@ void install(lua_State* L) {
         lua_pushcfunction(L, h.fn);
         lua_rawset(L, LUA_REGISTRYINDEX);
     }
+    ScriptWatchdog::install(L);
 }
 
 void getTable(lua_State* L, int tableIndex) {

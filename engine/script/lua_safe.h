@@ -26,7 +26,8 @@ bool equal(lua_State* L, int a, int b);
 // A function, or a table whose metatable's "__call" is itself callable.
 bool isCallable(lua_State* L, int index);
 // lua_pcall as native code calls into Lua: the script stamp moves as the
-// call begins and as it ends (ScriptStamp).
+// call begins and as it ends (ScriptStamp), and a script that runs away is
+// stopped (ScriptWatchdog).
 int pcall(lua_State* L, int argCount, int resultCount, int handler);
 // Calls the function at baseHeight + 1 with the argCount values above it,
 // with luaErrorHandler as message handler. Leaves the results above
@@ -66,7 +67,9 @@ private:
     std::set<std::string> keys_;
 };
 
-// Installs the helper functions these operations call into a new state.
+// Installs the helper functions these operations call into a new state,
+// and the watchdog's hook (after the standard libraries: it wraps
+// "xpcall").
 void install(lua_State* L);
 
 }  // namespace Kesh::LuaSafe

@@ -24,6 +24,7 @@
 #include "script/lua_safe.h"
 #include "script/lua_text.h"
 #include "script/script_stamp.h"
+#include "script/script_watchdog.h"
 #include "core/debug_output.h"
 #include "core/scramble.h"
 
@@ -1037,9 +1038,12 @@ LuaVar LuaState::runDataFile(const utf8string& path, utf8string* failure) {
     MemoryBudget budget;
     budget.allocator = lua_getallocf(L, &budget.allocatorData);
     lua_setallocf(L, allocateWithinBudget, &budget);
+    // The file's own limit stands in for the hook while it runs.
+    const lua_Hook hook = lua_gethook(L);
+    const int hookMask = lua_gethookmask(L), hookCount = lua_gethookcount(L);
     lua_sethook(L, stopEndlessDataFile, LUA_MASKCOUNT, kDataFileInstructionLimit);
     const int status = LuaSafe::pcall(L, 0, 0, handler);
-    lua_sethook(L, nullptr, 0, 0);
+    lua_sethook(L, hook, hookMask, hookCount);
     lua_setallocf(L, budget.allocator, budget.allocatorData);
     lua_pushliteral(L, "");
     lua_pushvalue(L, stringMeta);
@@ -1131,6 +1135,8 @@ void LuaState::pushPointer(void* pointer) {
 }
 
 int LuaState::messageBoxFromLua(const LuaVar& argument) {
+    // The player's time to answer is not the script's.
+    ScriptWatchdog::Pause pause;
     utf8string caption = "Lua message";
     utf8string text;
     int style = 0;

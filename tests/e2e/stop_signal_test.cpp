@@ -45,7 +45,9 @@ KeshTest::RunResult runStuck(const Case& c) {
                         "local mark = io.open('stuck', 'w') mark:close()\nwhile true do end\n");
     const std::string mark = data + "/stuck";
     return KeshTest::runProgram(
-        KeshTest::gameExecutable(), {"--headless"}, data, {"XDG_DATA_HOME=" + dir.path() + "/xdg"},
+        KeshTest::gameExecutable(), {"--headless"}, data,
+        // The script time limit would stop the loop long before the deadline.
+        {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_SCRIPT_TIME_LIMIT=3600"},
         KeshE2E::kHangGuardSeconds, [&](int pid) {
             for (int i = 0; i < 6000 && !fs::exists(mark); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -21,6 +21,7 @@ void Task::setActor(GameNode* node) {
     Object* actor = dynamic_cast<Object*>(node);
     if (pendingIndexed_ && actor != getActor()) ++actorChanges_;
     actor_ = actor;
+    hadActor_ = actor_.alive();
 }
 
 TaskSystem* Task::getTaskSystem() const { return taskSystem_.alive() ? taskSystem_.getUnchecked() : nullptr; }

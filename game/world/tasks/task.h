@@ -96,6 +96,9 @@ public:
     void setActor(Kesh::GameNode* node);
     // The actor while it lives.
     Object* getActor() const { return actor_.alive() ? actor_.getUnchecked() : nullptr; }
+    // Whether the task was given an actor that has died since: nothing
+    // steps or starts it any more.
+    bool hasLostActor() const { return hadActor_ && !actor_.alive(); }
     TaskSystem* getTaskSystem() const;
     void setTaskSystem(TaskSystem* system);
     const std::shared_ptr<Timer>& getTimer() const { return timer_; }
@@ -151,4 +154,5 @@ private:
     bool skipped_ = false;
     bool isScripted_ = false;
     bool ended_ = false;
+    bool hadActor_ = false;
 };

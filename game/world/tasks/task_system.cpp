@@ -1,6 +1,7 @@
 #include "game/world/tasks/task_system.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/sprites/app_services.h"
 #include "game/world/level/base_level.h"
@@ -326,11 +327,25 @@ std::vector<std::shared_ptr<Task>> TaskSystem::getRunningTasks() {
     return std::vector<std::shared_ptr<Task>>(running_.begin(), running_.end());
 }
 
+// --- tasks whose actor has gone ------------------------------------------------------------------
+
+void TaskSystem::dropOrphans() {
+    auto orphaned = [](const std::shared_ptr<Task>& task) { return task->hasLostActor(); };
+    if (std::none_of(running_.begin(), running_.end(), orphaned) &&
+        std::none_of(pending_.begin(), pending_.end(), orphaned))
+        return;
+    std::vector<std::shared_ptr<Task>> gone;
+    std::copy_if(running_.begin(), running_.end(), std::back_inserter(gone), orphaned);
+    std::copy_if(pending_.begin(), pending_.end(), std::back_inserter(gone), orphaned);
+    for (const std::shared_ptr<Task>& task : gone) cancelTaskInternal(task, nullptr);
+}
+
 // --- scripted animations ---------------------------------------------------------------------
 
 void TaskSystem::tick(int dt) {
     if (BaseLevel* level = BaseLevel::getCurrent(); level && level->isSuspended()) return;
     const SmartPtr<TaskSystem> hold(this);
+    dropOrphans();
     const KeshVector<std::shared_ptr<TasksAnimation>> animations(animations_);
     for (const std::shared_ptr<TasksAnimation>& animation : animations) {
         animation->step(dt);

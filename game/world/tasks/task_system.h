@@ -137,10 +137,17 @@ public:
     const Kesh::KeshVector<std::shared_ptr<Task>>& pendingTasks() const { return pending_; }
 
     // --- scripted animations -----------------------------------------------------------
-    // Nothing while the current level is paused; otherwise each animation
-    // of a copy of the list is stepped by dt, and one that is then obsolete
-    // or done is finished and leaves the list.
+    // Nothing while the current level is paused; otherwise the tasks whose
+    // actor has died are cancelled (dropOrphans), and each animation of a
+    // copy of the list is stepped by dt, and one that is then obsolete or
+    // done is finished and leaves the list.
     void tick(int dt) override;
+    // Cancels the running and pending tasks whose actor has died (without
+    // the actor's callbacks): an actor steps and starts its own tasks, so
+    // nothing else would, and the lists would keep them for the rest of the
+    // level. A patient who walks out leaves her last call running so, each
+    // time one leaves unhappy.
+    void dropOrphans();
     // A new animation set up from the setup value and appended to the
     // list, with the objects among the values of the actors table (each
     // once) as its actors.

@@ -565,3 +565,29 @@ TEST_F(TaskSystemTest, RunningTasksAreCopiedForTheLevel) {
 }
 
 }  // namespace
+
+// An actor steps and starts its own tasks: once it has died (a patient who
+// walked out, her last call started), nothing would, and the lists would
+// keep its tasks for the rest of the level, one more for every patient.
+// The system's next tick cancels them; a task never given an actor waits.
+TEST_F(TaskSystemTest, TheTasksOfAnActorThatDiedAreCancelledAtTheNextTick) {
+    const auto unassigned = task("unassigned");
+    EXPECT_TRUE(system->addTask(unassigned));
+    for (int i = 0; i < 50; ++i) {
+        Object* patient = add<Object>("patient", 0, 0);
+        patient->addTask(task("call", -1));
+        patient->tick(16);
+        patient->addTask(task("exit"));
+        level->getGameLayer()->removeChild(patient);
+    }
+    EXPECT_EQ(system->runningTasks().size(), 50);
+    takeLog();
+    system->tick(16);
+    EXPECT_TRUE(system->runningTasks().empty());
+    ASSERT_EQ(system->pendingTasks().size(), 1);
+    EXPECT_EQ(system->pendingTasks()[0], unassigned);
+    std::string expected;
+    for (int i = 0; i < 50; ++i) expected += std::string(i ? " | " : "") + "system.onTaskCancel call";
+    for (int i = 0; i < 50; ++i) expected += " | system.onTaskCancel exit";
+    EXPECT_EQ(takeLog(), expected);
+}
