@@ -262,14 +262,15 @@ local kTapMistakeMs = 2000
 -- the file and line of its table: such a game is won as it opens, so that
 -- its patient's day goes on.
 -- (Each is said once, however often the script runs.)
-minigameMistakesSaid = minigameMistakesSaid or {}
+local mistakesSaid = package.loaded["minigame mistakes"] or {}
+package.loaded["minigame mistakes"] = mistakesSaid
 local function gameMistake(className, text, depth)
     local at = debug.getinfo(depth, "Sl")
     local where = at and at.currentline and at.currentline > 0 and (at.short_src .. ":" .. at.currentline)
                   or "script/minigames.lua"
     local line = where .. ": the minigame \"" .. className .. "\" " .. text .. "; it is won as it opens\n"
-    if minigameMistakesSaid[line] then return end
-    minigameMistakesSaid[line] = true
+    if mistakesSaid[line] then return end
+    mistakesSaid[line] = true
     io.stderr:write(line)
 end
 

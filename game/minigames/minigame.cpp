@@ -324,25 +324,25 @@ void Minigame::installGame(Kesh::Sprite* game) {
     const Kesh::SmartPtr<Kesh::Sprite> hold(game);
 
     className_ = LuaVar(game->luaMember("className")).asString();
-    // The class names the game's texts and its tutorial's memory: one the
+    const LuaVar header = game->luaMember("headerId");
+    headerId_ = header.isString() ? header.toString() : className_;
+    // Without a "headerId" the class names the game's texts: one the
     // scripts do not define is a mistake of the game's table (a minigame
     // without variations, named already, gives none), and the minigame's
-    // own name stands in for it.
+    // own name stands in for it there (its tutorial is still remembered
+    // under the class's name).
     const utf8string minigameName = LuaVar(game->luaMember("minigameClassName")).asString();
     if (Kesh::Application* app = Kesh::Application::instance;
-        app && app->getLuaState() && !game->luaMember("className").isNil() && !minigameName.empty() &&
-        className_ != minigameName &&
-        !classExists(*app, className_)) {
+        !header.isString() && app && app->getLuaState() && !game->luaMember("className").isNil() &&
+        !minigameName.empty() && className_ != minigameName && !classExists(*app, className_)) {
         Kesh::outputDebugTextOnce("minigame class " + minigameName.bytes() + " " + className_.bytes(),
                                   utf8string::format("Minigame \"%s\": its game's \"className\" is %s, which is "
-                                                     "no class the scripts define; \"%s\" is used.\n",
+                                                     "no class the scripts define; its texts are \"%s\"'s.\n",
                                                      minigameName.c_str(),
                                                      LevelNotes::describe(game->luaMember("className")).c_str(),
                                                      minigameName.c_str()));
-        className_ = minigameName;
+        headerId_ = minigameName;
     }
-    const LuaVar header = game->luaMember("headerId");
-    headerId_ = header.isString() ? header.toString() : className_;
     if (game->getParent() != this) {
         if (Kesh::GameNode* tutorial = findChild("tutorial", true))
             Kesh::GameNode::insertBefore(tutorial, game);

@@ -95,12 +95,12 @@ const Hostile kCases[] = {
       SHIFT_FILES "the queue of \"enter_queue\" has no seat (its \"positions\" give no point and name no object of "
                   "the room); the patients the day's triggers bring wait nowhere\n"}},
     {"script/rooms/clinic.lua", "cold = { \"checkup\" },", "cold = { \"chekup\" },",
-     {SHIFT_FILES "a patient comes for the treatment \"chekup\", which the level's \"treatments\" does not describe "
-                  "(nor is it a product); it is left out of her treatment\n"}},
+     {SHIFT_FILES "a patient comes for the treatment \"chekup\", which the level's \"treatments\" does not describe; "
+                  "she asks for it as a product\n"}},
     {"script/rooms/clinic.lua", "station(\"xray\", \"xray\", 1200, 500, \"xray\",",
      "station(\"xray\", \"xray\", 1200, 500, \"scan\",",
-     {SHIFT_FILES "a patient comes for the treatment \"xray\", which no station of the room offers; it is left out "
-                  "of her treatment\n"}},
+     {SHIFT_FILES "a patient comes for the treatment \"xray\", which no station of the room offers; nobody can "
+                  "treat her for it\n"}},
     {"script/rooms/clinic.lua", "dispenser(\"water\", 1640, \"#water\"),", "",
      {SHIFT_FILES "the treatment \"medicine\" asks for the product \"#water\", which no dispenser or other object of "
                   "the room gives; nobody can bring it\n"}},
@@ -139,7 +139,7 @@ const Hostile kCases[] = {
      nullptr, kBallGame},
     {"script/minigames.lua", "return { className = \"RandomGame\", size", "return { className = \"RandomGam\", size",
      {"Minigame \"RandomGame\": its game's \"className\" is the string \"RandomGam\", which is no class the scripts "
-      "define; \"RandomGame\" is used.\n"},
+      "define; its texts are \"RandomGame\"'s.\n"},
      nullptr, kBallGame},
 };
 

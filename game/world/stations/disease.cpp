@@ -81,17 +81,17 @@ LuaVar Disease::productOrder(const LuaVar& order, const LuaVar& treatments) {
     return step;
 }
 
-bool Disease::leftOut(BaseLevel* level, const LuaVar& step, const LuaVar& described) {
+void Disease::noteStep(BaseLevel* level, const LuaVar& step, const LuaVar& described) {
     // Only a shift level describes treatments; a product's name has its '#'.
-    if (!level || !step.isString() || !level->getLuaTable().get("treatments").isTable()) return false;
+    if (!level || !step.isString() || !level->getLuaTable().get("treatments").isTable()) return;
     const utf8string name = step.toString();
     if (!described.isTrue()) {
-        if (name.bytes().find('#') != std::string::npos) return false;
+        if (name.bytes().find('#') != std::string::npos) return;
         level->notes().noteOnce("treatment " + name.bytes(),
                                 "a patient comes for the treatment \"" + name +
-                                    "\", which the level's \"treatments\" does not describe (nor is it a product); "
-                                    "it is left out of her treatment");
-        return true;
+                                    "\", which the level's \"treatments\" does not describe; she asks for it as a "
+                                    "product");
+        return;
     }
     // A minigame step names its game; any other value makes plain work.
     const LuaVar minigame = described.isTable() ? described.get("minigame") : LuaVar();
@@ -103,13 +103,13 @@ bool Disease::leftOut(BaseLevel* level, const LuaVar& step, const LuaVar& descri
     // offer the treatment.
     auto* shift = dynamic_cast<GameLevel*>(level);
     GameNode* layer = level->getGameLayer();
-    if (!shift || shift->getPhase() < GameLevel::kPhaseStartAnimation || !layer) return false;
+    if (!shift || shift->getPhase() < GameLevel::kPhaseStartAnimation || !layer) return;
     for (GameNode* child = layer->getFirstChild(); child; child = child->getNextSibling())
-        if (auto* station = dynamic_cast<WorkStation*>(child); station && station->offersTreatment(name)) return false;
+        if (auto* station = dynamic_cast<WorkStation*>(child); station && station->offersTreatment(name)) return;
     level->notes().noteOnce("treatment station " + name.bytes(),
                             "a patient comes for the treatment \"" + name +
-                                "\", which no station of the room offers; it is left out of her treatment");
-    return true;
+                                "\", which no station of the room offers; nobody can treat her for it");
+    return;
 }
 
 void Disease::setup(const LuaVar& table) {
@@ -128,7 +128,7 @@ void Disease::setup(const LuaVar& table) {
         const LuaVar& value = entry.value;
         const LuaVar described =
             value.isString() && treatments.isTable() ? treatments.get(value.toString()) : LuaVar();
-        if (leftOut(level, value, described)) continue;
+        noteStep(level, value, described);
         if (described.isTrue()) {
             if (described.isTable() && !described.get("class").isTrue())
                 described.rawSetField("class", LuaVar(described.getState(), "TreatmentStep"));
