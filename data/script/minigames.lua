@@ -258,11 +258,28 @@ end
 local kTapRadius = 34
 local kTapMistakeMs = 2000
 
+-- A game that cannot be played as its table gives it, said on stderr with
+-- the file and line of its table: such a game is won as it opens, so that
+-- its patient's day goes on.
+-- (Each is said once, however often the script runs.)
+local mistakesSaid = package.loaded["minigame mistakes"] or {}
+package.loaded["minigame mistakes"] = mistakesSaid
+local function gameMistake(className, text, depth)
+    local at = debug.getinfo(depth, "Sl")
+    local where = at and at.currentline and at.currentline > 0 and (at.short_src .. ":" .. at.currentline)
+                  or "script/minigames.lua"
+    local line = where .. ": the minigame \"" .. className .. "\" " .. text .. "; it is won as it opens\n"
+    if mistakesSaid[line] then return end
+    mistakesSaid[line] = true
+    io.stderr:write(line)
+end
+
 -- The minigame's table: its one variation, a game of the class (made here
 -- on the base given) over the picture and its children, with the fields
 -- every such game has and more of its own.
 local function departmentGame(className, base, game, children, more)
     defineClass(className, base)
+    if #game.targets == 0 then gameMistake(className, "has no targets", 4) end
     local variation = { chance = 1, className = className, x = 40, y = 64, size = { 560, 336 }, hearts = game.hearts,
                         closeDelayWon = 1000, closeDelayLost = 1500, targetCount = #game.targets,
                         done = game.done and game.done .. ":minigames", children = children }
@@ -271,6 +288,7 @@ local function departmentGame(className, base, game, children, more)
 end
 
 local function tapGame(className, game)
+    game.targets = game.targets or {}
     local children = { { class = "Sprite", name = "picture", image = game.picture .. ":minigames" } }
     local function place(name, image, at)
         children[#children + 1] = { class = "Sprite", name = name, image = image .. ":minigames", x = at[1],
@@ -293,6 +311,11 @@ local tap = defineClass("TapGame", "Sprite")
 function tap:onShow()
     self.nextTarget = 1
     self.minigame.goal = self.targetCount
+end
+
+-- Nothing to click (said as the game was made): won as it opens.
+function tap:onStart()
+    if self.targetCount == 0 then self.minigame:gameWon() end
 end
 
 local function under(node, x, y)
@@ -430,20 +453,32 @@ Bandage = tapGame("Bandage", {
 local kDragRadius = 44
 
 local function dragGame(className, game)
+    game.targets = game.targets or {}
     local children = { { class = "Sprite", name = "picture", image = game.picture .. ":minigames" } }
     for n, at in ipairs(game.targets) do
         children[#children + 1] = { class = "Sprite", name = "target" .. n, image = game.target .. ":minigames",
                                     x = at[1], y = at[2], anchor = "center" }
     end
-    children[#children + 1] = { class = "Sprite", name = "tool", image = game.tool .. ":minigames", x = game.home[1],
-                                y = game.home[2], anchor = "center" }
-    return departmentGame(className, "DragGame", game, children, { home = game.home })
+    local hasTool = type(game.tool) == "string" and type(game.home) == "table"
+    if hasTool then
+        children[#children + 1] = { class = "Sprite", name = "tool", image = game.tool .. ":minigames",
+                                    x = game.home[1], y = game.home[2], anchor = "center" }
+    end
+    local made = departmentGame(className, "DragGame", game, children, { home = game.home, hasTool = hasTool })
+    if not hasTool then gameMistake(className, "has no tool (a \"tool\" picture and its \"home\")", 3) end
+    return made
 end
 
 local drag = defineClass("DragGame", "Sprite")
 
 function drag:onShow()
     self.minigame.goal = self.targetCount
+end
+
+-- Nothing to drag, or nowhere to drag it (said as the game was made): won
+-- as it opens.
+function drag:onStart()
+    if self.targetCount == 0 or not self.hasTool then self.minigame:gameWon() end
 end
 
 local function near(node, x, y)

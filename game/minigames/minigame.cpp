@@ -184,13 +184,15 @@ Kesh::SmartPtr<Minigame> Minigame::create(const utf8string& name, const LuaVar& 
     if (parameters.isTrue()) game.copyInto(parameters, -1, true);
 
     const LuaVar variations = description.isTable() ? description.get("variations") : LuaVar();
-    const bool noVariations = !variations.isTable();
+    const bool noVariations = !variations.isTable() || variations.countPairs() == 0;
     if (noVariations)
         Kesh::outputDebugTextOnce("minigame variations " + name.bytes(),
                                   utf8string::format("Minigame \"%s\": \"variations\" is %s, not a table of the "
                                                      "games to play; without a time limit the game closes as lost "
                                                      "as it starts.\n",
-                                                     name.c_str(), LevelNotes::describe(variations).c_str()));
+                                                     name.c_str(),
+                                                     variations.isTable() ? "an empty table"
+                                                                          : LevelNotes::describe(variations).c_str()));
     if (variations.isTable())
         for (const auto& entry : variations)
             if (entry.value.isTable()) entry.value.rawSetField("variation", entry.key);
@@ -324,6 +326,23 @@ void Minigame::installGame(Kesh::Sprite* game) {
     className_ = LuaVar(game->luaMember("className")).asString();
     const LuaVar header = game->luaMember("headerId");
     headerId_ = header.isString() ? header.toString() : className_;
+    // Without a "headerId" the class names the game's texts: one the
+    // scripts do not define is a mistake of the game's table (a minigame
+    // without variations, named already, gives none), and the minigame's
+    // own name stands in for it there (its tutorial is still remembered
+    // under the class's name).
+    const utf8string minigameName = LuaVar(game->luaMember("minigameClassName")).asString();
+    if (Kesh::Application* app = Kesh::Application::instance;
+        !header.isString() && app && app->getLuaState() && !game->luaMember("className").isNil() &&
+        !minigameName.empty() && className_ != minigameName && !classExists(*app, className_)) {
+        Kesh::outputDebugTextOnce("minigame class " + minigameName.bytes() + " " + className_.bytes(),
+                                  utf8string::format("Minigame \"%s\": its game's \"className\" is %s, which is "
+                                                     "no class the scripts define; its texts are \"%s\"'s.\n",
+                                                     minigameName.c_str(),
+                                                     LevelNotes::describe(game->luaMember("className")).c_str(),
+                                                     minigameName.c_str()));
+        headerId_ = minigameName;
+    }
     if (game->getParent() != this) {
         if (Kesh::GameNode* tutorial = findChild("tutorial", true))
             Kesh::GameNode::insertBefore(tutorial, game);

@@ -1,9 +1,14 @@
 #include "game/progress/player.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "game/progress/qx_trophy_manager.h"
 #include "game/progress/shift_calendar.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/level/whole_numbers.h"
 #include "nodes/task_manager.h"
 #include "script/application.h"
@@ -154,21 +159,85 @@ Player* getCurrentPlayer() {
     return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
 }
 
-int getStarScore(int episode, int shift, int star) {
+namespace {
+
+constexpr const char* kStarScoresFile = "script/star_scores.lua";
+
+// A star score of the entry as an integer; nothing when it is no number of
+// 0 or more (a string that reads as a number is one).
+std::optional<int> usableStarScore(const Kesh::LuaVar& value) {
+    double number = 0;
+    if (value.isNumber()) {
+        number = value.toNumber();
+    } else if (value.isString()) {
+        const std::string text = value.toString().bytes();
+        char* end = nullptr;
+        number = std::strtod(text.c_str(), &end);
+        if (end == text.c_str()) return std::nullopt;
+        while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+        if (*end) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(number) || number < 0) return std::nullopt;
+    return WholeNumbers::fromNumber(number);
+}
+
+}  // namespace
+
+StarScoreCheck checkStarScores(int episode, int shift) {
     static const char* const kKeys[] = {"target", "expert", "mega"};
-    if (star < 1 || star > 3) return 0;
+    StarScoreCheck check;
+    const Kesh::utf8string place = Kesh::utf8string::format("starScores[%d][%d]", episode, shift);
     const Kesh::LuaVar globals = applicationGlobals();
-    if (!globals.isTable()) return 0;
-    const Kesh::LuaVar scores = globals.rawGetField("starScores");
-    if (!scores.isTable()) return 0;
-    const Kesh::LuaVar shifts = scores.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), episode));
-    if (!shifts.isTable()) return 0;
-    const Kesh::LuaVar entry = shifts.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), shift));
-    if (!entry.isTable()) return 0;
-    // A number, or a string that reads as one; any other value is 0.
-    const Kesh::LuaVar value = entry.rawGetField(kKeys[star - 1]);
-    const int score = value.isNumber() || value.isString() ? WholeNumbers::fromNumber(value.toNumber()) : 0;
-    return score / 5 * 5;
+    const Kesh::LuaVar scores = globals.isTable() ? globals.rawGetField("starScores") : Kesh::LuaVar();
+    Kesh::LuaVar entry;
+    if (scores.isTable()) {
+        const Kesh::LuaVar shifts = scores.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), episode));
+        if (shifts.isTable()) entry = shifts.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), shift));
+    }
+    if (!entry.isTable()) {
+        check.mistakes.push_back(Kesh::utf8string(kStarScoresFile) + ": " + place + " is " +
+                                 LevelNotes::describe(entry) +
+                                 ", not a table of the day's star scores; every star takes 0 points.\n");
+        return check;
+    }
+    Kesh::LuaVar values[3];
+    std::optional<int> usable[3];
+    double share = 0;  // the first usable score's share a star
+    bool shared = false;
+    for (int i = 0; i < 3; ++i) {
+        values[i] = entry.rawGetField(kKeys[i]);
+        usable[i] = usableStarScore(values[i]);
+        if (usable[i] && !shared) {
+            share = double(*usable[i]) / (i + 1);
+            shared = true;
+        }
+    }
+    int before = 0;
+    for (int i = 0; i < 3; ++i) {
+        int score = usable[i] ? *usable[i] : 0;
+        Kesh::utf8string why;
+        if (!usable[i])
+            why = LevelNotes::describe(values[i]) + ", not a number of 0 or more";
+        else if (score < before)
+            why = LevelNotes::describe(values[i]) + ", below star " + Kesh::utf8string::fromInt(i) + "'s " +
+                  Kesh::utf8string::fromInt(before);
+        if (!why.empty()) {
+            score = std::max(before, WholeNumbers::fromNumber(share * (i + 1)));
+            check.mistakes.push_back(Kesh::utf8string(kStarScoresFile) + ": " + place + "." + kKeys[i] + " is " + why +
+                                     "; star " + Kesh::utf8string::fromInt(i + 1) + " takes " +
+                                     Kesh::utf8string::fromInt(score / 5 * 5) + " points.\n");
+        }
+        before = score;
+        check.scores[i] = score / 5 * 5;
+    }
+    return check;
+}
+
+int getStarScore(int episode, int shift, int star) {
+    if (star < 1 || star > 3) return 0;
+    return checkStarScores(episode, shift).scores[star - 1];
 }
 
 Kesh::utf8string animationScriptPath(const Kesh::utf8string& name) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "application/player_manager.h"
 #include "game/progress/game_statistics.h"
@@ -261,6 +262,7 @@ public:
     int getStoryNumber() const override { return day(); }
     int getStoryNumberOf(int episode, int shift) const override;
     int getStarScore(int star) const override;
+    std::vector<Kesh::utf8string> starScoreMistakes() const override;
     int getChallengeNumber() const override { return challenge(); }
     Kesh::utf8string getRoomNameException() const override;
     // Whether the current shift has a room-name exception.
@@ -339,9 +341,26 @@ private:
 // (or when it is not a Player).
 Player* getCurrentPlayer();
 
+// The scores that earn a shift's three stars, read from the application
+// table "starScores"[episode][shift] ("target", "expert", "mega"; a number,
+// or a string that reads as one, taken as an integer and cut down to a
+// multiple of 5), and what is wrong with the entry. A score that is no
+// number of 0 or more (nil, NaN, infinite, a string of no number, below
+// 0), or below the star before it, is a mistake of script/star_scores.lua:
+// it takes its star's number times the first usable score's share a star,
+// and at least the score of the star before it (so 10, NaN, 30 becomes
+// 10, 20, 30 and 30, 20, 10 becomes 30, 60, 90). An entry that is missing
+// or no table, or has no usable score, gives every star 0.
+struct StarScoreCheck {
+    int scores[3] = {0, 0, 0};
+    // Each mistake in full ("script/star_scores.lua: ..."), with the score
+    // its star takes instead.
+    std::vector<Kesh::utf8string> mistakes;
+};
+StarScoreCheck checkStarScores(int episode, int shift);
+
 // The score that earns the star (1 "target", 2 "expert", 3 "mega") of the
-// shift: the application table "starScores"[episode][shift], taken as an
-// integer and cut down to a multiple of 5; 0 when the entry is missing.
+// shift, as checkStarScores gives it; 0 for another star.
 int getStarScore(int episode, int shift, int star);
 
 // Runs the Lua script file; nothing for an empty path, nor with

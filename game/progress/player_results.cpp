@@ -16,6 +16,10 @@ int Player::getStoryNumberOf(int episode, int shift) const { return ShiftCalenda
 
 int Player::getStarScore(int star) const { return ::getStarScore(shiftQueue_.episodeId, shift(), star); }
 
+std::vector<Kesh::utf8string> Player::starScoreMistakes() const {
+    return checkStarScores(shiftQueue_.episodeId, shift()).mistakes;
+}
+
 Kesh::utf8string Player::getRoomNameException() const { return getRoomNameException(shiftQueue_.episodeId, shift()); }
 
 Kesh::LuaVar Player::getProperties() const { return getLuaTable().rawGetField("properties"); }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/debug_output.h"
 #include "files/archive.h"
 #include "game/dialogs/yes_no_dialog.h"
 #include "game/progress/shift_queue.h"
@@ -51,6 +52,13 @@ void SceneEx::runDataScript(Kesh::LuaState& lua, const Kesh::utf8string& path) {
 void SceneEx::runRoomScripts(Kesh::LuaState& lua, const ShiftQueue& queue) {
     std::vector<Kesh::utf8string> files{"script/rooms/" + queue.room + ".lua"};
     runDataScript(lua, files.back());
+    // The room's defaults and the difficulty's script are there for some
+    // rooms and days only, a story scene's level for some scenes; a shift's
+    // level should be there.
+    if (queue.queuedLevelType == "game" && !queue.levelScript.empty() && !dataFileExists(queue.levelScript))
+        Kesh::outputDebugTextOnce("level script " + queue.levelScript.bytes(),
+                                  queue.levelScript + ": no such file, the level of the shift; the shift is played " +
+                                      "as " + files.back() + " describes the room alone\n");
     for (const Kesh::utf8string& script : {"script/rooms/defaults/" + queue.room + "_" + queue.queuedLevelType + ".lua",
                                            queue.levelScript, queue.difficultyScript}) {
         if (script.empty() || !dataFileExists(script)) continue;

@@ -27,6 +27,13 @@ namespace KeshE2E {
 // a run takes seconds, tens of them on a loaded machine.
 constexpr int kHangGuardSeconds = 120;
 
+// How often part occurs in the text.
+inline size_t timesIn(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 // Replaces the one occurrence of `from` in the file with `to`.
 inline void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
     std::string text = KeshTest::readFile(path);

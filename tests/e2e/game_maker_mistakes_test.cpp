@@ -39,8 +39,8 @@ const Mistake kMistakes[] = {
      "Sprite \"patient1\" (section \"clinic\", base \"patient_cold\") has no image: no resource list names "
      "\"patient_cold:clinic\" or another image of its base in its section; it is invisible and takes no clicks.\n"},
     {"script/levels/clinic_1.lua", "levelDesc.triggers = {", "levelDesc.values.star2Score = 25\nlevelDesc.triggers = {",
-     "Level \"clinic\": its value \"star2Score\" makes star 2 take 25 points where the bar and the map show the 20 of "
-     "starScores; a day's star scores belong in starScores alone.\n"},
+     "script/rooms/clinic.lua, script/levels/clinic_1.lua: the value \"star2Score\" makes star 2 take 25 points "
+     "where the bar and the map show the 20 of starScores; a day's star scores belong in starScores alone\n"},
     // Products that no catalogue has: a treatment's and a dispenser's.
     {"script/rooms/clinic.lua", "products = { \"#pill\", \"#water\", \"#pill\" }",
      "products = { \"#pill\", \"#water\", \"#pils\" }",
@@ -54,7 +54,7 @@ const Mistake kMistakes[] = {
     {"script/challenges.lua", "storyChallenges[1][1] = { class = \"ScoreChallenge\", scoreLevel = 2 }",
      "storyChallenges[1][1] = { class = \"QuickBonusesChallenge\", goal = 0/0 }",
      "script/levels/clinic_1.lua: the challenge STORY_CHALLENGE1_1 has the goal nan (nan for this difficulty), not "
-     "a number of 0 or more; it counts as 0.\n"},
+     "a number of 0 or more; it is left out, and the goal is 1.\n"},
     {"script/challenges.lua", "storyChallenges[1][1] = { class = \"ScoreChallenge\", scoreLevel = 2 }",
      "storyChallenges[1][1] = { goal = 3 }",
      "script/levels/clinic_1.lua: the challenge entry storyChallenges[1][1] has no class; the shift has no "
@@ -70,11 +70,7 @@ const Mistake kMistakes[] = {
      "script/levels/clinic_1.lua: the event of class \"Event\" has no \"onShiftStart\" (nil); it is not called\n"},
 };
 
-size_t timesIn(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
+using KeshE2E::timesIn;
 
 // The game's stderr on the data with the mistake.
 std::string stderrWith(const Mistake& mistake) {

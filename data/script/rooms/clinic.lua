@@ -206,6 +206,8 @@ levelDesc = {
     -- A trigger "patient" brings a patient of its kind in at the door; the
     -- level itself handles the others (a "challenge_alert" blinks the
     -- challenge bar's alert).
+    -- (Any other name a day's trigger gives is named on stderr.)
+    triggerNames = { "patient" },
     fireTrigger = function(self, name, entry)
         if name ~= "patient" then return self:handleTrigger(name, entry) end
         bringPatientIn(self, arrivals, entry)

@@ -148,6 +148,8 @@ levelDesc = {
                    dress = { products = { "#splint", "#gauze" }, duration = 500, animation = "work" } },
     -- A trigger "patient" brings a patient of its kind (one drawn by the
     -- chances without one) in at the door; the level handles the others.
+    -- (Any other name a day's trigger gives is named on stderr.)
+    triggerNames = { "patient" },
     fireTrigger = function(self, name, entry)
         if name ~= "patient" then return self:handleTrigger(name, entry) end
         bringPatientIn(self, arrivals, entry)

@@ -154,6 +154,8 @@ levelDesc = {
                    strap = { products = { "#ice", "#bandage" }, duration = 500, animation = "work" } },
     -- A trigger "patient" brings a patient of its kind (one drawn by the
     -- chances without one) in at the door; the level handles the others.
+    -- (Any other name a day's trigger gives is named on stderr.)
+    triggerNames = { "patient" },
     fireTrigger = function(self, name, entry)
         if name ~= "patient" then return self:handleTrigger(name, entry) end
         bringPatientIn(self, arrivals, entry)

@@ -229,9 +229,12 @@ levelDesc = {
     -- waiting to be called in walk out (the ones gone already, under
     -- examination or at the checkout are left be), so that the room is
     -- empty when the shift closes.
+    -- (Any other name a day's trigger gives is named on stderr; the level
+    -- handles its own.)
+    triggerNames = { "patient", "visitor" },
     fireTrigger = function(self, name, entry)
         if name == "patient" then return arrive(self, entry) end
-        if name ~= "visitor" then return end
+        if name ~= "visitor" then return self:handleTrigger(name, entry) end
         self.gameLayer:addChild({ class = "Sprite", name = "visitor", x = entry.x, y = entry.y,
                                   image = entry.look .. ":ward" })
         if entry.patient then

@@ -40,20 +40,25 @@ void Challenge::setup(const LuaVar& table) {
     const LuaVar goal = table.get("goal");
     if (!goal.isNil()) {
         const float picked = profile ? profile->getDifficultyValue(goal) : LevelProfile::plainDifficultyValue(goal);
+        const int own = goal_;
         goal_ = WholeNumbers::fromNumber(picked);
         // A number, or a table of one number for each difficulty; a goal
         // below 0, NaN or no number at all is a mistake of the game's data.
         bool numbers = goal.isNumber();
         if (goal.isTable())
             for (const auto& entry : goal) numbers = numbers || entry.value.isNumber();
-        if (!(numbers && picked >= 0))
+        // Such a goal is left out: the challenge keeps the goal it has
+        // without one.
+        if (!(numbers && picked >= 0)) {
+            goal_ = own;
             outputDebugTextOnce("challenge goal " + descriptionKey_.bytes(),
                                 LevelNotes::describingFiles() + ": the challenge " + descriptionKey_ + " has the goal " +
                                     LevelNotes::describe(goal) +
                                     (numbers ? " (" + LevelNotes::describe(double(picked)) + " for this difficulty)"
                                              : utf8string()) +
-                                    ", not a number of 0 or more; it counts as " + utf8string::fromInt(goal_) +
-                                    ".\n");
+                                    ", not a number of 0 or more; it is left out, and the goal is " +
+                                    utf8string::fromInt(goal_) + ".\n");
+        }
     }
     table.getString("id", id_);
     table.getBool("bar", showBar_);

@@ -21,6 +21,10 @@ ChallengeManager::ChallengeManager() {
     Application* app = Application::instance;
     utf8string place;
     const LuaVar description = findDescription(&place);
+    if (!description.isNil() && !description.isTable())
+        outputDebugTextOnce("challenge entry " + place.bytes(),
+                            "Error: " + LevelNotes::describingFiles() + ": the challenge entry " + place + " is " +
+                                LevelNotes::describe(description) + ", not a table; the shift has no challenge.\n");
     if (!app || !app->getObjectFactory() || !description.isTable()) return;
     // Only a class the game makes challenges of is asked for: the factory
     // would tell the player of any other in a message box without a word

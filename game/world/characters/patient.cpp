@@ -278,7 +278,20 @@ void Patient::resetHealthDropTimer() {
     int64_t base = 0;
     if (level && LevelProfile::current())
         base = level->wholeDifficultyValue("heartDropTime", 0);
-    const int own = WholeNumbers::fromNumber(calcValue("healthDropTime", float(healthDropTime_)));
+    int own = WholeNumbers::fromNumber(calcValue("healthDropTime", float(healthDropTime_)));
+    // A time below 0 would stop the hearts from dropping at all.
+    if (base < 0) {
+        level->notes().noteOnce("heartDropTime", "the value \"heartDropTime\" is " + utf8string::fromInt(int(base)) +
+                                                     ", below 0; 0 is used");
+        base = 0;
+    }
+    if (own < 0) {
+        if (level)
+            level->notes().noteOnce("healthDropTime " + getName().bytes(),
+                                    "the \"healthDropTime\" of \"" + getName() + "\" is " + utf8string::fromInt(own) +
+                                        ", below 0; 0 is used");
+        own = 0;
+    }
     heartDropTimer_->reset();
     heartDropTimer_->setDuration(WholeNumbers::saturated(base + own));
 }

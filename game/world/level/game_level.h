@@ -128,6 +128,9 @@ public:
     // Builds the queue lines of the queue stations that are direct children
     // of the game layer (a queue that has lines keeps them).
     void setUpQueues();
+    // Names what a day whose triggers bring patients lacks in its room:
+    // the heroine, the waiting room's queue station, its seats.
+    void noteMissingRoomParts();
     // The first node of that name below the game layer (obsolete ones
     // passed over) when it is a station (or a queue station); null
     // otherwise.

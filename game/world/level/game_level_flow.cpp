@@ -281,6 +281,12 @@ utf8string GameLevel::challengeSuffix() {
 
 void GameLevel::computeLevelDuration() {
     int64_t duration = wholeDifficultyValue("closeDelay", 0.0f);
+    // A delay below 0 would close the shift before its last triggers fire.
+    if (duration < 0) {
+        notes().noteOnce("closeDelay", "the value \"closeDelay\" is " + utf8string::fromInt(int(duration)) +
+                                           ", below 0; 0 is used");
+        duration = 0;
+    }
     if (triggerSystem_) duration += triggerSystem_->latestLoadedTime();
     levelDuration_ = std::max(saturated(duration), 1);
 }

@@ -246,7 +246,17 @@ void GameLevel::noteProductsOutsideCatalogue(const std::vector<std::pair<std::st
         for (const auto& product : products) {
             if (!product.value.isString()) continue;
             const utf8string name = product.value.toString();
-            if (isValidProductOrStart(name, false) || getProductIcon(name)) continue;
+            const bool given = isValidProductOrStart(name, false) ||
+                               std::any_of(givers.begin(), givers.end(),
+                                           [&name](const auto& giver) { return giver.second == name.bytes(); });
+            if (given) continue;
+            if (getProductIcon(name)) {
+                notes().noteOnce("product given " + name.bytes(),
+                                 "the treatment \"" + treatment.key.asString() + "\" asks for the product \"" + name +
+                                     "\", which no dispenser or other object of the room gives; nobody can bring "
+                                     "it");
+                continue;
+            }
             notes().noteOnce("product " + name.bytes(), "the treatment \"" + treatment.key.asString() +
                                                            "\" asks for the product \"" + name +
                                                            "\", which neither the catalogue nor the icon section has");

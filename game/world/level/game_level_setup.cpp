@@ -16,11 +16,13 @@
 #include "game/world/characters/stationary_character.h"
 #include "game/world/level/game_level.h"
 #include "game/world/level/level_calls.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/level/trigger_system.h"
 #include "game/world/level/view.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/objects/object_controller.h"
+#include "game/world/stations/queue.h"
 #include "game/world/stations/queue_station.h"
 #include "game/world/stations/tray.h"
 #include "game/world/tasks/task_system.h"
@@ -65,6 +67,9 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     if (challengeBar_) challengeBar_->setAlpha(0.0f);
     // 8. The trigger system of the script's "triggers".
     const LuaVar triggers = (*this)["triggers"];
+    if (!triggers.isNil() && !triggers.isTable())
+        notes().noteOnce("triggers", "\"triggers\" is " + LevelNotes::describe(triggers) +
+                                         ", not a table of the day's triggers; the day has none");
     if (triggers.isTable()) {
         LuaVar description = triggers.newTable();
         description["class"] = "TriggerSystem";
@@ -82,7 +87,12 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     // the value keeps the tray's own size); "showTray" exactly false hides
     // the trays.
     if (auto* tray = dynamic_cast<Tray*>(findChild("tray", true))) {
-        tray->setMaxSize(wholeDifficultyValue("traySize", float(tray->getMaxSize())));
+        const int own = tray->getMaxSize(), size = wholeDifficultyValue("traySize", float(own));
+        if (size <= 0)
+            notes().noteOnce("traySize", "the value \"traySize\" is " + utf8string::fromInt(size) +
+                                             ", not a tray of 1 place or more; the tray keeps its " +
+                                             utf8string::fromInt(own));
+        tray->setMaxSize(size > 0 ? size : own);
         tray->updateImage();
         tray->setMainTray(true);
         trays_.insert(0, SmartPtr<Tray>(tray));
@@ -222,6 +232,7 @@ void GameLevel::initializeLevel() {
     if (multipliers.isFunction()) multipliers.call(luaTable);
     // 8, 9.
     setUpQueues();
+    noteMissingRoomParts();
     buildPossibleProducts();
     // 10.
     luaMember("onLevelInitialized").callMethod();
@@ -261,6 +272,9 @@ void GameLevel::readStarScores() {
     int* const scores[3] = {&star1Score_, &star2Score_, &star3Score_};
     const int stars = threeStars ? 3 : 1;
     if (profile) {
+        // The day's entry of starScores is checked as its shift starts; the
+        // map and the level start take the same fallbacks.
+        for (const utf8string& mistake : profile->starScoreMistakes()) outputDebugTextOnce(mistake.bytes(), mistake);
         for (int i = 0; i < stars; ++i) {
             *scores[i] = profile->getStarScore(i + 1);
             if (starScoreLabels_[i]) starScoreLabels_[i]->setText(utf8string::fromInt(*scores[i]));
@@ -269,17 +283,34 @@ void GameLevel::readStarScores() {
     // The level's values may change the thresholds (the bar's labels keep
     // the scores of starScores). A value of the level's own that makes a
     // star differ from the one the bar and the map show is a game maker's
-    // mistake: starScores decides a day's star scores.
+    // mistake: starScores decides a day's star scores. One that makes a
+    // star's score negative or lower than the star's before it is left out.
     static const char* const names[3] = {"star1Score", "star2Score", "star3Score"};
     const LuaVar values = luaTable.isTable() ? luaTable.get("values") : LuaVar();
     for (int i = 0; i < stars; ++i) {
         const int shown = *scores[i];
-        *scores[i] = wholeDifficultyValue(names[i], float(shown));
-        if (profile && *scores[i] != shown && values.isTable() && !values.get(names[i]).isNil())
-            outputDebugText("Level \"" + getName() + "\": its value \"" + names[i] + "\" makes star " +
-                            utf8string::fromInt(i + 1) + " take " + utf8string::fromInt(*scores[i]) +
-                            " points where the bar and the map show the " + utf8string::fromInt(shown) +
-                            " of starScores; a day's star scores belong in starScores alone.\n");
+        const int given = wholeDifficultyValue(names[i], float(shown));
+        if (given == shown || !profile || !values.isTable() || values.get(names[i]).isNil()) {
+            *scores[i] = given;
+            continue;
+        }
+        const int before = i > 0 ? *scores[i - 1] : 0;
+        const std::string key = std::string("star score ") + names[i];
+        const utf8string star = "star " + utf8string::fromInt(i + 1);
+        if (given < before) {
+            notes().noteOnce(key, "the value \"" + utf8string(names[i]) + "\" makes " + star + " take " +
+                                      utf8string::fromInt(given) + " points, below " +
+                                      (i > 0 ? "star " + utf8string::fromInt(i) + "'s " + utf8string::fromInt(before)
+                                             : utf8string("0")) +
+                                      "; it is left out, and " + star + " takes the " + utf8string::fromInt(shown) +
+                                      " of starScores");
+            continue;
+        }
+        *scores[i] = given;
+        notes().noteOnce(key, "the value \"" + utf8string(names[i]) + "\" makes " + star + " take " +
+                                  utf8string::fromInt(given) + " points where the bar and the map show the " +
+                                  utf8string::fromInt(shown) +
+                                  " of starScores; a day's star scores belong in starScores alone");
     }
     const int top = threeStars ? star3Score_ : star1Score_;
     maximumScore_ = std::max(maximumScore_, fromNumber(double(float(top) * 1.1f)));
@@ -313,6 +344,27 @@ void GameLevel::setCheckout(Station* station) {
 void GameLevel::setEntertainer(StationaryCharacter* entertainer) {
     entertainer_ = entertainer;
     setLevelGlobal("entertainer", entertainer);
+}
+
+void GameLevel::noteMissingRoomParts() {
+    const LuaVar triggers = (*this)["triggers"];
+    if (!triggers.isTable() || triggers.isEmpty()) return;
+    // A day whose triggers bring patients needs the heroine to treat them
+    // and the waiting room's queue with its seats to take them in.
+    if (!hero_)
+        notes().noteOnce("room hero", "the room has no heroine (\"hero\", or the \"gameplayCharacterId\") to treat "
+                                      "the patients the day's triggers bring; nobody treats them");
+    auto* queue = dynamic_cast<QueueStation*>(enterQueue_.get());
+    if (!queue) {
+        const LuaVar id = (*this)["enterQueueId"];
+        notes().noteOnce("room queue", "the room has no queue station \"" +
+                                           (id.isString() ? id.toString() : utf8string("enter_queue")) +
+                                           "\" for the patients the day's triggers bring; they wait nowhere");
+    } else if (!queue->getQueue() || queue->getQueue()->positionCount() == 0) {
+        notes().noteOnce("room seats", "the queue of \"" + queue->getName() +
+                                           "\" has no seat (its \"positions\" give no point and name no object of "
+                                           "the room); the patients the day's triggers bring wait nowhere");
+    }
 }
 
 void GameLevel::setUpQueues() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/utf8string.h"
 #include "script/lua_var.h"
@@ -130,6 +131,9 @@ public:
         (void)star;
         return 0;
     }
+    // What is wrong with the current shift's star scores, each said in
+    // full with its file and the score taken instead; none by default.
+    virtual std::vector<Kesh::utf8string> starScoreMistakes() const { return {}; }
     // Whether the player owns the upgrade group.
     virtual bool hasUpgrade(const Kesh::utf8string& group) const {
         (void)group;

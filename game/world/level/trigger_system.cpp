@@ -33,6 +33,32 @@ int wholeMs(const LuaVar& value, LevelNotes* notes, const std::string& key) {
 
 bool earlier(const std::shared_ptr<Trigger>& a, const std::shared_ptr<Trigger>& b) { return a->time < b->time; }
 
+// The triggers the level handles itself, whatever its room.
+constexpr const char* kLevelTriggers[] = {"createEvent", "challenge", "challenge_alert", "endstory_end", "finalAnimEnd",
+                                          "credits"};
+
+// The room's own trigger names ("triggerNames" of the level script), as
+// the notes list them.
+utf8string listedNames(const LuaVar& script) {
+    const LuaVar names = script.isTable() ? script.get("triggerNames") : LuaVar();
+    utf8string listed;
+    if (names.isTable())
+        for (const auto& entry : names) listed += (listed.empty() ? "" : ", ") + entry.value.asString();
+    return listed;
+}
+
+// Whether the name is one the level or its room handles. A room that lists
+// no "triggerNames" takes every name.
+bool knowsName(const utf8string& name, const LuaVar& script) {
+    const LuaVar names = script.isTable() ? script.get("triggerNames") : LuaVar();
+    if (!names.isTable()) return true;
+    for (const char* own : kLevelTriggers)
+        if (name == own) return true;
+    for (const auto& entry : names)
+        if (entry.value.isString() && entry.value.toString() == name) return true;
+    return false;
+}
+
 }  // namespace
 
 TriggerSystem::TriggerSystem() { setLuaClass("TriggerSystem"); }
@@ -86,6 +112,14 @@ std::shared_ptr<Trigger> TriggerSystem::make(const LuaVar& entry, int start, con
     const LuaVar script = level ? level->getLuaTable() : LuaVar();
     LuaState* state = description.getState();
     const utf8string name = description.get("trigger").toString();
+    if (!knowsName(name, script)) {
+        if (level)
+            level->notes().noteOnce("trigger name " + name.bytes(),
+                                    "\"" + utf8string(where.c_str()) + "\" is the trigger \"" + name +
+                                        "\", which neither the room's \"triggerNames\" (" +
+                                        listedNames(script) + ") nor the level knows; it is left out");
+        return nullptr;
+    }
     if (script.isTable() && script.get("shouldCreateTrigger").isTrue()) {
         const LuaVar verdict =
             LevelCalls::callMethod(script, "shouldCreateTrigger", {LuaVar(state, name), description});

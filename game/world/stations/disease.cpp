@@ -4,9 +4,12 @@
 #include <cstdint>
 
 #include "game/world/level/base_level.h"
+#include "game/world/level/game_level.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/level/level_profile.h"
 #include "game/world/level/whole_numbers.h"
 #include "game/world/stations/treatment_step.h"
+#include "game/world/stations/work_station.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
 
@@ -78,6 +81,37 @@ LuaVar Disease::productOrder(const LuaVar& order, const LuaVar& treatments) {
     return step;
 }
 
+void Disease::noteStep(BaseLevel* level, const LuaVar& step, const LuaVar& described) {
+    // Only a shift level describes treatments; a product's name has its '#'.
+    if (!level || !step.isString() || !level->getLuaTable().get("treatments").isTable()) return;
+    const utf8string name = step.toString();
+    if (!described.isTrue()) {
+        if (name.bytes().find('#') != std::string::npos) return;
+        level->notes().noteOnce("treatment " + name.bytes(),
+                                "a patient comes for the treatment \"" + name +
+                                    "\", which the level's \"treatments\" does not describe; she asks for it as a "
+                                    "product");
+        return;
+    }
+    // A minigame step names its game; any other value makes plain work.
+    const LuaVar minigame = described.isTable() ? described.get("minigame") : LuaVar();
+    if ((!minigame.isNil() && !minigame.isString()) || (minigame.isString() && minigame.toString().empty()))
+        level->notes().noteOnce("treatment minigame " + name.bytes(),
+                                "the treatment \"" + name + "\" has the minigame " + LevelNotes::describe(minigame) +
+                                    ", not the name of one; it is plain work");
+    // While the shift plays, every station of the room is there: one must
+    // offer the treatment.
+    auto* shift = dynamic_cast<GameLevel*>(level);
+    GameNode* layer = level->getGameLayer();
+    if (!shift || shift->getPhase() < GameLevel::kPhaseStartAnimation || !layer) return;
+    for (GameNode* child = layer->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* station = dynamic_cast<WorkStation*>(child); station && station->offersTreatment(name)) return;
+    level->notes().noteOnce("treatment station " + name.bytes(),
+                            "a patient comes for the treatment \"" + name +
+                                "\", which no station of the room offers; nobody can treat her for it");
+    return;
+}
+
 void Disease::setup(const LuaVar& table) {
     LuaObject::setup(table);
     if (!table.isTable()) return;
@@ -94,6 +128,7 @@ void Disease::setup(const LuaVar& table) {
         const LuaVar& value = entry.value;
         const LuaVar described =
             value.isString() && treatments.isTable() ? treatments.get(value.toString()) : LuaVar();
+        noteStep(level, value, described);
         if (described.isTrue()) {
             if (described.isTable() && !described.get("class").isTrue())
                 described.rawSetField("class", LuaVar(described.getState(), "TreatmentStep"));

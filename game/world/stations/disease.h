@@ -27,6 +27,7 @@
 #include "script/lua_object.h"
 #include "script/object_factory.h"
 
+class BaseLevel;
 class TreatmentStep;
 
 class Disease : public Kesh::LuaObject, public Kesh::BaseObject {
@@ -65,6 +66,11 @@ private:
     // The step the class registry makes from the description (null when it
     // makes none or something else).
     std::shared_ptr<TreatmentStep> makeStep(const Kesh::LuaVar& description);
+    // Names in the level's notes a step of the plan that is no treatment the
+    // level describes (it is asked for as a product), a treatment whose
+    // minigame is no name, or (while the shift plays) a treatment no
+    // station of the room offers.
+    static void noteStep(BaseLevel* level, const Kesh::LuaVar& step, const Kesh::LuaVar& described);
     Kesh::LuaVar productOrder(const Kesh::LuaVar& order, const Kesh::LuaVar& treatments);
 
     Kesh::KeshVector<std::shared_ptr<TreatmentStep>> steps_;

@@ -2,6 +2,7 @@
 
 #include "game/world/characters/character.h"
 #include "game/world/level/base_level.h"
+#include "game/world/level/level_notes.h"
 #include "game/world/objects/object.h"
 #include "game/world/stations/queue_position.h"
 #include "script/lua_binding.h"
@@ -43,6 +44,11 @@ void Queue::loadPositions() {
                 } else if (Object* object = level ? level->findObject(place.value.toString(), true) : nullptr) {
                     places.pushBack(PointF(object->getX(), object->getY()));
                     held.pushBack(std::make_shared<QueuePosition>(Target::ofNode(object), this));
+                } else if (level) {
+                    const utf8string name = place.value.toString();
+                    level->notes().noteOnce("queue place " + name.bytes(),
+                                            "a queue's place is \"" + name +
+                                                "\", which no object of the room is named; the queue has no such seat");
                 }
             }
         }

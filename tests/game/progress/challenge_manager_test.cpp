@@ -100,7 +100,7 @@ TEST_F(ChallengeManagerTest, TheDescriptionShowsTheGoalAndTheOutcomeIsLatched) {
     EXPECT_EQ(reached->asked, 1) << "latched";
 }
 
-TEST_F(ChallengeManagerTest, TheGoalIsTheProfilesNumberForItTruncatedWithinTheIntRange) {
+TEST_F(ChallengeManagerTest, TheGoalIsTheProfilesNumberForItTruncatedWithinTheIntRangeOrItsOwn) {
     at(1, 3);
     struct Case {
         const char* goal;  // Lua
@@ -108,8 +108,10 @@ TEST_F(ChallengeManagerTest, TheGoalIsTheProfilesNumberForItTruncatedWithinTheIn
         bool named;  // on the debug output as no number of 0 or more
     };
     const Case cases[] = {
-        {"{ 1, 7.9, 3 }", 7, false}, {"-2.5", -2, true}, {"1e12", 2147483647, false}, {"-1e12", -2147483647 - 1, true},
-        {"0/0", 0, true},            {"'twelve'", 0, true}, {"{}", 0, true},             {"nil", 1, false},
+        // A goal that is no number of 0 or more is left out: the kind's own
+        // goal (1) stays.
+        {"{ 1, 7.9, 3 }", 7, false}, {"-2.5", 1, true}, {"1e12", 2147483647, false}, {"-1e12", 1, true},
+        {"0/0", 1, true},            {"'twelve'", 1, true}, {"{}", 1, true},          {"nil", 1, false},
     };
     for (const Case& c : cases) {
         run(std::string("challenges[1][1].goal = ") + c.goal);
@@ -118,7 +120,8 @@ TEST_F(ChallengeManagerTest, TheGoalIsTheProfilesNumberForItTruncatedWithinTheIn
         std::make_shared<ChallengeManager>();
         std::string said;
         for (const std::string& line : Kesh::Platform::debugOutputRecord()) said += line;
-        const size_t at = said.find("not a number of 0 or more; it counts as " + std::to_string(c.expected));
+        const size_t at = said.find("not a number of 0 or more; it is left out, and the goal is " +
+                                    std::to_string(c.expected));
         EXPECT_EQ(at != std::string::npos, c.named) << c.goal << ": " << said;
         if (at != std::string::npos) {
             EXPECT_EQ(said.find("not a number of 0 or more", at + 1), std::string::npos) << "once: " << said;

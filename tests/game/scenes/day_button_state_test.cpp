@@ -74,21 +74,47 @@ TEST(DayButtonStateTest, EachKindHasItsImagesUnlockedAndLocked) {
 
 class DayLookTablesTest : public KeshTest::LuaAppFixture {};
 
-TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndMissingOnesAreZero) {
-    // A string of digits reads as its number; anything else but a number is 0.
+TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndUnusableOnesFollowTheFirstUsable) {
+    // A string of digits reads as its number. A score that is no number of
+    // 0 or more, or below the star before it, takes its star's number times
+    // the first usable score's share a star (at least the star before);
+    // a missing entry, or one without a usable score, gives 0.
     run("starScores = { [1] = { [4] = { target = 1234, expert = 9.9, mega = -7 },"
-        "                       [5] = { target = '40', expert = {}, mega = 0/0 } }, [2] = 'broken' }");
+        "                       [5] = { target = '40', expert = {}, mega = 0/0 },"
+        "                       [7] = { target = 'many', expert = 20, mega = 1/0 },"
+        "                       [8] = { expert = 'x' }, [9] = { target = 10, expert = 20, mega = 30 } },"
+        "  [2] = 'broken' }");
     struct Case {
         int episode, shift, star, score;
     };
     const Case cases[] = {
-        {1, 4, 1, 1230}, {1, 4, 2, 5}, {1, 4, 3, -5}, {1, 4, 4, 0}, {1, 4, 0, 0},
-        {1, 5, 1, 40},   {1, 5, 2, 0}, {1, 5, 3, 0},  {1, 6, 1, 0}, {2, 1, 1, 0}, {3, 1, 1, 0},
+        {1, 4, 1, 1230}, {1, 4, 2, 2465}, {1, 4, 3, 3700}, {1, 4, 4, 0}, {1, 4, 0, 0}, {1, 5, 1, 40},
+        {1, 5, 2, 80},   {1, 5, 3, 120},  {1, 7, 1, 10},   {1, 7, 2, 20}, {1, 7, 3, 30}, {1, 8, 3, 0},
+        {1, 6, 1, 0},    {2, 1, 1, 0},    {3, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift) + ", star " + std::to_string(c.star));
         EXPECT_EQ(getStarScore(c.episode, c.shift, c.star), c.score);
     }
+    // Each mistake is said with the file, the key and the score taken.
+    auto said = [](int episode, int shift) {
+        std::string text;
+        for (const Kesh::utf8string& mistake : checkStarScores(episode, shift).mistakes) text += mistake.bytes();
+        return text;
+    };
+    EXPECT_EQ(said(1, 4),
+              "script/star_scores.lua: starScores[1][4].expert is 9.9, below star 1's 1234; star 2 takes 2465 points.\n"
+              "script/star_scores.lua: starScores[1][4].mega is -7, not a number of 0 or more; star 3 takes 3700 "
+              "points.\n");
+    EXPECT_EQ(said(1, 7),
+              "script/star_scores.lua: starScores[1][7].target is the string \"many\", not a number of 0 or more; "
+              "star 1 takes 10 points.\n"
+              "script/star_scores.lua: starScores[1][7].mega is inf, not a number of 0 or more; star 3 takes 30 "
+              "points.\n");
+    EXPECT_EQ(said(1, 6),
+              "script/star_scores.lua: starScores[1][6] is nil, not a table of the day's star scores; every star takes "
+              "0 points.\n");
+    EXPECT_EQ(said(1, 9), "");
     run("starScores = nil");
     EXPECT_EQ(getStarScore(1, 4, 1), 0);
 }
