@@ -191,8 +191,11 @@ StarScoreCheck checkStarScores(int episode, int shift) {
     const Kesh::utf8string place = Kesh::utf8string::format("starScores[%d][%d]", episode, shift);
     const Kesh::LuaVar globals = applicationGlobals();
     const Kesh::LuaVar scores = globals.isTable() ? globals.rawGetField("starScores") : Kesh::LuaVar();
+    // A game without star scores at all (an engine project of its own) has
+    // no stars to earn: nothing to name.
+    if (!scores.isTable()) return check;
     Kesh::LuaVar entry;
-    if (scores.isTable()) {
+    {
         const Kesh::LuaVar shifts = scores.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), episode));
         if (shifts.isTable()) entry = shifts.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), shift));
     }

@@ -257,7 +257,7 @@ TEST_F(SoundKitTest, OggFilesWithDamagedPagesAreRefusedBeforeTheyAreDecoded) {
     const std::vector<uint8_t> ogg = readBytes(writeTone("t.ogg", 440, 3000, 22050));
     const auto pages = oggPages(ogg);
     ASSERT_GE(pages.size(), 4u);
-    const auto [third, thirdLength] = pages[3];
+    const auto third = pages[3].first, thirdLength = pages[3].second;
     auto edited = [&](auto change) {
         std::vector<uint8_t> bytes = ogg;
         change(bytes);

@@ -40,7 +40,8 @@ LitPicture readLitPicture(const std::string& path) { return LitPicture{KeshTest:
 // The project's application script with its window entry replaced, and
 // the hardware check moved to where a test wants it.
 std::string appScript(const std::string& window, const std::string& checkBefore, const std::string& checkAfter) {
-    return "return {\n"
+    return "defaultSoundVolume, defaultMusicVolume = 1, 1\n"
+           "return {\n"
            "  { name = 'Application', gameId = 'KeshHospital', language = 'en' },\n"
            "  { name = 'Random' }, { name = 'SettingsManager' }, { name = 'SoundManager' },\n"
            "  { name = 'ParticleManager' }, { name = 'PlayerManager' }, { name = 'GameTree' },\n"

@@ -83,10 +83,12 @@ const Shift kDays[] = {
      Rgb{210, 120, 30}, 30, 0},
     // "HAND OVER SPLINTS AND GAUZE WITHIN 10 SECONDS": each wrist's splint
     // and gauze pad fetched once she lies on the stretcher and handed over
-    // within seconds: 49 points, the star.
+    // within seconds: 49 points, the star. Won at the shift's end (the desk
+    // clicked while the closing notice shows checks the last ones out, so
+    // the results follow at once).
     {11, "emergency_c4", 700, toTheBurn({{580, kNowhere, kDesk}, {620, kNowhere, kDesk}, {650, kNowhere, kDesk}}),
      // A white hourglass on purple.
-     Rgb{120, 60, 180}, 30, 660},
+     Rgb{120, 60, 180}, 30, 0},
     // "NEVER FETCH TWO ALIKE IN A ROW": every wrist's splint fetched before
     // its gauze pad; the fifth wrist comes late in the day. Won at the
     // shift's end: 59 points, the star.

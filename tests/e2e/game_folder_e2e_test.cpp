@@ -416,7 +416,7 @@ TEST(GameFolderEndToEnd, TheNodeReferenceNamesEveryBoundMember) {
 }
 
 // A damaged file says what is wrong with it: a PNG whose data was cut, an
-// Ogg file whose Vorbis headers are not there.
+// Ogg file that is no run of whole pages (its page's checksum is wrong).
 TEST(GameFolderEndToEnd, DamagedFilesSayWhatIsWrong) {
     KeshTest::TempDir dir;
     const std::string game = copyExample(dir);
@@ -427,8 +427,8 @@ TEST(GameFolderEndToEnd, DamagedFilesSayWhatIsWrong) {
     const KeshTest::RunResult r = runGame(game, "40");
     EXPECT_EQ(count(r.err, "Resource \"ball:game\" (file \"images/ball.png\") did not load: a damaged PNG image (libpng: "), 1u)
         << r.err;
-    EXPECT_EQ(count(r.err, "Resource \"click:game\" (file \"sounds/click.ogg\") did not load: Ogg Vorbis: not a Vorbis "
-                           "stream.\n"),
+    EXPECT_EQ(count(r.err, "Resource \"click:game\" (file \"sounds/click.ogg\") did not load: Ogg Vorbis: damaged file: "
+                           "a page whose checksum is wrong at byte 0.\n"),
               1u)
         << r.err;
 }

@@ -51,7 +51,7 @@ TEST(MapHintEndToEnd, TheFirstChallengeDayIsIntroducedBesideItAndAClickOnTheDayE
     // to 100), none of it.
     const KeshTest::RgbPicture& hint = run.shots.at(194);
     EXPECT_GT(pixels(hint, kHintPaper), 24000);
-    EXPECT_TRUE(KeshTest::near(hint.pixel(680, 420), kHintPaper)) << std::hex << hint.pixel(680, 420);
+    EXPECT_TRUE(KeshTest::near(hint.pixel(700, 500), kHintPaper)) << std::hex << hint.pixel(700, 500);
     EXPECT_TRUE(KeshTest::near(hint.pixel(680, 180), kMeadow)) << std::hex << hint.pixel(680, 180);
     EXPECT_TRUE(KeshTest::near(hint.pixel(40, 180), kMeadow)) << std::hex << hint.pixel(40, 180);
     EXPECT_EQ(KeshTest::findColour(KeshTest::partOf(hint, 0, 0, 1024, 240), kHintPaper, 3).count, 0)

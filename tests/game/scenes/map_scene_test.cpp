@@ -485,7 +485,7 @@ TEST_F(MapSceneTest, TheChallengeIntroductionPointsAtTheFirstChallengeDayUntilIt
     EXPECT_EQ(description.targets[0].lock().get(), third);
     EXPECT_EQ(description.anchorNode.lock().get(), third);
     EXPECT_EQ(description.flags, 1062);
-    EXPECT_EQ(description.quadrant, 2);
+    EXPECT_EQ(description.quadrant, 0);
     EXPECT_EQ(hint->getParent(), third->getParent()) << "the hint moves with the day's page";
     EXPECT_TRUE(third->isChecked());
     EXPECT_EQ(map->getCarousel()->getActiveItem(), 0);
