@@ -101,7 +101,7 @@ TEST_P(WardFirstDayPlayed, IsWonWithItsPatientsAndOpensTheNextDay) {
 // does not click it sees an arrow over it some ten seconds in, which stays
 // until the lamp is clicked.
 TEST(WardFirstDayLamp, AnArrowPointsAtTheLampUntilItIsClicked) {
-    constexpr KeshTest::Rgb kArrow{255, 196, 24};
+    static constexpr KeshTest::Rgb kArrow{255, 196, 24};
     constexpr int kPointed = 150, kClicked = 160, kAfter = 190;
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_difficulty = 1, " + KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen);
