@@ -85,7 +85,7 @@ TEST_F(RoomsEndToEnd, TheTrophyRoomShowsAwardedAndLockedTrophiesAndRevealsNewOne
 // dark outline of the price's digits.
 constexpr Rgb kPriceInk{26, 38, 102};
 unsigned tagX(int n) { return unsigned(60 + (n - 1) % 7 * 136 + 6); }
-unsigned tagY(int n) { return unsigned(220 + (n - 1) / 7 * 250 + 106); }
+unsigned tagY(int n) { return unsigned(120 + (n - 1) / 7 * 240 + 106); }
 
 TEST_F(RoomsEndToEnd, TheDiamondRoomShowsWhichPresentsTheDiamondsCover) {
     const KeshTest::RgbPicture picture = openRoom("m = { challenge_token = 11 }", 880);
@@ -115,13 +115,32 @@ TEST_F(RoomsEndToEnd, TheDiamondRoomShowsWhichPresentsTheDiamondsCover) {
     EXPECT_EQ(savedNumber("m", "challenge_token"), 11);
 }
 
+// The room fills the window's width, so a 16:9 window shows 576 of its 768
+// units: both rows of presents and their tags lie within them.
+TEST_F(RoomsEndToEnd, BothRowsOfPriceTagsShowInAWideWindow) {
+    KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 11 }");
+    KeshE2E::Play play;
+    play.frames = 220;
+    play.stepMs = 100;
+    play.input = "frame 1 resize 1280 720\nframe 188 click 640 165\nframe 200 click 1080 60\n";
+    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, "wide", play).picture;
+    ASSERT_EQ(picture.height, 720u);
+    const double scale = 1280.0 / 1024;
+    for (int n : {1, 8, 12, 13}) {
+        const unsigned x = unsigned(tagX(n) * scale), y = unsigned(tagY(n) * scale);
+        ASSERT_LT(y, 720u) << n;
+        EXPECT_TRUE(nearTrophyColour(picture.pixel(x, y), n == 13 ? Rgb{250, 0, 0} : Rgb{250, 250, 250}))
+            << n << ": " << std::hex << picture.pixel(x, y);
+    }
+}
+
 TEST_F(RoomsEndToEnd, APresentTheDiamondsCoverIsBoughtWithTheQuestionsYes) {
     KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 11 }");
     // The room takes the mouse once the fade into it has ended (frame 235):
     // a click on present 1 (1 diamond) asks, and YES buys it.
     KeshE2E::Play play;
     play.frames = 260;
-    play.input = "frame 188 click 512 175\nframe 200 click 880 15\nframe 240 click 110 300\nframe 245 click 392 450\n";
+    play.input = "frame 188 click 512 175\nframe 200 click 880 15\nframe 240 click 110 200\nframe 245 click 392 450\n";
     play.stepMs = 100;
     const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, "bought", play).picture;
     ASSERT_EQ(picture.width, 1024u);
@@ -136,7 +155,7 @@ TEST_F(RoomsEndToEnd, APresentTheDiamondsCoverIsBoughtWithTheQuestionsYes) {
 
 // Each present is a picture of its own: no two of the thirteen (each 96
 // pixels square from its top left at 136-pixel steps, seven in a row, the
-// rows 250 apart) alike; and the count's panel shows a diamond at its left.
+// rows 240 apart) alike; and the count's panel shows a diamond at its left.
 constexpr Rgb kDiamondBlue{90, 160, 225};
 TEST_F(RoomsEndToEnd, EveryPresentIsAPictureOfItsOwnAndTheCountHasItsDiamond) {
     const KeshTest::RgbPicture picture = openRoom("m = { challenge_token = 11 }", 880);
@@ -144,7 +163,7 @@ TEST_F(RoomsEndToEnd, EveryPresentIsAPictureOfItsOwnAndTheCountHasItsDiamond) {
     std::vector<KeshTest::RgbPicture> presents;
     for (int n = 1; n <= 13; ++n)
         presents.push_back(KeshTest::partOf(picture, unsigned(60 + (n - 1) % 7 * 136),
-                                            unsigned(220 + (n - 1) / 7 * 250), 96, 96));
+                                            unsigned(120 + (n - 1) / 7 * 240), 96, 96));
     for (int a = 0; a < 13; ++a)
         for (int b = a + 1; b < 13; ++b) {
             long differing = 0;
@@ -198,8 +217,8 @@ TEST_F(RoomsEndToEnd, TheQuestionDiffersFromPresentToPresent) {
     play.frames = 262;
     play.stepMs = 100;
     // Present 1 asked about and answered no, then present 10.
-    play.input = "frame 188 click 512 175\nframe 200 click 880 15\n" + KeshE2E::clickAt(240, 110, 300) +
-                 KeshE2E::clickAt(246, 632, 466) + KeshE2E::clickAt(252, 520, 550);
+    play.input = "frame 188 click 512 175\nframe 200 click 880 15\n" + KeshE2E::clickAt(240, 110, 200) +
+                 KeshE2E::clickAt(246, 632, 466) + KeshE2E::clickAt(252, 520, 440);
     play.shots = {245, 257};
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir_, "questions", play);
     const KeshTest::RgbPicture& first = run.shots.at(245);

@@ -8,7 +8,7 @@ local floor = { class = "Sprite", name = "floor", draw = "color", size = { 1024,
 
 local function place(n)
     local column, row = (n - 1) % 7, math.floor((n - 1) / 7)
-    return 60 + column * 136, 220 + row * 250
+    return 60 + column * 136, 120 + row * 240
 end
 
 local objects = {}
