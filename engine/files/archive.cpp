@@ -557,14 +557,27 @@ const ArchiveEntry* Archive::findEntry(const utf8string& path) {
     return language ? entryBelow(language, path.bytes()) : nullptr;
 }
 
+namespace {
+
+// A full path ("/home/...") names the file itself: it lies below no folder
+// but the file system's own root, whose path is empty.
+bool outsideFolder(const utf8string& folder, const std::string& path) {
+    return !folder.empty() && !path.empty() && path[0] == '/';
+}
+
+}  // namespace
+
 bool Archive::hasFile(const utf8string& path) {
     if (kind_ == KindArchive) return findEntry(path) != nullptr;
-    return isRegularFile(path_ + utf8string(toForwardSlashes(path).bytes()));
+    const std::string relative = toForwardSlashes(path).bytes();
+    return !outsideFolder(path_, relative) && isRegularFile(path_ + utf8string(relative));
 }
 
 std::shared_ptr<ArchiveFile> Archive::openFile(const utf8string& path) {
     if (kind_ == KindFolder) {
-        FILE* f = openFileUtf8(path_ + utf8string(toForwardSlashes(path).bytes()), "rb");
+        const std::string relative = toForwardSlashes(path).bytes();
+        if (outsideFolder(path_, relative)) return nullptr;
+        FILE* f = openFileUtf8(path_ + utf8string(relative), "rb");
         if (!f) return nullptr;
         if (isFolderHandle(f)) {
             std::fclose(f);

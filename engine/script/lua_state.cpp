@@ -23,6 +23,7 @@
 #include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_text.h"
+#include "script/precompiled_chunks.h"
 #include "script/script_stamp.h"
 #include "script/script_watchdog.h"
 #include "core/debug_output.h"
@@ -144,6 +145,42 @@ int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool t
     return status;
 }
 
+// Loads the file's chunk compiled at build time when the file holds exactly
+// the text it was compiled from; otherwise rewinds the file and returns
+// false, for the caller to parse it. With capture, the file's bytes go there
+// on success.
+bool loadPrecompiledChunk(lua_State* L, const std::string& path, FileStream& file, const char* chunkName,
+                          std::string* capture) {
+    const PrecompiledChunk* chunk = findPrecompiledChunk(path);
+    if (!chunk || file.getSize() != chunk->sourceSize) return false;
+    bool same = true;
+    size_t offset = 0;
+    char buffer[4096];
+    int n;
+    while (same && (n = file.read(buffer, sizeof(buffer))) > 0) {
+        same = offset + static_cast<size_t>(n) <= chunk->sourceSize &&
+               std::memcmp(buffer, chunk->source + offset, static_cast<size_t>(n)) == 0;
+        offset += static_cast<size_t>(n);
+    }
+    if (same && offset == chunk->sourceSize) {
+        if (luaL_loadbuffer(L, chunk->code, chunk->codeSize, chunkName) == 0) {
+            if (capture) capture->assign(chunk->source, chunk->sourceSize);
+            return true;
+        }
+        lua_pop(L, 1);  // a chunk this Lua does not take: the source is parsed
+    }
+    file.seek(0, SEEK_SET);
+    return false;
+}
+
+// A script file's chunk: the one compiled at build time from the same text,
+// else the file parsed (loadFileStream).
+int loadScriptFile(lua_State* L, const std::string& path, FileStream& file, const char* chunkName,
+                   std::string* capture = nullptr) {
+    if (loadPrecompiledChunk(L, path, file, chunkName, capture)) return 0;
+    return loadFileStream(L, file, chunkName, false, capture);
+}
+
 // The last chunk isValidScriptFile loaded, kept in the registry as
 // {path, bytes, chunk} until its file runs, so that a check followed by a
 // run of the same file parses it once.
@@ -226,6 +263,13 @@ int loadFileFromDisk(lua_State* L, const char* path) {
     while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) content.append(buf, n);
     std::fclose(f);
     std::string chunk = std::string("@") + path;
+    // A script of the game as it was built runs from its compiled chunk.
+    const PrecompiledChunk* compiled = findPrecompiledChunk(path);
+    if (compiled && compiled->sourceSize == content.size() &&
+        std::memcmp(compiled->source, content.data(), content.size()) == 0) {
+        if (luaL_loadbuffer(L, compiled->code, compiled->codeSize, chunk.c_str()) == 0) return 0;
+        lua_pop(L, 1);  // a chunk this Lua does not take: the source is parsed
+    }
     return loadBuffer(L, content.data(), content.size(), chunk.c_str());
 }
 
@@ -588,7 +632,7 @@ LuaVar LuaState::executeFile(const utf8string& fileName, bool mustExist) {
     }
     // "@" makes Lua name the file as it is in its messages.
     const std::string chunkName = "@" + fileName.bytes();
-    if (!takeCheckedChunk(L, fileName.bytes(), *file) && loadFileStream(L, *file, chunkName.c_str()) != 0) {
+    if (!takeCheckedChunk(L, fileName.bytes(), *file) && loadScriptFile(L, fileName.bytes(), *file, chunkName.c_str()) != 0) {
         reportFileError(fileName, lua_tostring(L, -1));
         return LuaVar::none(this).nilValue();
     }
@@ -671,7 +715,7 @@ bool LuaState::isValidScriptFile(const utf8string& path, bool report) {
     LuaStackGuard guard(L);
     const std::string chunkName = "@" + path.bytes();
     std::string bytes;
-    if (loadFileStream(L, *file, chunkName.c_str(), false, &bytes) == 0) {
+    if (loadScriptFile(L, path.bytes(), *file, chunkName.c_str(), &bytes) == 0) {
         // Kept for the run that usually follows the check.
         if (!bytes.empty()) keepCheckedChunk(L, path.bytes(), bytes);
         return true;

@@ -7,6 +7,10 @@
 #include "platform/heap_pages.h"
 #include "platform/platform.h"
 #include "platform/software_device.h"
+#include "script/precompiled_chunks.h"
+
+// The scripts of data/ as compiled at build time (made by kesh-script-chunks).
+Kesh::PrecompiledChunks gameScriptChunks();
 
 namespace {
 
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
     Kesh::Platform::SoftwareDevice::setKeepPresented(Kesh::Platform::screenshotsWanted());
     if (!options.headless && Kesh::Platform::backend() == Kesh::Platform::Backend::Headless && options.frames < 0)
         std::fprintf(stderr, "kesh-game: running headless (no window); stop it with Ctrl+C\n");
+    // Scripts whose text is still that of the build run from their chunks.
+    Kesh::setPrecompiledChunks(gameScriptChunks());
     int result = gameMain();
     Kesh::Platform::shutdown();
     return result;

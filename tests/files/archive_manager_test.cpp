@@ -50,6 +50,22 @@ TEST(ArchiveManager, StartsWithTheRootFolder) {
     EXPECT_FALSE(fs.openFile("no/such/file"));
 }
 
+// A full path (the saved settings' in the user's data folder) names that
+// file, never one of the same path below a mounted folder.
+TEST(ArchiveManager, AFullPathNamesTheFileItselfNotOneBelowAFolder) {
+    KeshTest::TempDir dir;
+    const std::string saved = dir.write("saved/registry.lua", "the saved file");
+    dir.write("game" + saved, "a file below the game folder");
+    ArchiveManager fs;
+    ASSERT_TRUE(fs.mount("work", utf8string(dir.path() + "/game")));
+    EXPECT_EQ(contentOf(fs, saved.c_str()), "the saved file");
+    EXPECT_TRUE(fs.fileExists(utf8string(saved)));
+    const std::string missing = dir.path() + "/saved/missing.lua";
+    dir.write("game" + missing, "only below the game folder");
+    EXPECT_FALSE(fs.fileExists(utf8string(missing)));
+    EXPECT_FALSE(fs.openFile(utf8string(missing)));
+}
+
 TEST(ArchiveManager, LocalizedTwinsAndNameReplacement) {
     KeshTest::TempDir dir;
     const std::string base = dir.path() + "/";

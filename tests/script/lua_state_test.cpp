@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "script/lua_state.h"
+#include "script/precompiled_chunks.h"
 #include "core/scramble.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
@@ -606,4 +608,117 @@ TEST_F(LuaStateTest, HandlesOutlivingTheInterpreterDoNothing) {
     utf8string buffer("x");
     EXPECT_FALSE(state.isValidScriptBuffer(buffer));
     copy = t;  // both handles are released later without an interpreter
+}
+
+namespace {
+
+int appendDump(lua_State*, const void* data, size_t size, void* out) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+    return 0;
+}
+
+// What the build's tool makes of a script: its chunk compiled under the
+// name the engine gives the file.
+std::string compiled(const std::string& code, const std::string& path) {
+    lua_State* L = luaL_newstate();
+    std::string dump;
+    const std::string name = "@" + path;
+    if (luaL_loadbuffer(L, code.data(), code.size(), name.c_str()) == 0) lua_dump(L, appendDump, &dump);
+    lua_close(L);
+    return dump;
+}
+
+// A table of chunks installed while it lives. Each entry's chunk may be
+// compiled from other code than its recorded source, so that a test sees
+// which of the two ran.
+class InstalledChunks {
+public:
+    struct Entry {
+        std::string path, source, code;
+    };
+    explicit InstalledChunks(std::vector<Entry> entries) : entries_(std::move(entries)) {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+        for (const Entry& e : entries_)
+            table_.push_back({e.path.c_str(), e.source.data(), e.source.size(), e.code.data(), e.code.size()});
+        setPrecompiledChunks({table_.data(), table_.size()});
+    }
+    ~InstalledChunks() { setPrecompiledChunks({}); }
+
+private:
+    std::vector<Entry> entries_;
+    std::vector<PrecompiledChunk> table_;
+};
+
+const std::string kSource = "return 'from the source'";
+
+}  // namespace
+
+// A file runs from its chunk only while it holds exactly the text the chunk
+// was made from: an edited file (of any length), a file named otherwise,
+// and a chunk this Lua does not take run the file's own text.
+TEST(PrecompiledChunks, AFileRunsFromItsChunkOnlyWhileItHoldsTheSameText) {
+    KeshTest::TempDir dir;
+    InFolder here(dir.path());
+    const std::string chunk = compiled("return 'from the chunk'", "script/a.lua");
+    InstalledChunks chunks({{"script/a.lua", kSource, chunk},
+                            {"script/cut.lua", kSource, chunk.substr(0, chunk.size() / 2)},
+                            {"script/junk.lua", kSource, "\x1bLua junk"}});
+    struct Case {
+        const char* path;
+        std::string content;
+        const char* result;
+    };
+    std::string sameLength = kSource;
+    sameLength[sameLength.size() - 2] = 'E';
+    const Case cases[] = {
+        {"script/a.lua", kSource, "from the chunk"},
+        {"script/a.lua", sameLength, "from the sourcE"},
+        {"script/a.lua", kSource + " ", "from the source"},
+        {"script/a.lua", "return 'short'", "short"},
+        {"script/a.lua", "\xEF\xBB\xBF" + kSource, "from the source"},
+        {"script/b.lua", kSource, "from the source"},
+        {"script/cut.lua", kSource, "from the source"},
+        {"script/junk.lua", kSource, "from the source"},
+    };
+    LuaState state(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.content);
+        dir.write(c.path, c.content);
+        Platform::clearDebugOutputRecord();
+        EXPECT_EQ(state.runFile(c.path, true, -1.0f).toString(), c.result);
+        // The check before a run takes the same chunk, and the run after it.
+        EXPECT_TRUE(state.isValidScriptFile(c.path));
+        EXPECT_EQ(state.runFile(c.path, true, -1.0f).toString(), c.result);
+        EXPECT_TRUE(Platform::debugOutputRecord().empty());
+    }
+    // Files that scripts run themselves ("dofile", "loadfile") are taken the same way.
+    for (const std::string& content : {kSource, kSource + "\n"}) {
+        dir.write("script/a.lua", content);
+        EXPECT_EQ(state.runString("return dofile('script/a.lua')").toString(),
+                  content == kSource ? "from the chunk" : "from the source");
+        EXPECT_EQ(state.runString("return loadfile('script/a.lua')()").toString(),
+                  content == kSource ? "from the chunk" : "from the source");
+    }
+}
+
+// A chunk keeps its file's name and lines: its errors read as the source's
+// would. A file of the table that is missing is named as any missing file.
+TEST(PrecompiledChunks, ErrorsNameTheFileAndLineAsTheSourceWould) {
+    KeshTest::TempDir dir;
+    InFolder here(dir.path());
+    const std::string failing = "x = 1\nlocal t\nreturn t.field";
+    const std::string source = "return debug.getinfo(1, 'S').source";
+    InstalledChunks chunks({{"script/fails.lua", failing, compiled(failing, "script/fails.lua")},
+                            {"script/source.lua", source, compiled(source, "script/source.lua")},
+                            {"script/gone.lua", kSource, compiled(kSource, "script/gone.lua")}});
+    dir.write("script/fails.lua", failing);
+    dir.write("script/source.lua", source);
+    LuaState state(nullptr);
+    Platform::clearDebugOutputRecord();
+    EXPECT_TRUE(state.runFile("script/fails.lua", false, -1.0f).isNil());
+    EXPECT_EQ(state.runFile("script/source.lua", true, -1.0f).toString(), "@script/source.lua");
+    EXPECT_TRUE(state.runFile("script/gone.lua", true, -1.0f).isNil());
+    EXPECT_EQ(Platform::debugOutputRecord(),
+              (std::vector<std::string>{"Lua error: script/fails.lua:3: attempt to index local 't' (a nil value)\n",
+                                        "Lua error: script/gone.lua: cannot open the file\n"}));
 }
