@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/platform.h"
 
 namespace {
@@ -19,6 +21,11 @@ class PlatformReset : public testing::EmptyTestEventListener {
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
 int main(int argc, char** argv) {
+    // The script watchdog stops a script after 5 s of wall time, which a
+    // loaded machine with sanitizers can reach in honest work; the tests
+    // (and the games they start) get a guard against hangs only. The
+    // watchdog's own tests set their limits.
+    setenv("KESH_SCRIPT_TIME_LIMIT", "120", 0);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PlatformReset);
     return RUN_ALL_TESTS();
