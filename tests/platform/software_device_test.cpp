@@ -827,6 +827,29 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
     }
 }
 
+// The samples kept for a device's frames go with the device: nothing of
+// them is held once it is released, and the next device has the whole
+// bound to itself.
+TEST_F(DeviceTest, KeptSamplesGoWithTheirDevice) {
+    std::vector<uint32_t> pixels(256, 0x80402010u);
+    pixels[17] = 0xFF00FF00u;
+    auto t = texture(16, 16, pixels);
+    const float in = 0.5f / 16.0f;
+    for (int draw = 0; draw < 2; ++draw) {
+        std::shared_ptr<RenderSurface> s = target(48, 40, 0xFF336699u);
+        textured(t, FilterLinear, AddressClamp);
+        setBlend({true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false});
+        drawQuads({{3.25f, 2.5f, 19.75f, 18.5f, 0xFFFFFFFFu, in, in, 1 - in, 1 - in}});
+    }
+    ASSERT_GT(SD::samplePixelsKept(), 0u);
+    t.reset();
+    vb.reset();
+    ib.reset();
+    device.reset();
+    EXPECT_EQ(SD::samplePixelsKept(), 0u);
+    EXPECT_EQ(SD::sampleSpritesKnown(), 0u);
+}
+
 // Kept samples stay within their bound, in pixels and in sprites, and past
 // it the sprites that got theirs first go on reusing them frame after
 // frame (no sprite's samples push out another's that the frame draws
