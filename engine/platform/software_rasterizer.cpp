@@ -885,16 +885,20 @@ SpanBlend spanBlend(const BlendSetup& b) {
                : SpanBlend::General;
 }
 
+// Whether the setup is the spans' own: flat-coloured textured triangles of
+// a 32-bit texture into a 32-bit target, the texture modulated by the
+// colour.
+bool spanSetup(const Pipeline& p, const Sampler& s, bool flat) {
+    if (!p.fastSpans || !p.textured || !flat || !p.target32 || s.format != PixelFormat::A8R8G8B8) return false;
+    const StageSetup& st = p.stage;
+    return st.colorOp == OpModulate && st.alphaOp == OpModulate && st.colorArg1 == ArgTexture &&
+           st.alphaArg1 == ArgTexture && (st.colorArg2 == ArgDiffuse || st.colorArg2 == ArgCurrent) &&
+           (st.alphaArg2 == ArgDiffuse || st.alphaArg2 == ArgCurrent);
+}
+
 // The span for the setup, or null when the general path must draw it.
 SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool flat, float vdx) {
-    if (!p.fastSpans || !p.textured || !flat || !p.target32 || s.format != PixelFormat::A8R8G8B8)
-        return nullptr;
-    const StageSetup& st = p.stage;
-    const bool modulateByDiffuse = st.colorOp == OpModulate && st.alphaOp == OpModulate &&
-                                   st.colorArg1 == ArgTexture && st.alphaArg1 == ArgTexture &&
-                                   (st.colorArg2 == ArgDiffuse || st.colorArg2 == ArgCurrent) &&
-                                   (st.alphaArg2 == ArgDiffuse || st.alphaArg2 == ArgCurrent);
-    if (!modulateByDiffuse || (!aligned && vdx != 0.0f)) return nullptr;
+    if (!spanSetup(p, s, flat) || (!aligned && vdx != 0.0f)) return nullptr;
     const SpanBlend blend = spanBlend(p.blend);
     const SpanSampling sampling = aligned ? SpanSampling::Aligned
                                   : s.linear ? SpanSampling::Linear
@@ -1350,6 +1354,14 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         kept->rows.clear();
         kept->pixels.clear();
     }
+    // A turned sprite (its texture row changes along a row of pixels) of
+    // the spans' setup: each row's samples filtered as the general path
+    // filters them, shaded as the spans shade them, then blended as kept
+    // samples are.
+    std::vector<uint32_t> turnedRow;
+    const bool turned = !fast && !aligned && spanSetup(p, sampler, flat);
+    if (turned) turnedRow.resize(size_t(p.w));
+    const bool white = a.argb == 0xFFFFFFFFu;
     // Untextured flat triangles (filled rectangles, fades) shade every
     // pixel alike: the colour is worked out once.
     const bool flatFill = !fast && !p.textured && flat && p.target32 && p.fastSpans;
@@ -1409,6 +1421,14 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         }
         if (fast) {
             fast(p, sampler, row, i0, i1, u, vv, udx, a.argb);
+            continue;
+        }
+        if (turned) {
+            for (int i = i0; i <= i1; ++i, u += udx, vv += vdx) {
+                const uint32_t t = sampler.sample(u, vv);
+                turnedRow[size_t(i)] = white ? t : modulate(t, a.argb);
+            }
+            blendRow(p, blend, turnedRow.data() + i0, reinterpret_cast<uint32_t*>(row) + i0, i1 - i0 + 1);
             continue;
         }
         if (flatFill) {
