@@ -100,6 +100,8 @@ __attribute__((noinline)) void measuredFrame(Bench::BenchGame& game) { game.fram
 
 void BM_HardestDayFrame(benchmark::State& state) { Bench::measureGameFrames(state, busiestFrame(), measuredFrame); }
 void BM_PlainHardestDayPicture(benchmark::State& state) { Bench::measurePlainPicture(state, busiestFrame()); }
+// The fair plain loop, keeping the samples the device keeps.
+void BM_KeptPlainHardestDayPicture(benchmark::State& state) { Bench::measurePlainPicture(state, busiestFrame(), true); }
 
 }  // namespace
 
@@ -107,3 +109,4 @@ void BM_PlainHardestDayPicture(benchmark::State& state) { Bench::measurePlainPic
 // every run at the same moments of it (2 s of the shift's time).
 BENCHMARK(BM_HardestDayFrame)->Iterations(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainHardestDayPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptPlainHardestDayPicture)->Unit(benchmark::kMillisecond);

@@ -64,6 +64,8 @@ __attribute__((noinline)) void measuredMapFrame(Bench::BenchGame& game) { game.f
 
 void BM_MapFrame(benchmark::State& state) { Bench::measureGameFrames(state, openLevelStart(), measuredMapFrame); }
 void BM_PlainMapPicture(benchmark::State& state) { Bench::measurePlainPicture(state, openLevelStart()); }
+// The fair plain loop, keeping the samples the device keeps.
+void BM_KeptPlainMapPicture(benchmark::State& state) { Bench::measurePlainPicture(state, openLevelStart(), true); }
 
 }  // namespace
 
@@ -71,3 +73,4 @@ void BM_PlainMapPicture(benchmark::State& state) { Bench::measurePlainPicture(st
 // alike, and a fixed number keeps every run at the same moments.
 BENCHMARK(BM_MapFrame)->Iterations(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMapPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptPlainMapPicture)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -23,7 +24,9 @@
 #include "graphics/image.h"
 #include "graphics/renderer_d3d.h"
 #include "headless_screen.h"
+#include "plain_blend.h"
 #include "platform/software_device.h"
+#include "platform/software_rasterizer.h"
 
 using namespace Kesh;
 
@@ -78,6 +81,9 @@ struct Scene : Bench::HeadlessScreen {
         }
         g.endDraw();
     }
+    // A measured frame, apart from those that set it up
+    // (`--toggle-collect='*measuredFrame*'`).
+    __attribute__((noinline)) void measuredFrame(const std::vector<GraphicsSettings>& sprites) { frame(sprites); }
     // The back buffer as the window shows it (presented).
     std::vector<uint32_t> picture() {
         renderer->present();
@@ -91,6 +97,28 @@ void report(benchmark::State& state, int n) {
         benchmark::Counter(double(n) * kSprite * kSprite * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The sample at pixel (i, j) of a sprite as the plain loop filters it:
+// 63/64 of a texel per pixel from half a step in, 16.16 fixed point, the
+// four texels weighed in 8-bit steps and rounded from 16 bits.
+uint32_t plainSample(const std::vector<uint32_t>& tex, int i, int j) {
+    constexpr uint32_t step = (uint32_t(kSprite - 1) << 16) / kSprite;
+    auto lerp = [](uint32_t c0, uint32_t c1, uint32_t f) {  // two channels, 16-bit lanes
+        return (c0 & 0x00FF00FFu) * (256 - f) + (c1 & 0x00FF00FFu) * f;
+    };
+    auto spread = [](uint32_t x) { return uint64_t(x & 0xFFFFu) | (uint64_t(x >> 16) << 32); };
+    const uint32_t vy = step / 2 + uint32_t(j) * step, fy = (vy >> 8) & 255u;
+    const uint32_t* r0 = &tex[size_t(vy >> 16) * kSprite];
+    const uint32_t* r1 = r0 + kSprite;  // row 62 at most
+    const uint32_t ux = step / 2 + uint32_t(i) * step;
+    const uint32_t x0 = ux >> 16, fx = (ux >> 8) & 255u, x1 = x0 + 1;  // column 63 at most
+    const uint64_t rb = (spread(lerp(r0[x0], r0[x1], fx)) * (256 - fy) + spread(lerp(r1[x0], r1[x1], fx)) * fy +
+                         0x0000800000008000ull) >> 16;
+    const uint64_t ag = (spread(lerp(r0[x0] >> 8, r0[x1] >> 8, fx)) * (256 - fy) +
+                         spread(lerp(r1[x0] >> 8, r1[x1] >> 8, fx)) * fy + 0x0000800000008000ull) >> 16;
+    return (uint32_t(ag >> 32) & 255u) << 24 | (uint32_t(rb >> 32) & 255u) << 16 | (uint32_t(ag) & 255u) << 8 |
+           (uint32_t(rb) & 255u);
+}
+
 // The plain way to draw the same sprites with the same result: each
 // pixel samples the texture linearly half a texel inside its edges (63/64
 // of a texel per pixel, pixel centres half a step in; 16.16 fixed point;
@@ -101,8 +129,8 @@ void report(benchmark::State& state, int n) {
 // columns and blends four channels at a time.
 __attribute__((noinline)) void plainSprites(std::vector<uint32_t>& target, const std::vector<uint32_t>& tex,
                                             const std::vector<std::pair<int, int>>& at) {
-    constexpr uint32_t step = (uint32_t(kSprite - 1) << 16) / kSprite;
 #if defined(__SSE2__)
+    constexpr uint32_t step = (uint32_t(kSprite - 1) << 16) / kSprite;
     const __m128i zero = _mm_setzero_si128();
     alignas(16) uint16_t columns[kSprite * 4];
     for (const auto& [px, py] : at) {
@@ -141,34 +169,39 @@ __attribute__((noinline)) void plainSprites(std::vector<uint32_t>& target, const
         }
     }
 #else
-    auto lerp = [](uint32_t c0, uint32_t c1, uint32_t f) {  // two channels, 16-bit lanes
-        return (c0 & 0x00FF00FFu) * (256 - f) + (c1 & 0x00FF00FFu) * f;
-    };
-    auto spread = [](uint32_t x) { return uint64_t(x & 0xFFFFu) | (uint64_t(x >> 16) << 32); };
-    for (const auto& [px, py] : at) {
+    for (const auto& [px, py] : at)
         for (int j = 0; j < kSprite; ++j) {
-            const uint32_t vy = step / 2 + uint32_t(j) * step, fy = (vy >> 8) & 255u;
-            const uint32_t* r0 = &tex[size_t(vy >> 16) * kSprite];
-            const uint32_t* r1 = r0 + kSprite;  // row 62 at most
             uint32_t* d = &target[size_t(py + j) * kWidth + size_t(px)];
-            uint32_t ux = step / 2;
-            for (int i = 0; i < kSprite; ++i, ux += step) {
-                const uint32_t x0 = ux >> 16, fx = (ux >> 8) & 255u, x1 = x0 + 1;  // column 63 at most
-                const uint64_t rb = (spread(lerp(r0[x0], r0[x1], fx)) * (256 - fy) +
-                                     spread(lerp(r1[x0], r1[x1], fx)) * fy + 0x0000800000008000ull) >> 16;
-                const uint64_t ag = (spread(lerp(r0[x0] >> 8, r0[x1] >> 8, fx)) * (256 - fy) +
-                                     spread(lerp(r1[x0] >> 8, r1[x1] >> 8, fx)) * fy + 0x0000800000008000ull) >> 16;
-                const uint32_t a = uint32_t(ag >> 32) & 255u;
-                if (a == 0) continue;
-                const uint32_t ia = 255 - a, o = d[i];
-                const uint32_t r = ((uint32_t(rb >> 32) & 255u) * a + ((o >> 16) & 255u) * ia + 127) / 255;
-                const uint32_t g = ((uint32_t(ag) & 255u) * a + ((o >> 8) & 255u) * ia + 127) / 255;
-                const uint32_t b = ((uint32_t(rb) & 255u) * a + (o & 255u) * ia + 127) / 255;
-                d[i] = 0xFF000000u | r << 16 | g << 8 | b;
-            }
+            for (int i = 0; i < kSprite; ++i) d[i] = Bench::plainBlend(plainSample(tex, i, j), d[i]);
         }
-    }
 #endif
+}
+
+// The samples the device keeps for the first sprites of a frame, up to its
+// bound on kept pixels (a sprite's 64 x 64 samples each); the rest are
+// filtered at every draw.
+std::vector<std::vector<uint32_t>> keptSpriteSamples(const std::vector<uint32_t>& tex, size_t sprites) {
+    std::vector<uint32_t> one;
+    for (int j = 0; j < kSprite; ++j)
+        for (int i = 0; i < kSprite; ++i) one.push_back(plainSample(tex, i, j));
+    const size_t kept = std::min(sprites, Platform::SoftwareRaster::SampleCache::kMaxPixels / one.size());
+    return std::vector<std::vector<uint32_t>>(kept, one);
+}
+
+// The fair plain loop, keeping the samples the device keeps: each of the
+// first sprites blends its kept samples (plainBlendRow), and the rest are
+// filtered as plainSprites does.
+__attribute__((noinline)) void plainKeptSprites(std::vector<uint32_t>& target,
+                                                const std::vector<std::vector<uint32_t>>& kept,
+                                                const std::vector<uint32_t>& tex,
+                                                const std::vector<std::pair<int, int>>& at,
+                                                const std::vector<std::pair<int, int>>& rest) {
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const uint32_t* s = kept[k].data();
+        for (int j = 0; j < kSprite; ++j, s += kSprite)
+            Bench::plainBlendRow(s, &target[size_t(at[k].second + j) * kWidth + size_t(at[k].first)], kSprite);
+    }
+    plainSprites(target, tex, rest);
 }
 
 void BM_RendererSprites(benchmark::State& state) {
@@ -181,7 +214,40 @@ void BM_RendererSprites(benchmark::State& state) {
     std::vector<uint32_t> plain(size_t(kWidth) * kHeight, 0xFF000000u);
     plainSprites(plain, spritePixels(), at);
     if (scene.picture() != plain) state.SkipWithError("the renderer's pixels differ from the plain loop's");
-    for (auto _ : state) scene.frame(sprites);
+    // Drawn again, the sprites keep their samples (up to the device's
+    // bound): the measured frames reuse them, as a game's unmoving sprites
+    // do.
+    scene.frame(sprites);
+    const uint64_t before = Platform::SoftwareDevice::sampleReuses();
+    for (auto _ : state) scene.measuredFrame(sprites);
+    report(state, n);
+    // Triangles (two a sprite) that reused their samples, a frame.
+    state.counters["reuses"] = double(Platform::SoftwareDevice::sampleReuses() - before) / double(state.iterations());
+    state.counters["pixelsKept"] = double(Platform::SoftwareDevice::samplePixelsKept());
+    state.counters["known"] = double(Platform::SoftwareDevice::sampleSpritesKnown());
+}
+
+// The fair limit: the plain loop keeping the samples the device keeps.
+void BM_KeptPlainSpriteLoop(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const auto tex = spritePixels();
+    const auto at = positions(n, kWidth - kSprite, kHeight - kSprite);
+    const auto kept = keptSpriteSamples(tex, at.size());
+    const std::vector<std::pair<int, int>> rest(at.begin() + std::ptrdiff_t(kept.size()), at.end());
+    // The same result as the renderer's, pixel for pixel.
+    {
+        Scene scene;
+        scene.frame(scene.sprites(at));
+        std::vector<uint32_t> plain(size_t(kWidth) * kHeight, 0xFF000000u);
+        plainKeptSprites(plain, kept, tex, at, rest);
+        if (scene.picture() != plain) state.SkipWithError("the renderer's pixels differ from the fair plain loop's");
+    }
+    std::vector<uint32_t> target(size_t(kWidth) * kHeight, 0xFF000000u);
+    for (auto _ : state) {
+        plainKeptSprites(target, kept, tex, at, rest);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
     report(state, n);
 }
 
@@ -334,3 +400,4 @@ BENCHMARK(BM_PlainQuadWriting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererSprites)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererSpritesOffTarget)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSpriteLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptPlainSpriteLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -124,6 +124,8 @@ __attribute__((noinline)) void measuredFrame(Bench::BenchGame& game) { game.fram
 
 void BM_BusyShiftFrame(benchmark::State& state) { Bench::measureGameFrames(state, busyShift(), measuredFrame); }
 void BM_PlainBusyShiftPicture(benchmark::State& state) { Bench::measurePlainPicture(state, busyShift()); }
+// The fair plain loop, keeping the samples the device keeps.
+void BM_KeptPlainBusyShiftPicture(benchmark::State& state) { Bench::measurePlainPicture(state, busyShift(), true); }
 
 }  // namespace
 
@@ -131,3 +133,4 @@ void BM_PlainBusyShiftPicture(benchmark::State& state) { Bench::measurePlainPict
 // every run at the same moments of it (2 s of the shift's time).
 BENCHMARK(BM_BusyShiftFrame)->Iterations(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBusyShiftPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptPlainBusyShiftPicture)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,12 +27,14 @@
 
 #include <benchmark/benchmark.h>
 
+
 #include "core/scramble.h"
 #include "game/app/game_app.h"
 #include "game/world/level/game_level.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
 #include "platform/software_device.h"
+#include "plain_blend.h"
 
 namespace Kesh::Bench {
 
@@ -182,6 +185,22 @@ inline bool runUntilTheShift(BenchGame& game) {
     return false;
 }
 
+// a x + b (255 - a) over 255 for the red and blue (mask 0x00FF00FF) or
+// alpha and green channels at once, rounded.
+inline uint32_t mixPair(uint32_t a8, uint32_t src, uint32_t dst) {
+    const uint32_t t = (src * a8 + dst * (255 - a8) + 0x00800080u);
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+inline uint32_t sourceOver(uint32_t s, uint32_t a, uint32_t d) {
+    return 0xFF000000u | mixPair(a, s & 0x00FF00FFu, d & 0x00FF00FFu) |
+           mixPair(a, (s >> 8) & 0x00FF00FFu, (d >> 8) & 0x00FF00FFu) << 8;
+}
+inline uint32_t tint(uint32_t s, uint32_t c) {
+    auto mul = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
+    return mul(s >> 24, c >> 24) << 24 | mul((s >> 16) & 255, (c >> 16) & 255) << 16 |
+           mul((s >> 8) & 255, (c >> 8) & 255) << 8 | mul(s & 255, c & 255);
+}
+
 // A quad as the plain loop draws it: its screen rectangle, the texture
 // rectangle it maps there and the colour it is tinted with.
 struct PlainQuad {
@@ -190,21 +209,77 @@ struct PlainQuad {
     uint32_t color;
     const uint32_t* texels = nullptr;  // null: a flat colour
     int texWidth = 0, texHeight = 0, texPitch = 0;  // pitch in texels
+    // The quad's shaded samples, a row of x1 - x0 after another, where the
+    // device keeps them (null: drawn from the texture).
+    const uint32_t* samples = nullptr;
 };
+
+// A quad's shaded samples as the device keeps them: each pixel's texture
+// coordinates from the quad's corners (at the pixel's centre), its four
+// texels (clamped to the texture) weighed in 8-bit steps, tinted with the
+// quad's colour.
+inline std::vector<uint32_t> filteredSamples(const PlainQuad& q, float minX, float minY, float maxX, float maxY) {
+    std::vector<uint32_t> out;
+    out.reserve(size_t(q.x1 - q.x0) * size_t(q.y1 - q.y0));
+    auto texel = [&](int x, int y) {
+        return q.texels[size_t(std::clamp(y, 0, q.texHeight - 1)) * q.texPitch +
+                        size_t(std::clamp(x, 0, q.texWidth - 1))];
+    };
+    for (int y = q.y0; y < q.y1; ++y) {
+        const float tv =
+            (q.v0 + (float(y) + 0.5f - minY) * (q.v1 - q.v0) / (maxY - minY)) * float(q.texHeight) - 0.5f;
+        const int ty = int(std::floor(tv));
+        const uint32_t fy = uint32_t((tv - float(ty)) * 256.0f) & 255u;
+        for (int x = q.x0; x < q.x1; ++x) {
+            const float tu =
+                (q.u0 + (float(x) + 0.5f - minX) * (q.u1 - q.u0) / (maxX - minX)) * float(q.texWidth) - 0.5f;
+            const int tx = int(std::floor(tu));
+            const uint32_t fx = uint32_t((tu - float(tx)) * 256.0f) & 255u;
+            const uint32_t t[4] = {texel(tx, ty), texel(tx + 1, ty), texel(tx, ty + 1), texel(tx + 1, ty + 1)};
+            uint32_t s = 0;
+            for (int c = 0; c < 32; c += 8) {
+                auto at = [&](int k) { return (t[k] >> c) & 255u; };
+                const uint32_t top = at(0) * (256 - fx) + at(1) * fx, bottom = at(2) * (256 - fx) + at(3) * fx;
+                s |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << c;
+            }
+            out.push_back(q.color == 0xFFFFFFFFu ? s : tint(s, q.color));
+        }
+    }
+    return out;
+}
 
 // The plain way of a frame's picture: the frame's draw calls, recorded from
 // the device, as quads with copies of their textures.
 struct PlainPicture {
     std::vector<PlainQuad> quads;
     std::vector<std::vector<uint32_t>> texturePixels;
+    // The samples of the filtered quads that the frame before drew as they
+    // are (the device keeps theirs), a vector a quad.
+    std::vector<std::vector<uint32_t>> keptSamples;
     size_t drawCalls = 0;
 
+    // A textured triangle list's quad as the device sees it: its texture
+    // and its six vertices.
+    static std::string quadKey(const Platform::RenderTexture* texture, const Platform::Vertex* v) {
+        std::string key(reinterpret_cast<const char*>(&texture), sizeof texture);
+        key.append(reinterpret_cast<const char*>(v), 6 * sizeof(Platform::Vertex));
+        return key;
+    }
+
     // The draw calls of the game's next frame, turned into the plain loop's
-    // quads; then the two pictures compared.
+    // quads (with the samples the device keeps for those the frame before
+    // drew as they are); then the pictures compared.
     void record(BenchGame& game, const char* benchmark, const std::string& what) {
         namespace SD = Platform::SoftwareDevice;
         SD::clearDrawRecord();
         SD::setRecordDraws(true);
+        game.frame();
+        std::set<std::string> before;
+        for (const SD::DrawCall& call : SD::drawRecord())
+            if (call.type == Platform::PrimitiveType::TriangleList && call.texture)
+                for (size_t i = 0; i + 6 <= call.vertices.size(); i += 6)
+                    before.insert(quadKey(call.texture, &call.vertices[i]));
+        SD::clearDrawRecord();
         SD::setKeepPresented(true);
         game.frame();
         SD::setRecordDraws(false);
@@ -257,7 +332,16 @@ struct PlainPicture {
                 q.y1 = std::min(kGameHeight, int(maxY + 0.5f));
                 q.u0 = minU, q.v0 = minV, q.u1 = maxU, q.v1 = maxV;
                 q.color = color;
-                if (q.x1 > q.x0 && q.y1 > q.y0) quads.push_back(q);
+                if (q.x1 <= q.x0 || q.y1 <= q.y0) continue;
+                // Drawn as it was and filtered (not one texel a pixel): the
+                // device reuses its kept samples.
+                const bool oneToOne = std::abs((maxU - minU) * float(q.texWidth) - (maxX - minX)) < 1e-3f &&
+                                      std::abs((maxV - minV) * float(q.texHeight) - (maxY - minY)) < 1e-3f;
+                if (q.texels && !oneToOne && before.count(quadKey(call.texture, &call.vertices[i]))) {
+                    keptSamples.push_back(filteredSamples(q, minX, minY, maxX, maxY));
+                    q.samples = keptSamples.back().data();
+                }
+                quads.push_back(q);
             }
         }
         compare(benchmark, what);
@@ -267,84 +351,91 @@ struct PlainPicture {
     void compare(const char* benchmark, const std::string& what);
 };
 
-// a x + b (255 - a) over 255 for the red and blue (mask 0x00FF00FF) or
-// alpha and green channels at once, rounded.
-inline uint32_t mixPair(uint32_t a8, uint32_t src, uint32_t dst) {
-    const uint32_t t = (src * a8 + dst * (255 - a8) + 0x00800080u);
-    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-inline uint32_t sourceOver(uint32_t s, uint32_t a, uint32_t d) {
-    return 0xFF000000u | mixPair(a, s & 0x00FF00FFu, d & 0x00FF00FFu) |
-           mixPair(a, (s >> 8) & 0x00FF00FFu, (d >> 8) & 0x00FF00FFu) << 8;
-}
-inline uint32_t tint(uint32_t s, uint32_t c) {
-    auto mul = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
-    return mul(s >> 24, c >> 24) << 24 | mul((s >> 16) & 255, (c >> 16) & 255) << 16 |
-           mul((s >> 8) & 255, (c >> 8) & 255) << 8 | mul(s & 255, c & 255);
-}
-
-// The plain loop: the cleared buffer, then each quad's rectangle blended
-// from its texture (nearest texel in 16.16 steps, tinted when its colour is
-// not white, source over; opaque texels copied, clear ones left) or filled
+// A quad as the plain loop draws it: its rectangle blended from its
+// texture (nearest texel in 16.16 steps, tinted when its colour is not
+// white, source over; opaque texels copied, clear ones left) or filled
 // with its colour.
-__attribute__((noinline)) inline void plainFrame(const std::vector<PlainQuad>& quads, std::vector<uint32_t>& target) {
-    std::fill(target.begin(), target.end(), 0xFF000000u);
-    for (const PlainQuad& q : quads) {
-        const int w = q.x1 - q.x0;
-        if (!q.texels) {
-            const uint32_t a = q.color >> 24;
-            for (int y = q.y0; y < q.y1; ++y) {
-                uint32_t* row = target.data() + size_t(y) * kGameWidth + q.x0;
-                if (a == 255)
-                    std::fill(row, row + w, q.color);
-                else if (a > 0)
-                    for (int x = 0; x < w; ++x) row[x] = sourceOver(q.color, a, row[x]);
-            }
-            continue;
-        }
-        const bool white = q.color == 0xFFFFFFFFu;
-        const float du = (q.u1 - q.u0) / float(w) * float(q.texWidth), dv = (q.v1 - q.v0) / float(q.y1 - q.y0);
-        const int32_t uStep = int32_t(du * 65536.0f);
-        const int32_t uStart = int32_t((q.u0 * float(q.texWidth) + 0.5f * du) * 65536.0f);
-        const int32_t uLimit = (q.texWidth - 1) << 16;
+inline void plainQuad(const PlainQuad& q, std::vector<uint32_t>& target) {
+    const int w = q.x1 - q.x0;
+    if (!q.texels) {
+        const uint32_t a = q.color >> 24;
         for (int y = q.y0; y < q.y1; ++y) {
             uint32_t* row = target.data() + size_t(y) * kGameWidth + q.x0;
-            const int ty =
-                std::clamp(int((q.v0 + (float(y - q.y0) + 0.5f) * dv) * float(q.texHeight)), 0, q.texHeight - 1);
-            const uint32_t* texRow = q.texels + size_t(ty) * q.texPitch;
-            int32_t u = uStart;
-            for (int x = 0; x < w; ++x, u += uStep) {
-                uint32_t s = texRow[std::clamp(u, 0, uLimit) >> 16];
-                if (!white) s = tint(s, q.color);
-                const uint32_t a = s >> 24;
-                if (a == 255)
-                    row[x] = s;
-                else if (a > 0)
-                    row[x] = sourceOver(s, a, row[x]);
-            }
+            if (a == 255)
+                std::fill(row, row + w, q.color);
+            else if (a > 0)
+                for (int x = 0; x < w; ++x) row[x] = sourceOver(q.color, a, row[x]);
+        }
+        return;
+    }
+    const bool white = q.color == 0xFFFFFFFFu;
+    const float du = (q.u1 - q.u0) / float(w) * float(q.texWidth), dv = (q.v1 - q.v0) / float(q.y1 - q.y0);
+    const int32_t uStep = int32_t(du * 65536.0f);
+    const int32_t uStart = int32_t((q.u0 * float(q.texWidth) + 0.5f * du) * 65536.0f);
+    const int32_t uLimit = (q.texWidth - 1) << 16;
+    for (int y = q.y0; y < q.y1; ++y) {
+        uint32_t* row = target.data() + size_t(y) * kGameWidth + q.x0;
+        const int ty =
+            std::clamp(int((q.v0 + (float(y - q.y0) + 0.5f) * dv) * float(q.texHeight)), 0, q.texHeight - 1);
+        const uint32_t* texRow = q.texels + size_t(ty) * q.texPitch;
+        int32_t u = uStart;
+        for (int x = 0; x < w; ++x, u += uStep) {
+            uint32_t s = texRow[std::clamp(u, 0, uLimit) >> 16];
+            if (!white) s = tint(s, q.color);
+            const uint32_t a = s >> 24;
+            if (a == 255)
+                row[x] = s;
+            else if (a > 0)
+                row[x] = sourceOver(s, a, row[x]);
         }
     }
 }
 
-// How far the plain loop's picture is from the frame's: the share of
+// The plain loop: the cleared buffer, then each quad drawn.
+__attribute__((noinline)) inline void plainFrame(const std::vector<PlainQuad>& quads, std::vector<uint32_t>& target) {
+    std::fill(target.begin(), target.end(), 0xFF000000u);
+    for (const PlainQuad& q : quads) plainQuad(q, target);
+}
+
+// The fair plain loop, keeping what the device keeps: as plainFrame, but a
+// quad with kept samples blends them (plainBlendRow).
+__attribute__((noinline)) inline void plainKeptFrame(const std::vector<PlainQuad>& quads,
+                                                     std::vector<uint32_t>& target) {
+    std::fill(target.begin(), target.end(), 0xFF000000u);
+    for (const PlainQuad& q : quads) {
+        if (!q.samples) {
+            plainQuad(q, target);
+            continue;
+        }
+        const int w = q.x1 - q.x0;
+        const uint32_t* s = q.samples;
+        for (int y = q.y0; y < q.y1; ++y, s += w) plainBlendRow(s, target.data() + size_t(y) * kGameWidth + q.x0, w);
+    }
+}
+
+// How far the plain loops' pictures are from the frame's: the share of
 // pixels whose channels differ by at most 8 (linear filtering against the
-// nearest texel). With KESH_BENCH_SHOTS set, both pictures are written
-// there as PNG files (frame.png and plain.png).
+// nearest texel). With KESH_BENCH_SHOTS set, the pictures are written
+// there as PNG files (frame.png, plain.png and plain_kept.png).
 inline void PlainPicture::compare(const char* benchmark, const std::string& what) {
     const Platform::Picture& shown = Platform::SoftwareDevice::lastPresented();
     if (shown.width != kGameWidth || shown.height != kGameHeight) {
         std::fprintf(stderr, "%s: the frame showed %d x %d\n", benchmark, shown.width, shown.height);
         return;
     }
-    std::vector<uint32_t> plain(size_t(kGameWidth) * kGameHeight);
+    std::vector<uint32_t> plain(size_t(kGameWidth) * kGameHeight), kept(plain.size());
     plainFrame(quads, plain);
-    size_t close = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        bool near = true;
-        for (int shift = 0; shift < 24; shift += 8)
-            near = near && std::abs(int((plain[i] >> shift) & 255) - int((shown.pixels[i] >> shift) & 255)) <= 8;
-        close += near;
-    }
+    plainKeptFrame(quads, kept);
+    auto closeTo = [&](const std::vector<uint32_t>& picture) {
+        size_t close = 0;
+        for (size_t i = 0; i < picture.size(); ++i) {
+            bool near = true;
+            for (int shift = 0; shift < 24; shift += 8)
+                near = near && std::abs(int((picture[i] >> shift) & 255) - int((shown.pixels[i] >> shift) & 255)) <= 8;
+            close += near;
+        }
+        return 100.0 * double(close) / double(picture.size());
+    };
     // The pixels the quads cover, and of them those of untextured quads
     // and of quads stretched from a single texel (flat colours drawn
     // through a texture).
@@ -361,13 +452,15 @@ inline void PlainPicture::compare(const char* benchmark, const std::string& what
     const double screen = double(plain.size());
     std::fprintf(stderr,
                  "%s: %s, %zu draw calls, %zu quads over %.2f screens (%.2f untextured, %.2f from a single "
-                 "texel); the plain picture is the frame's in %.1f%% of its pixels\n",
+                 "texel); the plain picture is the frame's in %.1f%% of its pixels; %zu quads keep their samples, "
+                 "the fair plain picture is the frame's in %.1f%%\n",
                  benchmark, what.c_str(), drawCalls, quads.size(), covered / screen, untextured / screen,
-                 oneTexel / screen, 100.0 * double(close) / screen);
+                 oneTexel / screen, closeTo(plain), keptSamples.size(), closeTo(kept));
     if (const char* shots = std::getenv("KESH_BENCH_SHOTS")) {
         std::string error;
         Platform::writePng(std::string(shots) + "/frame.png", kGameWidth, kGameHeight, shown.pixels.data(), &error);
         Platform::writePng(std::string(shots) + "/plain.png", kGameWidth, kGameHeight, plain.data(), &error);
+        Platform::writePng(std::string(shots) + "/plain_kept.png", kGameWidth, kGameHeight, kept.data(), &error);
     }
 }
 
@@ -388,18 +481,21 @@ void measureGameFrames(benchmark::State& state, Moment& moment, void (*measured)
     state.counters["quads"] = double(moment.picture.quads.size());
 }
 
+// The plain loop (plainFrame), or with kept true the fair one that keeps
+// what the device keeps (plainKeptFrame).
 template <typename Moment>
-void measurePlainPicture(benchmark::State& state, Moment& moment) {
+void measurePlainPicture(benchmark::State& state, Moment& moment, bool kept = false) {
     if (!moment.error.empty()) {
         state.SkipWithError(moment.error.c_str());
         return;
     }
     std::vector<uint32_t> target(size_t(kGameWidth) * kGameHeight);
     for (auto _ : state) {
-        plainFrame(moment.picture.quads, target);
+        (kept ? plainKeptFrame : plainFrame)(moment.picture.quads, target);
         benchmark::DoNotOptimize(target.data());
     }
     state.counters["quads"] = double(moment.picture.quads.size());
+    state.counters["keptQuads"] = double(moment.picture.keptSamples.size());
 }
 
 // The way in of a new player, in frames of 25 ms: the intro's click, then

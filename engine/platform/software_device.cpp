@@ -180,6 +180,9 @@ private:
 class Device final : public RenderDevice {
 public:
     Device(const DeviceCaps& caps, HWND focus) : caps_(caps), focus_(focus) {}
+    // The samples kept for its frames go with the device: its textures are
+    // gone, and a later device starts with the whole bound free.
+    ~Device() override { machine().samples.clear(); }
 
     RenderResult init(PresentParameters* p) {
         if (!p) return RenderResult::InvalidCall;

@@ -299,6 +299,20 @@ inline uint32_t sourceOver16(__m128i s16, uint32_t d) {
         _mm_set1_epi16(127));
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(divideBy255(v), zero)));
 }
+
+// sourceOverQuick of four samples over four target pixels at once, two in
+// a register of 16-bit lanes (a clear sample gives the target pixel, an
+// opaque one itself).
+inline __m128i sourceOver4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(127);
+    auto two = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        return divideBy255(_mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a))), half));
+    };
+    return _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                            two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+}
 #endif
 
 inline uint32_t sourceOverQuick(uint32_t s, uint32_t d) {
@@ -441,8 +455,8 @@ void setAlpha(uint32_t* dst, int n, uint32_t bits) {
 
 // n pixels of a 32-bit target given the shaded colour s, as the general
 // path writes them: blended with what is there (a run of equal target
-// pixels gives equal results, so each is blended once), the alpha of a
-// target without one set.
+// pixels gives equal results, so each is blended once; "source over"
+// blends four pixels at a time), the alpha of a target without one set.
 void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
     const uint32_t targetAlpha = p.targetHasAlpha ? 0u : 0xFF000000u;
     const BlendSetup& b = p.blend;
@@ -459,6 +473,28 @@ void fillSpan(const Pipeline& p, uint32_t s, uint32_t* dst, int n) {
     // "Source over" with the source's alpha as the result's alpha weight
     // is sourceOverQuick's sum; any other setup takes blendPixel.
     const bool quick = over && (!b.separate || b.srcA == BlendSrcAlpha);
+#if defined(__SSE2__)
+    if (quick) {
+        // Four pixels at a time: stored at once while they equal the last
+        // four blended, else blended at once.
+        const __m128i source = _mm_set1_epi32(int(s)), alpha = _mm_set1_epi32(int(targetAlpha));
+        __m128i lastTargets = _mm_setzero_si128(), lastResults = _mm_setzero_si128();
+        bool blended = false;
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+            const __m128i d = _mm_or_si128(_mm_loadu_si128(at), alpha);
+            if (!blended || _mm_movemask_epi8(_mm_cmpeq_epi32(d, lastTargets)) != 0xFFFF) {
+                lastTargets = d;
+                lastResults = _mm_or_si128(sourceOver4(source, d), alpha);
+                blended = true;
+            }
+            _mm_storeu_si128(at, lastResults);
+        }
+        for (; i < n; ++i) dst[i] = sourceOverQuick(s, dst[i] | targetAlpha) | targetAlpha;
+        return;
+    }
+#endif
     uint32_t lastTarget = 0, lastResult = 0;
     bool known = false;
     for (int i = 0; i < n; ++i) {
@@ -849,16 +885,20 @@ SpanBlend spanBlend(const BlendSetup& b) {
                : SpanBlend::General;
 }
 
+// Whether the setup is the spans' own: flat-coloured textured triangles of
+// a 32-bit texture into a 32-bit target, the texture modulated by the
+// colour.
+bool spanSetup(const Pipeline& p, const Sampler& s, bool flat) {
+    if (!p.fastSpans || !p.textured || !flat || !p.target32 || s.format != PixelFormat::A8R8G8B8) return false;
+    const StageSetup& st = p.stage;
+    return st.colorOp == OpModulate && st.alphaOp == OpModulate && st.colorArg1 == ArgTexture &&
+           st.alphaArg1 == ArgTexture && (st.colorArg2 == ArgDiffuse || st.colorArg2 == ArgCurrent) &&
+           (st.alphaArg2 == ArgDiffuse || st.alphaArg2 == ArgCurrent);
+}
+
 // The span for the setup, or null when the general path must draw it.
 SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool flat, float vdx) {
-    if (!p.fastSpans || !p.textured || !flat || !p.target32 || s.format != PixelFormat::A8R8G8B8)
-        return nullptr;
-    const StageSetup& st = p.stage;
-    const bool modulateByDiffuse = st.colorOp == OpModulate && st.alphaOp == OpModulate &&
-                                   st.colorArg1 == ArgTexture && st.alphaArg1 == ArgTexture &&
-                                   (st.colorArg2 == ArgDiffuse || st.colorArg2 == ArgCurrent) &&
-                                   (st.alphaArg2 == ArgDiffuse || st.alphaArg2 == ArgCurrent);
-    if (!modulateByDiffuse || (!aligned && vdx != 0.0f)) return nullptr;
+    if (!spanSetup(p, s, flat) || (!aligned && vdx != 0.0f)) return nullptr;
     const SpanBlend blend = spanBlend(p.blend);
     const SpanSampling sampling = aligned ? SpanSampling::Aligned
                                   : s.linear ? SpanSampling::Linear
@@ -936,7 +976,7 @@ struct SampleEntry {
 // n shaded samples blended into n pixels of a 32-bit target as the spans
 // blend them: "source over" copies opaque samples, leaves the target under
 // clear ones (four at a time while they are all one or the other) and
-// blends the rest; blending off copies; other blends take blendPixel.
+// blends the rest (four at a time); blending off copies; other blends take blendPixel.
 void blendRow(const Pipeline& p, SpanBlend blend, const uint32_t* src, uint32_t* dst, int n) {
     const uint32_t targetAlpha = p.targetHasAlpha ? 0u : 0xFF000000u;
     if (blend == SpanBlend::Off) {
@@ -964,7 +1004,7 @@ void blendRow(const Pipeline& p, SpanBlend blend, const uint32_t* src, uint32_t*
         } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
             if (targetAlpha) _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), alpha));
         } else {
-            for (int k = i; k < i + 4; ++k) one(k);
+            _mm_storeu_si128(at, _mm_or_si128(sourceOver4(t, _mm_loadu_si128(at)), alpha));
         }
     }
 #endif
@@ -1314,6 +1354,14 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         kept->rows.clear();
         kept->pixels.clear();
     }
+    // A turned sprite (its texture row changes along a row of pixels) of
+    // the spans' setup: each row's samples filtered as the general path
+    // filters them, shaded as the spans shade them, then blended as kept
+    // samples are.
+    std::vector<uint32_t> turnedRow;
+    const bool turned = !fast && !aligned && spanSetup(p, sampler, flat);
+    if (turned) turnedRow.resize(size_t(p.w));
+    const bool white = a.argb == 0xFFFFFFFFu;
     // Untextured flat triangles (filled rectangles, fades) shade every
     // pixel alike: the colour is worked out once.
     const bool flatFill = !fast && !p.textured && flat && p.target32 && p.fastSpans;
@@ -1321,7 +1369,9 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
     const int bpp = bytesPerPixel(p.targetFormat);
     const PixelFormat tf = p.targetFormat;
 
-    for (int j = rowFirst; j <= rowLast; ++j) {
+    // The pixels of row j inside the triangle: from *i0 to *i1 (none where
+    // *i0 > *i1).
+    auto rowSpan = [&](int j, int* i0, int* i1) {
         int64_t lo = 0, hi = int64_t(p.w) - 1;
         const int64_t py = int64_t(j) * 256;
         for (int k = 0; k < 3 && lo <= hi; ++k) {
@@ -1335,8 +1385,26 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
             else if (B < bias[k])
                 hi = lo - 1;
         }
-        if (lo > hi) continue;
-        const int i0 = int(lo), i1 = int(hi);
+        *i0 = int(std::min<int64_t>(lo, p.w));
+        *i1 = int(std::max<int64_t>(hi, -1));
+    };
+    if (shade) {
+        // The kept rows and samples take their room once.
+        size_t rows = 0, pixels = 0;
+        for (int j = rowFirst, i0, i1; j <= rowLast; ++j) {
+            rowSpan(j, &i0, &i1);
+            if (i0 > i1) continue;
+            ++rows;
+            pixels += size_t(i1 - i0 + 1);
+        }
+        kept->rows.reserve(rows);
+        kept->pixels.reserve(pixels);
+    }
+
+    for (int j = rowFirst; j <= rowLast; ++j) {
+        int i0, i1;
+        rowSpan(j, &i0, &i1);
+        if (i0 > i1) continue;
         const float dxs = float(i0) - v[0]->x, dys = float(j) - v[0]->y;
         uint8_t* row = p.target->row(j);
         float cc[4];
@@ -1353,6 +1421,14 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         }
         if (fast) {
             fast(p, sampler, row, i0, i1, u, vv, udx, a.argb);
+            continue;
+        }
+        if (turned) {
+            for (int i = i0; i <= i1; ++i, u += udx, vv += vdx) {
+                const uint32_t t = sampler.sample(u, vv);
+                turnedRow[size_t(i)] = white ? t : modulate(t, a.argb);
+            }
+            blendRow(p, blend, turnedRow.data() + i0, reinterpret_cast<uint32_t*>(row) + i0, i1 - i0 + 1);
             continue;
         }
         if (flatFill) {

@@ -827,6 +827,29 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
     }
 }
 
+// The samples kept for a device's frames go with the device: nothing of
+// them is held once it is released, and the next device has the whole
+// bound to itself.
+TEST_F(DeviceTest, KeptSamplesGoWithTheirDevice) {
+    std::vector<uint32_t> pixels(256, 0x80402010u);
+    pixels[17] = 0xFF00FF00u;
+    auto t = texture(16, 16, pixels);
+    const float in = 0.5f / 16.0f;
+    for (int draw = 0; draw < 2; ++draw) {
+        std::shared_ptr<RenderSurface> s = target(48, 40, 0xFF336699u);
+        textured(t, FilterLinear, AddressClamp);
+        setBlend({true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false});
+        drawQuads({{3.25f, 2.5f, 19.75f, 18.5f, 0xFFFFFFFFu, in, in, 1 - in, 1 - in}});
+    }
+    ASSERT_GT(SD::samplePixelsKept(), 0u);
+    t.reset();
+    vb.reset();
+    ib.reset();
+    device.reset();
+    EXPECT_EQ(SD::samplePixelsKept(), 0u);
+    EXPECT_EQ(SD::sampleSpritesKnown(), 0u);
+}
+
 // Kept samples stay within their bound, in pixels and in sprites, and past
 // it the sprites that got theirs first go on reusing them frame after
 // frame (no sprite's samples push out another's that the frame draws
@@ -1041,6 +1064,64 @@ TEST_F(DeviceTest, PairsOfTrianglesDrawExactlyTheGeneralPathsPixels) {
             EXPECT_NE(r.general, r.background) << c.name;
             EXPECT_EQ(r.differs(), "") << c.name << (opaqueTarget ? ", opaque target" : "");
         }
+}
+
+// Sprites turned so that their texture row changes along a row of pixels
+// (by a hair, by a third of a right angle, half a right angle and
+// flipped), tinted or not, point or linear, under each blend the spans
+// know, onto targets with and without alpha: every byte of the target is
+// the same as on the general path.
+TEST_F(DeviceTest, TurnedSpritesDrawExactlyTheGeneralPathsPixels) {
+    std::vector<uint32_t> pixels(256);
+    for (uint32_t i = 0; i < 256; ++i) pixels[i] = (i * 29u & 255u) << 24 | i * 0x010307u;
+    pixels[0] = 0xFF102030u;
+    pixels[1] = 0;
+    auto t = texture(16, 16, pixels);
+    // The sprite's corners turned by angle about (24, 20), half sides
+    // w and h.
+    auto turnedBy = [](float angle, float w, float h, uint32_t color) {
+        const float c = std::cos(angle), s = std::sin(angle);
+        std::vector<Vertex> v;
+        const float corners[4][4] = {{-w, -h, 0, 0}, {w, -h, 1, 0}, {w, h, 1, 1}, {-w, h, 0, 1}};
+        for (const auto& k : corners)
+            v.push_back({24 + k[0] * c - k[1] * s, 20 + k[0] * s + k[1] * c, color, k[2], k[3]});
+        return v;
+    };
+    struct Case {
+        const char* name;
+        float angle, w, h;
+        uint32_t color;
+    };
+    const Case cases[] = {
+        {"turned by a hair", 0.002f, 15.5f, 12.25f, 0xFFFFFFFFu},
+        {"turned by a third of a right angle", 0.5236f, 14, 10, 0xFFFFFFFFu},
+        {"turned by half a right angle, tinted", 0.7854f, 12.5f, 12.5f, 0xC080FF40u},
+        {"flipped and turned", 3.0f, 16, 9.5f, 0x80FFFFFFu},
+    };
+    const Blend blends[] = {
+        {true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false},
+        {false, BlendOne, BlendZero, BlendOpAdd, false},
+        {true, BlendSrcAlpha, BlendOne, BlendOpAdd, false},
+    };
+    for (const bool opaqueTarget : {false, true})
+        for (const uint32_t filter : {FilterPoint, FilterLinear})
+            for (const Blend& blend : blends)
+                for (const Case& c : cases) {
+                    const Comparison r = compareQuickAndGeneral(
+                        opaqueTarget,
+                        [&] {
+                            textured(t, FilterPoint, AddressClamp);
+                            drawQuads({{0, 0, 48, 40, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+                        },
+                        [&] {
+                            textured(t, filter, AddressClamp);
+                            setBlend(blend);
+                            drawTriangles(turnedBy(c.angle, c.w, c.h, c.color), {0, 1, 2, 0, 2, 3});
+                        });
+                    EXPECT_NE(r.general, r.background) << c.name;
+                    EXPECT_EQ(r.differs(), "") << c.name << ", filter " << filter << ", blend " << blend.on << " "
+                                               << blend.dest << (opaqueTarget ? ", opaque target" : "");
+                }
 }
 
 TEST_F(DeviceTest, LargeSurfacesStartZeroAndKeepWhatIsWritten) {
