@@ -44,7 +44,11 @@ namespace KeshE2E {
 //                  "name:state:health:station@x,y" (screen units)
 //   patient(name)  one of them the same way ("" when she is not there)
 //   hero()         the heroine, "state:station@x,y"
+//   others()       the level's other characters (no patients, not the
+//                  heroine: visitors, the entertainer), each "name@x,y"
 //   node(name)     the first node of that name under the scene shown
+//   placesOf(name) the screen places of the level's nodes of that name,
+//                  "x,y x,y" in the tree's order
 //   shown(name)    whether that node is there and visible up to the scene
 //   text(name)     the text of that label ("" when there is none)
 inline const char* const kObserverHelpers = R"(
@@ -124,6 +128,14 @@ function patient(name)
     local c = l and l:getCharacter(name)
     return c and describe(c) or ""
 end
+function others()
+    local l = level()
+    local out = {}
+    for _, c in ipairs(l and l:getCharacters() or {}) do
+        if c.health == nil and named(c) ~= "hero" and not c:isObsolete() then out[#out + 1] = named(c) .. "@" .. place(c) end
+    end
+    return table.concat(out, " ")
+end
 function hero()
     local l = level()
     local c = l and l:getCharacter("hero")
@@ -136,6 +148,16 @@ end
 function shown(name)
     local n = node(name)
     return n ~= nil and not n:isObsolete() and visibleUp(n)
+end
+function placesOf(name)
+    local l = level()
+    local out = {}
+    local n = l and l:getNext(l)
+    while n do
+        if n:getName() == name and not n:isObsolete() then out[#out + 1] = place(n) end
+        n = n:getNext(l)
+    end
+    return table.concat(out, " ")
 end
 function text(name)
     local n = node(name)
