@@ -44,6 +44,7 @@ namespace KeshE2E {
 //                  "name:state:health:station@x,y" (screen units)
 //   patient(name)  one of them the same way ("" when she is not there)
 //   hero()         the heroine, "state:station@x,y"
+//   status(name)   a character's "state:station" ("" when she is not there)
 //   others()       the level's other characters (no patients, not the
 //                  heroine: visitors, the entertainer), each "name@x,y"
 //   node(name)     the first node of that name under the scene shown
@@ -135,6 +136,11 @@ function others()
         if c.health == nil and named(c) ~= "hero" and not c:isObsolete() then out[#out + 1] = named(c) .. "@" .. place(c) end
     end
     return table.concat(out, " ")
+end
+function status(name)
+    local l = level()
+    local c = l and l:getCharacter(name)
+    return c and not c:isObsolete() and (tostring(c.state) .. ":" .. named(c.station)) or ""
 end
 function hero()
     local l = level()
