@@ -33,7 +33,9 @@
 namespace KeshE2E {
 
 // Lua helpers for the watched expressions: each reads the game's nodes and
-// the properties its classes give scripts, and changes nothing.
+// the properties its classes give scripts, and changes nothing. They live in
+// the observer's own environment, where their names hide the game's globals
+// of the same names (the game's table of scenes is _G.scenes there).
 //   scenes()       the names of the scenes in the tree, "map,game" (a
 //                  transition's own scene left out)
 //   scene()        the last of them: the scene shown
