@@ -163,6 +163,8 @@ void EngineApplication::init() {
     if (!running) return;
     runApplicationScript();
     if (!running) return;
+    if (!Platform::options().observeFile.empty()) loadObserver(Platform::options().observeFile);
+    if (!running) return;
     if (!taskManager) {
         // Without a task manager no frame can run: refuse to start rather
         // than run an application that can never draw or react.
@@ -181,6 +183,7 @@ void EngineApplication::runFrame() {
     taskManager->stampClock();
     taskManager->update();
     Platform::onFrameEnd();
+    if (observer.isFunction()) observer.call(LuaVar::fromNumber(luaState.get(), double(Platform::frameCount())));
 }
 
 void EngineApplication::sayWhichGameRuns(const std::string& here) const {
@@ -289,6 +292,7 @@ void EngineApplication::mainLoop() {
 // Each member is emptied before the object it held goes (reset does so), so
 // code run by that object's destructor finds the member already empty.
 void EngineApplication::shutdown() {
+    observer = LuaVar();
     if (sceneManager) {
         // Held for the calls: a scene's script may change the manager's
         // scenes while it hides.

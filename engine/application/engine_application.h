@@ -105,8 +105,17 @@ public:
 protected:
     std::shared_ptr<LuaState> retiredLuaState;
 
-    // Takes one frame: stamps the task manager's clock and runs its update.
+    // Takes one frame: stamps the task manager's clock and runs its update,
+    // then the observer's function with the frame's number.
     void runFrame();
+    // --observe FILE.lua: runs the file after the application script, in an
+    // environment of its own whose reads fall through to the globals, and
+    // keeps the function it returns. A file that does not load, fails or
+    // returns no function is named on the debug output and stops the
+    // start-up.
+    void loadObserver(const std::string& file);
+    // The observer's function (nil without --observe).
+    LuaVar observer;
     // The engine table's functions bound at the Lua start-up, and those
     // bound once the services are wired.
     void bindStartupFunctions();

@@ -154,6 +154,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (v && !parseInt(v, cl.seed)) cl.errors.push_back("--seed takes a whole number, not '" + std::string(v) + "'");
         } else if (arg == "--input") {
             if (const char* v = value("--input")) cl.inputFile = v;
+        } else if (arg == "--observe") {
+            if (const char* v = value("--observe")) cl.observeFile = v;
         } else if (arg == "--screenshot") {
             if (const char* v = value("--screenshot")) cl.screenshotFile = v;
         } else if (arg == "--help" || arg == "-h") {

@@ -24,6 +24,7 @@ struct CommandLine {
     int seed = -1;            // --seed N: the seed of the random numbers (-1: none given)
     std::string inputFile;    // --input FILE: timed messages to inject
     std::string screenshotFile;  // --screenshot FILE.png: frame buffer written at exit
+    std::string observeFile;     // --observe FILE.lua: a script that reads the game's state each frame
     std::vector<std::string> rest;
     std::vector<std::string> errors;  // unusable options, one text each
 };

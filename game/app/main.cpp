@@ -16,12 +16,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kesh-game [--headless] [--frames N] [--fixed-step MS] [--seed N] [--input FILE] [--screenshot FILE.png]\n"
+    "                 [--observe FILE.lua]\n"
     "  --headless             run without showing anything (also when there is no display)\n"
     "  --frames N             close the main window after N frames (without a window, end)\n"
     "  --fixed-step MS        a virtual clock that every frame advances by MS milliseconds\n"
     "  --seed N               the seed of the random numbers (the same one under --fixed-step)\n"
     "  --input FILE           play the user's input from FILE\n"
     "  --screenshot FILE.png  write the last picture shown to FILE.png at the end\n"
+    "  --observe FILE.lua     run FILE.lua's function after every frame, to read the game's state\n"
     "  --help                 show this text\n";
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace MassageDay {
@@ -88,6 +89,13 @@ std::string massage(int pause) {
 // before the release; the heart on its way and the floater.
 constexpr int kDragging = 349, kOneLeft = 351, kCircle = 355, kHeartFlies = 365;
 
+// The hearts of the patient with the stiff back, read over the massage and
+// in frame kEarned, once the hearts it earned have reached her.
+constexpr int kEarned = kHeartFlies + 20;
+void watchTheBack(const KeshTest::TempDir& dir, KeshE2E::Play& play) {
+    KeshE2E::observe(dir, play, {.frames = {kDragging, kEarned}, .values = {{"hearts", "level():getCharacter('patient1').health"}}});
+}
+
 TEST(ClinicMassageEndToEnd, DragsAndACircleOverTheCouchThenTheHeartAndTheQuickBonus) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, kAfterSixDays);
@@ -95,12 +103,14 @@ TEST(ClinicMassageEndToEnd, DragsAndACircleOverTheCouchThenTheHeartAndTheQuickBo
     play.stepMs = 100;
     play.frames = kHeartFlies;
     play.input = kToTheCouch + massage(0);
-    play.shots = {kDragging, kOneLeft, kCircle, kHeartFlies - 4};
+    play.shots = {kDragging, kOneLeft, kCircle, kHeartFlies - 4, kHeartFlies};
+    play.frames = kEarned;
+    watchTheBack(dir, play);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "massage", play);
-    ASSERT_EQ(run.picture.width, 1024u);
-    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& {
-        return frame == kHeartFlies ? run.picture : run.shots.at(frame);
-    };
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.number(kEarned, "hearts"), seen.number(kDragging, "hearts") + 2) << "the heart and the quick bonus's";
+    auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    ASSERT_EQ(shot(kHeartFlies).width, 1024u);
     // The arrow's band across the couch; the counter right of its right
     // end (and of the dot there), none of it in the arrow's middle over the
     // patient, where her hearts are.
@@ -149,13 +159,18 @@ TEST(ClinicMassageEndToEnd, AMassageThatTakesLongerThanTwoSecondsEarnsTheHeartAl
     KeshE2E::Play play;
     play.stepMs = 100;
     // The circle starts 8 frames later: 2.3 s in all.
-    play.frames = kHeartFlies + 8;
+    play.frames = kEarned;
     play.input = kToTheCouch + massage(8);
+    play.shots = {kHeartFlies + 8};
+    watchTheBack(dir, play);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "slow", play);
-    ASSERT_EQ(run.picture.width, 1024u);
-    EXPECT_EQ(findColour(run.picture, kOrange, 4).count, 0) << "the dialog has gone";
-    EXPECT_GT(findColour(partOf(run.picture, 370, 80, 80, 140), kHeart, 4).count, 100);
-    EXPECT_EQ(findColour(partOf(run.picture, 180, 255, 170, 40), kFloaterWhite, 0).count, 0);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.number(kEarned, "hearts"), seen.number(kDragging, "hearts") + 1) << "the heart alone";
+    const KeshTest::RgbPicture& flies = run.shots.at(kHeartFlies + 8);
+    ASSERT_EQ(flies.width, 1024u);
+    EXPECT_EQ(findColour(flies, kOrange, 4).count, 0) << "the dialog has gone";
+    EXPECT_GT(findColour(partOf(flies, 370, 80, 80, 140), kHeart, 4).count, 100) << "the heart on its way";
+    EXPECT_EQ(findColour(partOf(flies, 180, 255, 170, 40), kFloaterWhite, 0).count, 0) << "no quick bonus";
 }
 
 }  // namespace MassageDay

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -36,12 +37,11 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, tools/art.py): the
-// clothes of the three kinds of patient, the heroine's dress and the gloves
-// she wears at work, the result's banner (won and lost) and a lit star of
-// the shift's bar.
+// clothes of the three kinds of patient, the gloves the heroine wears at
+// work, the result's banner, the work clock's fill and a full heart.
 constexpr Rgb kClinicCold{60, 140, 220}, kClinicSprain{230, 120, 30}, kClinicFall{150, 70, 190},
-    kClinicNurse{204, 128, 178}, kClinicNurseGloves{120, 200, 235}, kClinicResult{70, 160, 80}, kClinicResultLost{200, 70, 60},
-    kClinicLitStar{250, 200, 40}, kClinicClockFill{90, 200, 90}, kClinicFullHeart{240, 50, 90};
+    kClinicNurseGloves{120, 200, 235}, kClinicResult{70, 160, 80}, kClinicClockFill{90, 200, 90},
+    kClinicFullHeart{240, 50, 90};
 
 // The middle of a colour's columns: where a figure stands.
 int middle(const KeshTest::ColourArea& a) { return int(a.left + a.right) / 2; }
@@ -59,22 +59,24 @@ bool balloonShows(const KeshTest::RgbPicture& picture, const KeshTest::ColourAre
                .count > 20;
 }
 
-// The lit stars of the shift's bar (its three indicators stand at its
-// right end), counted by their columns.
-int litStarsInTheBar(const KeshTest::RgbPicture& picture) {
-    const KeshTest::ColourArea lit = findColour(KeshTest::partOf(picture, 780, 720, 244, 48), kClinicLitStar, 2);
-    int stars = 0;
-    for (unsigned left : {20u, 95u, 165u}) stars += lit.inColumn(left + 10) > 0;
-    return stars;
-}
-
 // A new player's way into the clinic's first shift (playTheFirstShift),
 // then play.frames frames of 100 ms of the shift with the input lines and
-// the shots, counted from the shift's first frame.
-KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir, const std::string& name, KeshE2E::Play play) {
+// the shots, counted from the shift's first frame; the watch's values are
+// read in its frames, counted the same way.
+KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir, const std::string& name, KeshE2E::Play play,
+                               KeshE2E::Watch watch = {}) {
     play.stepMs = 100;
+    watch.offset = KeshE2E::shiftOffset(KeshE2E::kFirstShiftsFirstFrame, play.stepMs);
+    if (!watch.values.empty()) KeshE2E::observe(dir, play, watch);
     return KeshE2E::playTheFirstShift(dir, name, play);
 }
+
+// The patients, each "name:state:hearts:station@x,y" (observer.h), the first
+// three by name; the heroine's place; the scene, its dialogs and the score.
+const std::vector<std::pair<std::string, std::string>> kWhoIsWhere = {
+    {"cold", "patient('patient1')"}, {"sprain", "patient('patient2')"}, {"fall", "patient('patient3')"},
+    {"patients", "patients()"},      {"hero", "hero()"},                {"scene", "scene()"},
+    {"dialogs", "dialogs()"},        {"score", "score()"},              {"stars", "stars()"}};
 
 // Where they stand on the screen: the first patient on the first chair,
 // the couch, the x-ray and the desk.
@@ -97,20 +99,9 @@ constexpr int kSeated = 22, kAtTheCouch = 50, kAtTheXray = 74, kAtTheDesk = 124,
               kResult = 470, kResultSlidingIn = 454, kResultCounted = 484, kUnlocked = 500, kMap = 575;
 
 // The results (tools/gen-resource-data.py, script/dialogs.lua): the
-// window's paper, a lit star, the white digits of the money beside the
-// coin, and the room's face.
-constexpr Rgb kResultPaper{242, 235, 204}, kResultDigits{255, 255, 255}, kResultFace{255, 220, 90};
+// window's paper and the room's face.
+constexpr Rgb kResultPaper{242, 235, 204}, kResultFace{255, 220, 90};
 
-// Whether the star of the bar at x (its middle) is lit: its top points
-// above the bar.
-bool resultStarLit(const KeshTest::RgbPicture& picture, unsigned x) {
-    return findColour(KeshTest::partOf(picture, x - 20, 244, 40, 14), kClinicLitStar).count > 10;
-}
-
-// The width of the money's digits right of the coin.
-unsigned moneyWidth(const KeshTest::RgbPicture& picture) {
-    return findColour(KeshTest::partOf(picture, 476, 585, 300, 50), kResultDigits).width();
-}
 
 TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWonDayOpensTheNext) {
     KeshTest::TempDir dir;
@@ -119,29 +110,35 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     play.input = kTheFirstShift;
     play.shots = {kSeated,  kAtTheCouch,      kAtTheXray,     kAtTheDesk, kWaitingLong,
                   kGone,    kResultSlidingIn, kResult,        kResultCounted, kUnlocked};
-    const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play);
+    KeshE2E::Watch watch{.frames = play.shots, .values = kWhoIsWhere};
+    watch.frames.push_back(kMap);
+    for (const char* star : {"1star", "2star", "3star"})
+        watch.values.push_back({star, std::string("shown('") + star + "')"});
+    watch.values.push_back({"money", "text('money')"});
+    const KeshE2E::GameRun run = playTheClinic(dir, "clinic", play, watch);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    auto at = [&seen](int frame, const char* name) { return seen.text(frame, name); };
 
     // A patient's clothes hang from her shoulders to 19 pixels above her
-    // feet.
+    // feet; the balloons and the heroine's work are pictures, the rest the
+    // game's state.
     {
         SCOPED_TRACE("the first patient seated on the first chair");
+        EXPECT_EQ(at(kSeated, "cold"), "patient1:waiting in queue:7:chair1@130,615");
         const KeshTest::ColourArea cold = findColour(shot(kSeated), kClinicCold);
         ASSERT_GT(cold.count, 0);
-        EXPECT_NEAR(middle(cold), 130, 2);
+        EXPECT_NEAR(middle(cold), 130, 2) << "drawn where she sits";
         EXPECT_NEAR(cold.bottom, 595, 2);
         EXPECT_TRUE(balloonShows(shot(kSeated), cold, kCouchIcon)) << "she needs the couch";
         EXPECT_FALSE(balloonShows(shot(kSeated), cold, kXrayIcon));
     }
     {
         SCOPED_TRACE("the first patient at the couch, the heroine at work beside it under the work clock");
+        EXPECT_EQ(at(kAtTheCouch, "cold"), "patient1:working in station:8:couch@410,345") << "a heart for the step";
+        EXPECT_EQ(at(kAtTheCouch, "hero"), ":@500,340");
         const KeshTest::ColourArea cold = findColour(shot(kAtTheCouch), kClinicCold),
-                                   nurse = findColour(shot(kAtTheCouch), kClinicNurse, 2),
                                    gloves = findColour(shot(kAtTheCouch), kClinicNurseGloves, 2);
-        EXPECT_NEAR(middle(cold), 410, 2);
-        EXPECT_NEAR(cold.bottom, 325, 2);
-        ASSERT_GT(nurse.count, 0);
-        EXPECT_NEAR(middle(nurse), 500, 2);
         ASSERT_GT(gloves.count, 0) << "her gloved hands at work";
         EXPECT_NEAR(middle(gloves), 500, 2);
         const KeshTest::ColourArea clock = findColour(shot(kAtTheCouch), kClinicClockFill, 2);
@@ -154,8 +151,8 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     {
         SCOPED_TRACE("the sprain at the x-ray, waiting for the heroine: her hearts over her head");
         const KeshTest::RgbPicture& picture = shot(kAtTheXray);
+        EXPECT_EQ(at(kAtTheXray, "sprain"), "patient2:waiting in station:7:xray@650,330");
         const KeshTest::ColourArea sprain = findColour(picture, kClinicSprain);
-        EXPECT_NEAR(middle(sprain), 650, 2);
         const KeshTest::ColourArea hearts = findColour(KeshTest::partOf(picture, 600, 250, 100, sprain.top - 250),
                                                        kClinicFullHeart, 8);
         EXPECT_GT(hearts.count, 50) << "her hearts bar";
@@ -165,18 +162,20 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
     {
         SCOPED_TRACE("both treated at the desk's queue, the fall seated");
         const KeshTest::RgbPicture& picture = shot(kAtTheDesk);
-        EXPECT_NEAR(middle(findColour(picture, kClinicCold)), 740, 2) << "the head of the queue";
-        EXPECT_NEAR(middle(findColour(picture, kClinicSprain)), 680, 2) << "behind her";
+        EXPECT_EQ(at(kAtTheDesk, "cold"), "patient1:waiting at checkout:9:checkout@740,600") << "the head of the queue";
+        EXPECT_EQ(at(kAtTheDesk, "sprain"), "patient2:waiting at checkout:9:checkout@680,600") << "behind her";
+        EXPECT_EQ(at(kAtTheDesk, "fall"), "patient3:waiting in queue:4:chair1@130,615") << "on the first chair";
         const KeshTest::ColourArea fall = findColour(picture, kClinicFall);
-        EXPECT_NEAR(middle(fall), 130, 2) << "on the first chair";
         EXPECT_TRUE(balloonShows(picture, fall, kXrayIcon)) << "she needs the x-ray first";
         EXPECT_FALSE(balloonShows(picture, fall, kCouchIcon));
     }
-    EXPECT_EQ(litStarsInTheBar(shot(kAtTheDesk)), 0) << "nobody has paid yet";
-    EXPECT_EQ(litStarsInTheBar(shot(kWaitingLong)), 2) << "both paid: 24 points, two stars";
-    EXPECT_GT(findColour(shot(kWaitingLong), kClinicFall).count, 0) << "still waiting";
-    EXPECT_EQ(findColour(shot(kGone), kClinicFall).count, 0) << "out of hearts and gone";
-    EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "the result";
+    EXPECT_EQ(at(kAtTheDesk, "stars"), "0") << "nobody has paid yet";
+    EXPECT_EQ(at(kWaitingLong, "score"), "24") << "both paid";
+    EXPECT_EQ(at(kWaitingLong, "stars"), "2");
+    EXPECT_EQ(at(kWaitingLong, "fall").rfind("patient3:waiting in queue:", 0), 0u) << "still waiting";
+    EXPECT_EQ(at(kGone, "patients").find("patient3"), std::string::npos) << "out of hearts and gone";
+    EXPECT_EQ(at(kResult, "dialogs"), "shift_close,levelDone") << "the result over the shift's close";
+    EXPECT_GT(findColour(shot(kResult), kClinicResult).count, 0) << "its banner";
     {
         SCOPED_TRACE("the result: its banner and window slide in, the score counts up and lights the stars");
         const KeshTest::ColourArea banner = findColour(shot(kResultSlidingIn), kClinicResult),
@@ -184,20 +183,18 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_LT(banner.left, 5u) << "from the left";
         EXPECT_GT(paper.left, 300u) << "from the right";
         EXPECT_EQ(paper.right, 1023u);
-        // The stars of the bar at 110 and 532 of its 1024ths over its 480
-        // pixels, from 272; each star reached for the first time adds 50.
-        constexpr unsigned kStar1 = 324, kStar2 = 521, kStar3 = 705;
-        EXPECT_TRUE(resultStarLit(shot(kResult), kStar1));
-        EXPECT_FALSE(resultStarLit(shot(kResult), kStar2)) << "12 of 20 counted so far";
-        EXPECT_TRUE(resultStarLit(shot(kResultCounted), kStar2));
-        EXPECT_FALSE(resultStarLit(shot(kResultCounted), kStar3)) << "24 of 30";
-        const unsigned none = moneyWidth(shot(kResultSlidingIn)), fifty = moneyWidth(shot(kResult)),
-                       hundred = moneyWidth(shot(kResultCounted));
-        EXPECT_GT(none, 0u);
-        EXPECT_GT(fifty, none) << "0, then 50";
-        EXPECT_GT(hundred, fifty) << "then 100";
+        // Each star reached for the first time adds 50.
+        EXPECT_EQ(at(kResultSlidingIn, "1star"), "false");
+        EXPECT_EQ(at(kResult, "1star"), "true");
+        EXPECT_EQ(at(kResult, "2star"), "false") << "12 of 20 counted so far";
+        EXPECT_EQ(at(kResultCounted, "2star"), "true");
+        EXPECT_EQ(at(kResultCounted, "3star"), "false") << "24 of 30";
+        EXPECT_EQ(at(kResultSlidingIn, "money"), "0");
+        EXPECT_EQ(at(kResult, "money"), "50");
+        EXPECT_EQ(at(kResultCounted, "money"), "100");
         EXPECT_GT(findColour(shot(kResultCounted), kResultFace).count, 5000) << "the face";
-        EXPECT_EQ(findColour(shot(kUnlocked), kClinicResult).count, 0) << "gone once continued";
+        EXPECT_EQ(at(kUnlocked, "dialogs"), "unlocked") << "the result gone once continued";
+        EXPECT_EQ(findColour(shot(kUnlocked), kClinicResult).count, 0);
         // What day 2 brings: its window fills the middle of the screen.
         const KeshTest::ColourArea unlocked = findColour(shot(kUnlocked), kResultPaper);
         EXPECT_NEAR(unlocked.left, 212, 2);
@@ -205,12 +202,12 @@ TEST(ClinicShiftEndToEnd, TreatedPatientsPayAtTheDeskAnUnhappyOneLeavesAndTheWon
         EXPECT_NEAR(unlocked.bottom, 663, 2);
     }
 
-    // The map, darkened to half beside day 2's level start, which opens by
-    // itself over the days (its plate fills the middle of the window).
+    // The map, with day 2's level start, which opens by itself over the
+    // days (its plate fills the middle of the window).
+    EXPECT_EQ(at(kMap, "scene"), "map");
+    EXPECT_EQ(at(kMap, "dialogs"), "levelStart");
     const KeshTest::RgbPicture& map = run.picture;
     ASSERT_EQ(map.width, 1024u);
-    const Rgb meadowUnderLevelStart{KeshE2E::kMeadow.r / 2, KeshE2E::kMeadow.g / 2, KeshE2E::kMeadow.b / 2};
-    EXPECT_TRUE(KeshTest::near(map.pixel(100, 150), meadowUnderLevelStart, 2)) << std::hex << map.pixel(100, 150);
     EXPECT_TRUE(KeshTest::near(map.pixel(182, 710), Rgb{242, 235, 205})) << std::hex << map.pixel(182, 710);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
@@ -234,13 +231,16 @@ TEST(ClinicShiftEndToEnd, TheCouchWorksTheStepThenTreatsThePatientWhoThenWalksOn
     play.frames = kQueued;
     play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(28, kCouchX, kCouchY);
     play.shots = {kLyingDown, kWorking, kWorkedOn, kTreated, kTreatedOn, kGettingUp};
-    const KeshE2E::GameRun run = playTheClinic(dir, "couch", play);
+    KeshE2E::Watch watch{.frames = play.shots, .values = {{"cold", "patient('patient1')"}}};
+    watch.frames.push_back(kQueued);
+    const KeshE2E::GameRun run = playTheClinic(dir, "couch", play, watch);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
     auto cold = [&](int frame) { return findColour(shot(frame), kClinicCold); };
     auto gloves = [&](int frame) { return findColour(shot(frame), kClinicNurseGloves, 2).count; };
     auto clock = [&](int frame) { return findColour(shot(frame), kClinicClockFill, 2); };
 
-    EXPECT_NEAR(middle(cold(kLyingDown)), kCouchX, 2) << "on the couch";
+    EXPECT_EQ(seen.text(kLyingDown, "cold"), "patient1:waiting in station:7:couch@410,345") << "on the couch";
     EXPECT_EQ(gloves(kLyingDown), 0) << "the heroine still on her way";
     EXPECT_EQ(clock(kLyingDown).count, 0);
     for (int frame : {kWorking, kWorkedOn}) {
@@ -256,13 +256,15 @@ TEST(ClinicShiftEndToEnd, TheCouchWorksTheStepThenTreatsThePatientWhoThenWalksOn
     EXPECT_GT(whiteOverHer(kWorking), whiteOverHer(kLyingDown) + 200) << "the quick start's floater";
     for (int frame : {kTreated, kTreatedOn}) {
         EXPECT_EQ(gloves(frame), 0) << frame << ": the heroine's work is over";
-        EXPECT_NEAR(middle(cold(frame)), kCouchX, 2) << frame << ": still lying there";
+        EXPECT_EQ(seen.text(frame, "cold").rfind("patient1:working in station:", 0), 0u) << frame << ": still there";
+        EXPECT_NEAR(middle(cold(frame)), kCouchX, 2) << frame << ": lying there";
         EXPECT_GT(clock(frame).count, 0) << frame << ": the treatment's clock";
     }
     EXPECT_GT(clock(kTreatedOn).count, clock(kTreated).count) << "the treatment clock fills";
     EXPECT_GT(cold(kGettingUp).bottom, cold(kTreated).bottom + 60) << "off the couch";
     EXPECT_EQ(clock(kGettingUp).count, 0);
-    EXPECT_NEAR(middle(findColour(run.picture, kClinicCold)), 740, 2) << "at the head of the desk's queue";
+    EXPECT_EQ(seen.text(kQueued, "cold"), "patient1:waiting at checkout:9:checkout@740,600")
+        << "at the head of the desk's queue";
 }
 
 // Two steps in a row earn the chain bonus. The cold is sent to the couch
@@ -348,17 +350,20 @@ TEST(ClinicShiftEndToEnd, TheFirstDayWithoutAStarIsPlayedAgain) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     // The result shows from 46 s; its continue; the shift again from about
-    // 51 s, its first patient seated by 53 s.
-    play.frames = 530;
+    // 51 s, its first patient seated by 55 s.
+    play.frames = 550;
     play.input = "frame 475 key return\n";
-    play.shots = {kResult};
-    const KeshE2E::GameRun run = playTheClinic(dir, "again", play);
-    EXPECT_GT(findColour(run.shots.at(kResult), kClinicResultLost).count, 0) << "the result";
-    ASSERT_EQ(run.picture.width, 1024u);
-    EXPECT_EQ(findColour(run.picture, kClinicResultLost).count, 0);
-    const KeshTest::ColourArea cold = findColour(run.picture, kClinicCold);
-    EXPECT_NEAR(middle(cold), 130, 2) << "the first patient on the first chair again";
-    EXPECT_NEAR(cold.bottom, 595, 2);
+    const KeshE2E::Watch watch{.frames = {kResult, play.frames},
+                               .values = {{"dialogs", "dialogs()"}, {"scene", "scene()"}, {"score", "score()"},
+                                          {"patients", "patients()"}}};
+    const KeshE2E::GameRun run = playTheClinic(dir, "again", play, watch);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(kResult, "dialogs"), "shift_close,levelDone") << "the result";
+    EXPECT_EQ(seen.number(kResult, "score"), 0);
+    EXPECT_EQ(seen.text(play.frames, "scene"), "game");
+    EXPECT_EQ(seen.text(play.frames, "dialogs"), "");
+    EXPECT_EQ(seen.text(play.frames, "patients"), "patient1:waiting in queue:7:chair1@130,615")
+        << "the first patient on the first chair again";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_EQ(saved.find("[\"_unlockedShift\"] = 2"), std::string::npos) << saved;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -41,7 +42,16 @@ TEST(GameSceneEndToEnd, TheGameSceneShowsTheRoomsLevelAndAsksBeforeTheGameEnds) 
     play.frames = 70;
     play.input = "frame 5 close\n";
     play.shots = {4};
+    KeshE2E::observe(dir, play,
+                     {.frames = {4, 10, 70},
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"level", "level():getName()"}},
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "quit", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(4, "shown"), "game:") << "the shift scene";
+    EXPECT_EQ(seen.text(4, "level"), "ward") << "the ward's level";
+    EXPECT_EQ(seen.text(10, "shown"), "game:QUESTION_QUIT") << "the close asks";
+    EXPECT_EQ(seen.text(70, "shown"), "game:QUESTION_QUIT") << "still asking at the frame limit";
     const KeshTest::RgbPicture& picture = run.picture;
     ASSERT_EQ(picture.width, 1024u);
     // The question's panel, 560 units wide and 200 high with one line of
@@ -77,11 +87,16 @@ TEST(GameSceneEndToEnd, AClosedWindowWhileTheShiftLoadsAsksOverTheShiftAndYesEnd
     // YES ends the game: no frame limit, the game must end by itself.
     KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen);
     const int first = KeshE2E::kShiftsFirstFrame;
-    const KeshTest::RgbPicture picture =
-        KeshE2E::playTheData(dir, "closed", 0,
-                             KeshE2E::kIntoTheShift + "frame " + std::to_string(first - 60) + " close\nframe " +
-                                 std::to_string(first + 30) + " click 392 450\n")
-            .picture;
+    KeshE2E::Play play;
+    play.input = KeshE2E::kIntoTheShift + "frame " + std::to_string(first - 60) + " close\nframe " +
+                 std::to_string(first + 30) + " click 392 450\n";
+    KeshE2E::observe(dir, play,
+                     {.frames = {first - 50, first + 29}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "closed", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(first - 50, "shown").find("QUESTION_QUIT"), std::string::npos) << "not asked while it loads";
+    EXPECT_EQ(seen.text(first + 29, "shown"), "game:QUESTION_QUIT") << "asked over the shift";
+    const KeshTest::RgbPicture& picture = run.picture;
     ASSERT_EQ(picture.width, 1024u);
     const KeshTest::ColourArea question = KeshTest::findColour(picture, kSceneQuestion);
     ASSERT_GT(question.count, 0) << "the quit question";

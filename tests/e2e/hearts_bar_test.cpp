@@ -12,6 +12,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -28,7 +29,15 @@ TEST(HeartsBarEndToEnd, AWaitingPatientsBarMovesItsBigHeartAndBreaksOneAtEachLos
     KeshE2E::Play play;
     play.frames = 21;
     play.shots = {5, 11};
+    KeshE2E::observe(dir, play,
+                     {.frames = {5, 11, 21},
+                      .values = {{"di", "level():getCharacter('di').health"}},
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "bar", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.number(5, "di"), 5);
+    EXPECT_EQ(seen.number(11, "di"), 4);
+    EXPECT_EQ(seen.number(21, "di"), 3);
     const KeshTest::RgbPicture* shots[] = {&run.shots.at(5), &run.shots.at(11), &run.picture};
     long full[3];
     unsigned bigLeft[3];

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -52,11 +53,22 @@ TEST(LevelStartEndToEnd, TheDaysLevelStartShowsItsScoreStarsAndBarAndReturnPlays
     play.input = kToDayTwo;
     play.shots = {kStartOpen, kStartPlaying};
     play.frames = kStartPlaying + 1;
+    KeshE2E::observe(dir, play,
+                     {.frames = {kStartOpen, kStartPlaying},
+                      .values = {{"scene", "scene() .. ':' .. dialogs()"},
+                                 {"header", "text('header')"},
+                                 {"score", "text('score')"},
+                                 {"stars", "text('1star_value') .. ' ' .. text('2star_value') .. ' ' .. text('3star_value')"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "level_start", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(kStartOpen, "scene"), "map:levelStart");
+    EXPECT_EQ(seen.text(kStartOpen, "header"), "DAY 2 IN THE CLINIC");
+    EXPECT_EQ(seen.text(kStartOpen, "score"), "20") << "the best score";
+    EXPECT_EQ(seen.text(kStartOpen, "stars"), "15 30 45");
     const KeshTest::RgbPicture& open = run.shots.at(kStartOpen);
     ASSERT_EQ(open.width, 1024u);
     EXPECT_TRUE(KeshTest::near(open.pixel(kStartLeft + 30, kStartTop + 700), kStartPlate)) << std::hex << open.pixel(182, 710);
-    // The header's and the score's ink, each on its line.
+    // The header's and the score's ink, each drawn on its line.
     EXPECT_GT(findColour(partOf(open, kStartLeft + 60, kStartTop + 36, 600, 40), kStartInk, 24).count, 100) << "the header";
     EXPECT_GT(findColour(partOf(open, kStartLeft + 300, kStartTop + 140, 120, 40), kStartInk, 24).count, 20) << "the score";
     // One star lit of three, the first.
@@ -71,9 +83,7 @@ TEST(LevelStartEndToEnd, TheDaysLevelStartShowsItsScoreStarsAndBarAndReturnPlays
     EXPECT_NEAR(bar.right, 280 + 160 / 3 - 100, 2);
 
     // Return started the shift: the map is gone.
-    const KeshTest::RgbPicture& playing = run.shots.at(kStartPlaying);
-    EXPECT_FALSE(KeshTest::near(playing.pixel(40, 180), KeshE2E::kMeadow));
-    EXPECT_FALSE(KeshTest::near(playing.pixel(kStartLeft + 30, kStartTop + 700), kStartPlate));
+    EXPECT_EQ(seen.text(kStartPlaying, "scene"), "game:");
 }
 
 // A game maker's mistake: episode 6's first challenge day without its
@@ -97,10 +107,19 @@ TEST(LevelStartEndToEnd, AChallengeDayWithoutAChallengeAsksForItsStarAndIsNamedO
     // played; the shop's START, and some seconds of the shift.
     KeshTest::writeFile(inputFile, "frame 188 click 512 175\nframe 268 screenshot " + shot +
                                        "\nframe 260 key return\nframe 270 key return\nframe 330 click 925 742\n");
+    const std::string observer = dir.path() + "/observe.lua";
+    KeshTest::writeFile(observer, KeshE2E::observerScript({.frames = {268, 380},
+                                                           .values = {{"scene", "scene() .. ':' .. dialogs()"},
+                                                                      {"ask", "text('teaser')"},
+                                                                      {"level", "level() ~= nil"}}}));
     const KeshTest::RunResult r = KeshTest::runProgram(
         KeshTest::gameExecutable(),
-        {"--headless", "--fixed-step", "100", "--frames", "380", "--input", inputFile}, data,
+        {"--headless", "--fixed-step", "100", "--frames", "380", "--input", inputFile, "--observe", observer}, data,
         {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
+    const KeshE2E::Observed seen = KeshE2E::observed(r.out);
+    EXPECT_EQ(seen.text(268, "scene"), "map:levelStart");
+    EXPECT_EQ(seen.text(268, "ask"), "EARN THE STAR");
+    EXPECT_EQ(seen.text(380, "scene"), "game:") << "played";
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string line = "challenges: episode 6, shift 2 (challenge day 1) has no entry";
     const size_t at = r.err.find(line);
@@ -117,21 +136,36 @@ TEST(LevelStartEndToEnd, AChallengeDayWithoutAChallengeAsksForItsStarAndIsNamedO
 struct CloseNoticeShot {
     int frame;  // of 100 ms, counted from the shift's first
     bool plate;
+    const char* dialogs;  // the shift's dialogs
 };
 
 // Closed at 34 s (its patients come in after the visitors): zooming in (no
 // plate colour yet at its full alpha), settled by 34.6 s, still there at
 // 35 s; gone at 36.8 s (faded out by 36.7 s, under the result that opened
-// at 35.1 s and darkens what lies beneath to half).
+// at 35.1 s and darkens what lies beneath to half; the faded notice stays
+// among the dialogs beneath it).
 constexpr int kClosed = 340;
 const CloseNoticeShot kNoticeShots[] = {
-    {kClosed + 1, false}, {kClosed + 6, true}, {kClosed + 10, true}, {kClosed + 28, false}};
+    {kClosed + 1, false, "shift_close"}, {kClosed + 6, true, "shift_close"},
+    {kClosed + 10, true, "shift_close"}, {kClosed + 28, false, "shift_close,levelDone"}};
 
 TEST(LevelStartEndToEnd, TheShiftsCloseNoticeZoomsInSettlesAndGoes) {
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, "", kNoticeShots, 100);
+    KeshE2E::Play play;
+    play.frames = kNoticeShots[std::size(kNoticeShots) - 1].frame;
+    play.stepMs = 100;
+    KeshE2E::Watch watch{.values = {{"dialogs", "dialogs()"}},
+                         .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    for (const CloseNoticeShot& s : kNoticeShots) {
+        play.shots.push_back(s.frame);
+        watch.frames.push_back(s.frame);
+    }
+    KeshE2E::observe(dir, play, watch);
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "notice", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (const CloseNoticeShot& s : kNoticeShots) {
         SCOPED_TRACE(s.frame);
+        EXPECT_EQ(seen.text(s.frame, "dialogs"), s.dialogs);
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
         ASSERT_EQ(picture.width, 1024u);
         const KeshTest::ColourArea plate = findColour(picture, kNoticePlate, 3);

@@ -17,16 +17,16 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
 
 using KeshTest::findColour;
 
-// The colours of the ward's two visitors' clothes, the closing notice and the
-// result's banner of a lost day (data/script/rooms/ward.lua, tools/gen-resource-data.py).
-constexpr KeshTest::Rgb kWardFirstVisitor{204, 102, 0}, kWardSecondVisitor{102, 0, 204}, kWardNotice{51, 51, 153},
-    kWardResult{200, 70, 60};
+// The colours of the ward's two visitors' clothes and the closing notice
+// (data/script/rooms/ward.lua, tools/gen-resource-data.py).
+constexpr KeshTest::Rgb kWardFirstVisitor{204, 102, 0}, kWardSecondVisitor{102, 0, 204}, kWardNotice{51, 51, 153};
 
 // The result's continue (the result opens at 35.1 s into the shift).
 const char* const kResultsContinue = "frame 355 key return\n";
@@ -34,17 +34,23 @@ const char* const kResultsContinue = "frame 355 key return\n";
 struct WardShot {
     const char* name;
     int frame;
-    bool first, second, notice, result, map;
+    bool first, second, notice, result;  // what the picture shows (under the result)
+    const char* visitors;                      // the level's visitors where their triggers put them
+    const char* scene;                         // the scene and its dialogs
 };
 
-// The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 34 s, the notice in
-// place 600 ms later; the result at 35.4 s, which darkens the shift beneath
+// The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 34 s (by a third
+// visitor, who comes to where the second stands), the notice in place
+// 600 ms later; the result at 35.4 s, which darkens the shift beneath
 // it to half and covers the first visitor. Continue, with no star: the map,
 // faded in by 39.5 s.
 const WardShot kWardShots[] = {
-    {"ClockAt1.5s", 15, false, false, false, false, false}, {"ClockAt2.5s", 25, true, false, false, false, false},
-    {"ClockAt4.5s", 45, true, true, false, false, false},   {"Closed", 346, true, true, true, false, false},
-    {"Result", 354, false, true, true, true, false},         {"Map", 395, false, false, false, false, true},
+    {"ClockAt1.5s", 15, false, false, false, false, "", "game:"},
+    {"ClockAt2.5s", 25, true, false, false, false, "300,480", "game:"},
+    {"ClockAt4.5s", 45, true, true, false, false, "300,480 780,480", "game:"},
+    {"Closed", 346, true, true, true, false, "300,480 780,480 780,480", "game:shift_close"},
+    {"Result", 354, false, true, true, true, "300,480 780,480 780,480", "game:shift_close,levelDone"},
+    {"Map", 395, false, false, false, false, "", "map:"},
 };
 
 // A colour of the shift as it shows in the shot: darkened under the result.
@@ -52,17 +58,31 @@ KeshTest::Rgb asShown(const WardShot& s, KeshTest::Rgb c) { return s.result ? Ke
 
 TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWithoutAStar) {
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, kResultsContinue, kWardShots, 100);
+    KeshE2E::Play play;
+    play.frames = kWardShots[std::size(kWardShots) - 1].frame;
+    play.input = kResultsContinue;
+    play.stepMs = 100;
+    KeshE2E::Watch watch{.values = {{"visitors", "placesOf('visitor')"}, {"scene", "scene() .. ':' .. dialogs()"}},
+                         .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    for (const WardShot& s : kWardShots) {
+        play.shots.push_back(s.frame);
+        watch.frames.push_back(s.frame);
+    }
+    KeshE2E::observe(dir, play, watch);
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "shift", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (const WardShot& s : kWardShots) {
         SCOPED_TRACE(s.name);
+        EXPECT_EQ(seen.text(s.frame, "visitors"), s.visitors);
+        EXPECT_EQ(seen.text(s.frame, "scene"), s.scene);
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
         ASSERT_EQ(picture.width, 1024u);
         const KeshTest::ColourArea first = findColour(picture, asShown(s, kWardFirstVisitor)),
                                    second = findColour(picture, asShown(s, kWardSecondVisitor));
         EXPECT_EQ(first.count > 0, s.first);
         EXPECT_EQ(second.count > 0, s.second);
-        // Each where its trigger puts her (her clothes 31 pixels right of
-        // her picture's left).
+        // Each drawn where she stands (her clothes 31 pixels right of her
+        // picture's left).
         if (first.count > 0) {
             EXPECT_NEAR(first.left, 331, 1);
         }
@@ -70,8 +90,6 @@ TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWith
             EXPECT_NEAR(second.left, 811, 1);
         }
         EXPECT_EQ(findColour(picture, asShown(s, kWardNotice)).count > 0, s.notice);
-        EXPECT_EQ(findColour(picture, kWardResult).count > 0, s.result);
-        EXPECT_EQ(KeshTest::near(picture.pixel(40, 180), KeshE2E::kMeadow), s.map) << std::hex << picture.pixel(40, 180);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -31,7 +32,7 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The colours of the waiting room (tools/gen-resource-data.py).
-constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kFay{150, 60, 200}, kChair{150, 100, 50},
+constexpr Rgb kAnn{230, 150, 0}, kBo{0, 150, 230}, kCy{230, 0, 150}, kChair{150, 100, 50},
     kGurney{130, 130, 150},
     kExam{250, 250, 200}, kLostHeartInk{255, 0, 0}, kDi{60, 180, 120}, kDiWorried{250, 120, 120}, kDiDrooling{120, 120, 120};
 
@@ -67,42 +68,20 @@ struct WaitingShot {
     Ann ann;
     bool refused;
     Fay fay;
+    const char* who;  // Ann, Bo, Cy and Fay: each "state:station" (observer.h's status)
 };
+
+// What the observer reads of the four.
+const std::vector<std::pair<std::string, std::string>> kWho = {
+    {"who", "status('ann') .. ' | ' .. status('bo') .. ' | ' .. status('cy') .. ' | ' .. status('fay')"}};
 
 // The gurney has rolled in by this frame.
 constexpr int kGurneyRolledIn = 44;
 
-// Fay walks from her arrival (x 200 of the screen) to the door (x 20) and
-// is gone there; with Ann's chair free, she walks to it and sits on it.
-void checkFay(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
-    const KeshTest::ColourArea fay = findColour(picture, kFay);
-    switch (s.fay) {
-    case Fay::away:
-        EXPECT_EQ(fay.count, 0);
-        break;
-    case Fay::walkingOut:
-        ASSERT_GT(fay.count, 0);
-        EXPECT_LT(fay.left, 190u);
-        EXPECT_GT(fay.left, 20u);
-        EXPECT_NEAR(fay.bottom, 460, 2);
-        break;
-    case Fay::comingToAnnsChair:
-        ASSERT_GT(fay.count, 0);
-        EXPECT_GE(fay.left, 100u);
-        EXPECT_LE(fay.left, 201u);
-        break;
-    case Fay::onAnnsChair:
-        ASSERT_GT(fay.count, 0);
-        EXPECT_NEAR(fay.left, 167, 1);
-        EXPECT_NEAR(fay.bottom, 595, 1);
-        break;
-    }
-}
-
-void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& picture) {
+void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& picture, const KeshE2E::Observed& seen) {
     SCOPED_TRACE(s.name);
+    EXPECT_EQ(seen.text(s.frame, "who"), s.who);
     ASSERT_EQ(picture.width, 1024u);
-    checkFay(s, picture);
     // Bo on the second chair and Cy on the gurney at its place after
     // the roll-in (x 10 of the room, half size on the screen).
     const KeshTest::ColourArea bo = findColour(picture, kBo), cy = findColour(picture, kCy),
@@ -158,36 +137,49 @@ void checkTheWaitingRoom(const WaitingShot& s, const KeshTest::RgbPicture& pictu
 template <size_t N>
 void playTheWaitingRoom(const std::string& input, const WaitingShot (&shots)[N]) {
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, input, shots);
-    for (const WaitingShot& s : shots) checkTheWaitingRoom(s, run.shots.at(s.frame));
+    KeshE2E::Play play;
+    play.frames = shots[N - 1].frame;
+    play.input = input;
+    KeshE2E::Watch watch{.values = kWho, .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    for (const WaitingShot& s : shots) {
+        play.shots.push_back(s.frame);
+        watch.frames.push_back(s.frame);
+    }
+    KeshE2E::observe(dir, play, watch);
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "shift", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    for (const WaitingShot& s : shots) checkTheWaitingRoom(s, run.shots.at(s.frame), seen);
 }
 
-const WaitingShot kSeated[] = {{"FayFindsTheRoomFullAndWalksOut", 44, Ann::seated, false, Fay::walkingOut},
-                               {"SeatedTheGurneyRolledInFayGone", 75, Ann::seated, false, Fay::away}};
+const WaitingShot kSeated[] = {{"FayFindsTheRoomFullAndWalksOut", 44, Ann::seated, false, Fay::walkingOut,
+                                "waiting in queue:chair1 | waiting in queue:chair2 | waiting in queue:gurney | leavingOnEnter:"},
+                               {"SeatedTheGurneyRolledInFayGone", 75, Ann::seated, false, Fay::away,
+                                "waiting in queue:chair1 | waiting in queue:chair2 | waiting in queue:gurney | "}};
 // With the second visitor (frame 80) the patients still in the room get up
 // and walk to the door; Fay, gone already, is left be.
 constexpr int kAllLeaving = 86;
-const WaitingShot kSent[] = {{"AnnOnHerWay", 30, Ann::onHerWay, false, Fay::away},
-                             {"BoRefused", 38, Ann::onTheTable, true, Fay::away},
-                             {"AnnExaminedWaitsAtTheDeskFayOnHerChair", 60, Ann::atTheDesk, false, Fay::onAnnsChair}};
+const WaitingShot kSent[] = {{"AnnOnHerWay", 30, Ann::onHerWay, false, Fay::away,
+                              "walking to station: | waiting in queue:chair2 | walking to queue:gurney | "},
+                             {"BoRefused", 38, Ann::onTheTable, true, Fay::away,
+                              "working in station:exam | waiting in queue:chair2 | walking to queue:gurney | "},
+                             {"AnnExaminedWaitsAtTheDeskFayOnHerChair", 60, Ann::atTheDesk, false, Fay::onAnnsChair,
+                              "waiting at checkout:checkout | waiting in queue:chair2 | waiting in queue:gurney | "
+                              "waiting in queue:chair1"}};
 TEST(WaitingRoomEndToEnd, PatientsWaitOnTheChairsAndTheGurneyALateOneFindsNoPlaceAndWalksOutAndAllLeaveAtTheEnd) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     play.frames = kAllLeaving;
     play.shots = {kSeated[0].frame, kSeated[1].frame};
+    KeshE2E::observe(dir, play,
+                     {.frames = {kSeated[0].frame, kSeated[1].frame, kAllLeaving},
+                      .values = kWho,
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "leaving", play);
-    for (const WaitingShot& s : kSeated) checkTheWaitingRoom(s, run.shots.at(s.frame));
-    // Ann and Bo up from their chairs and on their way left to the door, at
-    // its height.
-    const KeshTest::RgbPicture& last = run.picture;
-    ASSERT_EQ(last.width, 1024u);
-    for (const Rgb patient : {kAnn, kBo}) {
-        const KeshTest::ColourArea leaving = findColour(last, patient);
-        ASSERT_GT(leaving.count, 0);
-        EXPECT_LT(leaving.left, 200u);
-        EXPECT_NEAR(leaving.bottom, 460, 2);
-    }
-    EXPECT_EQ(findColour(last, kFay).count, 0);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    for (const WaitingShot& s : kSeated) checkTheWaitingRoom(s, run.shots.at(s.frame), seen);
+    // Ann, Bo and Cy up from their places and on their way to the door;
+    // Fay gone.
+    EXPECT_EQ(seen.text(kAllLeaving, "who"), "leaving: | leaving: | leaving: | ");
 }
 
 TEST(WaitingRoomEndToEnd, AnnSentToTheTableIsExaminedAndWalksToTheDeskBoSentAfterHerIsRefusedAndFayTakesHerChair) {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -31,7 +32,7 @@ using KeshTest::Rgb;
 // The data's colours (tools/gen-resource-data.py): the patients, the
 // clipboard the heroine holds at the desk (tools/art.py), a heart's core,
 // the pill's icon and the puff.
-constexpr Rgb kDeskAnn{230, 150, 0}, kDeskBo{0, 150, 230}, kDeskCy{230, 0, 150}, kDeskNurse{250, 210, 120},
+constexpr Rgb kDeskAnn{230, 150, 0}, kDeskBo{0, 150, 230}, kDeskNurse{250, 210, 120},
     kDeskHeart{220, 40, 70}, kTrayPill{255, 140, 0}, kTrayPuff{128, 128, 128};
 
 // Ann (first chair), Bo (second chair) and Cy (on the gurney, once rolled
@@ -54,9 +55,9 @@ long floaterLettersIn(const KeshTest::RgbPicture& picture, unsigned left, unsign
     return count;
 }
 
-// The desk's queue: its places' lefts on the screen, first to third.
-// (their clothes' lefts, 7 pixels right of their pictures').
-constexpr unsigned kDeskPlaceLeft[] = {417, 357, 297};
+// The desk's queue: the left of its first place on the screen (the
+// clothes' left, 7 pixels right of the picture's).
+constexpr unsigned kDeskPlaceLeft = 417;
 
 // One run, four shots: the three examined patients waiting in the desk's
 // queue in the order they came (frame 92); the heroine at work behind the
@@ -69,41 +70,50 @@ TEST(WardCheckoutEndToEnd, ExaminedPatientsWalkToTheDeskByThemselvesAndTheHeroin
     play.frames = 118;
     play.input = kTreatedToTheDesk;
     play.shots = {92, 106, 116};
+    KeshE2E::observe(dir, play,
+                     {.frames = {92, 106, 116, 118},
+                      .values = {{"ann", "patient('ann')"},
+                                 {"bo", "patient('bo')"},
+                                 {"cy", "patient('cy')"},
+                                 {"hero", "hero()"},
+                                 {"score", "score()"}},
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "checkout", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
+    // Each paid heart and combo heart is a point, after a point each for
+    // their examinations.
+    EXPECT_EQ(seen.text(92, "ann"), "ann:waiting at checkout:8:checkout@430,450") << "first in the desk's queue";
+    EXPECT_EQ(seen.text(92, "bo"), "bo:waiting at checkout:8:checkout@370,450");
+    EXPECT_EQ(seen.text(92, "cy"), "cy:waiting at checkout:8:checkout@310,450");
+    EXPECT_EQ(seen.number(92, "score"), 3);
     const KeshTest::RgbPicture& waiting = run.shots.at(92);
     ASSERT_EQ(waiting.width, 1024u);
-    int place = 0;
-    for (const Rgb patient : {kDeskAnn, kDeskBo, kDeskCy}) {
-        const KeshTest::ColourArea at = findColour(waiting, patient);
-        EXPECT_NEAR(at.left, kDeskPlaceLeft[place], 1) << "place " << place;
-        EXPECT_NEAR(at.bottom, 430, 1) << "place " << place;
-        ++place;
-    }
+    EXPECT_NEAR(findColour(waiting, kDeskAnn).left, kDeskPlaceLeft, 1) << "drawn at her place";
+    EXPECT_NEAR(findColour(waiting, kDeskAnn).bottom, 430, 1);
 
     const KeshTest::RgbPicture& first = run.shots.at(106);
     ASSERT_EQ(first.width, 1024u);
-    const KeshTest::ColourArea nurse = findColour(first, kDeskNurse), ann = findColour(first, kDeskAnn),
-                               bo = findColour(first, kDeskBo);
-    EXPECT_NEAR(int(nurse.left + nurse.right) / 2, 500, 2) << "at work behind the desk, her clipboard in hand";
-    EXPECT_LT(ann.right, 300u) << "checked out, on her way to the door";
+    EXPECT_EQ(seen.text(106, "hero"), ":@500,350") << "at work behind the desk";
+    EXPECT_EQ(seen.text(106, "ann"), "ann:leaving:8:@75,480") << "checked out, on her way to the door";
+    EXPECT_EQ(seen.text(106, "bo"), "bo:leaving:8:@370,450") << "checked out at his place";
+    EXPECT_EQ(seen.number(106, "score"), 3 + 8 + 8 + 1) << "their hearts and Bo's combo";
+    const KeshTest::ColourArea nurse = findColour(first, kDeskNurse), bo = findColour(first, kDeskBo);
+    EXPECT_NEAR(int(nurse.left + nurse.right) / 2, 500, 2) << "her clipboard in hand";
     EXPECT_GT(findColour(first, kDeskHeart).count, 0u) << "hearts on their way to the bar";
-    EXPECT_NEAR(bo.left, kDeskPlaceLeft[1], 1);
     // Over his head: his clothes begin 28 pixels below his picture's top.
     EXPECT_GT(floaterLettersIn(first, bo.left - 32, bo.top - 38, bo.right - 2, bo.top - 18), 20)
         << "the combo's floater over Bo";
 
     const KeshTest::RgbPicture& last = run.shots.at(116);
     ASSERT_EQ(last.width, 1024u);
-    EXPECT_LT(findColour(last, kDeskCy).right, kDeskPlaceLeft[2]) << "Cy checked out and leaving";
+    EXPECT_EQ(seen.text(116, "cy"), "cy:leaving:8:@225,478") << "checked out and leaving";
+    EXPECT_EQ(seen.number(116, "score"), 20 + 8 + 2) << "her hearts and her combo of two";
     EXPECT_GT(floaterLettersIn(last, 250, 358, 345, 378), 40) << "\"+2 COMBO\" over Cy's place";
 
-    const KeshTest::ColourArea cyLeaving = findColour(run.picture, kDeskCy);
-    EXPECT_EQ(findColour(run.picture, kDeskAnn).count, 0) << "out through the door";
-    EXPECT_EQ(findColour(run.picture, kDeskBo).count, 0) << "out through the door";
-    ASSERT_GT(cyLeaving.count, 0);
-    EXPECT_LT(cyLeaving.left, 200u);
-    EXPECT_NEAR(cyLeaving.bottom, 460, 2);
+    EXPECT_EQ(seen.text(118, "ann"), "") << "out through the door";
+    EXPECT_EQ(seen.text(118, "bo"), "") << "out through the door";
+    EXPECT_EQ(seen.text(118, "cy"), "cy:leaving:8:@135,480") << "on her way there";
 }
 
 // Two pills fetched and thrown on the tray, then the first clicked off.

@@ -1,0 +1,261 @@
+#pragma once
+// Reading the game's state in end-to-end tests. The game runs the project's
+// data as it is; `--observe FILE.lua` (docs/command-line.md) has it run the
+// file after its own scripts and call the function the file returns after
+// every frame, with the frame's number (the number an input file's "frame N"
+// uses: the state after frame N, before that line's events). The observer
+// only reads: its own variables stay in an environment of its own.
+//
+// A test names the values it judges as Lua expressions over the helpers of
+// kObserverHelpers (scene(), level(), score(), patients() ...) and the
+// frames to read them in:
+//
+//     KeshE2E::Play play;  ...
+//     const KeshE2E::Watch watch{.frames = {22, 170}, .values = {{"score", "score()"}}};
+//     KeshE2E::observe(dir, play, watch);
+//     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "name", play);
+//     const KeshE2E::Observed seen = KeshE2E::observed(run);
+//     EXPECT_EQ(seen.number(170, "score"), 24);
+//
+// The observer prints a line "frame N NAME VALUE" a value (frame numbers
+// less the watch's offset, so that a shift's frames count from its first);
+// an expression that fails reads as "error: " and Lua's message.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_data.h"
+
+namespace KeshE2E {
+
+// Lua helpers for the watched expressions: each reads the game's nodes and
+// the properties its classes give scripts, and changes nothing. They live in
+// the observer's own environment, where their names hide the game's globals
+// of the same names (the game's table of scenes is _G.scenes there).
+//   scenes()       the names of the scenes in the tree, "map,game" (a
+//                  transition's own scene left out)
+//   scene()        the last of them: the scene shown
+//   dialogs()      the names of the shown scene's open dialogs, "result"
+//   level()        the shift's level (nil outside a shift)
+//   score()        its score; stars() the stars it has reached
+//   patients()     its patients, in the game layer's order, each
+//                  "name:state:health:station@x,y" (screen units)
+//   patient(name)  one of them the same way ("" when she is not there)
+//   hero()         the heroine, "state:station@x,y"
+//   status(name)   a character's "state:station" ("" when she is not there)
+//   others()       the level's other characters (no patients, not the
+//                  heroine: visitors, the entertainer), each "name@x,y"
+//   node(name)     the first node of that name under the scene shown
+//   placesOf(name) the screen places of the level's nodes of that name,
+//                  "x,y x,y" in the tree's order
+//   shown(name)    whether that node is there and visible up to the scene
+//   text(name)     the text of that label ("" when there is none)
+inline const char* const kObserverHelpers = R"(
+local function named(node) return node and node:getName() or "" end
+local function visibleUp(node)
+    while node do
+        if not node:isVisible() then return false end
+        node = node:getParent()
+    end
+    return true
+end
+function scenes()
+    local names = {}
+    local child = gameTree:firstChild()
+    while child do
+        if child:getName() ~= "TransitionScene" then names[#names + 1] = child:getName() end
+        child = child:getSibling()
+    end
+    return table.concat(names, ",")
+end
+function shownScene()
+    local last
+    local child = gameTree:firstChild()
+    while child do
+        if child:getName() ~= "TransitionScene" then last = child end
+        child = child:getSibling()
+    end
+    return last
+end
+function scene() return named(shownScene()) end
+function dialogs()
+    local s = shownScene()
+    local list = s and s:getChild({ "dialogs", false })
+    local names = {}
+    local child = list and list:firstChild()
+    while child do
+        if child:isVisible() and not child:isObsolete() then names[#names + 1] = child:getName() end
+        child = child:getSibling()
+    end
+    return table.concat(names, ",")
+end
+function level()
+    local s = gameTree:getChild({ "game", false })
+    local parts = s and s:getChild({ "components", false })
+    return parts and parts:firstChild()
+end
+function score() local l = level() return l and l.score end
+function stars()
+    local l = level()
+    if not l then return nil end
+    local n = 0
+    for _, need in ipairs({ l.star1Score, l.star2Score, l.star3Score }) do
+        if need and need > 0 and l.score >= need then n = n + 1 end
+    end
+    return n
+end
+local function place(node)
+    local p = node:getScreenPosition()
+    return math.floor(p.x + 0.5) .. "," .. math.floor(p.y + 0.5)
+end
+local function describe(c)
+    if c.health ~= nil then
+        return named(c) .. ":" .. tostring(c.state) .. ":" .. tostring(c.health) .. ":" .. named(c.station) .. "@" .. place(c)
+    end
+    return tostring(c.state) .. ":" .. named(c.station) .. "@" .. place(c)
+end
+function patients()
+    local l = level()
+    local out = {}
+    for _, c in ipairs(l and l:getCharacters() or {}) do
+        if c.health ~= nil and not c:isObsolete() then out[#out + 1] = describe(c) end
+    end
+    return table.concat(out, " ")
+end
+function patient(name)
+    local l = level()
+    local c = l and l:getCharacter(name)
+    return c and describe(c) or ""
+end
+function others()
+    local l = level()
+    local out = {}
+    for _, c in ipairs(l and l:getCharacters() or {}) do
+        if c.health == nil and named(c) ~= "hero" and not c:isObsolete() then out[#out + 1] = named(c) .. "@" .. place(c) end
+    end
+    return table.concat(out, " ")
+end
+function status(name)
+    local l = level()
+    local c = l and l:getCharacter(name)
+    return c and not c:isObsolete() and (tostring(c.state) .. ":" .. named(c.station)) or ""
+end
+function hero()
+    local l = level()
+    local c = l and l:getCharacter("hero")
+    return c and describe(c) or ""
+end
+function node(name)
+    local s = shownScene()
+    return s and s:getChild(name)
+end
+function shown(name)
+    local n = node(name)
+    return n ~= nil and not n:isObsolete() and visibleUp(n)
+end
+function placesOf(name)
+    local l = level()
+    local out = {}
+    local n = l and l:getNext(l)
+    while n do
+        if n:getName() == name and not n:isObsolete() then out[#out + 1] = place(n) end
+        n = n:getNext(l)
+    end
+    return table.concat(out, " ")
+end
+function text(name)
+    local n = node(name)
+    return n and n.getText and n:getText() or ""
+end
+)";
+
+// What an observer reads: the frames (counted as the play counts them, less
+// offset) and, for each value, its name and Lua expression.
+struct Watch {
+    std::vector<int> frames = {};
+    std::vector<std::pair<std::string, std::string>> values = {};
+    int offset = 0;
+};
+
+// The values read, by frame and name.
+struct Observed {
+    std::map<int, std::map<std::string, std::string>> frames;
+    // The value's text ("" when it was not read: the test then fails).
+    std::string text(int frame, const std::string& name) const {
+        const auto f = frames.find(frame);
+        const auto v = f == frames.end() ? std::map<std::string, std::string>::const_iterator()
+                                         : f->second.find(name);
+        if (f == frames.end() || v == f->second.end()) {
+            ADD_FAILURE() << "no value " << name << " read in frame " << frame;
+            return std::string();
+        }
+        return v->second;
+    }
+    // The value as a whole number (-1000 when it is none).
+    int number(int frame, const std::string& name) const {
+        const std::string t = text(frame, name);
+        char* end = nullptr;
+        const long n = std::strtol(t.c_str(), &end, 10);
+        if (t.empty() || *end != '\0') {
+            ADD_FAILURE() << name << " in frame " << frame << " is no number: " << t;
+            return -1000;
+        }
+        return int(n);
+    }
+};
+
+// The observer file's text for the watch.
+inline std::string observerScript(const Watch& watch) {
+    std::string lua = kObserverHelpers;
+    lua += "local frames = {";
+    for (int f : watch.frames) lua += " [" + std::to_string(f + watch.offset) + "] = true,";
+    lua += " }\nlocal values = {\n";
+    for (const auto& [name, expression] : watch.values)
+        lua += "    { \"" + name + "\", function() return " + expression + " end },\n";
+    lua += "}\nreturn function(frame)\n"
+           "    if not frames[frame] then return end\n"
+           "    for _, v in ipairs(values) do\n"
+           "        local ok, value = pcall(v[2])\n"
+           "        if not ok then value = \"error: \" .. tostring(value) end\n"
+           "        io.write(\"frame \", frame - " +
+           std::to_string(watch.offset) +
+           ", \" \", v[1], \" \", tostring(value), \"\\n\")\n"
+           "    end\n"
+           "end\n";
+    return lua;
+}
+
+// Writes the watch's observer to dir/observe.lua and adds it to the play's
+// options.
+inline void observe(const KeshTest::TempDir& dir, Play& play, const Watch& watch) {
+    const std::string file = dir.path() + "/observe.lua";
+    KeshTest::writeFile(file, observerScript(watch));
+    play.options.insert(play.options.end(), {"--observe", file});
+}
+
+// The values an observer printed (on the run's stdout).
+inline Observed observed(const std::string& out) {
+    Observed seen;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("frame ", 0) != 0) continue;
+        const size_t number = line.find(' ', 6);
+        if (number == std::string::npos) continue;
+        const size_t name = line.find(' ', number + 1);
+        const std::string key = line.substr(number + 1, name == std::string::npos ? std::string::npos : name - number - 1);
+        seen.frames[std::stoi(line.substr(6, number - 6))][key] = name == std::string::npos ? "" : line.substr(name + 1);
+    }
+    return seen;
+}
+inline Observed observed(const GameRun& run) { return observed(run.result.out); }
+
+// The offset of frames counted from a shift's first frame, for the way in
+// of playAlongTheWayIn (firstFrame in frames of 50 ms) at frames of stepMs.
+constexpr int shiftOffset(int firstFrame, int stepMs) { return firstFrame * 50 / stepMs; }
+
+}  // namespace KeshE2E
