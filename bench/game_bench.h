@@ -127,14 +127,14 @@ public:
 // The game started on a copy of the data in a folder of its own (its saved
 // files there too, and the saved profiles given in Lua, when given, as the
 // game saves them), playing the input (lines of an input file) as it
-// runs; error says why when it did not start.
+// runs, in frames of stepMs; error says why when it did not start.
 struct RunningGame {
     std::filesystem::path dir;
     std::unique_ptr<BenchGame> game;
     std::string error;
 
     RunningGame(const std::string& name, const std::string& room, const std::string& input,
-                std::string savedPlayers = std::string())
+                std::string savedPlayers = std::string(), int stepMs = kGameStepMs)
         : dir(std::filesystem::temp_directory_path() / ("kesh-bench-" + name + "-" + std::to_string(::getpid()))) {
         const std::string data = prepareData(dir, room);
         std::filesystem::create_directories(dir / "xdg");
@@ -149,7 +149,7 @@ struct RunningGame {
         std::ofstream(inputFile) << input;
         Platform::CommandLine options;
         options.headless = true;
-        options.fixedStepMs = kGameStepMs;
+        options.fixedStepMs = stepMs;
         options.inputFile = inputFile;
         std::string startError;
         if (!Platform::initialize(options, &startError)) {

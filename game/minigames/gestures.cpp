@@ -1017,9 +1017,20 @@ SmartPtr<Sprite> Gestures::createRing(bool shadow) {
 SmartPtr<Sprite> Gestures::createCircle(bool shadow, bool fill, bool goal) {
     const char* name = goal ? "quart_goal" : fill ? "quart_fill" : "quart";
     SmartPtr<Sprite> circle = newSprite(gestureImage(name, shadow), 0, 0, Kesh::AnchorTopLeft);
-    for (float turn : {kPi / 2, kPi, 3 * kPi / 2}) {
-        SmartPtr<Sprite> quarter = newSprite(circle->getImage(), 0, 0, Kesh::AnchorTopLeft);
-        quarter->setRotation(turn);
+    // The other three quarters are the first one mirrored (its picture is
+    // the same on both sides of its diagonal, so a mirror is a quarter
+    // turn): mirrored, they stay upright quads, which the renderer draws
+    // far faster than turned ones.
+    static constexpr struct {
+        int anchor;
+        bool flipX, flipY;
+    } kMirrors[] = {{Kesh::AnchorTopRight, true, false},
+                    {Kesh::AnchorBottomRight, true, true},
+                    {Kesh::AnchorBottomLeft, false, true}};
+    for (const auto& mirror : kMirrors) {
+        SmartPtr<Sprite> quarter = newSprite(circle->getImage(), 0, 0, mirror.anchor);
+        quarter->setFlipX(mirror.flipX);
+        quarter->setFlipY(mirror.flipY);
         circle->addChild(quarter.get());
     }
     return circle;

@@ -82,6 +82,13 @@ void report(int episode, const char* what) {
     Kesh::outputDebugText(utf8string("Episode page ") + utf8string::fromInt(episode) + ": " + what + "\n");
 }
 
+// The scripts' globals; nil without a script state.
+Kesh::LuaVar scriptGlobals() {
+    Kesh::Application* app = Kesh::Application::instance;
+    return app && app->getLuaState() && app->getLuaState()->getInterpreter() ? app->getLuaState()->getGlobals()
+                                                                             : Kesh::LuaVar();
+}
+
 }  // namespace
 
 EpisodeSprite::EpisodeSprite() {}
@@ -91,17 +98,18 @@ EpisodeSprite::~EpisodeSprite() {
     for (auto& day : days_) day = nullptr;
 }
 
+utf8string EpisodeSprite::backgroundName(int episode) {
+    const Kesh::LuaVar globals = scriptGlobals();
+    const Kesh::LuaVar room = element(field(globals, "roomNames"), episode);
+    return utf8string("background:") + (room.isString() || room.isNumber() ? room.toString() : utf8string()) + "_map";
+}
+
 void EpisodeSprite::build(Kesh::GameNode* map) {
     const int episode = getEpisode();
     setName(utf8string::fromInt(episode));
 
-    Kesh::Application* app = Kesh::Application::instance;
-    const Kesh::LuaVar globals =
-        app && app->getLuaState() && app->getLuaState()->getInterpreter() ? app->getLuaState()->getGlobals()
-                                                                          : Kesh::LuaVar();
-    const Kesh::LuaVar room = element(field(globals, "roomNames"), episode);
-    setImage(mapImage(utf8string("background:") + (room.isString() || room.isNumber() ? room.toString() : utf8string()) +
-                      "_map"));
+    const Kesh::LuaVar globals = scriptGlobals();
+    setImage(mapImage(backgroundName(episode)));
     fixSeamsWithUVOffset();
 
     GameNode* page = getParent();

@@ -28,6 +28,9 @@ public:
     ~EpisodeSprite() override;
 
     int getEpisode() const { return getTag(); }
+    // The resource name of the episode's background ("background:" and its
+    // room's name from the scripts' "roomNames", then "_map").
+    static Kesh::utf8string backgroundName(int episode);
     // Builds the page once it sits in its carousel page with its episode
     // number as tag; map is the map scene whose Lua table holds the map's
     // data.

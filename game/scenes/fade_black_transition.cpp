@@ -1,5 +1,7 @@
 #include "game/scenes/fade_black_transition.h"
 
+#include "game/scenes/scene_ex.h"
+
 #include "modifiers/easing.h"
 #include "modifiers/modifier_alpha.h"
 #include "modifiers/modifier_calls.h"
@@ -82,6 +84,12 @@ void FadeBlackTransition::tick(int dt) {
         return;
     }
     if (phase_ != Covered) return;
+    // The target readies itself a step a frame behind the cover, so that
+    // its show does less in the frame of the reveal.
+    if (SmartPtr<Scene> target = getTarget(); target && !targetReady_) {
+        auto* scene = dynamic_cast<SceneEx*>(target.get());
+        targetReady_ = !scene || !scene->prepareStep();
+    }
     SmartPtr<Label> label = loadingLabel_.lock();
     if (label) {
         // Only a time still to run counts down, so that no value a script

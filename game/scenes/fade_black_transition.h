@@ -3,9 +3,11 @@
 // fades a black cover (the transition itself, window-sized) over the
 // screen, tears the source scene down behind it, can show a loading label
 // ("LOADING_LABEL", with running dots) and sprite ("LOADING_SPRITE") for a
-// while, frees the loaded images, masks and music streams (unless "unload"
-// is false), shows the target under the cover (where it does its heavy
-// loading) and fades the cover away before handing the target over.
+// while (each frame of it a step of the target's getting ready, see
+// SceneEx::prepareStep), frees the loaded images, masks and music streams
+// (unless "unload" is false), shows the target under the cover (where it
+// does its heavy loading) and fades the cover away before handing the
+// target over.
 // Lua class "FadeBlackTransition" on "SceneTransition"; setup keys "time",
 // "showDelay" and "showTime" (milliseconds).
 
@@ -24,8 +26,9 @@ public:
 
     // The transition's setup, then "time", "showDelay" and "showTime".
     void setup(const LuaVar& table) override;
-    // While covering, keeps the source visible; while covered, runs the
-    // label's delay and time, then reveals.
+    // While covering, keeps the source visible; while covered, has the
+    // target (a SceneEx) take a step of its getting ready until it has none
+    // left, runs the label's delay and time, then reveals.
     void tick(int dt) override;
 
     // The cover has become opaque: the source loses its children and image
@@ -61,6 +64,8 @@ private:
     int showTime_ = 1500;
     int time_ = 1000;
     int phase_ = Covering;
+    // The target has nothing left to get ready.
+    bool targetReady_ = false;
 };
 
 }  // namespace Kesh

@@ -261,6 +261,9 @@ void MapScene::onShow() {
         connectPage(page.get());
         page->build(this);
     }
+    // The pages hold their backgrounds now.
+    preparedImages_.clear();
+    preparedEpisodes_ = 0;
 
     Player* player = getCurrentPlayer();
     trophiesToCollect_ = player ? player->countCollectedTrophies() : 0;
@@ -296,6 +299,16 @@ void MapScene::onShow() {
     if (!properties.isTable() || !properties.get("request_email").isTrue()) return;
     if (properties.get("request_email_entered").isTrue()) return;
     openEmailRequest();
+}
+
+bool MapScene::prepareStep() {
+    Kesh::ResourceManager* res = SceneEx::resourceManager();
+    if (!res || preparedEpisodes_ >= kEpisodes) return false;
+    // One a step: each is a picture of the map's whole size. One that is
+    // not listed is left to the page, which names it.
+    if (std::shared_ptr<Kesh::Image> image = res->findImage(EpisodeSprite::backgroundName(++preparedEpisodes_)))
+        preparedImages_.push_back(std::move(image));
+    return preparedEpisodes_ < kEpisodes;
 }
 
 // --- days and stories ----------------------------------------------------------------------

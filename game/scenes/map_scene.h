@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/object_model.h"
 #include "game/scenes/scene_ex.h"
@@ -28,6 +29,7 @@
 namespace Kesh {
 class Button;
 class Dialog;
+class Image;
 class ModifierBlink;
 class Sprite;
 class Switch;
@@ -133,6 +135,9 @@ protected:
     // Music, glow blink, the pages built, badges, progress, episode
     // animations and the e-mail request.
     void onShow() override;
+    // The episodes' backgrounds (large pictures) decoded one a step and
+    // held until the pages are built in onShow.
+    bool prepareStep() override;
 
 private:
     // The episode titles cross-fade with the pages as the carousel moves:
@@ -175,4 +180,8 @@ private:
     // first layout reads it.
     float endlessBottomGap_ = -1;
     std::shared_ptr<Kesh::ModifierBlink> blink_;
+    // The backgrounds prepareStep has decoded, held until the pages are
+    // built, and how many episodes it has been through.
+    std::vector<std::shared_ptr<Kesh::Image>> preparedImages_;
+    int preparedEpisodes_ = 0;
 };

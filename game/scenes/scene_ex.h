@@ -55,6 +55,10 @@ public:
     static Kesh::utf8string describeMissingLevel(const Kesh::LuaVar& description, const char* className);
     static void clearStorySkipping();
     static void registerLuaClass(Kesh::LuaState* state);
+    // While a transition covers the screen before this scene shows, a step
+    // of the work its show would do (a frame's worth, such as decoding a
+    // large picture); false once nothing is left. None by default.
+    virtual bool prepareStep() { return false; }
 
 protected:
     // A quit request that waited for this scene is asked now.

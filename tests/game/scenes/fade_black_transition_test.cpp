@@ -196,6 +196,42 @@ TEST_F(FadeBlackTransitionTest, HostileTimesFromTheSetupEndTheTransition) {
     EXPECT_EQ(fade->getShowTime(), INT_MIN);
 }
 
+// A target that gets ready in three steps, holding the image its show
+// will use from the first.
+class PreparedScene : public SceneEx {
+public:
+    bool prepareStep() override {
+        if (++steps == 1) held = resourceManager()->getImage("tile:x");
+        return steps < 3;
+    }
+    int steps = 0;
+    std::shared_ptr<Kesh::Image> held;
+};
+
+TEST_F(FadeBlackTransitionTest, UnderTheCoverTheTargetGetsReadyAStepAFrameAndKeepsWhatItHolds) {
+    Kesh::Scene* room = scenes().createScene("room", Kesh::utf8string());
+    scenes().setNextScene(room);
+    frame();
+    auto* fade = dynamic_cast<FadeBlackTransition*>(scenes().setTransition("loading"));
+    ASSERT_TRUE(fade);
+    Kesh::SmartPtr<FadeBlackTransition> keep(fade);
+    Kesh::SmartPtr<PreparedScene> target(new PreparedScene);
+    scenes().setNextScene(target.get());
+    frame();
+    runPhase(fade, FadeBlackTransition::Covering);
+    EXPECT_LE(target->steps, 1) << "none before the cover stands";
+    const int before = target->steps;
+    frame();
+    EXPECT_EQ(target->steps, before + 1) << "a step a covered frame";
+    runPhase(fade, FadeBlackTransition::Covered);
+    EXPECT_EQ(target->steps, 3) << "no step once it has none left (the cover stood for 50 frames)";
+    auto resources = app().getResourceManager();
+    EXPECT_TRUE(resources->findResource("tile:x")->isLoaded()) << "held through the unload";
+    EXPECT_EQ(resources->getImage("tile:x"), target->held) << "the same image, not decoded again";
+    target->held.reset();
+    while (scenes().getActiveScene() == fade) frame();
+}
+
 TEST_F(FadeBlackTransitionTest, ImagesAndMasksAreUnloadedBeforeTheTargetUnlessKept) {
     auto resources = app().getResourceManager();
     for (const char* blueprint : {"plain", "keep"}) {
