@@ -44,8 +44,8 @@ struct Hostile {
 };
 
 const char* const kDay1Stars = "starScores[1][1] = stars(10, 20, 30)";
-const char* const kFirstPatient = "{ trigger = \"patient\", delay = 1000, kind = \"cold\" },";
-const char* const kDay1Triggers = "levelDesc.triggers = {";
+const char* const kFirstPatient = "{ 1000, \"cold\" },";
+const char* const kDay1Triggers = "shift {";
 
 const Hostile kCases[] = {
     // Star scores: the file, the key, the score its star takes.
@@ -65,7 +65,7 @@ const Hostile kCases[] = {
     // A level's own star values below 0 or below the star before are left
     // out; one that is no number too.
     {"script/levels/clinic_1.lua", kDay1Triggers,
-     "levelDesc.values.star2Score = -5\nlevelDesc.values.star3Score = 0/0\nlevelDesc.triggers = {",
+     "levelDesc.values.star2Score = -5\nlevelDesc.values.star3Score = 0/0\nshift {",
      {SHIFT_FILES "the value \"star2Score\" makes star 2 take -5 points, below star 1's 10; it is left out, and star "
                   "2 takes the 20 of starScores\n",
       SHIFT_FILES "the level's value \"values.star3Score\" is nan, not a number; it is left out (the default is 30)\n"},
@@ -77,7 +77,7 @@ const Hostile kCases[] = {
     {"script/levels/clinic_1.lua", kDay1Triggers, "levelDesc.triggers = 5\nlocal unused = {",
      {SHIFT_FILES "\"triggers\" is 5, not a table of the day's triggers; the day has none\n"},
      "probe: stars 10 20 30, tray 3, shift 20000 ms"},
-    {"script/levels/clinic_1.lua", kFirstPatient, "{ trigger = \"patiant\", delay = 1000, kind = \"cold\" },",
+    {"script/levels/clinic_1.lua", kFirstPatient, "{ 1000, \"cold\", trigger = \"patiant\" },",
      {SHIFT_FILES "\"triggers[1]\" is the trigger \"patiant\", which neither the room's \"triggerNames\" (patient) "
                   "nor the level knows; it is left out\n"},
      "probe: stars 10 20 30, tray 3, shift 43000 ms"},
@@ -97,11 +97,11 @@ const Hostile kCases[] = {
     {"script/rooms/clinic.lua", "cold = { \"checkup\" },", "cold = { \"chekup\" },",
      {SHIFT_FILES "a patient comes for the treatment \"chekup\", which the level's \"treatments\" does not describe; "
                   "she asks for it as a product\n"}},
-    {"script/rooms/clinic.lua", "station(\"xray\", \"xray\", 1200, 500, \"xray\",",
-     "station(\"xray\", \"xray\", 1200, 500, \"scan\",",
+    {"script/rooms/clinic.lua", "treatmentStation(\"clinic\", \"xray\", 1200, 500, \"xray\",",
+     "treatmentStation(\"clinic\", \"xray\", 1200, 500, \"scan\",",
      {SHIFT_FILES "a patient comes for the treatment \"xray\", which no station of the room offers; nobody can "
                   "treat her for it\n"}},
-    {"script/rooms/clinic.lua", "dispenser(\"water\", 1640, \"#water\"),", "",
+    {"script/rooms/clinic.lua", "ingredientDispenser(\"clinic\", \"water\", 1640, \"#water\", true),", "",
      {SHIFT_FILES "the treatment \"medicine\" asks for the product \"#water\", which no dispenser or other object of "
                   "the room gives; nobody can bring it\n"}},
     // The shift's challenge.

@@ -186,4 +186,57 @@ TEST_F(ShiftSchedulesTest, EveryLevelAtEveryDifficultyPlaysAsTheScheduleSays) {
     }
 }
 
+// A day written wrongly is named once on stderr with its file and line, and
+// the rest of the day is played: a description that is no table, patients
+// that are not a list, a patient that is no { delay, kind }, a kind of day
+// the room lacks, a variant the level does not describe or that cannot
+// apply, a variant asked for before any shift.
+TEST_F(ShiftSchedulesTest, AShiftWrittenWronglyIsNamedOnceWithItsFileAndLine) {
+    struct Case {
+        const char *level, *difficulty, *said, *triggers;
+    };
+    const Case cases[] = {
+        {"shift(5)", nullptr,
+         "script/levels/odd.lua:1: shift takes a table describing the day, not number 5; the room's own triggers "
+         "stay\n",
+         nullptr},
+        {"shift { patients = 5 }", nullptr,
+         "script/levels/odd.lua:1: the shift's \"patients\" is number 5, not a table; it is left out\n", "0"},
+        {"shift {\n patients = { 7, { 1000, 'cold' } } }", nullptr,
+         "script/levels/odd.lua:1: the shift's patient 1 is number 7, not a { delay, kind } table; it is left out\n",
+         "1"},
+        {"shift { day = 'holiday', patients = { { 1000 } } }", nullptr,
+         "script/levels/odd.lua:1: no kind of day holiday in this room; the shift's patients come as on a plain "
+         "day\n",
+         "1"},
+        {"shift { patients = { { 1000 } } }", "\nshiftVariant('easier')",
+         "script/levels/odd_1.lua:2: the shift (script/levels/odd.lua:1) describes no variant easier; it is played as "
+         "it is\n",
+         "1"},
+        {"levelDesc.triggers = {}", "shiftVariant('easier')",
+         "script/levels/odd_1.lua:1: no shift { ... } ran before; the level is played as it is\n", "0"},
+        {"shift { patients = { { 1000 } }, easier = { patience = 'lots', first = 'cold' } }", "shiftVariant('easier')",
+         "script/levels/odd_1.lua:1: the variant easier's patience lots cannot change the heart drop time 2500; it "
+         "stays\n",
+         "2"},
+    };
+    for (const Case& c : cases) {
+        writeData("script/levels/odd.lua", c.level);
+        if (c.difficulty) writeData("script/levels/odd_1.lua", c.difficulty);
+        testing::internal::CaptureStderr();
+        ShiftQueue queue;
+        queue.room = "clinic";
+        queue.levelScript = "script/levels/odd.lua";
+        queue.difficultyScript = c.difficulty ? "script/levels/odd_1.lua" : "";
+        GameLevel::clearLevelGlobals();
+        SceneEx::runRoomScripts(lua(), queue);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.said) << c.level;
+        if (c.triggers) {
+            EXPECT_EQ(runLua("return tostring(#levelDesc.triggers)"), c.triggers) << c.level;
+        }
+        if (c.difficulty) fs::remove(dir_.path() + "/data/script/levels/odd_1.lua");
+    }
+}
+
 }  // namespace
