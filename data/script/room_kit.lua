@@ -153,8 +153,8 @@ function shiftVariant(name)
     if variant.patience ~= nil then
         local heartDropTime = levelDesc.values.heartDropTime
         if type(variant.patience) ~= "number" or type(heartDropTime) ~= "number" then
-            sayOnce(where, "the variant " .. name .. "'s patience " .. tostring(variant.patience) .. " cannot change " ..
-                           "the heart drop time " .. tostring(heartDropTime) .. "; it stays")
+            sayOnce(where, "the variant " .. name .. "'s patience " .. tostring(variant.patience) ..
+                           " cannot change the heart drop time " .. tostring(heartDropTime) .. "; it stays")
         else
             levelDesc.values.heartDropTime = heartDropTime + variant.patience
         end
@@ -217,4 +217,84 @@ function ingredientDispenser(section, name, x, ingredient, named)
              ingredientName = named and ingredient or nil,
              listPossibleIngredients = function(self) return { ingredient } end,
              onClick = function(self) return throwToHeroTray(self, ingredient) end }
+end
+
+---------------------------------------------------------------------------
+-- A room of the clinic's kind (the clinic and the two departments): the
+-- level of a room 2048 x 1536 units with an open floor, whose patients come
+-- in at its door by the trigger "patient" (script/game_scene.lua's
+-- bringPatientIn with the room's arrivals), sit on three seats of the
+-- waiting room at the bottom left, are treated at the room's stations and
+-- walk to the checkout desk by themselves; the heroine checks them out
+-- there (one every 600 ms), and one whose hearts run out walks out by
+-- herself. Nothing is for sale: every shift starts at once. The room gives:
+--   name, section   the level's name and its pictures' section (and music);
+--   door            where patients come in and leave;
+--   seat            the waiting room's seats' picture (and name);
+--   things          its stations and dispensers, in order;
+--   hinted          the names of the dispensers the hints' arrows point at;
+--   moneyPerStar, patientChances, tutorialActive, introductions,
+--   treatments, arrivals, children: as the level has them.
+function patientRoom(room)
+    local section = room.section
+    local objects = {
+        { class = "Area", name = section, x = 1024, y = 768, length1 = 2048, length2 = 2048 },
+        { name = "enter_queue", class = "QueueStation",
+          queueDesc = { class = "Queue", positions = { { room.seat .. "1", room.seat .. "2", room.seat .. "3" } } } },
+        waitingSeat(section, room.seat, 1, 200), waitingSeat(section, room.seat, 2, 380),
+        waitingSeat(section, room.seat, 3, 560),
+    }
+    for _, thing in ipairs(room.things) do objects[#objects + 1] = thing end
+    -- The checkout desk, its queue of three places in a line to its left;
+    -- the heroine works behind it. She stands on her feet; walking shows
+    -- her facing.
+    objects[#objects + 1] = {
+        name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = section, base = "desk",
+        stationIcon = "checkout", workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
+        queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } }
+    objects[#objects + 1] = { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",
+                              defaultAnimation = "idle", defaultCycles = -1 }
+    local flags = {}
+    for row = 1, 12 do flags[row] = string.rep("0 ", 15) .. "0" end
+    local arrivals = room.arrivals
+    return {
+        class = "GameLevel",
+        name = room.name,
+        resourceSection = section,
+        music = room.name,
+        -- Every tuned number is taken as the tables give it.
+        getDifficultyValue = function(self, value) return value end,
+        -- (The stars' scores are script/star_scores.lua's.)
+        values = { closeDelay = 20000, shoppingMoneyPerStar = room.moneyPerStar,
+                   heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
+                   quickAssignBonusDuration = 3000 },
+        patientChances = room.patientChances,
+        exitList = { { room.door.x, room.door.y } },
+        autoCheckout = true,
+        noResident = true,
+        noShop = true,
+        tutorialActive = room.tutorialActive,
+        introductions = room.introductions,
+        treatments = room.treatments,
+        -- A trigger "patient" brings a patient of its kind (one drawn by
+        -- the chances without one) in at the door; the level handles the
+        -- others. (Any other name a day's trigger gives is named on stderr.)
+        triggerNames = { "patient" },
+        fireTrigger = function(self, name, entry)
+            if name ~= "patient" then return self:handleTrigger(name, entry) end
+            bringPatientIn(self, arrivals, entry)
+        end,
+        onLevelInitialized = function(self)
+            checkout:onLevelInitialized()
+        end,
+        -- The dispenser of the ingredient the hints ask for: the arrow at
+        -- what a waiting patient still needs points at it.
+        getObjectThatCanMakeIngredient = room.hinted and function(self, parts, product)
+            return dispenserMaking(self, room.hinted, parts)
+        end,
+        children = room.children,
+        grid = { class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
+                 flags = flags },
+        objects = objects,
+    }
 end

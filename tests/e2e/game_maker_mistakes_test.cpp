@@ -27,8 +27,8 @@ struct Mistake {
 };
 
 const Mistake kMistakes[] = {
-    {"script/rooms/clinic.lua", "waitingSeat(\"clinic\", \"chair\", 1, 200)", "waitingSeat(\"clinc\", \"chair\", 1, 200)",
-     "Sprite \"chair1\" (section \"clinc\", base \"chair\") has no image: no resource list names \"chair:clinc\" or "
+    {"script/rooms/clinic.lua", "treatmentStation(\"clinic\", \"xray\",", "treatmentStation(\"clinc\", \"xray\",",
+     "Sprite \"xray\" (section \"clinc\", base \"xray\") has no image: no resource list names \"xray:clinc\" or "
      "another image of its base in its section; it is invisible and takes no clicks.\n"},
     {"script/rooms/clinic.lua", "treatmentStation(\"clinic\", \"couch\",", "treatmentStation(\"clinic\", \"couchh\",",
      "Sprite \"couchh\" (section \"clinic\", base \"couchh\") has no image: no resource list names \"couchh:clinic\" "

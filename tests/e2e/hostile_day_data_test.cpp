@@ -82,14 +82,14 @@ const Hostile kCases[] = {
                   "nor the level knows; it is left out\n"},
      "probe: stars 10 20 30, tray 3, shift 43000 ms"},
     // What the triggers' patients need of the room.
-    {"script/rooms/clinic.lua", "{ name = \"hero\", class = \"Hero\"", "{ name = \"heroine\", class = \"Hero\"",
+    {"script/room_kit.lua", "{ name = \"hero\", class = \"Hero\"", "{ name = \"heroine\", class = \"Hero\"",
      {SHIFT_FILES "the room has no heroine (\"hero\", or the \"gameplayCharacterId\") to treat the patients the "
                   "day's triggers bring; nobody treats them\n"}},
-    {"script/rooms/clinic.lua", "name = \"enter_queue\", class = \"QueueStation\"",
+    {"script/room_kit.lua", "name = \"enter_queue\", class = \"QueueStation\"",
      "name = \"waiting\", class = \"QueueStation\"",
      {SHIFT_FILES "the room has no queue station \"enter_queue\" for the patients the day's triggers bring; they "
                   "wait nowhere\n"}},
-    {"script/rooms/clinic.lua", "positions = { { \"chair1\", \"chair2\", \"chair3\" } }",
+    {"script/room_kit.lua", "positions = { { room.seat .. \"1\", room.seat .. \"2\", room.seat .. \"3\" } }",
      "positions = { { \"chair7\" } }",
      {SHIFT_FILES "a queue's place is \"chair7\", which no object of the room is named; the queue has no such seat\n",
       SHIFT_FILES "the queue of \"enter_queue\" has no seat (its \"positions\" give no point and name no object of "
@@ -114,13 +114,13 @@ const Hostile kCases[] = {
      {SHIFT_FILES "the challenge STORY_CHALLENGE1_1 has the goal -5 (-5 for this difficulty), not a number of 0 or "
                   "more; it is left out, and the goal is 1.\n"}},
     // The room's tuned values.
-    {"script/rooms/clinic.lua", "traySize = 3", "traySize = 0",
+    {"script/room_kit.lua", "traySize = 3", "traySize = 0",
      {SHIFT_FILES "the value \"traySize\" is 0, not a tray of 1 place or more; the tray keeps its 3\n"},
      "probe: stars 10 20 30, tray 3, shift 44000 ms"},
-    {"script/rooms/clinic.lua", "closeDelay = 20000", "closeDelay = -20000",
+    {"script/room_kit.lua", "closeDelay = 20000", "closeDelay = -20000",
      {SHIFT_FILES "the value \"closeDelay\" is -20000, below 0; 0 is used\n"},
      "probe: stars 10 20 30, tray 3, shift 24000 ms"},
-    {"script/rooms/clinic.lua", "heartDropTime = 2500", "heartDropTime = -2500",
+    {"script/room_kit.lua", "heartDropTime = 2500", "heartDropTime = -2500",
      {SHIFT_FILES "the value \"heartDropTime\" is -2500, below 0; 0 is used\n"}},
     // Minigames: a step's minigame that is no name, games with nothing to
     // tap or drag (said with the line of their table as the scripts load).

@@ -74,13 +74,6 @@ local door = { x = 40, y = 880 }
 local arrivals = { file = "script/rooms/clinic.lua", name = "clinic", kinds = patientKinds,
                    kindList = "cold, sprain, fall, weak, stiff or rash", section = "clinic", door = door }
 
--- The rows of a grid's cell flags with no cell blocked.
-local function openFloor(columns, rows)
-    local flags = {}
-    for row = 1, rows do flags[row] = string.rep("0 ", columns - 1) .. "0" end
-    return flags
-end
-
 -- The room behind everything in it: the floor's tiles, the wall along the
 -- top with its skirting, a window and the clinic's sign with its name, the
 -- left wall with the door, and the names written on the floor.
@@ -102,26 +95,12 @@ local function room()
     })
 end
 
-levelDesc = {
-    class = "GameLevel",
-    name = "clinic",
-    resourceSection = "clinic",
-    music = "clinic",
-    -- Every tuned number is taken as the tables give it.
-    getDifficultyValue = function(self, value) return value end,
+levelDesc = patientRoom {
+    name = "clinic", section = "clinic", door = door, seat = "chair", arrivals = arrivals,
     -- (The stars' scores are script/star_scores.lua's.)
-    values = { closeDelay = 20000, shoppingMoneyPerStar = 50,
-               heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
-               quickAssignBonusDuration = 3000 },
+    moneyPerStar = 50,
     -- How often each kind comes when a trigger leaves the kind open.
     patientChances = { cold = 3, sprain = 2, fall = 1 },
-    exitList = { { door.x, door.y } },
-    -- Patients with nothing left to treat walk to the checkout desk by
-    -- themselves; with no resident, unhappy ones walk out by themselves.
-    autoCheckout = true,
-    noResident = true,
-    -- Nothing is for sale here: every shift starts at once.
-    noShop = true,
     -- The game's automatic hints (arrows at empty dispensers and at what a
     -- patient needs, tips about the tray) guide the player from the second
     -- shift on; the first is the player's tutorial, whose own script guides
@@ -161,53 +140,20 @@ levelDesc = {
                    massage = { gestures = { { shape = "left", n = 2, anim = "work" }, { shape = "cw" } },
                                stepCompleteSound = "work_start:sound", duration = 500, treatmentDuration = 1000,
                                animation = "work", workIcon = "couch:clinic_icons" } },
-    -- A trigger "patient" brings a patient of its kind in at the door; the
-    -- level itself handles the others (a "challenge_alert" blinks the
-    -- challenge bar's alert).
-    -- (Any other name a day's trigger gives is named on stderr.)
-    triggerNames = { "patient" },
-    fireTrigger = function(self, name, entry)
-        if name ~= "patient" then return self:handleTrigger(name, entry) end
-        bringPatientIn(self, arrivals, entry)
-    end,
-    onLevelInitialized = function(self)
-        checkout:onLevelInitialized()
-    end,
-    -- The dispenser of the ingredient the hints ask for ("#pill", "#water"):
-    -- the arrow at what a waiting patient still needs points at it.
-    getObjectThatCanMakeIngredient = function(self, parts, product)
-        return dispenserMaking(self, { "pills", "water" }, parts)
-    end,
+    -- The arrows at what a waiting patient still needs ("#pill", "#water")
+    -- point at its dispenser.
+    hinted = { "pills", "water" },
     children = room(),
-    grid = {
-        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
-        -- An open floor: nothing blocks a walk.
-        flags = openFloor(16, 12),
-    },
-    objects = {
-        { class = "Area", name = "clinic", x = 1024, y = 768, length1 = 2048, length2 = 2048 },
-        -- The waiting room: three chairs in a row.
-        { name = "enter_queue", class = "QueueStation",
-          queueDesc = { class = "Queue", positions = { { "chair1", "chair2", "chair3" } } } },
-        waitingSeat("clinic", "chair", 1, 200), waitingSeat("clinic", "chair", 2, 380),
-        waitingSeat("clinic", "chair", 3, 560),
+    things = {
         -- The three treatment stations.
-        treatmentStation("clinic", "couch", 700, 550, { "checkup", "medicine", "pulse", "massage" }, { x = 820, y = 690 },
-                { x = 1000, y = 680 }, { x = 820, y = 560 }),
+        treatmentStation("clinic", "couch", 700, 550, { "checkup", "medicine", "pulse", "massage" },
+                         { x = 820, y = 690 }, { x = 1000, y = 680 }, { x = 820, y = 560 }),
         treatmentStation("clinic", "xray", 1200, 500, "xray", { x = 1300, y = 660 }, { x = 1480, y = 660 }),
         -- The patient with a rash stands before the trolley, the heroine
         -- beside it with the jar.
         treatmentStation("clinic", "trolley", 1700, 620, "cream", { x = 1660, y = 780 }, { x = 1900, y = 780 }),
         ingredientDispenser("clinic", "water", 1640, "#water", true),
         ingredientDispenser("clinic", "pills", 1780, "#pill", true),
-        -- The checkout desk, its queue of three places in a line to its left;
-        -- the heroine works behind it and checks a patient out every 600 ms.
-        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = "clinic", base = "desk",
-          stationIcon = "checkout", workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
-          queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
-        -- The heroine stands on her feet; walking shows her facing.
-        { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",
-          defaultAnimation = "idle", defaultCycles = -1 },
     },
 }
 

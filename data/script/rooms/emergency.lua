@@ -76,24 +76,14 @@ end
 local arrivals = { file = "script/rooms/emergency.lua", name = "department", kinds = patientKinds,
                    kindList = "cut, fracture, burn, wrist or crash", section = section, door = door }
 
-levelDesc = {
-    class = "GameLevel",
-    name = "emergency",
-    resourceSection = section,
-    music = "emergency",
-    getDifficultyValue = function(self, value) return value end,
+levelDesc = patientRoom {
+    name = section, section = section, door = door, seat = "seat", arrivals = arrivals,
     -- (The stars' scores are script/star_scores.lua's.) No shop comes
     -- in this department's episodes nor after them, so its stars earn no
     -- money, and the result shows none.
-    values = { closeDelay = 20000, shoppingMoneyPerStar = 0,
-               heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
-               quickAssignBonusDuration = 3000 },
+    moneyPerStar = 0,
     -- How often each kind comes when a trigger leaves the kind open.
     patientChances = { cut = 2, fracture = 2, burn = 2 },
-    exitList = { { door.x, door.y } },
-    autoCheckout = true,
-    noResident = true,
-    noShop = true,
     -- The game's automatic hints stay off until a shift says otherwise.
     tutorialActive = true,
     introductions = { treatmentCounter = { ep = 2 } },
@@ -110,54 +100,21 @@ levelDesc = {
                    -- Her balloon asks for the splint and the gauze; the last
                    -- one brought starts a short work.
                    dress = { products = { "#splint", "#gauze" }, duration = 500, animation = "work" } },
-    -- A trigger "patient" brings a patient of its kind (one drawn by the
-    -- chances without one) in at the door; the level handles the others.
-    -- (Any other name a day's trigger gives is named on stderr.)
-    triggerNames = { "patient" },
-    fireTrigger = function(self, name, entry)
-        if name ~= "patient" then return self:handleTrigger(name, entry) end
-        bringPatientIn(self, arrivals, entry)
-    end,
-    onLevelInitialized = function(self)
-        checkout:onLevelInitialized()
-    end,
-    -- The dispenser of the ingredient the hints ask for.
-    getObjectThatCanMakeIngredient = function(self, parts, product)
-        return dispenserMaking(self, { "splints", "gauze" }, parts)
-    end,
+    -- The arrows at what a waiting patient still needs point at its
+    -- dispenser.
+    hinted = { "splints", "gauze" },
     children = room(),
-    grid = {
-        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
-        flags = (function()
-            local flags = {}
-            for row = 1, 12 do flags[row] = string.rep("0 ", 15) .. "0" end
-            return flags
-        end)(),
-    },
-    objects = {
-        { class = "Area", name = section, x = 1024, y = 768, length1 = 2048, length2 = 2048 },
-        -- The waiting room: three seats in a row.
-        { name = "enter_queue", class = "QueueStation",
-          queueDesc = { class = "Queue", positions = { { "seat1", "seat2", "seat3" } } } },
-        waitingSeat(section, "seat", 1, 200), waitingSeat(section, "seat", 2, 380),
-        waitingSeat(section, "seat", 3, 560),
+    things = {
         -- The patient lies on the stretcher, the heroine works at its foot
         -- (the dressing's circle over the patient); at the plaster table she
         -- stands before it, the heroine at its bucket; at the stitching
         -- trolley she stands before it, the heroine beside it.
-        treatmentStation(section, "stretcher", 700, 550, { "wrap", "dress" }, { x = 820, y = 690 }, { x = 1000, y = 680 },
-                { x = 820, y = 560 }),
+        treatmentStation(section, "stretcher", 700, 550, { "wrap", "dress" }, { x = 820, y = 690 },
+                         { x = 1000, y = 680 }, { x = 820, y = 560 }),
         treatmentStation(section, "plaster", 1180, 480, { "cast" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
         treatmentStation(section, "stitches", 1700, 620, { "stitch" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
         ingredientDispenser(section, "splints", 1560, "#splint", true),
         ingredientDispenser(section, "gauze", 1780, "#gauze", true),
-        -- The checkout desk, its queue of three places in a line to its left;
-        -- the heroine works behind it and checks a patient out every 600 ms.
-        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = section, base = "desk",
-          stationIcon = "checkout", workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
-          queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
-        { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",
-          defaultAnimation = "idle", defaultCycles = -1 },
     },
 }
 

@@ -86,24 +86,14 @@ end
 local arrivals = { file = "script/rooms/physio.lua", name = "department", kinds = patientKinds,
                    kindList = "back, knee, shoulder, ankle or athlete", section = section, door = door }
 
-levelDesc = {
-    class = "GameLevel",
-    name = "physio",
-    resourceSection = section,
-    music = "physio",
-    getDifficultyValue = function(self, value) return value end,
+levelDesc = patientRoom {
+    name = section, section = section, door = door, seat = "chair", arrivals = arrivals,
     -- (The stars' scores are script/star_scores.lua's.) No shop comes
     -- in this department's episodes nor after them, so its stars earn no
     -- money, and the result shows none.
-    values = { closeDelay = 20000, shoppingMoneyPerStar = 0,
-               heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
-               quickAssignBonusDuration = 3000 },
+    moneyPerStar = 0,
     -- How often each kind comes when a trigger leaves the kind open.
     patientChances = { back = 2, knee = 2, shoulder = 2 },
-    exitList = { { door.x, door.y } },
-    autoCheckout = true,
-    noResident = true,
-    noShop = true,
     -- The game's automatic hints stay off until a shift says otherwise.
     tutorialActive = true,
     introductions = { treatmentCounter = { ep = 2 } },
@@ -117,56 +107,25 @@ levelDesc = {
                    -- Her balloon asks for the ice pack and the bandage; the
                    -- last one brought starts a short work.
                    strap = { products = { "#ice", "#bandage" }, duration = 500, animation = "work" } },
-    -- A trigger "patient" brings a patient of its kind (one drawn by the
-    -- chances without one) in at the door; the level handles the others.
-    -- (Any other name a day's trigger gives is named on stderr.)
-    triggerNames = { "patient" },
-    fireTrigger = function(self, name, entry)
-        if name ~= "patient" then return self:handleTrigger(name, entry) end
-        bringPatientIn(self, arrivals, entry)
-    end,
-    onLevelInitialized = function(self)
-        checkout:onLevelInitialized()
-    end,
     children = room(),
-    grid = {
-        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
-        flags = (function()
-            local flags = {}
-            for row = 1, 12 do flags[row] = string.rep("0 ", 15) .. "0" end
-            return flags
-        end)(),
-    },
-    objects = {
-        { class = "Area", name = section, x = 1024, y = 768, length1 = 2048, length2 = 2048 },
-        -- The waiting room: three chairs in a row.
-        { name = "enter_queue", class = "QueueStation",
-          queueDesc = { class = "Queue", positions = { { "chair1", "chair2", "chair3" } } } },
-        waitingSeat(section, "chair", 1, 200), waitingSeat(section, "chair", 2, 380),
-        waitingSeat(section, "chair", 3, 560),
+    things = {
         -- The patient lies on the table, the heroine works at its foot; on
         -- the treadmill she walks the belt, the heroine at the console; at
         -- the weights she stands before the bench, the heroine beside it.
-        treatmentStation(section, "table", 700, 550, { "stretch", "strap" }, { x = 820, y = 690 }, { x = 1000, y = 680 }),
+        treatmentStation(section, "table", 700, 550, { "stretch", "strap" }, { x = 820, y = 690 },
+                         { x = 1000, y = 680 }),
         treatmentStation(section, "treadmill", 1180, 480, { "walk" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
         treatmentStation(section, "weights", 1700, 620, { "lift" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
         ingredientDispenser(section, "ice", 1560, "#ice"),
         ingredientDispenser(section, "bandages", 1780, "#bandage"),
-        -- The checkout desk, its queue of three places in a line to its left;
-        -- the heroine works behind it and checks a patient out every 600 ms.
-        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = section, base = "desk",
-          stationIcon = "checkout", workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
-          queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
-        { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",
-          defaultAnimation = "idle", defaultCycles = -1 },
     },
 }
 
 -- The department's busier story days (episode 3's days 6, 7, 9, 10, 12, 13
--- and 15: script/levels/physio_4.lua to physio_10.lua call
--- physioStoryDay). From day 9 on a stiff neck comes too: she lies on the
--- table, and the heroine leads her neck up and down, a drag of the dot up
--- its arrow and then down the next (the gesture dialog over the table).
+-- and 15: script/levels/physio_4.lua to physio_10.lua). From day 9 on a
+-- stiff neck comes too: she lies on the table, and the heroine leads her
+-- neck up and down, a drag of the dot up its arrow and then down the next
+-- (the gesture dialog over the table).
 -- The patients of the kinds a level script names in
 -- levelDesc.specialists (e.g. { neck = true }) are the day's specialists:
 -- one whose hearts run out loses the story challenge that watches them.

@@ -484,7 +484,7 @@ addHook("onLevelInitialized", function(self)
 end)
 
 -- The ward as a working room, for episode 2's story shifts from its sixth
--- day on (script/levels/ward_4.lua to ward_10.lua call wardWorkingDay).
+-- day on (script/levels/ward_4.lua to ward_10.lua: shift { day = "working" }).
 -- Patients of four kinds come in at the door through the day, each in a
 -- look of her own, and lose a heart now and then while they wait:
 --   checkup  (Ann's look): an examination at the table;
@@ -507,7 +507,7 @@ wardPatientKinds = {
 }
 
 -- The trigger of a patient of that kind, delay ms after the one before.
-function wardPatient(delay, kind)
+local function wardPatient(delay, kind)
     local known = wardPatientKinds[kind]
     if not known then
         io.stderr:write("script/rooms/ward.lua: " .. tostring(kind) ..
@@ -606,15 +606,7 @@ end
 gestureStation("pressure", 1360, 80, 120, 160, "WARD_PRESSURE")
 gestureStation("reflex", 1000, 120, 160, 140, "WARD_REFLEX")
 
--- A shift's patients of these types, a { delay, kind } pair each, put
--- into its triggers in order from the place "at" (at their end without it).
-function addWardPatients(patients, at)
-    for i, patient in ipairs(patients) do
-        table.insert(levelDesc.triggers, at and at + i - 1 or #levelDesc.triggers + 1,
-                     { trigger = "patient", delay = patient[1], kind = patient[2] })
-    end
-end
-
+-- A shift brings patients of these types as its { delay, kind } pairs.
 -- They wait on a bench of three chairs of their own above the waiting
 -- room's, and leave the gurney to the patients brought in lying down.
 for i, x in ipairs({ 140, 300, 460 }) do
