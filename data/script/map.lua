@@ -18,8 +18,12 @@ texts.BUTTON_ENDLESS = "BALL GAME"
 -- The mailing list's page, which takes the address from the query.
 requestEmailURL = "https://lists.example.com/kesh-hospital/join"
 
--- The room of each episode, which names its page's background.
-roomNames = { "clinic", "ward", "ward", "ward", "ward", "ward" }
+-- The room of each episode, which names its page's background: the
+-- clinic, the ward, the physiotherapy department (episode 4's "physio2" is
+-- the same room with its own icons and map page) and the emergency
+-- department (episode 6's "emergency2" runs its script under a name of its
+-- own).
+roomNames = { "clinic", "ward", "physio", "physio2", "emergency", "emergency2" }
 
 -- Shifts played in another room than their episode's: the clinic's third
 -- story day is a visit to the ward.
@@ -114,17 +118,9 @@ end
 -- keeps its keys, and a click on another day opens that day's.
 texts.DAY_START_HEADER = "DAY %l IN THE %r"
 texts.DAY_START_CHALLENGE_HEADER = "CHALLENGE %l IN THE %r"
-texts.ROOM_NAME1 = "CLINIC"
-for e = 2, 6 do texts["ROOM_NAME" .. e] = "WARD" end
--- Episodes 3 and 4: the physiotherapy department (script/rooms/physio.lua;
--- episode 4's script/rooms/physio2.lua is the same room with its own icons
--- and map page).
-roomNames[3], roomNames[4] = "physio", "physio2"
-texts.ROOM_NAME3, texts.ROOM_NAME4 = "PHYSIO", "PHYSIO"
--- Episodes 5 and 6: the emergency department (script/rooms/emergency.lua;
--- episode 6's "emergency2" runs its script under a name of its own).
-roomNames[5], roomNames[6] = "emergency", "emergency2"
-texts.ROOM_NAME5, texts.ROOM_NAME6 = "EMERGENCY", "EMERGENCY"
+for e, name in ipairs({ "CLINIC", "WARD", "PHYSIO", "PHYSIO", "EMERGENCY", "EMERGENCY" }) do
+    texts["ROOM_NAME" .. e] = name
+end
 texts.START_BEST = "BEST SCORE"
 texts.START_MOUSE = "MOUSE"
 texts.START_REWARD = "REWARD"

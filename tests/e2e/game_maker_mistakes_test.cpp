@@ -27,18 +27,17 @@ struct Mistake {
 };
 
 const Mistake kMistakes[] = {
-    {"script/rooms/clinic.lua", "x = x, y = 1140, section = \"clinic\", base = \"chair\"",
-     "x = x, y = 1140, section = \"clinc\", base = \"chair\"",
-     "Sprite \"chair1\" (section \"clinc\", base \"chair\") has no image: no resource list names \"chair:clinc\" or "
+    {"script/rooms/clinic.lua", "treatmentStation(\"clinic\", \"xray\",", "treatmentStation(\"clinc\", \"xray\",",
+     "Sprite \"xray\" (section \"clinc\", base \"xray\") has no image: no resource list names \"xray:clinc\" or "
      "another image of its base in its section; it is invisible and takes no clicks.\n"},
-    {"script/rooms/clinic.lua", "station(\"couch\", \"couch\",", "station(\"couch\", \"couchh\",",
-     "Sprite \"couch\" (section \"clinic\", base \"couchh\") has no image: no resource list names \"couchh:clinic\" "
+    {"script/rooms/clinic.lua", "treatmentStation(\"clinic\", \"couch\",", "treatmentStation(\"clinic\", \"couchh\",",
+     "Sprite \"couchh\" (section \"clinic\", base \"couchh\") has no image: no resource list names \"couchh:clinic\" "
      "or another image of its base in its section; it is invisible and takes no clicks.\n"},
     // The first patient is a cold, whose image is gone from the list.
     {"resources/resources.lua", "id = \"patient_cold\"", "id = \"patient_flu\"",
      "Sprite \"patient1\" (section \"clinic\", base \"patient_cold\") has no image: no resource list names "
      "\"patient_cold:clinic\" or another image of its base in its section; it is invisible and takes no clicks.\n"},
-    {"script/levels/clinic_1.lua", "levelDesc.triggers = {", "levelDesc.values.star2Score = 25\nlevelDesc.triggers = {",
+    {"script/levels/clinic_1.lua", "shift {", "levelDesc.values.star2Score = 25\nshift {",
      "script/rooms/clinic.lua, script/levels/clinic_1.lua: the value \"star2Score\" makes star 2 take 25 points "
      "where the bar and the map show the 20 of starScores; a day's star scores belong in starScores alone\n"},
     // Products that no catalogue has: a treatment's and a dispenser's.
@@ -46,7 +45,8 @@ const Mistake kMistakes[] = {
      "products = { \"#pill\", \"#water\", \"#pils\" }",
      "script/levels/clinic_1.lua: the treatment \"medicine\" asks for the product \"#pils\", which neither the "
      "catalogue nor the icon section has\n"},
-    {"script/rooms/clinic.lua", "dispenser(\"water\", 1640, \"#water\")", "dispenser(\"water\", 1640, \"#watr\")",
+    {"script/rooms/clinic.lua", "ingredientDispenser(\"clinic\", \"water\", 1640, \"#water\"",
+     "ingredientDispenser(\"clinic\", \"water\", 1640, \"#watr\"",
      "script/levels/clinic_1.lua: \"water\" gives the product \"#watr\", which no product of the catalogue is made "
      "of and the icon section has no picture of\n"},
     // The first shift's challenge: a goal that is no number, an entry
@@ -64,8 +64,7 @@ const Mistake kMistakes[] = {
      "script/levels/clinic_1.lua: the challenge entry storyChallenges[1][1] has the class \"Sprite\", which is no "
      "challenge kind; the shift has no challenge.\n"},
     // An event without its hooks.
-    {"script/levels/clinic_1.lua", "local roomClick = levelDesc.onClick",
-     "levelDesc.eventDesc = { class = \"Event\" }\nlocal roomClick = levelDesc.onClick",
+    {"script/levels/clinic_1.lua", "addHook(\"onClick\",", "levelDesc.eventDesc = { class = \"Event\" }\naddHook(\"onClick\",",
      "script/levels/clinic_1.lua: the event of class \"Event\" has no \"onInitialized\" (nil); it is not called\n",
      "script/levels/clinic_1.lua: the event of class \"Event\" has no \"onShiftStart\" (nil); it is not called\n"},
 };

@@ -44,8 +44,8 @@ struct Hostile {
 };
 
 const char* const kDay1Stars = "starScores[1][1] = stars(10, 20, 30)";
-const char* const kFirstPatient = "{ trigger = \"patient\", delay = 1000, kind = \"cold\" },";
-const char* const kDay1Triggers = "levelDesc.triggers = {";
+const char* const kFirstPatient = "{ 1000, \"cold\" },";
+const char* const kDay1Triggers = "shift {";
 
 const Hostile kCases[] = {
     // Star scores: the file, the key, the score its star takes.
@@ -65,7 +65,7 @@ const Hostile kCases[] = {
     // A level's own star values below 0 or below the star before are left
     // out; one that is no number too.
     {"script/levels/clinic_1.lua", kDay1Triggers,
-     "levelDesc.values.star2Score = -5\nlevelDesc.values.star3Score = 0/0\nlevelDesc.triggers = {",
+     "levelDesc.values.star2Score = -5\nlevelDesc.values.star3Score = 0/0\nshift {",
      {SHIFT_FILES "the value \"star2Score\" makes star 2 take -5 points, below star 1's 10; it is left out, and star "
                   "2 takes the 20 of starScores\n",
       SHIFT_FILES "the level's value \"values.star3Score\" is nan, not a number; it is left out (the default is 30)\n"},
@@ -77,19 +77,19 @@ const Hostile kCases[] = {
     {"script/levels/clinic_1.lua", kDay1Triggers, "levelDesc.triggers = 5\nlocal unused = {",
      {SHIFT_FILES "\"triggers\" is 5, not a table of the day's triggers; the day has none\n"},
      "probe: stars 10 20 30, tray 3, shift 20000 ms"},
-    {"script/levels/clinic_1.lua", kFirstPatient, "{ trigger = \"patiant\", delay = 1000, kind = \"cold\" },",
+    {"script/levels/clinic_1.lua", kFirstPatient, "{ 1000, \"cold\", trigger = \"patiant\" },",
      {SHIFT_FILES "\"triggers[1]\" is the trigger \"patiant\", which neither the room's \"triggerNames\" (patient) "
                   "nor the level knows; it is left out\n"},
      "probe: stars 10 20 30, tray 3, shift 43000 ms"},
     // What the triggers' patients need of the room.
-    {"script/rooms/clinic.lua", "{ name = \"hero\", class = \"Hero\"", "{ name = \"heroine\", class = \"Hero\"",
+    {"script/room_kit.lua", "{ name = \"hero\", class = \"Hero\"", "{ name = \"heroine\", class = \"Hero\"",
      {SHIFT_FILES "the room has no heroine (\"hero\", or the \"gameplayCharacterId\") to treat the patients the "
                   "day's triggers bring; nobody treats them\n"}},
-    {"script/rooms/clinic.lua", "name = \"enter_queue\", class = \"QueueStation\"",
+    {"script/room_kit.lua", "name = \"enter_queue\", class = \"QueueStation\"",
      "name = \"waiting\", class = \"QueueStation\"",
      {SHIFT_FILES "the room has no queue station \"enter_queue\" for the patients the day's triggers bring; they "
                   "wait nowhere\n"}},
-    {"script/rooms/clinic.lua", "positions = { { \"chair1\", \"chair2\", \"chair3\" } }",
+    {"script/room_kit.lua", "positions = { { room.seat .. \"1\", room.seat .. \"2\", room.seat .. \"3\" } }",
      "positions = { { \"chair7\" } }",
      {SHIFT_FILES "a queue's place is \"chair7\", which no object of the room is named; the queue has no such seat\n",
       SHIFT_FILES "the queue of \"enter_queue\" has no seat (its \"positions\" give no point and name no object of "
@@ -97,11 +97,11 @@ const Hostile kCases[] = {
     {"script/rooms/clinic.lua", "cold = { \"checkup\" },", "cold = { \"chekup\" },",
      {SHIFT_FILES "a patient comes for the treatment \"chekup\", which the level's \"treatments\" does not describe; "
                   "she asks for it as a product\n"}},
-    {"script/rooms/clinic.lua", "station(\"xray\", \"xray\", 1200, 500, \"xray\",",
-     "station(\"xray\", \"xray\", 1200, 500, \"scan\",",
+    {"script/rooms/clinic.lua", "treatmentStation(\"clinic\", \"xray\", 1200, 500, \"xray\",",
+     "treatmentStation(\"clinic\", \"xray\", 1200, 500, \"scan\",",
      {SHIFT_FILES "a patient comes for the treatment \"xray\", which no station of the room offers; nobody can "
                   "treat her for it\n"}},
-    {"script/rooms/clinic.lua", "dispenser(\"water\", 1640, \"#water\"),", "",
+    {"script/rooms/clinic.lua", "ingredientDispenser(\"clinic\", \"water\", 1640, \"#water\", true),", "",
      {SHIFT_FILES "the treatment \"medicine\" asks for the product \"#water\", which no dispenser or other object of "
                   "the room gives; nobody can bring it\n"}},
     // The shift's challenge.
@@ -114,13 +114,13 @@ const Hostile kCases[] = {
      {SHIFT_FILES "the challenge STORY_CHALLENGE1_1 has the goal -5 (-5 for this difficulty), not a number of 0 or "
                   "more; it is left out, and the goal is 1.\n"}},
     // The room's tuned values.
-    {"script/rooms/clinic.lua", "traySize = 3", "traySize = 0",
+    {"script/room_kit.lua", "traySize = 3", "traySize = 0",
      {SHIFT_FILES "the value \"traySize\" is 0, not a tray of 1 place or more; the tray keeps its 3\n"},
      "probe: stars 10 20 30, tray 3, shift 44000 ms"},
-    {"script/rooms/clinic.lua", "closeDelay = 20000", "closeDelay = -20000",
+    {"script/room_kit.lua", "closeDelay = 20000", "closeDelay = -20000",
      {SHIFT_FILES "the value \"closeDelay\" is -20000, below 0; 0 is used\n"},
      "probe: stars 10 20 30, tray 3, shift 24000 ms"},
-    {"script/rooms/clinic.lua", "heartDropTime = 2500", "heartDropTime = -2500",
+    {"script/room_kit.lua", "heartDropTime = 2500", "heartDropTime = -2500",
      {SHIFT_FILES "the value \"heartDropTime\" is -2500, below 0; 0 is used\n"}},
     // Minigames: a step's minigame that is no name, games with nothing to
     // tap or drag (said with the line of their table as the scripts load).

@@ -83,7 +83,7 @@ std::vector<std::pair<int, std::string>> patientsOf(const std::string& level) {
     const std::string script =
         KeshTest::readFile(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
     std::vector<std::pair<int, std::string>> patients;
-    const std::regex entry("physioPatient\\((\\d+), \"(\\w+)\"\\)");
+    const std::regex entry("\\{ (\\d+), \"(\\w+)\" \\}");
     int frame = 0;
     for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it) {
         frame += std::stoi((*it)[1]) / 100;

@@ -1,12 +1,10 @@
 -- The clinic's first shift (run after the room's script): five patients,
 -- one of each kind and then a cold and a sprain, a few seconds apart; the
 -- shift closes twenty seconds after the last one came in.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "cold" },
-    { trigger = "patient", delay = 3000, kind = "sprain" },
-    { trigger = "patient", delay = 5000, kind = "fall" },
-    { trigger = "patient", delay = 7000, kind = "cold" },
-    { trigger = "patient", delay = 8000, kind = "sprain" },
+shift {
+    patients = {
+        { 1000, "cold" }, { 3000, "sprain" }, { 5000, "fall" }, { 7000, "cold" }, { 8000, "sprain" },
+    },
 }
 
 -- The player's tutorial: the arrows below guide the player, not the
@@ -34,18 +32,14 @@ local function heroineCalledToTheCouch()
     done(COUCH_ARROW)
 end
 
-local roomFireTrigger = levelDesc.fireTrigger
-levelDesc.fireTrigger = function(self, name, entry)
-    local handled = roomFireTrigger(self, name, entry)
+addHook("fireTrigger", function(self, name, entry)
     if name == "patient" and not arrowPlaced then
         arrowPlaced = true
         hints:placeArrow({ arrowId = FIRST_PATIENT_ARROW, sprite = "patient1", importance = 5, waitDuration = 0 })
     end
-    return handled
-end
+end)
 
-local roomClick = levelDesc.onClick
-levelDesc.onClick = function(self, object)
+addHook("onClick", function(self, object)
     local name = object and object.name
     if name == "patient1" and not couchPointedAt then
         couchPointedAt = true
@@ -59,15 +53,12 @@ levelDesc.onClick = function(self, object)
         -- Somebody lies there or is on her way: the click calls the heroine.
         heroineCalledToTheCouch()
     end
-    if roomClick then return roomClick(self, object) end
     return false
-end
+end)
 
 -- The heroine's work at the couch begun (called by a click on the patient
 -- there, too).
-local roomWorkStart = levelDesc.onWorkStart
-levelDesc.onWorkStart = function(self, task)
+addHook("onWorkStart", function(self, task)
     local object, actor = task.workObject, task.actor
     if object and object.name == "couch" and actor and actor.name == "hero" then heroineCalledToTheCouch() end
-    if roomWorkStart then return roomWorkStart(self, task) end
-end
+end)

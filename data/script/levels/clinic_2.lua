@@ -4,12 +4,10 @@
 -- stiff back, massaged on the couch (a rub along the arrow, then round the
 -- circle); the last three are of kinds drawn by the room's chances. Its stars
 -- take more (script/star_scores.lua).
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "sprain" },
-    { trigger = "patient", delay = 2500, kind = "rash" },
-    { trigger = "patient", delay = 4000, kind = "cold" },
-    { trigger = "patient", delay = 5000, kind = "stiff" },
-    { trigger = "patient", delay = 5000 },
-    { trigger = "patient", delay = 5000 },
-    { trigger = "patient", delay = 5000 },
+shift {
+    patients = {
+        { 1000, "sprain" }, { 2500, "rash" }, { 4000, "cold" }, { 5000, "stiff" }, { 5000 }, { 5000 }, { 5000 },
+    },
+    easier = { patience = 1000 },
+    harder = { first = "fall" },
 }

@@ -5,9 +5,8 @@
 -- challenge is to catch the room's mouse (script/challenges.lua,
 -- script/mice.lua), which shows on the floor when the shift starts; a
 -- click on it catches it.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "weak" },
-    { trigger = "patient", delay = 6000, kind = "rash" },
-    { trigger = "patient", delay = 4000, kind = "sprain" },
-    { trigger = "patient", delay = 4000 },
+shift {
+    patients = {
+        { 1000, "weak" }, { 6000, "rash" }, { 4000, "sprain" }, { 4000 },
+    },
 }

@@ -1,15 +1,11 @@
 -- The clinic's sixth story day (day 8 of episode 1, run after the room's
 -- script): eight patients, two of them weak, a little closer together,
 -- and a pair of glasses lost on the floor (the day's event, below).
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "sprain" },
-    { trigger = "patient", delay = 2000, kind = "cold" },
-    { trigger = "patient", delay = 3000, kind = "weak" },
-    { trigger = "patient", delay = 3500 },
-    { trigger = "patient", delay = 3500, kind = "fall" },
-    { trigger = "patient", delay = 3500, kind = "weak" },
-    { trigger = "patient", delay = 3500 },
-    { trigger = "patient", delay = 3500 },
+shift {
+    patients = {
+        { 1000, "sprain" }, { 2000, "cold" }, { 3000, "weak" }, { 3500 }, { 3500, "fall" }, { 3500, "weak" },
+        { 3500 }, { 3500 },
+    },
 }
 
 -- The day's event: somebody has lost a pair of glasses on the floor by the

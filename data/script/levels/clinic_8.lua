@@ -1,14 +1,8 @@
 -- The clinic's eighth story day (day 11 of episode 1, run after the
 -- room's script): ten patients, three seconds apart.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "weak" },
-    { trigger = "patient", delay = 2000, kind = "cold" },
-    { trigger = "patient", delay = 3000, kind = "sprain" },
-    { trigger = "patient", delay = 3000 },
-    { trigger = "patient", delay = 3000, kind = "fall" },
-    { trigger = "patient", delay = 3000 },
-    { trigger = "patient", delay = 3000, kind = "weak" },
-    { trigger = "patient", delay = 3000 },
-    { trigger = "patient", delay = 3000 },
-    { trigger = "patient", delay = 3000 },
+shift {
+    patients = {
+        { 1000, "weak" }, { 2000, "cold" }, { 3000, "sprain" }, { 3000 }, { 3000, "fall" }, { 3000 },
+        { 3000, "weak" }, { 3000 }, { 3000 }, { 3000 },
+    },
 }

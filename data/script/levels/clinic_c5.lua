@@ -6,11 +6,10 @@
 -- the challenge bar fills by a third). The third one found completes the
 -- challenge, and the teddies are done with the cursor. Patients come in as
 -- on the other days.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "cold" },
-    { trigger = "patient", delay = 3000, kind = "sprain" },
-    { trigger = "patient", delay = 3000 },
-    { trigger = "patient", delay = 3000 },
+shift {
+    patients = {
+        { 1000, "cold" }, { 3000, "sprain" }, { 3000 }, { 3000 },
+    },
 }
 
 local teddies = { { x = 500, y = 500 }, { x = 920, y = 1200 }, { x = 1920, y = 900 } }

@@ -4,7 +4,12 @@
 -- them, whose balloon asks at the stretcher for a gauze pad; a wrist's
 -- splint and gauze and an ankle's gauze come turn about. A waiting patient
 -- loses a heart every 2.2 s.
-emergency2Day({
-    { 1000, "sprain" }, { 3500, "cut" }, { 3500, "wrist" }, { 4000, "burn" }, { 3500, "fracture" },
-    { 4000, "sprain" }, { 4000, "crash" }, { 4000, "wrist" }, { 3500, "cut" },
-}, 2200)
+shift {
+    patients = {
+        { 1000, "sprain" }, { 3500, "cut" }, { 3500, "wrist" }, { 4000, "burn" }, { 3500, "fracture" },
+        { 4000, "sprain" }, { 4000, "crash" }, { 4000, "wrist" }, { 3500, "cut" },
+    },
+    heartDropTime = 2200,
+    easier = { patience = 500 },
+    harder = { patience = -250, first = "cut" },
+}

@@ -1,2 +1,1 @@
--- Episode 6's story day played easy (run after its level script).
-emergency2EasierDay()
+shiftVariant("easier")

@@ -2,8 +2,13 @@
 -- episode, run after the room's script, script/rooms/emergency2.lua):
 -- eleven patients of all the department's kinds, a second burn and a
 -- broken arm last; a waiting patient loses a heart every 2 s.
-emergency2Day({
-    { 1000, "sprain" }, { 3500, "cut" }, { 3500, "wrist" }, { 4000, "burn" }, { 3500, "fracture" },
-    { 4000, "sprain" }, { 4000, "crash" }, { 4000, "wrist" }, { 3500, "cut" }, { 5000, "burn" },
-    { 3500, "fracture" },
-}, 2000)
+shift {
+    patients = {
+        { 1000, "sprain" }, { 3500, "cut" }, { 3500, "wrist" }, { 4000, "burn" }, { 3500, "fracture" },
+        { 4000, "sprain" }, { 4000, "crash" }, { 4000, "wrist" }, { 3500, "cut" }, { 5000, "burn" },
+        { 3500, "fracture" },
+    },
+    heartDropTime = 2000,
+    easier = { patience = 500 },
+    harder = { patience = -250, first = "fracture" },
+}

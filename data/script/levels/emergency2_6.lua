@@ -6,14 +6,12 @@
 emergencyMinigameStep("cut", "splinters")
 emergencyMinigameStep("fracture", "xray")
 -- The minigames take the heroine's time: the patients wait a little longer.
-levelDesc.values.heartDropTime = 3000
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "cut" },
-    { trigger = "patient", delay = 5000, kind = "fracture" },
-    { trigger = "patient", delay = 5000, kind = "burn" },
-    { trigger = "patient", delay = 6000, kind = "wrist" },
-    { trigger = "patient", delay = 6000, kind = "crash" },
-    { trigger = "patient", delay = 6000, kind = "cut" },
-    { trigger = "patient", delay = 6000, kind = "fracture" },
-    { trigger = "patient", delay = 5000, kind = "burn" },
+shift {
+    patients = {
+        { 1000, "cut" }, { 5000, "fracture" }, { 5000, "burn" }, { 6000, "wrist" }, { 6000, "crash" },
+        { 6000, "cut" }, { 6000, "fracture" }, { 5000, "burn" },
+    },
+    heartDropTime = 3000,
+    easier = { patience = 1000, values = { minigameTimeMultiplier = 1.5 } },
+    harder = { patience = -500, first = "cut", values = { minigameTimeMultiplier = 0.8 } },
 }

@@ -5,14 +5,12 @@
 emergencyMinigameStep("burn", "cool")
 emergencyMinigameStep("crash", "listen")
 -- The minigames take the heroine's time: the patients wait a little longer.
-levelDesc.values.heartDropTime = 3000
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "burn" },
-    { trigger = "patient", delay = 5000, kind = "crash" },
-    { trigger = "patient", delay = 5000, kind = "cut" },
-    { trigger = "patient", delay = 5000, kind = "fracture" },
-    { trigger = "patient", delay = 5000, kind = "burn" },
-    { trigger = "patient", delay = 6000, kind = "wrist" },
-    { trigger = "patient", delay = 8000, kind = "crash" },
-    { trigger = "patient", delay = 7000, kind = "cut" },
+shift {
+    patients = {
+        { 1000, "burn" }, { 5000, "crash" }, { 5000, "cut" }, { 5000, "fracture" }, { 5000, "burn" },
+        { 6000, "wrist" }, { 8000, "crash" }, { 7000, "cut" },
+    },
+    heartDropTime = 3000,
+    easier = { patience = 1000, values = { minigameTimeMultiplier = 1.5 } },
+    harder = { patience = -500, first = "burn", values = { minigameTimeMultiplier = 0.8 } },
 }

@@ -13,15 +13,12 @@ emergencyMinigameStep("wrist", "bandage")
 emergencyMinigameStep("sprain", "ice")
 -- Every patient comes with a minigame first, and so with fewer hearts to
 -- lose: they lose them more slowly than on the days before.
-levelDesc.values.heartDropTime = 4000
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "cut" },
-    { trigger = "patient", delay = 5000, kind = "sprain" },
-    { trigger = "patient", delay = 5000, kind = "fracture" },
-    { trigger = "patient", delay = 7000, kind = "burn" },
-    { trigger = "patient", delay = 9000, kind = "crash" },
-    { trigger = "patient", delay = 8000, kind = "wrist" },
-    { trigger = "patient", delay = 7000, kind = "cut" },
-    { trigger = "patient", delay = 7000, kind = "sprain" },
-    { trigger = "patient", delay = 7000, kind = "fracture" },
+shift {
+    patients = {
+        { 1000, "cut" }, { 5000, "sprain" }, { 5000, "fracture" }, { 7000, "burn" }, { 9000, "crash" },
+        { 8000, "wrist" }, { 7000, "cut" }, { 7000, "sprain" }, { 7000, "fracture" },
+    },
+    heartDropTime = 4000,
+    easier = { patience = 1000, values = { minigameTimeMultiplier = 1.5 } },
+    harder = { patience = -500, first = "cut", values = { minigameTimeMultiplier = 0.8 } },
 }

@@ -14,17 +14,13 @@ emergencyMinigameStep("sprain", "ear")
 -- Three steps leave a hurt wrist, a crash patient and a burn a single
 -- heart when they come in: each is sent on and seen to as soon as she sits
 -- down, and the patients come further apart than on the days before.
-levelDesc.values.heartDropTime = 3000
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "cut" },
-    { trigger = "patient", delay = 5000, kind = "wrist" },
-    { trigger = "patient", delay = 7000, kind = "crash" },
-    { trigger = "patient", delay = 8000, kind = "burn" },
-    { trigger = "patient", delay = 8000, kind = "fracture" },
-    { trigger = "patient", delay = 8000, kind = "sprain" },
-    { trigger = "patient", delay = 8000, kind = "cut" },
-    { trigger = "patient", delay = 8000, kind = "wrist" },
-    { trigger = "patient", delay = 8000, kind = "fracture" },
-    { trigger = "patient", delay = 8000, kind = "burn" },
-    { trigger = "patient", delay = 8000, kind = "sprain" },
+shift {
+    patients = {
+        { 1000, "cut" }, { 5000, "wrist" }, { 7000, "crash" }, { 8000, "burn" }, { 8000, "fracture" },
+        { 8000, "sprain" }, { 8000, "cut" }, { 8000, "wrist" }, { 8000, "fracture" }, { 8000, "burn" },
+        { 8000, "sprain" },
+    },
+    heartDropTime = 3000,
+    easier = { patience = 1000, values = { minigameTimeMultiplier = 1.5 } },
+    harder = { patience = -500, first = "cut", values = { minigameTimeMultiplier = 0.8 } },
 }

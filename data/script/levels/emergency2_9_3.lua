@@ -1,2 +1,1 @@
--- Episode 6's story day played hard (run after its level script).
-emergencyHarderMinigameDay()
+shiftVariant("harder")

@@ -2,13 +2,9 @@
 -- run after the room's script): eight patients of every kind, the crash
 -- going from the stitching trolley on to the plaster table; the day asks
 -- that one of the three stations stays free whenever a patient is sent.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "fracture" },
-    { trigger = "patient", delay = 4000, kind = "cut" },
-    { trigger = "patient", delay = 4000, kind = "burn" },
-    { trigger = "patient", delay = 4000, kind = "crash" },
-    { trigger = "patient", delay = 4000, kind = "wrist" },
-    { trigger = "patient", delay = 4000, kind = "cut" },
-    { trigger = "patient", delay = 4000, kind = "fracture" },
-    { trigger = "patient", delay = 4000, kind = "burn" },
+shift {
+    patients = {
+        { 1000, "fracture" }, { 4000, "cut" }, { 4000, "burn" }, { 4000, "crash" }, { 4000, "wrist" },
+        { 4000, "cut" }, { 4000, "fracture" }, { 4000, "burn" },
+    },
 }

@@ -3,17 +3,11 @@
 -- than before, so that there is always someone to treat; the day asks
 -- that no treatment is done long after the one before. The shift closes
 -- sooner after the last patient's arrival than on other days.
-levelDesc.values.heartDropTime = 2300
 levelDesc.values.closeDelay = 12000
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "cut" },
-    { trigger = "patient", delay = 3000, kind = "fracture" },
-    { trigger = "patient", delay = 3500, kind = "burn" },
-    { trigger = "patient", delay = 3500, kind = "crash" },
-    { trigger = "patient", delay = 4000, kind = "cut" },
-    { trigger = "patient", delay = 3500, kind = "wrist" },
-    { trigger = "patient", delay = 4000, kind = "fracture" },
-    { trigger = "patient", delay = 3500, kind = "burn" },
-    { trigger = "patient", delay = 4000, kind = "crash" },
-    { trigger = "patient", delay = 4000, kind = "cut" },
+shift {
+    patients = {
+        { 1000, "cut" }, { 3000, "fracture" }, { 3500, "burn" }, { 3500, "crash" }, { 4000, "cut" },
+        { 3500, "wrist" }, { 4000, "fracture" }, { 3500, "burn" }, { 4000, "crash" }, { 4000, "cut" },
+    },
+    heartDropTime = 2300,
 }

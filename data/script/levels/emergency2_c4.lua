@@ -2,13 +2,9 @@
 -- run after the room's script): eight patients coming six seconds apart,
 -- among them a crash and a hurt wrist with two steps each; the day asks
 -- for a calm pace, never too many treatments begun within ten seconds.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "cut" },
-    { trigger = "patient", delay = 6000, kind = "burn" },
-    { trigger = "patient", delay = 6000, kind = "fracture" },
-    { trigger = "patient", delay = 6000, kind = "crash" },
-    { trigger = "patient", delay = 6000, kind = "cut" },
-    { trigger = "patient", delay = 6000, kind = "wrist" },
-    { trigger = "patient", delay = 6000, kind = "fracture" },
-    { trigger = "patient", delay = 6000, kind = "burn" },
+shift {
+    patients = {
+        { 1000, "cut" }, { 6000, "burn" }, { 6000, "fracture" }, { 6000, "crash" }, { 6000, "cut" },
+        { 6000, "wrist" }, { 6000, "fracture" }, { 6000, "burn" },
+    },
 }

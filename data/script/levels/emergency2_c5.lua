@@ -2,16 +2,10 @@
 -- after the room's script): ten patients four seconds apart, four of them
 -- burns, the least patient of the episode's challenge days; the day asks
 -- that the burns' dressings take only a few seconds in all.
-levelDesc.values.heartDropTime = 2200
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "burn" },
-    { trigger = "patient", delay = 4000, kind = "cut" },
-    { trigger = "patient", delay = 4000, kind = "fracture" },
-    { trigger = "patient", delay = 4000, kind = "burn" },
-    { trigger = "patient", delay = 4000, kind = "crash" },
-    { trigger = "patient", delay = 4000, kind = "wrist" },
-    { trigger = "patient", delay = 4000, kind = "burn" },
-    { trigger = "patient", delay = 4000, kind = "cut" },
-    { trigger = "patient", delay = 4000, kind = "fracture" },
-    { trigger = "patient", delay = 4000, kind = "burn" },
+shift {
+    patients = {
+        { 1000, "burn" }, { 4000, "cut" }, { 4000, "fracture" }, { 4000, "burn" }, { 4000, "crash" },
+        { 4000, "wrist" }, { 4000, "burn" }, { 4000, "cut" }, { 4000, "fracture" }, { 4000, "burn" },
+    },
+    heartDropTime = 2200,
 }

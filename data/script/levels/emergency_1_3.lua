@@ -1,2 +1,1 @@
--- Episode 5's story day played hard (run after its level script).
-harderDay()
+shiftVariant("harder")

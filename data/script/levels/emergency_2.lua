@@ -2,12 +2,11 @@
 -- room's script): the first hurt wrists come, whose balloon asks at the
 -- stretcher for a splint and gauze from the dispensers before the plaster
 -- table; patients of the three stations between them.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "wrist" },
-    { trigger = "patient", delay = 3000, kind = "cut" },
-    { trigger = "patient", delay = 3000, kind = "burn" },
-    { trigger = "patient", delay = 3000, kind = "fracture" },
-    { trigger = "patient", delay = 3000, kind = "wrist" },
-    { trigger = "patient", delay = 3000, kind = "cut" },
-    { trigger = "patient", delay = 3000, kind = "cut" },
+shift {
+    patients = {
+        { 1000, "wrist" }, { 3000, "cut" }, { 3000, "burn" }, { 3000, "fracture" }, { 3000, "wrist" },
+        { 3000, "cut" }, { 3000, "cut" },
+    },
+    easier = { patience = 1000 },
+    harder = { patience = -500, first = "wrist" },
 }

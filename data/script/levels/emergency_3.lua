@@ -2,7 +2,12 @@
 -- room's script): the first crashes come, whose balloon asks for stitches
 -- and, once they are done, for the plaster table; seven patients, who lose
 -- a heart every 2.4 s while they wait.
-departmentDay({
-    { 1000, "crash" }, { 4000, "cut" }, { 4000, "burn" }, { 4000, "fracture" }, { 4000, "crash" },
-    { 4000, "cut" }, { 4000, "fracture" },
-}, 2400)
+shift {
+    patients = {
+        { 1000, "crash" }, { 4000, "cut" }, { 4000, "burn" }, { 4000, "fracture" }, { 4000, "crash" },
+        { 4000, "cut" }, { 4000, "fracture" },
+    },
+    heartDropTime = 2400,
+    easier = { patience = 1000 },
+    harder = { patience = -500, first = "crash" },
+}

@@ -4,15 +4,12 @@
 -- 2.2 s. The day's story challenge asks that no two patients of one kind
 -- be treated one after another, so a crash's cast waits for another
 -- patient's step between.
-levelDesc.values.heartDropTime = 2200
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "crash" },
-    { trigger = "patient", delay = 4000, kind = "burn" },
-    { trigger = "patient", delay = 5000, kind = "fracture" },
-    { trigger = "patient", delay = 5000, kind = "cut" },
-    { trigger = "patient", delay = 5000, kind = "wrist" },
-    { trigger = "patient", delay = 5500, kind = "burn" },
-    { trigger = "patient", delay = 5000, kind = "crash" },
-    { trigger = "patient", delay = 6000, kind = "burn" },
-    { trigger = "patient", delay = 8000, kind = "cut" },
+shift {
+    patients = {
+        { 1000, "crash" }, { 4000, "burn" }, { 5000, "fracture" }, { 5000, "cut" }, { 5000, "wrist" },
+        { 5500, "burn" }, { 5000, "crash" }, { 6000, "burn" }, { 8000, "cut" },
+    },
+    heartDropTime = 2200,
+    easier = { patience = 1000 },
+    harder = { patience = -500, first = "crash" },
 }

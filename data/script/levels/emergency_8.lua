@@ -3,16 +3,12 @@
 -- among them, and waiting patients lose a heart every 2.1 s. The day's
 -- story challenge asks that hardly anyone turn back at the door for want of
 -- a free seat.
-levelDesc.values.heartDropTime = 2100
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "cut" },
-    { trigger = "patient", delay = 5500, kind = "burn" },
-    { trigger = "patient", delay = 7000, kind = "wrist" },
-    { trigger = "patient", delay = 11000, kind = "fracture" },
-    { trigger = "patient", delay = 6000, kind = "crash" },
-    { trigger = "patient", delay = 11000, kind = "cut" },
-    { trigger = "patient", delay = 6000, kind = "burn" },
-    { trigger = "patient", delay = 7000, kind = "fracture" },
-    { trigger = "patient", delay = 6000, kind = "wrist" },
-    { trigger = "patient", delay = 11000, kind = "crash" },
+shift {
+    patients = {
+        { 1000, "cut" }, { 5500, "burn" }, { 7000, "wrist" }, { 11000, "fracture" }, { 6000, "crash" },
+        { 11000, "cut" }, { 6000, "burn" }, { 7000, "fracture" }, { 6000, "wrist" }, { 11000, "crash" },
+    },
+    heartDropTime = 2100,
+    easier = { patience = 1000 },
+    harder = { patience = -500, first = "crash" },
 }

@@ -3,5 +3,7 @@
 -- pads each, and the day asks for them to be refilled (a click on an empty
 -- dispenser, or on the supplies beside them). Four hurt wrists come among
 -- seven patients, so the splints and gauze run out.
-stockDispensers(levelDesc, 2)
-levelDesc.triggers = stockedDayTriggers({ { 6000, "cut" }, { 6000, "wrist" } })
+shift {
+    day = "stocked", stock = 2,
+    patients = { { 6000, "cut" }, { 6000, "wrist" } },
+}

@@ -4,5 +4,7 @@
 -- the day's least (one for most players): the supplies beside them refill
 -- both before the last is taken. Four hurt wrists come among eight
 -- patients, and a crash who is stitched and then put in a cast.
-stockDispensers(levelDesc, 3)
-levelDesc.triggers = stockedDayTriggers({ { 5000, "crash" }, { 6000, "wrist" }, { 5000, "cut" } })
+shift {
+    day = "stocked", stock = 3,
+    patients = { { 5000, "crash" }, { 6000, "wrist" }, { 5000, "cut" } },
+}

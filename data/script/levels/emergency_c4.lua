@@ -5,5 +5,7 @@
 -- the hurt wrist lies on the stretcher. The dispensers hold three each,
 -- refilled at the supplies. Nine patients: four hurt wrists, a crash and a
 -- burn among them.
-stockDispensers(levelDesc, 3)
-levelDesc.triggers = stockedDayTriggers({ { 5000, "crash" }, { 6000, "wrist" }, { 4000, "cut" }, { 4000, "burn" } })
+shift {
+    day = "stocked", stock = 3,
+    patients = { { 5000, "crash" }, { 6000, "wrist" }, { 4000, "cut" }, { 4000, "burn" } },
+}

@@ -4,6 +4,7 @@
 -- and gauze pad are fetched in turn. The dispensers hold three each,
 -- refilled at the supplies. Ten patients: five hurt wrists, a crash and a
 -- burn among them.
-stockDispensers(levelDesc, 3)
-levelDesc.triggers = stockedDayTriggers({ { 5000, "crash" }, { 6000, "wrist" }, { 4000, "cut" }, { 4000, "burn" },
-                                          { 20000, "wrist" } })
+shift {
+    day = "stocked", stock = 3,
+    patients = { { 5000, "crash" }, { 6000, "wrist" }, { 4000, "cut" }, { 4000, "burn" }, { 20000, "wrist" } },
+}

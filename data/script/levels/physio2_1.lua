@@ -2,7 +2,12 @@
 -- episode, run after the room's script, script/rooms/physio2.lua):
 -- the department's five kinds of patient, eight of them; a waiting patient
 -- loses a heart every 2.4 s.
-physio2Day({
-    { 1000, "back" }, { 3500, "knee" }, { 3500, "shoulder" }, { 3500, "ankle" }, { 6000, "knee" },
-    { 3500, "athlete" }, { 6500, "back" }, { 3500, "shoulder" },
-}, 2400)
+shift {
+    patients = {
+        { 1000, "back" }, { 3500, "knee" }, { 3500, "shoulder" }, { 3500, "ankle" }, { 6000, "knee" },
+        { 3500, "athlete" }, { 6500, "back" }, { 3500, "shoulder" },
+    },
+    heartDropTime = 2400,
+    easier = { patience = 1000 },
+    harder = { patience = -500, first = "back" },
+}

@@ -3,7 +3,12 @@
 -- the first hips: her leg swung out on the table (the dot dragged to the
 -- right), then the treadmill; nine patients; a waiting patient loses a heart
 -- every 2.4 s.
-physio2Day({
-    { 1000, "hip" }, { 6900, "back" }, { 4400, "shoulder" }, { 4400, "hip" }, { 6900, "knee" },
-    { 4400, "ankle" }, { 7500, "hip" }, { 6900, "back" }, { 4400, "shoulder" },
-}, 2400)
+shift {
+    patients = {
+        { 1000, "hip" }, { 6900, "back" }, { 4400, "shoulder" }, { 4400, "hip" }, { 6900, "knee" },
+        { 4400, "ankle" }, { 7500, "hip" }, { 6900, "back" }, { 4400, "shoulder" },
+    },
+    heartDropTime = 2400,
+    easier = { patience = 1000 },
+    harder = { patience = -500, first = "hip" },
+}

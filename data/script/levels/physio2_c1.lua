@@ -3,13 +3,9 @@
 -- Three ankles come among eight patients, whose balloon asks at the table
 -- for both before the treadmill; a product taken off the tray again loses
 -- the day.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "ankle" },
-    { trigger = "patient", delay = 3000, kind = "shoulder" },
-    { trigger = "patient", delay = 3000, kind = "back" },
-    { trigger = "patient", delay = 3000, kind = "knee" },
-    { trigger = "patient", delay = 3000, kind = "ankle" },
-    { trigger = "patient", delay = 3000, kind = "shoulder" },
-    { trigger = "patient", delay = 3000, kind = "knee" },
-    { trigger = "patient", delay = 3000, kind = "ankle" },
+shift {
+    patients = {
+        { 1000, "ankle" }, { 3000, "shoulder" }, { 3000, "back" }, { 3000, "knee" }, { 3000, "ankle" },
+        { 3000, "shoulder" }, { 3000, "knee" }, { 3000, "ankle" },
+    },
 }

@@ -5,14 +5,9 @@
 -- to in threes: each sent to her station first, then the heroine called to
 -- the three. Nine patients, in three groups of a bad back, a knee and a
 -- shoulder.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "back" },
-    { trigger = "patient", delay = 2000, kind = "knee" },
-    { trigger = "patient", delay = 2000, kind = "shoulder" },
-    { trigger = "patient", delay = 8000, kind = "back" },
-    { trigger = "patient", delay = 2000, kind = "knee" },
-    { trigger = "patient", delay = 2000, kind = "shoulder" },
-    { trigger = "patient", delay = 8000, kind = "back" },
-    { trigger = "patient", delay = 2000, kind = "knee" },
-    { trigger = "patient", delay = 2000, kind = "shoulder" },
+shift {
+    patients = {
+        { 1000, "back" }, { 2000, "knee" }, { 2000, "shoulder" }, { 8000, "back" }, { 2000, "knee" },
+        { 2000, "shoulder" }, { 8000, "back" }, { 2000, "knee" }, { 2000, "shoulder" },
+    },
 }

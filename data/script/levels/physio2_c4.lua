@@ -3,14 +3,9 @@
 -- begins with three patients waiting there. Nine patients in three groups,
 -- an ankle (an ice pack and a bandage, then the treadmill) in the second
 -- and an athlete (the treadmill, then the weights) in the third.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "back" },
-    { trigger = "patient", delay = 3000, kind = "knee" },
-    { trigger = "patient", delay = 3000, kind = "shoulder" },
-    { trigger = "patient", delay = 9000, kind = "ankle" },
-    { trigger = "patient", delay = 3000, kind = "shoulder" },
-    { trigger = "patient", delay = 3000, kind = "back" },
-    { trigger = "patient", delay = 9000, kind = "athlete" },
-    { trigger = "patient", delay = 3000, kind = "back" },
-    { trigger = "patient", delay = 3000, kind = "shoulder" },
+shift {
+    patients = {
+        { 1000, "back" }, { 3000, "knee" }, { 3000, "shoulder" }, { 9000, "ankle" }, { 3000, "shoulder" },
+        { 3000, "back" }, { 9000, "athlete" }, { 3000, "back" }, { 3000, "shoulder" },
+    },
 }

@@ -6,11 +6,10 @@
 -- last of them comes in, so that it is over once she has paid: the bar
 -- judges no empty room, and a player who has seen to everyone need not pace
 -- it until the clock runs out.
-levelDesc.values.closeDelay = 1000
-levelDesc.triggers = {}
+local patients = {}
 for group = 1, 4 do
     for n, kind in ipairs({ "back", "knee", "shoulder" }) do
-        local delay = n > 1 and 3000 or group == 1 and 1000 or 9000
-        table.insert(levelDesc.triggers, { trigger = "patient", delay = delay, kind = kind })
+        patients[#patients + 1] = { n > 1 and 3000 or group == 1 and 1000 or 9000, kind }
     end
 end
+shift { patients = patients, values = { closeDelay = 1000 } }

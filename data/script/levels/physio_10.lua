@@ -3,16 +3,13 @@
 -- and a half seconds apart; a waiting patient loses a heart every two seconds.
 -- Winning it opens episode 4, after the story at the reception
 -- (script/animations/ep3_anim.lua).
-physioStoryDay({
-    physioPatient(1000, "athlete"),
-    physioPatient(3500, "neck"),
-    physioPatient(3500, "ankle"),
-    physioPatient(3500, "knee"),
-    physioPatient(3500, "shoulder"),
-    physioPatient(3500, "neck"),
-    physioPatient(3500, "athlete"),
-    physioPatient(3500, "back"),
-    physioPatient(3500, "ankle"),
-    physioPatient(3500, "neck"),
-    physioPatient(3500, "knee"),
-}, 2000)
+shift {
+    patients = {
+        { 1000, "athlete" }, { 3500, "neck" }, { 3500, "ankle" }, { 3500, "knee" }, { 3500, "shoulder" },
+        { 3500, "neck" }, { 3500, "athlete" }, { 3500, "back" }, { 3500, "ankle" }, { 3500, "neck" },
+        { 3500, "knee" },
+    },
+    heartDropTime = 2000,
+    easier = { patience = 500 },
+    harder = { patience = -250, first = "knee" },
+}

@@ -2,12 +2,12 @@
 -- room's script): all five kinds of patient, seven of them three and a
 -- half seconds apart; a waiting patient loses a heart every two and a half
 -- seconds.
-physioStoryDay({
-    physioPatient(1000, "knee"),
-    physioPatient(3500, "ankle"),
-    physioPatient(3500, "back"),
-    physioPatient(3500, "athlete"),
-    physioPatient(3500, "shoulder"),
-    physioPatient(3500, "ankle"),
-    physioPatient(3500, "knee"),
-}, 2500)
+shift {
+    patients = {
+        { 1000, "knee" }, { 3500, "ankle" }, { 3500, "back" }, { 3500, "athlete" }, { 3500, "shoulder" },
+        { 3500, "ankle" }, { 3500, "knee" },
+    },
+    heartDropTime = 2500,
+    easier = { patience = 500 },
+    harder = { patience = -250, first = "knee" },
+}

@@ -2,13 +2,12 @@
 -- room's script): eight patients three and a half seconds apart, two
 -- athletes and two ankles among them; a waiting patient loses a heart
 -- every 2.4 seconds.
-physioStoryDay({
-    physioPatient(1000, "knee"),
-    physioPatient(3500, "athlete"),
-    physioPatient(3500, "back"),
-    physioPatient(3500, "shoulder"),
-    physioPatient(3500, "ankle"),
-    physioPatient(3500, "athlete"),
-    physioPatient(3500, "back"),
-    physioPatient(3500, "ankle"),
-}, 2400)
+shift {
+    patients = {
+        { 1000, "knee" }, { 3500, "athlete" }, { 3500, "back" }, { 3500, "shoulder" }, { 3500, "ankle" },
+        { 3500, "athlete" }, { 3500, "back" }, { 3500, "ankle" },
+    },
+    heartDropTime = 2400,
+    easier = { patience = 500 },
+    harder = { patience = -250, first = "ankle" },
+}

@@ -1,2 +1,1 @@
--- The department's busier story day played hard (run after its level script).
-physioHarderDay()
+shiftVariant("harder")

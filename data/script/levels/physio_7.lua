@@ -3,14 +3,12 @@
 -- lost every 2.3 seconds; its story challenge asks that no stiff neck's
 -- hearts run out (they are the day's specialists).
 levelDesc.specialists = { neck = true }
-physioStoryDay({
-    physioPatient(1000, "athlete"),
-    physioPatient(3500, "neck"),
-    physioPatient(3500, "back"),
-    physioPatient(3500, "athlete"),
-    physioPatient(3500, "shoulder"),
-    physioPatient(3500, "knee"),
-    physioPatient(3500, "ankle"),
-    physioPatient(3500, "back"),
-    physioPatient(3500, "neck"),
-}, 2300)
+shift {
+    patients = {
+        { 1000, "athlete" }, { 3500, "neck" }, { 3500, "back" }, { 3500, "athlete" }, { 3500, "shoulder" },
+        { 3500, "knee" }, { 3500, "ankle" }, { 3500, "back" }, { 3500, "neck" },
+    },
+    heartDropTime = 2300,
+    easier = { patience = 500 },
+    harder = { patience = -250, first = "neck" },
+}

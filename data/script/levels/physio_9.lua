@@ -3,16 +3,13 @@
 -- patient loses a heart every 2.2 seconds. The day closes forty seconds
 -- after the last one comes in, so that its middle, by which its story
 -- challenge asks for the first star, falls once they have all come.
-physioStoryDay({
-    physioPatient(1000, "back"),
-    physioPatient(3500, "neck"),
-    physioPatient(3500, "knee"),
-    physioPatient(3500, "ankle"),
-    physioPatient(3500, "athlete"),
-    physioPatient(3500, "shoulder"),
-    physioPatient(3500, "neck"),
-    physioPatient(3500, "knee"),
-    physioPatient(3500, "ankle"),
-    physioPatient(3500, "athlete"),
-}, 2200)
+shift {
+    patients = {
+        { 1000, "back" }, { 3500, "neck" }, { 3500, "knee" }, { 3500, "ankle" }, { 3500, "athlete" },
+        { 3500, "shoulder" }, { 3500, "neck" }, { 3500, "knee" }, { 3500, "ankle" }, { 3500, "athlete" },
+    },
+    heartDropTime = 2200,
+    easier = { patience = 500 },
+    harder = { patience = -250, first = "athlete" },
+}
 levelDesc.values.closeDelay = 40000

@@ -1,2 +1,1 @@
--- The department's busier story day played easy (run after its level script).
-physioEasierDay()
+shiftVariant("easier")

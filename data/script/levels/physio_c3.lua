@@ -3,13 +3,9 @@
 -- half seconds apart, each to be seen to before her hearts run low and
 -- checked out soon after, for every patient is to leave with the hearts
 -- the day asks.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "back" },
-    { trigger = "patient", delay = 4500, kind = "knee" },
-    { trigger = "patient", delay = 4500, kind = "athlete" },
-    { trigger = "patient", delay = 4500, kind = "shoulder" },
-    { trigger = "patient", delay = 4500, kind = "back" },
-    { trigger = "patient", delay = 4500, kind = "knee" },
-    { trigger = "patient", delay = 4500, kind = "athlete" },
-    { trigger = "patient", delay = 4500, kind = "shoulder" },
+shift {
+    patients = {
+        { 1000, "back" }, { 4500, "knee" }, { 4500, "athlete" }, { 4500, "shoulder" }, { 4500, "back" },
+        { 4500, "knee" }, { 4500, "athlete" }, { 4500, "shoulder" },
+    },
 }

@@ -3,12 +3,9 @@
 -- ankles, whose ice pack and bandage are to be brought to the table one at
 -- a time, for the heroine's tray is never to hold the packs the day
 -- forbids.
-levelDesc.triggers = {
-    { trigger = "patient", delay = 1000, kind = "ankle" },
-    { trigger = "patient", delay = 5000, kind = "back" },
-    { trigger = "patient", delay = 5000, kind = "shoulder" },
-    { trigger = "patient", delay = 5000, kind = "ankle" },
-    { trigger = "patient", delay = 5000, kind = "knee" },
-    { trigger = "patient", delay = 5000, kind = "ankle" },
-    { trigger = "patient", delay = 5000, kind = "back" },
+shift {
+    patients = {
+        { 1000, "ankle" }, { 5000, "back" }, { 5000, "shoulder" }, { 5000, "ankle" }, { 5000, "knee" },
+        { 5000, "ankle" }, { 5000, "back" },
+    },
 }

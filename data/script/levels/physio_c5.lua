@@ -3,14 +3,10 @@
 -- two athletes and two ankles among them, each checked out soon after she
 -- reaches the desk, for no patient is to wait there as long as the day
 -- allows; a waiting patient loses a heart every 2.3 s.
-physioStoryDay({
-    physioPatient(1000, "knee"),
-    physioPatient(4000, "back"),
-    physioPatient(4000, "athlete"),
-    physioPatient(4500, "shoulder"),
-    physioPatient(4000, "ankle"),
-    physioPatient(4500, "knee"),
-    physioPatient(4000, "athlete"),
-    physioPatient(4500, "back"),
-    physioPatient(4000, "ankle"),
-}, 2300)
+shift {
+    patients = {
+        { 1000, "knee" }, { 4000, "back" }, { 4000, "athlete" }, { 4500, "shoulder" }, { 4000, "ankle" },
+        { 4500, "knee" }, { 4000, "athlete" }, { 4500, "back" }, { 4000, "ankle" },
+    },
+    heartDropTime = 2300,
+}

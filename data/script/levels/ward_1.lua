@@ -72,35 +72,41 @@ table.insert(levelDesc.children, {
 -- others. Twelve seconds after the last of them the day is over (the
 -- second visitor's trigger once more, where she stands): whoever still
 -- waits to be called in then walks out.
-addWardPatients({ { 3000, "checkup" }, { 4000, "checkup" }, { 4000, "reflex" }, { 4000, "checkup" } })
-table.insert(levelDesc.triggers, { trigger = "visitor", delay = 12000, x = 1560, y = 960, look = "visitor_2",
-                                   patientsLeave = true })
-
--- Sets how long each of the day's patients takes to lose a heart (ms);
--- the easy and hard scripts change it.
-function wardFirstDayPatience(heartDropTime)
-    for _, trigger in ipairs(levelDesc.triggers) do
-        if trigger.trigger == "patient" then trigger.healthDropTime = heartDropTime end
+-- Played easy, each takes twelve seconds to lose a heart; played hard,
+-- eight, and one more comes first, for the examination table.
+local function firstDay(heartDropTime, oneMore)
+    local visitor1 = { 2000, trigger = "visitor", x = 600, y = 960, look = "visitor_1",
+                       patient = { name = "fay", x = 400, y = 960 } }
+    local visitor2 = { 2000, trigger = "visitor", x = 1560, y = 960, look = "visitor_2", patientsLeave = true }
+    local patients = { { 3000, "checkup" }, { 4000, "checkup" }, { 4000, "reflex" }, { 4000, "checkup" } }
+    if oneMore then table.insert(patients, 1, { 2000, "checkup" }) end
+    local day = { visitor1, visitor2 }
+    for _, patient in ipairs(patients) do
+        patient.healthDropTime = heartDropTime
+        day[#day + 1] = patient
     end
+    day[#day + 1] = { 12000, trigger = "visitor", x = 1560, y = 960, look = "visitor_2", patientsLeave = true }
+    return day
 end
-wardFirstDayPatience(10000)
+shift {
+    patients = firstDay(10000),
+    easier = { patients = firstDay(12000) },
+    harder = { patients = firstDay(8000, true) },
+}
 
 -- The lamp's 100 points earn the day's first star, which its goal asks
 -- for: an arrow points at the lamp once the shift has run a while
 -- (5000 ms of the arrows' count, some ten seconds), until it is switched
 -- on.
 local LAMP_ARROW = "WARD_LAMP_ARROW"
-local roomShiftStarted, roomClick = levelDesc.onShiftStarted, levelDesc.onClick
-levelDesc.onShiftStarted = function(self)
-    if roomShiftStarted then roomShiftStarted(self) end
+addHook("onShiftStarted", function(self)
     if not self.lampOn then
         hints:placeArrow({ arrowId = LAMP_ARROW, sprite = "lamp", importance = 5, waitDuration = 5000 })
     end
-end
-levelDesc.onClick = function(self, object)
+end)
+addHook("onClick", function(self, object)
     if object and object.name == "lamp" then
         hints:removeArrow(LAMP_ARROW)
         hints:successfulSequence(LAMP_ARROW)
     end
-    return roomClick(self, object)
-end
+end)

@@ -3,17 +3,14 @@
 -- apart; a waiting patient loses a heart every two and three quarter
 -- seconds. Winning it opens episode 3, after the story at the reception
 -- (script/animations/ep2_anim.lua).
-wardWorkingDay({
-    wardPatient(1000, "fracture"),
-    wardPatient(2500, "flu"),
-    wardPatient(3000, "fever"),
-    wardPatient(3000, "checkup"),
-    wardPatient(3000, "fracture"),
-    wardPatient(3000, "flu"),
-    wardPatient(3000, "fever"),
-    wardPatient(3000, "checkup"),
-    wardPatient(3000, "fracture"),
-    wardPatient(3000, "flu"),
-    wardPatient(3000, "fever"),
-    wardPatient(3000, "checkup"),
-}, 2750, 12000)
+shift {
+    patients = {
+        { 1000, "fracture" }, { 2500, "flu" }, { 3000, "fever" }, { 3000, "checkup" }, { 3000, "fracture" },
+        { 3000, "flu" }, { 3000, "fever" }, { 3000, "checkup" }, { 3000, "fracture" }, { 3000, "flu" },
+        { 3000, "fever" }, { 3000, "checkup" },
+    },
+    heartDropTime = 2750,
+    day = "working", closing = 12000,
+    easier = { patience = 1000 },
+    harder = { patience = -500, first = "checkup" },
+}

@@ -19,5 +19,11 @@ end
 -- treated there, and walks to the checkout desk, whose click checks her
 -- out. The lamp earns nothing here: the score is the patients'.
 levelDesc.lampScore = 0
-addWardPatients({ { 3000, "pressure" }, { 7000, "reflex" }, { 7000, "checkup" }, { 7000, "pressure" },
-                  { 7000, "reflex" }, { 7000, "pressure" } })
+shift {
+    patients = {
+        { 2000, trigger = "visitor", x = 600, y = 960, look = "visitor_1", patient = { name = "fay", x = 400, y = 960 } },
+        { 2000, trigger = "visitor", x = 1560, y = 960, look = "visitor_2", patientsLeave = true },
+        { 3000, "pressure" }, { 7000, "reflex" }, { 7000, "checkup" }, { 7000, "pressure" }, { 7000, "reflex" },
+        { 7000, "pressure" },
+    },
+}

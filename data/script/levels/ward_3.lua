@@ -9,12 +9,6 @@
 
 levelDesc.noShop = true
 
-levelDesc.triggers = {
-    { trigger = "visitor", delay = 30000, x = 600, y = 960, look = "visitor_1",
-      patient = { name = "fay", x = 400, y = 960 } },
-    { trigger = "visitor", delay = 10000, x = 1560, y = 960, look = "visitor_2",
-      patientsLeave = true },
-}
 
 -- The day's patients besides Gus: five come in at the door one after
 -- another before the visitors, for the x-ray, their blood pressure or their
@@ -23,9 +17,14 @@ levelDesc.triggers = {
 -- click checks her out. The lamp earns nothing here: the score is the
 -- patients'.
 levelDesc.lampScore = 0
-addWardPatients({ { 12000, "xray" }, { 6000, "pressure" }, { 6000, "reflex" }, { 6000, "xray" }, { 6000, "reflex" } }, 1)
 -- The visitors come once the last of them has come in.
-levelDesc.triggers[6].delay = 8000
+shift {
+    patients = {
+        { 12000, "xray" }, { 6000, "pressure" }, { 6000, "reflex" }, { 6000, "xray" }, { 6000, "reflex" },
+        { 8000, trigger = "visitor", x = 600, y = 960, look = "visitor_1", patient = { name = "fay", x = 400, y = 960 } },
+        { 10000, trigger = "visitor", x = 1560, y = 960, look = "visitor_2", patientsLeave = true },
+    },
+}
 
 -- Gus's medicine: pills and water together, brought to the bedside.
 levelDesc.treatments.medicine = { products = { "#pill#water" }, duration = 300 }
@@ -89,10 +88,8 @@ table.insert(levelDesc.objects, {
     todo = { "medicine" },
 })
 
-local startShift = levelDesc.onShiftStarted
-levelDesc.onShiftStarted = function(self)
-    startShift(self)
+addHook("onShiftStarted", function(self)
     local gus = self:getCharacter("gus")
     self:getObject("bedside"):place(gus)
     gus.state = "waiting in station"
-end
+end)

@@ -1,2 +1,1 @@
--- The ward's working day played easy (run after its level script).
-wardEasierDay()
+shiftVariant("easier")

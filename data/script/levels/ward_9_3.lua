@@ -1,2 +1,1 @@
--- The ward's working day played hard (run after its level script).
-wardHarderDay()
+shiftVariant("harder")

@@ -29,6 +29,8 @@
 -- waiting on a chair shows the station she needs next (its icon) in a
 -- balloon over her head.
 
+dofile("script/room_kit.lua")
+
 texts.CLINIC_WAITING_ROOM = "WAITING ROOM"
 texts.CLINIC_COUCH = "COUCH"
 texts.CLINIC_XRAY = "X-RAY"
@@ -68,102 +70,37 @@ local patientKinds = {
 -- Where patients come in, and the door they leave by.
 local door = { x = 40, y = 880 }
 
--- A chair of the waiting room, its left edge at x.
-local function chair(n, x)
-    return { name = "chair" .. n, class = "QueueChair", x = x, y = 1140, section = "clinic", base = "chair",
-             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 },
-             -- A heart she loses here shows by her hearts, over her head.
-             floaterPosition = { x = 60, y = -60 } }
-end
-
--- A dispenser of one ingredient ("#pill", "#water"), which its
--- "ingredientName" names for the hints.
-local function dispenser(name, x, ingredient)
-    return { name = name, class = "IngredientButton", x = x, y = 300, section = "clinic", base = name,
-             ingredientName = ingredient,
-             listPossibleIngredients = function(self) return { ingredient } end,
-             onClick = function(self) return throwToHeroTray(self, ingredient) end }
-end
-
--- A treatment station (of one treatment or a list of them): the patient
--- sent here lies (or stands) at characterPos and waits; the heroine works
--- at workPos for the step's time (the clock over the patient's place shows
--- it), then the patient rests there for the step's treatment before she
--- goes on. A step begun within three seconds of her arrival earns her a
--- double heart. A gesture step's dialog stands at gesturePos.
-local function station(name, base, x, y, treatment, characterPos, workPos, gesturePos)
-    return {
-        name = name, class = "WorkStation", x = x, y = y, section = "clinic", base = base, stationIcon = base,
-        treatments = type(treatment) == "table" and treatment or { treatment },
-        accessPos = { x = characterPos.x, y = characterPos.y + 90 },
-        characterPos = characterPos, workPos = workPos, gesturePos = gesturePos,
-        clockPos = { x = characterPos.x - x, y = -50 }, workStartSound = "work_start:sound",
-        values = { quickTreatmentDuration = 3000 },
-    }
-end
-
 -- The patients who come in (script/game_scene.lua's bringPatientIn).
 local arrivals = { file = "script/rooms/clinic.lua", name = "clinic", kinds = patientKinds,
                    kindList = "cold, sprain, fall, weak, stiff or rash", section = "clinic", door = door }
-
--- The rows of a grid's cell flags with no cell blocked.
-local function openFloor(columns, rows)
-    local flags = {}
-    for row = 1, rows do flags[row] = string.rep("0 ", columns - 1) .. "0" end
-    return flags
-end
 
 -- The room behind everything in it: the floor's tiles, the wall along the
 -- top with its skirting, a window and the clinic's sign with its name, the
 -- left wall with the door, and the names written on the floor.
 local wallFoot = 340
 
-local function picture(name, x, y)
-    return { class = "Sprite", name = name, x = x, y = y, image = name .. ":clinic" }
-end
-
--- A name on the floor (or the wall), centred on x, its top at y.
-local function writing(textId, x, y)
-    return { class = "Label", name = textId, font = "pixel:ui", textId = textId, textScale = 28, x = x, y = y,
-             anchor = "top", align = "center" }
-end
-
 local function room()
     return tiledRoom(2048, 1536, wallFoot, 128, { 0.89, 0.86, 0.77 }, { 0.8, 0.77, 0.67 },
                      { 0.69, 0.81, 0.78, top = { 0.55, 0.68, 0.66 }, skirting = { 0.45, 0.57, 0.55 } }, {
-        picture("window", 300, 70),
-        picture("sign", 960, 50), writing("CLINIC_NAME", 1020, 190),
-        picture("door", 0, 700),
-        writing("CLINIC_WAITING_ROOM", 440, 1272),
-        writing("CLINIC_COUCH", 820, 704),
-        writing("CLINIC_XRAY", 1300, 676),
-        writing("CLINIC_CREAM", 1780, 788),
-        writing("CLINIC_CHECKOUT", 1680, 1190),
-        writing("CLINIC_WATER", 1696, 436),
-        writing("CLINIC_PILLS", 1836, 436),
+        roomPicture("window", 300, 70, "window:clinic"),
+        roomPicture("sign", 960, 50, "sign:clinic"), roomWriting("CLINIC_NAME", 1020, 190),
+        roomPicture("door", 0, 700, "door:clinic"),
+        roomWriting("CLINIC_WAITING_ROOM", 440, 1272),
+        roomWriting("CLINIC_COUCH", 820, 704),
+        roomWriting("CLINIC_XRAY", 1300, 676),
+        roomWriting("CLINIC_CREAM", 1780, 788),
+        roomWriting("CLINIC_CHECKOUT", 1680, 1190),
+        roomWriting("CLINIC_WATER", 1696, 436),
+        roomWriting("CLINIC_PILLS", 1836, 436),
     })
 end
 
-levelDesc = {
-    class = "GameLevel",
-    name = "clinic",
-    resourceSection = "clinic",
-    music = "clinic",
-    -- Every tuned number is taken as the tables give it.
-    getDifficultyValue = function(self, value) return value end,
+levelDesc = patientRoom {
+    name = "clinic", section = "clinic", door = door, seat = "chair", arrivals = arrivals,
     -- (The stars' scores are script/star_scores.lua's.)
-    values = { closeDelay = 20000, shoppingMoneyPerStar = 50,
-               heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
-               quickAssignBonusDuration = 3000 },
+    moneyPerStar = 50,
     -- How often each kind comes when a trigger leaves the kind open.
     patientChances = { cold = 3, sprain = 2, fall = 1 },
-    exitList = { { door.x, door.y } },
-    -- Patients with nothing left to treat walk to the checkout desk by
-    -- themselves; with no resident, unhappy ones walk out by themselves.
-    autoCheckout = true,
-    noResident = true,
-    -- Nothing is for sale here: every shift starts at once.
-    noShop = true,
     -- The game's automatic hints (arrows at empty dispensers and at what a
     -- patient needs, tips about the tray) guide the player from the second
     -- shift on; the first is the player's tutorial, whose own script guides
@@ -203,52 +140,20 @@ levelDesc = {
                    massage = { gestures = { { shape = "left", n = 2, anim = "work" }, { shape = "cw" } },
                                stepCompleteSound = "work_start:sound", duration = 500, treatmentDuration = 1000,
                                animation = "work", workIcon = "couch:clinic_icons" } },
-    -- A trigger "patient" brings a patient of its kind in at the door; the
-    -- level itself handles the others (a "challenge_alert" blinks the
-    -- challenge bar's alert).
-    -- (Any other name a day's trigger gives is named on stderr.)
-    triggerNames = { "patient" },
-    fireTrigger = function(self, name, entry)
-        if name ~= "patient" then return self:handleTrigger(name, entry) end
-        bringPatientIn(self, arrivals, entry)
-    end,
-    onLevelInitialized = function(self)
-        checkout:onLevelInitialized()
-    end,
-    -- The dispenser of the ingredient the hints ask for ("#pill", "#water"):
-    -- the arrow at what a waiting patient still needs points at it.
-    getObjectThatCanMakeIngredient = function(self, parts, product)
-        return dispenserMaking(self, { "pills", "water" }, parts)
-    end,
+    -- The arrows at what a waiting patient still needs ("#pill", "#water")
+    -- point at its dispenser.
+    hinted = { "pills", "water" },
     children = room(),
-    grid = {
-        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
-        -- An open floor: nothing blocks a walk.
-        flags = openFloor(16, 12),
-    },
-    objects = {
-        { class = "Area", name = "clinic", x = 1024, y = 768, length1 = 2048, length2 = 2048 },
-        -- The waiting room: three chairs in a row.
-        { name = "enter_queue", class = "QueueStation",
-          queueDesc = { class = "Queue", positions = { { "chair1", "chair2", "chair3" } } } },
-        chair(1, 200), chair(2, 380), chair(3, 560),
+    things = {
         -- The three treatment stations.
-        station("couch", "couch", 700, 550, { "checkup", "medicine", "pulse", "massage" }, { x = 820, y = 690 },
-                { x = 1000, y = 680 }, { x = 820, y = 560 }),
-        station("xray", "xray", 1200, 500, "xray", { x = 1300, y = 660 }, { x = 1480, y = 660 }),
+        treatmentStation("clinic", "couch", 700, 550, { "checkup", "medicine", "pulse", "massage" },
+                         { x = 820, y = 690 }, { x = 1000, y = 680 }, { x = 820, y = 560 }),
+        treatmentStation("clinic", "xray", 1200, 500, "xray", { x = 1300, y = 660 }, { x = 1480, y = 660 }),
         -- The patient with a rash stands before the trolley, the heroine
         -- beside it with the jar.
-        station("trolley", "trolley", 1700, 620, "cream", { x = 1660, y = 780 }, { x = 1900, y = 780 }),
-        dispenser("water", 1640, "#water"),
-        dispenser("pills", 1780, "#pill"),
-        -- The checkout desk, its queue of three places in a line to its left;
-        -- the heroine works behind it and checks a patient out every 600 ms.
-        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = "clinic", base = "desk",
-          stationIcon = "checkout", workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
-          queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
-        -- The heroine stands on her feet; walking shows her facing.
-        { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",
-          defaultAnimation = "idle", defaultCycles = -1 },
+        treatmentStation("clinic", "trolley", 1700, 620, "cream", { x = 1660, y = 780 }, { x = 1900, y = 780 }),
+        ingredientDispenser("clinic", "water", 1640, "#water", true),
+        ingredientDispenser("clinic", "pills", 1780, "#pill", true),
     },
 }
 

@@ -25,6 +25,8 @@
 -- wall, a tiled floor; each station and dispenser has its name written on
 -- the floor under it.
 
+dofile("script/room_kit.lua")
+
 texts.EMERGENCY_WAITING_ROOM = "WAITING ROOM"
 texts.EMERGENCY_STRETCHER = "STRETCHER"
 texts.EMERGENCY_PLASTER = "PLASTER"
@@ -51,85 +53,37 @@ local door = { x = 40, y = 880 }
 local section = "emergency"
 local wallFoot = 340
 
-local function picture(name, x, y, image)
-    return { class = "Sprite", name = name, x = x, y = y, image = image }
-end
-
--- A name on the floor (or the wall), centred on x, its top at y.
-local function writing(textId, x, y)
-    return { class = "Label", name = textId, font = "pixel:ui", textId = textId, textScale = 28, x = x, y = y,
-             anchor = "top", align = "center" }
-end
-
 -- The room behind everything in it: pale blue tiles, a cream wall with a
 -- red skirting, the window, the sign with the department's name, the door,
 -- and the names written on the floor.
 local function room()
     return tiledRoom(2048, 1536, wallFoot, 128, { 0.82, 0.87, 0.9 }, { 0.7, 0.76, 0.8 },
                      { 0.96, 0.93, 0.84, skirting = { 0.75, 0.25, 0.25 } }, {
-        picture("window", 300, 70, "window:clinic"),
-        picture("sign", 960, 50, "sign:emergency"), writing("EMERGENCY_NAME", 1020, 190),
-        picture("door", 0, 700, "door:clinic"),
-        writing("EMERGENCY_WAITING_ROOM", 440, 1272),
-        writing("EMERGENCY_STRETCHER", 820, 704),
-        writing("EMERGENCY_PLASTER", 1300, 676),
-        writing("EMERGENCY_STITCHES", 1820, 788),
-        writing("EMERGENCY_CHECKOUT", 1680, 1190),
-        writing("EMERGENCY_SPLINTS", 1616, 436),
-        writing("EMERGENCY_GAUZE", 1836, 436),
+        roomPicture("window", 300, 70, "window:clinic"),
+        roomPicture("sign", 960, 50, "sign:emergency"), roomWriting("EMERGENCY_NAME", 1020, 190),
+        roomPicture("door", 0, 700, "door:clinic"),
+        roomWriting("EMERGENCY_WAITING_ROOM", 440, 1272),
+        roomWriting("EMERGENCY_STRETCHER", 820, 704),
+        roomWriting("EMERGENCY_PLASTER", 1300, 676),
+        roomWriting("EMERGENCY_STITCHES", 1820, 788),
+        roomWriting("EMERGENCY_CHECKOUT", 1680, 1190),
+        roomWriting("EMERGENCY_SPLINTS", 1616, 436),
+        roomWriting("EMERGENCY_GAUZE", 1836, 436),
     })
-end
-
--- A waiting seat, its left edge at x.
-local function seat(n, x)
-    return { name = "seat" .. n, class = "QueueChair", x = x, y = 1140, section = section, base = "seat",
-             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 },
-             floaterPosition = { x = 60, y = -60 } }
-end
-
--- A treatment station: the patient sent here waits at characterPos, the
--- heroine works at workPos; the clock over the patient shows the step's
--- time. A step begun within three seconds of her arrival earns her a
--- double heart. A gesture step's dialog stands at gesturePos.
-local function station(name, x, y, treatments, characterPos, workPos, gesturePos)
-    return {
-        name = name, class = "WorkStation", x = x, y = y, section = section, base = name, stationIcon = name,
-        treatments = treatments, accessPos = { x = characterPos.x, y = characterPos.y + 90 },
-        characterPos = characterPos, workPos = workPos, gesturePos = gesturePos,
-        clockPos = { x = characterPos.x - x, y = -50 }, workStartSound = "work_start:sound",
-        values = { quickTreatmentDuration = 3000 },
-    }
-end
-
-local function dispenser(name, x, ingredient)
-    return { name = name, class = "IngredientButton", x = x, y = 300, section = section, base = name,
-             ingredientName = ingredient,
-             listPossibleIngredients = function(self) return { ingredient } end,
-             onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end
 
 -- The patients who come in (script/game_scene.lua's bringPatientIn).
 local arrivals = { file = "script/rooms/emergency.lua", name = "department", kinds = patientKinds,
                    kindList = "cut, fracture, burn, wrist or crash", section = section, door = door }
 
-levelDesc = {
-    class = "GameLevel",
-    name = "emergency",
-    resourceSection = section,
-    music = "emergency",
-    getDifficultyValue = function(self, value) return value end,
+levelDesc = patientRoom {
+    name = section, section = section, door = door, seat = "seat", arrivals = arrivals,
     -- (The stars' scores are script/star_scores.lua's.) No shop comes
     -- in this department's episodes nor after them, so its stars earn no
     -- money, and the result shows none.
-    values = { closeDelay = 20000, shoppingMoneyPerStar = 0,
-               heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
-               quickAssignBonusDuration = 3000 },
+    moneyPerStar = 0,
     -- How often each kind comes when a trigger leaves the kind open.
     patientChances = { cut = 2, fracture = 2, burn = 2 },
-    exitList = { { door.x, door.y } },
-    autoCheckout = true,
-    noResident = true,
-    noShop = true,
     -- The game's automatic hints stay off until a shift says otherwise.
     tutorialActive = true,
     introductions = { treatmentCounter = { ep = 2 } },
@@ -146,53 +100,21 @@ levelDesc = {
                    -- Her balloon asks for the splint and the gauze; the last
                    -- one brought starts a short work.
                    dress = { products = { "#splint", "#gauze" }, duration = 500, animation = "work" } },
-    -- A trigger "patient" brings a patient of its kind (one drawn by the
-    -- chances without one) in at the door; the level handles the others.
-    -- (Any other name a day's trigger gives is named on stderr.)
-    triggerNames = { "patient" },
-    fireTrigger = function(self, name, entry)
-        if name ~= "patient" then return self:handleTrigger(name, entry) end
-        bringPatientIn(self, arrivals, entry)
-    end,
-    onLevelInitialized = function(self)
-        checkout:onLevelInitialized()
-    end,
-    -- The dispenser of the ingredient the hints ask for.
-    getObjectThatCanMakeIngredient = function(self, parts, product)
-        return dispenserMaking(self, { "splints", "gauze" }, parts)
-    end,
+    -- The arrows at what a waiting patient still needs point at its
+    -- dispenser.
+    hinted = { "splints", "gauze" },
     children = room(),
-    grid = {
-        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
-        flags = (function()
-            local flags = {}
-            for row = 1, 12 do flags[row] = string.rep("0 ", 15) .. "0" end
-            return flags
-        end)(),
-    },
-    objects = {
-        { class = "Area", name = section, x = 1024, y = 768, length1 = 2048, length2 = 2048 },
-        -- The waiting room: three seats in a row.
-        { name = "enter_queue", class = "QueueStation",
-          queueDesc = { class = "Queue", positions = { { "seat1", "seat2", "seat3" } } } },
-        seat(1, 200), seat(2, 380), seat(3, 560),
+    things = {
         -- The patient lies on the stretcher, the heroine works at its foot
         -- (the dressing's circle over the patient); at the plaster table she
         -- stands before it, the heroine at its bucket; at the stitching
         -- trolley she stands before it, the heroine beside it.
-        station("stretcher", 700, 550, { "wrap", "dress" }, { x = 820, y = 690 }, { x = 1000, y = 680 },
-                { x = 820, y = 560 }),
-        station("plaster", 1180, 480, { "cast" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
-        station("stitches", 1700, 620, { "stitch" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
-        dispenser("splints", 1560, "#splint"),
-        dispenser("gauze", 1780, "#gauze"),
-        -- The checkout desk, its queue of three places in a line to its left;
-        -- the heroine works behind it and checks a patient out every 600 ms.
-        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = section, base = "desk",
-          stationIcon = "checkout", workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
-          queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
-        { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",
-          defaultAnimation = "idle", defaultCycles = -1 },
+        treatmentStation(section, "stretcher", 700, 550, { "wrap", "dress" }, { x = 820, y = 690 },
+                         { x = 1000, y = 680 }, { x = 820, y = 560 }),
+        treatmentStation(section, "plaster", 1180, 480, { "cast" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
+        treatmentStation(section, "stitches", 1700, 620, { "stitch" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
+        ingredientDispenser(section, "splints", 1560, "#splint", true),
+        ingredientDispenser(section, "gauze", 1780, "#gauze", true),
     },
 }
 
@@ -274,22 +196,24 @@ function stockDispensers(desc, size)
         return dispensers
     end)) do supplies[key] = handler end
     table.insert(desc.objects, supplies)
-    table.insert(desc.children, writing("EMERGENCY_SUPPLIES", 1386, 436))
+    table.insert(desc.children, roomWriting("EMERGENCY_SUPPLIES", 1386, 436))
 end
 
--- The stocked days' triggers: the same five patients first (hurt wrists
--- first, third and fifth, a cut and a broken arm between them), then the
--- day's own, each { delay in ms, kind }.
-function stockedDayTriggers(rest)
-    local triggers = {}
-    local arrivals = { { 1000, "wrist" }, { 3000, "cut" }, { 3000, "wrist" }, { 4000, "fracture" }, { 6000, "wrist" } }
-    for _, list in ipairs({ arrivals, rest }) do
-        for _, entry in ipairs(list) do
-            table.insert(triggers, { trigger = "patient", delay = entry[1], kind = entry[2] })
+-- A stocked day (a level's shift { day = "stocked", stock = N, ... }):
+-- its dispensers hold N each, and the same five patients come first (hurt
+-- wrists first, third and fifth, a cut and a broken arm between them),
+-- then the day's own.
+shiftDays.stocked = {
+    frame = function(shift, patients)
+        stockDispensers(levelDesc, shift.stock)
+        levelDesc.triggers = {}
+        for _, entry in ipairs({ { 1000, "wrist" }, { 3000, "cut" }, { 3000, "wrist" }, { 4000, "fracture" },
+                                 { 6000, "wrist" } }) do
+            table.insert(levelDesc.triggers, { trigger = "patient", delay = entry[1], kind = entry[2] })
         end
-    end
-    return triggers
-end
+        for _, patient in ipairs(patients) do table.insert(levelDesc.triggers, patient) end
+    end,
+}
 
 -- Episode 6's minigame steps (from its story day 6): a level opts in with
 -- emergencyMinigameStep(kind, step), which puts the step before the
@@ -345,19 +269,4 @@ function emergencyMinigameStep(kind, step)
     for _, object in ipairs(levelDesc.objects) do
         if object.name == known.station then object.treatments[#object.treatments + 1] = step end
     end
-end
-
--- A day with minigame steps played easy: the patients wait longer, and the
--- minigames give more time for their hearts. Played hard: the patients
--- wait less, the minigames give less time, and one more patient of the
--- day's first kind comes at once.
-function emergencyEasierMinigameDay()
-    easierDay()
-    levelDesc.values.minigameTimeMultiplier = 1.5
-end
-
-function emergencyHarderMinigameDay()
-    local first = levelDesc.triggers[1]
-    harderDay(500, first and first.kind or "cut")
-    levelDesc.values.minigameTimeMultiplier = 0.8
 end

@@ -25,21 +25,3 @@ levelDesc.treatments.strap = { products = { "#gauze" }, duration = 500, animatio
 for _, object in ipairs(levelDesc.objects) do
     if object.name == "stretcher" then table.insert(object.treatments, "strap") end
 end
-
--- Episode 6's story days (script/levels/emergency2_1.lua ... call
--- emergency2Day) are days of a department as script/game_scene.lua's
--- departmentDay sets them up.
-emergency2Day = departmentDay
-
--- A day played easy (its _1 script): waiting patients lose their hearts
--- half a second more slowly. Played hard (its _3 script): a quarter of a
--- second sooner, and one more patient, of the day's last kind, comes in
--- first.
-function emergency2EasierDay()
-    easierDay(500)
-end
-
-function emergency2HarderDay()
-    local last = levelDesc.triggers[#levelDesc.triggers]
-    harderDay(250, last and last.kind or "cut")
-end

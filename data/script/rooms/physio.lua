@@ -23,6 +23,8 @@
 -- wall, a wooden floor; each station and dispenser has its name written on
 -- the floor under it.
 
+dofile("script/room_kit.lua")
+
 texts.PHYSIO_WAITING_ROOM = "WAITING ROOM"
 texts.PHYSIO_TABLE = "TABLE"
 texts.PHYSIO_TREADMILL = "TREADMILL"
@@ -50,95 +52,48 @@ local section = "physio"
 -- The wall's foot: the floor's boards begin below it.
 local wallFoot = 340
 
-local function colour(name, x, y, width, height, r, g, b)
-    return { class = "Layer", name = name, x = x, y = y, width = width, height = height, draw = "color",
-             color = { r = r, g = g, b = b } }
-end
-
--- A name on the floor (or the wall), centred on x, its top at y.
-local function writing(textId, x, y)
-    return { class = "Label", name = textId, font = "pixel:ui", textId = textId, textScale = 28, x = x, y = y,
-             anchor = "top", align = "center" }
-end
-
 -- The room behind everything in it: a floor of long boards, the wall with
 -- its skirting, the window, the sign with the department's name, the door,
 -- and the names written on the floor.
 local function room()
-    local nodes = { colour("floor", 0, 0, 2048, 1536, 0.86, 0.74, 0.56) }
+    local nodes = { colourLayer("floor", 0, 0, 2048, 1536, 0.86, 0.74, 0.56) }
     for y = wallFoot + 96, 1535, 96 do
-        table.insert(nodes, colour("board", 0, y - 1, 2048, 3, 0.72, 0.6, 0.44))
+        table.insert(nodes, colourLayer("board", 0, y - 1, 2048, 3, 0.72, 0.6, 0.44))
     end
     for _, node in ipairs({
-        colour("wall", 0, 0, 2048, wallFoot, 0.93, 0.9, 0.72),
-        colour("wall_top", 0, 0, 2048, 16, 0.75, 0.72, 0.55),
-        colour("skirting", 0, wallFoot - 16, 2048, 20, 0.4, 0.58, 0.4),
-        colour("left_wall", 0, wallFoot, 24, 1536 - wallFoot, 0.93, 0.9, 0.72),
+        colourLayer("wall", 0, 0, 2048, wallFoot, 0.93, 0.9, 0.72),
+        colourLayer("wall_top", 0, 0, 2048, 16, 0.75, 0.72, 0.55),
+        colourLayer("skirting", 0, wallFoot - 16, 2048, 20, 0.4, 0.58, 0.4),
+        colourLayer("left_wall", 0, wallFoot, 24, 1536 - wallFoot, 0.93, 0.9, 0.72),
         { class = "Sprite", name = "window", x = 300, y = 70, image = "window:clinic" },
         { class = "Sprite", name = "sign", x = 960, y = 50, image = "sign:physio" },
-        writing("PHYSIO_NAME", 1020, 190),
+        roomWriting("PHYSIO_NAME", 1020, 190),
         { class = "Sprite", name = "door", x = 0, y = 700, image = "door:clinic" },
-        writing("PHYSIO_WAITING_ROOM", 440, 1272),
-        writing("PHYSIO_TABLE", 820, 704),
-        writing("PHYSIO_TREADMILL", 1300, 676),
-        writing("PHYSIO_WEIGHTS", 1820, 788),
-        writing("PHYSIO_CHECKOUT", 1680, 1190),
-        writing("PHYSIO_ICE", 1616, 436),
-        writing("PHYSIO_BANDAGES", 1836, 436),
+        roomWriting("PHYSIO_WAITING_ROOM", 440, 1272),
+        roomWriting("PHYSIO_TABLE", 820, 704),
+        roomWriting("PHYSIO_TREADMILL", 1300, 676),
+        roomWriting("PHYSIO_WEIGHTS", 1820, 788),
+        roomWriting("PHYSIO_CHECKOUT", 1680, 1190),
+        roomWriting("PHYSIO_ICE", 1616, 436),
+        roomWriting("PHYSIO_BANDAGES", 1836, 436),
     }) do
         table.insert(nodes, node)
     end
     return nodes
 end
 
--- A chair of the waiting room, its left edge at x.
-local function chair(n, x)
-    return { name = "chair" .. n, class = "QueueChair", x = x, y = 1140, section = section, base = "chair",
-             characterPos = { x = x + 60, y = 1230 }, accessPos = { x = x + 60, y = 1230 },
-             floaterPosition = { x = 60, y = -60 } }
-end
-
--- A treatment station: the patient sent here waits at characterPos, the
--- heroine works at workPos; the clock over the patient shows the step's
--- time. A step begun within three seconds of her arrival earns her a
--- double heart.
-local function station(name, x, y, treatments, characterPos, workPos)
-    return {
-        name = name, class = "WorkStation", x = x, y = y, section = section, base = name, stationIcon = name,
-        treatments = treatments, accessPos = { x = characterPos.x, y = characterPos.y + 90 },
-        characterPos = characterPos, workPos = workPos, clockPos = { x = characterPos.x - x, y = -50 },
-        workStartSound = "work_start:sound", values = { quickTreatmentDuration = 3000 },
-    }
-end
-
-local function dispenser(name, x, ingredient)
-    return { name = name, class = "IngredientButton", x = x, y = 300, section = section, base = name,
-             listPossibleIngredients = function(self) return { ingredient } end,
-             onClick = function(self) return throwToHeroTray(self, ingredient) end }
-end
-
 -- The patients who come in (script/game_scene.lua's bringPatientIn).
 local arrivals = { file = "script/rooms/physio.lua", name = "department", kinds = patientKinds,
                    kindList = "back, knee, shoulder, ankle or athlete", section = section, door = door }
 
-levelDesc = {
-    class = "GameLevel",
-    name = "physio",
-    resourceSection = section,
-    music = "physio",
-    getDifficultyValue = function(self, value) return value end,
+levelDesc = patientRoom {
+    name = section, section = section, door = door, seat = "chair", arrivals = arrivals,
     -- (The stars' scores are script/star_scores.lua's.) No shop comes
     -- in this department's episodes nor after them, so its stars earn no
     -- money, and the result shows none.
-    values = { closeDelay = 20000, shoppingMoneyPerStar = 0,
-               heroWalkSpeed = 700, traySize = 3, patientWalkSpeedMultiplier = 2, heartDropTime = 2500,
-               quickAssignBonusDuration = 3000 },
+    moneyPerStar = 0,
     -- How often each kind comes when a trigger leaves the kind open.
     patientChances = { back = 2, knee = 2, shoulder = 2 },
-    exitList = { { door.x, door.y } },
-    autoCheckout = true,
-    noResident = true,
-    noShop = true,
     -- The game's automatic hints stay off until a shift says otherwise.
     tutorialActive = true,
     introductions = { treatmentCounter = { ep = 2 } },
@@ -152,55 +107,25 @@ levelDesc = {
                    -- Her balloon asks for the ice pack and the bandage; the
                    -- last one brought starts a short work.
                    strap = { products = { "#ice", "#bandage" }, duration = 500, animation = "work" } },
-    -- A trigger "patient" brings a patient of its kind (one drawn by the
-    -- chances without one) in at the door; the level handles the others.
-    -- (Any other name a day's trigger gives is named on stderr.)
-    triggerNames = { "patient" },
-    fireTrigger = function(self, name, entry)
-        if name ~= "patient" then return self:handleTrigger(name, entry) end
-        bringPatientIn(self, arrivals, entry)
-    end,
-    onLevelInitialized = function(self)
-        checkout:onLevelInitialized()
-    end,
     children = room(),
-    grid = {
-        class = "Grid", gridWidth = 16, gridHeight = 12, cellWidth = 128, cellHeight = 128, visible = false,
-        flags = (function()
-            local flags = {}
-            for row = 1, 12 do flags[row] = string.rep("0 ", 15) .. "0" end
-            return flags
-        end)(),
-    },
-    objects = {
-        { class = "Area", name = section, x = 1024, y = 768, length1 = 2048, length2 = 2048 },
-        -- The waiting room: three chairs in a row.
-        { name = "enter_queue", class = "QueueStation",
-          queueDesc = { class = "Queue", positions = { { "chair1", "chair2", "chair3" } } } },
-        chair(1, 200), chair(2, 380), chair(3, 560),
+    things = {
         -- The patient lies on the table, the heroine works at its foot; on
         -- the treadmill she walks the belt, the heroine at the console; at
         -- the weights she stands before the bench, the heroine beside it.
-        station("table", 700, 550, { "stretch", "strap" }, { x = 820, y = 690 }, { x = 1000, y = 680 }),
-        station("treadmill", 1180, 480, { "walk" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
-        station("weights", 1700, 620, { "lift" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
-        dispenser("ice", 1560, "#ice"),
-        dispenser("bandages", 1780, "#bandage"),
-        -- The checkout desk, its queue of three places in a line to its left;
-        -- the heroine works behind it and checks a patient out every 600 ms.
-        { name = "checkout", class = "CheckoutDesk", x = 1560, y = 1030, section = section, base = "desk",
-          stationIcon = "checkout", workPos = { x = 1640, y = 1130 }, values = { nextCheckoutDuration = 600 },
-          queueDesc = { class = "Queue", positions = { { { 1480, 1200 }, { 1360, 1200 }, { 1240, 1200 } } } } },
-        { name = "hero", class = "Hero", x = 1100, y = 900, section = "ward", base = "nurse",
-          defaultAnimation = "idle", defaultCycles = -1 },
+        treatmentStation(section, "table", 700, 550, { "stretch", "strap" }, { x = 820, y = 690 },
+                         { x = 1000, y = 680 }),
+        treatmentStation(section, "treadmill", 1180, 480, { "walk" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
+        treatmentStation(section, "weights", 1700, 620, { "lift" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
+        ingredientDispenser(section, "ice", 1560, "#ice"),
+        ingredientDispenser(section, "bandages", 1780, "#bandage"),
     },
 }
 
 -- The department's busier story days (episode 3's days 6, 7, 9, 10, 12, 13
--- and 15: script/levels/physio_4.lua to physio_10.lua call
--- physioStoryDay). From day 9 on a stiff neck comes too: she lies on the
--- table, and the heroine leads her neck up and down, a drag of the dot up
--- its arrow and then down the next (the gesture dialog over the table).
+-- and 15: script/levels/physio_4.lua to physio_10.lua). From day 9 on a
+-- stiff neck comes too: she lies on the table, and the heroine leads her
+-- neck up and down, a drag of the dot up its arrow and then down the next
+-- (the gesture dialog over the table).
 -- The patients of the kinds a level script names in
 -- levelDesc.specialists (e.g. { neck = true }) are the day's specialists:
 -- one whose hearts run out loses the story challenge that watches them.
@@ -216,44 +141,13 @@ for _, object in ipairs(levelDesc.objects) do
     end
 end
 
--- A patient of that kind, delay ms after the one before.
-function physioPatient(delay, kind)
-    return { trigger = "patient", delay = delay, kind = kind }
-end
-
--- Makes this shift a busier story day: its patients (physioPatient
--- triggers) and the time a waiting patient takes to lose a heart (ms).
-function physioStoryDay(patients, heartDropTime)
-    levelDesc.values.heartDropTime = heartDropTime
-    levelDesc.triggers = patients
-end
-
--- Such a day played easy (its _1 script): waiting patients lose their
--- hearts half a second more slowly. Played hard (its _3 script): a quarter
--- of a second sooner, and one more patient, of the day's last kind, comes
--- in first.
-function physioEasierDay()
-    easierDay(500)
-end
-
-function physioHarderDay()
-    local last
-    for _, trigger in ipairs(levelDesc.triggers) do
-        if trigger.trigger == "patient" then last = trigger.kind end
-    end
-    harderDay(250, last or "back")
-end
-
 -- A specialist is marked as she comes in.
-local bringIn = levelDesc.fireTrigger
-levelDesc.fireTrigger = function(self, name, entry)
-    local result = bringIn(self, name, entry)
+addHook("fireTrigger", function(self, name, entry)
     if name == "patient" and self.specialists then
         local patient = self.gameLayer:getChild("patient" .. (arrivals.count or 0))
         if patient and self.specialists[patient.traits] then patient.specialist = true end
     end
-    return result
-end
+end)
 -- Episode 4's room (script/rooms/physio2.lua, run after this one) adds
 -- kinds of patient of its own to the arrivals.
 physioArrivals = arrivals
@@ -264,12 +158,9 @@ table.insert(levelDesc.objects, hiddenMouse(1880, 960, "physio"))
 
 -- The waiting room a patient enters: her Lua "enter_queue" names it, as
 -- the challenge that times each patient from her chair on asks.
-local bringInToTheWaitingRoom = levelDesc.fireTrigger
-levelDesc.fireTrigger = function(self, name, entry)
-    local result = bringInToTheWaitingRoom(self, name, entry)
+addHook("fireTrigger", function(self, name, entry)
     if name == "patient" then
         local patient = self.gameLayer:getChild("patient" .. (arrivals.count or 0))
         if patient then patient.enter_queue = "enter_queue" end
     end
-    return result
-end
+end)

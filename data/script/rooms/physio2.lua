@@ -35,8 +35,3 @@ for _, object in ipairs(levelDesc.objects) do
         object.gesturePos = { x = 1640, y = 600 }
     end
 end
-
--- Episode 4's story days (script/levels/physio2_1.lua ... physio2_10.lua)
--- are days of a department as script/game_scene.lua's departmentDay sets
--- them up, played easier or harder by their _1 and _3 scripts.
-physio2Day, physio2EasierDay, physio2HarderDay = departmentDay, easierDay, harderDay

@@ -56,6 +56,8 @@
 -- meet she goes through her work's gesture twice. Ed leaves with the
 -- others when the second visitor comes.
 
+dofile("script/room_kit.lua")
+
 -- Each thing in the room has its name written under it (over it where
 -- it stands low, beside it where it stands at the bottom), in dark letters
 -- edged in light yellow; what moves (the gurney, the entertainer) carries
@@ -192,6 +194,9 @@ local function arrive(level, entry)
                                base = "patient_" .. (entry.look or "ann"), clickable = true,
                                todo = entry.todo or { "exam" }, healthDropTime = entry.healthDropTime })
 end
+-- A patient trigger with a kind: a patient of one of the ward's types or
+-- kinds (below, with them); one without: as arrive.
+local arrivePatient = arrive
 
 -- The states of a patient not yet called in.
 local waitingStates = { ["unassigned"] = true, ["walking to queue"] = true, ["waiting in queue"] = true }
@@ -233,7 +238,7 @@ levelDesc = {
     -- handles its own.)
     triggerNames = { "patient", "visitor" },
     fireTrigger = function(self, name, entry)
-        if name == "patient" then return arrive(self, entry) end
+        if name == "patient" then return arrivePatient(self, entry) end
         if name ~= "visitor" then return self:handleTrigger(name, entry) end
         self.gameLayer:addChild({ class = "Sprite", name = "visitor", x = entry.x, y = entry.y,
                                   image = entry.look .. ":ward" })
@@ -422,16 +427,12 @@ end
 -- She takes her bench as the level opens: before a shift that opens with
 -- the shop she would otherwise walk to the waiting room's chairs by herself
 -- and keep one of them from the patients all day.
-local initializeEve = levelDesc.onLevelInitialized
-levelDesc.onLevelInitialized = function(self)
-    initializeEve(self)
+addHook("onLevelInitialized", function(self)
     local eve = self:getCharacter("eve")
     self:getObject("eve_bench"):place(eve)
     eve.state = "unassigned"
-end
-local fireTrigger = levelDesc.fireTrigger
-levelDesc.fireTrigger = function(self, name, entry)
-    fireTrigger(self, name, entry)
+end)
+addHook("fireTrigger", function(self, name, entry)
     if name ~= "visitor" then return end
     -- Her x-rays taken, she may have gone already.
     local eve = self:getCharacter("eve")
@@ -443,7 +444,7 @@ levelDesc.fireTrigger = function(self, name, entry)
         self:getObject("eve_bench"):leave(eve)
         self:getObject("xray"):place(eve)
     end
-end
+end)
 
 -- The entertainer waits at the top left. A click on her selects her; a
 -- click then on Ann or Bo in their chairs (or on a chair) sends her to
@@ -478,14 +479,12 @@ table.insert(levelDesc.objects, {
         end
     end,
 })
-local initialize = levelDesc.onLevelInitialized
-levelDesc.onLevelInitialized = function(self)
-    initialize(self)
+addHook("onLevelInitialized", function(self)
     self.entertainer = self:getCharacter("entertainer")
-end
+end)
 
 -- The ward as a working room, for episode 2's story shifts from its sixth
--- day on (script/levels/ward_4.lua to ward_10.lua call wardWorkingDay).
+-- day on (script/levels/ward_4.lua to ward_10.lua: shift { day = "working" }).
 -- Patients of four kinds come in at the door through the day, each in a
 -- look of her own, and lose a heart now and then while they wait:
 --   checkup  (Ann's look): an examination at the table;
@@ -508,7 +507,7 @@ wardPatientKinds = {
 }
 
 -- The trigger of a patient of that kind, delay ms after the one before.
-function wardPatient(delay, kind)
+local function wardPatient(delay, kind)
     local known = wardPatientKinds[kind]
     if not known then
         io.stderr:write("script/rooms/ward.lua: " .. tostring(kind) ..
@@ -518,19 +517,19 @@ function wardPatient(delay, kind)
     return { trigger = "patient", delay = delay, look = known.look, todo = { unpack(known.todo) }, kind = kind }
 end
 
--- Makes this shift a working day: its patients (a list of wardPatient
--- triggers), the time a waiting patient takes to lose a heart (ms), and
--- how long after the last patient the closing visitor comes (ms).
-function wardWorkingDay(patients, heartDropTime, closing)
+-- A working day (a level's shift { day = "working", ... }): its patients'
+-- triggers (wardPatient) between the two visitors, the second one coming
+-- "closing" ms after the last patient, and the bedside for the medicine.
+local function workingDay(shift, patients)
     levelDesc.lampScore = 0
     levelDesc.tutorialActive = false
     levelDesc.noResident = true
-    levelDesc.values.heartDropTime = heartDropTime
+    levelDesc.values.heartDropTime = shift.heartDropTime
     -- The first visitor comes as the day begins (and brings nobody): Eve
     -- is called in to the x-ray then, before anyone else needs it.
     levelDesc.triggers = { { trigger = "visitor", delay = 1000, x = 600, y = 960, look = "visitor_1" } }
     for _, patient in ipairs(patients) do table.insert(levelDesc.triggers, patient) end
-    table.insert(levelDesc.triggers, { trigger = "visitor", delay = closing, x = 1560, y = 960,
+    table.insert(levelDesc.triggers, { trigger = "visitor", delay = shift.closing, x = 1560, y = 960,
                                        look = "visitor_2", patientsLeave = true })
     levelDesc.treatments.xray = { duration = 1500, treatmentDuration = 500, animation = "work",
                                   workIcon = "xray:ward_icons" }
@@ -543,23 +542,7 @@ function wardWorkingDay(patients, heartDropTime, closing)
         entertainPosition = { x = 990, y = 400 }, values = { entertainDuration = 1000 },
     })
 end
-
--- A working day played easy (its _1 script): waiting patients lose their
--- hearts a second more slowly. Played hard (its _3 script): they lose them
--- half a second sooner, and one more patient, of the day's last kind,
--- comes in first.
-function wardEasierDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime + 1000
-end
-
-function wardHarderDay()
-    levelDesc.values.heartDropTime = levelDesc.values.heartDropTime - 500
-    local last
-    for _, trigger in ipairs(levelDesc.triggers) do
-        if trigger.trigger == "patient" then last = trigger.kind end
-    end
-    table.insert(levelDesc.triggers, 1, wardPatient(500, last or "checkup"))
-end
+shiftDays.working = { patient = wardPatient, frame = workingDay }
 
 -- The automatic hints in the ward: each dispenser names what it makes
 -- ("ingredientName") and what the heroine's fetches there will bring
@@ -623,15 +606,7 @@ end
 gestureStation("pressure", 1360, 80, 120, 160, "WARD_PRESSURE")
 gestureStation("reflex", 1000, 120, 160, 140, "WARD_REFLEX")
 
--- A shift's patients of these types, a { delay, kind } pair each, put
--- into its triggers in order from the place "at" (at their end without it).
-function addWardPatients(patients, at)
-    for i, patient in ipairs(patients) do
-        table.insert(levelDesc.triggers, at and at + i - 1 or #levelDesc.triggers + 1,
-                     { trigger = "patient", delay = patient[1], kind = patient[2] })
-    end
-end
-
+-- A shift brings patients of these types as its { delay, kind } pairs.
 -- They wait on a bench of three chairs of their own above the waiting
 -- room's, and leave the gurney to the patients brought in lying down.
 for i, x in ipairs({ 140, 300, 460 }) do
@@ -645,14 +620,13 @@ table.insert(levelDesc.objects, { name = "arrivals_queue", class = "QueueStation
 -- The kinds a trigger named that the ward does not know, each said once.
 local unknownWardTypes = {}
 
-local typelessFireTrigger = levelDesc.fireTrigger
-levelDesc.fireTrigger = function(self, name, entry)
-    local kind = name == "patient" and entry.kind
-    if not kind then return typelessFireTrigger(self, name, entry) end
+arrivePatient = function(self, entry)
+    local kind = entry.kind
+    if not kind then return arrive(self, entry) end
     -- A working day's patient (wardPatient) brings her look and steps with
     -- her and takes the waiting room's places; her kind is her type.
     if entry.look then
-        typelessFireTrigger(self, name, entry)
+        arrive(self, entry)
     else
         if not wardTypes[kind] then
             if not unknownWardTypes[tostring(kind)] then
@@ -662,8 +636,8 @@ levelDesc.fireTrigger = function(self, name, entry)
             end
             kind = "checkup"
         end
-        typelessFireTrigger(self, name, { name = entry.name, look = "type_" .. kind,
-                                          todo = entry.todo or wardTypes[kind], healthDropTime = entry.healthDropTime })
+        arrive(self, { name = entry.name, look = "type_" .. kind, todo = entry.todo or wardTypes[kind],
+                       healthDropTime = entry.healthDropTime })
     end
     local patient = self:getCharacter(arrivals[#arrivals])
     if patient then

@@ -1,0 +1,242 @@
+// The shifts of data/ as the game loads them: every level at every
+// difficulty, its room's scripts run as the shift scene runs them (the
+// room's, the level's and the difficulty's, after the application's
+// scripts ran again), and "levelDesc" written out plainly: each trigger
+// with its time from the shift's start, the values, the treatments, the
+// objects and the level's other fields. The text is compared with
+// shift_schedules.txt beside this file, so that a change to how the shifts
+// are written that changes what a day plays shows here. After a change
+// meant to change a day, write the file again with
+//   KESH_WRITE_SHIFT_SCHEDULES=1 ctest -R ShiftSchedules
+// and read the difference.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "application/startup_fixture.h"
+#include "game/app/game_app.h"
+#include "game/progress/shift_calendar.h"
+#include "game/progress/shift_queue.h"
+#include "game/scenes/scene_ex.h"
+#include "game/world/level/game_level.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGolden = KeshTest::sourceDir() + "/tests/game/app/shift_schedules.txt";
+
+// Writes "levelDesc" out: a table's keys sorted, a function as "fn", the
+// triggers one a line with their time from the start.
+const char* kDump = R"lua(
+local function key(k) return type(k) == "string" and k or "[" .. tostring(k) .. "]" end
+local function sortedKeys(t)
+    local keys = {}
+    for k in pairs(t) do keys[#keys + 1] = k end
+    table.sort(keys, function(a, b)
+        if type(a) == type(b) and type(a) ~= "table" then return a < b end
+        return type(a) < type(b)
+    end)
+    return keys
+end
+local function plain(v, seen)
+    if type(v) == "function" then return "fn" end
+    if type(v) == "number" then return string.format("%.10g", v) end
+    if type(v) == "string" then return string.format("%q", v) end
+    if type(v) ~= "table" then return tostring(v) end
+    seen = seen or {}
+    if seen[v] then return "<cycle>" end
+    seen[v] = true
+    local parts = {}
+    local n = #v
+    for i = 1, n do parts[#parts + 1] = plain(v[i], seen) end
+    for _, k in ipairs(sortedKeys(v)) do
+        if not (type(k) == "number" and k >= 1 and k <= n and k % 1 == 0) then
+            parts[#parts + 1] = key(k) .. "=" .. plain(v[k], seen)
+        end
+    end
+    seen[v] = nil
+    return "{" .. table.concat(parts, ", ") .. "}"
+end
+local function dump(d, full)
+    local out = {}
+    if type(d) ~= "table" then return "levelDesc: " .. plain(d) .. "\n" end
+    local t = 0
+    out[#out + 1] = "triggers:"
+    for i, trigger in ipairs(type(d.triggers) == "table" and d.triggers or {}) do
+        t = t + (tonumber(trigger.delay) or 0)
+        out[#out + 1] = string.format("  %d @%d %s", i, t, plain(trigger))
+    end
+    out[#out + 1] = "values: " .. plain(d.values)
+    local rest = {}
+    rest[#rest + 1] = "treatments:"
+    for _, k in ipairs(sortedKeys(type(d.treatments) == "table" and d.treatments or {})) do
+        rest[#rest + 1] = "  " .. key(k) .. " " .. plain(d.treatments[k])
+    end
+    rest[#rest + 1] = "objects:"
+    for _, object in ipairs(type(d.objects) == "table" and d.objects or {}) do
+        rest[#rest + 1] = "  " .. plain(object)
+    end
+    rest[#rest + 1] = "fields:"
+    for _, k in ipairs(sortedKeys(d)) do
+        if k ~= "triggers" and k ~= "values" and k ~= "treatments" and k ~= "objects" and k ~= "children" then
+            rest[#rest + 1] = "  " .. key(k) .. " " .. plain(d[k])
+        end
+    end
+    rest[#rest + 1] = "children: " .. plain(d.children)
+    return table.concat(out, "\n") .. "\n", table.concat(rest, "\n") .. "\n"
+end
+shiftScheduleDump = dump
+)lua";
+
+class ShiftSchedulesTest : public StartupTest::StartupFixtureFor<GameApp> {
+protected:
+    void SetUp() override {
+        StartupFixtureFor::SetUp();
+        // The game's scripts, and the application's Lua service as data/'s
+        // application script lists them.
+        const std::string data = KeshTest::sourceDir() + "/data/";
+        for (const auto& entry : fs::recursive_directory_iterator(data + "script")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".lua") continue;
+            const std::string relative = fs::relative(entry.path(), data).string();
+            if (relative != "script/Application.lua") writeData(relative, KeshTest::readFile(entry.path().string()));
+        }
+        std::smatch service;
+        const std::string application = KeshTest::readFile(data + "script/Application.lua");
+        ASSERT_TRUE(std::regex_search(application, service, std::regex("\\{ name = \"Lua\",[^]*?\\} \\} \\},")));
+        start("return { { name = 'Application', gameId = 'ShiftSchedules' }, { name = 'TaskManager' }, " +
+              service.str() + " }");
+        lua().runString(kDump);
+    }
+
+    // The text of a level at a difficulty (1 easy, 2 medium, 3 hard): the
+    // triggers and values, then the rest.
+    std::pair<std::string, std::string> load(const std::string& room, const std::string& level, int difficulty) {
+        ShiftQueue queue;
+        queue.room = Kesh::utf8string(room);
+        queue.levelScript = Kesh::utf8string("script/levels/" + level + ".lua");
+        queue.difficultyScript = Kesh::utf8string("script/levels/" + level + "_" + std::to_string(difficulty) + ".lua");
+        GameLevel::clearLevelGlobals();
+        SceneEx::runRoomScripts(lua(), queue);
+        Kesh::LuaVar parts = lua().runString("return { shiftScheduleDump(levelDesc) }");
+        return {parts.get(1).toString().bytes(), parts.get(2).toString().bytes()};
+    }
+};
+
+TEST_F(ShiftSchedulesTest, EveryLevelAtEveryDifficultyPlaysAsTheScheduleSays) {
+    const std::string levels = KeshTest::sourceDir() + "/data/script/levels/";
+    const std::regex levelName("(\\w+?)_(\\d+|c\\d+|finale)");
+    // The clinic's story day played in the ward.
+    const std::string inTheWard = "clinic_" + std::to_string(ShiftCalendar::storyNumberByShift(1, 4));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(levels)) {
+        const std::string name = entry.path().stem().string();
+        std::smatch parts;
+        if (entry.path().extension() == ".lua" && std::regex_match(name, parts, levelName) &&
+            fs::exists(KeshTest::sourceDir() + "/data/script/rooms/" + parts[1].str() + ".lua"))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_GT(names.size(), 85u);
+
+    std::ostringstream text;
+    std::map<std::string, std::pair<std::string, std::string>> roomRest;
+    for (const std::string& name : names) {
+        std::smatch parts;
+        std::regex_match(name, parts, levelName);
+        const std::string room = name == inTheWard ? "ward" : parts[1].str();
+        const auto medium = load(room, name, 2);
+        text << "== " << name << " in " << room << "\n" << medium.first;
+        // The rest is mostly the room's: written again only where it differs
+        // from the room's last level written out.
+        auto& [lastRest, lastLevel] = roomRest[room];
+        if (medium.second == lastRest) {
+            text << "the rest as " << lastLevel << "\n";
+        } else {
+            text << medium.second;
+            lastRest = medium.second;
+            lastLevel = name;
+        }
+        for (int difficulty : {1, 3}) {
+            const auto other = load(room, name, difficulty);
+            text << "-- " << (difficulty == 1 ? "easy" : "hard") << "\n";
+            if (other.first != medium.first) text << other.first;
+            if (other.second != medium.second) text << other.second;
+        }
+    }
+
+    if (std::getenv("KESH_WRITE_SHIFT_SCHEDULES")) KeshTest::writeFile(kGolden, text.str());
+    const std::string expected = KeshTest::readFile(kGolden);
+    // Line by line, so that a failure names the first day that differs.
+    std::istringstream got(text.str()), want(expected);
+    std::string gotLine, wantLine, day;
+    for (int line = 1;; ++line) {
+        const bool more = bool(std::getline(got, gotLine)), wanted = bool(std::getline(want, wantLine));
+        if (!more && !wanted) break;
+        if (gotLine.rfind("== ", 0) == 0) day = gotLine;
+        ASSERT_EQ(gotLine, wantLine) << "line " << line << " of shift_schedules.txt, in " << day;
+        if (!more || !wanted) break;
+    }
+}
+
+// A day written wrongly is named once on stderr with its file and line, and
+// the rest of the day is played: a description that is no table, patients
+// that are not a list, a patient that is no { delay, kind }, a kind of day
+// the room lacks, a variant the level does not describe or that cannot
+// apply, a variant asked for before any shift.
+TEST_F(ShiftSchedulesTest, AShiftWrittenWronglyIsNamedOnceWithItsFileAndLine) {
+    struct Case {
+        const char *level, *difficulty, *said, *triggers;
+    };
+    const Case cases[] = {
+        {"shift(5)", nullptr,
+         "script/levels/odd.lua:1: shift takes a table describing the day, not number 5; the room's own triggers "
+         "stay\n",
+         nullptr},
+        {"shift { patients = 5 }", nullptr,
+         "script/levels/odd.lua:1: the shift's \"patients\" is number 5, not a table; it is left out\n", "0"},
+        {"shift {\n patients = { 7, { 1000, 'cold' } } }", nullptr,
+         "script/levels/odd.lua:1: the shift's patient 1 is number 7, not a { delay, kind } table; it is left out\n",
+         "1"},
+        {"shift { day = 'holiday', patients = { { 1000 } } }", nullptr,
+         "script/levels/odd.lua:1: no kind of day holiday in this room; the shift's patients come as on a plain "
+         "day\n",
+         "1"},
+        {"shift { patients = { { 1000 } } }", "\nshiftVariant('easier')",
+         "script/levels/odd_1.lua:2: the shift (script/levels/odd.lua:1) describes no variant easier; it is played as "
+         "it is\n",
+         "1"},
+        {"levelDesc.triggers = {}", "shiftVariant('easier')",
+         "script/levels/odd_1.lua:1: no shift { ... } ran before; the level is played as it is\n", "0"},
+        {"shift { patients = { { 1000 } }, easier = { patience = 'lots', first = 'cold' } }", "shiftVariant('easier')",
+         "script/levels/odd_1.lua:1: the variant easier's patience lots cannot change the heart drop time 2500; it "
+         "stays\n",
+         "2"},
+    };
+    for (const Case& c : cases) {
+        writeData("script/levels/odd.lua", c.level);
+        if (c.difficulty) writeData("script/levels/odd_1.lua", c.difficulty);
+        testing::internal::CaptureStderr();
+        ShiftQueue queue;
+        queue.room = "clinic";
+        queue.levelScript = "script/levels/odd.lua";
+        queue.difficultyScript = c.difficulty ? "script/levels/odd_1.lua" : "";
+        GameLevel::clearLevelGlobals();
+        SceneEx::runRoomScripts(lua(), queue);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.said) << c.level;
+        if (c.triggers) {
+            EXPECT_EQ(runLua("return tostring(#levelDesc.triggers)"), c.triggers) << c.level;
+        }
+        if (c.difficulty) fs::remove(dir_.path() + "/data/script/levels/odd_1.lua");
+    }
+}
+
+}  // namespace
