@@ -205,7 +205,9 @@ TEST_F(ProfilesEndToEnd, TwoThousandProfilesSaveAfterARemovalAndItStaysRemoved) 
         EXPECT_EQ(std::count(saved.begin(), saved.end(), ','), 1998) << "1,999 profiles";
     };
     check("after the removal");
-    play(200, "", {});
+    // The next start reads the store and writes it again at once, as it
+    // selects the current player: a few frames, long before the map.
+    play(10, "", {});
     check("after a new start");
 }
 
