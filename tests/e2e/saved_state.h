@@ -246,4 +246,15 @@ inline int furthestOpen(const Value& profile) {
 // The selected day, the same way.
 inline int selectedDay(const Value& profile) { return profile["_episodeId"].asInt() * 100 + profile["_shiftId"].asInt(); }
 
+// A challenge day lost, as the saved text keeps it: the shift played to its
+// end (its record counts it played), its challenge not done, and the
+// diamonds as many as before.
+inline void expectChallengeLost(const std::string& saved, int episode, int shift, int diamondsBefore) {
+    const Value profile = savedPlayers(saved).current();
+    const DayRecord day = dayRecord(profile, episode, shift);
+    EXPECT_GE(day.timesPlayed, 1) << "the shift played to its end\n" << saved;
+    EXPECT_FALSE(day.challengeDone) << saved;
+    EXPECT_EQ(diamonds(profile), diamondsBefore) << "no diamond earned";
+}
+
 }  // namespace KeshSaved
