@@ -216,4 +216,15 @@ inline std::string playAndWin(int episode, const Shift& s, const std::string& mo
     return saved;
 }
 
+// The saved profile lists each of the minigames mastered ("mgl").
+inline void expectMastered(const std::string& saved, const std::vector<std::string>& names) {
+    const KeshSaved::Value mastered = KeshSaved::savedPlayers(saved).current()["mgl"];
+    for (const std::string& name : names) EXPECT_TRUE(mastered.lists(name)) << name << " mastered\n" << saved;
+}
+
+// The saved profile's difficulty.
+inline int savedDifficulty(const std::string& saved) {
+    return KeshSaved::savedPlayers(saved).current()["_difficulty"].asInt();
+}
+
 }  // namespace EmergencyPlay
