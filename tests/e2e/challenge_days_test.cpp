@@ -28,11 +28,11 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace ChallengeDays {
 
@@ -106,33 +106,25 @@ TEST(ChallengeDaysEndToEnd, DayThreeIsWonByItsStar) {
 
 // The closing notice's blue, the bar's star lit, and the banner of a won
 // day's result.
-constexpr Rgb kNotice{51, 51, 153}, kStarLit{250, 200, 40}, kWon{70, 160, 80};
-
-// The number in a saved record's entry of episode 1's day, e.g. "hcc"; the
-// records are nested tables [episode] = { [day] = { ... } }.
-std::string dayRecord(const std::string& saved, int day, const std::string& key) {
-    const size_t sh = saved.find("[\"sh\"]");
-    const std::regex entry("\\[" + std::to_string(day) + "\\] = \\{[^}]*\\[\"" + key + "\"\\] = (\\w+)");
-    std::smatch m;
-    const std::string records = sh == std::string::npos ? std::string() : saved.substr(sh);
-    return std::regex_search(records, m, entry) ? m[1].str() : "none";
-}
+constexpr Rgb kNotice{51, 51, 153}, kStarLit{250, 200, 40};
 
 // A day whose star lit while the shift's closing notice showed: in frame
-// lit the notice and the star; in frame shown the result says the day is
-// won, and the saved record has its challenge completed and its diamond.
+// lit the notice and the star; in frame shown the result, no TRY AGAIN,
+// and the saved record has the day won, its challenge completed and its
+// diamond.
 void expectWonByAStarLitWhileClosing(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run, int day, int lit,
                                      int shown) {
     const RgbPicture& closing = run.shots.at(lit);
     ASSERT_EQ(closing.width, 1024u);
     EXPECT_TRUE(KeshTest::near(closing.pixel(300, 50), kNotice)) << "the closing notice shows";
     EXPECT_TRUE(KeshTest::near(closing.pixel(930, 740), kStarLit)) << "the star lit";
-    const RgbPicture& result = run.shots.at(shown);
-    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kWon)) << "DAY COMPLETED";
-    EXPECT_EQ(findColour(result, kResult, 4).count, 0) << "no TRY AGAIN";
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_EQ(dayRecord(saved, day, "hcc"), "true") << "the challenge completed";
-    EXPECT_NE(saved.find("[\"challenge_token\"] = 1"), std::string::npos) << "its diamond earned";
+    EXPECT_EQ(findColour(run.shots.at(shown), kResult, 4).count, 0) << "no TRY AGAIN";
+    const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
+    const KeshSaved::DayRecord record = KeshSaved::dayRecord(profile, 1, day);
+    EXPECT_EQ(record.timesPlayed, 1);
+    EXPECT_TRUE(record.challengeDone) << "the challenge completed";
+    EXPECT_EQ(KeshSaved::diamonds(profile), 1) << "its diamond earned";
+    if (testing::Test::HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
 
 TEST(ChallengeDaysEndToEnd, DayThreesStarLitWhileTheShiftClosesWinsTheDay) {

@@ -38,6 +38,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace DayKinds {
 
@@ -103,16 +104,6 @@ KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const DayKind& kind, s
     return KeshE2E::playAlongTheWayIn(dir, kind.name, play, kIntoTheDay, kDaysFirstFrame);
 }
 
-// The text of episode 1's record of the day in the saved profile (up to
-// the end of its table: a record holds only numbers and truth values).
-std::string dayRecord(const std::string& saved, int day) {
-    const size_t episodes = saved.find("[\"sh\"] = {");
-    const size_t episode = saved.find("[1] = {", episodes);
-    const size_t at = saved.find("[" + std::to_string(day) + "] = {", episode);
-    if (episodes == std::string::npos || episode == std::string::npos || at == std::string::npos) return "";
-    return saved.substr(at, saved.find('}', at) - at);
-}
-
 // The stars of a day on the map are drawn under it, 20 pixels below its
 // middle.
 constexpr Rgb kMapStar{255, 205, 40}, kLockedDay{120, 120, 128};
@@ -124,24 +115,20 @@ bool dayLocked(const RgbPicture& map, int day) {
 }
 
 void expectTheDayKept(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run, const DayKind& kind) {
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    const std::string record = dayRecord(saved, kind.day);
-    for (const std::string& entry :
-         {"[\"hhs\"] = " + std::to_string(kind.score) + ",", "[\"hssa\"] = " + std::to_string(kind.stars) + ",",
-          std::string("[\"hcc\"] = ") + (kind.challengeCompleted ? "true" : "false") + ",",
-          std::string("[\"fms\"] = ") + (kind.mouseFound ? "true" : "false") + ","})
-        EXPECT_NE(record.find(entry), std::string::npos) << entry << " in " << record;
-    const size_t wallet = saved.find("[\"m\"] = {");
-    ASSERT_NE(wallet, std::string::npos) << saved;
-    const std::string coins = saved.substr(wallet, saved.find('}', wallet) - wallet);
-    EXPECT_NE(coins.find("[\"\"] = " + std::to_string(kind.coins) + ","), std::string::npos) << coins;
-    if (kind.tokens > 0)
-        EXPECT_NE(coins.find("[\"challenge_token\"] = " + std::to_string(kind.tokens) + ","), std::string::npos)
-            << coins;
-    else
-        EXPECT_EQ(coins.find("challenge_token"), std::string::npos) << coins;
-    EXPECT_NE(saved.find("[\"_unlockedShift\"] = " + std::to_string(kind.unlockedShift) + ","), std::string::npos)
-        << saved;
+    const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
+    const KeshSaved::DayRecord record = KeshSaved::dayRecord(profile, 1, kind.day);
+    EXPECT_EQ(record.best, kind.score);
+    EXPECT_EQ(record.stars, kind.stars);
+    EXPECT_EQ(record.challengeDone, kind.challengeCompleted);
+    EXPECT_EQ(record.mouseFound, kind.mouseFound);
+    EXPECT_EQ(KeshSaved::money(profile), kind.coins);
+    if (kind.tokens > 0) {
+        EXPECT_EQ(KeshSaved::diamonds(profile), kind.tokens);
+    } else {
+        EXPECT_FALSE(profile["m"]["challenge_token"].there()) << "no diamonds";
+    }
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 100 + kind.unlockedShift);
+    if (testing::Test::HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 
     const RgbPicture& map = run.picture;
     ASSERT_EQ(map.width, 1024u);
@@ -224,11 +211,7 @@ TEST(DayKindsEndToEnd, TheLostGlassesAreFoundOnTheEventDayWhichIsWonWithItsFirst
     EXPECT_EQ(arrow(kArrowGone), 0);
 
     expectTheDayKept(dir, run, kind);
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    const size_t found = saved.find("[\"hof\"] = {");
-    ASSERT_NE(found, std::string::npos) << saved;
-    EXPECT_NE(saved.substr(found, saved.find('}', found) - found).find("\"glasses\""), std::string::npos)
-        << "the find kept";
+    EXPECT_TRUE(KeshSaved::savedProfile(dir)["hof"].lists("glasses")) << "the find kept";
 }
 
 }  // namespace DayKinds

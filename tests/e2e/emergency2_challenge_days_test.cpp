@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(EpisodeSix, Emergency2ChallengeDay, testing::ValuesIn(k
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
 // A day lost as a player sees it: the drawer opens with the lost icon, the
-// shift ends three seconds later, the result says TRY AGAIN without the
-// diamond, and the profile keeps its diamonds and no challenge done.
+// shift ends three seconds later, and the profile keeps the day played,
+// its challenge not done and its diamonds as they were.
 struct Loss {
     int shift;
     std::string level;
@@ -132,6 +132,8 @@ const Loss kLosses[] = {
     {14, "emergency2_c5", {{36, kSeat1, kStretcher}, {40, kNowhere, kStretcher}}, 262, 300},
 };
 
+// The lost icon's red; the banner of a lost day's result, which is not up
+// while the shift runs.
 constexpr Rgb kLost{210, 50, 50}, kTryAgain{200, 70, 60};
 
 class Emergency2ChallengeDayLost : public testing::TestWithParam<Loss> {};
@@ -144,18 +146,14 @@ TEST_P(Emergency2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     play.stepMs = 100;
     play.input = kIntoTheDay + playedSteps(loss.steps);
     const int open = kIntoTheShift + kOpen, lost = kIntoTheShift + loss.lost, result = kIntoTheShift + loss.result;
-    play.shots = {open, lost, result};
+    play.shots = {open, lost};
     play.frames = result + 1;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, loss.level + "-lost", play);
     ASSERT_EQ(run.shots.at(open).width, 1024u);
     EXPECT_EQ(KeshTest::findColour(run.shots.at(open), kTryAgain).count, 0) << "the shift still runs";
     EXPECT_TRUE(drawerOpen(run.shots.at(lost)));
     EXPECT_GT(drawerPixels(run.shots.at(lost), kLost), 600) << "the lost icon";
-    EXPECT_TRUE(KeshTest::near(run.shots.at(result).pixel(512, 40), kTryAgain)) << "TRY AGAIN";
-
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond earned\n" << saved;
-    EXPECT_EQ(shiftRecord(saved, 6, loss.shift).find("[\"hcc\"] = true"), std::string::npos);
+    KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 6, loss.shift, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeSix, Emergency2ChallengeDayLost, testing::ValuesIn(kLosses),

@@ -94,12 +94,8 @@ const Shift kDay8{12,
 
 TEST(Emergency2Day8, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
     const std::string saved = playAndWin(6, kDay8, rubbedBruises(170) + rubbedBruises(790));
-    EXPECT_GE(KeshE2E::episodeRecord(saved, 6, 12, "hssa"), 2) << "two stars";
-    const size_t list = saved.find("[\"mgl\"] = {");
-    ASSERT_NE(list, std::string::npos) << saved;
-    const std::string mastered = saved.substr(list, saved.find('}', list) - list);
-    for (const char* name : {"Stitches", "GlassShards", "Bruises", "Scratches", "EyeCheck", "Bandage"})
-        EXPECT_NE(mastered.find(std::string("\"") + name + "\""), std::string::npos) << name << " mastered: " << mastered;
+    EXPECT_GE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 6, 12).stars, 2) << "two stars";
+    expectMastered(saved, {"Stitches", "GlassShards", "Bruises", "Scratches", "EyeCheck", "Bandage"});
 }
 
 // Played hard, the same clicks still win the day: the extra cut who comes
@@ -111,7 +107,7 @@ TEST(Emergency2Day8, PlayedHardTheSameClicksWinIt) {
     Shift hard = kDay8;
     hard.difficulty = 2;
     const std::string saved = playAndWin(6, hard, rubbedBruises(170) + rubbedBruises(790));
-    EXPECT_NE(saved.find("[\"_difficulty\"] = 2,"), std::string::npos) << "played hard";
+    EXPECT_EQ(savedDifficulty(saved), 2) << "played hard";
 }
 
 }  // namespace Emergency2Day8

@@ -45,12 +45,7 @@ const Shift kDay9{13,
 
 TEST(Emergency2Day9, APlayerWhoReadsTheScreenWinsItAndMastersItsSixMinigames) {
     const std::string saved = playAndWin(6, kDay9, numbed(80) + temperatureTaken(374));
-    const size_t list = saved.find("[\"mgl\"] = {");
-    ASSERT_NE(list, std::string::npos) << saved;
-    const std::string mastered = saved.substr(list, saved.find('}', list) - list);
-    for (const char* name : {"Injection", "Pills", "Heartbeat", "Thermometer", "Reflexes", "EarCheck"})
-        EXPECT_NE(mastered.find(std::string("\"") + name + "\""), std::string::npos)
-            << name << " mastered: " << mastered;
+    expectMastered(saved, {"Injection", "Pills", "Heartbeat", "Thermometer", "Reflexes", "EarCheck"});
 }
 
 // The syringe let go away from the marks goes back home and numbs nothing;

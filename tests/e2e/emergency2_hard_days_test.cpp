@@ -42,7 +42,7 @@ const Shift kDay9Hard{13,
 
 TEST(Emergency2HardDays, Day9PlayedHardIsWonByAPlayerWhoReadsTheScreen) {
     const std::string saved = playAndWin(6, kDay9Hard, numbed(68) + temperatureTaken(379));
-    EXPECT_NE(saved.find("[\"_difficulty\"] = 2,"), std::string::npos) << "played hard";
+    EXPECT_EQ(savedDifficulty(saved), 2) << "played hard";
 }
 
 }  // namespace Emergency2HardDays

@@ -31,11 +31,7 @@ class Emergency2LateDay : public testing::TestWithParam<LateDay> {};
 TEST_P(Emergency2LateDay, APlayerWhoReadsTheScreenWinsItAndMastersItsMinigames) {
     const LateDay& day = GetParam();
     const std::string saved = playAndWin(6, day.shift);
-    const size_t list = saved.find("[\"mgl\"] = {");
-    ASSERT_NE(list, std::string::npos) << saved;
-    const std::string mastered = saved.substr(list, saved.find('}', list) - list);
-    for (const std::string& name : day.mastered)
-        EXPECT_NE(mastered.find("\"" + name + "\""), std::string::npos) << name << " mastered: " << mastered;
+    expectMastered(saved, day.mastered);
 }
 
 // The splinters' hand (three splinters) and the x-ray's cracks (two), at

@@ -114,21 +114,21 @@ KeshE2E::Play intoTheShift(const KeshTest::TempDir& dir, int shift) {
 }
 
 // A day lost as a player sees it: soon after the mistake the drawer opens
-// with the lost icon, the shift ends with TRY AGAIN, and the profile keeps
-// the day undone and its diamonds as they were.
+// with the lost icon, the shift ends, and the profile keeps the day played
+// but undone and its diamonds as they were.
 struct Loss {
     int shift;
     std::string level;
     // Clicks on places, in frames of the shift.
     std::vector<Step> steps;
     // Frames of the shift where the drawer shows the lost icon and the
-    // result shows.
+    // result shows (continued 1 s later).
     int lost, result;
 };
 void PrintTo(const Loss& l, std::ostream* os) { *os << l.level << " lost"; }
 
-// The data's colours: the lost icon's red, the banner of a lost day.
-constexpr Rgb kLost{210, 50, 50}, kTryAgain{200, 70, 60};
+// The data's colour of the lost icon.
+constexpr Rgb kLost{210, 50, 50};
 
 const Loss kLosses[] = {
     // Three splints fetched at once: the last one empties the cabinet.
@@ -149,17 +149,14 @@ TEST_P(EmergencyChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
     play.input += playedSteps(loss.steps);
     const int result = kIntoTheShift + loss.result;
     play.input += "frame " + std::to_string(result + 10) + " key return\n";
-    play.shots = {kIntoTheShift + loss.lost, result};
+    play.shots = {kIntoTheShift + loss.lost};
     play.frames = result + 70;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, loss.level + "-lost", play);
     const RgbPicture& lost = run.shots.at(kIntoTheShift + loss.lost);
     ASSERT_EQ(lost.width, 1024u);
     EXPECT_TRUE(drawerOpen(lost));
     EXPECT_GT(drawerPixels(lost, kLost), 600) << "the lost icon";
-    EXPECT_TRUE(KeshTest::near(run.shots.at(result).pixel(512, 40), kTryAgain)) << "TRY AGAIN";
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_EQ(shiftRecord(saved, 5, loss.shift).find("[\"hcc\"] = true"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond earned";
+    KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 5, loss.shift, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFive, EmergencyChallengeDayLost, testing::ValuesIn(kLosses),

@@ -108,10 +108,10 @@ TEST(EmergencyLastDay, IsWonAndTheEpisodesEndOpensEpisodeSix) {
     ASSERT_EQ(run.picture.width, 1024u);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_GE(KeshE2E::episodeRecord(saved, 5, last.shift, "hssa"), 1) << saved;
-    EXPECT_NE(shiftRecord(saved, 5, last.shift).find("[\"hcc\"] = true"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("[\"_unlockedEpisode\"] = 6,"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("[\"_unlockedShift\"] = 1,"), std::string::npos) << saved;
+    const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
+    EXPECT_GE(KeshSaved::dayRecord(profile, 5, last.shift).stars, 1) << saved;
+    EXPECT_TRUE(KeshSaved::dayRecord(profile, 5, last.shift).challengeDone) << saved;
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 601) << saved;
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
     const uint32_t meadow = run.picture.pixel(100, 150);
     EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))

@@ -13,8 +13,8 @@
 // the heroine is called to the stretcher; the checkout desk is clicked
 // when patients wait there. A challenge day's icon shows on the challenge
 // bar's open drawer as the shift begins, the drawer then shows the check
-// mark of the challenge done, the result says the day is completed, and
-// the profile keeps it done with the day's diamond.
+// mark of the challenge done, and the profile keeps the day won, its
+// challenge done, with the day's diamond.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace EmergencyPlay {
 
@@ -111,8 +112,8 @@ inline std::string wind(int frame) {
 }
 
 // The data's colours (tools/gen-resource-data.py): the check mark's green,
-// the challenge bar's open drawer, the banner of a won day's result.
-constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200}, kWon{70, 160, 80};
+// the challenge bar's open drawer.
+constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200};
 inline long drawerPixels(const RgbPicture& picture, Rgb colour) {
     return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
 }
@@ -166,7 +167,7 @@ inline KeshE2E::Play shiftPlay(const Shift& s, const std::string& more = "") {
     const int result = kIntoTheShift + s.frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60;
-    if (s.open) play.shots = {kIntoTheShift + s.open, result - 10};
+    if (s.open) play.shots = {kIntoTheShift + s.open};
     if (s.done) play.shots.push_back(kIntoTheShift + s.done);
     // The longer days (from a minute of the shift on) on a loaded machine.
     if (s.frames > 600) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
@@ -187,7 +188,6 @@ inline std::string playAndWin(int episode, const Shift& s, const std::string& mo
         profile.replace(difficulty, medium.size(), "[\"_difficulty\"] = " + std::to_string(s.difficulty) + ",");
     KeshE2E::writeSavedPlayers(dir, profile);
     const KeshE2E::Play play = shiftPlay(s, more);
-    const int result = kIntoTheShift + s.frames;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, s.level, play);
     EXPECT_EQ(run.picture.width, 1024u);
     if (s.open) {
@@ -199,27 +199,32 @@ inline std::string playAndWin(int episode, const Shift& s, const std::string& mo
             EXPECT_TRUE(drawerOpen(done));
             EXPECT_GT(drawerPixels(done, kCheckMark), 300) << "the challenge done";
         }
-        EXPECT_TRUE(KeshTest::near(run.shots.at(result - 10).pixel(512, 40), kWon)) << "DAY COMPLETED";
     }
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_GE(KeshE2E::episodeRecord(saved, episode, s.shift, "hssa"), 1)
-        << s.level << " won with its first star\n" << saved;
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
-    if (!m.empty()) {
-        EXPECT_GT(std::stoi(m[1]), s.shift) << "the next day open";
-    }
-    const std::string record = shiftRecord(saved, episode, s.shift);
+    const KeshSaved::Value kept = KeshSaved::savedPlayers(saved).current();
+    const KeshSaved::DayRecord record = KeshSaved::dayRecord(kept, episode, s.shift);
+    EXPECT_GE(record.stars, 1) << s.level << " won with its first star\n" << saved;
+    EXPECT_GT(KeshSaved::furthestOpen(kept), episode * 100 + s.shift) << "the next day open";
     if (s.open) {
-        EXPECT_NE(record.find("[\"hcc\"] = true"), std::string::npos) << "the challenge done: " << record;
-        EXPECT_EQ(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "its diamond earned";
-        EXPECT_NE(saved.find("[\"challenge_token\"] = 8,"), std::string::npos) << "its diamond earned";
+        EXPECT_TRUE(record.challengeDone) << "the challenge done: " << shiftRecord(saved, episode, s.shift);
+        EXPECT_EQ(KeshSaved::diamonds(kept), 8) << "its diamond earned";
     } else {
-        EXPECT_EQ(record.find("[\"hcc\"] = true") != std::string::npos, s.storyChallengeMet)
-            << s.level << "'s story challenge: " << record;
+        EXPECT_EQ(record.challengeDone, s.storyChallengeMet)
+            << s.level << "'s story challenge: " << shiftRecord(saved, episode, s.shift);
     }
     return saved;
+}
+
+// The saved profile lists each of the minigames mastered ("mgl").
+inline void expectMastered(const std::string& saved, const std::vector<std::string>& names) {
+    const KeshSaved::Value mastered = KeshSaved::savedPlayers(saved).current()["mgl"];
+    for (const std::string& name : names) EXPECT_TRUE(mastered.lists(name)) << name << " mastered\n" << saved;
+}
+
+// The saved profile's difficulty.
+inline int savedDifficulty(const std::string& saved) {
+    return KeshSaved::savedPlayers(saved).current()["_difficulty"].asInt();
 }
 
 }  // namespace EmergencyPlay

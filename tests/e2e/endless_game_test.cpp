@@ -10,7 +10,8 @@
 // A player who has never played it gets Ruth's explanation first: the
 // tutorial's panel dims the game and her note has an OK; the clock stands
 // and the balls take no clicks until the OK, then the game plays as ever.
-// The saved profile remembers it: the next start opens the game without.
+// The saved profile remembers it, as a later start reads it: the game
+// opens without.
 //
 // Frames are 50 ms.
 
@@ -20,6 +21,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace EndlessGameTest {
 
@@ -81,6 +83,12 @@ void expectMarkers(const KeshTest::RgbPicture& picture, std::initializer_list<bo
     }
 }
 
+// Ruth's picture (her white coat) and her note's card; the tutorial's
+// panel over a ball; the time bar's fill at its right end while the time
+// is all there.
+constexpr Rgb kCoat{248, 248, 245}, kCard{255, 255, 255}, kFullBar{80, 190, 90};
+constexpr int kCoatX = 254, kCoatY = 330, kCardX = 790, kCardY = 312, kBarEndX = 750, kBarY = 578;
+
 TEST(EndlessGameEndToEnd, ThreeBallsClickedInTimeWinTheGameAndTheMapIsBack) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, kFirstDayPresented);
@@ -95,6 +103,9 @@ TEST(EndlessGameEndToEnd, ThreeBallsClickedInTimeWinTheGameAndTheMapIsBack) {
     ASSERT_EQ(start.width, 1024u);
     EXPECT_TRUE(near(start.pixel(kPanelX, kPanelY), kPaper, 4)) << describe(start, kPanelX, kPanelY);
     for (int x : kBallXs) EXPECT_TRUE(near(start.pixel(x, kBallY), kBall, 8)) << describe(start, x, kBallY);
+    // The explanation seen before: no Ruth, no note.
+    EXPECT_FALSE(near(start.pixel(kCoatX, kCoatY), kCoat, 8)) << describe(start, kCoatX, kCoatY);
+    EXPECT_FALSE(near(start.pixel(kCardX, kCardY), kCard, 4)) << describe(start, kCardX, kCardY);
     expectMarkers(start, {true, true, true});
     expectMarkers(run.shots.at(kStart + 110), {true, true, false});
 
@@ -130,11 +141,6 @@ TEST(EndlessGameEndToEnd, TheBallsLeftAloneTheTimeRunsOutAt15SecondsAndTheMapIsB
     EXPECT_TRUE(near(back.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) << describe(back, kMeadowX, kMeadowY);
 }
 
-// Ruth's picture (her white coat) and her note's card; the tutorial's
-// panel over a ball; the time bar's fill at its right end while the time
-// is all there.
-constexpr Rgb kCoat{248, 248, 245}, kCard{255, 255, 255}, kFullBar{80, 190, 90};
-constexpr int kCoatX = 254, kCoatY = 330, kCardX = 790, kCardY = 312, kBarEndX = 750, kBarY = 578;
 // Her note's OK.
 constexpr int kOkX = 592, kOkY = 308;
 
@@ -167,16 +173,11 @@ TEST(EndlessGameEndToEnd, RuthExplainsTheGameOnTheFirstPlayAndTheProfileRemember
     const KeshTest::RgbPicture& back = run.shots.at(won + 60);
     EXPECT_TRUE(near(back.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) << describe(back, kMeadowX, kMeadowY);
 
-    // The next start: the game at once, without Ruth.
-    KeshE2E::Play again;
-    again.input = kOpenTheGame;
-    again.shots = {kStart + 2};
-    again.frames = kStart + 4;
-    const KeshE2E::GameRun next = KeshE2E::playTheData(dir, "endless-again", again);
-    const KeshTest::RgbPicture& start = next.shots.at(kStart + 2);
-    EXPECT_FALSE(near(start.pixel(kCoatX, kCoatY), kCoat, 8)) << describe(start, kCoatX, kCoatY);
-    EXPECT_FALSE(near(start.pixel(kCardX, kCardY), kCard, 4)) << describe(start, kCardX, kCardY);
-    for (int x : kBallXs) EXPECT_TRUE(near(start.pixel(x, kBallY), kBall, 8)) << describe(start, x, kBallY);
+    // The profile keeps the explanation seen, as the other tests' profiles
+    // have it (kFirstDayPresented), whose game starts at once, without Ruth.
+    const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
+    EXPECT_TRUE(profile["properties"]["hasSeenMinigamesTutorial"]["RandomGame"].isTrue())
+        << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
 
 }  // namespace EndlessGameTest

@@ -36,13 +36,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace EpisodeRun {
 
@@ -281,27 +281,9 @@ const Session kEpisodeOne[] = {
      }},
 };
 
-// The number in a saved record's entry, e.g. "hhs" of episode 1's day 2:
-// the records are nested tables [episode] = { [day] = { ... } }.
-int dayRecord(const std::string& saved, int day, const std::string& key) {
-    const size_t sh = saved.find("[\"sh\"]");
-    if (sh == std::string::npos) return -1000;
-    const std::regex entry("\\[" + std::to_string(day) + "\\] = \\{[^}]*\\[\"" + key + "\"\\] = (-?\\d+)");
-    std::smatch m;
-    // The first episode's table comes first.
-    const std::string records = saved.substr(sh);
-    return std::regex_search(records, m, entry) ? std::stoi(m[1]) : -1000;
-}
-
-// Whether a saved record's entry is true, e.g. "hcc" (the challenge met) of
-// episode 1's day 4.
-bool dayFlag(const std::string& saved, int day, const std::string& key) {
-    const size_t sh = saved.find("[\"sh\"]");
-    if (sh == std::string::npos) return false;
-    const std::regex entry("\\[" + std::to_string(day) + "\\] = \\{[^}]*\\[\"" + key + "\"\\] = true");
-    const std::string records = saved.substr(sh);
-    const size_t two = records.find("[2] = {", records.find("[15] = {"));
-    return std::regex_search(records.substr(0, two), entry);
+// Episode 1's record of the day in the saved profiles' text.
+KeshSaved::DayRecord dayRecord(const std::string& saved, int day) {
+    return KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 1, day);
 }
 
 // The story days whose challenge the habit or the hand meets: two stars
@@ -381,13 +363,6 @@ void expectTheEpisodeCelebrated(const KeshE2E::GameRun& run, int result) {
                   brightness(picture.pixel(kOnlyInTwoX, kOnlyInTwoY)))
             << "frame " << f << ": no EPISODE 1 over the page, not even fading";
     }
-}
-
-// The number in a saved profile's field, e.g. "_unlockedShift"; -1000
-// when it has none.
-int savedNumber(const std::string& saved, const std::string& field) {
-    std::smatch m;
-    return std::regex_search(saved, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1000;
 }
 
 // The episodes played, each as its starts in order.
@@ -474,26 +449,24 @@ TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
     // story days and the fourth and fifth challenge days (10 to 15) are won
     // with their star.
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (int day = 1; day <= played; ++day) EXPECT_GT(dayRecord(saved, day, "hhs"), 0) << "day " << day;
-    EXPECT_TRUE(savedNumber(saved, "_unlockedEpisode") > 1 || savedNumber(saved, "_unlockedShift") > played) << saved;
+    const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
+    for (int day = 1; day <= played; ++day) EXPECT_GT(dayRecord(saved, day).best, 0) << "day " << day;
+    EXPECT_GT(KeshSaved::furthestOpen(profile), 100 + played) << saved;
     for (const Day& day : session.days) {
         if (day.number >= 10) {
-            EXPECT_GE(dayRecord(saved, day.number, "hssa"), 1) << "day " << day.number << " won";
+            EXPECT_GE(dayRecord(saved, day.number).stars, 1) << "day " << day.number << " won";
         }
         if (kStoryChallengesMet.count(day.number)) {
-            EXPECT_TRUE(dayFlag(saved, day.number, "hcc")) << "day " << day.number << "'s story challenge met";
+            EXPECT_TRUE(dayRecord(saved, day.number).challengeDone) << "day " << day.number << "'s story challenge met";
         }
     }
     if (start.last()) {
         expectTheEpisodeCelebrated(run, result);
         // The episode's last day has opened episode 2 on its first day,
         // which is selected, its opening presented on the map.
-        EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 2);
-        EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1);
-        EXPECT_EQ(savedNumber(saved, "_episodeId"), 2);
-        EXPECT_EQ(savedNumber(saved, "_shiftId"), 1);
-        EXPECT_TRUE(std::regex_search(saved, std::regex("\\[2\\] = \\{\\s*\\[1\\] = \\{[^}]*\\[\"sua\"\\] = true")))
-            << saved;
+        EXPECT_EQ(KeshSaved::furthestOpen(profile), 201);
+        EXPECT_EQ(KeshSaved::selectedDay(profile), 201);
+        EXPECT_TRUE(KeshSaved::dayRecord(profile, 2, 1).unlockShown) << saved;
     }
 
     const std::string after = profileAfter(start);

@@ -14,12 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "e2e/e2e_data.h"
-#include "e2e/emergency_play.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace finale_e2e {
 
@@ -56,12 +55,6 @@ std::string finaleInput() {
     input += KeshE2E::clickAt(kClickDuringCredits, 512, 400);
     input += KeshE2E::clickAt(kEndPanelContinue - 1, kContinueX, kContinueY);
     return input;
-}
-
-int savedNumber(const std::string& saved, const std::string& key) {
-    std::smatch m;
-    if (!std::regex_search(saved, m, std::regex("\\[\"" + key + "\"\\] = (-?\\d+)"))) return -1;
-    return std::stoi(m[1]);
 }
 
 TEST(FinaleEndToEnd, WinningTheLastShiftPlaysTheLastStoryAndTheCreditsToTheirEndPanelAndTheGameIsWon) {
@@ -105,16 +98,17 @@ TEST(FinaleEndToEnd, WinningTheLastShiftPlaysTheLastStoryAndTheCreditsToTheirEnd
     EXPECT_TRUE(near(meadow, KeshE2E::kMeadow) || near(meadow, KeshE2E::kMeadowUnderOverlay)) << std::hex << meadow;
 
     // The game is won, and the credits were seen to their end.
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 7) << saved;
-    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1);
-    EXPECT_NE(saved.find("[\"hasSeenCredits\"] = true"), std::string::npos);
+    const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 701);
+    EXPECT_TRUE(profile["hasSeenCredits"].isTrue());
     // Episode 6 finished: its trophy.
-    EXPECT_NE(saved.find("[\"trophy8\"]"), std::string::npos);
-    // The last day's story challenge: its three patients checked out in one
-    // run at the desk.
-    const std::string lastDay = EmergencyPlay::shiftRecord(saved, 6, 15);
-    EXPECT_NE(lastDay.find("[\"hcc\"] = true"), std::string::npos) << lastDay;
+    EXPECT_TRUE(KeshSaved::owns(profile, "trophy8"));
+    // The last day won; its story challenge: its three patients checked out
+    // in one run at the desk.
+    const KeshSaved::DayRecord lastDay = KeshSaved::dayRecord(profile, 6, 15);
+    EXPECT_GE(lastDay.stars, 1);
+    EXPECT_TRUE(lastDay.challengeDone);
+    if (HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
 
 }  // namespace finale_e2e

@@ -21,6 +21,7 @@
 #include "e2e/e2e_data.h"
 #include "e2e/heroine_look.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace {
 
@@ -113,8 +114,9 @@ TEST_F(FirstStartEndToEnd, FromTheIntroIntoAShiftWhoseMenuLeadsBackToTheMapWhere
     EXPECT_TRUE(near(p.pixel(40, 180), kMeadow)) << std::hex << p.pixel(40, 180);
     // The left of day 2's disc: grey, not the ring of a checked day.
     EXPECT_FALSE(near(p.pixel(330, 270), kCheckedRing, 30)) << std::hex << p.pixel(330, 270);
-    const std::string profiles = savedProfiles();
-    EXPECT_NE(profiles.find("[\"hasSeenIntro\"] = true"), std::string::npos) << profiles;
+    const KeshSaved::Value profile = KeshSaved::savedProfile(dir_);
+    EXPECT_EQ(KeshSaved::selectedDay(profile), 101) << "the locked day not selected";
+    EXPECT_TRUE(profile["properties"]["hasSeenIntro"].isTrue()) << savedProfiles();
 }
 
 TEST_F(FirstStartEndToEnd, ALaterStartShowsTheBrandingThenTheMapUnderItsOverlayWhoseMenuLeavesTheGame) {

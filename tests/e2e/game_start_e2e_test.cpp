@@ -6,10 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/scramble.h"
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace {
 
@@ -25,7 +28,9 @@ TEST(GameStartEndToEnd, TheGameStartsWithAProfileOnItsSplash) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string saved = xdg + "/Corvenpal/Games/KeshHospital/";
-    EXPECT_NE(KeshE2E::savedText(saved + "players.dtt").find("Brisenne"), std::string::npos) << "the first profile";
+    const KeshSaved::SavedPlayers players = KeshSaved::savedPlayers(KeshE2E::savedText(saved + "players.dtt"));
+    EXPECT_EQ(players.names(), std::vector<std::string>{"Brisenne"}) << "the first profile";
+    EXPECT_EQ(players.currentName(), "Brisenne");
     EXPECT_NE(KeshE2E::savedText(saved + "registry.lua").find("[\"shutdowncorrect\"] = true"), std::string::npos);
     // The splash scene's black at the top of the picture.
     const KeshTest::RgbPicture picture = KeshTest::readRgbPng(shot);

@@ -15,6 +15,7 @@
 #include "e2e/e2e_data.h"
 #include "e2e/heroine_look.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace IntroFilm {
 
@@ -102,7 +103,7 @@ TEST(IntroFilmEndToEnd, AClickDuringTheFilmSkipsToTheMapAndTheNextStartGoesStrai
     const KeshE2E::GameRun skipped = KeshE2E::playTheData(dir, "skip", firstStart(111, "frame 70 click 512 384\n", {65, 110}));
     EXPECT_TRUE(showsTheFilm(skipped.shots.at(65)));
     EXPECT_TRUE(near(skipped.shots.at(110).pixel(40, 180), KeshE2E::kMeadow)) << std::hex << skipped.shots.at(110).pixel(40, 180);
-    EXPECT_NE(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)).find("[\"hasSeenIntro\"] = true"), std::string::npos);
+    EXPECT_TRUE(KeshSaved::savedProfile(dir)["properties"]["hasSeenIntro"].isTrue());
     // The next start shows the branding where the first showed the film,
     // then the map under its overlay: PLAY, the book beside day 1 and its
     // question's YES play the film again.

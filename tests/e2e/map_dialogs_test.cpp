@@ -16,6 +16,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAn
         EXPECT_EQ(near(shot(frame).pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow), !isOpen) << "darkened while open";
     }
     // The day clicked is the one selected.
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_NE(saved.find("[\"_shiftId\"] = 2,"), std::string::npos) << saved;
+    EXPECT_EQ(KeshSaved::selectedDay(KeshSaved::savedProfile(dir)), 102)
+        << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 
     // The quit question fades in over the map, darkening it to half, and
     // fades out after a click beside it and after NO.

@@ -14,6 +14,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ TEST(MapHintEndToEnd, TheFirstChallengeDayIsIntroducedBesideItAndAClickOnTheDayE
     // found the challenge days, so the next map has no hint.
     EXPECT_EQ(pixels(run.picture, kHintPaper), 0);
     EXPECT_GT(pixels(run.picture, kLevelStartPaper), 24000);
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    EXPECT_NE(saved.find("\"CHALLENGE_MAP_START\""), std::string::npos) << saved;
+    EXPECT_TRUE(KeshSaved::savedProfile(dir)["neverShowHints"].lists("CHALLENGE_MAP_START"))
+        << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
 
 TEST(MapHintEndToEnd, NoHintWhileOnlyTheFirstDayIsOpen) {

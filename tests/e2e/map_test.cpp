@@ -15,6 +15,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace {
 
@@ -66,10 +67,16 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
     // day selected (the lamp's 100 points reach the first star exactly,
     // which moves the player on), the star's money, and the day's story
     // challenge, the first star, met.
-    const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    for (const char* entry : {"[\"_unlockedEpisode\"] = 2,", "[\"_unlockedShift\"] = 3,", "[\"_episodeId\"] = 2,",
-                              "[\"_shiftId\"] = 2,", "[\"\"] = 50", "[\"hcc\"] = true"})
-        EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
+    const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 203);
+    EXPECT_EQ(KeshSaved::selectedDay(profile), 202);
+    EXPECT_EQ(KeshSaved::money(profile), 50);
+    const KeshSaved::DayRecord day = KeshSaved::dayRecord(profile, 2, 1);
+    EXPECT_EQ(day.best, 100);
+    EXPECT_EQ(day.timesPlayed, 1);
+    EXPECT_TRUE(day.challengeDone);
+    EXPECT_FALSE(KeshSaved::dayRecord(profile, 2, 2).challengeDone) << "the challenge day not played";
+    if (HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
 
 }  // namespace

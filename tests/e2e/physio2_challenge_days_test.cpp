@@ -11,8 +11,8 @@
 // the shift begins; a challenge met during the shift shows the check mark
 // on the drawer (the "IN A ROW!" steps, the heroine there first, and the
 // desk's runs of three, whose check shows once the shift is over); the
-// result says DAY COMPLETED with the day's diamond, and the profile has
-// one diamond more. Two days are lost as a player sees them lost: an ice
+// result shows the day's diamond, and the profile has the day completed
+// and one diamond more. Two days are lost as a player sees them lost: an ice
 // pack taken off the tray again, and the heroine left standing.
 
 #include <gtest/gtest.h>
@@ -20,12 +20,12 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace Physio2ChallengeDays {
 
@@ -49,9 +49,9 @@ struct Step {
 };
 
 // The data's colours (tools/gen-resource-data.py): the check mark's green,
-// the lost icon's red, the drawer, the banners of a won and a lost day's
-// result, and the diamond the result shows for a challenge met.
-constexpr Rgb kCheckMark{60, 180, 80}, kLost{210, 50, 50}, kDrawer{250, 240, 200}, kWon{70, 160, 80},
+// the lost icon's red, the drawer, the banner of a lost day's result (which
+// is not up while the shift runs), and the diamond the result shows for a challenge met.
+constexpr Rgb kCheckMark{60, 180, 80}, kLost{210, 50, 50}, kDrawer{250, 240, 200},
     kTryAgain{200, 70, 60}, kDiamond{90, 160, 225};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
@@ -76,11 +76,8 @@ std::string click(int f, Place place) {
            std::to_string(kPlaceY[place]) + "\n";
 }
 
-// The diamonds in the profile's wallet; -1 without them.
-int diamonds(const std::string& saved) {
-    std::smatch m;
-    return std::regex_search(saved, m, std::regex("\\[\"challenge_token\"\\] = (\\d+)")) ? std::stoi(m[1]) : -1;
-}
+// The diamonds in the profile's wallet; -1000 without them.
+int diamonds(const std::string& saved) { return KeshSaved::diamonds(KeshSaved::savedPlayers(saved).current()); }
 
 // Plays the day from the profile with the steps, the pictures of the
 // given frames kept.
@@ -214,10 +211,11 @@ TEST_P(Physio2ChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
         EXPECT_GT(iconPixels(done, kCheckMark), 300) << "the challenge met";
     }
     const RgbPicture& result = run.shots.at(day.result);
-    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kWon)) << "DAY COMPLETED";
     EXPECT_GT(diamondPixels(result), 200) << "the day's diamond on the result";
     EXPECT_LT(challengeLineWidth(result), 300u) << "the title CHALLENGE alone";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    EXPECT_TRUE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 4, day.shift).challengeDone)
+        << "the day completed\n" << saved;
     EXPECT_EQ(diamonds(saved), diamonds(KeshE2E::episodeProfileAt(4, day.shift)) + 1) << "its diamond earned\n" << saved;
 }
 
@@ -225,9 +223,9 @@ INSTANTIATE_TEST_SUITE_P(EpisodeFour, Physio2ChallengeDay, testing::ValuesIn(kDa
                          [](const testing::TestParamInfo<Day>& info) { return info.param.level; });
 
 // A day lost as a player sees it: the drawer opens with the lost icon
-// (where the shift still runs long enough to show it), the result says TRY
-// AGAIN without the diamond and names the challenge missed ("CHALLENGE
-// MISSED: " and its text), and the profile keeps its diamonds.
+// (where the shift still runs long enough to show it), the result shows no
+// diamond and names the challenge missed ("CHALLENGE MISSED: " and its
+// text), and the profile keeps the day not completed and its diamonds.
 struct Loss {
     int shift;
     std::string level;
@@ -261,10 +259,10 @@ TEST_P(Physio2ChallengeDayLost, EndsTheShiftWithoutTheDiamond) {
         EXPECT_GT(iconPixels(run.shots.at(loss.lost), kLost), 600) << "the lost icon";
     }
     const RgbPicture& result = run.shots.at(loss.result);
-    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kTryAgain)) << "TRY AGAIN";
     EXPECT_EQ(diamondPixels(result), 0) << "no diamond";
     EXPECT_GT(challengeLineWidth(result), 600u) << "the challenge missed named";
-    EXPECT_EQ(diamonds(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir))), diamonds(KeshE2E::episodeProfileAt(4, loss.shift)));
+    KeshSaved::expectChallengeLost(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)), 4, loss.shift,
+                                   diamonds(KeshE2E::episodeProfileAt(4, loss.shift)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeFour, Physio2ChallengeDayLost, testing::ValuesIn(kLosses),

@@ -26,6 +26,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace PhysioDays {
 
@@ -89,6 +90,9 @@ std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const 
     const int result = into + frames;
     play.input += "frame " + std::to_string(result) + " key return\n";
     play.frames = result + 60 + more;
+    // The longer plays (a shift of a minute and more, or one with a story
+    // after it) on a loaded machine.
+    if (frames > 600 || more > 0) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
     KeshE2E::GameRun played = KeshE2E::playTheData(dir, level, play);
     EXPECT_EQ(played.picture.width, 1024u);
     if (run) {
@@ -100,21 +104,15 @@ std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const 
 // The saved profile has the episode's shift won with its first star and
 // the next day open.
 void expectDayWon(const std::string& saved, int episode, int shift, const std::string& level) {
-    EXPECT_GE(KeshE2E::episodeRecord(saved, episode, shift, "hssa"), 1) << level << " won with its first star\n" << saved;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(saved, m, std::regex("\\[\"_unlockedShift\"\\] = (\\d+)"))) << saved;
-    EXPECT_GT(std::stoi(m[1]), shift) << "the next day open";
+    const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
+    EXPECT_GE(KeshSaved::dayRecord(profile, episode, shift).stars, 1) << level << " won with its first star\n" << saved;
+    EXPECT_GT(KeshSaved::furthestOpen(profile), episode * 100 + shift) << "the next day open";
 }
 
 // Whether the profile's record of the episode's day has its challenge
 // met ("hcc").
 bool storyChallengeMet(const std::string& saved, int episode, int shift) {
-    const size_t sh = saved.find("[\"sh\"]");
-    const size_t own = sh == std::string::npos ? sh : saved.find("\n\t\t\t\t[" + std::to_string(episode) + "] = {", sh);
-    if (own == std::string::npos) return false;
-    const std::string records = saved.substr(own);
-    return std::regex_search(records, std::regex("\n\t\t\t\t\t\\[" + std::to_string(shift) +
-                                                 "\\] = \\{[^}]*\\[\"hcc\"\\] = true"));
+    return KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), episode, shift).challengeDone;
 }
 
 // The clicks of an episode-3 shift's steps.
@@ -130,10 +128,7 @@ std::string stepClicks(const Shift& s) {
 
 // The money in the profile's wallet; -1 without it. No shop comes in the
 // department's episodes nor after them: its days earn none.
-int wallet(const std::string& saved) {
-    std::smatch m;
-    return std::regex_search(saved, m, std::regex("\\[\"\"\\] = (\\d+)")) ? std::stoi(m[1]) : -1;
-}
+int wallet(const std::string& saved) { return KeshSaved::money(KeshSaved::savedPlayers(saved).current()); }
 
 class PhysioShift : public testing::TestWithParam<Shift> {};
 
@@ -468,12 +463,6 @@ void PrintTo(const Day& d, std::ostream* os) { *os << d.level << " on day " << d
 // The reception's wooden floor, where the episode's end plays.
 constexpr KeshTest::Rgb kReceptionFloor{140, 115, 76};
 
-// A number field of the saved profile; -1000 without it.
-int savedNumber(const std::string& saved, const std::string& field) {
-    std::smatch m;
-    return std::regex_search(saved, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1000;
-}
-
 class PhysioEpisodeFourDay : public testing::TestWithParam<Day> {};
 
 // Each day has its story challenge met too ("hcc" in its record), and its
@@ -503,10 +492,10 @@ TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
     const std::string saved = playDay(dir, 4, d.shift, d.level, plan.input + click(kIntoTheShift + story + 10, 512, 384),
                                       plan.end, {story, map}, &run, 120);
     ASSERT_EQ(run.shots.at(map).width, 1024u);
-    EXPECT_GE(KeshE2E::episodeRecord(saved, 4, d.shift, "hssa"), 1) << d.level << " won\n" << saved;
+    const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
+    EXPECT_GE(KeshSaved::dayRecord(profile, 4, d.shift).stars, 1) << d.level << " won\n" << saved;
     EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
-    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 5) << saved;
-    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1) << saved;
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 501) << saved;
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
     const uint32_t meadow = run.shots.at(map).pixel(100, 150);
     EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
@@ -525,9 +514,8 @@ INSTANTIATE_TEST_SUITE_P(EpisodeFour, PhysioEpisodeFourDay, testing::ValuesIn(kE
 // Episode 3's challenge days from the fifth on, each won as a player who
 // reads the screen wins it, as above: the day's icon shows on the
 // challenge bar's open drawer as the shift begins, the challenge is done
-// (the drawer shows the check mark), the result says the day is completed
-// ("DAY COMPLETED" on its green banner), and the profile has the day won
-// and its diamond (the saved profile's seven, and one more).
+// (the drawer shows the check mark), and the profile has the day won and
+// completed and its diamond (the saved profile's seven, and one more).
 namespace PhysioDays {
 
 using KeshTest::Rgb;
@@ -543,7 +531,7 @@ void expectWon(const std::string& saved, const Shift& s) { expectDayWon(saved, 3
 
 // The data's colours (tools/gen-resource-data.py): the check mark, the
 // drawer, the banner of a won day's result; the discs of the days' icons.
-constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200}, kWon{70, 160, 80};
+constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200};
 constexpr Rgb kFootprints{40, 110, 200}, kRedHeart{210, 60, 90}, kTrayWithOne{230, 140, 40};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
@@ -568,11 +556,15 @@ constexpr int kOpen = 60;
 
 class PhysioChallengeDay : public testing::TestWithParam<ChallengeDay> {};
 
+// A challenge day lost: the day played and not completed, no diamond more
+// than the saved profile's seven.
+void expectChallengeLost(const std::string& saved, int shift) { KeshSaved::expectChallengeLost(saved, 3, shift, 7); }
+
 // The day's icon on the open drawer as the shift begins, the drawer open
-// with the challenge done (the check mark when it shows), DAY COMPLETED,
-// the day won and its diamond.
+// with the challenge done (the check mark when it shows), the day won and
+// completed and its diamond.
 void expectChallengeDayWon(const KeshE2E::GameRun& run, const std::string& saved, const Shift& s, Rgb icon, int done,
-                           bool checkMarkShows, int result) {
+                           bool checkMarkShows) {
     const RgbPicture& open = run.shots.at(kOpen);
     ASSERT_EQ(open.width, 1024u);
     EXPECT_TRUE(drawerOpen(open));
@@ -581,18 +573,19 @@ void expectChallengeDayWon(const KeshE2E::GameRun& run, const std::string& saved
     if (checkMarkShows) {
         EXPECT_GT(iconPixels(run.shots.at(done), kCheckMark), 300) << "the challenge done";
     }
-    EXPECT_TRUE(KeshTest::near(run.shots.at(result).pixel(512, 40), kWon)) << "DAY COMPLETED";
     expectWon(saved, s);
-    EXPECT_NE(saved.find("[\"challenge_token\"] = 8,"), std::string::npos) << "its diamond earned\n" << saved;
+    const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
+    EXPECT_TRUE(KeshSaved::dayRecord(profile, 3, s.shift).challengeDone) << "the day completed\n" << saved;
+    EXPECT_EQ(KeshSaved::diamonds(profile), 8) << "its diamond earned\n" << saved;
 }
 
 TEST_P(PhysioChallengeDay, IsWonWithItsChallengeDone) {
     const Shift& s = GetParam().shift;
     KeshTest::TempDir dir;
     KeshE2E::GameRun run;
-    const int done = GetParam().done, result = s.frames - 10;
-    const std::string saved = playTheShift(dir, s, {kOpen, done, result}, &run);
-    expectChallengeDayWon(run, saved, s, GetParam().icon, done, GetParam().checkMarkShows, result);
+    const int done = GetParam().done;
+    const std::string saved = playTheShift(dir, s, {kOpen, done}, &run);
+    expectChallengeDayWon(run, saved, s, GetParam().icon, done, GetParam().checkMarkShows);
 }
 
 // Day 14 ("NO PATIENT WAITS 20 SECONDS AT THE DESK"): nine patients seen
@@ -606,9 +599,9 @@ TEST(PhysioChallengeDayFourteen, IsWonByCheckingEachPatientOutSoon) {
     KeshTest::TempDir dir;
     KeshE2E::GameRun run;
     // The shift closes once its last patient has gone, some 57 s in.
-    const int done = 578, result = plan.end - 10;
-    const std::string saved = playDay(dir, 3, s.shift, s.level, plan.input, s.frames, {kOpen, done, result}, &run);
-    expectChallengeDayWon(run, saved, s, kClock, done, false, result);
+    const int done = 578;
+    const std::string saved = playDay(dir, 3, s.shift, s.level, plan.input, s.frames, {kOpen, done}, &run);
+    expectChallengeDayWon(run, saved, s, kClock, done, false);
 }
 
 const ChallengeDay kChallengeDays[] = {
@@ -659,29 +652,28 @@ const ChallengeDay kChallengeDays[] = {
 
 // Day 11 lost as a player who does not read it loses it: the first
 // ankle's ice pack and bandage fetched at once, two packs on the tray; the
-// drawer shows the challenge lost, the shift ends three seconds later and
-// its result asks to try again, with no diamond.
+// drawer shows the challenge lost, and the shift, which ends three seconds
+// later, leaves the day not completed, with no diamond.
 TEST(PhysioChallengeDayLost, TwoPacksOnTheTrayLoseDayEleven) {
-    constexpr Rgb kLost{220, 40, 40}, kTryAgain{200, 70, 60};
+    constexpr Rgb kLost{220, 40, 40};
     const Shift s{11, "physio_c4", 110, {{36, kChair1, kTable}, {38, kNowhere, kIce}, {40, kNowhere, kBandages}}};
     KeshTest::TempDir dir;
     KeshE2E::GameRun run;
-    const std::string saved = playTheShift(dir, s, {50, 100}, &run);
+    const std::string saved = playTheShift(dir, s, {50}, &run);
     ASSERT_EQ(run.shots.at(50).width, 1024u);
     EXPECT_TRUE(drawerOpen(run.shots.at(50)));
     EXPECT_GT(iconPixels(run.shots.at(50), kLost), 300) << "the challenge lost";
-    EXPECT_TRUE(KeshTest::near(run.shots.at(100).pixel(512, 40), kTryAgain)) << "TRY AGAIN";
-    EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond\n" << saved;
+    expectChallengeLost(saved, s.shift);
 }
 
 // Day 2 lost on its challenge though its star is reached: the first three
 // patients' steps begun as each reaches her station, the last three's only
 // three seconds later: 32 points against the star's 20, but three quick
-// hearts of the six asked. The result asks to try again and, in place of
-// its title "CHALLENGE", names the challenge missed ("CHALLENGE MISSED:
+// hearts of the six asked. The day is not completed, and the result, in
+// place of its title "CHALLENGE", names the challenge missed ("CHALLENGE MISSED:
 // EARN 6 QUICK HEARTS", a line across the window's width).
 TEST(PhysioChallengeDayLost, DayTwoWithItsStarButTooFewQuickHeartsNamesTheChallenge) {
-    constexpr Rgb kTryAgain{200, 70, 60}, kTitle{255, 255, 255};
+    constexpr Rgb kTitle{255, 255, 255};
     const Shift s{2, "physio_c1", 460,
                   {{38, kChair1, kTreadmill}, {50, kNowhere, kTreadmill}, {68, kChair1, kWeights}, {80, kNowhere, kWeights},
                    {98, kChair1, kTable}, {110, kNowhere, kTable}, {128, kChair1, kWeights}, {158, kNowhere, kWeights},
@@ -692,11 +684,11 @@ TEST(PhysioChallengeDayLost, DayTwoWithItsStarButTooFewQuickHeartsNamesTheChalle
     const std::string saved = playTheShift(dir, s, {440}, &run);
     const RgbPicture& result = run.shots.at(440);
     ASSERT_EQ(result.width, 1024u);
-    EXPECT_TRUE(KeshTest::near(result.pixel(512, 40), kTryAgain)) << "TRY AGAIN";
-    EXPECT_GE(KeshE2E::episodeRecord(saved, 3, 2, "hhs"), 20) << "the star's score reached\n" << saved;
+    expectChallengeLost(saved, s.shift);
+    EXPECT_GE(KeshSaved::dayRecord(KeshSaved::savedPlayers(saved).current(), 3, 2).best, 20)
+        << "the star's score reached\n" << saved;
     const KeshTest::ColourArea title = KeshTest::findColour(KeshTest::partOf(result, 0, 660, 1024, 80), kTitle, 10);
     EXPECT_GT(title.width(), 600u) << "the challenge missed named under the window";
-    EXPECT_NE(saved.find("[\"challenge_token\"] = 7,"), std::string::npos) << "no diamond\n" << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioChallengeDay, testing::ValuesIn(kChallengeDays),

@@ -39,6 +39,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace PhysioStoryDays {
 
@@ -224,23 +225,6 @@ std::string drags(int f) {
 // The shift's first frame comes about 2 s after the second Return.
 constexpr int kIntoTheShift = 290;
 
-// Episode 3's record of the shift in the saved profiles' text ("sh", the
-// episodes' tables one tab deeper, their shifts' two).
-std::string episodeThreeRecord(const std::string& saved, int shift) {
-    const size_t sh = saved.find("[\"sh\"]");
-    const size_t three = sh == std::string::npos ? sh : saved.find("\n\t\t\t\t[3] = {", sh);
-    if (three == std::string::npos) return "";
-    std::smatch m;
-    const std::string records = saved.substr(three);
-    const std::regex entry("\\n\\t\\t\\t\\t\\t\\[" + std::to_string(shift) + "\\] = \\{([^}]*)\\}");
-    return std::regex_search(records, m, entry) ? std::string(m[1]) : "";
-}
-
-int savedNumber(const std::string& text, const std::string& field) {
-    std::smatch m;
-    return std::regex_search(text, m, std::regex("\\[\"" + field + "\"\\] = (-?\\d+)")) ? std::stoi(m[1]) : -1000;
-}
-
 struct Day {
     int shift;
     std::string level;
@@ -289,15 +273,15 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     ASSERT_EQ(run.picture.width, 1024u);
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-    const std::string record = episodeThreeRecord(saved, d.shift);
-    EXPECT_GE(savedNumber(record, "hssa"), 1) << d.level << " won with its first star: " << record;
-    EXPECT_EQ(record.find("[\"hcc\"] = true") != std::string::npos, d.challengeMet) << record;
+    const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
+    const KeshSaved::DayRecord record = KeshSaved::dayRecord(profile, 3, d.shift);
+    EXPECT_GE(record.stars, 1) << d.level << " won with its first star\n" << saved;
+    EXPECT_EQ(record.challengeDone, d.challengeMet) << saved;
     if (!last) {
-        EXPECT_EQ(savedNumber(saved, "_unlockedShift"), d.shift + (d.shift % 3 == 1 ? 2 : 1)) << "the next day open";
+        EXPECT_EQ(KeshSaved::furthestOpen(profile), 300 + d.shift + (d.shift % 3 == 1 ? 2 : 1)) << "the next day open";
         return;
     }
-    EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 4) << saved;
-    EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1) << saved;
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 401) << saved;
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
     const uint32_t meadow = run.picture.pixel(100, 150);
     EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))

@@ -23,6 +23,7 @@
 
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST(ProfileEndToEnd, TodaysFileAndOneWithEveryKeyShowTheSameMapAndSaveEveryKeyO
         EXPECT_EQ(savedValue(run->saved, "_shiftId"), "2,") << "the day clicked";
         EXPECT_EQ(savedValue(run->saved, "_episodeId"), "1,");
         EXPECT_EQ(savedValue(run->saved, "_unlockedShift"), "8,");
-        EXPECT_NE(run->saved.find("[\"hhs\"] = 240,"), std::string::npos) << "day 6's score";
+        EXPECT_EQ(KeshSaved::dayRecord(KeshSaved::savedPlayers(run->saved).current(), 1, 6).best, 240) << "day 6's score";
         EXPECT_EQ(savedValue(run->saved, "_winningStreak"), run == &today ? "2," : "0,");
     }
     EXPECT_EQ(today.result.err, "");

@@ -19,6 +19,7 @@
 #include "core/scramble.h"
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
+#include "e2e/saved_state.h"
 #include "support/test_support.h"
 
 namespace {
@@ -62,16 +63,10 @@ protected:
     std::string savedText() { return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir_)); }
     // The names saved, in list order, and the current one after a colon.
     std::string savedNames() {
-        const std::string text = savedText(), key = "[\"_name\"] = \"", current = "[\"currentPlayer\"] = \"";
+        const KeshSaved::SavedPlayers store = KeshSaved::savedPlayers(savedText());
         std::string names;
-        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-            const size_t from = at + key.size();
-            names += (names.empty() ? "" : ",") + text.substr(from, text.find('"', from) - from);
-        }
-        const size_t at = text.find(current);
-        if (at == std::string::npos) return names + ":-";
-        const size_t from = at + current.size();
-        return names + ":" + text.substr(from, text.find('"', from) - from);
+        for (const std::string& name : store.names()) names += (names.empty() ? "" : ",") + name;
+        return names + ":" + (store.store["currentPlayer"].there() ? store.currentName() : "-");
     }
 
     KeshTest::TempDir dir_;
@@ -138,7 +133,7 @@ TEST_F(ProfilesEndToEnd, RemovingTheOnlyPlayerAsksForANewNameWhichIsTrimmed) {
     EXPECT_LT(labels.width(), 60u) << "no CANCEL";
 
     EXPECT_EQ(savedNames(), "Ada:Ada");
-    EXPECT_NE(savedText().find("[\"_difficulty\"] = 1,"), std::string::npos) << savedText();
+    EXPECT_EQ(KeshSaved::savedProfile(dir_)["_difficulty"].asInt(), 1) << savedText();
     EXPECT_TRUE(KeshTest::near(run.shots.at(272).pixel(40, 180), KeshE2E::kMeadow))
         << "a fresh map for the new player " << std::hex << run.shots.at(272).pixel(40, 180);
 }
@@ -205,7 +200,9 @@ TEST_F(ProfilesEndToEnd, TwoThousandProfilesSaveAfterARemovalAndItStaysRemoved) 
         EXPECT_EQ(std::count(saved.begin(), saved.end(), ','), 1998) << "1,999 profiles";
     };
     check("after the removal");
-    play(200, "", {});
+    // The next start reads the store and writes it again at once, as it
+    // selects the current player: a few frames, long before the map.
+    play(10, "", {});
     check("after a new start");
 }
 

@@ -4,13 +4,13 @@
 // plays it (data/ as it is, the input file beside the picture, the saved
 // profile NAME_profile.lua where there is one, frames of 100 ms) and the
 // picture it writes has the same pixels. A change that moves them asks for
-// the tool to be run again. They run side by side.
+// the tool to be run again. Each picture is a test of its own, so that
+// they run side by side.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@
 #include "e2e/e2e_data.h"
 #include "e2e/png_picture.h"
 
-namespace {
+namespace readme_pictures_e2e {
 
 namespace fs = std::filesystem;
 
@@ -45,24 +45,33 @@ KeshTest::RgbPicture playedAgain(const std::string& name) {
     return KeshTest::readRgbPng(dir.path() + "/" + name + ".png");
 }
 
-TEST(ReadmePicturesEndToEnd, EveryPictureIsWhatTheGameDraws) {
+// The pictures' names: those of the input files in docs/images.
+std::vector<std::string> pictureNames() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(KeshTest::sourceDir() + "/docs/images"))
         if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
-    for (const char* shown : {"clinic", "map", "start", "ward"})
-        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), shown)) << shown << ".txt in docs/images";
-    std::vector<std::future<KeshTest::RgbPicture>> runs;
-    for (const std::string& name : names) runs.push_back(std::async(std::launch::async, playedAgain, name));
-    for (size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const KeshTest::RgbPicture now = runs[i].get();
-        const KeshTest::RgbPicture shown =
-            KeshTest::readRgbPng(KeshTest::sourceDir() + "/docs/images/" + names[i] + ".png");
-        ASSERT_EQ(now.width, 1024u) << "the run wrote its picture";
-        EXPECT_TRUE(now.width == shown.width && now.height == shown.height && now.rgb == shown.rgb)
-            << "docs/images/" << names[i] << ".png is not what the game draws now: run tools/gen-screenshots.sh";
-    }
+    return names;
 }
 
-}  // namespace
+TEST(ReadmePicturesEndToEnd, TheReadmeShowsItsFourPictures) {
+    const std::vector<std::string> names = pictureNames();
+    for (const char* shown : {"clinic", "map", "start", "ward"})
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), shown)) << shown << ".txt in docs/images";
+}
+
+class ReadmePicture : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReadmePicture, IsWhatTheGameDraws) {
+    const std::string& name = GetParam();
+    const KeshTest::RgbPicture now = playedAgain(name);
+    const KeshTest::RgbPicture shown = KeshTest::readRgbPng(KeshTest::sourceDir() + "/docs/images/" + name + ".png");
+    ASSERT_EQ(now.width, 1024u) << "the run wrote its picture";
+    EXPECT_TRUE(now.width == shown.width && now.height == shown.height && now.rgb == shown.rgb)
+        << "docs/images/" << name << ".png is not what the game draws now: run tools/gen-screenshots.sh";
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadmePicturesEndToEnd, ReadmePicture, ::testing::ValuesIn(pictureNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace readme_pictures_e2e

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/saved_state.h"
 #include "support/test_support.h"
 
-namespace {
+namespace readme_e2e {
 
 namespace fs = std::filesystem;
 
@@ -126,34 +127,21 @@ void runShellBlock(const std::vector<std::string>& block) {
     }
 }
 
+// The README's blocks that are input files, and its other shell blocks.
+std::vector<std::vector<std::string>> readmeBlocks(bool inputFiles) {
+    std::vector<std::vector<std::string>> blocks;
+    for (const std::vector<std::string>& block : shownBlocks(KeshTest::readFile(KeshTest::sourceDir() + "/README.md")))
+        if (isInputFile(block) == inputFiles) blocks.push_back(block);
+    return blocks;
+}
+
 TEST(Readme, EveryCommandItShowsRuns) {
-    const std::string readme = KeshTest::readFile(KeshTest::sourceDir() + "/README.md");
-    int commands = 0, inputs = 0;
-    for (const std::vector<std::string>& block : shownBlocks(readme)) {
-        if (isInputFile(block)) {
-            // The input file as a player tries it on the game.
-            ++inputs;
-            KeshTest::TempDir dir;
-            std::string text;
-            for (const std::string& l : block) text += l + "\n";
-            const std::string file = dir.write("input.txt", text);
-            const KeshTest::RunResult r = KeshTest::runProgram(
-                KeshTest::gameExecutable(), {"--headless", "--fixed-step", "16", "--frames", "430", "--input", file},
-                KeshTest::sourceDir() + "/data", {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
-            EXPECT_EQ(r.exitCode, 0) << text << r.err;
-            EXPECT_EQ(r.err, "") << text;
-            // The click ended the intro: the fresh profile has seen it.
-            const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-            const size_t seen = saved.find("hasSeenIntro");
-            ASSERT_NE(seen, std::string::npos) << saved;
-            EXPECT_NE(saved.substr(seen, 24).find("true"), std::string::npos) << saved;
-            continue;
-        }
+    int commands = 0;
+    for (const std::vector<std::string>& block : readmeBlocks(false)) {
         ++commands;
         runShellBlock(block);
     }
     EXPECT_GE(commands, 2) << "the two commands and the copy of an example";
-    EXPECT_EQ(inputs, 1);
 
     // A block the test would not know is caught.
     const auto blocks = shownBlocks("Text\n\n    make run  # go\n    make test\n\nMore\n\n```sh\nls\n```\n");
@@ -161,6 +149,27 @@ TEST(Readme, EveryCommandItShowsRuns) {
     EXPECT_EQ(blocks[0], (std::vector<std::string>{"make run  # go", "make test"}));
     EXPECT_EQ(withoutComment(blocks[0][0]), "make run");
     EXPECT_EQ(blocks[1], std::vector<std::string>{"ls"});
+}
+
+// The input file it shows, as a player tries it on the game.
+TEST(Readme, TheInputFileItShowsPlays) {
+    const std::vector<std::vector<std::string>> inputs = readmeBlocks(true);
+    EXPECT_EQ(inputs.size(), 1u);
+    for (const std::vector<std::string>& block : inputs) {
+        KeshTest::TempDir dir;
+        std::string text;
+        for (const std::string& l : block) text += l + "\n";
+        const std::string file = dir.write("input.txt", text);
+        const KeshTest::RunResult r = KeshTest::runProgram(
+            KeshTest::gameExecutable(), {"--headless", "--fixed-step", "16", "--frames", "430", "--input", file},
+            KeshTest::sourceDir() + "/data", {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 0) << text << r.err;
+        EXPECT_EQ(r.err, "") << text;
+        // The click ended the intro: the fresh profile has seen it.
+        const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
+        EXPECT_TRUE(profile["properties"]["hasSeenIntro"].isTrue())
+            << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+    }
 }
 
 // GitHub's anchor of a heading: lower case, spaces to hyphens, and every
@@ -230,4 +239,4 @@ TEST(Readme, EveryLinkLeadsSomewhere) {
     EXPECT_EQ(anchorOf("`engine/platform`"), "engineplatform");
 }
 
-}  // namespace
+}  // namespace readme_e2e
