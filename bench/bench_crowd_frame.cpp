@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -78,12 +79,18 @@ struct CrowdedShift {
 };
 
 // One game at a time (the running game is the current one): the still
-// crowd's game ends before the live crowd's starts.
+// crowd's game ends before the live crowd's starts. The last one ends at
+// exit before the engine's own statics that its start made (the sound
+// kit among them): a holder made before them would be destroyed after
+// them, and the game's sounds, freed into the gone kit, hung the exit.
+std::unique_ptr<CrowdedShift> shift;
+
 CrowdedShift& crowdedShift(bool live) {
-    static std::unique_ptr<CrowdedShift> shift;
     if (!shift || shift->live != live) {
         shift.reset();
         shift = std::make_unique<CrowdedShift>(live);
+        static const bool endsAtExit = std::atexit([] { shift.reset(); }) == 0;
+        (void)endsAtExit;
     }
     return *shift;
 }

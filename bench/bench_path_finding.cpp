@@ -2,9 +2,10 @@
 // from one corner to the other (a fresh finder for each search, as the
 // walks and the level's checks make one, and one finder reused), against a
 // plain A* with the same costs (a move 1, a turn 1 + the penalty, every
-// move out of the start a turn) written the usual way: a std::priority_queue
-// with stale entries skipped, arrays allocated for each search, the route
-// collected into a std::vector. Both routes cost the same (checked before
+// move out of the start a turn) written the usual way: a binary heap with
+// stale entries skipped, its arrays made once and reused by every search
+// (as the reused finder's are), the route collected into a std::vector.
+// Both routes cost the same (checked before
 // timing). Then Path::smooth over the found route and over staircases of
 // growing length.
 //
@@ -56,8 +57,9 @@ World& world() {
     return w;
 }
 
-// The plain A*: the same costs and heuristic over the same cells.
-const Bench::PlainAStar kPlain{kSide, kSide, kPenalty};
+// The plain A*: the same costs and heuristic over the same cells (its
+// arrays reused from search to search).
+Bench::PlainAStar kPlain{kSide, kSide, kPenalty};
 
 // The cost of a route of cell centres (or of cells) under the shared rule.
 uint32_t routeCost(const std::vector<int>& cells) {

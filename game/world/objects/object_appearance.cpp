@@ -13,6 +13,7 @@
 #include "graphics/graphics.h"
 #include "modifiers/modifier_blink.h"
 #include "script/application.h"
+#include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "window/game_window.h"
 
@@ -38,6 +39,16 @@ float levelBlinkValue(BaseLevel* level) {
 bool shiftIsNotRunning() {
     GameLevel* level = GameLevel::getCurrentGameLevel();
     return level && level->getPhase() != GameLevel::kPhaseShift;
+}
+
+// The object's "idleAnimations", from its table or its classes (what the
+// classes lack of it kept per class: a delay runs out often).
+LuaVar idleAnimationsOf(const LuaVar& table) {
+    static const char* const keys[] = {"idleAnimations"};
+    static ClassChainAbsences absences;
+    LuaVar entries;
+    if (table.isTable()) table.getFields(keys, 1, &entries, &absences);
+    return entries;
 }
 
 }  // namespace
@@ -180,7 +191,7 @@ void Object::updateIdleAnimation(int dt) {
     idleTimer_.update(dt);
     if (!idleTimer_.expired()) return;
     resetIdleTimer();
-    if (!luaTable.get("idleAnimations").isTable() || shiftIsNotRunning()) return;
+    if (!idleAnimationsOf(luaTable).isTable() || shiftIsNotRunning()) return;
 
     const LuaVar valid = validIdleAnimations();
     const int n = valid.length();

@@ -290,6 +290,24 @@ TEST_F(ObjectAppearanceTest, InAShiftLevelIdleAnimationsWaitForTheShiftButTheirD
     EXPECT_EQ(o->played, std::vector<std::string>{"wave"});
 }
 
+TEST_F(ObjectAppearanceTest, IdleAnimationsAClassGainsLaterPlayAtTheNextDelay) {
+    // The object's classes lack "idleAnimations" at the first delay's end;
+    // a class given them afterwards is read at the next.
+    gridLevel();
+    run("function level:getDifficultyValue(v) return v end");
+    SmartPtr<IdleObject> o(new IdleObject());
+    setGlobal("o", o->getLuaTable());
+    run("o.idleAnimTimeoutMin = 100 o.idleAnimTimeoutMax = 100 o.playIdleAnimations = true");
+    o->resetIdleTimer();
+    o->tick(100);
+    EXPECT_TRUE(o->played.empty());
+    run("getmetatable(o).idleAnimations = { { a = 'wave' } }");
+    o->tick(100);
+    ASSERT_EQ(o->played.size(), 1u);
+    EXPECT_EQ(o->played.back(), "wave");
+    run("getmetatable(o).idleAnimations = nil");
+}
+
 TEST_F(ObjectAppearanceTest, IdleDelaysAreDrawnFromTheMinimumUpToTheMaximum) {
     gridLevel();
     run("function level:getDifficultyValue(v) return v end");
