@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(EpisodeDaysEndToEnd, GameShift, testing::ValuesIn(shift
 // and the third no more than ten points a patient of the day (a patient
 // pays her nine hearts at the most, and a combo now and then). The scores
 // as the application script leaves them, printed by a fixture's script;
-// the patients counted in the day's level script (the clinic's story days
+// the patients counted in the day's schedule (the clinic's story days
 // 1, 2, 4, ..., the challenge days 3, 6, 9, 12 and 14 with their own).
 TEST(EpisodeDaysEndToEnd, EveryDayHasStarScoresItsPatientsCanEarn) {
     KeshTest::TempDir dir;
@@ -166,10 +166,16 @@ TEST(EpisodeDaysEndToEnd, EveryDayHasStarScoresItsPatientsCanEarn) {
         const int story = storyDays[day - 1];
         if (story == 3) continue;
         const std::string level = story ? "clinic_" + std::to_string(story) : "clinic_c" + std::to_string(++challenge);
-        const std::string script = KeshTest::readFile(KeshTest::sourceDir() + "/data/script/levels/" + level + ".lua");
+        // The day's patients as the game's loader schedules them (the
+        // schedule of every level that ShiftSchedulesTest keeps true).
+        const std::string schedules = KeshTest::readFile(KeshTest::sourceDir() + "/tests/game/app/shift_schedules.txt");
+        const size_t from = schedules.find("== " + level + " in ");
+        ASSERT_NE(from, std::string::npos) << level;
+        const size_t to = schedules.find("\n== ", from + 1);
+        const std::string schedule = schedules.substr(from, to == std::string::npos ? std::string::npos : to - from);
         int patients = 0;
-        for (size_t p = script.find("trigger = \"patient\""); p != std::string::npos;
-             p = script.find("trigger = \"patient\"", p + 1))
+        for (size_t p = schedule.find("trigger=\"patient\""); p != std::string::npos;
+             p = schedule.find("trigger=\"patient\"", p + 1))
             ++patients;
         if (!story) {
             EXPECT_LE(target, 10 * patients) << level;

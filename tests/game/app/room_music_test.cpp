@@ -49,6 +49,10 @@ std::string roomMusic(const std::string& room) {
     const std::string script = dataFile("script/rooms/" + room + ".lua");
     const std::string music = firstMatch(script, "\\bmusic = \"([^\"]+)\"");
     if (!music.empty()) return music;
+    // A room the kit builds (script/room_kit.lua's patientRoom) plays the
+    // music of its name.
+    const std::string kitRoom = firstMatch(script, "patientRoom \\{\\s*name = \"([^\"]+)\"");
+    if (!kitRoom.empty()) return kitRoom;
     const std::string base = firstMatch(script, "dofile\\(\"script/rooms/([a-z0-9_]+)\\.lua\"\\)");
     return base.empty() ? std::string() : roomMusic(base);
 }

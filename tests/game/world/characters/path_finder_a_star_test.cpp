@@ -205,6 +205,7 @@ TEST_F(PathFinderTest, TheLevelsTurnPenaltyIsNeverNegativeAndItsCostsDoNotWrap) 
 // so a walk from one side of the bed to the other goes around it.
 TEST_F(PathFinderTest, AWalkPastTheWardsBedGoesAroundIt) {
     run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/room_floor.lua"));
+    run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/room_kit.lua"));
     run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/rooms/ward.lua"));
     const LuaVar setup = run("return levelDesc.grid");
     grid = app.registry().createFromTable<Grid>(setup);
