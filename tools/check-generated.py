@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Checks that the generators of tools/ still make the generated files of a
+data folder byte for byte: runs each of them into a temporary folder and
+compares what they write with what is committed.
+
+    tools/check-generated.py [BIN_FOLDER] [DATA_FOLDER]
+
+BIN_FOLDER holds kesh-tone, kesh-clip and pyro-make (build/bin unless given),
+DATA_FOLDER is data/ unless given. Names each file that differs, that a
+generator writes but the data folder lacks, and each file of a generated
+folder (images/, fonts/, sound/, music/, video/, particles/) that no
+generator writes; exits 1 if there is any, 0 when all agree.
+"""
+import filecmp
+import os
+import subprocess
+import sys
+import tempfile
+
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(TOOLS)
+# The folders whose every file a generator writes.
+GENERATED_FOLDERS = ('images', 'fonts', 'sound', 'music', 'video', 'particles')
+
+
+def generators(binary, out):
+    """Each generator as (name, command), writing below out."""
+    return [
+        ('tools/gen-resource-data.py', [sys.executable, os.path.join(TOOLS, 'gen-resource-data.py'), out]),
+        ('tools/gen-sounds.sh', ['sh', os.path.join(TOOLS, 'gen-sounds.sh'), binary, out]),
+        ('pyro-make', [os.path.join(binary, 'pyro-make'), os.path.join(out, 'particles', 'effects.pyro')]),
+    ]
+
+
+def files_below(folder):
+    found = set()
+    for top, _, names in os.walk(folder):
+        for name in names:
+            found.add(os.path.relpath(os.path.join(top, name), folder).replace(os.sep, '/'))
+    return found
+
+
+def compare(made, data):
+    """The problems, one line a file, of the made folder against data."""
+    problems = []
+    written = files_below(made)
+    for name in sorted(written):
+        committed = os.path.join(data, name)
+        if not os.path.isfile(committed):
+            problems.append('%s: made by a generator but missing from the data folder' % name)
+        elif not filecmp.cmp(os.path.join(made, name), committed, shallow=False):
+            problems.append('%s: differs from what the generators make' % name)
+    for name in sorted(files_below(data) - written):
+        if name.split('/', 1)[0] in GENERATED_FOLDERS:
+            problems.append('%s: in a generated folder, but no generator makes it' % name)
+    return problems
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'bin'))
+    data = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'data'))
+    with tempfile.TemporaryDirectory() as made:
+        os.makedirs(os.path.join(made, 'particles'))
+        # The generators write apart from each other: run them side by side.
+        running = [(name, subprocess.Popen(command, stdout=subprocess.DEVNULL))
+                   for name, command in generators(binary, made)]
+        failed = [name for name, process in running if process.wait() != 0]
+        for name in failed:
+            print('%s: failed (its own message above)' % name, file=sys.stderr)
+        problems = compare(made, data)
+    shown = os.path.relpath(data, ROOT) if data.startswith(ROOT + os.sep) else data
+    for line in problems:
+        print('%s/%s' % (shown, line), file=sys.stderr)
+    if failed or problems:
+        print('Regenerate with the generators named in docs/tools.md and commit what they write.', file=sys.stderr)
+        return 1
+    print('every generated file of %s agrees with its generator' % data)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
