@@ -3,13 +3,14 @@
 data folder byte for byte: runs each of them into a temporary folder and
 compares what they write with what is committed.
 
-    tools/check-generated.py [BIN_FOLDER] [DATA_FOLDER]
+    tools/check-generated.py [BIN_FOLDER [DATA_FOLDER [DEMO_FOLDER]]]
 
 BIN_FOLDER holds kesh-tone, kesh-clip and pyro-make (build/bin unless given),
-DATA_FOLDER is data/ unless given. Names each file that differs, that a
-generator writes but the data folder lacks, and each file of a generated
-folder (images/, fonts/, sound/, music/, video/, particles/) that no
-generator writes; exits 1 if there is any, 0 when all agree.
+DATA_FOLDER is data/ and DEMO_FOLDER the tests' demonstration, tests/demo,
+unless given. Names each file that differs, that a generator writes but the
+folder lacks, and each file of a generated folder (images/, fonts/, sound/,
+music/, video/, particles/) that no generator writes; exits 1 if there is
+any, 0 when all agree.
 """
 import filecmp
 import os
@@ -23,10 +24,11 @@ ROOT = os.path.dirname(TOOLS)
 GENERATED_FOLDERS = ('images', 'fonts', 'sound', 'music', 'video', 'particles')
 
 
-def generators(binary, out):
-    """Each generator as (name, command), writing below out."""
+def generators(binary, out, demo):
+    """Each generator as (name, command), writing below out (the demonstration's
+    files below demo)."""
     return [
-        ('tools/gen-resource-data.py', [sys.executable, os.path.join(TOOLS, 'gen-resource-data.py'), out]),
+        ('tools/gen-resource-data.py', [sys.executable, os.path.join(TOOLS, 'gen-resource-data.py'), out, demo]),
         ('tools/gen-sounds.sh', ['sh', os.path.join(TOOLS, 'gen-sounds.sh'), binary, out]),
         ('pyro-make', [os.path.join(binary, 'pyro-make'), os.path.join(out, 'particles', 'effects.pyro')]),
     ]
@@ -41,40 +43,48 @@ def files_below(folder):
 
 
 def compare(made, data):
-    """The problems, one line a file, of the made folder against data."""
+    """The problems, one line a file, of the made folder against data, each
+    named by its path in data."""
     problems = []
     written = files_below(made)
     for name in sorted(written):
         committed = os.path.join(data, name)
         if not os.path.isfile(committed):
-            problems.append('%s: made by a generator but missing from the data folder' % name)
+            problems.append('%s: made by a generator but missing' % shown(data, name))
         elif not filecmp.cmp(os.path.join(made, name), committed, shallow=False):
-            problems.append('%s: differs from what the generators make' % name)
+            problems.append('%s: differs from what the generators make' % shown(data, name))
     for name in sorted(files_below(data) - written):
         if name.split('/', 1)[0] in GENERATED_FOLDERS:
-            problems.append('%s: in a generated folder, but no generator makes it' % name)
+            problems.append('%s: in a generated folder, but no generator makes it' % shown(data, name))
     return problems
+
+
+def shown(folder, name):
+    """A file's path, from the repository's top when it lies inside."""
+    path = os.path.join(folder, name)
+    return os.path.relpath(path, ROOT) if path.startswith(ROOT + os.sep) else path
 
 
 def main():
     binary = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'bin'))
     data = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'data'))
+    demo = os.path.abspath(sys.argv[3] if len(sys.argv) > 3 else os.path.join(ROOT, 'tests', 'demo'))
     with tempfile.TemporaryDirectory() as made:
-        os.makedirs(os.path.join(made, 'particles'))
+        made_data, made_demo = os.path.join(made, 'data'), os.path.join(made, 'demo')
+        os.makedirs(os.path.join(made_data, 'particles'))
         # The generators write apart from each other: run them side by side.
         running = [(name, subprocess.Popen(command, stdout=subprocess.DEVNULL))
-                   for name, command in generators(binary, made)]
+                   for name, command in generators(binary, made_data, made_demo)]
         failed = [name for name, process in running if process.wait() != 0]
         for name in failed:
             print('%s: failed (its own message above)' % name, file=sys.stderr)
-        problems = compare(made, data)
-    shown = os.path.relpath(data, ROOT) if data.startswith(ROOT + os.sep) else data
+        problems = compare(made_data, data) + compare(made_demo, demo)
     for line in problems:
-        print('%s/%s' % (shown, line), file=sys.stderr)
+        print(line, file=sys.stderr)
     if failed or problems:
         print('Regenerate with the generators named in docs/tools.md and commit what they write.', file=sys.stderr)
         return 1
-    print('every generated file of %s agrees with its generator' % data)
+    print('every generated file of %s and %s agrees with its generator' % (data, demo))
     return 0
 
 

@@ -13,7 +13,6 @@ With --frames the pictures are also kept in DIR as frame_NNN.ppm (the
 tests compare the film's pictures with them). The same libtheora and
 libvorbis make the same file byte for byte.
 """
-import importlib.util
 import os
 import subprocess
 import sys
@@ -21,11 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
-
-_spec = importlib.util.spec_from_file_location(
-    'resource_data', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'gen-resource-data.py'))
-resource_data = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(resource_data)
+from resgen.fonts import text_pixels  # noqa: E402
 
 WIDTH, HEIGHT, FPS, FRAMES = 512, 192, 10, 120
 OUTPUT = 'video/intro_leaves_falling.ogv'   # below the data folder
@@ -72,7 +67,7 @@ def background():
     c.view(DOOR_X - 10, 86, 0.28)
     art.door(c)
     c.view(0, 0, 1)
-    pixels, width = resource_data.text_pixels('KESH HOSPITAL', 1)
+    pixels, width = text_pixels('KESH HOSPITAL', 1)
     c.stamp(pixels, 393 - width // 2, 56, SIGN_TEXT)
     # The tree that sheds its leaves.
     c.fill(art.rect(118, 70, 130, 150), TRUNK, art.INK, 1.5)
