@@ -2,19 +2,17 @@
 """Writes the images of the widget example (examples/widgets): a button, a
 switch, a link button, a slider's track and knob, the nine pieces of a
 dialog's background and a carousel's cards, arrows and divider. Clear shapes
-and colours only, made with the helpers of gen-resource-data.py. (Its font is
+and colours only, made with the helpers of tools/resgen. (Its font is
 the project data's pixel font, linked.)
 
     python3 tools/gen-example-data.py [EXAMPLE_FOLDER]
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    'resource_data', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'gen-resource-data.py'))
-rd = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(rd)
+from resgen import pictures as rd
+from resgen import write_files
+from resgen.demo import CARD_COLOURS
 
 CLEAR = (0, 0, 0, 0)
 WHITE = (255, 250, 250, 250)
@@ -82,13 +80,13 @@ def main():
         'images/web.png': rd.frames_side_by_side(40, 40, [rd.disc(40, c) for c in four_states(orange)]),
         'images/track.png': rd.png(240, 16, rd.solid(240, 16, (255, 90, 90, 110))),
         'images/knob.png': frames(24, 32, four_states((255, 230, 200, 60)), bordered(24, 32, 2)),
-        'images/cards.png': frames(card_w, card_h, rd.CARD_COLOURS, bordered(card_w, card_h, 4)),
+        'images/cards.png': frames(card_w, card_h, CARD_COLOURS, bordered(card_w, card_h, 4)),
         'images/arrow_left.png': rd.arrow(True, 32),
         'images/arrow_right.png': rd.arrow(False, 32),
         'images/divider.png': rd.png(4, card_h, rd.solid(4, card_h, WHITE)),
     }
     files.update(dialog_pieces())
-    rd.write_files(folder, files)
+    write_files(folder, files)
 
 
 if __name__ == '__main__':

@@ -7,13 +7,12 @@ hospital's door, which opens; she goes in. Under it a gentle tune over C,
 A minor, F and G. kesh-clip (tools/audio) encodes pictures and tune as Ogg
 Theora with Vorbis sound.
 
-    tools/gen-intro-film.py [build/bin] [--frames DIR]
+    tools/gen-intro-film.py [build/bin [DATA_FOLDER]] [--frames DIR]
 
 With --frames the pictures are also kept in DIR as frame_NNN.ppm (the
 tests compare the film's pictures with them). The same libtheora and
 libvorbis make the same file byte for byte.
 """
-import importlib.util
 import os
 import subprocess
 import sys
@@ -21,14 +20,10 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
-
-_spec = importlib.util.spec_from_file_location(
-    'resource_data', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'gen-resource-data.py'))
-resource_data = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(resource_data)
+from resgen.fonts import text_pixels  # noqa: E402
 
 WIDTH, HEIGHT, FPS, FRAMES = 512, 192, 10, 120
-OUTPUT = 'data/video/intro_leaves_falling.ogv'
+OUTPUT = 'video/intro_leaves_falling.ogv'   # below the data folder
 
 SKY_TOP, SKY_LOW = (255, 120, 170, 230), (255, 205, 225, 245)
 SUN = (255, 255, 215, 90)
@@ -72,7 +67,7 @@ def background():
     c.view(DOOR_X - 10, 86, 0.28)
     art.door(c)
     c.view(0, 0, 1)
-    pixels, width = resource_data.text_pixels('KESH HOSPITAL', 1)
+    pixels, width = text_pixels('KESH HOSPITAL', 1)
     c.stamp(pixels, 393 - width // 2, 56, SIGN_TEXT)
     # The tree that sheds its leaves.
     c.fill(art.rect(118, 70, 130, 150), TRUNK, art.INK, 1.5)
@@ -166,7 +161,9 @@ def main():
         keep = os.path.abspath(args[at + 1])
         del args[at:at + 2]
     binary = os.path.abspath(os.path.join(args[0] if args else 'build/bin', 'kesh-clip'))
+    data = os.path.abspath(args[1]) if len(args) > 1 else None
     os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+    output = os.path.join(data or 'data', OUTPUT)
     with tempfile.TemporaryDirectory() as scratch:
         folder = keep or scratch
         os.makedirs(folder, exist_ok=True)
@@ -174,8 +171,8 @@ def main():
         for i, rows in enumerate(frames()):
             names.append(os.path.join(folder, 'frame_%03d.ppm' % i))
             ppm(names[-1], rows)
-        os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
-        subprocess.run([binary, OUTPUT, '--size', str(WIDTH), str(HEIGHT), '--fps', str(FPS), '--quality', '40']
+        os.makedirs(os.path.dirname(output), exist_ok=True)
+        subprocess.run([binary, output, '--size', str(WIDTH), str(HEIGHT), '--fps', str(FPS), '--quality', '40']
                        + names + TUNE, check=True)
 
 

@@ -4,7 +4,7 @@ short tune of its own that loops (its last bar leads back to its first),
 a melody over a bass line (and, in the brighter ones, a broken chord),
 mono Ogg Vorbis at a low quality so that the files stay small.
 
-    tools/gen-songs.py [build/bin]
+    tools/gen-songs.py [build/bin [DATA_FOLDER]]
 
 A voice is written as notes "NAME/BEATS" (C4/1, F#3/0.5, Bb4/2; R is a
 rest), a bar a string; the song's beat is in milliseconds."""
@@ -137,11 +137,12 @@ SONGS = [
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'bin')
     tone = os.path.join(binary, 'kesh-tone')
+    data = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'data')
     for name, beat_ms, voices in SONGS:
         lengths = {beats(bars) for _, bars in voices}
         if len(lengths) != 1:
             sys.exit('%s: its voices are %s beats long, not all alike' % (name, sorted(lengths)))
-        args = [tone, os.path.join(ROOT, 'data', 'music', name), '--channels', '1', '--rate', '22050',
+        args = [tone, os.path.join(data, 'music', name), '--channels', '1', '--rate', '22050',
                 '--quality', '0']
         for i, (amplitude, bars) in enumerate(voices):
             args += (['--voice'] if i else []) + ['--amplitude', str(amplitude)] + notes(bars, beat_ms)

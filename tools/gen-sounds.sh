@@ -3,23 +3,26 @@
 # kesh-clip (tools/audio, built into build/bin): a short chime as MP3, two
 # music streams and the jukebox's songs as Ogg Vorbis, the settings' samples,
 # a two-second video with a tone, and the game's intro film.
-#   tools/gen-sounds.sh [build/bin]
+#   tools/gen-sounds.sh [build/bin] [DATA_FOLDER]
+# (relative paths are taken from the repository's top; DATA_FOLDER is data/
+# unless given).
 set -e
 cd "$(dirname "$0")/.."
 BIN=${1:-build/bin}
+DATA=${2:-data}
 TONE=$BIN/kesh-tone
-mkdir -p data/sound data/music data/video
+mkdir -p "$DATA/sound" "$DATA/music" "$DATA/video"
 # A two-note chime followed by a rest, so that it can be looped.
-"$TONE" data/sound/chime.mp3 --amplitude 0.4 1318.5:120 1568:220 0:1160
+"$TONE" "$DATA/sound/chime.mp3" --amplitude 0.4 1318.5:120 1568:220 0:1160
 # Eight seconds of a slow melody over C, F, G and C.
-"$TONE" data/music/theme.ogg --channels 2 --amplitude 0.3 \
+"$TONE" "$DATA/music/theme.ogg" --channels 2 --amplitude 0.3 \
     523.25:500 659.25:500 783.99:500 659.25:500 \
     698.46:500 880:500 1046.5:500 880:500 \
     783.99:500 987.77:500 1174.66:500 987.77:500 \
     1046.5:1000 783.99:500 523.25:500
 # The splash's theme: twelve seconds of a rising figure over A minor, F
 # and C, then a held close.
-"$TONE" data/music/splash_theme.ogg --channels 2 --amplitude 0.3 \
+"$TONE" "$DATA/music/splash_theme.ogg" --channels 2 --amplitude 0.3 \
     440:400 523.25:400 659.25:400 880:400 659.25:400 523.25:400 \
     349.23:400 440:400 523.25:400 698.46:400 523.25:400 440:400 \
     392:400 523.25:400 659.25:400 783.99:400 659.25:400 523.25:400 \
@@ -28,11 +31,11 @@ mkdir -p data/sound data/music data/video
 # lost (a falling pair), a patient checked out (three quick high notes), the
 # heroine starting work at a station (a short low tick), and the room's
 # music, sixteen seconds of a light tune over C, A minor, F and G that loops.
-"$TONE" data/sound/new_patient.mp3 --amplitude 0.4 880:120 1318.5:240
-"$TONE" data/sound/lose_heart.mp3 --amplitude 0.4 659.25:120 493.88:260
-"$TONE" data/sound/patient_checked_out.mp3 --amplitude 0.4 1568:80 1760:80 2093:200
-"$TONE" data/sound/work_start.mp3 --amplitude 0.4 392:90
-"$TONE" data/music/clinic.ogg --channels 2 --amplitude 0.25 \
+"$TONE" "$DATA/sound/new_patient.mp3" --amplitude 0.4 880:120 1318.5:240
+"$TONE" "$DATA/sound/lose_heart.mp3" --amplitude 0.4 659.25:120 493.88:260
+"$TONE" "$DATA/sound/patient_checked_out.mp3" --amplitude 0.4 1568:80 1760:80 2093:200
+"$TONE" "$DATA/sound/work_start.mp3" --amplitude 0.4 392:90
+"$TONE" "$DATA/music/clinic.ogg" --channels 2 --amplitude 0.25 \
     523.25:500 659.25:500 783.99:500 659.25:500 \
     440:500 523.25:500 659.25:500 523.25:500 \
     349.23:500 440:500 523.25:500 440:500 \
@@ -42,55 +45,55 @@ mkdir -p data/sound data/music data/video
     698.46:500 523.25:500 440:500 349.23:500 \
     392:1000 587.33:500 493.88:500
 # A dialog showing (a soft rising pair) and going (the same pair falling).
-"$TONE" data/sound/dialog_show.mp3 --amplitude 0.3 659.25:60 987.77:120
-"$TONE" data/sound/dialog_hide.mp3 --amplitude 0.3 987.77:60 659.25:120
+"$TONE" "$DATA/sound/dialog_show.mp3" --amplitude 0.3 659.25:60 987.77:120
+"$TONE" "$DATA/sound/dialog_hide.mp3" --amplitude 0.3 987.77:60 659.25:120
 # The shift closing: a falling three-note sting, and for a day in a guest
 # room the same figure a fourth higher.
-"$TONE" data/sound/sting_dayend.mp3 --amplitude 0.4 783.99:150 659.25:150 523.25:400
-"$TONE" data/sound/sting_guest.mp3 --amplitude 0.4 1046.5:150 880:150 698.46:400
+"$TONE" "$DATA/sound/sting_dayend.mp3" --amplitude 0.4 783.99:150 659.25:150 523.25:400
+"$TONE" "$DATA/sound/sting_guest.mp3" --amplitude 0.4 1046.5:150 880:150 698.46:400
 # A minigame popping up (three quick rising notes), a point scored in it
 # (a quick high pair), won (a bright rising triad) and lost (a slow falling
 # one).
-"$TONE" data/sound/minigame_popup.mp3 --amplitude 0.3 523.25:60 783.99:60 1046.5:120
-"$TONE" data/sound/minigame_correct.mp3 --amplitude 0.3 1318.5:60 1760:120
-"$TONE" data/sound/minigame_successful.mp3 --amplitude 0.4 1046.5:100 1318.5:100 1568:260
-"$TONE" data/sound/minigame_unsuccessful.mp3 --amplitude 0.4 392:160 329.63:160 261.63:320
+"$TONE" "$DATA/sound/minigame_popup.mp3" --amplitude 0.3 523.25:60 783.99:60 1046.5:120
+"$TONE" "$DATA/sound/minigame_correct.mp3" --amplitude 0.3 1318.5:60 1760:120
+"$TONE" "$DATA/sound/minigame_successful.mp3" --amplitude 0.4 1046.5:100 1318.5:100 1568:260
+"$TONE" "$DATA/sound/minigame_unsuccessful.mp3" --amplitude 0.4 392:160 329.63:160 261.63:320
 # A wrong click in a minigame (a low buzz of two notes).
-"$TONE" data/sound/minigame_incorrect.mp3 --amplitude 0.3 220:90 207.65:160
+"$TONE" "$DATA/sound/minigame_incorrect.mp3" --amplitude 0.3 220:90 207.65:160
 # The shift's results: the sting of a won day (a rising major figure) and
 # of a lost one (a slow falling minor one), a star awarded (a bright
 # pair), the score counted to its end (a low-high pair) and the mouse
 # popping up (two quick squeaks).
-"$TONE" data/sound/sting_dayend_success.mp3 --amplitude 0.4 523.25:120 659.25:120 783.99:120 1046.5:400
-"$TONE" data/sound/sting_dayend_fail.mp3 --amplitude 0.4 440:200 392:200 329.63:200 293.66:500
-"$TONE" data/sound/result_star.mp3 --amplitude 0.4 1318.5:80 1760:200
-"$TONE" data/sound/result_counted.mp3 --amplitude 0.3 523.25:80 1046.5:160
-"$TONE" data/sound/result_mouse.mp3 --amplitude 0.3 2093:50 0:40 2349.3:70
+"$TONE" "$DATA/sound/sting_dayend_success.mp3" --amplitude 0.4 523.25:120 659.25:120 783.99:120 1046.5:400
+"$TONE" "$DATA/sound/sting_dayend_fail.mp3" --amplitude 0.4 440:200 392:200 329.63:200 293.66:500
+"$TONE" "$DATA/sound/result_star.mp3" --amplitude 0.4 1318.5:80 1760:200
+"$TONE" "$DATA/sound/result_counted.mp3" --amplitude 0.3 523.25:80 1046.5:160
+"$TONE" "$DATA/sound/result_mouse.mp3" --amplitude 0.3 2093:50 0:40 2349.3:70
 # The settings' effects sample, seven short ticks rising with the volume
 # (slider_1 the lowest).
 n=1
 for f in 523.25 587.33 659.25 698.46 783.99 880 987.77; do
-    "$TONE" data/sound/slider_$n.mp3 --amplitude 0.4 $f:90
+    "$TONE" "$DATA/sound/slider_$n.mp3" --amplitude 0.4 $f:90
     n=$((n + 1))
 done
 # The jukebox's four songs, each a tune of its own of 30 to 55 seconds that
 # loops (tools/gen-songs.py).
-python3 tools/gen-songs.py "$BIN"
+python3 tools/gen-songs.py "$BIN" "$DATA"
 # Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
 # blue, twice each, with a tone.
-"$BIN/kesh-clip" data/video/intro.ogg --size 160 120 --fps 10 --sound 2000 \
+"$BIN/kesh-clip" "$DATA/video/intro.ogg" --size 160 120 --fps 10 --sound 2000 \
     81,90,240 81,90,240 210,16,146 210,16,146 145,54,34 145,54,34 \
     170,166,16 170,166,16 41,240,110 41,240,110 \
     81,90,240 81,90,240 210,16,146 210,16,146 145,54,34 145,54,34 \
     170,166,16 170,166,16 41,240,110 41,240,110
 # The game's intro film with its tune (tools/gen-intro-film.py).
-python3 tools/gen-intro-film.py "$BIN"
+python3 tools/gen-intro-film.py "$BIN" "$DATA"
 # The rooms' own music, each sixteen seconds that loop as the clinic's do:
 # the ward's a calm tune in F over F, D minor, B flat and C, slower than the
 # clinic's; the physiotherapy department's a brisk stepping tune in G over
 # G, E minor, C and D; the emergency department's an urgent one in D minor
 # over D minor, B flat, C and A, quick notes that climb.
-"$TONE" data/music/ward.ogg --channels 2 --amplitude 0.25 \
+"$TONE" "$DATA/music/ward.ogg" --channels 2 --amplitude 0.25 \
     349.23:1000 440:500 523.25:500 \
     293.66:1000 349.23:500 440:500 \
     466.16:1000 587.33:500 466.16:500 \
@@ -99,7 +102,7 @@ python3 tools/gen-intro-film.py "$BIN"
     587.33:1000 440:500 349.23:500 \
     466.16:1000 392:500 349.23:500 \
     392:1500 261.63:500
-"$TONE" data/music/physio.ogg --channels 2 --amplitude 0.25 \
+"$TONE" "$DATA/music/physio.ogg" --channels 2 --amplitude 0.25 \
     392:250 493.88:250 587.33:250 493.88:250 392:250 493.88:250 587.33:500 \
     329.63:250 392:250 493.88:250 392:250 329.63:250 392:250 493.88:500 \
     261.63:250 329.63:250 392:250 523.25:250 392:250 329.63:250 261.63:500 \
@@ -108,7 +111,7 @@ python3 tools/gen-intro-film.py "$BIN"
     329.63:250 493.88:250 659.25:250 493.88:250 392:250 329.63:250 246.94:500 \
     261.63:250 392:250 523.25:250 659.25:250 523.25:250 392:250 329.63:500 \
     293.66:250 440:250 587.33:250 440:250 369.99:250 293.66:250 392:500
-"$TONE" data/music/emergency.ogg --channels 2 --amplitude 0.25 \
+"$TONE" "$DATA/music/emergency.ogg" --channels 2 --amplitude 0.25 \
     293.66:250 349.23:250 440:250 587.33:250 440:250 349.23:250 293.66:250 440:250 \
     233.08:250 293.66:250 349.23:250 466.16:250 349.23:250 293.66:250 233.08:250 349.23:250 \
     261.63:250 329.63:250 392:250 523.25:250 392:250 329.63:250 261.63:250 392:250 \

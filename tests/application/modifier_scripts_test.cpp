@@ -244,7 +244,7 @@ TEST_F(ModifierScripts, EasingByNameFromATable) {
 }
 
 TEST_F(ModifierScripts, TheProjectSceneMovesItsBoxesWhereItsAnimationSays) {
-    writeData("script/scene.lua", KeshTest::readFile(KeshTest::sourceDir() + "/data/script/scene.lua"));
+    writeData("script/scene.lua", KeshTest::readFile(KeshTest::sourceDir() + "/tests/demo/script/scene.lua"));
     lua().runFile("script/scene.lua", false, -1.0f);
     GameNode* stage = app().getGameTree()->findChild("stage", false);
     ASSERT_TRUE(stage);

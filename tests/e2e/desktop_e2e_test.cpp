@@ -64,6 +64,7 @@ protected:
     void SetUp() override {
         if (!skipReason.empty()) GTEST_SKIP() << skipReason;
         fs::copy(KeshTest::sourceDir() + "/data", dir.path() + "/data", fs::copy_options::recursive);
+        KeshE2E::addDemo(dir.path() + "/data");
     }
 
     KeshTest::RunResult run(const std::string& script, std::vector<std::string> args,

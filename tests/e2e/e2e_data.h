@@ -54,12 +54,37 @@ struct DataOptions {
     bool settings = false;
 };
 
-// Copies the project's data folder into dir/data, edits its application
-// script as the options say, and returns the copy's path.
+// The engine's demonstration, which only the tests run (tests/demo): its
+// scripts (script/scene.lua, title.lua, scenes.lua, sounds.lua,
+// particles.lua, text_input.lua, threshold.lua, figures.lua, swipe.lua),
+// its images, and its resource list, whose entries join the copy's list
+// of the project's sounds (resources/sounds.lua).
+inline void addDemo(const std::string& data) {
+    namespace fs = std::filesystem;
+    const std::string demo = KeshTest::sourceDir() + "/tests/demo";
+    fs::copy(demo + "/script", data + "/script", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(demo + "/images", data + "/images", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string entries = KeshTest::readFile(demo + "/resources/demo.lua");
+    const size_t open = entries.find("resourceList = {\n");
+    const size_t close = entries.rfind('}');
+    const std::string list = data + "/resources/sounds.lua";
+    std::string text = KeshTest::readFile(list);
+    const size_t end = text.rfind('}');
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos && end != std::string::npos)
+        << "the demonstration's and the project's resource lists";
+    const size_t body = open + std::string("resourceList = {\n").size();
+    text.insert(end, entries.substr(body, close - body));
+    KeshTest::writeFile(list, text);
+}
+
+// Copies the project's data folder into dir/data with the demonstration
+// added, edits its application script as the options say, and returns the
+// copy's path.
 inline std::string projectData(const KeshTest::TempDir& dir, const DataOptions& options = {}) {
     namespace fs = std::filesystem;
     const std::string data = dir.path() + "/data";
     fs::copy(KeshTest::sourceDir() + "/data", data, fs::copy_options::recursive);
+    addDemo(data);
     const std::string app = data + "/script/Application.lua";
     KeshTest::writeFile(app, "scenes.splash = { class = \"Scene\" }\n" + KeshTest::readFile(app));
     replaceIn(app, "    { name = \"HardwareCheck\", usingBuffering = true },\n", "");

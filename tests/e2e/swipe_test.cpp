@@ -1,4 +1,4 @@
-// The swipe carousel in the running program (data/script/swipe.lua): three
+// The swipe carousel in the running program (tests/demo/script/swipe.lua): three
 // cards in a row, dragged and flicked through the input file, settle on the
 // next card; a slow drag springs back, and the Right key steps on through
 // the right arrow.

@@ -1,5 +1,5 @@
 // A name typed into a text field through an input file: the demo script
-// data/script/text_input.lua prints the field's text when Return ends the
+// tests/demo/script/text_input.lua prints the field's text when Return ends the
 // entry, and the field shows it in the pixel font.
 
 #include <gtest/gtest.h>

@@ -280,12 +280,14 @@ TEST_F(ImageResourceTest, FontsDrawTheirLayersBackToFront) {
     EXPECT_EQ(shot(60, 10), 0u);
 }
 
-// The project's own data: its resource list, images and pixel font.
+// The project's own data: its resource list, images and pixel font, with
+// the demonstration's list and images that the tests add (tests/demo).
 TEST_F(ImageResourceTest, ProjectDataLoads) {
-    for (const char* f : {"resources/resources.lua", "images/logo.png", "images/tiles.png", "fonts/pixel.lua",
-                          "fonts/pixel_fill.png", "fonts/pixel_outline.png", "fonts/corbel.lua", "fonts/corbel.png",
-                          "images/heart_floater.png"})
+    for (const char* f : {"resources/resources.lua", "fonts/pixel.lua", "fonts/pixel_fill.png",
+                          "fonts/pixel_outline.png", "fonts/corbel.lua", "fonts/corbel.png", "images/heart_floater.png"})
         write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/data/" + f));
+    for (const char* f : {"resources/demo.lua", "images/logo.png", "images/tiles.png"})
+        write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/tests/demo/" + f));
     const char* const balloonPieces[] = {"topleft", "top",         "topright",     "left",           "middle",
                                          "right",   "bottomleft",  "bottom",       "bottomright",    "pointer_small",
                                          "pointer_medium", "pointer_large", "bubble"};
@@ -294,6 +296,7 @@ TEST_F(ImageResourceTest, ProjectDataLoads) {
         write(f, KeshTest::readFile(std::string(KESH_SOURCE_DIR) + "/data/" + f));
     }
     manager().addResourceListFile("resources/resources.lua");
+    manager().addResourceListFile("resources/demo.lua");
     manager().loadResourceList();
     auto logo = manager().getImage("logo:demo");
     ASSERT_NE(logo, nullptr);

@@ -99,6 +99,9 @@ bool encodeWithLibav(const std::string& extension, const std::vector<int16_t>& p
 
     AVFormatContext* oc = nullptr;
     if (avformat_alloc_output_context2(&oc, nullptr, muxer, nullptr) < 0 || !oc) return fail(error, "no muxer");
+    // The Ogg muxer draws its stream's serial number at random unless asked
+    // for bit-exact output; the same notes must make the same file.
+    if (codecId == AV_CODEC_ID_VORBIS) oc->flags |= AVFMT_FLAG_BITEXACT;
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> ocGuard(oc, [](AVFormatContext* c) {
         if (c->pb) avio_closep(&c->pb);
         avformat_free_context(c);
