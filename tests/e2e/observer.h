@@ -54,6 +54,8 @@ namespace KeshE2E {
 //                  "x,y x,y" in the tree's order
 //   shown(name)    whether that node is there and visible up to the scene
 //   text(name)     the text of that label ("" when there is none)
+//   tray()         the products on the heroine's tray, "a,b" in its order
+//   trayFull()     whether her tray is full
 inline const char* const kObserverHelpers = R"(
 local function named(node) return node and node:getName() or "" end
 local function visibleUp(node)
@@ -166,6 +168,21 @@ function placesOf(name)
         n = n:getNext(l)
     end
     return table.concat(out, " ")
+end
+local function heroTray()
+    local l = level()
+    local hero = l and l:getCharacter("hero")
+    return hero and l:getTray(hero)
+end
+function tray()
+    local t = heroTray()
+    local out = {}
+    for _, p in ipairs(t and t.products or {}) do out[#out + 1] = tostring(p.name or named(p)) end
+    return table.concat(out, ",")
+end
+function trayFull()
+    local t = heroTray()
+    return t ~= nil and t.full
 end
 function text(name)
     local n = node(name)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -30,11 +31,9 @@ using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, script/game_scene.lua):
 // the beds, the bed's outline on sale, the price tag, the shop's bar, the
-// item dialog's panel, the shift's bar, the plants, the introduction's
-// badge and its text.
+// plants, the introduction's badge and its text.
 constexpr Rgb kPlainBed{230, 230, 240}, kBlueBed{70, 110, 220}, kShopOutline{255, 240, 0}, kShopTag{40, 160, 90},
-    kShopBar{150, 90, 40}, kShopPanel{242, 235, 204}, kSecondShiftBar{60, 70, 120}, kPlant{30, 110, 30},
-    kBadge{90, 200, 120}, kWhite{255, 255, 255};
+    kShopBar{150, 90, 40}, kPlant{30, 110, 30}, kBadge{90, 200, 120}, kWhite{255, 255, 255};
 
 // The shop's frames: the bed (at 200 .. 360, 260 .. 356, its blanket from
 // (250, 307) on), then BUY, then
@@ -52,6 +51,9 @@ const std::string kShopClicks =
 // the level's canvas, which the view shows at half its size.
 constexpr unsigned kPlantX = 946, kFirstPlantY = 220, kSecondPlantY = 320;
 
+// In each shot: what the picture shows, and whether the item dialog is
+// open and the shift's bar (its "score_bar") is there, as the observer
+// reads them.
 struct SecondShiftShot {
     const char* name;
     int frame;
@@ -97,8 +99,10 @@ int countInSaved(const std::string& text, const std::string& part) {
     return count;
 }
 
-void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
+void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture, const KeshE2E::Observed& seen) {
     SCOPED_TRACE(s.name);
+    EXPECT_EQ(seen.text(s.frame, "dialogs"), s.dialog ? "shop_item" : "");
+    EXPECT_EQ(seen.text(s.frame, "shiftBar"), s.shiftBar ? "true" : "false");
     ASSERT_EQ(picture.width, 1024u);
     // The item dialog darkens the shop beneath it to half.
     auto shown = [&s](Rgb c) { return s.dialog ? Rgb{c.r / 2, c.g / 2, c.b / 2} : c; };
@@ -122,12 +126,8 @@ void checkShot(const SecondShiftShot& s, const KeshTest::RgbPicture& picture) {
     if (s.tag) {
         EXPECT_NEAR(tag.left, 350, 3) << "at the bed's top right";
     }
+    // The shop's bar slides away as the shift starts.
     EXPECT_EQ(covers(findColour(picture, shown(kShopBar))), s.shopBar);
-    EXPECT_EQ(covers(findColour(picture, kShopPanel)), s.dialog);
-    // (Darkened, the shop's own colours come as close to the shift's bar.)
-    if (!s.dialog) {
-        EXPECT_EQ(covers(findColour(picture, kSecondShiftBar)), s.shiftBar);
-    }
 
     // Both plants stand by the window from the shop on; a badge covers one
     // of them while it is introduced, and once the shift runs Eve's bench,
@@ -154,13 +154,17 @@ TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOn
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstShift);
     KeshE2E::Play play;
-    play.frames = kSecondShiftShots[std::size(kSecondShiftShots) - 1].frame;
+    play.frames = kSecondShiftShots[std::size(kSecondShiftShots) - 1].frame + 1;
     play.input = KeshE2E::kIntoTheSecondShift + kShopClicks;
     play.stepMs = 100;
     for (const SecondShiftShot& s : kSecondShiftShots) play.shots.push_back(s.frame);
     for (int frame : kSparkleFrames) play.shots.push_back(frame);
+    KeshE2E::Watch watch{.values = {{"dialogs", "dialogs()"}, {"shiftBar", "shown('score_bar')"}}};
+    for (const SecondShiftShot& s : kSecondShiftShots) watch.frames.push_back(s.frame);
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
-    for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame));
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    for (const SecondShiftShot& s : kSecondShiftShots) checkShot(s, run.shots.at(s.frame), seen);
     {
         SCOPED_TRACE("the item dialog: the bed's picture in the middle of its top, sparkling");
         const KeshTest::ColourArea bed = findColour(run.shots.at(kClickTheBed + 7), kShopPictureBlue);
@@ -181,9 +185,9 @@ TEST(SecondShiftEndToEnd, ItsShopSellsTheBlueBedAndItsStartIntroducesThePlantsOn
     // The bed's price paid; the plants' keys recorded beside those of the
     // first shift's dispensers.
     EXPECT_NE(saved.find("[\"\"] = 10"), std::string::npos) << saved;
-    const size_t seen = saved.find("[\"seenIntroductionObjects\"]");
-    ASSERT_NE(seen, std::string::npos) << saved;
-    const std::string seenKeys = saved.substr(seen, saved.find('}', seen) - seen);
+    const size_t introductions = saved.find("[\"seenIntroductionObjects\"]");
+    ASSERT_NE(introductions, std::string::npos) << saved;
+    const std::string seenKeys = saved.substr(introductions, saved.find('}', introductions) - introductions);
     for (const char* key : {"\"ward_pills\"", "\"ward_water\"", "\"ward_plant1\"", "\"ward_plant2\""})
         EXPECT_NE(seenKeys.find(key), std::string::npos) << key << " in " << seenKeys;
 }

@@ -15,11 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -29,10 +31,10 @@ using KeshTest::partOf;
 using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
-// The data's colours (tools/gen-resource-data.py): the entertainer and
-// the band of her entertaining, a bar's big and full hearts, the core of a
+// The data's colours (tools/gen-resource-data.py): the band of her
+// entertaining, a bar's big and full hearts, the core of a
 // heart in flight, the clock's face, fill and hand.
-constexpr Rgb kEntertainer{0, 90, 60}, kEntertainingBand{255, 255, 255}, kBarBigHeart{255, 225, 235},
+constexpr Rgb kEntertainingBand{255, 255, 255}, kBarBigHeart{255, 225, 235},
     kBarFullHeart{240, 50, 90}, kFlyingHeart{220, 40, 70}, kClockFace{245, 245, 235}, kClockFill{90, 200, 90},
     kClockHand{30, 30, 40};
 
@@ -40,13 +42,15 @@ constexpr Rgb kEntertainer{0, 90, 60}, kEntertainingBand{255, 255, 255}, kBarBig
 // chair); Bo, then the examination table (he goes there).
 const char* const kSentOff = "frame 2 click 80 110\nframe 4 click 180 580\nframe 6 click 260 580\nframe 8 click 700 600\n";
 
-// On the screen (the ward at half size): the entertainer's spot (the left
-// of her picture) and her place beside Ann's chair (its right: from the
-// second after her work on, the balloon of Cy on the gurney, who waits for
-// the examination table, covers her left, up to kCysBalloonRight), Ann's bar (a
-// heart in flight is looked for in the 200 pixels above it), and the
-// clock's centre above the examination table.
-constexpr unsigned kSpotLeft = 67, kBesideAnnRight = 122, kCysBalloonRight = 107;
+// On the screen (the ward at half size): the entertainer at her spot and
+// at her place beside Ann's chair (as the observer reads her: "others()"),
+// the right of the balloon of Cy on the gurney, who waits for the
+// examination table (from the second after the entertainer's work on it
+// covers her left), Ann's bar (a heart in flight is looked for in the 200
+// pixels above it), and the clock's centre above the examination table.
+const char* const kAtHerSpot = "entertainer@80,150";
+const char* const kBesideAnn = "entertainer@110,630";
+constexpr unsigned kCysBalloonRight = 107;
 constexpr unsigned kAnnBarLeft = 130, kAnnBarTop = 500, kAnnBarWidth = 92, kAnnBarHeight = 60;
 constexpr float kClockX = 660.0f, kClockY = 555.0f;
 
@@ -83,14 +87,24 @@ double clockHandTurn(const RgbPicture& shot) {
 TEST(WardEntertainerEndToEnd, SheEntertainsAnnWhoseBarCountsTheHeartThenWalksHomeWhileTheTableShowsItsClock) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
-    play.frames = kLast;
+    play.frames = kLast + 1;
     play.input = kSentOff;
     for (int frame = kClockFrom; frame <= kClockTo; ++frame) play.shots.push_back(frame);
     play.shots.insert(play.shots.end(), {kEntertaining, kGain, kInFlight, kCounted, kStillCounted, kStillBeside});
+    // Where the entertainer stands and Ann's hearts, read by frame.
+    const KeshE2E::Watch watch{.frames = {kEntertaining - 1, kEntertaining, kGain, kStillCounted, kStillBeside, kLast},
+                               .values = {{"others", "others()"}, {"ann", "patient('ann')"}},
+                               .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    KeshE2E::observe(dir, play, watch);
     KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "entertainer", play);
     for (int frame : play.shots) ASSERT_EQ(run.shots[frame].width, 1024u) << frame;
-    run.shots[kLast] = run.picture;
-    auto entertainer = [&](int frame) { return findColour(run.shots[frame], kEntertainer); };
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    // Ann's health, the third of her "name:state:health:station@x,y".
+    auto annsHearts = [&seen](int frame) {
+        const std::string ann = seen.text(frame, "ann");
+        const size_t state = ann.find(':'), health = ann.find(':', state + 1);
+        return state == std::string::npos || health == std::string::npos ? -1 : std::atoi(ann.c_str() + health + 1);
+    };
     // The band is looked for beside Ann's chair, right of Cy's balloon once
     // it shows.
     auto band = [&](int frame) {
@@ -122,11 +136,16 @@ TEST(WardEntertainerEndToEnd, SheEntertainsAnnWhoseBarCountsTheHeartThenWalksHom
     // Beside Ann's chair: entertaining, then not, standing there still
     // until a second after her work.
     for (int frame : {kEntertaining, kGain, kStillBeside}) {
-        EXPECT_EQ(entertainer(frame).right, kBesideAnnRight) << frame;
+        EXPECT_EQ(seen.text(frame, "others"), kBesideAnn) << frame;
         EXPECT_EQ(band(frame).count > 0, frame == kEntertaining) << frame << ": the entertaining band";
     }
-    EXPECT_EQ(entertainer(kLast).left, kSpotLeft) << "back at her spot";
-    EXPECT_LT(entertainer(kLast).bottom, 160u);
+    EXPECT_EQ(seen.text(kLast, "others"), kAtHerSpot) << "back at her spot";
+
+    // Ann gains one heart as the entertainment ends, and no more.
+    const int hearts = annsHearts(kEntertaining - 1);
+    ASSERT_GT(hearts, 0) << seen.text(kEntertaining - 1, "ann");
+    EXPECT_EQ(annsHearts(kGain), hearts + 1);
+    EXPECT_EQ(annsHearts(kStillCounted), hearts + 1);
 
     // Ann's bar: the heart in the air above her at 400 ms, counted at 500
     // (the big heart one place, 60/7 pixels, to the right, one more full

@@ -17,8 +17,10 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 
 namespace WardFirstDay {
 
@@ -98,21 +100,31 @@ TEST_P(WardFirstDayPlayed, IsWonWithItsPatientsAndOpensTheNextDay) {
 }
 
 // The day's goal is the first star, which the lamp earns: a player who
-// does not click it sees an arrow over it some ten seconds in, which stays
-// until the lamp is clicked.
+// does not click it sees an arrow over it some ten seconds in (the hints'
+// node of the lamp's arrow, read by frame), which stays until the lamp is
+// clicked. Read in the frames around those moments, the play ends soon
+// after the click.
 TEST(WardFirstDayLamp, AnArrowPointsAtTheLampUntilItIsClicked) {
     static constexpr KeshTest::Rgb kArrow{255, 196, 24};
-    constexpr int kPointed = 150, kClicked = 160, kAfter = 190;
+    constexpr int kBefore = 95, kPointed = 115, kClicked = 120, kAfter = 130;
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_difficulty = 1, " + KeshE2E::kAfterTheFirstEpisode, KeshE2E::kWardOpeningSeen);
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.frames = kAfter + 5;
+    play.frames = kAfter + 1;
     play.shots = {50, kPointed, kAfter};
     play.input = clickOn(kClicked, kLampX, kLampY);
+    const KeshE2E::Watch watch{.frames = {50, kBefore, kPointed, kClicked - 1, kAfter},
+                               .values = {{"arrow", "shown('WARD_LAMP_ARROW')"}},
+                               .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(dir, "lamp", play, KeshE2E::kIntoTheShift,
                                                             KeshE2E::kShiftsFirstFrame);
-    // Above the lamp.
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    for (const auto& [frame, pointed] :
+         {std::pair{50, false}, {kBefore, false}, {kPointed, true}, {kClicked - 1, true}, {kAfter, false}})
+        EXPECT_EQ(seen.text(frame, "arrow"), pointed ? "true" : "false") << frame;
+    // Drawn above the lamp.
     auto arrowPixels = [&run](int frame) {
         return KeshTest::findColour(KeshTest::partOf(run.shots.at(frame), kLampX - 60, kLampY - 200, 120, 200), kArrow, 2)
             .count;

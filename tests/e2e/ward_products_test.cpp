@@ -16,6 +16,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -27,10 +28,9 @@ using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
 // The data's colours (tools/gen-resource-data.py): the tray, the icons of
-// the pill, the water and their product, the balloon's plus; the water
-// dispenser's cabinet (tools/art.py).
+// the pill, the water and their product, the balloon's plus.
 constexpr Rgb kTray{160, 160, 170}, kPillIcon{255, 140, 0}, kWaterIcon{0, 230, 230}, kProductIcon{150, 0, 255},
-    kPlus{40, 160, 60}, kWaterCabinet{40, 170, 170};
+    kPlus{40, 160, 60};
 
 // The jar of pills stands at (700, 300) - (764, 364), the jug of water at
 // (780, 300) - (844, 364); the bar (with the tray at its left end) from
@@ -55,11 +55,20 @@ RgbPicture room(const RgbPicture& picture) { return partOf(picture, 0, 0, 1024, 
 TEST(WardProductsEndToEnd, TwoFetchesMergeInTheBalloonAndTheirProductIsThrownOntoTheTrayUntilItIsFull) {
     KeshTest::TempDir dir;
     KeshE2E::Play play;
-    play.frames = kFull;
+    play.frames = kFull + 1;
     play.input = kFetchAndFill;
     play.shots = {kPillFetched, kWaterFetched, kMerging, kThrown, kLanding, kLanded};
+    // The tray's products and the heroine's place, read by frame: before the
+    // fetch, once its product is thrown, and after the water's last click.
+    const KeshE2E::Watch watch{.frames = {kPillFetched, kThrown, kLanded, kFull - 20, kFull},
+                               .values = {{"tray", "tray()"}, {"full", "trayFull()"}, {"hero", "hero()"}},
+                               .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "products", play);
     for (const auto& [frame, picture] : run.shots) ASSERT_EQ(picture.width, 1024u) << frame;
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(kPillFetched, "tray"), "") << "nothing on the tray while she fetches";
+    EXPECT_EQ(seen.text(kThrown, "tray"), "#pill#water") << "the product of both";
 
     // The pill and the plus over the jar, nothing on the right yet.
     const RgbPicture pillShot = room(run.shots.at(kPillFetched));
@@ -113,20 +122,15 @@ TEST(WardProductsEndToEnd, TwoFetchesMergeInTheBalloonAndTheirProductIsThrownOnt
     EXPECT_EQ(findColour(landedRoom, kProductIcon).count, 0);
 
     // Full with the two pills: the water's click gives nothing, and the
-    // heroine stays away from the jug.
+    // heroine stays at the jar, away from the jug; the tray shows them.
+    EXPECT_EQ(seen.text(kFull, "tray"), "#pill#water,#pill,#pill");
+    EXPECT_EQ(seen.text(kFull, "full"), "true");
+    for (int frame : {kFull - 20, kFull})
+        EXPECT_EQ(seen.text(frame, "hero"), seen.text(kLanded, "hero")) << frame << ": she stays where she was";
     const RgbPicture full = bar(run.picture);
-    const ColourArea pills = findColour(full, kPillIcon);
     EXPECT_GT(findColour(full, kProductIcon).count, 0);
-    // Two pills side by side: their orange halves with a gap between.
-    ASSERT_GT(pills.count, 0);
-    bool gap = false;
-    for (unsigned x = pills.left + 1; x < pills.right && !gap; ++x)
-        gap = findColour(partOf(full, x, pills.top, 1, pills.height()), kPillIcon).count == 0;
-    EXPECT_TRUE(gap) << "two pills";
+    EXPECT_GT(findColour(full, kPillIcon).count, 0);
     EXPECT_EQ(findColour(full, kWaterIcon).count, 0);
-    const long cabinet = findColour(room(run.shots.at(kLanded)), kWaterCabinet).count;
-    EXPECT_GT(cabinet, 1000) << "the water dispenser, while she is at the pills";
-    EXPECT_EQ(findColour(room(run.picture), kWaterCabinet).count, cabinet) << "nobody before it";
 }
 
 }  // namespace

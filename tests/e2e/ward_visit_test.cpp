@@ -3,8 +3,8 @@
 // patients waiting as the shift opens, Ann and Bo on their chairs and Cy on
 // the gurney, are each sent to the examination table, walk to the checkout
 // desk by themselves, and the desk's click checks them out together. The
-// shift runs on while more patients come in at the door (its bar still
-// there half a minute in) and ends by itself; its result continued, the
+// shift runs on while more patients come in at the door (still without a
+// dialog half a minute in) and ends by itself; its result continued, the
 // day's record keeps the score: the first star, not yet the second.
 // Nothing is printed.
 
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
-#include "e2e/png_picture.h"
+#include "e2e/observer.h"
 
 namespace {
 
@@ -24,9 +24,10 @@ using KeshE2E::clickAt;
 constexpr int kAnnX = 180, kBoX = 260, kChairsY = 575, kCyX = 63, kCyY = 660, kTableX = 700, kTableY = 600,
               kDeskX = 560, kDeskY = 440;
 
-// Half a minute into the shift; the result continued once it has counted
-// the score up, back to the map.
-constexpr int kHalfAMinuteIn = 610, kResultContinued = 800, kOnTheMap = 840;
+// The first star's score, once the three are checked out; half a minute
+// into the shift; the result continued once it has counted the score up,
+// back to the map.
+constexpr int kCheckedOut = 400, kHalfAMinuteIn = 610, kResultContinued = 800, kOnTheMap = 840;
 
 // The title's PLAY, Return in the level start and into the shift, whose
 // fade has ended by frame 320; each patient to the table once the one
@@ -35,11 +36,8 @@ const std::string kThreeExamined = "frame 188 click 512 175\nframe 260 key retur
                                    clickAt(320, kAnnX, kChairsY) + clickAt(322, kTableX, kTableY) +
                                    clickAt(332, kBoX, kChairsY) + clickAt(334, kTableX, kTableY) +
                                    clickAt(344, kCyX, kCyY) + clickAt(346, kTableX, kTableY) +
-                                   clickAt(356, kDeskX, kDeskY) + "frame 358 mousemove 900 100\n" +
-                                   "frame " + std::to_string(kResultContinued) + " key return\n";
-
-// The shift's bar along the bottom (script/game_scene.lua).
-constexpr KeshTest::Rgb kVisitBar{60, 70, 120};
+                                   clickAt(356, kDeskX, kDeskY) + "frame 358 mousemove 900 100\n";
+const std::string kResultContinue = "frame " + std::to_string(kResultContinued) + " key return\n";
 
 // The value of the day's record key, as the profile file writes it.
 std::string dayFourValue(const std::string& saved, const std::string& key) {
@@ -52,21 +50,41 @@ std::string dayFourValue(const std::string& saved, const std::string& key) {
     return saved.substr(from, saved.find(',', from) - from);
 }
 
-TEST(WardVisitEndToEnd, TreatingTheThreeWaitingPatientsWinsDayFoursFirstStarInAShiftThatRunsOn) {
+// The play up to half a minute in, read by frame: the first star's score
+// once the three are checked out, and the shift (no dialog over it) still
+// running with it.
+TEST(WardVisitEndToEnd, TreatingTheThreeWaitingPatientsEarnsTheFirstStarInAShiftThatRunsOn) {
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsThreeDays);
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = kHalfAMinuteIn + 1;
+    play.input = kThreeExamined;
+    const KeshE2E::Watch watch{.frames = {kCheckedOut, kHalfAMinuteIn},
+                               .values = {{"scene", "scene()"}, {"dialogs", "dialogs()"}, {"score", "score()"},
+                                          {"stars", "stars()"}}};
+    KeshE2E::observe(dir, play, watch);
+    const KeshE2E::Observed seen = KeshE2E::observed(KeshE2E::playTheData(dir, "visit", play));
+    for (int frame : {kCheckedOut, kHalfAMinuteIn}) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(seen.text(frame, "scene"), "game");
+        EXPECT_EQ(seen.text(frame, "dialogs"), "") << "the shift still runs";
+        EXPECT_GE(seen.number(frame, "score"), 25) << "the first star's score";
+        EXPECT_EQ(seen.number(frame, "stars"), 1) << "not yet the second";
+    }
+}
+
+// The whole day: the shift ends by itself, and its result continued, the
+// day's record keeps the score. Nothing is printed.
+TEST(WardVisitEndToEnd, TheDaysRecordKeepsTheFirstStarOnceTheShiftHasEndedByItself) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsThreeDays);
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = kOnTheMap;
-    play.input = kThreeExamined;
-    play.shots = {kHalfAMinuteIn};
+    play.input = kThreeExamined + kResultContinue;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "visit", play);
     EXPECT_EQ(run.result.out, "") << "nothing printed";
-
-    const KeshTest::RgbPicture& running = run.shots.at(kHalfAMinuteIn);
-    ASSERT_EQ(running.width, 1024u);
-    EXPECT_GT(KeshTest::findColour(KeshTest::partOf(running, 0, 700, 1024, 68), kVisitBar).count, 10000)
-        << "the shift still runs";
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     const std::string score = dayFourValue(saved, "hhs");

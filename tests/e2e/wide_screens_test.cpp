@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,16 @@ struct Shape {
     }
 };
 constexpr Shape kShapes[] = {{1024, 768}, {1280, 800}, {1280, 720}};
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name(); }
+std::string shapeName(const testing::TestParamInfo<Shape>& info) { return info.param.name(); }
+
+// The plays that run once for each shape, each its own test, so that they
+// run side by side.
+class WideScreensInEveryShape : public testing::TestWithParam<Shape> {};
+INSTANTIATE_TEST_SUITE_P(WideScreensEndToEnd, WideScreensInEveryShape, testing::ValuesIn(kShapes), shapeName);
+class WideScreensInTheOuterShapes : public testing::TestWithParam<Shape> {};
+INSTANTIATE_TEST_SUITE_P(WideScreensEndToEnd, WideScreensInTheOuterShapes, testing::Values(kShapes[0], kShapes[2]),
+                         shapeName);
 
 // The colour's area lies whole in the picture: not on its outermost rows.
 void expectInside(const ColourArea& area, const KeshTest::RgbPicture& picture, const char* what) {
@@ -68,59 +79,55 @@ void expectInside(const ColourArea& area, const KeshTest::RgbPicture& picture, c
 // A new player's start: the intro's click in the middle of the window and
 // Return for day 1's level start (frames of 50 ms); the plate (720 x 748,
 // PLAY's label 620 down in its middle) is drawn about the window's middle.
-TEST(WideScreensEndToEnd, TheLevelStartLiesWholeInEveryShapeAndItsPlayStartsTheShift) {
-    for (const Shape& shape : kShapes) {
-        SCOPED_TRACE(shape.name());
-        KeshTest::TempDir dir;
-        const double s = shape.dialogFit(748), middleY = shape.unitHeight() / 2;
-        const int playX = shape.px(512), playY = shape.px(middleY + (620 - 374) * s);
-        KeshE2E::Play play;
-        play.input = shape.resize(1) + "frame 110 click " + std::to_string(shape.width / 2) + " " +
-                     std::to_string(shape.height / 2) + "\nframe 180 key return\n" + KeshE2E::clickAt(205, playX, playY);
-        play.shots = {200, 300};
-        play.frames = 301;
-        const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "start", play);
-        const KeshTest::RgbPicture& open = run.shots.at(200);
-        ASSERT_EQ(open.width, unsigned(shape.width));
-        ASSERT_EQ(open.height, unsigned(shape.height));
-        const ColourArea plate = findColour(open, kStartPlate, 4);
-        expectInside(plate, open, "the plate");
-        EXPECT_NEAR(plate.height(), 748 * s * shape.pixelsPerUnit(), 4);
-        EXPECT_GT(findColour(partOf(open, playX - 40, playY - 20, 80, 40), kTextButton, 30).count, 50) << "PLAY";
-        // PLAY started the shift: the map and the plate are gone.
-        const KeshTest::RgbPicture& playing = run.shots.at(300);
-        EXPECT_LT(findColour(playing, kStartPlate, 4).count, 100);
-        EXPECT_LT(findColour(playing, KeshE2E::kMeadow, 4).count, 100);
-    }
+TEST_P(WideScreensInEveryShape, TheLevelStartLiesWholeAndItsPlayStartsTheShift) {
+    const Shape& shape = GetParam();
+    KeshTest::TempDir dir;
+    const double s = shape.dialogFit(748), middleY = shape.unitHeight() / 2;
+    const int playX = shape.px(512), playY = shape.px(middleY + (620 - 374) * s);
+    KeshE2E::Play play;
+    play.input = shape.resize(1) + "frame 110 click " + std::to_string(shape.width / 2) + " " +
+                 std::to_string(shape.height / 2) + "\nframe 180 key return\n" + KeshE2E::clickAt(205, playX, playY);
+    play.shots = {200, 300};
+    play.frames = 301;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "start", play);
+    const KeshTest::RgbPicture& open = run.shots.at(200);
+    ASSERT_EQ(open.width, unsigned(shape.width));
+    ASSERT_EQ(open.height, unsigned(shape.height));
+    const ColourArea plate = findColour(open, kStartPlate, 4);
+    expectInside(plate, open, "the plate");
+    EXPECT_NEAR(plate.height(), 748 * s * shape.pixelsPerUnit(), 4);
+    EXPECT_GT(findColour(partOf(open, playX - 40, playY - 20, 80, 40), kTextButton, 30).count, 50) << "PLAY";
+    // PLAY started the shift: the map and the plate are gone.
+    const KeshTest::RgbPicture& playing = run.shots.at(300);
+    EXPECT_LT(findColour(playing, kStartPlate, 4).count, 100);
+    EXPECT_LT(findColour(playing, KeshE2E::kMeadow, 4).count, 100);
 }
 
 // From a saved profile (frames of 100 ms): the overlay, drawn about the
 // window's middle at the scale that fits its 768 units; CHANGE PLAYER at
 // 100 and PLAY at 160 of them, MENU at 660 (each label's middle 20 lower).
-TEST(WideScreensEndToEnd, TheMapsOverlayShowsItsButtonsInEveryShapeAndItsPlayTakesItAway) {
-    for (const Shape& shape : kShapes) {
-        SCOPED_TRACE(shape.name());
-        KeshTest::TempDir dir;
-        KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 4");
-        const double s = shape.fit(768), middleY = shape.unitHeight() / 2;
-        auto rowOf = [&](double y) { return shape.px(middleY + (y + 20 - 384) * s); };
-        KeshE2E::Play play;
-        play.stepMs = 100;
-        play.input = shape.resize(1) + KeshE2E::clickAt(188, shape.width / 2, rowOf(160));
-        play.shots = {185, 230};
-        play.frames = 231;
-        const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "overlay", play);
-        const KeshTest::RgbPicture& overlay = run.shots.at(185);
-        ASSERT_EQ(overlay.height, unsigned(shape.height));
-        const unsigned left = unsigned(shape.px(412)), width = unsigned(shape.px(200));
-        for (double y : {100.0, 160.0, 660.0}) {
-            const int row = rowOf(y);
-            ASSERT_LT(row + 15, shape.height) << y;
-            EXPECT_GT(findColour(partOf(overlay, left, unsigned(row - 15), width, 30), kTextButton, 30).count, 100) << y;
-        }
-        // PLAY took the overlay away: the map's meadow at its full colour.
-        EXPECT_GT(findColour(run.shots.at(230), KeshE2E::kMeadow, 4).count, 10000);
+TEST_P(WideScreensInEveryShape, TheMapsOverlayShowsItsButtonsAndItsPlayTakesItAway) {
+    const Shape& shape = GetParam();
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 4");
+    const double s = shape.fit(768), middleY = shape.unitHeight() / 2;
+    auto rowOf = [&](double y) { return shape.px(middleY + (y + 20 - 384) * s); };
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.input = shape.resize(1) + KeshE2E::clickAt(188, shape.width / 2, rowOf(160));
+    play.shots = {185, 230};
+    play.frames = 231;
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "overlay", play);
+    const KeshTest::RgbPicture& overlay = run.shots.at(185);
+    ASSERT_EQ(overlay.height, unsigned(shape.height));
+    const unsigned left = unsigned(shape.px(412)), width = unsigned(shape.px(200));
+    for (double y : {100.0, 160.0, 660.0}) {
+        const int row = rowOf(y);
+        ASSERT_LT(row + 15, shape.height) << y;
+        EXPECT_GT(findColour(partOf(overlay, left, unsigned(row - 15), width, 30), kTextButton, 30).count, 100) << y;
     }
+    // PLAY took the overlay away: the map's meadow at its full colour.
+    EXPECT_GT(findColour(run.shots.at(230), KeshE2E::kMeadow, 4).count, 10000);
 }
 
 // The ward's first shift from the profile of a player who finished episode
@@ -224,29 +231,27 @@ TEST(WideScreensEndToEnd, TheMenusColumnKeepsItsButtonsApartAndItsGalleryLiesWho
 // From the map's overlay (frames of 100 ms) the menu's CREDITS: their
 // lines scroll up left of the heroine, who stands at the right of the
 // overlay (her left edge 780 units from the left, at its 4:3 size).
-TEST(WideScreensEndToEnd, TheCreditsFromTheMenuScrollLeftOfTheOverlaysHeroine) {
-    for (const Shape* shape : {&kShapes[0], &kShapes[2]}) {
-        SCOPED_TRACE(shape->name());
-        KeshTest::TempDir dir;
-        KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 4");
-        const double s = shape->fit(768), middleY = shape->unitHeight() / 2;
-        // Five buttons: CREDITS the fourth.
-        const double span = std::max(shape->unitHeight() - 450, 4.0 * 64), top = 200 + (shape->unitHeight() - 450 - span) / 2;
-        KeshE2E::Play play;
-        play.stepMs = 100;
-        play.frames = 361;
-        play.input = shape->resize(1) + KeshE2E::clickAt(198, shape->width / 2, shape->px(middleY + (680 - 384) * s)) +
-                     KeshE2E::clickAt(218, shape->px(311), shape->px(top + 3 * span / 4));
-        play.shots = {320, 360};
-        const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "credits", play);
-        const unsigned heroine = unsigned(shape->px(512 + (780 - 512) * s));
-        for (int frame : play.shots) {
-            const KeshTest::RgbPicture& picture = run.shots.at(frame);
-            const ColourArea headers = findColour(picture, kCreditsHeader, 8);
-            ASSERT_GT(headers.count, 200) << frame << ": the credits";
-            EXPECT_GT(headers.left, 0u) << frame;
-            EXPECT_LT(headers.right, heroine) << frame;
-        }
+TEST_P(WideScreensInTheOuterShapes, TheCreditsFromTheMenuScrollLeftOfTheOverlaysHeroine) {
+    const Shape* shape = &GetParam();
+    KeshTest::TempDir dir;
+    KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 4");
+    const double s = shape->fit(768), middleY = shape->unitHeight() / 2;
+    // Five buttons: CREDITS the fourth.
+    const double span = std::max(shape->unitHeight() - 450, 4.0 * 64), top = 200 + (shape->unitHeight() - 450 - span) / 2;
+    KeshE2E::Play play;
+    play.stepMs = 100;
+    play.frames = 361;
+    play.input = shape->resize(1) + KeshE2E::clickAt(198, shape->width / 2, shape->px(middleY + (680 - 384) * s)) +
+                 KeshE2E::clickAt(218, shape->px(311), shape->px(top + 3 * span / 4));
+    play.shots = {320, 360};
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "credits", play);
+    const unsigned heroine = unsigned(shape->px(512 + (780 - 512) * s));
+    for (int frame : play.shots) {
+        const KeshTest::RgbPicture& picture = run.shots.at(frame);
+        const ColourArea headers = findColour(picture, kCreditsHeader, 8);
+        ASSERT_GT(headers.count, 200) << frame << ": the credits";
+        EXPECT_GT(headers.left, 0u) << frame;
+        EXPECT_LT(headers.right, heroine) << frame;
     }
 }
 
