@@ -53,6 +53,12 @@ std::string roomMusic(const std::string& room) {
     // music of its name.
     const std::string kitRoom = firstMatch(script, "patientRoom \\{\\s*name = \"([^\"]+)\"");
     if (!kitRoom.empty()) return kitRoom;
+    // (or of the local variable that holds its name)
+    const std::string nameVariable = firstMatch(script, "patientRoom \\{\\s*name = ([A-Za-z_]+)");
+    if (!nameVariable.empty()) {
+        const std::string named = firstMatch(script, "local " + nameVariable + " = \"([^\"]+)\"");
+        if (!named.empty()) return named;
+    }
     const std::string base = firstMatch(script, "dofile\\(\"script/rooms/([a-z0-9_]+)\\.lua\"\\)");
     return base.empty() ? std::string() : roomMusic(base);
 }
