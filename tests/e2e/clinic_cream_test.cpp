@@ -17,6 +17,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace CreamDay {
@@ -85,7 +86,10 @@ TEST(ClinicCreamEndToEnd, TheRashIsCreamedPatchByPatchAndTheHeartsFlyToThePatien
     play.frames = kHearts;
     play.input = kPlay;
     play.shots = {kOpen, kHalfway, kFirstDone, kBothDone};
+    const KeshE2E::Watch watch{.frames = {kOpen, kBothDone, kHearts}, .values = {{"rash", "patient('patient2')"}}};
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "cream", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     ASSERT_EQ(run.picture.width, 1024u);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& {
         return frame == kHearts ? run.picture : run.shots.at(frame);
@@ -99,6 +103,7 @@ TEST(ClinicCreamEndToEnd, TheRashIsCreamedPatchByPatchAndTheHeartsFlyToThePatien
     };
     {
         SCOPED_TRACE("open: her light skin with the two red patches, no cream yet");
+        EXPECT_EQ(seen.text(kOpen, "rash"), "patient2:working in station:6:trolley@830,390") << "at the trolley";
         EXPECT_GT(findColour(shot(kOpen), kSkin, 2).count, 10000);
         for (Patch p : {kFirst, kSecond}) {
             EXPECT_GT(onPatch(kOpen, p, kRash), 200);
@@ -128,12 +133,14 @@ TEST(ClinicCreamEndToEnd, TheRashIsCreamedPatchByPatchAndTheHeartsFlyToThePatien
             EXPECT_EQ(onPatch(kBothDone, p, kRash), 0);
             EXPECT_GT(onPatch(kBothDone, p, kTick), 20);
         }
+        EXPECT_EQ(seen.text(kBothDone, "rash"), "patient2:working in station:6:trolley@830,390") << "no hearts yet";
     }
     {
         SCOPED_TRACE("won: the minigame gone, its hearts on their way from its bar to the patient");
         EXPECT_EQ(findColour(shot(kHearts), kCream, 2).count, 0);
         EXPECT_EQ(findColour(shot(kHearts), kTick, 6).count, 0);
         EXPECT_GT(findColour(partOf(shot(kHearts), 352, 440, 320, 80), kHeart, 6).count, 40);
+        EXPECT_EQ(seen.text(kHearts, "rash"), "patient2:working in station:9:trolley@830,390") << "her three hearts";
     }
 }
 

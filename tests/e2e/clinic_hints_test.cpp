@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 // A namespace of its own: the suite is built in unity batches.
@@ -23,9 +24,8 @@ using KeshTest::findColour;
 using KeshTest::partOf;
 using KeshTest::Rgb;
 
-// The arrow's yellow (tools/gen-resource-data.py) and the hint window's
-// paper.
-constexpr Rgb kArrow{255, 196, 24}, kHintPaper{255, 247, 178};
+// The arrow's yellow (tools/gen-resource-data.py).
+constexpr Rgb kArrow{255, 196, 24};
 
 // The pills dispenser's middle, the x ranges of the dispensers' pictures,
 // the first chair and the couch on the screen.
@@ -36,9 +36,6 @@ std::string threePills(int from) {
     return clickAt(from, kPillsX, kDispenserY) + clickAt(from + 2, kPillsX, kDispenserY) +
            clickAt(from + 4, kPillsX, kDispenserY);
 }
-
-// The tip's window covers the middle of the room (about 280000 pixels).
-long tipPaper(const KeshTest::RgbPicture& picture) { return findColour(picture, kHintPaper).count; }
 
 TEST(ClinicHintsEndToEnd, ThreePillsOpenTheFullTraysTipOnlyAfterTheFirstDay) {
     struct Case {
@@ -52,23 +49,26 @@ TEST(ClinicHintsEndToEnd, ThreePillsOpenTheFullTraysTipOnlyAfterTheFirstDay) {
         KeshE2E::Play play;
         play.stepMs = 100;
         KeshE2E::GameRun run;
+        KeshE2E::Watch watch{.values = {{"dialogs", "dialogs()"}, {"tray", "tray()"}}};
         if (c.tutorial) {
             // Counted from the shift's first frame.
             play.frames = 20;
             play.input = threePills(5);
+            watch.frames = {play.frames};
+            watch.offset = KeshE2E::shiftOffset(KeshE2E::kFirstShiftsFirstFrame, play.stepMs);
+            KeshE2E::observe(dir, play, watch);
             run = KeshE2E::playTheFirstShift(dir, "pills", play);
         } else {
             KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheClinicsFourDays);
             play.frames = 335;
             play.input = KeshE2E::kIntoTheFifthDay + threePills(320);
+            watch.frames = {play.frames};
+            KeshE2E::observe(dir, play, watch);
             run = KeshE2E::playTheData(dir, "pills", play);
         }
-        ASSERT_EQ(run.picture.width, 1024u);
-        if (c.tip) {
-            EXPECT_GT(tipPaper(run.picture), 100000) << "the tip is open";
-        } else {
-            EXPECT_EQ(tipPaper(run.picture), 0) << "no tip";
-        }
+        const KeshE2E::Observed seen = KeshE2E::observed(run);
+        EXPECT_EQ(seen.text(play.frames, "tray"), "#pill,#pill,#pill") << "three pills fetched";
+        EXPECT_EQ(seen.text(play.frames, "dialogs"), c.tip ? "DIALOG_HINT" : "") << "the full tray's tip";
     }
 }
 

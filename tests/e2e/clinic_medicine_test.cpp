@@ -23,6 +23,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace MedicineDay {
@@ -80,15 +81,23 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
     play.input = kPlay;
     play.shots = {kAsking,        kFlying,     kAsksForTheThird, kRed,     kWhiteAgain,
                   kBeforeTheStep, kStepStarts, kPulseNext,       kMinigame};
+    // The weak patient and the heroine's tray, read in the frames of the
+    // pictures.
+    KeshE2E::Watch watch{.frames = play.shots, .values = {{"weak", "patient('patient1')"}, {"tray", "tray()"}}};
+    watch.frames.push_back(kTreated);
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "medicine", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    auto weakIs = [&seen](int frame, const std::string& state) {
+        return seen.text(frame, "weak").rfind("patient1:" + state + ":", 0) == 0 &&
+               seen.text(frame, "weak").find(":couch@410,345") != std::string::npos;
+    };
     ASSERT_EQ(run.picture.width, 1024u);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& {
         return frame == kTreated ? run.picture : run.shots.at(frame);
     };
-    // The balloon over the couch, the tray at the window's bottom left and
-    // the floor between them.
+    // The balloon over the couch and the floor below it.
     auto inBalloon = [&](int frame, Rgb c) { return findColour(partOf(shot(frame), 330, 120, 160, 145), c, 6).count; };
-    auto onTray = [&](int frame, Rgb c) { return findColour(partOf(shot(frame), 86, 705, 172, 63), c, 6).count; };
     auto between = [&](int frame, Rgb c) { return findColour(partOf(shot(frame), 0, 270, 1024, 430), c, 6).count; };
     auto gloves = [&](int frame) { return findColour(shot(frame), kGloves, 2).count; };
     // A pill or a drop shows about 120 pixels of its colour (a drop about
@@ -97,15 +106,14 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
         SCOPED_TRACE("on the couch, asking for pills, water and pills; a pill and two waters on the tray");
         EXPECT_GT(inBalloon(kAsking, kPill), 200);
         EXPECT_GT(inBalloon(kAsking, kDrop), 250);
-        EXPECT_GT(onTray(kAsking, kPill), 80);
-        EXPECT_GT(onTray(kAsking, kDrop), 500);
+        EXPECT_TRUE(weakIs(kAsking, "waiting in station")) << seen.text(kAsking, "weak");
+        EXPECT_EQ(seen.text(kAsking, "tray"), "#pill,#water,#water");
     }
     {
         SCOPED_TRACE("the pill and a water on their way to her balloon, which asks for the third");
         EXPECT_GT(between(kFlying, kPill), 80);
         EXPECT_GT(between(kFlying, kDrop), 250);
-        EXPECT_EQ(onTray(kFlying, kPill), 0);
-        EXPECT_LT(onTray(kFlying, kDrop), 400) << "one water left";
+        EXPECT_EQ(seen.text(kFlying, "tray"), "#water") << "one water left";
         EXPECT_GT(inBalloon(kFlying, kPill), 80);
         EXPECT_LT(inBalloon(kFlying, kPill), 200) << "one pill";
         EXPECT_EQ(inBalloon(kFlying, kDrop), 0);
@@ -120,16 +128,17 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
         EXPECT_GT(inBalloon(kRed, kFlashRed), 1000);
         EXPECT_EQ(inBalloon(kWhiteAgain, kFlashRed), 0);
         EXPECT_GT(inBalloon(kWhiteAgain, kPill), 80) << "still asking for the pill";
-        EXPECT_GT(onTray(kWhiteAgain, kDrop), 250);
+        EXPECT_EQ(seen.text(kWhiteAgain, "tray"), "#water");
         EXPECT_EQ(gloves(kRed), 0);
     }
     {
         SCOPED_TRACE("the last pill flies to her and starts the step: the heroine at work");
-        EXPECT_GT(onTray(kBeforeTheStep, kPill), 80);
+        EXPECT_EQ(seen.text(kBeforeTheStep, "tray"), "#water,#pill");
+        EXPECT_TRUE(weakIs(kBeforeTheStep, "waiting in station")) << seen.text(kBeforeTheStep, "weak");
         EXPECT_EQ(gloves(kBeforeTheStep), 0);
         EXPECT_GT(between(kStepStarts, kPill), 80);
-        EXPECT_EQ(onTray(kStepStarts, kPill), 0);
-        EXPECT_GT(onTray(kStepStarts, kDrop), 250) << "the water not taken";
+        EXPECT_EQ(seen.text(kStepStarts, "tray"), "#water") << "the water not taken";
+        EXPECT_TRUE(weakIs(kStepStarts, "working in station")) << seen.text(kStepStarts, "weak");
         EXPECT_GT(gloves(kStepStarts), 0);
     }
     // The medicine given, her balloon shows the couch: the pulse check is
@@ -141,9 +150,9 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
     {
         SCOPED_TRACE("the click on the monitor ended the minigame: she rests on the couch under the clock");
         EXPECT_EQ(findColour(shot(kTreated), kTrace, 6).count, 0);
+        EXPECT_TRUE(weakIs(kTreated, "working in station")) << seen.text(kTreated, "weak");
         const KeshTest::ColourArea weak = findColour(shot(kTreated), kWeak, 2);
         ASSERT_GT(weak.count, 0);
-        EXPECT_NEAR(int(weak.left + weak.right) / 2, kCouchX, 2);
         const KeshTest::ColourArea clock = findColour(shot(kTreated), kClockFill, 2);
         ASSERT_GT(clock.count, 0) << "the treatment's clock";
         EXPECT_GE(clock.left, weak.left) << "over her";

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace SecondDay {
@@ -42,10 +43,9 @@ const std::string kAfterTheFirstDay =
 
 // The data's colours (tools/art.py, tools/gen-resource-data.py, the
 // scripts): the level start's ink, the cream and the tick, the rash's red, the gesture's orange
-// and an ant on it, a flying heart, the shift closed notice's plate, the
-// result's paper and a lit star, the map's meadow.
+// and an ant on it, a flying heart, a lit star on the map.
 constexpr Rgb kCream{252, 250, 242}, kTick{30, 170, 60}, kRash{215, 70, 80}, kOrange{240, 140, 30},
-    kAntOnOrange{240, 140, 240}, kHeart{220, 40, 70}, kNoticePlate{51, 51, 153}, kLitStar{250, 200, 40},
+    kAntOnOrange{240, 140, 240}, kHeart{220, 40, 70}, kLitStar{250, 200, 40},
     kWhite{255, 255, 255}, kInk{26, 31, 46};
 
 using KeshE2E::inputAt;
@@ -84,8 +84,18 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     play.input = kPlay;
     play.shots = {kLevelStart, kTutorial, kTutorialLater, kFirstPatchDone, kHeartsFly, kArrow,    kCircle,
                   kQuick,    kNotice,        kResult,         kResultCounted, kUnlocked};
+    // The scene, its dialogs and the result's stars, read in the frames of
+    // the pictures.
+    KeshE2E::Watch watch{.frames = play.shots,
+                         .values = {{"scene", "scene()"},
+                                    {"dialogs", "dialogs()"},
+                                    {"1star", "shown('1star')"},
+                                    {"2star", "shown('2star')"}}};
+    watch.frames.push_back(kMap);
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "second", play);
     ASSERT_EQ(run.picture.width, 1024u);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& {
         return frame == kMap ? run.picture : run.shots.at(frame);
     };
@@ -94,6 +104,8 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
     };
     {
         SCOPED_TRACE("the level start: the day's teaser, a line wider than the everyday one");
+        EXPECT_EQ(seen.text(kLevelStart, "scene"), "map");
+        EXPECT_EQ(seen.text(kLevelStart, "dialogs"), "levelStart");
         const KeshTest::ColourArea teaser = findColour(partOf(shot(kLevelStart), 152, 535, 720, 35), kInk, 24);
         EXPECT_LT(teaser.left, 130u);
         EXPECT_GT(teaser.right, 590u);
@@ -124,17 +136,20 @@ TEST(ClinicSecondDayEndToEnd, CreamAtTheTrolleyAndAMassageOnTheCouchThenTheResul
         EXPECT_EQ(findColour(shot(kQuick), kOrange, 4).count, 0) << "the dialog has gone";
         EXPECT_GT(count(kQuick, kWhite, 200, 235, 420, 35, 0), 300) << "QUICK: ONE MORE HEART!";
     }
-    EXPECT_GT(count(kNotice, kNoticePlate, 272, 0, 480, 110), 5000) << "THE SHIFT IS OVER";
+    EXPECT_EQ(seen.text(kNotice, "dialogs"), "shift_close") << "THE SHIFT IS OVER";
     {
         SCOPED_TRACE("the result: its first star lit as the score counts past 15, and the second");
-        EXPECT_GT(count(kResult, kLitStar, 295, 245, 60, 55, 8), 300);
-        EXPECT_GT(count(kResultCounted, kLitStar, 490, 245, 60, 55, 8), 300);
+        EXPECT_EQ(seen.text(kResult, "dialogs"), "shift_close,levelDone");
+        EXPECT_EQ(seen.text(kResult, "1star"), "true");
+        EXPECT_EQ(seen.text(kResult, "2star"), "false");
+        EXPECT_EQ(seen.text(kResultCounted, "2star"), "true");
     }
+    EXPECT_EQ(seen.text(kUnlocked, "dialogs"), "unlocked");
     EXPECT_GT(findColour(partOf(shot(kUnlocked), 450, 230, 125, 125), Rgb{210, 40, 50}, 8).count, 1000)
         << "what day 3 brings: the clinic's sign on its window";
     {
         SCOPED_TRACE("the map: days 1 and 2 with two stars each");
-        EXPECT_GT(findColour(shot(kMap), KeshE2E::kMeadow, 2).count, 200000);
+        EXPECT_EQ(seen.text(kMap, "scene"), "map");
         EXPECT_GT(count(kMap, kLitStar, 170, 300, 60, 30, 8), 150);
         EXPECT_GT(count(kMap, kLitStar, 322, 300, 28, 30, 8), 80);
         EXPECT_GT(count(kMap, kLitStar, 353, 300, 30, 30, 8), 80) << "its second star";

@@ -15,6 +15,7 @@
 
 #include "core/scramble.h"
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 // A namespace of its own: the suite is built in unity batches.
@@ -52,6 +53,8 @@ void saveSettingsWithoutHints(const KeshTest::TempDir& dir) {
     KeshTest::writeFile(folder + "/registry.lua", text);
 }
 
+// The shift played, the scene and the first patient ("cold") read in the
+// frames of the pictures.
 KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir) {
     KeshE2E::Play play;
     play.stepMs = 100;
@@ -59,6 +62,10 @@ KeshE2E::GameRun playTheClinic(const KeshTest::TempDir& dir) {
     play.input = KeshE2E::clickAt(kPatientClicked, kChairX, kChairY) + KeshE2E::clickAt(kSentThere, kCouchX, 300) +
                  KeshE2E::clickAt(kHeroineCalled, kCouchX, 300);
     play.shots.assign(std::begin(kShots), std::end(kShots));
+    const KeshE2E::Watch watch{.frames = play.shots,
+                               .values = {{"scene", "scene()"}, {"cold", "patient('patient1')"}},
+                               .offset = KeshE2E::shiftOffset(KeshE2E::kFirstShiftsFirstFrame, play.stepMs)};
+    KeshE2E::observe(dir, play, watch);
     return KeshE2E::playTheFirstShift(dir, "hints", play);
 }
 
@@ -106,8 +113,8 @@ TEST(HintArrowsEndToEnd, TheFirstPatientThenTheCouchUntilTheHeroineIsCalledThere
     {
         SCOPED_TRACE("still the couch while she lies there and waits for the heroine");
         besideTheCouch(kWaitingThere);
-        const KeshTest::ColourArea cold = findColour(shot(kWaitingThere), kCold);
-        EXPECT_NEAR(middle(cold), kCouchX, 20) << "she lies on the couch";
+        EXPECT_EQ(KeshE2E::observed(run).text(kWaitingThere, "cold").rfind("patient1:waiting in station:", 0), 0u)
+            << "she lies on the couch";
     }
     EXPECT_EQ(findColour(shot(kAfterTheCall), kArrow, 2).count, 0) << "the heroine called: no arrow";
 }
@@ -116,15 +123,12 @@ TEST(HintArrowsEndToEnd, NoneShowsWithTheHintsSwitchedOffInTheSettings) {
     KeshTest::TempDir dir;
     saveSettingsWithoutHints(dir);
     const KeshE2E::GameRun run = playTheClinic(dir);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (int frame : kShots) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        const KeshTest::RgbPicture& picture = run.shots.at(frame);
-        // (Selected, from the click on her to the couch's, she is drawn
-        // lit.)
-        if (frame < kPatientClicked || frame > kSentThere) {
-            EXPECT_GT(findColour(picture, kCold).count, 0) << "the shift runs";
-        }
-        EXPECT_EQ(findColour(picture, kArrow, 2).count, 0) << "no arrow";
+        EXPECT_EQ(seen.text(frame, "scene"), "game") << "the shift runs";
+        EXPECT_NE(seen.text(frame, "cold"), "") << "its first patient there";
+        EXPECT_EQ(findColour(run.shots.at(frame), kArrow, 2).count, 0) << "no arrow";
     }
 }
 

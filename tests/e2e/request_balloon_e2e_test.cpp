@@ -16,6 +16,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -58,7 +59,16 @@ TEST(RequestBalloonEndToEnd, EveWaitsForTheXrayThenItsQuickOfferBlinksAndRunsOut
     play.input = kTakePills;
     play.shots = {kWaiting, kLit};
     for (int frame = kBlinkFrom; frame <= kBlinkTo; ++frame) play.shots.push_back(frame);
+    const KeshE2E::Watch watch{.frames = {kWaiting, kLit, kRunOut},
+                               .values = {{"eve", "status('eve')"}, {"tray", "tray()"}},
+                               .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "balloon", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(kWaiting, "eve"), "unassigned:eve_bench") << "on her bench";
+    EXPECT_EQ(seen.text(kWaiting, "tray"), "");
+    for (int frame : {kLit, kRunOut}) EXPECT_EQ(seen.text(frame, "eve"), "unassigned:xray") << frame;
+    EXPECT_EQ(seen.text(kRunOut, "tray"), "#pill") << "the pills fetched";
 
     // Waiting: the station's balloon with its counter at the top right.
     const KeshTest::RgbPicture& waiting = run.shots.at(kWaiting);
