@@ -19,6 +19,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/ward_habit.h"
 
@@ -40,16 +41,24 @@ std::string click(int frame, int x, int y) {
 }
 
 // The data's colours (tools/gen-resource-data.py): the discs of the days'
-// icons, the check mark's green, the drawer, and the banner of a won day's
+// icons, the check mark's green, and the banner of a won day's
 // result, and the top of the examination table.
-constexpr Rgb kCheckMark{60, 180, 80}, kDrawer{250, 240, 200}, kWon{70, 160, 80};
+constexpr Rgb kCheckMark{60, 180, 80}, kWon{70, 160, 80};
 // The examination table's top, in the room and on its icon.
 constexpr Rgb kTableTop{250, 250, 200};
 
 long iconPixels(const RgbPicture& picture, Rgb colour) {
     return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
 }
-bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
+
+// The shift's first frame (in frames of 50 ms), and the open dialogs of the
+// shift's scene (the result's dialog stays there while a scene of its own
+// lies over it).
+constexpr int kShiftsFirstFrame = 580;
+const char* const kShiftDialogs =
+    "(function() local s = gameTree:getChild({ 'game', false }) local list = s and s:getChild({ 'dialogs', false }) "
+    "local names = {} local c = list and list:firstChild() while c do if c:isVisible() and not c:isObsolete() then "
+    "names[#names + 1] = c:getName() end c = c:getSibling() end return table.concat(names, ',') end)()";
 
 struct Day {
     int shift;
@@ -169,18 +178,25 @@ TEST_P(WardChallengeDay, IsWonByAPlayerWhoReadsTheScreen) {
     play.frames = day.result;
     // A working day is some 1,300 frames in all, among the suite's longer runs.
     if (day.result > 600) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
+    KeshE2E::observe(dir, play,
+                     {.frames = {kOpen, day.done, day.result},
+                      .values = {{"drawer", "tostring(challengeBar.isOpen) .. ' ' .. challengeBar:getChild({ 'bar', true }).progress"},
+                                 {"result", kShiftDialogs}},
+                      .offset = KeshE2E::shiftOffset(kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(
         dir, "day" + std::to_string(day.shift), play, "frame 376 click 512 175\nframe 520 key return\nframe 540 key return\n",
-        580);
+        kShiftsFirstFrame);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& open = run.shots.at(kOpen);
     ASSERT_EQ(open.width, 1024u);
-    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_EQ(seen.text(kOpen, "drawer"), "true 0") << "the drawer open, the challenge's ring empty";
     EXPECT_GT(iconPixels(open, day.icon), 600) << "the day's icon";
     EXPECT_GT(findColour(KeshTest::partOf(open, 130, 440, 170, 100), kTableTop, 3).count, 60)
         << "the examination table's icon in the balloons of the patients waiting on the chairs";
     const RgbPicture& done = run.shots.at(day.done);
-    EXPECT_TRUE(drawerOpen(done));
-    EXPECT_GT(iconPixels(done, kCheckMark), 300) << "the challenge done";
+    EXPECT_EQ(seen.text(day.done, "drawer"), "true 1") << "the drawer open, the challenge done";
+    EXPECT_GT(iconPixels(done, kCheckMark), 300) << "its check mark";
+    EXPECT_EQ(seen.text(day.result, "result"), "levelDone") << "the result";
     EXPECT_TRUE(KeshTest::near(run.shots.at(day.result).pixel(512, 40), kWon)) << "DAY COMPLETED";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_NE(saved.find("[\"challenge_token\"] = 1"), std::string::npos) << "its diamond earned";

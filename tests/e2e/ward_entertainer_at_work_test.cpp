@@ -17,23 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_data.h"
-#include "e2e/png_picture.h"
+#include "e2e/observer.h"
 #include "e2e/ward_habit.h"
 
 namespace WardEntertainerAtWork {
 
 using KeshE2E::wardClick;
-using KeshTest::findColour;
-using KeshTest::partOf;
-using KeshTest::Rgb;
-using KeshTest::RgbPicture;
-
-// The entertainer's coat, and the green of the challenge ring's fill
-// (tools/gen-resource-data.py).
-constexpr Rgb kEntertainer{0, 90, 60}, kRingFill{80, 210, 90};
 
 // The frames: the heroine sent to the x-ray; the entertainer sent to the
 // first chair, cheering there, and home again; sent to the x-ray once Eve's
@@ -42,11 +35,12 @@ constexpr int kStart = 380, kHeroineSent = 420, kToTheChair = 440, kAtTheChair =
               kToTheXray = 500, kAtTheXray = 525, kCounted = 535;
 constexpr KeshE2E::WardPoint kFirstChairsPatient{180, 575};
 
-// Its shots: where the entertainer stands, and the ring's fill.
-KeshTest::ColourArea entertainer(const RgbPicture& shot) {
-    return findColour(partOf(shot, 0, 0, 1024, 700), kEntertainer);
-}
-long ringFill(const RgbPicture& shot) { return findColour(partOf(shot, 880, 0, 144, 110), kRingFill, 12).count; }
+// Read in its frames: where the entertainer stands (the level's only
+// character besides the patients and the heroine), and the challenge ring's
+// fill, the part of the goal reached.
+const KeshE2E::Watch kWatch{.frames = {kAtTheChair, kHomeAgain, kAtTheXray, kCounted},
+                            .values = {{"entertainer", "others()"},
+                                       {"ring", "challengeBar:getChild({ 'bar', true }).progress"}}};
 
 TEST(WardEntertainerAtWorkEndToEnd, CheeringAtTheHeroinesStationCountsForTheDaysChallengeAndAtTheChairsNot) {
     KeshTest::TempDir dir;
@@ -62,26 +56,22 @@ TEST(WardEntertainerAtWorkEndToEnd, CheeringAtTheHeroinesStationCountsForTheDays
                  wardClick(kHeroineSent, KeshE2E::kWardXray) + wardClick(kToTheChair, KeshE2E::kWardEntertainer) +
                  wardClick(kToTheChair + 1, kFirstChairsPatient) + wardClick(kToTheXray, KeshE2E::kWardEntertainer) +
                  wardClick(kToTheXray + 1, KeshE2E::kWardXray);
-    play.shots = {kAtTheChair, kHomeAgain, kAtTheXray, kCounted};
     play.frames = kCounted + 1;
+    KeshE2E::observe(dir, play, kWatch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "entertainer-at-work", play);
-    for (int frame : play.shots) ASSERT_EQ(run.shots.at(frame).width, 1024u) << frame;
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
     // Beside the first chair (at its left), then home at the top left: the
     // ring empty all the while.
-    const KeshTest::ColourArea atTheChair = entertainer(run.shots.at(kAtTheChair));
-    EXPECT_NEAR(atTheChair.left, 105, 4);
-    EXPECT_NEAR(atTheChair.top, 578, 4);
-    EXPECT_LT(entertainer(run.shots.at(kHomeAgain)).bottom, 140u) << "home again";
+    EXPECT_EQ(seen.text(kAtTheChair, "entertainer"), "entertainer@110,630");
+    EXPECT_EQ(seen.text(kHomeAgain, "entertainer"), "entertainer@80,150") << "home again";
     for (int frame : {kAtTheChair, kHomeAgain, kAtTheXray})
-        EXPECT_EQ(ringFill(run.shots.at(frame)), 0) << frame << ": the heroine is not where she cheers";
+        EXPECT_EQ(seen.text(frame, "ring"), "0") << frame << ": the heroine is not where she cheers";
 
     // At Eve's right at the x-ray, the heroine at its left: the cheering
     // counts.
-    const KeshTest::ColourArea atTheXray = entertainer(run.shots.at(kAtTheXray));
-    EXPECT_NEAR(atTheXray.left, 982, 4);
-    EXPECT_NEAR(atTheXray.top, 268, 4);
-    EXPECT_GT(ringFill(run.shots.at(kCounted)), 300) << "a third of the ring";
+    EXPECT_EQ(seen.text(kAtTheXray, "entertainer"), "entertainer@995,320");
+    EXPECT_NEAR(std::atof(seen.text(kCounted, "ring").c_str()), 1.0 / 3, 1e-6) << "a third of the ring";
 }
 
 }  // namespace WardEntertainerAtWork

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 // A namespace of its own: the suite is built in unity batches.
@@ -24,9 +25,8 @@ using KeshTest::findColour;
 using KeshTest::partOf;
 using KeshTest::Rgb;
 
-// The arrow's yellow (tools/gen-resource-data.py) and the hint window's
-// paper.
-constexpr Rgb kArrow{255, 196, 24}, kHintPaper{255, 247, 178};
+// The arrow's yellow (tools/gen-resource-data.py).
+constexpr Rgb kArrow{255, 196, 24};
 
 // A player who has won the ward's first two story days (the challenge day
 // between them played) and whom the map has shown day 4 open, with day 4
@@ -70,10 +70,15 @@ TEST(WardHintsEndToEnd, TheHintsPointAtTheEmptyJarThenAtTheMissingPartAndTheWron
     play.frames = kSecondPill;
     play.stepMs = 100;
     play.input = kClicks;
-    play.shots = {kEmpty, kRefilled, kPillOnItsWay, kTip, kClosed};
+    play.shots = {kEmpty, kRefilled, kPillOnItsWay, kTip};
+    KeshE2E::observe(dir, play,
+                     {.frames = {kTip, kClosed, kSecondPill},
+                      .values = {{"dialogs", "dialogs()"}},
+                      .offset = KeshE2E::shiftOffset(kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run =
         KeshE2E::playAlongTheWayIn(dir, "hints", play, kIntoTheThirdShift, kShiftsFirstFrame);
     ASSERT_EQ(run.picture.width, 1024u);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
     const auto between = [](int x, int left, int right) { return x >= left && x <= right; };
     EXPECT_TRUE(between(arrowAt(run.shots.at(kEmpty)), kJarLeft, kJarRight)) << arrowAt(run.shots.at(kEmpty));
@@ -81,11 +86,10 @@ TEST(WardHintsEndToEnd, TheHintsPointAtTheEmptyJarThenAtTheMissingPartAndTheWron
     EXPECT_TRUE(between(arrowAt(run.shots.at(kPillOnItsWay)), kJugLeft, kJugRight))
         << "with the pill on its way, the water " << arrowAt(run.shots.at(kPillOnItsWay));
 
-    const long paper = findColour(run.shots.at(kTip), kHintPaper).count;
-    EXPECT_GT(paper, 20000) << "the tip is open";
+    EXPECT_EQ(seen.text(kTip, "dialogs"), "DIALOG_HINT") << "the tip is open";
     EXPECT_EQ(arrowAt(run.shots.at(kTip)), -1) << "no arrow while it is";
-    EXPECT_LT(findColour(run.shots.at(kClosed), kHintPaper).count, paper / 10) << "OK closed it";
-    EXPECT_LT(findColour(run.picture, kHintPaper).count, paper / 10) << "the second pill opens no tip";
+    EXPECT_EQ(seen.text(kClosed, "dialogs"), "") << "OK closed it";
+    EXPECT_EQ(seen.text(kSecondPill, "dialogs"), "") << "the second pill opens no tip";
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     const size_t never = saved.find("neverShowHints");

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -20,10 +21,9 @@ namespace {
 using KeshTest::Rgb;
 
 // The cabinet and the drawer (data/script/rooms/ward.lua), each as drawn
-// and with its glow added at half strength, and the counter's frames for
-// the counts 1 and 2 (tools/gen-resource-data.py).
+// and with its glow added at half strength (tools/gen-resource-data.py).
 constexpr Rgb kCabinet{40, 100, 160}, kCabinetGlowing{60, 150, 240}, kDrawer{160, 100, 40},
-    kDrawerGlowing{240, 150, 60}, kCountOne{210, 130, 10}, kCountTwo{20, 180, 180};
+    kDrawerGlowing{240, 150, 60};
 
 // The drawer stands at (1080, 1120) on the level's canvas, 192 units square,
 // which the view shows at half its size: its middle is at (588, 608).
@@ -34,7 +34,7 @@ struct CabinetShot {
     const char* name;
     std::string input;
     bool glowing;
-    Rgb count;
+    int stock;  // the cabinet's, as its counter shows it
 };
 
 void PrintTo(const CabinetShot& s, std::ostream* out) { *out << s.name; }
@@ -44,24 +44,36 @@ class WardObjectsEndToEnd : public ::testing::TestWithParam<CabinetShot> {};
 TEST_P(WardObjectsEndToEnd, BothMembersGlowUnderTheCursorAndAClickRaisesTheLeadersStock) {
     const CabinetShot& s = GetParam();
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "objects", 6, s.input, 100);
-    EXPECT_EQ(run.result.out, "") << "the room prints nothing";
+    KeshE2E::Play play;
+    play.frames = 6;
+    play.input = s.input;
+    play.stepMs = 100;
+    KeshE2E::observe(dir, play,
+                     {.frames = {play.frames},
+                      .values = {{"stock", "node('cabinet').stock .. ' ' .. node('cabinet').displayStock"}},
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)});
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "objects", play);
+    // The room prints nothing: the observer's line is all there is.
+    std::string out = run.result.out;
+    const size_t line = out.find("frame ");
+    if (line != std::string::npos) out.erase(line, out.find('\n', line) + 1 - line);
+    EXPECT_EQ(out, "") << "the room prints nothing";
     const KeshTest::RgbPicture& picture = run.picture;
     ASSERT_EQ(picture.width, 1024u);
     EXPECT_EQ(KeshTest::findColour(picture, kCabinetGlowing).count > 0, s.glowing);
     EXPECT_EQ(KeshTest::findColour(picture, kDrawerGlowing).count > 0, s.glowing);
     EXPECT_EQ(KeshTest::findColour(picture, kCabinet).count > 0, !s.glowing);
     EXPECT_EQ(KeshTest::findColour(picture, kDrawer).count > 0, !s.glowing);
-    EXPECT_GT(KeshTest::findColour(picture, s.count).count, 0) << "the counter's frame";
-    EXPECT_EQ(KeshTest::findColour(picture, s.count.r == kCountOne.r ? kCountTwo : kCountOne).count, 0);
+    const std::string stock = std::to_string(s.stock);
+    EXPECT_EQ(KeshE2E::observed(run).text(play.frames, "stock"), stock + " " + stock) << "the stock and its counter";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shots, WardObjectsEndToEnd,
-    ::testing::Values(CabinetShot{"Untouched", "", false, kCountOne},
-                      CabinetShot{"TheCursorOverTheDrawer", kOverTheDrawer, true, kCountOne},
-                      CabinetShot{"AClickOnTheDrawer", kDrawerClick, true, kCountTwo},
-                      CabinetShot{"TheCursorGoneAgain", kDrawerClick + "frame 3 mousemove 2 2\n", false, kCountTwo}),
+    ::testing::Values(CabinetShot{"Untouched", "", false, 1},
+                      CabinetShot{"TheCursorOverTheDrawer", kOverTheDrawer, true, 1},
+                      CabinetShot{"AClickOnTheDrawer", kDrawerClick, true, 2},
+                      CabinetShot{"TheCursorGoneAgain", kDrawerClick + "frame 3 mousemove 2 2\n", false, 2}),
     [](const ::testing::TestParamInfo<CabinetShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "e2e/e2e_data.h"
 #include "e2e/heroine_look.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -24,21 +26,19 @@ namespace {
 using KeshTest::findColour;
 using KeshTest::Rgb;
 
-// The shift's bar (script/game_scene.lua) and the line's white letters
-// (script/animations/ep2_anim.lua), over the middle of the room.
-constexpr Rgb kShiftBar{60, 70, 120}, kLineWhite{255, 255, 255};
-constexpr unsigned kLineLeft = 380, kLineTop = 230, kLineWidth = 400, kLineHeight = 60;
+// The shift's bar (script/game_scene.lua), drawn once the story is over.
+constexpr Rgb kShiftBar{60, 70, 120};
 
 struct OpeningShot {
     const char* name;
     int frame;
-    bool story;       // the line shows, the bar is hidden
-    int heroineNear;  // the middle of her dress, within a few pixels
+    bool story;           // the line shows, the bar is hidden
+    const char* heroine;  // her place: at the door, then by the bed
 };
 
 const OpeningShot kOpeningShots[] = {
-    {"ComingIn", 8, true, 60},
-    {"ShiftBegun", 140, false, 120},
+    {"ComingIn", 8, true, "@60,480"},
+    {"ShiftBegun", 140, false, "@120,380"},
 };
 
 TEST(WardOpeningEndToEnd, TheFirstStartOfEpisodeTwoTellsOfTheNewPostBeforeTheShiftAndKeepsItSeen) {
@@ -46,19 +46,26 @@ TEST(WardOpeningEndToEnd, TheFirstStartOfEpisodeTwoTellsOfTheNewPostBeforeTheShi
     KeshE2E::writeSavedProfile(dir, KeshE2E::kAfterTheFirstEpisode);
     KeshE2E::Play play;
     play.frames = kOpeningShots[std::size(kOpeningShots) - 1].frame;
-    for (const OpeningShot& s : kOpeningShots) play.shots.push_back(s.frame);
+    KeshE2E::Watch watch{.values = {{"line", "shown('opening_line') and text('opening_line') or ''"}, {"hero", "hero()"}},
+                         .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    for (const OpeningShot& s : kOpeningShots) {
+        play.shots.push_back(s.frame);
+        watch.frames.push_back(s.frame);
+    }
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run =
         KeshE2E::playAlongTheWayIn(dir, "opening", play, KeshE2E::kIntoTheShift, KeshE2E::kShiftsFirstFrame);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (const OpeningShot& s : kOpeningShots) {
         SCOPED_TRACE(s.name);
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
         ASSERT_EQ(picture.width, 1024u);
         EXPECT_EQ(findColour(picture, kShiftBar).count > 1000, !s.story) << "the story hides the shift's bar";
-        const long line = findColour(KeshTest::partOf(picture, kLineLeft, kLineTop, kLineWidth, kLineHeight), kLineWhite, 2).count;
-        EXPECT_EQ(line > 300, s.story) << "the line over the room: " << line;
-        const KeshE2E::HeroineLook nurse = KeshE2E::heroineIn(picture);
-        ASSERT_GT(nurse.dress.count, 0);
-        EXPECT_NEAR(nurse.middle(), s.heroineNear, 12);
+        EXPECT_EQ(seen.text(s.frame, "line"), s.story ? "HER NEW POST: THE WARD. ITS PATIENTS ARE WAITING!" : "")
+            << "the line over the room";
+        EXPECT_GT(KeshE2E::heroineIn(picture).dress.count, 0) << "she is drawn";
+        const std::string hero = seen.text(s.frame, "hero");
+        EXPECT_EQ(hero.substr(std::min(hero.find('@'), hero.size())), s.heroine) << hero;
     }
     EXPECT_NE(KeshE2E::savedText(KeshE2E::savedPlayersFile(dir)).find("[\"hasSeenWardOpening\"] = true"),
               std::string::npos);

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_data.h"
 #include "e2e/heroine_look.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -23,9 +26,10 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, script/rooms/ward.lua,
-// script/game_scene.lua): the floor, the telephone's box, Ed's clothes (he wears Bo's)
-// and the shift's bar; the heroine is read by heroine_look.h.
-constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kEd{0, 150, 230}, kStoryShiftBar{60, 70, 120};
+// script/game_scene.lua): the floor, the telephone's box and the shift's
+// bar; the heroine is read by heroine_look.h, her place and Ed's from the
+// game's state.
+constexpr Rgb kWardStoryFloor{51, 179, 77}, kTelephone{204, 153, 255}, kStoryShiftBar{60, 70, 120};
 
 // The telephone's middle, the skip button's label (at the window's bottom
 // right) and the frame of each click.
@@ -58,7 +62,23 @@ const StoryShot kStoryShots[] = {
 
 TEST(WardStoryEndToEnd, ATelephoneCallBringsAStoryThatTheSkipRunsToItsEndAfterItsFirstSecond) {
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = KeshE2E::playTheShiftForShots(dir, kStoryInput, kStoryShots);
+    KeshE2E::Play play;
+    play.frames = kStoryShots[std::size(kStoryShots) - 1].frame;
+    play.input = kStoryInput;
+    KeshE2E::Watch watch{.values = {{"hero", "hero()"}, {"ed", "patient('ed')"}},
+                         .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    for (const StoryShot& s : kStoryShots) {
+        play.shots.push_back(s.frame);
+        watch.frames.push_back(s.frame);
+    }
+    KeshE2E::observe(dir, play, watch);
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "story", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    // A character's place, "x,y" after the "@" of her description.
+    const auto place = [&seen](int frame, const char* name) {
+        const std::string d = seen.text(frame, name);
+        return d.substr(std::min(d.find('@') + 1, d.size()));
+    };
     for (const StoryShot& s : kStoryShots) {
         SCOPED_TRACE(s.name);
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
@@ -70,21 +90,18 @@ TEST(WardStoryEndToEnd, ATelephoneCallBringsAStoryThatTheSkipRunsToItsEndAfterIt
         if (!s.bar) {
             EXPECT_EQ(notFloorIn(picture, 945, 705, 1010, 732) > 200, s.skipShown) << "the skip button's label";
         }
-        // Ed is right of the chairs (where Bo, in the same colours, sits)
-        // only once they have met, 60 units right of her; she stands idle
-        // there, her feet on his line (her dress ends 21 pixels above them,
-        // his clothes 19).
+        // Ed comes in at the door on the left and is right of the chairs
+        // only once they have met, 60 units right of her, on her line; she
+        // stands idle there, facing the room.
         const KeshE2E::HeroineLook nurse = KeshE2E::heroineIn(picture);
-        const KeshTest::ColourArea ed = findColour(picture, kEd, 4, 400);
         ASSERT_GT(nurse.dress.count, 0);
         EXPECT_EQ(nurse.walking, !s.met) << "walking, she shows her walk";
-        EXPECT_EQ(ed.count > 0, s.met);
+        const std::string ed = place(s.frame, "ed");
+        EXPECT_EQ(std::atoi(ed.c_str()) > 400, s.met) << ed;
         if (s.met) {
             EXPECT_EQ(int(nurse.facing), int(KeshE2E::Facing::Down));
-            EXPECT_NEAR(nurse.middle(), 500, 2);
-            EXPECT_NEAR(nurse.dress.bottom, 478, 2);
-            EXPECT_NEAR((ed.left + ed.right) / 2, 560, 2);
-            EXPECT_NEAR(ed.bottom, 480, 2);
+            EXPECT_EQ(place(s.frame, "hero"), "500,500");
+            EXPECT_EQ(ed, "560,500");
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/ward_habit.h"
 
@@ -82,6 +83,7 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
         play.shots = {story};
     }
     play.frames = result + 120;
+    KeshE2E::observe(dir, play, {.frames = {story, play.frames}, .values = {{"scene", "scene()"}}});
     // A day is over a thousand frames, among the suite's longer runs.
     play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "ward-day" + std::to_string(d.shift), play);
@@ -99,10 +101,10 @@ TEST_P(WardWorkingDay, IsWonByTheHabitAndOpensTheNextDay) {
     }
     EXPECT_EQ(savedNumber(saved, "_unlockedEpisode"), 3) << saved;
     EXPECT_EQ(savedNumber(saved, "_unlockedShift"), 1) << saved;
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(story, "scene"), "roam") << "the story at the reception";
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
-    const uint32_t meadow = run.picture.pixel(100, 150);
-    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
-        << "on the map after the story: " << std::hex << meadow;
+    EXPECT_EQ(seen.text(play.frames, "scene"), "map") << "on the map after the story";
 }
 
 INSTANTIATE_TEST_SUITE_P(WardWorkingDaysEndToEnd, WardWorkingDay,
