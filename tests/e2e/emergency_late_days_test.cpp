@@ -12,6 +12,7 @@
 #include <string>
 
 #include "e2e/emergency_play.h"
+#include "e2e/observer.h"
 
 namespace EmergencyLateDays {
 
@@ -104,6 +105,7 @@ TEST(EmergencyLastDay, IsWonAndTheEpisodesEndOpensEpisodeSix) {
     play.input += "frame " + std::to_string(story + 10) + " click 512 384\n";
     play.shots = {story};
     play.frames = story + 70;
+    KeshE2E::observe(dir, play, {.frames = {play.frames}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, last.level, play);
     ASSERT_EQ(run.picture.width, 1024u);
 
@@ -113,9 +115,7 @@ TEST(EmergencyLastDay, IsWonAndTheEpisodesEndOpensEpisodeSix) {
     EXPECT_TRUE(KeshSaved::dayRecord(profile, 5, last.shift).challengeDone) << saved;
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 601) << saved;
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
-    const uint32_t meadow = run.picture.pixel(100, 150);
-    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
-        << "on the map after the story: " << std::hex << meadow;
+    EXPECT_EQ(KeshE2E::observed(run).text(play.frames, "shown").rfind("map:", 0), 0u) << "on the map after the story";
 }
 
 // The white letters of a line over the middle of the department's upper
@@ -137,13 +137,15 @@ TEST(EmergencyFirstDay, OpensWithALineOverTheDepartmentWhileTheShiftRuns) {
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
     play.shots = {kIntoTheShift + 20, kIntoTheShift + 70};
     play.frames = kIntoTheShift + 80;
+    KeshE2E::observe(dir, play,
+                     {.frames = {kIntoTheShift + 70}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "emergency_1-opening", play);
     const RgbPicture& opening = run.shots.at(kIntoTheShift + 20);
     ASSERT_EQ(opening.width, 1024u);
     EXPECT_GT(whiteLetters(opening), 2000) << "the opening line";
     const RgbPicture& later = run.shots.at(kIntoTheShift + 70);
     EXPECT_LT(whiteLetters(later), 600) << "the line gone";
-    EXPECT_LT(KeshTest::findColour(later, KeshE2E::kMeadow, 6).count, 1000) << "in the shift, off the map";
+    EXPECT_EQ(KeshE2E::observed(run).text(kIntoTheShift + 70, "shown"), "game:") << "in the shift, off the map";
 }
 
 }  // namespace EmergencyLateDays

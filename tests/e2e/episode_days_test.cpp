@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace EpisodeDays {
@@ -104,7 +105,7 @@ TEST_P(GameShift, StartsPlaysHalfAMinuteAndClosesCleanly) {
     // of it follow.
     play.frames = 290 + 300;
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n";
-    play.shots = {580};
+    KeshE2E::observe(dir, play, {.frames = {580}, .values = {{"scene", "scene()"}, {"dialogs", "dialogs()"}}});
     // The ward's challenge days are episode 2's: the ward's later episodes
     // have no challenges yet, and their challenge days, played for the star,
     // may say so once and nothing else.
@@ -117,10 +118,10 @@ TEST_P(GameShift, StartsPlaysHalfAMinuteAndClosesCleanly) {
         EXPECT_EQ(run.result.err.rfind(line, 0), 0u) << run.result.err;
         EXPECT_EQ(run.result.err.find('\n'), run.result.err.size() - 1) << "nothing else: " << run.result.err;
     }
-    const KeshTest::RgbPicture& inShift = run.shots.at(580);
-    ASSERT_EQ(inShift.width, 1024u);
-    EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadow, 6).count, 1000) << "in the shift, off the map";
-    EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadowUnderOverlay, 6).count, 1000) << "past the level start";
+    // (A short challenge day may show its result by then.)
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(580, "scene"), "game") << "in the shift, off the map";
+    EXPECT_EQ(seen.text(580, "dialogs").find("levelStart"), std::string::npos) << "past the level start";
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeDaysEndToEnd, GameShift, testing::ValuesIn(shiftsWithLevelScripts()),

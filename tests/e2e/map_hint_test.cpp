@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -34,6 +35,9 @@ KeshE2E::GameRun playTheMap(const KeshTest::TempDir& dir, const std::string& inp
     play.input = kPlay + input;
     play.shots = {194};
     play.stepMs = 100;
+    KeshE2E::observe(dir, play,
+                     {.frames = {194, 200},
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"hint", "shown('DIALOG_HINT')"}}});
     return KeshE2E::playTheData(dir, "map", play);
 }
 
@@ -54,7 +58,9 @@ TEST(MapHintEndToEnd, TheFirstChallengeDayIsIntroducedBesideItAndAClickOnTheDayE
     EXPECT_GT(pixels(hint, kHintPaper), 24000);
     EXPECT_TRUE(KeshTest::near(hint.pixel(700, 500), kHintPaper)) << std::hex << hint.pixel(700, 500);
     EXPECT_TRUE(KeshTest::near(hint.pixel(680, 180), kMeadow)) << std::hex << hint.pixel(680, 180);
-    EXPECT_TRUE(KeshTest::near(hint.pixel(40, 180), kMeadow)) << std::hex << hint.pixel(40, 180);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(194, "shown"), "map:") << "on the map, no other dialog open";
+    EXPECT_EQ(seen.text(194, "hint"), "true") << "the hint shown";
     EXPECT_EQ(KeshTest::findColour(KeshTest::partOf(hint, 0, 0, 1024, 240), kHintPaper, 3).count, 0)
         << "the hint reaches up to the corner buttons";
     // Its frame's top-left corner carries the arrow, which sticks out of
@@ -71,6 +77,8 @@ TEST(MapHintEndToEnd, TheFirstChallengeDayIsIntroducedBesideItAndAClickOnTheDayE
     // found the challenge days, so the next map has no hint.
     EXPECT_EQ(pixels(run.picture, kHintPaper), 0);
     EXPECT_GT(pixels(run.picture, kLevelStartPaper), 24000);
+    EXPECT_EQ(seen.text(200, "hint"), "false") << "the hint gone";
+    EXPECT_EQ(seen.text(200, "shown"), "map:levelStart") << "the day's level start open";
     EXPECT_TRUE(KeshSaved::savedProfile(dir)["neverShowHints"].lists("CHALLENGE_MAP_START"))
         << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
@@ -80,7 +88,9 @@ TEST(MapHintEndToEnd, NoHintWhileOnlyTheFirstDayIsOpen) {
     KeshE2E::writeSavedProfile(dir);
     const KeshE2E::GameRun run = playTheMap(dir, "");
     EXPECT_EQ(pixels(run.shots.at(194), kHintPaper), 0);
-    EXPECT_TRUE(KeshTest::near(run.shots.at(194).pixel(40, 180), kMeadow));
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(194, "shown"), "map:") << "the map, no dialog over it";
+    EXPECT_EQ(seen.text(194, "hint"), "false");
 }
 
 }  // namespace

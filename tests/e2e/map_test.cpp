@@ -14,6 +14,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -39,19 +40,21 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
     play.input = KeshE2E::withFramesChanged(KeshE2E::kIntoTheShift, [](int frame) { return frame / 2; }) +
                  KeshE2E::framesLater("frame 9 mousemove 632 308\nframe 10 click 632 308\nframe 359 key return\n",
                                       first);
-    play.shots = {186, first + 4};
+    play.shots = {first + 4};
     play.stepMs = 100;
+    KeshE2E::observe(dir, play,
+                     {.frames = {186, first + 4, play.frames}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "map", play);
 
-    const KeshTest::RgbPicture& overlay = run.shots.at(186);
-    ASSERT_EQ(overlay.width, 1024u);
-    EXPECT_TRUE(near(overlay.pixel(40, 180), KeshE2E::kMeadowUnderOverlay)) << std::hex << overlay.pixel(40, 180);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(186, "shown"), "map:map_overlay") << "the map's overlay";
+    EXPECT_EQ(seen.text(first + 4, "shown"), "game:") << "the shift";
     const KeshTest::RgbPicture& shift = run.shots.at(first + 4);
     ASSERT_EQ(shift.width, 1024u);
     EXPECT_TRUE(near(shift.pixel(900, 700), kMapWardFloor)) << std::hex << shift.pixel(900, 700);
     EXPECT_TRUE(near(shift.pixel(300, 760), kMapShiftBar)) << std::hex << shift.pixel(300, 760);
     ASSERT_EQ(run.picture.width, 1024u);
-    EXPECT_TRUE(near(run.picture.pixel(40, 180), KeshE2E::kMeadow)) << std::hex << run.picture.pixel(40, 180);
+    EXPECT_EQ(seen.text(play.frames, "shown"), "map:") << "back on the map";
     // The corner buttons stand whole in the window's top right corner, the
     // diamond room's left of the trophy room's.
     const KeshTest::ColourArea trophy = KeshTest::findColour(run.picture, kTrophyPlaque, 3),

@@ -37,7 +37,7 @@ namespace KeshE2E {
 // the observer's own environment, where their names hide the game's globals
 // of the same names (the game's table of scenes is _G.scenes there).
 //   scenes()       the names of the scenes in the tree, "map,game" (a
-//                  transition's own scene left out)
+//                  transition's own scene and unnamed nodes left out)
 //   scene()        the last of them: the scene shown
 //   dialogs()      the names of the shown scene's open dialogs, "result"
 //   level()        the shift's level (nil outside a shift)
@@ -65,11 +65,14 @@ local function visibleUp(node)
     end
     return true
 end
+-- A scene of the tree: not a transition's, nor an unnamed node the game
+-- keeps on top of its scenes.
+local function isScene(node) return node:getName() ~= "TransitionScene" and node:getName() ~= "" end
 function scenes()
     local names = {}
     local child = gameTree:firstChild()
     while child do
-        if child:getName() ~= "TransitionScene" then names[#names + 1] = child:getName() end
+        if isScene(child) then names[#names + 1] = child:getName() end
         child = child:getSibling()
     end
     return table.concat(names, ",")
@@ -78,7 +81,7 @@ function shownScene()
     local last
     local child = gameTree:firstChild()
     while child do
-        if child:getName() ~= "TransitionScene" then last = child end
+        if isScene(child) then last = child end
         child = child:getSibling()
     end
     return last

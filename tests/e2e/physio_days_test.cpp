@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -76,7 +77,9 @@ int openingStoryFrames(int episode, int shift) { return episode == 4 && shift ==
 // with the input from its first frame on, keeping the pictures of the
 // shift's frames asked for (counted from its first frame, into run), and
 // continues its result at frame `frames` of the shift, `more` frames then
-// left to the input; answers the profile saved.
+// left to the input; answers the profile saved. The run keeps what the
+// game printed, with the scene shown in its last frame (counted from the
+// shift's first frame) as "shown".
 std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const std::string& level,
                     const std::string& input, int frames, const std::vector<int>& shots = {},
                     KeshE2E::GameRun* run = nullptr, int more = 0) {
@@ -93,10 +96,13 @@ std::string playDay(const KeshTest::TempDir& dir, int episode, int shift, const 
     // The longer plays (a shift of a minute and more, or one with a story
     // after it) on a loaded machine.
     if (frames > 600 || more > 0) play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
+    KeshE2E::observe(dir, play,
+                     {.frames = {frames + 60 + more}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}, .offset = into});
     KeshE2E::GameRun played = KeshE2E::playTheData(dir, level, play);
     EXPECT_EQ(played.picture.width, 1024u);
     if (run) {
         for (auto& [frame, picture] : played.shots) run->shots[frame - into] = std::move(picture);
+        run->result = played.result;
     }
     return KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
@@ -186,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioShift, testing::ValuesIn(kShifts),
                          [](const testing::TestParamInfo<Shift>& info) { return info.param.level; });
 
 // Plays the episode's first day from the saved profile at its start,
-// keeping the pictures of the frames (counted from the title's start).
+// keeping the pictures of the frames (counted from the title's start) and
+// the scene shown in them, with its dialogs, as "shown".
 KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots) {
     KeshTest::TempDir dir;
     KeshE2E::writeSavedPlayers(dir, KeshE2E::episodeProfileAt(episode, 1));
@@ -195,6 +202,7 @@ KeshE2E::GameRun playTheFirstDay(int episode, const std::vector<int>& shots) {
     play.input = kIntoTheDay;
     play.frames = *std::max_element(shots.begin(), shots.end()) + 10;
     play.shots = shots;
+    KeshE2E::observe(dir, play, {.frames = shots, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     return KeshE2E::playTheData(dir, "physio" + std::to_string(episode), play);
 }
 
@@ -229,12 +237,13 @@ TEST(PhysioEpisodeFour, ItsFirstDayOpensInTheDepartmentFromItsOwnPage) {
     const KeshTest::RgbPicture &map = run.shots.at(250), &inShift = run.shots.at(shift);
     ASSERT_EQ(map.width, 1024u);
     EXPECT_GT(KeshTest::findColour(map, kFallenLeaf, 3).count, 200) << "episode 4's own page";
-    EXPECT_GT(KeshTest::findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "on the map";
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(250, "shown"), "map:") << "on the map";
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kFloor, 3).count, 100000) << "the story in the department";
     EXPECT_GT(lineMiddle(run.shots.at(story), 606), 300) << "the opening's line";
     EXPECT_GT(KeshTest::findColour(inShift, kFloor, 3).count, 100000) << "in the department";
     EXPECT_EQ(lineMiddle(inShift, 606), 0) << "the line gone as the shift runs";
-    EXPECT_LT(KeshTest::findColour(inShift, KeshE2E::kMeadow, 6).count, 1000) << "off the map";
+    EXPECT_EQ(seen.text(shift, "shown"), "game:") << "off the map, in the shift";
 }
 
 // --- Episode 4 ---------------------------------------------------------------------------------
@@ -487,19 +496,16 @@ TEST_P(PhysioEpisodeFourDay, APlayerWhoReadsTheScreenWinsIt) {
         return;
     }
     // The story 5 s after the result, its click a second later, the map.
-    const int story = plan.end + 50, map = plan.end + 170;
+    const int story = plan.end + 50;
     KeshE2E::GameRun run;
     const std::string saved = playDay(dir, 4, d.shift, d.level, plan.input + click(kIntoTheShift + story + 10, 512, 384),
-                                      plan.end, {story, map}, &run, 120);
-    ASSERT_EQ(run.shots.at(map).width, 1024u);
+                                      plan.end, {story}, &run, 120);
     const KeshSaved::Value profile = KeshSaved::savedPlayers(saved).current();
     EXPECT_GE(KeshSaved::dayRecord(profile, 4, d.shift).stars, 1) << d.level << " won\n" << saved;
     EXPECT_TRUE(storyChallengeMet(saved, 4, d.shift)) << saved;
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 501) << saved;
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
-    const uint32_t meadow = run.shots.at(map).pixel(100, 150);
-    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
-        << "on the map after the story: " << std::hex << meadow;
+    EXPECT_EQ(KeshE2E::observed(run).text(plan.end + 180, "shown").rfind("map:", 0), 0u) << "on the map after the story";
 }
 
 const Day kEpisodeFourDays[] = {{1, "physio2_1"}, {3, "physio2_2"},  {4, "physio2_3"},  {6, "physio2_4"},

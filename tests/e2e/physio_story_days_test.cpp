@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -269,6 +270,7 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     play.frames = result + (last ? 120 : 60);
     // A day is about a thousand frames, among the suite's longer runs.
     play.hangGuardSeconds = 2 * KeshE2E::kHangGuardSeconds;
+    if (last) KeshE2E::observe(dir, play, {.frames = {play.frames}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, d.level, play);
     ASSERT_EQ(run.picture.width, 1024u);
 
@@ -283,9 +285,7 @@ TEST_P(PhysioStoryDay, IsWonByTheHabitAndOpensTheNextDay) {
     }
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 401) << saved;
     EXPECT_GT(KeshTest::findColour(run.shots.at(story), kReceptionFloor, 6).count, 100000) << "the reception";
-    const uint32_t meadow = run.picture.pixel(100, 150);
-    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
-        << "on the map after the story: " << std::hex << meadow;
+    EXPECT_EQ(KeshE2E::observed(run).text(play.frames, "shown").rfind("map:", 0), 0u) << "on the map after the story";
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodeThree, PhysioStoryDay,
