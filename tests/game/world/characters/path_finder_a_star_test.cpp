@@ -204,8 +204,9 @@ TEST_F(PathFinderTest, TheLevelsTurnPenaltyIsNeverNegativeAndItsCostsDoNotWrap) 
 // The ward of the game's data: its grid rows block the cells under the bed,
 // so a walk from one side of the bed to the other goes around it.
 TEST_F(PathFinderTest, AWalkPastTheWardsBedGoesAroundIt) {
+    // The room's scripts load the kit they build on from the game's folder.
+    run("local load = dofile; dofile = function(file) return load('" + KeshTest::sourceDir() + "/data/' .. file) end");
     run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/room_floor.lua"));
-    run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/room_kit.lua"));
     run(KeshTest::readFile(KeshTest::sourceDir() + "/data/script/rooms/ward.lua"));
     const LuaVar setup = run("return levelDesc.grid");
     grid = app.registry().createFromTable<Grid>(setup);
