@@ -56,6 +56,10 @@ namespace KeshE2E {
 //   text(name)     the text of that label ("" when there is none)
 //   tray()         the products on the heroine's tray, "a,b" in its order
 //   trayFull()     whether her tray is full
+//   room()         the level of the scene shown, a shift's or a room's the
+//                  heroine roams outside the shifts (nil when it has none)
+//   zoom()         the scale its view gives its layers: 2 when an area of
+//                  512 units fills the window's 1024
 inline const char* const kObserverHelpers = R"(
 local function named(node) return node and node:getName() or "" end
 local function visibleUp(node)
@@ -190,6 +194,16 @@ end
 function text(name)
     local n = node(name)
     return n and n.getText and n:getText() or ""
+end
+function room()
+    local s = shownScene()
+    local parts = s and s:getChild({ "components", false })
+    local l = parts and parts:firstChild()
+    return l and l.gameLayer and l or nil
+end
+function zoom()
+    local l = room()
+    return l and l.gameLayer.scale.x
 end
 )";
 
