@@ -13,6 +13,9 @@
 // - The menu's column keeps its buttons apart, and WHO IS WHO, clicked where
 //   it stands, shows the gallery with its lower row of portraits whole.
 // - The credits from the menu scroll left of the overlay's heroine.
+//
+// Which scene and dialogs show is read from the game's state (observer.h);
+// the pictures judge where and how large they are drawn.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace wide_screens_e2e {
@@ -35,9 +39,14 @@ using KeshTest::Rgb;
 // The data's colours (tools/gen-resource-data.py, data/script/*.lua): the
 // level start's plate, the label of the buttons that are their label, the
 // results' paper, the close notice's plate, the menu's wide buttons, the
-// gallery's ground and its portraits' cards, the credits' headers.
+// gallery's portraits' cards, the credits' headers.
 constexpr Rgb kStartPlate{242, 235, 205}, kTextButton{191, 51, 51}, kPaper{242, 235, 204}, kNoticePlate{51, 51, 153},
-    kWideButton{80, 150, 170}, kGallery{41, 56, 82}, kPortraitCard{225, 235, 240}, kCreditsHeader{15, 237, 182};
+    kWideButton{80, 150, 170}, kPortraitCard{225, 235, 240}, kCreditsHeader{15, 237, 182};
+
+// The scene shown and its open dialogs, read in those frames (observer.h).
+KeshE2E::Watch whatShows(std::vector<int> frames, int offset = 0) {
+    return {.frames = std::move(frames), .values = {{"scene", "scene()"}, {"dialogs", "dialogs()"}}, .offset = offset};
+}
 
 // A window's shape: its client size, and the game's units in it.
 struct Shape {
@@ -87,9 +96,13 @@ TEST_P(WideScreensInEveryShape, TheLevelStartLiesWholeAndItsPlayStartsTheShift) 
     KeshE2E::Play play;
     play.input = shape.resize(1) + "frame 110 click " + std::to_string(shape.width / 2) + " " +
                  std::to_string(shape.height / 2) + "\nframe 180 key return\n" + KeshE2E::clickAt(205, playX, playY);
-    play.shots = {200, 300};
+    play.shots = {200};
     play.frames = 301;
+    KeshE2E::observe(dir, play, whatShows({200, 300}));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "start", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(200, "scene"), "map");
+    EXPECT_EQ(seen.text(200, "dialogs"), "levelStart");
     const KeshTest::RgbPicture& open = run.shots.at(200);
     ASSERT_EQ(open.width, unsigned(shape.width));
     ASSERT_EQ(open.height, unsigned(shape.height));
@@ -97,10 +110,9 @@ TEST_P(WideScreensInEveryShape, TheLevelStartLiesWholeAndItsPlayStartsTheShift) 
     expectInside(plate, open, "the plate");
     EXPECT_NEAR(plate.height(), 748 * s * shape.pixelsPerUnit(), 4);
     EXPECT_GT(findColour(partOf(open, playX - 40, playY - 20, 80, 40), kTextButton, 30).count, 50) << "PLAY";
-    // PLAY started the shift: the map and the plate are gone.
-    const KeshTest::RgbPicture& playing = run.shots.at(300);
-    EXPECT_LT(findColour(playing, kStartPlate, 4).count, 100);
-    EXPECT_LT(findColour(playing, KeshE2E::kMeadow, 4).count, 100);
+    // PLAY started the shift: the map and the level start are gone.
+    EXPECT_EQ(seen.text(300, "scene"), "game");
+    EXPECT_EQ(seen.text(300, "dialogs"), "");
 }
 
 // From a saved profile (frames of 100 ms): the overlay, drawn about the
@@ -115,9 +127,13 @@ TEST_P(WideScreensInEveryShape, TheMapsOverlayShowsItsButtonsAndItsPlayTakesItAw
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = shape.resize(1) + KeshE2E::clickAt(188, shape.width / 2, rowOf(160));
-    play.shots = {185, 230};
+    play.shots = {185};
     play.frames = 231;
+    KeshE2E::observe(dir, play, whatShows({185, 230}));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "overlay", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(185, "scene"), "map");
+    EXPECT_EQ(seen.text(185, "dialogs"), "map_overlay");
     const KeshTest::RgbPicture& overlay = run.shots.at(185);
     ASSERT_EQ(overlay.height, unsigned(shape.height));
     const unsigned left = unsigned(shape.px(412)), width = unsigned(shape.px(200));
@@ -126,8 +142,9 @@ TEST_P(WideScreensInEveryShape, TheMapsOverlayShowsItsButtonsAndItsPlayTakesItAw
         ASSERT_LT(row + 15, shape.height) << y;
         EXPECT_GT(findColour(partOf(overlay, left, unsigned(row - 15), width, 30), kTextButton, 30).count, 100) << y;
     }
-    // PLAY took the overlay away: the map's meadow at its full colour.
-    EXPECT_GT(findColour(run.shots.at(230), KeshE2E::kMeadow, 4).count, 10000);
+    // PLAY took the overlay away: the map alone.
+    EXPECT_EQ(seen.text(230, "scene"), "map");
+    EXPECT_EQ(seen.text(230, "dialogs"), "");
 }
 
 // The ward's first shift from the profile of a player who finished episode
@@ -148,9 +165,13 @@ TEST(WideScreensEndToEnd, TheShiftsCloseNoticeAndResultsLieWholeInEveryShapeTheW
     play.frames = 375;
     play.input = kShapes[1].resize(300) + kShapes[2].resize(347) + kShapes[1].resize(367) + kShapes[0].resize(371);
     for (const Shot& shot : shots) play.shots.push_back(shot.frame);
+    KeshE2E::observe(dir, play, whatShows(play.shots, KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)));
     const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "results", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.frame);
+        EXPECT_EQ(seen.text(shot.frame, "scene"), "game");
+        EXPECT_EQ(seen.text(shot.frame, "dialogs"), shot.results ? "shift_close,levelDone" : "shift_close");
         const KeshTest::RgbPicture& picture = run.shots.at(shot.frame);
         ASSERT_EQ(picture.height, unsigned(shot.shape.height));
         if (!shot.results) {
@@ -208,11 +229,19 @@ TEST(WideScreensEndToEnd, TheMenusColumnKeepsItsButtonsApartAndItsGalleryLiesWho
     play.input = "frame 420 click 512 680\n" + kShapes[1].resize(428) + kShapes[2].resize(436) +
                  KeshE2E::clickAt(445, wide.px(311), wide.px(top + 2 * 64));
     play.shots = {427, 433, 441, 479};
+    KeshE2E::Watch watch = whatShows(play.shots);
+    // The gallery, a page the menu opens among its buttons (one of which
+    // has its name).
+    watch.values.push_back({"gallery", "shownScene():hasDialog('whoiswho')"});
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "menu", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const Shape* shapes[] = {&kShapes[0], &kShapes[1], &kShapes[2]};
     const int columns[] = {427, 433, 441};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(shapes[i]->name());
+        EXPECT_EQ(seen.text(columns[i], "dialogs"), "map_overlay,main_menu");
+        EXPECT_EQ(seen.text(columns[i], "gallery"), "false");
         const KeshTest::RgbPicture& picture = run.shots.at(columns[i]);
         ASSERT_EQ(picture.height, unsigned(shapes[i]->height));
         // Down the buttons left of their labels.
@@ -221,9 +250,9 @@ TEST(WideScreensEndToEnd, TheMenusColumnKeepsItsButtonsApartAndItsGalleryLiesWho
         EXPECT_GT(bands.front().first, 0u);
         EXPECT_LT(bands.back().second, picture.height - 1);
     }
+    EXPECT_EQ(seen.text(479, "gallery"), "true") << "the gallery";
     const KeshTest::RgbPicture& gallery = run.shots.at(479);
     ASSERT_EQ(gallery.height, unsigned(wide.height));
-    EXPECT_GT(findColour(gallery, kGallery, 3).count, 20000) << "the gallery";
     const ColourArea cards = findColour(gallery, kPortraitCard, 3);
     expectInside(cards, gallery, "the portraits");
 }
@@ -244,12 +273,15 @@ TEST_P(WideScreensInTheOuterShapes, TheCreditsFromTheMenuScrollLeftOfTheOverlays
     play.input = shape->resize(1) + KeshE2E::clickAt(198, shape->width / 2, shape->px(middleY + (680 - 384) * s)) +
                  KeshE2E::clickAt(218, shape->px(311), shape->px(top + 3 * span / 4));
     play.shots = {320, 360};
+    KeshE2E::observe(dir, play, whatShows(play.shots));
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "credits", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const unsigned heroine = unsigned(shape->px(512 + (780 - 512) * s));
     for (int frame : play.shots) {
+        EXPECT_EQ(seen.text(frame, "dialogs"), "map_overlay,main_menu,credits") << frame << ": the credits";
         const KeshTest::RgbPicture& picture = run.shots.at(frame);
         const ColourArea headers = findColour(picture, kCreditsHeader, 8);
-        ASSERT_GT(headers.count, 200) << frame << ": the credits";
+        ASSERT_GT(headers.count, 200) << frame << ": their lines";
         EXPECT_GT(headers.left, 0u) << frame;
         EXPECT_LT(headers.right, heroine) << frame;
     }
