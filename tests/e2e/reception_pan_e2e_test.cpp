@@ -1,8 +1,8 @@
 // The reception's view on the project's data as it is, played from a fresh
 // profile through --input: the intro shows the room's start area, the desk
-// close up (the heroine at twice her size); a click on the plant pans the
-// view out to the whole hall over a second (the heroine at half her size
-// at its end, between the two halfway).
+// close up (the view's scale 2: the heroine at twice her size); a click on
+// the plant pans the view out to the whole hall over a second (the scale
+// 0.5 at its end, between the two halfway), read from the game's state.
 //
 // Frames are 50 ms.
 
