@@ -56,6 +56,10 @@ namespace KeshE2E {
 //   text(name)     the text of that label ("" when there is none)
 //   tray()         the products on the heroine's tray, "a,b" in its order
 //   trayFull()     whether her tray is full
+//   shownTexts(name) the texts of the labels shown under that node (with
+//                  no name, in the whole tree: popups over the scenes
+//                  too), "a|b" in the tree's order; empty ones and those
+//                  faded out (alpha 0, theirs or a parent's) left out
 inline const char* const kObserverHelpers = R"(
 local function named(node) return node and node:getName() or "" end
 local function visibleUp(node)
@@ -190,6 +194,25 @@ end
 function text(name)
     local n = node(name)
     return n and n.getText and n:getText() or ""
+end
+-- Visible up to the root and not faded out (alpha 0) on the way.
+local function seenUp(node)
+    while node do
+        if not node:isVisible() or node.alpha == 0 then return false end
+        node = node:getParent()
+    end
+    return true
+end
+function shownTexts(name)
+    local root = name and node(name) or (not name and gameTree)
+    local out = {}
+    local n = root and root:getNext(root)
+    while n do
+        local t = n.getText and not n:isObsolete() and seenUp(n) and n:getText()
+        if t and t ~= "" then out[#out + 1] = t end
+        n = n:getNext(root)
+    end
+    return table.concat(out, "|")
 end
 )";
 
