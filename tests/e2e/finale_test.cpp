@@ -68,8 +68,9 @@ std::string finaleInput() {
 // Plays the finale's input from the saved profile of a player who has won
 // every shift up to episode 6's last, up to the frame given, keeping the
 // shots' pictures; its observer reads, in the frames watched, the scenes in
-// the tree with the shown one's dialogs ("game:credits") and whether the
-// line that thanks the player shows.
+// the tree with the shown one's dialogs ("game:credits"), whether the line
+// that thanks the player shows and whether the credits' end panel (its
+// CONTINUE) does.
 KeshE2E::GameRun playTheFinale(const KeshTest::TempDir& dir, int frames, std::vector<int> shots,
                                std::vector<int> watched) {
     KeshE2E::writeSavedPlayers(
@@ -81,7 +82,9 @@ KeshE2E::GameRun playTheFinale(const KeshTest::TempDir& dir, int frames, std::ve
     play.shots = std::move(shots);
     KeshE2E::observe(dir, play,
                      {.frames = std::move(watched),
-                      .values = {{"shown", "scenes() .. ':' .. dialogs()"}, {"thanks", "shown('finale_line')"}}});
+                      .values = {{"shown", "scenes() .. ':' .. dialogs()"},
+                                 {"thanks", "shown('finale_line')"},
+                                 {"panel", "shown('button_continue')"}}});
     // Up to two thousand frames: a shift and the whole of the finale's
     // credits.
     play.hangGuardSeconds = 3 * KeshE2E::kHangGuardSeconds;
@@ -120,6 +123,7 @@ TEST(FinaleEndToEnd, TheLastStoryRollsTheCreditsToTheirEndPanelWhoseContinueLead
     // after a click among them.
     for (int frame : {kCreditsRun, kClickDuringCredits + 10}) {
         EXPECT_EQ(seen.text(frame, "shown"), "game:credits") << frame;
+        EXPECT_EQ(seen.text(frame, "panel"), "false") << frame << ": no end panel yet";
         const KeshTest::RgbPicture& shot = run.shots.at(frame);
         EXPECT_GT(KeshTest::findColour(shot, kDimmedFloor, 6).count, 100000) << frame;
         EXPECT_GT(KeshTest::findColour(KeshTest::partOf(shot, 0, 0, 700, 768), Rgb{255, 255, 255}, 4).count, 500)
@@ -134,6 +138,7 @@ TEST(FinaleEndToEnd, TheLastStoryRollsTheCreditsToTheirEndPanelWhoseContinueLead
     }
     // Their end panel: the card with CONTINUE in the middle of the screen.
     EXPECT_EQ(seen.text(kEndPanel, "shown"), "game:credits");
+    EXPECT_EQ(seen.text(kEndPanel, "panel"), "true");
     const KeshTest::RgbPicture& end = run.shots.at(kEndPanel);
     EXPECT_TRUE(near(end.pixel(512, 250), kPaper, 12)) << std::hex << end.pixel(512, 250);
     EXPECT_TRUE(near(end.pixel(380, kContinueY), kWideButton, 12)) << std::hex << end.pixel(380, kContinueY);
