@@ -60,10 +60,11 @@ TEST(ChallengeBarEndToEnd, TheBarFadesInWithItsDrawerWhichClosesByItselfAndOpens
     play.shots = {kFading, kOpen, kClosed, kReopened};
     for (int i = 0; i < kGlowFrames; ++i) play.shots.push_back(kGlowFrom + i);
     play.frames = kGlowFrom + kGlowFrames;
-    // Whether the bar's drawer is open (the bar's "isOpen").
+    // Whether the bar's drawer is open (the bar's "isOpen"), and whether its
+    // alert is there.
     KeshE2E::observe(dir, play,
-                     {.frames = {kOpen, kClosed, kReopened},
-                      .values = {{"open", "node('challenge_bar').isOpen"}},
+                     {.frames = {kOpen, kClosed, kReopened, kGlowFrom},
+                      .values = {{"open", "node('challenge_bar').isOpen"}, {"alert", "shown('alert')"}},
                       .offset = KeshE2E::shiftOffset(kChallengeDaysFirstFrame, 100)});
     const KeshE2E::GameRun run =
         KeshE2E::playAlongTheWayIn(dir, "challenge", play, kIntoTheChallengeDay, kChallengeDaysFirstFrame);
@@ -79,6 +80,7 @@ TEST(ChallengeBarEndToEnd, TheBarFadesInWithItsDrawerWhichClosesByItselfAndOpens
     const RgbPicture& open = run.shots.at(kOpen);
     EXPECT_TRUE(KeshTest::near(open.pixel(kCircleX, kCircleY), kTarget)) << std::hex << open.pixel(kCircleX, kCircleY);
     EXPECT_EQ(seen.text(kOpen, "open"), "true");
+    EXPECT_EQ(seen.text(kOpen, "alert"), "false");
     EXPECT_GT(textPixels(open), 300);
     EXPECT_GT(iconPixels(open), 600);
 
@@ -103,6 +105,7 @@ TEST(ChallengeBarEndToEnd, TheBarFadesInWithItsDrawerWhichClosesByItselfAndOpens
         brightest = std::max(brightest, glow);
         dimmest = std::min(dimmest, glow);
     }
+    EXPECT_EQ(seen.text(kGlowFrom, "alert"), "true");
     EXPECT_GT(alert, 150);
     EXPECT_GT(brightest - dimmest, 60) << brightest << " " << dimmest;
 }
