@@ -15,6 +15,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -23,14 +24,11 @@ using KeshTest::Rgb;
 using KeshTest::RgbPicture;
 
 // The data's colours (tools/gen-resource-data.py, script/game_scene.lua).
-constexpr Rgb kTarget{235, 60, 60}, kDrawer{250, 240, 200}, kText{38, 51, 102}, kIconCross{220, 40, 40},
-    kAlert{250, 200, 30};
+constexpr Rgb kTarget{235, 60, 60}, kText{38, 51, 102}, kIconCross{220, 40, 40}, kAlert{250, 200, 30};
 
-// Window points: the button's middle (the red of its target), a point of
-// the open drawer away from its text, one of the room beside the bar, and
-// the alert's glow beside it.
-constexpr unsigned kCircleX = 950, kCircleY = 55, kDrawerX = 880, kDrawerY = 40, kRoomX = 1010, kRoomY = 60,
-                   kGlowX = 890, kGlowY = 95;
+// Window points: the button's middle (the red of its target), one of the
+// room beside the bar, and the alert's glow beside it.
+constexpr unsigned kCircleX = 950, kCircleY = 55, kRoomX = 1010, kRoomY = 60, kGlowX = 890, kGlowY = 95;
 
 // The overlay's PLAY, day 3 and Return into the shift (frames of 50 ms);
 // the shift's level runs its first frame in frame 470.
@@ -62,8 +60,15 @@ TEST(ChallengeBarEndToEnd, TheBarFadesInWithItsDrawerWhichClosesByItselfAndOpens
     play.shots = {kFading, kOpen, kClosed, kReopened};
     for (int i = 0; i < kGlowFrames; ++i) play.shots.push_back(kGlowFrom + i);
     play.frames = kGlowFrom + kGlowFrames;
+    // Whether the bar's drawer is open (the bar's "isOpen"), and whether its
+    // alert is there.
+    KeshE2E::observe(dir, play,
+                     {.frames = {kOpen, kClosed, kReopened, kGlowFrom},
+                      .values = {{"open", "node('challenge_bar').isOpen"}, {"alert", "shown('alert')"}},
+                      .offset = KeshE2E::shiftOffset(kChallengeDaysFirstFrame, 100)});
     const KeshE2E::GameRun run =
         KeshE2E::playAlongTheWayIn(dir, "challenge", play, kIntoTheChallengeDay, kChallengeDaysFirstFrame);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
     // Half faded in: neither the room nor the target's red.
     const RgbPicture& fading = run.shots.at(kFading);
@@ -74,18 +79,19 @@ TEST(ChallengeBarEndToEnd, TheBarFadesInWithItsDrawerWhichClosesByItselfAndOpens
 
     const RgbPicture& open = run.shots.at(kOpen);
     EXPECT_TRUE(KeshTest::near(open.pixel(kCircleX, kCircleY), kTarget)) << std::hex << open.pixel(kCircleX, kCircleY);
-    EXPECT_TRUE(KeshTest::near(open.pixel(kDrawerX, kDrawerY), kDrawer)) << std::hex << open.pixel(kDrawerX, kDrawerY);
+    EXPECT_EQ(seen.text(kOpen, "open"), "true");
+    EXPECT_EQ(seen.text(kOpen, "alert"), "false");
     EXPECT_GT(textPixels(open), 300);
     EXPECT_GT(iconPixels(open), 600);
 
     const RgbPicture& closed = run.shots.at(kClosed);
     EXPECT_TRUE(KeshTest::near(closed.pixel(kCircleX, kCircleY), kTarget));
-    EXPECT_FALSE(KeshTest::near(closed.pixel(kDrawerX, kDrawerY), kDrawer, 6));
+    EXPECT_EQ(seen.text(kClosed, "open"), "false");
     EXPECT_EQ(textPixels(closed), 0);
     EXPECT_EQ(iconPixels(closed), 0);
 
     const RgbPicture& reopened = run.shots.at(kReopened);
-    EXPECT_TRUE(KeshTest::near(reopened.pixel(kDrawerX, kDrawerY), kDrawer));
+    EXPECT_EQ(seen.text(kReopened, "open"), "true");
     EXPECT_GT(textPixels(reopened), 300);
 
     // The alert stands by the button; its glow brightens the room round it
@@ -99,6 +105,7 @@ TEST(ChallengeBarEndToEnd, TheBarFadesInWithItsDrawerWhichClosesByItselfAndOpens
         brightest = std::max(brightest, glow);
         dimmest = std::min(dimmest, glow);
     }
+    EXPECT_EQ(seen.text(kGlowFrom, "alert"), "true");
     EXPECT_GT(alert, 150);
     EXPECT_GT(brightest - dimmest, 60) << brightest << " " << dimmest;
 }

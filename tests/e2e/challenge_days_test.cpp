@@ -29,8 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -42,15 +45,23 @@ using KeshTest::RgbPicture;
 
 // The data's colours (tools/gen-resource-data.py): the icons' discs (day
 // 3's star on red, day 6's two patients on purple, the check mark's green,
-// the lost icon's red), the drawer and the banner of a lost day's result.
-constexpr Rgb kStarIcon{220, 40, 40}, kPatientsIcon{120, 60, 170}, kCheckMark{60, 180, 80}, kLost{210, 50, 50},
-    kDrawer{250, 240, 200}, kResult{200, 70, 60};
+// the lost icon's red).
+constexpr Rgb kStarIcon{220, 40, 40}, kPatientsIcon{120, 60, 170}, kCheckMark{60, 180, 80}, kLost{210, 50, 50};
 
 // The drawer's icon, where it stands while the drawer is open.
 long iconPixels(const RgbPicture& picture, Rgb colour) {
     return findColour(KeshTest::partOf(picture, 575, 25, 60, 60), colour, 12).count;
 }
-bool drawerOpen(const RgbPicture& picture) { return KeshTest::near(picture.pixel(880, 40), kDrawer); }
+
+// The state read in the watched frames: whether the challenge bar's drawer
+// is open, the result's dialog open (levelDone) and, while it shows, its
+// REPLAY (shown only for a day lost), the shift's closing notice
+// (shift_close), and whether the score has reached the star.
+const std::vector<std::pair<std::string, std::string>> kDayState = {
+    {"drawer", "node('challenge_bar').isOpen"},
+    {"dialogs", "dialogs()"},
+    {"replay", "shown('replay')"},
+    {"star", "score() >= level().star1Score"}};
 
 // A click at a point of the window, the cursor moved there first.
 std::string clickAt(int frame, int x, int y) {
@@ -73,6 +84,14 @@ std::string intoTheDay(int x, int y) {
 }
 constexpr int kDaysFirstFrame = 470;
 
+// Has the play's observer read kDayState in the shift's frames given.
+void watchTheDay(const KeshTest::TempDir& dir, KeshE2E::Play& play, std::vector<int> frames) {
+    KeshE2E::observe(dir, play,
+                     {.frames = std::move(frames),
+                      .values = kDayState,
+                      .offset = KeshE2E::shiftOffset(kDaysFirstFrame, 100)});
+}
+
 KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const std::string& name, int dayX, int dayY,
                             KeshE2E::Play play) {
     KeshE2E::writeSavedProfile(dir, kSevenDaysOpen);
@@ -89,36 +108,40 @@ TEST(ChallengeDaysEndToEnd, DayThreeIsWonByItsStar) {
                  clickAt(140, kXrayX, kXrayY) + clickAt(190, kDeskX, kDeskY);
     play.shots = {kOpen, kFirstPaid, kSecondPaid};
     play.frames = kSecondPaid;
+    watchTheDay(dir, play, {kOpen, kFirstPaid, kSecondPaid});
     const KeshE2E::GameRun run = playTheDay(dir, "day3", 512, 280, play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& open = run.shots.at(kOpen);
     ASSERT_EQ(open.width, 1024u);
-    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_EQ(seen.text(kOpen, "drawer"), "true");
     EXPECT_GT(iconPixels(open, kStarIcon), 600) << "the day's icon";
 
-    const RgbPicture& first = run.shots.at(kFirstPaid);
-    EXPECT_FALSE(drawerOpen(first)) << "one patient paid, short of the star";
-    EXPECT_EQ(iconPixels(first, kCheckMark), 0);
+    EXPECT_EQ(seen.text(kFirstPaid, "drawer"), "false") << "one patient paid, short of the star";
+    EXPECT_EQ(seen.text(kFirstPaid, "star"), "false");
+    EXPECT_EQ(iconPixels(run.shots.at(kFirstPaid), kCheckMark), 0);
 
-    const RgbPicture& second = run.shots.at(kSecondPaid);
-    EXPECT_TRUE(drawerOpen(second)) << "the star earned";
-    EXPECT_GT(iconPixels(second, kCheckMark), 300);
+    EXPECT_EQ(seen.text(kSecondPaid, "drawer"), "true") << "the star earned";
+    EXPECT_EQ(seen.text(kSecondPaid, "star"), "true");
+    EXPECT_GT(iconPixels(run.shots.at(kSecondPaid), kCheckMark), 300);
 }
 
-// The closing notice's blue, the bar's star lit, and the banner of a won
-// day's result.
-constexpr Rgb kNotice{51, 51, 153}, kStarLit{250, 200, 40};
+// The bar's star lit.
+constexpr Rgb kStarLit{250, 200, 40};
 
 // A day whose star lit while the shift's closing notice showed: in frame
-// lit the notice and the star; in frame shown the result, no TRY AGAIN,
-// and the saved record has the day won, its challenge completed and its
-// diamond.
+// lit the notice and the star (in the bar's picture, and in the score); in
+// frame shown the result, no REPLAY (a day won), and the saved record has
+// the day won, its challenge completed and its diamond.
 void expectWonByAStarLitWhileClosing(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run, int day, int lit,
                                      int shown) {
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& closing = run.shots.at(lit);
     ASSERT_EQ(closing.width, 1024u);
-    EXPECT_TRUE(KeshTest::near(closing.pixel(300, 50), kNotice)) << "the closing notice shows";
+    EXPECT_EQ(seen.text(lit, "dialogs"), "shift_close") << "the closing notice shows";
+    EXPECT_EQ(seen.text(lit, "star"), "true");
     EXPECT_TRUE(KeshTest::near(closing.pixel(930, 740), kStarLit)) << "the star lit";
-    EXPECT_EQ(findColour(run.shots.at(shown), kResult, 4).count, 0) << "no TRY AGAIN";
+    EXPECT_EQ(seen.text(shown, "dialogs"), "levelDone") << "the result";
+    EXPECT_EQ(seen.text(shown, "replay"), "false") << "no REPLAY";
     const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
     const KeshSaved::DayRecord record = KeshSaved::dayRecord(profile, 1, day);
     EXPECT_EQ(record.timesPlayed, 1);
@@ -138,8 +161,9 @@ TEST(ChallengeDaysEndToEnd, DayThreesStarLitWhileTheShiftClosesWinsTheDay) {
     play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kCouchX, kCouchY) + clickAt(28, kCouchX, kCouchY) +
                  clickAt(120, kSecondChairX, kChairY) + clickAt(122, kXrayX, kXrayY) +
                  clickAt(140, kXrayX, kXrayY) + clickAt(334, kDeskX, kDeskY);
-    play.shots = {kStarLitWhileClosing, kResultShown};
+    play.shots = {kStarLitWhileClosing};
     play.frames = kResultShown;
+    watchTheDay(dir, play, {kStarLitWhileClosing, kResultShown});
     const KeshE2E::GameRun run = playTheDay(dir, "day3late", 512, 280, play);
     expectWonByAStarLitWhileClosing(dir, run, 3, kStarLitWhileClosing, kResultShown);
 }
@@ -150,20 +174,22 @@ TEST(ChallengeDaysEndToEnd, DaySixIsLostByTreatingOnePatientTwiceInARowAndTheShi
     KeshE2E::Play play;
     play.input = clickAt(24, kChairX, kChairY) + clickAt(26, kXrayX, kXrayY) + clickAt(45, kXrayX, kXrayY) +
                  clickAt(97, kXrayX, kXrayY) + clickAt(99, kCouchX, kCouchY) + clickAt(101, kCouchX, kCouchY);
-    play.shots = {kOpen, kFirstStep, kLostAt, kJustBefore, kOver};
+    play.shots = {kOpen, kFirstStep, kLostAt};
     play.frames = kOver;
+    watchTheDay(dir, play, {kOpen, kLostAt, kJustBefore, kOver});
     const KeshE2E::GameRun run = playTheDay(dir, "day6", 212, 430, play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& open = run.shots.at(kOpen);
     ASSERT_EQ(open.width, 1024u);
-    EXPECT_TRUE(drawerOpen(open));
+    EXPECT_EQ(seen.text(kOpen, "drawer"), "true");
     EXPECT_GT(iconPixels(open, kPatientsIcon), 600) << "the day's icon";
     EXPECT_EQ(iconPixels(run.shots.at(kFirstStep), kLost), 0) << "one step: nothing lost";
 
-    const RgbPicture& lost = run.shots.at(kLostAt);
-    EXPECT_TRUE(drawerOpen(lost));
-    EXPECT_GT(iconPixels(lost, kLost), 600) << "the lost icon";
-    EXPECT_EQ(findColour(run.shots.at(kJustBefore), kResult).count, 0) << "the shift still runs";
-    EXPECT_GT(findColour(run.shots.at(kOver), kResult).count, 0) << "three seconds on: the result";
+    EXPECT_EQ(seen.text(kLostAt, "drawer"), "true");
+    EXPECT_GT(iconPixels(run.shots.at(kLostAt), kLost), 600) << "the lost icon";
+    EXPECT_EQ(seen.text(kJustBefore, "dialogs"), "") << "the shift still runs";
+    EXPECT_EQ(seen.text(kOver, "dialogs"), "levelDone") << "three seconds on: the result";
+    EXPECT_EQ(seen.text(kOver, "replay"), "true") << "the day lost";
 }
 
 // The saved player has days 1 to 12 behind her and day 13 open; the tips
@@ -197,7 +223,12 @@ TEST(ChallengeDaysEndToEnd, DayNinesTrayBreaksDownToTwoPlacesAndDropsTheThirdPro
                  clickAt(15, kPillsX, kDispenserY);
     play.shots = {kFull, kBroken, kBlink, kBlinkOff, kAfter};
     play.frames = kAfter;
+    KeshE2E::observe(dir, play,
+                     {.frames = {kFull, kBroken, kAfter},
+                      .values = {{"tray", "tray()"}, {"full", "trayFull()"}},
+                      .offset = KeshE2E::shiftOffset(kDaysFirstFrame, 100)});
     const KeshE2E::GameRun run = playLaterDay(dir, "day9", 662, 430, play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto thirdPlace = [](const RgbPicture& picture) { return KeshTest::partOf(picture, 205, 712, 50, 50); };
     auto water = [](const RgbPicture& picture) {
         return findColour(KeshTest::partOf(picture, 90, 700, 110, 68), kWater, 10).count;
@@ -206,11 +237,15 @@ TEST(ChallengeDaysEndToEnd, DayNinesTrayBreaksDownToTwoPlacesAndDropsTheThirdPro
     const RgbPicture& full = run.shots.at(kFull);
     ASSERT_EQ(full.width, 1024u);
     EXPECT_TRUE(KeshTest::near(full.pixel(240, 715), kTray)) << "three places";
+    EXPECT_EQ(seen.text(kFull, "tray"), "#water,#water,#pill");
+    EXPECT_EQ(seen.text(kFull, "full"), "true");
     EXPECT_EQ(findColour(thirdPlace(full), kBar, 4).count, 0) << "the pills on the third";
     EXPECT_GT(water(full), 400) << "two drops of water";
 
     const RgbPicture& broken = run.shots.at(kBroken);
     EXPECT_TRUE(KeshTest::near(broken.pixel(240, 715), kBar)) << "two places left";
+    EXPECT_EQ(seen.text(kBroken, "tray"), "#water,#water") << "the pills fallen off";
+    EXPECT_EQ(seen.text(kBroken, "full"), "true") << "full with two";
     EXPECT_TRUE(KeshTest::near(run.shots.at(kBlink).pixel(95, 715), kTrayBlinking, 6)) << "it blinks";
     EXPECT_TRUE(KeshTest::near(run.shots.at(kBlinkOff).pixel(95, 715), kTray));
 
@@ -218,11 +253,12 @@ TEST(ChallengeDaysEndToEnd, DayNinesTrayBreaksDownToTwoPlacesAndDropsTheThirdPro
     EXPECT_TRUE(KeshTest::near(after.pixel(95, 715), kTray));
     EXPECT_EQ(findColour(thirdPlace(after), kBar, 4).count, 50 * 50) << "the pills are gone";
     EXPECT_GT(water(after), 400) << "the water stays";
+    EXPECT_EQ(seen.text(kAfter, "tray"), "#water,#water");
 }
 
-// The heroine's drops of sweat, the floater's white letters over her, and
-// the challenge bar's fill: green, or red while she is tired.
-constexpr Rgb kSweat{40, 120, 250}, kWhite{255, 255, 255}, kFill{80, 210, 90}, kFillRed{230, 50, 50};
+// The heroine's drops of sweat, and the challenge bar's fill: green, or red
+// while she is tired.
+constexpr Rgb kSweat{40, 120, 250}, kFill{80, 210, 90}, kFillRed{230, 50, 50};
 
 TEST(ChallengeDaysEndToEnd, DayTwelvesHeroineTiresFromWalkingAndRestsStandingStill) {
     // Sent to the checkout desk and then to the couch, she walks for four
@@ -234,12 +270,15 @@ TEST(ChallengeDaysEndToEnd, DayTwelvesHeroineTiresFromWalkingAndRestsStandingSti
     play.input = clickAt(5, kDeskX, kDeskY) + clickAt(7, kCouchX, kCouchY);
     play.shots = {kWalking, kTired, kTiredBlinkOff, kRested};
     play.frames = kRested;
+    // Whether "SO TIRED!" (TIRED_HERO) shows.
+    KeshE2E::observe(dir, play,
+                     {.frames = {kWalking, kTired, kRested},
+                      .values = {{"tired", "shownTexts():find('SO TIRED!', 1, true) ~= nil"}},
+                      .offset = KeshE2E::shiftOffset(kDaysFirstFrame, 100)});
     const KeshE2E::GameRun run = playLaterDay(dir, "day12", 362, 580, play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto sweat = [](const RgbPicture& picture) {
         return findColour(KeshTest::partOf(picture, 300, 150, 724, 560), kSweat, 12).count;
-    };
-    auto floater = [](const RgbPicture& picture) {
-        return findColour(KeshTest::partOf(picture, 400, 150, 400, 150), kWhite, 6).count;
     };
     auto bar = [](const RgbPicture& picture, Rgb colour) {
         return findColour(KeshTest::partOf(picture, 880, 0, 144, 110), colour, 12).count;
@@ -248,18 +287,18 @@ TEST(ChallengeDaysEndToEnd, DayTwelvesHeroineTiresFromWalkingAndRestsStandingSti
     const RgbPicture& walking = run.shots.at(kWalking);
     ASSERT_EQ(walking.width, 1024u);
     EXPECT_EQ(sweat(walking), 0);
-    EXPECT_LT(floater(walking), 100);
+    EXPECT_EQ(seen.text(kWalking, "tired"), "false");
     EXPECT_GT(bar(walking, kFill), 300) << "the bar fills as she walks";
 
     const RgbPicture& tired = run.shots.at(kTired);
     EXPECT_GT(sweat(tired), 5) << "the tired heroine";
-    EXPECT_GT(floater(tired), 500) << "TIRED_HERO";
+    EXPECT_EQ(seen.text(kTired, "tired"), "true") << "TIRED_HERO";
     EXPECT_EQ(bar(tired, kFill), 0);
     EXPECT_GT(bar(tired, kFillRed), bar(run.shots.at(kTiredBlinkOff), kFillRed) + 500) << "red, blinking";
 
     const RgbPicture& rested = run.shots.at(kRested);
     EXPECT_EQ(sweat(rested), 0) << "rested after a second's standing";
-    EXPECT_LT(floater(rested), 100);
+    EXPECT_EQ(seen.text(kRested, "tired"), "false");
     EXPECT_EQ(bar(rested, kFillRed), bar(run.shots.at(kTiredBlinkOff), kFillRed)) << "no red fill";
 }
 
@@ -276,11 +315,13 @@ TEST(ChallengeDaysEndToEnd, DayTwelvesStarLitWhileTheShiftClosesWinsTheDay) {
                  clickAt(110, kThirdChairX, kChairY) + clickAt(112, kXrayX, kXrayY) + clickAt(122, kDeskX, kDeskY) +
                  clickAt(160, kXrayX, kXrayY) + clickAt(235, kThirdChairX, kChairY) + clickAt(237, kXrayX, kXrayY) +
                  clickAt(239, kXrayX, kXrayY) + clickAt(316, kDeskX, kDeskY);
-    play.shots = {kBefore, kStarLitWhileClosing, kResultShown};
+    play.shots = {kBefore, kStarLitWhileClosing};
     play.frames = kResultShown;
+    watchTheDay(dir, play, {kBefore, kStarLitWhileClosing, kResultShown});
     const KeshE2E::GameRun run = playLaterDay(dir, "day12late", 362, 580, play);
     ASSERT_EQ(run.shots.at(kBefore).width, 1024u);
     EXPECT_FALSE(KeshTest::near(run.shots.at(kBefore).pixel(930, 740), kStarLit)) << "short of the star";
+    EXPECT_EQ(KeshE2E::observed(run).text(kBefore, "star"), "false");
     expectWonByAStarLitWhileClosing(dir, run, 12, kStarLitWhileClosing, kResultShown);
 }
 

@@ -37,6 +37,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -92,7 +93,11 @@ struct DayKind {
 
 void PrintTo(const DayKind& kind, std::ostream* os) { *os << kind.name; }
 
-KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const DayKind& kind, std::vector<int> shots = {}) {
+// Plays the day, keeping the pictures of the shots' frames; its observer
+// reads the watch's values (in frames counted from the shift's first) and
+// the scene shown with its dialogs ("shown") in its last frame.
+KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const DayKind& kind, std::vector<int> shots = {},
+                            KeshE2E::Watch watch = {}) {
     // Past day 2 the player has had the cream game explained.
     KeshE2E::writeSavedProfile(dir, reachedDay(kind.day),
                                kind.day > 2 ? "hasSeenMinigamesTutorial = { Ointment = true }" : "");
@@ -101,6 +106,10 @@ KeshE2E::GameRun playTheDay(const KeshTest::TempDir& dir, const DayKind& kind, s
     play.frames = kind.frames;
     play.input = kind.input;
     play.shots = std::move(shots);
+    watch.frames.push_back(kind.frames);
+    watch.values.push_back({"shown", "scene() .. ':' .. dialogs()"});
+    watch.offset = KeshE2E::shiftOffset(kDaysFirstFrame, play.stepMs);
+    KeshE2E::observe(dir, play, watch);
     return KeshE2E::playAlongTheWayIn(dir, kind.name, play, kIntoTheDay, kDaysFirstFrame);
 }
 
@@ -130,9 +139,9 @@ void expectTheDayKept(const KeshTest::TempDir& dir, const KeshE2E::GameRun& run,
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 100 + kind.unlockedShift);
     if (testing::Test::HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 
+    EXPECT_EQ(KeshE2E::observed(run).text(kind.frames, "shown"), "map:") << "back on the map";
     const RgbPicture& map = run.picture;
     ASSERT_EQ(map.width, 1024u);
-    EXPECT_GT(findColour(map, KeshE2E::kMeadow, 6).count, 100000) << "back on the map";
     EXPECT_EQ(starsUnder(map, kind.day), kind.stars) << "the day's stars";
     EXPECT_FALSE(dayLocked(map, kind.nextStoryDay)) << "the next story day open";
     EXPECT_TRUE(dayLocked(map, kind.lockedDay)) << "the day after it still locked";
@@ -179,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(DayKindsEndToEnd, DayOfEachKind,
                                          kChallengeDayWon, kChallengeDayLost),
                          [](const testing::TestParamInfo<DayKind>& info) { return std::string(info.param.name); });
 
-// The glasses' frame's magenta, the hint arrow's yellow over them, the
-// magnifying glass's glass and the floater's white letters.
-constexpr Rgb kGlassesFrame{170, 40, 120}, kArrow{255, 196, 24}, kGlass{200, 235, 250}, kWhite{255, 255, 255};
+// The glasses' frame's magenta, the hint arrow's yellow over them and the
+// magnifying glass's glass.
+constexpr Rgb kGlassesFrame{170, 40, 120}, kArrow{255, 196, 24}, kGlass{200, 235, 250};
 
 TEST(DayKindsEndToEnd, TheLostGlassesAreFoundOnTheEventDayWhichIsWonWithItsFirstStar) {
     constexpr int kBefore = 90, kArrowShown = 150, kPointedAt = 162, kFound = 174, kArrowGone = 190;
@@ -189,7 +198,15 @@ TEST(DayKindsEndToEnd, TheLostGlassesAreFoundOnTheEventDayWhichIsWonWithItsFirst
     const DayKind kind{
         "event_day", 8, dayEightsShift() + "frame 510 key return\n", 600, 31, 1, true, false, 250, 1, 10, 10, 11};
     KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = playTheDay(dir, kind, {kBefore, kArrowShown, kPointedAt, kFound, kArrowGone});
+    // The level's node "glasses" on the floor, the hint arrow over them and
+    // the texts shown (the floater's among them).
+    const KeshE2E::GameRun run =
+        playTheDay(dir, kind, {kBefore, kArrowShown, kPointedAt},
+                   {.frames = {kBefore, kArrowShown, kFound, kArrowGone},
+                    .values = {{"glasses", "shown('glasses')"},
+                               {"arrow", "shown('CLINIC_GLASSES_ARROW')"},
+                               {"found", "shownTexts():find('GLASSES FOUND!', 1, true) ~= nil"}}});
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto glasses = [&run](int frame) {
         return findColour(partOf(run.shots.at(frame), kGlassesX, kGlassesY, 48, 24), kGlassesFrame, 12).count;
     };
@@ -197,18 +214,18 @@ TEST(DayKindsEndToEnd, TheLostGlassesAreFoundOnTheEventDayWhichIsWonWithItsFirst
         return findColour(partOf(run.shots.at(frame), kGlassesX - 20, kGlassesY - 80, 88, 75), kArrow, 12).count;
     };
     ASSERT_EQ(run.shots.at(kBefore).width, 1024u);
-    EXPECT_GT(glasses(kBefore), 100) << "on the floor";
-    EXPECT_EQ(arrow(kBefore), 0);
-    EXPECT_GT(arrow(kArrowShown), 300) << "still lying there a third of the way in";
+    EXPECT_EQ(seen.text(kBefore, "glasses"), "true") << "on the floor";
+    EXPECT_GT(glasses(kBefore), 100) << "where they are pointed at";
+    EXPECT_EQ(seen.text(kBefore, "arrow"), "false");
+    EXPECT_EQ(seen.text(kArrowShown, "arrow"), "true") << "still lying there a third of the way in";
+    EXPECT_GT(arrow(kArrowShown), 300) << "the arrow over them";
     EXPECT_LT(glasses(kPointedAt), glasses(kBefore) / 2) << "lit up";
     EXPECT_GT(findColour(partOf(run.shots.at(kPointedAt), middleX - 30, middleY - 30, 60, 60), kGlass, 8).count, 50)
         << "the magnifying glass on the cursor";
-    EXPECT_EQ(glasses(kFound), 0) << "found";
-    auto letters = [&run](int frame) {
-        return findColour(partOf(run.shots.at(frame), 200, 560, 360, 120), kWhite, 6).count;
-    };
-    EXPECT_GT(letters(kFound), letters(kBefore) + 500) << "\"GLASSES FOUND!\"";
-    EXPECT_EQ(arrow(kArrowGone), 0);
+    EXPECT_EQ(seen.text(kFound, "glasses"), "false") << "found";
+    EXPECT_EQ(seen.text(kBefore, "found"), "false");
+    EXPECT_EQ(seen.text(kFound, "found"), "true") << "\"GLASSES FOUND!\"";
+    EXPECT_EQ(seen.text(kArrowGone, "arrow"), "false");
 
     expectTheDayKept(dir, run, kind);
     EXPECT_TRUE(KeshSaved::savedProfile(dir)["hof"].lists("glasses")) << "the find kept";

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -331,7 +332,7 @@ int sessionInput(const Session& session, std::string& input, int* lastResult = n
 constexpr int kPopupBefore = 35, kUnlockedAfter = 15, kMapFramesFrom = kEpisodeDoneOk + 1, kMapFramesTo = 100;
 constexpr KeshTest::Rgb kPopupPaper{255, 244, 200}, kBedSheet{230, 230, 240};
 constexpr int kPopupX = 300, kPopupY = 100, kSheetX = 560, kSheetY = 320, kOnlyInOneX = 434, kOnlyInOneY = 40,
-              kOnlyInTwoX = 422, kOnlyInTwoY = 34, kMeadowX = 100, kMeadowY = 150;
+              kOnlyInTwoX = 422, kOnlyInTwoY = 34;
 
 std::vector<int> episodeEndShots(int result) {
     std::vector<int> shots = {result - kPopupBefore, result + kUnlockedAfter};
@@ -339,18 +340,40 @@ std::vector<int> episodeEndShots(int result) {
     return shots;
 }
 
+// What the observer reads in those frames, and in the start's last (end):
+// the scene shown and its open dialogs ("map:levelStart"), whether a
+// transition between scenes runs, and whether the popup of episode 1's
+// trophy shows its line.
+KeshE2E::Watch episodeEndWatch(int result, int end) {
+    KeshE2E::Watch watch{.frames = {end},
+                         .values = {{"shown", "scene() .. ':' .. dialogs()"},
+                                    {"moving", "gameTree:getChild({ 'TransitionScene', false }) ~= nil"},
+                                    {"popup", "shownTexts():find('EPISODE 1 FINISHED!', 1, true) ~= nil"}}};
+    if (result > 0) {
+        const std::vector<int> shots = episodeEndShots(result);
+        watch.frames.insert(watch.frames.end(), shots.begin(), shots.end());
+    }
+    return watch;
+}
+
 int brightness(uint32_t rgb) { return int(rgb >> 16 & 0xff) + int(rgb >> 8 & 0xff) + int(rgb & 0xff); }
 
 void expectTheEpisodeCelebrated(const KeshE2E::GameRun& run, int result) {
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
+    EXPECT_EQ(seen.text(result - kPopupBefore, "popup"), "true") << "the episode's trophy popup";
+    EXPECT_EQ(seen.text(result - kPopupBefore, "shown"), "game:levelDone") << "over the result";
     EXPECT_TRUE(KeshTest::near(shot(result - kPopupBefore).pixel(kPopupX, kPopupY), kPopupPaper))
-        << "the episode's trophy popup over the result";
+        << "the popup's box in its place";
+    EXPECT_NE(seen.text(result + kUnlockedAfter, "shown").find("unlocked"), std::string::npos)
+        << "what episode 2 brings";
     EXPECT_TRUE(KeshTest::near(shot(result + kUnlockedAfter).pixel(kSheetX, kSheetY), kBedSheet))
-        << "the ward's bed: what episode 2 brings";
+        << "the ward's bed";
     int mapFrames = 0;
     for (int f = result + kMapFramesFrom; f <= result + kMapFramesTo; ++f) {
         const KeshTest::RgbPicture& picture = shot(f);
-        if (!KeshTest::near(picture.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow)) continue;
+        // The map shown with no dialog over it, no transition running.
+        if (seen.text(f, "shown") != "map:" || seen.text(f, "moving") != "false") continue;
         ++mapFrames;
         EXPECT_GT(brightness(picture.pixel(kOnlyInTwoX, kOnlyInTwoY)),
                   brightness(picture.pixel(kOnlyInOneX, kOnlyInOneY)) + 300)
@@ -436,14 +459,15 @@ TEST_P(EpisodeRunEndToEnd, AStartPlaysItsDaysAndKeepsEachRecord) {
     int result = 0;
     play.frames = sessionInput(session, play.input, &result);
     if (start.last()) play.shots = episodeEndShots(result);
+    KeshE2E::observe(dir, play, episodeEndWatch(start.last() ? result : 0, play.frames));
     // A start plays a few days, thousands of frames: the suite's longest
     // runs, several of them side by side.
     play.hangGuardSeconds = 3 * KeshE2E::kHangGuardSeconds;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "episode" + std::to_string(first), play);
     ASSERT_EQ(run.picture.width, 1024u);
-    const uint32_t meadow = run.picture.pixel(100, 150);
-    EXPECT_TRUE(KeshTest::near(meadow, KeshE2E::kMeadow) || KeshTest::near(meadow, KeshE2E::kMeadowUnderOverlay))
-        << "back on the map (under the next day's level start): " << std::hex << meadow;
+    const std::string shown = KeshE2E::observed(run).text(play.frames, "shown");
+    EXPECT_TRUE(shown == "map:" || shown == "map:levelStart") << "back on the map (under the next day's level start): "
+                                                               << shown;
 
     // Every day so far has its record, and a later one is open. The busier
     // story days and the fourth and fifth challenge days (10 to 15) are won

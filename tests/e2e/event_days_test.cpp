@@ -17,6 +17,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace EventDays {
@@ -40,6 +41,7 @@ const std::string kFourteenDaysOpen = "_unlockedEpisode = 1, _unlockedShift = 14
                                       "neverShowHints = { \"CHALLENGE_MAP_START\" }";
 const std::string kIntoDayFourteen = "frame 376 click 512 175\nframe 392 click 662 580\nframe 400 key return\n";
 constexpr int kDaysFirstFrame = 470;
+constexpr int kOffset = KeshE2E::shiftOffset(kDaysFirstFrame, 100);
 
 KeshE2E::GameRun playDayFourteen(const KeshTest::TempDir& dir, KeshE2E::Play play) {
     KeshE2E::writeSavedProfile(dir, kFourteenDaysOpen);
@@ -52,8 +54,10 @@ long iconPixels(const RgbPicture& picture, Rgb colour) {
     return findColour(partOf(picture, 575, 25, 60, 60), colour, 12).count;
 }
 
-// The teddies on the screen (each 40 x 40 from its top left corner).
+// The teddies on the screen (each 40 x 40 from its top left corner), the
+// level's nodes "teddy1" to "teddy3".
 constexpr int kTeddies[3][2] = {{250, 250}, {460, 600}, {960, 450}};
+std::string teddy(int n) { return "teddy" + std::to_string(n + 1); }
 long teddyPixels(const RgbPicture& picture, int teddy) {
     return findColour(partOf(picture, kTeddies[teddy][0], kTeddies[teddy][1], 40, 40), kTeddy, 12).count;
 }
@@ -68,10 +72,22 @@ TEST(EventDaysEndToEnd, DayFourteenIsWonByFindingTheThreeTeddies) {
                  clickAt(32, middle(2, 0), middle(2, 1));
     play.shots = {kBefore, kPointedAt, kFirstFound, kAllFound};
     play.frames = kAllFound;
+    // Which teddies lie on the floor, whether the challenge bar's drawer is
+    // open, and whether the day's event (the level's script "event") has
+    // its challenge completed.
+    KeshE2E::Watch watch{.frames = {kBefore, kFirstFound, kAllFound},
+                         .values = {{"drawer", "node('challenge_bar').isOpen"},
+                                    {"completed", "event.completed == true"}},
+                         .offset = kOffset};
+    for (int n = 0; n < 3; ++n) watch.values.push_back({teddy(n), "shown('" + teddy(n) + "')"});
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = playDayFourteen(dir, play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& before = run.shots.at(kBefore);
     ASSERT_EQ(before.width, 1024u);
-    for (int teddy = 0; teddy < 3; ++teddy) EXPECT_GT(teddyPixels(before, teddy), 200) << teddy;
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(seen.text(kBefore, teddy(n)), "true") << "on the floor";
+    for (int n = 0; n < 3; ++n) EXPECT_GT(teddyPixels(before, n), 200) << n << " in its place";
+    EXPECT_EQ(seen.text(kBefore, "completed"), "false");
     EXPECT_EQ(findColour(partOf(before, 200, 200, 140, 140), kGlass, 8).count, 0) << "no magnifying glass yet";
 
     const RgbPicture& pointed = run.shots.at(kPointedAt);
@@ -80,16 +96,18 @@ TEST(EventDaysEndToEnd, DayFourteenIsWonByFindingTheThreeTeddies) {
         << "the magnifying glass on the cursor";
 
     const RgbPicture& first = run.shots.at(kFirstFound);
-    EXPECT_EQ(teddyPixels(first, 0), 0) << "found";
-    EXPECT_GT(teddyPixels(first, 1), 200);
+    EXPECT_EQ(seen.text(kFirstFound, teddy(0)), "false") << "found";
+    EXPECT_EQ(seen.text(kFirstFound, teddy(1)), "true");
     const long fillAfterOne = findColour(first, kFill, 12).count;
     EXPECT_GT(fillAfterOne, findColour(before, kFill, 12).count) << "the ring fills";
 
     const RgbPicture& all = run.shots.at(kAllFound);
-    for (int teddy = 0; teddy < 3; ++teddy) EXPECT_EQ(teddyPixels(all, teddy), 0) << teddy;
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(seen.text(kAllFound, teddy(n)), "false") << n;
     EXPECT_EQ(findColour(partOf(all, 0, 170, 1024, 530), kGlass, 8).count, 0) << "no magnifying glass left";
     EXPECT_GT(findColour(all, kFill, 12).count, fillAfterOne);
-    EXPECT_GT(iconPixels(all, kCheckMark), 300) << "the challenge completed";
+    EXPECT_EQ(seen.text(kAllFound, "completed"), "true") << "the challenge completed";
+    EXPECT_EQ(seen.text(kAllFound, "drawer"), "true");
+    EXPECT_GT(iconPixels(all, kCheckMark), 300) << "its check mark";
 }
 
 // The profile of a player who has won the first four days, whom the map
@@ -117,12 +135,25 @@ TEST(EventDaysEndToEnd, DayFiveIsWonByCatchingTheMouse) {
     play.frames = kCaught;
     KeshE2E::writeSavedProfile(dir, kAfterFourDays);
     play.stepMs = 100;
+    // The level's node "mouse", whether the level has it caught, and the
+    // challenge bar's drawer.
+    KeshE2E::observe(dir, play,
+                     {.frames = {kShown, kCaught},
+                      .values = {{"mouse", "shown('mouse')"},
+                                 {"caught", "level().foundMouse == true"},
+                                 {"drawer", "node('challenge_bar').isOpen"}},
+                      .offset = KeshE2E::shiftOffset(kFifthDaysFirstFrame, 100)});
     const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(dir, "day5", play, kIntoTheFifthDay, kFifthDaysFirstFrame);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     const RgbPicture& shown = run.shots.at(kShown);
     ASSERT_EQ(shown.width, 1024u);
-    EXPECT_GT(findColour(partOf(shown, kMouseX, kMouseY, 48, 28), kMouse, 8).count, 300) << "shown at the start";
+    EXPECT_EQ(seen.text(kShown, "mouse"), "true") << "shown at the start";
+    EXPECT_EQ(seen.text(kShown, "caught"), "false");
+    EXPECT_GT(findColour(partOf(shown, kMouseX, kMouseY, 48, 28), kMouse, 8).count, 300) << "where it is clicked";
     const RgbPicture& caught = run.shots.at(kCaught);
-    EXPECT_EQ(findColour(partOf(caught, kMouseX, kMouseY, 48, 28), kMouse, 8).count, 0) << "caught";
+    EXPECT_EQ(seen.text(kCaught, "mouse"), "false");
+    EXPECT_EQ(seen.text(kCaught, "caught"), "true") << "caught";
+    EXPECT_EQ(seen.text(kCaught, "drawer"), "true");
     EXPECT_GT(iconPixels(caught, kCheckMark), 300) << "the challenge completed";
 }
 

@@ -11,12 +11,20 @@
 // through the title to the map. The profile keeps the game won (the unlocked
 // episode 7) and the credits seen, and the day's story challenge met (only
 // checkouts of three patients score).
+//
+// The play is judged in two parts, each a run of its own, which ctest runs
+// side by side: the shift won and kept in the profile as the story begins;
+// and the whole play to the map after the credits. (The game keeps nothing
+// between the shift won and its story, so the second part plays the shift
+// too.)
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -28,8 +36,7 @@ using KeshTest::Rgb;
 // The ward's floor, dimmed by the credits as every dialog dims what lies
 // beneath it; the end panel's paper (uiStyle.paper) and its CONTINUE's wide
 // button (tools/gen-resource-data.py); the credits' headers.
-constexpr Rgb kWardFloor{51, 179, 77}, kDimmedFloor{25, 89, 38}, kPaper{242, 235, 204}, kWideButton{80, 150, 170},
-    kHeader{15, 237, 182};
+constexpr Rgb kDimmedFloor{25, 89, 38}, kPaper{242, 235, 204}, kWideButton{80, 150, 170}, kHeader{15, 237, 182};
 
 // The shift's first frame comes after Return at kIntoTheShift; the clicks
 // of the shift counted from there (a waiting patient, then the table, three
@@ -40,11 +47,12 @@ struct ShiftClick {
 };
 constexpr ShiftClick kShiftClicks[] = {{50, 180, 575}, {52, 700, 600}, {62, 260, 575}, {64, 700, 600},
                                        {74, 63, 660},  {76, 700, 600}, {86, 560, 440}};
-// The result's CONTINUE (Return), the credits' first lines, a click in the
-// middle of them (which stops nothing), the end panel and its CONTINUE, and
-// the title's overlay after it.
-constexpr int kResultContinued = 760, kCreditsRun = 1200, kClickDuringCredits = 1210, kEndPanel = 1690,
-              kEndPanelContinue = 1700, kTitle = 2000;
+// The result's CONTINUE (Return), the line that thanks the player, the
+// credits' first lines, a click in the middle of them (which stops
+// nothing), the end panel and its CONTINUE, and the map's overlay after the
+// title.
+constexpr int kResultContinued = 760, kThanks = 800, kCreditsRun = 1200, kClickDuringCredits = 1210,
+              kEndPanel = 1690, kEndPanelContinue = 1700, kTitle = 1950;
 constexpr int kContinueX = 512, kContinueY = 534;
 
 std::string finaleInput() {
@@ -57,23 +65,65 @@ std::string finaleInput() {
     return input;
 }
 
-TEST(FinaleEndToEnd, WinningTheLastShiftPlaysTheLastStoryAndTheCreditsToTheirEndPanelAndTheGameIsWon) {
-    KeshTest::TempDir dir;
+// Plays the finale's input from the saved profile of a player who has won
+// every shift up to episode 6's last, up to the frame given, keeping the
+// shots' pictures; its observer reads, in the frames watched, the scenes in
+// the tree with the shown one's dialogs ("game:credits"), whether the line
+// that thanks the player shows and whether the credits' end panel (its
+// CONTINUE) does.
+KeshE2E::GameRun playTheFinale(const KeshTest::TempDir& dir, int frames, std::vector<int> shots,
+                               std::vector<int> watched) {
     KeshE2E::writeSavedPlayers(
         dir, KeshTest::readFile(KeshTest::sourceDir() + "/tests/e2e/saved_profiles/episode6-day15.lua"));
     KeshE2E::Play play;
     play.stepMs = 100;
-    play.frames = kTitle + 1;
+    play.frames = frames + 1;
     play.input = finaleInput();
-    play.shots = {kCreditsRun, kClickDuringCredits + 10, kEndPanel, kTitle};
-    // Two thousand frames: a shift and the whole of the finale's credits.
+    play.shots = std::move(shots);
+    KeshE2E::observe(dir, play,
+                     {.frames = std::move(watched),
+                      .values = {{"shown", "scenes() .. ':' .. dialogs()"},
+                                 {"thanks", "shown('finale_line')"},
+                                 {"panel", "shown('button_continue')"}}});
+    // Up to two thousand frames: a shift and the whole of the finale's
+    // credits.
     play.hangGuardSeconds = 3 * KeshE2E::kHangGuardSeconds;
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "finale", play);
-    for (int frame : play.shots) ASSERT_EQ(run.shots.at(frame).width, 1024u) << frame;
+    for (int frame : play.shots) EXPECT_EQ(run.shots.at(frame).width, 1024u) << frame;
+    return run;
+}
+
+TEST(FinaleEndToEnd, TheLastShiftIsWonWithItsStoryChallengeAndTheGameIsWonAsTheLastStoryBegins) {
+    KeshTest::TempDir dir;
+    const KeshE2E::GameRun run = playTheFinale(dir, kThanks, {}, {kThanks});
+    // The result continued: the last story in the ward, its line thanking
+    // the player.
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(kThanks, "shown"), "game:");
+    EXPECT_EQ(seen.text(kThanks, "thanks"), "true");
+
+    // The game is won.
+    const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
+    EXPECT_EQ(KeshSaved::furthestOpen(profile), 701);
+    // Episode 6 finished: its trophy.
+    EXPECT_TRUE(KeshSaved::owns(profile, "trophy8"));
+    // The last day's story challenge: its three patients checked out in one
+    // run at the desk.
+    EXPECT_TRUE(KeshSaved::dayRecord(profile, 6, 15).challengeDone);
+    if (HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
+}
+
+TEST(FinaleEndToEnd, TheLastStoryRollsTheCreditsToTheirEndPanelWhoseContinueLeadsToTheMap) {
+    KeshTest::TempDir dir;
+    const KeshE2E::GameRun run = playTheFinale(dir, kTitle, {kCreditsRun, kClickDuringCredits + 10, kEndPanel},
+                                               {kCreditsRun, kClickDuringCredits + 10, kEndPanel, kTitle});
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
     // The credits' white names scroll over the dimmed ward, and still do
     // after a click among them.
     for (int frame : {kCreditsRun, kClickDuringCredits + 10}) {
+        EXPECT_EQ(seen.text(frame, "shown"), "game:credits") << frame;
+        EXPECT_EQ(seen.text(frame, "panel"), "false") << frame << ": no end panel yet";
         const KeshTest::RgbPicture& shot = run.shots.at(frame);
         EXPECT_GT(KeshTest::findColour(shot, kDimmedFloor, 6).count, 100000) << frame;
         EXPECT_GT(KeshTest::findColour(KeshTest::partOf(shot, 0, 0, 700, 768), Rgb{255, 255, 255}, 4).count, 500)
@@ -87,27 +137,21 @@ TEST(FinaleEndToEnd, WinningTheLastShiftPlaysTheLastStoryAndTheCreditsToTheirEnd
             << frame << ": the version";
     }
     // Their end panel: the card with CONTINUE in the middle of the screen.
+    EXPECT_EQ(seen.text(kEndPanel, "shown"), "game:credits");
+    EXPECT_EQ(seen.text(kEndPanel, "panel"), "true");
     const KeshTest::RgbPicture& end = run.shots.at(kEndPanel);
     EXPECT_TRUE(near(end.pixel(512, 250), kPaper, 12)) << std::hex << end.pixel(512, 250);
     EXPECT_TRUE(near(end.pixel(380, kContinueY), kWideButton, 12)) << std::hex << end.pixel(380, kContinueY);
-    // CONTINUE: through the title to the map's overlay; the ward is gone.
-    const KeshTest::RgbPicture& title = run.shots.at(kTitle);
-    EXPECT_LT(KeshTest::findColour(title, kWardFloor, 6).count + KeshTest::findColour(title, kDimmedFloor, 6).count,
-              1000);
-    const uint32_t meadow = title.pixel(100, 250);
-    EXPECT_TRUE(near(meadow, KeshE2E::kMeadow) || near(meadow, KeshE2E::kMeadowUnderOverlay)) << std::hex << meadow;
+    // CONTINUE: through the title to the map under its overlay; the ward is
+    // gone.
+    EXPECT_EQ(seen.text(kTitle, "shown"), "map:map_overlay");
 
-    // The game is won, and the credits were seen to their end.
+    // The game is won, and the credits were seen to their end; back on the
+    // map, the last day's star is presented under it.
     const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 701);
     EXPECT_TRUE(profile["hasSeenCredits"].isTrue());
-    // Episode 6 finished: its trophy.
-    EXPECT_TRUE(KeshSaved::owns(profile, "trophy8"));
-    // The last day won; its story challenge: its three patients checked out
-    // in one run at the desk.
-    const KeshSaved::DayRecord lastDay = KeshSaved::dayRecord(profile, 6, 15);
-    EXPECT_GE(lastDay.stars, 1);
-    EXPECT_TRUE(lastDay.challengeDone);
+    EXPECT_GE(KeshSaved::dayRecord(profile, 6, 15).stars, 1);
     if (HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
 }
 

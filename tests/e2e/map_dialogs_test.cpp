@@ -15,6 +15,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 #include "e2e/saved_state.h"
 
@@ -75,13 +76,17 @@ TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAn
     play.input = kAroundTheMap;
     play.shots = {kOpenedByItself, kEscaped,      kReopened,   kClickedBeside, kDayClicked, kQuestion,
                   kQuestionHalf,   kQuestionFull, kBesideHalf, kBesideGone,    kNoHalf,     kNoGone};
+    // The scene shown and its open dialogs, "map:levelStart".
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "dialogs", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     auto shot = [&run](int frame) -> const KeshTest::RgbPicture& { return run.shots.at(frame); };
 
     for (int frame : {kOpenedByItself, kEscaped, kReopened, kClickedBeside, kDayClicked})
         ASSERT_EQ(shot(frame).width, 1024u) << frame;
     // Open: its plate over the days, the map beside it darkened to half
     // beneath its cover.
+    EXPECT_EQ(seen.text(kOpenedByItself, "shown"), "map:levelStart");
     const KeshTest::RgbPicture& open = shot(kOpenedByItself);
     const KeshTest::RgbPicture& closed = shot(kEscaped);
     EXPECT_TRUE(near(open.pixel(kPanelX, kPanelY), kPaper)) << std::hex << open.pixel(kPanelX, kPanelY);
@@ -93,8 +98,8 @@ TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAn
         {kEscaped, false}, {kReopened, true}, {kClickedBeside, false}, {kDayClicked, true}};
     for (const auto& [frame, isOpen] : shown) {
         SCOPED_TRACE(frame);
-        EXPECT_EQ(near(shot(frame).pixel(kPanelX, kPanelY), kPaper), isOpen);
-        EXPECT_EQ(near(shot(frame).pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow), !isOpen) << "darkened while open";
+        EXPECT_EQ(seen.text(frame, "shown"), isOpen ? "map:levelStart" : "map:");
+        EXPECT_EQ(near(shot(frame).pixel(kPanelX, kPanelY), kPaper), isOpen) << "its plate";
     }
     // The day clicked is the one selected.
     EXPECT_EQ(KeshSaved::selectedDay(KeshSaved::savedProfile(dir)), 102)
@@ -113,6 +118,7 @@ TEST(MapDialogsEndToEnd, TheLevelStartLetsGoOfTheDaysAndTheQuitQuestionFadesInAn
     const Rgb meadow = KeshE2E::kMeadow;
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.frame);
+        EXPECT_EQ(seen.text(s.frame, "shown"), s.shown > 0 ? "map:QUESTION_QUIT" : "map:") << "open while it shows";
         const KeshTest::RgbPicture& picture = shot(s.frame);
         ASSERT_EQ(picture.width, 1024u);
         // The map beneath darkens with the question, to half.
@@ -139,10 +145,11 @@ TEST(MapDialogsEndToEnd, AFullScreenSwitchWhileADialogShowsLeavesItWorkingAndIsN
         const char* what;
         std::string opening;  // the input up to the dialog's show
         int switchAt, px, py;  // the switch, a point of the dialog's panel
+        std::string dialog;    // the dialog's name
     } cases[] = {
-        {"the level start", "frame 376 click 512 175\n", 397, kPanelX, kPanelY},
+        {"the level start", "frame 376 click 512 175\n", 397, kPanelX, kPanelY, "levelStart"},
         {"the quit question", "frame 376 click 512 175\nframe 404 key escape\nframe 420 close\n", 422, kQuestionX,
-         kQuestionY},
+         kQuestionY, "QUESTION_QUIT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,17 +168,17 @@ TEST(MapDialogsEndToEnd, AFullScreenSwitchWhileADialogShowsLeavesItWorkingAndIsN
         input += at(escaped) + " key escape\n";
         KeshE2E::Play play;
         play.input = input;
-        play.shots = {shown, gone};
+        play.shots = {shown};
         play.frames = gone;
+        KeshE2E::observe(dir, play, {.frames = {shown, gone}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
         const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "switch", play);
+        const KeshE2E::Observed seen = KeshE2E::observed(run);
         const KeshTest::RgbPicture& open = run.shots.at(shown);
         ASSERT_EQ(open.width, 1024u);
+        EXPECT_EQ(seen.text(shown, "shown"), "map:" + c.dialog);
         EXPECT_TRUE(near(open.pixel(c.px, c.py), kPaper)) << "shown whole: " << std::hex << open.pixel(c.px, c.py);
         EXPECT_TRUE(near(open.pixel(kMeadowX, kMeadowY), halfOf(KeshE2E::kMeadow), 2)) << "over the map darkened";
-        const KeshTest::RgbPicture& closed = run.shots.at(gone);
-        ASSERT_EQ(closed.width, 1024u) << "still on the map";
-        EXPECT_TRUE(near(closed.pixel(kMeadowX, kMeadowY), KeshE2E::kMeadow))
-            << "on the map, the dialog closed by Escape: " << std::hex << closed.pixel(kMeadowX, kMeadowY);
+        EXPECT_EQ(seen.text(gone, "shown"), "map:") << "on the map, the dialog closed by Escape";
     }
 }
 

@@ -60,6 +60,10 @@ namespace KeshE2E {
 //                  heroine roams outside the shifts (nil when it has none)
 //   zoom()         the scale its view gives its layers: 2 when an area of
 //                  512 units fills the window's 1024
+//   shownTexts(name) the texts of the labels shown under that node (with
+//                  no name, in the whole tree: popups over the scenes
+//                  too), "a|b" in the tree's order; empty ones and those
+//                  faded out (alpha 0, theirs or a parent's) left out
 inline const char* const kObserverHelpers = R"(
 local function named(node) return node and node:getName() or "" end
 local function visibleUp(node)
@@ -204,6 +208,25 @@ end
 function zoom()
     local l = room()
     return l and l.gameLayer.scale.x
+end
+-- Visible up to the root and not faded out (alpha 0) on the way.
+local function seenUp(node)
+    while node do
+        if not node:isVisible() or node.alpha == 0 then return false end
+        node = node:getParent()
+    end
+    return true
+end
+function shownTexts(name)
+    local root = name and node(name) or (not name and gameTree)
+    local out = {}
+    local n = root and root:getNext(root)
+    while n do
+        local t = n.getText and not n:isObsolete() and seenUp(n) and n:getText()
+        if t and t ~= "" then out[#out + 1] = t end
+        n = n:getNext(root)
+    end
+    return table.concat(out, "|")
 end
 )";
 
