@@ -12,11 +12,9 @@
 // episode 7) and the credits seen, and the day's story challenge met (only
 // checkouts of three patients score).
 //
-// The play is judged in two parts, each a run of its own, which ctest runs
-// side by side: the shift won and kept in the profile as the story begins;
-// and the whole play to the map after the credits. (The game keeps nothing
-// between the shift won and its story, so the second part plays the shift
-// too.)
+// One play (about 2,000 frames): the game keeps nothing between the shift
+// won and its story, so a part starting nearer the credits would play the
+// shift all the same.
 
 #include <gtest/gtest.h>
 
@@ -93,31 +91,16 @@ KeshE2E::GameRun playTheFinale(const KeshTest::TempDir& dir, int frames, std::ve
     return run;
 }
 
-TEST(FinaleEndToEnd, TheLastShiftIsWonWithItsStoryChallengeAndTheGameIsWonAsTheLastStoryBegins) {
-    KeshTest::TempDir dir;
-    const KeshE2E::GameRun run = playTheFinale(dir, kThanks, {}, {kThanks});
-    // The result continued: the last story in the ward, its line thanking
-    // the player.
-    const KeshE2E::Observed seen = KeshE2E::observed(run);
-    EXPECT_EQ(seen.text(kThanks, "shown"), "game:");
-    EXPECT_EQ(seen.text(kThanks, "thanks"), "true");
-
-    // The game is won.
-    const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
-    EXPECT_EQ(KeshSaved::furthestOpen(profile), 701);
-    // Episode 6 finished: its trophy.
-    EXPECT_TRUE(KeshSaved::owns(profile, "trophy8"));
-    // The last day's story challenge: its three patients checked out in one
-    // run at the desk.
-    EXPECT_TRUE(KeshSaved::dayRecord(profile, 6, 15).challengeDone);
-    if (HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
-}
-
-TEST(FinaleEndToEnd, TheLastStoryRollsTheCreditsToTheirEndPanelWhoseContinueLeadsToTheMap) {
+TEST(FinaleEndToEnd, TheLastShiftWonRollsTheCreditsToTheirEndPanelWhoseContinueLeadsToTheMap) {
     KeshTest::TempDir dir;
     const KeshE2E::GameRun run = playTheFinale(dir, kTitle, {kCreditsRun, kClickDuringCredits + 10, kEndPanel},
-                                               {kCreditsRun, kClickDuringCredits + 10, kEndPanel, kTitle});
+                                               {kThanks, kCreditsRun, kClickDuringCredits + 10, kEndPanel, kTitle});
     const KeshE2E::Observed seen = KeshE2E::observed(run);
+
+    // The result continued: the last story in the ward, its line thanking
+    // the player.
+    EXPECT_EQ(seen.text(kThanks, "shown"), "game:");
+    EXPECT_EQ(seen.text(kThanks, "thanks"), "true");
 
     // The credits' white names scroll over the dimmed ward, and still do
     // after a click among them.
@@ -150,6 +133,10 @@ TEST(FinaleEndToEnd, TheLastStoryRollsTheCreditsToTheirEndPanelWhoseContinueLead
     // map, the last day's star is presented under it.
     const KeshSaved::Value profile = KeshSaved::savedProfile(dir);
     EXPECT_EQ(KeshSaved::furthestOpen(profile), 701);
+    // Episode 6 finished: its trophy; the last day's story challenge: its
+    // three patients checked out in one run at the desk.
+    EXPECT_TRUE(KeshSaved::owns(profile, "trophy8"));
+    EXPECT_TRUE(KeshSaved::dayRecord(profile, 6, 15).challengeDone);
     EXPECT_TRUE(profile["hasSeenCredits"].isTrue());
     EXPECT_GE(KeshSaved::dayRecord(profile, 6, 15).stars, 1);
     if (HasFailure()) ADD_FAILURE() << KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
