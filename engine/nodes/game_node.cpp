@@ -13,6 +13,7 @@
 #include "script/application.h"
 #include "nodes/input_listener.h"
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "script/lua_geometry.h"
@@ -505,7 +506,12 @@ void GameNode::callScriptOnTick(int dt) {
     // The function is let go before the node's own tick.
     {
         lua_State* L = luaTable.isTable() ? luaTable.interpreter() : nullptr;
-        LuaVar fn = L ? luaTable.get("onTick") : LuaVar();
+        // Most nodes have none: what their classes lack of it is kept per
+        // class, so that a new node of a known class finds that out cheaply.
+        static const char* const keys[] = {"onTick"};
+        static ClassChainAbsences absences;
+        LuaVar fn;
+        if (L) luaTable.getFields(keys, 1, &fn, &absences);
         if (fn.isNil()) {
             onTickLookup_ = false;
         } else {

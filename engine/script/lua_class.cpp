@@ -397,14 +397,17 @@ ClassRead ClassChainAbsences::read(lua_State* L, int t, int firstKey, int firstR
         if (lua_isnil(L, firstResult + i)) pending |= 1u << i;
     if (pending == 0) return ClassRead::Read;
     const int top = lua_gettop(L);
-    // Only a class whose "__index" walks the class itself is known here.
+    // Only a class whose "__index" walks the class itself is known here
+    // (its "__index" read once: the class model's own closure is a class).
     bool known = false;
-    if (lua_getmetatable(L, t) && isClass(L, top + 1)) {
+    if (lua_getmetatable(L, t) && lua_istable(L, top + 1)) {
         lua_pushliteral(L, "__index");
         lua_rawget(L, top + 1);
-        // The class it walks, then the names of its getters and base.
-        for (int upvalue = 1; upvalue <= 3; ++upvalue) lua_getupvalue(L, top + 2, upvalue);
-        known = lua_rawequal(L, top + 1, top + 3) != 0;
+        if (lua_tocfunction(L, top + 2) == classIndex) {
+            // The class it walks, then the names of its getters and base.
+            for (int upvalue = 1; upvalue <= 3; ++upvalue) lua_getupvalue(L, top + 2, upvalue);
+            known = lua_rawequal(L, top + 1, top + 3) != 0;
+        }
     }
     if (!known) {
         lua_settop(L, top);

@@ -13,6 +13,7 @@
 #include "game/world/stations/treatment_step.h"
 #include "game/world/tasks/task_system.h"
 #include "game/world/tasks/work_task.h"
+#include "script/lua_class.h"
 #include "sprites/sprite.h"
 
 using Kesh::KeshVector;
@@ -50,6 +51,16 @@ bool stepNeeds(const TreatmentStep& step, const utf8string& name) {
 bool luaFlag(const Kesh::LuaObject& object, const char* key, bool fallback) {
     const LuaVar value = object.luaMember(key);
     return value.isBoolean() ? value.toBool() : fallback;
+}
+
+// The object's fields of the keys, from its own table or its classes. The
+// pass reads them on every object of the layer and most have none of them:
+// what a class chain lacks of them is kept per class (one list of keys and
+// its absences a call site).
+template <int N>
+void readFields(const Object& object, const char* const (&keys)[N], LuaVar (&out)[N],
+                Kesh::ClassChainAbsences& absences) {
+    object.getLuaTable().getFields(keys, N, out, &absences);
 }
 
 // An empty source the player should restock: it keeps a stock and shows
@@ -100,8 +111,13 @@ void Hints::updateAutomaticHints() {
     }
     for (const std::shared_ptr<WorkTask>& task : inputs.workTasks) {
         const SmartPtr<Object> workObject(task->getWorkObject());
-        if (!workObject || !workObject->luaMember("getIngredientNameForHints").isTrue()) continue;
-        const LuaVar name = workObject->luaMember("getIngredientNameForHints").callMethod();
+        if (!workObject) continue;
+        static const char* const kNameKeys[] = {"getIngredientNameForHints"};
+        static Kesh::ClassChainAbsences nameAbsences;
+        LuaVar nameOf[1];
+        readFields(*workObject, kNameKeys, nameOf, nameAbsences);
+        if (!nameOf[0].isTrue()) continue;
+        const LuaVar name = nameOf[0].call(workObject->getLuaTable());
         if (name.isTrue()) inputs.ingredientNames.pushBack(name.isString() ? name.toString() : name.asString());
     }
 
@@ -112,7 +128,11 @@ void Hints::updateAutomaticHints() {
         addArrow(id, target, nullptr, -1, true, false, -1, 1.0f, Kesh::PointF(), true, kRestockImportance);
     };
     for (const SmartPtr<Object>& o : objects) {
-        if (o->luaMember("needsHintArrow").isTrue() && o->luaMember("needsHintArrow").callMethod().isTrue()) {
+        static const char* const kArrowKeys[] = {"needsHintArrow"};
+        static Kesh::ClassChainAbsences arrowAbsences;
+        LuaVar arrow[1];
+        readFields(*o, kArrowKeys, arrow, arrowAbsences);
+        if (arrow[0].isTrue() && arrow[0].call(o->getLuaTable()).isTrue()) {
             utf8string id;
             if (!o->getString("hintArrowId", id) || id.empty()) id = "Manual arrow for '" + o->getName() + "'";
             float importance = kScriptArrowImportance;
@@ -120,13 +140,19 @@ void Hints::updateAutomaticHints() {
             addArrow(id, o.get(), nullptr, -1, luaFlag(*o, "mayCancelCurrentHint", true),
                      luaFlag(*o, "mayBeCancelledByOtherHint", false), -1, 1.0f, Kesh::PointF(), true, importance);
         }
+        // Read after the arrow's script has run, which may set them.
+        static const char* const kKeys[] = {"notifyObjectId", "shelfForHints", "preventDiseaseHints"};
+        static Kesh::ClassChainAbsences absences;
+        LuaVar fields[3];
+        readFields(*o, kKeys, fields, absences);
+        const LuaVar &notifyObjectId = fields[0], &shelfForHints = fields[1], &preventDiseaseHints = fields[2];
         utf8string source;
-        if (o->luaMember("notifyObjectId").isString() && o->getString("notifyObjectId", source) &&
+        if (notifyObjectId.isString() && o->getString("notifyObjectId", source) &&
             player->canShowHint("Stock" + o->getName())) {
             const SmartPtr<Object> named(level->findObject(source, true));
             if (named && needsRestock(*named)) restockArrow("Stock" + o->getName(), o.get());
         }
-        if (o->luaMember("shelfForHints").equals(true)) {
+        if (shelfForHints == true) {
             const LuaVar items = o->luaMember("items");
             KeshVector<SmartPtr<IngredientButton>> shelved;
             if (items.isTable())
@@ -145,7 +171,7 @@ void Hints::updateAutomaticHints() {
         auto* balloon = step ? dynamic_cast<RequestBalloon*>(o->getOverhead()) : nullptr;
         const bool asks = step && (!step->getWantedProducts().empty() || !step->getDeliveredProducts().empty()) &&
                           balloon && balloon->isVisible() && balloon->isRequestShown();
-        if ((patient || asks) && !o->luaMember("preventDiseaseHints").isTrue()) candidates.pushBack(o);
+        if ((patient || asks) && !preventDiseaseHints.isTrue()) candidates.pushBack(o);
         if (dynamic_cast<Station*>(o.get())) {
             stations.pushBack(o.get());
         } else if (auto* button = dynamic_cast<IngredientButton*>(o.get())) {

@@ -212,6 +212,16 @@ TEST_F(ModifierScripts, AScriptOnTickReplacesTheNativeTickUntilReset) {
     EXPECT_EQ(node->ticks, 1);
 }
 
+TEST_F(ModifierScripts, ANewNodeCallsTheOnTickItsClassGainedAfterAnotherWentWithout) {
+    runLua("seen = 0 a = gameTree:addChild({ class = 'GameNode', name = 'a' })");
+    frame();
+    runLua("getClass('GameNode').onTick = function(self) seen = seen + (self.name == 'b' and 1 or 100) end "
+           "b = gameTree:addChild({ class = 'GameNode', name = 'b' })");
+    frame();
+    frame();
+    EXPECT_EQ(runLua("return seen"), "2") << "a, found without one, keeps its own tick";
+}
+
 TEST_F(ModifierScripts, NodesRemovedDuringAFrameAreGoneAfterIt) {
     runLua(
         "a = gameTree:addChild({ class = 'GameNode', name = 'a' })\n"

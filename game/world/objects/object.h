@@ -361,6 +361,8 @@ protected:
     Kesh::CursorRequest& cursorRequest() { return cursorRequest_; }
 
 private:
+    // The idle delay ran out: the next delay, and an idle animation.
+    void idleDelayOver();
     // Reads a handler of the setup table into the object's table.
     void takeHandler(const Kesh::LuaVar& table, const char* name);
     // Appends the table's values as cell offsets.

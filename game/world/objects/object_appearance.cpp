@@ -51,6 +51,19 @@ LuaVar idleAnimationsOf(const LuaVar& table) {
     return entries;
 }
 
+// Whether the hero has work pending at the object. Out of line: the glow's
+// target is worked out for every object every frame, and most levels'
+// objects get there without a hero's work to look for.
+[[gnu::noinline]] bool heroComesTo(Object* hero, const Object& object) {
+    TaskSystem* system = object.getTaskSystem();
+    if (!system) return false;
+    const Object* self = &object;
+    return system->findPendingTaskOf(hero, [self](Task* task) {
+        auto* work = dynamic_cast<WorkTask*>(task);
+        return work && work->getWorkObject() == self;
+    }) != nullptr;
+}
+
 }  // namespace
 
 // --- highlight, selection and input flags ----------------------------------------------------
@@ -122,16 +135,7 @@ float Object::glowTarget() const {
     if (selected_ || blinkLikeProduct_) return levelBlinkValue(level);
     if (highlightState_ == 1 || highlightState_ == 2) return kHoverGlow;
     Object* hero = level ? level->getHero() : nullptr;
-    TaskSystem* system = getTaskSystem();
-    if (hero && system) {
-        const Object* self = this;
-        auto heroComesHere = [self](Task* task) {
-            auto* work = dynamic_cast<WorkTask*>(task);
-            return work && work->getWorkObject() == self;
-        };
-        if (system->findPendingTaskOf(hero, heroComesHere)) return levelBlinkValue(level);
-    }
-    return 0;
+    return hero && heroComesTo(hero, *this) ? levelBlinkValue(level) : 0;
 }
 
 void Object::stepGlow(int dt) {
@@ -189,7 +193,12 @@ void Object::updateIdleAnimation(int dt) {
     TaskSystem* system = level ? level->getTaskSystem() : nullptr;
     if (system && system->isActorInAnimation(this)) return;
     idleTimer_.update(dt);
-    if (!idleTimer_.expired()) return;
+    if (idleTimer_.expired()) idleDelayOver();
+}
+
+// Out of line: the step above runs for every object every frame, this
+// about once in four seconds.
+[[gnu::noinline]] void Object::idleDelayOver() {
     resetIdleTimer();
     if (!idleAnimationsOf(luaTable).isTable() || shiftIsNotRunning()) return;
 

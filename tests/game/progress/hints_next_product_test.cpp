@@ -274,6 +274,26 @@ TEST_F(AutomaticHintsTest, ScriptAndRestockArrowsLastAsLongAsTheirSituation) {
     for (const char* id : {"light it", "Stocksign", "Stockshaker"}) EXPECT_FALSE(arrow(id)) << id;
 }
 
+TEST_F(AutomaticHintsTest, FieldsAnArrowScriptSetsAndFieldsClassesGainLaterCountAtOnce) {
+    // The sign's arrow script names the empty jar as it is asked: the
+    // restock arrow follows in the same pass.
+    run("jar = level:getObject('jar') jar.values = { initialMaxStock = 3 }"
+        "sign = level:add({ class = 'Object', name = 'sign' }) lamp = level:add({ class = 'Object', name = 'lamp' })"
+        "sign.needsHintArrow = function(self) self.notifyObjectId = 'jar' return false end");
+    pass();
+    EXPECT_TRUE(arrow("Stocksign"));
+    EXPECT_FALSE(arrow("Manual arrow for 'lamp'"));
+    EXPECT_EQ(hints->getHintedPatient(), patient);
+
+    // The classes gain an arrow script and a stop to the guiding after a
+    // pass found neither.
+    run("lamp.dark = true getClass('Object').needsHintArrow = function(self) return self.dark end "
+        "getClass('Patient').preventDiseaseHints = true");
+    pass();
+    EXPECT_TRUE(arrow("Manual arrow for 'lamp'"));
+    EXPECT_EQ(hints->getHintedPatient(), nullptr);
+}
+
 TEST_F(AutomaticHintsTest, TheGuidedPatientWaitsInAStationAndKeepsTheHintWhileItDoes) {
     const auto importanceOf = [](const Patient& p, float bonus) {
         return float(9 - p.getHearts()) * 10 + 300 + bonus + Hints::kUnlearnedBonus;
