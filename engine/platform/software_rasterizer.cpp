@@ -1011,6 +1011,93 @@ void blendRow(const Pipeline& p, SpanBlend blend, const uint32_t* src, uint32_t*
     for (; i < n; ++i) one(i);
 }
 
+// Whether the setup adds the source to the target: the source times its
+// alpha (a glow) or in full, plus the target, colour and alpha alike.
+bool isAdded(const BlendSetup& b) {
+    return b.enabled && !b.separate && b.op == BlendOpAdd && (b.src == BlendSrcAlpha || b.src == BlendOne) &&
+           b.dest == BlendOne;
+}
+
+// n shaded samples, tinted (white: as they are), added to n pixels of a
+// 32-bit target as blendPixel adds them: each channel (alpha too)
+// min(255, d + (s f + 127) / 255), f the sample's alpha or 255. Four at a
+// time; a clear sample added by its alpha leaves the target.
+void addRow(const Pipeline& p, const uint32_t* src, uint32_t* dst, int n, uint32_t tint) {
+    const uint32_t targetAlpha = p.targetHasAlpha ? 0u : 0xFF000000u;
+    const bool byAlpha = p.blend.src == BlendSrcAlpha, white = tint == 0xFFFFFFFFu;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(targetAlpha));
+    const __m128i half = _mm_set1_epi16(127), full = byAlpha ? zero : _mm_set1_epi16(255);
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
+    auto two = [&](__m128i s16, __m128i d16) {
+        if (!white) s16 = divideBy255(_mm_add_epi16(_mm_mullo_epi16(s16, tint16), half));
+        const __m128i f = _mm_or_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF), full);
+        return _mm_add_epi16(divideBy255(_mm_add_epi16(_mm_mullo_epi16(s16, f), half)), d16);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_or_si128(_mm_loadu_si128(at), alpha);
+        if (byAlpha && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), zero)) == 0xFFFF) {
+            if (targetAlpha) _mm_storeu_si128(at, d);
+            continue;
+        }
+        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(two(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(d, zero)),
+                                                           two(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(d, zero))),
+                                          alpha));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t s = white ? src[i] : modulate(src[i], tint), d = dst[i] | targetAlpha;
+        const uint32_t f = byAlpha ? s >> 24 : 255u;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= std::min(255u, chan(d, shift) + (chan(s, shift) * f + 127u) / 255u) << shift;
+        dst[i] = out | targetAlpha;
+    }
+}
+
+// The samples of n pixels of a turned sprite's row (a flat-coloured sprite
+// of the spans' setup whose texture row changes along it), tinted: its
+// coordinates stepped from (u, v) by (udx, vdx) as the general path steps
+// them, and the texels and weights it takes, a row at a time.
+void turnedRow(const Sampler& s, float u, float v, float udx, float vdx, int n, uint32_t tint, uint32_t* out) {
+    constexpr int kChunk = 256;
+    alignas(16) float us[kChunk + 4], vs[kChunk + 4];
+    alignas(16) int32_t xs[kChunk + 4], fxs[kChunk + 4], ys[kChunk + 4], fys[kChunk + 4];
+    const int w = s.w, h = s.h;
+    const uint32_t au = s.addressU, av = s.addressV;
+    auto texRow = [&](int y) { return reinterpret_cast<const uint32_t*>(s.surface->row(addressFast(y, h, av))); };
+    for (int c0 = 0; c0 < n; c0 += kChunk) {
+        const int m = std::min(kChunk, n - c0);
+        uint32_t* o = out + c0;
+        u = stepFloats(u, udx, m, us);
+        v = stepFloats(v, vdx, m, vs);
+        if (!s.linear) {
+            for (int k = 0; k < m; ++k)
+                o[k] = texRow(Sampler::floorToInt(vs[k] * float(h)))[addressFast(Sampler::floorToInt(us[k] * float(w)), w, au)];
+        } else {
+            linearTaps(us, m, w, xs, fxs);
+            linearTaps(vs, m, h, ys, fys);
+            for (int k = 0; k < m; ++k) {
+                const uint32_t fx = uint32_t(fxs[k]), fy = uint32_t(fys[k]);
+                const int xa = addressFast(xs[k], w, au);
+                const uint32_t* r0 = texRow(ys[k]);
+                if (fx == 0 && fy == 0) {
+                    o[k] = r0[xa];
+                    continue;
+                }
+                const uint32_t* r1 = texRow(ys[k] + 1);
+                const int xb = addressFast(xs[k] + 1, w, au);
+                o[k] = bilinearQuick(r0[xa], r0[xb], r1[xa], r1[xb], fx, fy);
+            }
+        }
+        if (tint != 0xFFFFFFFFu)
+            for (int k = 0; k < m; ++k) o[k] = modulate(o[k], tint);
+    }
+}
+
 }  // namespace
 
 struct SampleCache::Impl {
@@ -1321,47 +1408,61 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         }
     }
     const SpanFunction fast = spanFor(p, sampler, aligned, flat, vdx);
-    // A filtered sprite reuses the samples kept from its last draw, or
-    // shades them into a row of its own (blending off) to keep them, then
-    // blends them in.
+    // A turned sprite (its texture row changes along a row of pixels) of
+    // the spans' setup: each row's samples taken as the general path takes
+    // them (turnedRow), then blended as kept samples are.
+    const bool turned = !fast && !aligned && spanSetup(p, sampler, flat);
+    // An added sprite (a glow) keeps its samples untinted and is tinted as
+    // they are added: drawn over its own sprite, it shares that sprite's
+    // samples, whatever its fading alpha.
+    const bool added = isAdded(p.blend);
+    const uint32_t sampleColor = added && (fast || turned) ? 0xFFFFFFFFu : a.argb;
+    const SpanBlend blend = spanBlend(p.blend);
+    auto blendSamples = [&](const uint32_t* src, uint32_t* dst, int n) {
+        if (added)
+            addRow(p, src, dst, n, a.argb);
+        else
+            blendRow(p, blend, src, dst, n);
+    };
+    // A filtered sprite, straight or turned, reuses the samples kept from
+    // its last draw, or shades them into a row of its own (blending off)
+    // to keep them, then blends them in.
     SampleEntry* kept = nullptr;
     SampleCache::Impl::Use use = SampleCache::Impl::Use::Draw;
-    if (fast && p.samples && sampler.linear && !aligned) {
+    if ((fast || turned) && p.samples && sampler.linear && !aligned) {
         // At most the rows' width of pixels on each of its rows.
         const int64_t left = std::max<int64_t>(0, floorDiv(std::min({X[0], X[1], X[2]}), 256));
         const int64_t right = std::min<int64_t>(p.w - 1, ceilDiv(std::max({X[0], X[1], X[2]}), 256));
         const size_t area = size_t(std::max<int64_t>(0, right - left + 1)) * size_t(rowLast - rowFirst + 1);
-        use = p.samples->impl().use(sampleKey(p, sampler, v, a.argb), area, &kept);
+        use = p.samples->impl().use(sampleKey(p, sampler, v, sampleColor), area, &kept);
     }
-    const SpanBlend blend = spanBlend(p.blend);
     if (use == SampleCache::Impl::Use::Reuse) {
         ++p.samples->impl().reuses;
         for (const SampleRow& r : kept->rows)
-            blendRow(p, blend, kept->pixels.data() + r.offset, reinterpret_cast<uint32_t*>(p.target->row(r.y)) + r.x,
-                     r.n);
+            blendSamples(kept->pixels.data() + r.offset, reinterpret_cast<uint32_t*>(p.target->row(r.y)) + r.x, r.n);
         return;
     }
+    const bool keep = use == SampleCache::Impl::Use::Keep;
+    // Samples kept, turned or added go through a row of shaded samples:
+    // the cache's row, or one of the draw's own.
+    const bool throughRow = keep || turned || (added && fast);
     Pipeline shaded;
     SpanFunction shade = nullptr;
-    std::vector<uint32_t>* scratch = nullptr;
-    if (use == SampleCache::Impl::Use::Keep) {
-        shaded = p;
-        shaded.blend.enabled = false;
-        shaded.targetHasAlpha = true;
-        shade = spanFor(shaded, sampler, aligned, flat, vdx);
-        scratch = &p.samples->impl().scratch;
+    std::vector<uint32_t> ownRow;
+    std::vector<uint32_t>* scratch = p.samples ? &p.samples->impl().scratch : &ownRow;
+    if (throughRow) {
         if (scratch->size() < size_t(p.w)) scratch->resize(size_t(p.w));
+        if (fast) {
+            shaded = p;
+            shaded.blend.enabled = false;
+            shaded.targetHasAlpha = true;
+            shade = spanFor(shaded, sampler, aligned, flat, vdx);
+        }
+    }
+    if (keep) {
         kept->rows.clear();
         kept->pixels.clear();
     }
-    // A turned sprite (its texture row changes along a row of pixels) of
-    // the spans' setup: each row's samples filtered as the general path
-    // filters them, shaded as the spans shade them, then blended as kept
-    // samples are.
-    std::vector<uint32_t> turnedRow;
-    const bool turned = !fast && !aligned && spanSetup(p, sampler, flat);
-    if (turned) turnedRow.resize(size_t(p.w));
-    const bool white = a.argb == 0xFFFFFFFFu;
     // Untextured flat triangles (filled rectangles, fades) shade every
     // pixel alike: the colour is worked out once.
     const bool flatFill = !fast && !p.textured && flat && p.target32 && p.fastSpans;
@@ -1388,7 +1489,7 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         *i0 = int(std::min<int64_t>(lo, p.w));
         *i1 = int(std::max<int64_t>(hi, -1));
     };
-    if (shade) {
+    if (keep) {
         // The kept rows and samples take their room once.
         size_t rows = 0, pixels = 0;
         for (int j = rowFirst, i0, i1; j <= rowLast; ++j) {
@@ -1411,24 +1512,22 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         for (int k = 0; k < 4; ++k) cc[k] = v[0]->c[k] + cdx[k] * dxs + cdy[k] * dys;
         float u = v[0]->u + udx * dxs + udy * dys, vv = v[0]->v + vdx * dxs + vdy * dys;
 
-        if (shade) {
+        if (throughRow) {
             const int n = i1 - i0 + 1;
-            shade(shaded, sampler, reinterpret_cast<uint8_t*>(scratch->data()), i0, i1, u, vv, udx, a.argb);
-            kept->rows.push_back({j, i0, n, kept->pixels.size()});
-            kept->pixels.insert(kept->pixels.end(), scratch->data() + i0, scratch->data() + i1 + 1);
-            blendRow(p, blend, scratch->data() + i0, reinterpret_cast<uint32_t*>(row) + i0, n);
+            uint32_t* samples = scratch->data() + i0;
+            if (turned)
+                turnedRow(sampler, u, vv, udx, vdx, n, sampleColor, samples);
+            else
+                shade(shaded, sampler, reinterpret_cast<uint8_t*>(scratch->data()), i0, i1, u, vv, udx, sampleColor);
+            if (keep) {
+                kept->rows.push_back({j, i0, n, kept->pixels.size()});
+                kept->pixels.insert(kept->pixels.end(), samples, samples + n);
+            }
+            blendSamples(samples, reinterpret_cast<uint32_t*>(row) + i0, n);
             continue;
         }
         if (fast) {
             fast(p, sampler, row, i0, i1, u, vv, udx, a.argb);
-            continue;
-        }
-        if (turned) {
-            for (int i = i0; i <= i1; ++i, u += udx, vv += vdx) {
-                const uint32_t t = sampler.sample(u, vv);
-                turnedRow[size_t(i)] = white ? t : modulate(t, a.argb);
-            }
-            blendRow(p, blend, turnedRow.data() + i0, reinterpret_cast<uint32_t*>(row) + i0, i1 - i0 + 1);
             continue;
         }
         if (flatFill) {
@@ -1460,7 +1559,7 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
             writePixelARGB(tf, px, s);
         }
     }
-    if (shade) {
+    if (keep) {
         kept->kept = true;
         p.samples->impl().pixels += kept->pixels.size();
     }

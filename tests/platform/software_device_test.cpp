@@ -244,6 +244,17 @@ protected:
         bool separate;
         uint32_t srcA = BlendOne, opA = BlendOpAdd;
     };
+    // A sprite's four corners turned by angle about (24, 20), half sides w
+    // and h, its texture coordinates inset from the texture's edges.
+    static std::vector<Vertex> turnedBy(float angle, float w, float h, uint32_t color, float inset = 0) {
+        const float c = std::cos(angle), s = std::sin(angle), in = inset, out = 1 - inset;
+        std::vector<Vertex> v;
+        const float corners[4][4] = {{-w, -h, in, in}, {w, -h, out, in}, {w, h, out, out}, {-w, h, in, out}};
+        for (const auto& k : corners)
+            v.push_back({24 + k[0] * c - k[1] * s, 20 + k[0] * s + k[1] * c, color, k[2], k[3]});
+        return v;
+    }
+
     void setBlend(const Blend& b) {
         device->setRenderState(RenderState::AlphaBlendEnable, b.on ? 1 : 0);
         device->setRenderState(RenderState::SrcBlend, b.src);
@@ -1077,16 +1088,6 @@ TEST_F(DeviceTest, TurnedSpritesDrawExactlyTheGeneralPathsPixels) {
     pixels[0] = 0xFF102030u;
     pixels[1] = 0;
     auto t = texture(16, 16, pixels);
-    // The sprite's corners turned by angle about (24, 20), half sides
-    // w and h.
-    auto turnedBy = [](float angle, float w, float h, uint32_t color) {
-        const float c = std::cos(angle), s = std::sin(angle);
-        std::vector<Vertex> v;
-        const float corners[4][4] = {{-w, -h, 0, 0}, {w, -h, 1, 0}, {w, h, 1, 1}, {-w, h, 0, 1}};
-        for (const auto& k : corners)
-            v.push_back({24 + k[0] * c - k[1] * s, 20 + k[0] * s + k[1] * c, color, k[2], k[3]});
-        return v;
-    };
     struct Case {
         const char* name;
         float angle, w, h;
@@ -1121,6 +1122,70 @@ TEST_F(DeviceTest, TurnedSpritesDrawExactlyTheGeneralPathsPixels) {
                     EXPECT_NE(r.general, r.background) << c.name;
                     EXPECT_EQ(r.differs(), "") << c.name << ", filter " << filter << ", blend " << blend.on << " "
                                                << blend.dest << (opaqueTarget ? ", opaque target" : "");
+                }
+}
+
+// Glows: a sprite drawn as it is, then added over itself (by its alpha, or
+// in full) twice, at two strengths, straight or turned, tinted or not,
+// point or linear, onto targets with and without alpha: every byte of the
+// target is the same as on the general path. The added draws of a
+// filtered sprite share the samples its own draw keeps, whatever their
+// alpha: from the second quick draw on, the first glow reuses them.
+TEST_F(DeviceTest, AddedSpritesDrawExactlyTheGeneralPathsPixels) {
+    std::vector<uint32_t> pixels(256);
+    for (uint32_t i = 0; i < 256; ++i) pixels[i] = (i * 29u & 255u) << 24 | i * 0x010307u;
+    pixels[0] = 0xFFFFFFFFu;
+    pixels[1] = 0;
+    auto t = texture(16, 16, pixels);
+    struct Case {
+        const char* name;
+        float angle;
+        uint32_t color;
+    };
+    const Case cases[] = {
+        {"straight", 0, 0xFFFFFFFFu},
+        {"straight, tinted", 0, 0xFFC08040u},
+        {"turned by a hair", 0.002f, 0xFFFFFFFFu},
+        {"turned by a third of a right angle, tinted", 0.5236f, 0xFFC08040u},
+        {"flipped and turned", 3.0f, 0xFFFFFFFFu},
+    };
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    const Blend blends[] = {
+        {true, BlendSrcAlpha, BlendOne, BlendOpAdd, false},
+        {true, BlendOne, BlendOne, BlendOpAdd, false},
+    };
+    using Cache = SoftwareRaster::SampleCache;
+    for (const bool opaqueTarget : {false, true})
+        for (const uint32_t filter : {FilterPoint, FilterLinear})
+            for (const Blend& blend : blends)
+                for (const Case& c : cases) {
+                    SD::setSampleBound(Cache::kMaxPixels, Cache::kMaxSprites);
+                    const uint64_t before = SD::sampleReuses();
+                    const Comparison r = compareQuickAndGeneral(
+                        opaqueTarget,
+                        [&] {
+                            textured(t, FilterPoint, AddressClamp);
+                            drawQuads({{0, 0, 48, 40, 0xFFFFFFFFu, 0.1f, 0.9f, 0.8f, 0.05f}});
+                        },
+                        [&] {
+                            textured(t, filter, AddressClamp);
+                            setBlend(normal);
+                            drawTriangles(turnedBy(c.angle, 14.5f, 11.25f, c.color, 0.5f / 16), {0, 1, 2, 0, 2, 3});
+                            setBlend(blend);
+                            for (const uint32_t alpha : {0x80000000u, 0x30000000u})
+                                drawTriangles(turnedBy(c.angle, 14.5f, 11.25f, (c.color & 0xFFFFFFu) | alpha, 0.5f / 16),
+                                              {0, 1, 2, 0, 2, 3});
+                        });
+                    const std::string name = std::string(c.name) + ", filter " + std::to_string(filter) +
+                                             ", blend " + std::to_string(blend.src) +
+                                             (opaqueTarget ? ", opaque target" : "");
+                    EXPECT_NE(r.general, r.background) << name;
+                    EXPECT_EQ(r.differs(), "") << name;
+                    // Two triangles a draw; the first quick draw keeps the
+                    // samples at the first glow, the second glow reuses them.
+                    if (filter == FilterLinear && c.color == 0xFFFFFFFFu) {
+                        EXPECT_EQ(SD::sampleReuses() - before, 2u * (1 + 3 + 3)) << name;
+                    }
                 }
 }
 
