@@ -960,10 +960,13 @@ SampleKey sampleKey(const Pipeline& p, const Sampler& s, const ScreenVertex* con
     return k;
 }
 
-// A row of kept samples: n pixels from (x, y), at offset in the sprite's
+// What the kept samples of a run are: all clear, all opaque, or mixed.
+enum class RunKind : uint8_t { Mixed, Clear, Opaque };
+// A run of kept samples: n pixels from (x, y), at offset in the sprite's
 // pixels.
 struct SampleRow {
     int y, x, n;
+    RunKind kind = RunKind::Mixed;
     size_t offset;
 };
 struct SampleEntry {
@@ -1075,8 +1078,10 @@ void turnedRow(const Sampler& s, float u, float v, float udx, float vdx, int n, 
         u = stepFloats(u, udx, m, us);
         v = stepFloats(v, vdx, m, vs);
         if (!s.linear) {
-            for (int k = 0; k < m; ++k)
-                o[k] = texRow(Sampler::floorToInt(vs[k] * float(h)))[addressFast(Sampler::floorToInt(us[k] * float(w)), w, au)];
+            for (int k = 0; k < m; ++k) {
+                const int x = addressFast(Sampler::floorToInt(us[k] * float(w)), w, au);
+                o[k] = texRow(Sampler::floorToInt(vs[k] * float(h)))[x];
+            }
         } else {
             linearTaps(us, m, w, xs, fxs);
             linearTaps(vs, m, h, ys, fys);
@@ -1096,6 +1101,35 @@ void turnedRow(const Sampler& s, float u, float v, float udx, float vdx, int n, 
         if (tint != 0xFFFFFFFFu)
             for (int k = 0; k < m; ++k) o[k] = modulate(o[k], tint);
     }
+}
+
+// A row of n shaded samples from (x, y) kept in e, in runs: a run of
+// at least kShortest clear or opaque samples is a run of its own (which
+// "source over" skips or copies as it is), the samples between them mixed.
+void keepRow(SampleEntry& e, int y, int x, const uint32_t* s, int n) {
+    constexpr int kShortest = 8;
+    const size_t base = e.pixels.size();
+    e.pixels.insert(e.pixels.end(), s, s + n);
+    auto kindAt = [&](int i) {
+        const uint32_t a = s[i] >> 24;
+        return a == 0 ? RunKind::Clear : a == 255 ? RunKind::Opaque : RunKind::Mixed;
+    };
+    auto add = [&](int from, int to, RunKind kind) {
+        e.rows.push_back({y, x + from, to - from, kind, base + size_t(from)});
+    };
+    int mixed = 0;  // where the mixed samples not yet kept begin
+    for (int i = 0; i < n;) {
+        const RunKind kind = kindAt(i);
+        int end = i + 1;
+        while (end < n && kindAt(end) == kind) ++end;
+        if (kind != RunKind::Mixed && end - i >= kShortest) {
+            if (mixed < i) add(mixed, i, RunKind::Mixed);
+            add(i, end, kind);
+            mixed = end;
+        }
+        i = end;
+    }
+    if (mixed < n) add(mixed, n, RunKind::Mixed);
 }
 
 }  // namespace
@@ -1438,8 +1472,20 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
     }
     if (use == SampleCache::Impl::Use::Reuse) {
         ++p.samples->impl().reuses;
-        for (const SampleRow& r : kept->rows)
-            blendSamples(kept->pixels.data() + r.offset, reinterpret_cast<uint32_t*>(p.target->row(r.y)) + r.x, r.n);
+        // "Source over" (or adding by alpha) leaves the target under a
+        // clear run, and "source over" copies an opaque one.
+        const bool over = blend == SpanBlend::SourceOver, skipsClear = over || (added && p.blend.src == BlendSrcAlpha);
+        const uint32_t targetAlpha = p.targetHasAlpha ? 0u : 0xFF000000u;
+        for (const SampleRow& r : kept->rows) {
+            const uint32_t* src = kept->pixels.data() + r.offset;
+            uint32_t* dst = reinterpret_cast<uint32_t*>(p.target->row(r.y)) + r.x;
+            if (r.kind == RunKind::Clear && skipsClear)
+                setAlpha(dst, r.n, targetAlpha);
+            else if (r.kind == RunKind::Opaque && over)
+                std::memcpy(dst, src, size_t(r.n) * 4);
+            else
+                blendSamples(src, dst, r.n);
+        }
         return;
     }
     const bool keep = use == SampleCache::Impl::Use::Keep;
@@ -1519,10 +1565,7 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
                 turnedRow(sampler, u, vv, udx, vdx, n, sampleColor, samples);
             else
                 shade(shaded, sampler, reinterpret_cast<uint8_t*>(scratch->data()), i0, i1, u, vv, udx, sampleColor);
-            if (keep) {
-                kept->rows.push_back({j, i0, n, kept->pixels.size()});
-                kept->pixels.insert(kept->pixels.end(), samples, samples + n);
-            }
+            if (keep) keepRow(*kept, j, i0, samples, n);
             blendSamples(samples, reinterpret_cast<uint32_t*>(row) + i0, n);
             continue;
         }

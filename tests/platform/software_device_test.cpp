@@ -736,6 +736,8 @@ TEST_F(DeviceTest, LongQuickSpansDrawExactlyTheGeneralPathsPixels) {
          {false, BlendOne, BlendZero, BlendOpAdd, false}, true},
         {"shrunk, additive", FilterLinear, {1, 0, 701, 4, 0xFFFFFFFFu, in, 0.1f, 1 - in, 0.8f},
          {true, BlendSrcAlpha, BlendOne, BlendOpAdd, false}, false},
+        {"shrunk, added in full", FilterLinear, {1, 0, 701, 4, 0xFFFFFFFFu, in, 0.1f, 1 - in, 0.8f},
+         {true, BlendOne, BlendOne, BlendOpAdd, false}, true},
         {"stretched from a part", FilterLinear, {0, 0, 700, 4, 0xFFFFFFFFu, 0.05f, 0.4f, 0.35f, 0.4f}, normal, true},
         {"shrunk, point", FilterPoint, {2.5f, 0, 703.25f, 4, 0xFFFFFFFFu, in, 0.3f, 1 - in, 0.6f}, normal, false},
         {"shrunk and flipped", FilterLinear, {2.5f, 0, 703.25f, 4, 0xFFFFFFFFu, 1 - in, 0.3f, in, 0.6f}, normal,
@@ -1132,8 +1134,14 @@ TEST_F(DeviceTest, TurnedSpritesDrawExactlyTheGeneralPathsPixels) {
 // filtered sprite share the samples its own draw keeps, whatever their
 // alpha: from the second quick draw on, the first glow reuses them.
 TEST_F(DeviceTest, AddedSpritesDrawExactlyTheGeneralPathsPixels) {
+    // Rows of clear texels of many colours and of opaque ones among
+    // see-through ones: runs of clear and opaque samples.
     std::vector<uint32_t> pixels(256);
-    for (uint32_t i = 0; i < 256; ++i) pixels[i] = (i * 29u & 255u) << 24 | i * 0x010307u;
+    for (uint32_t i = 0; i < 256; ++i) {
+        pixels[i] = (i * 29u & 255u) << 24 | i * 0x010307u;
+        if (i / 16 >= 3 && i / 16 < 6) pixels[i] &= 0x00FFFFFFu;
+        if (i / 16 >= 9 && i / 16 < 12) pixels[i] |= 0xFF000000u;
+    }
     pixels[0] = 0xFFFFFFFFu;
     pixels[1] = 0;
     auto t = texture(16, 16, pixels);
