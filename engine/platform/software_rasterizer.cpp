@@ -1072,6 +1072,28 @@ void turnedRow(const Sampler& s, float u, float v, float udx, float vdx, int n, 
     const int w = s.w, h = s.h;
     const uint32_t au = s.addressU, av = s.addressV;
     auto texRow = [&](int y) { return reinterpret_cast<const uint32_t*>(s.surface->row(addressFast(y, h, av))); };
+    auto linear = [&](int x0, uint32_t fx, int y0, uint32_t fy) {
+        const int xa = addressFast(x0, w, au);
+        const uint32_t* r0 = texRow(y0);
+        if (fx == 0 && fy == 0) return r0[xa];
+        const uint32_t* r1 = texRow(y0 + 1);
+        const int xb = addressFast(x0 + 1, w, au);
+        return bilinearQuick(r0[xa], r0[xb], r1[xa], r1[xb], fx, fy);
+    };
+    // A short row (the corner of a turned sprite) takes its pixels one by
+    // one, without the set-up of the long ones below.
+    constexpr int kShortRow = 16;
+    if (s.linear && n < kShortRow) {
+        for (int k = 0; k < n; ++k, u += udx, v += vdx) {
+            int x0, y0;
+            uint32_t fx, fy;
+            Sampler::linearTap(u, w, &x0, &fx);
+            Sampler::linearTap(v, h, &y0, &fy);
+            const uint32_t t = linear(x0, fx, y0, fy);
+            out[k] = tint == 0xFFFFFFFFu ? t : modulate(t, tint);
+        }
+        return;
+    }
     for (int c0 = 0; c0 < n; c0 += kChunk) {
         const int m = std::min(kChunk, n - c0);
         uint32_t* o = out + c0;
@@ -1085,18 +1107,7 @@ void turnedRow(const Sampler& s, float u, float v, float udx, float vdx, int n, 
         } else {
             linearTaps(us, m, w, xs, fxs);
             linearTaps(vs, m, h, ys, fys);
-            for (int k = 0; k < m; ++k) {
-                const uint32_t fx = uint32_t(fxs[k]), fy = uint32_t(fys[k]);
-                const int xa = addressFast(xs[k], w, au);
-                const uint32_t* r0 = texRow(ys[k]);
-                if (fx == 0 && fy == 0) {
-                    o[k] = r0[xa];
-                    continue;
-                }
-                const uint32_t* r1 = texRow(ys[k] + 1);
-                const int xb = addressFast(xs[k] + 1, w, au);
-                o[k] = bilinearQuick(r0[xa], r0[xb], r1[xa], r1[xb], fx, fy);
-            }
+            for (int k = 0; k < m; ++k) o[k] = linear(xs[k], uint32_t(fxs[k]), ys[k], uint32_t(fys[k]));
         }
         if (tint != 0xFFFFFFFFu)
             for (int k = 0; k < m; ++k) o[k] = modulate(o[k], tint);
