@@ -1547,7 +1547,8 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
         *i1 = int(std::max<int64_t>(hi, -1));
     };
     if (keep) {
-        // The kept rows and samples take their room once.
+        // The kept samples take their room once (and their runs, one a row
+        // at the least).
         size_t rows = 0, pixels = 0;
         for (int j = rowFirst, i0, i1; j <= rowLast; ++j) {
             rowSpan(j, &i0, &i1);
