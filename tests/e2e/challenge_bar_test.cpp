@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_data.h"
@@ -26,9 +27,9 @@ using KeshTest::RgbPicture;
 // The data's colours (tools/gen-resource-data.py, script/game_scene.lua).
 constexpr Rgb kTarget{235, 60, 60}, kText{38, 51, 102}, kIconCross{220, 40, 40}, kAlert{250, 200, 30};
 
-// Window points: the button's middle (the red of its target), one of the
-// room beside the bar, and the alert's glow beside it.
-constexpr unsigned kCircleX = 950, kCircleY = 55, kRoomX = 1010, kRoomY = 60, kGlowX = 890, kGlowY = 95;
+// Window points: the button's middle (the red of its target) and the
+// alert's glow beside it.
+constexpr unsigned kCircleX = 950, kCircleY = 55, kGlowX = 890, kGlowY = 95;
 
 // The overlay's PLAY, day 3 and Return into the shift (frames of 50 ms);
 // the shift's level runs its first frame in frame 470.
@@ -57,25 +58,26 @@ TEST(ChallengeBarEndToEnd, TheBarFadesInWithItsDrawerWhichClosesByItselfAndOpens
     KeshE2E::Play play;
     play.stepMs = 100;
     play.input = "frame 64 click 950 55\n";
-    play.shots = {kFading, kOpen, kClosed, kReopened};
+    play.shots = {kOpen, kClosed, kReopened};
     for (int i = 0; i < kGlowFrames; ++i) play.shots.push_back(kGlowFrom + i);
     play.frames = kGlowFrom + kGlowFrames;
-    // Whether the bar's drawer is open (the bar's "isOpen"), and whether its
-    // alert is there.
+    // Whether the bar's drawer is open (the bar's "isOpen"), whether its
+    // alert is there, and how far the bar has faded in.
     KeshE2E::observe(dir, play,
-                     {.frames = {kOpen, kClosed, kReopened, kGlowFrom},
-                      .values = {{"open", "node('challenge_bar').isOpen"}, {"alert", "shown('alert')"}},
+                     {.frames = {kFading, kOpen, kClosed, kReopened, kGlowFrom},
+                      .values = {{"open", "node('challenge_bar').isOpen"},
+                                 {"alert", "shown('alert')"},
+                                 {"alpha", "alpha('challenge_bar')"}},
                       .offset = KeshE2E::shiftOffset(kChallengeDaysFirstFrame, 100)});
     const KeshE2E::GameRun run =
         KeshE2E::playAlongTheWayIn(dir, "challenge", play, kIntoTheChallengeDay, kChallengeDaysFirstFrame);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
 
-    // Half faded in: neither the room nor the target's red.
-    const RgbPicture& fading = run.shots.at(kFading);
-    ASSERT_EQ(fading.width, 1024u);
-    const uint32_t half = fading.pixel(kCircleX, kCircleY);
-    EXPECT_FALSE(KeshTest::near(half, kTarget, 30)) << std::hex << half;
-    EXPECT_NE(half, fading.pixel(kRoomX, kRoomY)) << std::hex << half;
+    // Half faded in.
+    const double fadingIn = std::atof(seen.text(kFading, "alpha").c_str());
+    EXPECT_GT(fadingIn, 0.2);
+    EXPECT_LT(fadingIn, 0.8);
+    EXPECT_EQ(seen.text(kOpen, "alpha"), "1");
 
     const RgbPicture& open = run.shots.at(kOpen);
     EXPECT_TRUE(KeshTest::near(open.pixel(kCircleX, kCircleY), kTarget)) << std::hex << open.pixel(kCircleX, kCircleY);

@@ -61,7 +61,7 @@ const std::vector<std::pair<std::string, std::string>> kDayState = {
     {"drawer", "node('challenge_bar').isOpen"},
     {"dialogs", "dialogs()"},
     {"replay", "shown('replay')"},
-    {"star", "score() >= level().star1Score"}};
+    {"stars", "stars()"}};
 
 // A click at a point of the window, the cursor moved there first.
 std::string clickAt(int frame, int x, int y) {
@@ -117,11 +117,11 @@ TEST(ChallengeDaysEndToEnd, DayThreeIsWonByItsStar) {
     EXPECT_GT(iconPixels(open, kStarIcon), 600) << "the day's icon";
 
     EXPECT_EQ(seen.text(kFirstPaid, "drawer"), "false") << "one patient paid, short of the star";
-    EXPECT_EQ(seen.text(kFirstPaid, "star"), "false");
+    EXPECT_EQ(seen.number(kFirstPaid, "stars"), 0);
     EXPECT_EQ(iconPixels(run.shots.at(kFirstPaid), kCheckMark), 0);
 
     EXPECT_EQ(seen.text(kSecondPaid, "drawer"), "true") << "the star earned";
-    EXPECT_EQ(seen.text(kSecondPaid, "star"), "true");
+    EXPECT_EQ(seen.number(kSecondPaid, "stars"), 1) << "its one star";
     EXPECT_GT(iconPixels(run.shots.at(kSecondPaid), kCheckMark), 300);
 }
 
@@ -138,7 +138,7 @@ void expectWonByAStarLitWhileClosing(const KeshTest::TempDir& dir, const KeshE2E
     const RgbPicture& closing = run.shots.at(lit);
     ASSERT_EQ(closing.width, 1024u);
     EXPECT_EQ(seen.text(lit, "dialogs"), "shift_close") << "the closing notice shows";
-    EXPECT_EQ(seen.text(lit, "star"), "true");
+    EXPECT_EQ(seen.number(lit, "stars"), 1);
     EXPECT_TRUE(KeshTest::near(closing.pixel(930, 740), kStarLit)) << "the star lit";
     EXPECT_EQ(seen.text(shown, "dialogs"), "levelDone") << "the result";
     EXPECT_EQ(seen.text(shown, "replay"), "false") << "no REPLAY";
@@ -321,7 +321,7 @@ TEST(ChallengeDaysEndToEnd, DayTwelvesStarLitWhileTheShiftClosesWinsTheDay) {
     const KeshE2E::GameRun run = playLaterDay(dir, "day12late", 362, 580, play);
     ASSERT_EQ(run.shots.at(kBefore).width, 1024u);
     EXPECT_FALSE(KeshTest::near(run.shots.at(kBefore).pixel(930, 740), kStarLit)) << "short of the star";
-    EXPECT_EQ(KeshE2E::observed(run).text(kBefore, "star"), "false");
+    EXPECT_EQ(KeshE2E::observed(run).number(kBefore, "stars"), 0);
     expectWonByAStarLitWhileClosing(dir, run, 12, kStarLitWhileClosing, kResultShown);
 }
 

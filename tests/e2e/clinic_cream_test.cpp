@@ -86,7 +86,8 @@ TEST(ClinicCreamEndToEnd, TheRashIsCreamedPatchByPatchAndTheHeartsFlyToThePatien
     play.frames = kHearts;
     play.input = kPlay;
     play.shots = {kOpen, kHalfway, kFirstDone, kBothDone};
-    const KeshE2E::Watch watch{.frames = {kOpen, kBothDone, kHearts}, .values = {{"rash", "patient('patient2')"}}};
+    const KeshE2E::Watch watch{.frames = {kOpen, kBothDone, kHearts},
+                               .values = {{"rash", "patient('patient2')"}, {"minigame", "minigame()"}}};
     KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "cream", play);
     const KeshE2E::Observed seen = KeshE2E::observed(run);
@@ -104,6 +105,7 @@ TEST(ClinicCreamEndToEnd, TheRashIsCreamedPatchByPatchAndTheHeartsFlyToThePatien
     {
         SCOPED_TRACE("open: her light skin with the two red patches, no cream yet");
         EXPECT_EQ(seen.text(kOpen, "rash"), "patient2:working in station:6:trolley@830,390") << "at the trolley";
+        EXPECT_EQ(seen.text(kOpen, "minigame"), "Ointment");
         EXPECT_GT(findColour(shot(kOpen), kSkin, 2).count, 10000);
         for (Patch p : {kFirst, kSecond}) {
             EXPECT_GT(onPatch(kOpen, p, kRash), 200);
@@ -134,11 +136,11 @@ TEST(ClinicCreamEndToEnd, TheRashIsCreamedPatchByPatchAndTheHeartsFlyToThePatien
             EXPECT_GT(onPatch(kBothDone, p, kTick), 20);
         }
         EXPECT_EQ(seen.text(kBothDone, "rash"), "patient2:working in station:6:trolley@830,390") << "no hearts yet";
+        EXPECT_EQ(seen.text(kBothDone, "minigame"), "Ointment");
     }
     {
         SCOPED_TRACE("won: the minigame gone, its hearts on their way from its bar to the patient");
-        EXPECT_EQ(findColour(shot(kHearts), kCream, 2).count, 0);
-        EXPECT_EQ(findColour(shot(kHearts), kTick, 6).count, 0);
+        EXPECT_EQ(seen.text(kHearts, "minigame"), "");
         EXPECT_GT(findColour(partOf(shot(kHearts), 352, 440, 320, 80), kHeart, 6).count, 40);
         EXPECT_EQ(seen.text(kHearts, "rash"), "patient2:working in station:9:trolley@830,390") << "her three hearts";
     }

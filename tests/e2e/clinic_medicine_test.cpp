@@ -81,9 +81,10 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
     play.input = kPlay;
     play.shots = {kAsking,        kFlying,     kAsksForTheThird, kRed,     kWhiteAgain,
                   kBeforeTheStep, kStepStarts, kPulseNext,       kMinigame};
-    // The weak patient and the heroine's tray, read in the frames of the
-    // pictures.
-    KeshE2E::Watch watch{.frames = play.shots, .values = {{"weak", "patient('patient1')"}, {"tray", "tray()"}}};
+    // The weak patient, the heroine's tray and the minigame open, read in
+    // the frames of the pictures.
+    KeshE2E::Watch watch{.frames = play.shots,
+                         .values = {{"weak", "patient('patient1')"}, {"tray", "tray()"}, {"minigame", "minigame()"}}};
     watch.frames.push_back(kTreated);
     KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "medicine", play);
@@ -145,11 +146,12 @@ TEST(ClinicMedicineEndToEnd, ProductsFromTheDispensersThenTheMinigameThenTheTrea
     // the couch's too, and waits for it to be clicked again.
     EXPECT_EQ(inBalloon(kStepStarts, kCouchIcon), 0);
     EXPECT_GT(inBalloon(kPulseNext, kCouchIcon), 100) << "the couch's icon in her balloon";
-    EXPECT_EQ(findColour(shot(kStepStarts), kTrace, 6).count, 0);
+    EXPECT_EQ(seen.text(kStepStarts, "minigame"), "");
+    EXPECT_EQ(seen.text(kMinigame, "minigame"), "PulseCheck");
     EXPECT_GT(findColour(shot(kMinigame), kTrace, 6).count, 300) << "the minigame's monitor (its trace about 380 pixels)";
     {
         SCOPED_TRACE("the click on the monitor ended the minigame: she rests on the couch under the clock");
-        EXPECT_EQ(findColour(shot(kTreated), kTrace, 6).count, 0);
+        EXPECT_EQ(seen.text(kTreated, "minigame"), "");
         EXPECT_TRUE(weakIs(kTreated, "working in station")) << seen.text(kTreated, "weak");
         const KeshTest::ColourArea weak = findColour(shot(kTreated), kWeak, 2);
         ASSERT_GT(weak.count, 0);

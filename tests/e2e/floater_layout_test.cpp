@@ -12,6 +12,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace floater_layout_e2e {
@@ -54,20 +55,23 @@ TEST(FloaterLayoutEndToEnd, AFloaterByTheLeftEdgeComesOntoTheScreenWhole) {
     play.input = "frame 188 click 512 175\nframe 260 key return\nframe 270 key return\n" + clickAt(320, 180, 575) +
                  clickAt(322, 700, 600);
     play.shots = {324, 325, 326, 328};
+    KeshE2E::observe(dir, play, {.frames = play.shots, .values = {{"texts", "shownTexts()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "edge", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     // The floater's band of rows over the chairs (the balloons over them
     // are white too, but stand 25 pixels from the edge and more).
-    bool seen = false;
+    bool shown = false;
     for (int frame : play.shots) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         const KeshTest::RgbPicture& shot = run.shots.at(frame);
         ASSERT_EQ(shot.width, 1024u);
+        if (seen.text(frame, "texts").find("QUICK: ONE MORE HEART!") == std::string::npos) continue;
         const Ink letters = whiteIn(shot, 0, 480, 512, 560);
-        if (letters.right < 300) continue;  // not yet popped in
-        seen = true;
-        EXPECT_GE(whiteIn(shot, 0, 480, 512, 560).left, 2) << "the letters cut at the screen's edge";
+        if (letters.right < 300) continue;  // not yet popped in to its size
+        shown = true;
+        EXPECT_GE(letters.left, 2) << "the letters cut at the screen's edge";
     }
-    EXPECT_TRUE(seen) << "no floater";
+    EXPECT_TRUE(shown) << "no floater";
 }
 
 // A new player's first shift (the way in of KeshE2E::playTheFirstShift):
@@ -83,8 +87,15 @@ TEST(FloaterLayoutEndToEnd, TwoStarsReachedTogetherAreNamedOneAboveTheOther) {
     // The frames as counted from the shift's first.
     play.frames = 200;
     play.shots = {160};
+    KeshE2E::observe(dir, play,
+                     {.frames = play.shots,
+                      .values = {{"stars", "stars()"}, {"texts", "shownTexts()"}},
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kFirstShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run = KeshE2E::playTheFirstShift(dir, "stars", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (int frame : play.shots) {
+        EXPECT_EQ(seen.number(frame, "stars"), 2);
+        EXPECT_NE(seen.text(frame, "texts").find("STAR 1|STAR 2"), std::string::npos) << seen.text(frame, "texts");
         SCOPED_TRACE("frame " + std::to_string(frame));
         const KeshTest::RgbPicture& shot = run.shots.at(frame);
         ASSERT_EQ(shot.width, 1024u);

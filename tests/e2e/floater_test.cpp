@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -73,10 +75,25 @@ protected:
     }
 
     // The picture after that many frames of 50 ms, with a click on the
-    // floor at frame 10 when asked.
-    KeshTest::RgbPicture play(const char* frames, bool click) {
-        return KeshE2E::screenshotAfter(dir, data, frames,
-                                        click ? "frame 10 mousemove 40 300\nframe 11 click 40 300\n" : "");
+    // floor at frame 10 when asked; what the observer read (the texts
+    // shown, the balloon) goes to seen.
+    KeshTest::RgbPicture play(const char* frames, bool click, KeshE2E::Observed& seen) {
+        const std::string png = dir.path() + "/shot" + frames + (click ? "click" : "") + ".png",
+                          observer = dir.path() + "/observe.lua", input = dir.path() + "/input.txt";
+        const int last = std::atoi(frames);
+        KeshTest::writeFile(observer, KeshE2E::observerScript({.frames = {last},
+                                                               .values = {{"texts", "shownTexts()"},
+                                                                          {"balloon", "shown('edge')"}}}));
+        KeshTest::writeFile(input, click ? "frame 10 mousemove 40 300\nframe 11 click 40 300\n" : "");
+        const KeshTest::RunResult r = KeshTest::runProgram(
+            KeshTest::gameExecutable(),
+            {"--headless", "--frames", frames, "--fixed-step", "50", "--screenshot", png, "--input", input, "--observe",
+             observer},
+            data, {"KESH_LUA_ERRORS=1"}, KeshE2E::kHangGuardSeconds);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        seen = KeshE2E::observed(r.out);
+        return r.exitCode == 0 ? KeshTest::readRgbPng(png) : KeshTest::RgbPicture();
     }
 
     KeshTest::TempDir dir;
@@ -84,17 +101,21 @@ protected:
 };
 
 TEST_F(FloaterEndToEnd, AClickMakesAFloaterAHeartInFlightAndABalloonKeptOnScreen) {
-    const KeshTest::RgbPicture before = play("24", false);
-    ASSERT_GT(before.width, 0u);
-    const ColourArea bar = findColour(before, kBar);
-    ASSERT_GT(bar.count, 0) << "the interface's bar";
-    EXPECT_EQ(findColour(before, kFloater).count, 0);
-    EXPECT_EQ(findColour(before, kHeart).count, 0);
+    KeshE2E::Observed before, after;
+    const KeshTest::RgbPicture quiet = play("24", false, before);
+    ASSERT_GT(quiet.width, 0u);
+    ASSERT_GT(findColour(quiet, kBar).count, 0) << "the interface's bar";
+    const std::string quietTexts = before.text(24, "texts");
+    EXPECT_EQ(quietTexts.find("+1,234"), std::string::npos) << "no floater: " << quietTexts;
+    EXPECT_EQ(before.text(24, "balloon"), "false");
+    EXPECT_EQ(findColour(quiet, kHeart).count, 0) << "no heart";
 
-    const KeshTest::RgbPicture after = play("24", true);
-    ASSERT_GT(after.width, 0u);
+    const KeshTest::RgbPicture picture = play("24", true, after);
+    ASSERT_GT(picture.width, 0u);
     // "+1,234" and "x2" beside it, popped in at the bottom left.
-    const ColourArea floater = findColour(after, kFloater);
+    const std::string texts = after.text(24, "texts");
+    EXPECT_NE(texts.find("+1,234|x2"), std::string::npos) << texts;
+    const ColourArea floater = findColour(picture, kFloater);
     ASSERT_GT(floater.count, 0) << "the floater";
     EXPECT_LT(floater.right, 160u);
     EXPECT_GT(floater.top, 280u);
@@ -102,7 +123,7 @@ TEST_F(FloaterEndToEnd, AClickMakesAFloaterAHeartInFlightAndABalloonKeptOnScreen
 
     // The heart has left the floater and rises on its arc to the score
     // bar's marker, which stands at its empty left end (1354 of 2048).
-    const ColourArea heart = findColour(after, kHeart);
+    const ColourArea heart = findColour(picture, kHeart);
     ASSERT_GT(heart.count, 0) << "the heart in flight";
     EXPECT_LT(heart.bottom, floater.top) << "above the floater";
     EXPECT_LT(heart.right, 1354u / 4) << "not yet at the marker";
@@ -110,11 +131,13 @@ TEST_F(FloaterEndToEnd, AClickMakesAFloaterAHeartInFlightAndABalloonKeptOnScreen
     // The balloon's body ends at the screen's right edge (its border, at
     // the canvas' half size, is thinner than a pixel), and is as wide as
     // its text needs.
-    const ColourArea ink = findColour(newInkBelowTheTop(after, before), kBalloonInk);
+    EXPECT_EQ(after.text(24, "balloon"), "true");
+    EXPECT_NE(texts.find("KEEP ME ON THE SCREEN"), std::string::npos) << "the message: " << texts;
+    const ColourArea ink = findColour(newInkBelowTheTop(picture, quiet), kBalloonInk);
     ASSERT_GT(ink.count, 0) << "the balloon";
-    EXPECT_GE(ink.right, after.width - 3);
+    EXPECT_GE(ink.right, picture.width - 3);
     EXPECT_GT(ink.width(), 180u) << "the whole body";
-    EXPECT_GT(findColour(after, Rgb{26, 128, 26}, 6).count, 0) << "the message";
+    EXPECT_GT(findColour(picture, Rgb{26, 128, 26}, 6).count, 0) << "the message's ink";
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
     play.shots = {first + 4};
     play.stepMs = 100;
     KeshE2E::observe(dir, play,
-                     {.frames = {186, first + 4, play.frames}, .values = {{"shown", "scene() .. ':' .. dialogs()"}}});
+                     {.frames = {186, first + 4, play.frames},
+                      .values = {{"shown", "scene() .. ':' .. dialogs()"}, {"popups", "popups()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "map", play);
 
     const KeshE2E::Observed seen = KeshE2E::observed(run);
@@ -55,6 +56,10 @@ TEST(MapEndToEnd, FromTheSplashIntoTheNewlyOpenDaysShiftAndBackToTheMapWithTheNe
     EXPECT_TRUE(near(shift.pixel(300, 760), kMapShiftBar)) << std::hex << shift.pixel(300, 760);
     ASSERT_EQ(run.picture.width, 1024u);
     EXPECT_EQ(seen.text(play.frames, "shown"), "map:") << "back on the map";
+    // The trophy for finishing episode 1, awarded as the result showed,
+    // slides out over the map (and leaves it in the next half second).
+    EXPECT_EQ(seen.text(186, "popups"), "");
+    EXPECT_EQ(seen.text(play.frames, "popups"), "EPISODE 1|EPISODE 1 FINISHED!");
     // The corner buttons stand whole in the window's top right corner, the
     // diamond room's left of the trophy room's.
     const KeshTest::ColourArea trophy = KeshTest::findColour(run.picture, kTrophyPlaque, 3),

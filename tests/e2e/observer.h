@@ -40,12 +40,23 @@ namespace KeshE2E {
 //                  transition's own scene and unnamed nodes left out)
 //   scene()        the last of them: the scene shown
 //   dialogs()      the names of the shown scene's open dialogs, "result"
+//   popups()       the popups over the scenes (a trophy's award: an
+//                  unnamed node the game keeps on top of its scenes while
+//                  it shows), each the texts of its labels "a|b", the
+//                  popups apart by " / " ("" when none shows)
 //   level()        the shift's level (nil outside a shift)
-//   score()        its score; stars() the stars it has reached
+//   score()        its score
+//   stars()        the stars it has reached, as the game counts them (on
+//                  a challenge day only the first star counts)
+//   minigame()     the game of the minigame open in the level of the
+//                  scene shown, its class ("Ointment"; "" when none is)
 //   patients()     its patients, in the game layer's order, each
 //                  "name:state:health:station@x,y" (screen units)
 //   patient(name)  one of them the same way ("" when she is not there)
 //   hero()         the heroine, "state:station@x,y"
+//   heroState()    what she does: the animation she plays ("walk",
+//                  "idle" ...; "" when she is not there), in a shift or a
+//                  room she roams
 //   status(name)   a character's "state:station" ("" when she is not there)
 //   others()       the level's other characters (no patients, not the
 //                  heroine: visitors, the entertainer), each "name@x,y"
@@ -53,6 +64,9 @@ namespace KeshE2E {
 //   placesOf(name) the screen places of the level's nodes of that name,
 //                  "x,y x,y" in the tree's order
 //   shown(name)    whether that node is there and visible up to the scene
+//   alpha(name)    how opaque that node shows: its own alpha times its
+//                  parents', up to the root, to two places (0 when it is
+//                  not there)
 //   text(name)     the text of that label ("" when there is none)
 //   tray()         the products on the heroine's tray, "a,b" in its order
 //   trayFull()     whether her tray is full
@@ -74,7 +88,7 @@ local function visibleUp(node)
     return true
 end
 -- A scene of the tree: not a transition's, nor an unnamed node the game
--- keeps on top of its scenes.
+-- keeps on top of its scenes (a trophy's popup: popups()).
 local function isScene(node) return node:getName() ~= "TransitionScene" and node:getName() ~= "" end
 function scenes()
     local names = {}
@@ -106,21 +120,32 @@ function dialogs()
     end
     return table.concat(names, ",")
 end
+local function textsUnder(root)
+    local out = {}
+    local n = root:getNext(root)
+    while n do
+        local t = n.getText and not n:isObsolete() and n:getText()
+        if t and t ~= "" then out[#out + 1] = t end
+        n = n:getNext(root)
+    end
+    return table.concat(out, "|")
+end
+function popups()
+    local out = {}
+    local child = gameTree:firstChild()
+    while child do
+        if child:getName() == "" and child:isVisible() and not child:isObsolete() then out[#out + 1] = textsUnder(child) end
+        child = child:getSibling()
+    end
+    return table.concat(out, " / ")
+end
 function level()
     local s = gameTree:getChild({ "game", false })
     local parts = s and s:getChild({ "components", false })
     return parts and parts:firstChild()
 end
 function score() local l = level() return l and l.score end
-function stars()
-    local l = level()
-    if not l then return nil end
-    local n = 0
-    for _, need in ipairs({ l.star1Score, l.star2Score, l.star3Score }) do
-        if need and need > 0 and l.score >= need then n = n + 1 end
-    end
-    return n
-end
+function stars() local l = level() return l and l.stars end
 local function place(node)
     local p = node:getScreenPosition()
     return math.floor(p.x + 0.5) .. "," .. math.floor(p.y + 0.5)
@@ -170,6 +195,15 @@ function shown(name)
     local n = node(name)
     return n ~= nil and not n:isObsolete() and visibleUp(n)
 end
+function alpha(name)
+    local n = node(name)
+    local a = n and 1 or 0
+    while n do
+        a = a * (n.alpha or 1)
+        n = n:getParent()
+    end
+    return math.floor(a * 100 + 0.5) / 100
+end
 function placesOf(name)
     local l = level()
     local out = {}
@@ -208,6 +242,24 @@ end
 function zoom()
     local l = room()
     return l and l.gameLayer.scale.x
+end
+-- A minigame's container is the node with a game and a time bar's
+-- progress; it shows in a layer of the level.
+function minigame()
+    local l = room()
+    local n = l and l:getNext(l)
+    while n do
+        if n.timerProgress ~= nil and n.game and not n:isObsolete() and visibleUp(n) then
+            return tostring(n.game.className)
+        end
+        n = n:getNext(l)
+    end
+    return ""
+end
+function heroState()
+    local l = room()
+    local c = l and l.getCharacter and l:getCharacter("hero")
+    return c and not c:isObsolete() and tostring(c.currentAnimation) or ""
 end
 -- Visible up to the root and not faded out (alpha 0) on the way.
 local function seenUp(node)

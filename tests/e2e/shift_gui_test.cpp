@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -25,8 +26,8 @@ using KeshTest::findColour;
 using KeshTest::Rgb;
 
 // The data's colours (tools/gen-resource-data.py, script/rooms/ward.lua).
-constexpr Rgb kGuiBarColour{60, 70, 120}, kGuiWardFloor{51, 178, 77}, kGuiFill{240, 120, 200}, kGuiLitStar{250, 200, 40},
-    kGuiUnlitStar{110, 110, 110}, kGuiCelebratedStar{255, 215, 0};
+constexpr Rgb kGuiBarColour{60, 70, 120}, kGuiWardFloor{51, 178, 77}, kGuiFill{240, 120, 200},
+    kGuiCelebratedStar{255, 215, 0};
 
 // The lamp stands at (600 .. 664, 260 .. 356): the click at its middle.
 const char* const kLampClick = "frame 1 mousemove 632 308\nframe 2 click 632 308\n";
@@ -68,36 +69,60 @@ TEST(ShiftGuiEndToEnd, TheBarRunsAlongTheBottomAndMovesToTheSideOfAWideWindow) {
 
 struct StarShot {
     int frame;
-    bool filled, lit, celebrated;
+    const char* shownScore;  // the score the bar shows
+    int lit;                 // the first star's indicator lit (its frame)
+    bool celebrated;         // the star's picture in front of the level
 };
 
-// The floater is up, its heart not yet landed; its points have arrived;
-// the celebration is over.
-constexpr StarShot kStarShots[] = {{3, false, false, false}, {23, true, true, true}, {56, true, true, false}};
+// The floater is up, its heart not yet landed (the score has its points,
+// the bar not yet); its points have arrived; the celebration is over.
+constexpr StarShot kStarShots[] = {{3, "0", 0, false}, {23, "100", 1, true}, {56, "100", 1, false}};
 
 TEST(ShiftGuiEndToEnd, TheLampsPointsLightTheFirstStarAndTheShiftsResultsAreSaved) {
     KeshTest::TempDir dir;
     // The shift ends with the first star (its result shows 35.1 s into it,
     // its patients, who came in after the visitors, gone untreated).
-    std::vector<int> shots;
-    for (const StarShot& s : kStarShots) shots.push_back(s.frame);
-    const KeshE2E::GameRun run = playTheGuisShift(dir, 353, kLampClick, shots);
+    KeshE2E::Play play;
+    play.frames = 353;
+    play.input = kLampClick;
+    play.stepMs = 100;
+    KeshE2E::Watch watch{.values = {{"score", "score()"},
+                                    {"stars", "stars()"},
+                                    {"shownScore", "text('score_value')"},
+                                    {"lit", "node('1star_indicator').frame"},
+                                    {"unlit", "node('2star_indicator').frame + node('3star_indicator').frame"},
+                                    {"celebrated", "shown('star1_reached')"},
+                                    {"alpha", "alpha('star1_reached')"}},
+                         .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)};
+    for (const StarShot& s : kStarShots) {
+        play.shots.push_back(s.frame);
+        watch.frames.push_back(s.frame);
+    }
+    KeshE2E::observe(dir, play, watch);
+    const KeshE2E::GameRun run = KeshE2E::playTheShift(dir, "gui", play);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
     for (const StarShot& s : kStarShots) {
         SCOPED_TRACE("shift frame " + std::to_string(s.frame));
+        EXPECT_EQ(seen.number(s.frame, "score"), 100);
+        EXPECT_EQ(seen.number(s.frame, "stars"), 1);
+        EXPECT_EQ(seen.text(s.frame, "shownScore"), s.shownScore);
+        EXPECT_EQ(seen.number(s.frame, "lit"), s.lit);
+        EXPECT_EQ(seen.number(s.frame, "unlit"), 0) << "the stars still to reach";
+        EXPECT_EQ(seen.text(s.frame, "celebrated"), s.celebrated ? "true" : "false");
         const KeshTest::RgbPicture& picture = run.shots.at(s.frame);
         ASSERT_EQ(picture.width, 1024u);
         const KeshTest::ColourArea fill = findColour(picture, kGuiFill, 6);
-        EXPECT_EQ(fill.count > 0, s.filled);
-        if (s.filled) {
+        EXPECT_EQ(fill.count > 0, s.lit == 1);
+        if (fill.count > 0) {
             // From the bar's start (1354 of 2048) up to the first star (1623).
             EXPECT_NEAR(fill.left, 1354 / 2, 2);
             EXPECT_NEAR(fill.right, 1623 / 2, 3);
         }
-        EXPECT_EQ(findColour(picture, kGuiLitStar, 6).count > 0, s.lit);
-        EXPECT_GT(findColour(picture, kGuiUnlitStar, 6).count, 0) << "the stars still to reach";
-        const KeshTest::ColourArea celebrated = findColour(picture, kGuiCelebratedStar, 20);
-        EXPECT_EQ(celebrated.count > 2000, s.celebrated) << celebrated.count;
         if (s.celebrated) {
+            // Solid, in the middle of the screen.
+            EXPECT_EQ(seen.text(s.frame, "alpha"), "1");
+            const KeshTest::ColourArea celebrated = findColour(picture, kGuiCelebratedStar, 20);
+            EXPECT_GT(celebrated.count, 2000);
             EXPECT_NEAR((celebrated.left + celebrated.right) / 2.0, 512, 4) << "in the middle";
         }
     }

@@ -11,59 +11,45 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
-#include "e2e/png_picture.h"
+#include "e2e/observer.h"
 
 namespace ShiftKeysE2E {
 
-using KeshTest::near;
-using KeshTest::Rgb;
-
-// The colours the data draws them in: the clinic's wall, the menu's paper
-// and a question's paper. The point of the wall that the menu's paper
-// covers (a question darkens it), and one of the question's box clear of
-// its text.
-constexpr Rgb kWall{176, 207, 199}, kMenuPaper{242, 232, 205}, kQuestionPaper{242, 235, 204};
-constexpr int kWallX = 300, kWallY = 100, kBoxX = 250, kBoxY = 290;
 // The menu's MAP.
 constexpr int kMapX = 311, kMapY = 200;
 
-// What a frame shows, and the input before it.
+// What a frame shows (the scene and its open dialogs), and the input
+// before it.
 struct Step {
     int frame;
     std::string input;
-    const char* what;
-    const Rgb *wall, *box;  // what the two points show, where it matters
+    const char* shown;
 };
 
 TEST(ShiftKeysEndToEnd, EscapeOpensTheMenuAnswersNoToItsQuestionsAndClosesIt) {
     auto key = [](int f) { return "frame " + std::to_string(f) + " key escape\n"; };
     const Step steps[] = {
-        {30, key(20), "Escape: the menu", &kMenuPaper, nullptr},
-        {40, KeshE2E::clickAt(32, kMapX, kMapY), "its MAP: the question over the menu", nullptr, &kQuestionPaper},
-        {50, key(42), "Escape: NO, the menu again", &kMenuPaper, nullptr},
-        {60, key(52), "Escape: the menu closed", &kWall, nullptr},
-        {70, "frame 62 close\n", "the close box: the quit question", nullptr, &kQuestionPaper},
-        {80, key(72), "Escape: NO, the shift again", &kWall, nullptr},
+        {30, key(20), "game:main_menu"},                                       // Escape: the menu
+        {40, KeshE2E::clickAt(32, kMapX, kMapY), "game:main_menu,GOTO_MAP"},  // its MAP: the question over it
+        {50, key(42), "game:main_menu"},                                       // Escape: NO, the menu again
+        {60, key(52), "game:"},                                                // Escape: the menu closed
+        {70, "frame 62 close\n", "game:QUESTION_QUIT"},                        // the close box: the quit question
+        {80, key(72), "game:"},                                                // Escape: NO, the shift again
     };
     KeshTest::TempDir dir;
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = std::end(steps)[-1].frame;
+    KeshE2E::Watch watch{.values = {{"shown", "scene() .. ':' .. dialogs()"}},
+                         .offset = KeshE2E::shiftOffset(KeshE2E::kFirstShiftsFirstFrame, play.stepMs)};
     for (const Step& s : steps) {
         play.input += s.input;
-        play.shots.push_back(s.frame);
+        watch.frames.push_back(s.frame);
     }
+    KeshE2E::observe(dir, play, watch);
     const KeshE2E::GameRun run = KeshE2E::playTheFirstShift(dir, "keys", play);
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        const KeshTest::RgbPicture& shot = run.shots.at(s.frame);
-        if (s.wall) {
-            EXPECT_TRUE(near(shot.pixel(kWallX, kWallY), *s.wall)) << std::hex << shot.pixel(kWallX, kWallY);
-        }
-        if (s.box) {
-            EXPECT_TRUE(near(shot.pixel(kBoxX, kBoxY), *s.box)) << std::hex << shot.pixel(kBoxX, kBoxY);
-        }
-    }
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    for (const Step& s : steps) EXPECT_EQ(seen.text(s.frame, "shown"), s.shown) << "frame " << s.frame;
 }
 
 }  // namespace ShiftKeysE2E

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 // A namespace of its own: the suite is built in unity batches.
@@ -28,6 +29,11 @@ constexpr Rgb kPanel{255, 244, 200};
 // The box's panel in the picture: its columns tell how far it has come in.
 KeshTest::ColourArea panel(const KeshTest::RgbPicture& picture) { return findColour(picture, kPanel, 2); }
 
+// The titles of the walking trophy's popup and of the last trophy's
+// (script/trophies.lua).
+const char* const kWalkingTitle = "MARATHON";
+const char* const kLastTitle = "HOSPITAL HERO";
+
 TEST(TrophyPopupEndToEnd, TheWalkingTrophyIsWonOnTheWayAndItsPopupSlidesInStaysAndSlidesOut) {
     KeshTest::TempDir dir;
     // 39,999 m walked, at the data's 100 units a meter.
@@ -38,11 +44,25 @@ TEST(TrophyPopupEndToEnd, TheWalkingTrophyIsWonOnTheWayAndItsPopupSlidesInStaysA
     play.frames = kGone;
     play.stepMs = 100;
     play.input = "frame 1 mousemove 332 224\nframe 2 click 332 224\n";
-    play.shots = {1, kSlidingIn, kStaying, kSlidingOut};
+    play.shots = {kSlidingIn, kStaying, kSlidingOut};
+    // The popups over the scenes, and the heroine (frames counted from the
+    // shift's first).
+    KeshE2E::observe(dir, play,
+                     {.frames = {1, kSlidingIn, kStaying, kSlidingOut, kGone},
+                      .values = {{"popups", "popups()"}, {"hero", "heroState()"}},
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run =
         KeshE2E::playAlongTheWayIn(dir, "walk", play, KeshE2E::kIntoTheShift, KeshE2E::kShiftsFirstFrame);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
 
-    EXPECT_EQ(panel(run.shots.at(1)).count, 0) << "no popup before the walk";
+    EXPECT_EQ(seen.text(1, "popups"), "") << "no popup before the walk";
+    for (int frame : {kSlidingIn, kStaying, kSlidingOut}) {
+        EXPECT_EQ(seen.text(frame, "popups").rfind(kWalkingTitle, 0), 0u) << frame << ": " << seen.text(frame, "popups");
+    }
+    EXPECT_EQ(seen.text(1, "hero"), "idle") << "before the click";
+    EXPECT_EQ(seen.text(kSlidingIn, "hero"), "walk") << "won on her way";
+    EXPECT_EQ(seen.text(kGone, "popups"), "") << "gone";
+
     const KeshTest::ColourArea in = panel(run.shots.at(kSlidingIn)), staying = panel(run.shots.at(kStaying)),
                                out = panel(run.shots.at(kSlidingOut));
     ASSERT_GT(staying.count, 0) << "the popup";
@@ -52,7 +72,6 @@ TEST(TrophyPopupEndToEnd, TheWalkingTrophyIsWonOnTheWayAndItsPopupSlidesInStaysA
     EXPECT_LT(in.right, staying.right);
     EXPECT_GT(staying.left, 0u) << "all of it in";
     EXPECT_LT(out.right, staying.right) << "going out";
-    EXPECT_EQ(panel(run.picture).count, 0) << "gone";
 
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_NE(saved.find("[\"trophy13\"]"), std::string::npos) << saved;
@@ -72,15 +91,21 @@ TEST(TrophyPopupEndToEnd, OpeningTheTrophyRoomWithEveryOtherTrophyAwardsTheLastW
     play.frames = kOnTheMap + 1;
     play.stepMs = 100;
     play.input = "frame 188 click 512 175\nframe 200 click 975 15\nframe 241 click 924 60\n";
-    play.shots = {198, kShown, kFading, kOnTheMap};
+    play.shots = {kFading};
+    KeshE2E::observe(dir, play,
+                     {.frames = {198, kShown, kFading, kOnTheMap},
+                      .values = {{"scene", "scene()"}, {"popups", "popups()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "room", play);
-    EXPECT_EQ(panel(run.shots.at(198)).count, 0) << "no popup on the map";
-    EXPECT_GT(panel(run.shots.at(kShown)).count, 0) << "the last trophy's popup over the room";
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(198, "scene"), "map");
+    EXPECT_EQ(seen.text(198, "popups"), "") << "no popup on the map";
+    EXPECT_EQ(seen.text(kShown, "scene"), "trophies");
+    EXPECT_EQ(seen.text(kShown, "popups").rfind(kLastTitle, 0), 0u) << "the last trophy's popup over the room";
     EXPECT_EQ(run.shots.at(kFading).pixel(512, 500), 0u) << "the fade's black";
-    EXPECT_GT(panel(run.shots.at(kFading)).count, 0) << "the popup over the fade";
-    EXPECT_TRUE(KeshTest::near(run.shots.at(kOnTheMap).pixel(300, 300), KeshE2E::kMeadow))
-        << std::hex << run.shots.at(kOnTheMap).pixel(300, 300);
-    EXPECT_GT(panel(run.shots.at(kOnTheMap)).count, 0) << "the popup over the map";
+    EXPECT_GT(panel(run.shots.at(kFading)).count, 0) << "the popup drawn over the fade";
+    EXPECT_EQ(seen.text(kFading, "popups").rfind(kLastTitle, 0), 0u) << "the popup over the fade";
+    EXPECT_EQ(seen.text(kOnTheMap, "scene"), "map");
+    EXPECT_EQ(seen.text(kOnTheMap, "popups").rfind(kLastTitle, 0), 0u) << "the popup over the map";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     EXPECT_NE(saved.find("[\"trophy18\"]"), std::string::npos) << saved;
 }

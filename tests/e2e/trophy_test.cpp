@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "e2e/e2e_data.h"
+#include "e2e/observer.h"
 #include "e2e/png_picture.h"
 
 namespace {
@@ -34,6 +36,11 @@ bool isOwnColour(uint32_t rgb) {
 }
 constexpr Rgb kLocked{110, 110, 110};
 
+// The run ends at frame 220 by closing the window; the picture is the one
+// shown 3 s later, when the room has ended its fade in (from about frame
+// 232 on).
+constexpr int kRoomShown = 240;
+
 class RoomsEndToEnd : public ::testing::Test {
 protected:
     // The number that follows key within the saved record of name.
@@ -46,19 +53,30 @@ protected:
     }
     // Plays a start from the saved profile with the given fields into the
     // room behind the map's corner button at x; the room's picture.
-    KeshTest::RgbPicture openRoom(const std::string& profileFields, int cornerButtonX) {
+    // What the observer reads in frame kRoomShown goes to seen_.
+    KeshTest::RgbPicture openRoom(const std::string& profileFields, int cornerButtonX,
+                                  std::vector<std::pair<std::string, std::string>> values = {}) {
         KeshE2E::writeSavedProfile(dir_, profileFields);
         KeshE2E::Play play;
         play.frames = 220;
         play.input = "frame 188 click 512 175\nframe 200 click " + std::to_string(cornerButtonX) + " 15\n";
         play.stepMs = 100;
-        const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, "room", play).picture;
-        EXPECT_EQ(picture.width, 1024u);
-        return picture;
+        values.push_back({"scene", "scene()"});
+        KeshE2E::observe(dir_, play, {.frames = {kRoomShown}, .values = values});
+        const KeshE2E::GameRun run = KeshE2E::playTheData(dir_, "room", play);
+        seen_ = KeshE2E::observed(run);
+        EXPECT_EQ(run.picture.width, 1024u);
+        return run.picture;
     }
 
     KeshTest::TempDir dir_;
+    KeshE2E::Observed seen_;
 };
+
+// Whether each of the presents 1, 12 and 13 takes clicks: the diamonds
+// cover its price.
+const std::vector<std::pair<std::string, std::string>> kCovered = {
+    {"1", "node('diamond1').clickable"}, {"12", "node('diamond12').clickable"}, {"13", "node('diamond13').clickable"}};
 
 // The middle of the cup of trophy n in the picture (the room picture,
 // 2048 x 1200 at half scale, stands centred).
@@ -72,6 +90,7 @@ TEST_F(RoomsEndToEnd, TheTrophyRoomShowsAwardedAndLockedTrophiesAndRevealsNewOne
                  " trophy2 = { s = \"upgrade\", variations = { upgrade = 2 } } }",
                  975);
     ASSERT_GT(picture.width, 0u);
+    EXPECT_EQ(seen_.text(kRoomShown, "scene"), "trophies");
     for (int n : {1, 2}) EXPECT_TRUE(isOwnColour(picture.pixel(cupX(n), cupY(n)))) << "trophy " << n;
     for (int n : {3, 18}) EXPECT_TRUE(nearTrophyColour(picture.pixel(cupX(n), cupY(n)), kLocked)) << "trophy " << n;
     // The room saves the profile as it opens; the reveal is kept with the
@@ -88,9 +107,13 @@ unsigned tagX(int n) { return unsigned(60 + (n - 1) % 7 * 136 + 6); }
 unsigned tagY(int n) { return unsigned(120 + (n - 1) / 7 * 240 + 106); }
 
 TEST_F(RoomsEndToEnd, TheDiamondRoomShowsWhichPresentsTheDiamondsCover) {
-    const KeshTest::RgbPicture picture = openRoom("m = { challenge_token = 11 }", 880);
+    const KeshTest::RgbPicture picture = openRoom("m = { challenge_token = 11 }", 880, kCovered);
     ASSERT_GT(picture.width, 0u);
-    // 11 diamonds: present 12 (11) is affordable, 13 (12) not.
+    // 11 diamonds: present 12 (11) is affordable, 13 (12) not; their tags
+    // white and red.
+    EXPECT_EQ(seen_.text(kRoomShown, "scene"), "diamond");
+    for (const char* n : {"1", "12"}) EXPECT_EQ(seen_.text(kRoomShown, n), "true") << n;
+    EXPECT_EQ(seen_.text(kRoomShown, "13"), "false");
     for (int n : {1, 12}) {
         EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(n), tagY(n)), {250, 250, 250}))
             << n << ": " << std::hex << picture.pixel(tagX(n), tagY(n));
@@ -142,12 +165,18 @@ TEST_F(RoomsEndToEnd, APresentTheDiamondsCoverIsBoughtWithTheQuestionsYes) {
     play.frames = 260;
     play.input = "frame 188 click 512 175\nframe 200 click 880 15\nframe 240 click 110 200\nframe 245 click 392 450\n";
     play.stepMs = 100;
-    const KeshTest::RgbPicture picture = KeshE2E::playTheData(dir_, "bought", play).picture;
+    KeshE2E::observe(dir_, play, {.frames = {243, play.frames}, .values = {{"dialogs", "dialogs()"}, kCovered[1]}});
+    const KeshE2E::GameRun run = KeshE2E::playTheData(dir_, "bought", play);
+    const KeshTest::RgbPicture& picture = run.picture;
     ASSERT_EQ(picture.width, 1024u);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(243, "dialogs"), "BUY_PRESENT") << "asked";
+    EXPECT_EQ(seen.text(play.frames, "dialogs"), "") << "answered";
     EXPECT_EQ(savedNumber("m", "challenge_token"), 10);
     EXPECT_EQ(savedNumber("diamond1", "upgrade"), 2) << "bought";
     // The bought present has no price tag; present 12 (11) is no longer
-    // covered.
+    // covered, its tag red.
+    EXPECT_EQ(seen.text(play.frames, "12"), "false");
     EXPECT_FALSE(nearTrophyColour(picture.pixel(tagX(1), tagY(1)), {250, 250, 250}));
     EXPECT_TRUE(nearTrophyColour(picture.pixel(tagX(12), tagY(12)), {250, 0, 0}))
         << std::hex << picture.pixel(tagX(12), tagY(12));
@@ -182,10 +211,8 @@ TEST_F(RoomsEndToEnd, EveryPresentIsAPictureOfItsOwnAndTheCountHasItsDiamond) {
     EXPECT_LT(gem.right, 75u);
 }
 
-// The paper of the question the room asks ("BUY_PRESENT"), at its left
-// between the rows of presents (the room's floor while it does not ask).
-constexpr Rgb kQuestionPaper{242, 235, 204};
-bool asks(const KeshTest::RgbPicture& picture) { return nearTrophyColour(picture.pixel(250, 400), kQuestionPaper); }
+// The question the room asks about a present.
+constexpr const char* kBuyQuestion = "BUY_PRESENT";
 
 TEST_F(RoomsEndToEnd, AClickOnTheWhitePriceTagBelowAPresentAsksWhetherToBuyIt) {
     KeshE2E::writeSavedProfile(dir_, "m = { challenge_token = 11 }");
@@ -201,11 +228,11 @@ TEST_F(RoomsEndToEnd, AClickOnTheWhitePriceTagBelowAPresentAsksWhetherToBuyIt) {
         play.input += "frame " + std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
                       "\nframe " + std::to_string(frame + 1) + " click " + std::to_string(x) + " " +
                       std::to_string(y) + "\n";
-    play.shots = {258};
+    KeshE2E::observe(dir_, play, {.frames = {258, play.frames}, .values = {{"dialogs", "dialogs()"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir_, "tags", play);
-    ASSERT_EQ(run.picture.width, 1024u);
-    EXPECT_FALSE(asks(run.shots.at(258))) << "a present the diamonds do not cover takes no clicks";
-    EXPECT_TRUE(asks(run.picture)) << std::hex << run.picture.pixel(250, 400);
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    EXPECT_EQ(seen.text(258, "dialogs"), "") << "a present the diamonds do not cover takes no clicks";
+    EXPECT_EQ(seen.text(play.frames, "dialogs"), kBuyQuestion);
 }
 
 // The question names the present and its price: the questions about two
@@ -219,30 +246,26 @@ TEST_F(RoomsEndToEnd, TheQuestionDiffersFromPresentToPresent) {
     // Present 1 asked about and answered no, then present 10.
     play.input = "frame 188 click 512 175\nframe 200 click 880 15\n" + KeshE2E::clickAt(240, 110, 200) +
                  KeshE2E::clickAt(246, 632, 466) + KeshE2E::clickAt(252, 520, 440);
-    play.shots = {245, 257};
+    play.shots = {245};
+    KeshE2E::observe(dir_, play,
+                     {.frames = {245, 257},
+                      .values = {{"dialogs", "dialogs()"},
+                                 {"texts", std::string("shownTexts('") + kBuyQuestion + "')"}}});
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir_, "questions", play);
-    const KeshTest::RgbPicture& first = run.shots.at(245);
-    const KeshTest::RgbPicture& tenth = run.shots.at(257);
-    ASSERT_EQ(first.width, 1024u);
-    ASSERT_EQ(tenth.width, 1024u);
-    ASSERT_TRUE(asks(first));
-    ASSERT_TRUE(asks(tenth));
-    // The question's ink: its message's rows below the header, which ends
-    // above y 340.
+    const KeshE2E::Observed seen = KeshE2E::observed(run);
+    ASSERT_EQ(seen.text(245, "dialogs"), kBuyQuestion);
+    ASSERT_EQ(seen.text(257, "dialogs"), kBuyQuestion);
+    const std::string first = seen.text(245, "texts"), tenth = seen.text(257, "texts");
+    EXPECT_NE(first, tenth) << "the same message for two presents";
+    EXPECT_GT(first.size(), std::string("PRESENT|BUY THIS PRESENT?").size()) << first;
+    // The message's ink in two lines below the header, which ends above
+    // y 340.
+    const KeshTest::RgbPicture& shot = run.shots.at(245);
+    ASSERT_EQ(shot.width, 1024u);
     constexpr Rgb kInk{45, 40, 60};
-    auto message = [&](const KeshTest::RgbPicture& p) { return KeshTest::partOf(p, 240, 340, 544, 60); };
-    const KeshTest::ColourArea one = KeshTest::findColour(message(first), kInk, 30),
-                               ten = KeshTest::findColour(message(tenth), kInk, 30);
+    const KeshTest::ColourArea one = KeshTest::findColour(KeshTest::partOf(shot, 240, 340, 544, 60), kInk, 30);
     EXPECT_GT(one.height(), 30u) << "two lines";
     EXPECT_GT(one.width(), 300u);
-    long differing = 0;
-    for (unsigned y = 0; y < 60; ++y)
-        for (unsigned x = 0; x < 544; ++x)
-            differing += KeshTest::near(message(first).pixel(x, y), kInk, 30) !=
-                         KeshTest::near(message(tenth).pixel(x, y), kInk, 30);
-    EXPECT_GT(differing, 200) << "the same message for two presents";
-    EXPECT_NE(one.width(), 0u);
-    EXPECT_NE(ten.width(), 0u);
 }
 
 }  // namespace

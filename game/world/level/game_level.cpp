@@ -82,6 +82,7 @@ void GameLevel::registerLuaClass(LuaState* state) {
     get("star1Score", [](GameLevel* l) { return l->getStar1Score(); });
     get("star2Score", [](GameLevel* l) { return l->getStar2Score(); });
     get("star3Score", [](GameLevel* l) { return l->getStar3Score(); });
+    get("stars", [](GameLevel* l) { return l->starsReached(); });
     get("entrances", [points](GameLevel* l) { return points(l->getEntrances()); });
     get("exits", [points](GameLevel* l) { return points(l->getExits()); });
 

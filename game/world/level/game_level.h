@@ -333,6 +333,9 @@ public:
     // --- score, stars and hearts (game_level_score.cpp) ---------------------------------
     // A challenge shift played outside its own room: only the first star.
     static bool isSingleStarShift();
+    // The stars the score has reached, the highest whose threshold it has
+    // met: 0 to 3, and 0 or 1 on a single-star shift.
+    int starsReached() const;
     // The frame's update of the displayed score: the bar's fill (its clip
     // and the marker at its edge), the score label, and, while no
     // "shift_close" dialog is open, the celebration of the highest star

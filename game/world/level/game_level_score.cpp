@@ -59,6 +59,15 @@ bool GameLevel::isSingleStarShift() {
     return profile && profile->isChallengeShift() && !profile->hasRoomName();
 }
 
+int GameLevel::starsReached() const {
+    const int thresholds[3] = {star1Score_, star2Score_, star3Score_};
+    const int stars = isSingleStarShift() ? 1 : 3;
+    int reached = 0;
+    for (int k = 0; k < stars; ++k)
+        if (score_ >= thresholds[k]) reached = k + 1;
+    return reached;
+}
+
 // --- the frame's update --------------------------------------------------------------------
 
 void GameLevel::updateStars() {
@@ -144,8 +153,10 @@ void GameLevel::celebrateStar(int star) {
     Sprite* indicator = starIndicators_[star - 1].get();
     const std::shared_ptr<ModifierRoot>& root = getAnimationRoot();
 
-    // The star's picture in front of the whole level.
+    // The star's picture in front of the whole level ("star1_reached" and
+    // so on, as its image).
     SmartPtr<Sprite> picture(new Sprite(1024, 768, scoreImage("star" + n + "_reached")));
+    picture->setName("star" + n + "_reached");
     picture->setAnchorMode(AnchorCenter);
     picture->setAlpha(0.0f);
     if (topLayer_) GameNode::insertAfter(topLayer_.get(), picture.get());

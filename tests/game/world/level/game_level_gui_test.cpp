@@ -369,6 +369,7 @@ TEST_F(GameLevelGuiTest, ANewStarIsCelebratedOnceTheHighestFirstAndEveryNewOneTo
     }
     GameNode* picture = level->getTopLayer()->getNextSibling();
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getName(), "star2_reached");
     EXPECT_EQ(static_cast<Sprite*>(picture)->color.a, 0.0f) << "the star's picture, fading in";
     level->updateStars();
     EXPECT_EQ(floaters(*level), "two;") << "once";

@@ -171,14 +171,15 @@ TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {
         const char* values;
         int star1, star2, star3, maximum;
         const char* labels;
+        int starsAt250;  // the stars a score of 250 reaches
     };
     const Case cases[] = {
-        {"a story shift", 0, "", "", 100, 200, 300, 330, "100 200 300"},
-        {"a challenge shift in its own room has one star", 2, "", "", 100, 2, 3, 110, "100  "},
-        {"a guest challenge shift has three", 2, "beach", "", 100, 200, 300, 330, "100 200 300"},
+        {"a story shift", 0, "", "", 100, 200, 300, 330, "100 200 300", 2},
+        {"a challenge shift in its own room has one star", 2, "", "", 100, 2, 3, 110, "100  ", 1},
+        {"a guest challenge shift has three", 2, "beach", "", 100, 200, 300, 330, "100 200 300", 2},
         {"the values change the thresholds but not the labels", 0, "",
-         "values = { star1Score = 10.9, star3Score = 1e12 }", 10, 200, INT_MAX, INT_MAX, "100 200 300"},
-        {"NaN is named and left out", 0, "", "values = { star2Score = 0/0 }", 100, 200, 300, 330, "100 200 300"},
+         "values = { star1Score = 10.9, star3Score = 1e12 }", 10, 200, INT_MAX, INT_MAX, "100 200 300", 2},
+        {"NaN is named and left out", 0, "", "values = { star2Score = 0/0 }", 100, 200, 300, 330, "100 200 300", 2},
     };
     for (const Case& c : cases) {
         profile->challenge = c.challenge;
@@ -207,6 +208,8 @@ TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {
         if (Sprite* third = level->getStarIndicator(3)) {
             EXPECT_EQ(third->isVisible(), shown) << c.what;
         }
+        level->addScore(250, true);
+        EXPECT_EQ(level->starsReached(), c.starsAt250) << c.what;
     }
 }
 
@@ -386,7 +389,7 @@ TEST_F(GameLevelTest, MembersCalledOnAnotherValueAnswerNilAndChangeNothing) {
             for _, name in ipairs({ 'event', 'elapsedTime', 'levelDuration', 'elapsedTimeFraction', 'isPlaying',
                                     'triggerSystem', 'autoStartShift', 'patientGroups', 'hasShiftFinished',
                                     'score', 'entertainer', 'star1Score', 'star2Score', 'star3Score',
-                                    'entrances', 'exits' }) do
+                                    'stars', 'entrances', 'exits' }) do
                 if c.__getters[name](v) ~= nil then out = out .. name .. ' ' end
             end
             for _, name in ipairs({ 'autoStartShift', 'entertainer', 'timerActive', 'inputAlwaysEnabled',
