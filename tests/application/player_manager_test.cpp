@@ -356,8 +356,12 @@ TEST_F(PlayerManagerTest, AnOldFileThatDoesNotLoadOrRunIsNamedOnceAndLeftAsItIs)
         const std::string line = "Error: " + old + " does not load (" + c.reason +
                                  "); the game starts without profiles, and the file is left as it is.";
         int times = 0;
-        for (const std::string& said : Kesh::Platform::debugOutputRecord()) times += said.find(line) != std::string::npos;
-        EXPECT_EQ(times, 1) << "the old file is named once, with why";
+        std::string all;
+        for (const std::string& said : Kesh::Platform::debugOutputRecord()) {
+            times += said.find(line) != std::string::npos;
+            all += said;
+        }
+        EXPECT_EQ(times, 1) << "the old file is named once, with why:\n" << all;
         EXPECT_EQ(said(playersFile() + " does not load"), c.newFile != nullptr) << "the new file as before";
 
         addPlayer("New");
