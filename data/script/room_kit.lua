@@ -210,11 +210,12 @@ function treatmentStation(section, name, x, y, treatments, characterPos, workPos
 end
 
 -- A dispenser by the wall of one ingredient ("#pill", "#ice", ...): a click
--- puts one on the heroine's tray. Where the room's hints point at it, its
--- "ingredientName" names the ingredient (named).
-function ingredientDispenser(section, name, x, ingredient, named)
+-- puts one on the heroine's tray. Its "ingredientName" names the
+-- ingredient, for the hints' arrows (the room's "hinted") and the
+-- challenges.
+function ingredientDispenser(section, name, x, ingredient)
     return { name = name, class = "IngredientButton", x = x, y = 300, section = section, base = name,
-             ingredientName = named and ingredient or nil,
+             ingredientName = ingredient,
              listPossibleIngredients = function(self) return { ingredient } end,
              onClick = function(self) return throwToHeroTray(self, ingredient) end }
 end

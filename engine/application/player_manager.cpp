@@ -107,6 +107,12 @@ void PlayerManager::reportDamagedFile(const utf8string& fallback, const utf8stri
                     ", and the file is kept beside the next save.\n");
 }
 
+// The old file is only read, never written: it stays for the player.
+void PlayerManager::reportDamagedOldFile(const utf8string& path, const utf8string& reason) {
+    outputDebugText("Error: " + path + " does not load (" + reason +
+                    "); the game starts without profiles, and the file is left as it is.\n");
+}
+
 bool PlayerManager::load() {
     if (!state_) return false;
     unloadedRecords_.clear();
@@ -119,6 +125,7 @@ bool PlayerManager::load() {
         path = inSavedData("players.dat");
         if (!state_->isValidScriptFile(path)) {
             if (damaged) reportDamagedFile(utf8string());
+            if (isRegularFile(path)) reportDamagedOldFile(path, "damaged or cut short");
             return false;
         }
         if (damaged) reportDamagedFile(path);
@@ -133,6 +140,8 @@ bool PlayerManager::load() {
         if (path == getPlayersFilePath()) {
             damagedFile_ = path;
             reportDamagedFile(utf8string(), failure);
+        } else {
+            reportDamagedOldFile(path, failure);
         }
         return false;
     }

@@ -112,6 +112,9 @@ private:
     // Names the profile file that does not load, and what is read instead
     // (empty: nothing).
     void reportDamagedFile(const utf8string& fallback, const utf8string& reason = "damaged or cut short");
+    // Names the old "players.dat" (read when "players.dtt" is missing or
+    // does not load) that does not load, and why.
+    void reportDamagedOldFile(const utf8string& path, const utf8string& reason);
 
     LuaState* state_;
     std::map<utf8string, int> revisions_;

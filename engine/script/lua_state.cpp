@@ -145,31 +145,51 @@ int loadFileStream(lua_State* L, FileStream& file, const char* chunkName, bool t
     return status;
 }
 
+// Whether the file, read on from its current position to its end, holds
+// exactly the size bytes at text.
+bool streamHolds(FileStream& file, const char* text, size_t size) {
+    size_t offset = 0;
+    char buffer[4096];
+    int n;
+    while ((n = file.read(buffer, sizeof(buffer))) > 0) {
+        if (offset + static_cast<size_t>(n) > size || std::memcmp(buffer, text + offset, static_cast<size_t>(n)) != 0)
+            return false;
+        offset += static_cast<size_t>(n);
+    }
+    return offset == size;
+}
+
+// Pushes the chunk compiled at build time from the file at path when
+// sameText(chunk) finds the file holding exactly the text it was compiled
+// from, and returns it; null, with nothing pushed, when there is none, the
+// text differs or this Lua does not take the chunk.
+template <typename SameText>
+const PrecompiledChunk* loadCompiledChunk(lua_State* L, const std::string& path, const char* chunkName,
+                                          SameText sameText) {
+    const PrecompiledChunk* chunk = findPrecompiledChunk(path);
+    if (!chunk || !sameText(*chunk)) return nullptr;
+    if (luaL_loadbuffer(L, chunk->code, chunk->codeSize, chunkName) == 0) return chunk;
+    lua_pop(L, 1);  // a chunk this Lua does not take: the source is parsed
+    return nullptr;
+}
+
 // Loads the file's chunk compiled at build time when the file holds exactly
 // the text it was compiled from; otherwise rewinds the file and returns
 // false, for the caller to parse it. With capture, the file's bytes go there
 // on success.
 bool loadPrecompiledChunk(lua_State* L, const std::string& path, FileStream& file, const char* chunkName,
                           std::string* capture) {
-    const PrecompiledChunk* chunk = findPrecompiledChunk(path);
-    if (!chunk || file.getSize() != chunk->sourceSize) return false;
-    bool same = true;
-    size_t offset = 0;
-    char buffer[4096];
-    int n;
-    while (same && (n = file.read(buffer, sizeof(buffer))) > 0) {
-        same = offset + static_cast<size_t>(n) <= chunk->sourceSize &&
-               std::memcmp(buffer, chunk->source + offset, static_cast<size_t>(n)) == 0;
-        offset += static_cast<size_t>(n);
+    bool read = false;
+    const PrecompiledChunk* chunk = loadCompiledChunk(L, path, chunkName, [&](const PrecompiledChunk& c) {
+        if (file.getSize() != c.sourceSize) return false;
+        read = true;
+        return streamHolds(file, c.source, c.sourceSize);
+    });
+    if (chunk) {
+        if (capture) capture->assign(chunk->source, chunk->sourceSize);
+        return true;
     }
-    if (same && offset == chunk->sourceSize) {
-        if (luaL_loadbuffer(L, chunk->code, chunk->codeSize, chunkName) == 0) {
-            if (capture) capture->assign(chunk->source, chunk->sourceSize);
-            return true;
-        }
-        lua_pop(L, 1);  // a chunk this Lua does not take: the source is parsed
-    }
-    file.seek(0, SEEK_SET);
+    if (read) file.seek(0, SEEK_SET);
     return false;
 }
 
@@ -222,16 +242,7 @@ bool takeCheckedChunk(lua_State* L, const std::string& path, FileStream& file) {
     }
     lua_rawgeti(L, kept, 2);
     const char* expected = lua_tolstring(L, -1, &length);
-    size_t offset = 0;
-    bool same = expected != nullptr;
-    char buffer[4096];
-    int n;
-    while (same && (n = file.read(buffer, sizeof(buffer))) > 0) {
-        same = offset + static_cast<size_t>(n) <= length &&
-               std::memcmp(buffer, expected + offset, static_cast<size_t>(n)) == 0;
-        offset += static_cast<size_t>(n);
-    }
-    same = same && offset == length;
+    const bool same = expected != nullptr && streamHolds(file, expected, length);
     if (same) {
         lua_rawgeti(L, kept, 3);
         // As a chunk loaded now would: the globals of this moment.
@@ -264,12 +275,10 @@ int loadFileFromDisk(lua_State* L, const char* path) {
     std::fclose(f);
     std::string chunk = std::string("@") + path;
     // A script of the game as it was built runs from its compiled chunk.
-    const PrecompiledChunk* compiled = findPrecompiledChunk(path);
-    if (compiled && compiled->sourceSize == content.size() &&
-        std::memcmp(compiled->source, content.data(), content.size()) == 0) {
-        if (luaL_loadbuffer(L, compiled->code, compiled->codeSize, chunk.c_str()) == 0) return 0;
-        lua_pop(L, 1);  // a chunk this Lua does not take: the source is parsed
-    }
+    if (loadCompiledChunk(L, path, chunk.c_str(), [&content](const PrecompiledChunk& c) {
+            return c.sourceSize == content.size() && std::memcmp(c.source, content.data(), content.size()) == 0;
+        }))
+        return 0;
     return loadBuffer(L, content.data(), content.size(), chunk.c_str());
 }
 

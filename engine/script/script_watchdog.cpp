@@ -87,6 +87,10 @@ int watchedXpcall(lua_State* L) {
     return lua_gettop(L);
 }
 
+// The scripts' "debug.sethook": it sets no hook, so that the watchdog's
+// stays on every thread.
+int keepTheWatchdogsHook(lua_State*) { return 0; }
+
 // Keeps the nesting depth right however the call is left.
 struct Depth {
     explicit Depth(int& depth) : depth_(depth) { ++depth_; }
@@ -109,6 +113,13 @@ void ScriptWatchdog::install(lua_State* L) {
     reinstall(L);
     lua_pushcfunction(L, watchedXpcall);
     lua_setglobal(L, "xpcall");
+    // The same table is package.loaded.debug: require("debug") gets it too.
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_pushcfunction(L, keepTheWatchdogsHook);
+        lua_setfield(L, -2, "sethook");
+    }
+    lua_pop(L, 1);
 }
 
 void ScriptWatchdog::reinstall(lua_State* L) { lua_sethook(L, hook, LUA_MASKCOUNT, kCheckEvery); }

@@ -11,7 +11,8 @@
 // pcall in the script can catch it and go on. The function of that
 // outermost call (a level's "onUpdate", say) is not called again: a
 // callback that ran away once would freeze the game for the limit on
-// every call.
+// every call. The scripts' "debug.sethook" sets no hook: a script cannot
+// take the watchdog's away.
 //
 // The limit is a hang guard, not game logic: it is wall time whatever the
 // game's clock is (--fixed-step), and long enough that no real script
@@ -38,7 +39,8 @@ public:
     static double limit();
     static void setLimit(double seconds);
 
-    // Sets the hook on a new interpreter's main thread.
+    // Sets the hook on a new interpreter's main thread, and gives its
+    // scripts the watched "xpcall" and a "debug.sethook" that keeps it.
     static void install(lua_State* L);
     // Sets the hook on the thread again (after native code set one of its
     // own for a while).

@@ -325,6 +325,54 @@ TEST_F(PlayerManagerTest, DamagedNewFileFallsBackToTheOldOneAndIsKept) {
     EXPECT_EQ(evalSaved(path, "playerManager.currentPlayer"), "B");
 }
 
+// The old file, read in the new one's place, that does not load or run is
+// named once with why; the game starts without profiles, and a save leaves
+// the old file as it was.
+TEST_F(PlayerManagerTest, AnOldFileThatDoesNotLoadOrRunIsNamedOnceAndLeftAsItIs) {
+    struct Case {
+        const char* what;
+        const char* newFile;  // nullptr: there is none
+        std::string oldFile;
+        const char* reason = "damaged or cut short";
+    };
+    const Case cases[] = {
+        {"a runtime error", nullptr, "playerManager = {} error('boom')"},
+        {"no store", nullptr, "somethingElse = 1"},
+        {"a call it may not make", nullptr, "os.execute('touch PWNED') playerManager = {}"},
+        {"endless", nullptr, "playerManager = {} while true do end"},
+        {"too large", nullptr, "local s = 'x' for i = 1, 30 do s = s .. s end playerManager = {}", kTooLarge},
+        {"no Lua at all", nullptr, "}}} broken"},
+        {"a runtime error behind a damaged new file", "}}} broken", "playerManager = {} error('boom')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(xdg_);
+        if (c.newFile) writeSaved("players.dtt", c.newFile);
+        const std::string old = writeSaved("players.dat", c.oldFile);
+        Kesh::Platform::clearDebugOutputRecord();
+        start(kProfilesApp);
+        EXPECT_TRUE(app().isRunning());
+        EXPECT_EQ(store().players.size(), 0);
+        const std::string line = "Error: " + old + " does not load (" + c.reason +
+                                 "); the game starts without profiles, and the file is left as it is.";
+        int times = 0;
+        std::string all;
+        for (const std::string& said : Kesh::Platform::debugOutputRecord()) {
+            times += said.find(line) != std::string::npos;
+            all += said;
+        }
+        EXPECT_EQ(times, 1) << "the old file is named once, with why:\n" << all;
+        EXPECT_EQ(said(playersFile() + " does not load"), c.newFile != nullptr) << "the new file as before";
+
+        addPlayer("New");
+        store().save();
+        EXPECT_EQ(KeshTest::readFile(old), c.oldFile);
+        EXPECT_EQ(evalSaved(playersFile(), "playerManager.players[1]._name"), "New");
+        EXPECT_FALSE(exists("PWNED"));
+        stop();
+    }
+}
+
 TEST_F(PlayerManagerTest, RecordsThatCannotBeMadeAreSkipped) {
     writeSaved("players.dtt",
                "playerManager = { revisions = 7, players = { 1, 'text', { _name = 'NoClass' },"

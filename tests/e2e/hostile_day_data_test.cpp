@@ -101,7 +101,7 @@ const Hostile kCases[] = {
      "treatmentStation(\"clinic\", \"xray\", 1200, 500, \"scan\",",
      {SHIFT_FILES "a patient comes for the treatment \"xray\", which no station of the room offers; nobody can "
                   "treat her for it\n"}},
-    {"script/rooms/clinic.lua", "ingredientDispenser(\"clinic\", \"water\", 1640, \"#water\", true),", "",
+    {"script/rooms/clinic.lua", "ingredientDispenser(\"clinic\", \"water\", 1640, \"#water\"),", "",
      {SHIFT_FILES "the treatment \"medicine\" asks for the product \"#water\", which no dispenser or other object of "
                   "the room gives; nobody can bring it\n"}},
     // The shift's challenge.

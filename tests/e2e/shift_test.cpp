@@ -37,19 +37,20 @@ struct WardShot {
     bool first, second, notice, result;  // what the picture shows (under the result)
     const char* visitors;                      // the level's visitors where their triggers put them
     const char* scene;                         // the scene and its dialogs
+    int secondLeft = 811;                      // the left of the second visitor's clothes (the leftmost)
 };
 
 // The shift's clock at 1.5 s, 2.5 s, 4.5 s; closed at 34 s (by a third
-// visitor, who comes to where the second stands), the notice in place
-// 600 ms later; the result at 35.4 s, which darkens the shift beneath
-// it to half and covers the first visitor. Continue, with no star: the map,
-// faded in by 39.5 s.
+// visitor in the second's clothes, who stands by the checkout desk, left
+// of the second), the notice in place 600 ms later; the result at 35.4 s,
+// which darkens the shift beneath it to half and covers the first visitor
+// and the closing one. Continue, with no star: the map, faded in by 39.5 s.
 const WardShot kWardShots[] = {
     {"ClockAt1.5s", 15, false, false, false, false, "", "game:"},
     {"ClockAt2.5s", 25, true, false, false, false, "300,480", "game:"},
     {"ClockAt4.5s", 45, true, true, false, false, "300,480 780,480", "game:"},
-    {"Closed", 346, true, true, true, false, "300,480 780,480 780,480", "game:shift_close"},
-    {"Result", 354, false, true, true, true, "300,480 780,480 780,480", "game:shift_close,levelDone"},
+    {"Closed", 346, true, true, true, false, "300,480 780,480 630,330", "game:shift_close", 661},
+    {"Result", 354, false, true, true, true, "300,480 780,480 630,330", "game:shift_close,levelDone"},
     {"Map", 395, false, false, false, false, "", "map:"},
 };
 
@@ -87,7 +88,7 @@ TEST(ShiftEndToEnd, TheWardsShiftShowsWhatItsClockHasReachedAndLeadsToTheMapWith
             EXPECT_NEAR(first.left, 331, 1);
         }
         if (second.count > 0) {
-            EXPECT_NEAR(second.left, 811, 1);
+            EXPECT_NEAR(second.left, s.secondLeft, 1);
         }
         EXPECT_EQ(findColour(picture, asShown(s, kWardNotice)).count > 0, s.notice);
     }

@@ -10,14 +10,20 @@
 // refused), calls the heroine to the reflex stool and taps its dot, and
 // checks them out at the desk. The day is won with its three stars, its
 // story challenge ("EARN THE FIRST STAR") met, and the result's continue
-// leaves the next story day, day 3 past the challenge day 2, open.
+// leaves the next story day, day 3 past the challenge day 2, open. The
+// day's two visitors and the one who closes it each stand in a place of
+// her own (the observer's placesOf).
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "e2e/e2e_data.h"
 #include "e2e/observer.h"
@@ -86,9 +92,22 @@ TEST_P(WardFirstDayPlayed, IsWonWithItsPatientsAndOpensTheNextDay) {
     play.stepMs = 100;
     play.frames = kResult + 20;
     play.input = theDay();
+    // The visitors' places once the closing one has come, as the result
+    // shows.
+    constexpr int kVisitorsRead = kResult - 5;
+    KeshE2E::observe(dir, play,
+                     {.frames = {kVisitorsRead},
+                      .values = {{"visitors", "placesOf('visitor')"}},
+                      .offset = KeshE2E::shiftOffset(KeshE2E::kShiftsFirstFrame, play.stepMs)});
     const KeshE2E::GameRun run = KeshE2E::playAlongTheWayIn(dir, "first-day", play, KeshE2E::kIntoTheShift,
                                                             KeshE2E::kShiftsFirstFrame);
     ASSERT_EQ(run.picture.width, 1024u);
+    // The two visitors of the day and the closing one, each in a place of
+    // her own.
+    std::istringstream places(KeshE2E::observed(run).text(kVisitorsRead, "visitors"));
+    const std::vector<std::string> visitors{std::istream_iterator<std::string>(places), {}};
+    EXPECT_EQ(visitors.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(visitors.begin(), visitors.end()).size(), visitors.size()) << "no two at one place";
     const std::string saved = KeshE2E::savedText(KeshE2E::savedPlayersFile(dir));
     // The lamp's 100 (once, however often it is clicked) and at least 35
     // from the patients: the third star.

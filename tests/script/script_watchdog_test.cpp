@@ -65,6 +65,12 @@ TEST_F(ScriptWatchdogTest, ARunawayIsStoppedAndNamedOnceWhateverItDoes) {
         {"coroutines, one after another",
          "while true do\n  coroutine.resume(coroutine.create(function() while true do end end))\nend", 2},
         {"a loop inside a coroutine", "local co = coroutine.wrap(function()\n  while true do end\nend)\nco()", 2},
+        {"the hook taken away first", "debug.sethook()\nwhile true do end", 2},
+        {"a hook of its own set first", "debug.sethook(function() end, 'l', 1000000)\nwhile true do end", 2},
+        {"the hook taken away through require", "require('debug').sethook()\nwhile true do end", 2},
+        {"a coroutine's hook taken away",
+         "local co = coroutine.create(function()\n  while true do end\nend)\ndebug.sethook(co)\nassert(coroutine.resume(co))",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -70,8 +70,8 @@ table.insert(levelDesc.children, {
 -- They are patient: each loses a heart only every ten seconds while she
 -- waits. The lamp's points still earn the first star; the patients the
 -- others. Twelve seconds after the last of them the day is over (the
--- second visitor's trigger once more, where she stands): whoever still
--- waits to be called in then walks out.
+-- second visitor's trigger once more, her look in a place of her own, by
+-- the checkout desk): whoever still waits to be called in then walks out.
 -- Played easy, each takes twelve seconds to lose a heart; played hard,
 -- eight, and one more comes first, for the examination table.
 local function firstDay(heartDropTime, oneMore)
@@ -85,7 +85,7 @@ local function firstDay(heartDropTime, oneMore)
         patient.healthDropTime = heartDropTime
         day[#day + 1] = patient
     end
-    day[#day + 1] = { 12000, trigger = "visitor", x = 1560, y = 960, look = "visitor_2", patientsLeave = true }
+    day[#day + 1] = { 12000, trigger = "visitor", x = 1260, y = 660, look = "visitor_2", patientsLeave = true }
     return day
 end
 shift {

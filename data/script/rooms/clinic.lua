@@ -152,8 +152,8 @@ levelDesc = patientRoom {
         -- The patient with a rash stands before the trolley, the heroine
         -- beside it with the jar.
         treatmentStation("clinic", "trolley", 1700, 620, "cream", { x = 1660, y = 780 }, { x = 1900, y = 780 }),
-        ingredientDispenser("clinic", "water", 1640, "#water", true),
-        ingredientDispenser("clinic", "pills", 1780, "#pill", true),
+        ingredientDispenser("clinic", "water", 1640, "#water"),
+        ingredientDispenser("clinic", "pills", 1780, "#pill"),
     },
 }
 

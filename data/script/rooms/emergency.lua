@@ -113,8 +113,8 @@ levelDesc = patientRoom {
                          { x = 1000, y = 680 }, { x = 820, y = 560 }),
         treatmentStation(section, "plaster", 1180, 480, { "cast" }, { x = 1280, y = 640 }, { x = 1480, y = 660 }),
         treatmentStation(section, "stitches", 1700, 620, { "stitch" }, { x = 1760, y = 790 }, { x = 1960, y = 800 }),
-        ingredientDispenser(section, "splints", 1560, "#splint", true),
-        ingredientDispenser(section, "gauze", 1780, "#gauze", true),
+        ingredientDispenser(section, "splints", 1560, "#splint"),
+        ingredientDispenser(section, "gauze", 1780, "#gauze"),
     },
 }
 

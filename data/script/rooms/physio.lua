@@ -107,6 +107,9 @@ levelDesc = patientRoom {
                    -- Her balloon asks for the ice pack and the bandage; the
                    -- last one brought starts a short work.
                    strap = { products = { "#ice", "#bandage" }, duration = 500, animation = "work" } },
+    -- The arrows at what a waiting patient still needs point at its
+    -- dispenser.
+    hinted = { "ice", "bandages" },
     children = room(),
     things = {
         -- The patient lies on the table, the heroine works at its foot; on
