@@ -24,6 +24,7 @@ using SoftwareRaster::ScreenVertex;
 using SoftwareRaster::line;
 using SoftwareRaster::plot;
 using SoftwareRaster::transformVertex;
+using SoftwareRaster::quad;
 using SoftwareRaster::rectangle;
 using SoftwareRaster::triangle;
 
@@ -733,9 +734,20 @@ private:
         preparePipeline(p);
         ScreenVertex sv[6];
         Vertex v;
+        // The last vertices transformed, by number: a quad's six indices
+        // name two of its four corners twice.
+        int memoNumber[4] = {-1, -1, -1, -1};
+        ScreenVertex memo[4];
         auto load = [&](int i, ScreenVertex* out) {
+            const int n = indices ? base + indices[i] : base + i;
+            if (n >= 0 && memoNumber[n & 3] == n) {
+                *out = memo[n & 3];
+                return out->valid;
+            }
             if (!fetch(i, &v)) return false;
             *out = transformVertex(p, v);
+            memoNumber[n & 3] = n;
+            memo[n & 3] = *out;
             return out->valid;
         };
         switch (type) {
@@ -743,9 +755,10 @@ private:
             for (int i = 0; i + 2 < count; i += 3) {
                 if (!(load(i, &sv[0]) && load(i + 1, &sv[1]) && load(i + 2, &sv[2]))) continue;
                 // A quad's two halves together: one rectangle of one colour
-                // is filled row by row.
+                // is filled row by row, a filtered sprite keeps its samples
+                // as one.
                 if (i + 5 < count && load(i + 3, &sv[3]) && load(i + 4, &sv[4]) && load(i + 5, &sv[5])) {
-                    if (!rectangle(p, sv)) {
+                    if (!rectangle(p, sv) && !quad(p, sv)) {
                         triangle(p, sv[0], sv[1], sv[2]);
                         triangle(p, sv[3], sv[4], sv[5]);
                     }

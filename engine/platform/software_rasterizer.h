@@ -142,5 +142,12 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
 // untextured: fills the pixels the two would fill (each once), row by row;
 // false (nothing drawn) for any other pair.
 bool rectangle(const Pipeline& p, const ScreenVertex* t);
+// The two triangles t[0..2] and t[3..5] when they are the halves of an
+// axis-aligned rectangle: a filtered sprite of one colour, of the quick
+// spans' setup, with kept samples in the pipeline. Draws the pixels the two
+// would draw, keeping their samples together as one sprite's (one look-up
+// a quad, one row of samples a row of pixels), from its second draw as
+// triangle keeps its own; false (nothing drawn) for any other pair.
+bool quad(const Pipeline& p, const ScreenVertex* t);
 
 }  // namespace Kesh::Platform::SoftwareRaster

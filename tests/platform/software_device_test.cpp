@@ -753,8 +753,9 @@ TEST_F(DeviceTest, LongQuickSpansDrawExactlyTheGeneralPathsPixels) {
 // keeps its samples) reuses the samples kept, blended over whatever lies
 // under it now; any change to what they depend on (the texture's pixels,
 // the position, the colour, the target's size) or a frame that did not
-// draw the sprite draws it afresh. Each step's draw is the general path's
-// over the same background.
+// draw the sprite draws it afresh (a lock of the texture for reading
+// does not). Each step's draw is the general path's over the same
+// background.
 TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
     std::vector<uint32_t> pixels(256);
     for (uint32_t i = 0; i < 256; ++i) pixels[i] = i << 24 | ((i * 37) & 255u) << 16 | ((i * 91) & 255u) << 8 | 40u;
@@ -805,6 +806,13 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
         {"the texture rewritten", rewrite, sprite, 0xFF20C040u, false},
         {"the texture rewritten, second draw", [] {}, sprite, 0xFF20C040u, false},
         {"the rewritten texture's samples", [] {}, sprite, 0x40102030u, true},
+        {"the texture locked for reading",
+         [&] {
+             LockedRect r;
+             ASSERT_EQ(t->lockRect(0, &r, nullptr, LockReadOnly), RenderResult::Ok);
+             t->unlockRect(0);
+         },
+         sprite, 0x40102030u, true},
         {"a quarter of a pixel to the right", [] {}, moved, 0x40102030u, false},
         {"in another colour", [] {}, tinted, 0x40102030u, false},
         {"onto a wider target", [] {}, sprite, 0x40102030u, false, 64},
