@@ -1303,15 +1303,32 @@ bool gridBox(const Pipeline& p, const ScreenVertex* t, GridBox* box) {
     return true;
 }
 
-}  // namespace
-
-bool rectangle(const Pipeline& p, const ScreenVertex* t) {
+// Whether rectangle fills the two triangles: the rectangle they make
+// and its colour.
+bool flatRectangle(const Pipeline& p, const ScreenVertex* t, GridBox* box, uint32_t* color) {
     if (p.textured || !p.target32 || !p.fastSpans) return false;
     for (int k = 1; k < 6; ++k)
         if (t[k].argb != t[0].argb) return false;
+    if (!gridBox(p, t, box)) return false;
+    *color = shadePixel(p.stage, t[0].argb, 0xFF000000u);
+    return true;
+}
+
+}  // namespace
+
+bool fillsTarget(const Pipeline& p, const ScreenVertex* t) {
     GridBox box;
-    if (!gridBox(p, t, &box)) return false;
-    const uint32_t color = shadePixel(p.stage, t[0].argb, 0xFF000000u);
+    uint32_t color;
+    if (!flatRectangle(p, t, &box, &color)) return false;
+    if (box.i0 != 0 || box.j0 != 0 || box.i1 != p.w - 1 || box.j1 != p.h - 1) return false;
+    // As fillSpan fills.
+    return !p.blend.enabled || (isSourceOver(p.blend) && (color >> 24) == 255);
+}
+
+bool rectangle(const Pipeline& p, const ScreenVertex* t) {
+    GridBox box;
+    uint32_t color;
+    if (!flatRectangle(p, t, &box, &color)) return false;
     for (int j = box.j0; j <= box.j1 && box.i0 <= box.i1; ++j)
         fillSpan(p, color, reinterpret_cast<uint32_t*>(p.target->row(j)) + box.i0, box.i1 - box.i0 + 1);
     return true;

@@ -142,6 +142,10 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
 // untextured: fills the pixels the two would fill (each once), row by row;
 // false (nothing drawn) for any other pair.
 bool rectangle(const Pipeline& p, const ScreenVertex* t);
+// Whether rectangle draws t[0..2] and t[3..5] over every pixel of the
+// target, each with what does not depend on what lies under it (blending
+// off, or an opaque colour under "source over").
+bool fillsTarget(const Pipeline& p, const ScreenVertex* t);
 // The two triangles t[0..2] and t[3..5] when they are the halves of an
 // axis-aligned rectangle: a filtered sprite of one colour, of the quick
 // spans' setup, with kept samples in the pipeline. Draws the pixels the two

@@ -1154,6 +1154,99 @@ TEST_F(DeviceTest, LargeSurfacesStartZeroAndKeepWhatIsWritten) {
     }
 }
 
+// A clear of the whole target waits for what comes next, and is left out
+// when the first quad drawn covers every pixel whatever lies under it:
+// whatever comes first, the pixels are those of the target filled at once.
+TEST_F(DeviceTest, ClearsGiveTheirColourWhateverComesFirst) {
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    const Blend off{false, BlendOne, BlendZero, BlendOpAdd, false};
+    const Blend added{true, BlendOne, BlendOne, BlendOpAdd, false};
+    auto t = texture(2, 2, {0xFF102030u, 0x80405060u, 0x00FFFFFFu, 0xFFFFFFFFu});
+    using Surface = std::shared_ptr<RenderSurface>;
+    // What comes after the clear, on the target s of w x h; the surface
+    // whose pixels are compared.
+    auto flat = [&](const Blend& b, std::vector<Quad> quads) {
+        return [&, b, quads](const Surface& s, float, float) {
+            untextured();
+            setBlend(b);
+            drawQuads(quads);
+            return s;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<Surface(const Surface&, float, float)> after;
+        bool renderTargetOnly = false;
+    };
+    const float w = 32, h = 24;
+    const Case cases[] = {
+        {"nothing", [](const Surface& s, float, float) { return s; }},
+        {"an opaque rectangle over all of it, then a see-through one",
+         flat(normal, {{0, 0, w, h, 0xFF204080u}, {3, 2, 11, 9, 0x80FF0000u}})},
+        {"a see-through rectangle over all of it, blending off", flat(off, {{0, 0, w, h, 0x80204080u}})},
+        {"a see-through rectangle over all of it", flat(normal, {{0, 0, w, h, 0x80204080u}})},
+        {"an opaque rectangle a pixel short of it", flat(normal, {{0, 0, w - 1, h, 0xFF204080u}})},
+        {"an opaque rectangle over all of it, added", flat(added, {{0, 0, w, h, 0xFF204080u}})},
+        {"a sprite over all of it",
+         [&](const Surface& s, float, float) {
+             textured(t, FilterLinear, AddressClamp);
+             setBlend(normal);
+             drawQuads({{0, 0, w, h}});
+             return s;
+         }},
+        {"a colour fill of a part",
+         [&](const Surface& s, float, float) {
+             const RECT r{2, 2, 6, 5};
+             EXPECT_EQ(device->colorFill(s, &r, 0xFFFF0000u), RenderResult::Ok);
+             return s;
+         }},
+        {"an opaque rectangle over all of another target",
+         [&](const Surface& s, float, float) {
+             target(8, 8, 0u);
+             untextured();
+             setBlend(normal);
+             drawQuads({{0, 0, 8, 8, 0xFF204080u}});
+             EXPECT_EQ(device->setRenderTarget(0, s), RenderResult::Ok);
+             return s;
+         }},
+        {"the target drawn from as a texture",
+         [&](const Surface&, float, float) {
+             const std::shared_ptr<RenderTexture> cleared = targets.back();
+             Surface other = target(32, 24, 0xFF000000u);
+             textured(cleared, FilterPoint, AddressClamp);
+             setBlend(normal);
+             drawQuads({{0, 0, 32, 24}});
+             return other;
+         },
+         true},
+    };
+    for (const bool back : {false, true})
+        for (const Case& c : cases) {
+            if (back && c.renderTargetOnly) continue;
+            // Something else on the target first; then the clear, or the
+            // fill it stands for.
+            auto run = [&](bool clear) {
+                Surface s;
+                if (back) {
+                    EXPECT_EQ(device->getRenderTarget(0, &s), RenderResult::Ok);
+                    EXPECT_EQ(device->setRenderTarget(0, s), RenderResult::Ok);
+                    device->setTransform(TransformState::Projection, pixelProjection(64, 48));
+                } else {
+                    s = target(int(w), int(h), 0u);
+                }
+                untextured();
+                setBlend(off);
+                drawQuads({{0, 0, 64, 48, 0xFF0000FFu}, {5, 5, 9, 9, 0x2000FF00u}});
+                if (clear)
+                    EXPECT_EQ(device->clear(ClearTarget, 0x40C08020u, 1, 0), RenderResult::Ok);
+                else
+                    EXPECT_EQ(device->colorFill(s, nullptr, 0x40C08020u), RenderResult::Ok);
+                return surfaceBytes(c.after(s, w, h));
+            };
+            EXPECT_TRUE(run(true) == run(false)) << c.name << (back ? ", back buffer" : "");
+        }
+}
+
 TEST_F(DeviceTest, AClearOfAFreshSurfaceIsSkippedOnlyWhileNothingWroteIt) {
     const uint32_t red = 0xFFFF0000u;
     struct Case {
