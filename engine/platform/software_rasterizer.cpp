@@ -1329,8 +1329,18 @@ bool rectangle(const Pipeline& p, const ScreenVertex* t) {
     GridBox box;
     uint32_t color;
     if (!flatRectangle(p, t, &box, &color)) return false;
-    for (int j = box.j0; j <= box.j1 && box.i0 <= box.i1; ++j)
-        fillSpan(p, color, reinterpret_cast<uint32_t*>(p.target->row(j)) + box.i0, box.i1 - box.i0 + 1);
+    if (box.i0 > box.i1 || box.j0 > box.j1) return true;
+    const int n = box.i1 - box.i0 + 1;
+    const size_t pitch = size_t(p.target->pitch());
+    uint8_t* row = p.target->row(box.j0) + size_t(box.i0) * 4;
+    // An opaque fill (as fillSpan fills it) row by row without fillSpan's
+    // choices at every row: most rectangles are a few pixels wide.
+    if (!p.blend.enabled || (isSourceOver(p.blend) && (color >> 24) == 255)) {
+        const uint32_t c = color | (p.targetHasAlpha ? 0u : 0xFF000000u);
+        for (int j = box.j0; j <= box.j1; ++j, row += pitch) fillPixels(reinterpret_cast<uint32_t*>(row), n, c);
+        return true;
+    }
+    for (int j = box.j0; j <= box.j1; ++j, row += pitch) fillSpan(p, color, reinterpret_cast<uint32_t*>(row), n);
     return true;
 }
 
