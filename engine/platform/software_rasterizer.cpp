@@ -1387,7 +1387,9 @@ bool quad(const Pipeline& p, const ScreenVertex* t) {
     if (e.kept) {
         c.reuses += 2;
     } else {
-        const int w = std::max(0, box.i1 - box.i0 + 1), h = std::max(0, box.j1 - box.j0 + 1);
+        // Nothing to keep when no pixel of the target lies inside.
+        const int w = box.i0 <= box.i1 && box.j0 <= box.j1 ? box.i1 - box.i0 + 1 : 0;
+        const int h = w ? box.j1 - box.j0 + 1 : 0;
         const size_t area = size_t(w) * size_t(h);
         if (area > c.mostPixels - std::min(c.pixels, c.mostPixels)) {
             halves(p);

@@ -611,6 +611,8 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
         {"faded out, opaque target", FilterLinear, AddressClamp, at(3, 2, 19, 18, 0x00C08040u), normal, true, false},
         {"clipped left and top", FilterLinear, AddressClamp, at(-7, -5, 9, 11), normal, false},
         {"clipped right and bottom", FilterPoint, AddressClamp, at(40, 30, 56, 46), normal, true},
+        {"left of the target", FilterLinear, AddressClamp, at(-20, 2, -4, 18), normal, false, false},
+        {"below the target", FilterLinear, AddressClamp, at(3, 50, 19, 66), normal, true, false},
         {"between pixels", FilterLinear, AddressClamp, at(2.25f, 1.625f, 18.75f, 17.5f), normal, false},
         {"between pixels, tinted and half faded", FilterLinear, AddressClamp,
          at(2.25f, 1.625f, 18.75f, 17.5f, 0x80C08040u), normal, false},
@@ -770,13 +772,29 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
         std::vector<uint8_t> bytes;
         bool reused = false;
     };
+    // As a list of two triangles (a quad, kept whole) or a strip (two
+    // triangles, each kept on its own).
+    bool strip = false;
     auto drawOn = [&](const Quad& q, uint32_t background, bool fast, int w = 48) {
         std::shared_ptr<RenderSurface> s = target(w, 40, background);
         SD::setFastSpans(fast);
         textured(t, FilterLinear, AddressClamp);
         setBlend(normal);
         const uint64_t before = SD::sampleReuses();
-        drawQuads({q});
+        if (strip) {
+            Vertex* v = nullptr;
+            EXPECT_EQ(vb->lock(0, 0, reinterpret_cast<void**>(&v), LockDiscard), RenderResult::Ok);
+            v[0] = {q.x0, q.y0, q.color, q.u0, q.v0};
+            v[1] = {q.x1, q.y0, q.color, q.u1, q.v0};
+            v[2] = {q.x0, q.y1, q.color, q.u0, q.v1};
+            v[3] = {q.x1, q.y1, q.color, q.u1, q.v1};
+            vb->unlock();
+            device->beginScene();
+            EXPECT_EQ(device->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), RenderResult::Ok);
+            device->endScene();
+        } else {
+            drawQuads({q});
+        }
         SD::setFastSpans(true);
         return Drawn{surfaceBytes(s), SD::sampleReuses() != before};
     };
@@ -826,12 +844,17 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
          },
          sprite, 0x40102030u, false},
     };
-    for (const Step& step : steps) {
-        step.before();
-        const Drawn general = drawOn(step.quad, step.background, false, step.w);
-        const Drawn quick = drawOn(step.quad, step.background, true, step.w);
-        EXPECT_TRUE(quick.bytes == general.bytes) << step.name;
-        EXPECT_EQ(quick.reused, step.reused) << step.name;
+    for (const bool asStrip : {false, true}) {
+        strip = asStrip;
+        ASSERT_EQ(device->present(), RenderResult::Ok);
+        ASSERT_EQ(device->present(), RenderResult::Ok);
+        for (const Step& step : steps) {
+            step.before();
+            const Drawn general = drawOn(step.quad, step.background, false, step.w);
+            const Drawn quick = drawOn(step.quad, step.background, true, step.w);
+            EXPECT_TRUE(quick.bytes == general.bytes) << step.name << (strip ? ", a strip" : "");
+            EXPECT_EQ(quick.reused, step.reused) << step.name << (strip ? ", a strip" : "");
+        }
     }
 }
 
