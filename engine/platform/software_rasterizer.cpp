@@ -1099,6 +1099,7 @@ void SampleCache::endFrame() {
 void SampleCache::clear() {
     impl_->sprites.clear();
     impl_->quads.clear();
+    impl_->board.reset();
     impl_->pixels = 0;
 }
 

@@ -56,7 +56,8 @@ struct TextureSetup {
 // not depend on what lies under it). A sprite's samples are kept from its
 // second draw on; what a frame did not draw is forgotten at its end, so
 // that what is kept follows the frame's own sprites and never outgrows
-// what two frames draw.
+// what two frames draw. The two triangles of a quad (quad) keep theirs
+// together, known as two sprites.
 //
 // The bound is a ceiling for frames far beyond what the game draws (some
 // 40 screens of filtered sprites). Past it, the sprites that keep their
