@@ -42,13 +42,14 @@ public:
     int pitch() const { return pitch_; }
     bool isLocked() const { return locked_; }
     // Whether every byte is still the zero it was made with: nothing has
-    // locked the surface or asked for its memory to write since. A device
-    // can skip filling a fresh surface with what zero bytes already read as.
+    // locked the surface (but for reading) or asked for its memory to write
+    // since. A device can skip filling a fresh surface with what zero bytes
+    // already read as.
     bool isFresh() const { return fresh_; }
     // A number that stands for the surface's pixels as they are: no other
     // surface has had it, and it changes whenever the pixels may have
-    // changed (a lock, or writable memory handed out), so that what was
-    // worked out from them can be kept while it is the same.
+    // changed (a lock but for reading, or writable memory handed out), so
+    // that what was worked out from them can be kept while it is the same.
     uint64_t stamp() const;
 
 protected:

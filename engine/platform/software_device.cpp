@@ -24,6 +24,8 @@ using SoftwareRaster::ScreenVertex;
 using SoftwareRaster::line;
 using SoftwareRaster::plot;
 using SoftwareRaster::transformVertex;
+using SoftwareRaster::fillsTarget;
+using SoftwareRaster::quad;
 using SoftwareRaster::rectangle;
 using SoftwareRaster::triangle;
 
@@ -82,15 +84,64 @@ struct Object {
     virtual ~Object() = default;
 };
 
-// Locks fail while tests inject lock faults.
+// Fills a rectangle of the surface with a colour.
+void fill(MemorySurface& s, int x, int y, int w, int h, uint32_t argb) {
+    const PixelFormat f = s.format();
+    const int bpp = bytesPerPixel(f);
+    // A fresh surface filled whole with what its zero bytes read as
+    // (black in X8R8G8B8, whose unused byte every reader ignores; 0 with
+    // alpha) keeps its untouched pages: a new back buffer costs nothing
+    // until something is drawn on it.
+    if (s.isFresh() && x == 0 && y == 0 && w == s.width() && h == s.height()) {
+        uint8_t written[4] = {}, zero[4] = {};
+        writePixelARGB(f, written, argb);
+        if (readPixelARGB(f, written) == readPixelARGB(f, zero)) return;
+    }
+    for (int j = y; j < y + h; ++j) {
+        uint8_t* p = s.row(j) + size_t(x) * bpp;
+        if (bpp == 4 && j > y) {
+            // The first row, copied: one block copy a row.
+            std::memcpy(p, s.row(y) + size_t(x) * bpp, size_t(w) * 4);
+        } else if (bpp == 4) {
+            const uint32_t v = f == PixelFormat::X8R8G8B8 ? (argb | 0xFF000000u) : argb;
+            uint32_t* q = reinterpret_cast<uint32_t*>(p);
+            std::fill(q, q + w, v);
+        } else {
+            for (int i = 0; i < w; ++i) writePixelARGB(f, p + size_t(i) * bpp, argb);
+        }
+    }
+}
+
+// Locks fail while tests inject lock faults. A clear of the whole surface
+// waits until its pixels are next read or written (settle), and is left
+// out when the first thing drawn covers every pixel whatever lies under it
+// (forgetClear).
 class Surface final : public MemorySurface, public Object {
 public:
     using MemorySurface::MemorySurface;
 
+    void clearLater(uint32_t argb) {
+        clearPending_ = true;
+        clearColor_ = argb;
+    }
+    bool clearPending() const { return clearPending_; }
+    void settle() {
+        if (!clearPending_) return;
+        clearPending_ = false;
+        fill(*this, 0, 0, width(), height(), clearColor_);
+    }
+    void forgetClear() { clearPending_ = false; }
+
 protected:
     RenderResult beginLock() override {
-        return takeFault(machine().failLocks) ? RenderResult::Failed : RenderResult::Ok;
+        if (takeFault(machine().failLocks)) return RenderResult::Failed;
+        settle();
+        return RenderResult::Ok;
     }
+
+private:
+    bool clearPending_ = false;
+    uint32_t clearColor_ = 0;
 };
 
 class Texture final : public MemoryTexture<Surface>, public Object {
@@ -274,6 +325,7 @@ public:
         pic.height = ch;
         // Every pixel is written below.
         pic.pixels.resize(size_t(cw) * size_t(ch));
+        backBuffer_->settle();
         const Surface& back = *backBuffer_;
         const int bw = back.width(), bh = back.height();
         const PixelFormat f = back.format();
@@ -313,7 +365,7 @@ public:
     RenderResult clear(uint32_t flags, uint32_t argb, float, uint32_t) override {
         if (!(flags & ClearTarget)) return RenderResult::Ok;
         if (machine().lost || !target_) return RenderResult::Ok;
-        fill(*target_, 0, 0, target_->width(), target_->height(), argb);
+        target_->clearLater(argb);
         return RenderResult::Ok;
     }
 
@@ -345,6 +397,8 @@ public:
         if (!src || !dst || !(src->usage() & UsageRenderTarget) || dst->pool() != Pool::SystemMemory ||
             src->width() != dst->width() || src->height() != dst->height() || src->format() != dst->format())
             return RenderResult::InvalidCall;
+        src->settle();
+        dst->settle();
         copyRows(*src, 0, 0, *dst, 0, 0, src->width(), src->height());
         return RenderResult::Ok;
     }
@@ -357,7 +411,9 @@ public:
         if (r.left < 0 || r.top < 0 || r.right > s->width() || r.bottom > s->height() || r.left > r.right ||
             r.top > r.bottom)
             return RenderResult::InvalidCall;
-        if (!machine().lost) fill(*s, r.left, r.top, r.right - r.left, r.bottom - r.top, argb);
+        if (machine().lost) return RenderResult::Ok;
+        s->settle();
+        fill(*s, r.left, r.top, r.right - r.left, r.bottom - r.top, argb);
         return RenderResult::Ok;
     }
 
@@ -375,6 +431,8 @@ public:
         if (r.left < 0 || r.top < 0 || w < 0 || h < 0 || r.right > src->width() || r.bottom > src->height() ||
             p.x < 0 || p.y < 0 || p.x + w > dst->width() || p.y + h > dst->height())
             return RenderResult::InvalidCall;
+        src->settle();
+        dst->settle();
         copyRows(*src, r.left, r.top, *dst, p.x, p.y, w, h);
         return RenderResult::Ok;
     }
@@ -386,6 +444,8 @@ public:
         if (!src || !dst || src->pool() != Pool::SystemMemory || dst->pool() != Pool::Default ||
             src->width() != dst->width() || src->height() != dst->height() || src->format() != dst->format())
             return RenderResult::InvalidCall;
+        src->surface()->settle();
+        dst->surface()->settle();
         copyRows(*src->surface(), 0, 0, *dst->surface(), 0, 0, src->width(), src->height());
         return RenderResult::Ok;
     }
@@ -538,6 +598,7 @@ public:
         auto* s = dynamic_cast<Surface*>(image.get());
         if (!s || s->format() != PixelFormat::A8R8G8B8 || s->width() < 1 || s->height() < 1 || s->isLocked())
             return RenderResult::InvalidCall;
+        s->settle();
         Picture picture;
         picture.width = s->width();
         picture.height = s->height();
@@ -603,33 +664,6 @@ private:
         case PrimitiveType::TriangleStrip:
         case PrimitiveType::TriangleFan: return primitives + 2;
         default: return -1;
-        }
-    }
-
-    static void fill(Surface& s, int x, int y, int w, int h, uint32_t argb) {
-        const PixelFormat f = s.format();
-        const int bpp = bytesPerPixel(f);
-        // A fresh surface filled whole with what its zero bytes read as
-        // (black in X8R8G8B8, whose unused byte every reader ignores; 0 with
-        // alpha) keeps its untouched pages: a new back buffer costs nothing
-        // until something is drawn on it.
-        if (s.isFresh() && x == 0 && y == 0 && w == s.width() && h == s.height()) {
-            uint8_t written[4] = {}, zero[4] = {};
-            writePixelARGB(f, written, argb);
-            if (readPixelARGB(f, written) == readPixelARGB(f, zero)) return;
-        }
-        for (int j = y; j < y + h; ++j) {
-            uint8_t* p = s.row(j) + size_t(x) * bpp;
-            if (bpp == 4 && j > y) {
-                // The first row, copied: one block copy a row.
-                std::memcpy(p, s.row(y) + size_t(x) * bpp, size_t(w) * 4);
-            } else if (bpp == 4) {
-                const uint32_t v = f == PixelFormat::X8R8G8B8 ? (argb | 0xFF000000u) : argb;
-                uint32_t* q = reinterpret_cast<uint32_t*>(p);
-                std::fill(q, q + w, v);
-            } else {
-                for (int i = 0; i < w; ++i) writePixelARGB(f, p + size_t(i) * bpp, argb);
-            }
         }
     }
 
@@ -733,19 +767,43 @@ private:
         preparePipeline(p);
         ScreenVertex sv[6];
         Vertex v;
+        // The last vertices transformed, by number: a quad's six indices
+        // name two of its four corners twice.
+        int memoNumber[4] = {-1, -1, -1, -1};
+        ScreenVertex memo[4];
         auto load = [&](int i, ScreenVertex* out) {
+            const int n = indices ? base + indices[i] : base + i;
+            if (n >= 0 && memoNumber[n & 3] == n) {
+                *out = memo[n & 3];
+                return out->valid;
+            }
             if (!fetch(i, &v)) return false;
             *out = transformVertex(p, v);
+            memoNumber[n & 3] = n;
+            memo[n & 3] = *out;
             return out->valid;
         };
+        // A clear waiting on the target is left out when the first quad
+        // fills every pixel with what does not depend on them.
+        if (target_->clearPending()) {
+            const bool covered = type == PrimitiveType::TriangleList && count >= 6 && load(0, &sv[0]) &&
+                                 load(1, &sv[1]) && load(2, &sv[2]) && load(3, &sv[3]) && load(4, &sv[4]) &&
+                                 load(5, &sv[5]) && fillsTarget(p, sv);
+            if (covered)
+                target_->forgetClear();
+            else
+                target_->settle();
+        }
+        if (p.textured) texture_->surface()->settle();
         switch (type) {
         case PrimitiveType::TriangleList:
             for (int i = 0; i + 2 < count; i += 3) {
                 if (!(load(i, &sv[0]) && load(i + 1, &sv[1]) && load(i + 2, &sv[2]))) continue;
                 // A quad's two halves together: one rectangle of one colour
-                // is filled row by row.
+                // is filled row by row, a filtered sprite keeps its samples
+                // as one.
                 if (i + 5 < count && load(i + 3, &sv[3]) && load(i + 4, &sv[4]) && load(i + 5, &sv[5])) {
-                    if (!rectangle(p, sv)) {
+                    if (!rectangle(p, sv) && !quad(p, sv)) {
                         triangle(p, sv[0], sv[1], sv[2]);
                         triangle(p, sv[3], sv[4], sv[5]);
                     }

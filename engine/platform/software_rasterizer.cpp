@@ -922,20 +922,32 @@ SpanFunction spanFor(const Pipeline& p, const Sampler& s, bool aligned, bool fla
 // and the target's size (which clips the rows and the first pixel of each,
 // from which the coordinates are stepped).
 
-struct SampleKey {
-    uint32_t words[23];
-    bool operator==(const SampleKey& o) const { return std::memcmp(words, o.words, sizeof words) == 0; }
+template <size_t N>
+struct Key {
+    uint32_t words[N];
+    bool operator==(const Key& o) const { return std::memcmp(words, o.words, sizeof words) == 0; }
 };
-struct SampleKeyHash {
-    size_t operator()(const SampleKey& k) const {
+struct KeyHash {
+    template <size_t N>
+    size_t operator()(const Key<N>& k) const {
+        // Two words at a time.
         uint64_t h = 0xcbf29ce484222325ull;
-        for (uint32_t w : k.words) h = (h ^ w) * 0x100000001b3ull;
+        size_t i = 0;
+        for (; i + 2 <= N; i += 2) h = (h ^ (uint64_t(k.words[i]) | uint64_t(k.words[i + 1]) << 32)) * 0x100000001b3ull;
+        if (i < N) h = (h ^ k.words[i]) * 0x100000001b3ull;
         return size_t(h ^ (h >> 29));
     }
 };
+// A triangle's key; and a quad's (its two triangles' corners, and the
+// filters, which decide how its two halves were drawn).
+using SampleKey = Key<23>;
+using QuadKey = Key<37>;
 
-SampleKey sampleKey(const Pipeline& p, const Sampler& s, const ScreenVertex* const* v, uint32_t diffuse) {
-    SampleKey k;
+// The key of a sprite of n corners, with more words after them.
+template <size_t N, class... More>
+Key<N> spriteKey(const Pipeline& p, const Sampler& s, const ScreenVertex* const* v, int corners, uint32_t diffuse,
+                 More... more) {
+    Key<N> k;
     size_t n = 0;
     auto add = [&](auto value) {
         static_assert(sizeof(value) % 4 == 0);
@@ -948,7 +960,7 @@ SampleKey sampleKey(const Pipeline& p, const Sampler& s, const ScreenVertex* con
     add(s.h);
     add(s.addressU);
     add(s.addressV);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < corners; ++i) {
         add(v[i]->x);
         add(v[i]->y);
         add(v[i]->u);
@@ -957,7 +969,12 @@ SampleKey sampleKey(const Pipeline& p, const Sampler& s, const ScreenVertex* con
     add(diffuse);
     add(p.w);
     add(p.h);
+    (add(more), ...);
     return k;
+}
+
+SampleKey sampleKey(const Pipeline& p, const Sampler& s, const ScreenVertex* const* v, uint32_t diffuse) {
+    return spriteKey<23>(p, s, v, 3, diffuse);
 }
 
 // What the kept samples of a run are: all clear, all opaque, or mixed.
@@ -973,6 +990,13 @@ struct SampleEntry {
     uint64_t frame = 0;  // the last frame that drew the sprite
     bool kept = false;   // its samples are below
     std::vector<SampleRow> rows;
+    std::vector<uint32_t> pixels;
+};
+// A quad's kept samples: the w x h pixels from (x, y), row by row.
+struct QuadEntry {
+    uint64_t frame = 0;
+    bool kept = false;
+    int x = 0, y = 0, w = 0, h = 0;
     std::vector<uint32_t> pixels;
 };
 
@@ -1146,13 +1170,19 @@ void keepRow(SampleEntry& e, int y, int x, const uint32_t* s, int n) {
 }  // namespace
 
 struct SampleCache::Impl {
-    std::unordered_map<SampleKey, SampleEntry, SampleKeyHash> sprites;
+    std::unordered_map<SampleKey, SampleEntry, KeyHash> sprites;
     size_t mostPixels = kMaxPixels, mostSprites = kMaxSprites;
     uint64_t frame = 1;
     size_t pixels = 0;
     uint64_t reuses = 0;
     // A row of the target's width that a sprite's samples are shaded into.
     std::vector<uint32_t> scratch;
+    // The quads kept whole (quad), each known as its two triangles, and a
+    // surface of the target's size that their halves are shaded onto.
+    std::unordered_map<QuadKey, QuadEntry, KeyHash> quads;
+    std::unique_ptr<MemorySurface> board;
+
+    size_t known() const { return sprites.size() + 2 * quads.size(); }
 
     enum class Use { Draw, Keep, Reuse };
     // What to do with the sprite, which covers at most area pixels: draw
@@ -1162,7 +1192,7 @@ struct SampleCache::Impl {
     Use use(const SampleKey& key, size_t area, SampleEntry** entry) {
         auto found = sprites.find(key);
         if (found == sprites.end()) {
-            if (sprites.size() < mostSprites) sprites.emplace(key, SampleEntry{}).first->second.frame = frame;
+            if (known() < mostSprites) sprites.emplace(key, SampleEntry{}).first->second.frame = frame;
             return Use::Draw;
         }
         SampleEntry& e = found->second;
@@ -1183,24 +1213,30 @@ SampleCache& SampleCache::operator=(SampleCache&&) noexcept = default;
 
 void SampleCache::endFrame() {
     Impl& c = *impl_;
-    for (auto it = c.sprites.begin(); it != c.sprites.end();) {
-        if (it->second.frame == c.frame) {
-            ++it;
-            continue;
+    auto sweep = [&](auto& entries) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.frame == c.frame) {
+                ++it;
+                continue;
+            }
+            c.pixels -= it->second.pixels.size();
+            it = entries.erase(it);
         }
-        c.pixels -= it->second.pixels.size();
-        it = c.sprites.erase(it);
-    }
+    };
+    sweep(c.sprites);
+    sweep(c.quads);
     ++c.frame;
 }
 
 void SampleCache::clear() {
     impl_->sprites.clear();
+    impl_->quads.clear();
+    impl_->board.reset();
     impl_->pixels = 0;
 }
 
 size_t SampleCache::pixelsKept() const { return impl_->pixels; }
-size_t SampleCache::spritesKnown() const { return impl_->sprites.size(); }
+size_t SampleCache::spritesKnown() const { return impl_->known(); }
 uint64_t SampleCache::reuses() const { return impl_->reuses; }
 
 // The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as
@@ -1347,38 +1383,178 @@ void line(const Pipeline& p, const ScreenVertex& a, const ScreenVertex& b) {
     }
 }
 
-bool rectangle(const Pipeline& p, const ScreenVertex* t) {
-    if (p.textured || !p.target32 || !p.fastSpans) return false;
-    for (int k = 1; k < 6; ++k)
-        if (t[k].argb != t[0].argb) return false;
-    // On the rasterizer's grid, as triangle takes them.
+namespace {
+
+// An axis-aligned rectangle on the rasterizer's grid: its edges, a vertex
+// at each corner (bit 0 right, bit 1 bottom), and the pixels of the target
+// whose centres lie inside (the left and top edges in, the right and
+// bottom ones out): columns i0 to i1, rows j0 to j1.
+struct GridBox {
+    int64_t x0, x1, y0, y1;
+    const ScreenVertex* corner[4];
+    int i0, i1, j0, j1;
+};
+
+// Whether t[0..2] and t[3..5] are the halves of an axis-aligned rectangle
+// on one of its diagonals, as triangle takes their corners.
+bool gridBox(const Pipeline& p, const ScreenVertex* t, GridBox* box) {
+    // Positions are on the grid already (transformVertex puts them there):
+    // the rounding is rarely needed.
+    auto grid = [](float f) {
+        const double d = double(f) * 256.0;
+        const int64_t i = int64_t(d);
+        return double(i) == d ? i : int64_t(std::llround(d));
+    };
     int64_t X[6], Y[6];
     for (int k = 0; k < 6; ++k) {
-        X[k] = int64_t(std::llround(double(t[k].x) * 256.0));
-        Y[k] = int64_t(std::llround(double(t[k].y) * 256.0));
+        X[k] = grid(t[k].x);
+        Y[k] = grid(t[k].y);
     }
     const int64_t x0 = *std::min_element(X, X + 6), x1 = *std::max_element(X, X + 6);
     const int64_t y0 = *std::min_element(Y, Y + 6), y1 = *std::max_element(Y, Y + 6);
     if (x0 == x1 || y0 == y1) return false;
-    // Every vertex a corner (bit 0 right, bit 1 bottom); each triangle
-    // three corners; the two corners they share opposite ones.
+    // Every vertex a corner; each triangle three corners; the two corners
+    // they share opposite ones.
     int corners[2] = {0, 0};
     for (int k = 0; k < 6; ++k) {
         if ((X[k] != x0 && X[k] != x1) || (Y[k] != y0 && Y[k] != y1)) return false;
-        corners[k / 3] |= 1 << ((X[k] == x1 ? 1 : 0) | (Y[k] == y1 ? 2 : 0));
+        const int corner = (X[k] == x1 ? 1 : 0) | (Y[k] == y1 ? 2 : 0);
+        corners[k / 3] |= 1 << corner;
+        box->corner[corner] = &t[k];
     }
     if (std::popcount(unsigned(corners[0])) != 3 || std::popcount(unsigned(corners[1])) != 3) return false;
     const int shared = corners[0] & corners[1];
     if (shared != (1 | 8) && shared != (2 | 4)) return false;
-    // The pixels whose centres lie inside: the left and top edges in, the
-    // right and bottom ones out.
-    const int i0 = int(std::max<int64_t>(0, ceilDiv(x0, 256)));
-    const int i1 = int(std::min<int64_t>(p.w, ceilDiv(x1, 256))) - 1;
-    const int j0 = int(std::max<int64_t>(0, ceilDiv(y0, 256)));
-    const int j1 = int(std::min<int64_t>(p.h, ceilDiv(y1, 256))) - 1;
-    const uint32_t color = shadePixel(p.stage, t[0].argb, 0xFF000000u);
-    for (int j = j0; j <= j1 && i0 <= i1; ++j)
-        fillSpan(p, color, reinterpret_cast<uint32_t*>(p.target->row(j)) + i0, i1 - i0 + 1);
+    box->x0 = x0;
+    box->x1 = x1;
+    box->y0 = y0;
+    box->y1 = y1;
+    box->i0 = int(std::max<int64_t>(0, ceilDiv(x0, 256)));
+    box->i1 = int(std::min<int64_t>(p.w, ceilDiv(x1, 256))) - 1;
+    box->j0 = int(std::max<int64_t>(0, ceilDiv(y0, 256)));
+    box->j1 = int(std::min<int64_t>(p.h, ceilDiv(y1, 256))) - 1;
+    return true;
+}
+
+// Whether rectangle fills the two triangles: the rectangle they make
+// and its colour.
+bool flatRectangle(const Pipeline& p, const ScreenVertex* t, GridBox* box, uint32_t* color) {
+    if (p.textured || !p.target32 || !p.fastSpans) return false;
+    for (int k = 1; k < 6; ++k)
+        if (t[k].argb != t[0].argb) return false;
+    if (!gridBox(p, t, box)) return false;
+    *color = shadePixel(p.stage, t[0].argb, 0xFF000000u);
+    return true;
+}
+
+}  // namespace
+
+bool fillsTarget(const Pipeline& p, const ScreenVertex* t) {
+    GridBox box;
+    uint32_t color;
+    if (!flatRectangle(p, t, &box, &color)) return false;
+    if (box.i0 != 0 || box.j0 != 0 || box.i1 != p.w - 1 || box.j1 != p.h - 1) return false;
+    // As fillSpan fills.
+    return !p.blend.enabled || (isSourceOver(p.blend) && (color >> 24) == 255);
+}
+
+bool rectangle(const Pipeline& p, const ScreenVertex* t) {
+    GridBox box;
+    uint32_t color;
+    if (!flatRectangle(p, t, &box, &color)) return false;
+    if (box.i0 > box.i1 || box.j0 > box.j1) return true;
+    const int n = box.i1 - box.i0 + 1;
+    const size_t pitch = size_t(p.target->pitch());
+    uint8_t* row = p.target->row(box.j0) + size_t(box.i0) * 4;
+    // An opaque fill (as fillSpan fills it) row by row without fillSpan's
+    // choices at every row: most rectangles are a few pixels wide.
+    if (!p.blend.enabled || (isSourceOver(p.blend) && (color >> 24) == 255)) {
+        const uint32_t c = color | (p.targetHasAlpha ? 0u : 0xFF000000u);
+        for (int j = box.j0; j <= box.j1; ++j, row += pitch) fillPixels(reinterpret_cast<uint32_t*>(row), n, c);
+        return true;
+    }
+    for (int j = box.j0; j <= box.j1; ++j, row += pitch) fillSpan(p, color, reinterpret_cast<uint32_t*>(row), n);
+    return true;
+}
+
+bool quad(const Pipeline& p, const ScreenVertex* t) {
+    if (!p.samples || !p.fastSpans || !p.textured) return false;
+    const uint32_t diffuse = t[0].argb;
+    for (int k = 1; k < 6; ++k)
+        if (t[k].argb != diffuse) return false;
+    const Sampler sampler{p.texture};
+    GridBox box;
+    if (!spanSetup(p, sampler, true) || !gridBox(p, t, &box)) return false;
+    // A filtered sprite: its texture rows along rows of pixels and its
+    // columns along columns, not one texel a pixel (which the spans copy).
+    // (This only picks the quads worth keeping: whatever path the two
+    // halves take, their samples are the same.)
+    const ScreenVertex &tl = *box.corner[0], &tr = *box.corner[1], &bl = *box.corner[2];
+    if (tr.v != tl.v || bl.u != tl.u) return false;
+    const float sx = std::fabs((tr.u - tl.u) * float(sampler.w) / (tr.x - tl.x));
+    const float sy = std::fabs((bl.v - tl.v) * float(sampler.h) / (bl.y - tl.y));
+    if ((std::max(sx, sy) > 1.0f ? p.minFilter : p.magFilter) != FilterLinear) return false;
+    if (std::fabs(sx - 1.0f) < 1.0f / 1024.0f && std::fabs(sy - 1.0f) < 1.0f / 1024.0f) return false;
+
+    // What its samples depend on: as a triangle's, with both halves'
+    // corners and the filters.
+    const ScreenVertex* corners[6] = {&t[0], &t[1], &t[2], &t[3], &t[4], &t[5]};
+    const QuadKey key = spriteKey<37>(p, sampler, corners, 6, diffuse, p.minFilter, p.magFilter);
+
+    // The two halves as triangle draws them, keeping nothing of their own.
+    auto halves = [&](Pipeline q) {
+        q.samples = nullptr;
+        triangle(q, t[0], t[1], t[2]);
+        triangle(q, t[3], t[4], t[5]);
+    };
+    SampleCache::Impl& c = p.samples->impl();
+    auto found = c.quads.find(key);
+    if (found == c.quads.end()) {
+        // Seen for the first time: kept from its second draw on.
+        if (c.known() + 2 <= c.mostSprites) c.quads.emplace(key, QuadEntry{}).first->second.frame = c.frame;
+        halves(p);
+        return true;
+    }
+    QuadEntry& e = found->second;
+    e.frame = c.frame;
+    if (e.kept) {
+        c.reuses += 2;
+    } else {
+        // Nothing to keep when no pixel of the target lies inside.
+        const int w = box.i0 <= box.i1 && box.j0 <= box.j1 ? box.i1 - box.i0 + 1 : 0;
+        const int h = w ? box.j1 - box.j0 + 1 : 0;
+        const size_t area = size_t(w) * size_t(h);
+        if (area > c.mostPixels - std::min(c.pixels, c.mostPixels)) {
+            halves(p);
+            return true;
+        }
+        // The halves shaded onto the board (blending off), which they
+        // cover whole, and their samples kept.
+        if (!c.board || c.board->width() != p.w || c.board->height() != p.h)
+            c.board = std::make_unique<MemorySurface>(p.w, p.h, PixelFormat::A8R8G8B8, Pool::SystemMemory, 0u);
+        Pipeline shaded = p;
+        shaded.target = c.board.get();
+        shaded.targetFormat = PixelFormat::A8R8G8B8;
+        shaded.target32 = true;
+        shaded.targetHasAlpha = true;
+        shaded.blend.enabled = false;
+        halves(shaded);
+        e.x = box.i0;
+        e.y = box.j0;
+        e.w = w;
+        e.h = h;
+        e.pixels.resize(area);
+        const MemorySurface& board = *c.board;
+        for (int k = 0; k < h; ++k)
+            std::memcpy(e.pixels.data() + size_t(k) * size_t(w), board.row(box.j0 + k) + size_t(box.i0) * 4,
+                        size_t(w) * 4);
+        e.kept = true;
+        c.pixels += area;
+    }
+    const SpanBlend blend = spanBlend(p.blend);
+    for (int k = 0; k < e.h; ++k)
+        blendRow(p, blend, e.pixels.data() + size_t(k) * size_t(e.w),
+                 reinterpret_cast<uint32_t*>(p.target->row(e.y + k)) + e.x, e.w);
     return true;
 }
 

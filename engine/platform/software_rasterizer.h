@@ -56,7 +56,8 @@ struct TextureSetup {
 // not depend on what lies under it). A sprite's samples are kept from its
 // second draw on; what a frame did not draw is forgotten at its end, so
 // that what is kept follows the frame's own sprites and never outgrows
-// what two frames draw.
+// what two frames draw. The two triangles of a quad (quad) keep theirs
+// together, known as two sprites.
 //
 // The bound is a ceiling for frames far beyond what the game draws (some
 // 40 screens of filtered sprites). Past it, the sprites that keep their
@@ -142,5 +143,16 @@ void triangle(const Pipeline& p, ScreenVertex a, ScreenVertex b, ScreenVertex c)
 // untextured: fills the pixels the two would fill (each once), row by row;
 // false (nothing drawn) for any other pair.
 bool rectangle(const Pipeline& p, const ScreenVertex* t);
+// Whether rectangle draws t[0..2] and t[3..5] over every pixel of the
+// target, each with what does not depend on what lies under it (blending
+// off, or an opaque colour under "source over").
+bool fillsTarget(const Pipeline& p, const ScreenVertex* t);
+// The two triangles t[0..2] and t[3..5] when they are the halves of an
+// axis-aligned rectangle: a filtered sprite of one colour, of the quick
+// spans' setup, with kept samples in the pipeline. Draws the pixels the two
+// would draw, keeping their samples together as one sprite's (one look-up
+// a quad, one row of samples a row of pixels), from its second draw as
+// triangle keeps its own; false (nothing drawn) for any other pair.
+bool quad(const Pipeline& p, const ScreenVertex* t);
 
 }  // namespace Kesh::Platform::SoftwareRaster

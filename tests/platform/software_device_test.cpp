@@ -622,6 +622,8 @@ TEST_F(DeviceTest, QuickSpansDrawExactlyTheGeneralPathsPixels) {
         {"faded out, opaque target", FilterLinear, AddressClamp, at(3, 2, 19, 18, 0x00C08040u), normal, true, false},
         {"clipped left and top", FilterLinear, AddressClamp, at(-7, -5, 9, 11), normal, false},
         {"clipped right and bottom", FilterPoint, AddressClamp, at(40, 30, 56, 46), normal, true},
+        {"left of the target", FilterLinear, AddressClamp, at(-20, 2, -4, 18), normal, false, false},
+        {"below the target", FilterLinear, AddressClamp, at(3, 50, 19, 66), normal, true, false},
         {"between pixels", FilterLinear, AddressClamp, at(2.25f, 1.625f, 18.75f, 17.5f), normal, false},
         {"between pixels, tinted and half faded", FilterLinear, AddressClamp,
          at(2.25f, 1.625f, 18.75f, 17.5f, 0x80C08040u), normal, false},
@@ -766,8 +768,9 @@ TEST_F(DeviceTest, LongQuickSpansDrawExactlyTheGeneralPathsPixels) {
 // keeps its samples) reuses the samples kept, blended over whatever lies
 // under it now; any change to what they depend on (the texture's pixels,
 // the position, the colour, the target's size) or a frame that did not
-// draw the sprite draws it afresh. Each step's draw is the general path's
-// over the same background.
+// draw the sprite draws it afresh (a lock of the texture for reading
+// does not). Each step's draw is the general path's over the same
+// background.
 TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
     std::vector<uint32_t> pixels(256);
     for (uint32_t i = 0; i < 256; ++i) pixels[i] = i << 24 | ((i * 37) & 255u) << 16 | ((i * 91) & 255u) << 8 | 40u;
@@ -782,13 +785,29 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
         std::vector<uint8_t> bytes;
         bool reused = false;
     };
+    // As a list of two triangles (a quad, kept whole) or a strip (two
+    // triangles, each kept on its own).
+    bool strip = false;
     auto drawOn = [&](const Quad& q, uint32_t background, bool fast, int w = 48) {
         std::shared_ptr<RenderSurface> s = target(w, 40, background);
         SD::setFastSpans(fast);
         textured(t, FilterLinear, AddressClamp);
         setBlend(normal);
         const uint64_t before = SD::sampleReuses();
-        drawQuads({q});
+        if (strip) {
+            Vertex* v = nullptr;
+            EXPECT_EQ(vb->lock(0, 0, reinterpret_cast<void**>(&v), LockDiscard), RenderResult::Ok);
+            v[0] = {q.x0, q.y0, q.color, q.u0, q.v0};
+            v[1] = {q.x1, q.y0, q.color, q.u1, q.v0};
+            v[2] = {q.x0, q.y1, q.color, q.u0, q.v1};
+            v[3] = {q.x1, q.y1, q.color, q.u1, q.v1};
+            vb->unlock();
+            device->beginScene();
+            EXPECT_EQ(device->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2), RenderResult::Ok);
+            device->endScene();
+        } else {
+            drawQuads({q});
+        }
         SD::setFastSpans(true);
         return Drawn{surfaceBytes(s), SD::sampleReuses() != before};
     };
@@ -818,6 +837,13 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
         {"the texture rewritten", rewrite, sprite, 0xFF20C040u, false},
         {"the texture rewritten, second draw", [] {}, sprite, 0xFF20C040u, false},
         {"the rewritten texture's samples", [] {}, sprite, 0x40102030u, true},
+        {"the texture locked for reading",
+         [&] {
+             LockedRect r;
+             ASSERT_EQ(t->lockRect(0, &r, nullptr, LockReadOnly), RenderResult::Ok);
+             t->unlockRect(0);
+         },
+         sprite, 0x40102030u, true},
         {"a quarter of a pixel to the right", [] {}, moved, 0x40102030u, false},
         {"in another colour", [] {}, tinted, 0x40102030u, false},
         {"onto a wider target", [] {}, sprite, 0x40102030u, false, 64},
@@ -831,12 +857,17 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
          },
          sprite, 0x40102030u, false},
     };
-    for (const Step& step : steps) {
-        step.before();
-        const Drawn general = drawOn(step.quad, step.background, false, step.w);
-        const Drawn quick = drawOn(step.quad, step.background, true, step.w);
-        EXPECT_TRUE(quick.bytes == general.bytes) << step.name;
-        EXPECT_EQ(quick.reused, step.reused) << step.name;
+    for (const bool asStrip : {false, true}) {
+        strip = asStrip;
+        ASSERT_EQ(device->present(), RenderResult::Ok);
+        ASSERT_EQ(device->present(), RenderResult::Ok);
+        for (const Step& step : steps) {
+            step.before();
+            const Drawn general = drawOn(step.quad, step.background, false, step.w);
+            const Drawn quick = drawOn(step.quad, step.background, true, step.w);
+            EXPECT_TRUE(quick.bytes == general.bytes) << step.name << (strip ? ", a strip" : "");
+            EXPECT_EQ(quick.reused, step.reused) << step.name << (strip ? ", a strip" : "");
+        }
     }
 }
 
@@ -1217,6 +1248,99 @@ TEST_F(DeviceTest, LargeSurfacesStartZeroAndKeepWhatIsWritten) {
         EXPECT_EQ(pixel(s, 0, 0), first) << h;
         EXPECT_EQ(pixel(s, 1023, h - 1), last) << h;
     }
+}
+
+// A clear of the whole target waits for what comes next, and is left out
+// when the first quad drawn covers every pixel whatever lies under it:
+// whatever comes first, the pixels are those of the target filled at once.
+TEST_F(DeviceTest, ClearsGiveTheirColourWhateverComesFirst) {
+    const Blend normal{true, BlendSrcAlpha, BlendInvSrcAlpha, BlendOpAdd, false};
+    const Blend off{false, BlendOne, BlendZero, BlendOpAdd, false};
+    const Blend added{true, BlendOne, BlendOne, BlendOpAdd, false};
+    auto t = texture(2, 2, {0xFF102030u, 0x80405060u, 0x00FFFFFFu, 0xFFFFFFFFu});
+    using Surface = std::shared_ptr<RenderSurface>;
+    // What comes after the clear, on the target s of w x h; the surface
+    // whose pixels are compared.
+    auto flat = [&](const Blend& b, std::vector<Quad> quads) {
+        return [&, b, quads](const Surface& s, float, float) {
+            untextured();
+            setBlend(b);
+            drawQuads(quads);
+            return s;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<Surface(const Surface&, float, float)> after;
+        bool renderTargetOnly = false;
+    };
+    const float w = 32, h = 24;
+    const Case cases[] = {
+        {"nothing", [](const Surface& s, float, float) { return s; }},
+        {"an opaque rectangle over all of it, then a see-through one",
+         flat(normal, {{0, 0, w, h, 0xFF204080u}, {3, 2, 11, 9, 0x80FF0000u}})},
+        {"a see-through rectangle over all of it, blending off", flat(off, {{0, 0, w, h, 0x80204080u}})},
+        {"a see-through rectangle over all of it", flat(normal, {{0, 0, w, h, 0x80204080u}})},
+        {"an opaque rectangle a pixel short of it", flat(normal, {{0, 0, w - 1, h, 0xFF204080u}})},
+        {"an opaque rectangle over all of it, added", flat(added, {{0, 0, w, h, 0xFF204080u}})},
+        {"a sprite over all of it",
+         [&](const Surface& s, float, float) {
+             textured(t, FilterLinear, AddressClamp);
+             setBlend(normal);
+             drawQuads({{0, 0, w, h}});
+             return s;
+         }},
+        {"a colour fill of a part",
+         [&](const Surface& s, float, float) {
+             const RECT r{2, 2, 6, 5};
+             EXPECT_EQ(device->colorFill(s, &r, 0xFFFF0000u), RenderResult::Ok);
+             return s;
+         }},
+        {"an opaque rectangle over all of another target",
+         [&](const Surface& s, float, float) {
+             target(8, 8, 0u);
+             untextured();
+             setBlend(normal);
+             drawQuads({{0, 0, 8, 8, 0xFF204080u}});
+             EXPECT_EQ(device->setRenderTarget(0, s), RenderResult::Ok);
+             return s;
+         }},
+        {"the target drawn from as a texture",
+         [&](const Surface&, float, float) {
+             const std::shared_ptr<RenderTexture> cleared = targets.back();
+             Surface other = target(32, 24, 0xFF000000u);
+             textured(cleared, FilterPoint, AddressClamp);
+             setBlend(normal);
+             drawQuads({{0, 0, 32, 24}});
+             return other;
+         },
+         true},
+    };
+    for (const bool back : {false, true})
+        for (const Case& c : cases) {
+            if (back && c.renderTargetOnly) continue;
+            // Something else on the target first; then the clear, or the
+            // fill it stands for.
+            auto run = [&](bool clear) {
+                Surface s;
+                if (back) {
+                    EXPECT_EQ(device->getRenderTarget(0, &s), RenderResult::Ok);
+                    EXPECT_EQ(device->setRenderTarget(0, s), RenderResult::Ok);
+                    device->setTransform(TransformState::Projection, pixelProjection(64, 48));
+                } else {
+                    s = target(int(w), int(h), 0u);
+                }
+                untextured();
+                setBlend(off);
+                drawQuads({{0, 0, 64, 48, 0xFF0000FFu}, {5, 5, 9, 9, 0x2000FF00u}});
+                if (clear)
+                    EXPECT_EQ(device->clear(ClearTarget, 0x40C08020u, 1, 0), RenderResult::Ok);
+                else
+                    EXPECT_EQ(device->colorFill(s, nullptr, 0x40C08020u), RenderResult::Ok);
+                return surfaceBytes(c.after(s, w, h));
+            };
+            EXPECT_TRUE(run(true) == run(false)) << c.name << (back ? ", back buffer" : "");
+        }
 }
 
 TEST_F(DeviceTest, AClearOfAFreshSurfaceIsSkippedOnlyWhileNothingWroteIt) {
