@@ -21,7 +21,9 @@ RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint3
         r = *rect;
     }
     locked_ = true;
-    touch();
+    // A lock only read through changes no pixel: kept samples of the
+    // surface stay good.
+    if (!(flags & LockReadOnly)) touch();
     lockedRect_ = r;
     lockFlags_ = flags;
     locked->pitch = pitch_;
@@ -33,7 +35,7 @@ RenderResult MemorySurface::unlockRect() {
     if (!locked_) return RenderResult::InvalidCall;
     locked_ = false;
     // What was written through the lock is new.
-    stamp_ = 0;
+    if (!(lockFlags_ & LockReadOnly)) stamp_ = 0;
     endLock(lockedRect_, lockFlags_);
     return RenderResult::Ok;
 }
