@@ -295,9 +295,7 @@ struct PlainPicture {
                 if (found == copied.end()) {
                     std::vector<uint32_t> pixels(size_t(texture->width()) * texture->height());
                     Platform::LockedRect locked;
-                    // Read only: the device keeps the samples it filtered
-                    // from the texture for the frames measured next.
-                    if (texture->lockRect(0, &locked, nullptr, Platform::LockReadOnly) == Platform::RenderResult::Ok) {
+                    if (texture->lockRect(0, &locked, nullptr, 0) == Platform::RenderResult::Ok) {
                         for (int y = 0; y < texture->height(); ++y)
                             std::copy_n(reinterpret_cast<const uint32_t*>(locked.bits + y * locked.pitch),
                                         texture->width(), pixels.begin() + size_t(y) * texture->width());

@@ -21,9 +21,7 @@ RenderResult MemorySurface::lockRect(LockedRect* locked, const RECT* rect, uint3
         r = *rect;
     }
     locked_ = true;
-    // A lock only read through changes no pixel: kept samples of the
-    // surface stay good.
-    if (!(flags & LockReadOnly)) touch();
+    touch();
     lockedRect_ = r;
     lockFlags_ = flags;
     locked->pitch = pitch_;
@@ -35,7 +33,7 @@ RenderResult MemorySurface::unlockRect() {
     if (!locked_) return RenderResult::InvalidCall;
     locked_ = false;
     // What was written through the lock is new.
-    if (!(lockFlags_ & LockReadOnly)) stamp_ = 0;
+    stamp_ = 0;
     endLock(lockedRect_, lockFlags_);
     return RenderResult::Ok;
 }

@@ -789,11 +789,6 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
         for (int x = 0; x < 16; ++x) std::memcpy(r.bits + 7 * r.pitch + x * 4, "\x10\x20\x30\xFF", 4);
         t->unlockRect(0);
     };
-    auto readBack = [&] {
-        LockedRect r;
-        ASSERT_EQ(t->lockRect(0, &r, nullptr, LockReadOnly), RenderResult::Ok);
-        t->unlockRect(0);
-    };
     struct Step {
         const char* name;
         std::function<void()> before;
@@ -810,7 +805,6 @@ TEST_F(DeviceTest, KeptSamplesAreReusedOnlyForTheSameSprite) {
         {"the texture rewritten", rewrite, sprite, 0xFF20C040u, false},
         {"the texture rewritten, second draw", [] {}, sprite, 0xFF20C040u, false},
         {"the rewritten texture's samples", [] {}, sprite, 0x40102030u, true},
-        {"the texture read through a read-only lock", readBack, sprite, 0x40102030u, true},
         {"a quarter of a pixel to the right", [] {}, moved, 0x40102030u, false},
         {"in another colour", [] {}, tinted, 0x40102030u, false},
         {"onto a wider target", [] {}, sprite, 0x40102030u, false, 64},
