@@ -168,7 +168,12 @@ struct SoundKit::Impl {
     std::set<SoundSample*> samples;
     std::vector<std::shared_ptr<SoundStream>> streams;
     FileCallbacks files;
-    std::vector<int16_t> scratch;
+    // The loopback output mixes in floats: the kit turns them into 16-bit
+    // samples itself where they are read (render), and not at all where
+    // nothing reads them (advance). Asked for 16-bit samples, OpenAL runs
+    // its output limiter and dither over every frame, silence included,
+    // eight times the mix of a stream.
+    std::vector<float> mixed;
     int advanceRemainder = 0;
 
     std::thread thread;
@@ -362,7 +367,7 @@ struct SoundKit::Impl {
         setenv("ALSOFT_DRIVERS", "null", 0);
         if (!openAlLoaded()) return false;
         device = alcLoopbackOpenDeviceSOFT(nullptr);
-        if (device && !alcIsRenderFormatSupportedSOFT(device, contextRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+        if (device && !alcIsRenderFormatSupportedSOFT(device, contextRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
             alcCloseDevice(device);
             device = nullptr;
         }
@@ -477,7 +482,7 @@ bool SoundKit::Impl::makeContext() {
     if (!device) return false;
     std::vector<ALCint> attributes;
     if (loopback)
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_HRTF_SOFT, ALC_FALSE};
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_HRTF_SOFT, ALC_FALSE};
     // No effects are ever attached: voices without auxiliary sends are
     // smaller (the context allocates its voices up front).
     attributes.insert(attributes.end(), {ALC_FREQUENCY, contextRate, ALC_MONO_SOURCES, contextChannels,
@@ -565,18 +570,28 @@ void SoundKit::shutdown() {
     masterVolume_ = 255;
 }
 
-void SoundKit::render(int16_t* out, int frames) {
+// Mixes frames stereo frames (at most MixChunk) on the loopback output,
+// feeding the streams first, and writes them into out as 16-bit samples,
+// rounded to the nearest as OpenAL would have (less its dither and
+// limiter), unless out is null; false (nothing mixed) without the output.
+bool SoundKit::mixLoopback(int16_t* out, int frames) {
     Impl& d = *impl_;
+    updateStreams();
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (!d.context || !d.loopback) return false;
+    const size_t samples = 2 * static_cast<size_t>(frames);
+    d.mixed.resize(samples);
+    alcRenderSamplesSOFT(d.device, d.mixed.data(), frames);
+    if (out)
+        for (size_t i = 0; i < samples; ++i)
+            out[i] = static_cast<int16_t>(std::lrint(std::clamp(d.mixed[i] * 32768.0f, -32768.0f, 32767.0f)));
+    return true;
+}
+
+void SoundKit::render(int16_t* out, int frames) {
     while (frames > 0) {
-        const int chunk = std::min(frames, 1024);
-        updateStreams();
-        {
-            std::lock_guard<std::mutex> guard(d.lock);
-            if (d.context && d.loopback)
-                alcRenderSamplesSOFT(d.device, out, chunk);
-            else
-                std::fill(out, out + 2 * chunk, int16_t{0});
-        }
+        const int chunk = std::min(frames, MixChunk);
+        if (!mixLoopback(out, chunk)) std::fill(out, out + 2 * chunk, int16_t{0});
         out += 2 * chunk;
         frames -= chunk;
     }
@@ -586,10 +601,14 @@ void SoundKit::advance(int milliseconds) {
     Impl& d = *impl_;
     if (!d.loopback || !d.context || milliseconds <= 0 || mixRate_ <= 0) return;
     const int64_t total = static_cast<int64_t>(milliseconds) * mixRate_ + d.advanceRemainder;
-    const int frames = static_cast<int>(std::min<int64_t>(total / 1000, mixRate_));
+    int frames = static_cast<int>(std::min<int64_t>(total / 1000, mixRate_));
     d.advanceRemainder = static_cast<int>(total % 1000);
-    d.scratch.resize(2 * static_cast<size_t>(std::max(frames, 1)));
-    render(d.scratch.data(), frames);
+    // Nothing reads what a device would have played: it stays in floats.
+    while (frames > 0) {
+        const int chunk = std::min(frames, MixChunk);
+        if (!mixLoopback(nullptr, chunk)) return;
+        frames -= chunk;
+    }
 }
 
 // --- samples ---------------------------------------------------------------------

@@ -157,6 +157,9 @@ public:
     void updateStreams();
 
 private:
+    static constexpr int MixChunk = 1024;
+    bool mixLoopback(int16_t* out, int frames);
+
     SoundKit();
     struct Impl;
     std::unique_ptr<Impl> impl_;

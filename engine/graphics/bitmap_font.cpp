@@ -322,11 +322,7 @@ void BitmapFont::draw(Graphics& context, const FontQuadLists& lists, const KeshV
         } else {
             context.setColorRGB(layer.colour);
         }
-        for (const auto& quad : lists[b]) {
-            if (!quad) continue;
-            context.quad = quad;
-            context.drawImage();
-        }
+        context.drawImageQuads(lists[b]);
     }
     // The context's own state as it was; its colour now stands on the stack.
     context.setImageFrame(savedFrame);

@@ -360,21 +360,20 @@ void Graphics::buildWorkQuad(bool trim) {
             workQuad.markDirty();
         }
     }
-    if (!transformApplies()) return;
-    Matrix3x3 m;
-    if (applyTransform(m)) {
-        if (m.m[0] == 1 && m.m[4] == 1 && m.m[1] == 0 && m.m[3] == 0) {
-            for (int i = 0; i < 4; ++i) {
-                workQuad.vertex(i).x += m.m[2];
-                workQuad.vertex(i).y += m.m[5];
-            }
-            if (!workQuad.boundsDirty) {
-                workQuad.bounds.x += m.m[2];
-                workQuad.bounds.y += m.m[5];
-            }
-        } else {
-            workQuad.transform(m);
+    Matrix3x3 made;
+    if (held.active ? !held.applies : !transformApplies() || !applyTransform(made)) return;
+    const Matrix3x3& m = held.active ? held.m : made;
+    if (m.m[0] == 1 && m.m[4] == 1 && m.m[1] == 0 && m.m[3] == 0) {
+        for (int i = 0; i < 4; ++i) {
+            workQuad.vertex(i).x += m.m[2];
+            workQuad.vertex(i).y += m.m[5];
         }
+        if (!workQuad.boundsDirty) {
+            workQuad.bounds.x += m.m[2];
+            workQuad.bounds.y += m.m[5];
+        }
+    } else {
+        workQuad.transform(m);
     }
 }
 
@@ -527,7 +526,7 @@ void Graphics::drawImage() {
     Quad* q = quad.get();
     if (pairBits(&f->u) != kZeroPair || pairBits(&f->du) != kOnePair || (flip & 3u) != 0 ||
         pairBits(&tileRect.x) != kZeroPair || pairBits(&tileRect.width) != kOnePair || isTrimmedOrScaled(*f) ||
-        transformApplies()) {
+        (held.active ? held.applies : transformApplies())) {
         if (quad->isEmpty()) return;
         const bool wholeAcross = std::fabs(f->u) <= 0.001f && std::fabs(f->du - 1) <= 0.001f;
         const bool wholeDown = std::fabs(f->v) <= 0.001f && std::fabs(f->dv - 1) <= 0.001f;
@@ -598,6 +597,19 @@ void Graphics::drawImage() {
         writeQuad(*q, f, alphaBlend, c.toARGB());
     else
         clipAndEmit(*q, f, alphaBlend, ClipInterpolateUV, c.toARGB());
+}
+
+void Graphics::drawImageQuads(const KeshVector<std::shared_ptr<Quad>>& quads) {
+    // What drawImage and buildWorkQuad would work out for each quad.
+    held.m = Matrix3x3();
+    held.applies = transformApplies() && applyTransform(held.m);
+    held.active = true;
+    for (const auto& q : quads) {
+        if (!q) continue;
+        quad = q;
+        drawImage();
+    }
+    held.active = false;
 }
 
 void Graphics::fillRect(const RectangleF& r) {

@@ -75,6 +75,11 @@ public:
 
     // Drawing of the current settings.
     void drawImage();
+    // drawImage for each quad of the list in turn as the context's quad (a
+    // text's glyphs): the same vertices, with the transform, which only
+    // the quad does not change, made once for them all. The context's quad
+    // is the list's last one after.
+    void drawImageQuads(const KeshVector<std::shared_ptr<Quad>>& quads);
     void fillRect(const RectangleF& r);
     void drawLine(float x0, float y0, float x1, float y1);
     void buildWorkQuad(bool trim);
@@ -139,6 +144,13 @@ private:
     // twice, as the merged tests read them.
     alignas(16) float screenTests[3][4] = {};
     Quad workQuad;
+    // The transform of the quads drawImageQuads draws, made once: whether
+    // it changes anything and its matrix (active only while it draws).
+    struct HeldTransform {
+        bool active = false;
+        bool applies = false;
+        Matrix3x3 m;
+    } held;
     ClipResult clipResult;
     KeshVector<RenderBatch> batches;
     int batchCount = 0;

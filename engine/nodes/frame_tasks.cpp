@@ -84,7 +84,7 @@ void TaskRender::renderNode(Graphics* graphics, GameNode* node) {
     node->draw(graphics);
     if (GameNode* child = node->getFirstChild()) {
         bool transformPushed = false, colorPushed = false;
-        if (GraphicsSettings* settings = dynamic_cast<GraphicsSettings*>(node)) {
+        if (GraphicsSettings* settings = node->getGraphicsSettings()) {
             if (settings->hasFlag(TransformChildren) && settings->hasTransform()) {
                 graphics->pushTransform(settings->localMatrix);
                 transformPushed = true;

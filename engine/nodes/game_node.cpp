@@ -183,6 +183,14 @@ void GameNode::reparentKeepingPosition(GameNode* newParent, GameNode* node) {
     attachChild(newParent, node);
 }
 
+GraphicsSettings* GameNode::getGraphicsSettings() const {
+    if (!graphicsSettingsFound_) {
+        graphicsSettings_ = dynamic_cast<GraphicsSettings*>(const_cast<GameNode*>(this));
+        graphicsSettingsFound_ = true;
+    }
+    return graphicsSettings_;
+}
+
 void GameNode::reparentKeepingTransform(GameNode* newParent, GameNode* node) {
     if (!newParent || !node || newParent == node->parent_) return;
     auto* look = dynamic_cast<GraphicsSettings*>(node);

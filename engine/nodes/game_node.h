@@ -34,6 +34,7 @@ namespace Kesh {
 class AnimTree;
 struct Fans_t;
 class Graphics;
+class GraphicsSettings;
 class LuaState;
 class Modifier;
 class TaskTickUpdate;
@@ -300,6 +301,10 @@ public:
     bool wasAnimated() const { return animated_; }
     void markAnimated() { animated_ = true; }
     void setSuspended(bool value) { suspended_ = value; }
+    // The node's drawing settings, null for a node without them; looked
+    // up once (a node's class does not change), as the draw walk asks
+    // every frame.
+    GraphicsSettings* getGraphicsSettings() const;
     // Bits that the node classes of the libraries above the engine set in
     // their constructors, so that a walk over a tree tells its nodes apart
     // without a cast; a copy has the bits of the original.
@@ -353,6 +358,8 @@ private:
     bool suspended_ = false;
     bool visible_ = true;
     bool animated_ = false;
+    mutable bool graphicsSettingsFound_ = false;
+    mutable GraphicsSettings* graphicsSettings_ = nullptr;
     utf8string name_;
     bool onTickLookup_ = true;
     // The tick walk that handled this node last (the tick walk's record of

@@ -92,7 +92,7 @@ void Hints::updateAutomaticHints() {
     KeshVector<SmartPtr<Object>> objects;
     if (Kesh::GameNode* layer = level->getGameLayer())
         Kesh::GameNode::findNodeIf(layer, [&objects](Kesh::GameNode* node) {
-            if (auto* object = dynamic_cast<Object*>(node)) objects.pushBack(SmartPtr<Object>(object));
+            if (Object* object = Object::fromNode(node)) objects.pushBack(SmartPtr<Object>(object));
             return 0;
         });
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <tuple>
 
@@ -417,6 +418,75 @@ TEST_F(SoundKitTest, FrequencyResamplesAndLoopsRepeat) {
     h = kit().playSound(sample);
     render(44100);
     EXPECT_TRUE(kit().isPlaying(h)) << "a looped sound plays on";
+}
+
+// However the loopback output's time passes (rendered at once, in uneven
+// pieces, or advanced as a frame of the game does, where nothing reads the
+// mix), a sample and a stream played together go on from the same place:
+// what follows is the same sound, sample for sample.
+TEST_F(SoundKitTest, TimeAdvancedOrRenderedInPiecesPlaysOnAsRenderedAtOnce) {
+    kit().setFileCallbacks(diskCallbacks());
+    ASSERT_TRUE(kit().init(44100, 32));
+    std::vector<uint8_t> wav;
+    ASSERT_TRUE(AudioEncoder::encode("wav", AudioEncoder::makeNotes({{441.0, 250}}, 22050, 1, 0.5), 22050, 1, wav));
+    SoundSample* sample = kit().sampleLoad(wav.data(), wav.size());
+    ASSERT_NE(sample, nullptr);
+    const std::string path = writeSound("music.ogg", AudioEncoder::makeNotes({{330.0, 500}}, 44100, 2, 0.4), 44100, 2);
+
+    // The 100 ms after the first 100 ms (4410 frames), passed as the case says.
+    auto after = [&](const std::function<void()>& pass) {
+        SoundStream* stream = kit().streamOpen(path.c_str(), SoundKit::MusicMode, nullptr);
+        EXPECT_NE(stream, nullptr);
+        const int h = kit().playSound(sample);
+        kit().setPan(h, 64);
+        kit().streamPlay(stream);
+        pass();
+        std::vector<int16_t> out = render(4410);
+        kit().stopSound(SoundKit::AllChannels);
+        kit().streamClose(stream);
+        return out;
+    };
+    const std::vector<int16_t> atOnce = after([&] { render(4410); });
+    EXPECT_GT(level(atOnce, 0), 1000);
+    EXPECT_GT(level(atOnce, 1), 1000);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"rendered in uneven pieces", [&] { render(1000), render(1023), render(2387); }},
+        {"advanced by 100 ms", [&] { kit().advance(100); }},
+        {"advanced by 25 ms four times", [&] { for (int i = 0; i < 4; ++i) kit().advance(25); }},
+        {"advanced by 7 ms and 93 ms", [&] { kit().advance(7), kit().advance(93); }},
+    };
+    for (const auto& [name, pass] : cases) EXPECT_EQ(after(pass), atOnce) << name;
+    kit().sampleFree(sample);
+}
+
+// The mix reaches the 16-bit samples as it is: a steady sound stays one
+// value (no dither), and a mix past full scale is clipped at it (no
+// limiter turning the whole mix down).
+TEST_F(SoundKitTest, RenderedSamplesAreTheMixRoundedAndClipped) {
+    ASSERT_TRUE(kit().init(44100, 32));
+    struct Case {
+        int16_t value;
+        int channels;
+        bool clipped;
+    };
+    for (const Case& c : {Case{4000, 1, false}, Case{-12000, 2, false}, Case{30000, 8, true}, Case{-30000, 8, true}}) {
+        std::vector<uint8_t> wav;
+        ASSERT_TRUE(AudioEncoder::encode("wav", AudioEncoder::makeConstant(44100, 1, c.value), 44100, 1, wav));
+        SoundSample* sample = kit().sampleLoad(wav.data(), wav.size());
+        ASSERT_NE(sample, nullptr);
+        for (int i = 0; i < c.channels; ++i) kit().playSound(sample);
+        const std::vector<int16_t> out = render(4096);
+        kit().sampleFree(sample);
+        // Past the first moments, where the channels' gains settle.
+        const std::vector<int16_t> steady(out.begin() + 2048, out.end());
+        const int16_t first = steady.front();
+        EXPECT_TRUE(std::all_of(steady.begin(), steady.end(), [&](int16_t v) { return v == first; }))
+            << c.value << " on " << c.channels << " channels: one value";
+        if (c.clipped)
+            EXPECT_EQ(first, c.value > 0 ? 32767 : -32768) << c.value << " on " << c.channels << " channels";
+        else
+            EXPECT_EQ(first > 0, c.value > 0) << c.value;
+    }
 }
 
 TEST_F(SoundKitTest, FileStreamsPlayLoopSeekStopAndClose) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "graphics/device_objects.h"
 #include "graphics/graphics_settings.h"
@@ -337,6 +338,84 @@ TEST_F(DrawingTest, TheNodesCachedTransformIsBuiltOnceAndFollowsChanges) {
 
 // A sprite that only touches the target's edge from outside is not sent;
 // one that reaches a pixel in is.
+// A text's glyphs drawn as one list draw what each glyph drawn in turn as
+// the context's quad draws: the same draw calls with the same vertices,
+// under whatever transform, flip, tiling or clip the context has.
+TEST_F(DrawingTest, AListOfQuadsDrawsWhatEachQuadDrawnInTurnDraws) {
+    auto t = coded(32, 16);
+    KeshVector<std::shared_ptr<Quad>> glyphs;
+    for (int i = 0; i < 4; ++i) {
+        auto q = std::make_shared<Quad>(RectangleF(float(i) * 9.5f, float(i % 2) * 3.25f, 8, 12));
+        q->mapTexture(RectangleF(float(i) * 0.25f, 0, 0.25f, 0.75f), false, false);
+        glyphs.pushBack(q);
+        if (i == 1) glyphs.pushBack(nullptr);
+    }
+    Fans_t clip;
+    clip.setRect(RectangleF(6, 2, 20, 9));
+    struct Case {
+        const char* name;
+        std::function<void(GraphicsSettings&)> set;
+        std::function<void(Graphics&)> push, pop;
+    };
+    const auto none = [](Graphics&) {};
+    const auto moved = [](Graphics& g) { g.pushTranslation(7.5f, 3); };
+    const auto back = [](Graphics& g) { g.popTransform(); };
+    const Case cases[] = {
+        {"as they are", [](GraphicsSettings&) {}, none, none},
+        {"under a parent's move", [](GraphicsSettings&) {}, moved, back},
+        {"turned and scaled about the centre",
+         [](GraphicsSettings& s) {
+             s.setAnchorMode(AnchorCenter);
+             s.setScale(1.5f);
+             s.setRotation(0.3f);
+         },
+         moved, back},
+        {"rounded to whole pixels", [](GraphicsSettings& s) { s.setFlag(RoundPos, true), s.setScale(1.3f); }, moved,
+         back},
+        {"ignoring the parent's move", [](GraphicsSettings& s) { s.setFlag(IgnoreParentsTransform, true); }, moved,
+         back},
+        {"flipped", [](GraphicsSettings& s) { s.flip = 3; }, none, none},
+        {"tiled", [](GraphicsSettings& s) { s.setTileRect(RectangleF(0, 0, 2, 1)); }, none, none},
+        {"partly clipped", [](GraphicsSettings&) {},
+         [&](Graphics& g) { g.pushClipShape(clip); }, [](Graphics& g) { g.popClipShape(); }},
+    };
+    for (const Case& c : cases) {
+        GraphicsSettings s = sprite(t);
+        c.set(s);
+        auto drawn = [&](bool asList) {
+            SD::clearDrawRecord();
+            draw([&](Graphics& g) {
+                c.push(g);
+                g.copySettings(s);
+                if (asList) {
+                    g.drawImageQuads(glyphs);
+                } else {
+                    for (const auto& q : glyphs) {
+                        if (!q) continue;
+                        g.quad = q;
+                        g.drawImage();
+                    }
+                }
+                c.pop(g);
+            });
+            std::vector<uint8_t> bytes;
+            for (const SD::DrawCall& call : SD::drawRecord()) {
+                const auto* v = reinterpret_cast<const uint8_t*>(call.vertices.data());
+                bytes.insert(bytes.end(), v, v + call.vertices.size() * sizeof(call.vertices[0]));
+                const auto* i = reinterpret_cast<const uint8_t*>(call.indices.data());
+                bytes.insert(bytes.end(), i, i + call.indices.size() * sizeof(call.indices[0]));
+            }
+            return bytes;
+        };
+        // The texture's first frames lay the quads out otherwise: a frame
+        // is drawn before.
+        drawn(false);
+        const std::vector<uint8_t> each = drawn(false);
+        EXPECT_GT(each.size(), 4 * sizeof(Platform::Vertex)) << c.name;
+        EXPECT_EQ(drawn(true), each) << c.name;
+    }
+}
+
 TEST_F(DrawingTest, AQuadWhollyOffTheTargetMakesNoDrawCall) {
     auto t = coded(16, 16);
     GraphicsSettings s = sprite(t);

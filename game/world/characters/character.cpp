@@ -223,14 +223,16 @@ float Character::calcValue(const utf8string& name, float defaultValue) {
     const Target& target = position->getTarget();
     // The chair it sits on is its station too: its modifiers count once.
     Object* seat = target.getKind() == TargetKind::sprite || target.getKind() == TargetKind::object
-                       ? dynamic_cast<Object*>(target.getNode())
+                       ? Object::fromNode(target.getNode())
                        : nullptr;
     if (seat && seat != getStation()) value = applyValueModifiers(name, value, seat);
     BaseLevel* level = BaseLevel::getCurrent();
     GameNode* layer = level ? level->getGameLayer() : nullptr;
     if (!layer) return value;
     for (GameNode* child = layer->getFirstChild(); child; child = child->getNextSibling()) {
-        auto* queueStation = dynamic_cast<QueueStation*>(child);
+        // Only objects can be stations: the others need no cast.
+        Object* object = Object::fromNode(child);
+        auto* queueStation = object ? dynamic_cast<QueueStation*>(object) : nullptr;
         Queue* queue = queueStation ? queueStation->getQueue() : nullptr;
         if (queue && queue->findPosition(position.get())) return applyValueModifiers(name, value, queueStation);
     }
