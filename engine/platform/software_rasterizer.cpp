@@ -1309,6 +1309,16 @@ float stepFloats(float u, float d, int n, float* out) {
     return u;
 }
 
+// std::round (halves away from zero) for |x| <= 2^27, without the
+// library call: the integer part is exact there, and so is what is left.
+float roundNear(float x) {
+    int32_t i = int32_t(x);
+    const float rest = x - float(i);
+    if (rest >= 0.5f) ++i;
+    else if (rest <= -0.5f) --i;
+    return float(i);
+}
+
 ScreenVertex transformVertex(const Pipeline& p, const Vertex& v) {
     const Matrix4& m = p.transform;
     const float cx = v.x * m.m[0][0] + v.y * m.m[1][0] + m.m[3][0];
@@ -1323,8 +1333,8 @@ ScreenVertex transformVertex(const Pipeline& p, const Vertex& v) {
     // Positions snap to the rasterizer's sub-pixel grid (1/256 pixel),
     // where the fill rule is decided, so attributes are interpolated
     // over the very triangle that is filled.
-    s.x = std::round(std::clamp((cx / cw + 1.0f) * 0.5f * float(p.w), -limit, limit) * 256.0f) / 256.0f;
-    s.y = std::round(std::clamp((1.0f - cy / cw) * 0.5f * float(p.h), -limit, limit) * 256.0f) / 256.0f;
+    s.x = roundNear(std::clamp((cx / cw + 1.0f) * 0.5f * float(p.w), -limit, limit) * 256.0f) / 256.0f;
+    s.y = roundNear(std::clamp((1.0f - cy / cw) * 0.5f * float(p.h), -limit, limit) * 256.0f) / 256.0f;
     s.argb = v.color;
     s.c[0] = float(v.color & 255u);
     s.c[1] = float((v.color >> 8) & 255u);
@@ -1496,23 +1506,28 @@ bool quad(const Pipeline& p, const ScreenVertex* t) {
     if ((std::max(sx, sy) > 1.0f ? p.minFilter : p.magFilter) != FilterLinear) return false;
     if (std::fabs(sx - 1.0f) < 1.0f / 1024.0f && std::fabs(sy - 1.0f) < 1.0f / 1024.0f) return false;
 
+    // An added sprite (a glow) keeps its samples untinted and is tinted as
+    // they are added, as a triangle does: drawn over its own sprite, it
+    // shares that sprite's samples, whatever its fading alpha.
+    const bool added = isAdded(p.blend);
+    const uint32_t sampleColor = added ? 0xFFFFFFFFu : diffuse;
     // What its samples depend on: as a triangle's, with both halves'
     // corners and the filters.
     const ScreenVertex* corners[6] = {&t[0], &t[1], &t[2], &t[3], &t[4], &t[5]};
-    const QuadKey key = spriteKey<37>(p, sampler, corners, 6, diffuse, p.minFilter, p.magFilter);
+    const QuadKey key = spriteKey<37>(p, sampler, corners, 6, sampleColor, p.minFilter, p.magFilter);
 
     // The two halves as triangle draws them, keeping nothing of their own.
-    auto halves = [&](Pipeline q) {
+    auto halves = [&](Pipeline q, const ScreenVertex* h) {
         q.samples = nullptr;
-        triangle(q, t[0], t[1], t[2]);
-        triangle(q, t[3], t[4], t[5]);
+        triangle(q, h[0], h[1], h[2]);
+        triangle(q, h[3], h[4], h[5]);
     };
     SampleCache::Impl& c = p.samples->impl();
     auto found = c.quads.find(key);
     if (found == c.quads.end()) {
         // Seen for the first time: kept from its second draw on.
         if (c.known() + 2 <= c.mostSprites) c.quads.emplace(key, QuadEntry{}).first->second.frame = c.frame;
-        halves(p);
+        halves(p, t);
         return true;
     }
     QuadEntry& e = found->second;
@@ -1525,7 +1540,7 @@ bool quad(const Pipeline& p, const ScreenVertex* t) {
         const int h = w ? box.j1 - box.j0 + 1 : 0;
         const size_t area = size_t(w) * size_t(h);
         if (area > c.mostPixels - std::min(c.pixels, c.mostPixels)) {
-            halves(p);
+            halves(p, t);
             return true;
         }
         // The halves shaded onto the board (blending off), which they
@@ -1538,7 +1553,14 @@ bool quad(const Pipeline& p, const ScreenVertex* t) {
         shaded.target32 = true;
         shaded.targetHasAlpha = true;
         shaded.blend.enabled = false;
-        halves(shaded);
+        ScreenVertex untinted[6];
+        for (int k = 0; k < 6; ++k) {
+            untinted[k] = t[k];
+            if (!added) continue;
+            untinted[k].argb = sampleColor;
+            std::fill(std::begin(untinted[k].c), std::end(untinted[k].c), 255.0f);
+        }
+        halves(shaded, untinted);
         e.x = box.i0;
         e.y = box.j0;
         e.w = w;
@@ -1552,9 +1574,14 @@ bool quad(const Pipeline& p, const ScreenVertex* t) {
         c.pixels += area;
     }
     const SpanBlend blend = spanBlend(p.blend);
-    for (int k = 0; k < e.h; ++k)
-        blendRow(p, blend, e.pixels.data() + size_t(k) * size_t(e.w),
-                 reinterpret_cast<uint32_t*>(p.target->row(e.y + k)) + e.x, e.w);
+    for (int k = 0; k < e.h; ++k) {
+        const uint32_t* src = e.pixels.data() + size_t(k) * size_t(e.w);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(p.target->row(e.y + k)) + e.x;
+        if (added)
+            addRow(p, src, dst, e.w, diffuse);
+        else
+            blendRow(p, blend, src, dst, e.w);
+    }
     return true;
 }
 

@@ -126,6 +126,9 @@ struct ScreenVertex {
 // The vertex in window coordinates, on the rasterizer's sub-pixel grid
 // (not valid behind the eye or far out of range).
 ScreenVertex transformVertex(const Pipeline& p, const Vertex& v);
+// Rounds to the nearest whole number, halves away from zero, as
+// std::round does, for |x| <= 2^27 (the vertices' sub-pixel grid).
+float roundNear(float x);
 
 // The floats u, u + d, (u + d) + d, ... (n of them, each sum rounded as a
 // float sum rounds: the texture coordinates the rasterizer steps along a

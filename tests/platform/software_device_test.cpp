@@ -1001,6 +1001,24 @@ TEST(SoftwareRaster, SteppedFloatsAreTheSumsOfRepeatedAdditions) {
     }
 }
 
+TEST(SoftwareRaster, VerticesRoundToTheirGridAsTheLibraryRounds) {
+    using Kesh::Platform::SoftwareRaster::roundNear;
+    const float big = std::ldexp(1.0f, 27);
+    const float cases[] = {0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, 0.49999997f, -0.49999997f,
+                           1.4999999f, 8388607.5f, -8388607.5f, 8388608.0f, 16777217.0f, 16777215.5f,
+                           123456.49f, -123456.51f, big, -big, big - 8.0f};
+    for (float x : cases) EXPECT_EQ(roundNear(x), std::round(x)) << x;
+    uint32_t seed = 777;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float x;
+        const uint32_t bits = (seed & 0x807FFFFFu) | (uint32_t(0x7E + (seed >> 23) % 28) << 23);  // 2^-1 .. 2^27
+        std::memcpy(&x, &bits, 4);
+        if (std::fabs(x) > big) continue;
+        ASSERT_EQ(roundNear(x), std::round(x)) << x;
+    }
+}
+
 // Untextured flat quads (filled rectangles and fades) in every blend the
 // renderer sets and a few it may, drawn once on the quick fill and once on
 // the general path over the same background (runs of equal pixels and
