@@ -452,7 +452,7 @@ void GameLevel::computeResults() {
     const bool hasRecord = profile->readShiftRecord(record);
     const int episode = profile->getEpisode(), shift = profile->getShift();
     const bool reached1 = score_ >= star1Score_, reached2 = score_ >= star2Score_, reached3 = score_ >= star3Score_;
-    const int numStars = starsReached();
+    const int numStars = reached3 ? 3 : reached2 ? 2 : reached1 ? 1 : 0;
     const bool challengeShift = profile->isChallengeShift();
     bool challengeCompleted = isChallengeWonAtShiftEnd();
     // A challenge day lost on its challenge (met or not, the star is
