@@ -15,6 +15,13 @@
 //   result up to the first frame of the map, against the frame budget
 //   (16.7 ms): its slowest frame is a counter. Each of its runs plays the
 //   day again (not measured) in a new game.
+// - the frames between screens, each frame measured by a call of its own
+//   (so that callgrind can count each apart): the splash's
+//   last image up to the map's tenth frame, the Return that leaves the
+//   map up to the shift's tenth frame, the opening of every minigame and gesture
+//   dialog the day opens (the frame before it up to its third), and the
+//   way back to the map once more up to the map's tenth frame. Counters:
+//   the frames measured and the slowest of them in ms of CPU time.
 //
 // The frames go on as they are measured: fixed numbers of iterations keep
 // every run at the same moments of the day.
@@ -25,15 +32,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "game/minigames/gestures.h"
 #include "game/minigames/minigame.h"
 #include "game/scenes/map_scene.h"
+#include "game/scenes/splash_scene.h"
+#include "game/world/level/game_level.h"
 #include "game_bench.h"
 #include "scenes/dialog.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
+#include "script/precompiled_chunks.h"
+
+// The scripts of data/ as compiled at build time (kesh_game_script_chunks).
+Kesh::PrecompiledChunks gameScriptChunks();
 
 using namespace Kesh;
 
@@ -92,6 +106,9 @@ struct DayNine {
             }
             profile.replace(at, field.size() + 2, field + "13,");
         }
+        // The scripts whose text is still that of the build run from their
+        // chunks, as in the game.
+        setPrecompiledChunks(gameScriptChunks());
         running = std::make_unique<Bench::RunningGame>("minigame", Bench::roomName(), kDayNine, profile, kStepMs);
         error = running->error;
         if (error.empty()) game = running->game.get();
@@ -149,7 +166,16 @@ DayMoment& heartbeat() {
 // (`--toggle-collect='*measuredDayFrame*'`, one benchmark a run: the
 // compiler folds functions of the same body into one, so each row cannot
 // have its own).
-__attribute__((noinline)) void measuredDayFrame(Bench::BenchGame& game) { game.frame(); }
+// Each begins with a call of its own, where callgrind can write its counts
+// so far (`--dump-before='*dayFrameBegins*'`), so that each frame is
+// counted apart (the frame's own function may leave by a jump, which
+// `--dump-after` misses).
+volatile int measuredDayFrames = 0;
+__attribute__((noinline)) void dayFrameBegins() { measuredDayFrames = measuredDayFrames + 1; }
+__attribute__((noinline)) void measuredDayFrame(Bench::BenchGame& game) {
+    dayFrameBegins();
+    game.frame();
+}
 
 // The frames of the day from first on, each measured, counted.
 void measureDayFrames(benchmark::State& state, int first) {
@@ -237,8 +263,174 @@ void BM_WayBackToTheMap(benchmark::State& state) {
     state.counters["slowestFrameMs"] = slowest;
 }
 
+// --- the frames between screens ----------------------------------------------------
+
+// The frame whose Return leaves the map for the shift.
+constexpr int kShiftReturn = 260;
+// The frames in which the day's minigames and gesture dialogs open (each
+// checked: a dialog of that kind comes in one of the frames measured).
+constexpr int kMinigameOpenings[] = {358, 650, 805, 880};
+constexpr int kGestureOpenings[] = {702};
+// The frames measured after the screen has come (the map's, the shift's).
+constexpr int kSettledFrames = 10;
+// The most frames a change may take before it counts as failed.
+constexpr int kChangeLimit = 400;
+
+// The frames of a change, each measured by a call of its own; the slowest
+// in ms of CPU time.
+struct ChangeFrames {
+    int frames = 0;
+    double slowestMs = 0;
+
+    void measure(DayNine& day) {
+        const double before = threadCpuMs();
+        measuredDayFrame(*day.game);
+        slowestMs = std::max(slowestMs, threadCpuMs() - before);
+        ++frames;
+        ++day.frame;
+    }
+    // Measures frames until the new screen has shown kSettledFrames of
+    // them (settled says so after a frame); false when it does not come
+    // within kChangeLimit.
+    template <typename Settled>
+    bool measureUntil(DayNine& day, Settled settled) {
+        for (int shown = 0; shown < kSettledFrames && frames < kChangeLimit;) {
+            measure(day);
+            if (settled()) ++shown;
+        }
+        return frames < kChangeLimit;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["frames"] = double(frames);
+        state.counters["slowestFrameMs"] = slowestMs;
+    }
+};
+
+// The day at that frame: the one running, else a new game's (each change is
+// measured once, in the day's order; a change before where the day stands
+// plays it again from its start).
+DayNine* dayAt(benchmark::State& state, int at) {
+    std::unique_ptr<DayNine>& day = theDay();
+    if (!day || day->frame > at) {
+        day.reset();
+        day = std::make_unique<DayNine>();
+    }
+    if (!day->error.empty()) {
+        state.SkipWithError(day->error.c_str());
+        return nullptr;
+    }
+    day->runTo(at);
+    return day.get();
+}
+
+Scene* currentScene(Bench::BenchGame& game) {
+    SceneManager* scenes = game.getSceneManager().get();
+    return scenes ? scenes->getCurrentScene() : nullptr;
+}
+
+// From the splash's end (its last image gone) up to the map's tenth frame.
+void BM_SplashToTheMap(benchmark::State& state) {
+    ChangeFrames change;
+    for (auto _ : state) {
+        DayNine* day = dayAt(state, 0);
+        if (!day) return;
+        auto splashDone = [&] {
+            auto* splash = dynamic_cast<SplashScene*>(currentScene(*day->game));
+            return splash && splash->isSequenceDone();
+        };
+        while (!splashDone() && !onTheMap(*day->game) && day->frame < 2000) day->runTo(day->frame + 1);
+        if (!splashDone()) {
+            state.SkipWithError("the splash did not end before the map");
+            return;
+        }
+        if (!change.measureUntil(*day, [&] { return onTheMap(*day->game); })) {
+            state.SkipWithError("the map did not come");
+            return;
+        }
+    }
+    change.report(state);
+}
+
+// From the frame before the Return that leaves the map up to the shift's
+// tenth frame (the transition over, the level in its shift).
+void BM_IntoTheShift(benchmark::State& state) {
+    ChangeFrames change;
+    for (auto _ : state) {
+        DayNine* day = dayAt(state, kShiftReturn - 1);
+        if (!day) return;
+        SceneManager* scenes = day->game->getSceneManager().get();
+        const bool started = change.measureUntil(*day, [&] {
+            GameLevel* level = GameLevel::getCurrentGameLevel();
+            return level && level->getPhase() == GameLevel::kPhaseShift && scenes &&
+                   scenes->getActiveScene() == scenes->getCurrentScene();
+        });
+        if (!started) {
+            state.SkipWithError("the shift did not start");
+            return;
+        }
+    }
+    change.report(state);
+}
+
+// The dialogs of that kind in the current scene.
+template <typename Kind>
+std::set<Dialog*> dialogsOf(Bench::BenchGame& game) {
+    std::set<Dialog*> found;
+    if (Scene* scene = currentScene(game))
+        for (const auto& dialog : scene->getDialogs())
+            if (dynamic_cast<Kind*>(dialog.get())) found.insert(dialog.get());
+    return found;
+}
+
+// The frame before each opening up to its third frame.
+template <typename Kind, size_t N>
+void measureOpenings(benchmark::State& state, const int (&openings)[N], const char* kind) {
+    ChangeFrames change;
+    for (auto _ : state) {
+        for (const int opening : openings) {
+            DayNine* day = dayAt(state, opening - 1);
+            if (!day) return;
+            const std::set<Dialog*> before = dialogsOf<Kind>(*day->game);
+            bool opened = false;
+            for (int i = 0; i < 4; ++i) {
+                change.measure(*day);
+                for (Dialog* dialog : dialogsOf<Kind>(*day->game)) opened = opened || !before.count(dialog);
+            }
+            if (!opened) {
+                const std::string error = std::string("no ") + kind + " opened at frame " + std::to_string(opening);
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        }
+    }
+    change.report(state);
+    state.counters["openings"] = double(N);
+}
+
+void BM_MinigameOpenings(benchmark::State& state) { measureOpenings<Minigame>(state, kMinigameOpenings, "minigame"); }
+void BM_GestureOpenings(benchmark::State& state) { measureOpenings<Gestures>(state, kGestureOpenings, "gesture dialog"); }
+
+// From the result's Return up to the map's tenth frame.
+void BM_WayBackToTheMapFrames(benchmark::State& state) {
+    ChangeFrames change;
+    for (auto _ : state) {
+        DayNine* day = dayAt(state, kResultContinued);
+        if (!day) return;
+        if (!change.measureUntil(*day, [&] { return onTheMap(*day->game); })) {
+            state.SkipWithError("the map did not come back");
+            return;
+        }
+    }
+    change.report(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SplashToTheMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntoTheShift)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinigameOpenings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GestureOpenings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WayBackToTheMapFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftFrame)->Iterations(kShiftCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeartbeatFrame)->Iterations(kHeartbeatCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainHeartbeatPicture)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "core/debug_output.h"
 #include "game/progress/player.h"
 #include "game/progress/shift_calendar.h"
+#include "game/scenes/scene_ex.h"
 #include "modifiers/modifier_blink.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene.h"
@@ -109,8 +110,11 @@ void EpisodeSprite::build(Kesh::GameNode* map) {
     setName(utf8string::fromInt(episode));
 
     const Kesh::LuaVar globals = scriptGlobals();
-    setImage(mapImage(backgroundName(episode)));
-    fixSeamsWithUVOffset();
+    // The background waits until the page is drawn; every background has
+    // the map's whole size, which the page has meanwhile.
+    setImage(nullptr);
+    resize(SceneEx::kWidth, SceneEx::kHeight);
+    backgroundPending_ = true;
 
     GameNode* page = getParent();
     if (!page) {
@@ -182,6 +186,18 @@ void EpisodeSprite::build(Kesh::GameNode* map) {
         addStoryButtons(shift, field(position, "stories"), daySetup, onStoryClick, unlockedEpisode, unlockedShift);
         addPin(shift, element(pinSetups, shift));
     }
+}
+
+void EpisodeSprite::showBackground() {
+    if (!backgroundPending_) return;
+    backgroundPending_ = false;
+    setImage(mapImage(backgroundName(getEpisode())));
+    fixSeamsWithUVOffset();
+}
+
+void EpisodeSprite::draw(Kesh::Graphics* graphics) {
+    showBackground();
+    Sprite::draw(graphics);
 }
 
 void EpisodeSprite::addStoryButtons(int shift, const Kesh::LuaVar& stories, const Kesh::LuaVar& setup,

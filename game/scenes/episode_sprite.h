@@ -4,6 +4,9 @@
 // parent (the carousel page that holds it) the episode's fifteen days, the
 // story buttons that replay story scenes, and the pins, in that order over
 // itself, and keeps the days and pins so that the map reaches them by shift.
+// Its background (a picture of the map's whole size) is decoded when the
+// page is first drawn, or when the map asks for it ahead; until then the
+// page has the map's whole size.
 //
 // build reads the Lua globals "roomNames" (the room of each episode) and
 // "setups".day_button (the setup of every day and story button); of the
@@ -35,6 +38,14 @@ public:
     // number as tag; map is the map scene whose Lua table holds the map's
     // data.
     void build(Kesh::GameNode* map);
+    // Sets the background of the page built, decoded now unless it has
+    // been (or is held elsewhere); once a visit (a background that is not
+    // listed stays missing).
+    void showBackground();
+    // Whether the page has been given its background since it was built.
+    bool hasBackground() const { return !backgroundPending_; }
+    // The background first, when the page has none yet.
+    void draw(Kesh::Graphics* graphics) override;
 
     // The day or pin of the shift 1..15; null outside or when there is none.
     DaySprite* getDay(int shift) const;
@@ -48,6 +59,7 @@ private:
     // The pin the setup describes, when it makes a sprite.
     void addPin(int shift, const Kesh::LuaVar& setup);
 
+    bool backgroundPending_ = false;
     Kesh::SmartPtr<DaySprite> days_[kDays];
     Kesh::SmartPtr<Kesh::Sprite> pins_[kDays];
 };

@@ -256,14 +256,13 @@ void MapScene::onShow() {
     if (modifierRoot_) modifierRoot_->add(blink_);
     luaMember("blinkMod").assignObject(blink_.get());
 
+    // Each page's background waits until the page is drawn or its turn
+    // comes in tick (what prepareStep decoded is held until then).
     for (auto& page : episodes_) {
         if (!page) continue;
         connectPage(page.get());
         page->build(this);
     }
-    // The pages hold their backgrounds now.
-    preparedImages_.clear();
-    preparedEpisodes_ = 0;
 
     Player* player = getCurrentPlayer();
     trophiesToCollect_ = player ? player->countCollectedTrophies() : 0;
@@ -299,6 +298,25 @@ void MapScene::onShow() {
     if (!properties.isTable() || !properties.get("request_email").isTrue()) return;
     if (properties.get("request_email_entered").isTrue()) return;
     openEmailRequest();
+}
+
+void MapScene::showNextBackground() {
+    EpisodeSprite* shown = carousel_ ? getEpisode(carousel_->getActiveItem() + 1) : nullptr;
+    // The shown page's own comes first, in the frame that draws it.
+    if (!shown || !shown->hasBackground()) return;
+    const int active = shown->getEpisode();
+    for (int distance = 1; distance < kEpisodes; ++distance) {
+        for (int episode : {active + distance, active - distance}) {
+            EpisodeSprite* page = getEpisode(episode);
+            if (page && !page->hasBackground()) {
+                page->showBackground();
+                return;
+            }
+        }
+    }
+    // Every page holds its own now.
+    preparedImages_.clear();
+    preparedEpisodes_ = 0;
 }
 
 bool MapScene::prepareStep() {
@@ -548,6 +566,7 @@ void MapScene::refreshDays() {
 
 void MapScene::tick(int dt) {
     SceneEx::tick(dt);
+    showNextBackground();
     updateTitles(false);
     if (hintCountdownMs_ > 0) hintCountdownMs_ -= dt;
     if (Kesh::Dialog* email = findDialog(kEmailDialog)) {

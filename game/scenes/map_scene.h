@@ -56,8 +56,8 @@ public:
     // "trophy", "moments", "diamond", "endless", "menu", "close_overlay",
     // "player_changed", "new_player"; anything else is ignored.
     void handleCommand(const Kesh::utf8string& command, Kesh::GameNode* sender) override;
-    // The titles' cross-fade, the hint countdown and the e-mail field's
-    // focus.
+    // A page's background decoded ahead (see showNextBackground), the
+    // titles' cross-fade, the hint countdown and the e-mail field's focus.
     void tick(int dt) override;
     // Sizes the map to the window, fits the pages to its width and lines
     // the corner buttons up from the right edge.
@@ -136,7 +136,7 @@ protected:
     // animations and the e-mail request.
     void onShow() override;
     // The episodes' backgrounds (large pictures) decoded one a step and
-    // held until the pages are built in onShow.
+    // held until the pages have taken them.
     bool prepareStep() override;
 
 private:
@@ -165,6 +165,11 @@ private:
     void goToScene(const Kesh::utf8string& blueprint, const char* transition);
     // Stores the page's callbacks into its Lua table.
     void connectPage(EpisodeSprite* page);
+    // Once the shown page has its background, the background of one page
+    // more that has none, nearest the shown page first (one a frame, so
+    // that no frame decodes more than one of these large pictures); when
+    // every page has its own, what prepareStep held is let go.
+    void showNextBackground();
     // Fades the corner buttons to alpha on a new animation of the map; then
     // runs after.
     void fadeCornerButtons(float alpha, std::function<void()> after);
@@ -180,8 +185,8 @@ private:
     // first layout reads it.
     float endlessBottomGap_ = -1;
     std::shared_ptr<Kesh::ModifierBlink> blink_;
-    // The backgrounds prepareStep has decoded, held until the pages are
-    // built, and how many episodes it has been through.
+    // The backgrounds prepareStep has decoded, held until every page has
+    // taken its own, and how many episodes it has been through.
     std::vector<std::shared_ptr<Kesh::Image>> preparedImages_;
     int preparedEpisodes_ = 0;
 };

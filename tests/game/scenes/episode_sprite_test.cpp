@@ -34,6 +34,39 @@ TEST_F(EpisodeSpriteTest, ThePageAddsItsDaysToItsCarouselPageAtTheirPositions) {
     EXPECT_EQ(clicks(), "day 3/4");
 }
 
+TEST_F(EpisodeSpriteTest, TheBackgroundIsDecodedWhenFirstAskedForAndKeptFromThenOn) {
+    makeMap();
+    EpisodeSprite* page = pages[0];
+    const auto background = app().getResourceManager()->findResource("background:hospital_map");
+    ASSERT_TRUE(background);
+    EXPECT_FALSE(background->isLoaded()) << "building the page decodes nothing";
+    EXPECT_FALSE(page->hasBackground());
+    EXPECT_EQ(page->getImage(), nullptr);
+    EXPECT_EQ(page->getSize(), Kesh::PointF(2048, 1536)) << "the map's whole size meanwhile";
+
+    page->showBackground();
+    EXPECT_TRUE(page->hasBackground());
+    EXPECT_TRUE(background->isLoaded());
+    const std::shared_ptr<Kesh::Image> shown = page->getImage();
+    EXPECT_EQ(shown, image("background:hospital_map"));
+    EXPECT_EQ(page->getSize(), Kesh::PointF(4, 2)) << "the background's own size";
+    background->unload();
+    page->showBackground();
+    EXPECT_EQ(page->getImage(), shown) << "kept: not asked for again";
+    EXPECT_TRUE(background->isLoaded()) << "the page holds it";
+
+    // A background that is not listed stays missing, asked for once.
+    Kesh::Platform::clearDebugOutputRecord();
+    pages[1]->showBackground();
+    pages[1]->showBackground();
+    EXPECT_TRUE(pages[1]->hasBackground());
+    EXPECT_EQ(pages[1]->getImage(), nullptr);
+    const std::string text = debugText();
+    const size_t said = text.find("garden_map");
+    EXPECT_NE(said, std::string::npos) << text;
+    EXPECT_EQ(text.find("garden_map", said + 1), std::string::npos) << text;
+}
+
 TEST_F(EpisodeSpriteTest, EachKindOfDayHasItsNumberStarsIconsAndGlow) {
     makeMap();
     struct Case {

@@ -1,7 +1,7 @@
 #pragma once
 // The map's pages for the tests of the day sprites and the progress
 // presentation: the game's application (headless, with a profile, images
-// and the particle library), a plain scene made current whose table holds
+// (episode 1's background among them) and the particle library), a plain scene made current whose table holds
 // the star positions, and a map scene that is not shown, holding a carousel
 // "scroll" of six pages with an episode page each. The map's data come
 // from script/map_data.lua, the days' setup from the game's own
@@ -87,7 +87,9 @@ protected:
                   "  sections = 'map_scene' },"
                   "  day = { class = 'Image', id = 'day', file = 'images/star.png', sections = 'map_scene' },"
                   "  locked = { class = 'Image', id = 'day-locked', file = 'images/star.png',"
-                  "  sections = 'map_scene' } }");
+                  "  sections = 'map_scene' },"
+                  "  hospital = { class = 'Image', id = 'background', file = 'images/star.png',"
+                  "  sections = 'hospital_map' } }");
         writeData("script/map_data.lua", kMapData);
         writeData("script/map_days.lua", KeshTest::readFile(KeshTest::sourceDir() + "/data/script/map_days.lua"));
         Kesh::ModifierSound::setSoundFinder([this](const Kesh::utf8string& name) {
