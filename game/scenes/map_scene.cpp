@@ -24,6 +24,7 @@
 #include "modifiers/modifier_blink.h"
 #include "modifiers/modifier_calls.h"
 #include "modifiers/modifier_delay.h"
+#include "resources/image_resource.h"
 #include "resources/resource_manager.h"
 #include "scenes/scene_manager.h"
 #include "script/application.h"
@@ -51,6 +52,8 @@ constexpr float kCornerMargin = 8;
 constexpr float kDesignHeight = 768;
 
 const char* const kLevelStart = "levelStart";
+// The resource section of the map's own pictures.
+const char* const kMapSection = "map_scene";
 const char* const kEmailDialog = "request_email";
 // The diamond badge sparkles until this hint is recorded elsewhere.
 const char* const kFirstDiamondsHint = "FIRST_DIAMONDS_PARTICLES";
@@ -314,19 +317,37 @@ void MapScene::showNextBackground() {
             }
         }
     }
-    // Every page holds its own now.
+    // Every page holds its own now (and the days theirs).
     preparedImages_.clear();
     preparedEpisodes_ = 0;
+    preparedPictures_ = 0;
 }
 
 bool MapScene::prepareStep() {
     Kesh::ResourceManager* res = SceneEx::resourceManager();
-    if (!res || preparedEpisodes_ >= kEpisodes) return false;
-    // One a step: each is a picture of the map's whole size. One that is
-    // not listed is left to the page, which names it.
-    if (std::shared_ptr<Kesh::Image> image = res->findImage(EpisodeSprite::backgroundName(++preparedEpisodes_)))
-        preparedImages_.push_back(std::move(image));
-    return preparedEpisodes_ < kEpisodes;
+    if (!res) return false;
+    // The backgrounds first, one a step: each is a picture of the map's
+    // whole size. One that is not listed is left to the page, which names
+    // it.
+    if (preparedEpisodes_ < kEpisodes) {
+        if (std::shared_ptr<Kesh::Image> image = res->findImage(EpisodeSprite::backgroundName(++preparedEpisodes_)))
+            preparedImages_.push_back(std::move(image));
+        return true;
+    }
+    // Then the pictures of the map's own section (the days' looks, stars,
+    // glows and icons, the story buttons), one a step.
+    const auto section = res->getSections().find(utf8string(kMapSection));
+    if (section == res->getSections().end() || !section->second) return false;
+    const auto& pictures = section->second->getResources();
+    while (preparedPictures_ < pictures.size()) {
+        const std::shared_ptr<Kesh::ResourceObject>& picture = pictures[preparedPictures_++];
+        if (!dynamic_cast<Kesh::ImageResource*>(picture.get())) continue;
+        if (std::shared_ptr<Kesh::Image> image = res->findImage(picture->getId() + ":" + kMapSection)) {
+            preparedImages_.push_back(std::move(image));
+            break;
+        }
+    }
+    return preparedPictures_ < pictures.size();
 }
 
 // --- days and stories ----------------------------------------------------------------------

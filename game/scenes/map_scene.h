@@ -135,8 +135,9 @@ protected:
     // Music, glow blink, the pages built, badges, progress, episode
     // animations and the e-mail request.
     void onShow() override;
-    // The episodes' backgrounds (large pictures) decoded one a step and
-    // held until the pages have taken them.
+    // The episodes' backgrounds (large pictures), then the pictures of the
+    // map's own section ("map_scene"), decoded one a step and held until
+    // the pages have taken them.
     bool prepareStep() override;
 
 private:
@@ -185,8 +186,10 @@ private:
     // first layout reads it.
     float endlessBottomGap_ = -1;
     std::shared_ptr<Kesh::ModifierBlink> blink_;
-    // The backgrounds prepareStep has decoded, held until every page has
-    // taken its own, and how many episodes it has been through.
+    // The pictures prepareStep has decoded, held until every page has
+    // taken its background, and how many episodes and pictures of the
+    // map's section it has been through.
     std::vector<std::shared_ptr<Kesh::Image>> preparedImages_;
     int preparedEpisodes_ = 0;
+    int preparedPictures_ = 0;
 };
