@@ -52,6 +52,9 @@ constexpr float kCornerMargin = 8;
 constexpr float kDesignHeight = 768;
 
 const char* const kLevelStart = "levelStart";
+// The frames of a visit before the backgrounds of pages not shown are
+// decoded ahead.
+constexpr int kFramesBeforeAhead = 3;
 // The resource section of the map's own pictures.
 const char* const kMapSection = "map_scene";
 const char* const kEmailDialog = "request_email";
@@ -304,6 +307,12 @@ void MapScene::onShow() {
 }
 
 void MapScene::showNextBackground() {
+    // The first frames (the page's first drawing, the overlay's) are left
+    // their own work.
+    if (framesShown_ < kFramesBeforeAhead) {
+        ++framesShown_;
+        return;
+    }
     EpisodeSprite* shown = carousel_ ? getEpisode(carousel_->getActiveItem() + 1) : nullptr;
     // The shown page's own comes first, in the frame that draws it.
     if (!shown || !shown->hasBackground()) return;

@@ -166,10 +166,11 @@ private:
     void goToScene(const Kesh::utf8string& blueprint, const char* transition);
     // Stores the page's callbacks into its Lua table.
     void connectPage(EpisodeSprite* page);
-    // Once the shown page has its background, the background of one page
-    // more that has none, nearest the shown page first (one a frame, so
-    // that no frame decodes more than one of these large pictures); when
-    // every page has its own, what prepareStep held is let go.
+    // From the visit's fourth frame on, once the shown page has its
+    // background, the background of one page more that has none, nearest
+    // the shown page first (one a frame, so that no frame decodes more than
+    // one of these large pictures); when every page has its own, what
+    // prepareStep held is let go.
     void showNextBackground();
     // Fades the corner buttons to alpha on a new animation of the map; then
     // runs after.
@@ -192,4 +193,7 @@ private:
     std::vector<std::shared_ptr<Kesh::Image>> preparedImages_;
     int preparedEpisodes_ = 0;
     int preparedPictures_ = 0;
+    // The frames (ticks) of the visit so far, counted up to the first that
+    // decodes a background ahead.
+    int framesShown_ = 0;
 };
