@@ -426,13 +426,16 @@ void BM_WayBackToTheMapFrames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SplashToTheMap)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IntoTheShift)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinigameOpenings)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GestureOpenings)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WayBackToTheMapFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftFrame)->Iterations(kShiftCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeartbeatFrame)->Iterations(kHeartbeatCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainHeartbeatPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GestureFrame)->Iterations(kGestureCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WayBackToTheMap)->Iterations(3)->Unit(benchmark::kMillisecond);
+// The changes between screens, after the rows above (whose moments come in
+// the day's order): each plays the day again from its start where it has
+// gone past.
+BENCHMARK(BM_SplashToTheMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntoTheShift)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinigameOpenings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GestureOpenings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WayBackToTheMapFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
