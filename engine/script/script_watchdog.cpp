@@ -141,15 +141,16 @@ int metatableOfNoUserdata(lua_State* L) {
     return 1;
 }
 
-// "debug.setmetatable", Lua's own (the first upvalue), for every value but
-// a userdata.
+// "debug.setmetatable" for every value but a userdata. (Lua's own is not
+// kept as an upvalue: debug.getupvalue would hand it out.)
 int setMetatableOfNoUserdata(lua_State* L) {
     if (lua_type(L, 1) == LUA_TUSERDATA)
         return luaL_error(L, "debug.setmetatable: a userdata's metatable is not the scripts' to change");
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    const int type = lua_type(L, 2);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    lua_settop(L, 2);
+    lua_pushboolean(L, lua_setmetatable(L, 1));
+    return 1;
 }
 
 void setRefusal(lua_State* L, int table, const char* field, const char* text) {
@@ -185,7 +186,8 @@ void closeTheDoors(lua_State* L) {
         lua_pushboolean(L, 0);
         lua_pushcclosure(L, metatableOfNoUserdata, 1);
         lua_setfield(L, debug, "getmetatable");
-        wrapField(L, debug, "setmetatable", setMetatableOfNoUserdata);
+        lua_pushcfunction(L, setMetatableOfNoUserdata);
+        lua_setfield(L, debug, "setmetatable");
         setRefusal(L, debug, "getregistry",
                    "debug.getregistry is not given to the game's scripts: it holds the metatables of userdata");
     }

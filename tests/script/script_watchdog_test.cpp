@@ -241,6 +241,8 @@ TEST_F(ScriptWatchdogTest, TheDoorsAroundTheHookAreClosed) {
          "debug.getregistry is not given to the game's scripts: it holds the metatables of userdata"},
         {"return pcall(function() debug.setmetatable(io.stderr, { __gc = function() while true do end end }) end)",
          "debug.setmetatable: a userdata's metatable is not the scripts' to change"},
+        {"return pcall(function() debug.getupvalue(debug.setmetatable, 1)(io.stderr, {}) end)",
+         "attempt to call a nil value"},
         {"return pcall(function() getmetatable(io.stderr).__gc = function() while true do end end end)",
          "attempt to index a nil value"},
         {"return pcall(function() debug.getmetatable(io.stderr).__gc = function() while true do end end end)",
