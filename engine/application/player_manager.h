@@ -121,8 +121,9 @@ private:
     utf8string deviceId_;
     bool scrambleOnSave_ = true;
     utf8string damagedFile_;
-    // Why it does not load ("damaged or cut short", "too large: ...").
-    utf8string damagedReason_;
+    // What it is, said as it is kept ("which did not load (too large:
+    // ...)").
+    utf8string damagedWhy_;
     // The file last read, and the paths whose last save failed (said once).
     utf8string loadedFile_;
     std::set<utf8string> failedSaves_;
