@@ -101,6 +101,7 @@ PlayerManager::PlayerManager(LuaState* state)
 utf8string PlayerManager::getPlayersFilePath() const { return inSavedData("players.dtt"); }
 
 void PlayerManager::reportDamagedFile(const utf8string& fallback, const utf8string& reason) {
+    damagedWhy_ = "which did not load (" + reason + ")";
     outputDebugText("Error: " + damagedFile_ + " does not load (" + reason + "); " +
                     (fallback.empty() ? utf8string("the game starts without profiles")
                                       : "the profiles are read from " + fallback) +
@@ -200,8 +201,10 @@ bool PlayerManager::load() {
 void PlayerManager::preserveDamagedFile() {
     if (damagedFile_.empty()) return;
     const utf8string kept = keepDamagedFile(damagedFile_, false);
-    outputDebugText(kept.empty() ? "Error: the damaged " + damagedFile_ + " could not be kept; it is written over.\n"
-                                 : "The damaged " + damagedFile_ + " is kept as " + kept + ".\n");
+    // Said for what it is: a file too large, say, is not damaged.
+    const utf8string file = damagedFile_ + ", " + damagedWhy_ + ",";
+    outputDebugText(kept.empty() ? "Error: " + file + " could not be kept; it is written over.\n"
+                                 : "The file " + file + " is kept as " + kept + ".\n");
     damagedFile_ = utf8string();
 }
 
@@ -233,7 +236,10 @@ bool PlayerManager::save() {
     for (const auto& p : players) {
         if (!p->hasSkippedStoredValues()) continue;
         p->setSkippedStoredValues(false);
-        if (damagedFile_.empty() && loadedFile_ == path && isRegularFile(path)) damagedFile_ = path;
+        if (damagedFile_.empty() && loadedFile_ == path && isRegularFile(path)) {
+            damagedFile_ = path;
+            damagedWhy_ = "as it was read, with the values the game skipped";
+        }
     }
     preserveDamagedFile();
     utf8string reason;

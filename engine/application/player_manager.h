@@ -121,6 +121,9 @@ private:
     utf8string deviceId_;
     bool scrambleOnSave_ = true;
     utf8string damagedFile_;
+    // What it is, said as it is kept ("which did not load (too large:
+    // ...)").
+    utf8string damagedWhy_;
     // The file last read, and the paths whose last save failed (said once).
     utf8string loadedFile_;
     std::set<utf8string> failedSaves_;

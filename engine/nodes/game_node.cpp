@@ -604,45 +604,60 @@ GameNode* GameNode::newChild(const LuaVar& table) {
     return created ? addChildShared(created) : nullptr;
 }
 
-void GameNode::setup(const LuaVar& table) {
-    LuaObject::setup(table);
-    LuaVar children = table.get("children");
+void GameNode::makeListedNodes(const LuaVar& table, const LuaVar& list, const char* one, const char* many,
+                               const std::function<void(const LuaVar&)>& make) {
     SetupWalk& walk = setupWalk();
     std::vector<const void*>& open = walk.tables;
     if (open.empty()) {
         walk.made = 0;
         walk.limitReported = false;
     }
-    if (children.isTable() && walk.firstDepth + static_cast<int>(open.size()) >= kMaxDepth) {
-        debugPrintf("Setup of %s: its children are left out, the node tree would be deeper than %d levels.\n",
-                    toString().c_str(), kMaxDepth);
-    } else if (children.isTable()) {
-        open.push_back(table.identity());
-        struct Pop {
-            std::vector<const void*>& open;
-            ~Pop() { open.pop_back(); }
-        } pop{open};
-        for (auto it = children.begin(); !it.atEnd(); ++it) {
-            if (!it.value.isTable()) continue;
-            if (std::find(open.begin(), open.end(), it.value.identity()) != open.end()) {
-                debugPrintf("Setup of %s: a child table that is the setup table of the node or of an ancestor"
-                            " is left out.\n",
-                            toString().c_str());
-                continue;
-            }
-            if (walk.made >= kMaxSetupNodes) {
-                if (!walk.limitReported)
-                    debugPrintf("Setup of %s: the setup makes more than %d nodes; the rest of its children are left out.\n",
-                                toString().c_str(), kMaxSetupNodes);
-                walk.limitReported = true;
-                break;
-            }
-            ++walk.made;
-            LuaVar child(it.value);
-            child.resolveSetup();
-            newChild(child);
-        }
+    if (!list.isTable()) return;
+    // Named with the script's line that made the node, when a script did.
+    auto setupOf = [this] {
+        LuaState* state = getLuaState();
+        const std::string where = state ? LuaSafe::scriptPosition(state->getInterpreter()) : std::string();
+        return (where.empty() ? where : where + ": ") + "Setup of " + toString().bytes();
+    };
+    if (walk.firstDepth + static_cast<int>(open.size()) >= kMaxDepth) {
+        debugPrintf("%s: its %s are left out, the node tree would be deeper than %d levels.\n", setupOf().c_str(), many,
+                    kMaxDepth);
+        return;
     }
+    // The values are taken first: making the nodes may run scripts.
+    std::vector<LuaVar> values;
+    for (auto it = list.begin(); !it.atEnd(); ++it)
+        if (it.value.isTable()) values.push_back(it.value);
+    open.push_back(table.identity());
+    struct Pop {
+        std::vector<const void*>& open;
+        ~Pop() { open.pop_back(); }
+    } pop{open};
+    for (LuaVar& value : values) {
+        if (std::find(open.begin(), open.end(), value.identity()) != open.end()) {
+            debugPrintf("%s: a %s table that is the setup table of the node or of an ancestor is left out.\n",
+                        setupOf().c_str(), one);
+            continue;
+        }
+        if (walk.made >= kMaxSetupNodes) {
+            if (!walk.limitReported)
+                debugPrintf("%s: the setup makes more than %d nodes; the rest of its %s are left out.\n",
+                            setupOf().c_str(), kMaxSetupNodes, many);
+            walk.limitReported = true;
+            break;
+        }
+        ++walk.made;
+        // The inheritance first, so that a class given only by the
+        // blueprint of the node counts.
+        value.resolveSetup();
+        make(value);
+    }
+}
+
+void GameNode::setup(const LuaVar& table) {
+    LuaObject::setup(table);
+    makeListedNodes(table, table.get("children"), "child", "children",
+                    [this](const LuaVar& child) { newChild(child); });
     LuaVar onTick = table.get("onTick");
     if (onTick.isCallable()) setOnTick(onTick);
     reportClickHandlerWithoutClicks(table);

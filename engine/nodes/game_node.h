@@ -331,6 +331,12 @@ public:
     static void registerLuaClass(LuaState* state);
 
 protected:
+    // Makes the nodes of the setup tables in list, which the setup table
+    // `table` holds ("children"; a dialog's "components"), each by make
+    // after its "setup" inheritance is expanded, under the guards of the
+    // children (see setup). one and many name them in the messages.
+    void makeListedNodes(const LuaVar& table, const LuaVar& list, const char* one, const char* many,
+                         const std::function<void(const LuaVar&)>& make);
     // A copy has the position, tag, suspended and visible flags and name of
     // the original, but no place in any tree and a Lua table of its own.
     GameNode(const GameNode& other);

@@ -119,20 +119,15 @@ GameNode* Dialog::addComponent(GameNode* node, bool connect) {
     return node;
 }
 
-void Dialog::addComponents(const LuaVar& list) {
+void Dialog::addComponents(const LuaVar& table) {
     ObjectFactory* registry = classRegistry();
-    if (!list.isTable() || !registry) return;
-    // The values are taken first: creating components may run scripts.
-    KeshVector<LuaVar> values;
-    for (const LuaVarIterator& entry : list) values.pushBack(entry.value);
-    for (LuaVar& value : values) {
-        if (!value.isTable()) continue;
-        // The inheritance first, so that a class given only by the
-        // component's blueprint counts.
-        value.resolveSetup();
+    if (!registry) return;
+    // A component table that is the setup table of the dialog or of one
+    // being set up around it is left out, as children are.
+    makeListedNodes(table, table.get("components"), "component", "components", [this, registry](const LuaVar& value) {
         SmartPtr<GameNode> node = registry->createFromTable<GameNode>(value);
         if (node) addComponent(node.get(), true);
-    }
+    });
 }
 
 // --- size, position, scale ------------------------------------------------------------
@@ -348,7 +343,7 @@ void Dialog::setup(const LuaVar& table) {
     Sprite::setup(table);
     iInputListener::setup(table);
     if (!componentLayer_->getParent()) addChild(componentLayer_.get());
-    addComponents(table.get("components"));
+    addComponents(table);
     bool flag = false;
     if (table.getBool("autoCenter", flag)) autoCenter_ = flag;
     if (table.getBool("autoEnlarge", flag)) setAutoEnlarge(flag);

@@ -149,9 +149,10 @@ protected:
     virtual void onClose() {}
     virtual void onHide() {}
 
-    // The components of a setup's "components" table, each created through
-    // the class registry after its "setup" inheritance is expanded.
-    void addComponents(const LuaVar& list);
+    // The components of the setup table's "components", each created
+    // through the class registry after its "setup" inheritance is
+    // expanded, under the guards of the children (GameNode::setup).
+    void addComponents(const LuaVar& table);
     // The setup's "painter": a painter object, a setup table, the name of a
     // "blueprints" entry; anything else clears the painter.
     void setupPainter(const LuaVar& value);

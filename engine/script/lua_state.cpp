@@ -451,6 +451,8 @@ constexpr const char* kTracebackStart = "\nstack traceback:";
 // load or run: the file, and Lua's text of the error, which mostly starts
 // with the file and line itself. A stack trace follows on lines of its own.
 void reportFileError(const utf8string& fileName, const char* error) {
+    // The watchdog named its stop as it stopped the script.
+    if (ScriptWatchdog::isStop(error)) return;
     std::string text = error ? error : "unknown error";
     std::string trace;
     const size_t cut = text.find(kTracebackStart);
@@ -514,11 +516,17 @@ void reportFirstTime(lua_State* L, const char* message) {
 
 }  // namespace
 
-int luaErrorHandler(lua_State* L) {
+void reportErrorOnce(lua_State* L, const char* message) {
     if (reportErrors())
-        outputDebugText(utf8string("Lua error: ") + errorWithTraceback(L, errorText(L)) + "\n");
+        outputDebugText(utf8string("Lua error: ") + errorWithTraceback(L, message) + "\n");
     else
-        reportFirstTime(L, errorText(L));
+        reportFirstTime(L, message);
+}
+
+int luaErrorHandler(lua_State* L) {
+    // The watchdog named its stop as it stopped the script.
+    const char* message = errorText(L);
+    if (!ScriptWatchdog::isStop(message)) reportErrorOnce(L, message);
     return 0;
 }
 

@@ -43,6 +43,9 @@ struct LuaScriptEntry {
 
 // The message handler of every protected call: returns no values.
 int luaErrorHandler(lua_State* L);
+// Writes a script's error as luaErrorHandler does (once for each text,
+// unless KESH_LUA_ERRORS asks for every one), from anywhere a script runs.
+void reportErrorOnce(lua_State* L, const char* message);
 
 class LuaState : public BaseObject {
 public:

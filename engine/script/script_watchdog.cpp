@@ -2,14 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include <lua.hpp>
+
+#include "script/lua_state.h"
 
 namespace Kesh {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 double limitSeconds = 0.0;  // 0 until read
 
@@ -91,6 +93,127 @@ int watchedXpcall(lua_State* L) {
 // stays on every thread.
 int keepTheWatchdogsHook(lua_State*) { return 0; }
 
+// "coroutine.create" and "coroutine.wrap": Lua's own (the first upvalue),
+// with the watchdog's hook set on the coroutine made.
+int watchedCoroutineCreate(lua_State* L) {
+    luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    if (lua_State* thread = lua_tothread(L, -1)) ScriptWatchdog::reinstall(thread);
+    return 1;
+}
+
+int watchedCoroutineWrap(lua_State* L) {
+    luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    // The function made keeps its coroutine as its one upvalue.
+    if (lua_iscfunction(L, -1) && lua_getupvalue(L, -1, 1)) {
+        if (lua_State* thread = lua_tothread(L, -1)) ScriptWatchdog::reinstall(thread);
+        lua_pop(L, 1);
+    }
+    return 1;
+}
+
+// A library function the game's scripts do not get: the call fails, named
+// at the script's line, with the text of the first upvalue.
+int refuse(lua_State* L) { return luaL_error(L, "%s", lua_tostring(L, lua_upvalueindex(1))); }
+
+// The C loader of "require" in their place: it loads nothing, and says so
+// in the list of places tried.
+int refuseNativeModule(lua_State* L) {
+    lua_pushliteral(L, "\n\tno native module: the game's scripts load no native libraries");
+    return 1;
+}
+
+// "getmetatable" and "debug.getmetatable": a userdata's metatable reads as
+// nil, so that no script gives one a "__gc".
+int metatableOfNoUserdata(lua_State* L) {
+    luaL_checkany(L, 1);
+    if (lua_type(L, 1) == LUA_TUSERDATA || !lua_getmetatable(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    // The plain "getmetatable" answers a protected metatable's "__metatable".
+    if (lua_toboolean(L, lua_upvalueindex(1))) luaL_getmetafield(L, 1, "__metatable");
+    return 1;
+}
+
+// "debug.setmetatable" for every value but a userdata. (Lua's own is not
+// kept as an upvalue: debug.getupvalue would hand it out.)
+int setMetatableOfNoUserdata(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TUSERDATA)
+        return luaL_error(L, "debug.setmetatable: a userdata's metatable is not the scripts' to change");
+    const int type = lua_type(L, 2);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    lua_settop(L, 2);
+    lua_pushboolean(L, lua_setmetatable(L, 1));
+    return 1;
+}
+
+void setRefusal(lua_State* L, int table, const char* field, const char* text) {
+    lua_pushstring(L, text);
+    lua_pushcclosure(L, refuse, 1);
+    lua_setfield(L, table, field);
+}
+
+// Replaces table[field] (a function) with fn, which gets the old one as its
+// first upvalue.
+void wrapField(lua_State* L, int table, const char* field, lua_CFunction fn) {
+    lua_getfield(L, table, field);
+    lua_pushcclosure(L, fn, 1);
+    lua_setfield(L, table, field);
+}
+
+// Closes the doors a script could take around the hook (the class comment
+// says which, and why).
+void closeTheDoors(lua_State* L) {
+    const int globals = lua_gettop(L) + 1;
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    setRefusal(L, globals, "newproxy",
+               "newproxy is not given to the game's scripts: a loop in its \"__gc\" could not be stopped");
+    lua_pushboolean(L, 1);
+    lua_pushcclosure(L, metatableOfNoUserdata, 1);
+    lua_setfield(L, globals, "getmetatable");
+    // The same table is package.loaded.debug: require("debug") gets it too.
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        const int debug = lua_gettop(L);
+        lua_pushcfunction(L, keepTheWatchdogsHook);
+        lua_setfield(L, debug, "sethook");
+        lua_pushboolean(L, 0);
+        lua_pushcclosure(L, metatableOfNoUserdata, 1);
+        lua_setfield(L, debug, "getmetatable");
+        lua_pushcfunction(L, setMetatableOfNoUserdata);
+        lua_setfield(L, debug, "setmetatable");
+        setRefusal(L, debug, "getregistry",
+                   "debug.getregistry is not given to the game's scripts: it holds the metatables of userdata");
+    }
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1)) {
+        const int package = lua_gettop(L);
+        setRefusal(L, package, "loadlib",
+                   "package.loadlib is not given to the game's scripts: a native library could take the script "
+                   "limit away");
+        lua_getfield(L, package, "loaders");
+        if (lua_istable(L, -1)) {
+            lua_pushcfunction(L, refuseNativeModule);
+            lua_rawseti(L, -2, 3);
+            lua_pushnil(L);
+            lua_rawseti(L, -2, 4);
+        }
+    }
+    lua_getglobal(L, "coroutine");
+    if (lua_istable(L, -1)) {
+        const int coroutine = lua_gettop(L);
+        wrapField(L, coroutine, "create", watchedCoroutineCreate);
+        wrapField(L, coroutine, "wrap", watchedCoroutineWrap);
+    }
+    lua_settop(L, globals - 1);
+}
+
 // Keeps the nesting depth right however the call is left.
 struct Depth {
     explicit Depth(int& depth) : depth_(depth) { ++depth_; }
@@ -113,16 +236,20 @@ void ScriptWatchdog::install(lua_State* L) {
     reinstall(L);
     lua_pushcfunction(L, watchedXpcall);
     lua_setglobal(L, "xpcall");
-    // The same table is package.loaded.debug: require("debug") gets it too.
-    lua_getglobal(L, "debug");
-    if (lua_istable(L, -1)) {
-        lua_pushcfunction(L, keepTheWatchdogsHook);
-        lua_setfield(L, -2, "sethook");
-    }
-    lua_pop(L, 1);
+    closeTheDoors(L);
 }
 
-void ScriptWatchdog::reinstall(lua_State* L) { lua_sethook(L, hook, LUA_MASKCOUNT, kCheckEvery); }
+void ScriptWatchdog::reinstall(lua_State* L) { lua_sethook(L, hook, LUA_MASKCOUNT, stopping_ ? 1 : kCheckEvery); }
+
+bool ScriptWatchdog::isStop(const char* message) {
+    return message && !stopMessage_.empty() && std::strstr(message, stopMessage_.c_str()) != nullptr;
+}
+
+int64_t ScriptWatchdog::threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 int ScriptWatchdog::call(lua_State* L, int argCount, int resultCount, int handler) {
     if (depth_ > 0) {
@@ -143,17 +270,25 @@ int ScriptWatchdog::call(lua_State* L, int argCount, int resultCount, int handle
         lua_insert(L, function);
         if (handler >= function) ++handler;
     }
-    const auto span = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit()));
-    deadline_ = Clock::now() + span;
+    // The clock is read at the hook's first look (within kCheckEvery
+    // instructions): a short call never reads it.
+    deadline_ = 0;
+    callThread_ = L;
+    stoppedInCoroutine_ = false;
     int status;
     {
         Depth depth(depth_);
         status = lua_pcall(L, argCount, resultCount, handler);
     }
+    callThread_ = nullptr;
     if (stopping_) {
         stopping_ = false;
-        anyStopped_ = true;
-        if (kept) markStopped(L, function);
+        // A coroutine's loop was the coroutine's: the callback that
+        // resumed it is called again.
+        if (kept && !stoppedInCoroutine_) {
+            anyStopped_ = true;
+            markStopped(L, function);
+        }
     }
     if (kept) lua_remove(L, function);
     return status;
@@ -161,17 +296,26 @@ int ScriptWatchdog::call(lua_State* L, int argCount, int resultCount, int handle
 
 void ScriptWatchdog::hook(lua_State* L, lua_Debug*) {
     if (!stopping_) {
-        if (depth_ == 0 || Clock::now() < deadline_) {
+        const int64_t now = depth_ > 0 ? threadTime() : 0;
+        if (depth_ > 0 && deadline_ == 0) deadline_ = now + static_cast<int64_t>(limit() * 1e9);
+        if (depth_ == 0 || now < deadline_) {
             // Back to its pace on a thread that raised the stop before.
             if (lua_gethookcount(L) != kCheckEvery) reinstall(L);
             return;
         }
         stopping_ = true;
+        stoppedInCoroutine_ = L != callThread_;
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%g", limit());
         luaL_where(L, 0);
         stopMessage_ = std::string(lua_tostring(L, -1)) + "ran for more than " + seconds + " seconds and was stopped";
         lua_pop(L, 1);
+        // Named here, once: the error may end in a coroutine's results, or
+        // in a call that has no message handler.
+        reportErrorOnce(L, stopMessage_.c_str());
+        // The thread of the outermost call stops at its next instruction
+        // too, whichever coroutine it is waiting for.
+        if (callThread_ && callThread_ != L) lua_sethook(callThread_, hook, LUA_MASKCOUNT, 1);
     }
     // Every instruction from here on fails until the outermost call is
     // left: a pcall in the script only catches it for a moment.
@@ -180,10 +324,10 @@ void ScriptWatchdog::hook(lua_State* L, lua_Debug*) {
     lua_error(L);
 }
 
-ScriptWatchdog::Pause::Pause() : start_(Clock::now()) {}
+ScriptWatchdog::Pause::Pause() : start_(depth_ > 0 && deadline_ != 0 ? threadTime() : 0) {}
 
 ScriptWatchdog::Pause::~Pause() {
-    if (depth_ > 0) deadline_ += Clock::now() - start_;
+    if (start_ != 0 && depth_ > 0 && deadline_ != 0) deadline_ += threadTime() - start_;
 }
 
 }  // namespace Kesh

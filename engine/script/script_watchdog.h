@@ -1,26 +1,38 @@
 #pragma once
 // ScriptWatchdog: stops a script that runs away (a loop that never ends in
 // a callback) instead of letting it freeze the game. Every call from native
-// code into Lua (LuaSafe::pcall) runs against a limit of real time, counted
-// from the start of the outermost such call; the time a message box waits
-// for the player is left out. A count hook on the interpreter (which its
-// coroutines inherit) looks at the clock every kCheckEvery instructions;
-// past the limit it raises the error "ran for more than N seconds and was
-// stopped", at the line running then, and every Lua instruction after it
-// raises the same error until the outermost call has returned, so that no
-// pcall in the script can catch it and go on. The function of that
+// code into Lua (LuaSafe::pcall) runs against a limit of processor time:
+// the time the script's own thread spends running, counted from the start
+// of the outermost such call, so that a machine busy with other work does
+// not stop honest scripts; the time a message box waits for the player is
+// left out. A count hook, set on the interpreter and on every coroutine
+// its scripts make, looks at the thread's clock every kCheckEvery
+// instructions; past the limit it names the stop once on the debug output
+// ("file:line: ran for more than N seconds and was stopped", at the line
+// running then), raises that error there, and every Lua instruction after
+// it raises the same error until the outermost call has returned, so that
+// no pcall in the script can catch it and go on. The function of that
 // outermost call (a level's "onUpdate", say) is not called again: a
 // callback that ran away once would freeze the game for the limit on
-// every call. The scripts' "debug.sethook" sets no hook: a script cannot
-// take the watchdog's away.
+// every call. A stop inside a coroutine ends the coroutine and unwinds the
+// call that resumed it, but that callback is called again the next time:
+// the loop was the coroutine's.
 //
-// The limit is a hang guard, not game logic: it is wall time whatever the
-// game's clock is (--fixed-step), and long enough that no real script
+// Lua runs no hook where a script could escape it, so those doors are
+// closed: "debug.sethook" sets no hook; "package.loadlib" and the loading
+// of native modules by "require" refuse (a native library could give the
+// real debug library back); "newproxy" refuses, "debug.setmetatable"
+// refuses a userdata, and a userdata's metatable reads as nil ("__gc" runs
+// without hooks, and is the only metamethod that runs on a userdata Lua
+// code did not ask for).
+//
+// The limit is a hang guard, not game logic: it is processor time whatever
+// the game's clock is (--fixed-step), and long enough that no real script
 // comes near it. The environment variable KESH_SCRIPT_TIME_LIMIT (seconds)
 // sets it; tests set it with setLimit. One watchdog serves every
 // interpreter of the process: the scripts run on the main thread.
 
-#include <chrono>
+#include <cstdint>
 #include <string>
 
 struct lua_State;
@@ -39,8 +51,9 @@ public:
     static double limit();
     static void setLimit(double seconds);
 
-    // Sets the hook on a new interpreter's main thread, and gives its
-    // scripts the watched "xpcall" and a "debug.sethook" that keeps it.
+    // Sets the hook on a new interpreter's main thread, gives its scripts
+    // the watched "xpcall" and "coroutine" functions, and closes the doors
+    // around the hook (see above).
     static void install(lua_State* L);
     // Sets the hook on the thread again (after native code set one of its
     // own for a while).
@@ -54,6 +67,12 @@ public:
     // Whether the running outermost call was stopped: its Lua code is being
     // unwound.
     static bool stopping() { return stopping_; }
+    // Whether an error's text is (or passes on) a stop, which the watchdog
+    // named when it stopped the script: its reporters leave it out.
+    static bool isStop(const char* message);
+
+    // The processor time the calling thread has run, in nanoseconds.
+    static int64_t threadTime();
 
     // Held while native code called from a script waits for the player:
     // that time does not count.
@@ -65,7 +84,7 @@ public:
         Pause& operator=(const Pause&) = delete;
 
     private:
-        std::chrono::steady_clock::time_point start_;
+        int64_t start_;
     };
 
 private:
@@ -74,7 +93,13 @@ private:
     static inline int depth_ = 0;
     static inline bool stopping_ = false;
     static inline bool anyStopped_ = false;
-    static inline std::chrono::steady_clock::time_point deadline_{};
+    // The outermost call's thread, and whether the running stop began on
+    // another (a coroutine).
+    static inline lua_State* callThread_ = nullptr;
+    static inline bool stoppedInCoroutine_ = false;
+    // The deadline in the thread's processor time, set at the first look
+    // at the clock within the outermost call (0: not yet).
+    static inline int64_t deadline_ = 0;
     static inline std::string stopMessage_;
 };
 

@@ -295,7 +295,9 @@ TEST_F(PlayerManagerTest, UnreadableProfileFileIsKeptAndTheGameStarts) {
         addPlayer("New");
         store().save();
         EXPECT_EQ(KeshTest::readFile(path + ".damaged"), c.text);
-        EXPECT_TRUE(said(path + " is kept as " + path + ".damaged"));
+        EXPECT_TRUE(said("The file " + path + ", which did not load (" + c.reason + "), is kept as " + path +
+                         ".damaged.\n"))
+            << "said with why it was refused";
         EXPECT_EQ(evalSaved(path, "playerManager.players[1]._name"), "New");
         store().save();
         EXPECT_FALSE(exists(path + ".damaged1")) << "only the unreadable file is kept";

@@ -173,7 +173,12 @@ TEST(ProfileEndToEnd, TodaysFileAndOneWithEveryKeyShowTheSameMapAndSaveEveryKeyO
                                     "there: css (a string)"),
               std::string::npos)
         << every.result.err;
-    const std::string kept = KeshE2E::savedText(KeshE2E::savedPlayersFile(everyDir) + ".damaged");
+    const std::string file = KeshE2E::savedPlayersFile(everyDir);
+    EXPECT_NE(every.result.err.find("The file " + file + ", as it was read, with the values the game skipped, is kept "
+                                    "as " + file + ".damaged.\n"),
+              std::string::npos)
+        << every.result.err;
+    const std::string kept = KeshE2E::savedText(file + ".damaged");
     EXPECT_NE(kept.find("css = 'many'"), std::string::npos) << kept;
 }
 

@@ -20,6 +20,21 @@ namespace {
 
 constexpr double kSkip = std::numeric_limits<double>::quiet_NaN();
 
+// userdata(withCall): a full userdata as native code makes one (the
+// scripts get no newproxy), with a metatable whose "__call" is print when
+// asked.
+int makeUserdata(lua_State* L) {
+    const bool withCall = lua_toboolean(L, 1) != 0;
+    lua_newuserdata(L, 0);
+    if (withCall) {
+        lua_createtable(L, 0, 1);
+        lua_getglobal(L, "print");
+        lua_setfield(L, -2, "__call");
+        lua_setmetatable(L, -2);
+    }
+    return 1;
+}
+
 class LuaVarTest : public ::testing::Test {
 protected:
     int top() const { return lua_gettop(state.getInterpreter()); }
@@ -28,7 +43,10 @@ protected:
 
     LuaState state{nullptr};
     int height = 0;
-    void SetUp() override { height = top(); }
+    void SetUp() override {
+        lua_register(state.getInterpreter(), "userdata", makeUserdata);
+        height = top();
+    }
     void TearDown() override { EXPECT_EQ(top(), height) << "the Lua stack height changed"; }
 };
 
@@ -172,8 +190,7 @@ TEST_F(LuaVarTest, TypeTests) {
         {"setmetatable({}, {__call = true})", LuaVar::TTable, false, true},
         {"setmetatable({}, {__call = setmetatable({}, {__call = print})})", LuaVar::TTable, true, true},
         {"(function() local t = {} return setmetatable(t, {__call = t}) end)()", LuaVar::TTable, false, true},
-        {"(function() local u = newproxy(true) getmetatable(u).__call = print return u end)()", LuaVar::TUserdata,
-         false, true},
+        {"userdata(true)", LuaVar::TUserdata, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -518,7 +535,7 @@ TEST_F(LuaVarTest, FieldReadsAndStoresWithoutHandlesActAsTheHandlesDo) {
 
 TEST_F(LuaVarTest, LengthsMetatablesGettersAndAppend) {
     const std::pair<const char*, int> lengths[] = {
-        {"'abc'", 3}, {"{1, 2, 3}", 3}, {"{a = 1}", 0}, {"12.5", 4}, {"true", 0}, {"nil", 0}, {"newproxy(false)", 0}};
+        {"'abc'", 3}, {"{1, 2, 3}", 3}, {"{a = 1}", 0}, {"12.5", 4}, {"true", 0}, {"nil", 0}, {"userdata(false)", 0}};
     for (const auto& [expression, length] : lengths) EXPECT_EQ(eval(expression).length(), length) << expression;
     EXPECT_EQ(eval("{1, 2, a = 1, b = 2}").countPairs(), 4);
     EXPECT_EQ(eval("'abc'").countPairs(), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -68,6 +69,8 @@ TEST_F(ScriptWatchdogTest, ARunawayIsStoppedAndNamedOnceWhateverItDoes) {
         {"the hook taken away first", "debug.sethook()\nwhile true do end", 2},
         {"a hook of its own set first", "debug.sethook(function() end, 'l', 1000000)\nwhile true do end", 2},
         {"the hook taken away through require", "require('debug').sethook()\nwhile true do end", 2},
+        {"a loop inside a coroutine whose result nobody reads",
+         "local co = coroutine.create(function()\n  while true do end\nend)\ncoroutine.resume(co)", 2},
         {"a coroutine's hook taken away",
          "local co = coroutine.create(function()\n  while true do end\nend)\ndebug.sethook(co)\nassert(coroutine.resume(co))",
          2},
@@ -107,6 +110,30 @@ TEST_F(ScriptWatchdogTest, ACallbackThatRanAwayIsNotCalledAgain) {
     EXPECT_EQ(lua_gettop(state.getInterpreter()), 0);
 }
 
+// A stop inside a coroutine ends the coroutine and the call that resumed
+// it, named once; the callback itself is called again next time (a level's
+// "fireTrigger" that resumed the coroutine still brings the day's patients).
+TEST_F(ScriptWatchdogTest, ACallbackWhoseCoroutineRanAwayIsCalledAgain) {
+    run("calls, after = 0, 0\n"
+        "function onTrigger()\n"
+        "  calls = calls + 1\n"
+        "  if calls > 2 then return 'called' end\n"
+        "  local co = coroutine.wrap(function()\n"
+        "    while true do end\n"
+        "  end)\n"
+        "  pcall(co)\n"
+        "  after = after + 1\n"
+        "end");
+    LuaVar onTrigger = state.getGlobals().get("onTrigger");
+    EXPECT_TRUE(onTrigger.call().isNil());
+    EXPECT_TRUE(onTrigger.call().isNil());
+    EXPECT_EQ(onTrigger.call().toString(), "called");
+    EXPECT_EQ(state.getGlobals().get("calls").toInt(), 3);
+    EXPECT_EQ(state.getGlobals().get("after").toInt(), 0) << "the resuming call went on after the stop";
+    EXPECT_EQ(stops(), std::vector<std::string>{"Lua error: [string \"Run From String\"]:6: " + kStopped});
+    EXPECT_EQ(lua_gettop(state.getInterpreter()), 0);
+}
+
 // A script that calls native code that calls a script again: the inner
 // loop is stopped, and the outer script does not go on either.
 int callBack(lua_State* L) {
@@ -136,6 +163,110 @@ TEST_F(ScriptWatchdogTest, WaitingForThePlayerDoesNotCount) {
     lua_register(state.getInterpreter(), "waitForThePlayer", waitForThePlayer);
     EXPECT_EQ(run("waitForThePlayer() local n = 0 for i = 1, 100000 do n = n + 1 end return n").toInt(), 100000);
     EXPECT_TRUE(stops().empty());
+}
+
+// The limit counts the script's own processor time, not the wall clock:
+// neither native code that sleeps nor a machine whose every core is busy
+// with other threads stops a script within it, while a runaway is still
+// stopped.
+int sleepForLongerThanTheLimit(lua_State*) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(kLimit * 1.5));
+    return 0;
+}
+
+int threadSeconds(lua_State* L) {
+    lua_pushnumber(L, static_cast<double>(ScriptWatchdog::threadTime()) / 1e9);
+    return 1;
+}
+
+// While alive, keeps every core of the machine busy (at least two) with
+// threads that spin, as a loaded machine's other work would.
+class BusyCores {
+public:
+    BusyCores() {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+            threads_.emplace_back([this] {
+                volatile unsigned spin = 0;
+                while (!done_.load(std::memory_order_relaxed)) spin = spin + 1;
+            });
+    }
+    ~BusyCores() {
+        done_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::vector<std::thread> threads_;
+};
+
+TEST_F(ScriptWatchdogTest, TheLimitCountsTheScriptsOwnProcessorTime) {
+    lua_State* L = state.getInterpreter();
+    lua_register(L, "sleepForLongerThanTheLimit", sleepForLongerThanTheLimit);
+    lua_register(L, "threadSeconds", threadSeconds);
+    EXPECT_EQ(run("sleepForLongerThanTheLimit() local n = 0 for i = 1, 100000 do n = n + 1 end return n").toInt(),
+              100000);
+
+    // Three quarters of the limit of the thread's own time, however long
+    // that takes on the clock.
+    const auto start = std::chrono::steady_clock::now();
+    BusyCores busy;
+    EXPECT_TRUE(run("local start, n = threadSeconds(), 0\n"
+                    "while threadSeconds() - start < 0.15 do for i = 1, 1000 do n = n + 1 end end\n"
+                    "return n > 0")
+                    .toBool());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(stops().empty()) << "stopped after " << wall << " s on the clock";
+    EXPECT_TRUE(run("while true do end").isNil());
+    EXPECT_EQ(stops(), std::vector<std::string>{"Lua error: [string \"Run From String\"]:1: " + kStopped});
+}
+
+// The doors around the hook are closed, each named at the script's line:
+// no native library (which could bring the real debug library back), no
+// userdata with a "__gc" of the script's (Lua runs no hook there).
+TEST_F(ScriptWatchdogTest, TheDoorsAroundTheHookAreClosed) {
+    struct Case {
+        const char* code;
+        const char* error;  // what the script's pcall gets
+    };
+    const Case cases[] = {
+        {"return pcall(function() return package.loadlib('liblua5.1.so.0', 'luaopen_debug') end)",
+         "package.loadlib is not given to the game's scripts: a native library could take the script limit away"},
+        {"package.loaded.debug = nil package.cpath = 'liblua5.1.so.0'\n"
+         "return pcall(function() return require('debug') end)",
+         "no native module: the game's scripts load no native libraries"},
+        {"return pcall(function() return newproxy(true) end)",
+         "newproxy is not given to the game's scripts: a loop in its \"__gc\" could not be stopped"},
+        {"return pcall(function() return debug.getregistry() end)",
+         "debug.getregistry is not given to the game's scripts: it holds the metatables of userdata"},
+        {"return pcall(function() debug.setmetatable(io.stderr, { __gc = function() while true do end end }) end)",
+         "debug.setmetatable: a userdata's metatable is not the scripts' to change"},
+        {"return pcall(function() debug.getupvalue(debug.setmetatable, 1)(io.stderr, {}) end)",
+         "attempt to call a nil value"},
+        {"return pcall(function() getmetatable(io.stderr).__gc = function() while true do end end end)",
+         "attempt to index a nil value"},
+        {"return pcall(function() debug.getmetatable(io.stderr).__gc = function() while true do end end end)",
+         "attempt to index a nil value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        LuaState fresh(nullptr);
+        lua_State* L = fresh.getInterpreter();
+        const int top = lua_gettop(L);
+        ASSERT_EQ(luaL_dostring(L, c.code), 0) << lua_tostring(L, -1);
+        ASSERT_EQ(lua_gettop(L), top + 2);
+        EXPECT_FALSE(lua_toboolean(L, top + 1));
+        const std::string error = lua_tostring(L, top + 2) ? lua_tostring(L, top + 2) : "";
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("[string \"", 0), 0u) << "named at the script's line: " << error;
+        lua_settop(L, top);
+    }
+    // What the scripts keep: tables' metatables, and coroutines.
+    EXPECT_EQ(run("local mt = {} local t = setmetatable({}, mt) debug.setmetatable(t, mt)\n"
+                  "local co = coroutine.wrap(function(a) coroutine.yield(a + 1) end)\n"
+                  "return getmetatable(t) == mt and debug.getmetatable(t) == mt and co(1)")
+                  .toInt(),
+              2);
 }
 
 // Reading saved data sets a limit of its own while the file runs; the

@@ -21,10 +21,12 @@ class PlatformReset : public testing::EmptyTestEventListener {
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
 int main(int argc, char** argv) {
-    // The script watchdog stops a script after 5 s of wall time, which a
-    // loaded machine with sanitizers can reach in honest work; the tests
-    // (and the games they start) get a guard against hangs only. The
-    // watchdog's own tests set their limits.
+    // The script watchdog stops a script after 5 s of its own processor
+    // time, which the machine's load does not stretch; the sanitizers do,
+    // several times (a shift begun with 2,000 patients brought in takes
+    // about 11 s of it), so the tests (and the games they start) get a
+    // guard against hangs only. The watchdog's own tests, and those that
+    // show the game's limit, set theirs.
     setenv("KESH_SCRIPT_TIME_LIMIT", "120", 0);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PlatformReset);

@@ -1,0 +1,164 @@
+// A level script's hostile ways, each in a copy of data/ whose clinic's
+// first shift runs it at the day's first patient: a loop inside a
+// coroutine, the real debug library asked of a native library (through
+// package.loadlib, or require along package.cpath), a userdata whose
+// "__gc" loops (newproxy, or the metatable of an io file), a dialog or a
+// scene that lists itself among its components. Each is named once on
+// stderr with the script's file and line, and the day goes on: the
+// level's "fireTrigger" is called for each of the day's first three
+// patients (a probe in the level says so), the run ends with its normal
+// exit code and no sanitizer report. Frames of 50 ms; the cases run side
+// by side.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_data.h"
+
+namespace HostileScripts {
+
+using KeshE2E::timesIn;
+
+// The game's own limit, which the tests' runs otherwise raise (see
+// tests/support/test_main.cpp).
+constexpr int kGameLimitSeconds = 5;
+
+// The level's line the hostile code starts on (the level's own lines, the
+// probe's, then the hook's).
+struct Hostile {
+    const char* what;
+    const char* code;  // run in the level's "fireTrigger" at its first patient
+    int line;          // of the code, counted from its first line
+    const char* said;  // after "script/levels/clinic_1.lua:LINE: ", on one line, once
+};
+
+const Hostile kCases[] = {
+    {"a loop inside a coroutine", "local co = coroutine.create(function()\n    while true do end\nend)\ncoroutine.resume(co)",
+     2, "ran for more than 0.5 seconds and was stopped\n"},
+    {"the debug library from a native library",
+     "local open = package.loadlib('liblua5.1.so.0', 'luaopen_debug')\nopen().sethook()\nwhile true do end", 1,
+     "package.loadlib is not given to the game's scripts: a native library could take the script limit away\n"},
+    {"the debug library through require",
+     "package.loaded.debug, package.cpath = nil, 'liblua5.1.so.0'\nrequire('debug').sethook()\nwhile true do end", 2,
+     "no native module: the game's scripts load no native libraries"},
+    {"a loop in a userdata's __gc",
+     "local u = newproxy(true)\ngetmetatable(u).__gc = function() while true do end end\nu = nil\ncollectgarbage()",
+     1, "newproxy is not given to the game's scripts: a loop in its \"__gc\" could not be stopped\n"},
+    {"a loop in an io file's __gc",
+     "getmetatable(io.stderr).__gc = function() while true do end end\nio.open('script/Application.lua')\ncollectgarbage()", 1,
+     "attempt to index a nil value\n"},
+    {"a dialog among its own components",
+     "dialogs.loop = { class = \"Dialog\" }\ndialogs.loop.components = { dialogs.loop }\n"
+     "Kesh.getScene(\"game\"):createDialog(\"loop\")",
+     3, ": a component table that is the setup table of the node or of an ancestor is left out.\n"},
+    {"a scene among its components' components",
+     "scenes.loop = { class = \"Scene\" }\n"
+     "scenes.loop.components = { { class = \"Dialog\", components = { { class = \"Dialog\", components = { "
+     "scenes.loop } } } } }\nKesh.createScene(\"loop\")",
+     3, ": a component table that is the setup table of the node or of an ancestor is left out.\n"},
+};
+
+// Says each patient's trigger; then, at the first, runs the hostile code.
+std::string levelAddition(const Hostile& hostile) {
+    return R"(
+local patients = 0
+addHook("fireTrigger", function(self, name)
+    if name ~= "patient" then return end
+    patients = patients + 1
+    io.stderr:write("probe: patient " .. patients .. "\n")
+end)
+local hostile = false
+addHook("fireTrigger", function(self, name)
+    if name ~= "patient" or hostile then return end
+    hostile = true
+)" + std::string(hostile.code) +
+           "\nend)\n";
+}
+
+struct HostileRun {
+    std::string err;
+    int exitCode = -1;
+    int firstLine = 0;  // of the hostile code in the level
+};
+
+HostileRun runWith(const Hostile& hostile) {
+    KeshTest::TempDir dir;
+    const std::string data = KeshE2E::copyData(dir);
+    const std::string level = data + "/script/levels/clinic_1.lua";
+    const std::string before = KeshTest::readFile(level);
+    const std::string addition = levelAddition(hostile);
+    KeshTest::writeFile(level, before + addition);
+    HostileRun run;
+    run.firstLine = static_cast<int>(timesIn(before + addition.substr(0, addition.find(hostile.code)), "\n")) + 1;
+    // Ten seconds of the shift: its first three patients have come in.
+    const int frames = KeshE2E::kFirstShiftsFirstFrame + 200;
+    const std::string input = dir.path() + "/input.txt";
+    KeshTest::writeFile(input, KeshE2E::kIntoTheFirstShift + "frame " + std::to_string(frames + 70) + " close\n");
+    const KeshTest::RunResult r = KeshTest::runProgram(
+        KeshTest::gameExecutable(),
+        {"--headless", "--fixed-step", "50", "--frames", std::to_string(frames), "--input", input}, data,
+        {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_SCRIPT_TIME_LIMIT=0.5"}, KeshE2E::kHangGuardSeconds);
+    run.err = r.err;
+    run.exitCode = r.exitCode;
+    return run;
+}
+
+TEST(HostileScriptsEndToEnd, EachIsNamedOnceAndTheDayGoesOn) {
+    std::vector<std::future<HostileRun>> runs;
+    for (const Hostile& c : kCases) runs.push_back(std::async(std::launch::async, runWith, c));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Hostile& c = kCases[i];
+        const HostileRun run = runs[i].get();
+        SCOPED_TRACE(std::string(c.what) + "\n" + run.err);
+        EXPECT_EQ(run.exitCode, 0);
+        const std::string where = "script/levels/clinic_1.lua:" + std::to_string(run.firstLine + c.line - 1) + ": ";
+        EXPECT_EQ(timesIn(run.err, where), 1u) << where;
+        EXPECT_EQ(timesIn(run.err, c.said), 1u);
+        const size_t at = run.err.find(where);
+        ASSERT_NE(at, std::string::npos);
+        const size_t lineEnd = run.err.find('\n', at);
+        EXPECT_NE(run.err.substr(at, lineEnd - at + 1).find(c.said), std::string::npos) << "on the named line";
+        for (int patient = 1; patient <= 3; ++patient)
+            EXPECT_EQ(timesIn(run.err, "probe: patient " + std::to_string(patient) + "\n"), 1u) << patient;
+        // Nothing else is said.
+        EXPECT_EQ(timesIn(run.err, "\n"), 4u);
+    }
+}
+
+
+// Honest work is not stopped: the limit counts the script's own processor
+// time, which the machine's load does not stretch (the watchdog's unit
+// test shows it with every core busy). The clinic's first shift starts
+// with three hundred patients brought in by its level script (about a
+// second of processor time under the sanitizers), under the game's own
+// limit, on the machine as loaded as it is.
+TEST(HostileScriptsEndToEnd, AHeavyLevelSetUpRunsUnderTheGamesOwnLimit) {
+    KeshTest::TempDir dir;
+    const std::string data = KeshE2E::copyData(dir);
+    const std::string level = data + "/script/levels/clinic_1.lua";
+    KeshTest::writeFile(level, KeshTest::readFile(level) + R"(
+addHook("onShiftStarted", function(self)
+    local kinds, brought = { "cold", "sprain", "fall" }, 0
+    for i = 1, 300 do
+        self:fireTrigger("patient", { kind = kinds[i % 3 + 1] })
+        brought = brought + 1
+    end
+    io.stderr:write("probe: " .. brought .. " patients brought in\n")
+end)
+)");
+    const int frames = KeshE2E::kFirstShiftsFirstFrame + 5;
+    const std::string input = dir.path() + "/input.txt";
+    KeshTest::writeFile(input, KeshE2E::kIntoTheFirstShift + "frame " + std::to_string(frames + 70) + " close\n");
+    const KeshTest::RunResult r = KeshTest::runProgram(
+        KeshTest::gameExecutable(),
+        {"--headless", "--fixed-step", "50", "--frames", std::to_string(frames), "--input", input}, data,
+        {"XDG_DATA_HOME=" + dir.path() + "/xdg", "KESH_SCRIPT_TIME_LIMIT=" + std::to_string(kGameLimitSeconds)},
+        KeshE2E::kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "probe: 300 patients brought in\n");
+}
+
+}  // namespace HostileScripts
