@@ -25,7 +25,7 @@ local function showRound(chart, look)
 end
 
 table.insert(levelDesc.objects, {
-    name = "chart", class = "Object", x = 1760, y = 1120, section = "ward", base = "chart", clickable = true,
+    name = "chart", class = "Object", x = 1760, y = 1090, section = "ward", base = "chart", clickable = true,
     children = {
         { class = "Sprite", name = "round", x = 32, y = 30, draw = "color", size = { 96, 50 }, color = idle },
         wardWriting("WARD_CHART", 80, 204),

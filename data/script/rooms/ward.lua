@@ -277,10 +277,10 @@ levelDesc = {
     -- The room: green tiles under a cream wall with the telephone on it.
     children = tiledRoom(2048, 1536, 230, 128, { 0.2, 0.7, 0.3 }, { 0.15, 0.55, 0.24 }, { 0.93, 0.9, 0.76 }, {
         writing("WARD_BED", 560, 716), writing("WARD_LAMP", 1264, 716), writing("WARD_MONITOR", 1696, 372),
-        writing("WARD_PHONE", 800, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1316),
-        writing("WARD_DRAWERS", 1176, 1316), writing("WARD_PILLS", 1464, 732), writing("WARD_WATER", 1624, 732),
+        writing("WARD_PHONE", 800, 204), writing("WARD_SINK", 664, 366), writing("WARD_CABINET", 976, 1292),
+        writing("WARD_DRAWERS", 1176, 1292), writing("WARD_PILLS", 1464, 732), writing("WARD_WATER", 1624, 732),
         writing("WARD_CHECKOUT", 1120, 944), writing("WARD_EXAMINATION", 1400, 1256),
-        writing("WARD_WAITING_ROOM", 440, 1270), writing("WARD_XRAY", 1880, 744),
+        writing("WARD_WAITING_ROOM", 470, 1270), writing("WARD_XRAY", 1880, 744),
         { class = "SpriteExt", name = "monitor", x = 1600, y = 240, section = "ward", base = "monitor",
           defaultAnimation = "beep", defaultFrameTime = 100, defaultCycles = -1,
           appearances = { { id = "screen", value = "glow", worth = 8192 } } },
@@ -336,7 +336,7 @@ levelDesc = {
           end },
         -- The cabinet leads its group: its own "onClick" (given as code)
         -- answers a click on the drawer too.
-        { name = "cabinet", class = "Object", x = 880, y = 1120, section = "ward", base = "cabinet",
+        { name = "cabinet", class = "Object", x = 880, y = 1096, section = "ward", base = "cabinet",
           clickable = true, highlightSound = "hover:sound", obstructs = { { 0, 0 }, { 1, 0 } },
           values = { initialMaxStock = 9 }, stockPos = { x = 96, y = -48 },
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
@@ -344,7 +344,7 @@ levelDesc = {
           onClick = "function(self) self:incStock({ 1, true }) return true end" },
         dispenser("pills", 1400, "#pill"),
         dispenser("water", 1560, "#water"),
-        { name = "drawer", class = "Object", x = 1080, y = 1120, section = "ward", base = "drawer",
+        { name = "drawer", class = "Object", x = 1080, y = 1096, section = "ward", base = "drawer",
           clickable = true, obstructs = { { 0, 0 }, { 1, 0 } },
           playIdleAnimations = true, idleAnimTimeoutMin = 6000, idleAnimTimeoutMax = 12000,
           idleAnimations = { { a = "rattle", f = 100, c = 3 } } },
@@ -358,8 +358,8 @@ levelDesc = {
         { name = "chair2", class = "QueueChair", x = 460, y = 1200, section = "ward", base = "chair",
           characterPos = { x = 520, y = 1230 }, accessPos = { x = 520, y = 1230 } },
         -- Its name goes with it, to the right of where it stands.
-        { name = "gurney", class = "QueueGurney", x = -540, y = 1360, section = "ward", base = "gurney",
-          characterPos = { x = -420, y = 1400 }, children = { writing("WARD_GURNEY", 310, 20) } },
+        { name = "gurney", class = "QueueGurney", x = -540, y = 1290, section = "ward", base = "gurney",
+          characterPos = { x = -420, y = 1330 }, children = { writing("WARD_GURNEY", 280, 20) } },
         { name = "exam", class = "WorkStation", x = 1300, y = 1150, section = "ward", base = "exam",
           treatments = { "exam" }, accessPos = { x = 1400, y = 1300 }, characterPos = { x = 1400, y = 1200 },
           -- The patient lies in the room where the examination is done.
@@ -378,7 +378,7 @@ levelDesc = {
           todo = { "exam" } },
         { name = "bo", class = "Patient", x = 460, y = 1200, section = "ward", base = "patient_bo", clickable = true,
           todo = { "exam" } },
-        { name = "cy", class = "Patient", x = -540, y = 1360, section = "ward", base = "patient_cy", clickable = true,
+        { name = "cy", class = "Patient", x = -540, y = 1290, section = "ward", base = "patient_cy", clickable = true,
           todo = { "exam" } },
         { name = "di", class = "Patient", x = 1960, y = 900, section = "ward", base = "patient_di", hearts = 5,
           healthDropTime = 500, dropHealth = false, healthIconActive = true },
@@ -465,8 +465,9 @@ end
 table.insert(levelDesc.objects, {
     name = "entertainer", class = "StationaryCharacter", x = 160, y = 300, section = "ward", base = "entertainer",
     helperType = "entertainer", backToSpotDuration = 1000, values = { walkSpeed = 1200 }, clickable = true,
-    -- Her name at her feet, wherever she goes.
-    children = { writing("WARD_ENTERTAINER", 0, 8) },
+    -- Her name at her feet, wherever she goes (a little to her right, clear
+    -- of the bar at the side of a wide window).
+    children = { writing("WARD_ENTERTAINER", 60, 8) },
     onClick = function(self)
         self.selected = true
         return true
@@ -592,14 +593,16 @@ levelDesc.treatments.pressure = { gestures = { { shape = "hold", t = 1500, anim 
 
 -- A station of a gesture step by the top wall, its picture's top left at
 -- (x, y), its name written under it: the patient stands at its left, the
--- heroine at its right, the gesture's dot over its middle.
+-- heroine at its right, the gesture's dot over its foot, 250 units down the
+-- room, where its ring stays clear of the wall's top that a wide window
+-- leaves out.
 local function gestureStation(name, x, y, width, height, labelId)
     table.insert(levelDesc.children, writing(labelId, x + width / 2, y + height + 8))
     table.insert(levelDesc.objects, {
         name = name, class = "WorkStation", x = x, y = y, section = "ward", base = name, stationIcon = name,
         treatments = { name }, accessPos = { x = x - 40, y = y + height + 100 },
         characterPos = { x = x - 40, y = y + height }, workPos = { x = x + width + 60, y = y + height },
-        gesturePos = { x = x + width / 2, y = y + height / 2 }, clockPos = { x = -40, y = -60 },
+        gesturePos = { x = x + width / 2, y = 250 }, clockPos = { x = -40, y = -60 },
         values = { quickTreatmentDuration = 3000 },
     })
 end
