@@ -57,6 +57,7 @@ end
 --                 trigger ({ 0, trigger = "challenge_alert", offset = 2000 }
 --                 is another trigger of the day);
 --   heartDropTime the time a waiting patient takes to lose a heart (ms);
+--   closeDelay    how long the shift stays open after its last trigger (ms);
 --   values        more of the level's tuned values;
 --   day           a kind of day the room offers (shiftDays), which makes the
 --                 patients' triggers and frames them (e.g. the ward's
@@ -72,9 +73,7 @@ end
 --                   first     the kind of one more patient, who comes in
 --                             first, half a second into the shift;
 --                   values    tuned values of the variant's own.
--- A day's patient trigger: "patient" with the delay and the kind.
--- An entry's named fields go into its trigger as they are: { 0, trigger =
--- "challenge_alert", offset = 2000 } is a trigger of another name. An
+-- A day's patient trigger: "patient" with the delay and the kind. An
 -- entry whose kind is one of the room's named entries (shiftEntries) is
 -- that entry's trigger.
 local function plainPatient(delay, kind)
@@ -144,6 +143,7 @@ function shift(description)
     current.place = place
     place(description.patients)
     if description.heartDropTime then levelDesc.values.heartDropTime = description.heartDropTime end
+    if description.closeDelay then levelDesc.values.closeDelay = description.closeDelay end
     for name, value in pairs(tableOf(where, "the shift", "values", description.values)) do
         levelDesc.values[name] = value
     end
