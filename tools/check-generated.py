@@ -31,7 +31,7 @@ def generators(binary, out, demo, example):
     return [
         ('tools/gen-resource-data.py', [sys.executable, os.path.join(TOOLS, 'gen-resource-data.py'), out, demo]),
         ('tools/gen-example-data.py', [sys.executable, os.path.join(TOOLS, 'gen-example-data.py'), example]),
-        ('tools/gen-sounds.sh', ['sh', os.path.join(TOOLS, 'gen-sounds.sh'), binary, out]),
+        ('tools/gen-sounds.sh', ['sh', os.path.join(TOOLS, 'gen-sounds.sh'), binary, out, demo]),
         ('pyro-make', [os.path.join(binary, 'pyro-make'), os.path.join(out, 'particles', 'effects.pyro')]),
     ]
 

@@ -1,21 +1,24 @@
 #!/bin/sh
 # Makes the project's own sounds and video in data/ with kesh-tone and
-# kesh-clip (tools/audio, built into build/bin): a short chime as MP3, two
-# music streams and the jukebox's songs as Ogg Vorbis, the settings' samples,
-# a two-second video with a tone, and the game's intro film.
-#   tools/gen-sounds.sh [build/bin] [DATA_FOLDER]
+# kesh-clip (tools/audio, built into build/bin): a short chime as MP3, the
+# music streams and the jukebox's songs as Ogg Vorbis, the settings' samples
+# and the game's intro film; and in the tests' demonstration (tests/demo) a
+# music stream and a two-second video with a tone.
+#   tools/gen-sounds.sh [build/bin] [DATA_FOLDER [DEMO_FOLDER]]
 # (relative paths are taken from the repository's top; DATA_FOLDER is data/
-# unless given).
+# and DEMO_FOLDER tests/demo unless given).
 set -e
 cd "$(dirname "$0")/.."
 BIN=${1:-build/bin}
 DATA=${2:-data}
+DEMO=${3:-tests/demo}
 TONE=$BIN/kesh-tone
-mkdir -p "$DATA/sound" "$DATA/music" "$DATA/video"
+mkdir -p "$DATA/sound" "$DATA/music" "$DATA/video" "$DEMO/music" "$DEMO/video"
 # A two-note chime followed by a rest, so that it can be looped.
 "$TONE" "$DATA/sound/chime.mp3" --amplitude 0.4 1318.5:120 1568:220 0:1160
-# Eight seconds of a slow melody over C, F, G and C.
-"$TONE" "$DATA/music/theme.ogg" --channels 2 --amplitude 0.3 \
+# The demonstration's stream: eight seconds of a slow melody over C, F, G
+# and C.
+"$TONE" "$DEMO/music/theme.ogg" --channels 2 --amplitude 0.3 \
     523.25:500 659.25:500 783.99:500 659.25:500 \
     698.46:500 880:500 1046.5:500 880:500 \
     783.99:500 987.77:500 1174.66:500 987.77:500 \
@@ -79,9 +82,9 @@ done
 # The jukebox's four songs, each a tune of its own of 30 to 55 seconds that
 # loops (tools/gen-songs.py).
 python3 tools/gen-songs.py "$BIN" "$DATA"
-# Two seconds of colours at 10 pictures a second: red, yellow, green, cyan,
-# blue, twice each, with a tone.
-"$BIN/kesh-clip" "$DATA/video/intro.ogg" --size 160 120 --fps 10 --sound 2000 \
+# The demonstration's video: two seconds of colours at 10 pictures a
+# second, red, yellow, green, cyan, blue, twice each, with a tone.
+"$BIN/kesh-clip" "$DEMO/video/intro.ogg" --size 160 120 --fps 10 --sound 2000 \
     81,90,240 81,90,240 210,16,146 210,16,146 145,54,34 145,54,34 \
     170,166,16 170,166,16 41,240,110 41,240,110 \
     81,90,240 81,90,240 210,16,146 210,16,146 145,54,34 145,54,34 \

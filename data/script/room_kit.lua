@@ -24,8 +24,9 @@ end
 -- are lists: the room and then the level add theirs with addHook, and the
 -- game's call runs them in the order they were added, each with the same
 -- arguments. A handler the room's levelDesc gave itself is the list's
--- first. The call answers what the first handler that answered anything
--- answered.
+-- first. The call answers true when any handler answered true (a click one
+-- of them took is taken, whatever the others say), and otherwise what the
+-- first handler that answered anything answered.
 local hooks = {}
 
 function addHook(name, handler)
@@ -37,7 +38,7 @@ function addHook(name, handler)
             local answer
             for _, each in ipairs(list) do
                 local result = each(self, ...)
-                if answer == nil then answer = result end
+                if result == true or answer == nil then answer = result end
             end
             return answer
         end
@@ -56,6 +57,7 @@ end
 --                 trigger ({ 0, trigger = "challenge_alert", offset = 2000 }
 --                 is another trigger of the day);
 --   heartDropTime the time a waiting patient takes to lose a heart (ms);
+--   closeDelay    how long the shift stays open after its last trigger (ms);
 --   values        more of the level's tuned values;
 --   day           a kind of day the room offers (shiftDays), which makes the
 --                 patients' triggers and frames them (e.g. the ward's
@@ -71,15 +73,21 @@ end
 --                   first     the kind of one more patient, who comes in
 --                             first, half a second into the shift;
 --                   values    tuned values of the variant's own.
--- A day's patient trigger: "patient" with the delay and the kind.
--- An entry's named fields go into its trigger as they are: { 0, trigger =
--- "challenge_alert", offset = 2000 } is a trigger of another name.
+-- A day's patient trigger: "patient" with the delay and the kind. An
+-- entry whose kind is one of the room's named entries (shiftEntries) is
+-- that entry's trigger.
 local function plainPatient(delay, kind)
     return { trigger = "patient", delay = delay, kind = kind }
 end
 
+-- A room's named entries of a day's list, which stand in a list in place
+-- of a patient's kind: name = function(delay) (its trigger), e.g. the
+-- ward's "visitor" and "closing".
+shiftEntries = {}
+
 local function triggerOf(patient, entry)
-    local trigger = patient(entry[1], entry[2])
+    local named = type(entry[2]) == "string" and shiftEntries[entry[2]]
+    local trigger = named and named(entry[1]) or patient(entry[1], entry[2])
     for name, value in pairs(entry) do
         if type(name) ~= "number" then trigger[name] = value end
     end
@@ -135,6 +143,7 @@ function shift(description)
     current.place = place
     place(description.patients)
     if description.heartDropTime then levelDesc.values.heartDropTime = description.heartDropTime end
+    if description.closeDelay then levelDesc.values.closeDelay = description.closeDelay end
     for name, value in pairs(tableOf(where, "the shift", "values", description.values)) do
         levelDesc.values[name] = value
     end
@@ -171,10 +180,13 @@ end
 -- The builders of the rooms' things, each a description the level makes
 -- its object or node from.
 
--- A name written on the floor (or the wall), centred on x, its top at y.
-function roomWriting(textId, x, y)
-    return { class = "Label", name = textId, font = "pixel:ui", textId = textId, textScale = 28, x = x, y = y,
-             anchor = "top", align = "center" }
+-- A name written on the floor (or the wall), centred on x, its top at y;
+-- style, where given, its size ("textScale", 28 without) and its colours
+-- ("color0", "color1": the letters' and their edge's).
+function roomWriting(textId, x, y, style)
+    style = style or {}
+    return { class = "Label", name = textId, font = "pixel:ui", textId = textId, textScale = style.textScale or 28,
+             x = x, y = y, anchor = "top", align = "center", color0 = style.color0, color1 = style.color1 }
 end
 
 -- A picture of the room's, its top left at (x, y).
@@ -218,6 +230,109 @@ function ingredientDispenser(section, name, x, ingredient)
              ingredientName = ingredient,
              listPossibleIngredients = function(self) return { ingredient } end,
              onClick = function(self) return throwToHeroTray(self, ingredient) end }
+end
+
+-- A dispenser the heroine walks to (the ward's), its picture's top left at
+-- (x, y): a click sends her there (a click while her tray is full makes it
+-- blink), where she takes its ingredient in 300 ms. Each ingredient alone
+-- is a product, thrown onto her tray; ingredients fetched one after the
+-- other that make a product together ("#pill#water") become that product:
+-- while she fetches them a balloon over the dispensers shows what she
+-- gathers, and the product is thrown from where its icons met. It names
+-- its ingredient for the hints ("ingredientName"), and for their arrows
+-- what her fetches there will bring (nothing while it is empty). With
+-- "refill" ({ size = N, duration = ms }) it holds a stock of its own: each
+-- fetch takes one, and a click while it is empty sends her to fill it up
+-- to N (the hints learn that she has refilled it).
+local fetches = {}
+local fetchDuration = 300
+
+-- What she gathered becomes a product unless her next fetch goes on with
+-- it: thrown onto her tray from where the balloon's icons met (or from the
+-- dispenser), when there is room on it.
+local function finishFetch(dispenser)
+    table.remove(fetches, 1)
+    local tray = level:getTray(hero)
+    if not tray then return end
+    tray:commitIngredient(hero, dispenser)
+    if fetches[1] and tray:makesValidProductOrStart(hero, fetches[1]) then return end
+    local gathered = tray:getCurrentIngredients(hero)
+    if level:isValidProduct(gathered, true) then
+        tray:commitProduct(hero, gathered, tray:getProductScreenPos(hero, dispenser), dispenser)
+    end
+    tray:clearCurrentIngredients(hero)
+end
+
+function fetchDispenser(section, name, x, y, ingredient)
+    return {
+        name = name, class = "IngredientButton", x = x, y = y, section = section, base = name,
+        workPos = { x = x + 64, y = y + 180 }, ingredientName = ingredient,
+        listPossibleIngredients = function(self) return { ingredient } end,
+        getIngredientNameForLogic = function(self) return ingredient end,
+        getIngredientNameForHints = function(self)
+            if self.usesStock and self.displayStock <= 0 then return nil end
+            return ingredient
+        end,
+        -- The middle of its picture.
+        getProductCenter = function(self) return { x = self.x + 64, y = self.y + 64 } end,
+        onClick = function(self)
+            if self.refill and self.displayStock <= 0 then
+                taskSystem:addTask({ class = "WorkTask", actor = hero, target = self,
+                                     duration = self.refill.duration, refill = true })
+                return true
+            end
+            local tray = level:getTray(hero)
+            if not tray then return true end
+            if tray.full then
+                tray:doBlink(true)
+                return true
+            end
+            table.insert(fetches, ingredient)
+            taskSystem:addTask({ class = "WorkTask", actor = hero, target = self, duration = fetchDuration })
+            return true
+        end,
+        onWorkStart = function(self, task)
+            if task.refill then
+                hints:successfulSequence("Stock" .. self.name)
+            else
+                local tray = level:getTray(hero)
+                if tray then
+                    tray:startIngredient(hero, fetchDuration, { x = self.x + 64, y = self.y - 20 }, "point", false,
+                                         self)
+                end
+            end
+            task.actor:playAnimation({ animation = "work", cycles = -1 })
+        end,
+        onWorkFinish = function(self, task)
+            task.actor:playDefaultAnimation()
+            if task.refill then
+                self:incStock({ self.refill.size - self.displayStock, true })
+                return
+            end
+            if self.refill then self:decStock({ 1, true }) end
+            finishFetch(self)
+        end,
+        onWorkCancel = function(self, task)
+            if not task.refill then table.remove(fetches, 1) end
+        end,
+    }
+end
+
+-- A station whose step the heroine acts out with the mouse (the ward's
+-- stands by the top wall), its picture's top left at (x, y) and that wide
+-- and high: the patient stands at its left, the heroine at its right, the
+-- gesture's dot dotY down the room over its foot (its ring clear of the
+-- wall's top that a wide window leaves out), and the clock over the
+-- patient's head. Its name goes under it (roomWriting at x + width / 2,
+-- y + height + 8).
+function gestureStation(section, name, x, y, width, height, dotY)
+    return {
+        name = name, class = "WorkStation", x = x, y = y, section = section, base = name, stationIcon = name,
+        treatments = { name }, accessPos = { x = x - 40, y = y + height + 100 },
+        characterPos = { x = x - 40, y = y + height }, workPos = { x = x + width + 60, y = y + height },
+        gesturePos = { x = x + width / 2, y = dotY }, clockPos = { x = -40, y = -60 },
+        values = { quickTreatmentDuration = 3000 },
+    }
 end
 
 ---------------------------------------------------------------------------

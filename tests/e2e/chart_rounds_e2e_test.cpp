@@ -50,13 +50,13 @@ void checkTheChart(const char* input, const ChartShot (&shots)[N]) {
     for (const ChartShot& s : shots) {
         SCOPED_TRACE(s.name);
         ASSERT_EQ(run.shots.at(s.frame).width, 1024u);
-        // Round the chart (its picture from (880, 560), 80 x 100): the
+        // Round the chart (its picture from (880, 545), 80 x 100): the
         // room's pictures elsewhere come near its colours at their edges.
         const KeshTest::RgbPicture picture = KeshTest::within(run.shots.at(s.frame), 860, 540, 120, 140);
         const KeshTest::ColourArea window = KeshTest::findColour(picture, s.chart);
         EXPECT_EQ(window.count, 48 * 25) << "the whole window, and nothing else";
         EXPECT_EQ(window.left, 896u);
-        EXPECT_EQ(window.top, 575u);
+        EXPECT_EQ(window.top, 560u);
         EXPECT_GT(KeshTest::findColour(picture, kCork).count, 800) << "the board round it";
         for (const Rgb other : {kFirstRound, kSecondRound, kThirdRound, kTeamRound, kChartCheck}) {
             const bool shown = other.r == s.chart.r && other.g == s.chart.g && other.b == s.chart.b;

@@ -57,13 +57,14 @@ struct DataOptions {
 // The engine's demonstration, which only the tests run (tests/demo): its
 // scripts (script/scene.lua, title.lua, scenes.lua, sounds.lua,
 // particles.lua, text_input.lua, threshold.lua, figures.lua, swipe.lua),
-// its images, and its resource list, whose entries join the copy's list
-// of the project's sounds (resources/sounds.lua).
+// its images, music stream and video, and its resource list, whose entries
+// join the copy's list of the project's sounds (resources/sounds.lua).
 inline void addDemo(const std::string& data) {
     namespace fs = std::filesystem;
     const std::string demo = KeshTest::sourceDir() + "/tests/demo";
     fs::copy(demo + "/script", data + "/script", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::copy(demo + "/images", data + "/images", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const char* folder : {"/images", "/music", "/video"})
+        fs::copy(demo + folder, data + folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string entries = KeshTest::readFile(demo + "/resources/demo.lua");
     const size_t open = entries.find("resourceList = {\n");
     const size_t close = entries.rfind('}');

@@ -25,10 +25,10 @@ using KeshTest::Rgb;
 constexpr Rgb kCabinet{40, 100, 160}, kCabinetGlowing{60, 150, 240}, kDrawer{160, 100, 40},
     kDrawerGlowing{240, 150, 60};
 
-// The drawer stands at (1080, 1120) on the level's canvas, 192 units square,
-// which the view shows at half its size: its middle is at (588, 608).
-const std::string kOverTheDrawer = "frame 1 mousemove 588 608\n";
-const std::string kDrawerClick = kOverTheDrawer + "frame 2 click 588 608\n";
+// The drawer stands at (1080, 1096) on the level's canvas, 192 units square,
+// which the view shows at half its size: its middle is at (588, 596).
+const std::string kOverTheDrawer = "frame 1 mousemove 588 596\n";
+const std::string kDrawerClick = kOverTheDrawer + "frame 2 click 588 596\n";
 
 struct CabinetShot {
     const char* name;

@@ -28,11 +28,12 @@
 namespace WardShifts {
 
 // Where things stand on the screen: the gurney's and the chairs' patients,
-// the reflex stool, the blood-pressure stand, the x-ray and the
+// the reflex stool, the blood-pressure stand (the dots of both over their
+// feet, kDotY), the x-ray and the
 // examination table; the jar of pills, the jug of water and Gus's bedside;
 // the checkout desk; the result's CONTINUE and the shop's START.
 constexpr int kSeats[][2] = {{100, 490}, {180, 490}, {260, 490}, {64, 660}, {180, 590}, {260, 590}};
-constexpr int kReflexX = 540, kReflexY = 100, kPressureX = 710, kPressureY = 80, kXrayX = 940, kXrayY = 345,
+constexpr int kReflexX = 540, kReflexY = 100, kPressureX = 710, kPressureY = 80, kDotY = 125, kXrayX = 940, kXrayY = 345,
               kExamX = 700, kExamY = 600, kJarX = 732, kJugX = 812, kDispenserY = 332, kBedsideX = 430,
               kBedsideY = 180, kDeskX = 560, kDeskY = 440, kContinueX = 512, kContinueY = 510, kStartX = 925,
               kStartY = 742;
@@ -80,9 +81,9 @@ std::string playTheDay(const Day& d) {
                 ++k;
             }
         k = 24;
-        in += clickAt(f + k, kPressureX, kPressureY) + press(f + k + 6, "lbuttondown", kPressureX, kPressureY) +
-              press(f + k + 26, "lbuttonup", kPressureX, kPressureY) + clickAt(f + k + 28, kReflexX, kReflexY);
-        for (int t : {34, 37, 40, 43}) in += clickAt(f + k + t, kReflexX, kReflexY - 3);
+        in += clickAt(f + k, kPressureX, kPressureY) + press(f + k + 6, "lbuttondown", kPressureX, kDotY) +
+              press(f + k + 26, "lbuttonup", kPressureX, kDotY) + clickAt(f + k + 28, kReflexX, kReflexY);
+        for (int t : {34, 37, 40, 43}) in += clickAt(f + k + t, kReflexX, kDotY);
         if (d.xrays) in += clickAt(f + k + 46, kXrayX, kXrayY);
         k += 56;
         in += clickAt(f + k, kDeskX, kDeskY);

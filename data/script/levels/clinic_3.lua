@@ -10,12 +10,7 @@
 levelDesc.noShop = true
 levelDesc.lampScore = 0
 
-levelDesc.triggers = {
-    { trigger = "patient", delay = 9000, name = "gil", look = "cy" },
-    { trigger = "patient", delay = 7000, name = "hal", look = "bo" },
-    { trigger = "visitor", delay = 6000, x = 600, y = 960, look = "visitor_1",
-      patient = { name = "fay", x = 400, y = 960 } },
-    { trigger = "patient", delay = 7000, name = "ida", look = "ann" },
-    { trigger = "visitor", delay = 12000, x = 1560, y = 960, look = "visitor_2",
-      patientsLeave = true },
+shift {
+    patients = { { 9000, name = "gil", look = "cy" }, { 7000, name = "hal", look = "bo" }, { 6000, "visitor" },
+                 { 7000, name = "ida", look = "ann" }, { 12000, "closing" } },
 }

@@ -3,11 +3,11 @@
 -- than before, so that there is always someone to treat; the day asks
 -- that no treatment is done long after the one before. The shift closes
 -- sooner after the last patient's arrival than on other days.
-levelDesc.values.closeDelay = 12000
 shift {
     patients = {
         { 1000, "cut" }, { 3000, "fracture" }, { 3500, "burn" }, { 3500, "crash" }, { 4000, "cut" },
         { 3500, "wrist" }, { 4000, "fracture" }, { 3500, "burn" }, { 4000, "crash" }, { 4000, "cut" },
     },
     heartDropTime = 2300,
+    closeDelay = 12000,
 }

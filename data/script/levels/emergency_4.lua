@@ -7,7 +7,7 @@ shift {
         { 4000, "cut" }, { 4000, "fracture" }, { 4000, "cut" },
     },
     heartDropTime = 2300,
+    closeDelay = 24000,
     easier = { patience = 1000 },
     harder = { patience = -500, first = "crash" },
 }
-levelDesc.values.closeDelay = 24000

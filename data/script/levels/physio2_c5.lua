@@ -12,4 +12,4 @@ for group = 1, 4 do
         patients[#patients + 1] = { n > 1 and 3000 or group == 1 and 1000 or 9000, kind }
     end
 end
-shift { patients = patients, values = { closeDelay = 1000 } }
+shift { patients = patients, closeDelay = 1000 }

@@ -9,7 +9,7 @@ shift {
         { 3500, "shoulder" }, { 3500, "neck" }, { 3500, "knee" }, { 3500, "ankle" }, { 3500, "athlete" },
     },
     heartDropTime = 2200,
+    closeDelay = 40000,
     easier = { patience = 500 },
     harder = { patience = -250, first = "athlete" },
 }
-levelDesc.values.closeDelay = 40000

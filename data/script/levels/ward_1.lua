@@ -25,10 +25,10 @@ local function showRound(chart, look)
 end
 
 table.insert(levelDesc.objects, {
-    name = "chart", class = "Object", x = 1760, y = 1120, section = "ward", base = "chart", clickable = true,
+    name = "chart", class = "Object", x = 1760, y = 1090, section = "ward", base = "chart", clickable = true,
     children = {
         { class = "Sprite", name = "round", x = 32, y = 30, draw = "color", size = { 96, 50 }, color = idle },
-        wardWriting("WARD_CHART", 80, 204),
+        roomWriting("WARD_CHART", 80, 204, wardInk),
     },
     -- The team's round runs while the chart is on duty.
     onDuty = true,
@@ -75,17 +75,14 @@ table.insert(levelDesc.children, {
 -- Played easy, each takes twelve seconds to lose a heart; played hard,
 -- eight, and one more comes first, for the examination table.
 local function firstDay(heartDropTime, oneMore)
-    local visitor1 = { 2000, trigger = "visitor", x = 600, y = 960, look = "visitor_1",
-                       patient = { name = "fay", x = 400, y = 960 } }
-    local visitor2 = { 2000, trigger = "visitor", x = 1560, y = 960, look = "visitor_2", patientsLeave = true }
     local patients = { { 3000, "checkup" }, { 4000, "checkup" }, { 4000, "reflex" }, { 4000, "checkup" } }
     if oneMore then table.insert(patients, 1, { 2000, "checkup" }) end
-    local day = { visitor1, visitor2 }
+    local day = { { 2000, "visitor" }, { 2000, "closing" } }
     for _, patient in ipairs(patients) do
         patient.healthDropTime = heartDropTime
         day[#day + 1] = patient
     end
-    day[#day + 1] = { 12000, trigger = "visitor", x = 1260, y = 660, look = "visitor_2", patientsLeave = true }
+    day[#day + 1] = { 12000, "closing", x = 1260, y = 660 }
     return day
 end
 shift {

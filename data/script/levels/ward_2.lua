@@ -21,9 +21,7 @@ end
 levelDesc.lampScore = 0
 shift {
     patients = {
-        { 2000, trigger = "visitor", x = 600, y = 960, look = "visitor_1", patient = { name = "fay", x = 400, y = 960 } },
-        { 2000, trigger = "visitor", x = 1560, y = 960, look = "visitor_2", patientsLeave = true },
-        { 3000, "pressure" }, { 7000, "reflex" }, { 7000, "checkup" }, { 7000, "pressure" }, { 7000, "reflex" },
+        { 2000, "visitor" }, { 2000, "closing" }, { 3000, "pressure" }, { 7000, "reflex" }, { 7000, "checkup" }, { 7000, "pressure" }, { 7000, "reflex" },
         { 7000, "pressure" },
     },
 }

@@ -5,12 +5,7 @@
 -- the patients on the chairs before they are examined. The lamp earns
 -- nothing: their checkouts earn the star.
 levelDesc.lampScore = 0
-levelDesc.triggers = {
-    { trigger = "patient", delay = 4000, look = "bo" },
-    { trigger = "patient", delay = 5000 },
-    { trigger = "patient", delay = 5000, look = "cy" },
-    { trigger = "patient", delay = 5000 },
-    { trigger = "visitor", delay = 6000, x = 600, y = 960, look = "visitor_1",
-      patient = { name = "fay", x = 400, y = 960 } },
-    { trigger = "visitor", delay = 8000, x = 1560, y = 960, look = "visitor_2", patientsLeave = true },
+shift {
+    patients = { { 4000, look = "bo" }, { 5000 }, { 5000, look = "cy" }, { 5000 }, { 6000, "visitor" },
+                 { 8000, "closing" } },
 }

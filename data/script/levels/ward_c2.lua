@@ -5,13 +5,7 @@
 -- examination meanwhile, and the lamp earns nothing: their checkouts earn
 -- the star.
 levelDesc.lampScore = 0
-levelDesc.triggers = {
-    { trigger = "patient", delay = 3000, look = "bo" },
-    { trigger = "patient", delay = 5000 },
-    { trigger = "patient", delay = 5000, look = "cy" },
-    { trigger = "patient", delay = 5000 },
-    { trigger = "patient", delay = 5000, look = "bo" },
-    { trigger = "visitor", delay = 6000, x = 600, y = 960, look = "visitor_1",
-      patient = { name = "fay", x = 400, y = 960 } },
-    { trigger = "visitor", delay = 8000, x = 1560, y = 960, look = "visitor_2", patientsLeave = true },
+shift {
+    patients = { { 3000, look = "bo" }, { 5000 }, { 5000, look = "cy" }, { 5000 }, { 5000, look = "bo" },
+                 { 6000, "visitor" }, { 8000, "closing" } },
 }

@@ -5,13 +5,7 @@
 -- gurney taken walks out again, so the examination table must be kept
 -- busy. The lamp earns nothing.
 levelDesc.lampScore = 0
-levelDesc.triggers = {
-    { trigger = "patient", delay = 3000, look = "bo" },
-    { trigger = "patient", delay = 4000 },
-    { trigger = "patient", delay = 4000, look = "cy" },
-    { trigger = "patient", delay = 4000 },
-    { trigger = "patient", delay = 4000, look = "bo" },
-    { trigger = "visitor", delay = 6000, x = 600, y = 960, look = "visitor_1",
-      patient = { name = "fay", x = 400, y = 960 } },
-    { trigger = "visitor", delay = 8000, x = 1560, y = 960, look = "visitor_2", patientsLeave = true },
+shift {
+    patients = { { 3000, look = "bo" }, { 4000 }, { 4000, look = "cy" }, { 4000 }, { 4000, look = "bo" },
+                 { 6000, "visitor" }, { 8000, "closing" } },
 }

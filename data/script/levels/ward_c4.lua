@@ -7,12 +7,7 @@
 -- go), and patients come in at the door two at a time, once the chairs
 -- have had time to free up. The lamp earns nothing.
 levelDesc.lampScore = 0
-levelDesc.triggers = {
-    { trigger = "patient", delay = 9000, look = "bo" },
-    { trigger = "patient", delay = 1000 },
-    { trigger = "patient", delay = 9000, look = "cy" },
-    { trigger = "patient", delay = 1000, look = "bo" },
-    { trigger = "visitor", delay = 2000, x = 600, y = 960, look = "visitor_1",
-      patient = { name = "fay", x = 400, y = 960 } },
-    { trigger = "visitor", delay = 11000, x = 1560, y = 960, look = "visitor_2", patientsLeave = true },
+shift {
+    patients = { { 9000, look = "bo" }, { 1000 }, { 9000, look = "cy" }, { 1000, look = "bo" }, { 2000, "visitor" },
+                 { 11000, "closing" } },
 }

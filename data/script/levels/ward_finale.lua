@@ -10,13 +10,9 @@ levelDesc.lampScore = 0
 -- No shop comes after the game's last day: its stars earn no money.
 levelDesc.values.shoppingMoneyPerStar = 0
 
-levelDesc.triggers = {
-    { trigger = "patient", delay = 8000, name = "gil", look = "cy" },
-    { trigger = "visitor", delay = 5000, x = 600, y = 960, look = "visitor_1",
-      patient = { name = "fay", x = 400, y = 960 } },
-    { trigger = "patient", delay = 6000, name = "ida", look = "ann" },
-    { trigger = "visitor", delay = 12000, x = 1560, y = 960, look = "visitor_2",
-      patientsLeave = true },
+shift {
+    patients = { { 8000, name = "gil", look = "cy" }, { 5000, "visitor" }, { 6000, name = "ida", look = "ann" },
+                 { 12000, "closing" } },
 }
 
 -- The picture of the day's story challenge (script/challenges.lua), which

@@ -239,4 +239,36 @@ TEST_F(ShiftSchedulesTest, AShiftWrittenWronglyIsNamedOnceWithItsFileAndLine) {
     }
 }
 
+// A handler the game calls by name answers with its hooks together: true
+// when any of them answered true (the room's own answer, the level's added
+// ones), otherwise the first answer given. The ward's own "onClick" answers
+// false for anything but its lamp; a level that takes a click of its own
+// keeps it taken, and a hook added after it that answers false does not
+// take it back.
+TEST_F(ShiftSchedulesTest, AHooksTrueIsKeptWhateverTheOthersAnswer) {
+    writeData("script/levels/hooked.lua", R"(
+        addHook("onClick", function(self, object) if object.name == "chart" then return true end end)
+        addHook("onClick", function(self, object) return false end)
+        addHook("onShiftStarted", function(self) end)
+    )");
+    struct Case {
+        const char *room, *call, *answer;
+    };
+    const Case cases[] = {
+        {"ward", "levelDesc:onClick({ name = 'chart' })", "true"},
+        {"ward", "levelDesc:onClick({ name = 'bed' })", "false"},
+        {"clinic", "levelDesc:onClick({ name = 'chart' })", "true"},
+        {"clinic", "levelDesc:onClick({ name = 'couch' })", "false"},
+        {"clinic", "levelDesc:onShiftStarted()", "nil"},
+    };
+    for (const Case& c : cases) {
+        ShiftQueue queue;
+        queue.room = c.room;
+        queue.levelScript = "script/levels/hooked.lua";
+        GameLevel::clearLevelGlobals();
+        SceneEx::runRoomScripts(lua(), queue);
+        EXPECT_EQ(runLua(std::string("return tostring(") + c.call + ")"), c.answer) << c.room << ": " << c.call;
+    }
+}
+
 }  // namespace

@@ -190,7 +190,7 @@ protected:
         options.headless = true;
         Kesh::Platform::initialize(options);
         DialogsTest::Fixture::SetUp();
-        const std::string theme = KeshTest::readFile(KeshTest::sourceDir() + "/data/music/theme.ogg");
+        const std::string theme = KeshTest::readFile(KeshTest::sourceDir() + "/tests/demo/music/theme.ogg");
         writeData("music/funeral.ogg", theme);
         writeData("music/hearts.ogg", theme);
         writeData("res/music.lua",

@@ -135,7 +135,7 @@ TEST_F(ShiftClosedDialogTest, TheMusicComesBackEvenWhenTheSceneHasGoneMeanwhile)
     Kesh::SoundManager* sound = app().getSoundManager().get();
     ASSERT_TRUE(sound);
     auto music = std::make_shared<Kesh::StreamingAudio>();
-    music->setFile(Kesh::openFileStream(Kesh::utf8string(KeshTest::sourceDir() + "/data/music/theme.ogg")));
+    music->setFile(Kesh::openFileStream(Kesh::utf8string(KeshTest::sourceDir() + "/tests/demo/music/theme.ogg")));
     ASSERT_TRUE(sound->playStream(music));
     // The sound manager is one of the frame's tasks.
     auto frames = [&](int ms) {

@@ -479,7 +479,7 @@ protected:
         options.headless = true;
         Kesh::Platform::initialize(options);
         GameSceneTest::SetUp();
-        const std::string theme = KeshTest::readFile(KeshTest::sourceDir() + "/data/music/theme.ogg");
+        const std::string theme = KeshTest::readFile(KeshTest::sourceDir() + "/tests/demo/music/theme.ogg");
         writeData("music/game.ogg", theme);
         writeData("music/fire.ogg", theme);
         writeData("res/music.lua",

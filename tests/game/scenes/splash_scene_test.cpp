@@ -59,7 +59,7 @@ protected:
         Kesh::Platform::CommandLine options;
         options.headless = true;  // music mixed into memory, no device needed
         Kesh::Platform::initialize(options);
-        writeData("music/theme.ogg", KeshTest::readFile(KeshTest::sourceDir() + "/data/music/theme.ogg"));
+        writeData("music/theme.ogg", KeshTest::readFile(KeshTest::sourceDir() + "/tests/demo/music/theme.ogg"));
         writeData("res/list.lua",
                   "resourceList = { MUSIC_theme = { class = 'Stream', id = 'MUSIC_theme', file = 'music/theme.ogg',"
                   "  sections = 'music' } }");

@@ -54,7 +54,7 @@ class LevelMusic : public ResourceTest::LoopbackDataFixture {
 protected:
     void SetUp() override {
         LoopbackDataFixture::SetUp();
-        const std::string theme = sourceFile("data/music/theme.ogg");
+        const std::string theme = sourceFile("tests/demo/music/theme.ogg");
         std::string list = "resourceList = {";
         for (const char* name : kMusic) {
             dir.write(std::string(name) + ".ogg", theme);
