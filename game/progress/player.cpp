@@ -293,10 +293,15 @@ StarScoreCheck checkStarScores(int episode, int shift) {
         return Kesh::utf8string::format("%d, %d and %d points", taken[0], taken[1], taken[2]);
     };
     if (!scores.isTable()) {
+        const Kesh::LuaState* lua = Kesh::Application::instance->getLuaState().get();
+        bool ran = false;
+        for (const Kesh::LuaScriptEntry& script : lua->getScripts()) ran = ran || script.name == kStarScoresFile;
+        // A game of its own without the file and without star scores has
+        // no stars to earn: nothing to name.
+        if (scores.isNil() && !ran) return check;
         for (int i = 0; i < 3; ++i) check.scores[i] = kDefaultStarScores[i];
         // A file that failed to run said so, with this fallback.
-        const Kesh::Application* app = Kesh::Application::instance;
-        if (!app || !app->getLuaState() || !app->getLuaState()->hasFailed(kStarScoresFile))
+        if (!lua->hasFailed(kStarScoresFile))
             check.mistakes.push_back(Kesh::utf8string(kStarScoresFile) + ": starScores is " +
                                      LevelNotes::describe(scores) + ", not a table of the days' star scores; " +
                                      starScoresMissingNote() + ".\n");

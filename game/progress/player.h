@@ -353,8 +353,10 @@ Player* getCurrentPlayer();
 // missing, no table or without a usable score takes the scores of the
 // nearest day that has one: of its episode (an earlier day before a later
 // one as near), else of the nearest episode; without any such day, and
-// when "starScores" is no table, the stars take 10, 20 and 30 points. No
-// star is ever earned with nothing.
+// when "starScores" is no table, the stars take 10, 20 and 30 points: no
+// star is earned with nothing. Only a game of its own that neither runs
+// the file nor has "starScores" has no stars to earn (every star 0, and
+// nothing to name).
 struct StarScoreCheck {
     int scores[3] = {0, 0, 0};
     // Each mistake in full ("script/star_scores.lua: ..."), with the score

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Kesh::SoundKit& kit = Kesh::SoundKit::instance();
         kit.setOutput(Kesh::SoundKit::Output::Loopback);
         Kesh::soundAvailable = kit.init(44100, 32);
-        Platform::setVirtualClock(true, 10000);
+        Kesh::Platform::setVirtualClock(true, 10000);
         return true;
     }();
     (void)started;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (step == 22) film.resume();
         film.update();
         Kesh::SoundKit::instance().render(mixed.data(), 1764);
-        Platform::setVirtualTime(Platform::timeGetTime64() + 40);
+        Kesh::Platform::setVirtualTime(Kesh::Platform::timeGetTime64() + 40);
     }
     return 0;
 }

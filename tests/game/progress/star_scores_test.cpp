@@ -1,7 +1,8 @@
 // Which scores a day's stars take when its entry of starScores has none
 // to use: the nearest day's of its episode (an earlier one before a later
 // one as near), else of the nearest episode, else 10, 20 and 30; never 0
-// for every star, which would give three stars for nothing.
+// for every star, which would give three stars for nothing (but in a game
+// of its own that has no star scores at all).
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,11 @@ TEST_F(StarScoresTest, WithoutAnyUsableDayTheStarsTakeTenTwentyAndThirty) {
                            "every day's stars take 10, 20 and 30 points.\n");
     // When star_scores.lua failed, its error said so, with this note.
     EXPECT_EQ(starScoresMissingNote().bytes(), "every day's stars take 10, 20 and 30 points");
+    // A game of its own without the file and without star scores has no
+    // stars to earn.
     run("starScores = nil");
-    state->runFile(kStarScoresFile, true, -1.0f);
+    EXPECT_EQ(taken(1, 1), "0 0 0");
+    state->runFile(kStarScoresFile, true, 1.0f);
     ASSERT_TRUE(state->hasFailed(kStarScoresFile));
     EXPECT_EQ(taken(1, 1), "10 20 30");
 }

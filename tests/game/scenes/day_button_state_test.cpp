@@ -117,7 +117,7 @@ TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndUnusableOnesFollow
               "the 40, 80 and 120 points of starScores[1][5].\n");
     EXPECT_EQ(said(1, 9), "");
     run("starScores = nil");
-    EXPECT_EQ(getStarScore(1, 4, 1), 10);
+    EXPECT_EQ(getStarScore(1, 4, 1), 0) << "a game without star scores";
 }
 
 TEST_F(DayLookTablesTest, ARoomExceptionMakesAChallengeShiftAGuestShift) {
