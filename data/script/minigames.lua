@@ -264,14 +264,53 @@ local kTapMistakeMs = 2000
 -- (Each is said once, however often the script runs.)
 local mistakesSaid = package.loaded["minigame mistakes"] or {}
 package.loaded["minigame mistakes"] = mistakesSaid
-local function gameMistake(className, text, depth)
+local function gameMistake(className, text, depth, outcome)
     local at = debug.getinfo(depth, "Sl")
     local where = at and at.currentline and at.currentline > 0 and (at.short_src .. ":" .. at.currentline)
                   or "script/minigames.lua"
-    local line = where .. ": the minigame \"" .. className .. "\" " .. text .. "; it is won as it opens\n"
+    local line = where .. ": the minigame \"" .. className .. "\" " .. text .. "; " ..
+                 (outcome or "it is won as it opens") .. "\n"
     if mistakesSaid[line] then return end
     mistakesSaid[line] = true
     io.stderr:write(line)
+end
+
+-- The panel every such game is played on, its targets' points inside it.
+local kPanelWidth, kPanelHeight = 560, 336
+
+-- The game's targets that are points of its panel (two numbers inside
+-- it); each other one is said, with the line of the game's table (depth
+-- as for gameMistake), and left out: it could never be clicked.
+local function targetsOnPanel(className, targets, depth)
+    if type(targets) ~= "table" then
+        if targets ~= nil then
+            gameMistake(className, "has the targets " .. tostring(targets) .. ", not a table of points", depth + 1,
+                        "it has none")
+        end
+        return {}
+    end
+    local kept = {}
+    for n, at in ipairs(targets) do
+        local x, y = type(at) == "table" and at[1], type(at) == "table" and at[2]
+        local text
+        if type(x) ~= "number" or type(y) ~= "number" or x ~= x or y ~= y then
+            local function shown(value)
+                return type(value) == "string" and string.format("%q", value) or value ~= value and "nan"
+                       or tostring(value)
+            end
+            text = type(at) == "table" and "{ " .. shown(at[1]) .. ", " .. shown(at[2]) .. " }" or shown(at)
+            text = "has the target " .. n .. " " .. text .. ", not a point of two numbers"
+        elseif x < 0 or y < 0 or x > kPanelWidth or y > kPanelHeight then
+            text = "has the target " .. n .. " at " .. x .. ", " .. y .. ", outside its panel of " .. kPanelWidth ..
+                   " x " .. kPanelHeight
+        end
+        if text then
+            gameMistake(className, text, depth + 1, "it is left out")
+        else
+            kept[#kept + 1] = at
+        end
+    end
+    return kept
 end
 
 -- The minigame's table: its one variation, a game of the class (made here
@@ -280,15 +319,15 @@ end
 local function departmentGame(className, base, game, children, more)
     defineClass(className, base)
     if #game.targets == 0 then gameMistake(className, "has no targets", 4) end
-    local variation = { chance = 1, className = className, x = 40, y = 64, size = { 560, 336 }, hearts = game.hearts,
-                        closeDelayWon = 1000, closeDelayLost = 1500, targetCount = #game.targets,
+    local variation = { chance = 1, className = className, x = 40, y = 64, size = { kPanelWidth, kPanelHeight },
+                        hearts = game.hearts, closeDelayWon = 1000, closeDelayLost = 1500, targetCount = #game.targets,
                         done = game.done and game.done .. ":minigames", children = children }
     for key, value in pairs(more) do variation[key] = value end
     return { variations = { [game.variation] = variation } }
 end
 
 local function tapGame(className, game)
-    game.targets = game.targets or {}
+    game.targets = targetsOnPanel(className, game.targets, 3)
     local children = { { class = "Sprite", name = "picture", image = game.picture .. ":minigames" } }
     local function place(name, image, at)
         children[#children + 1] = { class = "Sprite", name = name, image = image .. ":minigames", x = at[1],
@@ -453,7 +492,7 @@ Bandage = tapGame("Bandage", {
 local kDragRadius = 44
 
 local function dragGame(className, game)
-    game.targets = game.targets or {}
+    game.targets = targetsOnPanel(className, game.targets, 3)
     local children = { { class = "Sprite", name = "picture", image = game.picture .. ":minigames" } }
     for n, at in ipairs(game.targets) do
         children[#children + 1] = { class = "Sprite", name = "target" .. n, image = game.target .. ":minigames",

@@ -24,6 +24,8 @@ uint32_t oggPageCrc(const uint8_t* data, size_t length) {
     return crc;
 }
 
+const char* const kOggPageCutShort = "a page cut short";
+
 namespace {
 
 constexpr size_t kHeaderBytes = 27;
@@ -36,17 +38,17 @@ uint32_t word32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (
 const char* readPage(ByteSource& source, int64_t at, std::vector<uint8_t>& page) {
     page.resize(kHeaderBytes);
     if (!source.seek(at, SEEK_SET) || source.read(page.data(), kHeaderBytes) != kHeaderBytes)
-        return "a page cut short";
+        return kOggPageCutShort;
     if (std::memcmp(page.data(), "OggS", 4) != 0) return "bytes that are no page";
     if (page[4] != 0) return "a page of an unknown version";
     const size_t segments = page[26];
     page.resize(kHeaderBytes + segments);
-    if (source.read(page.data() + kHeaderBytes, segments) != segments) return "a page cut short";
+    if (source.read(page.data() + kHeaderBytes, segments) != segments) return kOggPageCutShort;
     size_t body = 0;
     for (size_t i = 0; i < segments; ++i) body += page[kHeaderBytes + i];
     const size_t head = page.size();
     page.resize(head + body);
-    if (source.read(page.data() + head, body) != body) return "a page cut short";
+    if (source.read(page.data() + head, body) != body) return kOggPageCutShort;
     const uint32_t stored = word32(page.data() + 22);
     std::memset(page.data() + 22, 0, 4);
     const uint32_t computed = oggPageCrc(page.data(), page.size());
@@ -77,14 +79,24 @@ bool checkOggPages(ByteSource& source, std::string& reason) {
     const int64_t size = source.size();
     std::vector<uint8_t> page;
     std::vector<uint32_t> serials;  // of every stream begun
-    bool inStream = false;
-    bool packetOpen = false;  // the page before ended inside a packet
-    uint32_t nextSequence = 0;
+    // The streams of the link being read (the streams that begin together,
+    // before any of them goes on, and run side by side).
+    struct Stream {
+        uint32_t serial = 0;
+        uint32_t nextSequence = 0;
+        bool packetOpen = false;  // its page before ended inside a packet
+        bool ended = false;
+    };
+    std::vector<Stream> link;
+    bool linkBegun = false;  // a page of the link has gone on past the first pages
     int64_t at = 0;
     auto fail = [&](const char* what) {
         reason = std::string(what) + " at byte " + std::to_string(at);
         source.seek(0, SEEK_SET);
         return false;
+    };
+    auto linkEnded = [&] {
+        return std::all_of(link.begin(), link.end(), [](const Stream& s) { return s.ended; });
     };
     for (;;) {
         if (size >= 0 ? at >= size : !moreData(source, at)) break;
@@ -93,26 +105,35 @@ bool checkOggPages(ByteSource& source, std::string& reason) {
         const uint32_t serial = word32(page.data() + 14);
         const uint32_t sequence = word32(page.data() + 18);
         const size_t segments = page[26];
-        if (!inStream) {
-            if (!(flags & kFirst)) return fail("a page outside any stream");
+        Stream* stream = nullptr;
+        if (flags & kFirst) {
+            if (linkEnded()) {
+                link.clear();
+                linkBegun = false;
+            } else if (linkBegun) {
+                return fail("a stream beginning inside another");
+            }
             if (std::find(serials.begin(), serials.end(), serial) != serials.end())
                 return fail("a second stream with an earlier stream's serial number");
             serials.push_back(serial);
-            inStream = true;
-            packetOpen = false;
+            link.push_back(Stream{serial, 0, false, false});
+            stream = &link.back();
         } else {
-            if (serial != serials.back()) return fail("a page of another stream");
-            if (flags & kFirst) return fail("a stream beginning inside another");
-            if (sequence != nextSequence) return fail("a page out of sequence");
+            if (linkEnded()) return fail("a page outside any stream");
+            for (Stream& s : link)
+                if (s.serial == serial && !s.ended) stream = &s;
+            if (!stream) return fail("a page of another stream");
+            if (sequence != stream->nextSequence) return fail("a page out of sequence");
+            linkBegun = true;
         }
-        if (((flags & kContinued) != 0) != packetOpen)
-            return fail(packetOpen ? "a packet left unfinished" : "a page continuing no packet");
-        if (segments > 0) packetOpen = page[kHeaderBytes + segments - 1] == 255;
-        nextSequence = sequence + 1;
+        if (((flags & kContinued) != 0) != stream->packetOpen)
+            return fail(stream->packetOpen ? "a packet left unfinished" : "a page continuing no packet");
+        if (segments > 0) stream->packetOpen = page[kHeaderBytes + segments - 1] == 255;
+        stream->nextSequence = sequence + 1;
         if (hidesAPage(source, at, page)) return fail("a page hidden inside another");
         if (flags & kLast) {
-            if (packetOpen) return fail("a stream ending inside a packet");
-            inStream = false;
+            if (stream->packetOpen) return fail("a stream ending inside a packet");
+            stream->ended = true;
         }
         at += static_cast<int64_t>(page.size());
     }

@@ -642,25 +642,44 @@ LuaVar LuaState::executeFile(const utf8string& fileName, bool mustExist) {
     int base = lua_gettop(L);
     LuaStackGuard guard(L);
     executedFiles_.pushBack(fileName);
+    failedFiles_.erase(fileName.bytes());
     std::shared_ptr<FileStream> file = openFileStream(fileName);
     if (!file) {
-        if (mustExist) reportFileError(fileName, "cannot open the file");
+        if (mustExist) reportFailure(fileName, "cannot open the file");
         return LuaVar::none(this).nilValue();
     }
     // "@" makes Lua name the file as it is in its messages.
     const std::string chunkName = "@" + fileName.bytes();
     if (!takeCheckedChunk(L, fileName.bytes(), *file) && loadScriptFile(L, fileName.bytes(), *file, chunkName.c_str()) != 0) {
-        reportFileError(fileName, lua_tostring(L, -1));
+        reportFailure(fileName, lua_tostring(L, -1));
         return LuaVar::none(this).nilValue();
     }
     lua_pushcfunction(L, fileErrorHandler);
     lua_insert(L, base + 1);
     if (LuaSafe::pcall(L, 0, LUA_MULTRET, base + 1) != 0) {
-        reportFileError(fileName, lua_tostring(L, -1));
+        reportFailure(fileName, lua_tostring(L, -1));
         return LuaVar::none(this).nilValue();
     }
     lua_remove(L, base + 1);
     return firstResult(base);
+}
+
+void LuaState::setFailureNote(const utf8string& fileName, const utf8string& note) {
+    failureNotes_[fileName.bytes()] = note.bytes();
+}
+
+void LuaState::reportFailure(const utf8string& fileName, const char* error) {
+    failedFiles_.insert(fileName.bytes());
+    std::string text = error ? error : "unknown error";
+    // A rerun of the scripts meets the same error again: it was said.
+    const std::string said = fileName.bytes() + "\n" + text.substr(0, text.find(kTracebackStart));
+    if (!failuresSaid_.insert(said).second && rerunning_) return;
+    const auto note = failureNotes_.find(fileName.bytes());
+    if (note != failureNotes_.end()) {
+        const size_t trace = text.find(kTracebackStart);
+        text.insert(trace == std::string::npos ? text.size() : trace, "; " + note->second);
+    }
+    reportFileError(fileName, text.c_str());
 }
 
 LuaVar LuaState::firstResult(int base) {
@@ -703,6 +722,8 @@ LuaVar LuaState::runString(const utf8string& code, float priority) {
 
 void LuaState::rerunScripts() {
     executedFiles_.clear();
+    const bool outer = rerunning_;
+    rerunning_ = true;
     // Work on a copy: a rerun script may register further files.
     KeshVector<LuaScriptEntry> entries(scripts_);
     for (const LuaScriptEntry& e : entries) {
@@ -718,6 +739,7 @@ void LuaState::rerunScripts() {
         }
         execute(e.name, e.mode, e.mustExist);
     }
+    rerunning_ = outer;
 }
 
 bool LuaState::isValidScriptFile(const utf8string& path, bool report) {

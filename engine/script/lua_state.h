@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/kesh_vector.h"
@@ -100,6 +101,13 @@ public:
     const KeshVector<LuaScriptEntry>& getScripts() const { return scripts_; }
     const KeshVector<utf8string>& getExecutedFiles() const { return executedFiles_; }
 
+    // What the game does without the file, said after the error when the
+    // file fails to load or run ("Lua error: ERROR; NOTE"). A rerun
+    // (rerunScripts) does not say again a failure said before.
+    void setFailureNote(const utf8string& fileName, const utf8string& note);
+    // Whether the file's last run failed to load or run.
+    bool hasFailed(const utf8string& fileName) const { return failedFiles_.count(fileName.bytes()) > 0; }
+
     // Pushing native values onto the interpreter's stack.
     void push(const char* text);
     void push(const utf8string& text);
@@ -134,6 +142,8 @@ private:
     // The value at base + 1 as the result (nil when there is none); the
     // stack goes back to base.
     LuaVar firstResult(int base);
+    // Says the file's failure (with its note), unless said already.
+    void reportFailure(const utf8string& fileName, const char* error);
     void defineGlobals();
     LuaVar writeSerializedTable(const LuaVar& table, const utf8string& name, const utf8string& path, bool scramble,
                                 utf8string& reason);
@@ -150,6 +160,10 @@ private:
     };
     std::unordered_map<std::string, WrittenFile> writtenFiles_;
     std::vector<int> freeReferences_;
+    std::unordered_map<std::string, std::string> failureNotes_;
+    std::unordered_set<std::string> failedFiles_;
+    std::unordered_set<std::string> failuresSaid_;
+    bool rerunning_ = false;
 };
 
 }  // namespace Kesh

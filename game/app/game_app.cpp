@@ -33,6 +33,12 @@ void GameApp::initLua() {
     if (luaState && luaState->getInterpreter()) {
         luaState->getGlobal("isWindows") = Kesh::LuaVar::fromBool(luaState.get(), true);
         luaState->getGlobal("isWin32") = Kesh::LuaVar::fromBool(luaState.get(), true);
+        // What the game does without the scripts of its data that tables
+        // rather than code come from, said with their error.
+        luaState->setFailureNote(kStarScoresFile, starScoresMissingNote());
+        luaState->setFailureNote("script/minigames.lua",
+                                 "no minigame opens: a treatment's minigame counts as done, and the map's endless "
+                                 "game stays shut");
     }
     EngineApplication::initLua();
 }

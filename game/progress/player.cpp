@@ -159,9 +159,9 @@ Player* getCurrentPlayer() {
     return dynamic_cast<Player*>(app->getPlayerManager()->current.get());
 }
 
-namespace {
+const char* const kStarScoresFile = "script/star_scores.lua";
 
-constexpr const char* kStarScoresFile = "script/star_scores.lua";
+namespace {
 
 // A star score of the entry as an integer; nothing when it is no number of
 // 0 or more (a string that reads as a number is one).
@@ -185,43 +185,32 @@ std::optional<int> usableStarScore(const Kesh::LuaVar& value) {
 
 }  // namespace
 
-StarScoreCheck checkStarScores(int episode, int shift) {
+namespace {
+
+// The scores of the day's entry, each unusable score following the first
+// usable one (see checkStarScores), with its mistakes; usable says whether
+// the entry has a usable score at all.
+StarScoreCheck checkEntry(const Kesh::LuaVar& entry, const Kesh::utf8string& place, bool& usable) {
     static const char* const kKeys[] = {"target", "expert", "mega"};
     StarScoreCheck check;
-    const Kesh::utf8string place = Kesh::utf8string::format("starScores[%d][%d]", episode, shift);
-    const Kesh::LuaVar globals = applicationGlobals();
-    const Kesh::LuaVar scores = globals.isTable() ? globals.rawGetField("starScores") : Kesh::LuaVar();
-    // A game without star scores at all (an engine project of its own) has
-    // no stars to earn: nothing to name.
-    if (!scores.isTable()) return check;
-    Kesh::LuaVar entry;
-    {
-        const Kesh::LuaVar shifts = scores.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), episode));
-        if (shifts.isTable()) entry = shifts.rawGet(Kesh::LuaVar::fromNumber(scores.getState(), shift));
-    }
-    if (!entry.isTable()) {
-        check.mistakes.push_back(Kesh::utf8string(kStarScoresFile) + ": " + place + " is " +
-                                 LevelNotes::describe(entry) +
-                                 ", not a table of the day's star scores; every star takes 0 points.\n");
-        return check;
-    }
+    usable = false;
+    if (!entry.isTable()) return check;
     Kesh::LuaVar values[3];
-    std::optional<int> usable[3];
+    std::optional<int> scores[3];
     double share = 0;  // the first usable score's share a star
-    bool shared = false;
     for (int i = 0; i < 3; ++i) {
         values[i] = entry.rawGetField(kKeys[i]);
-        usable[i] = usableStarScore(values[i]);
-        if (usable[i] && !shared) {
-            share = double(*usable[i]) / (i + 1);
-            shared = true;
+        scores[i] = usableStarScore(values[i]);
+        if (scores[i] && !usable) {
+            share = double(*scores[i]) / (i + 1);
+            usable = true;
         }
     }
     int before = 0;
     for (int i = 0; i < 3; ++i) {
-        int score = usable[i] ? *usable[i] : 0;
+        int score = scores[i] ? *scores[i] : 0;
         Kesh::utf8string why;
-        if (!usable[i])
+        if (!scores[i])
             why = LevelNotes::describe(values[i]) + ", not a number of 0 or more";
         else if (score < before)
             why = LevelNotes::describe(values[i]) + ", below star " + Kesh::utf8string::fromInt(i) + "'s " +
@@ -235,6 +224,112 @@ StarScoreCheck checkStarScores(int episode, int shift) {
         before = score;
         check.scores[i] = score / 5 * 5;
     }
+    if (!usable) {
+        // Said as one mistake with the day's fallback (checkStarScores).
+        check.mistakes.clear();
+        for (int i = 0; i < 3; ++i) check.scores[i] = 0;
+    }
+    return check;
+}
+
+Kesh::LuaVar numbered(const Kesh::LuaVar& table, int n) {
+    return table.isTable() ? table.rawGet(Kesh::LuaVar::fromNumber(table.getState(), n)) : Kesh::LuaVar();
+}
+
+// The largest whole key of the table from 1 on; 0 for none or no table.
+int lastNumber(const Kesh::LuaVar& table) {
+    int last = 0;
+    if (!table.isTable()) return last;
+    for (auto it = table.begin(); !it.atEnd(); ++it) {
+        if (!it.key.isNumber()) continue;
+        const double key = it.key.toNumber();
+        if (key >= 1 && key <= 1000 && key == std::floor(key)) last = std::max(last, int(key));
+    }
+    return last;
+}
+
+// The whole numbers from 1 to last (and from) in the order of their
+// distance from from, an earlier one before a later one as far.
+std::vector<int> nearestFirst(int from, int last) {
+    std::vector<int> order;
+    for (int distance = 0; distance <= std::max(from, last); ++distance) {
+        if (from - distance >= 1 && from - distance <= last) order.push_back(from - distance);
+        if (distance > 0 && from + distance >= 1 && from + distance <= last) order.push_back(from + distance);
+    }
+    return order;
+}
+
+// The usable day nearest to the shift among the episode's days; 0 when it
+// has none.
+int nearestUsableDay(const Kesh::LuaVar& days, int episode, int shift, StarScoreCheck& found) {
+    for (const int day : nearestFirst(shift, lastNumber(days))) {
+        bool usable = false;
+        found = checkEntry(numbered(days, day), Kesh::utf8string::format("starScores[%d][%d]", episode, day), usable);
+        if (usable) return day;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+// The scores of a game whose star scores are missing.
+constexpr int kDefaultStarScores[3] = {10, 20, 30};
+}  // namespace
+
+Kesh::utf8string starScoresMissingNote() {
+    return Kesh::utf8string::format("every day's stars take %d, %d and %d points", kDefaultStarScores[0],
+                                    kDefaultStarScores[1], kDefaultStarScores[2]);
+}
+
+StarScoreCheck checkStarScores(int episode, int shift) {
+    StarScoreCheck check;
+    const Kesh::utf8string place = Kesh::utf8string::format("starScores[%d][%d]", episode, shift);
+    const Kesh::LuaVar globals = applicationGlobals();
+    // The game's scripts have not run: there is nothing to read yet.
+    if (!globals.isTable()) return check;
+    const Kesh::LuaVar scores = globals.rawGetField("starScores");
+    auto scoresText = [](const int (&taken)[3]) {
+        return Kesh::utf8string::format("%d, %d and %d points", taken[0], taken[1], taken[2]);
+    };
+    if (!scores.isTable()) {
+        const Kesh::LuaState* lua = Kesh::Application::instance->getLuaState().get();
+        bool ran = false;
+        for (const Kesh::LuaScriptEntry& script : lua->getScripts()) ran = ran || script.name == kStarScoresFile;
+        // A game of its own without the file and without star scores has
+        // no stars to earn: nothing to name.
+        if (scores.isNil() && !ran) return check;
+        for (int i = 0; i < 3; ++i) check.scores[i] = kDefaultStarScores[i];
+        // A file that failed to run said so, with this fallback.
+        if (!lua->hasFailed(kStarScoresFile))
+            check.mistakes.push_back(Kesh::utf8string(kStarScoresFile) + ": starScores is " +
+                                     LevelNotes::describe(scores) + ", not a table of the days' star scores; " +
+                                     starScoresMissingNote() + ".\n");
+        return check;
+    }
+    const Kesh::LuaVar entry = numbered(numbered(scores, episode), shift);
+    bool usable = false;
+    check = checkEntry(entry, place, usable);
+    if (usable) return check;
+    // A day without a usable score takes the scores of the nearest day that
+    // has them: of its episode, else of the nearest episode; else the
+    // scores a game without star scores takes.
+    const Kesh::utf8string what =
+        entry.isTable() ? place + " has no score that is a number of 0 or more"
+                        : place + " is " + LevelNotes::describe(entry) + ", not a table of the day's star scores";
+    for (const int other : nearestFirst(episode, lastNumber(scores))) {
+        StarScoreCheck found;
+        const int day = nearestUsableDay(numbered(scores, other), other, shift, found);
+        if (!day) continue;
+        for (int i = 0; i < 3; ++i) check.scores[i] = found.scores[i];
+        check.mistakes.push_back(Kesh::utf8string(kStarScoresFile) + ": " + what + "; its stars take the " +
+                                 scoresText(check.scores) + " of " +
+                                 Kesh::utf8string::format("starScores[%d][%d]", other, day) + ".\n");
+        return check;
+    }
+    for (int i = 0; i < 3; ++i) check.scores[i] = kDefaultStarScores[i];
+    check.mistakes.push_back(Kesh::utf8string(kStarScoresFile) + ": " + what + ", nor has any other day; its stars take " +
+                             scoresText(check.scores) + ".\n");
     return check;
 }
 

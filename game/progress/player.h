@@ -349,8 +349,14 @@ Player* getCurrentPlayer();
 // 0), or below the star before it, is a mistake of script/star_scores.lua:
 // it takes its star's number times the first usable score's share a star,
 // and at least the score of the star before it (so 10, NaN, 30 becomes
-// 10, 20, 30 and 30, 20, 10 becomes 30, 60, 90). An entry that is missing
-// or no table, or has no usable score, gives every star 0.
+// 10, 20, 30 and 30, 20, 10 becomes 30, 60, 90). A day whose entry is
+// missing, no table or without a usable score takes the scores of the
+// nearest day that has one: of its episode (an earlier day before a later
+// one as near), else of the nearest episode; without any such day, and
+// when "starScores" is no table, the stars take 10, 20 and 30 points: no
+// star is earned with nothing. Only a game of its own that neither runs
+// the file nor has "starScores" has no stars to earn (every star 0, and
+// nothing to name).
 struct StarScoreCheck {
     int scores[3] = {0, 0, 0};
     // Each mistake in full ("script/star_scores.lua: ..."), with the score
@@ -358,6 +364,11 @@ struct StarScoreCheck {
     std::vector<Kesh::utf8string> mistakes;
 };
 StarScoreCheck checkStarScores(int episode, int shift);
+
+// The file that sets "starScores", and what the game does when it does not
+// run: the note said with its error.
+extern const char* const kStarScoresFile;
+Kesh::utf8string starScoresMissingNote();
 
 // The score that earns the star (1 "target", 2 "expert", 3 "mega") of the
 // shift, as checkStarScores gives it; 0 for another star.

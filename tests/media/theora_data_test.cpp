@@ -241,6 +241,61 @@ TEST_F(TheoraDataTest, WhatKeepsAFileFromPlayingWholeIsSaid) {
     }
 }
 
+// A film whose pages are not a clean run of whole pages (overlapping, with
+// bytes between them, a page hidden inside another, as fuzzing found in
+// sound files) is refused before libogg takes its pages, and said to be
+// damaged; a film of picture and sound side by side plays.
+TEST_F(TheoraDataTest, AFilmWithDamagedPagesIsRefusedBeforeLiboggReadsIt) {
+    startSound();
+    ClipSpec desc;
+    for (int i = 0; i < 12; ++i) desc.frames.push_back(i % 2 ? Red : Blue);
+    desc.audioChannels = 1;
+    desc.audioMs = 1200;
+    const std::string whole = KeshTest::readFile(clip("whole.ogg", desc));
+    // The offset of the first page that goes on past the first pages.
+    const size_t inner = whole.find("OggS", whole.find("OggS", whole.find("OggS", 1) + 1) + 1);
+    ASSERT_NE(inner, std::string::npos);
+    const std::string fixtures = std::string(KESH_SOURCE_DIR) + "/tests/audio/data/";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fuzzed: pages overlapping", KeshTest::readFile(fixtures + "ogg-negative-page.ogg"), "bytes that are no page"},
+        {"fuzzed: another file's pages inside", KeshTest::readFile(fixtures + "ogg-negative-page-full.ogg"), "checksum"},
+        {"bytes between pages", whole.substr(0, inner) + "xxxxxxxxx" + whole.substr(inner), "bytes that are no page"},
+        {"another page inside a page's body",
+         whole.substr(0, inner + 40) + whole.substr(0, whole.find("OggS", 1)) + whole.substr(inner + 40), "checksum"},
+        {"whole", whole, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        TheoraData decoder;
+        EXPECT_TRUE(decoder.open(utf8string(dir.write("film.ogg", c.bytes))));
+        int frames = 0;
+        for (; frames < 400 && !(decoder.isVideoEnded() && decoder.isAudioEnded()); ++frames) {
+            decoder.update();
+            render(1024);
+            advance(23);
+        }
+        EXPECT_LT(frames, 400) << "the film ends";
+        if (!c.reason) {
+            EXPECT_TRUE(decoder.hasVideoPart() && decoder.hasAudioPart());
+            EXPECT_GT(decoder.getPictureCount(), 0);
+            EXPECT_EQ(decoder.getProblem(), "");
+            continue;
+        }
+        EXPECT_FALSE(decoder.hasVideoPart() || decoder.hasAudioPart());
+        EXPECT_EQ(decoder.getPictureCount(), 0);
+        const std::string& problem = decoder.getProblem();
+        EXPECT_EQ(problem.rfind("is a damaged file (", 0), 0u) << problem;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        EXPECT_NE(problem.find("); it is skipped"), std::string::npos) << problem;
+    }
+}
+
 TEST_F(TheoraDataTest, SoundGoesToTheKitStreamAndEnds) {
     startSound();
     for (int channels : {1, 2}) {

@@ -395,6 +395,35 @@ TEST_F(LuaStateTest, RerunInPriorityOrderSkippingFilesAlreadyRun) {
     EXPECT_EQ(state.getScripts().size(), 3);  // Kesh.loadfile does not register
 }
 
+// A registered file that fails is said once, with what the game does
+// without it, however often the scripts run again; once mended, a rerun
+// runs it and it no longer counts as failed.
+TEST_F(LuaStateTest, AFailingFileIsSaidOnceAcrossRerunsWithItsNote) {
+    InFolder here(dir.path());
+    file("scores.lua", "scores = {");
+    file("other.lua", "error('always')");
+    state.setFailureNote("scores.lua", "every score is 10");
+    Platform::clearDebugOutputRecord();
+    state.runFile("scores.lua", true, 1.0f);
+    state.runFile("other.lua", true, 2.0f);
+    state.runFile("missing.lua", true, 3.0f);
+    for (int i = 0; i < 3; ++i) state.rerunScripts();
+    EXPECT_EQ(Platform::debugOutputRecord(),
+              (std::vector<std::string>{"Lua error: scores.lua:1: unexpected symbol near '<eof>'; every score is 10\n",
+                                        "Lua error: other.lua:1: always\n",
+                                        "Lua error: missing.lua: cannot open the file\n"}));
+    EXPECT_TRUE(state.hasFailed("scores.lua") && state.hasFailed("other.lua") && state.hasFailed("missing.lua"));
+    // A new error of the file is said.
+    file("other.lua", "error('now and then')");
+    Platform::clearDebugOutputRecord();
+    state.rerunScripts();
+    EXPECT_EQ(Platform::debugOutputRecord(), std::vector<std::string>{"Lua error: other.lua:1: now and then\n"});
+    file("scores.lua", "scores = {}");
+    state.rerunScripts();
+    EXPECT_FALSE(state.hasFailed("scores.lua"));
+    EXPECT_TRUE(state.getGlobals().get("scores").isTable());
+}
+
 TEST_F(LuaStateTest, EngineLoadfileAndCreateFilePath) {
     std::string f = file("f.lua", "return 'first', 'second'");
     state.getGlobals()["path"] = f.c_str();

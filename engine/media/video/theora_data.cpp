@@ -9,6 +9,8 @@
 #include "graphics/image.h"
 #include "graphics/renderer.h"
 #include "media/video/theora_library.h"
+#include "audio/audio_decoder.h"
+#include "audio/ogg_pages.h"
 #include "audio/sound_kit.h"
 #include "audio/sound_libraries.h"
 #include "platform/win32.h"
@@ -36,6 +38,30 @@ uint32_t clampRed[814];
 constexpr int ReadSize = 4096;
 
 uint32_t clampIndex(int value) { return static_cast<uint32_t>(std::clamp(value + ClampOffset, 0, 813)); }
+
+// The film's file as the page check reads it.
+class FileBytes : public ByteSource {
+public:
+    explicit FileBytes(FileStream& file) : file_(file), size_(file.getSize()) {}
+    size_t read(void* buffer, size_t count) override {
+        const int n = file_.read(buffer, static_cast<int>(std::min<size_t>(count, 1u << 30)));
+        return n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    bool seek(int64_t offset, int origin) override {
+        const int64_t target = origin == SEEK_SET ? offset
+                               : origin == SEEK_CUR ? static_cast<int64_t>(file_.getPosition()) + offset
+                                                    : size_ + offset;
+        if (target < 0 || target > size_) return false;
+        file_.seek(target, 0);
+        return true;
+    }
+    int64_t tell() override { return file_.getPosition(); }
+    int64_t size() override { return size_; }
+
+private:
+    FileStream& file_;
+    int64_t size_;
+};
 
 }  // namespace
 
@@ -152,6 +178,20 @@ bool TheoraData::open(const utf8string& path, Renderer* renderer) {
     if (!file) {
         problem = "is missing or cannot be read; it is skipped";
         return false;
+    }
+    // libogg takes the pages as they come: only a film of whole, sound
+    // pages reaches it, as for a tune. A film cut short in its last page
+    // plays what comes before (libogg never sees a page that is not
+    // whole); an empty file holds nothing that plays.
+    if (file->getSize() > 0) {
+        FileBytes bytes(*file);
+        std::string damage;
+        if (!checkOggPages(bytes, damage) && damage.rfind(kOggPageCutShort, 0) != 0) {
+            problem = "is a damaged file (" + damage + "); it is skipped";
+            file.reset();
+            return true;
+        }
+        file->seek(0, 0);
     }
 
     int theoraHeaders = 0;

@@ -43,13 +43,14 @@ void Challenge::setup(const LuaVar& table) {
         const int own = goal_;
         goal_ = WholeNumbers::fromNumber(picked);
         // A number, or a table of one number for each difficulty; a goal
-        // below 0, NaN or no number at all is a mistake of the game's data.
+        // below 0, NaN, infinite or no number at all is a mistake of the
+        // game's data.
         bool numbers = goal.isNumber();
         if (goal.isTable())
             for (const auto& entry : goal) numbers = numbers || entry.value.isNumber();
         // Such a goal is left out: the challenge keeps the goal it has
         // without one.
-        if (!(numbers && picked >= 0)) {
+        if (!(numbers && picked >= 0 && std::isfinite(picked))) {
             goal_ = own;
             outputDebugTextOnce("challenge goal " + descriptionKey_.bytes(),
                                 LevelNotes::describingFiles() + ": the challenge " + descriptionKey_ + " has the goal " +

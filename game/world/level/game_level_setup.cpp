@@ -65,11 +65,19 @@ void GameLevel::initFromLua(const LuaVar& setup) {
     if (eventDescription.isTable()) createEvent(eventDescription, false);
     // 7. The challenge bar waits unseen for the shift's challenge.
     if (challengeBar_) challengeBar_->setAlpha(0.0f);
+    // The level's tuned values (the tray's size, the close delay, the heart
+    // drop time, ...): without their table each takes its default.
+    if (const LuaVar values = (*this)["values"]; !values.isNil() && !values.isTable())
+        notes().noteOnce("values", "\"values\" is " + LevelNotes::describe(values) +
+                                       ", not a table of the level's tuned values; every value takes its default");
     // 8. The trigger system of the script's "triggers".
     const LuaVar triggers = (*this)["triggers"];
     if (!triggers.isNil() && !triggers.isTable())
         notes().noteOnce("triggers", "\"triggers\" is " + LevelNotes::describe(triggers) +
                                          ", not a table of the day's triggers; the day has none");
+    else if (triggers.isTable() && triggers.begin().atEnd())
+        notes().noteOnce("triggers", "\"triggers\" is an empty table: the day brings no patients, and its shift "
+                                     "ends with its clock");
     if (triggers.isTable()) {
         LuaVar description = triggers.newTable();
         description["class"] = "TriggerSystem";

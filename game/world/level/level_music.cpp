@@ -46,10 +46,9 @@ int fadeTime(const char* prefix, bool quick) {
 void LevelMusic::play() {
     if (!level_.allowsMusic()) return;
     if (name_ == playedName_ && mood_ == playedMood_) return;
-    SoundManager* sounds = soundManager();
     Application* app = Application::instance;
     ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
-    if (!sounds || !resources) return;
+    if (!resources) return;
 
     const utf8string& n = name_;
     const utf8string& m = mood_;
@@ -66,7 +65,22 @@ void LevelMusic::play() {
     if (key.empty()) key = "MUSIC_" + n;
 
     auto resource = std::dynamic_pointer_cast<StreamingAudioResource>(resources->findResource(key + ":music"));
-    if (!resource) return;
+    if (!resource) {
+        // A room without music of its own plays none; one whose music no
+        // resource list has is a game maker's mistake.
+        if (nameGiven_) {
+            utf8string lists;
+            for (const utf8string& file : resources->getResourceListFiles())
+                lists += (lists.empty() ? "" : ", ") + file;
+            level_.notes().noteOnce("music " + key.bytes(),
+                                    "the music \"" + name_ + "\" has no entry \"" + key + "\" in the section \"music\" of " +
+                                        (lists.empty() ? utf8string("the resource lists") : lists) +
+                                        "; the room plays no music");
+        }
+        return;
+    }
+    SoundManager* sounds = soundManager();
+    if (!sounds) return;
     if (!resource->getStreamingAudio()) resources->loadResource(resource);
     std::shared_ptr<StreamingAudio> stream = resource->getStreamingAudio();
     if (!stream) {
@@ -90,7 +104,7 @@ void LevelMusic::setMusicAndMood(const LuaVar& value) {
     }
     if (!value.isTable()) return;
     utf8string text;
-    if (value.getString("music", text) || value.getString(1, text)) name_ = text;
+    if (value.getString("music", text) || value.getString(1, text)) setName(text);
     if (value.getString("mood", text) || value.getString(2, text)) mood_ = text;
     bool quick = false;
     if (value.getBool("quickFade", quick) || value.getBool(2, quick) || value.getBool(3, quick)) quickFade_ = quick;
@@ -112,6 +126,7 @@ void LevelMusic::pause(bool pause) {
 void LevelMusic::stopAll() {
     playedName_.clear();
     name_.clear();
+    nameGiven_ = false;
     mood_.clear();
     if (SoundManager* sounds = soundManager()) sounds->releaseMusic();
 }

@@ -27,7 +27,9 @@ public:
     // stream goes to the sound manager with the fade times of the globals
     // "musicFadeDelay_", "musicFadeIn_" and "musicFadeOut_" followed by
     // "quick" or "slow"; only then is the start recorded. Nothing without a
-    // sound manager. The scenes showing a level call it every frame.
+    // sound manager. The scenes showing a level call it every frame. A music
+    // that a script named and that no resource list has is noted once
+    // (the level's notes); the level plays none.
     void play();
     // A string sets the mood; a table the name ("music" or [1]), the mood
     // ("mood" or [2]) and quickFade ("quickFade", else [2], else [3]), each
@@ -46,7 +48,10 @@ public:
     void fade(const Kesh::LuaVar& args);
 
     const Kesh::utf8string& getName() const { return name_; }
-    void setName(const Kesh::utf8string& name) { name_ = name; }
+    void setName(const Kesh::utf8string& name) {
+        name_ = name;
+        nameGiven_ = true;
+    }
     const Kesh::utf8string& getMood() const { return mood_; }
     void setMood(const Kesh::utf8string& mood) { mood_ = mood; }
     bool getQuickFade() const { return quickFade_; }
@@ -58,6 +63,7 @@ public:
 private:
     BaseLevel& level_;
     Kesh::utf8string name_ = "GAME";
+    bool nameGiven_ = false;  // a script named the music
     Kesh::utf8string mood_;
     bool quickFade_ = false;
     Kesh::utf8string playedName_;

@@ -78,7 +78,8 @@ TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndUnusableOnesFollow
     // A string of digits reads as its number. A score that is no number of
     // 0 or more, or below the star before it, takes its star's number times
     // the first usable score's share a star (at least the star before);
-    // a missing entry, or one without a usable score, gives 0.
+    // a missing entry, or one without a usable score, takes the nearest
+    // day's that has one (tests/game/progress/star_scores_test.cpp).
     run("starScores = { [1] = { [4] = { target = 1234, expert = 9.9, mega = -7 },"
         "                       [5] = { target = '40', expert = {}, mega = 0/0 },"
         "                       [7] = { target = 'many', expert = 20, mega = 1/0 },"
@@ -89,8 +90,8 @@ TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndUnusableOnesFollow
     };
     const Case cases[] = {
         {1, 4, 1, 1230}, {1, 4, 2, 2465}, {1, 4, 3, 3700}, {1, 4, 4, 0}, {1, 4, 0, 0}, {1, 5, 1, 40},
-        {1, 5, 2, 80},   {1, 5, 3, 120},  {1, 7, 1, 10},   {1, 7, 2, 20}, {1, 7, 3, 30}, {1, 8, 3, 0},
-        {1, 6, 1, 0},    {2, 1, 1, 0},    {3, 1, 1, 0},
+        {1, 5, 2, 80},   {1, 5, 3, 120},  {1, 7, 1, 10},   {1, 7, 2, 20}, {1, 7, 3, 30}, {1, 8, 3, 30},
+        {1, 6, 1, 40},   {2, 1, 1, 1230}, {3, 1, 1, 1230},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.episode) + ", " + std::to_string(c.shift) + ", star " + std::to_string(c.star));
@@ -112,11 +113,11 @@ TEST_F(DayLookTablesTest, StarScoresAreCutToMultiplesOfFiveAndUnusableOnesFollow
               "script/star_scores.lua: starScores[1][7].mega is inf, not a number of 0 or more; star 3 takes 30 "
               "points.\n");
     EXPECT_EQ(said(1, 6),
-              "script/star_scores.lua: starScores[1][6] is nil, not a table of the day's star scores; every star takes "
-              "0 points.\n");
+              "script/star_scores.lua: starScores[1][6] is nil, not a table of the day's star scores; its stars take "
+              "the 40, 80 and 120 points of starScores[1][5].\n");
     EXPECT_EQ(said(1, 9), "");
     run("starScores = nil");
-    EXPECT_EQ(getStarScore(1, 4, 1), 0);
+    EXPECT_EQ(getStarScore(1, 4, 1), 0) << "a game without star scores";
 }
 
 TEST_F(DayLookTablesTest, ARoomExceptionMakesAChallengeShiftAGuestShift) {

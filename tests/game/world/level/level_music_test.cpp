@@ -169,6 +169,29 @@ TEST_F(LevelMusic, AMissingOrDamagedMusicFileIsNamedOnceAndTheLevelGoesOnSilent)
     }
 }
 
+// A music a script names that no resource list has is the game maker's
+// mistake: named once with the lists; a level whose music nobody named
+// (or was stopped) plays none without a word.
+TEST_F(LevelMusic, AMusicNoListHasIsNamedOnceWhenAScriptNamedIt) {
+    run("L:stopAllMusic()");
+    Kesh::Platform::clearDebugOutputRecord();
+    level->playMusic();
+    EXPECT_TRUE(Kesh::Platform::debugOutputRecord().empty());
+    for (const char* script : {"L.music = 'nosuch'", "L:setMusicAndMood({ 'other' })"}) {
+        SCOPED_TRACE(script);
+        Kesh::Platform::clearDebugOutputRecord();
+        run(script);
+        for (int frame = 0; frame < 3; ++frame) level->playMusic();
+        const std::string name = level->getMusic().bytes();
+        ASSERT_EQ(Kesh::Platform::debugOutputRecord().size(), 1u);
+        const std::string& said = Kesh::Platform::debugOutputRecord()[0];
+        const std::string text = ": the music \"" + name + "\" has no entry \"MUSIC_" + name +
+                                 "\" in the section \"music\" of list.lua; the room plays no music\n";
+        EXPECT_NE(said.find(text), std::string::npos) << said;
+        EXPECT_EQ(level->getPlayedMusic(), "");
+    }
+}
+
 TEST_F(LevelMusic, OnlyANameOrMoodChangeStartsWithTheFadeGlobals) {
     EXPECT_EQ(level->getMusic(), "GAME");
     level->playMusic();
