@@ -44,6 +44,10 @@ struct LuaScriptEntry {
 // The message handler of every protected call: returns no values.
 int luaErrorHandler(lua_State* L);
 
+// Whether the value at index is the engine table's "errorFunction", the
+// setter of every read-only property, which does nothing.
+bool isReadOnlySetter(lua_State* L, int index);
+
 class LuaState : public BaseObject {
 public:
     explicit LuaState(Application* application);
