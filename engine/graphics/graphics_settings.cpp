@@ -305,6 +305,8 @@ void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
             float f = 0;
             if (v.getFloat("x", f) || v.getFloat(1, f)) s->setScaleX(f);
             if (v.getFloat("y", f) || v.getFloat(2, f)) s->setScaleY(f);
+        } else if (!v.isNil()) {
+            reportWrongValue(v, "a number or a table {x, y}", "the scale stays as it was");
         }
     });
     set("scaleX", [](GS* s, float v) { s->setScaleX(v); });
@@ -360,9 +362,11 @@ void GraphicsSettings::registerLuaProperties(const LuaVar& cls) {
     get("blend", getBlend);
     get("blendMode", getBlend);
     auto setDraw = [](GS* s, LuaVar v) {
-        if (!v.isString()) return;
-        const int i = indexOfName(kDrawStyleNames, v.toString());
-        if (i >= 0) s->drawStyle = i;
+        const int i = v.isString() ? indexOfName(kDrawStyleNames, v.toString()) : -1;
+        if (i >= 0)
+            s->drawStyle = i;
+        else if (!v.isNil())
+            reportWrongValue(v, "\"image\", \"color\", \"lines\" or \"nothing\"", "the drawing stays as it was");
     };
     auto getDraw = [](GS* s) {
         return utf8string(s->drawStyle >= 0 && s->drawStyle <= 3 ? kDrawStyleNames[s->drawStyle] : "");

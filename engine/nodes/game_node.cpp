@@ -697,6 +697,13 @@ GameNode* nodeOf(const LuaVar& value) {
     return value.getCppObject(node) ? node : nullptr;
 }
 
+// The node a method's argument stands for; nil, most often a node that a
+// misspelt name did not find, is named with what comes of it.
+GameNode* nodeArgument(const LuaVar& value, const char* outcome) {
+    if (value.isNil()) reportWrongValue(value, "a node", outcome);
+    return nodeOf(value);
+}
+
 // "getChild" and the "child" property: the first child, or a search by the
 // name a string or a table {name, recursive} gives.
 GameNode* childByArgument(GameNode* self, const LuaVar& argument) {
@@ -719,10 +726,28 @@ void GameNode::registerLuaClass(LuaState* state) {
         .property("name", "getName", &GameNode::getName, "setName", &GameNode::setName)
         .property("position", "getPosition", &GameNode::getPosition, "setPosition",
                   [](GameNode* self, LuaVar value) {
-                      if (!value.isTable()) return;
+                      if (!value.isTable()) {
+                          if (!value.isNil()) reportWrongValue(value, "a table {x, y}", "the node stays where it is");
+                          return;
+                      }
+                      // A coordinate that is no number is left as it is; the
+                      // first such is named.
+                      LuaVar wrong;
+                      auto coordinate = [&value, &wrong](const char* key, int index, float& out) {
+                          if (value.getFloat(key, out) || value.getFloat(index, out)) return true;
+                          LuaVar given = value.get(key);
+                          if (given.isNil()) given = value.get(index);
+                          if (!given.isNil() && wrong.isEmpty()) wrong = given;
+                          return false;
+                      };
                       float x = 0.0f, y = 0.0f;
-                      if (value.getFloat("x", x) || value.getFloat(1, x)) self->setX(x);
-                      if (value.getFloat("y", y) || value.getFloat(2, y)) self->setY(y);
+                      const bool hasX = coordinate("x", 1, x), hasY = coordinate("y", 2, y);
+                      if (hasX) self->setX(x);
+                      if (hasY) self->setY(y);
+                      if (!wrong.isEmpty())
+                          reportWrongValue(wrong, "a number",
+                                           !hasX && !hasY ? "the node stays where it is"
+                                                          : (hasX ? "y stays as it was" : "x stays as it was"));
                   })
         .property("suspended", "isSuspended", &GameNode::isSuspended, "setSuspended", &GameNode::setSuspended)
         .property("visible", "isVisible", &GameNode::isVisible, "setVisible", &GameNode::setVisible)
@@ -770,13 +795,23 @@ void GameNode::registerLuaClass(LuaState* state) {
                 GameNode* node = nodeOf(value);
                 return node ? self->addChild(node) : nullptr;
             }
+            if (value.isNil()) reportWrongValue(value, "a node or a setup table", "nothing is added");
             return self->newChild(value);
         })
-        .method("becomeChildOf", [](GameNode* self, LuaVar parent) { reparentKeepingPosition(nodeOf(parent), self); })
+        .method("becomeChildOf",
+                [](GameNode* self, LuaVar parent) {
+                    reparentKeepingPosition(nodeArgument(parent, "the node stays where it is"), self);
+                })
         .method("bringToFront", &GameNode::bringToFront)
         .method("sendToBack", &GameNode::sendToBack)
-        .method("moveBehind", [](GameNode* self, LuaVar sibling) { insertBefore(nodeOf(sibling), self); })
-        .method("moveInFrontOf", [](GameNode* self, LuaVar sibling) { insertAfter(nodeOf(sibling), self); })
+        .method("moveBehind",
+                [](GameNode* self, LuaVar sibling) {
+                    insertBefore(nodeArgument(sibling, "the node stays where it is"), self);
+                })
+        .method("moveInFrontOf",
+                [](GameNode* self, LuaVar sibling) {
+                    insertAfter(nodeArgument(sibling, "the node stays where it is"), self);
+                })
         .method("toLocal", [](GameNode* self, PointF p) { return self->screenToLocal(p.x, p.y); })
         .method("toGlobal", [](GameNode* self, PointF p) { return self->localToScreen(p.x, p.y); })
         .method("toNodeLocal", [](GameNode* self, PointF p) { return self->GameNode::screenToLocal(p.x, p.y); })

@@ -163,7 +163,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         } else if (arg.size() > 1 && arg[0] == '-') {
             cl.errors.push_back("unknown option '" + arg + "'");
         } else {
-            cl.rest.push_back(arg);
+            // A game folder is not named: the game runs the folder it is
+            // started in.
+            cl.errors.push_back("'" + arg + "' is no option (to run a game folder, start the game in it: cd FOLDER && "
+                                "kesh-game)");
         }
     }
     return cl;
@@ -195,12 +198,13 @@ bool initialize(const CommandLine& options, std::string* error) {
     return currentBackend().start(options, error);
 }
 
-void shutdown() {
+bool shutdown() {
     // --screenshot: the last picture the program presented.
+    bool written = true;
     if (!state().options.screenshotFile.empty()) {
         std::string error;
-        if (!PresentedPicture::instance().writeScreenshot(state().options.screenshotFile, &error))
-            std::fprintf(stderr, "kesh-game: screenshot not written: %s\n", error.c_str());
+        written = PresentedPicture::instance().writeScreenshot(state().options.screenshotFile, &error);
+        if (!written) std::fprintf(stderr, "kesh-game: screenshot not written: %s\n", error.c_str());
     }
     state().queue.clear();
     state().threadHandler = nullptr;
@@ -208,6 +212,7 @@ void shutdown() {
     detail::resetWindows();
     // The shutdown is done: a stop signal's deadline no longer applies.
     ::alarm(0);
+    return written;
 }
 
 Backend backend() { return state().backend; }

@@ -13,9 +13,10 @@ namespace Kesh::Platform {
 
 enum class Backend { Headless, Sdl };
 
-// What the command line asks of the platform. Arguments that are not
-// options are kept in `rest`, in order, for the program; an option (a word
-// starting with "-") that is not known is an error.
+// What the command line asks of the platform. An option (a word starting
+// with "-") that is not known is an error, and so is an argument that is no
+// option (a game folder named in vain: the game runs the folder it is
+// started in).
 struct CommandLine {
     bool help = false;        // --help (-h): show the usage and start nothing
     bool headless = false;
@@ -25,7 +26,6 @@ struct CommandLine {
     std::string inputFile;    // --input FILE: timed messages to inject
     std::string screenshotFile;  // --screenshot FILE.png: frame buffer written at exit
     std::string observeFile;     // --observe FILE.lua: a script that reads the game's state each frame
-    std::vector<std::string> rest;
     std::vector<std::string> errors;  // unusable options, one text each
 };
 
@@ -42,7 +42,9 @@ uint32_t randomSeed(const CommandLine& options, uint32_t clockSeed);
 // reason ("FILE:LINE: what is wrong") in error, and the program must not
 // start.
 bool initialize(const CommandLine& options, std::string* error = nullptr);
-void shutdown();
+// Stops the platform, after writing the screenshot --screenshot asks for;
+// false when that could not be written (said on stderr).
+bool shutdown();
 Backend backend();
 bool hasDisplay();
 const CommandLine& options();

@@ -158,15 +158,31 @@ std::shared_ptr<ImageResource> loadFontImage(const utf8string& folder, Renderer*
 
 void FontResource::load(ResourceManager* manager) {
     if (!font_) font_ = weakFont_.lock();
+    // A description that made no font is not run again: its mistake is
+    // named once, not at every label that asks for the font.
+    if (!font_ && !getFailureReason().empty() && failedDescription_) {
+        markLoaded();
+        return;
+    }
     if (!font_) {
         loaded = false;
         Application* application = manager ? manager->getApplication() : nullptr;
         LuaState* state = application ? application->getLuaState().get() : nullptr;
         LuaVar description = state ? state->runFile(file, false, -1.0f) : LuaVar();
+        const LuaVar chars = description.isTable() ? description.get("chars") : LuaVar();
+        bool anyCharacter = false;
+        if (chars.isTable())
+            for (auto it = chars.begin(); !it.atEnd() && !anyCharacter; ++it) anyCharacter = it.value.isTable();
         if (!description.isTable()) {
             // A description that fails to run has said why already.
             const bool present = fileExists(application ? application->getFileSystem().get() : nullptr, file);
             setFailureReason(present ? "the font description gives no table" : "File not found.");
+            failedDescription_ = present;
+        } else if (!anyCharacter) {
+            // Every label of it would be blank.
+            setFailureReason("the font description's \"chars\" lists no character ({ c = 65, ix = 0, iy = 0, sx = 0, "
+                             "sy = 0, sw = 10, sh = 14, width = 10 } for each)");
+            failedDescription_ = true;
         } else {
             setFailureReason(utf8string());
             const utf8string folder = getDirectoryOnly(file);

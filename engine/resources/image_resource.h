@@ -65,6 +65,7 @@ private:
     Renderer* renderer_;
     std::shared_ptr<BitmapFont> font_;
     std::weak_ptr<BitmapFont> weakFont_;
+    bool failedDescription_ = false;  // the description ran and made no font
 };
 
 // An image resource made directly for folder + "/" + table.file, loaded

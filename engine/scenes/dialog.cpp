@@ -407,6 +407,7 @@ void Dialog::registerLuaClass(LuaState* state) {
                         value.getCppObject(node);
                         return self->addComponent(node, true);
                     }
+                    if (value.isNil()) reportWrongValue(value, "a node or a setup table", "nothing is added");
                     ObjectFactory* registry = classRegistry();
                     if (!value.isTable() || !registry) return nullptr;
                     SmartPtr<GameNode> made = registry->createFromTable<GameNode>(value);

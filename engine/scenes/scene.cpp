@@ -5,6 +5,8 @@
 #include "graphics/renderer.h"
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/lua_safe.h"
+#include "script/lua_state.h"
 #include "script/object_factory.h"
 #include "scenes/scene_manager.h"
 
@@ -199,6 +201,19 @@ void reportNoDialog(const char* method, const LuaVar& value, const char* outcome
     if (!why.empty()) reportScriptMistake("scene:" + utf8string(method) + ": " + why + "; " + outcome + ".");
 }
 
+// The script position of the last createDialog that answered nil: an
+// openDialog(nil) there opens what that call made, whose mistake is named.
+std::string& failedCreateDialogAt() {
+    static std::string at;
+    return at;
+}
+
+std::string scriptPositionNow() {
+    Application* app = Application::instance;
+    LuaState* state = app ? app->getLuaState().get() : nullptr;
+    return state && state->getInterpreter() ? LuaSafe::scriptPosition(state->getInterpreter()) : std::string();
+}
+
 }  // namespace
 
 void Scene::registerLuaClass(LuaState* state) {
@@ -207,13 +222,22 @@ void Scene::registerLuaClass(LuaState* state) {
         .method("createDialog",
                 [](Scene* self, LuaVar value) {
                     Dialog* dialog = self->createDialog(value);
-                    if (!dialog) reportNoDialog("createDialog", value, "it answers nil");
+                    if (!dialog) {
+                        reportNoDialog("createDialog", value, "it answers nil");
+                        failedCreateDialogAt() = scriptPositionNow();
+                    }
                     return dialog;
                 })
         .method("openDialog",
                 [](Scene* self, LuaVar value) {
                     Dialog* dialog = self->openDialog(value);
-                    if (dialog || value.isNil()) return dialog;  // nil: its maker has said why
+                    if (dialog) return dialog;
+                    if (value.isNil()) {
+                        const std::string where = scriptPositionNow();
+                        if (where.empty() || where != failedCreateDialogAt())
+                            reportWrongValue(value, "a dialog, a dialog's name or a setup table", "nothing is shown");
+                        return dialog;
+                    }
                     if (value.isString() && !self->findDialog(value.toString())) {
                         const utf8string name = value.toString();
                         reportScriptMistake("scene:openDialog(\"" + name + "\"): the scene lists no dialog of that " +
@@ -229,7 +253,11 @@ void Scene::registerLuaClass(LuaState* state) {
                 })
         .method("getDialog", [](Scene* self, LuaVar value) { return self->getDialog(value); })
         .method("closeDialog", [](Scene* self, LuaVar value) { self->closeDialog(self->getDialog(value)); })
-        .method("removeDialog", [](Scene* self, LuaVar value) { self->removeDialog(self->getDialog(value)); })
+        .method("removeDialog",
+                [](Scene* self, LuaVar value) {
+                    if (value.isNil()) reportWrongValue(value, "a dialog or a dialog's name", "nothing is removed");
+                    self->removeDialog(self->getDialog(value));
+                })
         // Whether the name or dialog is found (a dialog object counts even
         // when another scene lists it, as getDialog answers it).
         .method("hasDialog", [](Scene* self, LuaVar value) { return self->getDialog(value) != nullptr; });

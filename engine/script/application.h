@@ -137,8 +137,9 @@ protected:
 
 // A script's mistake, said on the debug output as "file:line: text" with
 // the position of the script running in the application's Lua state (the
-// text alone when none runs), once for each line in a run, or once for
-// each key when one is given.
+// text alone when none runs; while a node's setup table is applied, the
+// node as describeSetup names it), once for each line in a run, or once
+// for each key when one is given.
 void reportScriptMistake(const utf8string& text, const std::string& onceKey = std::string());
 
 }  // namespace Kesh

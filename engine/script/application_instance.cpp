@@ -6,6 +6,7 @@
 #include "core/debug_output.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
+#include "script/object_factory.h"
 
 namespace Kesh {
 
@@ -30,8 +31,11 @@ LuaTableRef Application::getGlobal(const utf8string& name) {
 void reportScriptMistake(const utf8string& text, const std::string& onceKey) {
     Application* app = Application::instance;
     LuaState* state = app ? app->getLuaState().get() : nullptr;
-    const std::string where = state && state->getInterpreter() ? LuaSafe::scriptPosition(state->getInterpreter()) : "";
-    const utf8string line = (where.empty() ? utf8string() : utf8string(where) + ": ") + text + "\n";
+    // A node being set up is named with its class, name and place.
+    utf8string where = nodeBeingSetUp();
+    if (where.empty() && state && state->getInterpreter())
+        where = utf8string(LuaSafe::scriptPosition(state->getInterpreter()));
+    const utf8string line = (where.empty() ? utf8string() : where + ": ") + text + "\n";
     outputDebugTextOnce("script mistake\n" + (onceKey.empty() ? line.bytes() : onceKey), line);
 }
 

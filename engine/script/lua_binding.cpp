@@ -1,6 +1,7 @@
 #include "script/lua_binding.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/debug_output.h"
 #include "script/lua_class.h"
 #include "script/lua_safe.h"
+#include "script/object_factory.h"
 
 namespace Kesh {
 
@@ -90,11 +92,10 @@ void LuaWrapperBase::reportException(lua_State* L) noexcept {
 
 namespace {
 
-// A bound function given a value it cannot read (a table where it takes a
-// number): said once for each place, function and value kind, with the
-// fallback the value reads as.
-void reportWrongType(const LuaStackArgs& a, int index, const char* wanted, const char* fallback) {
-    lua_State* L = a.L;
+// A bound function given a value it cannot use (a table where it takes a
+// number): said once for each place, function and value, with what comes of
+// it.
+void reportWrongType(lua_State* L, int index, const std::string& wanted, const std::string& outcome) {
     std::string function = "a bound function";
     lua_Debug call;
     if (lua_getstack(L, 0, &call) && lua_getinfo(L, "nf", &call)) {
@@ -108,12 +109,25 @@ void reportWrongType(const LuaStackArgs& a, int index, const char* wanted, const
     switch (lua_type(L, index)) {
     case LUA_TSTRING: given = std::string("the string \"") + lua_tostring(L, index) + "\""; break;
     case LUA_TBOOLEAN: given = lua_toboolean(L, index) ? "true" : "false"; break;
+    case LUA_TNIL: given = "nil"; break;
+    case LUA_TNUMBER: {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.14g", lua_tonumber(L, index));
+        given = std::string("the number ") + number;
+        break;
+    }
     default: given = std::string("a ") + lua_typename(L, lua_type(L, index)); break;
     }
-    const std::string where = LuaSafe::scriptPosition(L);
+    // A node being set up is named with its class, name and place.
+    std::string where = nodeBeingSetUp().bytes();
+    if (where.empty()) where = LuaSafe::scriptPosition(L);
     const std::string line = (where.empty() ? std::string() : where + ": ") + function + " was given " + given +
-                             " where it takes " + wanted + "; it counts as " + fallback + ".\n";
+                             " where it takes " + wanted + "; " + outcome + ".\n";
     outputDebugTextOnce(line, utf8string(line));
+}
+
+void reportWrongType(const LuaStackArgs& a, int index, const char* wanted, const char* fallback) {
+    reportWrongType(a.L, index, wanted, std::string("it counts as ") + fallback);
 }
 
 }  // namespace
@@ -129,7 +143,13 @@ double number(const LuaStackArgs& a, int index) {
 
 int integer(const LuaStackArgs& a, int index) { return static_cast<int>(LuaSafe::truncateToInt(number(a, index))); }
 
-bool truth(const LuaStackArgs& a, int index) { return index <= a.count && lua_toboolean(a.L, index) != 0; }
+bool truth(const LuaStackArgs& a, int index) {
+    if (index > a.count) return false;
+    // A text or a number reads as true, "no" and 0 as well: named.
+    const int type = lua_type(a.L, index);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) reportWrongType(a.L, index, "true or false", "it counts as true");
+    return lua_toboolean(a.L, index) != 0;
+}
 
 utf8string text(const LuaStackArgs& a, int index) {
     if (index > a.count) return utf8string();
@@ -162,6 +182,14 @@ Interface* object(const LuaStackArgs& a, int index) {
 }
 
 }  // namespace LuaStackRead
+
+void reportWrongValue(const LuaVar& value, const std::string& wanted, const std::string& outcome) {
+    lua_State* L = value.interpreter();
+    if (!L) return;
+    LuaStackGuard guard(L);
+    value.pushOn(L);
+    reportWrongType(L, lua_gettop(L), wanted, outcome);
+}
 
 void LuaPush::value(lua_State* L, LuaState*, bool b) { lua_pushboolean(L, b ? 1 : 0); }
 void LuaPush::number(lua_State* L, double n) { lua_pushnumber(L, n); }

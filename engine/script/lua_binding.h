@@ -14,6 +14,7 @@
 //         .readOnly("width", &Sprite::getWidth);         // "getWidth", __getters.width
 
 #include <functional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -62,6 +63,13 @@ LuaVar value(const LuaStackArgs& a, int index);
 // else null (see cppObjectAt).
 Interface* object(const LuaStackArgs& a, int index);
 }  // namespace LuaStackRead
+
+// A bound function or property given a value it cannot use, named once for
+// each place, function and value: "FILE:LINE: the property "anchor" was
+// given the string "middle" where it takes WANTED; OUTCOME." (the running
+// script's position, the property whose setter runs or else the function's
+// name as the script called it).
+void reportWrongValue(const LuaVar& value, const std::string& wanted, const std::string& outcome);
 
 template <typename T, typename Enable = void>
 struct LuaArg;

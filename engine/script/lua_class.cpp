@@ -2,7 +2,12 @@
 
 #include <lua.hpp>
 
+#include <string>
+
+#include "core/debug_output.h"
 #include "script/lua_safe.h"
+#include "script/lua_state.h"
+#include "script/near_names.h"
 
 namespace Kesh {
 
@@ -45,6 +50,12 @@ void rawGetAt(lua_State* L, int index, int keyIndex) {
 constexpr int kClassUpvalue = lua_upvalueindex(1);
 constexpr int kAccessorsUpvalue = lua_upvalueindex(2);
 constexpr int kBaseUpvalue = lua_upvalueindex(3);
+// "__newindex" has two more: the names of new fields it looked at, and "__name".
+constexpr int kCheckedUpvalue = lua_upvalueindex(4);
+constexpr int kNamesUpvalueOfNewIndex = lua_upvalueindex(5);
+
+// No property is longer: a longer field name is no slip of one.
+constexpr size_t kLongestProperty = 40;
 
 // What findInChain found.
 enum class Found { Nothing, Field, Accessor };
@@ -120,6 +131,63 @@ int classIndex(lua_State* L) {
 const void* settingFunction = nullptr;
 const char* settingName = nullptr;
 
+// Whether new fields are looked at for slips (see NewFieldCheckPause).
+bool newFieldsChecked = true;
+
+// The names of the class chain's setters (but those of read-only
+// properties, which do nothing) that key is one slip from; the nearest
+// class's first.
+std::string propertySlippedFrom(lua_State* L, const std::string& key) {
+    LuaStackGuard guard(L);
+    lua_pushvalue(L, kClassUpvalue);
+    const int slot = lua_gettop(L);
+    for (int depth = 0; depth < kMaxClassDepth && lua_istable(L, slot); ++depth) {
+        rawGetAt(L, slot, kAccessorsUpvalue);
+        if (lua_istable(L, -1)) {
+            for (lua_pushnil(L); lua_next(L, -2);) {
+                const bool live = !isReadOnlySetter(L, -1);
+                lua_pop(L, 1);
+                if (live && lua_type(L, -1) == LUA_TSTRING && isSlipOf(key, lua_tostring(L, -1)))
+                    return lua_tostring(L, -1);
+            }
+        }
+        lua_pop(L, 1);
+        rawGetAt(L, slot, kBaseUpvalue);
+        lua_replace(L, slot);
+    }
+    return std::string();
+}
+
+// A field new to an object, about to be stored raw (key at 2): a name one
+// slip from a property of the object's class (ball.vsible = false, where
+// "visible" was meant) is named, once for each class and name. The names
+// looked at are kept in the closure's own table (upvalue 4), so that a
+// field's next assignments cost one lookup.
+void checkNewField(lua_State* L) {
+    if (!newFieldsChecked || lua_type(L, 2) != LUA_TSTRING) return;
+    size_t length = 0;
+    lua_tolstring(L, 2, &length);
+    if (length < 4 || length > kLongestProperty + 1) return;
+    lua_pushvalue(L, 2);
+    lua_rawget(L, kCheckedUpvalue);
+    const bool checked = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (checked) return;
+    lua_pushvalue(L, 2);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, kCheckedUpvalue);
+    const std::string key = lua_tostring(L, 2);
+    const std::string meant = propertySlippedFrom(L, key);
+    if (meant.empty()) return;
+    rawGetAt(L, kClassUpvalue, kNamesUpvalueOfNewIndex);
+    const std::string className = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "node";
+    lua_pop(L, 1);
+    const std::string where = LuaSafe::scriptPosition(L);
+    outputDebugText(utf8string((where.empty() ? std::string() : where + ": ") + "\"" + key +
+                               "\" is no property of a \"" + className +
+                               "\": it is kept as a field of the script's own; did you mean \"" + meant + "\"?\n"));
+}
+
 // "__newindex"(object, key, value): the nearest setter of that name, else
 // a field of the object's own.
 int classNewIndex(lua_State* L) {
@@ -139,6 +207,7 @@ int classNewIndex(lua_State* L) {
     }
     if (!lua_istable(L, 1)) return notATable(L, 1, "rawset");
     lua_settop(L, 3);
+    checkNewField(L);
     lua_rawset(L, 1);  // raises Lua's own error for a nil or NaN key
     return 0;
 }
@@ -150,7 +219,15 @@ void setAccessClosure(lua_State* L, int classIndex, int field, lua_CFunction fun
     lua_pushvalue(L, classIndex);
     pushName(L, accessors);
     pushName(L, kBase);
-    lua_pushcclosure(L, function, 3);
+    if (function == classNewIndex) {
+        // The names of new fields looked at (see checkNewField), and the
+        // name "__name".
+        lua_newtable(L);
+        pushName(L, kName);
+        lua_pushcclosure(L, function, 5);
+    } else {
+        lua_pushcclosure(L, function, 3);
+    }
     lua_rawset(L, classIndex);
 }
 
@@ -462,6 +539,10 @@ void installClassModel(lua_State* L) {
 }
 
 unsigned long classModelVersion() { return classModelChanges; }
+
+NewFieldCheckPause::NewFieldCheckPause() : was_(newFieldsChecked) { newFieldsChecked = false; }
+
+NewFieldCheckPause::~NewFieldCheckPause() { newFieldsChecked = was_; }
 
 const char* propertyBeingSet(lua_State* L, int index) {
     return settingFunction && lua_topointer(L, index) == settingFunction ? settingName : nullptr;

@@ -34,6 +34,22 @@ void installClassModel(lua_State* L);
 // setter called by its own name).
 const char* propertyBeingSet(lua_State* L, int index);
 
+// While a pause lives, a field new to an object is stored without a look at
+// its name; otherwise a name one slip from a property of the object's class
+// (ball.vsible = false) is named on stderr, once for each class and name.
+// Copying a setup table pauses it: its keys are named by the setup's own
+// check.
+class NewFieldCheckPause {
+public:
+    NewFieldCheckPause();
+    ~NewFieldCheckPause();
+    NewFieldCheckPause(const NewFieldCheckPause&) = delete;
+    NewFieldCheckPause& operator=(const NewFieldCheckPause&) = delete;
+
+private:
+    bool was_;
+};
+
 // Whether the value at index is the engine's own getClass, which only reads.
 bool isNativeGetClass(lua_State* L, int index);
 

@@ -1,7 +1,10 @@
 #include "script/lua_geometry.h"
 
+#include <string>
+
 #include <lua.hpp>
 
+#include "script/lua_binding.h"
 #include "script/lua_state.h"
 
 namespace Kesh {
@@ -62,6 +65,15 @@ void pushPoint(lua_State* L, const Point_t<float>& point) {
 
 // --- anchors ----------------------------------------------------------------
 
+namespace {
+void reportWrongAnchor(const LuaVar& value) {
+    std::string names;
+    for (int i = 0; kAnchorModeNames[i]; ++i)
+        names += std::string(i ? (kAnchorModeNames[i + 1] ? ", " : " or ") : "") + "\"" + kAnchorModeNames[i] + "\"";
+    reportWrongValue(value, names + " (or a point {x, y})", "it counts as \"topLeft\"");
+}
+}  // namespace
+
 AnchorPoint anchorFromLua(const LuaVar& value) {
     AnchorPoint anchor;
     if (value.isTable()) {
@@ -69,7 +81,10 @@ AnchorPoint anchorFromLua(const LuaVar& value) {
         const LuaVar type = value.get("type");
         if (type.isString()) {
             const int mode = type.toEnumIndex(kAnchorModeNames);
-            if (mode >= 0) anchor.mode = mode;
+            if (mode >= 0)
+                anchor.mode = mode;
+            else
+                reportWrongAnchor(type);
         } else {
             float x = 0.0f, y = 0.0f;
             if (readCoordinate(value, "x", 1, x) && readCoordinate(value, "y", 2, y)) {
@@ -79,7 +94,12 @@ AnchorPoint anchorFromLua(const LuaVar& value) {
         }
     } else if (value.isString()) {
         const int mode = value.toEnumIndex(kAnchorModeNames);
-        if (mode >= 0) anchor.mode = mode;
+        if (mode >= 0)
+            anchor.mode = mode;
+        else
+            reportWrongAnchor(value);
+    } else if (!value.isNil()) {
+        reportWrongAnchor(value);
     }
     return anchor;
 }

@@ -6,6 +6,7 @@
 
 #include "script/application.h"
 #include "script/lua_binding.h"
+#include "script/lua_class.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
 #include "script/script_stamp.h"
@@ -69,7 +70,11 @@ LuaTableRef LuaObject::operator[](const char* key) const { return LuaTableRef(lu
 
 void LuaObject::setup(const LuaVar& setupTable) {
     if (!luaTable.isTrue()) return;
-    (*this)["copySetupTable"].callMethod(setupTable);
+    {
+        // The setup's keys are named by the setup's own check.
+        NewFieldCheckPause pause;
+        (*this)["copySetupTable"].callMethod(setupTable);
+    }
     LuaVar init = setupTable.get("init");
     if (init.isCallable()) (*this)["init"] = init;
 }

@@ -415,6 +415,8 @@ void setEngineFunction(lua_State* L, LuaState* state, const char* name, lua_CFun
 
 }  // namespace
 
+bool isReadOnlySetter(lua_State* L, int index) { return lua_tocfunction(L, index) == engineNoop; }
+
 namespace {
 
 // The error's text with the stack trace below it, as debug.traceback

@@ -48,6 +48,10 @@ int luaErrorHandler(lua_State* L);
 // unless KESH_LUA_ERRORS asks for every one), from anywhere a script runs.
 void reportErrorOnce(lua_State* L, const char* message);
 
+// Whether the value at index is the engine table's "errorFunction", the
+// setter of every read-only property, which does nothing.
+bool isReadOnlySetter(lua_State* L, int index);
+
 class LuaState : public BaseObject {
 public:
     explicit LuaState(Application* application);

@@ -1,7 +1,5 @@
 #include "script/object_factory.h"
 
-#include <algorithm>
-#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,54 +9,17 @@
 #include "script/lua_binding.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
+#include "script/near_names.h"
 #include "core/debug_output.h"
+#include "script/application.h"
 
 namespace Kesh {
 
 namespace {
-
-// Edits (a letter added, dropped, changed, or two swapped) from a to b.
-size_t editDistance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (size_t i = 1; i <= a.size(); ++i)
-        for (size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The key read that an unread key most likely misspells; empty when none is
-// near enough (one edit in a short key, two in a longer one, or only the
-// letters' case).
-std::string misspeltKey(const std::string& key, const std::set<std::string>& read) {
-    if (key.size() < 3) return std::string();
-    const size_t allowed = key.size() <= 5 ? 1 : 2;
-    std::string best;
-    size_t bestDistance = allowed + 1;
-    for (const std::string& candidate : read) {
-        const size_t distance = lowerCase(key) == lowerCase(candidate) ? 0 : editDistance(key, candidate);
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
-namespace {
 thread_local bool setupKeyWatchPaused = false;
-}
+// The setup tables being applied on this thread, innermost last.
+thread_local std::vector<const LuaVar*> setupsBeingApplied;
+}  // namespace
 
 utf8string describeSetup(const LuaVar& setup, const LuaVar& object) {
     utf8string what = setup.get("class").toString();
@@ -66,9 +27,18 @@ utf8string describeSetup(const LuaVar& setup, const LuaVar& object) {
     if (what.empty()) what = "An object";
     const utf8string name = setup.get("name").toString();
     if (!name.empty()) what += " \"" + name + "\"";
-    const std::string where = setup.interpreter() ? LuaSafe::scriptPosition(setup.interpreter()) : std::string();
-    if (!where.empty()) what += " (" + utf8string(where) + ")";
+    utf8string where = setup.interpreter() ? utf8string(LuaSafe::scriptPosition(setup.interpreter())) : utf8string();
+    // A blueprint that the engine makes itself (the first scene) has no
+    // script running: its name says where the mistake is.
+    const Application* app = Application::instance;
+    const utf8string blueprint = app && app->getObjectFactory() ? app->getObjectFactory()->blueprintBeingMade() : "";
+    if (!blueprint.empty()) where += (where.empty() ? "" : ", ") + utf8string("in the blueprint ") + blueprint;
+    if (!where.empty()) what += " (" + where + ")";
     return what;
+}
+
+utf8string nodeBeingSetUp() {
+    return setupsBeingApplied.empty() ? utf8string() : describeSetup(*setupsBeingApplied.back());
 }
 
 SetupKeyWatch::Pause::Pause() : was_(setupKeyWatchPaused) { setupKeyWatchPaused = true; }
@@ -76,11 +46,16 @@ SetupKeyWatch::Pause::Pause() : was_(setupKeyWatchPaused) { setupKeyWatchPaused 
 SetupKeyWatch::Pause::~Pause() { setupKeyWatchPaused = was_; }
 
 SetupKeyWatch::SetupKeyWatch(const LuaVar& setup) : setup_(setup) {
+    setupsBeingApplied.push_back(&setup_);
     lua_State* L = setup.interpreter();
     if (!L || !setup.isTable() || setupKeyWatchPaused) return;
     LuaStackGuard guard(L);
     setup.pushOn(L);
     recorder_.emplace(L, -1);
+}
+
+SetupKeyWatch::~SetupKeyWatch() {
+    if (!setupsBeingApplied.empty() && setupsBeingApplied.back() == &setup_) setupsBeingApplied.pop_back();
 }
 
 void SetupKeyWatch::finish(const LuaVar& object) {
@@ -100,7 +75,8 @@ void SetupKeyWatch::finish(const LuaVar& object) {
     utf8string className = setup_.get("class").toString();
     if (className.empty()) className = object.getMetatable().rawGetField("__name").toString();
     for (auto it = setup_.begin(); !it.atEnd(); ++it) {
-        if (!it.key.isString() || it.value.isCallable()) continue;
+        // A function too: a callback misspelt ("onclick") is never called.
+        if (!it.key.isString()) continue;
         const std::string key = it.key.toString().bytes();
         if (key == "class" || read.count(key)) continue;
         const std::string meant = misspeltKey(key, read);
@@ -176,6 +152,10 @@ ObjectFactory::BlueprintScope::BlueprintScope(ObjectFactory* factory, const utf8
 
 ObjectFactory::BlueprintScope::~BlueprintScope() {
     if (factory_) factory_->blueprints_.popBack();
+}
+
+utf8string ObjectFactory::blueprintBeingMade() const {
+    return blueprints_.empty() ? utf8string() : blueprints_[blueprints_.size() - 1];
 }
 
 void ObjectFactory::reportUnknownClass(const utf8string& className, const LuaVar& setup) {

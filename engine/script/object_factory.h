@@ -48,16 +48,23 @@ public:
 };
 
 // A node's setup table as a mistake in it is named: its class (the
-// table's "class", else the name of the object's class), its "name" and the
-// running script's position, as in: Button "ok" (script/main.lua:12).
+// table's "class", else the name of the object's class), its "name", the
+// running script's position and the blueprint being made, as in: Button
+// "ok" (script/main.lua:12), Label "title" (in the blueprint scenes.splash).
 utf8string describeSetup(const LuaVar& setup, const LuaVar& object = LuaVar());
+
+// The node whose setup table is being applied on this thread (the
+// innermost one), described as describeSetup does; empty when none is. A
+// mistake found while it is set up (a colour that is no colour) is named
+// with it.
+utf8string nodeBeingSetUp();
 
 // Watches what a class's setup reads from its setup table. At finish, a key
 // of the table that the setup never read and that names no property of the
 // object's class, but is a letter or two from one of those (a misspelt
-// "textScal"), is named on stderr, once for each class and key. Keys far
-// from every one of them are the scripts' own fields, and functions their
-// callbacks: both are left alone.
+// "textScal", or a callback "onclick"), is named on stderr, once for each
+// class and key. Keys far from every one of them are the scripts' own
+// fields, and functions their callbacks: both are left alone.
 class SetupKeyWatch {
 public:
     // While a Pause lives, watches made on this thread watch nothing: a
@@ -75,6 +82,9 @@ public:
     };
 
     explicit SetupKeyWatch(const LuaVar& setup);
+    ~SetupKeyWatch();
+    SetupKeyWatch(const SetupKeyWatch&) = delete;
+    SetupKeyWatch& operator=(const SetupKeyWatch&) = delete;
     // object: the table of the object set up, whose class chain gives the
     // properties that copying the setup table writes.
     void finish(const LuaVar& object);
@@ -198,6 +208,8 @@ public:
     private:
         ObjectFactory* factory_;
     };
+    // The innermost blueprint being made ("scenes.splash"), empty when none is.
+    utf8string blueprintBeingMade() const;
 
 private:
     template <typename T>

@@ -9,6 +9,7 @@
 #include "script/application.h"
 #include "script/lua_safe.h"
 #include "script/lua_state.h"
+#include "script/object_factory.h"
 
 namespace Kesh {
 
@@ -202,14 +203,19 @@ void Label::noteMissingCharacters(const KeshVector<utf8string>& lines) {
             for (const auto& [k, text] : missingCharacters_) noted = noted || k == key;
             if (noted) continue;
             if (!placed) {
-                Application* app = Application::instance;
-                LuaState* state = app ? app->getLuaState().get() : nullptr;
-                if (state && state->getInterpreter()) where = LuaSafe::scriptPosition(state->getInterpreter());
+                // A label being set up is named as its setup is (its place,
+                // or the blueprint being made).
+                where = nodeBeingSetUp().bytes();
+                if (where.empty()) {
+                    Application* app = Application::instance;
+                    LuaState* state = app ? app->getLuaState().get() : nullptr;
+                    if (state && state->getInterpreter()) where = LuaSafe::scriptPosition(state->getInterpreter());
+                    where = (where.empty() ? std::string() : where + ": ") + "Label \"" + getName().bytes() + "\"";
+                }
                 placed = true;
             }
             missingCharacters_.pushBack(
-                {key, (where.empty() ? utf8string() : utf8string(where) + ": ") + "Label \"" + getName() +
-                          "\": the font \"" + font_->getName() + "\" has no character \"" +
+                {key, utf8string(where) + ": the font \"" + font_->getName() + "\" has no character \"" +
                           utf8string::fromCodePoint(c) +
                           utf8string::format("\" (U+%04X); it is left blank.\n", static_cast<unsigned>(c))});
         }
@@ -263,12 +269,15 @@ void Label::layoutText() {
 
 void Label::draw(Graphics* graphics) {
     const auto* bitmap = dynamic_cast<const BitmapFont*>(font_.get());
-    if (!graphics || !bitmap || glyphLists_.empty() || color.a <= 0) return;
+    if (!graphics || !bitmap) return;
+    // Named when the label is drawn, whether or not the font has glyphs to
+    // draw with.
+    for (const auto& [key, text] : missingCharacters_) outputDebugTextOnce(key, text);
+    missingCharacters_.clear();
+    if (glyphLists_.empty() || color.a <= 0) return;
     if (std::fabs(scaleX) <= 0.001f || std::fabs(scaleY) <= 0.001f) return;
     graphics->copySettings(*this);
     bitmap->draw(*graphics, glyphLists_, &layerColors_);
-    for (const auto& [key, text] : missingCharacters_) outputDebugTextOnce(key, text);
-    missingCharacters_.clear();
 }
 
 }  // namespace Kesh

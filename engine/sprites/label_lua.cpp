@@ -192,6 +192,9 @@ void Label::registerLuaClass(LuaState* state) {
                     self->setFont(font);
                 else if (value.isString())
                     self->setFont(fontByName(value.toString()));
+                else if (!value.isNil())
+                    reportWrongValue(value, "a font's name (\"pixel:ui\") or a label's font",
+                                     "the font stays as it was");
             })
         .property(
             "maxWidth", [](Label* self) { return self->getMaxWidth(); },

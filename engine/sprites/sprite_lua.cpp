@@ -83,6 +83,8 @@ void Sprite::registerLuaClass(LuaState* state) {
             Application* app = Application::instance;
             ResourceManager* resources = app ? app->getResourceManager().get() : nullptr;
             s->setImage(resources ? resources->getImage(v.toString()) : nullptr);
+        } else {
+            reportWrongValue(v, "an image's name (\"ball:game\") or a sprite's image", "the image stays as it was");
         }
     });
     get("image", [state](Sprite* s) { return imageHandle(state, s->getImage()); });

@@ -119,6 +119,10 @@ void Button::setup(const LuaVar& table) {
             }
             addFireKey(character);
         }
+    } else if (keys.isString()) {
+        const utf8string line = describeSetup(table, luaTable) + ": the fireKey \"" + keys.toString() +
+                                "\" is no list of keys ({ \"x\" }, { \"#1b\" } for Escape); the button has no fire key.\n";
+        outputDebugTextOnce(line.bytes(), line);
     }
     const LuaVar onClick = table.get("onClick");
     if (onClick.isString() && luaTable.isTable()) {

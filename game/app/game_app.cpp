@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "application/game_settings.h"
 #include "application/player_manager.h"
@@ -79,12 +80,29 @@ void GameApp::createGameSettings(const Kesh::LuaVar& setup) {
         if (!numeric) missing += Kesh::utf8string(missing.empty() ? "" : " and ") + "\"" + global + "\"";
         return static_cast<float>(value.toNumber());
     };
-    settings->setMusicVolume(volume("defaultMusicVolume"));
-    settings->setSoundVolume(volume("defaultSoundVolume"));
+    const float music = volume("defaultMusicVolume"), sound = volume("defaultSoundVolume");
+    settings->setMusicVolume(music);
+    settings->setSoundVolume(sound);
     if (!missing.empty())
         Kesh::outputDebugText(scriptName + ": the \"SettingsManager\" entry finds no number in " + missing +
                               " (set before the entry: defaultSoundVolume = 0.8); where the saved settings hold no " +
                               "volume it is 0, silent, and the settings saved at the end keep it so.\n");
+    // A volume of 0 that a run without the globals saved stays over them
+    // once they are set: said on every run while it holds.
+    settings->load();
+    const Kesh::LuaVar saved = luaState->getEngineTable().get("registry");
+    Kesh::utf8string silent;
+    for (const auto& [key, fallback] : {std::pair{"soundvolume", sound}, std::pair{"musicvolume", music}}) {
+        const Kesh::LuaVar value = saved.isTable() ? saved.get(key) : Kesh::LuaVar();
+        if (!value.isNumber() || value.toNumber() != 0 || !(fallback > 0)) continue;
+        silent += Kesh::utf8string(silent.empty() ? "" : " and ") + "\"" + key + "\" 0";
+    }
+    if (!silent.empty())
+        Kesh::outputDebugText(scriptName + ": the saved settings " + Kesh::registryFilePath() + " hold " + silent +
+                              " (saved by a run without defaultSoundVolume and defaultMusicVolume, or the player's " +
+                              "choice), which the defaults do not replace: the game stays silent until the player " +
+                              "raises the volume, or that file is deleted (every setting then starts from its " +
+                              "default).\n");
 }
 
 void GameApp::showQuitMessage() {

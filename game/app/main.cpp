@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     // Scripts whose text is still that of the build run from their chunks.
     Kesh::setPrecompiledChunks(gameScriptChunks());
     int result = gameMain();
-    Kesh::Platform::shutdown();
+    // A screenshot asked for and not written fails the run.
+    if (!Kesh::Platform::shutdown() && result == 0) result = 1;
     return result;
 }

@@ -76,6 +76,30 @@ TEST_F(NodeAnimation, StraightMovesWriteOnlyTheGivenAxes) {
     EXPECT_FALSE(animate("{unknown = 1}", 100));
 }
 
+// A jump rises by half its arc at its middle and lands on its offset: the
+// arc is 440 units up unless "jump" gives its height (or its x and y).
+TEST_F(NodeAnimation, AJumpRisesByHalfItsArcAndLandsOnItsOffset) {
+    struct Case {
+        const char* description;
+        float midX, midY;
+    } cases[] = {
+        {"{jump = {offset = {10, 20}}}", 10, 20 - 220},
+        {"{jump = {offset = {10, 20}, jump = -100}}", 10, 20 - 50},
+        {"{jump = {offset = {10, 20}, jump = {60, -40}}}", 10 + 30, 20 - 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        node->setPosition(PointF(10, 20));
+        ASSERT_TRUE(animate(c.description, 1000));
+        run(500);
+        EXPECT_FLOAT_EQ(node->getX(), c.midX);
+        EXPECT_FLOAT_EQ(node->getY(), c.midY);
+        run(500);
+        EXPECT_FLOAT_EQ(node->getX(), 10);
+        EXPECT_FLOAT_EQ(node->getY(), 20);
+    }
+}
+
 TEST_F(NodeAnimation, PathLoopsStretchTheDurationOfLaterSteps) {
     tree->beginSimultaneous();
     ModifierPtr last = animate("{path = {{0, 0}, {100, 0}, {100, 100}, {x = 0, y = 100}, {5}}, smooth = 0,"

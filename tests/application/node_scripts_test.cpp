@@ -70,6 +70,67 @@ TEST_F(NodeScripts, AValueOfTheWrongTypeIsNamed) {
     for (size_t i = 0; i < said.size(); ++i) EXPECT_NE(said[i].find(expected[i]), std::string::npos) << said[i];
 }
 
+// Values a bound setter can tell are wrong besides the numbers: a truth
+// given as a text or a number, an anchor or drawing that no name gives, a
+// scale that is neither a number nor a table, coordinates that are no
+// numbers, nil where a node is expected. Each is named once with what comes
+// of it; true, false and nil are no mistake.
+TEST_F(NodeScripts, ValuesASetterCanTellAreWrongAreNamed) {
+    runLua("s = gameTree:newChild({ class = 'Sprite', name = 's' })");
+    Platform::clearDebugOutputRecord();
+    EXPECT_EQ(runLua("b.visible = false b.visible = nil b:setVisible(true) s.anchor = 'center' s.scale = 2 "
+                     "s.drawStyle = 'color' b:setPosition(5, 6) return b.x .. ',' .. b.y"),
+              "5,6");
+    EXPECT_TRUE(Platform::debugOutputRecord().empty());
+    const struct {
+        const char* code;
+        const char* line;
+    } cases[] = {
+        {"b.visible = 'no'", "the property \"visible\" was given the string \"no\" where it takes true or false; it counts "
+                             "as true."},
+        {"b:setVisible(0)", "setVisible was given the number 0 where it takes true or false; it counts as true."},
+        {"s.anchor = 'middle'", "the property \"anchor\" was given the string \"middle\" where it takes \"topLeft\", "
+                                "\"top\", \"topRight\", \"left\", \"center\", \"right\", \"bottomLeft\", \"bottom\" or "
+                                "\"bottomRight\" (or a point {x, y}); it counts as \"topLeft\"."},
+        {"s.drawStyle = 'colour'", "the property \"drawStyle\" was given the string \"colour\" where it takes "
+                                   "\"image\", \"color\", \"lines\" or \"nothing\"; the drawing stays as it was."},
+        {"s.scale = 'big'", "the property \"scale\" was given the string \"big\" where it takes a number or a table "
+                            "{x, y}; the scale stays as it was."},
+        {"b:setPosition(7, 'b')", "setPosition was given the string \"b\" where it takes a number; y stays as it was."},
+        {"b:moveBehind(nil)", "moveBehind was given nil where it takes a node; the node stays where it is."},
+        {"b:addChild(nil)", "addChild was given nil where it takes a node or a setup table; nothing is added."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Platform::clearDebugOutputRecord();
+        runLua(c.code);
+        runLua(c.code);
+        ASSERT_EQ(Platform::debugOutputRecord().size(), 1u) << "once for each place";
+        EXPECT_NE(Platform::debugOutputRecord()[0].find(c.line), std::string::npos) << Platform::debugOutputRecord()[0];
+    }
+    EXPECT_EQ(runLua("return b.x .. ',' .. tostring(b.visible) .. ',' .. s.drawStyle"), "7,true,color");
+}
+
+// A field new to a node whose name is one slip from a property of its class
+// is named once for each class and name; the script's own fields (far from
+// every property, or a letter added at the end) and a setup's keys (named
+// by the setup's own check) are not.
+TEST_F(NodeScripts, AFieldOneSlipFromAPropertyIsNamedOncePerClass) {
+    Platform::clearDebugOutputRecord();
+    runLua("b.vsible = false\nt.vsible = false\nb.score = 3 b.tags = {} b.named = 'x'\n"
+           "s = gameTree:newChild({ class = 'Sprite', name = 's', vsible = true })\n"
+           "s2 = gameTree:newChild({ class = 'Sprite', name = 's2' }) s2.vsible = false");
+    const std::vector<std::string>& said = Platform::debugOutputRecord();
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_NE(said[0].find(":1: \"vsible\" is no property of a \"GameNode\": it is kept as a field of the script's "
+                           "own; did you mean \"visible\"?\n"),
+              std::string::npos)
+        << said[0];
+    EXPECT_NE(said[1].find("Sprite \"s\" (") , std::string::npos) << "the setup's key: " << said[1];
+    EXPECT_NE(said[2].find(":5: \"vsible\" is no property of a \"Sprite\""), std::string::npos) << said[2];
+    EXPECT_EQ(runLua("return tostring(b.vsible) .. ',' .. tostring(b.visible)"), "false,true") << "a field, as before";
+}
+
 TEST_F(NodeScripts, SetupLeavesOutTablesThatHoldThemselvesAndStopsAtTheDepthLimit) {
     struct Case {
         const char* build;  // a chunk that returns the setup table

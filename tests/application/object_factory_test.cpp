@@ -194,8 +194,8 @@ TEST_F(ObjectFactoryTest, FromTableNeedsAStringClass) {
 }
 
 // A setup key that the class neither reads nor has a property of is named
-// when it is a letter or two from one it has, once for each class and key;
-// the script's own fields and callbacks are left alone.
+// when it is a letter or two from one it has (a function too), once for
+// each class and key; the script's own fields and callbacks are left alone.
 TEST_F(ObjectFactoryTest, MisspeltSetupKeysAreNamedOnce) {
     struct Case {
         const char* setup;
@@ -211,7 +211,11 @@ TEST_F(ObjectFactoryTest, MisspeltSetupKeysAreNamedOnce) {
          "mean \"scale\"?\n"},
         {"{ class = 'TestSprite', speed = 1, xx = 1, points = { 1 } }", ""},  // the script's own fields
         {"{ class = 'TestSprite', scale = 2, x = 1 }", ""},                  // properties
-        {"{ class = 'TestSprite', scalee = function() end }", ""},           // a callback
+        {"{ class = 'TestSprite', onDone = function() end }", ""},           // a callback of the script's own
+        // A function too: a misspelt callback is never called.
+        {"{ class = 'TestSprite', scalee = function() end }",
+         "TestSprite ([string \"Run From String\"]:1): the setup key \"scalee\" is not read by its class; did you "
+         "mean \"scale\"?\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);

@@ -309,11 +309,12 @@ TEST(GameFolderEndToEnd, SilentMistakesAreNamedWithTheirLine) {
          "character, or \"#\" and its code in hexadecimal: \"#0a\" Return, \"#1b\" Escape, \"#20\" Space; the arrow "
          "keys and other named keys cannot click a button).\n"},
         {"script/game.lua", "color = { r = 0.1, g = 0.35, b = 0.15 }", "color = \"purpel\"",
-         "script/game.lua:9: the colour \"purpel\" is neither a colour name (\"gray\", \"grey\", \"black\", "
+         "Sprite \"background\" (script/game.lua:9): the colour \"purpel\" is neither a colour name (\"gray\", "
+         "\"grey\", \"black\", "
          "\"white\", \"red\", \"green\", \"blue\", \"cyan\", \"magenta\", \"yellow\") nor a number such as "
          "\"#ffff8000\" (0xAARRGGBB); it is transparent black.\n"},
         {"script/game.lua", "text = \"GAME\"", "text = \"+10 GAME +1\"",
-         "script/game.lua:11: Label \"title\": the font \"fonts/pixel.lua\" has no character \"+\" (U+002B); it is "
+         "Label \"title\" (script/game.lua:11): the font \"fonts/pixel.lua\" has no character \"+\" (U+002B); it is "
          "left blank.\n"},
         {"script/game.lua", created, "local game = Kesh.createScene(\"game\")\ngame:setX(\"abc\")",
          "script/game.lua:6: setX was given the string \"abc\" where it takes a number; it counts as 0.\n"},
@@ -335,6 +336,184 @@ TEST(GameFolderEndToEnd, SilentMistakesAreNamedWithTheirLine) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, cases[i].line);
     }
+}
+
+// More mistakes that once passed in silence, each one line (the whole of
+// stderr) with the script's file and line, or the blueprint's name where
+// the engine makes it; the game goes on. Values the binder can tell are
+// wrong, a callback misspelt in a setup table, a property misspelt on a
+// live node, nil where a node is expected, a font description that makes
+// no font or is no Lua, a character missing from a font without glyph
+// layers, and the first scene's own mistakes. The input plays PLAY, then
+// PAUSE.
+TEST(GameFolderEndToEnd, TheLastSilentMistakesAreNamedOnce) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* err;  // the whole of stderr
+    };
+    const char* const created = "local game = Kesh.createScene(\"game\")";
+    const std::string title = "text = \"GAME\", textScale";
+    auto afterCreated = [created](const char* line) { return std::string(created) + "\n" + line; };
+    const std::string withScale = "text = \"GAME\", scale = \"big\", textScale",
+                      withNo = "text = \"GAME\", visible = \"no\", textScale",
+                      withZero = "text = \"GAME\", visible = 0, textScale";
+    const std::string setPosition = afterCreated("game:setPosition(\"a\", \"b\")"),
+                      misspelt = afterCreated("game.vsible = false");
+    std::vector<std::string> nilCalls;
+    for (const char* call : {"addComponent", "addChild", "moveBehind", "moveInFrontOf", "becomeChildOf", "removeDialog",
+                             "openDialog"})
+        nilCalls.push_back(afterCreated((std::string("game:") + call + "(nil)").c_str()));
+    const Case cases[] = {
+        {"script/game.lua", title.c_str(), withScale.c_str(),
+         "Label \"title\" (script/game.lua:11): the property \"scale\" was given the string \"big\" where it takes a "
+         "number or a table {x, y}; the scale stays as it was.\n"},
+        {"script/game.lua", created, setPosition.c_str(),
+         "script/game.lua:6: setPosition was given the string \"a\" where it takes a number; the node stays where it "
+         "is.\n"},
+        {"script/game.lua", "anchor = \"top\" })", "anchor = \"middle\" })",
+         "Label \"title\" (script/game.lua:11): the property \"anchor\" was given the string \"middle\" where it "
+         "takes \"topLeft\", \"top\", \"topRight\", \"left\", \"center\", \"right\", \"bottomLeft\", \"bottom\" or "
+         "\"bottomRight\" (or a point {x, y}); it counts as \"topLeft\".\n"},
+        {"script/game.lua", "name = \"background\", draw = \"color\"",
+         "name = \"background\", draw = \"color\", drawStyle = \"colour\"",
+         "Sprite \"background\" (script/game.lua:9): the property \"drawStyle\" was given the string \"colour\" where "
+         "it takes \"image\", \"color\", \"lines\" or \"nothing\"; the drawing stays as it was.\n"},
+        {"script/game.lua", "font = \"pixel:ui\", text = \"GAME\"", "font = 5, text = \"GAME\"",
+         "Label \"title\" (script/game.lua:11): the property \"font\" was given the number 5 where it takes a font's "
+         "name (\"pixel:ui\") or a label's font; the font stays as it was.\n"},
+        {"script/game.lua", "name = \"pause\", image = \"button:ui\"", "name = \"pause\", image = 42",
+         "Button \"pause\" (script/game.lua:13): the property \"image\" was given the number 42 where it takes an "
+         "image's name (\"ball:game\") or a sprite's image; the image stays as it was.\n"},
+        {"script/game.lua", title.c_str(), withNo.c_str(),
+         "Label \"title\" (script/game.lua:11): the property \"visible\" was given the string \"no\" where it takes "
+         "true or false; it counts as true.\n"},
+        {"script/game.lua", title.c_str(), withZero.c_str(),
+         "Label \"title\" (script/game.lua:11): the property \"visible\" was given the number 0 where it takes true "
+         "or false; it counts as true.\n"},
+        // A callback misspelt in a setup table is never called.
+        {"script/game.lua", "onClick = function() game:openDialog", "onclick = function() game:openDialog",
+         "Button \"pause\" (script/game.lua:13): the setup key \"onclick\" is not read by its class; did you mean "
+         "\"onClick\"?\n"},
+        // A property misspelt on a live node is kept as the script's field.
+        {"script/game.lua", created, misspelt.c_str(),
+         "script/game.lua:6: \"vsible\" is no property of a \"Scene\": it is kept as a field of the script's own; "
+         "did you mean \"visible\"?\n"},
+        {"script/game.lua", created, nilCalls[0].c_str(),
+         "script/game.lua:6: addComponent was given nil where it takes a node or a setup table; nothing is added.\n"},
+        {"script/game.lua", created, nilCalls[1].c_str(),
+         "script/game.lua:6: addChild was given nil where it takes a node or a setup table; nothing is added.\n"},
+        {"script/game.lua", created, nilCalls[2].c_str(),
+         "script/game.lua:6: moveBehind was given nil where it takes a node; the node stays where it is.\n"},
+        {"script/game.lua", created, nilCalls[3].c_str(),
+         "script/game.lua:6: moveInFrontOf was given nil where it takes a node; the node stays where it is.\n"},
+        {"script/game.lua", created, nilCalls[4].c_str(),
+         "script/game.lua:6: becomeChildOf was given nil where it takes a node; the node stays where it is.\n"},
+        {"script/game.lua", created, nilCalls[5].c_str(),
+         "script/game.lua:6: removeDialog was given nil where it takes a dialog or a dialog's name; nothing is "
+         "removed.\n"},
+        {"script/game.lua", created, nilCalls[6].c_str(),
+         "script/game.lua:6: openDialog was given nil where it takes a dialog, a dialog's name or a setup table; "
+         "nothing is shown.\n"},
+        // Fonts: a description that lists no character, one that is no Lua
+        // (named once, not at every label), a character missing from a font
+        // without glyph layers.
+        {"fonts/pixel.lua", "    chars = {", "    charz = {",
+         "Resource \"pixel:ui\" (file \"fonts/pixel.lua\") did not load: the font description's \"chars\" lists no "
+         "character ({ c = 65, ix = 0, iy = 0, sx = 0, sy = 0, sw = 10, sh = 14, width = 10 } for each).\n"},
+        {"fonts/pixel.lua", "return {", "this is no Lua\nreturn {",
+         "Lua error: fonts/pixel.lua:2: '=' expected near 'is'\n"
+         "Resource \"pixel:ui\" (file \"fonts/pixel.lua\") did not load: the font description gives no table.\n"},
+        {"fonts/pixel.lua", "    layers = {", "    unused = {",
+         "Label \"title\" (in the blueprint scenes.splash): the font \"fonts/pixel.lua\" has no character \"+\" "
+         "(U+002B); it is left blank.\n"},
+        // The first scene, which the engine makes: no script runs.
+        {"script/title.lua", "color = { r = 0.1, g = 0.12, b = 0.3 }", "color = \"purpel\"",
+         "Sprite \"background\" (in the blueprint scenes.splash): the colour \"purpel\" is neither a colour name "
+         "(\"gray\", \"grey\", \"black\", \"white\", \"red\", \"green\", \"blue\", \"cyan\", \"magenta\", \"yellow\") "
+         "nor a number such as \"#ffff8000\" (0xAARRGGBB); it is transparent black.\n"},
+        {"script/title.lua", "name = \"play\", image", "name = \"play\", fireKey = { \"left\" }, image",
+         "Button \"play\" (in the blueprint scenes.splash): the fireKey \"left\" binds the key \"l\" (a fire key is "
+         "one character, or \"#\" and its code in hexadecimal: \"#0a\" Return, \"#1b\" Escape, \"#20\" Space; the "
+         "arrow keys and other named keys cannot click a button).\n"},
+        {"script/title.lua", "name = \"play\", image", "name = \"play\", fireKey = \"x\", image",
+         "Button \"play\" (in the blueprint scenes.splash): the fireKey \"x\" is no list of keys ({ \"x\" }, "
+         "{ \"#1b\" } for Escape); the button has no fire key.\n"},
+    };
+    // The cases run side by side.
+    std::vector<std::future<KeshTest::RunResult>> runs;
+    for (const Case& c : cases)
+        runs.push_back(std::async(std::launch::async, [c] {
+            KeshTest::TempDir dir;
+            const std::string game = copyExample(dir, "scenes");
+            replaceIn(game + "/" + c.file, c.from, c.to);
+            // The font case without layers shows a character the font lacks.
+            if (std::string(c.to) == "    unused = {") replaceIn(game + "/script/title.lua", "\"TITLE\"", "\"+TITLE\"");
+            return runGame(game, "30", "", dir.write("input.txt", "frame 10 click 320 284\nframe 20 click 320 284\n"));
+        }));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].to);
+        const KeshTest::RunResult r = runs[i].get();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, cases[i].err);
+    }
+}
+
+// A volume of 0 that a run without the default volumes saved stays once the
+// application script sets them: every later run says so, with how to undo
+// it, until the file holds another volume.
+TEST(GameFolderEndToEnd, ASavedSilenceOutlastsTheDefaultVolumesAndEachRunSaysSo) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir);
+    const std::string application = game + "/script/Application.lua";
+    replaceIn(application, "{ name = \"GameTree\" },", "{ name = \"GameTree\" }, { name = \"SettingsManager\" },");
+    auto run = [&] {
+        return KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "5", "--fixed-step", "16"},
+                                    game, {"XDG_DATA_HOME=" + dir.path() + "/xdg"}, KeshE2E::kHangGuardSeconds);
+    };
+    const std::string silent = "\"soundvolume\" 0 and \"musicvolume\" 0";
+    KeshTest::RunResult r = run();
+    EXPECT_EQ(count(r.err, "finds no number in \"defaultMusicVolume\" and \"defaultSoundVolume\""), 1u) << r.err;
+    EXPECT_EQ(count(r.err, silent), 0u) << "nothing was saved before: " << r.err;
+    replaceIn(application, "return {", "defaultSoundVolume = 0.8\ndefaultMusicVolume = 0.6\nreturn {");
+    std::string registry;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path() + "/xdg"))
+        if (entry.path().filename() == "registry.lua") registry = entry.path().string();
+    ASSERT_NE(registry, "");
+    for (int start = 0; start < 2; ++start) {
+        r = run();
+        EXPECT_EQ(r.err, "script/Application.lua: the saved settings " + registry + " hold " + silent +
+                             " (saved by a run without defaultSoundVolume and defaultMusicVolume, or the player's "
+                             "choice), which the defaults do not replace: the game stays silent until the player "
+                             "raises the volume, or that file is deleted (every setting then starts from its "
+                             "default).\n");
+    }
+    // The file deleted, the defaults hold, without a word.
+    fs::remove(registry);
+    r = run();
+    EXPECT_EQ(r.err, "");
+    r = run();
+    EXPECT_EQ(r.err, "");
+}
+
+// The command line of a new game maker: a game folder named as an argument
+// (the game runs the folder it is started in) is no option, and a
+// screenshot that cannot be written fails the run.
+TEST(GameFolderEndToEnd, AStrayArgumentAndAScreenshotNotWrittenFailTheRun) {
+    KeshTest::TempDir dir;
+    const std::string game = copyExample(dir);
+    KeshTest::RunResult r = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--frames", "5", game},
+                                                 dir.path(), {}, KeshE2E::kHangGuardSeconds);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.rfind("kesh-game: '" + game + "' is no option (to run a game folder, start the game in it: cd "
+                          "FOLDER && kesh-game)\nusage: kesh-game ",
+                          0),
+              0u)
+        << r.err;
+    r = runGame(game, "5", dir.path() + "/no/such/folder/shot.png");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(count(r.err, "kesh-game: screenshot not written: "), 1u) << r.err;
 }
 
 // A game folder whose application script is missing (misnamed) is named

@@ -60,11 +60,12 @@ TEST(ScreenshotEndToEnd, WrittenWithAFrameLimitAndWhenTheWindowIsClosed) {
     EXPECT_NE(r.err.find("screenshot not written: " + dir.path() + "/no/such/folder/two.png"), std::string::npos)
         << r.err;
 
-    // Nowhere to write: the run still ends normally and says why.
+    // Nowhere to write what --screenshot asks for: the run still ends
+    // normally, says why and fails.
     r = KeshTest::runProgram(KeshTest::gameExecutable(),
                              {"--headless", "--frames", "1", "--screenshot", dir.path() + "/no/such/folder/x.png"},
                              data, {}, KeshE2E::kHangGuardSeconds);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("screenshot not written"), std::string::npos) << r.err;
 }
 

@@ -111,10 +111,14 @@ TEST_F(MusicTest, StopKeepsThePositionAndResumeGoesOnFromIt) {
 
     EXPECT_FALSE(manager->stopMusic(500));
     EXPECT_TRUE(manager->isFadingOutToStop());
+    // A second fading stop halfway through changes nothing: the fade goes
+    // on and ends when the first one said.
+    frames(15);
     const float level = theme->volume;
+    EXPECT_LT(level, 1.0f);
     EXPECT_FALSE(manager->stopMusic(500)) << "a second fading stop changes nothing";
     EXPECT_EQ(theme->volume, level);
-    frames(31);
+    frames(16);
     EXPECT_TRUE(playing(theme));
     frames(1);
     EXPECT_TRUE(manager->isMusicStopped()) << "stopped once faded out";

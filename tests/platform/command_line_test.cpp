@@ -41,5 +41,15 @@ TEST(CommandLineSeed, TheOptionThenTheFixedStepThenTheClockGiveTheSeed) {
     }
 }
 
+// An argument that is no option names no game folder (the game runs the
+// folder it is started in): an error, as an unknown option is.
+TEST(CommandLineSeed, AnArgumentThatIsNoOptionIsAnError) {
+    const CommandLine options = parsed({"--headless", "/home/me/mygame"});
+    ASSERT_EQ(options.errors.size(), 1u);
+    EXPECT_EQ(options.errors[0], "'/home/me/mygame' is no option (to run a game folder, start the game in it: cd FOLDER "
+                                 "&& kesh-game)");
+    EXPECT_TRUE(parsed({"--screenshot", "shot.png", "--frames", "3"}).errors.empty()) << "an option's value is no stray";
+}
+
 }  // namespace
 }  // namespace Kesh::Platform

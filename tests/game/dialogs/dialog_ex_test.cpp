@@ -51,6 +51,38 @@ TEST_F(DialogExTest, ANewDialogCoversTheScreenUntilItsSetupSizesIt) {
     EXPECT_EQ(box->getWidth(), 200);
 }
 
+// The fit to the screen: a dialog taller than the screen is drawn smaller,
+// to the screen's height less a margin of 8 at each edge, one wider than
+// the screen to its width; one that fits, or one without fitToScreen,
+// keeps its scale; laying it out again keeps the fit as it is.
+TEST_F(DialogExTest, FitToScreenDrawsADialogLargerThanTheScreenSmallerToFitIt) {
+    const Kesh::PointF screen = DialogEx::screenSize();
+    struct Case {
+        float width, height;
+        bool fit;
+        float drawnWidth, drawnHeight;
+    };
+    const Case cases[] = {
+        {400, 300, true, 400, 300},
+        {400, screen.y + 100, true, 400 * (screen.y - 16) / (screen.y + 100), screen.y - 16},
+        {screen.x * 2, 300, true, screen.x, 150},
+        {400, screen.y + 100, false, 400, screen.y + 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.fit ? " fit" : ""));
+        DialogEx* dialog = make();
+        ASSERT_TRUE(dialog);
+        Kesh::SmartPtr<DialogEx> held(dialog);
+        dialog->setSize(c.width, c.height);
+        dialog->setFitToScreen(c.fit);
+        for (int layout = 0; layout < 2; ++layout) {
+            dialog->layout();
+            EXPECT_FLOAT_EQ(dialog->getWidth() * dialog->scaleX, c.drawnWidth);
+            EXPECT_FLOAT_EQ(dialog->getHeight() * dialog->scaleY, c.drawnHeight);
+        }
+    }
+}
+
 TEST_F(DialogExTest, ShowingPlaysTheSoundDarkensAndFadesInWithInputOff) {
     DialogEx* dialog = open();
     ASSERT_TRUE(dialog);

@@ -233,6 +233,44 @@ TEST_F(JukeboxTest, ASongsClickCrossfadesToItWithTheJukeboxsTimes) {
     EXPECT_FLOAT_EQ(sounds.getIncomingMusic()->targetVolume, 1.0f);
 }
 
+// The jukebox names the song playing (during a cross-fade, the one coming
+// in) and marks its button; with the music stopped or fading out to stop,
+// it says that none plays.
+TEST_F(JukeboxTest, ThePageNamesAndMarksTheSongPlaying) {
+    runLua("texts.SONG_PLAYING = 'NOW: %s'; texts.SONG_NONE = 'NO SONG'\n"
+           "dialogs.nowplaying = { class = 'PlayMusicDialog', components = {\n"
+           "    { class = 'Button', name = 'song1_button', y = 100, label = { text = 'FUNERAL' } },\n"
+           "    { class = 'Button', name = 'song2_button', y = 200, label = { text = 'HEARTS' } },\n"
+           "    { class = 'Sprite', name = 'playing_mark' }, { class = 'Label', name = 'playing' } } }");
+    Kesh::SoundManager& sounds = *app().getSoundManager();
+    auto* page = open<PlayMusicDialog>("nowplaying");
+    ASSERT_TRUE(page);
+    auto* mark = page->getChild<Kesh::GameNode>("playing_mark");
+    auto* name = page->getChild<Kesh::Label>("playing");
+    ASSERT_TRUE(mark && name);
+    EXPECT_EQ(name->getText().bytes(), "NO SONG");
+    EXPECT_FALSE(mark->isVisible());
+    const auto click = [page](const char* button) {
+        Kesh::LuaVar(page->getChild<Kesh::Button>(button)->getOnClick()).call(Kesh::LuaVar());
+    };
+    click("song1_button");
+    EXPECT_EQ(name->getText().bytes(), "NOW: FUNERAL");
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_FLOAT_EQ(mark->getY(), 100.0f);
+    click("song2_button");
+    ASSERT_TRUE(sounds.isCrossfadePending());
+    EXPECT_EQ(name->getText().bytes(), "NOW: HEARTS") << "the song coming in";
+    EXPECT_FLOAT_EQ(mark->getY(), 200.0f);
+    page->removeFromScene();
+
+    sounds.stopMusic(500);
+    ASSERT_TRUE(sounds.isFadingOutToStop());
+    auto* again = open<PlayMusicDialog>("nowplaying");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getChild<Kesh::Label>("playing")->getText().bytes(), "NO SONG");
+    EXPECT_FALSE(again->getChild<Kesh::GameNode>("playing_mark")->isVisible());
+}
+
 TEST_F(MenuPagesTest, HelpItemsStackByTheirPicturesAndTextsAndOnlyTextsInSightAreDrawn) {
     runLua("blueprints = blueprints or {}\n"
            "blueprints.howtoplay_item = { class = 'Sprite', children = {\n"

@@ -82,6 +82,7 @@ std::string resourceList() {
 
 const char* const kShiftEndBlueprints = R"(
 texts.UNLOCKED = 'NEW!'
+texts.RESULT_CHALLENGE_MISSED = 'MISSED: %s'
 texts.BED = 'A BED'
 texts.DIGIT_GROUPING_SYMBOL = ','
 scenes.shift = { class = 'ShiftBoard' }
@@ -98,7 +99,8 @@ dialogs.levelDone = { class = 'LevelDoneDialog', components = {
         node('Label', 'score1', 110), node('Label', 'score2', 210), node('Label', 'score3', 310, { rotation = 15 }),
         node('Label', 'mouse_title'), node('Sprite', 'mouse'), node('Sprite', 'deco'),
         node('Button', 'continue', 400, { lostX = 250 }), node('Button', 'replay', 100) } }),
-    node('Sprite', 'money_sprite'), node('Label', 'money'), node('Sprite', 'challenge_title'), node('Sprite', 'challenge'),
+    node('Sprite', 'money_sprite'), node('Label', 'money'), node('Label', 'challenge_title', 0, { text = 'CHALLENGE' }),
+    node('Sprite', 'challenge'),
     node('Sprite', '1caret'), node('Sprite', '2caret'), node('Sprite', '1star_empty'), node('Sprite', '2star_empty') } }
 roomNamesExeptions = { { episodeId = 1, shiftId = 6, roomName = 'GUEST' } }
 dialogs.unlocked = { class = 'GameplayUnlockedDialog', components = { { class = 'Label', name = 'HEADER' },
@@ -302,6 +304,20 @@ TEST_F(ShiftEndDialogsTest, ChallengeShiftsShowNoMoneyNorMouseAndInTheirOwnRoomO
         // The single star sits at the last mark: 2000 of the 15000 between
         // its 5000 and the maximum lie above it.
         EXPECT_FLOAT_EQ(dialog->getBarTarget(), c.singleStar ? (924.0f + 100.0f * 2000 / 15000) / 1024 : 0.272265625f);
+        dialog->removeFromScene();
+    }
+}
+
+// A challenge shift lost on its challenge names the challenge in the
+// challenge's title; one won keeps the title's own text.
+TEST_F(ShiftEndDialogsTest, AChallengeShiftLostOnItsChallengeNamesItInTheTitle) {
+    for (const bool missed : {true, false}) {
+        SCOPED_TRACE(missed);
+        auto info = record(1, 3, !missed, 7000);
+        if (missed) info->missedChallenge = "FIND THE TEDDY";
+        LevelDoneDialog* dialog = showResults(info);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(text(dialog, "challenge_title"), missed ? "MISSED: FIND THE TEDDY" : "CHALLENGE");
         dialog->removeFromScene();
     }
 }

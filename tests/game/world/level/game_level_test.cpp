@@ -180,6 +180,11 @@ TEST_F(GameLevelTest, StarThresholdsComeFromTheProfileThenTheDifficultyValues) {
         {"the values change the thresholds but not the labels", 0, "",
          "values = { star1Score = 10.9, star3Score = 1e12 }", 10, 200, INT_MAX, INT_MAX, "100 200 300", 2},
         {"NaN is named and left out", 0, "", "values = { star2Score = 0/0 }", 100, 200, 300, 330, "100 200 300", 2},
+        // Lower than the star before is left out; as high is kept.
+        {"a star as high as the one before", 0, "", "values = { star2Score = 100 }", 100, 100, 300, 330,
+         "100 200 300", 2},
+        {"a star one below the one before", 0, "", "values = { star2Score = 99 }", 100, 200, 300, 330, "100 200 300",
+         2},
     };
     for (const Case& c : cases) {
         profile->challenge = c.challenge;

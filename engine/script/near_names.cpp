@@ -1,0 +1,73 @@
+#include "script/near_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace Kesh {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whether shorter is longer with one letter taken out of its middle (from
+// past the first letter to before the last), or anywhere when anywhere is
+// true.
+bool dropsOneLetter(const std::string& longer, const std::string& shorter, bool anywhere) {
+    if (longer.size() != shorter.size() + 1) return false;
+    size_t i = 0;
+    while (i < shorter.size() && longer[i] == shorter[i]) ++i;
+    // Every position from i on where the extra letter may stand gives the
+    // same rest when the letters repeat ("visiblle"): the first one does.
+    if (longer.compare(i + 1, std::string::npos, shorter, i, std::string::npos) != 0) return false;
+    return anywhere || (i > 0 && i + 1 < longer.size());
+}
+
+}  // namespace
+
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+std::string misspeltKey(const std::string& key, const std::set<std::string>& names) {
+    if (key.size() < 3) return std::string();
+    const size_t allowed = key.size() <= 5 ? 1 : 2;
+    std::string best;
+    size_t bestDistance = allowed + 1;
+    for (const std::string& candidate : names) {
+        const size_t distance = lowerCase(key) == lowerCase(candidate) ? 0 : editDistance(key, candidate);
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool isSlipOf(const std::string& key, const std::string& name) {
+    if (key.size() < 4 || name.size() < 4 || key == name) return false;
+    if (key.size() == name.size()) {
+        if (lowerCase(key) == lowerCase(name)) return true;
+        size_t first = 0;
+        while (key[first] == name[first]) ++first;
+        size_t last = key.size() - 1;
+        while (key[last] == name[last]) --last;
+        if (first == last) return true;  // one letter changed
+        return last == first + 1 && key[first] == name[last] && key[last] == name[first];  // two swapped
+    }
+    return dropsOneLetter(name, key, true) || dropsOneLetter(key, name, false);
+}
+
+}  // namespace Kesh
