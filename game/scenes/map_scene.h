@@ -59,7 +59,8 @@ public:
     // The titles' cross-fade, the hint countdown and the e-mail field's
     // focus.
     void tick(int dt) override;
-    // Sizes the map to the window, fits the pages to its width and lines
+    // Sizes the map to the window, fits the pages to its width (to the
+    // height of a screen less high than 4:3, whole in its middle) and lines
     // the corner buttons up from the right edge.
     void layout() override;
     // Return opens the level start of the checked day, or starts the shift
@@ -165,8 +166,8 @@ private:
     void goToScene(const Kesh::utf8string& blueprint, const char* transition);
     // Stores the page's callbacks into its Lua table.
     void connectPage(EpisodeSprite* page);
-    // Fades the corner buttons to alpha on a new animation of the map; then
-    // runs after.
+    // Fades the corner buttons and the title bar to alpha on a new
+    // animation of the map; then runs after.
     void fadeCornerButtons(float alpha, std::function<void()> after);
 
     Kesh::SmartPtr<MapOverlay> overlay_;
@@ -179,6 +180,9 @@ private:
     // (as its blueprint places it on a screen of 768 units); -1 until the
     // first layout reads it.
     float endlessBottomGap_ = -1;
+    // The carousel arrows' y on a screen of 768 units; -1 until the first
+    // layout reads it.
+    float arrowsHomeY_ = -1;
     std::shared_ptr<Kesh::ModifierBlink> blink_;
     // The backgrounds prepareStep has decoded, held until the pages are
     // built, and how many episodes it has been through.
