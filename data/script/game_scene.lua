@@ -86,27 +86,33 @@ scenes.game = {
     },
 }
 
--- The shop before a shift (every shift but the first): a bar along the
--- bottom with the shift's number, the player's money and START, which
--- begins the shift; the banner over the room. The room's items on sale
--- carry an outline and a price tag; a click on one opens "shop_item",
--- which offers the item's next choice with BUY and CLOSE.
+-- The shop before a shift (every shift but the first): a bar with the
+-- shift's number, the player's money and START, which begins the shift,
+-- and the banner that says what to do; the level lays the bar out along the
+-- bottom of the window, or down its left side when the window is wide (the
+-- bar's picture is as high as that column is wide: along the bottom only
+-- its top shows). The room's items on sale carry an outline and a price
+-- tag; a click on an item's outline opens "shop_item", which offers the
+-- item's next choice with BUY and CLOSE.
 texts.SHOP_START = "START"
 texts.SHOP_MONEY = "MONEY"
+texts.SHOP_MODE = "SHOP: CLICK AN ITEM TO BUY IT"
 texts.BUTTON_BUY = "BUY"
 texts.BUTTON_CLOSE = "CLOSE"
 texts.SHOP_bed_blue_TITLE = "A BLUE BED"
 texts.SHOP_bed_blue_DESCRIPTION = "SOFT AND CLEAN, IN BLUE."
 
-local money, moneyText = text("shop_money", 36), text("money_text", 28, "SHOP_MONEY")
-money.x, money.y, money.anchor = 1400, 50, "left"
-moneyText.x, moneyText.y, moneyText.anchor = 1200, 50, "left"
+-- Dark on the yellow banner, without the font's outline.
+local banner = text("shop_mode_text", 24, "SHOP_MODE")
+banner.x, banner.y, banner.anchor, banner.color0, banner.alpha1 = 320, 32, "center", { r = 0.2, g = 0.15, b = 0.05 }, 0
 scenes.game.shopBar = {
     class = "Sprite", name = "shop",
     children = {
-        { class = "Sprite", name = "shop_gui", children = { moneyText, money } },
-        { class = "Sprite", name = "shop_mode" },
-        text("episode_shop_text", 28), text("episode_shop_value", 36),
+        { class = "Sprite", name = "shop_gui" },
+        { class = "Sprite", name = "shop_mode", children = { banner } },
+        -- Captions small enough for the column at the side ("CHALLENGE").
+        text("shop_money_text", 24, "SHOP_MONEY"), text("shop_money", 36),
+        text("episode_shop_text", 24), text("episode_shop_value", 36),
         { class = "Button", name = "shop_continue", downScale = 0.9,
           label = { font = "pixel:ui", textId = "SHOP_START", textScale = 40, color0 = ink } },
     },

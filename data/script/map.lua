@@ -36,14 +36,15 @@ local textButton = uiStyle.textButtons(36)
 
 -- A corner button with its badge: a disc with the number of things to
 -- collect, hidden until the map shows it (the map places the buttons in
--- its top right corner).
+-- its top right corner). The badge sits on the button's own rim at its
+-- bottom right (children stand from the button's top right corner).
 local function cornerButton(name, image)
     return { class = "Button", name = name, image = image, anchor = "topRight", downScale = 0.9,
              children = {
-                 { class = "Sprite", name = "collectables_left", image = "badge:map", x = 10, y = 60,
+                 { class = "Sprite", name = "collectables_left", image = "badge:map", x = -40, y = 60,
                    visible = false },
                  { class = "Label", name = "collectables_left_text", font = "pixel:ui", textScale = 20,
-                   x = 26, y = 76, anchor = "center", visible = false },
+                   x = -24, y = 76, anchor = "center", visible = false },
              } }
 end
 
@@ -202,7 +203,8 @@ dialogs.map_overlay = {
         { class = "Sprite", name = "logo", image = "logo:map_overlay", x = 124, y = 24, anchor = "top" },
         { class = "Label", name = "player_name", font = "pixel:ui", textScale = 16, x = 512, y = 38,
           anchor = "top", color0 = ink },
-        changePlayer, textButton("play", 512, 160, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU"),
+        -- PLAY whole on the plate, over its bottom edge.
+        changePlayer, textButton("play", 512, 154, "BUTTON_PLAY"), textButton("menu", 512, 660, "BUTTON_MENU"),
     },
 }
 

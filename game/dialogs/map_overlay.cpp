@@ -213,7 +213,18 @@ void MapOverlay::layout() {
     const float scale = screen.x / (width * scaleX);
     background->setPosition(Kesh::PointF(screen.x / 2, pivot.point.y));
     background->setScale(scale);
-    if (auto* middle = childOf<Kesh::Sprite>(this, "middle")) middle->setScale(1.0f / scale);
+    // The plate keeps its own size and its place in the overlay's units: its
+    // offset from the backdrop's middle shrinks by as much as the backdrop
+    // grows beyond its 4:3 stretch, which is where the blueprint puts it.
+    if (auto* middle = childOf<Kesh::Sprite>(this, "middle")) {
+        if (!middleHomeKnown_) {
+            middleHome_ = middle->getPosition();
+            middleHomeKnown_ = true;
+        }
+        const float home = screen.x / width;
+        middle->setPosition(Kesh::PointF(middleHome_.x * home / scale, middleHome_.y * home / scale));
+        middle->setScale(1.0f / scale);
+    }
 }
 
 void MapOverlay::tick(int dt) {

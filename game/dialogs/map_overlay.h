@@ -41,7 +41,8 @@ public:
     // closed.
     void tick(int dt) override;
     // placeOnScreen; the backdrop centred and scaled to the window's
-    // width, "middle" scaled back by as much.
+    // width, "middle" scaled back by as much and kept where it stands in
+    // the overlay's units.
     void layout() override;
     // The zoom in; answers the modifier that switches the input on.
     Kesh::ModifierPtr startShowAnimation() override;
@@ -70,4 +71,7 @@ private:
 
     Kesh::SmartPtr<Kesh::Button> likeButton_;
     bool menuInPlace_ = false;
+    // The plate's place under the backdrop as the blueprint gives it.
+    Kesh::PointF middleHome_;
+    bool middleHomeKnown_ = false;
 };

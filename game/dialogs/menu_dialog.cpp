@@ -1,6 +1,7 @@
 #include "game/dialogs/menu_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "files/data_manager.h"
 #include "game/dialogs/shift_scene.h"
@@ -36,6 +37,8 @@ namespace {
 // panel's background to the left.
 constexpr float kCloseX = 2030.0f, kCloseY = 65.0f;
 constexpr int kStrips = 24;
+// The least room between two buttons of the column.
+constexpr float kColumnGap = 16.0f;
 constexpr int kSubDialogFadeMs = 300;
 // The credits: the overlay's controls fade out and back in, with the plate
 // behind them ("middle"), which would stand empty over the credits, and the
@@ -174,7 +177,7 @@ void MenuDialog::layout() {
     const float x = getWidth() - panelWidth_ * 0.5f;
     float top = 200.0f, span = height - 200.0f - 250.0f;
     if (n > 1) {
-        const float least = buttons_[0]->getHeight() * float(n - 1);
+        const float least = (buttons_[0]->getHeight() + kColumnGap) * float(n - 1);
         if (span < least) {
             top += (span - least) * 0.5f;
             span = least;
@@ -195,7 +198,12 @@ void MenuDialog::onShow() {
         Kesh::SmartPtr<Kesh::Sprite> background(new Kesh::Sprite(0, 0, side));
         background->setX(localRight() - background->getWidth());
         if (auto strip = image("background_strip:menu")) {
-            for (int k = 1; k <= kStrips; ++k) {
+            // At least 24, and as many as reach the menu's left edge, so
+            // that the paper lies under the widest page beside the panel.
+            const float stripWidth = Kesh::SmartPtr<Kesh::Sprite>(new Kesh::Sprite(0, 0, strip))->getWidth();
+            const int strips =
+                stripWidth > 0 ? std::max(kStrips, int(std::ceil(background->getX() / stripWidth))) : kStrips;
+            for (int k = 1; k <= strips; ++k) {
                 Kesh::SmartPtr<Kesh::Sprite> piece(new Kesh::Sprite(0, 0, strip));
                 piece->setX(-k * piece->getWidth());
                 background->addChild(piece.get());

@@ -81,8 +81,8 @@ public:
     void tick(int dt) override;
     // The dialog's layout, then the column: centred on the panel, the first
     // button 200 units below the top and the last 250 above the bottom,
-    // unless that puts them closer than a button's height: on a screen that
-    // low the column keeps that spacing about the same middle.
+    // unless that leaves less than 16 units between two buttons: on a
+    // screen that low the column keeps that spacing about the same middle.
     // The dialog beside the panel is placed again (placeSubDialog).
     void layout() override;
     // The dialog's close; the dialog beside the panel fades out.

@@ -16,6 +16,7 @@
 #include "game/progress/player.h"
 #include "game/scenes/episode_sprite.h"
 #include "game/sprites/app_services.h"
+#include "game/sprites/bigger_button.h"
 #include "game/sprites/swipe_sprite.h"
 #include "media/particles/modifier_particles.h"
 #include "media/sound/sound_manager.h"
@@ -166,13 +167,24 @@ void MapScene::layout() {
     const float height = w ? w->getUnitHeight() : kHeight;
     resize(width, height);
     if (carousel_) {
-        const float scale = width / kPageWidth;
+        // A page fills the width of a 4:3 screen; on a less high one it is
+        // drawn smaller, whole and in the middle, as the overlay over it is,
+        // so that what the overlay shows stands beside the days there too.
+        // The pages lie a screen's width apart, so that the next one's edge
+        // does not show beside the shown one.
+        const float fit = height < kDesignHeight ? height / kDesignHeight : 1.0f;
+        const float scale = width / kPageWidth * fit;
         if (Kesh::Sprite* items = carousel_->getItemParent()) {
             items->setScale(scale);
             items->setY((height - kPageHeight * scale) / 2);
         }
+        // The arrows stand beside the page's middle row.
+        if (BiggerButton* left = carousel_->getLeftButton()) {
+            if (arrowsHomeY_ < 0) arrowsHomeY_ = left->getY();
+            carousel_->setButtonsY(arrowsHomeY_ * fit + (height - kDesignHeight * fit) / 2);
+        }
         carousel_->setSceneWidth(width);
-        carousel_->setItemSpacing(kPageWidth);
+        carousel_->setItemSpacing(width / scale);
         carousel_->setChildWidth(kPageWidth);
         carousel_->setVisibleLeftX(0);
         carousel_->setVisibleRightX(width);
@@ -480,7 +492,8 @@ void MapScene::removeDayHints() {
 void MapScene::fadeCornerButtons(float alpha, std::function<void()> after) {
     Kesh::ModifierPtr animation = newAnimation(utf8string());
     if (!animation) return;
-    for (const char* name : {"menu", "diamond", "trophy"}) {
+    // The episode's title fades with them: the overlay's sky lies over it.
+    for (const char* name : {"menu", "diamond", "trophy", "titlebar"}) {
         if (Kesh::GameNode* node = requireNode(name, "its fade"))
             animation->add(Kesh::ModifierAlpha::create(node, alpha, kCornerFadeMs));
     }
@@ -495,8 +508,10 @@ void MapScene::showOverlay(bool animated) {
     addDialog(Kesh::SmartPtr<Kesh::Dialog>(overlay));
     layout();
 
+    // Under the overlay the map's corner buttons and title are not seen:
+    // the menu's button lies under the overlay's logo on a 4:3 screen only.
     if (!animated) {
-        for (const char* name : {"trophy", "diamond"})
+        for (const char* name : {"trophy", "diamond", "menu", "titlebar"})
             if (auto* node = dynamic_cast<Kesh::Sprite*>(requireNode(name, "hiding it under the overlay")))
                 node->setAlpha(0.0f);
         return;

@@ -59,7 +59,8 @@ public:
     // A page's background decoded ahead (see showNextBackground), the
     // titles' cross-fade, the hint countdown and the e-mail field's focus.
     void tick(int dt) override;
-    // Sizes the map to the window, fits the pages to its width and lines
+    // Sizes the map to the window, fits the pages to its width (to the
+    // height of a screen less high than 4:3, whole in its middle) and lines
     // the corner buttons up from the right edge.
     void layout() override;
     // Return opens the level start of the checked day, or starts the shift
@@ -172,8 +173,8 @@ private:
     // one of these large pictures); when every page has its own, what
     // prepareStep held is let go.
     void showNextBackground();
-    // Fades the corner buttons to alpha on a new animation of the map; then
-    // runs after.
+    // Fades the corner buttons and the title bar to alpha on a new
+    // animation of the map; then runs after.
     void fadeCornerButtons(float alpha, std::function<void()> after);
 
     Kesh::SmartPtr<MapOverlay> overlay_;
@@ -186,6 +187,9 @@ private:
     // (as its blueprint places it on a screen of 768 units); -1 until the
     // first layout reads it.
     float endlessBottomGap_ = -1;
+    // The carousel arrows' y on a screen of 768 units; -1 until the first
+    // layout reads it.
+    float arrowsHomeY_ = -1;
     std::shared_ptr<Kesh::ModifierBlink> blink_;
     // The pictures prepareStep has decoded, held until every page has
     // taken its background, and how many episodes and pictures of the

@@ -64,14 +64,14 @@ TEST(JukeboxEndToEnd, EachSongClickedIsMarkedAndNamedAndStillShownWhenThePageOpe
     constexpr int kNone = 460, kFirstClick = 465, kReopened = 560;
     KeshE2E::Play play;
     play.frames = 570;
-    play.input = "frame 420 click 512 680\nframe 440 click 310 453\n";
+    play.input = "frame 420 click 512 680\nframe 440 click 310 479\n";
     play.shots = {kNone, kReopened};
     for (int song = 1; song <= 4; ++song) {
         const int frame = kFirstClick + 15 * (song - 1);
         play.input += KeshE2E::clickAt(frame, 195, buttonY(song));
         play.shots.push_back(frame + 10);
     }
-    play.input += "frame 535 click 703 264\nframe 545 click 703 454\n";
+    play.input += "frame 535 click 703 239\nframe 545 click 703 479\n";
     const KeshE2E::GameRun run = KeshE2E::playTheData(dir, "jukebox", play);
 
     // Which button the mark stands level with: 0 for none.

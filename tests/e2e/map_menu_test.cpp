@@ -33,7 +33,7 @@ constexpr Rgb kCap{250, 250, 250}, kCross{210, 40, 50}, kPlayLabel{133, 46, 69},
 // PLAY's label; the column through the cross of the logo on its way to the
 // middle of the credits and there, in the middle of the 790 units left of
 // the heroine.
-constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 185, kMiddleCrossX = 360;
+constexpr int kHeroineX = 870, kCrossX = 60, kCrossY = 70, kPlayX = 470, kPlayY = 179, kMiddleCrossX = 360;
 // A point of the plate left of PLAY.
 constexpr int kPlateX = 330, kPlateY = 190;
 // The letters of the map's BALL GAME at the bottom left, under the overlay.

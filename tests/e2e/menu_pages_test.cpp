@@ -62,21 +62,21 @@ constexpr int kSettings = 460, kDragged = 485, kHintsOff = 500, kSongs = 545, kH
 constexpr int kCards[] = {650, 660, 670, 680, 690, 700};
 const char* const kPagesInput =
     "frame 420 click 512 680\n"  // the overlay's MENU
-    "frame 440 click 311 263\n"  // SETTINGS
+    "frame 440 click 311 239\n"  // SETTINGS
     "frame 470 mousemove 280 385\nframe 471 lbuttondown 280 385\nframe 473 mousemove 230 385\n"
     "frame 475 mousemove 180 385\nframe 476 mousemove 140 385\nframe 477 lbuttonup 140 385\n"  // the music knob from 0.8 to 0.3
     "frame 490 click 56 314\n"   // SHOW HINTS off
-    "frame 510 click 703 454\n"  // MUSIC (the panel beside the page)
+    "frame 510 click 703 479\n"  // MUSIC (the panel beside the page)
     "frame 530 click 195 344\n"  // SONG 2
-    "frame 550 click 702 200\n"  // HOW TO PLAY
+    "frame 550 click 702 159\n"  // HOW TO PLAY
     "frame 570 mousemove 192 400\nframe 571 wheel -6\n"
-    "frame 600 click 695 327\n"  // WHO IS WHO
+    "frame 600 click 695 319\n"  // WHO IS WHO
     "frame 620 click 62 260\n"   // the first portrait
     "frame 645 click 157 10\nframe 655 click 252 10\n"  // the upper row's others
     "frame 665 click 62 590\nframe 675 click 157 590\nframe 685 click 252 590\nframe 695 click 347 590\n"
     "frame 710 click 995 65\n"   // the panel's close, the gallery open
     "frame 740 click 512 680\n"  // the overlay's MENU again
-    "frame 760 click 311 391\n"  // CREDITS: the final story
+    "frame 760 click 311 399\n"  // CREDITS: the final story
     "frame 855 click 512 400\n"  // its click: back to the map
     "frame 980 click 512 278\n";  // the map's challenge day
 

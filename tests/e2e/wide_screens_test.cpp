@@ -221,13 +221,13 @@ TEST(WideScreensEndToEnd, TheMenusColumnKeepsItsButtonsApartAndItsGalleryLiesWho
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 7, _unlockedShift = 1");
     const Shape& wide = kShapes[2];
-    // Six buttons 64 units high, a button's height apart about the middle
+    // Six buttons 64 units high, 80 apart (16 between two) about the middle
     // of the span from 200 down to 250 above the bottom.
-    const double top = 200 + (wide.unitHeight() - 450 - 5 * 64) / 2;
+    const double top = 200 + (wide.unitHeight() - 450 - 5 * 80) / 2;
     KeshE2E::Play play;
     play.frames = 480;
     play.input = "frame 420 click 512 680\n" + kShapes[1].resize(428) + kShapes[2].resize(436) +
-                 KeshE2E::clickAt(445, wide.px(311), wide.px(top + 2 * 64));
+                 KeshE2E::clickAt(445, wide.px(311), wide.px(top + 2 * 80));
     play.shots = {427, 433, 441, 479};
     KeshE2E::Watch watch = whatShows(play.shots);
     // The gallery, a page the menu opens among its buttons (one of which
@@ -265,8 +265,8 @@ TEST_P(WideScreensInTheOuterShapes, TheCreditsFromTheMenuScrollLeftOfTheOverlays
     KeshTest::TempDir dir;
     KeshE2E::writeSavedProfile(dir, "_unlockedEpisode = 1, _unlockedShift = 4");
     const double s = shape->fit(768), middleY = shape->unitHeight() / 2;
-    // Five buttons: CREDITS the fourth.
-    const double span = std::max(shape->unitHeight() - 450, 4.0 * 64), top = 200 + (shape->unitHeight() - 450 - span) / 2;
+    // Five buttons at least 80 apart: CREDITS the fourth.
+    const double span = std::max(shape->unitHeight() - 450, 4.0 * 80), top = 200 + (shape->unitHeight() - 450 - span) / 2;
     KeshE2E::Play play;
     play.stepMs = 100;
     play.frames = 361;

@@ -81,7 +81,10 @@ def room_resources():
 
 
 # The shop before a shift (game/world/level/game_level_shop.cpp): the bar
-# along the bottom of the room's canvas, the banner over the room while the
+# along the bottom of the room's canvas (its top 100 rows show there; turned
+# down the left side of a wide window, all of its 256 rows fill the column
+# left of the room, at most 240 of the canvas' units), the banner over the
+# room while the
 # shop is open, the price tag (green while the money covers the price, red
 # while it does not) and the outline of the ward's bed that marks it as on
 # sale.
@@ -95,7 +98,7 @@ SHOP_FOCUS = (255, 255, 240, 0)
 def shop_files():
     """The shop's images, by their paths in the data folder."""
     return {
-        'images/shop_bar.png': solid_png(2048, 100, SHOP_BAR),
+        'images/shop_bar.png': solid_png(2048, 256, SHOP_BAR),
         'images/shop_mode.png': png(640, 64, rounded_rect(640, 64, SHOP_MODE, 16)),
         'images/shop_label.png': frames_side_by_side(120, 56, [rounded_rect(120, 56, SHOP_TAG, 12),
                                                                rounded_rect(120, 56, SHOP_TAG_SHORT, 12)]),

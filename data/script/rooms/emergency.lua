@@ -60,7 +60,10 @@ local function room()
     return tiledRoom(2048, 1536, wallFoot, 128, { 0.82, 0.87, 0.9 }, { 0.7, 0.76, 0.8 },
                      { 0.96, 0.93, 0.84, skirting = { 0.75, 0.25, 0.25 } }, {
         roomPicture("window", 300, 70, "window:clinic"),
-        roomPicture("sign", 960, 50, "sign:emergency"), roomWriting("EMERGENCY_NAME", 1020, 190),
+        -- The sign left of the middle, whole below the top a wide window
+        -- cuts off: the challenge's drawer opens over the wall's right
+        -- half, lower down the room where the window is wide.
+        roomPicture("sign", 720, 90, "sign:emergency"), roomWriting("EMERGENCY_NAME", 780, 230),
         roomPicture("door", 0, 700, "door:clinic"),
         roomWriting("EMERGENCY_WAITING_ROOM", 440, 1272),
         roomWriting("EMERGENCY_STRETCHER", 820, 704),

@@ -163,7 +163,9 @@ public:
     // pictures; the room's canvas (2048 x 1536) scaled to fit, cut at the
     // top and bottom only within the level's "allowedCutoffTop",
     // "allowedCutoffBottom" and "freeCutoffBottom"; the shop placed while
-    // it is open. Elements that are missing are passed over.
+    // it is open (at the side its money under "shop_money_text", the day
+    // and START stacked in the column left of the room). Elements that are
+    // missing are passed over.
     void layout() override;
     // The clock's pointer turns once over the shift; in its last 15 % the
     // clock frame blinks, faster and faster.

@@ -153,6 +153,8 @@ void GameLevel::layout() {
     Sprite* shopText = guiFind<Sprite>(*this, "shop_text");
     Label* episodeShopText = guiFind<Label>(*this, "episode_shop_text");
     Label* episodeShopValue = guiFind<Label>(*this, "episode_shop_value");
+    Label* shopMoneyText = guiFind<Label>(*this, "shop_money_text");
+    Label* shopMoney = guiFind<Label>(*this, "shop_money");
 
     const PointF window = windowSize();
     const float W = window.x, H = window.y;
@@ -275,6 +277,9 @@ void GameLevel::layout() {
                 guiPlace(episodeShopValue, x0 / 2, bottomY - 160, AnchorBottom);
                 episodeShopValue->setVisible(true);
             }
+            // The money over the day, its caption over it, in the column.
+            guiPlace(shopMoneyText, x0 / 2, bottomY - 330, AnchorBottom);
+            guiPlace(shopMoney, x0 / 2, bottomY - 280, AnchorBottom);
             shopGui->setRotation(-1.5707964f);
             guiPlace(shopGui, -shopGui->getHeight(), topY + shopGui->getWidth());
             Button* shopContinue = guiFind<Button>(*this, "shop_continue");
@@ -295,6 +300,8 @@ void GameLevel::layout() {
                 guiPlace(episodeShopValue, right + 10, bottomY - 50, AnchorLeft);
                 episodeShopValue->setVisible(true);
             }
+            guiPlace(shopMoneyText, 1200, bottomY - 50, AnchorLeft);
+            guiPlace(shopMoney, 1400, bottomY - 50, AnchorLeft);
             shopGui->setRotation(0);
             shopGui->setScale(1.0f);
             guiPlace(shopGui, 0, bottomY - 100);
