@@ -154,7 +154,7 @@ TEST(InputFileEndToEnd, ASecondInstanceWakesTheFirstAndStops) {
                 EXPECT_EQ(framesRun(), 1) << "the minimized first instance went on running frames";
                 // The second start hands over its command line, restores
                 // the first instance's window and stops.
-                second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "from-second"}, data, env,
+                second = KeshTest::runProgram(KeshTest::gameExecutable(), {"--headless", "--seed", "2"}, data, env,
                                               KeshE2E::kHangGuardSeconds);
                 EXPECT_TRUE(waitFor([&] { return framesRun() >= 2; })) << "the restored first instance runs frames";
             }
