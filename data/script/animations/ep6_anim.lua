@@ -33,10 +33,11 @@ local function play(room)
     return true
 end
 
--- The line that thanks the player, over the middle of the room.
+-- The line that thanks the player, over the middle of the room, below
+-- where the trophies won with the last day show.
 local function thank()
     return scene:addComponent({ class = "Label", name = "finale_line", font = "pixel:ui", textId = "FINALE_LINE",
-                                textScale = 24, x = 512, y = 260, anchor = "center", align = "center",
+                                textScale = 24, x = 512, y = 420, anchor = "center", align = "center",
                                 maxWidth = 600, wrapStyle = "word", color0 = { r = 1, g = 1, b = 1 },
                                 color1 = { r = 0.1, g = 0.12, b = 0.18 } })
 end
