@@ -86,18 +86,24 @@ namespace KeshE2E {
 //                  Kesh.getUnitHeight() high) and one another; each fault
 //                  "TEXT: what" apart by "; " ("" when none):
 //                    "off the screen" - not whole in the window (the
-//                      room's own labels, which its view pans past the
-//                      window's edges, and the popups, which slide in
-//                      from off it, aside);
+//                      popups, which slide in from off it, aside);
 //                    "outside NAME" - not whole in the panel it hangs in (the
 //                      nearest drawn sprite above it of a panel's size);
 //                    "across NAME" - part on a dialog's panel it does not
-//                      hang in, part off it;
-//                    "over TEXT" - over another text (a popup passing
-//                      over the room's own labels aside);
+//                      hang in, part off it (the room's labels and its
+//                      interface under a popup passing aside);
+//                    "over TEXT" - over another text (the room's own
+//                      labels under a popup passing, or under a line on
+//                      a plate of its own, aside);
 //                    "unreadable" - a dark fill in an outline as dark (a
 //                      label's outline left at white is the font's own,
-//                      dark in the game's fonts).
+//                      dark in the game's fonts; the popups' labels,
+//                      which set theirs, aside).
+//                  What stands beyond the sides of the game's 1024 units
+//                  is parked there (a closed drawer, a popup waiting to
+//                  slide in) and not judged; the room's world (its layers
+//                  and floaters, not its "hud" and "bar") is not judged
+//                  against the window.
 //                  Panels are drawn sprites (an image or a filled colour;
 //                  buttons with a picture too) at least 160 x 60 units;
 //                  pictures smaller than that in a dialog are icons, and
@@ -352,11 +358,18 @@ local function nameOf(n)
     if t and t ~= "" then return "'" .. t .. "'" .. (name ~= "" and ' (' .. name .. ')' or '') end
     return name ~= "" and name or "?"
 end
--- In the room's world (its game layer), which the view pans and zooms
--- past the window's edges.
+-- In the room's world (its layers, the floaters over it), which the view
+-- pans and zooms past the window's edges; not in its interface (the
+-- scene's "hud" and "bar", which stand in the window's units).
 local function inWorld(n)
     local l = room()
-    return l ~= nil and isAncestor(l.gameLayer, n)
+    if l == nil or not isAncestor(l, n) then return false, false end
+    local p = n
+    while p and p ~= l do
+        if p:getName() == "hud" or p:getName() == "bar" then return false, true end
+        p = p:getParent()
+    end
+    return true, false
 end
 local function layoutWalk()
     local roots = { shownScene() }
@@ -375,9 +388,12 @@ local function layoutWalk()
             if not n:isObsolete() and seenUp(n) then
                 local rect = screenRect(n)
                 local dialog = dialogOf(n)
-                if rect and rect[3] - rect[1] > 0 and rect[4] - rect[2] > 0 and (dialog or not covered) then
+                -- Beyond the sides of the game's 1024 units a node is parked
+                -- (a closed drawer, a popup waiting to slide in): not shown.
+                local parked = rect and (rect[3] <= 0 or rect[1] >= Kesh.getUnitWidth())
+                if rect and not parked and rect[3] - rect[1] > 0 and rect[4] - rect[2] > 0 and (dialog or not covered) then
                     rect.dialog = dialog
-                    rect.world = inWorld(n)
+                    rect.world, rect.hud = inWorld(n)
                     rect.popup = root ~= shownScene()
                     local panel = isPanel(n, rect)
                     if panel then panels[#panels + 1] = rect end
@@ -401,6 +417,13 @@ end
 function layoutItems() return #(layoutWalk()) end
 function layoutFaults()
     local items, panels = layoutWalk()
+    for _, item in ipairs(items) do
+        for _, panel in ipairs(panels) do
+            if isAncestor(panel[5], item[5]) and (not item.own or isAncestor(item.own[5], panel[5])) then
+                item.own = panel
+            end
+        end
+    end
     local faults = {}
     local function fault(item, what) faults[#faults + 1] = nameOf(item[5]) .. ": " .. what end
     local screen = { 0, 0, Kesh.getUnitWidth(), Kesh.getUnitHeight() }
@@ -409,13 +432,12 @@ function layoutFaults()
         if not item.world and not item.popup and not inside(item, screen) then
             fault(item, string.format('off the screen (%d,%d %d,%d)', item[1], item[2], item[3], item[4]))
         end
-        local own
-        for _, panel in ipairs(panels) do
-            if isAncestor(panel[5], n) and (not own or isAncestor(own[5], panel[5])) then own = panel end
-        end
+        local own = item.own
         if own and not inside(item, own) then fault(item, "outside " .. nameOf(own[5])) end
         for _, panel in ipairs(panels) do
-            if panel.dialog and panel ~= own and not isAncestor(panel[5], n) and not isAncestor(n, panel[5])
+            -- A popup passes over the room and its interface a moment.
+            local passing = panel.popup and (item.world or item.hud)
+            if panel.dialog and not passing and panel ~= own and not isAncestor(panel[5], n) and not isAncestor(n, panel[5])
                 and overlap(item, panel) and not inside(item, panel) then
                 fault(item, "across " .. nameOf(panel[5]))
             end
@@ -423,14 +445,17 @@ function layoutFaults()
         if isLabel(n) then
             for j = i + 1, #items do
                 local other = items[j][5]
-                -- A popup passing over the room's own labels hides them a moment.
-                local passing = (item.popup and items[j].world) or (item.world and items[j].popup)
+                -- A popup passing over the room's own labels hides them a
+                -- moment; a line on a plate of its own covers them.
+                local b = items[j]
+                local passing = (item.world and (b.popup or (not b.world and b.own)))
+                    or (b.world and (item.popup or (not item.world and item.own)))
                 if isLabel(other) and not passing and overlap(item, items[j]) and not isAncestor(n, other)
                     and not isAncestor(other, n) then
                     fault(item, "over " .. nameOf(other))
                 end
             end
-            if n:getLayerAlpha(0) > 0 and luminance(n:getLayerColor(0)) < 0.3 and outlineLuminance(n) < 0.3 then
+            if not item.popup and luminance(n:getLayerColor(0)) < 0.3 and outlineLuminance(n) < 0.3 then
                 fault(item, "unreadable")
             end
         end

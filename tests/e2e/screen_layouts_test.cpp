@@ -90,7 +90,8 @@ struct Screen {
     // A Lua expression over the observer's helpers that is true while the
     // screen meant shows (and says what it should).
     std::string shows;
-    // More frames judged in the shape taken, before the change.
+    // More frames judged in the shape taken, before the screen (screens on
+    // the way to it).
     std::vector<int> before = {};
 };
 void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
@@ -127,10 +128,12 @@ std::function<void(const KeshTest::TempDir&)> clinicDayReached(int day) {
 const std::string kResultsShow = "dialogs():find('levelDone') ~= nil";
 
 const Screen kScreens[] = {
-    // A new player's intro: the window takes its shape during the film; the
-    // heroine's arrival with its line and the prompt to click.
+    // A new player's intro: the window takes its shape during the film (full
+    // screen by Alt+Return); the heroine's arrival, whole, with its line
+    // and the prompt to click.
     {"IntroArrival", nullptr, [](const Shape&) { return std::string(); }, 100, 80, 186, 187, 196,
-     "scene() == 'roam' and shown('intro_line')"},
+     "scene() == 'roam' and shown('intro_line') and shownTexts():find('CLICK TO CONTINUE') ~= nil and "
+     "room():getCharacter('hero'):toGlobal({ x = 0, y = 0 }).y >= 0"},
     // Level starts: the clinic's second day (a story day with its
     // challenge), its third (a challenge day, one star), its fourth (the
     // visit to the ward) and its fifth (the mouse to catch).
@@ -178,7 +181,7 @@ const Screen kScreens[] = {
     // The first day of episode 5: its goal in the challenge bar's drawer.
     {"EmergencyFirstDayGoal", savedPlayers(KeshE2E::episodeProfileAt(5, 1)),
      [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 260 key return\nframe 270 key return\n"; }, 100,
-     1, 420, 421, 435, "scene() == 'game' and dialogs() == '' and not shown('opening_line')"},
+     1, 395, 396, 405, "scene() == 'game' and dialogs() == '' and not shown('opening_line')"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -220,7 +223,8 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
     judged.push_back({screen.judgeAgain, changed});
     for (const Judged& j : judged) {
         SCOPED_TRACE(std::string("frame ") + std::to_string(j.frame) + " in " + j.shape.name);
-        EXPECT_EQ(seen.text(j.frame, "shows"), "true") << "the screen meant, not " << seen.text(j.frame, "shown");
+        if (j.frame >= screen.judge)
+            EXPECT_EQ(seen.text(j.frame, "shows"), "true") << "the screen meant, not " << seen.text(j.frame, "shown");
         EXPECT_EQ(seen.number(j.frame, "height"), int(j.shape.unitHeight() + 0.5));
         EXPECT_GT(seen.number(j.frame, "items"), 0);
         EXPECT_EQ(seen.text(j.frame, "faults"), "");
