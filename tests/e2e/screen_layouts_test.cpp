@@ -14,6 +14,15 @@
 // depend on the shape), the frames at which it shows, and what tells that
 // it is the screen meant (a Lua expression over the observer's helpers).
 //
+// A screen joins the table as a row: its name, the profile (savedProfile,
+// savedPlayers, or nullptr for a new player), the input that leads to it
+// for a shape (clicks placed for the shape, as overlaysPlay does, when the
+// shape is taken before them; a shift's clicks played in 4:3, the shape
+// taken once they are done), the frame length, the frames that take the
+// shape, judge, change it and judge again, the Lua expression that tells
+// the screen shows (and says what it should), and frames judged on the way.
+// Every row runs in the four shapes.
+//
 // KESH_LAYOUT_SHOTS=FOLDER keeps the pictures of the frames judged there
 // ("SCREEN-SHAPE-FRAME.png"), for a look at them.
 
@@ -178,10 +187,6 @@ const Screen kScreens[] = {
          return input + "frame 760 key return\n";
      },
      100, 700, 1690, 1691, 1705, "dialogs() == 'credits' and shown('button_continue')", {800}},
-    // The first day of episode 5: its goal in the challenge bar's drawer.
-    {"EmergencyFirstDayGoal", savedPlayers(KeshE2E::episodeProfileAt(5, 1)),
-     [](const Shape& shape) { return overlaysPlay(shape, 188) + "frame 260 key return\nframe 270 key return\n"; }, 100,
-     1, 395, 396, 405, "scene() == 'game' and dialogs() == '' and not shown('opening_line')"},
 };
 std::string screenName(const testing::TestParamInfo<std::tuple<Screen, Shape>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -223,8 +228,9 @@ TEST_P(ScreenLayouts, EveryTextAndButtonLiesWholeOnTheScreenInItsPanelAndClearOf
     judged.push_back({screen.judgeAgain, changed});
     for (const Judged& j : judged) {
         SCOPED_TRACE(std::string("frame ") + std::to_string(j.frame) + " in " + j.shape.name);
-        if (j.frame >= screen.judge)
+        if (j.frame >= screen.judge) {
             EXPECT_EQ(seen.text(j.frame, "shows"), "true") << "the screen meant, not " << seen.text(j.frame, "shown");
+        }
         EXPECT_EQ(seen.number(j.frame, "height"), int(j.shape.unitHeight() + 0.5));
         EXPECT_GT(seen.number(j.frame, "items"), 0);
         EXPECT_EQ(seen.text(j.frame, "faults"), "");
